@@ -1,7 +1,48 @@
 // The unit table of the console programs: files opened on unit numbers with the properties of a
 // Fortran-style open (sequential or direct, formatted or unformatted, status, action, append).
+//
+// Opening: trailing blanks of the name are dropped; the file is taken under its exact name, else
+// by a case-insensitive match of its file name in its folder (rt::find_file); a file that has to
+// be created gets the spelling given.
+//   Status Old      the file must exist, else kOpenNotFound
+//   Status New      the file must not exist, else kOpenExists; it is created
+//   Status Replace  the file is created or emptied
+//   Status Unknown  an existing file is opened as it stands, a missing one is created
+// Action Read opens read-only (writes throw IoError); Read-write and Write open for both.
+// A sequential unit starts at the beginning of the file, or after its content with `append`.
+//
+// Sequential files behave as records on tape: a write makes the record written the last one of
+// the file (whatever followed it is cut off), so an existing file opened with status Unknown and
+// written from the start is overwritten. Writes are buffered and reach the disk at close (also at
+// program exit, when the table closes what is still open); a file should be open on one unit at a
+// time, as another unit sees those writes only after the close. The record length is not used
+// by sequential units.
+//
+// Formatted units hold lines ended by a line feed; read_line drops a trailing carriage return and
+// returns a last line that lacks its line feed.
+//
+// Unformatted sequential records are framed by their length:
+//   short form (at most 127 data bytes): length byte L, L data bytes, length byte L
+//   long form (128 data bytes or more):  0xFF, int32 N (little-endian), N data bytes, N, 0xFF
+// read_record returns the whole record (a reader wanting fewer items uses part of it); broken or
+// truncated framing throws FormatError. backspace steps back over the record read or written last
+// (after end of file was reached, the first backspace only clears the end-of-file condition, so
+// appending after it keeps the last record); at the start of the file it does nothing. Formatted
+// units have no backspace (IoError).
+//
+// Direct-access units hold records of `recl` bytes, counted from 1, read and written straight with
+// pread/pwrite (no buffering of our own; the paged file above keeps its own cache).
+// read_direct returns false when the read fails: unit not open for direct access, record number
+// below 1, more bytes asked than the record length, or the record not (completely) in the file --
+// reading past the end counts as a failure here. write_direct extends the file as needed; records
+// skipped over read back as zeros, and a record written with fewer than `recl` bytes is completed
+// with zeros when it lies past the old end.
+//
+// Failing transfers (write errors, a read-only unit written, a unit not open or of the wrong kind)
+// throw IoError: the run ends with the run time's input/output error. Single-threaded.
 #pragma once
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +66,31 @@ struct OpenSpec {
   bool delete_on_close = false;  // the disposition of a plain close
 };
 
+// A record transfer failed; carries the unit and file in its message.
+class IoError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Results of open_unit.
+inline constexpr int kOpenOk = 0;
+inline constexpr int kOpenNotFound = 1;  // status Old (or an empty name) and no such file
+inline constexpr int kOpenExists = 2;    // status New and the file exists
+inline constexpr int kOpenFailed = 3;    // the system refused the open (permissions, a folder, ...)
+inline constexpr int kOpenBadSpec = 4;   // direct access without a record length
+// A short text for an open_unit result, for messages.
+const char* open_error_text(int code);
+
 // Opens `unit` (closing whatever was open on it). Returns 0, or a non-zero error code.
 int open_unit(int unit, const OpenSpec& spec);
 // Closes `unit`; nothing when it is not open.
 void close_unit(int unit, Dispose d = Dispose::AsOpened);
+// Closes every open unit with the disposition it was opened with. The table does this itself at
+// normal program end (std::exit or return from main); call it before ending any other way.
+// Throws IoError after closing them all when buffered data could not be written.
+void close_all_units();
 bool unit_is_open(int unit);
-std::string unit_name(int unit);
+std::string unit_name(int unit);  // the file's path as opened; empty when not open
 
 // Formatted sequential records (lines without the line feed).
 void write_line(int unit, std::string_view line);
@@ -41,7 +101,7 @@ void write_record(int unit, const void* data, std::size_t n);
 inline void write_record(int unit, const std::vector<char>& b) { write_record(unit, b.data(), b.size()); }
 bool read_record(int unit, std::vector<char>& bytes);  // false at end of file; FormatError on bad framing
 void backspace(int unit);
-void rewind(int unit);
+void rewind(int unit);  // formatted or unformatted sequential
 
 // Direct-access records of the unit's record length, counted from 1.
 bool read_direct(int unit, long rec, void* buf, std::size_t n);   // false when the read fails

@@ -1,0 +1,101 @@
+// Files and clock of the console programs.
+#include "rt/system.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+namespace rt {
+namespace {
+
+bool exists_exact(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool iequal_ascii(const char* a, const std::string& b) {
+  std::size_t i = 0;
+  for (; a[i] != '\0'; ++i) {
+    if (i >= b.size()) return false;
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return i == b.size();
+}
+
+}  // namespace
+
+std::optional<std::string> find_file(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  if (exists_exact(path)) return path;
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return std::nullopt;
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (d == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(d)) {
+    if (iequal_ascii(e->d_name, name) && (!best || *best > e->d_name)) best = e->d_name;
+  }
+  ::closedir(d);
+  if (!best) return std::nullopt;
+  std::string found = folder + *best;
+  if (!exists_exact(found)) return std::nullopt;  // e.g. a dangling link
+  return found;
+}
+
+bool file_exists(const std::string& path) { return find_file(path).has_value(); }
+
+bool delete_file(const std::string& path) {
+  auto f = find_file(path);
+  return f && ::unlink(f->c_str()) == 0;
+}
+
+std::optional<FileTime> file_write_time(const std::string& path) {
+  auto f = find_file(path);
+  struct stat st;
+  if (!f || ::stat(f->c_str(), &st) != 0) return std::nullopt;
+  std::tm tm{};
+  time_t t = st.st_mtime;
+  if (::localtime_r(&t, &tm) == nullptr) return std::nullopt;
+  return FileTime{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900, tm.tm_hour, tm.tm_min};
+}
+
+Date utc_date() {
+  time_t t = ::time(nullptr);
+  std::tm tm{};
+  ::gmtime_r(&t, &tm);
+  return Date{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
+}
+
+TimeOfDay local_time_of_day() {
+  time_t t = ::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return TimeOfDay{tm.tm_hour, tm.tm_min};
+}
+
+std::string program_path() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
+    buf.resize(buf.size() * 2);
+  }
+}
+
+std::string program_folder() {
+  std::string p = program_path();
+  std::size_t slash = p.rfind('/');
+  return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+}  // namespace rt

@@ -1,0 +1,231 @@
+#include "rt/format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "rt/array.hpp"
+#include "rt/units.hpp"
+#include "test_dir.hpp"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct EditCase {
+  const char* fmt;
+  rt::Item item;
+  const char* out;
+};
+
+// Expected fields worked out by hand from the value's decimal expansion.
+const EditCase kEdits[] = {
+    // I
+    {"(I5)", -12, "  -12"},
+    {"(I5)", 0, "    0"},
+    {"(I1)", 0, "0"},
+    {"(I5.3)", 7, "  007"},
+    {"(I5.3)", -7, " -007"},
+    {"(I3.0)", 0, "   "},
+    {"(I3)", -99, "-99"},
+    {"(I3)", -100, "***"},
+    {"(I3)", 1234, "***"},
+    {"(I20)", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+    // F
+    {"(F10.0)", 123.0, "      123."},
+    {"(F10.0)", 123, "      123."},  // integer items are taken as reals by F
+    {"(F6.2)", -0.5, " -0.50"},
+    {"(F10.3)", 1.5, "     1.500"},
+    {"(F5.2)", 0.125, " 0.12"},    // exact half: to the even digit
+    {"(F5.2)", -0.125, "-0.12"},
+    {"(F5.2)", 0.375, " 0.38"},
+    {"(F3.0)", 2.5, " 2."},
+    {"(F3.0)", 3.5, " 4."},
+    {"(F4.1)", 0.25, " 0.2"},
+    {"(F4.1)", 0.15, " 0.1"},      // 0.15 is 0.1499999999999999944... in binary
+    {"(F12.4)", 1234.56789, "   1234.5679"},
+    {"(F20.5)", -3116762205532.078125, "-3116762205532.07812"},  // exact half of a large value
+    {"(F5.1)", 99.96, "100.0"},    // carry adds a digit
+    {"(F4.1)", 99.96, "****"},
+    {"(F8.3)", 1.0e6, "********"},
+    {"(F25.1)", 1.0e20, "  100000000000000000000.0"},
+    {"(F10.3)", 1.0e-10, "     0.000"},
+    {"(F5.2)", 0.0, " 0.00"},
+    {"(F3.0)", 0.0, " 0."},
+    {"(F2.0)", 0.4, "0."},
+    {"(F2.0)", 0.5, "0."},
+    {"(F2.0)", 0.51, "1."},
+    {"(F4.2)", 0.5, "0.50"},
+    {"(F3.2)", 0.5, ".50"},        // no room for the leading zero
+    {"(F4.2)", -0.5, "-.50"},
+    {"(F3.2)", -0.5, "***"},
+    {"(F2.0)", -0.3, "**"},        // "-." would hold no digit
+    {"(F6.2)", -0.001, " -0.00"},  // negative, rounds to zero: keeps its sign
+    {"(F6.2)", -0.0, "  0.00"},    // negative zero prints as zero
+    {"(F10.7)", 0.1f, " 0.1000000"},  // 4-byte real 0.100000001490116...
+    {"(F10.3)", std::numeric_limits<double>::infinity(), "  Infinity"},
+    {"(F5.1)", -std::numeric_limits<double>::infinity(), " -Inf"},
+    {"(F2.0)", std::numeric_limits<double>::infinity(), "**"},
+    {"(F5.1)", std::numeric_limits<double>::quiet_NaN(), "  NaN"},
+    // E
+    {"(E12.4)", 123.45, "  0.1235E+03"},
+    {"(E12.4)", -123.45, " -0.1235E+03"},
+    {"(E12.4)", 0.0, "  0.0000E+00"},
+    {"(E12.4)", -0.0, "  0.0000E+00"},
+    {"(E9.4)", 123.45, ".1235E+03"},
+    {"(E8.4)", 123.45, "********"},
+    {"(E10.3)", 1.0, " 0.100E+01"},
+    {"(E10.3)", 0.99996, " 0.100E+01"},  // carry into the exponent
+    {"(E10.1)", 0.25, "   0.2E+00"},
+    {"(E10.1)", 0.35, "   0.3E+00"},  // 0.34999999999999997... in binary
+    {"(E10.1)", 0.75, "   0.8E+00"},
+    {"(E10.3)", 5, " 0.500E+01"},
+    {"(E12.4)", 1.0e-5, "  0.1000E-04"},
+    {"(E12.4)", 1.0e-100, "  0.1000E-99"},
+    {"(E12.4)", 1.0e-101, "  0.1000-100"},  // three exponent digits drop the E
+    {"(E12.4)", 1.5e100, "  0.1500+101"},
+    {"(E12.4)", 1.7976931348623157e308, "  0.1798+309"},
+    {"(E12.4)", 4.9406564584124654e-324, "  0.4941-323"},
+    {"(E12.4E3)", 123.45, " 0.1235E+003"},
+    {"(E10.3E1)", 123.45, "  0.123E+3"},
+    {"(E10.3E1)", 1.0e12, "**********"},
+    // G (here F8.x and 4 blanks): F with d significant digits while the rounded exponent is 0..d, else E
+    {"(G12.4)", 123.45, "   123.5    "},
+    {"(G12.4)", 1.0, "   1.000    "},
+    {"(G12.4)", 0.5, "  0.5000    "},
+    {"(G12.4)", 0.099996, "  0.1000    "},  // rounds up into the F range
+    {"(G12.4)", 0.09996, "  0.9996E-01"},
+    {"(G12.4)", 9999.4, "   9999.    "},
+    {"(G12.4)", 9999.6, "  0.1000E+05"},  // rounds out of the F range
+    {"(G12.4)", -1.0e-20, " -0.1000E-19"},
+    {"(G12.4)", 0.0, "   0.000    "},
+    {"(G12.4E3)", 2.5, "  2.500     "},  // F7.3 and 5 blanks
+    {"(G12.4)", 7, "           7"},
+    {"(G7.3)", 123.45, "*******"},  // F3.0 part too narrow: the whole field
+    // A
+    {"(A)", "LABEL", "LABEL"},
+    {"(A8)", "LABEL", "   LABEL"},
+    {"(A3)", "LABEL", "LAB"},
+    {"(A)", rt::FixedText<8>("AB"), "AB      "},
+    {"(A8)", rt::FixedText<4>("AB"), "    AB  "},
+    {"(A1)", 'X', "X"},
+};
+
+TEST(FormatEdits, Table) {
+  for (const EditCase& c : kEdits) {
+    Lines got = rt::format(c.fmt, {c.item});
+    ASSERT_EQ(got.size(), 1u) << c.fmt;
+    EXPECT_EQ(got[0], c.out) << c.fmt;
+  }
+}
+
+struct RecordCase {
+  const char* fmt;
+  std::vector<rt::Item> items;
+  Lines out;
+};
+
+const RecordCase kRecords[] = {
+    {"(1X,A8,I5,F10.3)", {"LABEL", 3, 1.5}, {" " "   LABEL" "    3" "     1.500"}},
+    {"( 1x , a8 , i 5 , f10 . 3 )", {"LABEL", 3, 1.5}, {"    LABEL    3     1.500"}},
+    {"('IT''S',A)", {" OK"}, {"IT'S OK"}},
+    {"(\"A\"\"B\",'C')", {}, {"A\"BC"}},
+    // Positioning: T to a column, TL and TR relative, overwriting allowed; X adds no trailing blanks.
+    {"(T10,'X',T2,'AB')", {}, {" AB      X"}},
+    {"('ABCDE',TL3,'xy',TR2,'Z')", {}, {"ABxyE Z"}},
+    {"('AB',TL5,'c')", {}, {"cB"}},
+    {"(A,5X)", {"ab"}, {"ab"}},
+    {"(A,5X,A)", {"ab", "c"}, {"ab     c"}},
+    // New records.
+    {"('A'/'B'//'C')", {}, {"A", "B", "", "C"}},
+    {"('A',2/,'B')", {}, {"A", "", "B"}},
+    {"(I3/)", {1}, {"  1", ""}},
+    {"(/)", {}, {"", ""}},
+    {"()", {}, {""}},
+    // Repeats.
+    {"(3I3)", {1, 2, 3}, {"  1  2  3"}},
+    {"(2(I2,'|'))", {1, 2}, {" 1| 2|"}},
+    {"(2(A1,2I1))", {"a", 1, 2, "b", 3, 4}, {"a12b34"}},
+    // Processing stops at the first data edit without an item; texts before it are written.
+    {"('A=',I3,' B=',I3)", {1}, {"A=  1 B="}},
+    {"('HEAD',I3)", {}, {"HEAD"}},
+    {"(3I3)", {1}, {"  1"}},
+    // Reversion: to the start when there is no group ...
+    {"(I3)", {1, 2, 3}, {"  1", "  2", "  3"}},
+    {"(' X',I2,I2)", {1, 2, 3}, {" X 1 2", " X 3"}},
+    // ... else to the last top-level group with its repeat count, then on to the end.
+    {"(A,2(I2,'-'))", {"a", 1, 2, 3, 4, 5}, {"a 1- 2-", " 3- 4-", " 5-"}},
+    {"(A,(I2),'|')", {"x", 1, 2}, {"x 1|", " 2|"}},
+    {"(A,2(I1,(I1)))", {"q", 1, 2, 3, 4, 5, 6}, {"q1234", "56"}},
+    {"('T',(I1),'/',(I1,'.'))", {1, 2, 3, 4}, {"T1/2.", "3.", "4."}},
+};
+
+TEST(FormatRecords, Table) {
+  for (const RecordCase& c : kRecords) EXPECT_EQ(rt::format(c.fmt, c.items), c.out) << c.fmt;
+}
+
+TEST(FormatErrors, MalformedLists) {
+  const char* bad[] = {"I5",     "(I5",   "(I)",    "(F10)", "(E10.0)", "(Q5)",  "(I5 I5)", "(,I5)",
+                       "(I5,)",  "(I5,,I5)", "('abc)", "(0I5)", "(3'x')",  "(I5))", "(T)",     "(3T5)",
+                       "(A0)",   "(F0.2)", "(I5 2(I1))"};
+  for (const char* f : bad) EXPECT_THROW(rt::Format{f}, rt::FormatSpecError) << f;
+  try {
+    rt::Format f("(I5,Q)");
+    FAIL();
+  } catch (const rt::FormatSpecError& e) {
+    EXPECT_NE(std::string(e.what()).find("column 5"), std::string::npos) << e.what();
+  }
+}
+
+TEST(FormatErrors, ItemsThatTheListCannotWrite) {
+  EXPECT_THROW(rt::format("('ONLY TEXT')", {1}), rt::FormatSpecError);
+  EXPECT_THROW(rt::format("(I2,('x'))", {1, 2}), rt::FormatSpecError);
+  EXPECT_THROW(rt::format("(I5)", {1.5}), rt::FormatSpecError);
+  EXPECT_THROW(rt::format("(A)", {7}), rt::FormatSpecError);
+  EXPECT_THROW(rt::format("(F8.2)", {"x"}), rt::FormatSpecError);
+  EXPECT_THROW(rt::format("(E8.2)", {"x"}), rt::FormatSpecError);
+}
+
+TEST(Format, ParsedOnceAndCached) {
+  const rt::Format& a = rt::cached_format("(I7)");
+  const rt::Format& b = rt::cached_format(std::string("(I") + "7)");
+  EXPECT_EQ(&a, &b);
+  rt::Format own("(2I3)");
+  EXPECT_EQ(own({1, 2}), Lines{"  1  2"});
+  EXPECT_EQ(own({3, 4}), Lines{"  3  4"});
+  std::vector<rt::Item> items{5, 6, 7};
+  EXPECT_EQ(own(items), (Lines{"  5  6", "  7"}));
+}
+
+TEST(Format, WholeArraysInTheOutputList) {
+  rt::Array<float, 2> a(2, 2);
+  a(1, 1) = 1.0f;
+  a(2, 1) = 2.0f;
+  a(1, 2) = 3.0f;
+  a(2, 2) = 4.0f;
+  std::vector<rt::Item> list{rt::Item("M"), 2};
+  rt::append_items(list, a);
+  EXPECT_EQ(rt::format("(A1,I2,(3F4.1))", list), (Lines{"M 2 1.0 2.0 3.0", " 4.0"}));
+}
+
+TEST(Format, SingleEditHelpers) {
+  EXPECT_EQ(rt::edit_i(42, 4), "  42");
+  EXPECT_EQ(rt::edit_f(2.5, 5, 1), "  2.5");
+  EXPECT_EQ(rt::edit_e(-2.5, 10, 2), " -0.25E+01");
+  EXPECT_EQ(rt::edit_a("abc", 5), "  abc");
+}
+
+TEST(Format, WritesToAUnit) {
+  rt_test::TempDir dir;
+  rt::OpenSpec s;
+  s.name = dir.file("OUT.TL2");
+  ASSERT_EQ(rt::open_unit(6, s), rt::kOpenOk);
+  rt::write_format(6, "(' N=',I3/' X=',F6.2)", {12, 3.14159});
+  static const rt::Format kTotal("('TOTAL',I4)");
+  kTotal.write(6, {99});
+  rt::close_unit(6);
+  EXPECT_EQ(rt_test::slurp(dir.file("OUT.TL2")), " N= 12\n X=  3.14\nTOTAL  99\n");
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "rt/system.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "test_dir.hpp"
+
+namespace {
+
+using rt_test::spit;
+
+TEST(System, FindsFilesByExactNameThenWithoutCase) {
+  rt_test::TempDir dir;
+  spit(dir.file("Job.Inp"), "x");
+  EXPECT_EQ(rt::find_file(dir.file("Job.Inp")), dir.file("Job.Inp"));
+  EXPECT_EQ(rt::find_file(dir.file("JOB.INP")), dir.file("Job.Inp"));
+  EXPECT_TRUE(rt::file_exists(dir.file("job.inp")));
+  EXPECT_FALSE(rt::file_exists(dir.file("job.in")));
+  EXPECT_FALSE(rt::file_exists(""));
+  EXPECT_FALSE(rt::file_exists(dir.file("")));
+  // Two case variants: the exact one wins, else the first in byte order.
+  spit(dir.file("job.inp"), "y");
+  EXPECT_EQ(rt::find_file(dir.file("job.inp")), dir.file("job.inp"));
+  EXPECT_EQ(rt::find_file(dir.file("JOB.inp")), dir.file("Job.Inp"));
+}
+
+TEST(System, FindsAFileWithoutFolderInTheCurrentFolder) {
+  rt_test::TempDir dir;
+  spit(dir.file("Here.TXT"), "x");
+  auto keep = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  auto f = rt::find_file("HERE.txt");
+  std::filesystem::current_path(keep);
+  EXPECT_EQ(f, "Here.TXT");
+}
+
+TEST(System, DeleteFile) {
+  rt_test::TempDir dir;
+  spit(dir.file("SCRATCH_A_STATICS_001.TMP"), "x");
+  EXPECT_TRUE(rt::delete_file(dir.file("scratch_a_statics_001.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("SCRATCH_A_STATICS_001.TMP")));
+  EXPECT_FALSE(rt::delete_file(dir.file("SCRATCH_A_STATICS_001.TMP")));
+}
+
+TEST(System, FileWriteTimeIsLocalTime) {
+  rt_test::TempDir dir;
+  spit(dir.file("J.INP"), "x");
+  // 2024-03-07 09:05:30 local time, built with mktime so that the test holds in any zone.
+  std::tm tm{};
+  tm.tm_year = 124;
+  tm.tm_mon = 2;
+  tm.tm_mday = 7;
+  tm.tm_hour = 9;
+  tm.tm_min = 5;
+  tm.tm_sec = 30;
+  tm.tm_isdst = -1;
+  time_t t = std::mktime(&tm);
+  utimbuf ub{t, t};
+  ASSERT_EQ(::utime(dir.file("J.INP").c_str(), &ub), 0);
+  auto ft = rt::file_write_time(dir.file("j.inp"));
+  ASSERT_TRUE(ft);
+  EXPECT_EQ(ft->day, 7);
+  EXPECT_EQ(ft->month, 3);
+  EXPECT_EQ(ft->year, 2024);
+  EXPECT_EQ(ft->hour, 9);
+  EXPECT_EQ(ft->minute, 5);
+  EXPECT_FALSE(rt::file_write_time(dir.file("J.BIN")));
+}
+
+TEST(System, ClockAgreesWithTheSystemClock) {
+  time_t now = ::time(nullptr);
+  std::tm u{}, l{};
+  ::gmtime_r(&now, &u);
+  ::localtime_r(&now, &l);
+  rt::Date d = rt::utc_date();
+  rt::TimeOfDay t = rt::local_time_of_day();
+  // A minute boundary may pass between the two readings; compare the date and allow one minute.
+  if (d.day == u.tm_mday) {
+    EXPECT_EQ(d.month, u.tm_mon + 1);
+    EXPECT_EQ(d.year, u.tm_year + 1900);
+  }
+  int a = t.hour * 60 + t.minute, b = l.tm_hour * 60 + l.tm_min;
+  EXPECT_TRUE(a == b || (a - b + 1440) % 1440 == 1) << a << " " << b;
+}
+
+TEST(System, ProgramPathAndFolder) {
+  std::string p = rt::program_path();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.front(), '/');
+  EXPECT_TRUE(std::filesystem::exists(p));
+  std::string f = rt::program_folder();
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f.back(), '/');
+  EXPECT_EQ(p.substr(0, f.size()), f);
+  EXPECT_EQ(p.find('/', f.size()), std::string::npos);
+}
+
+}  // namespace

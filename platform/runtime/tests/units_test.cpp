@@ -1,0 +1,426 @@
+#include "rt/units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "rt/binio.hpp"
+#include "test_dir.hpp"
+
+namespace {
+
+using rt_test::slurp;
+using rt_test::spit;
+
+class Units : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (int u : {1, 2, 3, 7, 10, 11}) rt::close_unit(u, rt::Dispose::Keep);
+  }
+  static rt::OpenSpec seq(const std::string& name, rt::Form form = rt::Form::Formatted,
+                          rt::Status st = rt::Status::Unknown) {
+    rt::OpenSpec s;
+    s.name = name;
+    s.form = form;
+    s.status = st;
+    return s;
+  }
+  static rt::OpenSpec direct(const std::string& name, std::size_t recl, rt::Status st = rt::Status::Unknown) {
+    rt::OpenSpec s;
+    s.name = name;
+    s.access = rt::Access::Direct;
+    s.form = rt::Form::Unformatted;
+    s.status = st;
+    s.recl = recl;
+    return s;
+  }
+  rt_test::TempDir dir;
+};
+
+// ---- opening ----
+
+TEST_F(Units, StatusOldNeedsTheFileAndCreatesNothing) {
+  EXPECT_EQ(rt::open_unit(1, seq(dir.file("MISSING.BIN"), rt::Form::Unformatted, rt::Status::Old)),
+            rt::kOpenNotFound);
+  EXPECT_FALSE(rt::unit_is_open(1));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("MISSING.BIN")));
+  EXPECT_EQ(rt::open_unit(1, seq("", rt::Form::Formatted, rt::Status::Old)), rt::kOpenNotFound);
+}
+
+TEST_F(Units, StatusNewRefusesAnExistingFile) {
+  spit(dir.file("A.TXT"), "x\n");
+  EXPECT_EQ(rt::open_unit(1, seq(dir.file("a.txt"), rt::Form::Formatted, rt::Status::New)), rt::kOpenExists);
+  EXPECT_EQ(rt::open_unit(1, seq(dir.file("B.TXT"), rt::Form::Formatted, rt::Status::New)), rt::kOpenOk);
+}
+
+TEST_F(Units, UnknownCreatesAMissingFileWithTheSpellingGiven) {
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("Job1.TL2"))), rt::kOpenOk);
+  rt::write_line(2, "hello");
+  rt::close_unit(2);
+  EXPECT_EQ(slurp(dir.file("Job1.TL2")), "hello\n");
+}
+
+TEST_F(Units, UnknownOnAnExistingFileOverwritesFromTheStart) {
+  spit(dir.file("L.TL2"), "old line 1\nold line 2\nold line 3\n");
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("L.TL2"))), rt::kOpenOk);
+  rt::write_line(2, "new");
+  rt::close_unit(2);
+  EXPECT_EQ(slurp(dir.file("L.TL2")), "new\n");
+}
+
+TEST_F(Units, AppendAddsAfterTheExistingContent) {
+  spit(dir.file("L.TL2"), "first\n");
+  rt::OpenSpec s = seq(dir.file("L.TL2"));
+  s.append = true;
+  ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
+  rt::write_line(2, "second");
+  rt::close_unit(2);
+  EXPECT_EQ(slurp(dir.file("L.TL2")), "first\nsecond\n");
+}
+
+TEST_F(Units, ReplaceEmptiesTheFile) {
+  spit(dir.file("R.DAT"), "content");
+  ASSERT_EQ(rt::open_unit(1, seq(dir.file("R.DAT"), rt::Form::Formatted, rt::Status::Replace)), rt::kOpenOk);
+  rt::close_unit(1);
+  EXPECT_EQ(slurp(dir.file("R.DAT")), "");
+}
+
+TEST_F(Units, FindsAFileWhoseNameDiffersInCase) {
+  spit(dir.file("pipe1.Bin"), std::string("\x01" "A" "\x01", 3));
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("PIPE1.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
+  EXPECT_EQ(rt::unit_name(3), dir.file("pipe1.Bin"));
+  std::vector<char> r;
+  ASSERT_TRUE(rt::read_record(3, r));
+  EXPECT_EQ(std::string(r.begin(), r.end()), "A");
+  // Only the file name is matched without case, not the folder.
+  std::filesystem::create_directory(dir.file("Jobs"));
+  spit(dir.file("Jobs/pipe2.bin"), "");
+  EXPECT_EQ(rt::open_unit(3, seq(dir.file("Jobs/PIPE2.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
+  EXPECT_EQ(rt::open_unit(3, seq(dir.file("JOBS/pipe2.bin"), rt::Form::Unformatted, rt::Status::Old)),
+            rt::kOpenNotFound);
+}
+
+TEST_F(Units, TrailingBlanksOfANameAreDropped) {
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("PADDED.TL3") + "     ")), rt::kOpenOk);
+  EXPECT_EQ(rt::unit_name(2), dir.file("PADDED.TL3"));
+  EXPECT_EQ(rt::open_unit(1, seq("    ", rt::Form::Formatted, rt::Status::Old)), rt::kOpenNotFound);
+}
+
+TEST_F(Units, UnknownOpensTheCaseVariantRatherThanCreatingATwin) {
+  spit(dir.file("job.sv1"), "abc");
+  ASSERT_EQ(rt::open_unit(7, direct(dir.file("JOB.SV1"), 4)), rt::kOpenOk);
+  rt::close_unit(7);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("JOB.SV1")));
+}
+
+TEST_F(Units, BadSpecsAndFolders) {
+  EXPECT_EQ(rt::open_unit(7, direct(dir.file("D.DA1"), 0)), rt::kOpenBadSpec);
+  EXPECT_EQ(rt::open_unit(1, seq(dir.path(), rt::Form::Formatted, rt::Status::Old)), rt::kOpenNotFound);
+  EXPECT_EQ(rt::open_unit(1, seq(dir.path(), rt::Form::Formatted, rt::Status::Unknown)), rt::kOpenFailed);
+  EXPECT_FALSE(rt::unit_is_open(1));
+  EXPECT_STREQ(rt::open_error_text(rt::kOpenNotFound), "file not found");
+}
+
+TEST_F(Units, ReadOnlyUnitRefusesWrites) {
+  spit(dir.file("K.GRA"), "line\n");
+  rt::OpenSpec s = seq(dir.file("K.GRA"), rt::Form::Formatted, rt::Status::Old);
+  s.action = rt::Action::Read;
+  ASSERT_EQ(rt::open_unit(1, s), rt::kOpenOk);
+  EXPECT_THROW(rt::write_line(1, "x"), rt::IoError);
+  std::string line;
+  EXPECT_TRUE(rt::read_line(1, line));
+  EXPECT_EQ(line, "line");
+  rt::close_unit(1);
+  EXPECT_EQ(slurp(dir.file("K.GRA")), "line\n");
+}
+
+TEST_F(Units, CloseDispositions) {
+  struct Case { bool delete_on_close; rt::Dispose d; bool kept; };
+  const Case cases[] = {
+      {false, rt::Dispose::AsOpened, true}, {true, rt::Dispose::AsOpened, false},
+      {true, rt::Dispose::Keep, true},      {false, rt::Dispose::Delete, false},
+  };
+  for (const Case& c : cases) {
+    rt::OpenSpec s = seq(dir.file("SCRATCH_J_STATICS_011.TMP"), rt::Form::Unformatted);
+    s.delete_on_close = c.delete_on_close;
+    ASSERT_EQ(rt::open_unit(11, s), rt::kOpenOk);
+    rt::write_record(11, "abc", 3);
+    rt::close_unit(11, c.d);
+    EXPECT_EQ(std::filesystem::exists(s.name), c.kept) << c.delete_on_close << " " << static_cast<int>(c.d);
+    EXPECT_FALSE(rt::unit_is_open(11));
+  }
+  rt::close_unit(11);  // closing a closed unit does nothing
+}
+
+TEST_F(Units, CloseAllUnitsWritesBufferedDataAndHonoursDispositions) {
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("KEEP.TL2"))), rt::kOpenOk);
+  rt::OpenSpec s = seq(dir.file("GONE.TMP"), rt::Form::Unformatted);
+  s.delete_on_close = true;
+  ASSERT_EQ(rt::open_unit(11, s), rt::kOpenOk);
+  rt::write_line(2, "kept");
+  rt::write_record(11, "x", 1);
+  rt::close_all_units();
+  EXPECT_FALSE(rt::unit_is_open(2));
+  EXPECT_FALSE(rt::unit_is_open(11));
+  EXPECT_EQ(slurp(dir.file("KEEP.TL2")), "kept\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("GONE.TMP")));
+}
+
+TEST_F(Units, ReopeningAUnitClosesTheFirstFile) {
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("ONE.TXT"))), rt::kOpenOk);
+  rt::write_line(2, "one");
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("TWO.TXT"))), rt::kOpenOk);
+  EXPECT_EQ(slurp(dir.file("ONE.TXT")), "one\n");
+  EXPECT_EQ(rt::unit_name(2), dir.file("TWO.TXT"));
+}
+
+TEST_F(Units, TransfersOnUnitsNotOpenOrOfTheWrongKind) {
+  std::vector<char> r;
+  std::string line;
+  char b[4];
+  EXPECT_THROW(rt::write_line(10, "x"), rt::IoError);
+  EXPECT_THROW(rt::read_record(10, r), rt::IoError);
+  EXPECT_FALSE(rt::read_direct(10, 1, b, 4));
+  EXPECT_THROW(rt::write_direct(10, 1, b, 4), rt::IoError);
+  ASSERT_EQ(rt::open_unit(10, seq(dir.file("F.TXT"))), rt::kOpenOk);
+  EXPECT_THROW(rt::write_record(10, "x", 1), rt::IoError);
+  EXPECT_THROW(rt::read_record(10, r), rt::IoError);
+  EXPECT_FALSE(rt::read_direct(10, 1, b, 4));
+  ASSERT_EQ(rt::open_unit(10, direct(dir.file("D.DA1"), 4)), rt::kOpenOk);
+  EXPECT_THROW(rt::read_line(10, line), rt::IoError);
+}
+
+// ---- formatted lines ----
+
+TEST_F(Units, LinesReadBackWithCarriageReturnsDroppedAndAnUnendedLastLine) {
+  spit(dir.file("IN.TXT"), "dos line\r\n\nunix line\nlast without lf");
+  ASSERT_EQ(rt::open_unit(1, seq(dir.file("IN.TXT"), rt::Form::Formatted, rt::Status::Old)), rt::kOpenOk);
+  std::string line;
+  std::vector<std::string> got;
+  while (rt::read_line(1, line)) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"dos line", "", "unix line", "last without lf"}));
+  EXPECT_FALSE(rt::read_line(1, line));
+  rt::rewind(1);
+  ASSERT_TRUE(rt::read_line(1, line));
+  EXPECT_EQ(line, "dos line");
+}
+
+TEST_F(Units, LinesLongerThanTheBufferAndManyLines) {
+  ASSERT_EQ(rt::open_unit(2, seq(dir.file("BIG.TXT"))), rt::kOpenOk);
+  std::string big(200000, 'x');
+  big[0] = 'a';
+  big.back() = 'z';
+  rt::write_line(2, "short");
+  rt::write_line(2, big);
+  for (int i = 0; i < 20000; ++i) rt::write_line(2, "line " + std::to_string(i));
+  rt::rewind(2);
+  std::string line;
+  ASSERT_TRUE(rt::read_line(2, line));
+  EXPECT_EQ(line, "short");
+  ASSERT_TRUE(rt::read_line(2, line));
+  EXPECT_EQ(line, big);
+  for (int i = 0; i < 20000; ++i) {
+    ASSERT_TRUE(rt::read_line(2, line));
+    ASSERT_EQ(line, "line " + std::to_string(i));
+  }
+  EXPECT_FALSE(rt::read_line(2, line));
+}
+
+// ---- unformatted sequential records ----
+
+std::string bytes_of(std::initializer_list<int> v) {
+  std::string s;
+  for (int b : v) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+TEST_F(Units, RecordFramingOnDisk) {
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("M.BIN"), rt::Form::Unformatted)), rt::kOpenOk);
+  rt::write_record(3, "", 0);
+  rt::write_record(3, "AB", 2);
+  std::string d127(127, 'q'), d128(128, 'r');
+  rt::write_record(3, d127.data(), d127.size());
+  rt::write_record(3, d128.data(), d128.size());
+  rt::close_unit(3);
+  std::string expect = bytes_of({0, 0}) + bytes_of({2}) + "AB" + bytes_of({2}) +
+                       bytes_of({127}) + d127 + bytes_of({127}) +
+                       bytes_of({0xFF, 128, 0, 0, 0}) + d128 + bytes_of({128, 0, 0, 0, 0xFF});
+  EXPECT_EQ(slurp(dir.file("M.BIN")), expect);
+}
+
+TEST_F(Units, LongRecordLengthIsLittleEndian) {
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("M.BIN"), rt::Form::Unformatted)), rt::kOpenOk);
+  std::string d(70000, 'z');  // 70000 = 0x00011170
+  rt::write_record(3, d.data(), d.size());
+  rt::close_unit(3);
+  std::string f = slurp(dir.file("M.BIN"));
+  ASSERT_EQ(f.size(), 70010u);
+  EXPECT_EQ(f.substr(0, 5), bytes_of({0xFF, 0x70, 0x11, 0x01, 0x00}));
+  EXPECT_EQ(f.substr(70005), bytes_of({0x70, 0x11, 0x01, 0x00, 0xFF}));
+}
+
+std::vector<char> record_of(std::size_t n, int seed) {
+  std::vector<char> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<char>((i * 31 + static_cast<std::size_t>(seed)) & 0xFF);
+  return v;
+}
+
+TEST_F(Units, RecordsRoundTripAcrossTheBufferWithBackspaceOverBothForms) {
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("T.TM1"), rt::Form::Unformatted)), rt::kOpenOk);
+  const std::size_t sizes[] = {0, 1, 127, 128, 129, 5000, 100000, 3, 250};
+  std::vector<std::vector<char>> written;
+  for (int rep = 0; rep < 40; ++rep)
+    for (std::size_t n : sizes) {
+      written.push_back(record_of(n, rep));
+      rt::write_record(3, written.back());
+    }
+  rt::rewind(3);
+  std::vector<char> r;
+  for (const auto& w : written) {
+    ASSERT_TRUE(rt::read_record(3, r));
+    ASSERT_EQ(r, w);
+  }
+  EXPECT_FALSE(rt::read_record(3, r));
+  // Step back over every record from the end, reading each once more.
+  rt::backspace(3);  // leaves the end-of-file condition
+  for (std::size_t i = written.size(); i-- > 0;) {
+    rt::backspace(3);
+    ASSERT_TRUE(rt::read_record(3, r));
+    ASSERT_EQ(r, written[i]) << i;
+    rt::backspace(3);
+  }
+  rt::backspace(3);  // at the start: nothing
+  ASSERT_TRUE(rt::read_record(3, r));
+  EXPECT_EQ(r, written[0]);
+}
+
+TEST_F(Units, BackspaceAfterEndOfFileThenWriteAppends) {
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("A.TM2"), rt::Form::Unformatted)), rt::kOpenOk);
+  rt::write_record(3, "one", 3);
+  rt::write_record(3, "two", 3);
+  rt::rewind(3);
+  std::vector<char> r;
+  while (rt::read_record(3, r)) {
+  }
+  rt::backspace(3);
+  rt::write_record(3, "three", 5);
+  rt::rewind(3);
+  std::vector<std::string> got;
+  while (rt::read_record(3, r)) got.emplace_back(r.begin(), r.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three"}));
+}
+
+TEST_F(Units, WriteAfterBackspaceReplacesTheRecordAndCutsTheRest) {
+  ASSERT_EQ(rt::open_unit(3, seq(dir.file("A.TM3"), rt::Form::Unformatted)), rt::kOpenOk);
+  for (const char* s : {"r1", "r2", "r3", "r4"}) rt::write_record(3, s, 2);
+  rt::rewind(3);
+  std::vector<char> r;
+  rt::read_record(3, r);
+  rt::read_record(3, r);  // r2
+  rt::backspace(3);       // before r2
+  std::vector<char> big(300, 'L');
+  rt::write_record(3, big);
+  rt::close_unit(3);
+  EXPECT_EQ(slurp(dir.file("A.TM3")),
+            bytes_of({2}) + "r1" + bytes_of({2}) + bytes_of({0xFF, 0x2C, 1, 0, 0}) + std::string(300, 'L') +
+                bytes_of({0x2C, 1, 0, 0, 0xFF}));
+}
+
+TEST_F(Units, BrokenFramingThrowsFormatError) {
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {
+      {"data cut short", bytes_of({5}) + "abc"},
+      {"trailing byte missing", bytes_of({3}) + "abc"},
+      {"length byte 128..254", bytes_of({0x90}) + "abc"},
+      {"long length cut short", bytes_of({0xFF, 1, 0})},
+      {"huge long length", bytes_of({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}) + "abc"},
+      {"negative long length", bytes_of({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0})},
+      {"short trailer differs", bytes_of({3}) + "abc" + bytes_of({4})},
+      {"long trailer differs", bytes_of({0xFF, 2, 0, 0, 0}) + "ab" + bytes_of({3, 0, 0, 0, 0xFF})},
+  };
+  for (const Case& c : cases) {
+    spit(dir.file("BAD.BIN"), c.bytes);
+    ASSERT_EQ(rt::open_unit(3, seq(dir.file("BAD.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
+    std::vector<char> r;
+    try {
+      rt::read_record(3, r);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const rt::FormatError& e) {
+      EXPECT_NE(std::string(e.what()).find("BAD.BIN"), std::string::npos) << e.what();
+    }
+    rt::close_unit(3);
+  }
+}
+
+TEST_F(Units, BackspaceOverBrokenFramingThrows) {
+  // Opened to append, so that backspace starts from the end of the file.
+  const std::string good = bytes_of({2}) + "ab" + bytes_of({2});
+  const std::string tails[] = {
+      bytes_of({9}),                                   // claims 9 bytes that are not there
+      bytes_of({3}) + "xyz" + bytes_of({4}),           // lead 3, trail 4
+      bytes_of({0xFF}),                                // a long-form end without its record
+      bytes_of({0xFF, 1, 0, 0, 0}) + "q" + bytes_of({2, 0, 0, 0, 0xFF}),  // lengths differ
+      bytes_of({0x90}),                                // not a length byte
+  };
+  for (const std::string& tail : tails) {
+    spit(dir.file("BAD.BIN"), good + tail);
+    rt::OpenSpec s = seq(dir.file("BAD.BIN"), rt::Form::Unformatted, rt::Status::Old);
+    s.append = true;
+    ASSERT_EQ(rt::open_unit(3, s), rt::kOpenOk);
+    EXPECT_THROW(rt::backspace(3), rt::FormatError) << tail.size();
+    rt::close_unit(3);
+  }
+}
+
+// ---- direct access ----
+
+TEST_F(Units, DirectRecordsWithGapsAndReadsPastTheEnd) {
+  ASSERT_EQ(rt::open_unit(7, direct(dir.file("J.SV1"), 512)), rt::kOpenOk);
+  std::vector<std::int32_t> rec(128), back(128, -1);
+  for (int i = 0; i < 128; ++i) rec[static_cast<std::size_t>(i)] = 1000 + i;
+  rt::write_direct(7, 3, rec.data(), 512);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("J.SV1")), 3u * 512u);
+  ASSERT_TRUE(rt::read_direct(7, 3, back.data(), 512));
+  EXPECT_EQ(back, rec);
+  ASSERT_TRUE(rt::read_direct(7, 1, back.data(), 512));  // a gap reads as zeros
+  EXPECT_EQ(back, std::vector<std::int32_t>(128, 0));
+  EXPECT_FALSE(rt::read_direct(7, 4, back.data(), 512));  // past the end
+  EXPECT_FALSE(rt::read_direct(7, 0, back.data(), 512));
+  EXPECT_FALSE(rt::read_direct(7, 1, back.data(), 513));
+  EXPECT_THROW(rt::write_direct(7, 1, rec.data(), 516), rt::IoError);
+  EXPECT_THROW(rt::write_direct(7, 0, rec.data(), 4), rt::IoError);
+  // Fewer bytes than the record length: the rest of a new record reads as zeros.
+  std::int32_t one = 77;
+  rt::write_direct(7, 5, &one, 4);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("J.SV1")), 5u * 512u);
+  ASSERT_TRUE(rt::read_direct(7, 5, back.data(), 512));
+  EXPECT_EQ(back[0], 77);
+  EXPECT_EQ(back[1], 0);
+  EXPECT_EQ(back[127], 0);
+  // Part of a record overwritten in place keeps the rest.
+  rt::write_direct(7, 3, &one, 4);
+  ASSERT_TRUE(rt::read_direct(7, 3, back.data(), 512));
+  EXPECT_EQ(back[0], 77);
+  EXPECT_EQ(back[1], 1001);
+  rt::close_unit(7);
+  // Records stay after a close; byte offset of record R is (R-1)*recl.
+  std::string f = slurp(dir.file("J.SV1"));
+  rt::ByteReader br(f.data() + 2 * 512 + 4, 4);
+  EXPECT_EQ(br.i4(), 1001);
+  ASSERT_EQ(rt::open_unit(7, direct(dir.file("J.SV1"), 512, rt::Status::Old)), rt::kOpenOk);
+  ASSERT_TRUE(rt::read_direct(7, 3, back.data(), 8));
+  EXPECT_EQ(back[1], 1001);
+}
+
+TEST_F(Units, DirectReadOnlyRefusesWrites) {
+  spit(dir.file("R.SV1"), std::string(8, '\0'));
+  rt::OpenSpec s = direct(dir.file("R.SV1"), 4, rt::Status::Old);
+  s.action = rt::Action::Read;
+  ASSERT_EQ(rt::open_unit(7, s), rt::kOpenOk);
+  std::int32_t v = 1;
+  EXPECT_THROW(rt::write_direct(7, 1, &v, 4), rt::IoError);
+  EXPECT_TRUE(rt::read_direct(7, 2, &v, 4));
+}
+
+}  // namespace
