@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "libfiles/common.hpp"
+#include "test_util.hpp"
+
+namespace libfiles {
+namespace {
+
+using test::TempDir;
+
+TEST(ParseLeadingNumber, ReadsTheLongestNumberPrefix) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"1.5IN", 1.5}, {"  10IN", 10},  {"abc", 0},      {"-3x", -3},  {".5MM", 0.5},
+               {"2e3MM", 2000}, {"2eMM", 2},    {"", 0},         {"+4", 4},    {"1/2IN", 1},
+               {"PN16", 0},     {"300#", 300},  {"1.25.5", 1.25}, {"-", 0},    {"7.", 7}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseLeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(IsUnset, AcceptsTheDoubleAndTheWidenedFloatForm) {
+  double wide = static_cast<double>(static_cast<float>(UnsetValue));
+  EXPECT_EQ(test::Bits(UnsetValue), 0xBFD4D30E42C1793AULL);
+  EXPECT_EQ(test::Bits(wide), 0xBFD4D30E40000000ULL);
+  EXPECT_TRUE(IsUnset(UnsetValue));
+  EXPECT_TRUE(IsUnset(wide));
+  EXPECT_FALSE(IsUnset(0.0));
+  EXPECT_FALSE(IsUnset(-0.3254));
+}
+
+TEST(CompareTolerant, TreatsValuesWithinHalfATolerancePlusNoiseAsEqual) {
+  EXPECT_EQ(CompareTolerant(1000.0, 1000.0 + 5e-11, 1e10), 0);
+  EXPECT_LT(CompareTolerant(1000.0, 1000.001, 1e10), 0);
+  EXPECT_EQ(CompareTolerant(168.3, 168.30005, 1e4), 0);
+  EXPECT_EQ(CompareTolerant(6.625 * 25.4, 168.275, 1e4), 0);  // rounding noise of a unit conversion
+  EXPECT_LT(CompareTolerant(50.0, 50.001, 1e4), 0);
+  EXPECT_GT(CompareTolerant(50.001, 50.0, 1e4), 0);
+}
+
+// The equivalence of a strict weak order is transitive; "|a-b| <= tol" is not. A chain of
+// values each within the tolerance of the next must not make its ends equal while ordering
+// them apart elsewhere.
+TEST(CompareTolerant, IsAStrictWeakOrder) {
+  std::vector<double> v;
+  for (int i = 0; i < 400; ++i) v.push_back(100.0 + i * 0.00003);
+  v.push_back(std::nan(""));
+  for (double a : v)
+    for (double b : v) {
+      EXPECT_EQ(CompareTolerant(a, b, 1e4), -CompareTolerant(b, a, 1e4));
+      for (double c : {v[0], v[137], v[399], v[400]})
+        if (CompareTolerant(a, b, 1e4) == 0 && CompareTolerant(b, c, 1e4) == 0) {
+          EXPECT_EQ(CompareTolerant(a, c, 1e4), 0);
+        }
+    }
+  EXPECT_GT(CompareExact(std::nan(""), 1e300), 0);
+  EXPECT_EQ(CompareExact(std::nan(""), std::nan("")), 0);
+}
+
+TEST(CText, KeepsAllBytesAndCutsTypedTextAtACharacterBoundary) {
+  CText<16> t(std::string(8, '\0'));
+  EXPECT_TRUE(t.empty());
+  std::string umlauts;
+  for (int i = 0; i < 8; ++i) umlauts += "\xC3\x84";  // 16 bytes of two-byte characters
+  t = umlauts;
+  EXPECT_EQ(t.view().size(), 14u);  // 15 bytes would split the eighth character
+  EXPECT_EQ(t.data()[15], '\0');
+  CText<4> full;
+  full.assign_field("ABCDEFG");
+  EXPECT_EQ(full.view(), "ABCD");  // a full field has no terminator
+}
+
+TEST(ResolveLibraryFile, FindsTheExactNameFirstThenIgnoringCase) {
+  TempDir dir;
+  EXPECT_EQ(ResolveLibraryFile(dir.path(), "usrbnd.dat"), dir / "usrbnd.dat");  // nothing there
+  test::WriteBytes(dir / "USRBND.DAT", {'x'});
+  EXPECT_EQ(ResolveLibraryFile(dir.path(), "usrbnd.dat"), dir / "USRBND.DAT");
+  test::WriteBytes(dir / "usrbnd.dat", {'y'});
+  EXPECT_EQ(ResolveLibraryFile(dir.path(), "usrbnd.dat"), dir / "usrbnd.dat");
+  EXPECT_EQ(ResolveLibraryFile(dir / "missing", "a.dat"), dir / "missing" / "a.dat");
+}
+
+class WriteFileReplacingTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::filesystem::path target = dir / "usrmat.dat";
+  std::vector<char> old_bytes = std::vector<char>(100, 'o');
+  void SetUp() override { test::WriteBytes(target, old_bytes); }
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {}));
+  }
+};
+
+TEST_F(WriteFileReplacingTest, ReplacesTheFileAndKeepsItsMode) {
+  ::chmod(target.c_str(), 0640);
+  WriteFileReplacing(target, std::vector<char>(10, 'n'));
+  EXPECT_EQ(test::ReadBytes(target), std::vector<char>(10, 'n'));
+  struct stat st {};
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// A write that fails half way (here: the file size limit, which holds for every user) must leave
+// the old library as it was, remove its temporary file and say so.
+TEST_F(WriteFileReplacingTest, AFailedWriteLeavesTheOldFile) {
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string message;
+  try {
+    WriteFileReplacing(target, std::vector<char>(5000, 'n'));
+  } catch (const LibraryFileError& e) {
+    message = e.what();
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_NE(message.find(target.string()), std::string::npos) << message;
+  EXPECT_EQ(test::ReadBytes(target), old_bytes);
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(WriteFileReplacingTest, ALinkedLibraryFileIsReplacedWhereTheLinkPoints) {
+  std::filesystem::path link = dir / "usrpip.dat";
+  std::filesystem::create_symlink(target, link);
+  WriteFileReplacing(link, {'n'});
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(target), std::vector<char>{'n'});
+}
+
+TEST_F(WriteFileReplacingTest, AFailedRenameIsReportedAndCleansUp) {
+  std::filesystem::path blocked = dir / "blocked";
+  std::filesystem::create_directory(blocked);
+  test::WriteBytes(blocked / "inside", {'x'});
+  EXPECT_THROW(WriteFileReplacing(blocked, {'n'}), LibraryFileError);
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
+  EXPECT_EQ(FilesInFolder(), 2u);
+  EXPECT_THROW(WriteFileReplacing(dir / "no" / "such" / "folder.dat", {'n'}), LibraryFileError);
+}
+
+}  // namespace
+}  // namespace libfiles

@@ -1,0 +1,81 @@
+// The generator of the shipped library on bad source tables.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "test_util.hpp"
+
+extern char** environ;
+
+namespace libfiles {
+namespace {
+
+using test::TempDir;
+
+// Runs the generator from an argument list; returns its exit status and fills its error output.
+int RunGenerator(const std::filesystem::path& data, const std::filesystem::path& out, std::string& errors,
+                 const std::filesystem::path& log) {
+  std::string program = std::string(TALV_BIN_DIR) + "/libfiles_gen";
+  std::string a1 = data.string(), a2 = out.string();
+  char* argv[] = {program.data(), a1.data(), a2.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  auto bytes = test::ReadBytes(log);
+  errors.assign(bytes.begin(), bytes.end());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Generator : public ::testing::Test {
+ protected:
+  TempDir dir;
+  std::filesystem::path data = dir / "data";
+  void SetUp() override {
+    std::filesystem::copy(std::filesystem::path(TALV_SOURCE_DIR) / "libedit/files/data", data);
+  }
+  void Replace(const std::string& table, const std::string& text) {
+    test::WriteBytes(data / table, std::vector<char>(text.begin(), text.end()));
+  }
+};
+
+TEST_F(Generator, BuildsFromTheShippedTables) {
+  std::string errors;
+  EXPECT_EQ(RunGenerator(data, dir / "out", errors, dir / "log"), 0) << errors;
+  EXPECT_EQ(test::ReadBytes(dir / "out" / "syspip.dat").size() % 72, 0u);
+}
+
+TEST_F(Generator, BadTablesStopWithTheirLine) {
+  struct Case {
+    const char* table;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"pipes.txt", "N | 2IN | in | 2.375 | 2 | 3\nW | 2IN | 40=0.1.5\n", "pipes.txt:2: not a number"},
+      {"pipes.txt", "W | 9IN | 40=0.5\n", "pipes.txt:1: schedules of unknown nominal size"},
+      {"materials.txt", "M | TOOLONGCODE12 | d | in | 1 | 70 | 1\n", "materials.txt:1: text"},
+      {"materials.txt", "M | A | d | in | 1 | 70 | 1\nE | A | 200=1 | 100=2\n", "temperatures must ascend"},
+      {"flanges.txt", "C | WN | d | furlongs\n", "flanges.txt:1: units must be in or mm"},
+      {"bends.txt", "B | X | Elbow | 3 | -\n", "bends.txt:1: a radius is given for kinds 2 and 3 only"},
+      {"constant_supports.txt", "T | T1 | 50 | C1=1\n", "MANUFACTURER must come first"},
+      {"reducers.txt", "R | 2IN | 3 | 1IN 1IN\n", "given twice"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(data);
+    SetUp();
+    Replace(c.table, c.text);
+    std::string errors;
+    EXPECT_EQ(RunGenerator(data, dir / "out", errors, dir / "log"), 1) << c.table;
+    EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+  }
+}
+
+}  // namespace
+}  // namespace libfiles

@@ -1,0 +1,140 @@
+// The shipped system library, as the build generated it into share/TALV_608.
+#include <gtest/gtest.h>
+
+#include "libfiles/editor_libraries.hpp"
+#include "libfiles/support_catalogue.hpp"
+#include "test_util.hpp"
+
+namespace libfiles {
+namespace {
+
+using test::TempDir;
+
+const std::filesystem::path kShare = LIBFILES_SHARE_DIR;
+
+TEST(SystemLibrary, LoadsThroughTheEditorsReaders) {
+  ComponentLibraries libs;
+  std::string error;
+  ASSERT_TRUE(LoadComponentLibraries(kShare, libs, &error)) << error;
+  EXPECT_GE(libs.materials.size(), 3u);
+  EXPECT_GE(libs.pipe_sizes.size(), 18u);
+  ASSERT_TRUE(libs.fittings.count("WN"));
+  ASSERT_TRUE(libs.fittings.count("GATE"));
+  EXPECT_EQ(libs.bends.size(), 2u);
+  EXPECT_FALSE(libs.reducers.empty());
+
+  // Figures checked against the published standards.
+  // ASME B36.10M NPS 2 Sch 40: OD 2.375 in, wall 0.154 in, so ID 2.067 in as tabulated.
+  CPipeSize p;
+  ASSERT_TRUE(GetPipeSize(libs.pipe_sizes, "2IN", "40", p));
+  EXPECT_EQ(p.units, 0);
+  EXPECT_NEAR(p.diameter - 2 * p.wall, 2.067, 1e-9);
+  // NPS 6 STD: ID 6.065 in; B16.9 long radius 1.5 x 6 = 9 in, short radius 6 in.
+  ASSERT_TRUE(GetPipeSize(libs.pipe_sizes, "6IN", "STD", p));
+  EXPECT_NEAR(p.diameter - 2 * p.wall, 6.065, 1e-9);
+  EXPECT_EQ(p.long_radius, 9.0);
+  EXPECT_EQ(p.short_radius, 6.0);
+  // No short radius elbow below NPS 1: not given, never 0.
+  ASSERT_TRUE(GetNominal(libs.pipe_sizes, "0.5IN", p));
+  EXPECT_TRUE(IsUnset(p.short_radius));
+  EXPECT_EQ(p.nominal_user, 0);
+  // B16.5 class 150 weld neck NPS 2: length through hub 2.50 in; B16.10 class 150 gate NPS 4: 9.00 in.
+  const auto& wn = libs.fittings.at("WN").nominals.at("2IN").ratings.at("150");
+  EXPECT_EQ(wn.length, 2.50);
+  EXPECT_EQ(wn.units, 0);
+  EXPECT_TRUE(IsUnset(wn.weight));
+  EXPECT_EQ(libs.fittings.at("GATE").nominals.at("4IN").ratings.at("150").length, 9.00);
+  EXPECT_NE(libs.fittings.at("GATE").user, 1);  // a system entry
+  // B16.9 concentric reducer NPS 6 x 4: H = 5.50 in.
+  auto red = std::find_if(libs.reducers.begin(), libs.reducers.end(),
+                          [](const auto& e) { return e.large == "6IN" && e.small == "4IN"; });
+  ASSERT_NE(red, libs.reducers.end());
+  EXPECT_EQ(red->length, 5.50);
+}
+
+// Numbers that a table leaves out are "not given", never 0.
+TEST(SystemLibrary, PipeSizesHoldNoZeros) {
+  auto records = ReadPipeFile(kShare / kSystemPipeFile);
+  ASSERT_GT(records.size(), 100u);
+  for (const auto& p : records) {
+    SCOPED_TRACE(p.nominal.str() + " " + p.schedule.str());
+    EXPECT_GT(p.diameter, 0.0);
+    EXPECT_GT(p.wall, 0.0);
+    EXPECT_LT(2 * p.wall, p.diameter);
+    EXPECT_GT(p.long_radius, 0.0);
+    EXPECT_TRUE(p.short_radius > 0.0 || IsUnset(p.short_radius));
+    EXPECT_EQ(p.od_flag, 1);
+    EXPECT_EQ(p.schedule_user, 0);
+  }
+}
+
+TEST(SystemLibrary, MaterialsHoldHandbookTablesAndNotGivenElsewhere) {
+  MaterialLibrary lib;
+  ASSERT_TRUE(LoadMaterialLibrary(kShare, lib));
+  const CMaterial& cs = lib.at("A106B");
+  EXPECT_EQ(cs.units, 0);
+  EXPECT_EQ(cs.editable, 0);
+  EXPECT_EQ(cs.asme3_type, 1);
+  EXPECT_EQ(cs.modulus_temps[0], 70.0f);
+  EXPECT_EQ(cs.modulus[0], 29.5f);  // B31.3 Table C-6, carbon steel at 70 degF
+  EXPECT_EQ(TableLength(cs.modulus), 11u);
+  EXPECT_TRUE(IsUnset(cs.modulus_temps[11]));
+  EXPECT_EQ(TableLength(cs.circ_modulus), 0u);
+  EXPECT_TRUE(IsUnset(cs.circ_poisson));
+  EXPECT_TRUE(IsUnset(cs.expansion[99]));
+  EXPECT_GT(TableLength(cs.expansion), 5u);
+  EXPECT_EQ(lib.at("A312-316").asme3_type, 3);
+}
+
+TEST(SystemLibrary, CataloguesHoldTheSyntheticSeries) {
+  auto cls = ReadCLSFile(kShare / kSystemCLSFile);
+  ASSERT_EQ(cls.size(), 1u);
+  EXPECT_EQ(cls[0].name.str(), "STANDARD SUPPORTS");
+  ASSERT_FALSE(cls[0].travel_codes.empty());
+  for (const auto& t : cls[0].travel_codes) {
+    EXPECT_GT(t.travel, 0.0);
+    EXPECT_FALSE(t.size_codes.empty());
+  }
+  auto vls = ReadVLSFile(kShare / kSystemVLSFile);
+  ASSERT_EQ(vls.size(), 1u);
+  EXPECT_EQ(vls[0].name.str(), "STANDARD SUPPORTS");
+  ASSERT_FALSE(vls[0].support_codes.empty());
+  for (const auto& s : vls[0].support_codes) EXPECT_GT(s.max_travel, 0.0);
+  for (const auto& s : vls[0].size_codes) EXPECT_LT(s.min_load, s.max_load);
+}
+
+// Every shipped file read with its reader and written back with its writer gives its bytes.
+TEST(SystemLibrary, EveryFileRoundTripsByteForByte) {
+  TempDir dir;
+  auto same = [&](const char* name) {
+    EXPECT_EQ(test::ReadBytes(dir / name), test::ReadBytes(kShare / name)) << name;
+    EXPECT_FALSE(test::ReadBytes(kShare / name).empty()) << name;
+  };
+  PipeSizeTable pipes;
+  LoadPipeTable(kShare / kSystemPipeFile, pipes);
+  SavePipeTable(dir / kSystemPipeFile, pipes);
+  same(kSystemPipeFile);
+  WriteMaterialFile(dir / kSystemMaterialFile, ReadMaterialFile(kShare / kSystemMaterialFile));
+  same(kSystemMaterialFile);
+  for (const char* name : {"sysflg.dat", "sysval.dat"}) {
+    FittingCatalogue cat;
+    ReadFittingFile(kShare / name, cat);
+    WriteFittingFile(dir / name, cat);
+    same(name);
+  }
+  ReducerLibrary red;
+  LoadReducerLibrary(kShare / kReducerFile, red);
+  WriteReducerFile(dir / kReducerFile, std::vector<ReducerLibraryEntry>(red.begin(), red.end()));
+  same(kReducerFile);
+  std::vector<CBend> bends;
+  ReadBendFile(kShare / kSystemBendFile, bends);
+  WriteBendFile(dir / kSystemBendFile, bends, true);
+  same(kSystemBendFile);
+  WriteCLSFile(dir / kSystemCLSFile, ReadCLSFile(kShare / kSystemCLSFile));
+  same(kSystemCLSFile);
+  WriteVLSFile(dir / kSystemVLSFile, ReadVLSFile(kShare / kSystemVLSFile));
+  same(kSystemVLSFile);
+}
+
+}  // namespace
+}  // namespace libfiles
