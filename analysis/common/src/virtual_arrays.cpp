@@ -1,0 +1,441 @@
+#include "talv/virtual_arrays.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rt/units.hpp"
+
+namespace VIRTUAL_ARRAYS {
+namespace {
+
+constexpr std::size_t kRecordBytes = 4 * PAGESIZE;
+
+// Page table words of page p (1-based BUFFER indices).
+inline std::int32_t* word(int i) { return BUFFER.data() + (i - 1); }
+inline std::int32_t& page_rec(int p) { return *word(4 * p - 3); }
+inline std::int32_t& page_dirty(int p) { return *word(4 * p - 2); }
+inline std::int32_t& page_file(int p) { return *word(4 * p - 1); }
+inline std::int32_t& slot(int h) { return *word(4 * (h + 1)); }  // hash slot of hash value h
+inline std::int32_t* page_words(int p) { return word(BLKLEN + (p - 1) * PAGESIZE + 1); }
+inline bool holds(int p, int rec, int fil) { return page_rec(p) == rec && page_file(p) == fil; }
+// Division by NOPAGE and NOPAGE + 1 on every request, done by multiplication with a
+// precomputed reciprocal (exact for all 32-bit numerators: Lemire, Kaser and Kurz 2019).
+struct FastDivisor {
+  std::uint64_t m = 0;
+  std::uint32_t d = 1;
+  void set(std::uint32_t divisor) {
+    d = divisor;
+    m = UINT64_C(0xFFFFFFFFFFFFFFFF) / divisor + 1;
+  }
+  std::uint32_t div(std::uint32_t n) const {
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m) * n) >> 64);
+  }
+  std::uint32_t mod(std::uint32_t n) const {
+    std::uint64_t low = m * n;
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
+  }
+};
+FastDivisor g_by_pages, g_by_slot;  // NOPAGE, NOPAGE + 1
+
+inline int hash(int fil, int rec) {
+  // fil is 1..9 and rec at most 2^31 / 128 + 1, so the product fits 32 bits unsigned.
+  return static_cast<int>(g_by_pages.mod(static_cast<std::uint32_t>(fil) * static_cast<std::uint32_t>(rec)));
+}
+inline int slot_first(std::int32_t S) { return static_cast<int>(g_by_slot.mod(static_cast<std::uint32_t>(S))); }
+inline int slot_second(std::int32_t S) { return static_cast<int>(g_by_slot.div(static_cast<std::uint32_t>(S))); }
+
+// Which page holds which record, so that the search over all pages (run when both entries
+// of a hash slot miss) costs one lookup. A record is resident in at most one page, so the page
+// found here is the first page that holds it. Open addressing with linear probing.
+class PageIndex {
+ public:
+  void clear() {
+    for (auto& e : slots_) e = Entry{};
+  }
+  int find(int fil, int rec) const {
+    const std::uint64_t k = key(fil, rec);
+    for (std::size_t i = start(k);; i = (i + 1) & kMask) {
+      if (slots_[i].page == 0) return 0;
+      if (slots_[i].key == k) return slots_[i].page;
+    }
+  }
+  void insert(int fil, int rec, int page) {
+    const std::uint64_t k = key(fil, rec);
+    std::size_t i = start(k);
+    while (slots_[i].page != 0 && slots_[i].key != k) i = (i + 1) & kMask;
+    slots_[i] = Entry{k, page};
+  }
+  void erase(int fil, int rec) {
+    const std::uint64_t k = key(fil, rec);
+    std::size_t i = start(k);
+    while (slots_[i].key != k || slots_[i].page == 0) {
+      if (slots_[i].page == 0) return;
+      i = (i + 1) & kMask;
+    }
+    // Backward-shift deletion keeps every probe sequence unbroken.
+    for (std::size_t j = (i + 1) & kMask;; j = (j + 1) & kMask) {
+      if (slots_[j].page == 0) break;
+      const std::size_t home = start(slots_[j].key);
+      if (((j - home) & kMask) >= ((j - i) & kMask)) {
+        slots_[i] = slots_[j];
+        i = j;
+      }
+    }
+    slots_[i] = Entry{};
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t key = 0;
+    int page = 0;
+  };
+  static constexpr std::size_t kSize = 1024;  // more than three times the most pages
+  static constexpr std::size_t kMask = kSize - 1;
+  static std::uint64_t key(int fil, int rec) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fil)) << 32) | static_cast<std::uint32_t>(rec);
+  }
+  static std::size_t start(std::uint64_t k) { return static_cast<std::size_t>((k * UINT64_C(0x9E3779B97F4A7C15)) >> 54); }
+  Entry slots_[kSize];
+};
+PageIndex g_index;
+
+// Page p takes record rec of file fil (rec 0: none).
+void set_page(int p, int rec, int fil) {
+  if (page_rec(p) != 0) g_index.erase(page_file(p), page_rec(p));
+  page_rec(p) = rec;
+  page_file(p) = fil;
+  if (rec != 0) g_index.insert(fil, rec, p);
+}
+
+[[noreturn]] void fail(const std::string& what) { throw rt::IoError("paged file: " + what); }
+
+void check_file(int fil) {
+  if (fil < 1 || fil > MAXFIL) fail("file number " + std::to_string(fil) + " outside 1 to 9");
+  if (FILNO(fil) == 0) fail("file " + std::to_string(fil) + " is not attached");
+}
+
+// Read-ahead below the cache: a run of records read in one transfer when a file's pages are
+// missed in ascending order, so sequential work does not cost one system call per record. It is
+// kept in step with every write through RANOUT; only the disk reads change, never the cache.
+struct ReadAhead {
+  int unit = 0;
+  int fd = -1;
+  std::string path;
+  long first = 0, count = 0;  // records first .. first + count - 1 are held
+  long last = 0;              // record read last
+  int streak = 0;             // records read in ascending order up to the last
+  std::vector<std::int32_t> words;
+
+  void drop() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    path.clear();
+    first = count = 0;
+    last = 0;
+    streak = 0;
+  }
+};
+constexpr long kAheadRecords = 128;
+ReadAhead g_ahead[MAXFIL + 1];
+
+// Record R of file F into `dest` (128 words).
+void read_record(int F, int R, std::int32_t* dest) {
+  ReadAhead& a = g_ahead[F];
+  const int unit = FILNO(F);
+  if (a.unit != unit) {
+    a.drop();
+    a.unit = unit;
+  }
+  a.streak = R == a.last + 1 ? a.streak + 1 : 0;
+  if (a.count > 0 && R >= a.first && R < a.first + a.count) {
+    std::memcpy(dest, a.words.data() + (R - a.first) * PAGESIZE, kRecordBytes);
+    a.last = R;
+    return;
+  }
+  // Read ahead once a few records came in ascending order (not for a request that merely
+  // spans two records), more the longer the run.
+  if (a.streak >= 2) {
+    std::string name = rt::unit_name(unit);
+    if (a.fd < 0 || a.path != name) {
+      if (a.fd >= 0) ::close(a.fd);
+      a.fd = name.empty() ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+      a.path = name;
+    }
+    if (a.fd >= 0) {
+      const long ahead = a.streak >= 6 ? kAheadRecords : (2L << a.streak);
+      a.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
+      const std::size_t want = static_cast<std::size_t>(ahead) * kRecordBytes;
+      const off_t off = static_cast<off_t>(R - 1) * static_cast<off_t>(kRecordBytes);
+      char* p = reinterpret_cast<char*>(a.words.data());
+      std::size_t got = 0;
+      while (got < want) {
+        ssize_t k = ::pread(a.fd, p + got, want - got, off + static_cast<off_t>(got));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += static_cast<std::size_t>(k);
+      }
+      a.first = R;
+      a.count = static_cast<long>(got / kRecordBytes);
+      if (a.count > 0) {
+        std::memcpy(dest, a.words.data(), kRecordBytes);
+        a.last = R;
+        return;
+      }
+    }
+  }
+  RANIN(unit, R, dest, PAGESIZE);
+  a.last = R;
+}
+
+// Record R of file F written from `src` (128 words).
+void write_record(int F, int R, const std::int32_t* src) { RANOUT(FILNO(F), R, src, PAGESIZE); }
+
+// Every page of file N forgotten.
+void forget_pages(int N) {
+  for (int p = 1; p <= NOPAGE; ++p) {
+    if (page_file(p) == N) {
+      set_page(p, 0, 0);
+      page_dirty(p) = 0;
+    }
+  }
+}
+
+void attach(int N, int NCH) {
+  if (N < 1 || N > MAXFIL) fail("file number " + std::to_string(N) + " outside 1 to 9");
+  if (NOPAGE < 1) fail("the page cache is not set up (INIVA)");
+  // Pages left from a file attached earlier under this number belong to that file, not to this.
+  forget_pages(N);
+  g_ahead[N].drop();
+  g_ahead[N].unit = NCH;
+  FILNO(N) = NCH;
+}
+
+}  // namespace
+
+void INIVA(int NBUF) {
+  BUFFER.fill(0);
+  g_index.clear();
+  TOP.fill(0);
+  FILNO.fill(0);
+  for (auto& a : g_ahead) a.drop();
+  RECLEN = PAGESIZE;
+  NOPAGE = std::clamp(NBUF / (PAGESIZE + 4), 1, BUFSIZE / (PAGESIZE + 4));
+  BLKLEN = 4 * NOPAGE;
+  g_by_pages.set(static_cast<std::uint32_t>(NOPAGE));
+  g_by_slot.set(static_cast<std::uint32_t>(NOPAGE + 1));
+  NPOINT = 1;
+  REC = CURFIL = INREC = INPOS = 0;
+}
+
+void NEWVA(int N, int NCH) {
+  attach(N, NCH);
+  TOP(N) = 0;
+}
+
+void OLDVA(int N, int NCH) {
+  attach(N, NCH);
+  TOP(N) = 1;
+  std::int32_t count = 0;
+  GETVA(0, &count, 1, N);
+  const std::string name = rt::unit_name(NCH);
+  if (count < 0) fail("record count " + std::to_string(count) + " in word 0 of " + name + " is negative");
+  struct stat st;
+  if (!name.empty() && ::stat(name.c_str(), &st) == 0 &&
+      static_cast<long long>(count) * static_cast<long long>(kRecordBytes) > static_cast<long long>(st.st_size))
+    fail(name + " holds fewer records than the " + std::to_string(count) + " of its word 0 (truncated or corrupt)");
+  TOP(N) = count;
+}
+
+void GETRVA() {
+  const int h = hash(CURFIL, REC);
+  const std::int32_t S = slot(h);
+  const int first = slot_first(S);
+  int found = 0;
+  if (first != 0) {
+    if (holds(first, REC, CURFIL)) {
+      found = first;
+    } else {
+      const int second = slot_second(S);
+      if (second != 0) {
+        if (holds(second, REC, CURFIL)) {
+          found = second;
+        } else {
+          // Search of all pages in order for the one that holds the record.
+          const int p = g_index.find(CURFIL, REC);
+          if (p != 0) {
+            slot(h) = first * (NOPAGE + 1) + p;
+            found = p;
+          }
+        }
+      }
+    }
+  }
+  if (found != 0) {
+    INREC = found;
+    INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
+    if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
+    return;
+  }
+  // Not resident: reuse page NPOINT, writing it back first when dirty.
+  const int p = NPOINT;
+  if (page_dirty(p) == 1) RECWVA(page_words(p), page_rec(p), page_file(p));
+  RECRVA(p);
+  slot(h) = first * (NOPAGE + 1) + p;
+  set_page(p, REC, CURFIL);
+  page_dirty(p) = 0;
+  NPOINT = NPOINT % NOPAGE + 1;
+  INREC = p;
+  INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
+}
+
+void RECRVA(int P) {
+  std::int32_t* page = page_words(P);
+  if (REC > TOP(CURFIL)) {
+    std::fill_n(page, PAGESIZE, 0);
+  } else {
+    read_record(CURFIL, REC, page);
+  }
+}
+
+void RECWVA(const std::int32_t* PAGE, int R, int F) {
+  if (R > TOP(F) + 1) {
+    static const std::int32_t kZeros[PAGESIZE] = {};
+    for (int J = TOP(F) + 1; J <= R - 1; ++J) {
+      const std::int32_t S = slot(hash(F, J));
+      const int first = slot_first(S), second = slot_second(S);
+      int p = 0;
+      if (first != 0 && holds(first, J, F)) {
+        p = first;
+      } else if (second != 0 && holds(second, J, F)) {
+        p = second;
+      }
+      if (p != 0) {
+        write_record(F, J, page_words(p));
+        page_dirty(p) = 0;
+      } else {
+        write_record(F, J, kZeros);
+      }
+    }
+  }
+  write_record(F, R, PAGE);
+  TOP(F) = std::max(TOP(F), R);
+}
+
+void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
+  check_file(FIL);
+  if (ADR < 0) fail("word address " + std::to_string(ADR) + " of file " + std::to_string(FIL));
+  CURFIL = FIL;
+  REC = ADR / PAGESIZE + 1;
+  int pos = ADR % PAGESIZE;
+  GETRVA();
+  char* out = static_cast<char*>(ARRAY);
+  int left = std::max(LENGTH, 0);
+  for (;;) {
+    const int n = std::min(left, PAGESIZE - pos);
+    if (n > 0) std::memcpy(out, word(INPOS + pos), 4 * static_cast<std::size_t>(n));
+    out += 4 * static_cast<std::size_t>(n);
+    left -= n;
+    if (left == 0) break;
+    ++REC;
+    GETRVA();
+    pos = 0;
+  }
+}
+
+void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
+  check_file(FIL);
+  if (ADR < 0) fail("word address " + std::to_string(ADR) + " of file " + std::to_string(FIL));
+  CURFIL = FIL;
+  REC = ADR / PAGESIZE + 1;
+  int pos = ADR % PAGESIZE;
+  GETRVA();
+  page_dirty(INREC) = 1;
+  const char* in = static_cast<const char*>(ARRAY);
+  int left = std::max(LENGTH, 0);
+  for (;;) {
+    const int n = std::min(left, PAGESIZE - pos);
+    if (n > 0) std::memcpy(word(INPOS + pos), in, 4 * static_cast<std::size_t>(n));
+    in += 4 * static_cast<std::size_t>(n);
+    left -= n;
+    if (left == 0) break;
+    ++REC;
+    GETRVA();
+    page_dirty(INREC) = 1;
+    pos = 0;
+  }
+}
+
+void SAVEVA(int N) {
+  check_file(N);
+  std::int32_t MAX = TOP(N);
+  int remembered = 0;
+  for (int p = 1; p <= NOPAGE; ++p) {
+    if (page_file(p) == N && page_dirty(p) == 1 && page_rec(p) >= MAX) {
+      MAX = page_rec(p);
+      remembered = p;
+    }
+  }
+  PUTVA(0, &MAX, 1, N);
+  if (TOP(N) < MAX) {
+    RECWVA(page_words(remembered), MAX, N);
+    page_dirty(remembered) = 0;
+  }
+  for (int p = 1; p <= NOPAGE; ++p) {
+    if (page_file(p) == N && page_dirty(p) == 1) {
+      write_record(N, page_rec(p), page_words(p));
+      page_dirty(p) = 0;
+    }
+  }
+}
+
+void DELVA(int N) {
+  if (N < 1 || N > MAXFIL) fail("file number " + std::to_string(N) + " outside 1 to 9");
+  forget_pages(N);
+  g_ahead[N].drop();
+  FILNO(N) = 0;
+}
+
+void ENDVA() {}
+
+void RECLVA(int& NREC) { NREC = PAGESIZE; }
+
+void RANIN(int NCH, int IREC, void* IBUF, int LEN) {
+  if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0))))
+    throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
+                      rt::unit_name(NCH) + ") failed");
+}
+
+void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR) {
+  ERR = rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0))) ? 0 : 1;
+}
+
+void RANOUT(int NCH, int IREC, const void* IBUF, int LEN) {
+  const std::size_t n = 4 * static_cast<std::size_t>(std::max(LEN, 0));
+  rt::write_direct(NCH, IREC, IBUF, n);
+  for (auto& a : g_ahead) {
+    if (a.unit == NCH && a.count > 0 && IREC >= a.first && IREC < a.first + a.count) {
+      if (n < kRecordBytes) {
+        a.count = 0;  // part of a record: read it afresh from the disk
+      } else {
+        std::memcpy(a.words.data() + (IREC - a.first) * PAGESIZE, IBUF, kRecordBytes);
+      }
+    }
+  }
+}
+
+void UNIT_CLOSED(int NCH) {
+  for (auto& a : g_ahead)
+    if (a.unit == NCH) {
+      a.drop();
+    }
+}
+
+}  // namespace VIRTUAL_ARRAYS
