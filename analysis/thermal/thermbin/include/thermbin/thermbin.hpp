@@ -1,0 +1,139 @@
+// The thermal binary file: the validated thermal input, in SI units and degrees Celsius, as a
+// sequential unformatted file of records. Every record starts with its sequence number (from 1),
+// its 4-character control word and the count N of 32-bit data words that follow.
+//
+// Records in the order written: NAME, one RUN per run (ascending run number), TITL, then the
+// PIPE, FLUI, FLT, AFLT, FLTV, INSL, INIT, DISC and TIME cards (each in ascending card number),
+// and END. Card numbers are written as reals.
+//
+// One description per record kind (`describe`, in thermbin.cpp) serves both the writer and the
+// reader, so the two cannot drift apart.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "rt/fixed_text.hpp"
+
+namespace thermbin {
+
+// Limits of the solver's tables; the checker rejects longer tables and the reader refuses them.
+inline constexpr int kMaxPairs = 50;      // pairs of one AFLT or FLTV table
+inline constexpr int kMaxInit = 51;       // temperatures of one INIT record
+inline constexpr int kMaxDiscPairs = 30;  // discontinuity pairs over all DISC records
+
+// Four blanks as one 32-bit word (the pad words of the NAME record).
+inline constexpr std::int32_t kBlankWord = 0x20202020;
+
+// Output unit systems.
+inline constexpr std::int32_t kFps = 1, kMks = 2, kSi = 3;
+
+struct Pair {
+  float x = 0;  // value (temperature, velocity, run number A)
+  float t = 0;  // time (or run number B)
+  bool operator==(const Pair&) const = default;
+};
+
+struct NameRec {  // "NAME", 7 words
+  rt::FixedText<16> name;
+  std::int32_t apad[2] = {kBlankWord, kBlankWord};
+  std::int32_t iunits = kSi;  // output unit system: 1 FPS, 2 MKS, 3 SI
+};
+struct RunRec {  // "RUN ", 9 words: run number and the card numbers it names
+  float i = 0, pipe = 0, init = 0, insl = 0, flui = 0, flt = 0, fltv = 0, aflt = 0, time = 0;
+};
+struct TitleRec {  // "TITL", 100 words
+  rt::FixedText<80> line[5];
+};
+struct PipeRec {  // "PIPE", 10 words
+  float i = 0, diam = 0, thick = 0, npts = 0, conduc = 0, rho = 0, spec_ht = 0, diffus = 0,
+        e_mod = 0, expan = 0;
+};
+struct FluidRec {  // "FLUI", 8 words
+  float i = 0, film = 0, conduc = 0, spec_ht = 0, rho = 0, visc = 0, vel = 0;
+  std::int32_t imat = -1;
+};
+struct FltRec {  // "FLT ", 5 words
+  float i = 0;
+  rt::FixedText<4> s = "STEP";  // "RAMP" or "STEP"
+  float t0 = 0, t1 = 0, dt = 0;
+};
+struct AfltRec {  // "AFLT", 1 + 2P words: (fluid temperature, time) pairs
+  float i = 0;
+  std::vector<Pair> xt;
+};
+struct FltvRec {  // "FLTV", 1 + 2P words: (fluid velocity, time) pairs
+  float i = 0;
+  std::vector<Pair> xt;
+};
+struct InslRec {  // "INSL", 6 words
+  float i = 0, thick = 0, conduc = 0, film = 0, flux = 0, t_ambient = 0;
+};
+struct InitRec {  // "INIT", 1 + K words: temperatures from the inner to the outer surface
+  float i = 0;
+  std::vector<float> u0;
+};
+struct DiscRec {  // "DISC", 1 + 2P words: pairs of run numbers (x = run A, t = run B)
+  float i = 0;
+  std::vector<Pair> ab;
+};
+struct TimeRec {  // "TIME", 6 words
+  float i = 0, t0 = 0, tmax = 0, dt = 0, dt_crit = 0, pad = 0;
+};
+struct EndRec {  // "END ", 1 word
+  std::int32_t zero = 0;
+};
+// A record of a control word this version does not know; readers skip it.
+struct OtherRec {
+  rt::FixedText<4> word;
+  std::vector<std::uint32_t> data;
+};
+
+using Body = std::variant<NameRec, RunRec, TitleRec, PipeRec, FluidRec, FltRec, AfltRec, FltvRec,
+                          InslRec, InitRec, DiscRec, TimeRec, EndRec, OtherRec>;
+
+struct Record {
+  std::int32_t seq = 0;
+  Body body;
+};
+
+// The control word of a record body ("RUN ", "FLT ", "END " with their blanks).
+rt::FixedText<4> control_word(const Body& body);
+
+// The bytes of one record. Throws rt::FormatError when a table is longer than its limit.
+std::vector<char> encode(std::int32_t seq, const Body& body);
+// One record from its bytes. Throws rt::FormatError when the bytes do not hold a well-formed
+// record: short data, a word count that does not match the record's size or its kind, or a table
+// beyond its limit.
+Record decode(const char* p, std::size_t n);
+inline Record decode(const std::vector<char>& b) { return decode(b.data(), b.size()); }
+
+// Writes records to a unit opened for sequential unformatted output, numbering them from 1.
+class Writer {
+ public:
+  explicit Writer(int unit) : unit_(unit) {}
+  void put(const Body& body);
+  int written() const { return seq_; }
+
+ private:
+  int unit_;
+  std::int32_t seq_ = 0;
+};
+
+// Reads records from a unit opened for sequential unformatted input and checks that their
+// sequence numbers run 1, 2, 3 ...; errors throw rt::FormatError naming the record.
+class Reader {
+ public:
+  explicit Reader(int unit) : unit_(unit) {}
+  // False at the end of the file.
+  bool next(Record& rec);
+  // Back to the first record.
+  void rewind();
+
+ private:
+  int unit_;
+  std::int32_t seq_ = 0;
+};
+
+}  // namespace thermbin

@@ -1,0 +1,160 @@
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "pde/mol.hpp"
+#include "rt/format.hpp"
+#include "tlheat_procs.hpp"
+
+namespace TLHEAT_PROCS_0 {
+
+using namespace TLHEAT_DATA;
+using namespace TLHEAT_PROCS_COMMON;
+
+namespace {
+
+constexpr int kWork = 1700;      // values of the work array
+constexpr int kWorkSize = 850;   // work size declared to the solver
+static_assert(pde::work_size(kMaxPts) <= kWorkSize, "the solver's work array is too short");
+
+double W[kWork];
+
+int card(float v) { return static_cast<int>(v); }
+
+// A run whose data the solver cannot take: message, no samples at all, run failed.
+void reject(const char* why, int& NERR) {
+  rt::write_lines(kLst, rt::format("(' *** ',A,' - RUN NOT SOLVED')", {why}));
+  std::cout << " *** " << why << " - RUN NOT SOLVED\n";
+  ++LINE;
+  LCP.nsteps = 0;
+  NERR = 1;
+  ANY_FAILURE = true;
+}
+
+}  // namespace
+
+void PDE_PDEF(int& /*NPDE*/, double& /*X*/, double& /*T*/, double& /*U*/, double& /*DUX*/, double& F,
+              double& G, double& /*C*/) {
+  F = 0.0;
+  G = LCP.pipe.diffus;
+}
+
+void PDE_BNDY(int& /*NPDE*/, double& T, double& U, int& IBND, double& P, double& Q, double& R) {
+  if (IBND == 0) {
+    // Fluid film on the inner surface: k du/dr = h (u - Tf).
+    const double tf = FLUID_TEMP(T);
+    P = -FLUID_FILM(T, U);
+    Q = LCP.pipe.conduc;
+    R = P * tf;
+    return;
+  }
+  switch (LCP.bc) {
+    case 2:  // insulation and air, as one film on the pipe's outer surface
+      P = LCP.insul.film;
+      Q = LCP.pipe.conduc;
+      R = static_cast<double>(LCP.insul.t_ambient) * P + LCP.insul.flux;
+      break;
+    case 1:  // perfect insulation
+      P = 0.0;
+      Q = 1.0;
+      R = 0.0;
+      break;
+    default:  // held at the outer point's initial temperature
+      P = 1.0;
+      Q = 0.0;
+      R = LCR.uout;
+      break;
+  }
+}
+
+void LCCALC(int /*NR*/, int& NERR) {
+  std::fill(std::begin(W), std::end(W), 0.0);
+  NERR = 0;
+  LCP.npts = card(LCP.pipe.npts);
+  const int npts = LCP.npts;
+  if (npts < 5 || npts > 50) {
+    reject("NUMBER OF POINTS ACROSS THE WALL NOT 5 TO 50", NERR);
+    return;
+  }
+
+  // An outside held at constant temperature (-1) or perfectly insulated (0) has no INSL card.
+  if (card(LCP.run.insl) <= 0) LCP.insul.i = static_cast<float>(card(LCP.run.insl));
+
+  // Initial temperatures.
+  if (card(LCP.run.init) != 0) {
+    if (LCP.ninit < npts) {
+      reject("INITIAL CONDITION HAS FEWER TEMPERATURES THAN POINTS", NERR);
+      return;
+    }
+    for (int k = 1; k <= npts; ++k) LCR.u(k) = LCP.init.u0(k);
+  } else {
+    double tz = 0.0;
+    if (card(LCP.run.flt) != 0) tz = LCP.flt.x(1);
+    if (card(LCP.run.aflt) != 0 && LCP.naflt > 0) tz = LCP.aflt.xt(1).x;
+    for (int k = 1; k <= npts; ++k) LCR.u(k) = tz;
+  }
+  LCR.uinit = LCR.u(1);
+  LCR.uout = LCR.u(npts);
+
+  double TS = LCP.time.t0;
+  const double DT_CRIT = LCP.time.dt_crit, DT = LCP.time.dt, TMAX = LCP.time.tmax;
+  double TM1 = DT_CRIT == 0.0 ? 1E8 : TS + DT_CRIT;
+  double TM2 = DT == 0.0 ? 1E8 : TS + DT;
+
+  // Insulation layer and its outside film as one film on the pipe's outer surface.
+  const double thick = LCP.insul.thick;
+  if (thick > 0.0) {
+    const double b1 = 1.0 + 2.0 * thick / LCP.pipe.diam;
+    const double k_eq = LCP.insul.conduc * (b1 - 1.0) / std::log(b1);
+    LCP.insul.conduc = static_cast<float>(k_eq);
+    LCP.insul.film = static_cast<float>(1.0 / (1.0 / (LCP.insul.film * b1) + thick / k_eq));
+  }
+
+  double AA = LCP.pipe.diam * 0.5 - static_cast<double>(LCP.pipe.thick);
+  double BB = LCP.pipe.diam * 0.5;
+  int IND = 0;
+  const int NLIN = (npts + 19) / 5;
+
+  if (DT != 0.0) {
+    TEMPS(TS);
+    LINE += NLIN;
+  }
+  LCP.nsteps = 1;
+  CRIT(&LCR.u(1), npts, &LCR.crtv(1, 1));
+  double ACCU = 0.0002;
+  AIRBC();
+
+  int M = 1, NPTS = npts, IW = kWorkSize, IFAIL = 1;
+  double TOUT;
+  do {
+    TOUT = std::min({TMAX, TM2, TM1});
+    if (TOUT <= TS) TOUT = TMAX;  // no sampling time ahead (beyond the 1E8 mark): to the end
+    IFAIL = 1;
+    pde::MOLPDE(M, AA, BB, TS, TOUT, &LCR.u(1), NPTS, ACCU, W, IW, PDE_PDEF, PDE_BNDY, IND, IFAIL);
+    if (IFAIL != 0) {
+      NERR = 1;
+      ANY_FAILURE = true;
+      rt::write_lines(kLst, rt::format("(' ERROR',I3,' IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS')", {IFAIL}));
+      std::cout << rt::format("(' ERROR',I3,' IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS')", {IFAIL})[0] << '\n';
+      ++LINE;
+      return;
+    }
+    if (DT != 0.0 && TOUT + 0.001 >= TM2) {
+      TM2 = TOUT + DT;
+      if (NLIN + LINE >= 54) HEADER();
+      TEMPS(TOUT);
+      LINE += NLIN;
+    }
+    if (DT_CRIT != 0.0 && TOUT + 0.001 >= TM1) {
+      TM1 = TOUT + DT_CRIT;
+      if (LCP.nsteps >= kMaxSamples) {
+        TM1 = 1E8;
+      } else {
+        ++LCP.nsteps;
+        CRIT(&LCR.u(1), npts, &LCR.crtv(1, LCP.nsteps));
+      }
+    }
+  } while (TOUT + 0.001 < TMAX);
+}
+
+}  // namespace TLHEAT_PROCS_0

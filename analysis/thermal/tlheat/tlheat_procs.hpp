@@ -1,0 +1,67 @@
+// Routines of the transient solver: reading the thermal binary file, the physical routines, the
+// critical thermal variables, the listing output and the discontinuity stresses.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tlheat_data.hpp"
+
+namespace TLHEAT_CHAN {
+// Opens the binary file (20), the listing (21, appended) and the scratch file (22). False when the
+// binary file cannot be opened (nothing else is opened then).
+bool OPFILE();
+// Closes the binary file and the listing; deletes the scratch file.
+void CLFILE();
+// The known-issues notes of the program folder, or the warning that they are missing.
+void STATUS();
+}  // namespace TLHEAT_CHAN
+
+namespace TLHEAT_PROCS_COMMON {
+
+bool EQUAL(double a, double b);
+
+// Starts a new listing page (page header with the job name); the line counter becomes 4.
+void HEADER();
+// Writes lines to the listing and counts them on the page.
+void PUT(const std::vector<std::string>& lines);
+void PUT(std::string_view line);
+
+// Reads the whole binary file: job record, title page, run count, discontinuity pairs.
+// Throws rt::FormatError for a file that breaks its layout.
+void RDNUM();
+// Loads the cards of run K (1-based) into LCP. Throws rt::FormatError for a broken file.
+void IDTFIN(int K);
+// Zeroes the card blocks of LCP before a run.
+void ZBLOCK();
+
+// Physical routines.
+double INTER(const TLHEAT_DATA::X_T_ARRAY_TYPE& table, int n, double T);
+double FLUID_TEMP(double T);
+double FLUID_VEL(double T);
+double FILM(double V, double n);
+double FLUID_FILM(double T, double TW);
+void AIRBC();
+
+// Critical thermal variables of N temperatures U(1..N) into CRTV(1..3).
+void CRIT(const double* U, int N, double* CRTV);
+// Average over the wall of N equally spaced values (N >= 4).
+double INTGRT(const double* Y, int N);
+
+// Listing blocks of a run.
+void RPRINT();
+void TEMPS(double T);
+// The critical-variable table of run NR and its scratch record.
+void LCOUT(int NR, int NERR);
+// Discontinuity pair N (1-based).
+void DSCALC(int N);
+
+}  // namespace TLHEAT_PROCS_COMMON
+
+namespace TLHEAT_PROCS_0 {
+// Solves run NR; NERR = 1 when the solution failed.
+void LCCALC(int NR, int& NERR);
+void PDE_PDEF(int& NPDE, double& X, double& T, double& U, double& DUX, double& F, double& G,
+              double& C);
+void PDE_BNDY(int& NPDE, double& T, double& U, int& IBND, double& P, double& Q, double& R);
+}  // namespace TLHEAT_PROCS_0
