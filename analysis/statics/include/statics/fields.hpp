@@ -1,0 +1,105 @@
+// Record items listed once, read and written through the same list.
+//
+// A record type lists its items in `template <class F> void fields(F& f)`: `f(x)` for an integer,
+// real, double, fixed text or std::array of them, `f.seq(vector, count)` for a counted run of
+// items (plain items or nested records). FieldWriter appends the items little-endian without
+// padding, FieldReader reads them back and throws rt::FormatError naming the record when the
+// record is shorter than its items.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rt/binio.hpp"
+#include "rt/fixed_text.hpp"
+
+namespace fields {
+
+template <class T, class F>
+concept HasFields = requires(T& t, F& f) { t.fields(f); };
+
+class FieldWriter {
+ public:
+  explicit FieldWriter(rt::ByteWriter& w) : w_(w) {}
+  void operator()(const std::int32_t& v) { w_.i4(v); }
+  void operator()(const float& v) { w_.r4(v); }
+  void operator()(const double& v) { w_.r8(v); }
+  template <std::size_t N>
+  void operator()(const rt::FixedText<N>& t) { w_.text(t); }
+  template <typename T, std::size_t N>
+  void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
+  // A run of items whose count the reader knows from elsewhere; all of `v` is written.
+  template <typename T>
+  void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
+  template <typename T>
+  void item(const T& x) {
+    if constexpr (HasFields<T, FieldWriter>) const_cast<T&>(x).fields(*this);
+    else (*this)(x);
+  }
+
+ private:
+  rt::ByteWriter& w_;
+};
+
+template <class R>
+std::vector<char> encode(const R& rec) {
+  rt::ByteWriter w;
+  FieldWriter f(w);
+  f.item(rec);
+  return std::move(w.buffer());
+}
+
+// Bytes one item of a fixed-size type takes.
+template <class T>
+std::size_t item_bytes() {
+  static const std::size_t n = encode(T{}).size();
+  return n;
+}
+
+class FieldReader {
+ public:
+  FieldReader(rt::ByteReader& r, std::string what) : r_(r), what_(std::move(what)) {}
+  void operator()(std::int32_t& v) { v = r_.i4(); }
+  void operator()(float& v) { v = r_.r4(); }
+  void operator()(double& v) { v = r_.r8(); }
+  template <std::size_t N>
+  void operator()(rt::FixedText<N>& t) { t = r_.fixed<N>(); }
+  template <typename T, std::size_t N>
+  void operator()(std::array<T, N>& a) { for (T& x : a) item(x); }
+  // `count` items: the count is checked against the rest of the record before any storage is
+  // taken, so a corrupt count cannot allocate more than the record holds.
+  template <typename T>
+  void seq(std::vector<T>& v, std::int32_t count) {
+    if (count < 0) throw rt::FormatError(what_ + ": negative item count " + std::to_string(count));
+    if (static_cast<std::size_t>(count) > r_.remaining() / item_bytes<T>())
+      throw rt::FormatError(what_ + " is too short for its " + std::to_string(count) + " items");
+    v.assign(static_cast<std::size_t>(count), T{});
+    for (T& x : v) item(x);
+  }
+  template <typename T>
+  void item(T& x) {
+    if constexpr (HasFields<T, FieldReader>) x.fields(*this);
+    else (*this)(x);
+  }
+  std::size_t remaining() const { return r_.remaining(); }
+
+ private:
+  rt::ByteReader& r_;
+  std::string what_;
+};
+
+// Reads `rec` from a record payload; `what` names the record in the error of a short record.
+template <class R>
+void decode(const char* p, std::size_t n, R& rec, const std::string& what) {
+  rt::ByteReader r(p, n, what);
+  FieldReader f(r, what);
+  f.item(rec);
+}
+template <class R>
+void decode(const std::vector<char>& bytes, R& rec, const std::string& what) {
+  decode(bytes.data(), bytes.size(), rec, what);
+}
+
+}  // namespace fields

@@ -1,0 +1,115 @@
+// The statics solver: phase driver and the input phase.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "statics/binmodel.hpp"
+#include "statics/defs.hpp"
+
+namespace statics {
+
+// Reads model-file records through the shared record descriptions; a short, missing or badly
+// framed record stops the run with a message that names the record.
+class ModelReader {
+ public:
+  ModelReader(binmodel::RecordSource& src, std::string file, std::uintmax_t bytes)
+      : src_(src), file_(std::move(file)), bytes_(bytes) {}
+
+  template <class R>
+  void read(R& rec, const std::string& what) {
+    next(what);
+    try {
+      binmodel::decode(buf_, rec, what);
+    } catch (const rt::FormatError& e) {
+      fail(e.what());
+    }
+  }
+  // A tag-only record (or any record whose first item is its tag); sets `ind`.
+  rt::FixedText<4> read_tag(const std::string& what);
+  void skip(const std::string& what) { next(what); }
+  // Size of the file, for checks of counts before storage is taken.
+  std::uintmax_t file_bytes() const { return bytes_; }
+  [[noreturn]] void fail(const std::string& msg) const;
+  const std::string& file() const { return file_; }
+  rt::FixedText<4> ind;
+
+ private:
+  void next(const std::string& what);
+  binmodel::RecordSource& src_;
+  std::string file_;
+  std::uintmax_t bytes_;
+  std::vector<char> buf_;
+};
+
+// Records of a unit opened for unformatted sequential reading.
+class UnitRecords : public binmodel::RecordSource {
+ public:
+  explicit UnitRecords(int unit) : unit_(unit) {}
+  bool next(std::vector<char>& payload) override;
+
+ private:
+  int unit_;
+};
+
+// One run of the statics solver: the shared state of its phases.
+struct Statics {
+  STATICS_DEFS D;
+  STATICS_ARRAYS A;
+  INPUT_STATE I;
+  std::unique_ptr<binmodel::RecordSource> bin_source;
+  std::unique_ptr<ModelReader> bin;
+  bool sv1_open = false;     // results file attached (delete it when the run fails)
+  std::vector<int> open_channels;
+
+  // Listing (unit 33).
+  void line(const std::string& s);
+  void HEADER();             // new page: TLPAGE, then NLINE + 1
+};
+
+// Channels of the file table.
+void OPNFL(Statics& S, int nchan, int& ierr);
+void CLFL(Statics& S, int nchan);
+
+// Unit lookups of the unit tables (kind 1 length, 2 force).
+void GUNIT(const Statics& S, const UnitName& iuni, double& con, UnitName& iunt, int lof);
+void UNITS(const Statics& S, const UnitName& iuni, double& con, UnitName& iunt, int lof);
+
+// Record helpers of the statics arrays and scratch files.
+inline i32 ILB(const Statics& S, i32 L, i32 I) { return (I - 1) * S.D.NRHV + L; }
+void SETBIT(i32& iword, i32 bit);
+void BITCHK(i32 word, i32 bit, bool& non);
+// Membership of position IS in the bit sets IH and MS of column IB (NB columns): 0 not in IH,
+// 1 in IH only, -1 in both.
+i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb);
+// Word address in the .SV2 of the flexibility of piece INP for load vector ILC.
+i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 ilc);
+void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
+void RETREV2(Statics& S, i32 np, i32 l);
+// The signed branch at position ISS of the branch order; BRANDS becomes its directory entry.
+void GETRBR(Statics& S, i32 iss, i32& irev);
+// The element record EL.inp of the branch record at ADRES.ofsold, with its end coordinates.
+void RETREV(Statics& S, i32 irev);
+void READSF(std::vector<double>& c, i32 m, int unit);
+void WRITSF(const std::vector<double>& c, i32 m, int unit);
+void SKPREC(int nch, i32 len);
+i32 ALLOCATED_MEMORY(const Statics& S);
+
+// Input phase.
+void OVL1(Statics& S);
+void FINP5(Statics& S);
+void READCN(Statics& S, i32 noend);
+void STATUS(Statics& S);
+void READBR(Statics& S);
+void BRFLAG(Statics& S, i32 ms, i32 totnumpp);
+void TABLE(Statics& S);
+void CNCT(Statics& S, i32& notp);
+
+// Phase driver; returns the exit status of a complete run. Errors propagate as exceptions.
+int TALV(Statics& S);
+// TALV with the end of the run: messages on the console and the listing, channels closed, the
+// results file dropped when the run did not complete. Returns the exit status.
+int run(Statics& S);
+
+}  // namespace statics

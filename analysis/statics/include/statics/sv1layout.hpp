@@ -1,0 +1,217 @@
+// Layout of the results file (.SV1): a paged file of 4-byte words addressed from word 0.
+//
+//   word 0            record count (written by the paged file when it is saved)
+//   word 1            ipos: address of group 0
+//   2 .. ipos-1       connectivity chain
+//   ipos ..           groups 0 to 14, contiguous
+//   then              per branch: branch record, then one element record per pipe piece
+//   free address      combination block of the design code, then the code checks' sections
+//
+// Every writer and reader computes all addresses from the counts of the parameter block
+// (MainT); only word 1, the design-code directory, the free-address word and the branch-record
+// addresses of the branch directory are stored.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rt/fixed_text.hpp"
+#include "statics/fields.hpp"
+
+namespace sv1 {
+
+using i32 = std::int32_t;
+using Label = rt::FixedText<8>;
+
+inline constexpr i32 kVersion = 6084;          // results-file version in the high 16 bits of iscm
+inline constexpr i32 kMainWords = 131;
+inline constexpr i32 kBrandsWords = 20;
+inline constexpr i32 kBranchHeadWords = 18;
+inline constexpr i32 kElementHeadWords = 47;
+inline constexpr i32 kTeeWords = 13;
+inline constexpr i32 kInconWords = 11;
+inline constexpr i32 kDesignCodes = 66;        // one directory pair per design code
+inline constexpr i32 kChainFirst = 2;          // address of the first chain item
+inline constexpr i32 kNumGroups = 15;
+
+// Group numbers.
+enum Group : int {
+  kMain = 0, kCaseNames = 1, kDirections = 2, kEmpty = 3, kBranchList = 4, kBranchDir = 5,
+  kCodeDir = 6, kStatus = 7, kFree = 8, kConstraints = 9, kAnchors = 10, kConstraintLoads = 11,
+  kAnchorLoads = 12, kTees = 13, kForceLabels = 14
+};
+
+// iscm word of the file: design-code number low, version high.
+constexpr i32 pack_iscm(i32 code) { return code + kVersion * 65536; }
+constexpr i32 iscm_code(i32 word) { return word & 0xFFFF; }
+constexpr i32 iscm_version(i32 word) { return static_cast<i32>(static_cast<std::uint32_t>(word) >> 16); }
+
+// The counts the layout depends on.
+struct Counts {
+  i32 N = 0;  // nrhv: load vectors
+  i32 D = 0;  // inodd: extra displacement vectors
+  i32 W = 0;  // inoww: direction items
+  i32 B = 0;  // nbran
+  i32 Q = 0;  // nq
+  i32 A = 0;  // nanch
+  i32 T = 0;  // ntees
+  i32 C = kDesignCodes;  // ncodet
+};
+
+// Group directory and record lengths (ADRES_TYPE without the running addresses).
+struct Layout {
+  i32 ipos = 0;
+  std::array<i32, kNumGroups> leng1{}, iadr1{};
+  std::array<i32, 6> leng2{}, iadr2{};
+  i32 lengbr = 0, lengpp = 0;
+  i32 first_branch = 0;     // address of the first branch record, after group 14
+
+  i32 code_pair(i32 code) const { return iadr1[kCodeDir] + 2 * (code - 1); }
+  i32 brands(i32 b) const { return iadr1[kBranchDir] + kBrandsWords * (b - 1); }
+  i32 element(i32 ibads, i32 p) const { return ibads + lengbr + (p - 1) * lengpp; }
+  i32 status_word(i32 k) const { return iadr1[kStatus] + k - 1; }
+  i32 incon() const { return iadr1[kStatus] + N; }
+  i32 tee(i32 t) const { return iadr1[kTees] + kTeeWords * (t - 1); }
+  i32 constraint_load(i32 i, i32 k) const { return iadr1[kConstraintLoads] + 6 * N * (i - 1) + 6 * (k - 1); }
+  i32 anchor_load(i32 i, i32 k) const { return iadr1[kAnchorLoads] + 6 * N * (i - 1) + 6 * (k - 1); }
+  i32 free_word() const { return iadr1[kFree]; }
+  i32 piece_total_word() const { return iadr1[kFree] + 1; }
+  // Offsets inside a branch record of the load-case member m (words per vector w) for vector k.
+  i32 loadcase_offset(i32 m, i32 w, i32 k) const { return 18 + m * N + w * (k - 1); }
+  i32 N = 0;
+};
+
+// Thrown when counts would put an address beyond the 32-bit word range of the file.
+class LayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// SETOFF / STD_ADCAL: the directory from ipos and the counts.
+Layout compute_layout(i32 ipos, const Counts& c);
+
+// Size of a chain item for `icount` ends.
+constexpr i32 chain_item_words(i32 icount) { return icount + 5; }
+
+// ---------------------------------------------------------------------------------------------
+// Word records.
+
+// MAIN_T, the 131-word parameter block (group 0). Statics keeps the same block in memory as its
+// OVLA_TYPE, whose members title, nanch, ihng and inodd are comment, na, ihang and inod here.
+struct MainT {
+  rt::FixedText<16> ncalc;
+  std::array<rt::FixedText<80>, 5> comment;
+  i32 istat = 0, isdy = 0, na = 0, nbran = 0, nrhv = 0, nq = 0, nlims = 0, miter = 0, isw = 0,
+      iswin = 0, ihang = 0, iscm = 0, imin = 0, iuno = 0, iord = 0, inod = 0, inoww = 0, ncomb = 0,
+      nloop = 0, isec = 0, nspec = 0, noend = 0, ndcomb = 0;
+  float fmu = 0;
+  i32 ntees = 0, ncodet = 0, vertical = 0;
+  template <class F> void fields(F& f) {
+    f(ncalc); f(comment); f(istat); f(isdy); f(na); f(nbran); f(nrhv); f(nq); f(nlims); f(miter);
+    f(isw); f(iswin); f(ihang); f(iscm); f(imin); f(iuno); f(iord); f(inod); f(inoww); f(ncomb);
+    f(nloop); f(isec); f(nspec); f(noend); f(ndcomb); f(fmu); f(ntees); f(ncodet); f(vertical);
+  }
+  Counts counts() const { return {nrhv, inod, inoww, nbran, nq, na, ntees, ncodet}; }
+};
+
+// BRANDS_TYPE, a 20-word branch directory entry (group 5).
+struct BrandsT {
+  i32 ibno = 0, numpp = 0;
+  Label jel1, jel2;
+  std::array<double, 3> g1{}, g2{};
+  i32 ibads = 0, pclass = 0;   // pclass: the member `class`
+  template <class F> void fields(F& f) { f(ibno); f(numpp); f(jel1); f(jel2); f(g1); f(g2); f(ibads); f(pclass); }
+};
+
+// BRANCH_ETC_ENDS_TYPE: end data of a branch record head.
+struct BranchEnd {
+  float od = 0, thik = 0;
+  std::array<float, 3> dc{};
+  i32 dummy = 0;
+  template <class F> void fields(F& f) { f(od); f(thik); f(dc); f(dummy); }
+};
+
+// BRANCH_ETC_TYPE, the 18-word head of a branch record.
+struct BranchEtc {
+  i32 ls = 0;
+  std::array<i32, 2> tee{};
+  std::array<i32, 2> kmark{};
+  i32 dummy = 0;
+  std::array<BranchEnd, 2> ends;
+  template <class F> void fields(F& f) { f(ls); f(tee); f(kmark); f(dummy); f(ends); }
+};
+
+// SIFS_T: eight factors of one piece end.
+struct Sifs {
+  float io = 0, ii = 0, it = 0, ia = 0, iis = 0, ios = 0, its = 0, ias = 0;
+  template <class F> void fields(F& f) { f(io); f(ii); f(it); f(ia); f(iis); f(ios); f(its); f(ias); }
+};
+
+// The 47-word element head (members is .. dumrd of ELEMENT_TYPE).
+struct ElementHead {
+  i32 is = 0, ipp = 0, ippty = 0;
+  std::array<double, 3> g{};
+  std::array<float, 3> a{}, at{};
+  float odp = 0, thikp = 0, thikr = 0, flen = 0, bendr = 0;
+  i32 kin = 0, kfin = 0;   // kfin of a bend or mitre may hold a 4-byte real (see kfin_real)
+  Sifs sifin, siffl;
+  std::array<float, 2> swi{}, ff{};
+  std::array<float, 5> dumrd{};
+  template <class F> void fields(F& f) {
+    f(is); f(ipp); f(ippty); f(g); f(a); f(at); f(odp); f(thikp); f(thikr); f(flen); f(bendr);
+    f(kin); f(kfin); f.item(sifin); f.item(siffl); f(swi); f(ff); f(dumrd);
+  }
+};
+
+// The first 13 words of TPIECE_TYPE (group 13).
+struct TeeRecord {
+  std::array<i32, 2> main{};
+  i32 branch = 0;
+  std::array<float, 3> dc_m{};
+  float od_m = 0, thik_m = 0;
+  std::array<float, 3> dc_b{};
+  float od_b = 0, thik_b = 0;
+  template <class F> void fields(F& f) { f(main); f(branch); f(dc_m); f(od_m); f(thik_m); f(dc_b); f(od_b); f(thik_b); }
+};
+
+// INCON_T (group 7 after the status words).
+struct InconT {
+  i32 n = 0;
+  std::array<Label, 5> labels;
+  template <class F> void fields(F& f) { f(n); f(labels); }
+};
+
+// A real stored in an integer word, and back.
+i32 real_word(float v);
+float word_real(i32 w);
+
+// Record <-> words.
+template <class R>
+std::vector<i32> to_words(const R& rec) {
+  std::vector<char> b = fields::encode(rec);
+  std::vector<i32> w(b.size() / 4);
+  std::memcpy(w.data(), b.data(), w.size() * 4);
+  return w;
+}
+template <class R>
+void from_words(const i32* w, std::size_t n, R& rec, const std::string& what) {
+  fields::decode(reinterpret_cast<const char*>(w), n * 4, rec, what);
+}
+template <class R>
+void from_words(const std::vector<i32>& w, R& rec, const std::string& what) {
+  from_words(w.data(), w.size(), rec, what);
+}
+
+// Words of a fixed text, four characters per word.
+template <std::size_t N>
+std::vector<i32> text_words(const rt::FixedText<N>& t) {
+  static_assert(N % 4 == 0);
+  std::vector<i32> w(N / 4);
+  std::memcpy(w.data(), t.data(), N);
+  return w;
+}
+
+}  // namespace sv1

@@ -1,0 +1,466 @@
+// Branch and pipe-piece reading: heads, units, pieces with their stress-intensification codes,
+// load-case data and cold pull; the branch records and directory entries of the results file.
+#include <cmath>
+
+#include "branch_work.hpp"
+#include "fmt.hpp"
+#include "glue.hpp"
+#include "statics/statics.hpp"
+
+namespace statics {
+
+namespace {
+
+std::string num(long long v) { return std::to_string(v); }
+
+bool is_start_code(i32 k) { return (k >= 6 && k <= 8) || (k >= 10 && k <= 17); }
+
+const char* marker(i32 k) {
+  static const char* const m[38] = {"  ", "  ", "S ", "R ", "RD", "55", "C ", "C2", "C3", "I ", "B2", "IB", "E1",
+                                    "E2", "B3", "M ", "M1", "M2", "18", "T1", "T2", "T3", "T4", "T5", "T6", "T7",
+                                    "T8", "27", "BR", "F3", "TT", "TJ", "F1", "F2", "FL", "LJ", "BT", "RD"};
+  return k >= 1 && k <= 37 ? m[k] : "  ";
+}
+
+// The unit name shown for a force slot.
+std::string force_shown(const UnitName& u) {
+  if (u == "KG") return "KGF";
+  if (u == "LB") return "LBF";
+  return std::string(u.trimmed());
+}
+
+struct SifCarry {
+  i32 KOLD = 1;
+  sv1::Sifs SOLD;
+};
+
+// Stress-intensification codes and factors of the two ends of piece ipp.
+void SETSIF(std::array<i32, 2>& ktype, SifCarry& c, i32& k, i32 ipp, const sv1::Sifs& sif, sv1::Sifs& siff_start,
+            sv1::Sifs& siff_end) {
+  if (k == 2 || k == 3) {
+    ktype = {1, 1};
+    c.KOLD = 1;
+    siff_start = {};
+    siff_end = {};
+    c.SOLD = {};
+  } else if (k == 4) {
+    ktype = {1, 1};
+    c.KOLD = 1;
+    siff_start = sif;
+    siff_end = {};
+    c.SOLD = {};
+  } else if (ipp == 1 || is_start_code(k)) {
+    ktype = {k, 1};
+    siff_start = sif;
+    k = 1;
+    c.KOLD = 1;
+    siff_end = {};
+    c.SOLD = {};
+  } else {
+    ktype = {c.KOLD, k};
+    siff_start = c.SOLD;
+    siff_end = sif;
+    c.KOLD = k;
+    c.SOLD = sif;
+    k = 1;
+  }
+}
+
+sv1::Sifs to_sifs(const std::array<float, 8>& f) { return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}; }
+
+// Blank when the value is the unset mark, else 12 columns with 3 decimals.
+std::string RELFMT(float v) {
+  static const float kUnset = [] {
+    std::uint32_t b = 0xBEA69872u;
+    float f;
+    std::memcpy(&f, &b, 4);
+    return f;
+  }();
+  return v == kUnset ? fmt::blanks(12) : fmt::F(v, 12, 3);
+}
+
+void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
+  S.bin->read(head, "the head record of branch " + num(S.I.LS));
+  S.D.EL.h.is = head.is;
+  S.D.BRANDS.jel1 = head.jel1;
+  S.D.BRANDS.jel2 = head.jel2;
+  S.I.JNT1(S.I.LS) = head.jel1;
+  S.I.JNT2(S.I.LS) = head.jel2;
+  S.HEADER();
+}
+
+void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
+  auto& I = S.I;
+  auto& CON = I.CON;
+  const i32 LS = I.LS;
+  const std::string bname = "branch " + num(LS);
+  binmodel::BranchUnits u;
+  S.bin->read(u, "the units record of " + bname);
+  S.D.BRANDS.pclass = u.pclass;
+  const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
+  for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
+  GUNIT(S, u.wforce, CON[6], I.IDUF[0], 2);
+  GUNIT(S, u.uforce, CON[7], I.IDUF[1], 2);
+  CON[8] = CON[6] / CON[4];
+  CON[9] = CON[7] / CON[5];
+
+  // Coordinates from metres into the projection unit in force.
+  const UnitName& pu = I.IDUL[0];
+  float conve = 1.0f;
+  if (pu == "MM") conve = 1000.0f;
+  else if (pu == "IN") conve = static_cast<float>(39.37007874);
+  else if (pu == "FT") conve = static_cast<float>(3.280839895);
+  for (int k = 1; k <= 3; ++k) {
+    I.GI(k, LS) = (head.g1[static_cast<std::size_t>(k - 1)] + I.ORIGIN.orset[static_cast<std::size_t>(k - 1)]) * conve;
+    I.GE(k, LS) = (head.g2[static_cast<std::size_t>(k - 1)] + I.ORIGIN.orset[static_cast<std::size_t>(k - 1)]) * conve;
+  }
+
+  // Branch heading.
+  const std::string pun(pu.trimmed());
+  S.line("");
+  S.line(fmt::blanks(40) + "D A T A   F O R   B R A N C H" + fmt::I(head.is, 6));
+  S.line(fmt::blanks(40) + std::string(36, '*'));
+  S.line("");
+  S.line(fmt::blanks(10) + "END" + fmt::blanks(20) + "C O - O R D I N A T E S (" + pun + ")");
+  S.line(fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z");
+  auto coord = [&](const Label& l, const rt::Array<double, 2>& g) {
+    std::string s = fmt::blanks(9) + l.str();
+    for (int k = 1; k <= 3; ++k) s += fmt::F(g(k, LS), 15, 4);
+    S.line(s);
+  };
+  coord(head.jel1, I.GI);
+  coord(head.jel2, I.GE);
+  S.line("");
+  S.line("    P R O J E C T I O N S  (" + pun + ")  MARKER BEND RAD        OD     THICKNESSES      WEIGHT" +
+         "      2UDL   FLEX.FACTORS");
+  S.line(fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE");
+  S.line(fmt::blanks(4) + fmt::blanks(12) + std::string(I.IDUL[0].view()) + fmt::blanks(8) +
+         fmt::blanks(12) + std::string(I.IDUL[1].view()) + fmt::blanks(6) + std::string(I.IDUL[2].view()) +
+         fmt::blanks(6) + std::string(I.IDUL[3].view()) + fmt::blanks(6) + force_shown(I.IDUF[0]) + "/" +
+         std::string(I.IDUL[4].trimmed()) + fmt::blanks(4) + force_shown(I.IDUF[1]) + "/" +
+         std::string(I.IDUL[5].trimmed()));
+  S.line("");
+  S.D.NLINE += 14;
+
+  for (int k = 1; k <= 3; ++k) {
+    I.GI(k, LS) *= CON[0];
+    I.GE(k, LS) *= CON[0];
+    S.D.BRANDS.g1[static_cast<std::size_t>(k - 1)] = I.GI(k, LS);
+    S.D.BRANDS.g2[static_cast<std::size_t>(k - 1)] = I.GE(k, LS);
+  }
+
+  // Pieces.
+  std::array<float, 5> temp5{};
+  SifCarry carry;
+  i32 npp = 1;
+  const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
+  for (;;) {
+    binmodel::PieceRecord p;
+    S.bin->read(p, "piece record " + num(npp) + " of " + bname);
+    if (p.tag == "#") break;
+    if (npp > kMaxPieces) continue;   // read and dropped
+    const i32 n = npp;
+    i32 ki = p.ki;
+    std::array<i32, 2> ksifi{};
+    sv1::Sifs si, sf;
+    SETSIF(ksifi, carry, ki, n, to_sifs(p.sifi), si, sf);
+    W.STRIFI(n) = si;
+    W.STRIFF(n) = sf;
+    W.K(n) = ki;
+    W.KSIF(1, n) = ksifi[0];
+    W.KSIF(2, n) = ksifi[1];
+    W.FFIN(1, n) = p.ffi[0];
+    W.FFIN(2, n) = p.ffi[1];
+    for (int i = 1; i <= 5; ++i) W.TRANS(i, n) = temp5[static_cast<std::size_t>(i - 1)];
+    if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
+
+    // Listing row, raw values.
+    std::string row = fmt::I(n, 4);
+    for (int k = 0; k < 3; ++k) row += fmt::F(p.pri[static_cast<std::size_t>(k)], 12, 4);
+    row += "  " + std::string(marker(ki)) + "  ";
+    row += fmt::F(p.ri, 10, 3) + fmt::F(p.odi, 10, 3) + fmt::F(p.thicki, 8, 3) + fmt::F(p.thickr, 8, 3) +
+           fmt::F(p.swp[0], 10, 3) + fmt::F(p.swp[1], 10, 3);
+    const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
+    if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
+      if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
+      row += fmt::F(W.FFIN(1, n), 10, 5) + fmt::F(W.FFIN(2, n), 10, 5);
+    } else if (ki == 4 && p.sifi[0] > 1.0f) {
+      row += " SIF =" + fmt::F(p.sifi[0], 10, 3);
+    }
+    S.line(row);
+    S.D.NLINE += 1;
+
+    // Internal units.
+    for (int k = 1; k <= 3; ++k) W.P(k, n) = static_cast<float>(CON[0] * p.pri[static_cast<std::size_t>(k - 1)]);
+    W.R(n) = static_cast<float>(CON[1] * p.ri);
+    if (ki == 4) {
+      const double f[5] = {CON[2], CON[3], CON[3], CON[8], CON[9]};
+      for (int i = 1; i <= 5; ++i) W.TRANS(i, n) = static_cast<float>(W.TRANS(i, n) * f[i - 1]);
+    }
+    W.OD(n) = static_cast<float>(CON[2] * p.odi);
+    W.THICK(1, n) = static_cast<float>(CON[3] * p.thicki);
+    W.THICK(2, n) = static_cast<float>(CON[3] * p.thickr);
+    for (int i = 1; i <= 2; ++i)
+      W.SW(i, n) = static_cast<float>((ki == 2 || ki == 3 ? CON[static_cast<std::size_t>(5 + i)]
+                                                          : CON[static_cast<std::size_t>(7 + i)]) *
+                                      p.swp[static_cast<std::size_t>(i - 1)]);
+    ++npp;
+  }
+  W.NPP = npp - 1;
+  if (W.NPP < 1) S.bin->fail(bname + " has no pipe pieces");
+
+  // Stress-intensification table.
+  bool any = false;
+  for (i32 n = 1; n <= W.NPP; ++n) any = any || W.KSIF(1, n) != 1 || W.KSIF(2, n) != 1;
+  if (!any) return;
+  const i32 ct = glue::codetyp();
+  S.line("");
+  S.line(fmt::blanks(20) + (ct == 8 ? "STRESS INTENSIFICATION FACTORS / SUSTAINED STRESS INDICES"
+                                    : "STRESS INTENSIFICATION FACTORS"));
+  S.line("");
+  S.D.NLINE += 3;
+  const bool asme_not80 = glue::isasme() && glue::codeyr() != 1980;
+  if (asme_not80) {
+    S.line(" PROJECTION   TYPE          INITIAL               FINAL                R2        L1");
+    S.line("    NO.   INITIAL FINAL OUT-PLANE  IN-PLANE  OUT-PLANE  IN-PLANE");
+  } else if (ct == 10 || ct == 12) {
+    S.line(fmt::blanks(22) + "I    N    I    T    I    A    L" + fmt::blanks(12) + "F      I      N      A      L");
+    S.line(" PROJECTION   TYPE     LONG. O/P LONG. I/P CIRC. O/P CIRC. I/P LONG. O/P LONG. I/P CIRC. O/P CIRC. I/P");
+  } else if (ct == 8) {
+    S.line(fmt::blanks(30) + "STRESS INTENSIFICATION FACTORS" + fmt::blanks(22) + "SUSTAINED STRESS INDICES");
+    S.line(" PROJECTION          OUT-PLANE    IN-PLANE   TORSIONAL       AXIAL   OUT-PLANE    IN-PLANE   TORSIONAL       AXIAL");
+  } else {
+    S.line(" PROJECTION   TYPE          INITIAL               FINAL");
+    S.line("    NO.   INITIAL FINAL OUT-PLANE  IN-PLANE  OUT-PLANE  IN-PLANE");
+  }
+  S.D.NLINE += 2;
+  for (i32 n = 1; n <= W.NPP; ++n) {
+    if (W.KSIF(1, n) == 1 && W.KSIF(2, n) == 1) continue;
+    const auto& a = W.STRIFI(n);
+    const auto& b = W.STRIFF(n);
+    const std::string mk = "     " + std::string(marker(W.KSIF(1, n))) + "    " + std::string(marker(W.KSIF(2, n)));
+    if (ct == 8 && !asme_not80) {
+      const float va[8] = {a.io, a.ii, a.it, a.ia, a.ios, a.iis, a.its, a.ias};
+      const float vb[8] = {b.io, b.ii, b.it, b.ia, b.ios, b.iis, b.its, b.ias};
+      std::string r1 = fmt::I(n, 6) + " INITIAL " + marker(W.KSIF(1, n));
+      std::string r2 = fmt::blanks(6) + " FINAL   " + marker(W.KSIF(2, n));
+      for (int i = 0; i < 8; ++i) { r1 += RELFMT(va[i]); r2 += RELFMT(vb[i]); }
+      S.line(r1);
+      S.line(r2);
+      S.D.NLINE += 2;
+      continue;
+    }
+    std::string r = fmt::I(n, 6) + mk;
+    if (asme_not80) {
+      r += fmt::F(a.io, 10, 3) + fmt::F(a.ii, 10, 3) + fmt::F(b.io, 10, 3) + fmt::F(b.ii, 10, 3) +
+           fmt::F(W.FFIN(1, n), 10, 3) + fmt::F(W.FFIN(2, n), 10, 3);
+    } else if (ct == 10 || ct == 12) {
+      for (float v : {a.io, a.ii, a.it, a.ia, b.io, b.ii, b.it, b.ia}) r += fmt::F(v, 10, 3);
+    } else {
+      r += fmt::F(a.io, 10, 3) + fmt::F(a.ii, 10, 3) + fmt::F(b.io, 10, 3) + fmt::F(b.ii, 10, 3);
+    }
+    S.line(r);
+    S.D.NLINE += 1;
+  }
+}
+
+// Load units, load-case data, cold pull, and the tag after the branch. Returns true when
+// another branch follows.
+bool READ56(Statics& S, BranchWork& W) {
+  auto& I = S.I;
+  auto& CON = I.CON;
+  auto& A = S.A;
+  const i32 N = S.D.NRHV;
+  const std::string bname = "branch " + num(I.LS);
+  if (S.D.NLINE > 59) S.HEADER();
+  S.line("");
+  S.line(fmt::blanks(50) + "CASE REFERENCE DATA");
+  S.line(fmt::blanks(50) + std::string(19, '*'));
+  S.D.NLINE += 3;
+
+  binmodel::LoadUnits lu;
+  S.bin->read(lu, "the load units record of " + bname);
+  const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
+  for (int i = 0; i < 6; ++i)
+    GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
+  const UnitName frc[3] = {lu.pforce, lu.eforce, lu.sforce};
+  for (int i = 0; i < 3; ++i)
+    GUNIT(S, frc[i], CON[static_cast<std::size_t>(16 + i)], I.IDUF[static_cast<std::size_t>(2 + i)], 2);
+  CON[19] = CON[10] / CON[11];
+  CON[20] = CON[16] / (CON[12] * CON[12]);
+  CON[21] = CON[17] / (CON[13] * CON[13]);
+  CON[22] = CON[18] / (CON[14] * CON[14]);
+
+  std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
+  for (i32 L = 1; L <= N; ++L)
+    S.bin->read(cases[static_cast<std::size_t>(L - 1)], "load-case record " + num(L) + " of " + bname);
+  const i32 ct = glue::codetyp();
+  const bool shear = ct == 12 && cases[0].shrmi > 0;
+
+  std::string ptext;
+  if (I.IDUF[2] == "BA") {
+    ptext = "BARS)";
+    CON[20] = CON[16];
+  } else {
+    ptext = force_shown(I.IDUF[2]) + "/SQ" + std::string(I.IDUL[8].trimmed()) + ")";
+  }
+  const std::string exp_text = std::string(I.IDUL[6].trimmed()) + "/" +
+                               (I.IDUL[7] == "10" ? std::string("100FT)") : std::string(I.IDUL[7].trimmed()) + ")");
+  const std::string mod_text = force_shown(I.IDUF[3]) + "/SQ" + std::string(I.IDUL[9].trimmed());
+  const std::string str_text = force_shown(I.IDUF[4]) + "/SQ" + std::string(I.IDUL[10].trimmed());
+  const std::string cold_text = std::string(I.IDUL[11].trimmed());
+  if (ct == 12) {
+    S.line("   CASE      EXPANSION    PRESSURE     " + std::string(shear ? "LONG.E" : "E     ") +
+           "     ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" + cold_text + ")" +
+           (shear ? "        G" : "") + "      DESIGN");
+    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  (" + str_text +
+           ")  FACTOR  FACTOR       X          Y          Z" + (shear ? "       (" + mod_text + ")" : "") +
+           "  STRAIN");
+  } else if (ct == 11) {
+    S.line("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS     FC        FCR     WEIGHT    2UDL"
+           "    C O L D    P U L L  (" + cold_text + ")");
+    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
+           ")                   FACTOR  FACTOR       X          Y          Z");
+  } else {
+    S.line("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" +
+           cold_text + ")");
+    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
+           ")  FACTOR  FACTOR       X          Y          Z");
+  }
+  S.line("");
+  S.D.NLINE += 3;
+
+  bool cold = false;
+  for (i32 L = 1; L <= N; ++L) {
+    const auto& c = cases[static_cast<std::size_t>(L - 1)];
+    for (int i = 1; i <= 3; ++i) {
+      const float v = c.cpi[static_cast<std::size_t>(i - 1)];
+      A.CP(i, L) = static_cast<float>(CON[15] * v);
+      if (v != 0) cold = true;
+    }
+    A.REL(L) = static_cast<float>(CON[19] * c.reli);
+    A.PRESS(L) = static_cast<float>(CON[20] * c.presi);
+    A.YM(L) = static_cast<float>(CON[21] * c.ymi);
+    A.ASTRS(L) = static_cast<float>(CON[22] * c.asti);
+    A.SWF(1, L) = c.wefac;
+    A.SWF(2, L) = c.wifac;
+    A.RATIO(L) = c.rati;
+    A.SHRMOD(L) = shear ? static_cast<float>(CON[21] * c.shrmi) : 0.0f;
+    A.DESSTR(L) = c.dessti;
+    A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
+    A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
+
+    std::string r = " " + S.A.NAME(L).str() + "  " + fmt::E(c.reli, 11, 4) + fmt::F(c.presi, 12, 3) +
+                    fmt::E(c.ymi, 12, 4);
+    if (ct == 12) {
+      r += fmt::F(c.asti, 12, 3) + fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
+      for (float v : c.cpi) r += fmt::F(v, 11, 3);
+      if (shear) r += fmt::E(c.shrmi, 12, 4);
+      r += fmt::F(c.dessti, 10, 5);
+    } else {
+      r += c.rati > 0 ? fmt::F(c.rati, 9, 4) : fmt::blanks(9);
+      r += fmt::F(c.asti, 12, 3);
+      if (ct == 11) r += fmt::F(c.alli2, 10, 3) + fmt::F(c.alli3, 10, 3);
+      r += fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
+      for (float v : c.cpi) r += fmt::F(v, 11, 3);
+    }
+    S.line(r);
+    S.D.NLINE += 1;
+  }
+
+  binmodel::ColdPullRecord cp;
+  S.bin->read(cp, "the cold-pull record of " + bname);
+  W.NRCPULL = cp.nrcpull <= 0 ? W.NPP : cp.nrcpull;
+  if (cold) {
+    S.line("");
+    S.line(" COLD PULL ROW NUMBER = " + fmt::I(W.NRCPULL, 4));
+    S.D.NLINE += 2;
+  }
+  return S.bin->read_tag("the record after " + bname) == "3";
+}
+
+// Head, load-case data and unit block of the branch record.
+void BRNSET(Statics& S, BranchWork& W) {
+  auto& AD = S.D.ADRES;
+  auto& A = S.A;
+  const i32 N = S.D.NRHV;
+  AD.ofsold = AD.ofs;
+  sv1::BranchEtc head;
+  head.ls = S.I.LS;
+  head.kmark = {W.KSIF(1, 1), W.KSIF(2, W.NPP)};
+  std::vector<i32> w = sv1::to_words(head);
+  auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
+  auto add2 = [&](const rt::Array<float, 2>& a, int m) {
+    for (i32 L = 1; L <= N; ++L)
+      for (int i = 1; i <= m; ++i) w.push_back(sv1::real_word(a(i, L)));
+  };
+  add(A.ASTRS);
+  add(A.PRESS);
+  add(A.YM);
+  add2(A.SWF, 2);
+  add(A.REL);
+  add2(A.CP, 3);
+  add(A.SHRMOD);
+  add(A.DESSTR);
+  add(A.RATIO);
+  add(A.ALLOW2);
+  add(A.ALLOW3);
+  w.push_back(W.NRCPULL);
+  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_words(u)[0]);
+  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_words(u)[0]);
+  glue::putva(AD.ofsold, w, kVaSv1);
+  AD.ofs = AD.ofsold + AD.lay.lengbr;
+}
+
+}  // namespace
+
+void READBR(Statics& S) {
+  auto& I = S.I;
+  const i32 B = S.D.NBRAN;
+  I.GI.resize(3, B);
+  I.GE.resize(3, B);
+  I.JNT1.resize(B);
+  I.JNT2.resize(B);
+  BranchWork W;
+  I.LS = 0;
+  S.D.EL.h.is = 0;
+  S.D.ADRES2.nrbnd = 0;
+  I.TOTNUMPP = 0;
+  I.nspec = 0;
+  I.ORIGIN.pw = I.ORIGIN.vol = I.ORIGIN.wt = 0;
+  bool more = true;
+  while (more) {
+    if (I.LS == B)
+      S.bin->fail("the file holds more branches than the " + num(B) + " of header record 4");
+    I.LS += 1;
+    S.D.BRANDS = {};
+    binmodel::BranchHead head;
+    READ3(S, W, head);
+    READ4(S, W, head);
+    more = READ56(S, W);
+    BRNSET(S, W);
+    FORELM(S, W);
+    I.TOTNUMPP += S.D.BRANDS.numpp;
+    S.D.BRANDS.ibno = I.LS;
+    S.D.BRANDS.ibads = S.D.ADRES.ofsold;
+    glue::putva(S.D.ADRES.lay.brands(I.LS), sv1::to_words(S.D.BRANDS), kVaSv1);
+  }
+  S.D.IND = S.bin->ind;
+  if (I.LS != B)
+    S.bin->fail("the file holds " + num(I.LS) + " branches, header record 4 gives " + num(B));
+  const double f = S.D.IUNO == 1 ? 39.37007874 : 1000.0;
+  for (auto& o : I.ORIGIN.orset) o *= f;
+}
+
+void BRFLAG(Statics& S, i32 ms, i32 totnumpp) {
+  const auto& L = S.D.ADRES.lay;
+  glue::putva(L.free_word(), std::vector<i32>{S.D.ADRES.ofs, totnumpp}, kVaSv1);
+  for (i32 i = 1; i <= ms; ++i) {
+    const i32 e = glue::getva1(L.iadr1[sv1::kBranchList] + i - 1, kVaSv1);
+    const i32 b = std::abs(e);
+    glue::putva1(L.iadr1[sv1::kBranchList] + ms + b - 1, i, kVaSv1);
+    if (e < 0) glue::putva1(L.brands(b), e, kVaSv1);
+  }
+}
+
+}  // namespace statics

@@ -1,0 +1,72 @@
+// The phase driver and the end of a run.
+#include <algorithm>
+#include <iostream>
+
+#include "glue.hpp"
+#include "rt/system.hpp"
+#include "rt/units.hpp"
+#include "statics/statics.hpp"
+
+namespace statics {
+
+namespace {
+
+void console(const std::string& s) { std::cout << s << std::endl; }
+
+// Closes every open channel; a run that did not complete drops its results file, so that no
+// results file is left that looks complete.
+void close_all(Statics& S, bool complete) {
+  if (!complete && S.sv1_open) {
+    glue::delva(kVaSv1);
+    glue::tlclos(kUnitSv1, 3);
+    S.sv1_open = false;
+    S.open_channels.erase(std::remove(S.open_channels.begin(), S.open_channels.end(), 2), S.open_channels.end());
+  }
+  const std::vector<int> open = S.open_channels;
+  for (int ch : open) CLFL(S, ch);
+  if (!complete) rt::delete_file(glue::job_name() + ".SV1");
+}
+
+}  // namespace
+
+int TALV(Statics& S) {
+  glue::init_modno(5, "Statics");
+  glue::tlinfl("STATICS");
+  console(" ...Reading data");
+  OVL1(S);
+  // The flexibility, load, solution and results phases follow here once they exist; the run
+  // ends after the input phase with the files written so far.
+  return 0;
+}
+
+int run(Statics& S) {
+  int status = 0;
+  std::string message;
+  try {
+    status = TALV(S);
+  } catch (const StopRun& e) {
+    status = e.status();
+    message = e.what();
+  } catch (const std::exception& e) {
+    status = kStatusBadModel;
+    message = e.what();
+  }
+  if (!message.empty()) {
+    const std::string text = " *** ERROR *** " + message;
+    console(text);
+    try {
+      if (rt::unit_is_open(kUnitListing)) S.line(text);
+    } catch (const std::exception&) {
+    }
+  }
+  try {
+    close_all(S, status == 0);
+  } catch (const std::exception& e) {
+    console(std::string(" *** ERROR *** ") + e.what());
+    if (status == 0) status = kStatusBadModel;
+    close_all(S, false);
+  }
+  return status;
+}
+
+}  // namespace statics

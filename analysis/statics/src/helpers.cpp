@@ -1,0 +1,131 @@
+// Bit sets, scratch-file records and element retrieval shared by the statics phases.
+#include <cmath>
+
+#include "glue.hpp"
+#include "rt/units.hpp"
+#include "statics/statics.hpp"
+
+namespace statics {
+
+void SETBIT(i32& iword, i32 bit) { iword |= static_cast<i32>(1u << (bit - 1)); }
+
+void BITCHK(i32 word, i32 bit, bool& non) { non = (static_cast<std::uint32_t>(word) >> (bit - 1)) & 1u; }
+
+namespace {
+
+bool in_set(const rt::Array<i32>& set, i32 is, i32 ib, i32 nb) {
+  const i32 w = (is - 1) / 31 + 1;
+  bool on = false;
+  BITCHK(set(nb * (w - 1) + ib), (is - 1) % 31 + 1, on);
+  return on;
+}
+
+}  // namespace
+
+i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb) {
+  if (!in_set(ih, is, ib, nb)) return 0;
+  return in_set(ms, is, ib, nb) ? -1 : 1;
+}
+
+i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, i32 ilc) {
+  auto set = [&](i32 pos) {
+    const std::size_t w = static_cast<std::size_t>((pos - 1) / 31);
+    bool on = false;
+    if (w < nes.size()) BITCHK(nes[w], (pos - 1) % 31 + 1, on);
+    return on;
+  };
+  i32 adr = S.D.ADRES2.npos2;
+  for (i32 i = 1; i < inp; ++i) adr += set(i) ? 42 * S.D.NRHV : 42;
+  if (set(inp)) adr += 42 * (ilc - 1);
+  return adr;
+}
+
+void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
+  double v[21];
+  glue::getva(iadr, reinterpret_cast<i32*>(v), 42, kVaSv2);
+  int n = 0;
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i; j <= 6; ++j) flex(i, j) = flex(j, i) = v[n++];
+}
+
+void RETREV2(Statics& S, i32 np, i32 l) {
+  double v[18];
+  glue::getva(S.D.ADRES2.npos3 + ((np - 1) * S.D.NRHV + l - 1) * 36, reinterpret_cast<i32*>(v), 36, kVaSv2);
+  for (int j = 0; j < 6; ++j) S.D.DBL.wpp[static_cast<std::size_t>(j)] = v[j];
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 2; ++i) S.D.DBL.swpp(i, j) = v[6 + (j - 1) * 2 + (i - 1)];
+}
+
+void GETRBR(Statics& S, i32 iss, i32& irev) {
+  const auto& L = S.D.ADRES.lay;
+  irev = glue::getva1(L.iadr1[sv1::kBranchList] + iss - 1, kVaSv1);
+  std::vector<i32> w(sv1::kBrandsWords);
+  glue::getva(L.brands(std::abs(irev)), w.data(), sv1::kBrandsWords, kVaSv1);
+  sv1::from_words(w, S.D.BRANDS, "branch directory entry");
+}
+
+void RETREV(Statics& S, i32 irev) {
+  auto& EL = S.D.EL;
+  auto& e = EL.h;
+  const auto& AD = S.D.ADRES;
+  std::vector<i32> w(static_cast<std::size_t>(AD.lay.leng2[3]));
+  glue::getva((EL.inp - 1) * AD.lay.lengpp + AD.ofsold, w.data(), AD.lay.leng2[3], kVaSv1);
+  sv1::from_words(w, e, "element record");
+  if (irev < 1)
+    for (int i = 0; i < 3; ++i) {
+      const float a = e.a[static_cast<std::size_t>(i)];
+      e.a[static_cast<std::size_t>(i)] = -e.at[static_cast<std::size_t>(i)];
+      e.at[static_cast<std::size_t>(i)] = -a;
+    }
+  if (e.ippty == 2 || e.ippty == 6) {
+    double c = 0;
+    for (int i = 0; i < 3; ++i) c += static_cast<double>(e.a[static_cast<std::size_t>(i)]) * e.at[static_cast<std::size_t>(i)];
+    c = std::clamp(c, -1.0, 1.0);
+    const double th = std::acos(c), C = std::sqrt((c + 1) / 2), Sn = std::sqrt(1 - c * c) / 2;
+    for (int i = 0; i < 3; ++i) {
+      const double a = e.a[static_cast<std::size_t>(i)], at = e.at[static_cast<std::size_t>(i)];
+      // Parallel tangents (no turn): both ends at the reference point.
+      const double U = Sn > 0 && C > 0 ? (a - at) / 2 / (Sn / C) : 0.0;
+      const double B = C > 0 ? (a + at) / 2 / C : 0.0;
+      EL.g1[static_cast<std::size_t>(i)] = e.g[static_cast<std::size_t>(i)] + e.bendr * (U * std::cos(th / 2) - B * std::sin(th / 2));
+      EL.g2[static_cast<std::size_t>(i)] = e.g[static_cast<std::size_t>(i)] + e.bendr * (U * std::cos(th / 2) + B * std::sin(th / 2));
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      EL.g1[static_cast<std::size_t>(i)] = e.g[static_cast<std::size_t>(i)] - e.a[static_cast<std::size_t>(i)] * e.flen / 2.0;
+      EL.g2[static_cast<std::size_t>(i)] = e.g[static_cast<std::size_t>(i)] + e.a[static_cast<std::size_t>(i)] * e.flen / 2.0;
+    }
+  }
+}
+
+void READSF(std::vector<double>& c, i32 m, int unit) {
+  std::vector<char> b;
+  if (!rt::read_record(unit, b)) throw rt::IoError("end of file on unit " + std::to_string(unit));
+  if (m < 0 || b.size() < static_cast<std::size_t>(m) * 8)
+    throw rt::IoError("record on unit " + std::to_string(unit) + " is shorter than " + std::to_string(m) + " doubles");
+  c.resize(static_cast<std::size_t>(m));
+  std::memcpy(c.data(), b.data(), static_cast<std::size_t>(m) * 8);
+}
+
+void WRITSF(const std::vector<double>& c, i32 m, int unit) {
+  rt::write_record(unit, c.data(), static_cast<std::size_t>(m) * 8);
+}
+
+void SKPREC(int nch, i32 len) {
+  if (len == 0) return;
+  std::vector<char> b;
+  if (!rt::read_record(nch, b)) throw rt::IoError("end of file on unit " + std::to_string(nch));
+  if (len < 0 || b.size() < static_cast<std::size_t>(len) * 4)
+    throw rt::IoError("record on unit " + std::to_string(nch) + " is shorter than " + std::to_string(len) + " values");
+}
+
+i32 ALLOCATED_MEMORY(const Statics& S) {
+  const auto& A = S.A;
+  std::size_t words = 2 * A.NAME.size() + A.DCWT.size() + A.DCWIN.size() + A.NIP.size() + A.NEP.size() +
+                      A.ASTRS.size() + A.PRESS.size() + A.YM.size() + A.REL.size() + A.RATIO.size() +
+                      A.DESSTR.size() + A.ALLOW2.size() + A.ALLOW3.size() + A.SHRMOD.size() + A.SWF.size() +
+                      A.CP.size();
+  return static_cast<i32>(words);
+}
+
+}  // namespace statics

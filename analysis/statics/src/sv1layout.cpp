@@ -1,0 +1,47 @@
+#include "statics/sv1layout.hpp"
+
+#include <cstring>
+#include <limits>
+
+namespace sv1 {
+
+Layout compute_layout(i32 ipos, const Counts& c) {
+  Layout L;
+  L.ipos = ipos;
+  L.N = c.N;
+  // Lengths in 64 bits first: the counts come from files.
+  const long long N = c.N, D = c.D, W = c.W, B = c.B, Q = c.Q, A = c.A, T = c.T, C = c.C;
+  const long long len1[kNumGroups] = {kMainWords, 2 * N, 3 * D + 6 * W, 0, 2 * B, 20 * B, 2 * C, N + 11,
+                                      2, 3 * Q, 3 * A, 6 * N * Q, 6 * A * N, 13 * T, 2 * (B + 1)};
+  const long long lengbr = 26 * N + 36, lengpp = 24 * N + 12 * D + 47;
+  long long adr = ipos;
+  constexpr long long kMax = std::numeric_limits<i32>::max();
+  for (int k = 0; k < kNumGroups; ++k) {
+    if (len1[k] < 0 || adr + len1[k] > kMax) throw LayoutError("results file layout: counts too large");
+    L.leng1[k] = static_cast<i32>(len1[k]);
+    L.iadr1[k] = static_cast<i32>(adr);
+    adr += len1[k];
+  }
+  if (lengpp > kMax / 64 || lengbr > kMax / 64) throw LayoutError("results file layout: counts too large");
+  L.first_branch = static_cast<i32>(adr);
+  L.leng2 = {18, static_cast<i32>(14 * N + 18), static_cast<i32>(12 * N), 47,
+             static_cast<i32>(12 * (N + D)), static_cast<i32>(12 * N)};
+  L.iadr2 = {0, 18, static_cast<i32>(14 * N + 36), 0, 47, static_cast<i32>(12 * (N + D) + 47)};
+  L.lengbr = static_cast<i32>(lengbr);
+  L.lengpp = static_cast<i32>(lengpp);
+  return L;
+}
+
+i32 real_word(float v) {
+  i32 w;
+  std::memcpy(&w, &v, 4);
+  return w;
+}
+
+float word_real(i32 w) {
+  float v;
+  std::memcpy(&v, &w, 4);
+  return v;
+}
+
+}  // namespace sv1

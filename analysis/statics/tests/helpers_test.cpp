@@ -1,0 +1,181 @@
+// Record helpers of the statics phases: bit sets, load-vector indexing, flexibility addresses,
+// and element retrieval with end coordinates.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "rt/units.hpp"
+#include "run_program.hpp"
+#include "statics/statics.hpp"
+#include "talv/virtual_arrays.hpp"
+
+using namespace statics;
+
+TEST(StaticsHelpers, LoadVectorIndex) {
+  Statics S;
+  S.D.NRHV = 5;
+  EXPECT_EQ(ILB(S, 3, 2), 8);
+  EXPECT_EQ(ILB(S, 1, 1), 1);
+}
+
+TEST(StaticsHelpers, BitSetsHold31PositionsPerWord) {
+  rt::Array<i32> w(2);
+  auto set = [&](i32 pos) { SETBIT(w((pos - 1) / 31 + 1), (pos - 1) % 31 + 1); };
+  set(31);
+  set(32);
+  EXPECT_EQ(w(1), 1 << 30);   // highest bit of the first word, sign bit unused
+  EXPECT_EQ(w(2), 1);         // lowest bit of the second word
+  bool on = false;
+  BITCHK(w(1), 31, on);
+  EXPECT_TRUE(on);
+  BITCHK(w(1), 30, on);
+  EXPECT_FALSE(on);
+}
+
+TEST(StaticsHelpers, MembershipOfTwoSets) {
+  // Two columns (NB = 2); position 3 of column 2 lives in word 1 of that column: element 2.
+  rt::Array<i32> ih(4), ms(4);
+  SETBIT(ih(2), 3);
+  EXPECT_EQ(H(3, 2, ih, ms, 2), 1);
+  SETBIT(ms(2), 3);
+  EXPECT_EQ(H(3, 2, ih, ms, 2), -1);
+  EXPECT_EQ(H(3, 1, ih, ms, 2), 0);   // not in the first set of column 1
+  SETBIT(ms(1), 4);
+  EXPECT_EQ(H(4, 1, ih, ms, 2), 0);   // in the second set only
+  // Position 33 is in word 2 of its column: element NB * 1 + IB.
+  SETBIT(ih(2 + 1), 2);
+  EXPECT_EQ(H(33, 1, ih, ms, 2), 1);
+}
+
+TEST(StaticsHelpers, FlexibilityAddresses) {
+  Statics S;
+  S.D.NRHV = 4;
+  S.D.ADRES2.npos2 = 100;
+  std::vector<i32> nes(2, 0);
+  SETBIT(nes[0], 2);   // piece 2 has one flexibility per load vector
+  EXPECT_EQ(IAD2(S, nes, 1, 3, 1), 100);
+  EXPECT_EQ(IAD2(S, nes, 2, 3, 3), 100 + 42 + 42 * 2);
+  EXPECT_EQ(IAD2(S, nes, 3, 3, 3), 100 + 42 + 42 * 4);
+}
+
+// Element retrieval over a real paged file.
+class RetrevTest : public ::testing::Test {
+ protected:
+  RetrevTest() : dir_("retrev") {
+    rt::OpenSpec o;
+    o.name = dir_.str() + "/R.SV1";
+    o.access = rt::Access::Direct;
+    o.form = rt::Form::Unformatted;
+    o.status = rt::Status::Replace;
+    o.recl = 512;
+    EXPECT_EQ(rt::open_unit(kUnitSv1, o), 0);
+    VIRTUAL_ARRAYS::INIVA(kCacheWords);
+    VIRTUAL_ARRAYS::NEWVA(kVaSv1, kUnitSv1);
+    sv1::Counts c;
+    c.N = 1;
+    c.B = 1;
+    S.D.ADRES.lay = sv1::compute_layout(2, c);
+    S.D.ADRES.ofsold = 1000;
+  }
+  ~RetrevTest() override {
+    VIRTUAL_ARRAYS::DELVA(kVaSv1);
+    rt::close_unit(kUnitSv1);
+  }
+  void store(i32 inp, const sv1::ElementHead& e) {
+    auto w = sv1::to_words(e);
+    VIRTUAL_ARRAYS::PUTVA((inp - 1) * S.D.ADRES.lay.lengpp + 1000, w.data(), 47, kVaSv1);
+  }
+  testrun::TempDir dir_;
+  Statics S;
+};
+
+// 90 degree bend of radius 100 with its centre at (400, 100, 0): ends at the tangent points
+// (400, 0, 0) and (500, 100, 0).
+TEST_F(RetrevTest, BendEndsAtItsTangentPoints) {
+  sv1::ElementHead e;
+  e.ippty = 2;
+  e.g = {400, 100, 0};
+  e.a = {1, 0, 0};
+  e.at = {0, 1, 0};
+  e.bendr = 100;
+  e.flen = 100;
+  store(2, e);
+  S.D.EL.inp = 2;
+  RETREV(S, 1);
+  EXPECT_NEAR(S.D.EL.g1[0], 400.0, 1e-4);
+  EXPECT_NEAR(S.D.EL.g1[1], 0.0, 1e-4);
+  EXPECT_NEAR(S.D.EL.g2[0], 500.0, 1e-4);
+  EXPECT_NEAR(S.D.EL.g2[1], 100.0, 1e-4);
+}
+
+TEST_F(RetrevTest, ReversedStraightExchangesItsEnds) {
+  sv1::ElementHead e;
+  e.ippty = 1;
+  e.g = {50, 0, 0};
+  e.a = e.at = {1, 0, 0};
+  e.flen = 100;
+  store(1, e);
+  S.D.EL.inp = 1;
+  RETREV(S, 1);
+  EXPECT_DOUBLE_EQ(S.D.EL.g1[0], 0.0);
+  EXPECT_DOUBLE_EQ(S.D.EL.g2[0], 100.0);
+  RETREV(S, -1);
+  EXPECT_FLOAT_EQ(S.D.EL.h.a[0], -1.0f);
+  EXPECT_DOUBLE_EQ(S.D.EL.g1[0], 100.0);
+  EXPECT_DOUBLE_EQ(S.D.EL.g2[0], 0.0);
+}
+
+TEST_F(RetrevTest, FlexibilityTriangleSpreadsSymmetrically) {
+  rt::OpenSpec o;
+  o.name = dir_.str() + "/R.SV2";
+  o.access = rt::Access::Direct;
+  o.form = rt::Form::Unformatted;
+  o.status = rt::Status::Replace;
+  o.recl = 512;
+  ASSERT_EQ(rt::open_unit(10, o), 0);
+  VIRTUAL_ARRAYS::NEWVA(kVaSv2, 10);
+  double v[21];
+  for (int k = 0; k < 21; ++k) v[k] = k + 1;
+  VIRTUAL_ARRAYS::PUTVA(300, v, 42, kVaSv2);
+  rt::Array<double, 2> f(6, 6);
+  RDFLX(300, f);
+  EXPECT_EQ(f(1, 1), 1.0);
+  EXPECT_EQ(f(1, 6), 6.0);
+  EXPECT_EQ(f(6, 1), 6.0);
+  EXPECT_EQ(f(2, 2), 7.0);
+  EXPECT_EQ(f(3, 2), 8.0);
+  EXPECT_EQ(f(6, 6), 21.0);
+  VIRTUAL_ARRAYS::DELVA(kVaSv2);
+  rt::close_unit(10, rt::Dispose::Delete);
+}
+
+TEST(StaticsUnits, LookupsAndDefaults) {
+  Statics S;
+  double con = 0;
+  UnitName u;
+  S.D.IUNO = 2;
+  UNITS(S, UnitName(""), con, u, 1);
+  EXPECT_EQ(con, 1.0);
+  EXPECT_EQ(u, "MM");
+  UNITS(S, UnitName("10"), con, u, 1);   // not known to UNITS
+  EXPECT_EQ(con, 1.0);
+  UNITS(S, UnitName("KG"), con, u, 2);
+  EXPECT_EQ(con, 9.80665);
+  EXPECT_EQ(u, "KG");
+  S.D.IUNO = 1;
+  con = -1;
+  u = "XX";
+  GUNIT(S, UnitName("FT"), con, u, 1);
+  EXPECT_EQ(con, 12.0);
+  EXPECT_EQ(u, "FT");
+  GUNIT(S, UnitName(""), con, u, 1);     // blank: unchanged
+  GUNIT(S, UnitName("YD"), con, u, 1);   // unknown: unchanged
+  EXPECT_EQ(con, 12.0);
+  EXPECT_EQ(u, "FT");
+  GUNIT(S, UnitName("10"), con, u, 1);
+  EXPECT_EQ(con, 1200.0);
+  S.D.IUNO = 3;
+  GUNIT(S, UnitName("BA"), con, u, 2);
+  EXPECT_EQ(con, 0.010197);
+}

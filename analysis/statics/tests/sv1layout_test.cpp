@@ -1,0 +1,118 @@
+#include "statics/sv1layout.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace sv1;
+
+// Record sizes are fixed by the file: every reader relies on them.
+TEST(Sv1Records, WordCounts) {
+  EXPECT_EQ(to_words(MainT{}).size(), 131u);
+  EXPECT_EQ(to_words(BrandsT{}).size(), 20u);
+  EXPECT_EQ(to_words(BranchEtc{}).size(), 18u);
+  EXPECT_EQ(to_words(ElementHead{}).size(), 47u);
+  EXPECT_EQ(to_words(TeeRecord{}).size(), 13u);
+  EXPECT_EQ(to_words(InconT{}).size(), 11u);
+}
+
+TEST(Sv1Records, MainTOffsets) {
+  MainT m;
+  m.ncalc = "CALC";
+  m.istat = 2;
+  m.iscm = pack_iscm(13);
+  m.fmu = 0.3f;
+  m.vertical = 7;
+  m.ncodet = 66;
+  auto w = to_words(m);
+  EXPECT_EQ(w[104], 2);
+  EXPECT_EQ(w[115] & 0xFFFF, 13);
+  EXPECT_EQ(w[115] >> 16, 6084);
+  EXPECT_FLOAT_EQ(word_real(w[127]), 0.3f);
+  EXPECT_EQ(w[129], 66);
+  EXPECT_EQ(w[130], 7);
+  // "CALC" then blanks, four characters per word in reading order.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(w.data()), 16), "CALC            ");
+}
+
+TEST(Sv1Records, ElementHeadOffsets) {
+  ElementHead e;
+  e.ippty = 2;
+  e.g = {1.5, 0, 0};
+  e.flen = 12.5f;
+  e.kin = 11;
+  e.sifin.io = 2.0f;
+  e.siffl.ias = 3.0f;
+  e.dumrd[4] = 9.0f;
+  auto w = to_words(e);
+  EXPECT_EQ(w[2], 2);
+  double g1;
+  std::memcpy(&g1, &w[3], 8);   // double, low half first
+  EXPECT_EQ(g1, 1.5);
+  EXPECT_FLOAT_EQ(word_real(w[18]), 12.5f);
+  EXPECT_EQ(w[20], 11);
+  EXPECT_FLOAT_EQ(word_real(w[22]), 2.0f);
+  EXPECT_FLOAT_EQ(word_real(w[37]), 3.0f);
+  EXPECT_FLOAT_EQ(word_real(w[46]), 9.0f);
+  ElementHead back;
+  from_words(w, back, "element");
+  EXPECT_EQ(back.kin, 11);
+  EXPECT_FLOAT_EQ(back.siffl.ias, 3.0f);
+}
+
+// Hand-computed directory: chain of three labels (2, 3 and 1 ends) gives ipos = 23;
+// N = 3 load vectors, B = 2 branches, Q = 1, A = 1, no D, W or tees.
+TEST(Sv1Layout, SmallJobByHand) {
+  const i32 ipos = kChainFirst + chain_item_words(2) + chain_item_words(3) + chain_item_words(1);
+  ASSERT_EQ(ipos, 23);
+  Counts c;
+  c.N = 3; c.B = 2; c.Q = 1; c.A = 1;
+  Layout L = compute_layout(ipos, c);
+  const i32 expect[15] = {23, 154, 160, 160, 160, 164, 204, 336, 350, 352, 355, 358, 376, 394, 394};
+  for (int k = 0; k < 15; ++k) EXPECT_EQ(L.iadr1[k], expect[k]) << "group " << k;
+  EXPECT_EQ(L.first_branch, 400);
+  EXPECT_EQ(L.lengbr, 26 * 3 + 36);
+  EXPECT_EQ(L.lengpp, 24 * 3 + 47);
+  EXPECT_EQ(L.code_pair(66), L.iadr1[6] + 130);     // last two words of group 6
+  EXPECT_EQ(L.code_pair(66) + 2, L.iadr1[7]);
+  EXPECT_EQ(L.brands(2), 164 + 20);
+  EXPECT_EQ(L.element(400, 2), 400 + 114 + 119);
+  EXPECT_EQ(L.status_word(3), 338);
+  EXPECT_EQ(L.incon(), 339);
+  EXPECT_EQ(L.constraint_load(1, 2), 358 + 6);
+  EXPECT_EQ(L.anchor_load(1, 3), 376 + 12);
+  EXPECT_EQ(L.leng2[1], 14 * 3 + 18);
+  EXPECT_EQ(L.iadr2[2], 14 * 3 + 36);
+  EXPECT_EQ(L.iadr2[5], 12 * 3 + 47);
+  // Load-case member 6 (cp, three words per vector) of vector 2.
+  EXPECT_EQ(L.loadcase_offset(6, 3, 2), 18 + 18 + 3);
+}
+
+TEST(Sv1Layout, EmptyGroupsShareAddresses) {
+  Counts c;
+  c.N = 2; c.B = 1;   // no D, W, Q, A, T
+  Layout L = compute_layout(10, c);
+  EXPECT_EQ(L.leng1[2], 0);
+  EXPECT_EQ(L.iadr1[4], L.iadr1[1] + 4);
+  EXPECT_EQ(L.iadr1[10], L.iadr1[9]);
+  EXPECT_EQ(L.iadr1[12], L.iadr1[11]);
+  EXPECT_EQ(L.iadr1[14], L.iadr1[13]);
+}
+
+TEST(Sv1Layout, DirectionGroupLength) {
+  Counts c;
+  c.N = 1; c.B = 1; c.D = 2; c.W = 3;
+  Layout L = compute_layout(2, c);
+  EXPECT_EQ(L.leng1[2], 3 * 2 + 6 * 3);
+  EXPECT_EQ(L.lengpp, 24 + 24 + 47);
+}
+
+TEST(Sv1Layout, CountsBeyondTheWordRangeAreRefused) {
+  Counts c;
+  c.N = 496; c.B = 200000000;
+  EXPECT_THROW(compute_layout(2, c), LayoutError);
+}
+
+TEST(Sv1Layout, IscmWord) {
+  EXPECT_EQ(iscm_code(pack_iscm(45)), 45);
+  EXPECT_EQ(iscm_version(pack_iscm(45)), 6084);
+  EXPECT_EQ(pack_iscm(1), 1 + 6084 * 65536);
+}
