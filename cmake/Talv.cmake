@@ -11,9 +11,7 @@ function(talv_test name)
   target_compile_definitions(${name} PRIVATE
     TALV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TALV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  set(props "")
-  if(T_ENV)
-    set(props PROPERTIES ENVIRONMENT "${T_ENV}")
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${props})
+  # Widgets in tests never need a display.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
 endfunction()
