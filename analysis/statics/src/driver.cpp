@@ -6,6 +6,12 @@
 #include "rt/system.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
+#ifdef STATICS_HAVE_FLEX
+#include "statics/flex/flex.hpp"
+#endif
+#ifdef STATICS_HAVE_LOADS
+#include "statics/loads.hpp"
+#endif
 
 namespace statics {
 
@@ -34,8 +40,16 @@ int TALV(Statics& S) {
   glue::tlinfl("STATICS");
   console(" ...Reading data");
   OVL1(S);
-  // The flexibility, load, solution and results phases follow here once they exist; the run
-  // ends after the input phase with the files written so far.
+#ifdef STATICS_HAVE_FLEX
+  console(" ...Forming flexibilities");
+  OVL2(S);  // keeps its flexibility state in flex::module_state() for the later phases
+  flex::TALS53& F = flex::module_state();
+#ifdef STATICS_HAVE_LOADS
+  console(" ...Reading constraint and code compliance data");
+  LOAD_ARRAYS L;
+  OVL3(S, L, F.SWS);
+#endif
+#endif
   return 0;
 }
 

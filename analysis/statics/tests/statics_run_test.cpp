@@ -19,8 +19,13 @@ class StaticsRun : public ::testing::Test {
   StaticsRun() : dir_(::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     job_ = dir_.str() + "/SMALLJOB";
   }
+  // The load phase needs the job's design-code group: an empty B31.3 group when the model has none.
+  static binmodel::Model with_code_group(binmodel::Model m) {
+    if (!m.combinations) m.combinations = binmodel::CombinationGroup{};
+    return m;
+  }
   testrun::Result run(const binmodel::Model& m) {
-    EXPECT_EQ(binmodel::write_model_file(job_ + ".BIN", m, 90), 0);
+    EXPECT_EQ(binmodel::write_model_file(job_ + ".BIN", with_code_group(m), 90), 0);
     return run_only();
   }
   testrun::Result run_only() { return testrun::run(kStatics, {job_}, dir_.str() + "/console.txt"); }
@@ -96,8 +101,9 @@ TEST_F(StaticsRun, SmallJobResultsFile) {
   EXPECT_EQ(f.i(160), 1);
   EXPECT_EQ(f.i(161), 2);
 
-  // Group 8: free address and pieces.
-  EXPECT_EQ(f.i(348), 864);
+  // Group 8: free address and pieces. The load phase places the B31.3 combination block (its
+  // count word alone, no combinations) at 864 and moves the free address past it.
+  EXPECT_EQ(f.i(348), 864 + 1);
   EXPECT_EQ(f.i(349), 2);
 
   // Branch directory.
@@ -126,7 +132,7 @@ TEST_F(StaticsRun, SmallJobResultsFile) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(f.r(lc + 0 + k), 137.9f);                        // astrs
     EXPECT_FLOAT_EQ(f.r(lc + 3 + k), 2.0f * (k + 1));                // pressure, N/mm2
-    EXPECT_FLOAT_EQ(f.r(lc + 6 + k), 200000.0f);                     // ym as given
+    EXPECT_FLOAT_EQ(f.r(lc + 6 + k), 1.0f / 200000.0f);              // 1/E as given
     EXPECT_FLOAT_EQ(f.r(lc + 9 + 2 * k), 1.0f);                      // weight factor
     EXPECT_FLOAT_EQ(f.r(lc + 15 + k), 0.001f * (k + 1));             // mm per m
     EXPECT_FLOAT_EQ(f.r(lc + 33 + k), 1.0f);                         // eratio
@@ -199,7 +205,7 @@ TEST_F(StaticsRun, BendBetweenTwoStraights) {
   EXPECT_NEAR(s2.g[1], 300.0, 1e-3);
   // Branch 2 follows three element records; the free address after all five elements.
   EXPECT_EQ(f.brands(182).ibads, 398 + 114 + 3 * 119);
-  EXPECT_EQ(f.i(348), 398 + 2 * 114 + 4 * 119);
+  EXPECT_EQ(f.i(348), 398 + 2 * 114 + 4 * 119 + 1);   // + the empty combination block
   // End directions: along X at the start, along Y at the end.
   auto h = f.branch_head(398);
   EXPECT_FLOAT_EQ(h.ends[0].dc[0], 1.0f);
@@ -353,7 +359,7 @@ TEST_F(StaticsRun, TeeAtThreeEnds) {
   EXPECT_EQ(f.branch_head(696).tee[0], -1);   // run: start end of branch 2
   EXPECT_EQ(f.branch_head(929).tee[0], 1);    // branch pipe
   EXPECT_EQ(f.branch_head(929).tee[1], 0);
-  EXPECT_EQ(f.i(377), 929 + 114 + 119);       // free address
+  EXPECT_EQ(f.i(377), 929 + 114 + 119 + 1);   // free address, past the empty combination block
 }
 
 TEST_F(StaticsRun, MoreTeesThanTheModelAllowsFor) {
@@ -434,7 +440,7 @@ TEST_F(StaticsRun, PieceCodesReducersAndPieceLimit) {
   auto b3 = f.brands(L.brands(3));
   EXPECT_EQ(b3.numpp, 20);
   EXPECT_EQ(f.i(L.free_word() + 1), 3 + 3 + 20);
-  EXPECT_EQ(f.i(L.free_word()), b3.ibads + L.lengbr + 20 * L.lengpp);
+  EXPECT_EQ(f.i(L.free_word()), b3.ibads + L.lengbr + 20 * L.lengpp + 1);   // + the empty combination block
 }
 
 // Unit names left blank keep the previous branch's units, for the coordinates as well.
@@ -586,7 +592,7 @@ TEST_F(StaticsRun, BulletinBesideTheProgram) {
     std::ofstream b(bin + "/TL5MOD.REC");
     b << "KNOWN PROBLEM 1   \n" << "SECOND LINE\n";
   }
-  ASSERT_EQ(binmodel::write_model_file(job_ + ".BIN", testjob::small_model(), 90), 0);
+  ASSERT_EQ(binmodel::write_model_file(job_ + ".BIN", with_code_group(testjob::small_model()), 90), 0);
   auto r = testrun::run(bin + "/statics", {job_}, dir_.str() + "/console.txt");
   ASSERT_EQ(r.status, 0) << r.out;
   const std::string lst = listing();

@@ -1,0 +1,108 @@
+// Flexibility phase of the statics solver (module TALS53): for every branch its flexibility
+// about the global origin per load case (.SV2), its free-end vector (.DA1), its distributed-load
+// resultants (SWS), and per element its own flexibility and load data (.SV2).
+//
+// .SV2 layout (words; word 0 the record count of the paged file):
+//   1 ..               branch lookup, 7 words per branch position p at 7(p-1)+1:
+//                      ibno = p, numpp, npos1, npos2, npos3, nes(2)
+//   jpos1 = 7 NBRAN+1  branch flexibilities: per branch NRHV blocks of 42 words (21 doubles)
+//   jpos2              element flexibilities, 42 words each; an element whose bit is set in
+//                      nes has one per load case, any other one for all load cases
+//   jpos3              element load data: per element NRHV records of 36 words, wpp(6) then
+//                      swpp(2,6) in column order
+// A symmetric 6x6 matrix is stored as its upper triangle, row by row.
+// .DA1 record p: W(6, NRHV) of branch position p, the negated free-end vector per load case.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "statics/flex/flexcalc.hpp"
+#include "statics/statics.hpp"
+
+namespace statics::flex {
+
+// ADJACENT_PIPE_T: the stored neighbour of the current element; ippty -1 when there is none.
+struct ADJACENT_PIPE_T {
+  i32 ippty = -1;
+  float odp = 0, thikp = 0;
+  std::array<float, 2> sw{};
+};
+
+// LOOKUP_NVA2_TYPE: the 7 lookup words of a branch in the .SV2.
+struct LOOKUP_NVA2_TYPE {
+  i32 ibno = 0, numpp = 0, npos1 = 0, npos2 = 0, npos3 = 0;
+  std::array<i32, 2> nes{};
+};
+
+// TPIECE_TYPE: a tee record of the results file, completed with the normal to the plane of run
+// and branch and the sine of the angle between them.
+struct TPIECE_TYPE {
+  sv1::TeeRecord t;
+  F3 dc_3{};
+  float s = 0;
+};
+
+// BRANCH_FLEX_TYPE: an ASME III Class 1 branch pipe (index 1 start, 2 finish in traversal order).
+struct BRANCH_FLEX_TYPE {
+  std::array<float, 2> rl{};      // rigid length inside the run pipe
+  float flen = 0;                 // length of the pipe element
+  V3 g{};                         // its midpoint
+  std::array<float, 2> rpad{}, r2{}, l1{}, thetan{};
+};
+
+// The in-memory members of the element being processed.
+struct ElementExtra {
+  float fi = 0, area = 0, rp = 0;
+  double psi = 0, c = 1, s = 0, cosa = 1, sina = 0;
+};
+
+// State of the phase.
+struct TALS53 {
+  // Kept for the load and solution phases.
+  rt::Array<double, 2> SWS;   // (6, NRHV * NBRAN): column ILB(ilc, p)
+  rt::Array<double, 2> W;     // (6, NRHV): free-end vector of the branch last formed
+  bool DESWRN = false;        // the design-strain warning was given
+
+  // Current branch and element.
+  sv1::BranchEtc BRANREC;
+  std::array<i32, 4> ITEE{};  // tee(1), tee(2), kmark(1), kmark(2)
+  i32 NRCPULL = 0;
+  ADJACENT_PIPE_T PREV, NEXT;
+  ElementExtra X;
+  ElementLoads DBL;
+  MBEND_TYPE MBEND;
+  TPIECE_TYPE TP1, TP2;
+  BRANCH_FLEX_TYPE FTEE;
+  LOOKUP_NVA2_TYPE LOOKUP;
+  std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
+};
+
+// The phase entry: run after the input phase (OVL1) with its files still open.
+void OVL2(Statics& S, TALS53& F);
+
+// .SV2 group starts for TOTNUMPP elements of the whole model.
+void ADPOS2(Statics& S, i32 totnumpp);
+
+namespace detail {
+// The element loop of one branch, at position p (the branch record already read).
+void SETFLX(Statics& S, TALS53& F, i32 p);
+// All load cases of the current element EL.
+void FLX5A(Statics& S, TALS53& F, i32 p);
+// True when end e of the current element is a Class 1 branch pipe end at a tee.
+bool BRANCHPIPE(const Statics& S, const TALS53& F, int e);
+// Stops the run naming the current branch and piece.
+[[noreturn]] void geometry_error(const Statics& S, const std::string& what);
+}  // namespace detail
+
+}  // namespace statics::flex
+
+namespace statics {
+// The flexibility phase as the phase driver calls it, on the module state of TALS53
+// (flex::module_state()), which is started afresh here and kept for the later phases.
+void OVL2(Statics& S);
+namespace flex {
+TALS53& module_state();
+}
+}  // namespace statics

@@ -1,0 +1,433 @@
+// Flexibility phase: the element routine and the kinds of element (straights, bends, mitres,
+// reducers, special and rigid pieces, ASME III Class 1 branch pipes).
+#include <cmath>
+#include <cstring>
+
+#include "flex_internal.hpp"
+#include "rt/format.hpp"
+#include "talv/design_codes.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace statics::flex::detail {
+
+namespace {
+
+using Cold = std::array<double, 3>;
+
+// Per load case: the branch's columns and the values of the accumulation.
+struct CaseRefs {
+  i32 ilc;
+  CaseValues cv;
+  LoadSet ls;
+  double* SWS;
+  double* W;
+};
+
+void clear_piece(ElementLoads& D) {
+  D.d.fill(0);
+  D.def.fill(0);
+  D.swpp.fill(0);
+  D.wpp.fill(0);
+}
+
+// BS 7159: a given shear modulus replaces one plus Poisson's ratio by E / 2G for the load case.
+struct ModulusSubstitution {
+  Statics& S;
+  float old = 0;
+  ModulusSubstitution(Statics& s, i32 ilc) : S(s) {
+    const float g = S.A.SHRMOD(ilc), ym = S.A.YM(ilc);
+    if (g > 1.0e-5f && ym > 0) {
+      old = S.D.OVLA.fmu;
+      S.D.OVLA.fmu = g / (2 * ym);
+    }
+  }
+  ~ModulusSubstitution() {
+    if (old > 1.0e-5f) S.D.OVLA.fmu = old;
+  }
+};
+
+void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f) {
+  auto& e = S.D.EL.h;
+  const auto& X = F.X;
+  S.D.EL.u = bend_axes(e.a, e.at, X.c, X.s);
+  for (std::size_t i = 0; i < 3; ++i)
+    F.DBL.wpp[i] += (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * S.A.REL(c.ilc);
+  const BendAngles b{X.psi, X.cosa, X.sina, X.c, X.s};
+  FLXBE(b, f.shf, f.fki, f.fko, f.fkt, e.bendr, S.D.EL.u, e.g, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, F.DBL.d,
+        F.DBL.def, F.DBL.swpp);
+}
+
+// The mitre's pieces, each added to the branch and to the compound record.
+void SETMIT(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
+  auto& e = S.D.EL.h;
+  auto& D = F.DBL;
+  const auto& M = F.MBEND;
+  const Factors f = FLXFCT(S, F, c.ilc, S.A.PRESS(c.ilc), S.A.DESSTR(c.ilc));
+  COMPEL_DATA_T cd;
+  const V3 GB = e.g;
+  const double REL = S.A.REL(c.ilc), FLNEG = sv1::word_real(e.kfin);
+  const bool chain = M.iclwid == 1;
+  BendAngles b{F.X.psi, F.X.cosa, F.X.sina, F.X.c, F.X.s};
+  double R = e.bendr;
+  i32 N = 1;
+  if (chain) {
+    N = M.njoint + 1;
+    R = M.rmit;
+    double cs = 0;
+    for (int i = 1; i <= 3; ++i) cs += static_cast<double>(M.am(1, i)) * M.am(2, i);
+    b = bend_angles(cs);
+    b.psi = 2.0 * M.psim;
+  }
+  const double PSIM2R = R * b.s / b.c;
+  auto row = [](const rt::Array<float, 2>& m, int K) { return F3{m(K, 1), m(K, 2), m(K, 3)}; };
+  for (i32 K = 1; K <= N; ++K) {
+    if (chain) {
+      const double fl = (K == 1 || K == N) ? M.reall / 2.0 : M.reall;
+      const F3 a = row(M.am, K);
+      for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = (K == 1 ? D.wpp[i] : 0.0) + a[i] * fl * REL;
+      for (std::size_t i = 3; i < 6; ++i) D.wpp[i] = 0;
+      const F3 s = row(M.scoord, K);
+      const V3 g = {s[0] + GB[0], s[1] + GB[1], s[2] + GB[2]};
+      FLXTG(g, a, fl, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+      COMPEL(D, g, cd, e.swi, c.cv, c.ls, c.SWS, c.W);
+    }
+    if (K > M.njoint) continue;
+    D.d.fill(0);
+    F3 a = e.a, at = e.at;
+    V3 g = GB;
+    if (chain) {
+      a = row(M.am, K);
+      at = row(M.am, K + 1);
+      const F3 bc = row(M.bcoord, K);
+      g = {bc[0] + GB[0], bc[1] + GB[1], bc[2] + GB[2]};
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      D.wpp[i] = (static_cast<double>(at[i]) + a[i]) * REL * PSIM2R;
+      if (K == 1) D.wpp[i] += a[i] * REL * FLNEG;
+      // One equivalent bend: its only piece carries the cold pull, as the first straight of a chain does.
+      if (K == 1 && !chain) D.wpp[i] += cold[i];
+    }
+    for (std::size_t i = 3; i < 6; ++i) D.wpp[i] = 0;
+    const auto u = bend_axes(a, at, b.c, b.s);
+    FLXBE(b, f.shf, f.fki, f.fko, f.fkt, R, u, g, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+    COMPEL(D, g, cd, e.swi, c.cv, c.ls, c.SWS, c.W);
+  }
+  compound_result(D, cd);
+}
+
+// ASME III reducer: two halves with the sections and intensities of the pipes they adjoin.
+void FLXRDU(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
+  auto& e = S.D.EL.h;
+  auto& D = F.DBL;
+  const sv1::ElementHead saved = e;
+  const ElementExtra savedX = F.X;
+  const double FL = e.flen * 0.5;
+  const F3 A = e.a;
+  const V3 g = e.g;
+  const double REL = S.A.REL(c.ilc);
+  COMPEL_DATA_T cd;
+  // In traversal order: on a reversed branch the stored next element comes first.
+  const bool fwd = S.D.BRANDS.ibno > 0;
+  const ADJACENT_PIPE_T& before = fwd ? F.PREV : F.NEXT;
+  const ADJACENT_PIPE_T& after = fwd ? F.NEXT : F.PREV;
+  std::array<float, 2> SWT = e.swi;
+  auto take = [&](const ADJACENT_PIPE_T& n) {
+    if (n.ippty <= 0 || !(n.odp > n.thikp && n.thikp > 0)) return;
+    e.odp = n.odp;
+    e.thikp = n.thikp;
+    SWT = n.sw;
+  };
+  for (int half = 1; half <= 2; ++half) {
+    take(half == 1 ? before : after);
+    const Section sec = section_values(e.odp, e.thikp);
+    F.X.rp = sec.rp;
+    F.X.area = sec.area;
+    F.X.fi = sec.fi;
+    e.flen = static_cast<float>(FL);
+    const Factors f = FLXFCT(S, F, c.ilc, S.A.PRESS(c.ilc), 0.0f);
+    const double side = half == 1 ? -0.5 : 0.5;
+    const V3 G = {g[0] + A[0] * FL * side, g[1] + A[1] * FL * side, g[2] + A[2] * FL * side};
+    for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = REL * A[i] * FL + (half == 1 ? cold[i] : 0.0);
+    for (std::size_t i = 3; i < 6; ++i) D.wpp[i] = 0;
+    FLXTG(G, A, FL, f.shf, SWT, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+    COMPEL(D, G, cd, SWT, c.cv, c.ls, c.SWS, c.W);
+  }
+  compound_result(D, cd);
+  e = saved;
+  F.X = savedX;
+}
+
+void SETSPL(Statics& S, TALS53& F, const CaseRefs& c) {
+  auto& e = S.D.EL.h;
+  auto& D = F.DBL;
+  D.def.fill(0);
+  if (e.ippty == 4) {
+    D.d.fill(0);
+  } else {
+    const i32 n = e.kfin - 1000;
+    if (n < 1 || n > S.I.nspec_read)
+      geometry_error(S, "NAMES SPECIAL FLEXIBILITY " + std::to_string(n) + " OF " + std::to_string(S.I.nspec_read));
+    const float ym1 = S.A.YM(1);
+    if (!(ym1 > 0)) geometry_error(S, "HAS NO YOUNG'S MODULUS IN THE FIRST LOAD CASE");
+    std::vector<i32> w(84);
+    VIRTUAL_ARRAYS::GETVA((n - 1) * 84 + 1, w.data(), 84, kVaSv3);
+    SPECIAL_ETC_TYPE sp;
+    sv1::from_words(w.data(), 12, sp, "special flexibility record");
+    std::memcpy(D.d.data(), w.data() + 12, 72 * 4);
+    float sign = 1;
+    FLIPER(D.d, e.flen, e.a, sp.iswich, S.D.BRANDS.ibno, sign);
+    const double h = sign * e.flen * 0.5;
+    BROSP(D.d, h * e.a[0], h * e.a[1], h * e.a[2]);
+    for (double& v : D.d) v /= ym1;
+    if (c.ls.on) FLXSP(D.d, e.flen, D.def, e.a);
+  }
+  if (!c.ls.on) return;
+  for (int i = 1; i <= 3; ++i) {
+    D.swpp(1, i) = static_cast<double>(c.cv.dcwt[static_cast<std::size_t>(i - 1)]) * e.swi[0];
+    D.swpp(2, i) = static_cast<double>(c.cv.dcwin[static_cast<std::size_t>(i - 1)]) * e.swi[1];
+  }
+  for (i32 I = c.ls.I1; I <= c.ls.I2; ++I) {
+    const double Fx = D.swpp(I, 1), Fy = D.swpp(I, 2), Fz = D.swpp(I, 3);
+    D.swpp(I, 4) = e.g[1] * Fz - e.g[2] * Fy;
+    D.swpp(I, 5) = e.g[2] * Fx - e.g[0] * Fz;
+    D.swpp(I, 6) = e.g[0] * Fy - e.g[1] * Fx;
+  }
+}
+
+// Rotational spring of the branch connection at end `end` in local axes (1 run, 2 branch, 3 normal).
+void connection_spring(Statics& S, TALS53& F, const TPIECE_TYPE& tp, int end) {
+  const auto& t = tp.t;
+  const std::size_t k = static_cast<std::size_t>(end - 1);
+  if (!(t.od_m > 0 && t.thik_m > 0 && t.od_b > 0 && t.thik_b > 0))
+    geometry_error(S, "MEETS TEE " + std::to_string(F.ITEE[k]) + " WHOSE RUN OR BRANCH HAS NO PIPE SECTION");
+  const BranchSpring b = branch_spring(t.od_m, t.thik_m, t.od_b, t.thik_b, F.FTEE.rpad[k], F.FTEE.r2[k],
+                                       F.FTEE.l1[k], F.FTEE.thetan[k]);
+  if (!(b.tn > 0 && F.X.fi > 0))
+    geometry_error(S, "HAS A BRANCH CONNECTION WITHOUT WALL THICKNESS AT TEE " + std::to_string(F.ITEE[k]));
+  auto& d = F.DBL.d;
+  d.fill(0);
+  d(4, 4) = t.od_b * b.kx / F.X.fi;
+  d(6, 6) = t.od_b * b.kz / F.X.fi;
+  ROTBR(d, t.dc_m, t.dc_b, tp.dc_3);
+}
+
+void CLS1BR(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
+  auto& e = S.D.EL.h;
+  auto& D = F.DBL;
+  auto& T = F.FTEE;
+  const bool b1 = BRANCHPIPE(S, F, 1), b2 = BRANCHPIPE(S, F, 2);
+  if (c.ilc == 1 && T.rl[0] + T.rl[1] >= T.flen) {
+    T.rl[0] = b1 ? T.flen : 0.0f;
+    T.rl[1] = b2 ? std::max(T.flen - T.rl[0], 0.0f) : 0.0f;
+    F.ITEE[2] = F.ITEE[3] = 0;
+  }
+  const F3 a = e.a;
+  const V3 g = T.g;
+  const double REL = S.A.REL(c.ilc), flen = T.flen, rl1 = T.rl[0], rl2 = T.rl[1];
+  const double L = flen - rl2 - rl1;
+  // Without a flexible remainder the first piece carries the cold pull.
+  bool cold_due = !(L > 0);
+  auto at_point = [&](double f) { return V3{g[0] + f * a[0], g[1] + f * a[1], g[2] + f * a[2]}; };
+  COMPEL_DATA_T cd;
+  auto add = [&](const V3& G) { COMPEL(D, G, cd, e.swi, c.cv, c.ls, c.SWS, c.W); };
+  auto rigid_piece = [&](double rl, double where) {
+    clear_piece(D);
+    for (std::size_t i = 0; i < 3; ++i) {
+      D.wpp[i] = REL * a[i] * rl;
+      if (cold_due) D.wpp[i] += cold[i];
+    }
+    cold_due = false;
+    add(at_point(where));
+  };
+  auto spring = [&](const TPIECE_TYPE& tp, int end, double where) {
+    clear_piece(D);
+    connection_spring(S, F, tp, end);
+    add(at_point(where));
+  };
+  if (b1) {
+    rigid_piece(rl1, -(flen - rl1) / 2);
+    if (F.ITEE[2] == 25) spring(F.TP1, 1, -(flen / 2 - rl1));
+  }
+  clear_piece(D);
+  if (L > 0) {
+    for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = REL * L * a[i] + cold[i];
+    const V3 G = at_point((rl1 - rl2) / 2);
+    const float fl = e.flen;
+    e.flen = static_cast<float>(L);
+    const Factors f = FLXFCT(S, F, c.ilc, 0.0f, 0.0f);
+    e.flen = fl;
+    FLXTG(G, a, L, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+    add(G);
+  }
+  if (b2) {
+    if (F.ITEE[3] == 25) spring(F.TP2, 2, flen / 2 - rl2);
+    rigid_piece(rl2, (flen - rl2) / 2);
+  }
+  compound_result(D, cd);
+}
+
+}  // namespace
+
+Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
+  const auto& e = S.D.EL.h;
+  Factors r;
+  if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
+    geometry_error(S, "HAS NO PIPE WALL (OUTSIDE DIAMETER " + rt::edit_f(e.odp, 10, 3) + ", THICKNESS " +
+                          rt::edit_f(e.thikp, 8, 3) + ")");
+  r.shf = shape_factors(Section{F.X.rp, F.X.area, F.X.fi}, e.thikp, S.D.OVLA.fmu);
+  if (e.ippty != 2 && e.ippty != 6) return r;
+  FactorInput in;
+  in.ippty = e.ippty;
+  in.codetype = DESIGN_CODES::CODETYP();
+  in.baseyr = DESIGN_CODES::BASEYR();
+  in.rp = F.X.rp;
+  in.t = e.thikp;
+  in.R = e.bendr;
+  in.kin = e.kin;
+  in.ff1 = e.ff[0];
+  in.ff2 = e.ff[1];
+  in.psim = F.MBEND.psim;
+  in.fidlen = F.MBEND.fidlen;
+  in.njoint = F.MBEND.njoint;
+  in.P = press;
+  in.YM = S.A.YM(ilc);
+  in.ASTRS = S.A.ASTRS(ilc);
+  in.DESSTR = desstr;
+  in.icls = S.D.BRANDS.pclass;
+  const FactorResult f = flexibility_factors(in, F.DESWRN);
+  if (f.strain_warning) {
+    S.line("");
+    S.line("");
+    S.line(std::string(11, ' ') + "*** WARNING *** USER INPUT DESIGN STRAIN IS" +
+           " NOT WITHIN 20% OF ALLOWABLE STRESS/YOUNG'S MODULUS");
+    S.line("");
+    F.DESWRN = true;
+    S.I.IWW_COUNT += 1;
+  }
+  r.fki = f.fki;
+  r.fko = f.fko;
+  r.fkt = f.fkt;
+  const float w[2] = {r.fko, r.fki};
+  VIRTUAL_ARRAYS::PUTVA(S.D.ADRES.ofs + 40, w, 2, kVaSv1);
+  return r;
+}
+
+void FLX5A(Statics& S, TALS53& F, i32 p) {
+  auto& e = S.D.EL.h;
+  auto& D = F.DBL;
+  const i32 N = S.D.NRHV, inp = S.D.EL.inp, numpp = S.D.BRANDS.numpp;
+  const bool fwd = S.D.BRANDS.ibno > 0;
+  const bool first = fwd ? inp == 1 : inp == numpp;
+  const bool last = fwd ? inp == numpp : inp == 1;
+  const i32 type = e.ippty;
+  const bool asme = DESIGN_CODES::ISASME();
+  const bool class1_pipe =
+      type == 1 && S.D.BRANDS.pclass == 1 && asme && (BRANCHPIPE(S, F, 1) || BRANCHPIPE(S, F, 2));
+
+  // Geometry that the formulas cannot take.
+  if (type == 2 || type == 6) {
+    if (!(F.X.s > 1e-6)) geometry_error(S, "HAS NO CHANGE OF DIRECTION: ITS TANGENTS ARE PARALLEL");
+    if (!(F.X.c > 1e-6)) geometry_error(S, "TURNS THROUGH 180 DEGREES");
+    if (!(e.bendr > 0)) geometry_error(S, "HAS NO BEND RADIUS");
+  }
+  if (type == 6) {
+    const double nj = e.sifin.io;
+    if (!(nj >= 1 && nj < kMaxMitreSegments))
+      geometry_error(S, "HAS " + rt::edit_f(nj, 8, 1) + " JOINTS; A MITRE HAS 1 TO " +
+                            std::to_string(kMaxMitreSegments - 1));
+    FORMMB(F.MBEND, e.bendr, F.X.psi, F.X.rp, static_cast<i32>(nj), e.a, e.at, S.D.IUNO);
+  }
+
+  D.d.fill(0);
+  bool took_cold = false;
+  for (i32 ilc = 1; ilc <= N; ++ilc) {
+    const i32 LIS = ILB(S, ilc, p);
+    const i32 IADS1 = S.D.ADRES2.npos1 + 42 * (ilc - 1);
+    const CaseRefs c{ilc, case_values(S, F, ilc), load_set(S), &F.SWS(1, LIS), &F.W(1, ilc)};
+    D.wpp.fill(0);
+    D.swpp.fill(0);
+    D.def.fill(0);
+    Cold cold{};
+    if (e.ipp == F.NRCPULL) {
+      const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
+      for (int i = 1; i <= 3; ++i) cold[static_cast<std::size_t>(i - 1)] = S.A.CP(i, ilc) * sign;
+      took_cold = true;
+    }
+    for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = cold[i];
+    if (first) D.ds.fill(0);
+    else RDFLX(IADS1, D.ds);
+
+    if (class1_pipe) {
+      CLS1BR(S, F, c, cold);
+    } else {
+      if (type != 6) {
+        const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
+        const double FR = S.A.REL(ilc) * L;
+        for (std::size_t i = 0; i < 3; ++i) D.wpp[i] += e.a[i] * FR;
+      }
+      switch (type) {
+        case 1: {
+          Factors f;
+          {
+            ModulusSubstitution sub(S, ilc);
+            f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
+          }
+          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          break;
+        }
+        case 2: {
+          {
+            ModulusSubstitution sub(S, ilc);
+            const Factors f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
+            SETBND(S, F, c, f);
+          }
+          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          break;
+        }
+        case 3:
+        case 4:
+          SETSPL(S, F, c);
+          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          break;
+        case 5: {
+          ModulusSubstitution sub(S, ilc);
+          if (DESIGN_CODES::CODETYP() == 6) {
+            FLXRDU(S, F, c, cold);
+          } else {
+            const Factors f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
+            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
+            BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          }
+          break;
+        }
+        case 6: {
+          ModulusSubstitution sub(S, ilc);
+          SETMIT(S, F, c, cold);
+          break;
+        }
+        default:
+          geometry_error(S, "HAS AN UNKNOWN PIECE TYPE");
+      }
+    }
+
+    if (ilc == 1 || type == 2 || type == 6 || (type == 1 && S.D.ADRES2.flxlcd)) STORE2(S, F, 1);
+    STORE2(S, F, 2, IADS1);
+    STORE2(S, F, 3);
+    if (S.D.OVLA.imin == 1 && last) {
+      S.D.NLINE += 10;
+      if (S.D.NLINE > 59) S.HEADER();
+      S.line("");
+      S.line("");
+      S.line(" BRANCH FLEXIBILITY FOR BRANCH " + rt::edit_i(S.D.BRANDS.ibno, 5));
+      for (int col = 1; col <= 6; ++col) {
+        double v[6];
+        for (int r = 1; r <= 6; ++r) v[r - 1] = D.ds(r, col);
+        S.line(e16("", v, 6));
+      }
+    }
+  }
+  if (took_cold) F.NRCPULL = 0;
+}
+
+}  // namespace statics::flex::detail

@@ -1,0 +1,357 @@
+// Flexibility phase: the branch loop, the element reader and the .SV2 / .DA1 records.
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "flex_internal.hpp"
+#include "rt/format.hpp"
+#include "rt/units.hpp"
+#include "talv/design_codes.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace statics::flex {
+
+namespace detail {
+
+namespace {
+
+std::size_t z(int i) { return static_cast<std::size_t>(i - 1); }
+
+[[noreturn]] void stop(const std::string& msg) { throw StopRun(kStatusBadModel, msg); }
+
+// Reads n words of the results file at adr as 4-byte reals.
+void get_reals(i32 adr, float* v, i32 n) { VIRTUAL_ARRAYS::GETVA(adr, static_cast<void*>(v), n, kVaSv1); }
+
+// BRNREC: the head and load-case data of the current branch record at ADRES.ofsold.
+void BRNREC(Statics& S, TALS53& F) {
+  auto& A = S.A;
+  const i32 N = S.D.NRHV;
+  const i32 base = S.D.ADRES.ofsold;
+  std::vector<i32> head(sv1::kBranchHeadWords);
+  VIRTUAL_ARRAYS::GETVA(base, head.data(), sv1::kBranchHeadWords, kVaSv1);
+  sv1::from_words(head, F.BRANREC, "branch record head");
+  F.ITEE = {F.BRANREC.tee[0], F.BRANREC.tee[1], F.BRANREC.kmark[0], F.BRANREC.kmark[1]};
+  i32 adr = base + sv1::kBranchHeadWords;
+  auto one = [&](rt::Array<float>& a) { get_reals(adr, a.data(), N); adr += N; };
+  auto more = [&](rt::Array<float, 2>& a, int m) { get_reals(adr, a.data(), m * N); adr += m * N; };
+  one(A.ASTRS);
+  one(A.PRESS);
+  one(A.YM);
+  more(A.SWF, 2);
+  one(A.REL);
+  more(A.CP, 3);
+  one(A.SHRMOD);
+  one(A.DESSTR);
+  one(A.RATIO);
+  one(A.ALLOW2);
+  one(A.ALLOW3);
+  VIRTUAL_ARRAYS::GETVA(adr, &F.NRCPULL, 1, kVaSv1);
+  S.D.ADRES.ofs = adr + 1;
+}
+
+// GETELM: element EL.inp of the current branch, its neighbours and its section and angles.
+void GETELM(Statics& S, TALS53& F) {
+  auto& EL = S.D.EL;
+  auto& e = EL.h;
+  auto& AD = S.D.ADRES;
+  const i32 lengpp = AD.lay.lengpp;
+  AD.ofs = (EL.inp - 1) * lengpp + AD.ofsold;
+  std::vector<i32> w(sv1::kElementHeadWords);
+  VIRTUAL_ARRAYS::GETVA(AD.ofs, w.data(), sv1::kElementHeadWords, kVaSv1);
+  sv1::from_words(w, e, "element record");
+  auto neighbour = [&](i32 adr) {
+    ADJACENT_PIPE_T n;
+    i32 v[40];
+    VIRTUAL_ARRAYS::GETVA(adr, v, 40, kVaSv1);
+    n.ippty = v[2];
+    n.odp = sv1::word_real(v[15]);
+    n.thikp = sv1::word_real(v[16]);
+    n.sw = {sv1::word_real(v[38]), sv1::word_real(v[39])};
+    return n;
+  };
+  F.PREV = EL.inp == 1 ? ADJACENT_PIPE_T{} : neighbour(AD.ofs - lengpp);
+  F.NEXT = EL.inp == S.D.BRANDS.numpp ? ADJACENT_PIPE_T{} : neighbour(AD.ofs + lengpp);
+
+  auto& X = F.X;
+  const Section sec = section_values(e.odp, e.thikp);
+  X.rp = sec.rp;
+  X.area = sec.area;
+  X.fi = sec.fi;
+  if (S.D.BRANDS.ibno <= 0)
+    for (int i = 0; i < 3; ++i) {
+      const float a = e.a[static_cast<std::size_t>(i)];
+      e.a[static_cast<std::size_t>(i)] = -e.at[static_cast<std::size_t>(i)];
+      e.at[static_cast<std::size_t>(i)] = -a;
+    }
+  X.cosa = 1;
+  X.sina = 0;
+  X.c = 1;
+  X.s = 0;
+  X.psi = 0;
+  switch (e.ippty) {
+    case 3:
+    case 4:
+      X.fi = 0;
+      break;
+    case 2:
+    case 6: {
+      double c = 0;
+      for (std::size_t i = 0; i < 3; ++i) c += static_cast<double>(e.a[i]) * e.at[i];
+      const BendAngles b = bend_angles(c);
+      X.cosa = b.cos;
+      X.sina = b.sin;
+      X.c = b.c;
+      X.s = b.s;
+      X.psi = b.psi;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void set_bit(LOOKUP_NVA2_TYPE& l, i32 k) { SETBIT(l.nes[static_cast<std::size_t>((k - 1) / 31)], (k - 1) % 31 + 1); }
+
+// TP1 / TP2 of an ASME III Class 1 branch.
+void read_tee(Statics& S, TALS53& F, int e, TPIECE_TYPE& tp) {
+  tp = TPIECE_TYPE{};
+  const i32 t = F.ITEE[z(e)];
+  if (t <= 0) return;
+  if (t > S.D.OVLA.ntees)
+    stop("BRANCH " + std::to_string(std::abs(S.D.BRANDS.ibno)) + " NAMES TEE " + std::to_string(t) +
+         " OF A MODEL WITH " + std::to_string(S.D.OVLA.ntees) + " TEES");
+  std::vector<i32> w(sv1::kTeeWords);
+  VIRTUAL_ARRAYS::GETVA(S.D.ADRES.lay.tee(t), w.data(), sv1::kTeeWords, kVaSv1);
+  sv1::from_words(w, tp.t, "tee record");
+  const auto& m = tp.t.dc_m;
+  const auto& b = tp.t.dc_b;
+  const V3 n = {static_cast<double>(m[1]) * b[2] - static_cast<double>(m[2]) * b[1],
+                static_cast<double>(m[2]) * b[0] - static_cast<double>(m[0]) * b[2],
+                static_cast<double>(m[0]) * b[1] - static_cast<double>(m[1]) * b[0]};
+  const double s = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  tp.s = static_cast<float>(s);
+  if (s > 0)
+    for (std::size_t i = 0; i < 3; ++i) tp.dc_3[i] = static_cast<float>(n[i] / s);
+}
+
+// Preparation of a Class 1 branch pipe (first or last straight of the branch).
+void prepare_branch_pipe(Statics& S, TALS53& F) {
+  const auto& e = S.D.EL.h;
+  auto& T = F.FTEE;
+  T = BRANCH_FLEX_TYPE{};
+  const bool b1 = BRANCHPIPE(S, F, 1), b2 = BRANCHPIPE(S, F, 2);
+  auto rigid = [&](const TPIECE_TYPE& tp, int end) {
+    if (!(tp.s > 1e-6f))
+      geometry_error(S, "LIES AT TEE " + std::to_string(F.ITEE[z(end)]) + " WHOSE RUN AND BRANCH ARE PARALLEL");
+    return tp.t.od_m * 0.5f / tp.s;
+  };
+  if (b1) T.rl[0] = rigid(F.TP1, 1);
+  if (b2) T.rl[1] = rigid(F.TP2, 2);
+  T.flen = e.flen;
+  T.g = e.g;
+  if (b1 && F.ITEE[2] == 25) {
+    T.r2[0] = e.ff[0];
+    T.l1[0] = e.ff[1];
+  }
+  if (b2 && F.ITEE[3] == 25) {
+    T.r2[1] = e.ff[0];
+    T.l1[1] = e.ff[1];
+  }
+  T.rpad = {e.sifin.io, e.siffl.io};
+  T.thetan = {e.sifin.ii, e.siffl.ii};
+  if (S.D.BRANDS.ibno <= 0) {
+    std::swap(T.rpad[0], T.rpad[1]);
+    std::swap(T.thetan[0], T.thetan[1]);
+  }
+}
+
+}  // namespace
+
+void geometry_error(const Statics& S, const std::string& what) {
+  stop("PIECE " + std::to_string(S.D.EL.h.ipp) + " OF BRANCH " + std::to_string(std::abs(S.D.BRANDS.ibno)) + " (" +
+       piece_name(S) + ") " + what);
+}
+
+std::string piece_name(const Statics& S) {
+  switch (S.D.EL.h.ippty) {
+    case 1: return "STRAIGHT";
+    case 2: return "BEND";
+    case 3: return "SPECIAL";
+    case 4: return "RIGID";
+    case 5: return "REDUCER";
+    case 6: return "MITRE";
+    default: return "TYPE " + std::to_string(S.D.EL.h.ippty);
+  }
+}
+
+V3 g_of(const Statics& S) { return S.D.EL.h.g; }
+F3 a_of(const Statics& S) { return S.D.EL.h.a; }
+F3 at_of(const Statics& S) { return S.D.EL.h.at; }
+
+std::string e16(const std::string& head, const double* v, int n) {
+  std::string l = head;
+  for (int i = 0; i < n; ++i) l += rt::edit_e(v[i], 16, 6);
+  return l;
+}
+
+void STORE2(Statics& S, TALS53& F, int kind, i32 address) {
+  auto& A2 = S.D.ADRES2;
+  double v[21];
+  auto pack = [&](const Mat6& m) {
+    int n = 0;
+    for (int i = 1; i <= 6; ++i)
+      for (int j = i; j <= 6; ++j) v[n++] = m(i, j);
+  };
+  if (kind == 1) {
+    pack(F.DBL.d);
+    VIRTUAL_ARRAYS::PUTVA(A2.npos2, v, 42, kVaSv2);
+    A2.npos2 += 42;
+  } else if (kind == 2) {
+    pack(F.DBL.ds);
+    VIRTUAL_ARRAYS::PUTVA(address, v, 42, kVaSv2);
+  } else {
+    double w[18];
+    for (int j = 0; j < 6; ++j) w[j] = F.DBL.wpp[static_cast<std::size_t>(j)];
+    std::memcpy(w + 6, F.DBL.swpp.data(), 12 * sizeof(double));
+    VIRTUAL_ARRAYS::PUTVA(A2.npos3, w, 36, kVaSv2);
+    A2.npos3 += 36;
+  }
+}
+
+LoadSet load_set(const Statics& S) { return {S.I.IUFLAG != 0, S.I.I1, S.I.I2}; }
+
+CaseValues case_values(const Statics& S, const TALS53& F, i32 ilc) {
+  CaseValues cv;
+  cv.ym = S.A.YM(ilc);
+  cv.swf = {S.A.SWF(1, ilc), S.A.SWF(2, ilc)};
+  cv.dcwt = F.dcwt_case[z(ilc)];
+  cv.dcwin = F.dcwin_case[z(ilc)];
+  return cv;
+}
+
+bool BRANCHPIPE(const Statics& S, const TALS53& F, int e) {
+  const i32 inp = S.D.EL.inp, numpp = S.D.BRANDS.numpp;
+  const bool fwd = S.D.BRANDS.ibno > 0;
+  if (e == 1) return F.ITEE[0] > 0 && inp == (fwd ? 1 : numpp);
+  if (e == 2) return F.ITEE[1] > 0 && inp == (fwd ? numpp : 1);
+  return false;
+}
+
+void SETFLX(Statics& S, TALS53& F, i32 p) {
+  const i32 N = S.D.NRHV;
+  F.W.fill(0);
+  for (i32 ilc = 1; ilc <= N; ++ilc)
+    for (int j = 1; j <= 6; ++j) F.SWS(j, ILB(S, ilc, p)) = 0;
+  const bool class1 = DESIGN_CODES::ISASME() && S.D.BRANDS.pclass == 1;
+  if (class1) {
+    if (S.D.BRANDS.ibno <= 0) {
+      std::swap(F.ITEE[0], F.ITEE[1]);
+      std::swap(F.ITEE[2], F.ITEE[3]);
+    }
+    read_tee(S, F, 1, F.TP1);
+    read_tee(S, F, 2, F.TP2);
+  }
+  const i32 numpp = S.D.BRANDS.numpp;
+  for (i32 j = 1; j <= numpp; ++j) {
+    S.D.EL.inp = S.D.BRANDS.ibno < 0 ? numpp - j + 1 : j;
+    GETELM(S, F);
+    const i32 t = S.D.EL.h.ippty;
+    if (t == 2 || t == 6 || (t == 1 && S.D.ADRES2.flxlcd)) set_bit(F.LOOKUP, j);
+    if (class1 && t == 1 && (S.D.EL.inp == 1 || S.D.EL.inp == numpp)) prepare_branch_pipe(S, F);
+    FLX5A(S, F, p);
+  }
+  for (i32 ilc = 1; ilc <= N; ++ilc)
+    for (int j = 1; j <= 6; ++j) F.W(j, ilc) = -F.W(j, ilc);
+  if (S.D.OVLA.imin == 1)
+    for (i32 ilc = 1; ilc <= N; ++ilc) {
+      S.D.NLINE += 5;
+      if (S.D.NLINE > 59) S.HEADER();
+      S.line("");
+      S.line(" DEFLECTION OF BRANCH");
+      double w[6], s[6];
+      for (int j = 0; j < 6; ++j) {
+        w[j] = F.W(j + 1, ilc);
+        s[j] = F.SWS(j + 1, ILB(S, ilc, p));
+      }
+      S.line(e16(rt::edit_i(ilc, 5), w, 6));
+      S.line(e16(rt::edit_i(ilc, 5), s, 6));
+    }
+}
+
+}  // namespace detail
+
+void ADPOS2(Statics& S, i32 totnumpp) {
+  auto& A2 = S.D.ADRES2;
+  const long long B = S.D.NBRAN, N = S.D.NRHV, T = totnumpp, nb = A2.nrbnd;
+  const long long j1 = 7 * B + 1, j2 = j1 + 42 * B * N;
+  const long long j3 = A2.flxlcd ? j2 + 42 * T * N : j2 + 42 * (nb * N + T - nb);
+  const long long end = j3 + 36 * T * N;
+  if (T < 0 || nb < 0 || nb > T || end > std::numeric_limits<i32>::max())
+    throw StopRun(kStatusBadModel, "THE FLEXIBILITY FILE CANNOT HOLD " + std::to_string(T) + " ELEMENTS OF " +
+                                       std::to_string(N) + " LOAD CASES");
+  A2.jpos1 = A2.npos1 = static_cast<i32>(j1);
+  A2.jpos2 = A2.npos2 = static_cast<i32>(j2);
+  A2.jpos3 = A2.npos3 = static_cast<i32>(j3);
+}
+
+void OVL2(Statics& S, TALS53& F) {
+  using namespace detail;
+  const i32 N = S.D.NRHV, B = S.D.NBRAN;
+  ADPOS2(S, S.I.TOTNUMPP);
+  S.D.NLINE = 59;
+  F.SWS.resize(6, N * B);
+  F.W.resize(6, N);
+
+  // Directions of the distributed loads per load case: direction item k serves load case k; a
+  // load case beyond the items has no direction (no distributed load acts in it).
+  F.dcwt_case.assign(static_cast<std::size_t>(N), F3{});
+  F.dcwin_case.assign(static_cast<std::size_t>(N), F3{});
+  if (S.I.IUFLAG != 0)
+    for (i32 k = 1; k <= S.D.OVLA.inoww && k <= N; ++k) {
+      F.dcwt_case[static_cast<std::size_t>(k - 1)] = {S.A.DCWT(1, k), S.A.DCWT(2, k), S.A.DCWT(3, k)};
+      F.dcwin_case[static_cast<std::size_t>(k - 1)] = {S.A.DCWIN(1, k), S.A.DCWIN(2, k), S.A.DCWIN(3, k)};
+    }
+
+  for (i32 p = 1; p <= B; ++p) {
+    i32 irev = 0;
+    GETRBR(S, p, irev);
+    const auto& BR = S.D.BRANDS;
+    if (BR.numpp < 0 || BR.numpp > 62)
+      throw StopRun(kStatusBadModel, "BRANCH " + std::to_string(std::abs(BR.ibno)) + " HAS " +
+                                         std::to_string(BR.numpp) + " ELEMENTS, MORE THAN 62");
+    S.D.ADRES.ofsold = BR.ibads;
+    F.LOOKUP = {0, BR.numpp, S.D.ADRES2.npos1, S.D.ADRES2.npos2, S.D.ADRES2.npos3, {0, 0}};
+    BRNREC(S, F);
+    S.D.ADRES.ofsold += S.D.ADRES.lay.lengbr;
+    SETFLX(S, F, p);
+    F.LOOKUP.ibno = p;
+    const i32 lw[7] = {F.LOOKUP.ibno, F.LOOKUP.numpp, F.LOOKUP.npos1, F.LOOKUP.npos2, F.LOOKUP.npos3,
+                       F.LOOKUP.nes[0], F.LOOKUP.nes[1]};
+    VIRTUAL_ARRAYS::PUTVA(7 * (p - 1) + 1, lw, 7, kVaSv2);
+    VIRTUAL_ARRAYS::RANOUT(kUnitDa1, p, F.W.data(), 12 * N);
+    S.D.ADRES2.npos1 += 42 * N;
+  }
+
+  for (auto* a : {&S.A.ASTRS, &S.A.PRESS, &S.A.REL, &S.A.SHRMOD, &S.A.DESSTR, &S.A.RATIO, &S.A.ALLOW2, &S.A.ALLOW3})
+    a->clear();
+  S.A.CP.clear();
+  S.A.DCWT.clear();
+  S.A.DCWIN.clear();
+}
+
+}  // namespace statics::flex
+
+namespace statics {
+
+flex::TALS53& flex::module_state() {
+  static TALS53 state;
+  return state;
+}
+
+void OVL2(Statics& S) {
+  flex::TALS53& F = flex::module_state();
+  F = flex::TALS53{};
+  flex::OVL2(S, F);
+}
+
+}  // namespace statics

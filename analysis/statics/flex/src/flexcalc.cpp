@@ -1,0 +1,637 @@
+// Flexibility formulas of straights, bends, mitres, branch connections and special elements,
+// and the accumulation of elements into a branch.
+#include "statics/flex/flexcalc.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace statics::flex {
+
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+
+std::size_t z(int i) { return static_cast<std::size_t>(i - 1); }
+
+// y = ds * x with ds used as a symmetric matrix from its upper triangle.
+void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
+  for (int i = 1; i <= 6; ++i) {
+    double s = 0;
+    for (int k = 1; k <= 6; ++k) s += (i <= k ? ds(i, k) : ds(k, i)) * x(row, k);
+    y(row, i) = s;
+  }
+}
+
+// The effect of the far-end rotations moved to the origin, for loads I1..I2.
+void shift_def(Def& def, const V3& G, const LoadSet& ls) {
+  const double X = G[0], Y = G[1], Zc = G[2];
+  for (i32 I = ls.I1; I <= ls.I2; ++I)
+    for (int k = 1; k <= 3; ++k) {
+      def(I, k, 1) += Y * def(I, k, 6) - Zc * def(I, k, 5);
+      def(I, k, 2) += Zc * def(I, k, 4) - X * def(I, k, 6);
+      def(I, k, 3) += X * def(I, k, 5) - Y * def(I, k, 4);
+    }
+}
+
+void scale_def(Def& def, const std::array<float, 2>& swi, const CaseValues& cv) {
+  for (int k = 1; k <= 3; ++k)
+    for (int j = 1; j <= 6; ++j) {
+      def(1, k, j) *= static_cast<double>(swi[0]) * cv.dcwt[z(k)];
+      def(2, k, j) *= static_cast<double>(cv.dcwin[z(k)]) * swi[1];
+    }
+}
+
+// Distributed-load resultant of the active loads, weighted by their factors in the case.
+double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
+  double s = 0;
+  for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * v(I, j);
+  return s;
+}
+
+double def_sum(const Def& def, int I, int j) { return def(I, 1, j) + def(I, 2, j) + def(I, 3, j); }
+
+}  // namespace
+
+Mat6 zero6() { return Mat6(6, 6); }
+Def zero_def() { return Def(2, 3, 6); }
+
+Section section_values(float odp, float thikp) {
+  Section s;
+  s.rp = (odp - thikp) * 0.5f;
+  s.area = thikp * s.rp * kTwoPi;
+  s.fi = (thikp * thikp + 4 * s.rp * s.rp) * s.area / 8;
+  return s;
+}
+
+SHAPEFACT_T shape_factors(const Section& s, float thikp, float fmu) {
+  SHAPEFACT_T f;
+  const float q = s.rp / thikp;
+  const float alpha = 2.0f - (1.0f / 3.0f) / (q * q + 0.25f);
+  f.dfac = 1.0f / s.area;
+  f.bfac = 1.0f / s.fi;
+  f.sfac = f.dfac * fmu * alpha * 2.0f;
+  f.tfac = f.bfac * fmu;
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Flexibility factors of bends and mitres.
+
+FactorResult flexibility_factors(const FactorInput& in, bool warned) {
+  FactorResult r;
+  if (in.ippty != 2 && in.ippty != 6) return r;
+  const i32 IC = in.codetype;
+  const float t = in.t, rp = in.rp, R = in.R;
+
+  // User factors (out-of-plane ff1, in-plane ff2).
+  if (in.ff1 > 0 || in.ff2 > 0) {
+    r.fki = in.ff2;
+    r.fko = in.ff1;
+    if (r.fki < 1.0f) {
+      if (r.fko >= 1.0f) r.fki = r.fko;
+      else r.fki = r.fko = 1.0f;
+    } else if (r.fko < 1.0f) {
+      r.fko = r.fki;
+    }
+    r.fkt = 1.0f;
+    return r;
+  }
+
+  const float ri = rp - t / 2;   // inner radius of the glass-reinforced plastic rules
+
+  // Pressure factor of the glass-reinforced plastic rules.
+  float gamma = 1.0f;
+  if (IC == 12 && in.P > 1.0e-10f) {
+    const float se = in.YM * in.ASTRS;
+    float eps = se;
+    if (in.DESSTR > 1.0e-15f) {
+      eps = in.DESSTR;
+      if (std::fabs(eps - se) > 0.2f * eps && !warned) r.strain_warning = true;
+    }
+    gamma = static_cast<float>(1.0 / (1.0 + 2.53 * std::cbrt(static_cast<double>(R)) *
+                                               std::pow(static_cast<double>(t), -4.0 / 3.0) * ri * eps));
+  }
+
+  if (in.ippty == 6) {
+    const double th = in.psim, TAN = std::sin(th) / std::cos(th);
+    const bool wide = in.fidlen >= (TAN + 1) * rp || in.njoint == 1;
+    if (IC == 12) {
+      static const float BMFLIP[3] = {0.9f, 0.9f, 0.64f}, BMFLOP[3] = {0.9f, 0.9f, 0.64f};
+      const int ib = in.kin == 7 ? 2 : in.kin == 8 ? 3 : 1;
+      const double h = wide ? (1 / TAN + 1) * t * 0.5 / ri : static_cast<double>(R) * t / (static_cast<double>(ri) * ri);
+      const double p = std::pow(h, 0.83);
+      r.fki = std::max(static_cast<float>(BMFLIP[ib - 1] * gamma / p), 1.0f);
+      r.fko = std::max(static_cast<float>(BMFLOP[ib - 1] * gamma / p), 1.0f);
+      r.fkt = 1.0f;
+      return r;
+    }
+    double c = 1.0, h;
+    if (wide) {
+      h = (1 / TAN + 1) * t * 0.5 / rp;
+    } else {
+      h = static_cast<double>(R) * t / (static_cast<double>(rp) * rp);
+      if (in.kin == 16) c = std::min(std::pow(h, 1.0 / 6.0), 1.0);
+      if (in.kin == 17) c = std::min(std::cbrt(h), 1.0);
+    }
+    double k = 1.52 * c / std::pow(h, 5.0 / 6.0);
+    if (IC == 4) k = k * 1.22 / 1.52;
+    if (IC == 10 && in.njoint == 1) k = 1.0;
+    r.fki = r.fko = static_cast<float>(std::max(k, 1.0));
+    r.fkt = 1.0f;
+    return r;
+  }
+
+  // Bends.
+  const double h = static_cast<double>(R) * t / (static_cast<double>(rp) * rp);
+  double c = 1.0;
+  if (in.kin == 12) c = std::min(std::pow(h, 1.0 / 6.0), 1.0);
+  if (in.kin == 13) c = std::min(std::cbrt(h), 1.0);
+  const double Kp = 1 + 6 * std::cbrt(static_cast<double>(R) / t) * (static_cast<double>(rp) / t) *
+                            (static_cast<double>(rp) / t) * in.YM * in.P;
+  const i32 by = in.baseyr;
+  double k = 0;
+  bool known = true;
+  if (IC == -1 || (IC >= 1 && IC <= 5) || (IC == 7 && by <= 1992)) {
+    k = std::max(1.65 * c / h, 1.0);
+  } else if (IC == 10 || IC == 13) {
+    k = h > 0.3 ? (1 + 9 / (12 * h * h + 1)) * c : std::max(1.65 * c / h, 1.0);
+  } else if (IC == 12) {
+    static const float BSFLIP[3] = {1.0f, 1.0f, 0.7f}, BSFLOP[3] = {1.0f, 1.0f, 0.7f};
+    const int ib = in.kin == 10 ? 2 : in.kin == 14 ? 3 : 1;
+    const double hi = static_cast<double>(R) * t / (static_cast<double>(ri) * ri);
+    r.fki = static_cast<float>(std::max(BSFLIP[ib - 1] * gamma / hi, 1.0));
+    r.fko = static_cast<float>(std::max(BSFLOP[ib - 1] * gamma / hi, 1.0));
+    r.fkt = 1.0f;
+    return r;
+  } else if (IC == 6 || (IC == 8 && by == 1976)) {
+    k = 1.65 / h;
+    if (in.icls == 1) k /= Kp;
+    else if (in.icls == 2 || in.icls == 3) k *= c;
+    k = std::max(k, 1.0);
+  } else if (IC == 9 || IC == 11 || (IC == 8 && by >= 1980) || (IC == 7 && by >= 1995)) {
+    k = std::max(1.65 * c / (h * Kp), 1.0);
+  } else {
+    known = false;
+  }
+  if (known) {
+    r.fki = r.fko = static_cast<float>(k);
+    r.fkt = 1.0f;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Straight element.
+
+void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
+  def.fill(0);
+  d.fill(0);
+  const double L3 = L * L * L;
+  const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
+               D55 = shf.bfac * L;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = i; j <= 3; ++j) {
+      const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
+      d(i, j) = (D11 - D22) * aa;
+      d(i + 3, j + 3) = (D44 - D55) * aa;
+    }
+  for (int i = 1; i <= 3; ++i) {
+    d(i, i) += D22;
+    d(i + 3, i + 3) += D55;
+  }
+  symmetrise(d);
+  if (!ls.on) return;
+
+  const double PHZ62 = L3 * shf.bfac / 6;
+  const bool vertical = std::fabs(A[1]) >= 0.999999f;
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    if (vertical) {
+      def(I, 1, 1) = def(I, 3, 3) = 0.5 * L * D22;
+      def(I, 2, 2) = 0.5 * L * D11;
+      def(I, 3, 4) = A[1] * PHZ62;
+      def(I, 1, 6) = -A[1] * PHZ62;
+      continue;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      for (int c = 1; c <= 3; ++c)
+        def(I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
+      V3 e{};
+      e[z(k)] = 1;
+      def(I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
+      def(I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
+      def(I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
+    }
+  }
+  for (int i = 1; i <= 3; ++i) {
+    swpp(1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
+    swpp(2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
+  }
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    const double Fx = swpp(I, 1), Fy = swpp(I, 2), Fz = swpp(I, 3);
+    swpp(I, 4) = G[1] * Fz - G[2] * Fy;
+    swpp(I, 5) = G[2] * Fx - G[0] * Fz;
+    swpp(I, 6) = G[0] * Fy - G[1] * Fx;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bends.
+
+BendAngles bend_angles(double cosa) {
+  BendAngles b;
+  b.cos = std::clamp(cosa, -1.0, 1.0);
+  b.sin = std::sqrt(1 - b.cos * b.cos);
+  b.c = std::sqrt((b.cos + 1) * 0.5);
+  b.s = b.c > 0 ? b.sin * 0.5 / b.c : 1.0;
+  b.psi = std::acos(b.cos);
+  return b;
+}
+
+rt::Array<double, 2> bend_axes(const F3& a, const F3& at, double c, double s) {
+  rt::Array<double, 2> u(3, 3);
+  for (int i = 1; i <= 3; ++i) {
+    u(i, 1) = (static_cast<double>(a[z(i)]) - at[z(i)]) * 0.5 / s;
+    u(i, 2) = (static_cast<double>(a[z(i)]) + at[z(i)]) * 0.5 / c;
+  }
+  u(1, 3) = u(2, 1) * u(3, 2) - u(3, 1) * u(2, 2);
+  u(2, 3) = u(3, 1) * u(1, 2) - u(1, 1) * u(3, 2);
+  u(3, 3) = u(1, 1) * u(2, 2) - u(2, 1) * u(1, 2);
+  return u;
+}
+
+void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, float fkt, double R,
+           const rt::Array<double, 2>& u, const V3& G, const std::array<float, 2>& swi, const F3& dcwt,
+           const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
+  def.fill(0);
+  d.fill(0);
+  const double psi = b.psi, sn = b.sin, cs = b.cos, c = b.c, s = b.s;
+  const double A = (psi - sn) / 2, B = (psi + sn) / 2;
+  const double BFACR = shf.bfac * R;
+  const double DBFI = R * fki * BFACR - shf.dfac;
+  const double DBFRI = R * DBFI;
+  const double S2 = 2 * s;
+  const double SFACR = shf.sfac * R;
+  const double TFACR = shf.tfac * R * fkt;
+  const double TFCR3 = R * R * TFACR;
+
+  double Dm[7] = {0};
+  Dm[1] = SFACR * B + DBFRI * A;
+  Dm[2] = SFACR * A + DBFRI * B;
+  Dm[3] = (TFCR3 + SFACR) * psi;
+  Dm[4] = TFACR * A + fko * BFACR * B;
+  Dm[5] = TFACR * B + fko * BFACR * A;
+  Dm[6] = psi * fki * BFACR;
+  const double D26 = -DBFI * S2, D35 = TFACR * R * S2;
+  for (int i = 1; i <= 3; ++i)
+    for (int j = i; j <= 3; ++j) {
+      double t = 0, r = 0;
+      for (int m = 1; m <= 3; ++m) {
+        t += u(i, m) * u(j, m) * Dm[m];
+        r += u(i, m) * u(j, m) * Dm[m + 3];
+      }
+      d(i, j) = t;
+      d(i + 3, j + 3) = r;
+    }
+  for (int i = 1; i <= 3; ++i)
+    for (int k = 1; k <= 3; ++k) d(i, k + 3) = D26 * u(i, 2) * u(k, 3) + D35 * u(i, 3) * u(k, 2);
+  symmetrise(d);
+  if (!ls.on) return;
+
+  const double w = psi / 2, Ad = w * A, Bd = w * B;
+  const double E = (psi * cs + sn) / 4, FM = (sn - psi * cs) / 4;
+  const double DBFR2I = R * DBFRI, SFCR2 = R * SFACR;
+  const double BFCR3I = R * R * fki * BFACR, BFCR3O = R * R * fko * BFACR;
+  const double DFACR = shf.dfac * R;
+  // The shear parts of S12 and S21 and the axial coupling in S61 carry the signs that the
+  // integration of the curved-beam energy gives (the arc's shear force and its axial force under
+  // a transverse load change sign about the middle of the arc).
+  const double S11 = SFCR2 * Bd + DBFR2I * Ad;
+  const double S12 = -SFCR2 * FM - (w - sn + E) * DBFR2I;
+  const double S21 = -SFCR2 * FM - (E - w) * DBFR2I;
+  const double S22 = SFCR2 * Ad + (cs + Bd - 1) * DBFR2I;
+  const double S33 = (psi + S2) * (w - s) * R * TFCR3 + psi * SFCR2 * w;
+  const double S43 = (S2 - (sn + psi) * c / 2) * BFCR3O + ((sn - 3 * psi) * c / 2 + S2) * TFCR3;
+  const double S53 = w > 0 ? (TFCR3 - BFCR3O) * s * Ad / w : 0.0;
+  const double S61 = -(S2 - c * psi) * (2 * BFCR3I - DFACR);
+  const double S62 = s * psi * DFACR;
+  for (int J = 1; J <= 3; ++J) {
+    const double q1 = u(J, 1), q2 = u(J, 2), q3 = u(J, 3);
+    const double t[3] = {S11 * q1 + S12 * q2, S21 * q1 + S22 * q2, S33 * q3};
+    const double r[3] = {S43 * q3, S53 * q3, S61 * q1 + S62 * q2};
+    for (i32 I = ls.I1; I <= ls.I2; ++I)
+      for (int K = 1; K <= 3; ++K) {
+        double tv = 0, rv = 0;
+        for (int m = 1; m <= 3; ++m) {
+          tv += t[m - 1] * u(K, m);
+          rv += r[m - 1] * u(K, m);
+        }
+        def(I, J, K) = tv;
+        def(I, J, K + 3) = rv;
+      }
+  }
+  const double XDASH = w > 0 ? R * s / w : R;
+  for (int i = 1; i <= 3; ++i) {
+    swpp(1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * R * psi;
+    swpp(2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * R * psi;
+  }
+  const V3 P = {G[0] + XDASH * u(1, 1), G[1] + XDASH * u(2, 1), G[2] + XDASH * u(3, 1)};
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    const double Fx = swpp(I, 1), Fy = swpp(I, 2), Fz = swpp(I, 3);
+    swpp(I, 4) = P[1] * Fz - P[2] * Fy;
+    swpp(I, 5) = P[2] * Fx - P[0] * Fz;
+    swpp(I, 6) = P[0] * Fy - P[1] * Fx;
+  }
+}
+
+void symmetrise(Mat6& d) {
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i + 1; j <= 6; ++j) d(j, i) = d(i, j);
+}
+
+void BROSP(Mat6& d, double X, double Y, double Z) {
+  symmetrise(d);
+  // A = [[I, 0], [-S(r), I]], result A^T F A.
+  double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
+  double Am[6][6] = {{0}};
+  for (int i = 0; i < 6; ++i) Am[i][i] = 1;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
+  double FA[6][6];
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      double s = 0;
+      for (int k = 0; k < 6; ++k) s += d(i + 1, k + 1) * Am[k][j];
+      FA[i][j] = s;
+    }
+  for (int i = 0; i < 6; ++i)
+    for (int j = i; j < 6; ++j) {
+      double s = 0;
+      for (int k = 0; k < 6; ++k) s += Am[k][i] * FA[k][j];
+      d(i + 1, j + 1) = s;
+    }
+  symmetrise(d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mitre geometry.
+
+void FORMMB(MBEND_TYPE& m, float R, double psi, float rp, i32 njoint, const F3& a, const F3& at, i32 iuno) {
+  m.rmit = R;
+  m.njoint = njoint;
+  const double th = psi * 0.5 / njoint;
+  m.psim = static_cast<float>(th);
+  const double TAN = std::tan(th);
+  m.iclwid = 0;
+  const double R0 = (1 / TAN + 1) * rp * 0.5;
+  if (R > R0) {
+    m.reall = static_cast<float>((R - R0) * TAN * 2);
+    const float TOL = iuno == 1 ? 0.25f : 5.0f;
+    if (m.reall >= TOL) {
+      m.rmit = static_cast<float>(R0);
+      m.iclwid = 1;
+    }
+  }
+  m.fidlen = static_cast<float>(R * TAN * 2);
+  if (m.iclwid == 0) return;
+
+  const i32 N2 = njoint + 1;
+  const double sp = std::sin(psi), cp = std::cos(psi);
+  V3 xh, yh;
+  for (int i = 0; i < 3; ++i) {
+    xh[static_cast<std::size_t>(i)] = a[static_cast<std::size_t>(i)];
+    yh[static_cast<std::size_t>(i)] = (a[static_cast<std::size_t>(i)] * cp - at[static_cast<std::size_t>(i)]) / sp;
+  }
+  auto put = [&](rt::Array<float, 2>& arr, int K, double x, double y) {
+    for (int i = 1; i <= 3; ++i) arr(K, i) = static_cast<float>(x * xh[z(i)] + y * yh[z(i)]);
+  };
+  for (int K = 1; K <= N2; ++K) put(m.am, K, std::cos(2 * th * (K - 1)), -std::sin(2 * th * (K - 1)));
+  const double fid = m.fidlen, rl = m.reall;
+  std::vector<double> x(static_cast<std::size_t>(N2) + 1), y(static_cast<std::size_t>(N2) + 1);
+  x[1] = fid / 4;
+  y[1] = R;
+  for (int K = 2; K <= N2; ++K) {
+    const double phK = 2 * th * (K - 1), phK1 = 2 * th * (K - 2);
+    const double L1 = K == 2 ? fid / 2 : fid;
+    const double L2 = K == N2 ? (2 * fid - rl) / 2 : fid;
+    x[z(K) + 1] = x[z(K)] + (std::cos(phK) * L2 + std::cos(phK1) * L1) / 2;
+    y[z(K) + 1] = y[z(K)] - (std::sin(phK) * L2 + std::sin(phK1) * L1) / 2;
+  }
+  x[1] = rl / 4;
+  for (int K = 1; K <= N2; ++K) put(m.scoord, K, x[static_cast<std::size_t>(K)], y[static_cast<std::size_t>(K)]);
+  double bx = rl / 2, by = R - R0;
+  put(m.bcoord, 1, bx, by);
+  for (int K = 2; K <= njoint; ++K) {
+    bx += std::cos(2 * th * (K - 1)) * rl;
+    by -= std::sin(2 * th * (K - 1)) * rl;
+    put(m.bcoord, K, bx, by);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Branch connections and special elements.
+
+BranchSpring branch_spring(double D, double T, double db, double Tb, double rp, double r2, double L1,
+                           double thetan_deg) {
+  BranchSpring b;
+  const double th = thetan_deg * 0.017453292519943295;
+  if (L1 == 0) {
+    b.tn = Tb;
+  } else if (th > 0) {
+    const double Y = r2 * std::sin(th) + L1 * std::tan(th);
+    b.tn = Tb + (2.0 / 3.0) * Y;
+    if (th > 0.523988) b.tn = Tb + 0.385 * L1;
+  } else {
+    double T_b = rp + Tb - db / 2;
+    if (T_b <= 0) T_b = Tb;
+    b.tn = T_b;
+    if (0.5 * std::sqrt(2 * rp * T_b) > L1) b.tn = Tb;
+  }
+  const double root = std::sqrt((T * db) / (b.tn * D));
+  b.kx = std::max(0.1 * std::pow(D / T, 1.5) * (Tb / T) * root, 1.0);
+  b.kz = std::max(0.2 * (D / T) * (Tb / T) * root, 1.0);
+  return b;
+}
+
+void ROTBR(Mat6& d, const F3& X, const F3& Y, const F3& Z) {
+  symmetrise(d);
+  double Q[3][3];
+  for (int j = 0; j < 3; ++j) {
+    Q[0][j] = X[static_cast<std::size_t>(j)];
+    Q[1][j] = Y[static_cast<std::size_t>(j)];
+    Q[2][j] = Z[static_cast<std::size_t>(j)];
+  }
+  double Rm[6][6] = {{0}};
+  for (int b = 0; b < 2; ++b)
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) Rm[3 * b + i][3 * b + j] = Q[i][j];
+  Mat6 out = zero6();
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      double s = 0;
+      for (int k = 0; k < 6; ++k)
+        for (int l = 0; l < 6; ++l) s += Rm[k][i] * d(k + 1, l + 1) * Rm[l][j];
+      out(i + 1, j + 1) = s;
+    }
+  d = out;
+}
+
+void FLIPER(Mat6& d, double L, const F3& A, i32 iswich, i32 ibno, float& sign) {
+  sign = 1.0f;
+  if (iswich == 2 && ibno > 0) BROSP(d, -L * A[0], -L * A[1], -L * A[2]);
+  if (iswich != 2 && ibno <= 0) sign = -1.0f;
+}
+
+void FLXSP(const Mat6& d, double L, Def& def, const F3& A) {
+  Mat6 DP = d;
+  BROSP(DP, -A[0] * L / 2, -A[1] * L / 2, -A[2] * L / 2);
+  double E[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};   // columns e1, e2, e3
+  if (L != 0) {
+    double e1[3], e2[3], e3[3];
+    if (std::fabs(A[1]) != 1.0f) {
+      const double AL = std::sqrt(1 - static_cast<double>(A[1]) * A[1]);
+      e1[0] = A[0]; e1[1] = A[1]; e1[2] = A[2];
+      e2[0] = -A[1] * A[0] / AL; e2[1] = AL; e2[2] = -A[1] * A[2] / AL;
+      e3[0] = -A[2] / AL; e3[1] = 0; e3[2] = A[0] / AL;
+    } else {
+      e1[0] = 0; e1[1] = A[1]; e1[2] = 0;
+      e2[0] = -A[1]; e2[1] = 0; e2[2] = 0;
+      e3[0] = 0; e3[1] = 0; e3[2] = 1;
+    }
+    for (int i = 0; i < 3; ++i) {
+      E[i][0] = e1[i];
+      E[i][1] = e2[i];
+      E[i][2] = e3[i];
+    }
+    double Rm[6][6] = {{0}};
+    for (int b = 0; b < 2; ++b)
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) Rm[3 * b + i][3 * b + j] = E[i][j];
+    Mat6 out = zero6();
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        double s = 0;
+        for (int k = 0; k < 6; ++k)
+          for (int l = 0; l < 6; ++l) s += Rm[k][i] * DP(k + 1, l + 1) * Rm[l][j];
+        out(i + 1, j + 1) = s;
+      }
+    DP = out;
+  }
+  const double f52 = static_cast<double>(5.2f);
+  const double DP222 = f52 * DP(1, 1) < DP(2, 2) ? f52 * DP(1, 1) : 0.0, DP221 = DP(2, 2) - DP222;
+  const double DP332 = f52 * DP(1, 1) < DP(3, 3) ? f52 * DP(1, 1) : 0.0, DP331 = DP(3, 3) - DP332;
+  def.fill(0);
+  def(1, 1, 1) = DP(1, 1) / 2;
+  def(1, 1, 2) = DP(1, 2) / 3 - L * DP(1, 6) / 12;
+  def(1, 1, 3) = DP(1, 3) / 3 + L * DP(1, 5) / 12;
+  def(1, 2, 1) = DP(1, 2) / 3;
+  def(1, 2, 2) = DP221 / 4 + DP222 / 2 - L * DP(2, 6) / 12;
+  def(1, 2, 3) = DP(2, 3) / 3 + L * DP(2, 5) / 12;
+  def(1, 3, 1) = DP(1, 3) / 3;
+  def(1, 3, 2) = DP(2, 3) / 3 - L * DP(3, 6) / 12;
+  def(1, 3, 3) = DP331 / 4 + DP332 / 2 + L * DP(3, 5) / 12;
+  for (int k = 1; k <= 3; ++k)
+    for (int n = 4; n <= 6; ++n) def(1, k, n) = DP(k, n) / 3;
+  if (L == 0) {
+    for (int k = 1; k <= 3; ++k)
+      for (int n = 1; n <= 6; ++n) def(2, k, n) = def(1, k, n);
+    return;
+  }
+  for (int I = 1; I <= 3; ++I) {
+    double T[6];
+    for (int n = 1; n <= 6; ++n) {
+      double s = 0;
+      for (int k = 1; k <= 3; ++k) s += E[I - 1][k - 1] * def(1, k, n);
+      T[n - 1] = s;
+    }
+    for (int J = 1; J <= 3; ++J) {
+      double s1 = 0, s2 = 0;
+      for (int m = 1; m <= 3; ++m) {
+        s1 += E[J - 1][m - 1] * T[m - 1];
+        s2 += E[J - 1][m - 1] * T[m + 2];
+      }
+      def(2, I, J) = s1;
+      def(2, I, J + 3) = s2;
+    }
+  }
+  for (int k = 1; k <= 3; ++k)
+    for (int n = 1; n <= 6; ++n) def(1, k, n) = def(2, k, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accumulation.
+
+void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
+           const LoadSet& ls, double* SWS, double* W) {
+  if (!ls.on) {
+    for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
+  } else {
+    Def D = zero_def();
+    for (i32 I = ls.I1; I <= ls.I2; ++I) {
+      for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 6; ++j) D(I, k, j) = e.def(I, k, j);
+      for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
+      sym_times(e.ds, e.swpp, I, e.defs);
+    }
+    shift_def(D, G, ls);
+    scale_def(D, swi, cv);
+    for (int j = 1; j <= 6; ++j) {
+      SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
+      double dd = 0;
+      for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
+      e.wpp[z(j)] += cv.ym * dd;
+      W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
+    }
+  }
+  BROSP(e.d, G[0], G[1], G[2]);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = i; j <= 6; ++j) e.ds(i, j) += e.d(i, j);
+  symmetrise(e.d);
+  symmetrise(e.ds);
+}
+
+void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,
+            const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
+  if (cd.izero == 0) {
+    cd.izero = 1;
+    cd.ds.fill(0);
+    cd.wpp.fill(0);
+    cd.swpp.fill(0);
+  }
+  BROSP(e.d, G[0], G[1], G[2]);
+  shift_def(e.def, G, ls);
+  scale_def(e.def, swi, cv);
+  for (int j = 1; j <= 6; ++j) {
+    double dd = 0;
+    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(e.def, I, j);
+    e.wpp[z(j)] += cv.ym * dd;
+    for (int I = 1; I <= 2; ++I) cd.swpp(I, j) += e.swpp(I, j);
+  }
+  e.defs.fill(0);
+  rt::Array<double, 2> DEFSC(2, 6);
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    sym_times(cd.ds, e.swpp, I, DEFSC);
+    sym_times(e.ds, e.swpp, I, e.defs);
+  }
+  for (int j = 1; j <= 6; ++j) {
+    SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
+    W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
+    cd.wpp[z(j)] += cv.ym * load_sum(DEFSC, j, cv, ls) + e.wpp[z(j)];
+    for (int r = j; r <= 6; ++r) {
+      cd.ds(j, r) += e.d(j, r);
+      e.ds(j, r) += e.d(j, r);
+    }
+  }
+  symmetrise(cd.ds);
+  symmetrise(e.ds);
+}
+
+void compound_result(ElementLoads& e, const COMPEL_DATA_T& cd) {
+  e.d = cd.ds;
+  symmetrise(e.d);
+  e.wpp = cd.wpp;
+  e.swpp = cd.swpp;
+}
+
+}  // namespace statics::flex

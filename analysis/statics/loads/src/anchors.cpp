@@ -1,0 +1,117 @@
+// Anchors, closed loops, path counts and the table of branch end labels.
+#include <cmath>
+
+#include "util.hpp"
+
+namespace statics {
+
+using namespace loads;
+
+void ANCK5(Statics& S, LOAD_ARRAYS& L) {
+  auto& D = S.D;
+  // ISA and ISL are sized from the header counts, and so are group 10 and the solution's arrays.
+  const i32 max_anch = static_cast<i32>(L.ISA.size()) - 1, max_loop = static_cast<i32>(L.ISL.size()) - 1;
+  const i32 g10 = D.ADRES.lay.iadr1[sv1::kAnchors];
+  auto entry = [&](i32 n, i32 word0, const Label& lab) {
+    put1(g10 + 3 * (n - 1), word0);
+    put_label(g10 + 3 * (n - 1) + 1, lab);
+  };
+  D.NLOOP = 0;
+  for (i32 is = 1; is <= D.NBRAN; ++is) {
+    i32 irev = 0;
+    if (S.A.NIP(is) < 0) {
+      GETRBR(S, is, irev);
+      D.NANCH = 1;
+      check(S, max_anch >= 1, "the model header gives no anchors, but the first branch starts at one");
+      L.ISA(1) = is;
+      entry(1, is, D.BRANDS.jel1);
+    } else if (S.A.NIP(is) == 0) {
+      continue;
+    }
+    if (S.A.NEP(is) < 0) {
+      GETRBR(S, is, irev);
+      D.NANCH += 1;
+      check(S, D.NANCH <= max_anch, "the model has more anchors than the " + std::to_string(max_anch) +
+                                        " of the model header");
+      L.ISA(D.NANCH) = is;
+      entry(D.NANCH, std::abs(D.BRANDS.ibno), irev < 0 ? D.BRANDS.jel1 : D.BRANDS.jel2);
+    } else if (S.A.NEP(is) > 0) {
+      D.NLOOP += 1;
+      check(S, D.NLOOP <= max_loop, "the model has more closed loops than the " + std::to_string(max_loop) +
+                                        " of the model header");
+      L.ISL(D.NLOOP) = is;
+    }
+  }
+  L.ISA(D.NANCH + 1) = 25000;
+  L.ISL(D.NLOOP + 1) = 26000;
+  D.NPATH = D.NANCH - L.NLIMU + D.NQ + D.NLOOP - L.DECOUPLED_1 - 1;
+  D.NPATHMAX = D.NANCH + D.NQ + D.NLOOP - 1;
+  rt::rewind(kUnitTm3);
+}
+
+namespace {
+
+void table_heading(const Statics& S) {
+  out("(T21,'B R A N C H   E N D   L A B E L S   A N D   C O O R D I N A T E S'/T21,65('*')/"
+      "T6,'END LABEL',T32,'X',T42,'Y',T52,'Z',T57,4(' BRANCH   END  ')/T40,'(',A2,')')",
+      {S.D.IUNO == 1 ? "IN" : "MM"});
+}
+
+}  // namespace
+
+void ETABLE(Statics& S, LOAD_ARRAYS& L) {
+  auto& D = S.D;
+  D.NLINE = 999;
+  // Labels of the anchor entries of group 10.
+  std::unordered_set<std::string> anchors;
+  const i32 g10 = D.ADRES.lay.iadr1[sv1::kAnchors];
+  for (i32 n = 1; n <= D.NANCH; ++n) {
+    Label lab;
+    VIRTUAL_ARRAYS::GETVA(g10 + 3 * (n - 1) + 1, lab.data(), 2, kVaSv1);
+    anchors.insert(std::string(lab.trimmed()));
+  }
+  const char* coord_fmt = D.IUNO == 1 ? "(/5X,A8,2X,A8,2X,3F10.1,4X,4(I3,1X,A8,3X))" : "(/5X,A8,2X,A8,2X,3F10.0,4X,4(I3,1X,A8,3X))";
+  const i32 end = D.ADRES.lay.ipos;
+  i32 adr = sv1::kChainFirst;
+  while (adr < end) {
+    i32 head[5];
+    VIRTUAL_ARRAYS::GETVA(adr, head, 5, kVaSv1);
+    Label lab;
+    std::memcpy(lab.data(), &head[2], 8);
+    if (lab.blank()) break;
+    const i32 count = head[4];
+    std::vector<i32> ends(static_cast<std::size_t>(std::max(count, 0)));
+    if (count > 0) VIRTUAL_ARRAYS::GETVA(adr + 5, ends.data(), count, kVaSv1);
+    i32 K = 0, IS = 0;
+    std::array<double, 3> G{};
+    CORD5(S, L, lab, K, IS, G);
+    const Label caption = count <= 1 && anchors.count(std::string(lab.trimmed())) ? "ANCHOR" : "";
+    if (D.NLINE >= 56) {
+      S.HEADER();
+      table_heading(S);
+      D.NLINE += 4;
+    }
+    std::vector<rt::Item> items = {lab, caption, G[0], G[1], G[2]};
+    std::size_t n = 0;
+    for (; n < ends.size() && n < 4; ++n) {
+      items.emplace_back(std::abs(ends[n]));
+      items.emplace_back(ends[n] > 0 ? "INITIAL " : "FINAL   ");
+    }
+    rt::write_format(kUnitListing, coord_fmt, items);
+    D.NLINE += 2;
+    while (n < ends.size()) {
+      std::vector<rt::Item> more;
+      for (std::size_t m = 0; m < 4 && n < ends.size(); ++m, ++n) {
+        more.emplace_back(std::abs(ends[n]));
+        more.emplace_back(ends[n] > 0 ? "INITIAL " : "FINAL   ");
+      }
+      rt::write_format(kUnitListing, "(59X,4(I3,1X,A8,3X))", more);
+      D.NLINE += 1;
+    }
+    const i32 fwd = head[1];
+    if (fwd >= end || fwd <= adr) break;
+    adr = fwd;
+  }
+}
+
+}  // namespace statics
