@@ -1,0 +1,68 @@
+#include "plat/folders.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "test_env.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(DataFolders, CreatedUnderOverriddenRoots) {
+  test::TempDir dir;
+  test::ScopedEnv common("TALV_DATA_DIR", dir.path() + "/common/deeper");
+  test::ScopedEnv user("TALV_USER_DATA_DIR", dir.path() + "/user");
+  EXPECT_EQ(plat::GetDataFolder(), dir.path() + "/common/deeper/TALV_608");
+  EXPECT_EQ(plat::GetUserDataFolder(), dir.path() + "/user/TALV_608");
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/common/deeper/TALV_608"));
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/user/TALV_608"));
+  // Asking again finds the same folders.
+  EXPECT_EQ(plat::GetDataFolder(), dir.path() + "/common/deeper/TALV_608");
+}
+
+TEST(DataFolders, XdgFoldersWithoutOverrides) {
+  test::TempDir dir;
+  test::ScopedEnv common("TALV_DATA_DIR", std::nullopt);
+  test::ScopedEnv user("TALV_USER_DATA_DIR", std::nullopt);
+  test::ScopedEnv home("XDG_DATA_HOME", dir.path() + "/home-data");
+  // The installed common folder is found in a later entry of the search list.
+  fs::create_directories(dir.path() + "/second/TALV_608");
+  test::ScopedEnv dirs("XDG_DATA_DIRS", dir.path() + "/first:" + dir.path() + "/second");
+  EXPECT_EQ(plat::GetDataFolder(), dir.path() + "/second/TALV_608");
+  EXPECT_FALSE(fs::exists(dir.path() + "/first/TALV_608"));
+  EXPECT_EQ(plat::GetUserDataFolder(), dir.path() + "/home-data/TALV_608");
+}
+
+TEST(DataFolders, CommonFolderMadeInFirstSearchEntryWhenNoneInstalled) {
+  test::TempDir dir;
+  test::ScopedEnv common("TALV_DATA_DIR", std::nullopt);
+  test::ScopedEnv dirs("XDG_DATA_DIRS", dir.path() + "/first:" + dir.path() + "/second");
+  EXPECT_EQ(plat::GetDataFolder(), dir.path() + "/first/TALV_608");
+}
+
+TEST(DataFolders, UnusableRootGivesEmptyText) {
+  test::TempDir dir;
+  std::ofstream(dir.path() + "/plain") << "x";
+  test::ScopedEnv user("TALV_USER_DATA_DIR", dir.path() + "/plain");
+  EXPECT_EQ(plat::GetUserDataFolder(), "");
+}
+
+TEST(ConfigAndRuntimeFolders, Overrides) {
+  test::TempDir dir;
+  {
+    test::ScopedEnv config("TALV_CONFIG_DIR", dir.path() + "/cfg");
+    EXPECT_EQ(plat::GetConfigFolder(), dir.path() + "/cfg");
+  }
+  {
+    test::ScopedEnv config("TALV_CONFIG_DIR", std::nullopt);
+    test::ScopedEnv xdg("XDG_CONFIG_HOME", dir.path() + "/xdg");
+    EXPECT_EQ(plat::GetConfigFolder(), dir.path() + "/xdg/QRN");
+  }
+  test::ScopedEnv run("TALV_RUNTIME_DIR", dir.path() + "/run");
+  EXPECT_EQ(plat::GetRuntimeFolder(), dir.path() + "/run");
+  EXPECT_TRUE(fs::is_directory(dir.path() + "/run"));
+}
+
+}  // namespace
