@@ -1,0 +1,50 @@
+// The result hooks shared by the B31.3, B31.4 and BS 3351 checks: moments of the combinations,
+// the expansion stress range over all pairs of thermal states, branch maxima and the listing
+// of results and maxima. A program derives from B31FamilyHooks and adds its own factors,
+// stress equations, range equation and table hooks.
+#pragma once
+#include "codecheck/frame.hpp"
+
+namespace B31_FAMILY {
+
+using namespace B31_TYPES;
+using STRESS_PROCS::Load6;
+using STRESS_PROCS::Mat3;
+using STRESS_PROCS::Vec3;
+
+struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
+  void TITLES(int IGOTO) override;
+  void MODIFY_GEOM(int IEND) override;
+  void MOMENT(int IPT, int IEND, const COMBINATION_T& C) override;
+  void BRSMAX(int ISP, int ICOMB) override;
+  void SRANGE(int ISP, int IEND, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) override;
+  void PROUT(int IT) override;
+  void MYSOUT() override;
+  void SIFOUT() override;
+
+  // The code's range equation for combinations ICOMB (0: the cold state) and JCOMB.
+  virtual void SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL1, const Load6& TL2, const Load6& SL1,
+                      const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT,
+                      const BIN_TYPES::SIFS_T& SIFS, int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) = 0;
+
+  // The loads of load case L at the evaluation point (MOMENT step 2): the end's six values
+  // reversed for straight-type pieces, the loads carried to the current station for bends.
+  static Load6 CASE_LOADS(int L, int IEND);
+  // Moment record from a moment and a force vector in the local axes TR.
+  static MOMENT_T RESOLVE(const Vec3& M, const Vec3& F);
+
+ protected:
+  void DYNSTA(int IPT, bool WANT_SUSOCC);
+  void DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD);
+  Vec3 STF{}, STM{}, STFSO{}, STMSO{}, DYF{}, DYM{}, DYFSO{}, DYMSO{};
+};
+
+// Listing units of the unit system: stress factor and moment divisor.
+float STRESS_FACTOR();
+float MOMENT_DIVISOR();
+// The 8-character piece type name of IPPTY 1..6.
+const char* TYPE_NAME(int IPPTY);
+// The position column of a piece end: station angle for bends and mitres, else position label.
+std::string OUTPOS_CPOS(float ANGLE1);
+
+}  // namespace B31_FAMILY

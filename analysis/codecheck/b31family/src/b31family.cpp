@@ -1,0 +1,439 @@
+#include "codecheck/b31family.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "rt/format.hpp"
+#include "talv/common.hpp"
+
+namespace B31_FAMILY {
+
+using namespace STRESS_DATA;
+using namespace B31_DATA;
+using namespace STRESS_PROCS;
+
+namespace {
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+Vec3 force(const Load6& l) { return {l[0], l[1], l[2]}; }
+Vec3 moment(const Load6& l) { return {l[3], l[4], l[5]}; }
+void add(Vec3& a, const Vec3& b) {
+  for (int i = 0; i < 3; ++i) a[static_cast<std::size_t>(i)] += b[static_cast<std::size_t>(i)];
+}
+bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string f(double v, int w, int d) { return rt::edit_f(v, w, d); }
+
+// Branch header of the results pass.
+void branch_header() {
+  OUT("");
+  OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+  PAR.line += 2;
+}
+
+}  // namespace
+
+float STRESS_FACTOR() { return OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f; }
+float MOMENT_DIVISOR() { return OV.iuno == 1 ? 12.0f : 1000.0f; }
+
+const char* TYPE_NAME(int IPPTY) {
+  static const char* const names[] = {"STRAIGHT", "BEND    ", "SPECIAL ", "RIGID   ", "REDUCER ", "MITRE   "};
+  return IPPTY >= 1 && IPPTY <= 6 ? names[IPPTY - 1] : "        ";
+}
+
+std::string OUTPOS_CPOS(float ANGLE1) {
+  if (is_bend()) return f(ANGLE1, 6, 0) + "  ";
+  return TALV_TYPES::POS(EL.ipop).str();
+}
+
+Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
+  Load6 out{};
+  if (L < 1 || L > OV.nrhv) return out;
+  if (!is_bend()) {
+    out = END_LOADS(L, IEND);
+    for (float& v : out) v = -v;
+    return out;
+  }
+  const Load6 f1 = END_LOADS(L, 1);
+  BENFOR(f1, out, ALPHA, DEL, EL.sw, LCD(L).swf, L, BLENG, ATH);
+  return out;
+}
+
+MOMENT_T B31FamilyHooks::RESOLVE(const Vec3& M, const Vec3& F) {
+  MOMENT_T m;
+  TRNMOM(TR, M, m.mi, m.mo, m.mt);
+  m.fd = DFORCE(TR, F);
+  return m;
+}
+
+void B31FamilyHooks::MODIFY_GEOM(int /*IEND*/) {
+  SAVE_MODULUS_ETC();
+  SET_EFFECTIVE_MODULUS(SIFS.ii);
+}
+
+void B31FamilyHooks::DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD) {
+  if (OV.imin == 0) return;
+  static const char* const kinds[] = {"S ", "O ", "T ", "SO"};
+  if (PAR.line >= 55) TITLES(6);
+  const float md = MOMENT_DIVISOR();
+  OUTF("(I4,I4,1X,A8,F7.4,1X,A2,7F13.0)", {EL.is, EL.ipp, TYPE_NAME(EL.ippty), ALPHA, kinds[std::clamp(I, 1, 4) - 1],
+                                          F[0], F[1], F[2], M[0] / md, M[1] / md, M[2] / md, FD});
+  ++PAR.line;
+  if (DF && DM) {
+    OUTF("(25X,'D ',7F13.0)",
+         {(*DF)[0], (*DF)[1], (*DF)[2], (*DM)[0] / md, (*DM)[1] / md, (*DM)[2] / md, DFORCE(TR, *DF)});
+    ++PAR.line;
+  }
+}
+
+void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
+  MOM = {};
+  STFSO = STMSO = DYF = DYM = DYFSO = DYMSO = Vec3{};
+  const bool want = C.sus != 0 && (C.ocst[0] != 0 || C.ocdy != 0);
+  const std::array<int, 3> L = {C.sus, C.ocst[0], C.therm};
+  if (want) {
+    const Load6 s = CASE_LOADS(C.sus, IEND);
+    STFSO = force(s);
+    STMSO = moment(s);
+  }
+  for (int I = 1; I <= 3; ++I) {
+    STF = STM = Vec3{};
+    if (I == 2 && C.ocst[0] == 0 && C.ocdy != 0) {
+      if (OV.istat != 3) {
+        MOMENT_T& d = MOM[5];
+        GETDL1(IPT, d.fd, d.mt, d.mo, d.mi, C.ocdy);
+      } else {
+        Load6 df1{}, df2{};
+        GETDL2(df1, df2, C.ocdy);
+        Load6 dl{};
+        if (!is_bend()) {
+          dl = IEND == 1 ? df1 : df2;
+          for (float& v : dl) v = -v;
+          DYF = force(dl);
+          DYM = moment(dl);
+        } else if (std::fabs(PHI2 + THETA) <= 0.01f) {
+          DYF = force(df1);
+          DYM = moment(df1);
+        } else if (std::fabs(THETA - PHI2) <= 0.01f) {
+          DYF = force(df2);
+          DYM = moment(df2);
+          for (float& v : DYF) v = -v;
+          for (float& v : DYM) v = -v;
+        } else {
+          const float t1 = EL.phi != 0 ? (PHI2 + THETA) / EL.phi : 0;
+          const float t2 = EL.phi != 0 ? (PHI2 - THETA) / EL.phi : 0;
+          Vec3 d1{}, d2{};
+          for (int i = 0; i < 3; ++i) {
+            d1[static_cast<std::size_t>(i)] = GTH[static_cast<std::size_t>(i)] - static_cast<float>(EL.g1[static_cast<std::size_t>(i)]);
+            d2[static_cast<std::size_t>(i)] = GTH[static_cast<std::size_t>(i)] - static_cast<float>(EL.g2[static_cast<std::size_t>(i)]);
+          }
+          Vec3 m1 = moment(df1), m2 = moment(df2);
+          add(m1, cross(force(df1), d1));
+          add(m2, cross(force(df2), d2));
+          for (int i = 0; i < 3; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            DYF[u] = t2 * df1[u] - t1 * df2[u];
+            DYM[u] = t2 * m1[u] - t1 * m2[u];
+          }
+        }
+        if (want) {
+          DYFSO = DYF;
+          DYMSO = DYM;
+        }
+      }
+      DYNSTA(IPT, want);
+      DGNOUT(2, STF, STM, &DYF, &DYM, MOM[2].fd);
+      continue;
+    }
+    const int l = L[static_cast<std::size_t>(I - 1)];
+    if (l == 0) continue;
+    const Load6 ld = CASE_LOADS(l, IEND);
+    STF = force(ld);
+    STM = moment(ld);
+    if (I == 2 && want) {
+      add(STFSO, STF);
+      add(STMSO, STM);
+    }
+    MOM[static_cast<std::size_t>(I)] = RESOLVE(STM, STF);
+    DGNOUT(I, STF, STM, nullptr, nullptr, MOM[static_cast<std::size_t>(I)].fd);
+    if (I == 2 && want) {
+      MOM[4] = RESOLVE(STMSO, STFSO);
+      DGNOUT(4, STFSO, STMSO, nullptr, nullptr, MOM[4].fd);
+    }
+  }
+}
+
+void B31FamilyHooks::DYNSTA(int /*IPT*/, bool WANT_SUSOCC) {
+  if (OV.istat == 3) {
+    const float s = DESIGN_CODES::BASEYR() == 1980 ? DSSIGN(DYMSO, STMSO) : DSSIGN(DYM, STM);
+    for (int i = 0; i < 3; ++i) {
+      const auto u = static_cast<std::size_t>(i);
+      DYM[u] = s * DYM[u] + STM[u];
+      DYF[u] = s * DYF[u] + STF[u];
+    }
+    MOM[2] = RESOLVE(DYM, DYF);
+    if (WANT_SUSOCC) {
+      for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        DYMSO[u] = s * DYMSO[u] + STMSO[u];
+        DYFSO[u] = s * DYFSO[u] + STFSO[u];
+      }
+      MOM[4] = RESOLVE(DYMSO, DYFSO);
+    }
+    return;
+  }
+  DYF = DYM = DYFSO = DYMSO = Vec3{};
+  const float fd5 = MOM[5].fd;
+  MOMENT_T m2 = RESOLVE(STM, STF);
+  m2.fd = (std::fabs(m2.fd) + fd5) * SHKSGN(fd5, STF);
+  MOM[2] = m2;
+  if (WANT_SUSOCC) {
+    MOMENT_T m4 = RESOLVE(STMSO, STFSO);
+    m4.fd = (std::fabs(DFORCE(TR, STFSO)) + fd5) * SHKSGN(fd5, STFSO);
+    MOM[4] = m4;
+  }
+}
+
+void B31FamilyHooks::SRANGE(int /*ISP*/, int IEND, float ALPHA_, int NMIT, float /*BLENG*/, const Vec3& /*ATH*/) {
+  if (EL.ippty == 3 || EL.ippty == 4) return;
+  const int n = NSTRESS;
+  for (int I = 0; I <= n - 1; ++I) {
+    const int hot1 = I >= 1 ? COMB(I).therm : 0;
+    const int sus1 = I >= 1 ? COMB(I).sus : 0;
+    if (I >= 1 && hot1 == 0) continue;
+    const Load6 T1 = CASE_LOADS(hot1, IEND);
+    const Load6 S1 = CASE_LOADS(sus1, IEND);
+    for (int J = I + 1; J <= n; ++J) {
+      const int hot2 = COMB(J).therm;
+      if (hot2 == 0 || hot2 == hot1) continue;
+      const int sus2 = COMB(J).sus;
+      const Load6 T2 = CASE_LOADS(hot2, IEND);
+      const Load6 S2 = CASE_LOADS(sus2, IEND);
+      float bmit = 0, bmot = 0, tort = 0, sr = 0, asr = 0, rr = 0;
+      SRCODE(hot1, hot2, sus1, sus2, T1, T2, S1, S2, TR, bmit, bmot, tort, SIFS, I, J, sr, asr, rr);
+      RANGE_T& r = SRNG[1];
+      if (rr > r.ratio + 1e-10f) {
+        r.sr = sr;
+        r.ratio = rr;
+        r.mi = std::fabs(bmit);
+        r.mo = std::fabs(bmot);
+        r.mt = std::fabs(tort);
+        r.hot = {hot1, hot2};
+        r.comb = {I, J};
+        r.angle = EL.ippty == 6 ? static_cast<float>(NMIT) : ALPHA_;
+      }
+    }
+  }
+}
+
+void B31FamilyHooks::BRSMAX(int ISP, int ICOMB) {
+  const int point = ISP == 1 ? EL.ipp - 1 : EL.ipp;
+  const std::array<int, 3> from = {1, 4, 3};
+  for (int j = 1; j <= 3; ++j) {
+    const STRESS_T& s = STR[static_cast<std::size_t>(from[static_cast<std::size_t>(j - 1)])];
+    BRANCHMAX_T& b = BMAX(j, ICOMB);
+    if (s.ratio > b.ratio) b = {s.sc, s.ratio, ALPHA, point, ISP, EL.ippty};
+  }
+}
+
+void B31FamilyHooks::TITLES(int IGOTO) {
+  STD_TITLES(0);
+  PAR.line = 3;
+  const std::string lu = OV.iuno == 1 ? "in" : "mm";
+  const std::string mu = OV.iuno == 1 ? "(lb ft) " : OV.iuno == 2 ? " (N m)  " : " (kgm)  ";
+  const std::string su = OV.iuno == 1 ? " (psi)  " : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string fu = OV.iuno == 1 ? "lb" : " N";
+  switch (IGOTO) {
+    case 2:
+      HEADING_TITLE("M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   ");
+      OUT("");
+      OUT(" BRANCH NO.  PT. TYPE  SECTION COMB  ANALYSIS  <------ MOMENTS " + mu + "----->  <------------- STRESSES " + su +
+          " ------------------------->");
+      OUT("                       POSITION NO.             INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT   BENDING"
+          "  THERMAL     TOTAL  RATIO");
+      OUT("                                                                                                 EXPANSION");
+      break;
+    case 3:
+      HEADING_TITLE("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   ");
+      OUT("");
+      OUT("                            BRANCH      POINT    COMBINATION    ANALYSIS      STRESS      TOTAL");
+      OUT("                            NUMBER      NUMBER                                RATIO       STRESS " + su);
+      OUT("");
+      break;
+    case 4:
+    case 5:
+    case 7:
+      HEADING_TITLE("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   ");
+      OUT("");
+      OUT(" BRANCH NO. PT.  TYPE     POSITION    COMB   STRESS TYPE           STRESS INTENSIFICATION FACTORS"
+          "              SECTION MODULI (" + lu + "**3)");
+      OUT("                                       NO.                          IN-PLANE OUT-PLANE   AXIAL   TORSIONAL"
+          "       SUST/OCC   THERMAL");
+      OUT("");
+      if (IGOTO != 5) OUT("");
+      break;
+    case 6:
+      HEADING_TITLE("D I A G N O S T I C   P R I N T O U T   -   I N T E R N A L   L O A D I N G S   O N   P I P E P I E C E S   ");
+      OUT("");
+      OUT(" BRANCH NO. PT. ELEM TYPE  ALPHA     <------------ FORCES (" + fu + ") ----------->  <---------- MOMENTS " + mu +
+          "---------->   DIRECT FORCE");
+      OUT("                                        X            Y            Z            X            Y            Z");
+      OUT("");
+      break;
+    default:
+      return;
+  }
+  PAR.line += IGOTO == 4 || IGOTO == 7 ? 8 : 7;
+}
+
+void B31FamilyHooks::PROUT(int IT) {
+  const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
+  const int n = NSTRESS;
+  const bool rigid = EL.ippty == 3 || EL.ippty == 4;
+  // CONV
+  for (int k = 1; k <= n; ++k) {
+    for (int j = 1; j <= 6; ++j) {
+      MREC(j, k).mt /= md;
+      MREC(j, k).mo /= md;
+      MREC(j, k).mi /= md;
+    }
+    for (int j = 1; j <= 7; ++j) {
+      STRESS_T& s = SREC(j, k);
+      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
+    }
+  }
+  const int kpp = IT == 1 && !is_bend() ? EL.ipp - 1 : EL.ipp;
+  bool dunwhr = false;
+  auto where = [&]() {
+    if (dunwhr) return blanks(17);
+    dunwhr = true;
+    return rt::edit_i(EL.is, 4) + rt::edit_i(kpp, 3) + " " + TYPE_NAME(EL.ippty) + " ";
+  };
+  auto direct = [&](const STRESS_T& s, bool occ) {
+    std::string m = s.sa < 0 ? "C " : "T ";
+    if (rigid || (occ && IS_SEISMIC())) m = "  ";
+    return f(std::fabs(s.sa), 10, 0) + m;
+  };
+  auto star = [](float r) { return r >= 1.0f ? std::string("*") : std::string(" "); };
+  auto moms = [&](const MOMENT_T& m) { return f(m.mi, 10, 0) + f(m.mo, 10, 0) + f(m.mt, 10, 0); };
+  const int ct = DESIGN_CODES::CODETYP();
+  const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
+  for (int k = 1; k <= n; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    const bool hs = c.sus != 0, ho = c.ocst[0] != 0 || c.ocdy != 0, ht = c.therm != 0;
+    const int lines = 1 + 2 * (hs ? 1 : 0) + 2 * (ho ? 1 : 0) + (hs && ho ? 1 : 0) + 2 * (ht ? 1 : 0);
+    if (PAR.line + lines >= kPageLines) {
+      TITLES(2);
+      branch_header();
+    }
+    // Bends store the station angle in radians, mitres the joint number.
+    const float ang = EL.ippty == 2 ? ANGLE(k) * 57.295776f + 0.1f : ANGLE(k);
+    const std::string cpos = OUTPOS_CPOS(ang);
+    const std::string lead = cpos + rt::edit_i(k, 4) + " ";
+    int used = 0;
+    if (!hs && !ho && !ht) {
+      OUT(" " + where() + lead);
+      ++used;
+    }
+    if (hs) {
+      const STRESS_T& s = SREC(1, k);
+      OUT("");
+      OUT(" " + where() + lead + "SUSTAINED " + moms(MREC(1, k)) + f(s.sp, 10, 0) + direct(s, false) + f(s.sb, 10, 0) +
+          blanks(10) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      used += 2;
+    }
+    if (ho) {
+      const STRESS_T& s = SREC(2, k);
+      OUT("");
+      OUT(" " + where() + lead + "OCCASIONAL" + moms(MREC(2, k)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) +
+          blanks(10) + f(s.sc, 10, 0));
+      used += 2;
+    }
+    if (hs && ho) {
+      const STRESS_T& s = SREC(4, k);
+      OUT(" " + blanks(17) + lead + "SUST + OCC" +
+          (so_moments ? moms(MREC(4, k)) : blanks(30)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) + blanks(10) +
+          f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      used += 1;
+    }
+    if (ht) {
+      const STRESS_T& s = SREC(3, k);
+      OUT("");
+      OUT(" " + where() + lead + "THERMAL   " + moms(MREC(3, k)) + blanks(10) + direct(s, false) + blanks(10) +
+          f(s.se, 10, 0) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      used += 2;
+    }
+    PAR.line += used;
+  }
+  if (!PAR.range) return;
+  if (PAR.line >= 57) {
+    TITLES(2);
+    branch_header();
+  }
+  RANGE_T& r = SRNG[1];
+  r.sr *= sf;
+  r.mi /= md;
+  r.mo /= md;
+  r.mt /= md;
+  if (EL.ippty == 2) r.angle = r.angle * 57.295776f + 0.1f;
+  OUT("");
+  if (rigid) {
+    OUT(blanks(29) + "STRESS RANGE:   STRESS RANGING NOT PERFORMED - THIS PART IS A " +
+        std::string(TYPE_NAME(EL.ippty)).substr(0, 7));
+    OUT("");
+  } else if (!(r.sr > 0) && !(r.ratio > 0)) {
+    OUT(blanks(29) + "STRESS RANGE:   THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
+    OUT("");
+  } else {
+    const std::string head = is_bend() ? f(r.angle, 7, 0) : blanks(7);
+    OUT(blanks(17) + head + "STRESS RANGE " + f(r.mi, 9, 0) + f(r.mo, 10, 0) + f(r.mt, 10, 0) + blanks(43) +
+        f(r.sr, 10, 0) + f(r.ratio, 7, 2) + (r.ratio >= 1.0f ? "**" : "  "));
+    std::string l2 = blanks(27);
+    for (int q = 0; q < 2; ++q)
+      l2 += "  " + CASE_NAME(r.hot[static_cast<std::size_t>(q)]).str() + "(" +
+            rt::edit_i(r.comb[static_cast<std::size_t>(q)], 2) + ")";
+    OUT(l2);
+  }
+  PAR.line += 3;
+}
+
+void B31FamilyHooks::MYSOUT() {
+  const float sf = STRESS_FACTOR();
+  TITLES(3);
+  auto line = [&](const SYSMAX_T& m, int k, const char* text) {
+    OUT(blanks(28) + rt::edit_i(m.branch, 5) + blanks(6) + rt::edit_i(m.point, 5) + blanks(9) + rt::edit_i(k, 4) +
+        blanks(10) + text + blanks(5) + f(m.ratio, 6, 3) + "  " + f(m.stress * sf, 10, 0) + "  " +
+        (m.ratio >= 1.0f ? "*" : ""));
+    ++PAR.line;
+  };
+  for (int k = 1; k <= NSTRESS; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    const bool hs = c.sus != 0, ho = c.ocst[0] != 0 || c.ocdy != 0, ht = c.therm != 0;
+    const int need = 1 + (hs ? 1 : 0) + (hs && ho ? 1 : 0) + (ht ? 1 : 0);
+    if (PAR.line + need > 59) TITLES(3);
+    OUT("");
+    ++PAR.line;
+    if (hs || ht) {
+      if (hs) line(SMAX(1, k), k, "SUSTAINED ");
+      if (hs && ho) line(SMAX(2, k), k, "SUST + OCC");
+      if (ht) line(SMAX(3, k), k, "THERMAL   ");
+    } else {
+      OUT(blanks(28) + "NO ALLOWABLE STRESS LIMIT FOR COMBINATION NO." + rt::edit_i(k, 4));
+      ++PAR.line;
+    }
+  }
+  if (PAR.range) {
+    const SYSMAX_RANGE_T& r = SMAXR[0];
+    OUT("");
+    OUT(blanks(28) + rt::edit_i(r.branch, 5) + blanks(6) + rt::edit_i(r.point, 5) + blanks(9) + blanks(4) + blanks(10) +
+        "THERMAL STRESS RANGE" + f(r.ratio, 6, 3) + f(r.sr * sf, 12, 0) + "  " + (r.ratio >= 1.0f ? "*" : ""));
+    PAR.line += 2;
+  }
+}
+
+void B31FamilyHooks::SIFOUT() { STD_SIFOUT(*this); }
+
+}  // namespace B31_FAMILY

@@ -1,0 +1,37 @@
+// The B31.3 check: stress intensification factors, stress equations and allowables, the stress
+// range equation and the stress intensification table, on the B31.3-family hooks.
+#pragma once
+#include "codecheck/b31family.hpp"
+
+namespace B31_3 {
+
+using namespace B31_TYPES;
+using STRESS_PROCS::Load6;
+using STRESS_PROCS::Mat3;
+
+// Hot-stress limit in the three stress units.
+float SHLIM(int iuno);
+
+struct B31_3Hooks : B31_FAMILY::B31FamilyHooks {
+  void SET_MODULE_NUMBER() override;
+  int THIS_CODE_TYPE() override { return 8; }
+  void WRITE_TITLES() override;
+  void SIFPP(int IEND) override;
+  void STRESS(const COMBINATION_T& C) override;
+  void SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL1, const Load6& TL2, const Load6& SL1,
+              const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT, const BIN_TYPES::SIFS_T& SIFS,
+              int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) override;
+  void PRTSIF(int IEND, bool& NEWBRP) override;
+};
+
+// Sustained factors iis, ios, its, ias of SIFS with the multiplier SMUL, corrected for load
+// case CAS (bends under pressure).
+void SIFSUS(const BIN_TYPES::SIFS_T& SIFS, float SMUL, int CAS, BIN_TYPES::SIFS_T& SIF);
+// Pressure correction of bend factors for load case ICASE.
+void BNDSIF(float SIFI, float SIFO, float SIFA, int ICASE, float& SIFIN, float& SIFOUT, float& SIFAX);
+float BEND_SIF_MODIFIER(int ICASE);
+float CALC_STRESS_RANGE(int HOT, const BIN_TYPES::SIFS_T& SIFS, float BMIT, float BMOT, float TORT, float DF);
+float SD_CREDIT(const Mat3& TR, int HOT, int SUS, const Load6& SLOAD, float SMUL, const BIN_TYPES::SIFS_T& SIFS,
+                float F);
+
+}  // namespace B31_3

@@ -1,0 +1,235 @@
+// The code-check framework: one main program (POSTPROCESSOR) that opens the job's results
+// file, reads its parameters and combinations, walks every branch and pipe piece, writes a
+// results section into the results file and the code-check listing; the design code enters
+// through a set of hooks that each code program supplies (CodeHooks).
+//
+// Working data lives in the module variables of STRESS_DATA and B31_DATA, shared by the
+// framework and the hooks, as the hooks exchange their values through them.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "codecheck/section.hpp"
+#include "codecheck/types.hpp"
+#include "rt/array.hpp"
+#include "rt/format.hpp"
+#include "statics/sv1layout.hpp"
+#include "talv/utils.hpp"
+
+namespace STRESS_PROCS {
+struct CodeHooks;
+}
+
+namespace STRESS_DATA {
+
+using namespace B31_TYPES;
+
+// Units and files of the channels.
+inline constexpr int kUnitSv1 = 19, kUnitTl3 = 20, kUnitDyn = 21, kUnitDv1 = 22;
+inline constexpr int kSv1File = 1, kDv1File = 2;   // paged-file numbers
+inline constexpr int kPageLines = 60;
+
+struct PARAMS_T {
+  i32 line = 0, npage = 1, i1 = 0, i2 = 0;
+  bool iu = false, range = false;
+  i32 ver = 0;
+};
+
+// ADRS_T: addresses of the statics groups and of the results section.
+struct ADRS_T {
+  i32 nof = 0, nolst = 0, noold = 0, ipos = 0;
+  sv1::Layout st;            // leng1/iadr1, leng2/iadr2, lengbr, lengpp of the statics part
+  codecheck::SectionLayout sec;  // leng3/iadr3, lngst, range parts
+  i32 len_branch_header = 20;
+  i32 file_words = 0;        // words the results file holds (record count x 128)
+  i32 pair_word = 0;         // second word of the design code's pair
+  i32 new_free = -1;         // free address after the section, when it is placed at the free address
+};
+
+inline sv1::MainT OV;
+inline PARAMS_T PAR;
+inline ADRS_T AD;
+inline BRANCH_RECORD_T BRAN;
+inline PIPE_ELEMENT_T EL;
+inline TPIECE_RECORD_T TEE;
+inline NOTE_FLAGS_T NOTES;
+inline rt::Array<COMBINATION_T> COMB;
+inline rt::Array<LOADCASE_DATA_T> LCD;
+inline rt::Array<sv1::Label> NAME71;
+inline rt::Array<float, 3> DCWTN;        // (3, 2, inoww)
+inline rt::Array<i32> KASNUM;
+inline rt::Array<float, 3> ELM_FORCE;    // (6, nrhv, 2)
+inline rt::Array<float> ANGLE;
+inline rt::Array<STRESS_T, 2> SREC;      // (7, ncomb)
+inline rt::Array<MOMENT_T, 2> MREC;      // (6, ncomb)
+inline rt::Array<BRANCHMAX_T, 2> BMAX;   // (6, ncomb)
+inline rt::Array<SYSMAX_T, 2> SMAX;
+inline std::array<BRANCHMAX_RANGE_T, 3> BMAXR{};
+inline std::array<SYSMAX_RANGE_T, 3> SMAXR{};
+inline float SAVE_PFACT = 0, SAVE_ZBR = 0, SAVE_ZBN = 0;
+inline i32 NSTRESS = 0;
+
+// The dynamics header and the current branch's dynamics directory.
+struct DYN001_T {
+  i32 nbran = 0, nlc = 0, notp = 0, icue = 0, nwd = 0, nwds = 0;
+};
+inline constexpr int kDynPieces = 40;
+struct DYN002_T {
+  i32 ibn = 0, numpp = 0;
+  std::array<std::array<i32, 3>, kDynPieces> lookp{};   // (type, points, address) per piece
+};
+static_assert(sizeof(DYN002_T) == 122 * 4);
+inline DYN001_T DYN001;
+inline DYN002_T DYN002;
+inline i32 DV1_BASE = 0;   // D: first word of the branch directories in the work file
+
+}  // namespace STRESS_DATA
+
+namespace B31_DATA {
+
+using namespace B31_TYPES;
+
+inline std::array<MOMENT_T, 7> MOM{};     // 1..6 used
+inline std::array<STRESS_T, 8> STR{};     // 1..7 used
+inline std::array<RANGE_T, 4> SRNG{};     // 1..3 used
+inline BIN_TYPES::SIFS_T SIFS{1, 1, 1, 1, 1, 1, 1, 1};
+inline i32 B31_END = 1;
+inline float BETAO = 0, BETAS = 0;
+inline i32 MAIN = 1;
+inline std::array<float, 3> GTH{}, DEL{};
+inline float BLENG = 0, ALPHA = 0, THETA = 0, PHI2 = 0;
+inline std::array<std::array<float, 3>, 3> TR{};   // rows 0..2 = local x, y, z
+inline std::array<float, 6> DIRS{};
+inline std::array<float, 6> FORCE{};
+inline std::array<float, 3> ATH{};   // lever arm of the arc's own weight at a bend station
+
+}  // namespace B31_DATA
+
+namespace STRESS_PROCS {
+
+using namespace B31_TYPES;
+using Vec3 = std::array<float, 3>;
+using Mat3 = std::array<Vec3, 3>;
+using Load6 = std::array<float, 6>;
+
+// The hooks of one code program (Part of the program, not of the framework).
+struct CodeHooks {
+  virtual ~CodeHooks() = default;
+  virtual void SET_MODULE_NUMBER() = 0;
+  virtual int THIS_CODE_TYPE() = 0;
+  virtual void WRITE_TITLES() = 0;
+  virtual void TITLES(int IGOTO) = 0;
+  virtual void SIFPP(int IEND) = 0;
+  virtual void MODIFY_GEOM(int IEND) = 0;
+  // IPT: end (straights) or station number (bends); IEND: the end whose loads ELM_FORCE(:, :, IEND)
+  // are evaluated (end 1 for bends).
+  virtual void MOMENT(int IPT, int IEND, const COMBINATION_T& C) = 0;
+  virtual void STRESS(const COMBINATION_T& C) = 0;
+  virtual void BRSMAX(int ISP, int ICOMB) = 0;
+  virtual void SRANGE(int ISP, int IEND, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) = 0;
+  virtual void PROUT(int IT) = 0;
+  virtual void MYSOUT() = 0;
+  virtual void PRTSIF(int IEND, bool& NEWBRP) = 0;
+  virtual void SIFOUT() = 0;
+};
+
+// The program: runs the whole check and ends the process with its exit status.
+[[noreturn]] void POSTPROCESSOR(CodeHooks& hooks);
+
+// --- Files (channels 1 .SV1, 2 .TL3, 3 .DYN, 4 .DV1) -------------------------------------------
+void OPFILE(int NCON, int& IERR);
+void CLFILE(int NCON);
+
+// A fault in a file: message to the console (and the listing when open), exit status 1.
+[[noreturn]] void FILE_FAULT(const std::string& message);
+// Ends the run at once with status CODE after closing the channels that are open.
+[[noreturn]] void STOP_RUN(int CODE);
+
+// --- Results access --------------------------------------------------------------------------
+void PARAM();
+void STD_ADCAL();
+void READCS();
+void WWDIR();
+void READBR(int IS, bool with_results = true);
+void LOAD_CASE_DATA(int NOF);
+void READFR();
+void STD_READEL();
+void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH);
+void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS = false);
+sv1::Label CASE_NAME(int ICASE);
+float PRESSURE_FACTOR(float OD, float TH);
+// Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
+void CHECK_IN_FILE(long long ADR, long long LEN, const char* what);
+
+// --- Results section -------------------------------------------------------------------------
+// Lays the section out and chooses its place; nothing is written yet.
+void ADCAL();
+// Records the section's address in the pair (and the advanced free address): called once the
+// element loop has written the whole section, so that an aborted run leaves no pair pointing to
+// a half-written section.
+void COMMIT_SECTION();
+bool YNRNG(int IADDR, int OFFSET, int NFILVA, int HOWMNY);
+void STD_PUTBT(int ISP);
+void PUT_SIFS(int ISP, float SIF1, float SIF2);
+void STD_RETR(int IT);
+void FETCH_SIFS(int IT, i32& IPOP, float& SIF1, float& SIF2);
+void PUTRNG(int IPOS, int IEND);
+void RETRNG(int IEND);
+void PTBMX();
+void BRGDBS(int IADDR);
+void PTSMX();
+void SRGDBS(int IADDR);
+
+// --- Element loop ----------------------------------------------------------------------------
+void ALLOC(int COMB_BOUND);
+void STD_CALC(CodeHooks& h);
+void STRAIT(CodeHooks& h);
+void BEND(CodeHooks& h);
+void DIAGNOSTICS(CodeHooks& h, int WHICH, int ICOMB);
+void INSERT(int ICOMB);
+void ZERO_STRESS_RECORDS();
+void CLEAR_BRANCH_MAX();
+void CLEAR_B31_MOMENTS();
+void CLEAR_B31_STRESSES();
+void CLEAR_B31_STRESS_RANGE();
+void CLEAR_B31_SIFS();
+bool ANY_B31_SIFS();
+void SYSMAX();
+void BRGMAX(int ISP, int IPP, int IPPTY);
+void SRGMAX();
+void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& TR);
+void TRNMOM(const Mat3& TR, const Vec3& MOM, float& BMIN, float& BMOU, float& TORM);
+float DFORCE(const Mat3& TR, const Vec3& TEMP);
+float DSSIGN(const Vec3& A, const Vec3& B);
+float SHKSGN(float FD, const Vec3& STAT);
+void BENFOR(const Load6& FOR1, Load6& FORCE, float ALPHA, const Vec3& DEL, const std::array<float, 2>& SW,
+            const std::array<float, 2>& SWF, int ICASE, float BLENG, const Vec3& ATH);
+void SAVE_MODULUS_ETC();
+void RESTORE_MODULUS_ETC();
+void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK = 0);
+void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
+void SET_TAPER_MODULUS(int IEND);
+// The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND).
+Load6 END_LOADS(int L, int IEND);
+
+// --- Dynamics --------------------------------------------------------------------------------
+void RDDYN();
+void SETDBR(int IS);
+void GETDL1(int IPT, float& FD, float& MT, float& MO, float& MI, int L4);
+void GETDL2(Load6& DF1, Load6& DF2, int L4);
+bool IS_SEISMIC();
+
+// --- Listing ---------------------------------------------------------------------------------
+void STD_TITLES(int ITITLE);
+// The heading title of TITLES: the spaced title with the code's module text, and its underline.
+void HEADING_TITLE(std::string_view spaced_title);
+void STD_OUTRES(CodeHooks& h);
+void STD_SIFOUT(CodeHooks& h);
+void CLEAR_NOTES();
+// Writes one line to the listing (channel 2).
+void OUT(std::string_view line);
+void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items);
+void NEW_PAGE(CodeHooks& h, int IGOTO);
+
+}  // namespace STRESS_PROCS

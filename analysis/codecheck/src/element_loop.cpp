@@ -1,0 +1,388 @@
+// The element loop: every branch, every pipe piece, every combination; local axes, moment
+// resolution, loads at bend stations, effective section moduli and the maxima.
+#include <algorithm>
+#include <cmath>
+
+#include "codecheck/frame.hpp"
+#include "talv/common.hpp"
+
+namespace STRESS_PROCS {
+
+using namespace STRESS_DATA;
+using namespace B31_DATA;
+using VIRTUAL_ARRAYS::PUTVA;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kBendStep = 0.08726646f;     // 5 degrees
+constexpr float kStationTol = 0.008726646f;  // a tenth of it
+constexpr int kMaxStations = 100000;
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+bool normalise(Vec3& v) {
+  const float m = std::sqrt(dot(v, v));
+  if (!(m > 1e-12f)) return false;
+  for (float& x : v) x /= m;
+  return true;
+}
+
+float max_ratio(const STRESS_T* first, int n) {
+  float m = -1;
+  for (int j = 0; j < n; ++j) m = std::max(m, first[j].ratio);
+  return m;
+}
+
+}  // namespace
+
+Load6 END_LOADS(int L, int IEND) {
+  Load6 f{};
+  if (L < 1 || L > OV.nrhv) return f;
+  for (int p = 1; p <= 6; ++p) f[static_cast<std::size_t>(p - 1)] = ELM_FORCE(p, L, IEND);
+  return f;
+}
+
+void ALLOC(int COMB_BOUND) {
+  NSTRESS = COMB_BOUND;
+  const int n = std::max(NSTRESS, 1);
+  KASNUM.resize(std::max(OV.ndcomb, 1));
+  DCWTN.resize(3, 2, std::max(OV.nrhv, std::max(OV.inoww, 1)));
+  LCD.resize(OV.nrhv);
+  NAME71.resize(OV.nrhv);
+  ELM_FORCE.resize(6, OV.nrhv, 2);
+  COMB.resize(n);
+  ANGLE.resize(n);
+  SREC.resize(7, n);
+  MREC.resize(6, n);
+  BMAX.resize(6, n);
+  SMAX.resize(6, n);
+  BMAXR = {};
+  SMAXR = {};
+}
+
+void INSERT(int ICOMB) {
+  for (int j = 1; j <= 7; ++j) SREC(j, ICOMB) = STR[static_cast<std::size_t>(j)];
+  for (int j = 1; j <= 6; ++j) {
+    const MOMENT_T& m = MOM[static_cast<std::size_t>(j)];
+    MREC(j, ICOMB) = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
+  }
+}
+
+// Also the moment records and station angles: a bend whose stresses all have ratio 0 stores
+// zeros, not the values of the piece before it.
+void ZERO_STRESS_RECORDS() {
+  SREC.fill(STRESS_T{});
+  MREC.fill(MOMENT_T{});
+  ANGLE.fill(0.0f);
+}
+void CLEAR_BRANCH_MAX() { BMAX.fill(BRANCHMAX_T{}); }
+void CLEAR_B31_MOMENTS() { MOM = {}; }
+void CLEAR_B31_STRESSES() { STR = {}; }
+void CLEAR_B31_STRESS_RANGE() { SRNG = {}; }
+void CLEAR_B31_SIFS() { SIFS = {1, 1, 1, 1, 1, 1, 1, 1}; }
+bool ANY_B31_SIFS() {
+  const BIN_TYPES::SIFS_T& s = SIFS;
+  return s.io > 1 || s.ii > 1 || s.it > 1 || s.ia > 1 || s.iis > 1 || s.ios > 1 || s.its > 1 || s.ias > 1;
+}
+
+void SYSMAX() {
+  for (int k = 1; k <= NSTRESS; ++k)
+    for (int j = 1; j <= 6; ++j) {
+      const BRANCHMAX_T& b = BMAX(j, k);
+      SYSMAX_T& s = SMAX(j, k);
+      if (s.ratio < b.ratio) s = {b.stress, b.ratio, b.angle, EL.is, b.point, b.pos, b.type};
+    }
+}
+
+void BRGMAX(int ISP, int IPP, int IPPTY) {
+  for (int i = 1; i <= 3; ++i) {
+    const RANGE_T& r = SRNG[static_cast<std::size_t>(i)];
+    BRANCHMAX_RANGE_T& b = BMAXR[static_cast<std::size_t>(i - 1)];
+    if (b.ratio < r.ratio) b = {r.sr, r.ratio, r.hot, r.comb, ISP == 1 ? IPP - 1 : IPP, ISP, IPPTY, r.angle};
+  }
+}
+
+void SRGMAX() {
+  for (int i = 0; i < 3; ++i) {
+    const BRANCHMAX_RANGE_T& b = BMAXR[static_cast<std::size_t>(i)];
+    SYSMAX_RANGE_T& s = SMAXR[static_cast<std::size_t>(i)];
+    if (s.ratio < b.ratio) s = {b.sr, b.ratio, b.hot, b.comb, EL.is, b.point, b.pos, b.type, b.angle};
+  }
+}
+
+void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
+  T = {};
+  if (EL.ippty == 2 || EL.ippty == 6) {
+    T[2] = cross(A1, A2);
+    normalise(T[2]);
+    return;
+  }
+  Vec3 x = A1;
+  if (IPT == 1)
+    for (float& v : x) v = -v;
+  T[0] = x;
+  const bool plain = !TALV_TYPES::TP_MARK(K) || EL.ippty == 3 || EL.ippty == 4;
+  if (!plain) {
+    Vec3 z = cross(x, A2);
+    if (normalise(z)) {
+      Vec3 y = cross(z, x);
+      normalise(y);
+      T[1] = y;
+      T[2] = z;
+      return;
+    }
+  }
+  const float x1 = x[0], x2 = x[1], x3 = x[2];
+  if (std::fabs(x2) >= 0.999f) {
+    T[1] = {-x2, 0, 0};
+    T[2] = {0, 0, 1};
+  } else {
+    const float u = std::sqrt(1 - x2 * x2);
+    T[1] = {-x2 * x1 / u, u, -x2 * x3 / u};
+    T[2] = {-x3 / u, 0, x1 / u};
+  }
+}
+
+void TRNMOM(const Mat3& T, const Vec3& M, float& BMIN, float& BMOU, float& TORM) {
+  TORM = dot(M, T[0]);
+  BMOU = dot(M, T[1]);
+  BMIN = dot(M, T[2]);
+}
+
+float DFORCE(const Mat3& T, const Vec3& TEMP) { return dot(TEMP, T[0]); }
+
+float DSSIGN(const Vec3& A, const Vec3& B) { return dot(A, B) >= 0 ? 1.0f : -1.0f; }
+
+float SHKSGN(float FD, const Vec3& STAT) {
+  const float s = dot(STAT, TR[0]);
+  return (std::fabs(s) >= FD && s >= 0) ? 1.0f : -1.0f;
+}
+
+void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const std::array<float, 2>& SW,
+            const std::array<float, 2>& SWF, int ICASE, float BLENG_, const Vec3& ATH_) {
+  F = FOR1;
+  if (!(ALPHA_ > 0)) return;
+  const Vec3 f = {F[0], F[1], F[2]};
+  const Vec3 m = cross(f, DEL_);
+  for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(3 + i)] += m[static_cast<std::size_t>(i)];
+  if (!PAR.iu || ICASE < 1 || ICASE > OV.nrhv) return;
+  Vec3 U{};
+  for (int r = 1; r <= 3; ++r) {
+    float s = 0;
+    // Only the two distributed loads exist, whatever the switches say.
+    for (int q = std::max(PAR.i1, 1); q <= std::min(PAR.i2, 2); ++q)
+      s += DCWTN(r, q, ICASE) * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
+    U[static_cast<std::size_t>(r - 1)] = BLENG_ * s;
+  }
+  for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(i)] -= U[static_cast<std::size_t>(i)];
+  F[3] -= ATH_[2] * U[1] - ATH_[1] * U[2];
+  F[4] -= ATH_[0] * U[2] - ATH_[2] * U[0];
+  F[5] -= ATH_[1] * U[0] - ATH_[0] * U[1];
+}
+
+void SAVE_MODULUS_ETC() {
+  SAVE_ZBN = EL.zbn;
+  SAVE_ZBR = EL.zbr;
+  SAVE_PFACT = EL.pfact;
+}
+void RESTORE_MODULUS_ETC() {
+  EL.zbn = SAVE_ZBN;
+  EL.zbr = SAVE_ZBR;
+  EL.pfact = SAVE_PFACT;
+}
+
+void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK) {
+  if (MAIN != 3) return;
+  const int ct = DESIGN_CODES::CODETYP(), by = DESIGN_CODES::BASEYR();
+  const float odb = TEE.od_b();
+  const float ratio = odb > 0 ? TEE.od_r() / odb : 1.0f;
+  const bool reducing = std::fabs(ratio - 1) > 0.001f;
+  const bool acts = (ct == 8 && (by == 1980 || reducing)) || (ct == 7 && reducing) || ct == 11;
+  if (!acts) return;
+  float second = SIFIN * TEE.thick_b();
+  if (ct == 7 && by > 1994) second = 0.75f * BETAO * TEE.thick_b();
+  EL.zbn = kPi * EL.rp * EL.rp * std::min(TEE.thick_r(), second);
+  const float tr = EL.thikr > 0 ? EL.thikr : EL.thikp;
+  const float rr = (EL.odp - tr) / 2;
+  EL.zbr = kPi * rr * rr * std::min(TEE.rthick_r, SIFIN * tr);
+  if (MARK != 0) {
+    if (ct == 8 && by >= 1990 && reducing && ratio < 2.001f && (MARK == 20 || MARK == 21 || MARK == 24))
+      NOTES.note12 = true;
+    if (ct == 11 && (MARK == 19 || MARK == 23)) NOTES.en13480_dim_req = true;
+  }
+}
+
+void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND) {
+  const bool own_rigid = EL.ippty == 3 || EL.ippty == 4;
+  const float tr = EL.thikr > 0 ? EL.thikr : EL.thikp;
+  PFAC1 = own_rigid ? 0.0f : PRESSURE_FACTOR(EL.odp, tr);
+  OD = EL.odp;
+  THIK = EL.thikp;
+  const ADJACENT_PIPE_T& nb = IEND == 1 ? EL.prev : EL.next;
+  if (nb.ippty == 0 || nb.ippty == 3 || nb.ippty == 4 || !(nb.odp > 0)) return;
+  PFAC1 = std::max(PFAC1, PRESSURE_FACTOR(nb.odp, nb.thikr > 0 ? nb.thikr : nb.thikp));
+  if (own_rigid || !(nb.odp > EL.odp)) {
+    OD = nb.odp;
+    THIK = nb.thikp;
+  }
+}
+
+void SET_TAPER_MODULUS(int IEND) {
+  float od = 0, th = 0;
+  TRANSP(od, th, EL.pfact, IEND);
+  const float r = (od - th) / 2;
+  const float A = 2 * kPi * r * th;
+  const float I = (th * th + 4 * r * r) * A / 8;
+  EL.zbn = od > 0 ? 2 * I / od : 0;
+}
+
+void DIAGNOSTICS(CodeHooks& h, int WHICH, int ICOMB) {
+  if (OV.imin == 0 || WHICH != 1) return;
+  if (PAR.line + 2 > kPageLines) h.TITLES(6);
+  OUT("");
+  OUTF("(10X,'COMBINATION',I4)", {ICOMB});
+  PAR.line += 2;
+}
+
+void STRAIT(CodeHooks& h) {
+  const int n = NSTRESS;
+  for (int iend = 1; iend <= 2; ++iend) {
+    B31_END = iend;
+    const int isp = iend == 1 ? 1 : 3;
+    ALPHA = 0;
+    MAIN = 1;
+    Vec3 A1 = EL.a, A2 = EL.at;
+    if ((iend == 1 && EL.inp == 1) || (iend == 2 && EL.inp == BRAN.numpp)) {
+      const bool msg = DESIGN_CODES::CODETYP() == 7 && DESIGN_CODES::BASEYR() == 1980;
+      TOPOL(iend, MAIN, TEE, A1, A2, msg);
+    }
+    h.SIFPP(iend);
+    TRAN(EL.k[static_cast<std::size_t>(iend - 1)], iend, EL.a, A2, TR);
+    SAVE_MODULUS_ETC();
+    h.MODIFY_GEOM(iend);
+    for (int k = 1; k <= n; ++k) {
+      DIAGNOSTICS(h, 1, k);
+      CLEAR_B31_MOMENTS();
+      CLEAR_B31_STRESSES();
+      h.MOMENT(iend, iend, COMB(k));
+      h.STRESS(COMB(k));
+      INSERT(k);
+      h.BRSMAX(isp, k);
+    }
+    STD_PUTBT(isp);
+    if (PAR.range) {
+      CLEAR_B31_STRESS_RANGE();
+      h.SRANGE(isp, iend, 0.0f, 0, 0.0f, Vec3{});
+      PUTRNG(AD.ipos, iend);
+      BRGMAX(isp, EL.ipp, EL.ippty);
+    }
+    RESTORE_MODULUS_ETC();
+  }
+}
+
+namespace {
+
+// Walks the stations of the current bend or mitre, calling `at` at each after its geometry.
+template <class F>
+void walk_stations(F&& at) {
+  const bool mitre = EL.ippty == 6;
+  const int nj = std::max(EL.m.njoint, 1);
+  const float psi = EL.m.psi;
+  float step = mitre ? psi : kBendStep;
+  int nmit = 0;
+  ALPHA = 0;
+  int station = 1;
+  for (int guard = 0; guard < kMaxStations; ++guard) {
+    EL.m.nmit = nmit;
+    STD_BNANG(BLENG, DEL, ALPHA, PHI2, THETA, GTH, TR, ATH);
+    at(station, nmit);
+    if (std::fabs(ALPHA - EL.phi) < kStationTol || !(step > 0)) break;
+    if (mitre) {
+      if (nmit == 1) step = 2 * psi;
+      if (nmit == nj) step = psi;
+      nmit = std::min(nmit + 1, nj + 1);
+    }
+    ALPHA += step;
+    ++station;
+  }
+}
+
+}  // namespace
+
+void BEND(CodeHooks& h) {
+  const int n = NSTRESS;
+  B31_END = 1;
+  MAIN = 1;
+  h.SIFPP(1);
+  PHI2 = EL.phi / 2;
+  for (int i = 0; i < 3; ++i) {
+    DIRS[static_cast<std::size_t>(i)] = EL.ui1[static_cast<std::size_t>(i)];
+    DIRS[static_cast<std::size_t>(3 + i)] = EL.ui2[static_cast<std::size_t>(i)];
+  }
+  TRAN(EL.k[0], 0, EL.ui1, EL.ui2, TR);
+  const bool mitre = EL.ippty == 6;
+  for (int k = 1; k <= n; ++k) {
+    DIAGNOSTICS(h, 1, k);
+    walk_stations([&](int station, int nmit) {
+      CLEAR_B31_MOMENTS();
+      CLEAR_B31_STRESSES();
+      h.MOMENT(station, 1, COMB(k));
+      h.STRESS(COMB(k));
+      if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
+        INSERT(k);
+        ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
+      }
+      h.BRSMAX(2, k);
+    });
+  }
+  STD_PUTBT(2);
+  if (PAR.range) {
+    CLEAR_B31_STRESS_RANGE();
+    walk_stations([&](int, int nmit) { h.SRANGE(2, 1, ALPHA, nmit, BLENG, ATH); });
+    PUTRNG(AD.ipos, 1);
+    BRGMAX(2, EL.ipp, EL.ippty);
+  }
+}
+
+void STD_CALC(CodeHooks& h) {
+  if (OV.isdy == 2) RDDYN();
+  SMAX.fill(SYSMAX_T{});
+  SMAXR = {};
+  BMAXR = {};
+  for (int b = 1; b <= OV.nbran; ++b) {
+    EL = PIPE_ELEMENT_T{};
+    EL.is = b;
+    READBR(b);
+    if (OV.isdy == 2) SETDBR(b);
+    CLEAR_BRANCH_MAX();
+    if (OV.imin != 0) {
+      if (PAR.line + 2 > kPageLines) h.TITLES(6);
+      OUT("");
+      OUTF("(10X,'*** ',A8,2X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+      PAR.line += 2;
+    }
+    for (int p = 1; p <= BRAN.numpp; ++p) {
+      EL.inp = p;
+      ZERO_STRESS_RECORDS();
+      READFR();
+      STD_READEL();
+      const std::array<i32, 2> head = {EL.ipp, EL.ippty};
+      PUTVA(AD.ipos, head.data(), 2, kSv1File);
+      if (EL.ippty == 2 || EL.ippty == 6) BEND(h);
+      else STRAIT(h);
+      AD.ipos += AD.sec.lngst;
+    }
+    PTBMX();
+    if (PAR.range) BRGDBS(BRAN.iadst + 36 * NSTRESS);
+    EL.is = b;
+    SYSMAX();
+    if (PAR.range) SRGMAX();
+  }
+  PTSMX();
+  if (PAR.range) SRGDBS(AD.sec.iadr3[1] + 42 * NSTRESS);
+}
+
+}  // namespace STRESS_PROCS

@@ -1,0 +1,176 @@
+// The main program of the code checks, file channels and the run end.
+#include <iostream>
+#include <new>
+
+#include "codecheck/frame.hpp"
+#include "rt/binio.hpp"
+#include "rt/units.hpp"
+#include "talv/common.hpp"
+
+namespace STRESS_PROCS {
+
+using namespace STRESS_DATA;
+
+namespace {
+
+std::array<bool, 5> g_open{};   // channels 1..4 opened
+
+std::ostream& console() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
+
+void open_error(std::string_view ext) {
+  console() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ext
+            << "\n";
+}
+
+void close_all() {
+  CLFILE(4);
+  CLFILE(3);
+  CLFILE(2);
+  CLFILE(1);
+}
+
+}  // namespace
+
+void OPFILE(int NCON, int& IERR) {
+  int e = 0;
+  switch (NCON) {
+    case 1:
+      TLLIB::TLOPEN(kUnitSv1, ".SV1", 8, VIRTUAL_ARRAYS::PAGESIZE, e);
+      if (e == 0) {
+        try {
+          VIRTUAL_ARRAYS::INIVA(17000);
+          VIRTUAL_ARRAYS::OLDVA(kSv1File, kUnitSv1);
+        } catch (const rt::IoError&) {
+          TLLIB::TLCLOS(kUnitSv1, 2);
+          e = 1;
+        }
+      }
+      if (e != 0) {
+        open_error(".SV1");
+        ++IERR;
+        return;
+      }
+      AD.file_words = VIRTUAL_ARRAYS::TOP(kSv1File) * VIRTUAL_ARRAYS::PAGESIZE;
+      break;
+    case 2:
+      TLLIB::TLOPEN(kUnitTl3, ".TL3", 2, 0, e);
+      if (e != 0) return;   // not reported; the listing is then left out
+      break;
+    case 3:
+      TLLIB::TLOPEN(kUnitDyn, ".DYN", 5, 0, e);
+      if (e != 0) {
+        open_error(".DYN");
+        ++IERR;
+        return;
+      }
+      break;
+    case 4:
+      TLLIB::TLOPEN(kUnitDv1, ".DV1", 10, VIRTUAL_ARRAYS::PAGESIZE, e);
+      if (e != 0) {
+        open_error(".DV1");
+        ++IERR;
+        return;
+      }
+      VIRTUAL_ARRAYS::NEWVA(kDv1File, kUnitDv1);
+      break;
+    default:
+      return;
+  }
+  g_open[static_cast<std::size_t>(NCON)] = true;
+}
+
+void CLFILE(int NCON) {
+  if (NCON < 1 || NCON > 4 || !g_open[static_cast<std::size_t>(NCON)]) return;
+  g_open[static_cast<std::size_t>(NCON)] = false;
+  switch (NCON) {
+    case 1:
+      VIRTUAL_ARRAYS::SAVEVA(kSv1File);
+      TLLIB::TLCLOS(kUnitSv1, 2);
+      break;
+    case 2: TLLIB::TLCLOS(kUnitTl3, 2); break;
+    case 3: TLLIB::TLCLOS(kUnitDyn, 2); break;
+    case 4:
+      VIRTUAL_ARRAYS::DELVA(kDv1File);
+      TLLIB::TLCLOS(kUnitDv1, 3);
+      break;
+  }
+}
+
+void STOP_RUN(int CODE) {
+  // A run that fails leaves the results file as it stands on disk: pages changed in this run
+  // are dropped, so no half-written section becomes reachable.
+  if (CODE != 0 && g_open[1]) {
+    VIRTUAL_ARRAYS::DELVA(kSv1File);
+    TLLIB::TLCLOS(kUnitSv1, 2);
+    g_open[1] = false;
+  }
+  close_all();
+  TLLIB::TL5END(CODE);
+}
+
+void FILE_FAULT(const std::string& message) {
+  console() << " *** ERROR ***  " << message << "\n";
+  if (g_open[2]) {
+    OUT("");
+    OUT(" *** ERROR ***  " + message);
+  }
+  STOP_RUN(1);
+}
+
+void POSTPROCESSOR(CodeHooks& h) {
+  PAR = PARAMS_T{};
+  PAR.npage = 1;
+  h.SET_MODULE_NUMBER();
+  TLLIB::TLINFL("STRESS");
+  int ierr = 0;
+  OPFILE(1, ierr);
+  if (ierr != 0) STOP_RUN(1);
+  OPFILE(2, ierr);
+  try {
+    PARAM();
+    // SET_PROG_INFO: the program works for the job's design code only when its type matches.
+    if (h.THIS_CODE_TYPE() == DESIGN_CODES::CODETYP()) {
+      PROG_INFO::INIT_ISCM(OV.iscm);
+      PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
+      PROG_INFO::INIT_ADDENDA(DESIGN_CODES::CODE.addendum_str.view());
+    } else {
+      PROG_INFO::INIT_ISCM(-1);
+    }
+    if (!PROG_INFO::RIGHTCODE(OV.iscm)) {
+      console() << "*** This postprocessor does not recognise the design code ***\n";
+      STOP_RUN(1);
+    }
+    if (OV.ndcomb == 0) OV.isdy = 1;
+    if (OV.isdy != 2) OV.isdy = 1;
+    if (OV.isdy == 2) {
+      OPFILE(3, ierr);
+      if (ierr == 0) OPFILE(4, ierr);
+      if (ierr != 0) STOP_RUN(1);
+    }
+    ADCAL();
+    ALLOC(OV.ncomb);
+    h.WRITE_TITLES();
+    READCS();
+    STD_CALC(h);
+    COMMIT_SECTION();
+    if (OV.isdy == 2) {
+      CLFILE(3);
+      CLFILE(4);
+    }
+    STD_OUTRES(h);
+    CLEAR_NOTES();
+    h.SIFOUT();
+  } catch (const rt::FormatError& e) {
+    FILE_FAULT(std::string("DATA FILE UNREADABLE: ") + e.what());
+  } catch (const rt::IoError& e) {
+    FILE_FAULT(std::string("FILE TRANSFER FAILED: ") + e.what());
+  } catch (const sv1::LayoutError& e) {
+    FILE_FAULT(std::string("RESULTS FILE CORRUPT: ") + e.what());
+  } catch (const std::bad_alloc&) {
+    console() << "Memory allocation failure.\n";
+    STOP_RUN(1);
+  }
+  STOP_RUN(0);
+}
+
+}  // namespace STRESS_PROCS

@@ -1,0 +1,410 @@
+// Reading the statics results: parameter block, combinations, branches, pipe pieces, tees.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "codecheck/frame.hpp"
+#include "talv/common.hpp"
+
+namespace STRESS_PROCS {
+
+using namespace STRESS_DATA;
+using VIRTUAL_ARRAYS::GETVA;
+using VIRTUAL_ARRAYS::PUTVA;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+i32 geti(int adr) {
+  i32 v = 0;
+  GETVA(adr, &v, 1, kSv1File);
+  return v;
+}
+
+// Section values of a pipe of outside diameter D, wall T and reduced wall Tr.
+void section(float D, float T, float Tr, PIPE_ELEMENT_T& e) {
+  e.rp = (D - T) / 2;
+  e.area = 2 * kPi * e.rp * T;
+  e.fi = (T * T + 4 * e.rp * e.rp) * e.area / 8;
+  e.zbn = e.ztn = D > 0 ? 2 * e.fi / D : 0;
+  const float rr = (D - Tr) / 2;
+  e.areaso = 2 * kPi * rr * Tr;
+  e.zbr = e.ztr = D > 0 ? 2 * (Tr * Tr + 4 * rr * rr) * e.areaso / 8 / D : 0;
+}
+
+ADJACENT_PIPE_T adjacent(int adr) {
+  ADJACENT_PIPE_T a;
+  std::array<i32, 18> w{};
+  GETVA(adr, w.data(), 18, kSv1File);
+  a.ippty = w[2];
+  a.odp = sv1::word_real(w[15]);
+  a.thikp = sv1::word_real(w[16]);
+  a.thikr = sv1::word_real(w[17]);
+  if (!(a.thikr > 0)) a.thikr = a.thikp;
+  return a;
+}
+
+}  // namespace
+
+void CHECK_IN_FILE(long long ADR, long long LEN, const char* what) {
+  if (ADR < 2 || LEN < 0 || ADR + LEN > AD.file_words) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "RESULTS FILE CORRUPT: %s AT WORD %lld (%lld WORDS) LIES OUTSIDE THE FILE", what,
+                  ADR, LEN);
+    FILE_FAULT(buf);
+  }
+}
+
+void PARAM() {
+  i32 ipos = 0;
+  GETVA(1, &ipos, 1, kSv1File);
+  AD.ipos = ipos;
+  CHECK_IN_FILE(ipos, sv1::kMainWords, "THE PARAMETER BLOCK");
+  std::array<i32, sv1::kMainWords> w{};
+  GETVA(ipos, w.data(), sv1::kMainWords, kSv1File);
+  sv1::from_words(w.data(), w.size(), OV, "parameter block");
+  PAR.ver = sv1::iscm_version(OV.iscm);
+  OV.iscm = sv1::iscm_code(OV.iscm);
+  DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
+  PAR.i1 = 3 - OV.isw;
+  PAR.i2 = OV.iswin;
+  PAR.iu = PAR.i1 <= PAR.i2;
+  if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
+      OV.ndcomb < 0 || OV.ndcomb > 1000000 || OV.ncodet < 0 || OV.ncodet > 4096)
+    FILE_FAULT("RESULTS FILE CORRUPT: COUNTS OF THE PARAMETER BLOCK OUT OF RANGE");
+}
+
+void STD_ADCAL() {
+  AD.st = sv1::compute_layout(AD.ipos, OV.counts());
+  CHECK_IN_FILE(AD.st.iadr1[0], static_cast<long long>(AD.st.first_branch) - AD.st.iadr1[0], "THE RECORD GROUPS");
+}
+
+void WWDIR() {
+  const int W = OV.inoww;
+  DCWTN.resize(3, 2, std::max(W, OV.nrhv));
+  if (W <= 0) return;
+  std::vector<float> w(static_cast<std::size_t>(6 * W));
+  GETVA(AD.st.iadr1[sv1::kDirections] + 3 * OV.inod, w.data(), 6 * W, kSv1File);
+  for (int q = 1; q <= W; ++q)
+    for (int r = 1; r <= 3; ++r) {
+      DCWTN(r, 1, q) = w[static_cast<std::size_t>(3 * (q - 1) + r - 1)];
+      DCWTN(r, 2, q) = w[static_cast<std::size_t>(3 * W + 3 * (q - 1) + r - 1)];
+    }
+}
+
+void READCS() {
+  WWDIR();
+  AD.nof += 1;
+  GETVA(AD.nof, COMB.data(), 18 * OV.ncomb, kSv1File);
+  AD.nof += 18 * OV.ncomb;
+  // Load-case numbers index the per-case arrays: each must be 0 (none) or a case of the run.
+  const auto bad = [](i32 c) { return c < 0 || c > OV.nrhv; };
+  for (int k = 1; k <= OV.ncomb; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    bool wrong = bad(c.sus) || bad(c.therm) || bad(c.supmov);
+    for (i32 o : c.ocst) wrong = wrong || bad(o);
+    if (wrong) {
+      char buf[120];
+      std::snprintf(buf, sizeof buf, "RESULTS FILE CORRUPT: COMBINATION %d NAMES A LOAD CASE OUTSIDE 1 TO %d", k,
+                    OV.nrhv);
+      FILE_FAULT(buf);
+    }
+  }
+  NAME71.resize(OV.nrhv);
+  GETVA(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv, kSv1File);
+}
+
+void LOAD_CASE_DATA(int NOF) {
+  const int N = OV.nrhv;
+  std::vector<float> w(static_cast<std::size_t>(14 * N));
+  GETVA(NOF, w.data(), 14 * N, kSv1File);
+  auto at = [&](int off) { return w[static_cast<std::size_t>(off)]; };
+  for (int i = 1; i <= N; ++i) {
+    LOADCASE_DATA_T& l = LCD(i);
+    l.astrs = at(i - 1);
+    l.p = at(N + i - 1);
+    l.ym = at(2 * N + i - 1);
+    l.swf = {at(3 * N + 2 * (i - 1)), at(3 * N + 2 * (i - 1) + 1)};
+    l.rel = at(5 * N + i - 1);
+    l.eratio = at(11 * N + i - 1);
+    l.allow2 = at(12 * N + i - 1);
+    l.allow3 = at(13 * N + i - 1);
+  }
+}
+
+void READBR(int IS, bool with_results) {
+  AD.nof = (IS - 1) * sv1::kBrandsWords + AD.st.iadr1[sv1::kBranchDir];
+  std::array<i32, sv1::kBrandsWords> w{};
+  GETVA(AD.nof, w.data(), sv1::kBrandsWords, kSv1File);
+  sv1::BrandsT d;
+  sv1::from_words(w.data(), w.size(), d, "branch directory");
+  BRAN.ibr = d.ibno;
+  BRAN.numpp = d.numpp;
+  BRAN.jnt1 = d.jel1;
+  BRAN.jnt2 = d.jel2;
+  BRAN.gi = d.g1;
+  BRAN.ge = d.g2;
+  BRAN.iofbr = d.ibads;
+  BRAN.iclass = d.pclass;
+  // The directory was checked as a whole by ADCAL; a reader of a single branch checks again.
+  CHECK_IN_FILE(BRAN.iofbr, static_cast<long long>(AD.st.lengbr) + static_cast<long long>(BRAN.numpp) * AD.st.lengpp,
+                "A BRANCH RECORD");
+  if (BRAN.numpp < 0) FILE_FAULT("RESULTS FILE CORRUPT: NEGATIVE PIECE COUNT");
+  std::array<i32, sv1::kBranchHeadWords> hw{};
+  GETVA(BRAN.iofbr, hw.data(), sv1::kBranchHeadWords, kSv1File);
+  BRAN.itno = {hw[1], hw[2]};
+  BRAN.kmark = {hw[3], hw[4]};
+  if (with_results) {
+    BRAN.iadst = AD.ipos;
+    PUTVA(AD.sec.iadr3[0] + IS - 1, &BRAN.iadst, 1, kSv1File);
+  }
+  LOAD_CASE_DATA(BRAN.iofbr + AD.st.leng2[0]);
+  AD.noold = BRAN.iofbr + AD.st.lengbr;
+  if (with_results) AD.ipos += AD.sec.leng3[2];
+}
+
+void READFR() {
+  const int N = OV.nrhv;
+  AD.nolst = (EL.inp - 1) * AD.st.lengpp + AD.noold;
+  std::vector<float> w(static_cast<std::size_t>(12 * N));
+  GETVA(AD.nolst + AD.st.iadr2[5], w.data(), 12 * N, kSv1File);
+  for (int q = 1; q <= N; ++q)
+    for (int p = 1; p <= 6; ++p) {
+      ELM_FORCE(p, q, 1) = w[static_cast<std::size_t>(12 * (q - 1) + p - 1)];
+      ELM_FORCE(p, q, 2) = w[static_cast<std::size_t>(12 * (q - 1) + 6 + p - 1)];
+    }
+}
+
+float PRESSURE_FACTOR(float OD, float TH) {
+  const float d = OD - 2 * TH;
+  const float den = OD * OD - d * d;
+  float f = den != 0 ? d * d / den : 0;
+  if (DESIGN_CODES::CODETYP() == 11) f += 0.5f;
+  return f;
+}
+
+void STD_READEL() {
+  // Neighbour before: the piece still in EL (the previous piece of this branch).
+  EL.prev = ADJACENT_PIPE_T{};
+  EL.next = ADJACENT_PIPE_T{};
+  if (EL.inp > 1) {
+    EL.prev = {EL.ippty, EL.odp, EL.thikp, EL.thikr > 0 ? EL.thikr : EL.thikp};
+  }
+  std::array<i32, sv1::kElementHeadWords> w{};
+  GETVA(AD.nolst, w.data(), sv1::kElementHeadWords, kSv1File);
+  sv1::ElementHead h;
+  sv1::from_words(w.data(), w.size(), h, "element record");
+  const int inp = EL.inp;
+  const ADJACENT_PIPE_T prev = EL.prev;
+  EL = PIPE_ELEMENT_T{};
+  EL.inp = inp;
+  EL.prev = prev;
+  EL.is = h.is;
+  EL.ipp = h.ipp;
+  EL.ippty = h.ippty;
+  EL.g = h.g;
+  EL.a = h.a;
+  EL.at = h.at;
+  EL.odp = h.odp;
+  EL.thikp = h.thikp;
+  EL.thikr = h.thikr;
+  EL.flen = h.flen;
+  EL.r = h.bendr;
+  EL.k = {h.kin, h.kfin};
+  EL.sif1 = h.sifin;
+  EL.sif2 = h.siffl;
+  EL.sw = h.swi;
+  EL.ff = h.ff;
+  EL.wjsf = 1.0f;
+  // The joint count of a mitre is stored as the first factor; a value that is no count is 0.
+  const float nj = EL.sif1.io;
+  EL.m.njoint = std::isfinite(nj) && nj >= 0 && nj < 1.0e6f ? static_cast<i32>(nj) : 0;
+  if (EL.inp < BRAN.numpp) EL.next = adjacent(AD.nolst + AD.st.lengpp);
+  const float tr = EL.thikr > 0 ? EL.thikr : EL.thikp;
+
+  switch (EL.ippty) {
+    case 3:
+    case 4:
+      EL.fi = EL.area = EL.z = EL.zbn = EL.ztn = EL.rp = EL.areaso = EL.zbr = EL.ztr = 0;
+      break;
+    case 5: {
+      ADJACENT_PIPE_T p = EL.prev, n = EL.next;
+      if (!(p.odp > 0)) p = {EL.ippty, EL.odp, EL.thikp, tr};
+      if (!(n.odp > 0)) n = {EL.ippty, EL.odp, EL.thikp, tr};
+      EL.pfact = std::max(PRESSURE_FACTOR(p.odp, p.thikr), PRESSURE_FACTOR(n.odp, n.thikr));
+      const ADJACENT_PIPE_T& s = n.odp < p.odp ? n : p;
+      section(s.odp, s.thikp, s.thikr, EL);
+      break;
+    }
+    default: {
+      float c = EL.a[0] * EL.at[0] + EL.a[1] * EL.at[1] + EL.a[2] * EL.at[2];
+      c = std::clamp(c, -1.0f, 1.0f);
+      EL.phi = std::acos(c);
+      section(EL.odp, EL.thikp, tr, EL);
+      EL.pfact = PRESSURE_FACTOR(EL.odp, tr);
+      EL.m.wide = false;
+      float rh = EL.rp, th = EL.thikp;
+      if (DESIGN_CODES::CODETYP() == 11 && DESIGN_CODES::BASEYR() >= 2017) {
+        rh = (EL.odp - tr) / 2;
+        th = tr;
+      }
+      if (EL.ippty != 6) {
+        EL.hp = rh > 0 ? th * EL.r / (rh * rh) : 0;
+      } else {
+        const int nj = EL.m.njoint > 0 ? EL.m.njoint : 1;
+        const float psi = EL.phi / (2.0f * static_cast<float>(nj));
+        EL.m.psi = psi;
+        EL.m.s = EL.m.a = EL.m.b = EL.m.d = 0;
+        const float R1 = psi > 0 ? rh * (1 + 1 / std::tan(psi)) / 2 : 0;
+        EL.m.r = R1;
+        EL.m.s = (EL.r - R1) * std::tan(psi);
+        EL.m.wide = EL.m.s > 0 || EL.m.njoint == 1;
+        if (EL.m.wide) {
+          EL.m.d = psi * R1 + EL.m.s;
+          if (EL.m.d != 0) {
+            const float sh = std::sin(psi / 2);
+            EL.m.a = (EL.m.s * EL.m.s / 2 + psi * R1 * EL.m.s + 2 * R1 * R1 * sh * sh) / EL.m.d;
+            EL.m.b = (std::sin(psi) - psi) * R1 * R1 / EL.m.d;
+          }
+          EL.hp = rh > 0 ? th * R1 / (rh * rh) : 0;
+        } else {
+          EL.hp = rh > 0 ? th * EL.r / (rh * rh) : 0;
+        }
+      }
+      if (EL.ippty == 2 || EL.ippty == 6) {
+        const float C = std::sqrt((c + 1) / 2);
+        const float S = C > 0 ? std::sin(EL.phi) / (2 * C) : 0;
+        for (int i = 0; i < 3; ++i) {
+          EL.ui1[i] = S > 0 ? (EL.a[i] - EL.at[i]) / (2 * S) : 0;
+          EL.ui2[i] = C > 0 ? (EL.a[i] + EL.at[i]) / (2 * C) : 0;
+          EL.g1[i] = EL.r * (C * EL.ui1[i] - S * EL.ui2[i]);
+          EL.g2[i] = EL.r * (C * EL.ui1[i] + S * EL.ui2[i]);
+        }
+      }
+      break;
+    }
+  }
+}
+
+void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH) {
+  THETA = ALPHA - PHIO2;
+  if (THETA > PHIO2) {
+    THETA = PHIO2;
+    ALPHA = EL.phi;
+  }
+  BLENG = EL.r * ALPHA;
+  const float ct = std::cos(THETA), st = std::sin(THETA);
+  for (int i = 0; i < 3; ++i) {
+    TR[0][i] = EL.ui2[i] * ct - EL.ui1[i] * st;
+    TR[1][i] = EL.ui1[i] * ct + EL.ui2[i] * st;
+  }
+  const bool mitre = EL.ippty == 6;
+  if (mitre && EL.m.wide) {
+    const int nj = EL.m.njoint > 0 ? EL.m.njoint : 1;
+    if (EL.m.nmit <= 0) BLENG = 0;
+    else if (EL.m.nmit == 1) BLENG = EL.m.d;
+    else if (EL.m.nmit > nj) BLENG = 2.0f * static_cast<float>(nj) * EL.m.d;
+    else BLENG = (2.0f * static_cast<float>(EL.m.nmit) - 1) * EL.m.d;
+  }
+  if (ALPHA > 0) {
+    const float F = (mitre && EL.m.wide && EL.m.nmit >= 1 && EL.m.psi < 1.5f) ? 1 / std::cos(EL.m.psi) : 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      GTH[i] = EL.r * F * (EL.ui1[i] * ct + EL.ui2[i] * st);
+      DEL[i] = GTH[i] - static_cast<float>(EL.g1[i]);
+    }
+    if (PAR.iu) {
+      const float h = ALPHA / 2;
+      const float z = h - PHIO2;
+      const float f = EL.r * std::sin(h) / h;
+      for (int i = 0; i < 3; ++i) ATH[i] = GTH[i] - f * (EL.ui1[i] * std::cos(z) + EL.ui2[i] * std::sin(z));
+    }
+  }
+}
+
+sv1::Label CASE_NAME(int ICASE) {
+  sv1::Label name = "NULL";
+  if (ICASE > 0 && ICASE <= OV.nrhv) {
+    name = NAME71(ICASE);
+  } else if (ICASE < 0) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "*Dyn%03d*", (-ICASE) % 1000);
+    name = buf;
+  }
+  return name;
+}
+
+void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS) {
+  MAIN = 1;
+  const int t = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
+  const sv1::Label& lab = IEND == 1 ? BRAN.jnt1 : BRAN.jnt2;
+  auto& mark = EL.k[static_cast<std::size_t>(IEND - 1)];
+  if (t == 0) {
+    if (TALV_TYPES::TP_MARK(mark)) {
+      mark = 1;
+      if (MESS) {
+        OUT("");
+        OUTF("('           WARNING - TEE PIECE MARKER DEFAULTS AT ',A8,' BRANCH ',I4,' - S.I.F. SET TO 1.0')",
+             {lab, EL.is});
+        PAR.line += 2;
+      }
+    }
+    return;
+  }
+  const int at = std::abs(t);
+  if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
+  std::array<i32, sv1::kTeeWords> w{};
+  GETVA(AD.st.tee(at), w.data(), sv1::kTeeWords, kSv1File);
+  sv1::from_words(w.data(), w.size(), T.rec, "tee record");
+  if (t < 0) {
+    A1 = T.rec.dc_m;
+    A2 = T.rec.dc_b;
+    MAIN = 2;
+    T.rthick_r = EL.thikr;
+  } else {
+    A1 = T.rec.dc_b;
+    A2 = T.rec.dc_m;
+    MAIN = 3;
+    // The reduced thickness of the run pipe at the junction.
+    const int run = std::abs(T.rec.main[0]);
+    bool found = false;
+    if (run >= 1 && run <= OV.nbran) {
+      std::array<i32, sv1::kBrandsWords> dw{};
+      GETVA(AD.st.brands(run), dw.data(), sv1::kBrandsWords, kSv1File);
+      sv1::BrandsT d;
+      sv1::from_words(dw.data(), dw.size(), d, "branch directory");
+      const sv1::Label& mine = EL.inp == 1 ? BRAN.jnt1 : BRAN.jnt2;
+      const bool one_piece = BRAN.numpp == 1;
+      auto try_label = [&](const sv1::Label& l) {
+        int piece = 0;
+        if (d.jel1 == l) piece = 1;
+        else if (d.jel2 == l) piece = d.numpp;
+        if (piece < 1) return false;
+        const long long adr = static_cast<long long>(d.ibads) + AD.st.lengbr +
+                              static_cast<long long>(piece - 1) * AD.st.lengpp + 17;
+        CHECK_IN_FILE(adr, 1, "THE RUN PIPE OF A TEE");
+        T.rthick_r = sv1::word_real(geti(static_cast<int>(adr)));
+        return true;
+      };
+      found = try_label(mine);
+      if (!found && one_piece) found = try_label(IEND == 1 ? BRAN.jnt2 : BRAN.jnt1);
+    }
+    if (!found) {
+      OUT("");
+      OUT("           SYSTEM ERROR IN S/R TOPOL - RUN ABORTED.");
+      STOP_RUN(1);
+    }
+  }
+  if (mark == 1) {
+    mark = 21;
+    if (MESS) {
+      OUT("");
+      OUTF("('           WARNING:-END ',A8,' OF BRANCH',I5,' HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED "
+           "FABRICATED TEE')",
+           {lab, EL.is});
+      PAR.line += 2;
+    }
+  }
+}
+
+}  // namespace STRESS_PROCS

@@ -1,0 +1,200 @@
+// The code-check results section: its layout, its placement in the results file, and the
+// routines that write and read its parts.
+#include <cstdio>
+#include <limits>
+
+#include "codecheck/frame.hpp"
+#include "talv/common.hpp"
+
+namespace codecheck {
+
+SectionLayout section_layout(std::int32_t n, bool range, std::int32_t branches, std::int32_t start) {
+  SectionLayout s;
+  s.n = n;
+  s.range = range;
+  const std::int32_t r = range ? 1 : 0;
+  s.lng32r = 33 * r;
+  s.lng33r = 30 * r;
+  s.lngst = 160 * n + 8 + 60 * r;
+  s.leng3[0] = branches;
+  s.leng3[1] = 42 * n + s.lng32r;
+  s.leng3[2] = 36 * n + s.lng33r;
+  s.leng3[3] = 2;
+  s.leng3[4] = 48 * n;
+  s.leng3[5] = 112 * n;
+  s.leng3[6] = 0;
+  s.leng3[7] = 6;
+  s.leng3[8] = 60 * r;
+  s.iadr3[0] = start;
+  s.iadr3[1] = start + branches;
+  s.iadr3[2] = 0;
+  s.iadr3[3] = 0;
+  for (int k = 4; k <= 8; ++k) s.iadr3[static_cast<std::size_t>(k)] = s.iadr3[static_cast<std::size_t>(k - 1)] + s.leng3[static_cast<std::size_t>(k - 1)];
+  return s;
+}
+
+}  // namespace codecheck
+
+namespace STRESS_PROCS {
+
+using namespace STRESS_DATA;
+using VIRTUAL_ARRAYS::GETVA;
+using VIRTUAL_ARRAYS::PUTVA;
+
+namespace {
+
+i32 geti(int adr) {
+  i32 v = 0;
+  GETVA(adr, &v, 1, kSv1File);
+  return v;
+}
+void puti(int adr, i32 v) { PUTVA(adr, &v, 1, kSv1File); }
+
+// Checks every branch directory entry and branch record against the file; returns the total
+// number of pipe pieces.
+long long check_branches() {
+  long long pieces = 0;
+  for (int b = 1; b <= OV.nbran; ++b) {
+    std::array<i32, sv1::kBrandsWords> w{};
+    GETVA(AD.st.brands(b), w.data(), sv1::kBrandsWords, kSv1File);
+    const i32 numpp = w[1], ibads = w[18];
+    if (numpp < 0) FILE_FAULT("RESULTS FILE CORRUPT: NEGATIVE PIECE COUNT IN THE BRANCH DIRECTORY");
+    CHECK_IN_FILE(ibads, static_cast<long long>(AD.st.lengbr) + static_cast<long long>(numpp) * AD.st.lengpp,
+                  "A BRANCH RECORD");
+    std::array<i32, 3> tee{};
+    GETVA(ibads, tee.data(), 3, kSv1File);
+    if (std::abs(tee[1]) > OV.ntees || std::abs(tee[2]) > OV.ntees)
+      FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OF A BRANCH OUT OF RANGE");
+    pieces += numpp;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+bool YNRNG(int IADDR, int OFFSET, int NFILVA, int HOWMNY) {
+  int positive = 0;
+  std::vector<i32> w(static_cast<std::size_t>(HOWMNY));
+  for (int k = 0; k < AD.sec.n; ++k) {
+    GETVA(IADDR + OFFSET * k, w.data(), HOWMNY, NFILVA);
+    for (i32 v : w)
+      if (v > 0 && ++positive > 1) return true;
+  }
+  return false;
+}
+
+void ADCAL() {
+  STD_ADCAL();
+  const int pair = AD.st.code_pair(OV.iscm);
+  CHECK_IN_FILE(pair, 2, "THE DESIGN-CODE DIRECTORY");
+  AD.nof = geti(pair);
+  AD.nolst = geti(pair + 1);
+  OV.ncomb = 0;
+  if (AD.nof != 0) {
+    CHECK_IN_FILE(AD.nof, 1, "THE COMBINATION BLOCK");
+    OV.ncomb = geti(AD.nof);
+  }
+  if (AD.nof == 0 || OV.ncomb == 0) {
+    rt::FixedText<16> mod;
+    PROG_INFO::GET_MODNAME(mod);
+    OUT(" ERROR:-NO COMBINATIONS SPECIFIED FOR THE " + mod.str() + "CODE");
+    STOP_RUN(1);
+  }
+  if (OV.ncomb < 0 || OV.ncomb > 100000) FILE_FAULT("RESULTS FILE CORRUPT: COMBINATION COUNT OUT OF RANGE");
+  CHECK_IN_FILE(AD.nof + 1, 18LL * OV.ncomb, "THE COMBINATION BLOCK");
+
+  AD.sec.n = OV.ncomb;
+  bool range = true;
+  if (DESIGN_CODES::CODETYP() == 7 && DESIGN_CODES::BASEYR() == 1980) range = false;
+  else range = YNRNG(AD.nof + 3, 18, kSv1File, 2);
+  PAR.range = range;
+
+  const long long pieces = check_branches();
+  codecheck::SectionLayout s = codecheck::section_layout(OV.ncomb, range, OV.nbran, 0);
+  const long long total = s.total_words(OV.nbran, pieces);
+
+  // Placement: over this check's own earlier section when the pair points to one that ends
+  // before the free address, else at the free address, which then moves past the section so
+  // that later appends to the file leave it intact.
+  const int freew = AD.st.free_word();
+  const i32 free_adr = geti(freew);
+  if (free_adr < AD.st.first_branch) FILE_FAULT("RESULTS FILE CORRUPT: FREE ADDRESS OUT OF RANGE");
+  long long F = free_adr;
+  bool advance = true;
+  if (AD.nolst >= AD.st.first_branch && AD.nolst + total <= free_adr) {
+    F = AD.nolst;
+    advance = false;
+  }
+  if (F + total > std::numeric_limits<i32>::max() / 2)
+    FILE_FAULT("RESULTS FILE CORRUPT: THE RESULTS SECTION WOULD NOT FIT THE FILE'S ADDRESS RANGE");
+  AD.sec = codecheck::section_layout(OV.ncomb, range, OV.nbran, static_cast<i32>(F));
+  AD.pair_word = pair + 1;
+  AD.new_free = advance ? static_cast<i32>(F + total) : -1;
+  AD.ipos = AD.sec.iadr3[1] + AD.sec.leng3[1];
+}
+
+void COMMIT_SECTION() {
+  puti(AD.pair_word, AD.sec.iadr3[0]);
+  if (AD.new_free >= 0) puti(AD.st.free_word(), AD.new_free);
+}
+
+void STD_PUTBT(int ISP) {
+  const int n = AD.sec.n;
+  const int end = ISP == 3 ? 2 : 1;
+  for (int k = 1; k <= n; ++k) {
+    std::array<float, 24> m{};
+    for (int j = 1; j <= 6; ++j) {
+      const MOMENT_T& r = MREC(j, k);
+      m[static_cast<std::size_t>(4 * (j - 1))] = r.mt;
+      m[static_cast<std::size_t>(4 * (j - 1) + 1)] = r.mo;
+      m[static_cast<std::size_t>(4 * (j - 1) + 2)] = r.mi;
+      m[static_cast<std::size_t>(4 * (j - 1) + 3)] = 0;
+    }
+    PUTVA(AD.ipos + AD.sec.moment_slot(k, end, 1), m.data(), 24, kSv1File);
+    PUTVA(AD.ipos + AD.sec.stress_slot(k, end, 1), &SREC(1, k), 56, kSv1File);
+    if (ISP == 2) {
+      PUTVA(AD.ipos + AD.sec.moment_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
+      PUTVA(AD.ipos + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
+    }
+  }
+  PUT_SIFS(ISP, B31_DATA::BETAO, B31_DATA::BETAS);
+}
+
+void PUT_SIFS(int ISP, float SIF1, float SIF2) {
+  const std::array<i32, 3> w = {EL.ipop, sv1::real_word(SIF1), sv1::real_word(SIF2)};
+  PUTVA(AD.ipos + AD.sec.sif_slot(ISP == 3 ? 2 : 1), w.data(), 3, kSv1File);
+}
+
+void STD_RETR(int IT) {
+  const int n = AD.sec.n;
+  const bool bend = EL.ippty == 2 || EL.ippty == 6;
+  for (int k = 1; k <= n; ++k) {
+    std::array<float, 24> m{};
+    GETVA(AD.nolst + AD.sec.moment_slot(k, IT, 1), m.data(), 24, kSv1File);
+    for (int j = 1; j <= 6; ++j)
+      MREC(j, k) = {m[static_cast<std::size_t>(4 * (j - 1))], m[static_cast<std::size_t>(4 * (j - 1) + 1)],
+                    m[static_cast<std::size_t>(4 * (j - 1) + 2)], m[static_cast<std::size_t>(4 * (j - 1) + 3)]};
+    GETVA(AD.nolst + AD.sec.stress_slot(k, IT, 1), &SREC(1, k), 56, kSv1File);
+    if (bend) GETVA(AD.nolst + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
+  }
+  i32 ipop = 0;
+  FETCH_SIFS(IT, ipop, B31_DATA::BETAO, B31_DATA::BETAS);
+  EL.ipop = ipop;
+}
+
+void FETCH_SIFS(int IT, i32& IPOP, float& SIF1, float& SIF2) {
+  std::array<i32, 3> w{};
+  GETVA(AD.nolst + AD.sec.sif_slot(IT), w.data(), 3, kSv1File);
+  IPOP = w[0];
+  SIF1 = sv1::word_real(w[1]);
+  SIF2 = sv1::word_real(w[2]);
+}
+
+void PUTRNG(int IPOS, int IEND) { PUTVA(IPOS + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30, kSv1File); }
+void RETRNG(int IEND) { GETVA(AD.nolst + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30, kSv1File); }
+void PTBMX() { PUTVA(BRAN.iadst, BMAX.data(), 36 * AD.sec.n, kSv1File); }
+void BRGDBS(int IADDR) { PUTVA(IADDR, BMAXR.data(), 30, kSv1File); }
+void PTSMX() { PUTVA(AD.sec.iadr3[1], SMAX.data(), 42 * AD.sec.n, kSv1File); }
+void SRGDBS(int IADDR) { PUTVA(IADDR, SMAXR.data(), 33, kSv1File); }
+
+}  // namespace STRESS_PROCS

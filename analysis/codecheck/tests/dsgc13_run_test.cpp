@@ -1,0 +1,624 @@
+// DSGC13 run on test-built results files: section words against hand calculations, the
+// placement of the section on first and second runs, and the fault cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "../../statics/tests/run_program.hpp"
+#include "../../statics/tests/sv1dump.hpp"
+#include "codecheck/dynfile.hpp"
+#include "codecheck/section.hpp"
+#include "sv1_fixture.hpp"
+
+namespace {
+
+using fixture::i32;
+
+const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC13";
+
+constexpr double kD = 114.3, kT = 6.02;
+
+struct JobRun {
+  testrun::TempDir dir;
+  std::string job;
+  explicit JobRun(const std::string& tag) : dir("dsgc13_" + tag), job(dir.str() + "/JOB") {}
+  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
+  std::string sv1() const { return job + ".SV1"; }
+  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+};
+
+// One branch, one straight piece of 114.3 x 6.02 along X, three load cases: 1 sustained,
+// 2 and 3 thermal. End 1 carries the end loads of each case.
+fixture::Job cantilever_job(i32 code) {
+  fixture::Job j;
+  j.code = code;
+  j.cases = {{137.9f}, {206.85f}, {206.85f}};
+  fixture::Branch b;
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 3));
+  j.branches.push_back(b);
+  return j;
+}
+
+float& end1_moment(fixture::Job& j, int c, int axis) {
+  return j.branches[0].pieces[0].forces[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(3 + axis)];
+}
+
+struct Section {
+  testsv1::Sv1Dump d;
+  i32 start = 0;
+  codecheck::SectionLayout s;
+  Section(const std::string& path, i32 code, i32 n, bool range, i32 branches) : d(path) {
+    const sv1::MainT m = d.main_t();
+    const sv1::Layout L = sv1::compute_layout(d.i(1), m.counts());
+    start = d.i(L.code_pair(code) + 1);
+    s = codecheck::section_layout(n, range, branches, start);
+  }
+  i32 branch_block(int b) const { return d.i(s.iadr3[0] + b - 1); }
+  i32 piece(int b, int p) const { return branch_block(b) + s.leng3[2] + s.lngst * (p - 1); }
+  float stress(int b, int p, int k, int end, int j, int word) const {
+    return d.r(piece(b, p) + s.stress_slot(k, end, j) + word);
+  }
+};
+
+enum { SA = 0, SP = 1, SB = 2, ST = 3, SE = 4, SC = 5, SCN = 6, RATIO = 7 };
+
+TEST(Dsgc13Run, StressesRangesAndPlacementAgainstHandValues) {
+  // B31.3 2010 (no hot-stress limit): SL = 60, Sh = 137.9, astrs of the thermal cases
+  // f (1.25 Sc + 0.25 Sh) = 206.85 with Sc = Sh = 137.9, so SA = 1.25 (Sc + Sh) - SL = 284.75.
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = cantilever_job(54);
+  end1_moment(j, 1, 2) = static_cast<float>(60.0 * Z);   // sustained bending moment, Sb = 60
+  end1_moment(j, 2, 1) = 5.0e6f;                          // thermal 1: 5 kN m
+  end1_moment(j, 3, 1) = -3.0e6f;                         // thermal 2: -3 kN m
+  j.combs = {fixture::comb(1, 2), fixture::comb(1, 3)};
+  JobRun r("hand");
+  const fixture::Built built = fixture::build(j);
+  fixture::write_words(r.sv1(), built.words);
+
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 54, 2, true, 1);
+  ASSERT_EQ(s.start, built.free_after);
+  const long long total = 1 + (42 * 2 + 33) + (36 * 2 + 30) + (160 * 2 + 8 + 60);
+  EXPECT_EQ(s.d.i(built.layout.free_word()), built.free_after + total);
+  EXPECT_EQ(s.d.i(s.piece(1, 1)), 1);       // ipp
+  EXPECT_EQ(s.d.i(s.piece(1, 1) + 1), 1);   // ippty
+
+  // Sustained: Sb = M / Z = 60, no pressure, no torsion; ratio 60 / 137.9.
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SB), 60.0, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SC), 60.0, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, RATIO), 60.0 / 137.9, 1e-5);
+  // Expansion of combination 1: 5e6 / Z against 206.85 + (137.9 - 60) = 284.75.
+  const double se1 = 5.0e6 / Z;
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 3, SC), se1, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 3, SCN), se1, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 3, RATIO), se1 / 284.75, 1e-5);
+  // Combination 2, thermal 2: 3e6 / Z.
+  EXPECT_NEAR(s.stress(1, 1, 2, 1, 3, SC), 3.0e6 / Z, 1e-3);
+  // End 2 carries no loads.
+  EXPECT_EQ(s.stress(1, 1, 1, 2, 1, SC), 0.0f);
+  // Moments stored as magnitudes: in-plane of the sustained record, out-of-plane of the thermal.
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 1, 1) + 2), 60.0 * Z, 1.0);
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 1, 3) + 1), 5.0e6, 1.0);
+
+  // Range: thermal 2 to thermal 3, 8e6 / Z against min(206.85 + 77.9, 206.85 + 77.9).
+  const i32 rg = s.piece(1, 1) + s.s.range_slot(1);
+  EXPECT_NEAR(s.d.r(rg + 0), 8.0e6 / Z, 1e-3);
+  EXPECT_NEAR(s.d.r(rg + 1), 8.0e6 / Z / 284.75, 1e-5);
+  EXPECT_EQ(s.d.i(rg + 5), 2);
+  EXPECT_EQ(s.d.i(rg + 6), 3);
+  EXPECT_EQ(s.d.i(rg + 7), 1);
+  EXPECT_EQ(s.d.i(rg + 8), 2);
+
+  // Branch and system maxima: category 1 sustained, 3 thermal (combination 1 at point 0, start).
+  const i32 bb = s.branch_block(1);
+  EXPECT_NEAR(s.d.r(bb + s.s.branchmax_slot(1, 1) + 1), 60.0 / 137.9, 1e-5);
+  EXPECT_EQ(s.d.i(bb + s.s.branchmax_slot(1, 1) + 3), 0);
+  EXPECT_EQ(s.d.i(bb + s.s.branchmax_slot(1, 1) + 4), 1);
+  EXPECT_NEAR(s.d.r(s.s.iadr3[1] + s.s.sysmax_slot(3, 1) + 1), se1 / 284.75, 1e-5);
+  EXPECT_EQ(s.d.i(s.s.iadr3[1] + s.s.sysmax_slot(3, 1) + 3), 1);   // branch
+  EXPECT_NEAR(s.d.r(s.s.iadr3[1] + 42 * 2 + 1), 8.0e6 / Z / 284.75, 1e-5);
+
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("M O M E N T S"), std::string::npos);
+  EXPECT_NE(tl3.find("SUSTAINED"), std::string::npos);
+  EXPECT_NE(tl3.find("STRESS RANGE"), std::string::npos);
+  EXPECT_NE(tl3.find("M A X I M U M"), std::string::npos);
+
+  // A second run writes over its own section; the file and the free address stay as they were.
+  const auto size1 = std::filesystem::file_size(r.sv1());
+  const testrun::Result res2 = r.go();
+  ASSERT_EQ(res2.status, 0) << res2.out;
+  Section s2(r.sv1(), 54, 2, true, 1);
+  EXPECT_EQ(s2.start, s.start);
+  EXPECT_EQ(s2.d.i(built.layout.free_word()), built.free_after + total);
+  EXPECT_EQ(std::filesystem::file_size(r.sv1()), size1);
+  EXPECT_NEAR(s2.stress(1, 1, 1, 1, 3, RATIO), se1 / 284.75, 1e-5);
+}
+
+TEST(Dsgc13Run, CantileverSustainedStressWithPressure) {
+  // 1 m cantilever, 1000 N at the tip: M = 1000 N m at the anchor; p = 2 N/mm2.
+  // SL = p d^2 / (D^2 - d^2) + M / Z; B31.3 2018, one combination without a thermal case.
+  const double Z = fixture::section_modulus(kD, kT);
+  const double d = kD - 2 * kT;
+  const double sp = 2.0 * d * d / (kD * kD - d * d);
+  fixture::Job j = cantilever_job(66);
+  j.cases[0].p = 2.0f;
+  j.branches[0].pieces[0].forces[0] = {0, 1000, 0, 0, 0, 1.0e6f, 0, -1000, 0, 0, 0, 0};
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("cantilever");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 1, false, 1);
+  EXPECT_EQ(s.s.lngst, 168);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SP), sp, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SB), 1.0e6 / Z, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SC), sp + 1.0e6 / Z, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, RATIO), (sp + 1.0e6 / Z) / 137.9, 1e-5);
+  // The tip: pressure only.
+  EXPECT_NEAR(s.stress(1, 1, 1, 2, 1, SC), sp, 1e-3);
+}
+
+TEST(Dsgc13Run, DynamicOccasionalCaseFromTheDynamicsFile) {
+  // Sustained Sb = 60 and a dynamic occasional moment of 30 Z N mm (given in N m in the file)
+  // at the piece's first point: occasional 30, sustained plus occasional 60 + 30 = 90 against
+  // kst (1.33) times the allowable of load case 1 (no static occasional case).
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = cantilever_job(66);
+  end1_moment(j, 1, 2) = static_cast<float>(60.0 * Z);
+  j.combs = {fixture::comb(1, 0, 0, 7)};
+  j.isdy = 2;
+  j.ndcomb = 1;
+  JobRun r("dynamic");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  codecheck::DynFile dyn;
+  dyn.icue = 2;
+  dyn.cases = {7};
+  codecheck::DynPiece p;
+  p.type = 1;
+  p.points = {{0, 0, 0, 0, 0, static_cast<float>(30.0 * Z / 1000.0)}, {0, 0, 0, 0, 0, 0}};
+  dyn.branches = {{1, {p}}};
+  codecheck::write_dyn_file(r.job + ".DYN", dyn);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 1, false, 1);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 2, SB), 30.0, 1e-2);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, SC), 90.0, 1e-2);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, RATIO), 90.0 / (1.33 * 137.9), 1e-5);
+  // End 2 takes the last point: no dynamic load there.
+  EXPECT_NEAR(s.stress(1, 1, 1, 2, 2, SC), 0.0, 1e-4);
+  // The work file is a scratch file and is gone after the run.
+  for (const auto& e : std::filesystem::directory_iterator(r.dir.str()))
+    EXPECT_EQ(e.path().extension().string() == ".TMP", false) << e.path();
+}
+
+struct BendCase {
+  double angle_deg;     // bend angle
+  double governing_deg; // last station evaluated
+};
+
+class Dsgc13Bend : public ::testing::TestWithParam<BendCase> {};
+
+TEST_P(Dsgc13Bend, GovernedAtItsLastStation) {
+  // A bend of radius R = 152.4 with a force Fz normal to its plane at end 1. At the
+  // station alpha from end 1: out-of-plane moment Fz R sin(alpha), torsion Fz R (1 - cos alpha);
+  // sustained stress (Fz R / Z) sqrt(io^2 sin^2 alpha + (1 - cos alpha)^2), largest at the last
+  // station. h = t R / r^2, io = 0.75 / h^(2/3).
+  const double Z = fixture::section_modulus(kD, kT);
+  const double R = 152.4, rm = (kD - kT) / 2, h = kT * R / (rm * rm), io = 0.75 / std::pow(h, 2.0 / 3.0);
+  const double bend = GetParam().angle_deg * M_PI / 180.0, phi = GetParam().governing_deg * M_PI / 180.0;
+  const double Fz = 1000.0;
+  fixture::Job j = cantilever_job(66);
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.at = {static_cast<float>(std::cos(bend)), static_cast<float>(std::sin(bend)), 0};
+  p.head.bendr = static_cast<float>(R);
+  p.forces[0] = {0, 0, static_cast<float>(Fz), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("bend" + std::to_string(static_cast<int>(GetParam().angle_deg * 10)));
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 1, false, 1);
+  const double expect = Fz * R / Z * std::sqrt(io * io * std::sin(phi) * std::sin(phi) + std::pow(1 - std::cos(phi), 2));
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SC), expect, 2e-3 * expect);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SB), Fz * R * std::sin(phi) * io / Z, 2e-3 * expect);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, ST), Fz * R * (1 - std::cos(phi)) / (2 * Z), 2e-3 * expect);
+  // The station angle in the end-2 slots.
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.stress_slot(1, 2, 1)), phi, 1e-4);
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 2, 1)), phi, 1e-4);
+}
+
+// 47 degrees: stations 0, 5, ..., 45, then 47 (clipped). 45.3 degrees: within half a degree of
+// 45, the walk ends at 45 without evaluating the bend's end.
+INSTANTIATE_TEST_SUITE_P(Angles, Dsgc13Bend, ::testing::Values(BendCase{47.0, 47.0}, BendCase{45.3, 45.0}),
+                         [](const auto& info) { return "deg" + std::to_string(static_cast<int>(info.param.angle_deg * 10)); });
+
+// A reducing tee: run A-T-C of 219.1 x 8.18 along X, branch leg T-D of 114.3 x 6.02 along Y.
+fixture::Job tee_job(const char* branch_start) {
+  fixture::Job j;
+  j.code = 66;
+  j.cases = {{137.9f}};
+  fixture::Branch run1, run2, leg;
+  run1.number = 1, run1.l1 = "A", run1.l2 = "T", run1.tee = {0, -1};
+  run2.number = 2, run2.l1 = "T", run2.l2 = "C", run2.tee = {-1, 0};
+  leg.number = 3, leg.l1 = branch_start, leg.l2 = "D", leg.tee = {1, 0};
+  run1.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+  run2.pieces.push_back(fixture::straight(2, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+  leg.pieces.push_back(fixture::straight(3, 1, {0, 1, 0}, 114.3f, 6.02f, 1));
+  leg.pieces[0].head.kin = 19;   // welding tee
+  run1.pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0e6f};   // in-plane moment at T
+  leg.pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};    // in-plane moment at T
+  j.branches = {run1, run2, leg};
+  sv1::TeeRecord t;
+  t.main = {-1, 2};
+  t.branch = 3;
+  t.dc_m = {1, 0, 0};
+  t.od_m = 219.1f;
+  t.thik_m = 8.18f;
+  t.dc_b = {0, 1, 0};
+  t.od_b = 114.3f;
+  t.thik_b = 6.02f;
+  j.tees = {t};
+  j.combs = {fixture::comb(1, 0)};
+  return j;
+}
+
+TEST(Dsgc13Run, TeeLegsTakeTheirFactorsAndTheBranchLegItsEffectiveModulus) {
+  // Branch leg, welding tee: h = 3.1 T / r2 (T = 8.18, r2 = 105.46), io = 0.9 / h^(2/3),
+  // ii = 0.75 io + 0.25. Reducing connection: Z = pi rb^2 min(T, ii tb), rb = (114.3 - 6.02) / 2.
+  // Run leg at the tee: a plain end becomes an unreinforced fabricated tee, h = T / r2.
+  const double T = 8.18, r2 = (219.1 - 8.18) / 2;
+  const double h1 = 3.1 * T / r2, io1 = 0.9 / std::pow(h1, 2.0 / 3.0), ii1 = 0.75 * io1 + 0.25;
+  const double rb = (114.3 - 6.02) / 2, Zeff = M_PI * rb * rb * std::min(T, ii1 * 6.02);
+  const double h3 = T / r2, io3 = 0.9 / std::pow(h3, 2.0 / 3.0), ii3 = 0.75 * io3 + 0.25;
+  const double Zrun = fixture::section_modulus(219.1, 8.18);
+  JobRun r("tee");
+  fixture::write_words(r.sv1(), fixture::build(tee_job("T")).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 1, false, 3);
+  EXPECT_NEAR(s.stress(3, 1, 1, 1, 1, SB), ii1 * 1.0e6 / Zeff, 1e-2);
+  EXPECT_NEAR(s.stress(1, 1, 1, 2, 1, SB), ii3 * 1.0e6 / Zrun, 1e-2);
+  // Position codes: TEE1 on the branch leg, TEE3 on the run leg's end at T.
+  EXPECT_EQ(s.d.i(s.piece(3, 1) + s.s.sif_slot(1)), 6);
+  EXPECT_EQ(s.d.i(s.piece(1, 1) + s.s.sif_slot(2)), 8);
+}
+
+TEST(Dsgc13Run, EveryPieceTypeWithRangesDiagnosticsAndFourValueDynamics) {
+  // Straight, mitre of three joints, reducer, special part and rigid in one branch; two thermal
+  // combinations (ranging), intermediate output, and a dynamics file of four values a point.
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = cantilever_job(66);
+  j.imin = 1;
+  j.isdy = 2;
+  j.ndcomb = 1;
+  fixture::Branch& b = j.branches[0];
+  const float c45 = static_cast<float>(std::sqrt(0.5));
+  fixture::Piece mitre = fixture::straight(1, 2, {1, 0, 0}, 114.3f, 6.02f, 3);
+  mitre.head.ippty = 6;
+  mitre.head.at = {0, 1, 0};
+  mitre.head.bendr = 152.4f;
+  mitre.head.sifin.io = 3;   // joints
+  mitre.forces[0] = {0, 0, 1000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  fixture::Piece red = fixture::straight(1, 3, {0, 1, 0}, 114.3f, 6.02f, 3);
+  red.head.ippty = 5;
+  fixture::Piece special = fixture::straight(1, 4, {0, 1, 0}, 88.9f, 5.49f, 3);
+  special.head.ippty = 3;
+  fixture::Piece rigid = fixture::straight(1, 5, {c45, c45, 0}, 88.9f, 5.49f, 3);
+  rigid.head.ippty = 4;
+  for (fixture::Piece* p : {&red, &special, &rigid}) p->forces[1] = {0, 0, 0, 0, 0, 2.0e6f, 0, 0, 0, 0, 0, 0};
+  b.pieces.push_back(mitre);
+  b.pieces.push_back(red);
+  b.pieces.push_back(special);
+  b.pieces.push_back(rigid);
+  end1_moment(j, 2, 2) = 4.0e6f;
+  j.combs = {fixture::comb(1, 2, 0, 3), fixture::comb(1, 3)};
+  JobRun r("alltypes");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  codecheck::DynFile dyn;
+  dyn.icue = 1;
+  dyn.cases = {3};
+  codecheck::DynPiece dp;
+  dp.points = {{0, 0, 20, 0}, {0, 0, 0, 0}};   // axial, torsion, out-of-plane 20 N m, in-plane
+  codecheck::DynPiece dm;
+  dm.type = 6;
+  dm.points = {{0, 0, 0, 0}};
+  dyn.branches = {{1, {dp, dm}}};
+  codecheck::write_dyn_file(r.job + ".DYN", dyn);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 2, true, 1);
+  // Occasional of the straight's end 1: the dynamic out-of-plane moment alone, 20 N m.
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 2, SB), 20000.0 / Z, 1e-3);
+  // The mitre is governed at its end station; the joint number is stored as its angle.
+  EXPECT_EQ(s.d.r(s.piece(1, 2) + s.s.stress_slot(1, 2, 1)), 4.0f);
+  EXPECT_EQ(s.d.i(s.piece(1, 2) + 1), 6);
+  // Special parts and rigids get no stresses and no ranges.
+  EXPECT_EQ(s.stress(1, 4, 1, 1, 3, SC), 0.0f);
+  EXPECT_EQ(s.d.r(s.piece(1, 5) + s.s.range_slot(1) + 1), 0.0f);
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("D I A G N O S T I C"), std::string::npos);
+  EXPECT_NE(tl3.find("STRESS RANGING NOT PERFORMED - THIS PART IS A SPECIAL"), std::string::npos);
+  EXPECT_NE(tl3.find("NUMBER OF PIPES IN BRANCH      1 DIFFER - STATICS =     5 DYNAMICS =     2"), std::string::npos);
+  EXPECT_NE(tl3.find("PIPE TYPES DIFFER DYNAMICS =     0"), std::string::npos);
+}
+
+TEST(Dsgc13Run, OwnWeightOfAQuarterBend) {
+  // A 90 degree bend in the horizontal X-Z plane, no end loads, own weight w per length acting
+  // along -Y. At the station alpha from end 1 the arc's weight gives the out-of-plane moment
+  // w R^2 (1 - cos alpha) and the torsion w R^2 (alpha - sin alpha); both are largest at the
+  // bend's end: w R^2 and w R^2 (pi/2 - 1).
+  const double Z = fixture::section_modulus(kD, kT);
+  const double R = 152.4, rm = (kD - kT) / 2, h = kT * R / (rm * rm), io = 0.75 / std::pow(h, 2.0 / 3.0);
+  const double w = 2.0;   // N/mm
+  fixture::Job j = cantilever_job(66);
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.at = {0, 0, 1};
+  p.head.bendr = static_cast<float>(R);
+  p.head.swi = {static_cast<float>(w), 0};
+  j.cases[0].swf = {1.0f, 0.0f};
+  j.weights = {{0, -1, 0}, {0, -1, 0}, {0, -1, 0}};
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("own_weight");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), 66, 1, false, 1);
+  const double mo = w * R * R, mt = w * R * R * (M_PI / 2 - 1);
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 1, 1) + 1), mo, 1e-3 * mo);
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 1, 1) + 0), mt, 1e-3 * mo);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, SB), io * mo / Z, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 1, ST), mt / (2 * Z), 1e-3);
+  EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.stress_slot(1, 2, 1)), M_PI / 2, 1e-4);
+}
+
+TEST(Dsgc13Run, StaticOccasionalCaseAndItsAllowable) {
+  // Sustained Sb = 60, static occasional Sb = 40 (case 2, allowable 150, pressure 1 N/mm2):
+  // occasional sc = p d^2/(D^2 - d^2) + 40, sustained plus occasional 60 + 40 + the occasional
+  // pressure stress, against kst (1.33) times the allowable of the occasional case.
+  const double Z = fixture::section_modulus(kD, kT);
+  const double d = kD - 2 * kT, sp = 1.0 * d * d / (kD * kD - d * d);
+  fixture::Job j = cantilever_job(66);
+  j.cases[1] = {150.0f, 1.0f};
+  end1_moment(j, 1, 2) = static_cast<float>(60.0 * Z);
+  end1_moment(j, 2, 2) = static_cast<float>(40.0 * Z);
+  j.combs = {fixture::comb(1, 0, 2)};
+  JobRun r("occasional");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  ASSERT_EQ(r.go().status, 0);
+  Section s(r.sv1(), 66, 1, false, 1);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 2, SC), sp + 40.0, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, SC), sp + 100.0, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, RATIO), (sp + 100.0) / (1.33 * 150.0), 1e-5);
+  // Category 2 of the branch maxima is the sustained plus occasional stress.
+  EXPECT_NEAR(s.d.r(s.branch_block(1) + s.s.branchmax_slot(2, 1) + 1), (sp + 100.0) / (1.33 * 150.0), 1e-5);
+}
+
+std::string rtrim(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t b = 0;
+  while (b < text.size()) {
+    std::size_t e = text.find('\n', b);
+    if (e == std::string::npos) e = text.size();
+    out.push_back(rtrim(text.substr(b, e - b)));
+    b = e + 1;
+  }
+  return out;
+}
+
+bool has_line(const std::string& text, const std::string& line) {
+  for (const std::string& l : lines_of(text))
+    if (l == rtrim(line)) return true;
+  return false;
+}
+
+TEST(Dsgc13Run, OverstressIsMarkedInResultsAndSummary) {
+  // Sustained Sb = 200 N/mm2 against 137.9: ratio 1.450. SI units print kN/sqm (x 1000).
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = cantilever_job(66);
+  end1_moment(j, 1, 2) = static_cast<float>(200.0 * Z);
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("overstress");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  ASSERT_EQ(r.go().status, 0);
+  const std::string tl3 = r.listing();
+  // Summary line: 28 blanks, branch (I5), 6 blanks, point (I5), 9 blanks, combination (I4),
+  // 10 blanks, the text, 5 blanks, ratio (F6.3), 2 blanks, stress (F10.0), 2 blanks, "*".
+  const std::string summary = std::string(28, ' ') + "    1" + std::string(6, ' ') + "    0" + std::string(9, ' ') +
+                              "   1" + std::string(10, ' ') + "SUSTAINED " + std::string(5, ' ') + " 1.450" + "  " +
+                              "   200000." + "  *";
+  EXPECT_TRUE(has_line(tl3, summary)) << tl3;
+  // Results line of the anchor end: ratio (F7.2) followed by "*".
+  bool marked = false;
+  for (const std::string& l : lines_of(tl3))
+    if (l.find("SUSTAINED") != std::string::npos && l.find("200000.   1.45*") != std::string::npos) marked = true;
+  EXPECT_TRUE(marked) << tl3;
+}
+
+TEST(Dsgc13Run, UnloadedBendStoresZerosNotThePreviousPiece) {
+  // A loaded straight followed by a bend without loads: the bend's stored moments and angle
+  // are zero.
+  fixture::Job j = cantilever_job(66);
+  end1_moment(j, 1, 2) = 1.0e6f;
+  j.branches[0].pieces[0].forces[0][11] = -1.0e6f;   // and at end 2, evaluated last
+  fixture::Piece bend = fixture::straight(1, 2, {1, 0, 0}, 114.3f, 6.02f, 3);
+  bend.head.ippty = 2;
+  bend.head.at = {0, 1, 0};
+  bend.head.bendr = 152.4f;
+  j.branches[0].pieces.push_back(bend);
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("unloaded_bend");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  ASSERT_EQ(r.go().status, 0);
+  Section s(r.sv1(), 66, 1, false, 1);
+  EXPECT_GT(s.d.r(s.piece(1, 1) + s.s.moment_slot(1, 1, 1) + 2), 0.0f);
+  for (int jrec = 1; jrec <= 6; ++jrec)
+    for (int w = 0; w < 3; ++w) EXPECT_EQ(s.d.r(s.piece(1, 2) + s.s.moment_slot(1, 1, jrec) + w), 0.0f);
+  EXPECT_EQ(s.d.r(s.piece(1, 2) + s.s.stress_slot(1, 2, 1)), 0.0f);
+}
+
+TEST(Dsgc13Run, DynamicsSwitchWithoutDynamicCombinationsRunsStaticOnly) {
+  // isdy 2 with no dynamic combinations: no .DYN is needed, the run is complete.
+  fixture::Job j = cantilever_job(66);
+  end1_moment(j, 1, 2) = 1.0e6f;
+  j.combs = {fixture::comb(1, 2)};
+  j.isdy = 2;
+  j.ndcomb = 0;
+  JobRun r("static_only");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 0) << res.out;
+  EXPECT_EQ(res.out.find("UNABLE TO OPEN"), std::string::npos) << res.out;
+}
+
+// ---- Fault cases ------------------------------------------------------------------------------
+
+struct FaultCase {
+  const char* name;
+  void (*prepare)(const JobRun&);
+  int status;
+  const char* console;   // expected in the console output
+  const char* listing;   // expected in the listing, or nullptr
+};
+
+fixture::Job plain_job() {
+  fixture::Job j = cantilever_job(66);
+  end1_moment(j, 1, 2) = 1.0e6f;
+  j.combs = {fixture::comb(1, 2)};
+  return j;
+}
+
+fixture::Job dynamic_job() {
+  fixture::Job j = plain_job();
+  j.combs = {fixture::comb(1, 0, 0, 7)};
+  j.isdy = 2;
+  j.ndcomb = 1;
+  return j;
+}
+
+codecheck::DynFile one_piece_dyn(int pieces) {
+  codecheck::DynFile d;
+  d.icue = 2;
+  d.cases = {7};
+  codecheck::DynPiece p;
+  p.points = {{0, 0, 0, 0, 0, 1}};
+  d.branches = {{1, std::vector<codecheck::DynPiece>(static_cast<std::size_t>(pieces), p)}};
+  return d;
+}
+
+const FaultCase kFaults[] = {
+    {"no_results_file", [](const JobRun&) {}, 1, "UNABLE TO OPEN DATA FILE", nullptr},
+    {"other_design_code",
+     [](const JobRun& r) {
+       fixture::Job j = plain_job();
+       j.code = 65;   // a B31.1 edition
+       fixture::write_words(r.sv1(), fixture::build(j).words);
+     },
+     1, "does not recognise the design code", nullptr},
+    {"no_combinations",
+     [](const JobRun& r) {
+       fixture::Job j = plain_job();
+       j.block = false;
+       fixture::write_words(r.sv1(), fixture::build(j).words);
+     },
+     1, "", "NO COMBINATIONS SPECIFIED FOR THE ASME B31.3 2018 CODE"},
+    {"combination_case_out_of_range",
+     [](const JobRun& r) {
+       fixture::Job j = plain_job();
+       j.combs = {fixture::comb(1, 5)};
+       fixture::write_words(r.sv1(), fixture::build(j).words);
+     },
+     1, "COMBINATION 1 NAMES A LOAD CASE OUTSIDE 1 TO 3", nullptr},
+    {"truncated_results_file",
+     [](const JobRun& r) {
+       fixture::Built b = fixture::build(plain_job());
+       const std::size_t keep = static_cast<std::size_t>(b.layout.first_branch / 128 + 1) * 128;
+       b.words.resize(keep);
+       b.words[0] = static_cast<i32>(keep / 128);
+       fixture::write_words(r.sv1(), b.words);
+     },
+     1, "RESULTS FILE CORRUPT", nullptr},
+    {"unresolved_tee_junction",
+     [](const JobRun& r) { fixture::write_words(r.sv1(), fixture::build(tee_job("X")).words); }, 1, "",
+     "SYSTEM ERROR IN S/R TOPOL - RUN ABORTED."},
+    {"missing_dynamics_file",
+     [](const JobRun& r) { fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words); }, 1,
+     "UNABLE TO OPEN DATA FILE", nullptr},
+    {"dynamics_branch_of_41_pieces",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words);
+       codecheck::write_dyn_file(r.job + ".DYN", one_piece_dyn(41));
+     },
+     1, "AT MOST 40 ARE ALLOWED", nullptr},
+    {"dynamics_more_cases_than_the_results_file",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words);
+       codecheck::DynFile d = one_piece_dyn(1);
+       d.cases = {7, 8};
+       d.branches[0].pieces[0].points = {std::vector<float>(12, 0.0f)};
+       codecheck::write_dyn_file(r.job + ".DYN", d);
+     },
+     1, "2 DYNAMIC CASES, THE RESULTS FILE ALLOWS 1", nullptr},
+    {"dynamics_file_ends_early",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words);
+       codecheck::DynFile d = one_piece_dyn(1);
+       d.branches[0].pieces[0].points.clear();
+       codecheck::write_dyn_file(r.job + ".DYN", d);
+       // Claim three points while none follow.
+       std::fstream f(r.job + ".DYN", std::ios::binary | std::ios::in | std::ios::out);
+       f.seekp(-5, std::ios::end);   // the point count of the piece record: last word before its closing length byte
+       const i32 three = 3;
+       f.write(reinterpret_cast<const char*>(&three), 4);
+     },
+     1, "DYNAMICS FILE ENDS BEFORE", nullptr},
+    {"dynamics_file_of_broken_records",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words);
+       std::ofstream f(r.job + ".DYN", std::ios::binary);
+       f << "\x10 not a framed record";
+     },
+     1, "DATA FILE UNREADABLE", nullptr},
+    {"dynamics_point_record_too_short",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(dynamic_job()).words);
+       codecheck::DynFile d = one_piece_dyn(1);
+       d.branches[0].pieces[0].points = {{1, 2, 3}};
+       codecheck::write_dyn_file(r.job + ".DYN", d);
+     },
+     1, "A POINT RECORD IS TOO SHORT", nullptr},
+};
+
+class Dsgc13Fault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Dsgc13Fault, EndsNonZeroWithItsMessage) {
+  const FaultCase& c = GetParam();
+  JobRun r(std::string("fault_") + c.name);
+  c.prepare(r);
+  const bool had_sv1 = std::filesystem::exists(r.sv1());
+  const std::string before = had_sv1 ? testrun::read_file(r.sv1()) : std::string();
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, c.status) << res.out;
+  EXPECT_NE(res.out.find(c.console), std::string::npos) << res.out;
+  if (c.listing) {
+    EXPECT_NE(r.listing().find(c.listing), std::string::npos) << r.listing();
+  }
+  // A check that fails leaves the results file as it was.
+  if (had_sv1) {
+    EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Dsgc13Fault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
