@@ -1,0 +1,69 @@
+// The lexical layer of the analysis input file: one card per line, a key and comma-separated
+// fields; empty fields keep their place, empty fields at the end of a card are not written.
+// A number that was not given leaves its field empty; inside the model it is the value kUnset.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace inpcards {
+
+// The value of a number that was not given.
+inline constexpr double kUnset = -0.325381818;
+// True unless x is the not-given value (relative test, as the writer of the cards makes it).
+bool is_given(double x);
+
+// One card: its line number in the file, the line as read, the key and the fields after it
+// (f[0] is field 1). Blanks around the key and the fields are removed.
+struct Card {
+  int line = 0;
+  std::string raw;
+  std::string key;
+  std::vector<std::string> f;
+
+  std::size_t count() const { return f.size(); }
+  // Field n (1-based) or an empty text when the card has fewer fields.
+  const std::string& field(std::size_t n) const;
+  bool empty_field(std::size_t n) const { return field(n).empty(); }
+  // The text after the key and its comma, as written (the title cards keep their commas).
+  std::string rest() const;
+};
+
+// Splits one line into key and fields. A line that holds only blanks gives an empty key.
+Card split_card(std::string_view line, int line_no);
+
+// Reads a number field. Empty: false with `present` false. A text that is no number ("*****",
+// "1.2.3", "12A"): false with `present` true.
+bool read_number(std::string_view text, double& value, bool& present);
+// Reads an integer field (no fraction, no exponent).
+bool read_integer(std::string_view text, long& value, bool& present);
+
+// Upper-cased copy.
+std::string upper(std::string_view s);
+// Blanks removed at both ends.
+std::string trim(std::string_view s);
+
+// Findings of the reader and the checks, each tied to the line of the card it is about (0 when
+// it concerns the whole file).
+enum class Severity { Warning, Error };
+
+struct Finding {
+  Severity severity = Severity::Error;
+  int line = 0;
+  std::string text;
+};
+
+class Findings {
+ public:
+  void error(int line, std::string text) { list_.push_back({Severity::Error, line, std::move(text)}); }
+  void warning(int line, std::string text) { list_.push_back({Severity::Warning, line, std::move(text)}); }
+  int errors() const;
+  int warnings() const;
+  const std::vector<Finding>& list() const { return list_; }
+
+ private:
+  std::vector<Finding> list_;
+};
+
+}  // namespace inpcards

@@ -1,0 +1,961 @@
+#include "inpcards/reader.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "inpcards/units.hpp"
+
+namespace inpcards {
+
+namespace {
+
+// Section ranks in the order in which the sections follow each other.
+int rank_of(const std::string& key) {
+  if (key == "1") return 1;
+  if (key == "2") return 2;
+  if (key == "3" || key == "4" || key == "5" || key == "6") return 3;
+  if (key == "7") return 4;
+  if (key == "8") return 5;
+  if (key == "9") return 6;
+  static const char* const dyn[] = {"B", "C", "D", "B10", "B11", "B2", "C0", "C1", "E", "F", "G", "H"};
+  for (const char* k : dyn)
+    if (key == k) return 7;
+  static const char* const code[] = {"O", "S", "Q", "R", "M", "N", "U"};
+  for (const char* k : code)
+    if (key == k) return 8;
+  if (key == "*") return 9;
+  return 0;
+}
+
+bool is_yes(const std::string& s) { return s == "Y"; }
+
+std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+
+class Reader {
+ public:
+  ReadResult run(std::istream& in) {
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      Card c = split_card(line, n);
+      r_.cards.push_back(c);
+      if (r_.job.closed) {
+        if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
+        continue;
+      }
+      if (m_continues_) {
+        continue_m_list(c);
+        continue;
+      }
+      if (c.key.empty() && c.count() == 0) continue;   // blank line
+      card(c);
+    }
+    r_.job.lines = n;
+    finish();
+    return std::move(r_);
+  }
+
+ private:
+  ReadResult r_;
+  Job& J() { return r_.job; }
+  int rank_ = 0;
+  int ones_ = 0;                 // "1" cards read
+  Branch* branch_ = nullptr;
+  std::array<double, 6> proj_mem_;
+  std::map<std::string, std::array<double, 14>> case_mem_;
+  ProjectionUnits proj_units_;
+  LoadcaseUnits case_units_;
+  std::string flex_length_, flex_force_;
+  SpecialGroup special_;
+  int special_row_ = 0;          // last row read of the open special group; 0 none open
+  int spectrum_points_left_ = 0; // "C" points still expected
+  int pointwise_left_ = 0;       // "G" points still expected
+  int m_cards_ = 0;              // BS 806 lists read
+  bool m_continues_ = false;
+  std::vector<std::string>* m_list_ = nullptr;
+  int m_line_ = 0;
+
+ public:
+  Reader() { proj_mem_.fill(kUnset); }
+
+ private:
+  void err(const Card& c, const std::string& t) { r_.findings.error(c.line, t); }
+  void warn(const Card& c, const std::string& t) { r_.findings.warning(c.line, t); }
+
+  bool max_fields(const Card& c, std::size_t n) {
+    if (c.count() <= n) return true;
+    err(c, "CARD " + quoted(c.key) + " HAS " + std::to_string(c.count()) + " FIELDS AFTER ITS KEY, AT MOST " +
+               std::to_string(n) + " ARE ALLOWED");
+    return false;
+  }
+
+  double num(const Card& c, std::size_t n) {
+    double v = kUnset;
+    bool present = false;
+    if (read_number(c.field(n), v, present)) return v;
+    if (present) err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A NUMBER");
+    return kUnset;
+  }
+
+  // An integer field; `dflt` when blank.
+  int integer(const Card& c, std::size_t n, int dflt) {
+    long v = 0;
+    bool present = false;
+    if (read_integer(c.field(n), v, present)) return static_cast<int>(v);
+    if (present) {
+      // A whole number written with a point ("3.0") is accepted as that integer.
+      double d = 0;
+      bool p2 = false;
+      if (read_number(c.field(n), d, p2) && std::fabs(d - std::round(d)) < 1e-9 && std::fabs(d) < 1e9)
+        return static_cast<int>(std::lround(d));
+      err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A WHOLE NUMBER");
+    }
+    return dflt;
+  }
+
+  Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
+
+  void label_field(const Card& c, std::size_t n, const std::string& what) {
+    const std::string& s = c.field(n);
+    if (s.empty()) err(c, what + " MISSING IN FIELD " + std::to_string(n));
+    else if (s.size() > 8) err(c, what + " " + quoted(s) + " IS LONGER THAN 8 CHARACTERS");
+  }
+
+  void card(const Card& c) {
+    const int rank = rank_of(c.key);
+    if (rank == 0) {
+      err(c, "UNKNOWN CARD KEY " + quoted(c.key));
+      return;
+    }
+    if (rank < rank_) {
+      err(c, "CARD " + quoted(c.key) + " OUT OF SECTION ORDER");
+    } else {
+      if (rank != rank_) leave_section(c);
+      rank_ = rank;
+    }
+    if (c.key != "C" && spectrum_points_left_ > 0) close_spectrum(c);
+    if (c.key != "G" && pointwise_left_ > 0) close_pointwise(c);
+    if (c.key == "1") return ones(c);
+    if (c.key == "2") return special(c);
+    if (c.key == "3") return branch(c);
+    if (c.key == "4") return projection(c);
+    if (c.key == "5") return loadcase(c);
+    if (c.key == "6") return cold_pull(c);
+    if (c.key == "7" || c.key == "8") return point(c);
+    if (c.key == "9") return constraint(c);
+    if (c.key == "*") {
+      if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
+      J().closed = true;
+      return;
+    }
+    if (rank == 7) return dynamics(c);
+    return code(c);
+  }
+
+  void leave_section(const Card& c) {
+    if (rank_ == 2 && special_row_ > 0) {
+      err(c, "SPECIAL PART GROUP STARTED AT LINE " + std::to_string(special_.line) + " HAS NO \"2,7\" CARD");
+      special_row_ = 0;
+    }
+  }
+
+  // ---- Section 1.
+
+  void ones(const Card& c) {
+    ++ones_;
+    Header& h = J().header;
+    if (ones_ == 1) {
+      h.calc_id = trim(c.rest());
+      return;
+    }
+    if (ones_ <= 6) {
+      h.comments[static_cast<std::size_t>(ones_ - 2)] = c.rest();
+      return;
+    }
+    if (ones_ == 7) return options(c);
+    if (ones_ == 8) return dynamics_options(c);
+    if (ones_ == 9) {
+      h.units_line = c.line;
+      max_fields(c, 2);
+      h.output_units = upper(c.field(1));
+      if (h.output_units != "KGM" && h.output_units != "NM" && h.output_units != "LBFT")
+        err(c, "OUTPUT UNITS " + quoted(c.field(1)) + " ARE NONE OF KGM, NM, LBFT");
+      h.poisson = num(c, 2);
+      if (!is_given(h.poisson)) err(c, "POISSON'S RATIO MISSING");
+      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + c.field(2) + " IS OUTSIDE -1 TO 0.5");
+      return;
+    }
+    const std::string kw = upper(c.field(1));
+    if (kw != "WEIGHT" && kw != "2UDL") {
+      err(c, "A \"1\" CARD AFTER THE UNITS CARD MUST BE A WEIGHT OR 2UDL CARD");
+      return;
+    }
+    max_fields(c, 6);
+    WeightDirection d;
+    d.line = c.line;
+    d.loadcase = c.field(2);
+    d.text = upper(c.field(3));
+    d.c = triple(c, 4);
+    const bool named = d.text == "X" || d.text == "Y" || d.text == "Z" || d.text == "-X" || d.text == "-Y" ||
+                       d.text == "-Z" || d.text == "+X" || d.text == "+Y" || d.text == "+Z";
+    if (d.text.size() == 2 && d.text[0] == '+') d.text = d.text.substr(1);
+    if (!named) {
+      if (!is_given(d.c[0]) || !is_given(d.c[1]) || !is_given(d.c[2]))
+        err(c, "DIRECTION " + quoted(c.field(3)) + " IS NO AXIS AND ITS THREE COMPONENTS ARE NOT ALL GIVEN");
+      else if (std::fabs(d.c[0]) + std::fabs(d.c[1]) + std::fabs(d.c[2]) < 1e-12)
+        err(c, "DIRECTION COMPONENTS ARE ALL ZERO");
+      d.text.clear();
+    }
+    (kw == "WEIGHT" ? h.weight : h.live).push_back(d);
+  }
+
+  void options(const Card& c) {
+    Header& h = J().header;
+    h.options_line = c.line;
+    max_fields(c, 7);
+    const std::string s = upper(c.field(1));
+    if (s != "Y" && s != "N") err(c, "STATICS OPTION " + quoted(c.field(1)) + " IS NEITHER Y NOR N");
+    h.statics = s == "Y";
+    h.code = upper(c.field(2));
+    h.edition = c.field(3);
+    static const char* const codes[] = {"", "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480"};
+    if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
+      err(c, "DESIGN CODE " + quoted(c.field(2)) + " IS NOT KNOWN");
+    if (!h.code.empty() && h.edition.empty()) err(c, "EDITION OF THE DESIGN CODE MISSING");
+    h.self_weight = is_yes(upper(c.field(4)));
+    h.second_load = is_yes(upper(c.field(5)));
+    h.hanger = is_yes(upper(c.field(6)));
+    h.iterations = integer(c, 7, 0);
+    if (h.iterations < 0) err(c, "ITERATION LIMIT " + c.field(7) + " IS NEGATIVE");
+  }
+
+  void dynamics_options(const Card& c) {
+    DynamicsOptions& d = J().header.dyn;
+    d.line = c.line;
+    max_fields(c, 13);
+    const std::string s = upper(c.field(1));
+    if (s != "Y" && s != "N") err(c, "DYNAMICS OPTION " + quoted(c.field(1)) + " IS NEITHER Y NOR N");
+    d.on = s == "Y";
+    d.masters = integer(c, 2, -1);
+    d.frequencies = integer(c, 3, -1);
+    d.spectra = is_yes(upper(c.field(4)));
+    d.method = upper(c.field(5));
+    static const char* const methods[] = {"", "TEN%", "GROUP", "ABS", "ABSTEN%", "ABSGROUP"};
+    if (std::none_of(std::begin(methods), std::end(methods), [&](const char* k) { return d.method == k; }))
+      err(c, "COMBINATION METHOD " + quoted(c.field(5)) + " IS NOT KNOWN");
+    d.time_history = is_yes(upper(c.field(6)));
+    d.start = num(c, 7);
+    d.stop = num(c, 8);
+    d.step = num(c, 9);
+    d.beta = num(c, 10);
+    d.summary = is_yes(upper(c.field(11)));
+    d.zpa = num(c, 12);
+    const int live = integer(c, 13, 0);
+    if (live != 0 && live != 998) err(c, "FIELD 13 (" + quoted(c.field(13)) + ") MUST BE EMPTY OR 998");
+    d.live_mass = live == 998;
+  }
+
+  // ---- Section 2.
+
+  void special(const Card& c) {
+    if (upper(c.field(1)) == "UNITS") {
+      max_fields(c, 3);
+      if (!c.field(2).empty()) flex_length_ = upper(c.field(2));
+      if (!c.field(3).empty()) flex_force_ = upper(c.field(3));
+      if (!length_unit(flex_length_)) err(c, "SPECIAL FLEXIBILITY LENGTH UNIT " + quoted(c.field(2)) + " IS NOT KNOWN");
+      if (!force_unit(flex_force_)) err(c, "SPECIAL FLEXIBILITY FORCE UNIT " + quoted(c.field(3)) + " IS NOT KNOWN");
+      return;
+    }
+    const int row = integer(c, 1, 0);
+    if (row < 1 || row > 7) {
+      err(c, "SPECIAL PART ROW " + quoted(c.field(1)) + " IS NOT 1 TO 7");
+      return;
+    }
+    if (row != special_row_ + 1) {
+      if (special_row_ > 0) err(c, "SPECIAL PART GROUP STARTED AT LINE " + std::to_string(special_.line) + " IS INCOMPLETE");
+      if (row != 1) {
+        err(c, "SPECIAL PART ROW " + std::to_string(row) + " WITHOUT THE ROWS BEFORE IT");
+        special_row_ = 0;
+        return;
+      }
+    }
+    if (row == 1) {
+      special_ = SpecialGroup();
+      special_.line = c.line;
+      special_.flex_length = flex_length_;
+      special_.flex_force = flex_force_;
+      // The dummy start branch of the hanger selection input has no units card of its own.
+    }
+    special_row_ = row;
+    if (row <= 6) {
+      const std::size_t cols = static_cast<std::size_t>(7 - row);
+      max_fields(c, 1 + cols);
+      // Index of (row, row) in the upper triangle stored row by row.
+      std::size_t k = 0;
+      for (int r = 1; r < row; ++r) k += static_cast<std::size_t>(7 - r);
+      for (std::size_t j = 0; j < cols; ++j) special_.terms[k + j] = num(c, 2 + j);
+      return;
+    }
+    max_fields(c, 13);
+    special_.branch = integer(c, 2, 0);
+    special_.position = integer(c, 3, 0);
+    if (special_.branch < 1) err(c, "BRANCH SEQUENCE NUMBER " + quoted(c.field(2)) + " MISSING OR BELOW 1");
+    if (special_.position < 1) err(c, "PROJECTION POSITION " + quoted(c.field(3)) + " MISSING OR BELOW 1");
+    for (std::size_t j = 0; j < 9; ++j) special_.axes[j] = num(c, 4 + j);
+    const std::string sense = c.field(13);
+    if (sense != "+" && sense != "-") err(c, "SENSE " + quoted(sense) + " IS NEITHER + NOR -");
+    special_.sense = sense == "-" ? '-' : '+';
+    J().specials.push_back(special_);
+    special_row_ = 0;
+  }
+
+  // ---- Sections 3 to 6.
+
+  void branch(const Card& c) {
+    max_fields(c, 10);
+    Branch b;
+    b.line = c.line;
+    b.number = integer(c, 1, -1);
+    if (c.field(1).empty()) err(c, "BRANCH NUMBER MISSING");
+    label_field(c, 2, "START LABEL");
+    label_field(c, 3, "END LABEL");
+    b.start = c.field(2);
+    b.end = c.field(3);
+    for (int e = 0; e < 2; ++e) {
+      const std::size_t f0 = 4 + 3 * static_cast<std::size_t>(e);
+      const Vec3 g = triple(c, f0);
+      const int given = is_given(g[0]) + is_given(g[1]) + is_given(g[2]);
+      const bool written = !c.field(f0).empty() || !c.field(f0 + 1).empty() || !c.field(f0 + 2).empty();
+      if (given == 3) (e == 0 ? b.g1 : b.g2) = g;
+      else if (written && given < 3) err(c, std::string(e == 0 ? "START" : "END") + " CO-ORDINATES INCOMPLETE");
+    }
+    b.asme_class = integer(c, 10, -1);
+    b.proj_units = proj_units_;
+    b.case_units = case_units_;
+    J().branches.push_back(b);
+    branch_ = &J().branches.back();
+  }
+
+  bool need_branch(const Card& c) {
+    if (branch_) return true;
+    err(c, "CARD " + quoted(c.key) + " BEFORE THE FIRST BRANCH CARD");
+    return false;
+  }
+
+  void units_into(const Card& c, std::string* slots, std::size_t n) {
+    max_fields(c, n + 1);
+    for (std::size_t k = 0; k < n; ++k)
+      if (!c.field(k + 2).empty()) slots[k] = upper(c.field(k + 2));
+  }
+
+  void unit_check(const Card& c, bool ok, const std::string& what, std::size_t field) {
+    if (!ok) err(c, what + " UNIT " + quoted(c.field(field)) + " IS NOT KNOWN");
+  }
+
+  void projection(const Card& c) {
+    if (upper(c.field(1)) == "UNITS") {
+      units_into(c, proj_units_.data(), proj_units_.size());
+      const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
+      for (std::size_t k = 0; k < 4; ++k) unit_check(c, length_unit(proj_units_[k]).has_value(), names[k], k + 2);
+      for (std::size_t k = 4; k < 10; k += 2)
+        if (k < 8 || !proj_units_[k].empty())
+          unit_check(c, pair_unit(proj_units_[k], proj_units_[k + 1], 1, false).has_value(), "MASS PER LENGTH", k + 2);
+      return;
+    }
+    if (!need_branch(c)) return;
+    const bool b313 = J().header.code == "31.3";
+    max_fields(c, b313 ? 21 : 17);
+    if (branch_->pieces.empty()) {
+      branch_->proj_units = proj_units_;
+      if (proj_units_[0].empty()) err(c, "PROJECTION CARD BEFORE THE \"4,UNITS\" CARD");
+    }
+    Projection p;
+    p.line = c.line;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double v = num(c, k + 1);
+      p.v[k] = is_given(v) ? v : 0.0;
+    }
+    p.code = upper(c.field(4));
+    p.bend_radius = num(c, 5);
+    if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
+    const bool rs = p.code == "R" || p.code == "S";
+    for (std::size_t k = 0; k < 6; ++k) {
+      const double v = num(c, 6 + k);
+      if (rs) continue;
+      if (is_given(v)) proj_mem_[k] = v;
+    }
+    p.od = proj_mem_[0];
+    p.thick = proj_mem_[1];
+    p.corroded = proj_mem_[2];
+    if (rs) {
+      p.mass = num(c, 9);
+      p.contents = num(c, 10);
+      p.rotary = num(c, 11);
+    } else {
+      p.mass = proj_mem_[3];
+      p.contents = proj_mem_[4];
+      p.rotary = proj_mem_[5];
+    }
+    for (std::size_t k = 0; k < 10; ++k) p.sif[k] = num(c, 12 + k);
+    branch_->pieces.push_back(p);
+  }
+
+  void loadcase(const Card& c) {
+    if (upper(c.field(1)) == "UNITS") {
+      units_into(c, case_units_.data(), case_units_.size());
+      unit_check(c, length_unit(case_units_[0]).has_value(), "EXPANSION LENGTH", 2);
+      unit_check(c, length_unit(case_units_[1]).has_value(), "EXPANSION PER-LENGTH", 3);
+      unit_check(c, pair_unit(case_units_[2], case_units_[3], 2, true).has_value(), "PRESSURE", 4);
+      unit_check(c, pair_unit(case_units_[4], case_units_[5], 2, false).has_value(), "YOUNG'S MODULUS", 6);
+      unit_check(c, pair_unit(case_units_[6], case_units_[7], 2, false).has_value(), "ALLOWABLE STRESS", 8);
+      unit_check(c, length_unit(case_units_[8]).has_value(), "COLD PULL", 10);
+      return;
+    }
+    if (!need_branch(c)) return;
+    max_fields(c, 15);
+    if (c.field(1).empty()) {
+      err(c, "LOAD CASE NAME MISSING");
+      return;
+    }
+    LoadcaseValues lv;
+    lv.name = c.field(1);
+    lv.line = c.line;
+    auto& mem = case_mem_.try_emplace(lv.name).first->second;
+    if (std::find(J().loadcases.begin(), J().loadcases.end(), lv.name) == J().loadcases.end()) {
+      J().loadcases.push_back(lv.name);
+      mem.fill(kUnset);
+    }
+    for (std::size_t k = 0; k < 14; ++k) {
+      const double v = num(c, k + 2);
+      if (has_memory(k)) {
+        if (is_given(v)) mem[k] = v;
+        lv.v[k] = mem[k];
+      } else {
+        lv.v[k] = v;
+      }
+    }
+    for (const auto& other : branch_->cases)
+      if (other.name == lv.name) err(c, "SECOND CARD FOR LOAD CASE " + quoted(lv.name) + " ON THIS BRANCH");
+    if (branch_->cases.empty()) branch_->case_units = case_units_;
+    branch_->cases.push_back(lv);
+  }
+
+  static bool has_memory(std::size_t k) { return k <= kContentsFactor || k >= kField12; }
+
+  void cold_pull(const Card& c) {
+    if (!need_branch(c)) return;
+    max_fields(c, 1);
+    branch_->cold_pull = integer(c, 1, 0);
+    branch_->cold_pull_line = c.line;
+    if (branch_->cold_pull < 1) err(c, "COLD PULL POSITION " + quoted(c.field(1)) + " MISSING OR BELOW 1");
+  }
+
+  // ---- Sections 7, 8, 9.
+
+  void point(const Card& c) {
+    const bool movement = c.key == "7";
+    PointGroupUnits& u = movement ? J().movement_units : J().force_units;
+    if (upper(c.field(1)) == "UNITS") {
+      u.line = c.line;
+      if (movement) {
+        units_into(c, u.t.data(), 1);
+        unit_check(c, length_unit(u.t[0]).has_value(), "ANCHOR DISPLACEMENT", 2);
+      } else {
+        units_into(c, u.t.data(), 3);
+        unit_check(c, force_unit(u.t[0]).has_value(), "FORCE", 2);
+        unit_check(c, force_unit(u.t[1]).has_value(), "MOMENT FORCE", 3);
+        unit_check(c, length_unit(u.t[2]).has_value(), "MOMENT LENGTH", 4);
+      }
+      return;
+    }
+    max_fields(c, 8);
+    if (u.line == 0) err(c, "CARD \"" + c.key + "\" BEFORE ITS \"" + c.key + ",UNITS\" CARD");
+    PointValues p;
+    p.line = c.line;
+    label_field(c, 1, "LABEL");
+    p.label = c.field(1);
+    p.loadcase = c.field(2);
+    if (p.loadcase.empty()) err(c, "LOAD CASE NAME MISSING");
+    for (std::size_t k = 0; k < 6; ++k) p.v[k] = num(c, 3 + k);
+    (movement ? J().movements : J().forces).push_back(p);
+  }
+
+  void constraint(const Card& c) {
+    PointGroupUnits& u = J().constraint_units;
+    if (upper(c.field(1)) == "UNITS") {
+      u.line = c.line;
+      units_into(c, u.t.data(), 3);
+      unit_check(c, length_unit(u.t[0]).has_value(), "FLEXIBILITY LENGTH", 2);
+      unit_check(c, force_unit(u.t[1]).has_value(), "FLEXIBILITY FORCE", 3);
+      unit_check(c, length_unit(u.t[2]).has_value(), "SUPPORT DISPLACEMENT", 4);
+      return;
+    }
+    max_fields(c, 10);
+    if (u.line == 0) err(c, "CARD \"9\" BEFORE ITS \"9,UNITS\" CARD");
+    const std::string label = c.field(1);
+    const std::string type = upper(c.field(2));
+    std::string dir = upper(c.field(3));
+    const Vec3 ratios = triple(c, 4);
+    const bool any_ratio = !c.field(4).empty() || !c.field(5).empty() || !c.field(6).empty();
+    ConstraintCase cc;
+    cc.line = c.line;
+    cc.loadcase = trim(c.field(7));
+    cc.flex = num(c, 8);
+    cc.defl = num(c, 9);
+    cc.third = num(c, 10);
+    auto& list = J().constraints;
+    if (label.empty() && type.empty() && dir.empty() && !any_ratio) {
+      if (list.empty()) err(c, "CONTINUATION CARD WITHOUT A CONSTRAINT BEFORE IT");
+      else list.back().cases.push_back(cc);
+      return;
+    }
+    Constraint k;
+    k.line = c.line;
+    if (!label.empty()) label_field(c, 1, "LABEL");
+    k.label = label.empty() ? (list.empty() ? std::string() : list.back().label) : label;
+    if (k.label.empty()) err(c, "LABEL MISSING");
+    k.type = type;
+    static const char* const types[] = {"T", "R", "U", "RU", "L", "RL"};
+    if (type.empty()) err(c, "CONSTRAINT TYPE MISSING");
+    else if (std::none_of(std::begin(types), std::end(types), [&](const char* t) { return type == t; }))
+      err(c, "CONSTRAINT TYPE " + quoted(c.field(2)) + " IS NOT KNOWN");
+    if (dir.size() == 2 && dir[0] == '+') dir = dir.substr(1);
+    static const char* const dirs[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
+    if (!dir.empty() && std::none_of(std::begin(dirs), std::end(dirs), [&](const char* d) { return dir == d; }))
+      err(c, "DIRECTION " + quoted(c.field(3)) + " IS NOT KNOWN");
+    if (dir.empty()) {
+      if (!is_given(ratios[0]) || !is_given(ratios[1]) || !is_given(ratios[2]))
+        err(c, "DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
+      else if (std::fabs(ratios[0]) + std::fabs(ratios[1]) + std::fabs(ratios[2]) < 1e-12)
+        err(c, "DIRECTION RATIOS ARE ALL ZERO");
+    }
+    k.direction = dir;
+    k.ratios = ratios;
+    k.cases.push_back(cc);
+    list.push_back(k);
+  }
+
+  // ---- Dynamics.
+
+  PointTable table_head(const Card& c, std::size_t n_unit, std::size_t n_i1) {
+    PointTable t;
+    t.line = c.line;
+    t.number = integer(c, 1, 0);
+    t.kind = integer(c, 2, 0);
+    t.unit = upper(c.field(n_unit));
+    for (int k = 0; k < 2; ++k) {
+      const std::string s = upper(c.field(n_i1 + static_cast<std::size_t>(k)));
+      if (s != "LOG" && s != "LIN") err(c, "INTERPOLATION " + quoted(s) + " IS NEITHER LOG NOR LIN");
+      (k == 0 ? t.log1 : t.log2) = s == "LOG";
+    }
+    if (t.number < 1) err(c, "SPECTRUM NUMBER " + quoted(c.field(1)) + " MISSING OR BELOW 1");
+    return t;
+  }
+
+  std::array<double, 2> pair_of(const Card& c, std::size_t n) {
+    const double x = num(c, n), y = num(c, n + 1);
+    if (!is_given(x) || !is_given(y)) err(c, "POINT " + quoted(c.field(n)) + "," + quoted(c.field(n + 1)) + " INCOMPLETE");
+    return {is_given(x) ? x : 0.0, is_given(y) ? y : 0.0};
+  }
+
+  void close_spectrum(const Card& c) {
+    err(c, "SPECTRUM AT LINE " + std::to_string(J().dynamics.spectra.back().line) + " MISSES " +
+               std::to_string(spectrum_points_left_) + " OF ITS POINTS");
+    spectrum_points_left_ = 0;
+  }
+  void close_pointwise(const Card& c) {
+    err(c, "FORCING FUNCTION AT LINE " + std::to_string(J().dynamics.pointwise.back().line) + " MISSES " +
+               std::to_string(pointwise_left_) + " OF ITS POINTS");
+    pointwise_left_ = 0;
+  }
+
+  void dynamics(const Card& c) {
+    Dynamics& d = J().dynamics;
+    const std::string& k = c.key;
+    if (k == "B") {
+      SrsCase s;
+      s.line = c.line;
+      std::size_t n = 1;
+      const std::string kind = upper(c.field(1));
+      if (kind == "USER" || kind == "NEWMARK" || kind == "HOUSNER") {
+        s.kind = kind;
+        n = 2;
+      }
+      max_fields(c, n + 7);
+      s.direction = upper(c.field(n));
+      s.ratios = triple(c, n + 1);
+      s.acceleration = num(c, n + 4);
+      s.soil = num(c, n + 5);
+      s.damping = num(c, n + 6);
+      s.spectrum = integer(c, n + 7, -1);
+      if (s.kind == "USER" && s.spectrum < 1) err(c, "USER SPECTRUM CASE WITHOUT A SPECTRUM NUMBER");
+      d.cases.push_back(s);
+    } else if (k == "C") {
+      if (spectrum_points_left_ > 0) {
+        max_fields(c, 2);
+        d.spectra.back().points.push_back(pair_of(c, 1));
+        --spectrum_points_left_;
+        return;
+      }
+      max_fields(c, 6);
+      PointTable t = table_head(c, 3, 5);
+      t.count = integer(c, 4, 0);
+      if (t.count < 1 || t.count > 500) err(c, "POINT COUNT " + quoted(c.field(4)) + " IS NOT 1 TO 500");
+      else spectrum_points_left_ = t.count;
+      d.spectra.push_back(t);
+    } else if (k == "D") {
+      max_fields(c, 3);
+      const std::array<int, 3> e{integer(c, 1, 0), integer(c, 2, 0), integer(c, 3, 0)};
+      if (e[0] < 1 || e[1] < 1) err(c, "COMBINATION NEEDS AT LEAST TWO EARTHQUAKE NUMBERS");
+      d.combinations.push_back(e);
+    } else if (k == "B10") {
+      max_fields(c, 7);
+      Raft r;
+      r.line = c.line;
+      r.number = integer(c, 1, 0);
+      if (r.number < 1) err(c, "RAFT NUMBER " + quoted(c.field(1)) + " MISSING OR BELOW 1");
+      for (std::size_t j = 0; j < 6; ++j) r.axes[j] = num(c, 2 + j);
+      d.rafts.push_back(r);
+    } else if (k == "B11") {
+      max_fields(c, 6);
+      if (d.rafts.empty()) {
+        err(c, "RAFT LABELS BEFORE ANY \"B10\" CARD");
+        return;
+      }
+      for (std::size_t j = 1; j <= c.count(); ++j) {
+        label_field(c, j, "LABEL");
+        d.rafts.back().labels.push_back(c.field(j));
+      }
+    } else if (k == "B2") {
+      if (upper(c.field(1)) == "UNITS") {
+        max_fields(c, 2);
+        d.raft_unit = upper(c.field(2));
+        unit_check(c, length_unit(d.raft_unit).has_value(), "RAFT MOVEMENT", 2);
+        return;
+      }
+      max_fields(c, 11);
+      Earthquake e;
+      e.line = c.line;
+      e.number = integer(c, 1, 0);
+      e.raft = integer(c, 2, 0);
+      if (e.number < 1) err(c, "EARTHQUAKE NUMBER MISSING OR BELOW 1");
+      if (e.raft < 1) err(c, "RAFT NUMBER MISSING OR BELOW 1");
+      for (std::size_t j = 0; j < 3; ++j) {
+        e.spectra[j] = integer(c, 3 + 3 * j, 0);
+        e.factors[j] = num(c, 4 + 3 * j);
+        e.movements[j] = num(c, 5 + 3 * j);
+      }
+      d.earthquakes.push_back(e);
+    } else if (k == "C0") {
+      max_fields(c, 5);
+      d.spectra.push_back(table_head(c, 3, 4));
+    } else if (k == "C1") {
+      if (d.spectra.empty() || c.count() == 0 || c.count() % 2 != 0) {
+        err(c, d.spectra.empty() ? "SPECTRUM POINTS BEFORE ANY \"C0\" CARD" : "SPECTRUM POINTS MUST COME IN PAIRS");
+        return;
+      }
+      max_fields(c, 10);
+      for (std::size_t j = 1; j + 1 <= c.count(); j += 2) d.spectra.back().points.push_back(pair_of(c, j));
+      d.spectra.back().count = static_cast<int>(d.spectra.back().points.size());
+    } else if (k == "E") {
+      max_fields(c, 9);
+      TimeHistoryLoad l;
+      l.line = c.line;
+      label_field(c, 1, "LABEL");
+      l.label = c.field(1);
+      l.function = integer(c, 2, 0);
+      if (l.function < 1) err(c, "FORCING FUNCTION NUMBER MISSING OR BELOW 1");
+      const std::string rt = upper(c.field(3));
+      if (rt != "R" && rt != "T") err(c, "LOAD KIND " + quoted(c.field(3)) + " IS NEITHER R NOR T");
+      l.moment = rt == "R";
+      l.shift = num(c, 4);
+      l.scale = num(c, 5);
+      l.direction = upper(c.field(6));
+      l.cosines = triple(c, 7);
+      d.loads.push_back(l);
+    } else if (k == "F" || k == "G") {
+      if (upper(c.field(1)) == "UNITS") {
+        max_fields(c, 4);
+        for (std::size_t j = 0; j < 3; ++j) d.force_units[j] = upper(c.field(2 + j));
+        unit_check(c, force_unit(d.force_units[0]).has_value(), "TIME HISTORY FORCE", 2);
+        unit_check(c, force_unit(d.force_units[1]).has_value(), "TIME HISTORY MOMENT FORCE", 3);
+        unit_check(c, length_unit(d.force_units[2]).has_value(), "TIME HISTORY MOMENT LENGTH", 4);
+        return;
+      }
+      if (k == "F") {
+        max_fields(c, 9);
+        TrigFunction f;
+        f.line = c.line;
+        f.number = integer(c, 1, 0);
+        if (f.number < 1) err(c, "FUNCTION NUMBER MISSING OR BELOW 1");
+        for (std::size_t j = 2; j <= c.count(); j += 4) {
+          const std::string kind = upper(c.field(j));
+          if (kind != "SIN" && kind != "COS") {
+            err(c, "TERM KIND " + quoted(c.field(j)) + " IS NEITHER SIN NOR COS");
+            break;
+          }
+          TrigFunction::Term t;
+          t.sine = kind == "SIN";
+          const double a = num(c, j + 1), fr = num(c, j + 2), ph = num(c, j + 3);
+          if (!is_given(a) || !is_given(fr)) err(c, "TERM WITHOUT AMPLITUDE OR FREQUENCY");
+          t.amplitude = is_given(a) ? a : 0;
+          t.frequency = is_given(fr) ? fr : 0;
+          t.phase = is_given(ph) ? ph : 0;
+          f.terms.push_back(t);
+        }
+        if (f.terms.empty()) err(c, "FORCING FUNCTION WITHOUT A TERM");
+        d.trig.push_back(f);
+        return;
+      }
+      max_fields(c, 2);
+      if (pointwise_left_ > 0) {
+        d.pointwise.back().points.push_back(pair_of(c, 1));
+        --pointwise_left_;
+        return;
+      }
+      PointTable t;
+      t.line = c.line;
+      t.number = integer(c, 1, 0);
+      t.count = integer(c, 2, 0);
+      if (t.number < 1) err(c, "FUNCTION NUMBER MISSING OR BELOW 1");
+      if (t.count < 1) err(c, "POINT COUNT " + quoted(c.field(2)) + " MISSING OR BELOW 1");
+      else pointwise_left_ = t.count;
+      d.pointwise.push_back(t);
+    } else if (k == "H") {
+      if (d.damping.line == 0) {
+        max_fields(c, 3);
+        d.damping = PointTable();
+        d.damping.line = c.line;
+        d.damping.kind = integer(c, 1, 0);
+        if (d.damping.kind != 1 && d.damping.kind != 2) err(c, "DAMPING FUNCTION KIND " + quoted(c.field(1)) + " IS NOT 1 OR 2");
+        for (int j = 0; j < 2; ++j) {
+          const std::string s = upper(c.field(2 + static_cast<std::size_t>(j)));
+          if (s != "LOG" && s != "LIN") err(c, "INTERPOLATION " + quoted(s) + " IS NEITHER LOG NOR LIN");
+          (j == 0 ? d.damping.log1 : d.damping.log2) = s == "LOG";
+        }
+        return;
+      }
+      max_fields(c, 2);
+      d.damping.points.push_back(pair_of(c, 1));
+      d.damping.count = static_cast<int>(d.damping.points.size());
+    }
+  }
+
+  // ---- Code compliance.
+
+  void code(const Card& c) {
+    CodeData& d = J().code;
+    const std::string& k = c.key;
+    if (k == "S" || k == "O") {
+      B31Combination b;
+      b.line = c.line;
+      b.tag = k[0];
+      b.sus = c.field(1);
+      b.occ = c.field(2);
+      b.therm = c.field(3);
+      if (k == "S") {
+        max_fields(c, 8);
+        b.scale = num(c, 4);
+        b.cyclic = num(c, 5);
+        b.dynamic = integer(c, 6, 0);
+        b.sifmul = num(c, 7);
+        b.move = c.field(8);
+      } else {
+        max_fields(c, 5);
+        b.scale = num(c, 4);
+        b.dynamic = integer(c, 5, 0);
+      }
+      d.b31.push_back(b);
+    } else if (k == "U") {
+      En13480Combination u;
+      u.line = c.line;
+      u.reduction = num(c, 1);
+      for (std::size_t j = 2; j <= c.count();) {
+        const std::string t = upper(c.field(j));
+        if (t.empty() && j == c.count()) break;
+        if (t == "I") {
+          u.full_sifs = c.field(j + 1) == "1";
+          j += 2;
+          continue;
+        }
+        if (t.size() != 1 || std::string("STADOM?").find(t[0]) == std::string::npos) {
+          err(c, "ITEM TYPE " + quoted(c.field(j)) + " IS NOT KNOWN");
+          break;
+        }
+        En13480Combination::Item it;
+        it.type = t[0];
+        if (it.type == 'A' || it.type == 'D') it.dynamic = integer(c, j + 1, 0);
+        else it.loadcase = c.field(j + 1);
+        j += 2;
+        if ((it.type == 'D' || it.type == 'O') && upper(c.field(j)) == "K") {
+          it.k = num(c, j + 1);
+          j += 2;
+        }
+        u.items.push_back(it);
+      }
+      if (u.items.size() > 10) err(c, "MORE THAN 10 ITEMS IN ONE COMBINATION");
+      d.en13480.push_back(u);
+    } else if (k == "Q") {
+      Class1Loading q;
+      q.line = c.line;
+      q.cycles = integer(c, 1, 0);
+      const std::string lv = upper(c.field(2));
+      if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
+        err(c, "SERVICE LEVEL " + quoted(c.field(2)) + " IS NOT A TO D");
+      q.level = lv.empty() ? ' ' : lv[0];
+      for (std::size_t j = 3; j <= c.count(); j += 2) {
+        const std::string t = upper(c.field(j));
+        if (t.empty() && j == c.count()) break;
+        if (t.size() != 1 || std::string("WMTDZR").find(t[0]) == std::string::npos) {
+          err(c, "LOADSET TYPE " + quoted(c.field(j)) + " IS NOT KNOWN");
+          break;
+        }
+        q.loadsets.emplace_back(t[0], c.field(j + 1));
+      }
+      if (q.loadsets.size() > 10) err(c, "MORE THAN 10 LOADSETS IN ONE LOADING");
+      d.class1.push_back(q);
+    } else if (k == "R") {
+      max_fields(c, 6);
+      Class23Combination r;
+      r.line = c.line;
+      r.sus = c.field(1);
+      r.occ = c.field(2);
+      r.therm = c.field(3);
+      r.dynamic = integer(c, 4, 0);
+      const std::string lv = upper(c.field(5));
+      if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
+        err(c, "SERVICE LEVEL " + quoted(c.field(5)) + " IS NOT A TO D");
+      r.level = lv.empty() ? ' ' : lv[0];
+      r.move = c.field(6);
+      d.class23.push_back(r);
+    } else if (k == "M") {
+      Bs806Data& b = d.bs806;
+      if (!b.present) b.line = c.line;
+      b.present = true;
+      const std::string f1 = upper(c.field(1));
+      if (m_cards_ == 0 && !b.have_params && (f1 == "Y" || f1 == "N") && c.count() <= 3) {
+        b.have_params = true;
+        b.sectionalised = f1 == "Y";
+        b.sus = c.field(2);
+        b.nidw = c.field(3);
+        return;
+      }
+      if (m_cards_ >= 2) {
+        err(c, "MORE THAN TWO LOAD CASE LISTS ON \"M\" CARDS");
+        return;
+      }
+      m_list_ = m_cards_ == 0 ? &b.stress_ranges : &b.hot_stresses;
+      ++m_cards_;
+      m_line_ = c.line;
+      names_into(c.f);
+    } else if (k == "N") {
+      Bs806Data& b = d.bs806;
+      b.present = true;
+      if (upper(c.field(1)) != "S") {
+        err(c, "OCCASIONAL COMBINATION MUST START WITH \"N,S\"");
+        return;
+      }
+      Bs806Data::Occasional o;
+      o.line = c.line;
+      o.sus = c.field(2);
+      for (std::size_t j = 3; j <= c.count(); j += 2) {
+        const std::string t = upper(c.field(j));
+        if (t.empty() && j == c.count()) break;
+        if (t == "F") o.factor = num(c, j + 1);
+        else if (t == "D") o.dynamic.push_back(integer(c, j + 1, 0));
+        else if (t == "O") o.loads.push_back(c.field(j + 1));
+        else {
+          err(c, "ITEM " + quoted(c.field(j)) + " IS NONE OF F, D, O");
+          break;
+        }
+      }
+      if (o.loads.size() > 30) err(c, "MORE THAN 30 STATIC OCCASIONAL LOAD CASES");
+      if (o.dynamic.size() > 20) err(c, "MORE THAN 20 DYNAMIC CASES");
+      b.occasional.push_back(o);
+    }
+  }
+
+  // Names of a BS 806 list; a last field "$" continues the list on the next line.
+  void names_into(const std::vector<std::string>& fields) {
+    m_continues_ = false;
+    for (std::size_t j = 0; j < fields.size(); ++j) {
+      if (fields[j] == "$" && j + 1 == fields.size()) {
+        m_continues_ = true;
+        break;
+      }
+      if (!fields[j].empty()) m_list_->push_back(fields[j]);
+    }
+  }
+
+  void continue_m_list(const Card& c) {
+    std::vector<std::string> names;
+    std::string all = c.raw;
+    std::stringstream s(all);
+    std::string piece;
+    while (std::getline(s, piece, ',')) names.push_back(trim(piece));
+    names_into(names);
+  }
+
+  // ---- End of file.
+
+  void finish() {
+    Job& j = J();
+    const Card end{j.lines + 1, "", "", {}};
+    if (ones_ < 9)
+      err(end, "THE INPUT HOLDS " + std::to_string(ones_) +
+                   " TITLE, OPTION AND UNITS CARDS (\"1\"); SIX TITLES, THE OPTIONS, DYNAMICS AND UNITS CARDS ARE NEEDED");
+    if (special_row_ > 0) err(end, "SPECIAL PART GROUP STARTED AT LINE " + std::to_string(special_.line) + " HAS NO \"2,7\" CARD");
+    if (spectrum_points_left_ > 0) close_spectrum(end);
+    if (pointwise_left_ > 0) close_pointwise(end);
+    if (m_continues_) err(end, "THE LOAD CASE LIST OF LINE " + std::to_string(m_line_) + " ENDS WITH \"$\" BUT NOTHING FOLLOWS");
+    if (!j.closed) err(end, "THE INPUT ENDS WITHOUT ITS CLOSING \"*\" CARD");
+    fill_loadcases();
+  }
+
+  // Every branch gets the values of every load case: its own card, or the values last written
+  // for that load case on an earlier branch (fields without a memory are then not given).
+  void fill_loadcases() {
+    Job& j = J();
+    std::map<std::string, LoadcaseValues> last;
+    for (Branch& b : j.branches) {
+      std::vector<LoadcaseValues> full;
+      for (const std::string& name : j.loadcases) {
+        auto own = std::find_if(b.cases.begin(), b.cases.end(), [&](const LoadcaseValues& v) { return v.name == name; });
+        if (own != b.cases.end()) {
+          full.push_back(*own);
+          last[name] = *own;
+          continue;
+        }
+        auto prev = last.find(name);
+        if (prev == last.end()) {
+          err(Card{b.line, "", "", {}}, "NO DATA FOR LOAD CASE " + quoted(name) + " ON BRANCH " + std::to_string(b.number) +
+                                            " (ITS FIRST CARD COMES ON A LATER BRANCH)");
+          full.emplace_back();
+          full.back().name = name;
+          continue;
+        }
+        LoadcaseValues v = prev->second;
+        v.line = 0;
+        for (std::size_t k = 0; k < 14; ++k)
+          if (!has_memory(k)) v.v[k] = kUnset;
+        full.push_back(v);
+      }
+      b.cases = std::move(full);
+    }
+  }
+};
+
+}  // namespace
+
+ReadResult read_input(std::istream& in) { return Reader().run(in); }
+
+ReadResult read_input_text(std::string_view text) {
+  std::istringstream s{std::string(text)};
+  return read_input(s);
+}
+
+}  // namespace inpcards

@@ -1,0 +1,259 @@
+// The reader on whole files: the sample job, remembered values, every section's cards, and the
+// faults the reader itself reports.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "inpcards/reader.hpp"
+
+using namespace inpcards;
+
+namespace {
+
+std::string sample() {
+  std::ifstream f(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The sample's header cards, to put in front of a section under test.
+const char* kHeader =
+    "1,T\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
+const char* kGeometry =
+    "3,1,A,B,0.0,0.0,0.0,1000.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n4,1000.0,0.0,0.0,,,114.3,6.02\n"
+    "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n";
+
+ReadResult read(const std::string& text) { return read_input_text(text); }
+
+std::string all_findings(const ReadResult& r) {
+  std::string s;
+  for (const auto& f : r.findings.list()) s += std::to_string(f.line) + ": " + f.text + "\n";
+  return s;
+}
+
+bool has_error(const ReadResult& r, int line, const std::string& part) {
+  for (const auto& f : r.findings.list())
+    if (f.severity == Severity::Error && f.line == line && f.text.find(part) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(ReadSample, HeaderSectionsAndCounts) {
+  const ReadResult r = read(sample());
+  EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+  EXPECT_EQ(r.findings.warnings(), 0) << all_findings(r);
+  const Job& j = r.job;
+  EXPECT_EQ(j.header.calc_id, "SAMPLE");
+  EXPECT_EQ(j.header.comments[2], "Carbon steel, 10 bar, 200 deg.C operating, ASME B31.3");
+  EXPECT_TRUE(j.header.statics);
+  EXPECT_EQ(j.header.code, "31.3");
+  EXPECT_EQ(j.header.edition, "2018");
+  EXPECT_EQ(j.header.iterations, 20);
+  EXPECT_FALSE(j.header.dyn.on);
+  EXPECT_DOUBLE_EQ(j.header.poisson, 0.3);
+  ASSERT_EQ(j.header.weight.size(), 1u);
+  EXPECT_EQ(j.header.weight[0].text, "-Y");
+  EXPECT_EQ(j.branches.size(), 6u);
+  EXPECT_EQ(j.loadcases, (std::vector<std::string>{"SUS", "OPE", "EXP"}));
+  EXPECT_EQ(j.movements.size(), 1u);
+  EXPECT_EQ(j.forces.size(), 1u);
+  EXPECT_EQ(j.constraints.size(), 4u);
+  EXPECT_EQ(j.code.b31.size(), 2u);
+  EXPECT_TRUE(j.closed);
+}
+
+TEST(ReadSample, BlankFieldsTakeTheRememberedValues) {
+  const Job j = read(sample()).job;
+  // Branch 2's projections write no section: the 6 inch pipe of branch 1 stays in force.
+  const Projection& p = j.branches[1].pieces[0];
+  EXPECT_DOUBLE_EQ(p.od, 168.3);
+  EXPECT_DOUBLE_EQ(p.thick, 7.11);
+  EXPECT_DOUBLE_EQ(p.corroded, 5.221);
+  EXPECT_DOUBLE_EQ(p.mass, 31.2);
+  EXPECT_DOUBLE_EQ(p.bend_radius, 229);
+  EXPECT_EQ(j.branches[1].pieces[1].code, "T3");
+  EXPECT_DOUBLE_EQ(j.branches[5].pieces[0].od, 114.3);
+  // Branch 5 has no load case card: every case has branch 1's values.
+  const Branch& b5 = j.branches[4];
+  ASSERT_EQ(b5.cases.size(), 3u);
+  EXPECT_EQ(b5.cases[1].name, "OPE");
+  EXPECT_EQ(b5.cases[1].line, 0);
+  EXPECT_DOUBLE_EQ(b5.cases[1].v[kExpansion], 2.214);
+  EXPECT_DOUBLE_EQ(b5.cases[1].v[kRatio], 1.0627);
+  EXPECT_DOUBLE_EQ(b5.cases[2].v[kWeightFactor], 0.0);
+  EXPECT_EQ(b5.case_units[2], "BAR");
+  EXPECT_EQ(b5.proj_units[0], "MM");
+  // Co-ordinates only where the card gives them.
+  EXPECT_DOUBLE_EQ(j.branches[4].g2[0], 10000.0);
+  EXPECT_FALSE(is_given(j.branches[3].g1[0]));
+}
+
+TEST(ReadProjections, RigidMassesHaveNoMemoryAndLeaveThePipesAlone) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "4,100.0,0.0,0.0,,,,,,25.5\n4,200.0,0.0,0.0,R,,,,,12,3\n4,300.0,0.0,0.0,R\n4,400.0,0.0,0.0\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const auto& ps = r.job.branches[0].pieces;
+  ASSERT_EQ(ps.size(), 5u);
+  EXPECT_DOUBLE_EQ(ps[1].mass, 25.5);
+  EXPECT_DOUBLE_EQ(ps[2].mass, 12);
+  EXPECT_DOUBLE_EQ(ps[2].contents, 3);
+  EXPECT_FALSE(is_given(ps[3].mass));   // a rigid without mass has none
+  EXPECT_DOUBLE_EQ(ps[4].mass, 25.5);   // the pipe's mass is still the one remembered
+  EXPECT_DOUBLE_EQ(ps[4].od, 114.3);
+}
+
+TEST(ReadLoadcases, ColdPullIsNotCarriedToTheNextBranch) {
+  const ReadResult r = read(std::string(kHeader) +
+                            "3,1,A,B,0.0,0.0,0.0,1000.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n4,1000.0,0.0,0.0,,,114.3,6.02\n"
+                            "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1,1.5,,-2\n6,1\n5,SUS,0\n"
+                            "3,2,B,C\n4,0.0,1000.0,0.0\n5,OPE,0,10,0.2,0.1379,1,1\n*\n");
+  // OPE is first given on branch 2: branch 1 has no data for it.
+  EXPECT_TRUE(has_error(r, 12, "NO DATA FOR LOAD CASE \"OPE\" ON BRANCH 1")) << all_findings(r);
+  EXPECT_TRUE(has_error(r, 18, "SECOND CARD FOR LOAD CASE \"SUS\"")) << all_findings(r);
+  const auto& b1 = r.job.branches[0];
+  EXPECT_DOUBLE_EQ(b1.cases[0].v[kColdX], 1.5);
+  EXPECT_DOUBLE_EQ(b1.cases[0].v[kColdZ], -2);
+  EXPECT_EQ(b1.cold_pull, 1);
+  const auto& b2 = r.job.branches[1];
+  EXPECT_DOUBLE_EQ(b2.cases[0].v[kModulus], 0.2);
+  EXPECT_FALSE(is_given(b2.cases[0].v[kColdX]));
+}
+
+TEST(ReadCards, FaultsOfTheCardsThemselves) {
+  struct Case {
+    std::string tail;   // after the header and geometry (first line 17)
+    int line;
+    std::string text;
+  } cases[] = {
+      {"Z,1\n*\n", 17, "UNKNOWN CARD KEY \"Z\""},
+      {"4,1.0,0.0,0.0,,,,,,,,,,,,,,,,,,,,,\n*\n", 17, "AT MOST 21 ARE ALLOWED"},
+      {"4,*****,0.0,0.0\n*\n", 17, "FIELD 1 (\"*****\") IS NOT A NUMBER"},
+      {"9,UNITS,MM,N,MM\n8,UNITS,N,N,M\n*\n", 18, "OUT OF SECTION ORDER"},
+      {"7,A,SUS,1\n*\n", 17, "BEFORE ITS \"7,UNITS\" CARD"},
+      {"9,UNITS,MM,N,MM\n9,,,,,,,SUS,1\n*\n", 18, "CONTINUATION CARD WITHOUT A CONSTRAINT"},
+      {"9,UNITS,MM,N,MM\n9,A,Q,X\n*\n", 18, "CONSTRAINT TYPE \"Q\" IS NOT KNOWN"},
+      {"9,UNITS,MM,N,MM\n9,A,T,,0,0,0\n*\n", 18, "DIRECTION RATIOS ARE ALL ZERO"},
+      {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" IS NOT KNOWN"},
+      {"3,2,B,LABEL9CHARS\n*\n", 17, "IS LONGER THAN 8 CHARACTERS"},
+      {"3,3,B\n*\n", 17, "END LABEL MISSING"},
+      {"3,3,B,C,1.0,2.0\n*\n", 17, "START CO-ORDINATES INCOMPLETE"},
+      {"6,0\n*\n", 17, "COLD PULL POSITION"},
+      {"", 17, "WITHOUT ITS CLOSING \"*\" CARD"},
+      {"C,1,1,G,3,LIN,LIN\nC,0.1,1\nD,1,2\n*\n", 19, "MISSES 2 OF ITS POINTS"},
+      {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
+  };
+  for (const Case& c : cases) {
+    const ReadResult r = read(std::string(kHeader) + kGeometry + c.tail);
+    if (c.text.empty()) {
+      EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+      continue;
+    }
+    EXPECT_TRUE(has_error(r, c.line, c.text)) << c.tail << "\n" << all_findings(r);
+  }
+}
+
+TEST(ReadCards, CardsAfterTheClosingLineAreIgnoredWithAWarning) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry + "*\n3,9,X,Y\n");
+  EXPECT_EQ(r.findings.errors(), 0);
+  EXPECT_EQ(r.findings.warnings(), 1);
+  EXPECT_EQ(r.job.branches.size(), 1u);
+}
+
+TEST(ReadCards, TooFewHeaderCards) {
+  const ReadResult r = read("1,T\n1,Y,31.3,2018\n*\n");
+  EXPECT_TRUE(has_error(r, 4, "SIX TITLES")) << all_findings(r);
+}
+
+TEST(ReadSpecials, RowsFillTheUpperTriangle) {
+  const ReadResult r = read(std::string(kHeader) +
+                            "2,UNITS,MM,N\n2,1,2\n2,2,,0.5\n2,3\n2,4,,,7\n2,5\n2,6\n2,7,1,1,1,0,0,0,1,0,0,0,1,-\n" +
+                            "2,1,9\n2,2\n" + kGeometry + "*\n");
+  ASSERT_EQ(r.job.specials.size(), 1u);
+  const SpecialGroup& g = r.job.specials[0];
+  EXPECT_DOUBLE_EQ(g.terms[0], 2);       // (1,1)
+  EXPECT_DOUBLE_EQ(g.terms[7], 0.5);     // (2,3): row 1 holds 6, row 2 starts at 6
+  EXPECT_DOUBLE_EQ(g.terms[17], 7);      // (4,6): 6 + 5 + 4 = 15, then two on
+  EXPECT_FALSE(is_given(g.terms[6]));
+  EXPECT_EQ(g.branch, 1);
+  EXPECT_EQ(g.position, 1);
+  EXPECT_EQ(g.sense, '-');
+  EXPECT_EQ(g.flex_length, "MM");
+  // The second group stops after row 2.
+  EXPECT_TRUE(has_error(r, 22, "HAS NO \"2,7\" CARD")) << all_findings(r);
+}
+
+TEST(ReadConstraints, CardsOfOneSupportMakeOneConstraint) {
+  const Job j = read(sample()).job;
+  ASSERT_EQ(j.constraints.size(), 4u);
+  const Constraint& spring = j.constraints[2];
+  EXPECT_EQ(spring.label, "S40");
+  EXPECT_EQ(spring.type, "T");
+  EXPECT_EQ(spring.direction, "Y");
+  ASSERT_EQ(spring.cases.size(), 3u);
+  EXPECT_EQ(spring.cases[1].loadcase, "OPE");
+  EXPECT_DOUBLE_EQ(spring.cases[1].defl, 40);
+  EXPECT_FALSE(is_given(spring.cases[2].defl));
+  const Constraint& stop = j.constraints[3];
+  EXPECT_EQ(stop.type, "L");
+  EXPECT_EQ(stop.cases[0].loadcase, "");
+  EXPECT_DOUBLE_EQ(stop.cases[0].third, -3);
+  // An anchor inside the model: the label on the first card only.
+  const ReadResult r = read(std::string(kHeader) + kGeometry + "9,UNITS,MM,N,MM\n9,B,T,X\n9,,T,Y\n9,,R,Z,,,,SUS,,0.5\n9,,,,,,,OPE,,1\n*\n");
+  ASSERT_EQ(r.job.constraints.size(), 3u);
+  EXPECT_EQ(r.job.constraints[2].label, "B");
+  EXPECT_EQ(r.job.constraints[2].type, "R");
+  EXPECT_EQ(r.job.constraints[2].cases.size(), 2u);
+}
+
+TEST(ReadDynamics, SpectraFunctionsAndRafts) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "B,USER,X,1,0,0,,,5,4\nB,NEWMARK,Y,,,,0.3,1.5,5\nC,4,1,MM,2,LOG,LIN\nC,0.1,100\nC,1,200\nD,1,2\n"
+                            "B10,1,1,0,0,0,1,0\nB11,A,B\nB2,UNITS,MM\nB2,1,1,4,1.0,0.5,,,,,,\nC0,4,1,MM,LIN,LIN\nC1,0.1,1,0.2,2\n"
+                            "E,B,1,T,0,1,X,1,0,0\nF,UNITS,N,N,M\nF,1,SIN,100,5,0,COS,50,10,0\nG,UNITS,N,N,M\nG,2,2\nG,0,0\nG,1,10\n"
+                            "H,2,LOG,LIN\nH,1,0.05\nH,10,0.02\n*\n");
+  EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const Dynamics& d = r.job.dynamics;
+  ASSERT_EQ(d.cases.size(), 2u);
+  EXPECT_EQ(d.cases[0].spectrum, 4);
+  EXPECT_EQ(d.cases[1].kind, "NEWMARK");
+  EXPECT_DOUBLE_EQ(d.cases[1].acceleration, 0.3);
+  ASSERT_EQ(d.spectra.size(), 2u);
+  EXPECT_EQ(d.spectra[0].points.size(), 2u);
+  EXPECT_TRUE(d.spectra[0].log1);
+  EXPECT_EQ(d.spectra[1].points.size(), 2u);
+  EXPECT_EQ(d.rafts[0].labels, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(d.earthquakes[0].spectra[0], 4);
+  ASSERT_EQ(d.trig.size(), 1u);
+  EXPECT_EQ(d.trig[0].terms.size(), 2u);
+  EXPECT_FALSE(d.trig[0].terms[1].sine);
+  EXPECT_EQ(d.pointwise[0].points.size(), 2u);
+  EXPECT_EQ(d.damping.kind, 2);
+  EXPECT_EQ(d.damping.points.size(), 2u);
+}
+
+TEST(ReadCodeCards, EveryFamily) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "S,SUS,,,1,1,,0.75,\nU,0.8,S,SUS,O,SUS,K,1.2,D,3,K,1.5,I,1\nQ,100,B,W,SUS,Z,,D,2\nR,SUS,,,,C,\n"
+                            "M,Y,SUS,SUS\nM,A1,A2,A3,A4,A5,A6,A7,A8,A9,A10,$\nA11,A12,\nM,H1\nN,S,SUS,F,1.2,D,3,O,SUS,\n*\n");
+  EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const CodeData& c = r.job.code;
+  EXPECT_DOUBLE_EQ(c.b31[0].sifmul, 0.75);
+  ASSERT_EQ(c.en13480[0].items.size(), 3u);
+  EXPECT_DOUBLE_EQ(c.en13480[0].items[1].k, 1.2);
+  EXPECT_EQ(c.en13480[0].items[2].dynamic, 3);
+  EXPECT_TRUE(c.en13480[0].full_sifs);
+  ASSERT_EQ(c.class1[0].loadsets.size(), 3u);
+  EXPECT_EQ(c.class1[0].loadsets[1].first, 'Z');
+  EXPECT_EQ(c.class1[0].level, 'B');
+  EXPECT_EQ(c.class23[0].level, 'C');
+  EXPECT_TRUE(c.bs806.sectionalised);
+  EXPECT_EQ(c.bs806.stress_ranges.size(), 12u);
+  EXPECT_EQ(c.bs806.stress_ranges.back(), "A12");
+  EXPECT_EQ(c.bs806.hot_stresses, (std::vector<std::string>{"H1"}));
+  ASSERT_EQ(c.bs806.occasional.size(), 1u);
+  EXPECT_EQ(c.bs806.occasional[0].dynamic, (std::vector<int>{3}));
+  EXPECT_EQ(c.bs806.occasional[0].loads, (std::vector<std::string>{"SUS"}));
+}
