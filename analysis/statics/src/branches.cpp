@@ -340,12 +340,16 @@ bool READ56(Statics& S, BranchWork& W) {
     }
     A.REL(L) = static_cast<float>(CON[19] * c.reli);
     A.PRESS(L) = static_cast<float>(CON[20] * c.presi);
-    A.YM(L) = static_cast<float>(CON[21] * c.ymi);
+    // The model file holds the moduli; the phases work with their reciprocals (1/E, 1/G).
+    if (!(c.ymi > 0))
+      throw StopRun(kStatusBadModel, "BRANCH " + num(I.LS) + " LOAD CASE " +
+                                         std::to_string(L) + ": YOUNG'S MODULUS IS NOT GIVEN");
+    A.YM(L) = static_cast<float>(1.0 / (CON[21] * c.ymi));
     A.ASTRS(L) = static_cast<float>(CON[22] * c.asti);
     A.SWF(1, L) = c.wefac;
     A.SWF(2, L) = c.wifac;
     A.RATIO(L) = c.rati;
-    A.SHRMOD(L) = shear ? static_cast<float>(CON[21] * c.shrmi) : 0.0f;
+    A.SHRMOD(L) = shear && c.shrmi > 0 ? static_cast<float>(1.0 / (CON[21] * c.shrmi)) : 0.0f;
     A.DESSTR(L) = c.dessti;
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);

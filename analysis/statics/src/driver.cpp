@@ -12,6 +12,9 @@
 #ifdef STATICS_HAVE_LOADS
 #include "statics/loads.hpp"
 #endif
+#ifdef STATICS_HAVE_SOLVE
+#include "statics/solve/solve.hpp"
+#endif
 
 namespace statics {
 
@@ -48,6 +51,10 @@ int TALV(Statics& S) {
   console(" ...Reading constraint and code compliance data");
   LOAD_ARRAYS L;
   OVL3(S, L, F.SWS);
+#ifdef STATICS_HAVE_SOLVE
+  // Solution and non-linear update repeated until the supports settle, then the results.
+  solve::solve_and_write_results(S, L);
+#endif
 #endif
 #endif
   return 0;

@@ -34,7 +34,7 @@ inline binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1,
     binmodel::LoadCaseRecord c;
     c.reli = 1.0f * static_cast<float>(k);
     c.presi = 2.0f * static_cast<float>(k);
-    c.ymi = 1.0f / 200000.0f;   // the model file holds 1/E
+    c.ymi = 200000.0f;
     c.asti = 137.9f;
     c.wefac = 1.0f;
     c.rati = 1.0f;

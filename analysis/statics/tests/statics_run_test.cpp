@@ -132,7 +132,7 @@ TEST_F(StaticsRun, SmallJobResultsFile) {
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(f.r(lc + 0 + k), 137.9f);                        // astrs
     EXPECT_FLOAT_EQ(f.r(lc + 3 + k), 2.0f * (k + 1));                // pressure, N/mm2
-    EXPECT_FLOAT_EQ(f.r(lc + 6 + k), 1.0f / 200000.0f);              // 1/E as given
+    EXPECT_FLOAT_EQ(f.r(lc + 6 + k), 1.0f / 200000.0f);              // 1/E of the given E
     EXPECT_FLOAT_EQ(f.r(lc + 9 + 2 * k), 1.0f);                      // weight factor
     EXPECT_FLOAT_EQ(f.r(lc + 15 + k), 0.001f * (k + 1));             // mm per m
     EXPECT_FLOAT_EQ(f.r(lc + 33 + k), 1.0f);                         // eratio

@@ -50,7 +50,7 @@ binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1, const 
     binmodel::LoadCaseRecord c;
     c.reli = 1.0f * static_cast<float>(k);
     c.presi = 2.0f * static_cast<float>(k);
-    c.ymi = 1.0f / 200000.0f;
+    c.ymi = 200000.0f;
     c.asti = 137.9f;
     c.wefac = 1.0f;
     c.rati = 1.0f;
@@ -375,7 +375,7 @@ TEST_F(FlexPhase, ReversedBranch) {
 TEST_F(FlexPhase, GlassReinforcedPlasticPerLoadCase) {
   binmodel::Model m = one_branch({-1, 0, 0}, {0, 0, 0}, 10);
   m.branches[0].pieces = {piece(1000, 0, 0)};
-  m.branches[0].cases[0].shrmi = 1.0f / 50000.0f;   // G = 50000: E / 2G = 2
+  m.branches[0].cases[0].shrmi = 50000.0f;   // G = 50000: E / 2G = 2
   run(m);
   const auto l = lookup(1);
   EXPECT_EQ(l.nes[0], 1);

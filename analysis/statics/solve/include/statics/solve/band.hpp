@@ -1,0 +1,73 @@
+// The symmetric banded system of the redundants: storage, elimination, triangular solution and
+// iterative refinement.
+//
+// Row i keeps its coefficients from the diagonal rightwards, min(n - i + 1, m) of them, one row
+// after another; MPOSA(i) is the 0-based position of row i's diagonal.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace statics::solve {
+
+using i32 = std::int32_t;
+
+// The system has a zero, negative or non-finite pivot: the pipework is not restrained in some
+// direction (a mechanism) or two redundants act along the same rigid path.
+class SingularSystem : public std::runtime_error {
+ public:
+  SingularSystem(i32 row, const std::string& msg) : std::runtime_error(msg), row_(row) {}
+  i32 row() const { return row_; }
+
+ private:
+  i32 row_;
+};
+
+class BandMatrix {
+ public:
+  BandMatrix() = default;
+  BandMatrix(i32 n, i32 m) { reset(n, m); }
+  // Sets the order and bandwidth, computes MPOSA and clears the band.
+  void reset(i32 n, i32 m);
+  i32 order() const { return n_; }
+  i32 bandwidth() const { return m_; }
+  // Coefficients stored for row i.
+  i32 row_length(i32 i) const { return std::min(n_ - i + 1, m_); }
+  // Coefficient (i, j), j >= i, within the band.
+  double& at(i32 i, i32 j);
+  double at(i32 i, i32 j) const;
+  // Adds v at (i, j); j < i or a column outside the band throws std::logic_error.
+  void add(i32 i, i32 j, double v);
+  std::span<const double> row(i32 i) const;
+  std::span<double> row(i32 i);
+  const std::vector<i32>& mposa() const { return mposa_; }
+
+  // Symmetric elimination in the band without pivoting; the factor replaces the band. Throws
+  // SingularSystem when a pivot is not positive (relative to the row's own diagonal) or not
+  // finite.
+  void factor();
+  // With the factor in place: x holds the right-hand side on entry and the solution on return.
+  void solve(std::vector<double>& x) const;
+
+ private:
+  i32 n_ = 0, m_ = 0;
+  std::vector<i32> mposa_;
+  std::vector<double> a_;
+};
+
+// Iterative refinement. `rows(u)` gives row u of the assembled (unfactored) system; `fac` is its
+// factor. Up to `max_cycles` cycles; returns the cycles run; `res` holds the last correction;
+// `converged` tells whether every row met the test |res| < tol or 10000 |res| <= |x|.
+struct RefineResult {
+  int cycles = 0;
+  bool converged = true;
+  std::vector<char> row_ok;   // per row (0-based)
+};
+RefineResult refine(const std::function<std::span<const double>(i32)>& rows, const BandMatrix& fac,
+                    const std::vector<double>& b, std::vector<double>& x, std::vector<double>& res, double tol,
+                    int max_cycles = 8);
+
+}  // namespace statics::solve

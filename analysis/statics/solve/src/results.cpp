@@ -1,0 +1,661 @@
+// Results phase: constraint and anchor loads, branch end forces, deflexions and element results,
+// and the end of the run's file handling.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "common.hpp"
+#include "rt/units.hpp"
+#include "talv/design_codes.hpp"
+
+namespace statics::solve {
+
+using namespace detail;
+
+namespace {
+
+const char* const kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
+
+std::string piece_type_name(i32 t) { return t >= 1 && t <= 6 ? kPieceType[t - 1] : "      "; }
+
+std::string case_name(const Statics& S, i32 L) { return std::string(S.A.NAME(L).view()); }
+
+// Loads of one point per load vector: IO(6, NRHV).
+using Loads = rt::Array<double, 2>;
+
+// PUTRCN: item `item` of group 11 (ipt 12) or 12 (ipt 13).
+void PUTRCN(Statics& S, const Loads& io, i32 item, i32 ipt) {
+  const i32 N = S.D.NRHV;
+  const i32 base = S.D.ADRES.lay.iadr1[static_cast<std::size_t>(ipt - 1)] + 6 * N * (item - 1);
+  std::vector<float> v(static_cast<std::size_t>(6 * N));
+  for (i32 L = 1; L <= N; ++L)
+    for (int t = 1; t <= 6; ++t) v[static_cast<std::size_t>(6 * (L - 1) + t - 1)] = static_cast<float>(io(t, L));
+  VIRTUAL_ARRAYS::PUTVA(base, v.data(), 6 * N, kVaSv1);
+}
+
+void writ5_heading(Statics& S) {
+  const i32 iuno = S.D.IUNO;
+  S.line("");
+  S.line(col(9, "L O A D S   E X E R T E D   B Y   T H E   P I P E   S Y S T E M   U P O N   T H E   C O N S T R A I N T S"));
+  S.line(col(9, std::string(105, '*')));
+  S.line("");
+  S.line("");
+  S.line("");
+  std::string h = blanks(7) + " BRANCH    END";
+  at(h, 28, "TYPE");
+  at(h, 37, "CASE");
+  at(h, 47, "X-FORCE");
+  at(h, 59, "Y-FORCE");
+  at(h, 71, "Z-FORCE");
+  at(h, 82, "X-MOMENT");
+  at(h, 94, "Y-MOMENT");
+  at(h, 106, "Z-MOMENT");
+  S.line(h);
+  std::string u;
+  if (iuno == 1) {
+    u = blanks(40);
+    for (int i = 0; i < 3; ++i) u += blanks(10) + "lb";
+    u += " ";
+    for (int i = 0; i < 3; ++i) u += blanks(7) + "lb ft";
+  } else if (iuno == 2) {
+    u = blanks(39);
+    for (int i = 0; i < 3; ++i) u += blanks(11) + "N";
+    u += " ";
+    for (int i = 0; i < 3; ++i) u += blanks(9) + "N m";
+  } else {
+    u = blanks(40);
+    for (int i = 0; i < 3; ++i) u += blanks(10) + "kg";
+    u += " ";
+    for (int i = 0; i < 3; ++i) u += blanks(7) + "kg m ";
+  }
+  S.line(u);
+}
+
+void WRIT5(Statics& S, i32 ibno, const Label& label, const std::string& type, const Loads& io) {
+  auto& D = S.D;
+  const i32 N = D.NRHV;
+  const double mc = moment_factor(D.IUNO);
+  D.NLINE += N + 1;
+  if (D.NLINE > 53) {
+    S.HEADER();
+    D.NLINE = N + 5;
+    writ5_heading(S);
+  }
+  S.line("");
+  for (i32 L = 1; L <= N; ++L) {
+    std::string l;
+    if (L == 1) {
+      l = I(std::abs(ibno), 12);
+      at(l, 16, label.view());
+      at(l, 25, type);
+    }
+    at(l, 36, case_name(S, L));
+    std::string v;
+    for (int t = 1; t <= 6; ++t) {
+      const double x = t > 3 ? io(t, L) / mc : io(t, L);
+      v += t == 1 ? F(x, 10, 0) : F(x, 12, 0);
+    }
+    at(l, 44, v);
+    S.line(l);
+  }
+}
+
+// Sorts `value` (branch positions, made positive) by the branch number at that position of the
+// branch index list, keeping equal numbers in their order; the 3-word entries of a results-file
+// group starting at adr2 follow the same order with their word 0 made positive. Returns the
+// permutation INDXX (sorted place -> original index, 1-based).
+std::vector<i32> SORTCA(Statics& S, i32 adr2, std::vector<i32>& value) {
+  const i32 n = static_cast<i32>(value.size());
+  const i32 list = S.D.ADRES.lay.iadr1[sv1::kBranchList];
+  std::vector<i32> key(value.size());
+  for (i32 i = 0; i < n; ++i) {
+    value[static_cast<std::size_t>(i)] = std::abs(value[static_cast<std::size_t>(i)]);
+    key[static_cast<std::size_t>(i)] = std::abs(word(list + value[static_cast<std::size_t>(i)] - 1, kVaSv1));
+  }
+  std::vector<i32> idx(value.size());
+  std::iota(idx.begin(), idx.end(), 1);
+  std::stable_sort(idx.begin(), idx.end(), [&](i32 a, i32 b) { return key[static_cast<std::size_t>(a - 1)] < key[static_cast<std::size_t>(b - 1)]; });
+  std::vector<i32> entries(static_cast<std::size_t>(3 * n)), sorted(entries.size());
+  if (n > 0) VIRTUAL_ARRAYS::GETVA(adr2, entries.data(), 3 * n, kVaSv1);
+  std::vector<i32> v2(value.size());
+  for (i32 k = 0; k < n; ++k) {
+    const std::size_t o = static_cast<std::size_t>(idx[static_cast<std::size_t>(k)] - 1);
+    v2[static_cast<std::size_t>(k)] = value[o];
+    for (int w = 0; w < 3; ++w) sorted[static_cast<std::size_t>(3 * k + w)] = entries[3 * o + static_cast<std::size_t>(w)];
+    sorted[static_cast<std::size_t>(3 * k)] = std::abs(sorted[static_cast<std::size_t>(3 * k)]);
+  }
+  if (n > 0) VIRTUAL_ARRAYS::PUTVA(adr2, sorted.data(), 3 * n, kVaSv1);
+  value.swap(v2);
+  return idx;
+}
+
+struct SkewRecord {
+  Label label;
+  i32 ibno = 0, kind = 0;
+  double c[3] = {0, 0, 0};
+  std::vector<float> load;
+};
+
+void PUTSKW(const SkewRecord& r) {
+  std::vector<char> b(8 + 4 + 4 + 24);
+  std::memcpy(b.data(), r.label.data(), 8);
+  std::memcpy(b.data() + 8, &r.ibno, 4);
+  std::memcpy(b.data() + 12, &r.kind, 4);
+  std::memcpy(b.data() + 16, r.c, 24);
+  rt::write_record(kUnitTm5, b);
+  for (float v : r.load) rt::write_record(kUnitTm5, &v, 4);
+}
+
+void PRTSKW(Statics& S) {
+  auto& D = S.D;
+  const i32 N = D.NRHV;
+  const double mc = moment_factor(D.IUNO);
+  rt::rewind(kUnitTm5);
+  std::vector<char> b;
+  while (rt::read_record(kUnitTm5, b)) {
+    if (b.size() < 40) throw rt::IoError("a skew-constraint record is short");
+    SkewRecord r;
+    std::memcpy(r.label.data(), b.data(), 8);
+    std::memcpy(&r.ibno, b.data() + 8, 4);
+    std::memcpy(&r.kind, b.data() + 12, 4);
+    std::memcpy(r.c, b.data() + 16, 24);
+    D.NLINE += N + 1;
+    if (D.NLINE >= 54) {
+      S.HEADER();
+      D.NLINE = N + 5;
+      S.line("");
+      S.line(col(9, "C O N S T R A I N T   L O A D S   A T   B R A N C H   E N D S   W I T H   S K E W   C O N S T R A I N T S"));
+      S.line(col(9, std::string(105, '*')));
+      S.line("");
+      S.line("");
+      S.line("");
+      std::string h;
+      at(h, 9, "BRANCH    END");
+      at(h, 32, "TYPE");
+      at(h, 49, "CASE");
+      at(h, 65, "LOADS");
+      at(h, 85, "CONSTRAINT DIRECTION COSINES");
+      S.line(h);
+      S.line(D.IUNO == 1 ? blanks(61) + "lb  OR  lb ft" : D.IUNO == 2 ? blanks(62) + " N  OR  N m" : blanks(61) + "kg  OR  kg m");
+    }
+    S.line("");
+    for (i32 L = 1; L <= N; ++L) {
+      float v = 0;
+      if (!rt::read_record(kUnitTm5, b) || b.size() < 4) throw rt::IoError("a skew-constraint record is missing");
+      std::memcpy(&v, b.data(), 4);
+      const double load = r.kind == 2 ? v / mc : v;
+      std::string l;
+      if (L == 1) {
+        l = I(r.ibno, 12);
+        at(l, 16, r.label.view());
+        at(l, 29, A(r.kind == 1 ? "TRANSLATIONAL" : "ROTATIONAL", -1) + blanks(r.kind == 1 ? 3 : 6));
+      }
+      at(l, 48, case_name(S, L));
+      std::string t = blanks(5) + F(load, 10, 0);
+      if (L == 1) {
+        t += blanks(11);
+        for (double c : r.c) t += F(c, 10, 5);
+      }
+      at(l, 56, t);
+      S.line(l);
+    }
+  }
+}
+
+void FOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  const i32 N = D.NRHV;
+  const auto& lay = D.ADRES.lay;
+  D.NLINE = 60;
+  rt::rewind(kUnitTm5);
+  Loads io(6, std::max(N, 1));
+  // Branch load sums, then the redundants of each load vector's final solution.
+  LA.FS.resize(6, D.NBRAN * N);
+  D.ADRES3.ipva3 = 1;
+  VIRTUAL_ARRAYS::GETVA(1, LA.FS, 12 * D.NBRAN * N, kVaSv3);
+  D.ADRES3.ipva3 += 12 * D.NBRAN * N;
+  if (LA.FV.size() < static_cast<std::size_t>(N * D.NQ)) LA.FV.resize(std::max(N * D.NQ, 1));
+  for (i32 L = 1; L <= N; ++L) {
+    for (i32 q = 1; q <= D.NQ; ++q) LA.FV(ILB(S, L, q)) = 0.0;
+    if (D.NLIMS != 0 && LA.ITER(L) != 1000) {
+      const i32 n = LA.ITER(L) == kStoppedAtLimit ? D.OVLA.miter : LA.ITER(L) - 1000;
+      if (n < 0) throw StopRun(kStatusBadModel, "THE ITERATION STATE OF LOAD CASE " + std::to_string(L) + " IS INCOMPLETE");
+      skip_records(S, SA, n);
+    }
+    const SolutionRecord R = read_record(S, SA);
+    add_redundants(S, LA, R, L);
+  }
+  // Constraints, one item per constrained point in ascending branch number.
+  bool any_skew = false;
+  if (D.NQ > 0) {
+    std::vector<i32> value(static_cast<std::size_t>(D.NQ));
+    for (i32 q = 1; q <= D.NQ; ++q) value[static_cast<std::size_t>(q - 1)] = LA.ISQ(q);
+    const std::vector<i32> indxx = SORTCA(S, lay.iadr1[sv1::kConstraints], value);
+    io.fill(0);
+    i32 item = 0, prev_branch = 0, prev_ibno = 0;
+    Label prev_label;
+    for (i32 k = 1; k <= D.NQ; ++k) {
+      const i32 q = indxx[static_cast<std::size_t>(k - 1)];
+      i32 irev = 0;
+      GETRBR(S, value[static_cast<std::size_t>(k - 1)], irev);
+      const i32 t = LA.ICOTY(q);
+      const bool rot = t == 1 || t == 4 || t == 6;
+      double d[6];
+      for (int c = 0; c < 6; ++c) d[c] = (c < 3 || rot) ? LA.VQ(c + 1, q) : 0.0;
+      const int off = rot ? 3 : 0;
+      int big = 0;
+      for (int c = 0; c < 3; ++c)
+        if (std::fabs(d[off + c]) > 1.0e-6) ++big;
+      const i32 branch = std::abs(D.BRANDS.ibno);
+      if (k > 1 && branch != prev_branch) {
+        PUTRCN(S, io, ++item, 12);
+        WRIT5(S, prev_ibno, prev_label, "   CONST", io);
+        io.fill(0);
+      }
+      prev_branch = branch;
+      prev_ibno = D.BRANDS.ibno;
+      prev_label = D.BRANDS.ibno < 0 ? D.BRANDS.jel1 : D.BRANDS.jel2;
+      for (i32 L = 1; L <= N; ++L)
+        for (int c = 0; c < 6; ++c) io(c + 1, L) -= d[c] * LA.FV(ILB(S, L, q));
+      if (big >= 2) {
+        any_skew = true;
+        SkewRecord r;
+        r.label = prev_label;
+        r.ibno = branch;
+        r.kind = rot ? 2 : 1;
+        double cc = 0;
+        for (int c = 0; c < 3; ++c) {
+          r.c[c] = d[off + c];
+          cc += r.c[c] * r.c[c];
+        }
+        for (i32 L = 1; L <= N; ++L) r.load.push_back(static_cast<float>(-LA.FV(ILB(S, L, q)) * cc));
+        PUTSKW(r);
+      }
+    }
+    PUTRCN(S, io, ++item, 12);
+    WRIT5(S, prev_ibno, prev_label, "   CONST", io);
+  }
+  S.line("");
+  // First anchor: the start of the branch at position 1.
+  {
+    std::vector<double> sws;
+    rt::rewind(kUnitTm2);
+    READSF(sws, 6 * D.NBRAN * N, kUnitTm2);
+    rt::rewind(kUnitTm2);
+    SA.SWS.resize(6, D.NBRAN * N);
+    std::copy(sws.begin(), sws.end(), SA.SWS.begin());
+    i32 irev = 0;
+    GETRBR(S, 1, irev);
+    const bool rev = D.BRANDS.ibno < 0;
+    const auto& G = rev ? D.BRANDS.g2 : D.BRANDS.g1;
+    for (i32 L = 1; L <= N; ++L) {
+      const i32 c = ILB(S, L, 1);
+      double f[3];
+      for (int t = 0; t < 3; ++t) f[t] = io(t + 1, L) = SA.SWS(t + 1, c) + LA.FS(t + 1, c);
+      io(4, L) = f[1] * G[2] - f[2] * G[1] + SA.SWS(4, c) + LA.FS(4, c);
+      io(5, L) = f[2] * G[0] - f[0] * G[2] + SA.SWS(5, c) + LA.FS(5, c);
+      io(6, L) = f[0] * G[1] - f[1] * G[0] + SA.SWS(6, c) + LA.FS(6, c);
+    }
+    PUTRCN(S, io, 1, 13);
+    WRIT5(S, D.BRANDS.ibno, rev ? D.BRANDS.jel2 : D.BRANDS.jel1, "   ANCHR", io);
+  }
+  if (D.NANCH >= 2) {
+    std::vector<i32> value(static_cast<std::size_t>(D.NANCH - 1));
+    for (i32 k = 2; k <= D.NANCH; ++k) value[static_cast<std::size_t>(k - 2)] = LA.ISA(k);
+    SORTCA(S, lay.iadr1[sv1::kAnchors] + 3, value);
+    for (i32 k = 2; k <= D.NANCH; ++k) {
+      const i32 p = value[static_cast<std::size_t>(k - 2)];
+      i32 irev = 0;
+      GETRBR(S, p, irev);
+      const bool rev = irev < 0;
+      const auto& G = rev ? D.BRANDS.g1 : D.BRANDS.g2;
+      for (i32 L = 1; L <= N; ++L) {
+        const i32 c = ILB(S, L, p);
+        const double f1 = LA.FS(1, c), f2 = LA.FS(2, c), f3 = LA.FS(3, c);
+        io(1, L) = -f1;
+        io(2, L) = -f2;
+        io(3, L) = -f3;
+        io(4, L) = f3 * G[1] - f2 * G[2] - LA.FS(4, c);
+        io(5, L) = f1 * G[2] - f3 * G[0] - LA.FS(5, c);
+        io(6, L) = f2 * G[0] - f1 * G[1] - LA.FS(6, c);
+      }
+      PUTRCN(S, io, k, 13);
+      WRIT5(S, D.BRANDS.ibno, rev ? D.BRANDS.jel1 : D.BRANDS.jel2, "   ANCHR", io);
+    }
+  }
+  D.NLINE = 60;
+  if (any_skew) PRTSKW(S);
+}
+
+// ---- branch end forces -------------------------------------------------------------------------
+
+void bout5_heading(Statics& S) {
+  auto& D = S.D;
+  S.HEADER();
+  D.NLINE += 7;
+  S.line("");
+  S.line(blanks(26) + "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S");
+  S.line(blanks(26) + std::string(65, '*'));
+  S.line("");
+  S.line("");
+  S.line("");
+  std::string h = " BRANCH";
+  at(h, 18, "CASE");
+  at(h, 29, "X-FORCE");
+  at(h, 45, "Y-FORCE");
+  at(h, 61, "Z-FORCE");
+  at(h, 76, "X-MOMENT");
+  at(h, 92, "Y-MOMENT");
+  at(h, 108, "Z-MOMENT");
+  S.line(h);
+  const char* f = D.IUNO == 1 ? "lb" : D.IUNO == 2 ? "N " : "kg";
+  const char* m = D.IUNO == 1 ? "lb ft" : D.IUNO == 2 ? " N m " : "kg m ";
+  std::string u = blanks(17);
+  for (int i = 0; i < 3; ++i) u += blanks(14) + f;
+  u += " ";
+  for (int i = 0; i < 3; ++i) u += blanks(11) + m;
+  S.line(u);
+}
+
+void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  const i32 N = D.NRHV;
+  const auto& lay = D.ADRES.lay;
+  const double mc = moment_factor(D.IUNO);
+  bool page_started = false;
+  for (i32 b = 1; b <= D.NBRAN; ++b) {
+    const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
+    if (p < 1 || p > D.NBRAN) throw StopRun(kStatusBadModel, "THE BRANCH INDEX LIST OF THE RESULTS FILE IS INCONSISTENT");
+    std::vector<i32> w(sv1::kBrandsWords);
+    VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
+    sv1::BrandsT br;
+    sv1::from_words(w, br, "branch directory entry");
+    const auto& Gs = br.ibno >= 0 ? br.g1 : br.g2;
+    const auto& Gf = br.ibno >= 0 ? br.g2 : br.g1;
+    std::vector<float> forces(static_cast<std::size_t>(12 * N));
+    for (i32 L = 1; L <= N; ++L) {
+      const i32 c = ILB(S, L, p);
+      double f[6], wv[6], bes[6], bef[6];
+      for (int t = 0; t < 6; ++t) {
+        f[t] = LA.FS(t + 1, c);
+        wv[t] = SA.SWS(t + 1, c);
+      }
+      for (int t = 0; t < 3; ++t) bes[t] = wv[t] + f[t];
+      bes[3] = bes[1] * Gs[2] - bes[2] * Gs[1] + wv[3] + f[3];
+      bes[4] = bes[2] * Gs[0] - bes[0] * Gs[2] + wv[4] + f[4];
+      bes[5] = bes[0] * Gs[1] - bes[1] * Gs[0] + wv[5] + f[5];
+      for (int t = 0; t < 3; ++t) bef[t] = -f[t];
+      bef[3] = f[2] * Gf[1] - f[1] * Gf[2] - f[3];
+      bef[4] = f[0] * Gf[2] - f[2] * Gf[0] - f[4];
+      bef[5] = f[1] * Gf[0] - f[0] * Gf[1] - f[5];
+      const double* e1 = br.ibno >= 0 ? bes : bef;
+      const double* e2 = br.ibno >= 0 ? bef : bes;
+      for (int t = 0; t < 6; ++t) {
+        forces[static_cast<std::size_t>(12 * (L - 1) + t)] = static_cast<float>(e1[t]);
+        forces[static_cast<std::size_t>(12 * (L - 1) + 6 + t)] = static_cast<float>(e2[t]);
+      }
+    }
+    D.ADRES.ofslst = br.ibads + lay.iadr2[2];
+    VIRTUAL_ARRAYS::PUTVA(D.ADRES.ofslst, forces.data(), 12 * N, kVaSv1);
+    const i32 ibno = std::abs(br.ibno);
+    for (int end = 0; end < 2; ++end) {
+      const Label& lab = end == 0 ? br.jel1 : br.jel2;
+      for (i32 L = 1; L <= N; ++L) {
+        bool first_line = L == 1;
+        if (!page_started || D.NLINE >= (L == 1 ? 58 : 59)) {
+          bout5_heading(S);
+          page_started = true;
+          first_line = true;
+        }
+        std::string v;
+        for (int t = 0; t < 6; ++t) {
+          double x = forces[static_cast<std::size_t>(12 * (L - 1) + 6 * end + t)];
+          if (t >= 3) x /= mc;
+          v += t == 0 ? F(x, 10, 0) : F(x, 16, 0);
+        }
+        if (first_line) {
+          S.line("");
+          S.line(" " + I(ibno, 3) + " " + std::string(lab.view()) + blanks(4) + case_name(S, L) + v);
+          D.NLINE += 2;
+        } else {
+          S.line(col(18, case_name(S, L)) + v);
+          D.NLINE += 1;
+        }
+      }
+    }
+  }
+}
+
+// ---- deflexions ----------------------------------------------------------------------------------
+
+void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev) {
+  auto& D = S.D;
+  const i32 N = D.NRHV, ND = N + D.OVLA.inod;
+  const auto& g1 = D.EL.g1;
+  const auto& g2 = D.EL.g2;
+  for (i32 v = 1; v <= ND; ++v) {
+    auto shift = [&](int o, const std::array<double, 3>& g) {
+      IO(o + 1, v) += IO(o + 5, v) * g[2] - IO(o + 6, v) * g[1];
+      IO(o + 2, v) += IO(o + 6, v) * g[0] - IO(o + 4, v) * g[2];
+      IO(o + 3, v) += IO(o + 4, v) * g[1] - IO(o + 5, v) * g[0];
+    };
+    shift(0, g1);
+    shift(6, g2);
+  }
+  for (i32 L = 1; L <= N; ++L) {
+    IOF(4, L) += IOF(2, L) * g1[2] - IOF(3, L) * g1[1];
+    IOF(5, L) += IOF(3, L) * g1[0] - IOF(1, L) * g1[2];
+    IOF(6, L) += IOF(1, L) * g1[1] - IOF(2, L) * g1[0];
+    for (int t = 7; t <= 9; ++t) IOF(t, L) = -IOF(t, L);
+    IOF(10, L) = IOF(8, L) * g2[2] - IOF(9, L) * g2[1] - IOF(10, L);
+    IOF(11, L) = IOF(9, L) * g2[0] - IOF(7, L) * g2[2] - IOF(11, L);
+    IOF(12, L) = IOF(7, L) * g2[1] - IOF(8, L) * g2[0] - IOF(12, L);
+  }
+  std::vector<float> disp(static_cast<std::size_t>(12 * ND)), forc(static_cast<std::size_t>(12 * N));
+  for (i32 v = 1; v <= ND; ++v)
+    for (int j = 1; j <= 12; ++j) {
+      const int src = irev < 0 ? (j <= 6 ? j + 6 : j - 6) : j;
+      disp[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IO(src, v));
+      if (v <= N) forc[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IOF(src, v));
+    }
+  const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
+  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
+  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
+  if (D.OVLA.imin == 1) {
+    for (int end = 0; end < 2; ++end) {
+      for (i32 L = 1; L <= N; ++L) {
+        std::string l = L == 1 ? (end == 0 ? "  INITIAL END" : "  FINAL END") : "";
+        std::string v;
+        for (int t = 0; t < 6; ++t) v += E(forc[static_cast<std::size_t>(12 * (L - 1) + 6 * end + t)], 16, 6);
+        at(l, 17, v);
+        S.line(l);
+      }
+    }
+  }
+}
+
+void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>& NCD) {
+  auto& D = S.D;
+  const i32 N = D.NRHV, nd = D.OVLA.inod;
+  if (D.OVLA.imin == 1) S.HEADER();
+  SA.DEF.resize(6, D.NBRAN * N);
+  rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
+  for (i32 p = 1; p <= D.NBRAN; ++p) {
+    const BranchWalk W = begin_branch(S, p);
+    const i32 ibno = std::abs(D.BRANDS.ibno);
+    for (i32 L = 1; L <= N; ++L) {
+      const i32 c = ILB(S, L, p);
+      for (int t = 1; t <= 6; ++t) {
+        LA.FS(t, c) += SA.SWS(t, c);
+        SA.DEF(t, c) = S.A.NIP(p) < 0 ? LA.DISP(t, L) : SA.DEF(t, ILB(S, L, S.A.NIP(p)));
+      }
+    }
+    for (i32 k = 1; k <= W.numpp; ++k) {
+      for (i32 L = 1; L <= N; ++L) {
+        const i32 c = ILB(S, L, p);
+        fetch_piece(S, W, k, L, L == 1);
+        double f[6], u[6];
+        for (int t = 0; t < 6; ++t) {
+          IOF(t + 1, L) = f[t] = LA.FS(t + 1, c);
+          IO(t + 1, L) = u[t] = SA.DEF(t + 1, c);
+        }
+        subtract_distributed(S, W, L, f);
+        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
+        for (int t = 0; t < 6; ++t) {
+          IOF(t + 7, L) = f[t];
+          IO(t + 7, L) = u[t];
+          SA.DEF(t + 1, c) = u[t];
+          LA.FS(t + 1, c) = f[t];
+        }
+      }
+      for (i32 n = 1; n <= nd; ++n) {
+        const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], b = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
+        const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
+        for (int j = 1; j <= 12; ++j) IO(j, N + n) = fac * IO(j, b) + IO(j, a);
+      }
+      if (D.OVLA.imin == 1) {
+        if (D.NLINE + 2 * N >= 56) S.HEADER();
+        S.line("");
+        S.line("");
+        S.line(blanks(6) + "FORCES AND MOMENTS FOR BRANCH: " + I(ibno, 3) + " ELEMENT: " + I(D.EL.h.ipp, 3) + " TYPE: " +
+               piece_type_name(D.EL.h.ippty));
+        S.line("");
+        D.NLINE += 2 * N + 4;
+      }
+      PUTRES(S, IO, IOF, W.irev);
+    }
+  }
+}
+
+void titled(Statics& S) {
+  auto& D = S.D;
+  S.HEADER();
+  S.line("");
+  S.line(blanks(41) + "D E F L E X I O N S   O F   P I P E   P O I N T S");
+  S.line(blanks(41) + std::string(49, '*'));
+  S.line("");
+  S.line("");
+  S.line("");
+  std::string h;
+  at(h, 9, "BRANCH   POINT");
+  at(h, 27, "T OR B");
+  at(h, 38, "CASE");
+  at(h, 48, "X-DEFLN");
+  at(h, 60, "Y-DEFLN");
+  at(h, 72, "Z-DEFLN");
+  at(h, 83, "X-ROTATION  Y-ROTATION  Z-ROTATION");
+  S.line(h);
+  D.NLINE += 8;
+  std::string u = blanks(50);
+  for (int i = 0; i < 3; ++i) u += std::string(D.IUNO == 1 ? "in" : "mm") + blanks(10);
+  for (int i = 0; i < 3; ++i) u += "Deg" + blanks(9);
+  S.line(u);
+}
+
+void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
+  auto& D = S.D;
+  const auto& lay = D.ADRES.lay;
+  const i32 N = D.NRHV, nd = D.OVLA.inod;
+  constexpr double kDeg = 57.295776;
+  D.NLINE = 60;
+  std::vector<float> def(static_cast<std::size_t>(12 * (N + nd)));
+  for (i32 b = 1; b <= D.NBRAN; ++b) {
+    std::vector<i32> w(sv1::kBrandsWords);
+    VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
+    sv1::BrandsT br;
+    sv1::from_words(w, br, "branch directory entry");
+    auto branch_line = [&]() {
+      S.line("");
+      S.line(blanks(15) + "*** " + std::string(br.jel1.view()) + " " + std::string(br.jel2.view()) + " ***");
+      D.NLINE += 3;
+    };
+    if (D.NLINE >= 55) titled(S);
+    branch_line();
+    for (i32 j = 1; j <= br.numpp; ++j) {
+      const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
+      const i32 ipp = word(rec + 1, kVaSv1), ippty = word(rec + 2, kVaSv1);
+      VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def.data(), 12 * (N + nd), kVaSv1);
+      auto value = [&](i32 v, int t) {
+        double x = def[static_cast<std::size_t>(12 * (v - 1) + t - 1)];
+        if ((t >= 4 && t <= 6) || t >= 10) x *= kDeg;
+        return x;
+      };
+      auto values = [&](i32 v, int o) {
+        std::string s;
+        for (int t = 1; t <= 6; ++t) s += F(value(v, o + t), 12, 3);
+        return s;
+      };
+      auto end_block = [&](int o, const std::string& point, const std::string& what) {
+        for (i32 L = 1; L <= N; ++L) {
+          bool first = L == 1;
+          if (D.NLINE >= (L == 1 ? 58 : 59)) {
+            titled(S);
+            branch_line();
+            first = true;
+          }
+          if (first) {
+            S.line("");
+            S.line(I(std::abs(br.ibno), 12) + point + blanks(5) + what + case_name(S, L) + values(L, o));
+            D.NLINE += 2;
+          } else {
+            S.line(blanks(33) + case_name(S, L) + values(L, o));
+            D.NLINE += 1;
+          }
+        }
+        for (i32 n = 1; n <= nd; ++n) {
+          if (D.NLINE >= 59) {
+            titled(S);
+            branch_line();
+          }
+          const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], bb = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
+          const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
+          const bool ok = a >= 1 && a <= N && bb >= 1 && bb <= N;
+          S.line(blanks(24) + (ok ? case_name(S, a) : std::string(8, '?')) + (fac == 1 ? "+" : "-") +
+                 (ok ? case_name(S, bb) : std::string(8, '?')) + values(N + n, o));
+          D.NLINE += 1;
+        }
+      };
+      if (j == 1) end_block(0, I(0, 7), std::string(br.jel1.view()) + " ");
+      end_block(6, I(ipp, 7), piece_type_name(ippty) + blanks(3));
+    }
+  }
+}
+
+}  // namespace
+
+void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  const auto& lay = D.ADRES.lay;
+  FOUT5(S, LA, SA);
+  BOUT5(S, LA, SA);
+  const i32 nd = D.OVLA.inod;
+  std::vector<i32> NCD(static_cast<std::size_t>(3 * std::max(nd, 0)));
+  if (nd >= 1) {
+    VIRTUAL_ARRAYS::GETVA(lay.iadr1[sv1::kDirections], NCD.data(), 3 * nd, kVaSv1);
+    for (i32 n = 0; n < nd; ++n) {
+      const i32 a = NCD[static_cast<std::size_t>(3 * n)], b = NCD[static_cast<std::size_t>(3 * n + 1)];
+      if (a < 1 || a > D.NRHV || b < 1 || b > D.NRHV)
+        throw StopRun(kStatusBadModel, "ADD/DIFF PAIR " + std::to_string(n + 1) + " NAMES A LOAD CASE OUTSIDE 1.." + std::to_string(D.NRHV));
+    }
+  }
+  DEFLEC(S, LA, SA, NCD);
+  DEFOUT(S, NCD);
+  if (DESIGN_CODES::CODETYP() == 4) {
+    const i32 block = word(lay.code_pair(sv1::iscm_code(D.OVLA.iscm)), kVaSv1);
+    if (block > 0) {
+      const i32 v = word(block, kVaSv1) + 65536 * D.NPAGE;
+      VIRTUAL_ARRAYS::PUTVA(block, &v, 1, kVaSv1);
+    }
+  }
+  S.line("");
+  S.line("");
+  S.line("");
+  S.line(" NO OF ERROR MESSAGES - " + I(S.I.IRR_COUNT, 4));
+  S.line(" " + std::string(28, '*'));
+  S.line("");
+  S.line(" NO OF WARNING MESSAGES - " + I(S.I.IWW_COUNT, 4));
+  S.line(" " + std::string(30, '*'));
+  for (int ch : {2, 3, 4, 6, 14, 15, 17}) CLFL(S, ch);
+}
+
+}  // namespace statics::solve

@@ -1,0 +1,381 @@
+// Solution phase: paths and their listing, load vectors, system matrices, banded solution with
+// iterative refinement, and the solution records of the .SV3.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+#include "common.hpp"
+#include "rt/units.hpp"
+
+namespace statics::solve {
+
+using namespace detail;
+
+namespace {
+
+void out(Statics& S, const std::string& s) { S.line(s); }
+
+// The load-case parameters and, in the first pass, the path tables.
+void list_paths(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  const auto& P = SA.P;
+  if (D.OVLA.imin >= 1) {
+    S.HEADER();
+    out(S, "");
+    out(S, col(21, "L O A D   C A S E   P A R A M E T E R S"));
+    out(S, col(21, std::string(39, '*')));
+    out(S, "");
+    out(S, col(21, "NUMBER OF PATHS") + blanks(54 - 21 - 15) + "=" + I(D.NPATH, 7));
+    out(S, col(21, "BANDWIDTH OF THE SYSTEM MATRIX") + blanks(54 - 21 - 30) + "= " + I(D.NBWID, 6));
+    out(S, col(21, "ORDER OF THE SYSTEM MATRIX") + blanks(54 - 21 - 26) + "= " + I(D.NORD, 6));
+  }
+  if (D.CASEL1 != 1 || D.OVLA.imin == 0) return;
+  const i32 n = D.NPATH;
+  if (n != 0) {
+    out(S, "");
+    out(S, "");
+    out(S, col(7, "PATH NUMBERS"));
+    std::string h = " SECT";
+    for (i32 k = 1; k <= std::min(n, 50); ++k) h += " " + std::to_string(k % 10);
+    out(S, h);
+    for (i32 b = 1; b <= D.NBRAN; ++b) {
+      std::string l = I(b, 4);
+      for (i32 k = 1; k <= n; ++k) {
+        const int pos = (k - 1) % 50;
+        if (pos == 0 && k > 1) {
+          out(S, l);
+          l.clear();
+        }
+        const int w = pos == 0 ? (k == 1 ? 3 : 7) : 2;
+        l += I(P.incidence(b, k), w);
+      }
+      out(S, l);
+    }
+    out(S, "");
+    out(S, "      PATH NUMBER   ROW NUMBER    ANCHOR/CONSTRAINT");
+    for (i32 k = 1; k <= n; ++k)
+      out(S, I(k, 13) + I(P.IZT[static_cast<std::size_t>(k - 1)], 13) + I(P.LSQ[static_cast<std::size_t>(k - 1)], 18));
+  }
+  auto list28 = [&](const char* title, const rt::Array<i32>& v, i32 count) {
+    out(S, "");
+    out(S, title);
+    std::string l;
+    for (i32 i = 1; i <= count; ++i) {
+      l += I(v(i), (i - 1) % 28 == 0 ? 6 : 4);
+      if (i % 28 == 0) {
+        out(S, l);
+        l.clear();
+      }
+    }
+    if (!l.empty()) out(S, l);
+  };
+  list28(" ANCHOR SECTION NUMBERS", LA.ISA, D.NANCH);
+  if (D.NLOOP > 0) list28(" LOOP SECTION NUMBERS", LA.ISL, D.NLOOP);
+  if (D.NQ > 0) {
+    out(S, "");
+    out(S, " CONSTRAINT SECTION NUMBERS AND DIRECTION VECTOR");
+    out(S, "");
+    out(S, "  CONST. NO.  SECT. NO.           DIRECTION  VECTOR");
+    for (i32 q = 1; q <= D.NQ; ++q) {
+      std::string l = I(q, 6) + blanks(6) + I(LA.ISQ(q), 6) + blanks(6);
+      for (int t = 1; t <= 6; ++t) l += E(LA.VQ(t, q), 14, 6);
+      out(S, l);
+    }
+  }
+}
+
+}  // namespace
+
+void INCD5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  PathInput in;
+  in.NBRAN = D.NBRAN;
+  in.NANCH = D.NANCH;
+  in.NLOOP = D.NLOOP;
+  in.NQ = D.NQ;
+  in.NPATH = D.NPATH;
+  in.NIP = &S.A.NIP;
+  in.NEP = &S.A.NEP;
+  in.ISA = &LA.ISA;
+  in.ISL = &LA.ISL;
+  in.ISQ = &LA.ISQ;
+  try {
+    SA.P = build_paths(in);
+  } catch (const PathError& e) {
+    const std::string msg = e.what();
+    if (msg == "PROGRAM ERROR IN SUBROUTINE RENUMP") {
+      out(S, "     " + msg);
+      throw StopRun(1, msg);
+    }
+    throw StopRun(kStatusBadModel, "THE REDUNDANT PATHS CANNOT BE FORMED: " + msg);
+  }
+  D.NORD = SA.P.NORD;
+  D.NBWID = SA.P.NBWID;
+  D.NORDMAX = SA.P.NORDMAX;
+  D.NBWIDMAX = SA.P.NBWIDMAX;
+  // Paths through each branch, in increasing path number, for the assembly.
+  SA.through.assign(static_cast<std::size_t>(D.NBRAN) + 1, {});
+  for (i32 k = 1; k <= D.NPATH; ++k)
+    SA.P.for_each_branch(k, [&](i32 b, i32 h) { SA.through[static_cast<std::size_t>(b)].emplace_back(k, h); });
+
+  if (D.CASEL1 == 1 && D.NLIMS == 0) D.OVLA.miter = 0;
+  if (D.OVLA.imin >= 1 || (D.CASEL1 == 1 && (D.NITT == kFirstPass || D.NITT == kAllDone))) {
+    S.HEADER();
+    PROBWR(S, LA, S.I.NPFORCE, S.I.NANCHDIS);
+  }
+  list_paths(S, LA, SA);
+}
+
+void VECT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  const auto& P = SA.P;
+  rt::rewind(kUnitTm3);
+  std::vector<double> es;
+  std::vector<double> B(static_cast<std::size_t>(D.NORD) + 5);
+  const i32 m = 6 * D.NBRAN;
+  for (i32 L = D.CASEL1; L <= D.CASEL2; ++L) {
+    const i32 reads = (D.CASEL1 == D.CASEL2 && D.CASEL1 != 1) ? L : 1;
+    for (i32 r = 0; r < reads; ++r) READSF(es, m, kUnitTm3);
+    for (i32 b = 1; b <= D.NBRAN; ++b)
+      for (int i = 1; i <= 6; ++i) LA.ES(i, b) = es[static_cast<std::size_t>(6 * (b - 1) + i - 1)];
+    if (D.NQ != 0 && D.IGO != -1)
+      for (i32 q = 1; q <= D.NQ; ++q) SA.DELT(q) = LA.DELTA(ILB(S, L, q));
+    std::fill(B.begin(), B.end(), 0.0);
+    for (i32 k = 1; k <= D.NPATH; ++k) {
+      const i32 r = P.IZT[static_cast<std::size_t>(k - 1)];
+      double* b0 = &B[static_cast<std::size_t>(r - 1)];
+      P.for_each_branch(k, [&](i32 b, i32 h) {
+        for (int i = 0; i < 6; ++i) b0[i] += h * LA.ES(i + 1, b);
+      });
+      const i32 q = P.LSQ[static_cast<std::size_t>(k - 1)];
+      if (q != 0) {
+        double s = SA.DELT(q);
+        for (int i = 0; i < 6; ++i) s += LA.VQ(i + 1, q) * b0[i];
+        b0[0] = s;
+        for (int i = 1; i < 6; ++i) b0[i] = 0.0;
+      }
+    }
+    WRITSF(B, D.NORD, kUnitTm5);
+  }
+  rt::rewind(kUnitTm3);
+}
+
+void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
+  auto& D = S.D;
+  const auto& P = SA.P;
+  auto& A = SA.A;
+  A.reset(D.NORD, D.NBWID);
+  for (i32 k = 1; k <= D.NPATH; ++k) {
+    const i32 q = P.LSQ[static_cast<std::size_t>(k - 1)];
+    if (q != 0) A.at(P.IZT[static_cast<std::size_t>(k - 1)], P.IZT[static_cast<std::size_t>(k - 1)]) = LA.FKAPP(ILB(S, L, q));
+  }
+  rt::Array<double, 2> F(6, 6);
+  for (i32 b = 1; b <= D.NBRAN; ++b) {
+    const auto& list = SA.through[static_cast<std::size_t>(b)];
+    if (list.empty()) continue;
+    i32 irev = 0;
+    GETRBR(S, b, irev);
+    const float ym = real(S.D.BRANDS.ibads + D.ADRES.lay.leng2[0] + 2 * D.NRHV + L - 1, kVaSv1);
+    const auto lk = lookup_record(b);
+    RDFLX(lk[2] + 42 * (L - 1), F);
+    for (auto& v : F) v *= ym;
+    for (std::size_t a = 0; a < list.size(); ++a) {
+      const auto [k, hk] = list[a];
+      const i32 qk = P.LSQ[static_cast<std::size_t>(k - 1)], rk = P.IZT[static_cast<std::size_t>(k - 1)];
+      double t[6] = {0, 0, 0, 0, 0, 0};
+      if (qk != 0)
+        for (int i = 0; i < 6; ++i)
+          for (int j = 0; j < 6; ++j) t[i] += F(i + 1, j + 1) * LA.VQ(j + 1, qk);
+      for (std::size_t c = a; c < list.size(); ++c) {
+        const auto [l, hl] = list[c];
+        const double s = hk * hl;
+        const i32 ql = P.LSQ[static_cast<std::size_t>(l - 1)], rl = P.IZT[static_cast<std::size_t>(l - 1)];
+        if (qk != 0 && ql != 0) {
+          double v = 0;
+          for (int j = 0; j < 6; ++j) v += LA.VQ(j + 1, ql) * t[j];
+          A.add(rk, rl, s * v);
+        } else if (qk != 0) {
+          for (int j = 0; j < 6; ++j) A.add(rk, rl + j, s * t[j]);
+        } else if (ql != 0) {
+          for (int i = 0; i < 6; ++i) {
+            double v = 0;
+            for (int j = 0; j < 6; ++j) v += F(i + 1, j + 1) * LA.VQ(j + 1, ql);
+            A.add(rk + i, rl, s * v);
+          }
+        } else {
+          for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 6; ++j)
+              if (rl + j >= rk + i) A.add(rk + i, rl + j, s * F(i + 1, j + 1));
+        }
+      }
+    }
+  }
+  if (D.OVLA.imin != 0) {
+    S.HEADER();
+    out(S, "");
+    out(S, blanks(11) + "THE  SYSTEM  MATRIX");
+    for (i32 i = 1; i <= D.NORD; ++i) {
+      const auto row = A.row(i);
+      D.NLINE += static_cast<i32>(row.size()) / 8 + 2;
+      if (D.NLINE > 59) {
+        S.HEADER();
+        D.NLINE += static_cast<i32>(row.size()) / 8 + 2;
+      }
+      out(S, "");
+      std::string l = I(i, 6);
+      for (std::size_t c = 0; c < row.size(); ++c) {
+        if (c > 0 && c % 8 == 0) {
+          out(S, l);
+          l = blanks(6);
+        }
+        l += E(row[c], 14, 6);
+      }
+      out(S, l);
+    }
+  }
+  rt::rewind(kUnitTm1);
+  for (i32 i = 1; i <= D.NORD; ++i) {
+    const auto row = A.row(i);
+    rt::write_record(kUnitTm1, row.data(), row.size() * sizeof(double));
+  }
+  rt::rewind(kUnitTm1);
+}
+
+namespace {
+
+[[noreturn]] void singular(i32 L, i32 row) {
+  const std::string msg = "THE SYSTEM MATRIX OF LOAD CASE " + std::to_string(L) + " IS SINGULAR AT ROW " +
+                          std::to_string(row) +
+                          ": THE PIPEWORK IS NOT RESTRAINED (A MECHANISM) OR CONSTRAINTS ACT ALONG A RIGID PATH";
+  throw StopRun(kStatusSingular, msg);
+}
+
+void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
+  auto& D = S.D;
+  const i32 n = D.NORD;
+  double tol = 0.0002;
+  if (D.IUNO == 1) tol *= 0.01;
+  if (D.IUNO == 3) tol *= 0.1;
+  std::vector<std::vector<double>> rows;   // read back from .TM1 once per cycle
+  std::vector<char> buf;
+  auto row_of = [&](i32 u) -> std::span<const double> {
+    if (u == 1) {
+      rows.assign(static_cast<std::size_t>(n), {});
+      rt::rewind(kUnitTm1);
+      for (i32 i = 1; i <= n; ++i) {
+        if (!rt::read_record(kUnitTm1, buf)) throw rt::IoError("the system matrix scratch file ends early");
+        const std::size_t len = static_cast<std::size_t>(std::min(n - i + 1, D.NBWID));
+        if (buf.size() < len * sizeof(double)) throw rt::IoError("a row of the system matrix scratch file is short");
+        auto& r = rows[static_cast<std::size_t>(i - 1)];
+        r.resize(len);
+        std::memcpy(r.data(), buf.data(), len * sizeof(double));
+      }
+      rt::rewind(kUnitTm1);
+    }
+    const auto& r = rows[static_cast<std::size_t>(u - 1)];
+    return {r.data(), r.size()};
+  };
+  const RefineResult rr = refine(row_of, SA.A, SA.B, SA.X, SA.RES, tol);
+  for (double x : SA.X)
+    if (!std::isfinite(x)) singular(L, 1);
+  if (!rr.converged || D.OVLA.imin == 1) {
+    S.HEADER();
+    out(S, " RESULTS OF ITERATIVE IMPROVEMENT OF SOLUTION FOR CASE" + I(L, 3));
+    out(S, "");
+    out(S, " NUMBER OF ITERATIONS MADE =" + I(rr.cycles, 3));
+    out(S, "");
+    std::string h = "  ROW";
+    at(h, 10, "DEFLEXION VECTOR");
+    at(h, 32, "SOLUTION VECTOR");
+    at(h, 54, "RESIDUAL (= LAST CORRECTION MADE TO SOLUTION VECTOR)");
+    out(S, h);
+    for (i32 i = 1; i <= n; ++i) {
+      const std::size_t k = static_cast<std::size_t>(i - 1);
+      std::string l = I(i, 5);
+      at(l, 10, E(SA.B[k], 20, 12));
+      at(l, 32, E(SA.X[k], 20, 12));
+      at(l, 54, E(SA.RES[k], 15, 8));
+      at(l, 74, rr.row_ok[k] ? blanks(6) : std::string("#*****"));
+      out(S, l);
+    }
+  }
+  if (!rr.converged) {
+    out(S, " WARNING - THIS SYSTEM MAY BE ILL-CONDITIONED");
+    out(S, " " + std::string(44, '*'));
+    S.I.IWW_COUNT += 1;
+    set_status_word(S, L, 2);
+  }
+}
+
+}  // namespace
+
+void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
+  (void)LA;
+  auto& D = S.D;
+  if (D.NPATH != 0) {
+    const i32 n = D.NORD;
+    std::vector<double> b;
+    READSF(b, n, kUnitTm5);
+    SA.B.assign(b.begin(), b.end());
+    if (D.NBWID <= 1) {
+      // A diagonal system: one division per unknown.
+      SA.X.assign(static_cast<std::size_t>(n), 0.0);
+      for (i32 i = 1; i <= n; ++i) {
+        const double a = SA.A.at(i, i);
+        if (!(a > 0.0) || !std::isfinite(a)) singular(L, i);
+        SA.X[static_cast<std::size_t>(i - 1)] = SA.B[static_cast<std::size_t>(i - 1)] / a;
+      }
+    } else {
+      try {
+        SA.A.factor();
+      } catch (const SingularSystem& e) {
+        singular(L, e.row());
+      }
+      SA.X = SA.B;
+      SA.A.solve(SA.X);
+      ITERAT(S, SA, L);
+    }
+  }
+  write_record(S, SA);
+}
+
+void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+  auto& D = S.D;
+  if (!D.LOOPING) {
+    D.LOOPING = true;
+    SA.DELT.resize(std::max(D.NQ, 1));
+    // The branch load sums of the load phase come first.
+    SA.sv3_end = std::max(SA.sv3_end, 12 * D.NBRAN * D.NRHV + 1);
+  }
+  INCD5(S, LA, SA);
+  if (D.NPATH != 0) VECT5(S, LA, SA);
+  rt::rewind(kUnitTm5);
+  for (i32 L = D.CASEL1; L <= D.CASEL2; ++L) {
+    if (D.NPATH != 0) MATRIX(S, LA, SA, L);
+    SOLVE(S, LA, SA, L);
+  }
+  D.ADRES3.ipva3 = 1;
+  rt::rewind(kUnitTm5);
+}
+
+void solve_and_write_results(Statics& S, LOAD_ARRAYS& LA) {
+  auto& D = S.D;
+  SolveArrays SA;
+  i32 count = 0;
+  bool first = true;
+  D.LOOPING = false;
+  do {
+    if ((first || D.IGO < 0) && D.NITT != kAllDone) D.KOUNT7 = ++count;
+    if (first) {
+      std::cout << " ...Solving equations" << std::endl;
+      first = false;
+    }
+    OVL4(S, LA, SA);
+    OVL5(S, LA, SA);
+  } while (D.IGO != 0);
+  std::cout << " ...Writing results" << std::endl;
+  OVL6(S, LA, SA);
+}
+
+}  // namespace statics::solve

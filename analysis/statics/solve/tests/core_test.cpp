@@ -1,0 +1,421 @@
+// Solver core: redundant paths and their numbering, the banded factorisation with refinement,
+// the non-linear transition rules, and the design-code names of the parameters page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "statics/solve/band.hpp"
+#include "statics/solve/paths.hpp"
+#include "statics/solve/recon.hpp"
+#include "statics/solve/solve.hpp"
+
+using namespace statics::solve;
+using statics::LOAD_ARRAYS;
+
+namespace {
+
+struct Tree {
+  rt::Array<i32> NIP, NEP, ISA, ISL, ISQ;
+  PathInput in;
+  // parents: NIP per position (1-based list), anchors, loops, constraint positions (signed).
+  Tree(std::vector<i32> nip, std::vector<i32> anchors, std::vector<i32> loops, std::vector<i32> cons,
+       std::vector<i32> nep = {}) {
+    const i32 nb = static_cast<i32>(nip.size());
+    NIP.resize(nb);
+    NEP.resize(nb);
+    for (i32 i = 1; i <= nb; ++i) {
+      NIP(i) = nip[static_cast<std::size_t>(i - 1)];
+      NEP(i) = nep.empty() ? 0 : nep[static_cast<std::size_t>(i - 1)];
+    }
+    ISA.resize(static_cast<i32>(anchors.size()) + 1);
+    for (std::size_t i = 0; i < anchors.size(); ++i) ISA(static_cast<i32>(i) + 1) = anchors[i];
+    ISA(static_cast<i32>(anchors.size()) + 1) = kAnchorEnd;
+    ISL.resize(static_cast<i32>(loops.size()) + 1);
+    for (std::size_t i = 0; i < loops.size(); ++i) ISL(static_cast<i32>(i) + 1) = loops[i];
+    ISL(static_cast<i32>(loops.size()) + 1) = kListEnd;
+    ISQ.resize(static_cast<i32>(cons.size()) + 1);
+    i32 active = 0;
+    for (std::size_t i = 0; i < cons.size(); ++i) {
+      ISQ(static_cast<i32>(i) + 1) = cons[i];
+      if (cons[i] > 0) ++active;
+    }
+    ISQ(static_cast<i32>(cons.size()) + 1) = kListEnd;
+    in.NBRAN = nb;
+    in.NANCH = static_cast<i32>(anchors.size());
+    in.NLOOP = static_cast<i32>(loops.size());
+    in.NQ = static_cast<i32>(cons.size());
+    in.NPATH = in.NANCH - 1 + in.NLOOP + active;
+    in.NIP = &NIP;
+    in.NEP = &NEP;
+    in.ISA = &ISA;
+    in.ISL = &ISL;
+    in.ISQ = &ISQ;
+  }
+};
+
+std::vector<i32> incidences(const PathSet& p, i32 k, i32 nb) {
+  std::vector<i32> v;
+  for (i32 b = 1; b <= nb; ++b) v.push_back(p.incidence(b, k));
+  return v;
+}
+
+}  // namespace
+
+TEST(Paths, SingleAnchorWithOneConstraint) {
+  Tree t({-1}, {1}, {}, {1});
+  const PathSet p = build_paths(t.in);
+  EXPECT_EQ(p.NPATH, 1);
+  EXPECT_EQ(p.NORD, 1);
+  EXPECT_EQ(p.NBWID, 1);
+  EXPECT_EQ(p.LSQ[0], 1);
+  EXPECT_EQ(p.incidence(1, 1), 1);
+}
+
+TEST(Paths, AnchorPathsRunBetweenConsecutiveAnchors) {
+  // 1 -> 2 -> 3 in a line, and 4 from the end of 1. Anchors at the start of 1 and the ends of 3
+  // and 4. Path of anchor 3: {1, 2, 3}; path of anchor 4 from anchor 3: {2, 3} against, {4} along.
+  Tree t({-1, 1, 2, 1}, {1, 3, 4}, {}, {});
+  const PathSet p = build_paths(t.in);
+  ASSERT_EQ(p.NPATH, 2);
+  EXPECT_EQ(incidences(p, 1, 4), (std::vector<i32>{1, 1, 1, 0}));
+  EXPECT_EQ(incidences(p, 2, 4), (std::vector<i32>{0, -1, -1, 1}));
+  EXPECT_EQ(p.NORD, 12);
+  EXPECT_EQ(p.NBWID, 12);
+  EXPECT_EQ(p.IZT, (std::vector<i32>{1, 7, 13}));
+}
+
+TEST(Paths, LoopPathAndConstraintOrder) {
+  // Branch 3 closes a loop onto the end of branch 1 (NEP(3) = 1); a constraint on branch 2.
+  Tree t({-1, 1, 2}, {1}, {3}, {2}, {0, 0, 1});
+  const PathSet p = build_paths(t.in);
+  ASSERT_EQ(p.NPATH, 2);
+  // The constraint (position 2) comes before the loop (position 3) in the walk.
+  EXPECT_EQ(p.LSQ[0], 1);
+  EXPECT_EQ(incidences(p, 1, 3), (std::vector<i32>{1, 1, 0}));
+  EXPECT_EQ(incidences(p, 2, 3), (std::vector<i32>{0, 1, 1}));   // R(3) xor R(1)
+  EXPECT_EQ(p.NORD, 7);
+  EXPECT_EQ(p.NBWID, 7);
+}
+
+TEST(Paths, ConstraintsAtOneBranchEndShareTheirPath) {
+  Tree t({-1, 1}, {1}, {}, {2, 2});
+  const PathSet p = build_paths(t.in);
+  ASSERT_EQ(p.NPATH, 2);
+  EXPECT_EQ(p.LSQ, (std::vector<i32>{1, 2}));
+  EXPECT_EQ(incidences(p, 1, 2), incidences(p, 2, 2));
+  EXPECT_EQ(p.NORD, 2);
+  EXPECT_EQ(p.NBWID, 2);
+}
+
+TEST(Paths, InactiveConstraintsReduceTheOrderOnly) {
+  Tree t({-1, 1}, {1}, {}, {1, -2});
+  const PathSet p = build_paths(t.in);
+  EXPECT_EQ(p.NPATH, 1);
+  EXPECT_EQ(p.NORD, 1);
+  EXPECT_EQ(p.NORDMAX, 2);
+  EXPECT_EQ(p.NBWIDMAX, p.NBWID + 1);
+}
+
+TEST(Paths, SeparateGroupsAreAllNumberedAndTheBandStaysNarrow) {
+  // Two arms from the first anchor's branch: 1 -> 2 (anchor at its end) -> 3 (constraint), and
+  // 1 -> 4 (constraint) -> 5 (constraint). Path of anchor 2: {1, 2}; constraint 3 from anchor 2:
+  // {3}; constraints on 4 and 5 from anchor 2: {2 against, 4} and {2 against, 4, 5}.
+  Tree t({-1, 1, 2, 1, 4}, {1, 2}, {}, {3, 4, 5});
+  const PathSet p = build_paths(t.in);
+  ASSERT_EQ(p.NPATH, 4);
+  std::vector<i32> seen(5, 0);
+  for (i32 k = 0; k < 4; ++k) seen[static_cast<std::size_t>(p.LSQ[static_cast<std::size_t>(k)])]++;
+  EXPECT_EQ(seen, (std::vector<i32>{1, 1, 1, 1, 0}));
+  EXPECT_EQ(p.NORD, 9);
+  // Every pair with a common branch lies within the band.
+  for (i32 k = 1; k <= 4; ++k)
+    for (i32 l = k; l <= 4; ++l)
+      if (p.common(k, l)) {
+        EXPECT_LE(p.IZT[static_cast<std::size_t>(l)] - p.IZT[static_cast<std::size_t>(k - 1)], p.NBWID);
+      }
+  // Renumbering starts from path 1 and places every path once.
+  std::vector<i32> order;
+  ASSERT_TRUE(RENUMP(p, order));
+  std::vector<i32> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<i32>{1, 2, 3, 4}));
+}
+
+TEST(Paths, ConstraintPathsStartAtTheLatestAnchor) {
+  // Branches 3 and 4 both start at the end of branch 2, which is anchored: the constraints on
+  // them are cut from anchor 2 and their paths share no branch.
+  Tree t({-1, 1, 2, 2}, {1, 2}, {}, {3, 4});
+  const PathSet p = build_paths(t.in);
+  ASSERT_EQ(p.NPATH, 3);
+  EXPECT_EQ(p.LSQ[0], 0);
+  EXPECT_EQ(incidences(p, 1, 4), (std::vector<i32>{1, 1, 0, 0}));
+  i32 k3 = 0, k4 = 0;
+  for (i32 k = 1; k <= 3; ++k) {
+    if (p.LSQ[static_cast<std::size_t>(k - 1)] == 1) k3 = k;
+    if (p.LSQ[static_cast<std::size_t>(k - 1)] == 2) k4 = k;
+  }
+  EXPECT_EQ(incidences(p, k3, 4), (std::vector<i32>{0, 0, 1, 0}));
+  EXPECT_EQ(incidences(p, k4, 4), (std::vector<i32>{0, 0, 0, 1}));
+  EXPECT_FALSE(p.common(k3, k4));
+  EXPECT_EQ(p.NORD, 8);
+}
+
+TEST(Paths, MorePathsThanCutsIsAnError) {
+  Tree t({-1}, {1}, {}, {1});
+  t.in.NPATH = 2;
+  EXPECT_THROW(build_paths(t.in), PathError);
+}
+
+// ---- band matrix ---------------------------------------------------------------------------------
+
+TEST(Band, SolvesATridiagonalSystem) {
+  // 2 -1 tridiagonal of order 5 with x = (1, 2, 3, 4, 5): b = (0, 0, 0, 0, 6).
+  const i32 n = 5;
+  BandMatrix a(n, 2);
+  for (i32 i = 1; i <= n; ++i) {
+    a.add(i, i, 2.0);
+    if (i < n) a.add(i, i + 1, -1.0);
+  }
+  const BandMatrix orig = a;
+  a.factor();
+  std::vector<double> b{0, 0, 0, 0, 6}, x = b, res;
+  a.solve(x);
+  for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
+  x[2] += 1e-3;   // a perturbed start is refined back
+  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-10);
+  EXPECT_TRUE(r.converged);
+  for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
+}
+
+TEST(Band, StorageFollowsTheRowLengths) {
+  BandMatrix a(4, 3);
+  EXPECT_EQ(a.mposa()[1], 0);
+  EXPECT_EQ(a.mposa()[2], 3);
+  EXPECT_EQ(a.mposa()[3], 6);
+  EXPECT_EQ(a.mposa()[4], 8);
+  EXPECT_THROW(a.add(1, 4, 1.0), std::logic_error);
+  EXPECT_THROW(a.add(2, 1, 1.0), std::logic_error);
+}
+
+TEST(Band, ZeroOrNegativePivotIsRejected) {
+  struct Case {
+    double a11, a12, a22;
+  };
+  // Singular (dependent rows), negative second pivot, zero first diagonal, not a number.
+  for (const Case c : {Case{1, 1, 1}, Case{1, 2, 1}, Case{0, 0, 1}, Case{1, 0, std::nan("")}}) {
+    BandMatrix a(2, 2);
+    a.at(1, 1) = c.a11;
+    a.at(1, 2) = c.a12;
+    a.at(2, 2) = c.a22;
+    EXPECT_THROW(a.factor(), SingularSystem) << c.a11 << " " << c.a12 << " " << c.a22;
+  }
+}
+
+TEST(Band, UnconvergedRowsAreReported) {
+  // A nearly singular matrix with one refinement cycle and a strict tolerance.
+  BandMatrix a(2, 2);
+  a.at(1, 1) = 1.0;
+  a.at(1, 2) = 1.0 - 1e-9;
+  a.at(2, 2) = 1.0;
+  const BandMatrix orig = a;
+  a.factor();
+  std::vector<double> b{1.0, 0.0}, x{0.0, 0.0}, res;
+  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-30, 1);
+  EXPECT_EQ(r.cycles, 1);
+  EXPECT_FALSE(r.converged);
+}
+
+// ---- non-linear transitions --------------------------------------------------------------------
+
+namespace {
+
+struct Nonlinear {
+  LOAD_ARRAYS LA;
+  ReconControl C;
+  Fordis FD;
+  rt::Array<float> DELT;
+  // Constraints: type, signed branch position, direction (translation), gaps.
+  Nonlinear(std::vector<i32> types, std::vector<i32> isq, std::vector<std::array<double, 3>> dirs, i32 nrhv = 1) {
+    const i32 nq = static_cast<i32>(types.size());
+    i32 nl = 0;
+    for (i32 t : types) if (t >= 3) ++nl;
+    C.NRHV = nrhv;
+    C.NQ = nq;
+    C.NLIMS = nl;
+    C.NQWD = 1;
+    C.miter = 10;
+    C.NPATH = 0;
+    LA.ICOTY.resize(nq);
+    LA.ISQ.resize(nq + 1);
+    LA.VQ.resize(6, nq);
+    LA.DELTA.resize((nrhv + 1) * nq);
+    LA.FKAPP.resize(nrhv * nq);
+    LA.LWICH.resize((nq + 1) * 1);
+    LA.DRURL.resize(2, nrhv * std::max(nl, 1));
+    LA.IQUL.resize(std::max(nl, 1));
+    LA.NUMOD.resize(std::max(nl, 1));
+    LA.IST.resize(std::max(nl, 1));
+    LA.STOPS.resize(std::max(nl, 1));
+    LA.ITER.resize(nrhv);
+    DELT.resize(nq);
+    for (i32 q = 1; q <= nq; ++q) {
+      LA.ICOTY(q) = types[static_cast<std::size_t>(q - 1)];
+      LA.ISQ(q) = isq[static_cast<std::size_t>(q - 1)];
+      if (LA.ISQ(q) > 0) ++C.NPATH;
+      for (int i = 0; i < 3; ++i) LA.VQ(i + 1, q) = dirs[static_cast<std::size_t>(q - 1)][static_cast<std::size_t>(i)];
+    }
+    for (i32 k = 1; k <= nrhv * std::max(nl, 1); ++k) {
+      LA.DRURL(1, k) = 1e20f;
+      LA.DRURL(2, k) = -1e20f;
+    }
+    FD.reset(nl, nrhv);
+    build_nonlinear_lists(LA, nq, nl, LA.IQUL, LA.NUMOD, LA.IST);
+  }
+  void start() { recon_start(C, LA); }
+  // Displacement along the direction of non-linear index n and the force of its constraint.
+  void set(i32 n, double disp_y, double force_y) {
+    FD(n, 1, 2) = disp_y;
+    FD(n, 1, 8) = force_y;
+  }
+};
+
+}  // namespace
+
+TEST(Recon, OneWaySupportGoesOffWhenItsForceTurnsNegative) {
+  Nonlinear m({3}, {1}, {{0, 1, 0}});
+  m.start();
+  m.set(1, 0.0, -5.0);
+  const i32 liter = recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(liter, 1);
+  EXPECT_EQ(m.LA.ITER(1), -1);
+  EXPECT_EQ(m.LA.ISQ(1), -1);
+  EXPECT_EQ(m.C.NPATH, 0);
+  EXPECT_EQ(m.C.NITT, 1);
+  // Second pass: off, moving away: settled after one iteration.
+  m.start();
+  m.set(1, -1.0, 0.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ITER(1), 1001);
+  EXPECT_EQ(m.C.NITT, kAllDone);
+}
+
+TEST(Recon, ConstraintsThatNeverChangeConvergeAtOnce) {
+  Nonlinear m({3}, {1}, {{0, 1, 0}});
+  m.start();
+  m.set(1, 0.0, 5.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ITER(1), 1000);
+}
+
+TEST(Recon, LimitStopEngagesAtTheGapItReaches) {
+  struct Case {
+    double disp;
+    i32 code_stop;     // STOPS after the pass
+    float delt;        // movement set for the stop
+  };
+  for (const Case c : {Case{0.7, 1, 0.5f}, Case{-0.4, 2, -0.3f}}) {
+    Nonlinear m({5}, {-1}, {{0, 1, 0}});
+    m.LA.DRURL(1, 1) = 0.5f;
+    m.LA.DRURL(2, 1) = -0.3f;
+    m.start();
+    m.set(1, c.disp, 0.0);
+    recon_update(m.C, m.LA, m.DELT, m.FD);
+    EXPECT_EQ(m.LA.ISQ(1), 1) << c.disp;
+    EXPECT_EQ(m.LA.STOPS(1), c.code_stop);
+    EXPECT_FLOAT_EQ(m.DELT(1), c.delt);
+    EXPECT_EQ(m.C.NPATH, 1);
+  }
+  // Inside the gaps (0.5 x 1.005) nothing happens.
+  Nonlinear m({5}, {-1}, {{0, 1, 0}});
+  m.LA.DRURL(1, 1) = 0.5f;
+  m.LA.DRURL(2, 1) = -0.3f;
+  m.start();
+  m.set(1, 0.5, 0.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ITER(1), 1000);
+}
+
+TEST(Recon, EngagedStopReleasesWhenItsForceActsAway) {
+  Nonlinear m({5}, {1}, {{0, 1, 0}});
+  m.LA.DRURL(1, 1) = 0.5f;
+  m.C.NITT = 1;
+  m.start();
+  m.LA.STOPS(1) = 1;
+  m.C.N0 = 1;
+  m.set(1, 0.5, -2.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ISQ(1), -1);
+  EXPECT_EQ(m.LA.STOPS(1), 0);
+  EXPECT_EQ(m.C.NITT, 2);
+}
+
+TEST(Recon, IterationLimitStopsTheLoadCase) {
+  Nonlinear m({3}, {1}, {{0, 1, 0}});
+  m.C.miter = 2;
+  m.C.NITT = 2;   // two passes with changes so far
+  m.start();
+  m.set(1, 0.0, -1.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ITER(1), kStoppedAtLimit);
+  EXPECT_EQ(m.LA.ISQ(1), 1);   // the pass ended before the switch
+  EXPECT_EQ(m.C.NITT, kAllDone);
+}
+
+TEST(Recon, ReleasedConstraintIsNeverSwitched) {
+  Nonlinear m({3}, {1}, {{0, 1, 0}});
+  m.LA.LWICH(1) = 1;   // released in load case 1
+  m.start();
+  m.set(1, 0.0, -1.0);
+  recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(m.LA.ISQ(1), 1);
+  EXPECT_EQ(m.LA.ITER(1), 1000);
+}
+
+TEST(Recon, NextLoadCaseIsNamedAfterOneSettles) {
+  Nonlinear m({3}, {1}, {{0, 1, 0}}, 2);
+  m.start();
+  m.set(1, 0.0, 1.0);
+  const i32 liter = recon_update(m.C, m.LA, m.DELT, m.FD);
+  EXPECT_EQ(liter, 2);
+  EXPECT_EQ(m.LA.ITER(2), -2);
+  EXPECT_EQ(m.C.NITT, kFirstPass);
+}
+
+TEST(Recon, PairingOfSupportAndStopAtOnePoint) {
+  // A one-way support in X, one in Y and a limit stop in X at one branch end: 1 and 3 pair.
+  LOAD_ARRAYS LA;
+  LA.ICOTY.resize(3);
+  LA.ISQ.resize(4);
+  LA.VQ.resize(6, 3);
+  const i32 types[3] = {3, 3, 5};
+  const double dirs[3][3] = {{1, 0, 0}, {0, 1, 0}, {1, 0, 0}};
+  for (i32 q = 1; q <= 3; ++q) {
+    LA.ICOTY(q) = types[q - 1];
+    LA.ISQ(q) = 4;
+    for (int i = 0; i < 3; ++i) LA.VQ(i + 1, q) = dirs[q - 1][i];
+  }
+  rt::Array<i32> IQUL(3), NUMOD(3), IST(3);
+  build_nonlinear_lists(LA, 3, 3, IQUL, NUMOD, IST);
+  EXPECT_EQ(NUMOD(1), 3);
+  EXPECT_EQ(NUMOD(3), 1);
+  EXPECT_EQ(NUMOD(2), 2);
+  EXPECT_EQ(IQUL(1), 3);   // exchanged
+  EXPECT_EQ(IQUL(3), 1);
+  // Two supports of the same type, or a support with a rotational stop, are not paired.
+  LA.ICOTY(3) = 3;
+  build_nonlinear_lists(LA, 3, 3, IQUL, NUMOD, IST);
+  EXPECT_EQ(NUMOD(1), 1);
+  LA.ICOTY(3) = 6;
+  build_nonlinear_lists(LA, 3, 3, IQUL, NUMOD, IST);
+  EXPECT_EQ(NUMOD(1), 1);
+}
+
+TEST(ParametersPage, DesignCodeNames) {
+  EXPECT_EQ(design_code_name(1), "* NONE *    ");
+  EXPECT_EQ(design_code_name(52), "B31.3-08    ");
+  EXPECT_EQ(design_code_name(53), "B31.1-10    ");   // ASME B31.1 2010
+  EXPECT_EQ(design_code_name(54), "B31.3-10    ");
+  EXPECT_EQ(design_code_name(65), "B31.1-18    ");
+  EXPECT_EQ(design_code_name(66), "B31.3-18    ");   // ASME B31.3 2018
+  EXPECT_EQ(design_code_name(45), "EN 13480-02 ");
+}
