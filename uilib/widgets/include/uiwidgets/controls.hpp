@@ -1,0 +1,149 @@
+// The small controls of the data-entry windows: statics with their own colours and the two
+// heading styles, edit boxes that filter the keys typed into them and read and write numbers,
+// and the window-text helpers. A number that was not given travels as UnsetValue, so an empty
+// number box and an unset number are the same thing.
+#pragma once
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <string>
+
+#include "uilib/geometry.hpp"  // UnsetValue
+
+namespace uilib {
+
+// True when the value is UnsetValue within a relative tolerance of one millionth.
+bool IsUnset(double v);
+
+// The warning beep of a refused key. The handler in force is called for each beep (the default
+// sounds the system bell); tests install one that counts. Returns the previous handler.
+using BeepHandler = std::function<void()>;
+BeepHandler SetBeepHandler(BeepHandler handler);
+void WarningBeep();
+
+// Colour of group headings, main instruction lines and grid headings: red 0, green 51, blue 153.
+QColor HeadingColour();
+
+// Window text of a label, edit, button, combo box, group box or window, as UTF-8. Setting the
+// text of a drop-down list selects its item of that text (none when there is none).
+void SetWindowString(QWidget* w, const std::string& text);
+std::string GetWindowString(const QWidget* w);
+
+// A static text with its own text and background colours and font.
+class CColouredStatic : public QLabel {
+ public:
+  explicit CColouredStatic(QWidget* parent = nullptr);
+  void SetColours(QColor text, QColor background);
+  // Nothing when the colour is the current one.
+  void SetBackgroundColour(QColor background);
+  void SetLogFont(const QFont& font);
+  QColor TextColour() const { return text_; }
+  QColor BackgroundColour() const { return background_; }
+
+ protected:
+  void UpdateBrush();
+
+ private:
+  QColor text_;
+  QColor background_;
+};
+
+// A group heading: heading colour, 11 points, at least as high as its text.
+class CGroupHeader : public CColouredStatic {
+ public:
+  explicit CGroupHeader(QWidget* parent = nullptr);
+};
+
+// A dialog's main instruction line: heading colour, 12 points.
+class CMainInstruction : public CColouredStatic {
+ public:
+  explicit CMainInstruction(QWidget* parent = nullptr);
+};
+
+// Edit box of the library. Read-only edits show flat, editable ones framed.
+class SEdit : public QLineEdit {
+ public:
+  explicit SEdit(QWidget* parent = nullptr);
+  virtual void SetReadOnly(bool read_only);
+  // The leading integer of the text ("%d": blanks skipped, optional sign); false when there is
+  // none or it lies outside the range of int; the output is then unchanged.
+  bool GetInt(int& out) const;
+  // Focus to the edit with its whole text selected: dialogs point with it at a refused field.
+  void FocusAndSelect();
+  // Letters typed or pasted appear in upper case.
+  void SetUpperCase(bool upper);
+
+ protected:
+  // What a key does: typed as usual, refused with the warning beep, or taken without typing.
+  enum class KeyVerdict { Pass, Refuse, Swallow };
+  void keyPressEvent(QKeyEvent* e) override;
+  // The default passes every key.
+  virtual KeyVerdict FilterKey(const QKeyEvent& e);
+
+ private:
+  bool upper_ = false;
+};
+
+// The text of an integer: empty for 0 when empty_for_zero, else in the default number form
+// (so a million and more appear as 1e+06 with six significant digits).
+void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero);
+
+// Number edit: only digits, one point and a leading minus can be typed (Ctrl passes every key,
+// so paste and undo work).
+class CFloatEdit : public SEdit {
+ public:
+  explicit CFloatEdit(QWidget* parent = nullptr);
+  // Empty text: the output becomes 0.0 when zero_if_empty, else UnsetValue, and the result is
+  // false. Otherwise true; the output takes the leading number of the text ("%lf") and keeps its
+  // value when there is none (or the text reads as infinity or not-a-number).
+  bool GetValue(double& out, bool zero_if_empty) const;
+  // Empty for UnsetValue; else the default number form, trailing zeros of a fraction removed
+  // unless keep_zeros.
+  void SetValue(double value, bool keep_zeros = false);
+  void SetReadOnly(bool read_only) override;
+  bool IsReadOnly() const { return read_only_; }
+  // With the option on, the exact texts "RD" and "rd" read as -1.0.
+  void SetAcceptRD(bool accept) { accept_rd_ = accept; }
+  bool GetValueOrRD(double& out) const;
+
+ protected:
+  KeyVerdict FilterKey(const QKeyEvent& e) override;
+
+ private:
+  bool read_only_ = false;
+  bool accept_rd_ = false;
+};
+
+// Integer edit: no key filtering; read with GetInt, written with SetWindowInt.
+class CIntEdit : public SEdit {
+ public:
+  explicit CIntEdit(QWidget* parent = nullptr);
+};
+
+// Coordinate edit: the X, Y and Z keys (either case, without Ctrl) are not typed but reported to
+// the handler (messages 1124, 1125, 1126), after the current event; dialogs move the focus to
+// that axis' box. Other keys go through the number filter.
+class TCoordEdit : public CFloatEdit {
+ public:
+  inline static constexpr int kAxisMessageX = 1124;
+  explicit TCoordEdit(QWidget* parent = nullptr);
+  void SetAxisKeyHandler(std::function<void(int message)> handler) { axis_ = std::move(handler); }
+
+ protected:
+  KeyVerdict FilterKey(const QKeyEvent& e) override;
+
+ private:
+  std::function<void(int)> axis_;
+};
+
+// Edit for names and labels: A-Z, a-z, 0-9 and the marks ! # & - / @ \ _ (no space).
+class TLabelEdit : public SEdit {
+ public:
+  explicit TLabelEdit(QWidget* parent = nullptr);
+
+ protected:
+  KeyVerdict FilterKey(const QKeyEvent& e) override;
+};
+
+}  // namespace uilib

@@ -1,0 +1,311 @@
+#include "uiwidgets/controls.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <cerrno>
+#include <climits>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+#include "uilib/text.hpp"
+
+namespace uilib {
+namespace {
+
+BeepHandler& Beeper() {
+  static BeepHandler handler = [] { QApplication::beep(); };
+  return handler;
+}
+
+// The "C" locale for number reading: the application's own locale (which Qt sets from the
+// environment) must not turn the decimal point into a comma.
+locale_t CLocale() {
+  static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return c;
+}
+
+// The character a key event types, or 0 for keys that type nothing (navigation, Backspace,
+// Enter, Escape) and for every key with Ctrl held; those always pass the filters.
+// Several characters at once (compose input) give -1, which the filters refuse.
+int TypedChar(const QKeyEvent& e) {
+  if (e.modifiers() & Qt::ControlModifier) return 0;
+  const QString t = e.text();
+  if (t.isEmpty() || !t.at(0).isPrint()) return 0;
+  if (t.size() != 1) return -1;
+  return t.at(0).unicode();
+}
+
+}  // namespace
+
+bool IsUnset(double v) { return std::fabs((v - UnsetValue) / UnsetValue) < 1e-6; }
+
+BeepHandler SetBeepHandler(BeepHandler handler) {
+  BeepHandler previous = std::move(Beeper());
+  Beeper() = handler ? std::move(handler) : BeepHandler([] { QApplication::beep(); });
+  return previous;
+}
+
+void WarningBeep() { Beeper()(); }
+
+QColor HeadingColour() { return QColor(0, 51, 153); }
+
+void SetWindowString(QWidget* w, const std::string& text) {
+  if (!w) return;
+  const QString q = QString::fromStdString(text);
+  if (auto* l = qobject_cast<QLabel*>(w)) {
+    l->setText(q);
+  } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    e->setText(q);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+    p->setPlainText(q);
+  } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+    b->setText(q);
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (c->isEditable()) {
+      c->setEditText(q);
+    } else {
+      c->setCurrentIndex(c->findText(q, Qt::MatchFixedString));
+    }
+  } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    g->setTitle(q);
+  } else {
+    w->setWindowTitle(q);
+  }
+}
+
+std::string GetWindowString(const QWidget* w) {
+  if (!w) return {};
+  QString q;
+  if (auto* l = qobject_cast<const QLabel*>(w)) {
+    q = l->text();
+  } else if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+    q = e->text();
+  } else if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) {
+    q = p->toPlainText();
+  } else if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+    q = b->text();
+  } else if (auto* c = qobject_cast<const QComboBox*>(w)) {
+    q = c->currentText();
+  } else if (auto* g = qobject_cast<const QGroupBox*>(w)) {
+    q = g->title();
+  } else {
+    q = w->windowTitle();
+  }
+  return q.toStdString();
+}
+
+// ---- coloured statics ----
+
+CColouredStatic::CColouredStatic(QWidget* parent) : QLabel(parent) {
+  text_ = palette().color(QPalette::WindowText);
+  background_ = palette().color(QPalette::Window);
+  UpdateBrush();
+}
+
+void CColouredStatic::SetColours(QColor text, QColor background) {
+  text_ = text;
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, text_);
+  setPalette(p);
+  SetBackgroundColour(background);
+}
+
+void CColouredStatic::SetBackgroundColour(QColor background) {
+  if (background == background_) return;
+  background_ = background;
+  UpdateBrush();
+}
+
+void CColouredStatic::UpdateBrush() {
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, text_);
+  p.setColor(QPalette::Window, background_);
+  setPalette(p);
+  setAutoFillBackground(true);
+}
+
+void CColouredStatic::SetLogFont(const QFont& font) { setFont(font); }
+
+namespace {
+
+// The heading styles keep the family of the static's font (the programs' own interface font on
+// Linux) and change its size only.
+void MakeHeading(CColouredStatic& s, double points, bool grow_to_text) {
+  s.SetColours(HeadingColour(), s.palette().color(QPalette::Window));
+  QFont f = s.font();
+  f.setPointSizeF(points);
+  s.SetLogFont(f);
+  if (grow_to_text) {
+    const int h = QFontMetrics(f).boundingRect(QStringLiteral("Hg")).height();
+    s.setMinimumHeight(std::max(h, s.minimumHeight()));
+  }
+}
+
+}  // namespace
+
+CGroupHeader::CGroupHeader(QWidget* parent) : CColouredStatic(parent) { MakeHeading(*this, 11.0, true); }
+
+CMainInstruction::CMainInstruction(QWidget* parent) : CColouredStatic(parent) {
+  MakeHeading(*this, 12.0, false);
+  setWordWrap(true);
+}
+
+// ---- edits ----
+
+SEdit::SEdit(QWidget* parent) : QLineEdit(parent) {
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (!upper_) return;
+    const QString up = t.toUpper();
+    if (up == t) return;
+    const int pos = cursorPosition();
+    setText(up);
+    setCursorPosition(pos);
+  });
+}
+
+void SEdit::SetReadOnly(bool read_only) {
+  setReadOnly(read_only);
+  setFrame(!read_only);
+}
+
+bool SEdit::GetInt(int& out) const {
+  const std::string s = text().left(79).toStdString();
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(begin, &end, 10);
+  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+void SEdit::FocusAndSelect() {
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
+}
+
+void SEdit::SetUpperCase(bool upper) {
+  upper_ = upper;
+  if (upper_) setText(text().toUpper());
+}
+
+void SEdit::keyPressEvent(QKeyEvent* e) {
+  switch (FilterKey(*e)) {
+    case KeyVerdict::Refuse:
+      WarningBeep();
+      e->accept();
+      return;
+    case KeyVerdict::Swallow:
+      e->accept();
+      return;
+    case KeyVerdict::Pass:
+      break;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+SEdit::KeyVerdict SEdit::FilterKey(const QKeyEvent&) { return KeyVerdict::Pass; }
+
+void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero) {
+  if (!edit) return;
+  if (empty_for_zero && value == 0) {
+    edit->clear();
+  } else {
+    edit->setText(QString::fromStdString(NumberToString(static_cast<double>(value))));
+  }
+}
+
+CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {}
+
+bool CFloatEdit::GetValue(double& out, bool zero_if_empty) const {
+  const std::string s = text().left(39).toStdString();
+  if (s.empty()) {
+    out = zero_if_empty ? 0.0 : UnsetValue;
+    return false;
+  }
+  char* end = nullptr;
+  const double v = strtod_l(s.c_str(), &end, CLocale());
+  if (end != s.c_str() && std::isfinite(v)) out = v;
+  return true;
+}
+
+void CFloatEdit::SetValue(double value, bool keep_zeros) {
+  if (IsUnset(value)) {
+    SetWindowString(this, "");
+    return;
+  }
+  std::string t = NumberToString(value);
+  if (!keep_zeros && t.find('.') != std::string::npos && t.find_first_of("eE") == std::string::npos) {
+    while (t.size() > 1 && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  SetWindowString(this, t);
+}
+
+void CFloatEdit::SetReadOnly(bool read_only) {
+  SEdit::SetReadOnly(read_only);
+  read_only_ = read_only;
+}
+
+bool CFloatEdit::GetValueOrRD(double& out) const {
+  if (accept_rd_ && (text() == QLatin1String("RD") || text() == QLatin1String("rd"))) {
+    out = -1.0;
+    return true;
+  }
+  return GetValue(out, false);
+}
+
+SEdit::KeyVerdict CFloatEdit::FilterKey(const QKeyEvent& e) {
+  const int c = TypedChar(e);
+  bool ok = false;
+  if (c == 0 || (c >= '0' && c <= '9')) {
+    ok = true;
+  } else if (c == '-') {
+    ok = (hasSelectedText() ? selectionStart() : cursorPosition()) == 0;
+  } else if (c == '.') {
+    ok = !text().contains(u'.');
+  }
+  return ok ? KeyVerdict::Pass : KeyVerdict::Refuse;
+}
+
+CIntEdit::CIntEdit(QWidget* parent) : SEdit(parent) {}
+
+TCoordEdit::TCoordEdit(QWidget* parent) : CFloatEdit(parent) {}
+
+SEdit::KeyVerdict TCoordEdit::FilterKey(const QKeyEvent& e) {
+  const int c = TypedChar(e);
+  const int axis = (c == 'x' || c == 'X') ? 0 : (c == 'y' || c == 'Y') ? 1 : (c == 'z' || c == 'Z') ? 2 : -1;
+  if (axis < 0) return CFloatEdit::FilterKey(e);
+  if (axis_) {
+    // Reported after the key event, as a posted message would be.
+    QPointer<TCoordEdit> self(this);
+    QMetaObject::invokeMethod(this, [self, axis] {
+      if (self && self->axis_) self->axis_(kAxisMessageX + axis);
+    }, Qt::QueuedConnection);
+  }
+  return KeyVerdict::Swallow;
+}
+
+TLabelEdit::TLabelEdit(QWidget* parent) : SEdit(parent) {}
+
+SEdit::KeyVerdict TLabelEdit::FilterKey(const QKeyEvent& e) {
+  const int c = TypedChar(e);
+  if (c == 0 || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+    return KeyVerdict::Pass;
+  }
+  static const char16_t kMarks[] = u"!#&-/@\\_";
+  for (const char16_t* m = kMarks; *m; ++m) {
+    if (c == *m) return KeyVerdict::Pass;
+  }
+  return KeyVerdict::Refuse;
+}
+
+}  // namespace uilib

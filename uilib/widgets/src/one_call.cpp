@@ -1,0 +1,66 @@
+#include "uiwidgets/one_call.hpp"
+
+#include <QWidget>
+
+#include "uiwidgets/controls.hpp"
+
+namespace uilib {
+namespace {
+
+std::string WindowTitleOf(QWidget* w) { return w ? GetWindowString(w->window()) : std::string(); }
+
+}  // namespace
+
+void ShowAboutBox(QWidget* parent, const std::string& title, const std::string& line1, const std::string& line2) {
+  CAboutDlg dlg(parent, title, line1, line2);
+  dlg.DoModal();
+}
+
+bool AskLibraryPassword(QWidget* parent) {
+  CPasswordDlg dlg(parent);
+  return dlg.DoModal() == plat::IDOK;
+}
+
+void ShowMessageBox(const std::string& text, QWidget* parent, const std::string& instruction,
+                    const std::string& caption) {
+  const std::string title = caption.empty() ? WindowTitleOf(parent) : caption;
+  if (instruction.empty()) {
+    plat::Ui().MessageBox(parent, text, title, plat::MB_OK);
+  } else {
+    plat::Ui().AskQuestion(parent, text, {{plat::IDOK, "OK"}}, instruction, title, false);
+  }
+}
+
+int AskQuestion(const std::string& text, QWidget* parent, const std::vector<Answer>& buttons,
+                const std::string& instruction, const std::string& caption, bool show_cancel) {
+  const std::string title = caption.empty() ? WindowTitleOf(parent) : caption;
+  return plat::Ui().AskQuestion(parent, text, buttons, instruction.empty() ? title : instruction, title,
+                                show_cancel);
+}
+
+int AskYesNo(const std::string& text, QWidget* parent, const std::string& caption) {
+  return AskQuestion(text, parent, {{plat::IDYES, "Yes"}, {plat::IDNO, "No"}}, caption, caption, false);
+}
+
+int ChooseOption(const std::string& text, QWidget* parent, const std::vector<Answer>& options,
+                 const std::string& instruction, const std::string& caption) {
+  const std::string title = caption.empty() ? WindowTitleOf(parent) : caption;
+  return plat::Ui().ChooseOption(MainWindow(), text, options, instruction, title);
+}
+
+int WidgetsUiServices::AskQuestion(QWidget* owner, const std::string& text,
+                                   const std::vector<plat::QuestionButton>& buttons,
+                                   const std::string& instruction, const std::string& caption,
+                                   bool show_cancel) {
+  CQuestionDlg dlg(owner, text, buttons, caption, instruction, show_cancel);
+  return dlg.RunModal();
+}
+
+int WidgetsUiServices::ChooseOption(QWidget*, const std::string& text,
+                                    const std::vector<plat::QuestionButton>& options,
+                                    const std::string& instruction, const std::string& caption) {
+  COptionsDlg dlg(text, options, caption, instruction);
+  return dlg.RunModal();
+}
+
+}  // namespace uilib
