@@ -1,0 +1,506 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include "grid/sgrid.hpp"
+#include <QApplication>
+#include <QTest>
+
+#include "uiwidgets/controls.hpp"
+#include "uiwidgets/dialog.hpp"
+
+using namespace uilib;
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "uigrid_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+ColumnDescription Col(const char16_t* heading, int width, int kind = kFreeText, int drop = 0) {
+  ColumnDescription d;
+  d.heading = heading;
+  d.width = width;
+  d.kind = kind;
+  d.drop_down = drop;
+  return d;
+}
+
+// A window with an edit before the grid and one after it, in tab order.
+class GridWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    previous_beep_ = SetBeepHandler([this] { ++beeps; });
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    before = new QLineEdit(window.get());
+    grid = new SGrid(window.get());
+    after = new QLineEdit(window.get());
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    grid->SetControlId(1101);
+    // Columns: free text, number, upper case, choice from a list.
+    grid->Setup(4, 3, 60, 18, {"a", "b", "c"},
+                {Col(u"", 60), Col(u"Name", 80), Col(u"Value", 80, kNumberText), Col(u"Code", 80, kUpperCaseText),
+                 Col(u"Kind", 80, kChoiceOnly, 1)});
+    grid->FitWindow();
+    window->resize(500, 300);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+  void TearDown() override {
+    window.reset();
+    SetBeepHandler(previous_beep_);
+  }
+
+  QLineEdit* Editor() { return grid->Editor(); }
+  void Type(const char* text) { QTest::keyClicks(Editor(), QString::fromUtf8(text)); }
+  QPoint CellCentre(int c, int r) {
+    const GridRect g = grid->GetCellRect(c, r, grid->HorizontalPosition(), grid->VerticalPosition());
+    return QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2);
+  }
+  void FillKinds() {
+    QObject::connect(grid, &SGrid::dropListRequested, grid,
+                     [this](int c, int r, int id, std::vector<DropItem>* items) {
+                       requests.push_back({c, r, id});
+                       items->push_back({"Sustained", Rgb(0, 0, 0), 1});
+                       items->push_back({"Expansion", Rgb(0, 0, 0), 1});
+                       items->push_back({"Occasional", Rgb(200, 0, 0), 2});
+                     });
+  }
+
+  std::unique_ptr<QWidget> window;
+  QLineEdit* before = nullptr;
+  SGrid* grid = nullptr;
+  QLineEdit* after = nullptr;
+  int beeps = 0;
+  std::vector<std::array<int, 3>> requests;
+  BeepHandler previous_beep_;
+};
+
+}  // namespace
+
+TEST_F(GridWindow, TabCommitsTheTypedTextAndMovesOn) {
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SelectCell(0, 0, true);
+  ASSERT_TRUE(Editor()->hasFocus());
+  Type("pipe");
+  EXPECT_EQ(grid->GetCellText(0, 0), "");  // not yet: text reaches the cell at a commit
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->GetCellText(0, 0), "pipe");
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed[0][0].toInt(), 1101);
+  EXPECT_EQ(changed[0][1].toInt(), 0);
+  EXPECT_EQ(changed[0][2].toInt(), 0);
+  EXPECT_EQ(grid->GetCurrentColumn(), 1);
+  EXPECT_EQ(grid->GetCurrentRow(), 0);
+  // Leaving a cell unchanged tells nothing.
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(changed.count(), 1);
+  // Shift+Tab goes back; from column 0 to the last column of the previous row.
+  grid->SelectCell(0, 1, true);
+  QTest::keyClick(Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(grid->GetCurrentColumn(), 3);
+  EXPECT_EQ(grid->GetCurrentRow(), 0);
+}
+
+TEST_F(GridWindow, EnterCommitsAndKeepsTheEditor) {
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SelectCell(1, 2, true);
+  Type("42");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(grid->GetCellText(1, 2), "42");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(grid->GetCurrentRow(), 2);
+  double v = 0;
+  EXPECT_TRUE(grid->GetCellDouble(1, 2, v));
+  EXPECT_DOUBLE_EQ(v, 42.0);
+}
+
+TEST_F(GridWindow, TabOutOfTheLastCellGoesToTheNextControlAndClosesTheEditor) {
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SelectCell(2, 2, true);
+  Type("x");
+  QTest::keyClick(Editor(), Qt::Key_Tab);  // to the list column
+  QTest::keyClick(Editor(), Qt::Key_Tab);  // last cell: on to the next control
+  EXPECT_TRUE(after->hasFocus());
+  EXPECT_EQ(grid->GetCurrentRow(), -1);
+  EXPECT_EQ(grid->GetCurrentColumn(), -1);
+  EXPECT_EQ(grid->GetCellText(2, 2), "X");
+  EXPECT_EQ(changed.count(), 1);
+
+  grid->SelectCell(0, 0, true);
+  QTest::keyClick(Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(before->hasFocus());
+  EXPECT_EQ(grid->GetCurrentRow(), -1);
+}
+
+TEST_F(GridWindow, ArrowsMoveBetweenCellsAndStopAtTheEdges) {
+  grid->SelectCell(1, 0, true);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  EXPECT_EQ(grid->GetCurrentRow(), 1);
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  QTest::keyClick(Editor(), Qt::Key_Down);  // the last row: stays
+  EXPECT_EQ(grid->GetCurrentRow(), 2);
+  QTest::keyClick(Editor(), Qt::Key_Up);
+  EXPECT_EQ(grid->GetCurrentRow(), 1);
+  QTest::keyClick(Editor(), Qt::Key_Right);
+  EXPECT_EQ(grid->GetCurrentColumn(), 2);
+  QTest::keyClick(Editor(), Qt::Key_Left);
+  EXPECT_EQ(grid->GetCurrentColumn(), 1);
+  // Ctrl+Left inside a text moves the caret, not the cell.
+  Editor()->setText("abc");
+  Editor()->setCursorPosition(2);
+  QTest::keyClick(Editor(), Qt::Key_Left, Qt::ControlModifier);
+  EXPECT_EQ(grid->GetCurrentColumn(), 1);
+}
+
+TEST_F(GridWindow, NumberAndUpperCaseColumnsFilterTypedCharacters) {
+  grid->SelectCell(1, 0, true);
+  Type("1.5e3");
+  EXPECT_EQ(Editor()->text(), "1.5e3");
+  EXPECT_EQ(beeps, 0);
+  Type(".");
+  Type("E");
+  Type("+");
+  EXPECT_EQ(beeps, 3);
+  Editor()->setCursorPosition(2);
+  Type("-");  // minus anywhere
+  EXPECT_EQ(Editor()->text(), "1.-5e3");
+  QTest::keyClick(Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor()->text(), "1.5e3");
+
+  grid->SelectCell(2, 0, true);
+  Type("abc1");
+  EXPECT_EQ(Editor()->text(), "ABC1");
+  EXPECT_EQ(beeps, 3);
+}
+
+TEST_F(GridWindow, LockedRowTakesNoTypingButDeleteAndArrowsWork) {
+  grid->SetCellText(0, 1, "keep", false);
+  grid->SetRowLocked(1, 1);
+  grid->SelectCell(0, 1, true);
+  Editor()->setCursorPosition(0);
+  Type("zz");
+  QTest::keyClick(Editor(), Qt::Key_Backspace);
+  EXPECT_EQ(Editor()->text(), "keep");
+  EXPECT_EQ(beeps, 0);  // silently
+  QTest::keyClick(Editor(), Qt::Key_Delete);
+  EXPECT_EQ(Editor()->text(), "eep");
+  QTest::keyClick(Editor(), Qt::Key_Down);
+  EXPECT_EQ(grid->GetCurrentRow(), 2);
+  EXPECT_EQ(grid->GetCellText(0, 1), "eep");  // stored at the commit of the move
+}
+
+TEST_F(GridWindow, DropDownListOffersTheOwnersChoices) {
+  FillKinds();
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SetCellText(3, 1, "Expansion", false);
+  grid->SelectCell(3, 1, true);
+  ASSERT_TRUE(grid->DropButton()->isVisible());
+  EXPECT_EQ(grid->DropButton()->width(), 12);
+  Type("x");  // choice only: typing is dropped
+  EXPECT_EQ(Editor()->text(), "Expansion");
+  QTest::mouseClick(grid->DropButton(), Qt::LeftButton);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0], (std::array<int, 3>{3, 1, 1101}));
+  auto* list = grid->DropList();
+  ASSERT_TRUE(list->isVisible());
+  // Three items of the grid font's height, and six pixels of frame and margin.
+  const int item_height = QFontMetrics([&] { QFont f = grid->font(); f.setPointSize(9); return f; }()).height();
+  EXPECT_EQ(list->height(), 3 * item_height + 6);
+  EXPECT_GE(list->width(), grid->GetColumnWidth(3) - 1);
+  // Sorted: Expansion, Sustained (key 1), Occasional (key 2); the current text is selected: a
+  // click on the third item chooses it and commits once.
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, 1 + 2 * item_height + item_height / 2));
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(grid->GetCellText(3, 1), "Occasional");
+  EXPECT_EQ(changed.count(), 1);
+  // Choosing the text the cell already holds tells nothing.
+  QTest::mouseClick(grid->DropButton(), Qt::LeftButton);
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, 1 + 2 * item_height + item_height / 2));
+  EXPECT_EQ(changed.count(), 1);
+  // Delete clears a choice cell.
+  QTest::keyClick(Editor(), Qt::Key_Delete);
+  EXPECT_EQ(Editor()->text(), "");
+}
+
+TEST_F(GridWindow, ListKeysFollowTheSelectionAndEscapeKeepsIt) {
+  FillKinds();
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SelectCell(3, 0, true);
+  QTest::keyClick(Editor(), Qt::Key_Down, Qt::ShiftModifier);
+  auto* list = grid->DropList();
+  ASSERT_TRUE(list->isVisible());
+  QTest::keyClick(list, Qt::Key_Down);  // none -> Expansion
+  EXPECT_EQ(grid->GetCellText(3, 0), "Expansion");
+  QTest::keyClick(list, Qt::Key_Down);  // -> Sustained
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(grid->GetCellText(3, 0), "Sustained");
+  EXPECT_EQ(changed.count(), 2);
+
+  // A list opened and closed without a choice leaves the cell as it was.
+  grid->SetCellText(3, 2, "free text", false);
+  grid->SelectCell(3, 2, true);
+  QTest::keyClick(Editor(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_EQ(grid->GetCellText(3, 2), "free text");
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(GridWindow, NoItemsLeaveTheListClosed) {
+  grid->SelectCell(3, 0, true);
+  QTest::keyClick(Editor(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_FALSE(grid->DropList()->isVisible());
+}
+
+TEST_F(GridWindow, SettingTheCurrentCellsTextUpdatesTheEditor) {
+  grid->SelectCell(0, 0, true);
+  grid->SetCellText(0, 0, "from owner", true);
+  EXPECT_EQ(Editor()->text(), "from owner");
+  grid->SetCellText(0, 0, "quiet", false);
+  EXPECT_EQ(Editor()->text(), "from owner");
+}
+
+TEST_F(GridWindow, ClicksSelectCellsAndRowHeadings) {
+  QSignalSpy selected(grid, &SGrid::cellSelected);
+  QSignalSpy rows(grid, &SGrid::rowClicked);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(1, 2));
+  ASSERT_EQ(selected.count(), 1);
+  EXPECT_EQ(selected[0][1].toInt(), 1);
+  EXPECT_EQ(selected[0][2].toInt(), 2);
+  EXPECT_EQ(grid->GetCurrentRow(), 2);
+  // Right of the last column: nothing.
+  const int right = grid->TotalWidth() + 5;
+  grid->resize(right + 40, grid->height());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(right, CellCentre(0, 1).y()));
+  EXPECT_EQ(selected.count(), 1);
+  EXPECT_EQ(rows.count(), 0);
+  // A row heading.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, CellCentre(0, 1).y()));
+  ASSERT_EQ(rows.count(), 1);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+  // SelectCell tells unless quiet.
+  grid->SelectCell(0, 0, false);
+  EXPECT_EQ(selected.count(), 2);
+}
+
+TEST_F(GridWindow, ReadOnlyGridsReportRowsAndHighlightCells) {
+  QSignalSpy selected(grid, &SGrid::cellSelected);
+  QSignalSpy rows(grid, &SGrid::rowClicked);
+  grid->SetReadOnly(true);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(1, 1));
+  EXPECT_EQ(selected.count(), 0);
+  EXPECT_EQ(rows.count(), 0);
+  EXPECT_EQ(grid->GetCurrentRow(), -1);
+  EXPECT_EQ(grid->HighlightedColumn(), -1);
+
+  grid->SetMarkedRowDisplay(true);
+  grid->SetHighlightMode(true);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(2, 1));
+  ASSERT_EQ(rows.count(), 1);
+  EXPECT_EQ(rows[0][0].toInt(), 1);
+  EXPECT_EQ(grid->HighlightedColumn(), 2);
+  EXPECT_EQ(grid->HighlightedRow(), 1);
+}
+
+TEST_F(GridWindow, RightButtonAndEditorKeysAreReportedAfterTheEvent) {
+  QSignalSpy right(grid, &SGrid::rightButtonReleased);
+  QSignalSpy keys(grid, &SGrid::editorKeyReleased);
+  grid->SetReadOnly(true);
+  QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(70, 30));
+  EXPECT_EQ(right.count(), 0);
+  ASSERT_TRUE(right.wait(1000));
+  EXPECT_EQ(right[0][0].toInt(), 70);
+  EXPECT_EQ(right[0][1].toInt(), 30);
+  grid->SetReadOnly(false);
+  grid->SelectCell(0, 0, true);
+  QTest::keyClick(Editor(), Qt::Key_A);
+  ASSERT_TRUE(keys.wait(1000));
+  EXPECT_EQ(keys[0][0].toInt(), 1234);
+}
+
+TEST_F(GridWindow, ScrollingByPagesAndTheScrolledNotification) {
+  grid->Setup(2, 10, 80, 18, {}, {Col(u"", 80), Col(u"A", 80), Col(u"B", 80)});
+  grid->setFixedHeight(100);
+  window->adjustSize();
+  QTest::qWait(10);
+  ASSERT_EQ(grid->viewport()->height(), 100);
+  EXPECT_EQ(grid->verticalScrollBar()->maximum(), 99);
+  QSignalSpy scrolled(grid, &SGrid::scrolled);
+  grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(grid->VerticalPosition(), 30);
+  ASSERT_TRUE(scrolled.wait(1000));
+  EXPECT_EQ(scrolled[0][0].toInt(), 1101);
+  EXPECT_EQ(scrolled[0][1].toInt(), 30);
+  EXPECT_TRUE(scrolled[0][2].toBool());
+  grid->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(grid->VerticalPosition(), 99);
+  // A click then hits the cell under the point in the scrolled grid.
+  int c = -1, r = -1;
+  ASSERT_TRUE(grid->HitTest(100, 50, grid->HorizontalPosition(), grid->VerticalPosition(), c, r));
+  EXPECT_EQ(r, (50 - 18 + 99) / 18);
+  // Editing a cell out of sight scrolls it into view.
+  grid->SelectCell(0, 0, true);
+  EXPECT_EQ(grid->VerticalPosition(), 0);
+}
+
+TEST_F(GridWindow, ClipboardKeys) {
+  grid->Setup(2, 2, 40, 18, {"r1", "r2"}, {Col(u"", 40), Col(u"A", 60), Col(u"B", 60)});
+  grid->SetCellText(0, 0, "1", false);
+  grid->SetCellText(1, 1, "4", false);
+  grid->setFocus();
+  ASSERT_TRUE(grid->hasFocus());
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText("old");
+  QTest::keyClick(grid, Qt::Key_C);  // without Ctrl: nothing
+  EXPECT_EQ(clipboard->text(), "old");
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "\tA\tB\r\nr1\t1\t\r\nr2\t\t4");
+
+  clipboard->setText("7\t8\n9");
+  grid->SetReadOnly(true);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(grid->GetCellText(0, 0), "1");
+  grid->SetReadOnly(false);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(grid->GetCellText(0, 0), "7");
+  EXPECT_EQ(grid->GetCellText(1, 0), "8");
+  EXPECT_EQ(grid->GetCellText(0, 1), "9");
+  EXPECT_EQ(grid->GetCellText(1, 1), "4");
+
+  // In the editor, Ctrl+C copies the editor's selection, not the grid.
+  grid->SelectCell(0, 1, true);
+  Editor()->setText("part");
+  Editor()->selectAll();
+  QTest::keyClick(Editor(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "part");
+  after->setFocus();  // the editor closes
+  grid->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+
+  // In highlight mode Ctrl+C copies the highlighted cell alone.
+  grid->SetReadOnly(true);
+  grid->SetHighlightMode(true);
+  grid->SetHighlightedCell(1, 0);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(clipboard->text(), "8");
+}
+
+TEST_F(GridWindow, HeadingTipsForCutShortHeadings) {
+  grid->Setup(2, 2, 0, 32, {}, {Col(u"A very long heading\nsecond line", 30), Col(u"B", 80)});
+  std::string text;
+  QRect rect;
+  ASSERT_TRUE(grid->FindHeadingTip(QPoint(10, 5), text, rect));
+  EXPECT_EQ(text, "A very long heading\nsecond line");
+  EXPECT_EQ(rect.height(), 32);
+  EXPECT_GT(rect.width(), 30);
+  EXPECT_FALSE(grid->FindHeadingTip(QPoint(50, 5), text, rect));  // "B" fits
+  EXPECT_FALSE(grid->FindHeadingTip(QPoint(10, 40), text, rect));  // below the heading row
+  grid->SetHeadingTips(false);
+  EXPECT_FALSE(grid->FindHeadingTip(QPoint(10, 5), text, rect));
+  grid->SetHeadingTips(true);
+  QTest::mouseMove(grid->viewport(), QPoint(10, 5));
+  ASSERT_NE(grid->TipWindow(), nullptr);
+  EXPECT_TRUE(grid->TipWindow()->isVisible());
+  QTest::mouseMove(grid->viewport(), QPoint(50, 5));
+  EXPECT_FALSE(grid->TipWindow()->isVisible());
+}
+
+TEST_F(GridWindow, TakesThePlaceOfADialogsPlaceholder) {
+  const DialogTemplate t{100, "Grid dialog", {{1101, Kind::Placeholder}, {kIdOk, Kind::DialogButton, "OK"}}};
+  CTableDialog dialog(t, nullptr);
+  auto* g = new SGrid;
+  ASSERT_TRUE(g->SubclassDlgItem(1101, &dialog));
+  EXPECT_EQ(dialog.Control(1101), g);
+  EXPECT_EQ(g->ControlId(), 1101);
+  EXPECT_FALSE(g->SubclassDlgItem(1202, &dialog));  // no such control
+}
+
+TEST_F(GridWindow, PaintsWithoutASetUp) {
+  SGrid fresh;
+  fresh.resize(100, 60);
+  const QPixmap pixmap = fresh.grab();  // must not touch the empty lists
+  EXPECT_FALSE(pixmap.isNull());
+}
+
+namespace {
+
+// Counts the pixels of a colour inside a rectangle of an image.
+int CountPixels(const QImage& image, const QRect& r, QColor colour) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (image.pixelColor(x, y).rgb() == colour.rgb()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST_F(GridWindow, PaintsCellColoursAndGreyTextWhenDisabled) {
+  grid->SetCellText(0, 0, "WWW", false);
+  grid->SetCellColours(0, 0, Rgb(255, 0, 0), Rgb(255, 255, 0));
+  const GridRect g = grid->GetCellRect(0, 0, 0, 0);
+  const QRect cell(g.left + 1, g.top + 2, g.right - g.left - 3, g.bottom - g.top - 3);
+  QImage image = grid->viewport()->grab().toImage();
+  EXPECT_GT(CountPixels(image, cell, QColor(255, 255, 0)), 0);
+  EXPECT_GT(CountPixels(image, cell, QColor(255, 0, 0)), 0);
+  // The heading row's line under it is dark, the line between rows light.
+  EXPECT_EQ(image.pixelColor(100, 18).rgb(), QColor(80, 80, 80).rgb());
+  EXPECT_EQ(image.pixelColor(100, 18 + 18).rgb(), QColor(180, 180, 180).rgb());
+
+  grid->setEnabled(false);
+  image = grid->viewport()->grab().toImage();
+  EXPECT_GT(CountPixels(image, cell, QColor(255, 255, 0)), 0);  // the background stays
+  EXPECT_EQ(CountPixels(image, cell, QColor(255, 0, 0)), 0);    // the text turns grey
+  EXPECT_GT(CountPixels(image, cell, QColor(109, 109, 109)), 0);
+}
+
+TEST_F(GridWindow, HighlightedCellAndMarkedRowAreFilled) {
+  grid->SetReadOnly(true);
+  grid->SetHighlightMode(true);
+  grid->SetMarkedRowDisplay(true);
+  grid->SetHighlightedCell(1, 0);
+  grid->SetMarkedRow(2);
+  const QImage image = grid->viewport()->grab().toImage();
+  const GridRect h = grid->GetCellRect(1, 0, 0, 0);
+  EXPECT_GT(CountPixels(image, QRect(h.left + 1, h.top + 2, 10, 5), QColor(0, 0, 100)), 0);
+  const GridRect m = grid->GetCellRect(0, 2, 0, 0);
+  EXPECT_GT(CountPixels(image, QRect(m.left + 1, m.top + 2, 10, 5), QColor(80, 255, 80)), 0);
+}
+
+TEST_F(GridWindow, FitToRowsShowsThatManyRowsBesideAScrollBar) {
+  grid->FitToRows(2);
+  const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  EXPECT_EQ(grid->sizeHint(), QSize(grid->TotalWidth() + bar, 18 + 2 * 18 + 1));
+  grid->FitToRows(3);
+  EXPECT_EQ(grid->sizeHint(), QSize(grid->TotalWidth(), grid->TotalHeight()));
+}
+
+TEST_F(GridWindow, EditorClosesWhenItsRowGoesAway) {
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SelectCell(0, 2, true);
+  Type("typed");
+  grid->SetRowCount(2);
+  EXPECT_EQ(grid->GetCurrentRow(), -1);
+  EXPECT_FALSE(Editor()->isVisible());
+  grid->SetRowCount(3);
+  EXPECT_EQ(grid->GetCellText(0, 2), "");
+  EXPECT_EQ(changed.count(), 0);
+}
