@@ -1,0 +1,305 @@
+// Code-compliance results: one piece end of one combination, load set, case or range, read from
+// the code-check section that the job's code check appended to the results file.
+//
+// Every member finds the piece, the branch's block (from the section's branch table), the group
+// offset, the item stride and the end offset, reads a few words and converts them. A bend holds
+// one set of results for the whole piece, at the position its angle gives, so its second end
+// reads the same words as its first.
+#include <algorithm>
+
+#include "state.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace oxres {
+
+using namespace detail;
+
+namespace {
+
+struct Piece {
+  int index;
+  const ResultPipe* pipe;
+  bool bend, rigid;
+  i32 base;  // P(b, s): the piece's record in the code-check section
+};
+
+bool has_layout() { return S().dir.cc.last_group != 0; }
+
+Piece locate(int b, int s) {
+  const int index = piece_of(b, s);
+  const ResultPipe& p = S().model.pipes[static_cast<std::size_t>(index)];
+  const CodeCheckLayout& cc = S().dir.cc;
+  Piece out{index, &p, IsBendType(p.type), p.type == 3 || p.type == 4, 0};
+  out.base = word(cc.branch_table + b) + cc.len[2] + s * cc.lng;
+  return out;
+}
+
+void check(int i, int count) {
+  if (i < 0 || i >= count) throw IndexError{};
+}
+
+// A bend's position angle: degrees for type 2, as stored for type 6.
+double bend_angle(const Piece& p, i32 address) {
+  const double a = real(address);
+  return p.pipe->type == 2 ? scaled(a, S().par.degrees_per_radian) : a;
+}
+
+double L() { return S().par.length_factor; }
+double SF() { return S().par.stress_factor; }
+
+// Reads `n` reals at `address` into out[0..n-1].
+template <class T>
+void reals(i32 address, T* out, int n) {
+  std::vector<i32> w(static_cast<std::size_t>(n));
+  words(address, w.data(), n);
+  for (int k = 0; k < n; ++k) out[k] = static_cast<T>(sv1::word_real(w[static_cast<std::size_t>(k)]));
+}
+
+void fill_undefined(double* r, int n) { std::fill(r, r + n, kUndefined); }
+
+bool junction_at(const Piece& p, bool first_end) { return IsJunction(first_end ? p.pipe->point1 : p.pipe->point2); }
+
+// The B31-family members: moments and stresses of combination n in slot km (moments) and ks
+// (stresses).
+void b31_read(const Piece& p, bool first_end, int n, int km, int ks, float moments[4], float stresses[9]) {
+  const CodeCheckLayout& cc = S().dir.cc;
+  i32 A = p.base + cc.off[4] + 48 * n + 4 * km;
+  i32 B = p.base + cc.off[5] + 112 * n + 8 * ks;
+  float ang = static_cast<float>(kUndefined);
+  if (p.bend) {
+    // The code check writes the angle once per combination, in the first word of the second
+    // end's stress slots.
+    ang = static_cast<float>(bend_angle(p, p.base + cc.off[5] + 112 * n + 56));
+  } else if (!first_end) {
+    A += 24;
+    B += 56;
+  }
+  reals(A, moments, 4);
+  reals(B, stresses, 8);
+  stresses[8] = ang;
+  for (int k = 0; k < 3; ++k) moments[k] = static_cast<float>(divided(moments[k], L()));
+  for (int k = 0; k < 7; ++k) stresses[k] = static_cast<float>(scaled(stresses[k], SF()));
+}
+
+}  // namespace
+
+void GetB31Stresses(int b, int s, bool first_end, int n, int category, float moments[4], float stresses[9]) {
+  try {
+    if (!has_layout() || category < 0 || category > 4) return;
+    check(n, S().par.ncomb);
+    bool parts[5];
+    GetCombinationParts(n, parts);
+    const bool available[5] = {parts[0], parts[1], parts[2], parts[0] && parts[1], parts[4]};
+    if (!available[category]) return;
+    const int k = category == 4 ? 5 : category;
+    b31_read(locate(b, s), first_end, n, k, k, moments, stresses);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetB31Stresses");
+  }
+}
+
+void Get13480Stresses(int b, int s, bool first_end, int n, int category, float moments[4], float stresses[9]) {
+  try {
+    if (!has_layout() || category < 0 || category > 5) return;
+    check(n, S().par.ncomb);
+    bool parts[5];
+    GetCombinationParts(n, parts);
+    const bool available[6] = {parts[0], parts[1], parts[2], parts[2] && parts[0], parts[2] && parts[0], parts[4]};
+    if (!available[category]) return;
+    static constexpr int m1[6] = {0, 2, 1, 1, 1, 0};
+    static constexpr int m2[6] = {0, 2, 3, 4, 5, 6};
+    b31_read(locate(b, s), first_end, n, m1[category], m2[category], moments, stresses);
+  } catch (const IndexError&) {
+    ReportOutOfRange("Get13480Stresses");
+  }
+}
+
+void GetB31StressRange(int b, int s, bool first_end, float stresses[10], int r) {
+  try {
+    const CodeCheckLayout& cc = S().dir.cc;
+    if (!has_layout() || !cc.range || cc.last_group < 8) return;
+    check(r, 3);
+    const Piece p = locate(b, s);
+    const i32 a = p.base + cc.off[8] + 10 * r + (first_end ? 0 : 30);
+    reals(a, stresses, 10);
+    stresses[0] = static_cast<float>(scaled(stresses[0], SF()));
+    for (int k = 2; k <= 4; ++k) stresses[k] = static_cast<float>(divided(stresses[k], L()));
+    if (p.pipe->type == 2) stresses[9] = static_cast<float>(scaled(stresses[9], S().par.degrees_per_radian));
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetB31StressRange");
+  }
+}
+
+void GetBS806Stresses(int b, int s, bool first_end, int c, double result[12]) {
+  fill_undefined(result, 12);
+  try {
+    const ResultJobParameters& P = S().par;
+    const ResultAddressDirectory& D = S().dir;
+    if (!has_layout()) return;
+    check(c, P.nrhv + 2);
+    if ((c == P.nrhv && D.bs806_list1.empty()) || (c == P.nrhv + 1 && D.bs806_list2.empty()) ||
+        (P.bs806_head[3] == c + 1 && P.bs806_head[2] > 0))
+      return;
+    const Piece p = locate(b, s);
+    const CodeCheckLayout& cc = D.cc;
+    i32 am = p.base + cc.off[4] + 6 * c, as = p.base + cc.off[5] + 16 * c, a3 = p.base + cc.off[6] + c;
+    if (p.bend) {
+      result[0] = bend_angle(p, p.base + cc.off[5] + 16 * c + 8);
+    } else if (!first_end) {
+      am += 3;
+      as += 8;
+      a3 += P.nrhv;
+    }
+    reals(am, result + 1, 3);
+    reals(as, result + 4, 7);
+    if (c < P.nrhv) result[11] = real(a3);
+    for (int k = 1; k <= 3; ++k) result[k] = divided(result[k], L());
+    for (int k = 4; k <= 10; ++k) result[k] = scaled(result[k], SF());
+    if (p.rigid) fill_undefined(result + 4, 8);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetBS806Stresses");
+  }
+}
+
+void GetBS806Occasional(int b, int s, bool first_end, int n, int type, double result[5]) {
+  fill_undefined(result, 5);
+  try {
+    const ResultJobParameters& P = S().par;
+    const ResultAddressDirectory& D = S().dir;
+    if (P.design_code != kBS806 || D.occ.lng == 0 || D.code_results == 0 || type < 0 || type > 2) return;
+    check(n, P.ncomb);
+    const i32 cb = CombinationAddress(n);
+    if (!(word(cb + 1) > 0 && (word(cb + 2) > 0 || word(cb + 3) > 0))) return;
+    const int piece = piece_of(b, s);
+    const ResultPipe& pipe = S().model.pipes[static_cast<std::size_t>(piece)];
+    const bool bend = IsBendType(pipe.type);
+    const int C = P.ncomb;
+    const i32 Q = word(D.occ.branch_table + b) + 5 * C + s * (20 * C + 8);
+    i32 am = Q + 2 + 6 * n + type, as = Q + 6 * C + 2 + 12 * n + 2 * type, ax = Q + 18 * C + 2 + n;
+    if (bend) {
+      const double a = real(Q + 6 * C + 2 + 12 * n + 6);
+      result[0] = pipe.type == 2 ? scaled(a, P.degrees_per_radian) : a;
+    } else if (!first_end) {
+      am += 3;
+      as += 6;
+      ax += C;
+    }
+    result[1] = divided(real(am), L());
+    double st[2];
+    reals(as, st, 2);
+    result[2] = scaled(st[0], SF());
+    result[3] = scaled(st[1], SF());
+    if (type == 2) {
+      result[3] = result[2];
+      result[2] = kUndefined;
+      result[4] = real(ax);
+    }
+    if (pipe.type == 3 || pipe.type == 4) fill_undefined(result + 2, 3);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetBS806Occasional");
+  }
+}
+
+void GetClass1StressCondA(int b, int s, bool first_end, int d, double result[10], std::array<int, 2>* pairs) {
+  fill_undefined(result, 10);
+  try {
+    const Class1Header& h = S().class1;
+    if (S().par.design_code != kASME3 || !has_layout()) return;
+    check(d, h.I);
+    const Piece p = locate(b, s);
+    const CodeCheckLayout& cc = S().dir.cc;
+    const i32 group = p.base + ((p.bend || first_end) ? cc.off[5] : cc.off[8]);
+    const int np = std::min(h.I, 1000);
+    if (pairs != nullptr && np > 0) words(group, pairs->data(), 2 * np);
+    const i32 G = group + 14 * d + 2 * h.I;
+    if (p.bend) result[0] = real(G + 6);
+    reals(G + 3, result + 1, 2);
+    reals(G, result + 3, 3);
+    reals(G + 7, result + 6, 4);
+    result[1] = divided(result[1], L());
+    result[2] = junction_at(p, first_end) ? divided(result[2], L()) : kUndefined;
+    for (int k = 3; k <= 7; ++k) result[k] = scaled(result[k], SF());
+    if (result[8] > 1) result[8] = kUndefined;
+    if (p.rigid) fill_undefined(result + 3, 7);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetClass1StressCondA");
+  }
+}
+
+void GetClass1StressEq9(int b, int s, bool first_end, int d, double result[7]) {
+  fill_undefined(result, 7);
+  try {
+    const Class1Header& h = S().class1;
+    if (S().par.design_code != kASME3 || !has_layout()) return;
+    check(d, h.H);
+    const Piece p = locate(b, s);
+    const CodeCheckLayout& cc = S().dir.cc;
+    const i32 G = p.base + ((p.bend || first_end) ? cc.off[4] : cc.off[7]) + 7 * d + h.H;
+    if (p.bend) result[0] = real(G + 5);
+    reals(G + 3, result + 1, 2);
+    reals(G, result + 3, 3);
+    result[6] = real(G + 6);
+    result[1] = divided(result[1], L());
+    if (junction_at(p, first_end)) result[2] = divided(result[2], L());
+    for (int k = 3; k <= 5; ++k) result[k] = scaled(result[k], SF());
+    if (p.rigid) fill_undefined(result + 3, 4);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetClass1StressEq9");
+  }
+}
+
+void GetClass2Stresses(int b, int s, bool first_end, int n, int type, double result[4]) {
+  fill_undefined(result, 4);
+  try {
+    if (S().par.design_code != kASME3 || !has_layout() || type < 0 || type > 3) return;
+    check(n, S().class1.combinations);
+    const Piece p = locate(b, s);
+    const int cls = S().model.branches[static_cast<std::size_t>(b)].pclass;
+    if (cls != 2 && cls != 3) return;
+    std::array<i32, 6> w{};
+    words(CombinationAddress(n), w.data(), 6);
+    const bool available[4] = {w[0] > 0, w[1] > 0 || w[4] > 0, w[2] > 0, w[0] >= 1 && w[2] >= 1};
+    if (!available[type]) return;
+    const CodeCheckLayout& cc = S().dir.cc;
+    const i32 group = p.base + ((p.bend || first_end) ? cc.off[6] : cc.off[9]);
+    const i32 G = group + 13 * n + type;
+    if (p.bend) result[0] = bend_angle(p, group + 13 * n + 12);
+    if (type != 3) result[1] = divided(real(G), L());
+    result[2] = scaled(real(G + 3), SF());
+    result[3] = real(G + 7);
+    if (p.rigid) fill_undefined(result + 2, 2);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetClass2Stresses");
+  }
+}
+
+bool GetClass23StressRange(int b, int s, bool first_end, bool second, double result[10]) {
+  fill_undefined(result, 10);
+  try {
+    const CodeCheckLayout& cc = S().dir.cc;
+    if (S().par.design_code != kASME3 || !has_layout() || !cc.range) return false;
+    const Piece p = locate(b, s);
+    const int cls = S().model.branches[static_cast<std::size_t>(b)].pclass;
+    if (cls != 2 && cls != 3) return false;
+    const bool one = p.bend || first_end;
+    const i32 E = p.base + (one ? cc.off[6] + cc.len[6] : cc.off[9] + cc.len[9]);
+    const i32 a = E - (second ? 9 : 17);
+    std::array<i32, 4> ints{};
+    words(a, ints.data(), 4);
+    const i32 F = a + (second ? 1 : 0);
+    if (p.bend) result[0] = bend_angle(p, F + 7);
+    if (!second) result[1] = divided(real(F + 4), L());
+    double st[2];
+    reals(F + 5, st, 2);
+    result[2] = scaled(st[0], SF());
+    result[3] = st[1];
+    for (int k = 0; k < 4; ++k) result[6 + k] = ints[static_cast<std::size_t>(k)];
+    if (p.rigid) fill_undefined(result + 2, 2);
+    return true;
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetClass23StressRange");
+    return false;
+  }
+}
+
+}  // namespace oxres

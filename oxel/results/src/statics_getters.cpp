@@ -1,0 +1,284 @@
+// Statics results of the open job, and the questions about its combinations.
+#include <algorithm>
+
+#include "state.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace oxres {
+
+using namespace detail;
+
+namespace {
+
+// Six reals at `address`: the first three as stored, the last three through `rot`.
+template <class F>
+void read6(i32 address, double result[6], F rot) {
+  std::array<i32, 6> w{};
+  words(address, w.data(), 6);
+  for (int k = 0; k < 6; ++k) {
+    const double v = sv1::word_real(w[static_cast<std::size_t>(k)]);
+    result[k] = k < 3 ? v : rot(v);
+  }
+}
+
+double moment(double v) { return divided(v, S().par.length_factor); }
+double angle(double v) { return scaled(v, S().par.degrees_per_radian); }
+
+void check_case(int c, int count) {
+  if (c < 0 || c >= count) throw IndexError{};
+}
+
+const std::string& label_text(int label) {
+  const auto& labels = S().model.labels;
+  if (label < 0 || label >= static_cast<int>(labels.size())) throw IndexError{};
+  return labels[static_cast<std::size_t>(label)].text;
+}
+
+std::string entry_label(i32 address) {
+  i32 w[2];
+  words(address, w, 2);
+  return LabelToString(w);
+}
+
+int load_sets() {
+  const i32 blk = S().dir.combination_block;
+  return word(blk) + word(blk + 1);
+}
+
+}  // namespace
+
+void GetDeflections(int b, int s, bool first_end, int c, double result[6]) {
+  try {
+    const i32 e = element_address(b, s);
+    check_case(c, S().par.nrhv + S().par.inod);
+    read6(e + S().dir.iadr2[4] + 12 * c + (first_end ? 0 : 6), result, angle);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetDeflections");
+  }
+}
+
+void GetForces(int b, int s, bool first_end, int c, double result[6]) {
+  try {
+    const i32 e = element_address(b, s);
+    check_case(c, S().par.nrhv);
+    read6(e + S().dir.iadr2[5] + 12 * c + (first_end ? 0 : 6), result, moment);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetForces");
+  }
+}
+
+void GetAnchorForces(int label, int c, double result[6]) {
+  try {
+    const std::string& text = label_text(label);
+    check_case(c, S().par.nrhv);
+    const ResultAddressDirectory& D = S().dir;
+    for (int k = 0; k < S().par.na; ++k)
+      if (entry_label(D.iadr1[10] + 3 * k + 1) == text) {
+        read6(D.iadr1[12] + 6 * (c + k * S().par.nrhv), result, moment);
+        return;
+      }
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetAnchorForces");
+  }
+}
+
+void GetConstraintForces(int label, int c, double result[6]) {
+  try {
+    const std::string& text = label_text(label);
+    check_case(c, S().par.nrhv);
+    const ResultAddressDirectory& D = S().dir;
+    // Consecutive entries with one label form one constraint point.
+    std::string previous = "********";
+    int point = -1;
+    for (int i = 0; i < S().par.nq; ++i) {
+      const std::string l = entry_label(D.iadr1[9] + 3 * i + 1);
+      if (l != previous) {
+        ++point;
+        previous = l;
+        if (l == text) {
+          read6(D.iadr1[11] + 6 * (c + point * S().par.nrhv), result, moment);
+          return;
+        }
+      }
+    }
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetConstraintForces");
+  }
+}
+
+void GetPointForces(int point, int c, double result[6]) {
+  std::fill(result, result + 6, 0.0);
+  try {
+    const ResultModel& m = S().model;
+    if (point < 0 || point >= static_cast<int>(m.points.size())) throw IndexError{};
+    check_case(c, S().par.nrhv);
+    for (int piece : m.points[static_cast<std::size_t>(point)].pieces) {
+      if (piece < 0 || piece >= static_cast<int>(m.pipes.size())) throw IndexError{};
+      const ResultPipe& p = m.pipes[static_cast<std::size_t>(piece)];
+      if (p.branch < 0 || p.branch >= static_cast<int>(m.branches.size())) throw IndexError{};
+      const auto& slots = m.branches[static_cast<std::size_t>(p.branch)].slots;
+      const auto it = std::find(slots.begin(), slots.end(), piece);
+      if (it == slots.end()) continue;
+      double f[6] = {};
+      GetForces(p.branch, static_cast<int>(it - slots.begin()), p.point1 == point, c, f);
+      for (int k = 0; k < 6; ++k) {
+        // An undefined end force makes the sum undefined.
+        if (IsUndefined(f[k]) || IsUndefined(result[k])) result[k] = kUndefined;
+        else result[k] -= f[k];
+      }
+    }
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetPointForces");
+  }
+}
+
+void GetLoadcaseData(int b, std::vector<float>& result) {
+  try {
+    const auto& br = S().model.branches;
+    if (b < 0 || b >= static_cast<int>(br.size())) throw IndexError{};
+    if (S().par.version < 604) return;
+    const int n = 14 * S().par.nrhv;
+    std::vector<i32> w(static_cast<std::size_t>(n));
+    words(br[static_cast<std::size_t>(b)].address + 18, w.data(), n);
+    result.resize(w.size());
+    for (std::size_t i = 0; i < w.size(); ++i) result[i] = sv1::word_real(w[i]);
+  } catch (const IndexError&) {
+    ReportOutOfRange("GetLoadcaseData");
+  }
+}
+
+i32 CombinationAddress(int n) {
+  const ResultJobParameters& P = S().par;
+  const ResultAddressDirectory& D = S().dir;
+  if (P.design_code == kBS806) {
+    if (P.ncomb < 1) return 0;
+    i32 a = D.bs806_combinations;
+    for (int k = 0; k < n; ++k) a += 4 + word(a + 2) + word(a + 3);
+    return a;
+  }
+  if (P.design_code == kASME3) {
+    const int L = load_sets();
+    return L != 0 ? D.combination_block + 6 * n + 22 * L + 10 : D.combination_block + 6 * n + 4;
+  }
+  return D.combination_block + 18 * n + 1;
+}
+
+void GetCombinationParts(int n, bool parts[5]) {
+  std::array<i32, 18> w{};
+  words(CombinationAddress(n), w.data(), 18);
+  parts[0] = w[0] != 0;
+  parts[1] = w[6] != 0 || w[4] != 0;
+  parts[2] = w[2] != 0 || w[3] != 0;
+  parts[3] = parts[0] && parts[1];
+  parts[4] = w[17] != 0;
+}
+
+namespace detail {
+
+bool HasStressRangingFor(int ncomb) {
+  const int code = S().par.design_code;
+  if (ncomb < 1 || S().dir.combination_block == 0) return false;
+  int count = 0;
+  for (int n = 0; n < ncomb; ++n) {
+    const i32 a = CombinationAddress(n);
+    if ((code >= 1 && code <= 4) || code == kEN13480) {
+      count += word(a + 2) > 0;
+      count += word(a + 3) > 0;
+    } else if (code == kASME3) {
+      count += word(a + 2) > 0;
+    }
+  }
+  return count > 1;
+}
+
+}  // namespace detail
+
+bool HasStressRanging() {
+  const ResultJobParameters& P = S().par;
+  if (P.design_code == kASME3) return HasStressRangingFor(S().class1.combinations);
+  return HasStressRangingFor(P.ncomb);
+}
+
+bool HasDynamicCombinations() {
+  const ResultJobParameters& P = S().par;
+  if (!P.dynamics) return true;
+  const int code = P.design_code;
+  if (code == 0 || code == kBS7159 || code == kBS8010) return true;
+  if (code > 9) return false;
+  if (S().dir.combination_block == 0) return false;
+  if (code == kASME3) {
+    const i32 blk = S().dir.combination_block;
+    if (P.ncomb > 0)
+      for (int g = 0; g < load_sets(); ++g)
+        for (int k = 0; k < 10; ++k) {
+          const i32 type = word(blk + 4 + 22 * g + 2 + 2 * k);
+          if (type == 6 || type == 7) return true;
+        }
+    for (int n = 0; n < S().class1.combinations; ++n) {
+      const i32 a = CombinationAddress(n);
+      if (word(a + 1) > 0 || word(a + 4) > 0) return true;
+    }
+    return false;
+  }
+  for (int n = 0; n < P.ncomb; ++n) {
+    const i32 a = CombinationAddress(n);
+    if (code == kBS806) {
+      if (word(a + 3) > 0) return true;
+    } else if (word(a + 3) > 0 || word(a + 4) > 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void GetBS806CombinationCases(bool flags[102]) {
+  std::fill(flags, flags + 102, false);
+  const ResultJobParameters& P = S().par;
+  if (P.design_code != kBS806 || S().dir.combination_block == 0) return;
+  for (int n = 0; n < P.ncomb; ++n) {
+    const i32 a = CombinationAddress(n);
+    const i32 l1 = word(a + 2);
+    for (i32 i = 0; i < l1; ++i) {
+      const i32 v = word(a + 4 + i);
+      if (v >= 1 && v <= 102) flags[v - 1] = true;
+    }
+  }
+}
+
+void GetCaseSelectionDefaults(bool flags[100]) {
+  std::fill(flags, flags + 100, true);
+  auto clear = [&](i32 v) {
+    if (v >= 1 && v <= 100) flags[v - 1] = false;
+  };
+  const ResultJobParameters& P = S().par;
+  const ResultAddressDirectory& D = S().dir;
+  if (D.combination_block == 0 && P.design_code != kBS806) return;
+  if (P.design_code == kASME3) {
+    const i32 blk = D.combination_block;
+    for (int g = 0; g < load_sets(); ++g)
+      for (int k = 0; k < 10; ++k) {
+        const i32 type = word(blk + 4 + 22 * g + 2 + 2 * k);
+        if (type == 4 || type == 5) clear(word(blk + 4 + 22 * g + 3 + 2 * k));
+      }
+    for (int n = 0; n < S().class1.combinations; ++n) {
+      const i32 a = CombinationAddress(n);
+      if (word(a + 2) > 0) clear(word(a + 2));
+      if (word(a + 1) > 0) clear(word(a + 1));
+    }
+  } else if (P.design_code == kBS806) {
+    for (int v : D.bs806_list1) clear(v + 1);
+    if (D.combination_block == 0) return;
+    for (int n = 0; n < P.ncomb; ++n) {
+      const i32 a = CombinationAddress(n);
+      for (i32 i = 0; i < word(a + 2); ++i) clear(word(a + 4 + i));
+    }
+  } else {
+    for (int n = 0; n < P.ncomb; ++n) {
+      const i32 a = CombinationAddress(n);
+      clear(word(a + 2));
+      for (int k = 6; k <= 10; ++k) clear(word(a + k));
+    }
+  }
+}
+
+}  // namespace oxres
