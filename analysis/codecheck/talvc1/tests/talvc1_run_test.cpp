@@ -1,0 +1,288 @@
+// TALVC1 run on test-built results files of classical jobs: stored stresses against hand
+// calculations, placement of the section on first and second runs, the listing, and the fault
+// cases.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "../../../statics/tests/run_program.hpp"
+#include "../../../statics/tests/sv1dump.hpp"
+#include "../../tests/sv1_fixture.hpp"
+#include "codecheck/section.hpp"
+
+namespace {
+
+using fixture::i32;
+
+const std::string kProgram = std::string(TALV_BIN_DIR) + "/TALVC1";
+constexpr i32 kClassical = 4;   // the CLASSICAL row of the design-code table
+constexpr double kD = 114.3, kT = 6.02, kR = 152.4;
+
+struct JobRun {
+  testrun::TempDir dir;
+  std::string job;
+  explicit JobRun(const std::string& tag) : dir("talvc1_" + tag), job(dir.str() + "/JOB") {}
+  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
+  std::string sv1() const { return job + ".SV1"; }
+  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+};
+
+// The classical section as stored: n = number of load cases, no ranging.
+struct StoredSection {
+  testsv1::Sv1Dump d;
+  sv1::Layout L;
+  codecheck::SectionLayout s;
+  StoredSection(const std::string& path, i32 n) : d(path) {
+    L = sv1::compute_layout(d.i(1), d.main_t().counts());
+    s = codecheck::section_layout(n, false, 1, d.i(L.code_pair(kClassical) + 1));
+  }
+  i32 piece(int p) const { return d.i(s.iadr3[0]) + s.leng3[2] + s.lngst * (p - 1); }
+  // Word w of the first stress record of load case L at end e of piece p.
+  float stress(int p, int L, int e, int w) const { return d.r(piece(p) + s.stress_slot(L, e, 1) + w); }
+  float moment(int p, int L, int e, int w) const { return d.r(piece(p) + s.moment_slot(L, e, 1) + w); }
+};
+
+enum { SA = 0, SP = 1, SB = 2, ST = 3, SC = 5, SCN = 6, RATIO = 7 };
+
+// One branch: a straight 114.3 x 6.02 along X (end-1 factor 1.5), a 90-degree bend of
+// R = 152.4 from X to Y, a reducer; load case 1 at P = 3, load case 2 at P = 20.
+fixture::Job classical_job() {
+  fixture::Job j;
+  j.code = kClassical;
+  j.block = false;
+  j.cases = {{150.0f, 3.0f}, {180.0f, 20.0f}};
+  fixture::Branch b;
+  const float D = static_cast<float>(kD), T = static_cast<float>(kT);
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, D, T, 2));
+  b.pieces[0].head.sifin.io = 1.5f;
+  fixture::Piece bend = fixture::straight(1, 2, {1, 0, 0}, D, T, 2);
+  bend.head.ippty = 2;
+  bend.head.at = {0, 1, 0};
+  bend.head.bendr = static_cast<float>(kR);
+  b.pieces.push_back(bend);
+  fixture::Piece red = fixture::straight(1, 3, {0, 1, 0}, D, T, 2);
+  red.head.ippty = 5;
+  b.pieces.push_back(red);
+  auto& f = b.pieces[0].forces;
+  f[0] = {2000, 0, 0, 1.0e6f, 3.0e6f, 4.0e6f, 0, 0, 0, 0, 0, 2.0e6f};
+  f[1] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2.0e6f};
+  b.pieces[1].forces[0] = {0, 0, 0, 0, 0, 3.0e6f, 0, 0, 0, 0, 0, 0};
+  b.pieces[2].forces[0] = {5000, 0, 0, 0, 0, 9.0e6f, 0, 0, 0, 0, 0, 0};
+  j.branches.push_back(b);
+  return j;
+}
+
+struct Hand {
+  double z, area, pfacl;
+  Hand() {
+    const double d = kD - 2 * kT;
+    area = M_PI * (kD * kD - d * d) / 4;
+    z = fixture::section_modulus(kD, kT);
+    pfacl = d * d / (kD * kD - d * d);
+  }
+  // Design code 4: Sb reversed when below Sp; Sc = sqrt(4 St^2 + (Sa + Sb - Sp)^2).
+  static double total(double sb, double st, double sa, double sp) {
+    if (sb < sp) sb = -sb;
+    return std::sqrt(4 * st * st + (sa + sb - sp) * (sa + sb - sp));
+  }
+};
+
+TEST(Talvc1Run, StressesPlacementListingAndRerun) {
+  const Hand h;
+  const fixture::Job j = classical_job();
+  JobRun r("hand");
+  const fixture::Built built = fixture::build(j);
+  fixture::write_words(r.sv1(), built.words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  StoredSection s(r.sv1(), 2);
+
+  // Placement: at the free address, which moves past the section B + 42 N + 36 N B + P L.
+  ASSERT_EQ(s.s.iadr3[0], built.free_after);
+  const i32 total = 1 + 42 * 2 + 36 * 2 + 3 * (8 + 160 * 2);
+  EXPECT_EQ(s.d.i(s.L.free_word()), built.free_after + total);
+  EXPECT_EQ(s.d.i(s.piece(2)), 2);       // ipp
+  EXPECT_EQ(s.d.i(s.piece(2) + 1), 2);   // ippty
+
+  // Straight, end 1, case 1: Mt = 1e6, Mi = 5e6, factor 1.5, Fa = 2000, P = 3.
+  const double sb = 1.5 * 5.0e6 / h.z, st = 0.5e6 / h.z, sa = 2000 / h.area, sp = 3 * h.pfacl;
+  EXPECT_NEAR(s.stress(1, 1, 1, SB), sb, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, ST), st, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 1, SA), sa, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 1, SP), sp, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 1, SC), Hand::total(sb, st, sa, sp), 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, RATIO), Hand::total(sb, st, sa, sp) / 150.0, 1e-5);
+  EXPECT_NEAR(s.moment(1, 1, 1, 2), 5.0e6, 2.0);   // mi
+  EXPECT_NEAR(s.moment(1, 1, 1, 0), 1.0e6, 2.0);   // mt
+  // End 2, case 2: Mi = 2e6 gives Sb = 38 below Sp = 20 pfacl = 80: the bending stress reverses.
+  const double sb2 = 2.0e6 / h.z, sp2 = 20 * h.pfacl;
+  ASSERT_LT(sb2, sp2);
+  EXPECT_NEAR(s.stress(1, 2, 2, SB), -sb2, 1e-3);
+  EXPECT_NEAR(s.stress(1, 2, 2, SC), Hand::total(sb2, 0, 0, sp2), 1e-3);
+
+  // Bend, case 1: an in-plane end moment of 3e6 is the same at every station; equal ratios
+  // keep the latest station, the bend end (90 degrees). Factor 0.9 / h^(2/3), h = R t / rp^2.
+  const double rp = (kD - kT) / 2, hp = kR * kT / (rp * rp), beta = 0.9 / std::pow(hp, 2.0 / 3.0);
+  const double sbb = beta * 3.0e6 / h.z;
+  EXPECT_NEAR(s.stress(2, 1, 1, SB), sbb, 1e-2);
+  EXPECT_NEAR(s.stress(2, 1, 1, ST), 0.0, 1e-3);
+  EXPECT_NEAR(s.stress(2, 1, 1, SC), Hand::total(sbb, 0, 0, sp), 1e-2);
+  EXPECT_NEAR(s.stress(2, 1, 1, SCN), Hand::total(3.0e6 / h.z, 0, 0, sp), 1e-2);
+  EXPECT_NEAR(s.stress(2, 1, 2, 0), M_PI / 2, 1e-4);   // station angle in the end-2 slot
+  EXPECT_NEAR(s.d.r(s.piece(2) + s.s.sif_slot(1) + 1), beta, 1e-4);
+
+  // The reducer gets zero stresses whatever its loads.
+  EXPECT_EQ(s.stress(3, 1, 1, SC), 0.0f);
+  EXPECT_EQ(s.stress(3, 1, 1, RATIO), 0.0f);
+
+  // System maximum of case 1: the straight's end 1 (point 0, position 1, type 1) in branch 1.
+  const i32 sm = s.s.iadr3[1] + s.s.sysmax_slot(1, 1);
+  EXPECT_NEAR(s.d.r(sm + 1), Hand::total(sb, st, sa, sp) / 150.0, 1e-5);
+  EXPECT_EQ(s.d.i(sm + 3), 1);
+  EXPECT_EQ(s.d.i(sm + 4), 0);
+  EXPECT_EQ(s.d.i(sm + 5), 1);
+  EXPECT_EQ(s.d.i(sm + 6), 1);
+
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S"),
+            std::string::npos);
+  EXPECT_NE(tl3.find(" BRANCH  POINT  POSITION   CASE     BEND MOM"), std::string::npos);
+  EXPECT_NE(tl3.find("kN/sqm"), std::string::npos);
+  EXPECT_NE(tl3.find("    1       0   INITIAL   CASE1   "), std::string::npos) << tl3;
+  // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees.
+  EXPECT_NE(tl3.find("  1.500\n"), std::string::npos) << tl3;
+  EXPECT_NE(tl3.find("    1       1       90.   CASE1"), std::string::npos) << tl3;
+  // Summary: one line per case, stresses in kN/sqm (1000 x N/mm2).
+  char summary[160];
+  std::snprintf(summary, sizeof summary, "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE CASE1    IS %9.0f. IN BRANCH   1 AT POINT  0",
+                1000.0 * Hand::total(sb, st, sa, sp));
+  EXPECT_NE(tl3.find(summary), std::string::npos) << summary << "\n" << tl3;
+  EXPECT_NE(tl3.find("MAXIMUM STRESS RATIO FOR CASE CASE2"), std::string::npos);
+
+  // A second run reuses its own section; the free address stays where the first run put it.
+  const auto size1 = std::filesystem::file_size(r.sv1());
+  const testrun::Result res2 = r.go();
+  ASSERT_EQ(res2.status, 0) << res2.out;
+  StoredSection s2(r.sv1(), 2);
+  EXPECT_EQ(s2.s.iadr3[0], s.s.iadr3[0]);
+  EXPECT_EQ(s2.d.i(s2.L.free_word()), built.free_after + total);
+  EXPECT_EQ(std::filesystem::file_size(r.sv1()), size1);
+  EXPECT_NEAR(s2.stress(1, 1, 1, SC), Hand::total(sb, st, sa, sp), 1e-3);
+}
+
+TEST(Talvc1Run, OneJointMitreIsWideAndStraightFactorOneShowsNoColumn) {
+  // A one-joint mitre of 90 degrees: stations 0, psi and the end (joint numbers 0, 1, 2); an
+  // in-plane end moment is the same at each, so the end governs (joint 2).
+  fixture::Job j = classical_job();
+  fixture::Piece& m = j.branches[0].pieces[1];
+  m.head.ippty = 6;
+  m.head.sifin.io = 1.0f;   // one joint
+  // The straight's end tangent differs from its start tangent: both ends use the start tangent
+  // (X) as axis, so the end-2 moment about Z is bending, not torsion.
+  j.branches[0].pieces[0].head.at = {0, 0, 1};
+  JobRun r("mitre");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  StoredSection s(r.sv1(), 2);
+  EXPECT_EQ(s.stress(2, 1, 2, 0), 2.0f);
+  EXPECT_NEAR(s.moment(1, 1, 2, 2), 2.0e6, 2.0);   // mi
+  EXPECT_NEAR(s.moment(1, 1, 2, 0), 0.0, 2.0);     // mt
+  // Wide: h from the mitre radius r1 = (1 / tan(psi) + 1) rp / 2 with psi = 45 degrees, i.e. rp.
+  const double rp = (kD - kT) / 2, hp = rp * kT / (rp * rp);
+  EXPECT_NEAR(s.d.r(s.piece(2) + s.s.sif_slot(1) + 1), 0.9 / std::pow(hp, 2.0 / 3.0), 1e-3);
+  // The straight's end 2 has factor 1.0: its lines end after the flag.
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("   FINAL    CASE1   "), std::string::npos) << tl3;
+  const std::size_t at = tl3.find("   FINAL    CASE1   ");
+  const std::string line = tl3.substr(at, tl3.find('\n', at) - at);
+  EXPECT_EQ(line.find("1.000"), std::string::npos) << line;
+  EXPECT_NE(tl3.find("  M   "), std::string::npos) << tl3;
+}
+
+TEST(Talvc1Run, PieceBlockThatDoesNotFitStartsANewPage) {
+  // 30 load cases: the straight's first end (31 lines) fits below the headings, its second end
+  // does not and starts a new page with the headings again.
+  fixture::Job j;
+  j.code = kClassical;
+  j.block = false;
+  j.cases.assign(30, fixture::CaseData{150.0f});
+  fixture::Branch b;
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 30));
+  j.branches.push_back(b);
+  JobRun r("pages");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  ASSERT_EQ(r.go().status, 0);
+  const std::string tl3 = r.listing();
+  const std::size_t initial = tl3.find("INITIAL"), final_end = tl3.find(" FINAL  ");
+  ASSERT_NE(initial, std::string::npos);
+  ASSERT_NE(final_end, std::string::npos);
+  const std::size_t page = tl3.rfind('\f', final_end);
+  EXPECT_GT(page, initial);
+  EXPECT_NE(tl3.find("M O M E N T S", page), std::string::npos);
+  EXPECT_LT(tl3.find("M O M E N T S", page), final_end);
+  // The summary has one line for every load case.
+  std::size_t lines = 0;
+  for (std::size_t at = tl3.find("MAXIMUM STRESS RATIO FOR CASE"); at != std::string::npos;
+       at = tl3.find("MAXIMUM STRESS RATIO FOR CASE", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 30u);
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void(const JobRun&)> prepare;
+  const char* console;
+};
+
+const FaultCase kFaults[] = {
+    {"no_results_file", [](const JobRun&) {}, "UNABLE TO OPEN VARRAY FILE"},
+    {"job_of_another_design_code",
+     [](const JobRun& r) {
+       fixture::Job j = classical_job();
+       j.code = 66;   // B31.3, whose own check owns the section word of its pair
+       j.block = true;
+       j.combs = {fixture::comb(1, 2)};
+       fixture::write_words(r.sv1(), fixture::build(j).words);
+     },
+     "does not recognise the design code"},
+    {"piece_total_does_not_match_the_directory",
+     [](const JobRun& r) {
+       fixture::Built b = fixture::build(classical_job());
+       b.words[static_cast<std::size_t>(b.layout.piece_total_word())] = 1;
+       fixture::write_words(r.sv1(), b.words);
+     },
+     "RESULTS FILE CORRUPT"},
+    {"truncated_results_file",
+     [](const JobRun& r) {
+       fixture::Built b = fixture::build(classical_job());
+       const std::size_t keep = static_cast<std::size_t>(b.layout.first_branch / 128 + 1) * 128;
+       b.words.resize(keep);
+       b.words[0] = static_cast<i32>(keep / 128);
+       fixture::write_words(r.sv1(), b.words);
+     },
+     "RESULTS FILE CORRUPT"},
+};
+
+class Talvc1Fault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(Talvc1Fault, EndsNonZeroWithItsMessageAndLeavesTheFile) {
+  const FaultCase& c = GetParam();
+  JobRun r(std::string("fault_") + c.name);
+  c.prepare(r);
+  const bool had = std::filesystem::exists(r.sv1());
+  const std::string before = had ? testrun::read_file(r.sv1()) : std::string();
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  EXPECT_NE(res.out.find(c.console), std::string::npos) << res.out;
+  if (had) {
+    EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Talvc1Fault, ::testing::ValuesIn(kFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
