@@ -1,0 +1,237 @@
+// DSGC18 run on test-built results files: stored stresses and ranges against hand values, the
+// listing's parts, the 1980 edition, and the jobs it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "../../../statics/tests/run_program.hpp"
+#include "../../../statics/tests/sv1dump.hpp"
+#include "../../tests/sv1_fixture.hpp"
+#include "codecheck/dynfile.hpp"
+#include "codecheck/section.hpp"
+
+namespace {
+
+using fixture::i32;
+
+const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC18";
+constexpr double kD = 114.3, kT = 6.02;
+constexpr i32 kB31_1_2018 = 65, kB31_1_1980 = 12, kB31_3_2018 = 66;
+
+struct JobRun {
+  testrun::TempDir dir;
+  std::string job;
+  explicit JobRun(const std::string& tag) : dir("dsgc18_" + tag), job(dir.str() + "/JOB") {}
+  testrun::Result go(const std::string& prog = kProgram) const {
+    return testrun::run(prog, {job}, dir.str() + "/console.txt");
+  }
+  std::string sv1() const { return job + ".SV1"; }
+  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+};
+
+// One straight piece along X; case 1 sustained, 2 and 3 thermal, 4 support movement.
+fixture::Job job(i32 code) {
+  fixture::Job j;
+  j.code = code;
+  j.cases = {{137.9f}, {206.85f}, {206.85f}, {300.0f}};
+  fixture::Branch b;
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 4));
+  j.branches.push_back(b);
+  return j;
+}
+float& m1(fixture::Job& j, int c, int axis) {
+  return j.branches[0].pieces[0].forces[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(3 + axis)];
+}
+
+struct Section {
+  testsv1::Sv1Dump d;
+  i32 start = 0;
+  codecheck::SectionLayout s;
+  Section(const std::string& path, i32 code, i32 n, bool range) : d(path) {
+    const sv1::Layout L = sv1::compute_layout(d.i(1), d.main_t().counts());
+    start = d.i(L.code_pair(code) + 1);
+    s = codecheck::section_layout(n, range, 1, start);
+  }
+  i32 piece() const { return d.i(s.iadr3[0]) + s.leng3[2]; }
+  float stress(int k, int end, int j, int word) const { return d.r(piece() + s.stress_slot(k, end, j) + word); }
+};
+enum { SC = 5, RATIO = 7 };
+
+// A factor as the table prints it (F9.3).
+std::string rt_f93(double v) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%9.3f", v);
+  return b;
+}
+
+TEST(Dsgc18Run, StressesRangeSupportMovementAndListing) {
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = job(kB31_1_2018);
+  // End 1 a butt weld with mismatch data S1 = 0.25, S2 = 0.2: t = 6.02 >= t0, delta = 1.505
+  // <= d0, S2 >= 0.13: i = 0.9 + 2.7 x 0.2 = 1.44, 0.75 i = 1.08.
+  j.branches[0].pieces[0].head.kin = 36;
+  j.branches[0].pieces[0].head.sifin.io = 0.25f;
+  j.branches[0].pieces[0].head.sifin.ii = 0.2f;
+  m1(j, 1, 1) = 3.0e6f;    // sustained 3 kN m about Y
+  m1(j, 1, 2) = 4.0e6f;    //   and 4 kN m about Z: resultant 5 kN m
+  m1(j, 2, 2) = 6.0e6f;    // thermal 1
+  m1(j, 3, 2) = -2.0e6f;   // thermal 2
+  m1(j, 4, 1) = 1.0e6f;    // support movement
+  j.combs = {fixture::comb(1, 2), fixture::comb(1, 3)};
+  B31_TYPES::COMBINATION_T smc = fixture::comb(0, 0);
+  smc.supmov = 4;
+  j.combs.push_back(smc);
+  JobRun r("main");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), kB31_1_2018, 3, true);
+  const double i = 1.44, i75 = 1.08;
+  const double SL = 5.0e6 * i75 / Z;
+  EXPECT_NEAR(s.stress(1, 1, 1, SC), SL, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, RATIO), SL / 137.9, 1e-5);
+  // Displacement: i MC / Z against SA + f (Sh - SL).
+  const double SE = 6.0e6 * i / Z;
+  EXPECT_NEAR(s.stress(1, 1, 3, SC), SE, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 3, RATIO), SE / (206.85 + (137.9 - SL)), 1e-5);
+  EXPECT_NEAR(s.stress(3, 1, 6, SC), 1.0e6 * i / Z, 1e-3);
+  EXPECT_NEAR(s.stress(3, 1, 6, RATIO), 1.0e6 * i / Z / 300.0, 1e-6);
+  // Factors stored with the end: position code, i, 0.75 i.
+  EXPECT_NEAR(s.d.r(s.piece() + s.s.sif_slot(1) + 1), i, 1e-5);
+  EXPECT_NEAR(s.d.r(s.piece() + s.s.sif_slot(1) + 2), i75, 1e-5);
+  // Range: thermal 1 against thermal 2, 8 kN m, i = 1.44, allowable with the credit of both.
+  const i32 rg = s.piece() + s.s.range_slot(1);
+  const double SR = 8.0e6 * i / Z, ASR = 206.85 + (137.9 - SL);
+  EXPECT_NEAR(s.d.r(rg + 0), SR, 1e-3);
+  EXPECT_NEAR(s.d.r(rg + 1), SR / ASR, 1e-5);
+  EXPECT_EQ(s.d.i(rg + 5), 2);
+  EXPECT_EQ(s.d.i(rg + 6), 3);
+  EXPECT_EQ(s.d.i(rg + 7), 1);
+  EXPECT_EQ(s.d.i(rg + 8), 2);
+  // The single branch maximum category holds the highest ratio of all stresses.
+  const double r3 = SE / (206.85 + (137.9 - SL));
+  EXPECT_NEAR(s.d.r(s.d.i(s.s.iadr3[0]) + s.s.branchmax_slot(1, 1) + 1), std::max(SL / 137.9, r3), 1e-5);
+
+  const std::string tl3 = r.listing();
+  for (const char* text : {"M O M E N T S  A N D  S T R E S S E S", "S U S T A I N E D", "SUPPORT MOVEMENT:",
+                           "THERMAL STRESS RANGE: CASE2   ( 1)  CASE3   ( 2)",
+                           "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1",
+                           "S T R E S S   I N T E N S I F I C A T I O N", "B   E   N   D   S"})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  // The factor line of the butt weld: 1.440 and 1.080.
+  EXPECT_NE(tl3.find("   1.440   1.080"), std::string::npos) << tl3;
+}
+
+TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
+  // A 47 degree bend of radius R = 152.4 with a force Fz normal to its plane at end 1: at the
+  // station alpha the resultant moment is Fz R 2 sin(alpha / 2), largest at the bend's end.
+  // i = 0.9 / h^(2/3) with h = t R / r^2; the sustained stress takes 0.75 i.
+  const double Z = fixture::section_modulus(kD, kT);
+  const double R = 152.4, rm = (kD - kT) / 2, h = kT * R / (rm * rm), i = 0.9 / std::pow(h, 2.0 / 3.0);
+  const double phi = 47.0 * M_PI / 180.0, Fz = 1000.0;
+  fixture::Job j = job(kB31_1_2018);
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.at = {static_cast<float>(std::cos(phi)), static_cast<float>(std::sin(phi)), 0};
+  p.head.bendr = static_cast<float>(R);
+  p.forces[0] = {0, 0, static_cast<float>(Fz), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("bend");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), kB31_1_2018, 1, false);
+  const double expect = 0.75 * i * Fz * R * 2 * std::sin(phi / 2) / Z;
+  EXPECT_NEAR(s.stress(1, 1, 1, SC), expect, 2e-3 * expect);
+  EXPECT_NEAR(s.d.r(s.piece() + s.s.stress_slot(1, 2, 1)), phi, 1e-4);   // governing station
+  EXPECT_NEAR(s.d.r(s.piece() + s.s.sif_slot(1) + 1), i, 1e-4);
+  // The bend's line of the factor table: sustained 0.75 i.
+  EXPECT_NE(r.listing().find(rt_f93(0.75 * i)), std::string::npos) << r.listing();
+}
+
+TEST(Dsgc18Run, DynamicOccasionalCaseAloneAndAPieceTypeMismatch) {
+  // Sustained 60 Z and a dynamic occasional moment of 30 Z (four values a point, N m in the
+  // file): (MA + MB) 0.75 i / Z = 90 against kst times the sustained case's allowable.
+  const double Z = fixture::section_modulus(kD, kT);
+  for (const int dyn_type : {1, 2}) {
+    fixture::Job j = job(kB31_1_2018);
+    m1(j, 1, 2) = static_cast<float>(60.0 * Z);
+    j.combs = {fixture::comb(1, 0, 0, 7)};
+    j.isdy = 2;
+    j.ndcomb = 1;
+    JobRun r("dyn" + std::to_string(dyn_type));
+    fixture::write_words(r.sv1(), fixture::build(j).words);
+    codecheck::DynFile dyn;
+    dyn.icue = 1;
+    dyn.cases = {7};
+    codecheck::DynPiece p;
+    p.type = dyn_type;
+    p.points = {{0, 0, 0, static_cast<float>(30.0 * Z / 1000.0)}, {0, 0, 0, 0}};
+    dyn.branches = {{1, {p}}};
+    codecheck::write_dyn_file(r.job + ".DYN", dyn);
+    const testrun::Result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    Section s(r.sv1(), kB31_1_2018, 1, false);
+    if (dyn_type == 1) {
+      EXPECT_NEAR(s.stress(1, 1, 2, SC), 90.0, 1e-2);
+      EXPECT_NEAR(s.stress(1, 1, 2, RATIO), 90.0 / (1.33 * 137.9), 1e-5);
+    } else {
+      // The dynamics describe another piece type: its loads are ignored, with a warning.
+      EXPECT_NEAR(s.stress(1, 1, 2, SC), 60.0, 1e-2);
+      EXPECT_NE(r.listing().find("WARNING - BRANCH     1 PIPE TYPES DIFFER - DYNAMICS =     2 STATICS =     1"),
+                std::string::npos)
+          << r.listing();
+    }
+  }
+}
+
+TEST(Dsgc18Run, Edition1980HasNoRangesAndListsStoredFactors) {
+  fixture::Job j = job(kB31_1_1980);
+  m1(j, 2, 2) = 6.0e6f;
+  m1(j, 3, 2) = -2.0e6f;
+  j.combs = {fixture::comb(1, 2), fixture::comb(1, 3)};
+  JobRun r("e1980");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const std::string tl3 = r.listing();
+  EXPECT_EQ(tl3.find("THERMAL STRESS RANGE"), std::string::npos);
+  EXPECT_NE(tl3.find("FLEXIBILITY"), std::string::npos) << tl3;
+  Section s(r.sv1(), kB31_1_1980, 2, false);
+  EXPECT_EQ(s.s.lngst, 160 * 2 + 8);
+}
+
+TEST(Dsgc18Run, RefusesOtherCodesAndJobsWithoutCombinations) {
+  {
+    // A B31.3 job: message, non-zero exit, file untouched.
+    fixture::Job j = job(kB31_3_2018);
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r("other");
+    const fixture::Built b = fixture::build(j);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    EXPECT_NE(res.status, 0);
+    EXPECT_NE(res.out.find("does not recognise the design code"), std::string::npos) << res.out;
+    EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kB31_3_2018) + 1), 0);
+  }
+  {
+    // A B31.1 job refused by the B31.3 program.
+    fixture::Job j = job(kB31_1_2018);
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r("other13");
+    fixture::write_words(r.sv1(), fixture::build(j).words);
+    EXPECT_NE(r.go(std::string(TALV_BIN_DIR) + "/DSGC13").status, 0);
+  }
+  {
+    fixture::Job j = job(kB31_1_2018);
+    j.block = false;
+    JobRun r("nocomb");
+    fixture::write_words(r.sv1(), fixture::build(j).words);
+    EXPECT_EQ(r.go().status, 1);
+    EXPECT_NE(r.listing().find("ERROR:-NO COMBINATIONS SPECIFIED FOR THE ASME B31.1 2018 CODE"), std::string::npos)
+        << r.listing();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// The EN 13480 listing: page headings, the results of every piece end per combination with
+// the three stress ranges, the maximum stress ratio summary, and the stress intensification
+// table (driven by the frame's table pass).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "codecheck/b31family.hpp"
+#include "en13480.hpp"
+#include "rt/format.hpp"
+#include "talv/common.hpp"
+
+namespace EN13480 {
+
+using namespace STRESS_DATA;
+using namespace B31_DATA;
+using namespace STRESS_PROCS;
+
+namespace {
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+std::string F(double v, int w, int d) { return rt::edit_f(v, w, d); }
+std::string I(long long v, int w) { return rt::edit_i(v, w); }
+std::string A(std::string_view s, int w) {
+  std::string t(s.substr(0, std::min<std::size_t>(s.size(), static_cast<std::size_t>(w))));
+  t.resize(static_cast<std::size_t>(w), ' ');
+  return t;
+}
+bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
+std::string type_name() { return B31_FAMILY::TYPE_NAME(EL.ippty); }
+std::string star(float r) { return r >= 1.0f ? "*" : " "; }
+std::string stars(int n) { return std::string(static_cast<std::size_t>(n), '*'); }
+std::string banner(int indent) {
+  return blanks(indent) + "*** " + A(BRAN.jnt1.view(), 8) + " " + A(BRAN.jnt2.view(), 8) + " ***";
+}
+
+// The spaced title with the program's module text (and addendum text), underlined.
+void title(int indent_plain, int indent_add, const std::string& text, int stars_plain, int stars_add) {
+  rt::FixedText<16> m;
+  rt::FixedText<12> a;
+  PROG_INFO::GET_MODNAME(m, a);
+  if (a.blank()) {
+    OUT(blanks(indent_plain) + text + "( " + A(m.view(), 16) + ")");
+    OUT(blanks(indent_plain) + stars(stars_plain));
+  } else {
+    OUT(blanks(indent_add) + text + "( " + A(m.view(), 16) + "INCL. ADDENDA UPTO " + A(a.view(), 12) + ")");
+    OUT(blanks(indent_add) + stars(stars_add));
+  }
+}
+
+bool has_therm(const COMBINATION_T& c) { return c.therm + c.aldy > 0; }
+
+const char* const kSummaryText[7] = {"", "SUSTAINED   ", "SUST+OCC    ", "THERMAL/ALT ", "SUST+TH/ALT ",
+                                     "CREEP       ", "SUPPORT MVMT"};
+
+std::string ftext(float v) { return v > 0 ? F(v, 7, 3) : blanks(7); }
+std::string mtext(float v) { return v > 0 ? I(std::lround(v), 9) : blanks(9); }
+
+}  // namespace
+
+void EN13480Hooks::TITLES(int IGOTO) {
+  if (IGOTO == 1) {
+    STD_TITLES(1);
+    return;
+  }
+  STD_TITLES(0);
+  PAR.line = 3;
+  const int iu = OV.iuno;
+  const std::string mu = iu == 1 ? "(lb ft)" : iu == 2 ? "(N m)" : "(kgm)";
+  const std::string su = iu == 1 ? "(psi)" : iu == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string lu = iu == 1 ? "in" : "mm";
+  const std::string fu = iu == 1 ? "lb" : "N";
+  rt::FixedText<12> add;
+  rt::FixedText<16> mod;
+  PROG_INFO::GET_MODNAME(mod, add);
+  const bool plain = add.blank();
+  switch (IGOTO) {
+    case 2:
+      title(17, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
+      OUT("");
+      OUT("  BRANCH" + blanks(6) + "SECTION     COMB  ANALYSIS" + blanks(6) + "M  O  M  E  N  T  S " + A(mu, 8) +
+          blanks(3) + "S     T     R     E     S     S" + blanks(5) + "E     S " + A(su, 8));
+      OUT("  NO. PT.  TYPE   POSITION NO." + blanks(16) + "INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT" +
+          blanks(6) + "BENDING  SIGMA     TOTAL  RATIO");
+      PAR.line += 7;
+      break;
+    case 3:
+      title(plain ? 23 : 7, 7, "M A X I M U M      S T R E S S      R A T I O      S U M M A R Y  ", 85, 116);
+      OUT("");
+      OUT(blanks(28) + "BRANCH" + blanks(6) + "POINT" + blanks(6) + "COMBINATION" + blanks(6) + "ANALYSIS" + blanks(8) +
+          "STRESS     TOTAL");
+      OUT(blanks(28) + "NUMBER" + blanks(19) + "NUMBER" + blanks(25) + "RATIO" + blanks(6) + "STRESS");
+      PAR.line += 7;
+      break;
+    case 4:
+      title(plain ? 23 : 7, 7, "S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S  ", 80, 111);
+      OUT("");
+      OUT("");
+      OUT("  BRANCH   TYPE" + blanks(6) + "POSITION  COMB" + blanks(22) + "SUSTAINED" + blanks(6) + "OCCASIONAL" +
+          blanks(6) + "DISPLACEMENT" + blanks(9) + "SECTION   MODULI");
+      OUT("  NO. PT." + blanks(22) + "NO." + blanks(24) + "S I F S" + blanks(8) + "S I F S" + blanks(10) + "S I F S");
+      {
+        std::string l = blanks(50);
+        for (int g = 0; g < 3; ++g) l += blanks(5) + "I/P     O/P";
+        for (int g = 0; g < 2; ++g) l += blanks(8) + "(" + lu + "**3)";
+        OUT(l);
+      }
+      PAR.line += 8;
+      break;
+    case 6:
+      title(7, 7, "D I A G N O S T I C  P R I N T O U T  -  I N T E R N A L  L O A D I N G S  O N  P I P E P I E C E S ",
+            119, 119);
+      OUT("");
+      OUT("  BRANCH    ELEM   ALPHA" + blanks(12) + "F    O    R    C    E    S" + blanks(11) +
+          "M    O    M    E    N    T    S     D I R E C T");
+      OUT("  NO.  PT.  TYPE" + blanks(94) + "F O R C E");
+      OUT(blanks(40) + "X (" + fu + ")" + blanks(7) + "Y (" + fu + ")" + blanks(7) + "Z (" + fu + ")" + blanks(7) + "X (" +
+          fu + lu + ")     Y (" + fu + lu + ")     Z (" + fu + lu + ")      (" + fu + ")");
+      PAR.line += 7;
+      break;
+    default:
+      break;
+  }
+}
+
+void EN13480Hooks::PROUT(int IT) {
+  const float sf = B31_FAMILY::STRESS_FACTOR(), md = B31_FAMILY::MOMENT_DIVISOR();
+  const int n = NSTRESS;
+  const bool rigid = EL.ippty == 3 || EL.ippty == 4;
+  for (int k = 1; k <= n; ++k) {
+    if (EL.ippty == 2) ANGLE(k) = ANGLE(k) * 57.295776f + 0.1f;
+    for (int j = 1; j <= 6; ++j) {
+      MREC(j, k).mt /= md;
+      MREC(j, k).mo /= md;
+      MREC(j, k).mi /= md;
+    }
+    for (int j = 1; j <= 7; ++j) {
+      STRESS_T& s = SREC(j, k);
+      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
+    }
+  }
+  const int point = IT == 1 && !is_bend() ? EL.ipp - 1 : EL.ipp;
+  bool done = false;
+  const auto place = [&]() {
+    if (done) return blanks(18);
+    done = true;
+    return A(" " + I(EL.is, 4) + I(point, 3) + " " + type_name() + " ", 18);
+  };
+  for (int k = 1; k <= n; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    const bool occ = ANY_OCC(c), th = has_therm(c), creep = SREC(6, k).sc > 0;
+    int need = 2;
+    if (c.sus != 0) need = (occ ? 4 : 2) + (th ? 2 : 0) + (creep ? 1 : 0);
+    if (PAR.line + need > 59) {
+      TITLES(2);
+      OUT(" ");
+      OUT(banner(15));
+      PAR.line += 2;
+      done = false;
+    }
+    PAR.line += need;
+    OUT("");
+    bool first = k == 1;
+    const auto lead = [&](const char* text) {
+      std::string cpos = blanks(8);
+      if (is_bend()) cpos = F(ANGLE(k), 6, 0) + "  ";
+      else if (first) cpos = A(TALV_TYPES::POS(EL.ipop).view(), 8);
+      first = false;
+      return place() + cpos + I(k, 4) + " " + A(text, 12);
+    };
+    const auto moms = [&](int j) {
+      const MOMENT_T& m = MREC(j, k);
+      return F(m.mi, 10, 0) + F(m.mo, 10, 0) + F(m.mt, 10, 0);
+    };
+    // Direct stress and its tension/compression mark.
+    const auto direct = [&](const STRESS_T& s, bool mark, bool occasional) {
+      std::string tc = s.sa < 0 ? "C" : "T";
+      if (!mark || rigid || (occasional && IS_SEISMIC())) tc = " ";
+      return F(std::fabs(s.sa), 10, 0) + " " + tc + " ";
+    };
+    const auto checked = [&](int j, int sigma, bool mark, bool occasional) {
+      const STRESS_T& s = SREC(j, k);
+      return F(s.sp, 10, 0) + direct(s, mark, occasional) + F(s.sb, 10, 0) + blanks(4) + I(sigma, 1) + "  " +
+             F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio);
+    };
+    if (c.sus > 0) OUT(lead("SUSTAINED   ") + moms(1) + "  " + checked(1, 1, true, false));
+    if (occ) {
+      const STRESS_T& s = SREC(2, k);
+      OUT(lead("OCCASIONAL  ") + moms(3) + "  " + F(s.sp, 10, 0) + direct(s, true, true) + F(s.sb, 10, 0));
+      OUT(lead("SUS + OCC   ") + blanks(32) + checked(3, 2, true, true));
+    }
+    if (th) {
+      const STRESS_T& s = SREC(4, k);
+      OUT(lead("THERMAL/ALT ") + moms(2) + blanks(12) + direct(s, false, false) + F(s.sb, 10, 0) + blanks(4) + "3" +
+          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio));
+      if (c.sus > 0) {
+        OUT(lead("SUS + TH/ALT") + blanks(32) + checked(5, 4, false, false));
+        if (creep) OUT(lead("CREEP       ") + blanks(32) + checked(6, 5, false, false));
+      }
+    }
+    if (c.supmov > 0) {
+      const STRESS_T& s = SREC(7, k);
+      OUT(lead("SUPPORT MVMT") + moms(6) + blanks(12) + direct(s, false, false) + F(s.sb, 10, 0) + blanks(4) + "6" +
+          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio));
+    }
+  }
+  if (!PAR.range) return;
+  const bool creep_range = SRNG[3].ratio > 0;
+  const int need = creep_range ? 6 : 4;
+  if (PAR.line + need > 59) TITLES(2);
+  if (rigid) {
+    OUT("");
+    OUT(blanks(29) + "THERMAL RANGE: STRESS RANGING NOT PERFORMED - THIS PART IS A " + type_name().substr(0, 7));
+  } else {
+    for (int r = 1; r <= 3; ++r) {
+      RANGE_T& g = SRNG[static_cast<std::size_t>(r)];
+      g.sr *= sf;
+      g.mi /= md;
+      g.mo /= md;
+      g.mt /= md;
+      if (EL.ippty == 2) g.angle = g.angle * 57.295776f + 0.1f;
+    }
+    for (int k = 3; k <= (creep_range ? 5 : 4); ++k) {
+      const RANGE_T& g = SRNG[static_cast<std::size_t>(k - 2)];
+      OUT("");
+      if (g.ratio > 0) {
+        const std::string head = is_bend() ? blanks(17) + F(g.angle, 7, 0) + blanks(5) : blanks(29);
+        OUT(head + "THERMAL RANGE: " + F(g.mi, 9, 0) + F(g.mo, 10, 0) + F(g.mt, 10, 0) + blanks(8) + "(COMB " +
+            I(g.comb[0], 3) + " TO COMB " + I(g.comb[1], 3) + ")" + blanks(9) + I(k, 1) + "  " + F(g.sr, 10, 0) +
+            F(g.ratio, 7, 2) + star(g.ratio));
+      } else {
+        OUT(blanks(29) + "STRESS RANGES FOR SIGMA " + I(k, 1) + " ARE ZERO FOR ALL THERMAL/ALTERNATING LOADCASE PAIRS");
+      }
+    }
+  }
+  PAR.line += need;
+}
+
+void EN13480Hooks::MYSOUT() {
+  const float uf = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f;
+  TITLES(3);
+  const auto line = [&](int j, int k) {
+    const SYSMAX_T& m = SMAX(j, k);
+    OUT(blanks(28) + I(m.branch, 5) + blanks(6) + I(m.point, 5) + blanks(9) + I(k, 4) + blanks(10) + kSummaryText[j] +
+        blanks(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + star(m.ratio));
+  };
+  for (int k = 1; k <= NSTRESS; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    const bool occ = ANY_OCC(c), th = has_therm(c);
+    const int need = (occ ? 5 : 3) + (th ? 3 : 0);
+    if (PAR.line + need > 59) TITLES(3);
+    PAR.line += need;
+    OUT("");
+    if (c.sus > 0) line(1, k);
+    if (occ) line(2, k);
+    if (th) {
+      line(3, k);
+      if (c.sus > 0) line(4, k);
+    }
+    if (SMAX(5, k).ratio > 0) line(5, k);
+    if (c.supmov > 0) line(6, k);
+  }
+  if (!PAR.range) return;
+  const bool creep = SMAXR[2].ratio >= 0;
+  const int need = creep ? 6 : 4;
+  if (PAR.line + need > 59) TITLES(3);
+  for (int k = 3; k <= (creep ? 5 : 4); ++k) {
+    const SYSMAX_RANGE_T& r = SMAXR[static_cast<std::size_t>(k - 3)];
+    OUT("");
+    OUT(blanks(28) + I(r.branch, 5) + blanks(6) + I(r.point, 5) + blanks(9) + "STRESS RANGE: " + kSummaryText[k] +
+        blanks(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + star(r.ratio));
+  }
+  PAR.line += need;
+}
+
+void EN13480Hooks::SIFOUT() { STD_SIFOUT(*this); }
+
+bool EN13480Hooks::NEW_PAGE_IF_REQD(bool& NEWBRP) {
+  if (PAR.line + 1 > 55) {
+    TITLES(4);
+    NEWBRP = true;
+  }
+  if (!NEWBRP) return false;
+  OUT("");
+  OUT(banner(7));
+  PAR.line += 2;
+  NEWBRP = false;
+  return true;
+}
+
+void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
+  if (EL.ippty == 3 || EL.ippty == 4) return;
+  const int point = is_bend() ? EL.ipp : EL.ipp + IEND - 2;
+  const auto head = [&]() {
+    return " " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + A(TALV_TYPES::POS(EL.ipop).view(), 8);
+  };
+  // Texts of the three factor pairs and the two moduli.
+  const auto texts = [](const std::array<float, 6>& f, float z1, float z2) {
+    std::string s;
+    for (float v : f) s += ftext(v) + " ";
+    return s + " " + blanks(5) + mtext(z1) + blanks(5) + mtext(z2);
+  };
+  bool first_of_end = true;
+  const auto print = [&](int k, const std::string& body) {
+    const bool banner_now = NEW_PAGE_IF_REQD(NEWBRP);
+    if (first_of_end || banner_now) {
+      OUT("");
+      OUT(head() + "  " + I(k, 3) + blanks(17) + body);
+      PAR.line += 2;
+    } else {
+      OUT(blanks(31) + I(k, 3) + blanks(17) + body);
+      ++PAR.line;
+    }
+    first_of_end = false;
+  };
+  const auto pair = [](float a, float b, std::array<float, 6>& f, int at) {
+    f[static_cast<std::size_t>(at)] = std::max(a, 1.0f);
+    f[static_cast<std::size_t>(at + 1)] = std::max(b, 1.0f);
+  };
+  if (is_bend()) {
+    float t = EL.thikp, r = EL.rp;
+    if (DESIGN_CODES::CODEYR() >= 2017) {
+      t = EL.thikr > 0 ? EL.thikr : EL.thikp;
+      r = 0.5f * (EL.odp - t);
+    }
+    const float K = EL.ipop == 23 || !(t > 0) || !(r > 0)
+                        ? 0.0f
+                        : 3.25f * std::pow(r / t, 2.5f) * std::pow(EL.r / r, 2.0f / 3.0f);
+    const auto ypr = [](int L) {
+      if (L < 1 || L > OV.nrhv) return 0.0f;
+      const LOADCASE_DATA_T& l = LCD(L);
+      return l.ym * l.p / (l.eratio > 0 ? l.eratio : 1.0f);
+    };
+    for (int k = 1; k <= OV.ncomb; ++k) {
+      const COMBINATION_T& c = COMB(k);
+      std::array<float, 6> f{};
+      float z1 = 0, z2 = 0;
+      if (c.sus > 0) {
+        const float X = 1 + K * ypr(c.sus);
+        pair(SIFS.ii * c.sifmul / X, SIFS.io * c.sifmul / X, f, 0);
+        z1 = EL.zbr;
+      }
+      if (ANY_OCC(c)) {
+        float a = SIFS.ii, b = SIFS.io;
+        bool any = false;
+        float least = 0;
+        for (i32 o : c.ocst)
+          if (o > 0) {
+            least = any ? std::min(least, ypr(o)) : ypr(o);
+            any = true;
+          }
+        if (EL.ipop != 23 && any) {
+          const float X = 1 + K * least;
+          a = a * c.sifmul / X;
+          b = b * c.sifmul / X;
+        }
+        pair(a, b, f, 2);
+      }
+      if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {
+        const int L = c.therm != 0 ? c.therm : c.supmov != 0 ? c.supmov : c.sus;
+        if (L > 0) {
+          const float X = 1 + K * ypr(L);
+          pair(SIFS.ii / X, SIFS.io / X, f, 4);
+        }
+        z2 = EL.ztn;
+      }
+      print(k, texts(f, z1, z2));
+    }
+  } else {
+    if (!ANY_B31_SIFS()) return;
+    const auto sifclc = [&](int k, std::array<float, 6>& f, float& z1, float& z2) {
+      const COMBINATION_T& c = COMB(k);
+      if (c.sus != 0) {
+        pair(SIFS.ii * c.sifmul, SIFS.io * c.sifmul, f, 0);
+        z1 = EL.zbr;
+      }
+      if (c.ocst[0] != 0 || c.ocdy != 0) {
+        pair(SIFS.ii * c.sifmul, SIFS.io * c.sifmul, f, 2);
+        z1 = EL.zbr;
+      }
+      if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {
+        pair(SIFS.ii, SIFS.io, f, 4);
+        z2 = EL.zbn;
+      }
+    };
+    bool varying = false;
+    for (int k = 2; k <= OV.ncomb; ++k)
+      if (std::fabs(COMB(k).sifmul - COMB(k - 1).sifmul) > 1.0e-5f) varying = true;
+    if (!varying) {
+      std::array<float, 6> f{};
+      float z1 = 0, z2 = 0;
+      for (int k = 1; k <= OV.ncomb; ++k) sifclc(k, f, z1, z2);
+      NEW_PAGE_IF_REQD(NEWBRP);
+      OUT("");
+      OUT(head() + blanks(22) + texts(f, z1, z2));
+      PAR.line += 2;
+    } else {
+      for (int k = 1; k <= OV.ncomb; ++k) {
+        std::array<float, 6> f{};
+        float z1 = 0, z2 = 0;
+        sifclc(k, f, z1, z2);
+        print(k, texts(f, z1, z2));
+      }
+    }
+  }
+  if (NOTES.en13480_dim_req) {
+    OUT(blanks(11) + "WARNING: Table H.3 note g states that use of this SIF is valid only if "
+                     "dimensional requirements are satisfied.");
+    ++PAR.line;
+  }
+}
+
+}  // namespace EN13480

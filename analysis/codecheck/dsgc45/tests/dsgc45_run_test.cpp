@@ -1,0 +1,229 @@
+// DSGC45 run on test-built results files: stored stresses and the three ranges against hand
+// values, the listing's parts, and the jobs it refuses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../../../statics/tests/run_program.hpp"
+#include "../../../statics/tests/sv1dump.hpp"
+#include "../../tests/sv1_fixture.hpp"
+#include "codecheck/section.hpp"
+
+namespace {
+
+using fixture::i32;
+
+const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC45";
+constexpr double kD = 114.3, kT = 6.02;
+constexpr i32 kEN2012 = 58, kB31_1_2018 = 65;
+
+struct JobRun {
+  testrun::TempDir dir;
+  std::string job;
+  explicit JobRun(const std::string& tag) : dir("dsgc45_" + tag), job(dir.str() + "/JOB") {}
+  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
+  std::string sv1() const { return job + ".SV1"; }
+  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+};
+
+// Cases: 1 sustained, 2 thermal, 3 occasional, 4 support movement, 5 second thermal.
+fixture::Job job(i32 code) {
+  fixture::Job j;
+  j.code = code;
+  j.cases = {{120.0f}, {100.0f}, {130.0f}, {200.0f}, {100.0f}};
+  fixture::Branch b;
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 5));
+  b.pieces[0].head.kfin = 34;   // a flange at end 2: 1.2
+  j.branches.push_back(b);
+  return j;
+}
+float& m1(fixture::Job& j, int c, int axis) {
+  return j.branches[0].pieces[0].forces[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(3 + axis)];
+}
+
+// The cold allowable fc (allow2) and the creep allowable (allow3) of every case, which the
+// fixture leaves at 0.
+void allowables(fixture::Built& b, std::size_t ncases, float allow2, float allow3) {
+  const i32 br = b.layout.first_branch;
+  for (i32 k = 1; k <= static_cast<i32>(ncases); ++k) {
+    fixture::putr(b.words, br + b.layout.loadcase_offset(12, 1, k), allow2);
+    fixture::putr(b.words, br + b.layout.loadcase_offset(13, 1, k), allow3);
+  }
+}
+
+struct Section {
+  testsv1::Sv1Dump d;
+  codecheck::SectionLayout s;
+  Section(const std::string& path, i32 code, i32 n, bool range) : d(path) {
+    const sv1::Layout L = sv1::compute_layout(d.i(1), d.main_t().counts());
+    s = codecheck::section_layout(n, range, 1, d.i(L.code_pair(code) + 1));
+  }
+  i32 piece() const { return d.i(s.iadr3[0]) + s.leng3[2]; }
+  float stress(int k, int end, int j, int word) const { return d.r(piece() + s.stress_slot(k, end, j) + word); }
+};
+enum { SA = 0, SP = 1, SB = 2, SC = 5, RATIO = 7 };
+
+TEST(Dsgc45Run, StressesRangesListingAndRerun) {
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = job(kEN2012);
+  m1(j, 1, 2) = 5.0e6f;    // sustained 5 kN m
+  m1(j, 2, 1) = 6.0e6f;    // thermal 6 kN m
+  m1(j, 3, 2) = 2.0e6f;    // occasional 2 kN m
+  m1(j, 4, 1) = 1.0e6f;    // support movement 1 kN m
+  m1(j, 5, 1) = -2.0e6f;   // second thermal -2 kN m
+  B31_TYPES::COMBINATION_T c1 = fixture::comb(1, 2, 3, 0, 1.2f);
+  B31_TYPES::COMBINATION_T c2 = fixture::comb(1, 0);
+  c2.supmov = 4;
+  B31_TYPES::COMBINATION_T c3 = fixture::comb(1, 5);
+  B31_TYPES::COMBINATION_T c4 = fixture::comb(0, 0, 3, 0, 1.2f);   // occasional without sustained case
+  j.combs = {c1, c2, c3, c4};
+  JobRun r("main");
+  fixture::Built b = fixture::build(j);
+  allowables(b, 5, 140.0f, 0.0f);
+  fixture::write_words(r.sv1(), b.words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  Section s(r.sv1(), kEN2012, 4, true);
+  const double sb1 = 5.0e6 / Z, sb4 = 6.0e6 / Z, sb2 = 2.0e6 / Z;
+  // Sustained against f = 120; sustained + occasional against min(f) k = 120 x 1.2.
+  EXPECT_NEAR(s.stress(1, 1, 1, SC), sb1, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 1, RATIO), sb1 / 120, 1e-5);
+  EXPECT_NEAR(s.stress(1, 1, 3, SC), sb1 + sb2, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 3, RATIO), (sb1 + sb2) / 144, 1e-5);
+  // Thermal against fa = 1.25 fc + 0.25 fh = 1.25 x 140 + 0.25 x 100 = 200; with the sustained
+  // stress against min(f, fh) + fa = 100 + 200.
+  EXPECT_NEAR(s.stress(1, 1, 4, SC), sb4, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 4, RATIO), sb4 / 200, 1e-5);
+  EXPECT_NEAR(s.stress(1, 1, 5, RATIO), (sb4 + sb1) / 300, 1e-5);
+  EXPECT_EQ(s.stress(1, 1, 6, SC), 0.0f);   // no creep allowable: no creep stress
+  // Support movement against its case's allowable.
+  EXPECT_NEAR(s.stress(2, 1, 7, SC), 1.0e6 / Z, 1e-3);
+  EXPECT_NEAR(s.stress(2, 1, 7, RATIO), 1.0e6 / Z / 200, 1e-6);
+  // The occasional combination without a sustained case: the occasional case's allowable.
+  EXPECT_NEAR(s.stress(4, 1, 3, RATIO), sb2 / (130 * 1.2), 1e-5);
+  // Ranges: combination 1 (6 kN m) against combination 3 (-2 kN m): 8 kN m / Z over fa;
+  // plus the sustained stress over fa + f.
+  const i32 rg = s.piece() + s.s.range_slot(1);
+  EXPECT_NEAR(s.d.r(rg + 0), 8.0e6 / Z, 1e-3);
+  EXPECT_NEAR(s.d.r(rg + 1), 8.0e6 / Z / 200, 1e-5);
+  EXPECT_EQ(s.d.i(rg + 7), 1);
+  EXPECT_EQ(s.d.i(rg + 8), 3);
+  EXPECT_NEAR(s.d.r(rg + 10), 8.0e6 / Z + sb1, 1e-3);
+  EXPECT_NEAR(s.d.r(rg + 11), (8.0e6 / Z + sb1) / 320, 1e-5);
+  EXPECT_EQ(s.d.r(rg + 21), 0.0f);   // no creep range
+  // System maxima: category 3 (thermal) of combination 1.
+  EXPECT_NEAR(s.d.r(s.s.iadr3[1] + s.s.sysmax_slot(3, 1) + 1), sb4 / 200, 1e-5);
+
+  const std::string tl3 = r.listing();
+  for (const char* text :
+       {"M O M E N T S  A N D  S T R E S S E S", "SUSTAINED   ", "OCCASIONAL  ", "SUS + OCC   ", "THERMAL/ALT ",
+        "SUS + TH/ALT", "SUPPORT MVMT", "THERMAL RANGE:", "(COMB   1 TO COMB   3)",
+        "STRESS RANGES FOR SIGMA", "M A X I M U M", "STRESS RANGE: THERMAL/ALT",
+        "S T R E S S   I N T E N S I F I C A T I O N", "  1.200   1.200"})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+
+  // A second run writes over its own section.
+  const i32 start = s.d.i(b.layout.code_pair(kEN2012) + 1);
+  ASSERT_EQ(r.go().status, 0);
+  EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kEN2012) + 1), start);
+}
+
+TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
+  const double Z = fixture::section_modulus(kD, kT);
+  {
+    // A 47 degree bend, force Fz normal to its plane at end 1: out-of-plane moment Fz R sin a,
+    // torsion Fz R (1 - cos a); sqrt(sb^2 + 4 st^2) = (Fz R / Z) sqrt(io^2 sin^2 a + (1 - cos a)^2)
+    // with io = 0.75 / h^(2/3), largest at the bend's end.
+    const double R = 152.4, rm = (kD - kT) / 2, h = kT * R / (rm * rm), io = 0.75 / std::pow(h, 2.0 / 3.0);
+    const double phi = 47.0 * M_PI / 180.0, Fz = 1000.0;
+    fixture::Job j = job(kEN2012);
+    fixture::Piece& p = j.branches[0].pieces[0];
+    p.head.ippty = 2;
+    p.head.kfin = 1;
+    p.head.at = {static_cast<float>(std::cos(phi)), static_cast<float>(std::sin(phi)), 0};
+    p.head.bendr = static_cast<float>(R);
+    p.forces[0] = {0, 0, static_cast<float>(Fz), 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    j.combs = {fixture::comb(1, 0)};
+    JobRun r("bend");
+    fixture::Built b = fixture::build(j);
+    allowables(b, 5, 140.0f, 0.0f);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    Section s(r.sv1(), kEN2012, 1, false);
+    const double expect = Fz * R / Z * std::sqrt(io * io * std::sin(phi) * std::sin(phi) + std::pow(1 - std::cos(phi), 2));
+    EXPECT_NEAR(s.stress(1, 1, 1, SC), expect, 2e-3 * expect);
+    EXPECT_NEAR(s.d.r(s.piece() + s.s.stress_slot(1, 2, 1)), phi, 1e-4);
+    EXPECT_NE(r.listing().find("BEND"), std::string::npos);
+  }
+  {
+    // Run A-T-C of 219.1 x 8.18 along X, branch leg T-D of 114.3 x 6.02 along Y with a welding
+    // tee: h = 4.4 t / r, io = 0.9 / h^(2/3), ii = 0.75 io + 0.25; the leg's effective modulus
+    // pi rb^2 min(t, ii tb); the listing warns that the factor needs the dimensional rules.
+    fixture::Job j;
+    j.code = kEN2012;
+    j.cases = {{137.9f}};
+    fixture::Branch run1, run2, leg;
+    run1.number = 1, run1.l1 = "A", run1.l2 = "T", run1.tee = {0, -1};
+    run2.number = 2, run2.l1 = "T", run2.l2 = "C", run2.tee = {-1, 0};
+    leg.number = 3, leg.l1 = "T", leg.l2 = "D", leg.tee = {1, 0};
+    run1.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+    run2.pieces.push_back(fixture::straight(2, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+    leg.pieces.push_back(fixture::straight(3, 1, {0, 1, 0}, 114.3f, 6.02f, 1));
+    leg.pieces[0].head.kin = 19;
+    leg.pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};   // in-plane moment at T
+    j.branches = {run1, run2, leg};
+    sv1::TeeRecord t;
+    t.main = {-1, 2};
+    t.branch = 3;
+    t.dc_m = {1, 0, 0};
+    t.od_m = 219.1f;
+    t.thik_m = 8.18f;
+    t.dc_b = {0, 1, 0};
+    t.od_b = 114.3f;
+    t.thik_b = 6.02f;
+    j.tees = {t};
+    j.combs = {fixture::comb(1, 0)};
+    JobRun r("tee");
+    fixture::Built b = fixture::build(j);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    const double T = 8.18, rr = (219.1 - 8.18) / 2;
+    const double io = 0.9 / std::pow(4.4 * T / rr, 2.0 / 3.0), ii = 0.75 * io + 0.25;
+    const double rb = (114.3 - 6.02) / 2, Zeff = M_PI * rb * rb * std::min(T, ii * 6.02);
+    testsv1::Sv1Dump d(r.sv1());
+    const sv1::Layout L = sv1::compute_layout(d.i(1), d.main_t().counts());
+    const codecheck::SectionLayout sl = codecheck::section_layout(1, false, 3, d.i(L.code_pair(kEN2012) + 1));
+    const i32 piece = d.i(sl.iadr3[0] + 2) + sl.leng3[2];
+    EXPECT_NEAR(d.r(piece + sl.stress_slot(1, 1, 1) + SB), ii * 1.0e6 / Zeff, 1e-2);
+    EXPECT_NE(r.listing().find("WARNING: Table H.3 note g states that use of this SIF is valid only if dimensional"),
+              std::string::npos)
+        << r.listing();
+  }
+}
+
+TEST(Dsgc45Run, RefusesOtherCodesAndJobsWithoutCombinations) {
+  {
+    fixture::Job j = job(kB31_1_2018);
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r("other");
+    const fixture::Built b = fixture::build(j);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    EXPECT_NE(res.status, 0);
+    EXPECT_NE(res.out.find("does not recognise the design code"), std::string::npos) << res.out;
+    EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kB31_1_2018) + 1), 0);
+  }
+  {
+    fixture::Job j = job(kEN2012);
+    j.block = false;
+    JobRun r("nocomb");
+    fixture::write_words(r.sv1(), fixture::build(j).words);
+    EXPECT_EQ(r.go().status, 1);
+    EXPECT_NE(r.listing().find("ERROR:-NO COMBINATIONS SPECIFIED FOR THE BS EN13480 2012 CODE"), std::string::npos)
+        << r.listing();
+  }
+}
+
+}  // namespace
