@@ -45,7 +45,6 @@ int TypedChar(const QKeyEvent& e) {
 
 }  // namespace
 
-bool IsUnset(double v) { return std::fabs((v - UnsetValue) / UnsetValue) < 1e-6; }
 
 BeepHandler SetBeepHandler(BeepHandler handler) {
   BeepHandler previous = std::move(Beeper());

@@ -355,12 +355,16 @@ void CTableDialog::Open() {
 void CTableDialog::PlaceWindow() {}
 
 int CTableDialog::DoModal() {
+  ended_ = false;
   Open();
+  // An opening step that already ended the dialog (no data to show, say) returns at once.
+  if (ended_) return result_code_;
   return exec();
 }
 
 void CTableDialog::EndDialog(int code) {
   result_code_ = code;
+  ended_ = true;
   QDialog::done(code);
 }
 

@@ -9,12 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "uilib/geometry.hpp"  // UnsetValue
+#include "uilib/geometry.hpp"  // UnsetValue, IsUnset
 
 namespace uilib {
-
-// True when the value is UnsetValue within a relative tolerance of one millionth.
-bool IsUnset(double v);
 
 // The warning beep of a refused key. The handler in force is called for each beep (the default
 // sounds the system bell); tests install one that counts. Returns the previous handler.

@@ -222,6 +222,7 @@ class CTableDialog : public QDialog {
   bool opened_ = false;
   bool init_focus_ = true;
   int result_code_ = 0;
+  bool ended_ = false;   // EndDialog was called (perhaps already while opening)
   std::map<int, Entry> entries_;
   std::map<int, std::function<void()>> commands_;
 };

@@ -1,0 +1,62 @@
+// Named colour maps: 21 colours by drawing slot, kept for all programs in "colours.dat" in the
+// common data folder.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace uilib {
+
+// 0x00BBGGRR.
+using ColourRef = std::uint32_t;
+inline constexpr ColourRef MakeRgb(int r, int g, int b) {
+  return static_cast<ColourRef>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+
+inline constexpr int kColourSlots = 21;
+// The slot names written into the file and shown in the editor.
+const std::array<const char*, kColourSlots>& ColourSlotNames();
+
+inline constexpr const char* kColoursFile = "colours.dat";
+inline constexpr const char* kScreenMap = "Screen";
+
+class ColourMapList {
+ public:
+  using SlotMap = std::map<std::int32_t, ColourRef>;
+
+  // The file in the common data folder, read at once.
+  ColourMapList();
+  // The file at `path` (tests and callers with a file of their own), read at once.
+  explicit ColourMapList(std::string path);
+
+  // Empties the maps and reads the file; a file that cannot be opened leaves no maps.
+  void Load();
+  // Writes every map; false when the file could not be written (the old file is kept and the
+  // reason is in *error).
+  bool Save(std::string* error = nullptr) const;
+
+  // The slot's colour in the current map; white when there is no such map or slot.
+  ColourRef GetColour(int slot) const;
+  bool SetCurrentMap(const std::string& name);
+  const std::string& CurrentMap() const { return current_; }
+  std::vector<std::string> GetMapNames() const;
+  // Creates the map when absent and replaces its colours.
+  void SetMap(const std::string& name, const SlotMap& colours);
+  bool HasMap(const std::string& name) const { return maps_.count(name) != 0; }
+  const SlotMap* GetMap(const std::string& name) const;
+  bool RemoveMap(const std::string& name) { return maps_.erase(name) != 0; }
+  const std::string& Path() const { return path_; }
+
+  // The file's text for the maps, and the maps of a file's text.
+  std::string Format() const;
+  void Parse(const std::string& text);
+
+ private:
+  std::string path_;
+  std::string current_ = kScreenMap;
+  std::map<std::string, SlotMap> maps_;
+};
+
+}  // namespace uilib

@@ -1,0 +1,154 @@
+#include "uigraphics/colour_maps.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "plat/folders.hpp"
+
+namespace uilib {
+
+namespace {
+
+// The hexadecimal number at the start of a line (leading blanks skipped); 0 when the line does
+// not begin with a hexadecimal digit. More digits than a colour holds keep the largest value.
+ColourRef ReadHexColour(const std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::uint64_t v = 0;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    int digit;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else break;
+    v = v * 16 + static_cast<std::uint64_t>(digit);
+    if (v > 0xFFFFFFFFull) v = 0xFFFFFFFFull;
+  }
+  return static_cast<ColourRef>(v);
+}
+
+}  // namespace
+
+const std::array<const char*, kColourSlots>& ColourSlotNames() {
+  static const std::array<const char*, kColourSlots> names = {
+      "Nozzle labels", "Local labels", "Supports", "Point force labels", "Tee markers",
+      "Anchor displacement tags", "Automatic hanger selection points", "Pipe centre-lines",
+      "Highlighted pipe centre-lines", "Cold pull", "Fitting (centre-line view)", "Substructure",
+      "3D pipes", "3D highlight", "3D flanges", "3D valves", "3D rigids", "3D specials",
+      "3D reducers", "3D nozzles", "3D supports"};
+  return names;
+}
+
+namespace {
+// The file in the common data folder; none when that folder cannot be found.
+std::string ColoursPath() {
+  const std::string folder = plat::GetDataFolder();
+  return folder.empty() ? std::string() : folder + "/" + kColoursFile;
+}
+}  // namespace
+
+ColourMapList::ColourMapList() : ColourMapList(ColoursPath()) {}
+
+ColourMapList::ColourMapList(std::string path) : path_(std::move(path)) { Load(); }
+
+void ColourMapList::Load() {
+  maps_.clear();
+  if (path_.empty()) return;
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;
+  std::ostringstream all;
+  all << in.rdbuf();
+  Parse(all.str());
+}
+
+void ColourMapList::Parse(const std::string& text) {
+  std::istringstream in(text);
+  auto next = [&in](std::string& line) {
+    if (!std::getline(in, line)) return false;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  };
+  std::string name, line;
+  while (next(name)) {
+    SlotMap colours;
+    int slot = 0;
+    for (; slot < kColourSlots && next(line); ++slot) colours[slot] = ReadHexColour(line);
+    if (slot < kColourSlots) break;  // a block cut short (the closing "*") ends the file
+    maps_[name] = std::move(colours);
+  }
+}
+
+std::string ColourMapList::Format() const {
+  std::string out;
+  const auto& names = ColourSlotNames();
+  char hex[16];
+  for (const auto& [name, colours] : maps_) {
+    out += name;
+    out += '\n';
+    for (const auto& [slot, colour] : colours) {
+      std::snprintf(hex, sizeof hex, "%06x", static_cast<unsigned>(colour));
+      out += hex;
+      out += " // ";
+      if (slot >= 0 && slot < kColourSlots) out += names[static_cast<std::size_t>(slot)];
+      out += '\n';
+    }
+  }
+  out += "*\n";
+  return out;
+}
+
+bool ColourMapList::Save(std::string* error) const {
+  if (path_.empty()) {
+    if (error) *error = "Unable to save the colour maps: the common data folder cannot be found";
+    return false;
+  }
+  // Written beside the file and moved over it once complete, so a failure keeps the old maps.
+  const std::string temp = path_ + ".new" + std::to_string(::getpid());
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (out) {
+      out << Format();
+      out.flush();
+      ok = static_cast<bool>(out);
+    }
+  }
+  if (ok) ok = std::rename(temp.c_str(), path_.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    if (error) *error = "Unable to save the colour maps to " + path_;
+  }
+  return ok;
+}
+
+ColourRef ColourMapList::GetColour(int slot) const {
+  auto m = maps_.find(current_);
+  if (m == maps_.end()) return MakeRgb(255, 255, 255);
+  auto c = m->second.find(slot);
+  return c == m->second.end() ? MakeRgb(255, 255, 255) : c->second;
+}
+
+bool ColourMapList::SetCurrentMap(const std::string& name) {
+  if (!maps_.count(name)) return false;
+  current_ = name;
+  return true;
+}
+
+std::vector<std::string> ColourMapList::GetMapNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, colours] : maps_) names.push_back(name);
+  return names;
+}
+
+void ColourMapList::SetMap(const std::string& name, const SlotMap& colours) { maps_[name] = colours; }
+
+const ColourMapList::SlotMap* ColourMapList::GetMap(const std::string& name) const {
+  auto m = maps_.find(name);
+  return m == maps_.end() ? nullptr : &m->second;
+}
+
+}  // namespace uilib

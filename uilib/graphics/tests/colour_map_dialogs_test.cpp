@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "dialog_env.hpp"
+#include "plat/folders.hpp"
+#include "uigraphics/colour_map_dialogs.hpp"
+
+namespace uilib {
+namespace {
+
+using gtest_env::DialogSurroundings;
+using namespace dlgtest;
+
+std::string ColoursFile() { return plat::GetDataFolder() + "/colours.dat"; }
+
+class ColourEditor : public ::testing::Test {
+ protected:
+  ColourEditor() {
+    ColourMapList maps(ColoursFile());
+    ColourMapList::SlotMap screen, print;
+    for (int i = 0; i < kColourSlots; ++i) {
+      screen[i] = 0x10 + static_cast<ColourRef>(i);
+      print[i] = 0;
+    }
+    maps.SetMap("Screen", screen);
+    maps.SetMap("Black", print);
+    EXPECT_TRUE(maps.Save());
+    previous_ = SetColourChooser([this](QWidget*, ColourRef) -> std::optional<ColourRef> {
+      ++chooser_calls;
+      return MakeRgb(255, 0, 0);
+    });
+  }
+  ~ColourEditor() override { SetColourChooser(previous_); }
+  void Select(CColourMapDlg& dlg, const char* name) {
+    auto found = dlg.List(1203)->findItems(name, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty());
+    dlg.List(1203)->setCurrentItem(found.front());
+  }
+  DialogSurroundings s;
+  int chooser_calls = 0;
+  ColourChooser previous_;
+};
+
+TEST_F(ColourEditor, ScreenCannotBeChanged) {
+  CColourMapDlg dlg(nullptr);
+  ShowDialog(dlg);
+  EXPECT_EQ(dlg.List(1203)->count(), 2);
+  EXPECT_TRUE(dlg.ColourList().Entries().empty());
+  Select(dlg, "Screen");
+  EXPECT_FALSE(dlg.Button(3003)->isEnabled());
+  EXPECT_EQ(dlg.GetText(1204), "You cannot change these colours");
+  ASSERT_EQ(dlg.ColourList().Entries().size(), 21u);
+  dlg.ColourList().ClickEntry(3);
+  EXPECT_EQ(chooser_calls, 0);
+}
+
+TEST_F(ColourEditor, UnappliedChangeIsAskedForOnSelection) {
+  CColourMapDlg dlg(nullptr);
+  ShowDialog(dlg);
+  Select(dlg, "Black");
+  EXPECT_EQ(dlg.GetText(1204), "Click an entry to change the colour");
+  dlg.ColourList().ClickEntry(2);
+  EXPECT_EQ(chooser_calls, 1);
+  EXPECT_TRUE(dlg.IsChanged());
+  EXPECT_TRUE(dlg.Button(3005)->isEnabled());
+  s.env.ui.QueueAnswer(plat::IDNO);
+  Select(dlg, "Screen");
+  ASSERT_EQ(s.env.ui.shown().size(), 1u);
+  EXPECT_EQ(s.env.ui.shown()[0].text, "You have made changes to this colour map.\nDo you wish to save the changes?");
+  EXPECT_EQ(dlg.Maps().GetMap("Black")->at(2), 0u);  // No discards the edit
+
+  Select(dlg, "Black");
+  dlg.ColourList().ClickEntry(2);
+  dlg.SendCommand(3005);  // Apply
+  EXPECT_EQ(dlg.Maps().GetMap("Black")->at(2), MakeRgb(255, 0, 0));
+}
+
+TEST_F(ColourEditor, AddReplacesAMapOfTheSameNameAndDeleteRemoves) {
+  CColourMapDlg dlg(nullptr);
+  dlg.SetNewMapRunner([](std::string& name, bool& all_black) {
+    name = "Black";
+    all_black = false;  // a copy of Screen
+    return true;
+  });
+  ShowDialog(dlg);
+  dlg.SendCommand(3007);
+  EXPECT_EQ(dlg.List(1203)->count(), 2);
+  EXPECT_EQ(dlg.Maps().GetMap("Black")->at(4), 0x14u);
+  EXPECT_EQ(dlg.List(1203)->currentItem()->text().toStdString(), "Black");
+  dlg.SendCommand(3003);
+  EXPECT_EQ(dlg.List(1203)->count(), 1);
+}
+
+TEST_F(ColourEditor, WrittenOnOkOnly) {
+  {
+    CColourMapDlg dlg(nullptr);
+    ShowDialog(dlg);
+    Select(dlg, "Black");
+    dlg.SendCommand(3003);
+    dlg.SendCommand(kIdCancel);  // Escape and the close box leave the file as it was
+  }
+  EXPECT_EQ(ColourMapList(ColoursFile()).GetMapNames().size(), 2u);
+  {
+    CColourMapDlg dlg(nullptr);
+    ShowDialog(dlg);
+    Select(dlg, "Black");
+    dlg.SendCommand(3003);
+    dlg.SendCommand(kIdOk);
+    EXPECT_EQ(dlg.ResultCode(), kIdOk);
+  }
+  EXPECT_EQ(ColourMapList(ColoursFile()).GetMapNames(), (std::vector<std::string>{"Screen"}));
+}
+
+TEST(NewColourMap, NameRequired) {
+  DialogSurroundings s;
+  CNewColourMapDlg dlg(nullptr);
+  ShowDialog(dlg);
+  EXPECT_TRUE(dlg.IsChecked(3018));
+  dlg.SetText(1060, "   ");
+  dlg.SendCommand(kIdOk);
+  ASSERT_EQ(s.env.ui.shown().size(), 1u);
+  EXPECT_EQ(s.env.ui.shown()[0].text, "You must enter a name for the new colour map.");
+  dlg.SetText(1060, " Plot ");
+  Click(dlg, 1206);
+  dlg.SendCommand(kIdOk);
+  EXPECT_EQ(dlg.ResultCode(), kIdOk);
+  EXPECT_EQ(dlg.name, "Plot");
+  EXPECT_FALSE(dlg.all_black);
+}
+
+}  // namespace
+}  // namespace uilib
