@@ -11,7 +11,8 @@ function(talv_test name)
   target_compile_definitions(${name} PRIVATE
     TALV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TALV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  # Widgets in tests never need a display.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  # Widgets in tests never need a display. The environment goes in through env(1) as the test
+  # command's prefix, since a list of variables does not survive the discovery's property passing.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

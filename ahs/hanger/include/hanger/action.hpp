@@ -1,0 +1,72 @@
+// The run frame of the hanger programs: `Action` owns the job name, the selection points, the
+// report, the two support catalogues and one results file; `Analysis` is the run of `hanger`
+// (the verification program derives its own run from `Action`).
+#pragma once
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "hanger/report.hpp"
+#include "hanger/results_file.hpp"
+#include "hanger/selection.hpp"
+#include "hanger/selection_points.hpp"
+
+namespace hanger {
+
+class Action {
+ public:
+  // Mode 0 for the selection, 1 for the verification. Opens the report, then loads the
+  // catalogues from the data folder.
+  Action(const std::string& job_name, int mode, std::ostream& console = std::cout);
+  virtual ~Action() = default;
+  Action(const Action&) = delete;
+  Action& operator=(const Action&) = delete;
+
+  virtual bool Run() = 0;
+
+  // Loads both catalogues; false when either is empty afterwards ("Failed." on the console).
+  bool LoadSupportLibraries();
+  bool LoadVLSLibrary(const std::string& folder);
+  bool LoadCLSLibrary(const std::string& folder);
+  void Print(const std::string& text) { out_ << text << '\n'; }
+
+  bool ReadSelectionPoints();
+  // Creates the results file object for <job> + extension; false when it cannot be used.
+  virtual bool OpenResultsFile();
+  bool UpdateSelectionFile();
+  bool WriteHs2();
+
+  const SelectionPoints& points() const { return sp_; }
+  SelectionPoints& points() { return sp_; }
+  const VLSCatalogue& vls() const { return vls_; }
+  const CLSCatalogue& cls() const { return cls_; }
+  int vertical_axis() const { return axis_; }
+
+ protected:
+  // Reads what follows the point lines (the verification reads the selection results).
+  virtual void ReadAfterPoints(std::istream&) {}
+  std::string job_;
+  int mode_;
+  std::ostream& out_;
+  std::unique_ptr<ResultsFile> results_;
+  SelectionPoints sp_;
+  int axis_ = 1;
+  Report report_;
+  VLSCatalogue vls_;
+  CLSCatalogue cls_;
+};
+
+class Analysis : public Action {
+ public:
+  explicit Analysis(const std::string& job_name, std::ostream& console = std::cout)
+      : Action(job_name, 0, console) {}
+  bool Run() override;
+  void SelectSupport(std::size_t index);
+  void WriteReport();
+
+ private:
+  Selector selector_{vls_, cls_, out_};
+  bool rigid_title_ = false, variable_title_ = false, constant_title_ = false, failed_title_ = false;
+};
+
+}  // namespace hanger

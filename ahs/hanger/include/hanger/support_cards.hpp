@@ -1,0 +1,36 @@
+// The support cards file <job>.hs2: the operational model's analysis cards, rewritten after the
+// selection so that the next analysis models the selected supports (rigid and spring supports
+// as type 9 restraint cards, constant-load supports as type 8 forces).
+#pragma once
+#include <array>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "hanger/selection_points.hpp"
+
+namespace hanger {
+
+struct ForceCard {
+  std::string label, loadcase;
+  std::array<double, 6> v{};
+};
+
+// Moves the first run of consecutive lines that begin with `first` out of `lines` into `block`
+// and returns where the run stood among the remaining lines.
+std::size_t ExtractCardBlock(std::vector<std::string>& lines, char first, std::vector<std::string>& block);
+// A line "8,label,case,v1..v6"; any other line gives an empty card.
+ForceCard ParseForceCard(const std::string& line);
+
+// Builds the rewritten card lines from the trimmed, non-empty lines of the old file. False with
+// `error` set when a units card names an unknown unit or a spring card would get a rate, a
+// flexibility or a deflection that is not a finite number; nothing is to be written then.
+bool BuildSupportCards(const std::vector<std::string>& lines, const SelectionPoints& sp, int axis,
+                       std::vector<std::string>& out, std::string& error);
+
+// Rewrites the support cards file of the job (found by exact name or case-insensitively)
+// through a temporary file and a rename. False with `error` set when the file is missing or
+// empty, cannot be built, or cannot be written; the old file stays as it was.
+bool RewriteSupportCards(const std::string& job_name, const SelectionPoints& sp, int axis, std::string& error);
+
+}  // namespace hanger

@@ -1,0 +1,254 @@
+#include "hanger/action.hpp"
+
+#include <cmath>
+#include <fstream>
+
+#include "hanger/support_cards.hpp"
+#include "hanger/text.hpp"
+#include "plat/folders.hpp"
+#include "rt/system.hpp"
+
+namespace hanger {
+
+Action::Action(const std::string& job_name, int mode, std::ostream& console)
+    : job_(job_name), mode_(mode), out_(console), report_(job_name, mode) {
+  LoadSupportLibraries();
+}
+
+bool Action::LoadSupportLibraries() {
+  const std::string folder = plat::GetDataFolder();
+  // Both catalogues are loaded even when the first one fails, so that one missing file does
+  // not take away the supports of the other kind.
+  Print("Loading variable load support library");
+  const bool v = LoadVLSLibrary(folder);
+  if (!v) Print("Failed.");
+  Print("Loading constant load support library");
+  const bool c = LoadCLSLibrary(folder);
+  if (!c) Print("Failed.");
+  return v && c;
+}
+
+namespace {
+
+template <class M, class Read>
+void load_file(const std::string& path, std::vector<M>& list, Read read, std::ostream* names) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  while (in && in.peek() != std::char_traits<char>::eof()) {
+    M m;
+    read(in, m);
+    if (names) *names << m.name.view() << '\n';
+    if (!in) break;
+    list.push_back(m);
+  }
+}
+
+}  // namespace
+
+bool Action::LoadVLSLibrary(const std::string& folder) {
+  auto read = [](std::istream& in, libfiles::CVLSManufac& m) { libfiles::ReadVLSManufac(in, m); };
+  load_file(folder + "/" + libfiles::kSystemVLSFile, vls_, read, &out_);
+  load_file(folder + "/" + libfiles::kUserVLSFile, vls_, read, nullptr);
+  return !vls_.empty();
+}
+
+bool Action::LoadCLSLibrary(const std::string& folder) {
+  auto read = [](std::istream& in, libfiles::CCLSManufac& m) { libfiles::ReadCLSManufac(in, m); };
+  load_file(folder + "/" + libfiles::kSystemCLSFile, cls_, read, nullptr);
+  load_file(folder + "/" + libfiles::kUserCLSFile, cls_, read, nullptr);
+  return !cls_.empty();
+}
+
+bool Action::ReadSelectionPoints() {
+  const std::string wanted = job_ + ".HS3";
+  const auto path = rt::find_file(wanted);
+  std::ifstream in;
+  if (path) in.open(*path);
+  if (!path || !in) {
+    Print("File " + wanted + " not found.");
+    return false;
+  }
+  std::string error;
+  if (!ReadPointsFile(in, sp_, error)) {
+    Print("Error: " + *path + ": " + error + ".");
+    return false;
+  }
+  axis_ = AxisFromText(sp_.axis_text);
+  if (sp_.points.empty()) Print("Error: No selection points found.");
+  ReadAfterPoints(in);
+  Print(std::to_string(sp_.points.size()) + " selection points");
+  return true;
+}
+
+bool Action::OpenResultsFile() {
+  const std::string wanted = job_ + (mode_ == 1 ? ".svo" : ".svw");
+  const std::string path = rt::find_file(wanted).value_or(wanted);
+  try {
+    results_ = std::make_unique<StaticsResultsFile>(path, axis_);
+  } catch (const std::exception& e) {
+    Print("Error: " + wanted + ": " + e.what());
+    return false;
+  }
+  if (!results_->IsOpen()) {
+    Print("Error: results file " + wanted + " could not be read.");
+    return false;
+  }
+  return true;
+}
+
+bool Action::UpdateSelectionFile() {
+  const std::string wanted = job_ + ".HS3";
+  const std::string path = rt::find_file(wanted).value_or(wanted);
+  std::ofstream f(path, std::ios::out | std::ios::app);
+  if (!f) {
+    Print("File " + wanted + " not found.");
+    return false;
+  }
+  for (const SelectionPoint& p : sp_.points) f << FormatPointResult(p) << '\n';
+  f.flush();
+  if (!f) {
+    Print("Error: the selection results could not be appended to " + path + ".");
+    return false;
+  }
+  return true;
+}
+
+bool Action::WriteHs2() {
+  std::string error;
+  if (RewriteSupportCards(job_, sp_, axis_, error)) return true;
+  Print("Error: " + error);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool Analysis::Run() {
+  if (vls_.empty() && cls_.empty()) {
+    Print("Error: No support catalogue could be loaded from the data folder.");
+    return false;
+  }
+  if (!ReadSelectionPoints()) return false;
+  if (!OpenResultsFile()) return false;
+  for (std::size_t i = 0; i < sp_.points.size(); ++i) SelectSupport(i);
+  WriteReport();
+  if (!UpdateSelectionFile()) return false;
+  return WriteHs2();
+}
+
+void Analysis::SelectSupport(std::size_t index) {
+  SelectionPoint& p = sp_.points[index];
+  out_ << Left(p.label, 8) << " : ";
+  double W = 0, lo = 0, hi = 0;
+  std::string why;
+  if (!results_->GetVerticalLoad(p, sp_.weight_case, W, why) ||
+      !results_->GetVerticalDeflectionRange(p, sp_.thermal_cases, lo, hi, why)) {
+    out_ << "ERROR: " << why << ". ";
+    Print("Selection failure");
+    return;
+  }
+  p.upward = hi;
+  p.downward = lo;
+  p.weight_load = W;
+  const std::string outcome = selector_.Decide(p);
+  if (!ResultFitsColumns(p)) {
+    // Keep the point's input and movements, drop the selection that the file cannot carry.
+    SelectionPoint kept;
+    kept.label = p.label;
+    kept.vls_manufacturer = p.vls_manufacturer;
+    kept.cls_manufacturer = p.cls_manufacturer;
+    kept.rigid_tolerance = p.rigid_tolerance;
+    kept.max_springs = p.max_springs;
+    kept.variation_limit = p.variation_limit;
+    kept.fixed_count = p.fixed_count;
+    kept.any_count = p.any_count;
+    kept.upward = p.upward;
+    kept.downward = p.downward;
+    kept.weight_load = p.weight_load;
+    p = kept;
+    out_ << "ERROR: the selected codes or values do not fit the columns of the selection points file. ";
+    Print("Selection failure");
+    return;
+  }
+  Print(outcome);
+}
+
+void Analysis::WriteReport() {
+  auto section_title = [this](bool& written, const char* rule, const char* title) {
+    if (written) return;
+    written = true;
+    report_.NeedLines(999);
+    report_.WriteLine("");
+    report_.WriteLine(rule);
+    report_.WriteLine(title);
+    report_.WriteLine(rule);
+    report_.WriteLine("");
+  };
+  const std::string units_nu = std::string("              Load (") + "N " + ")  (" + "mm" + ")     (" + "mm" + " )";
+  auto plain_line = [this](const SelectionPoint& p) {
+    report_.NeedLines(2);
+    report_.WriteLine("");
+    report_.WriteLine("   " + Left(p.label, 8) + " " + Fixed(p.weight_load, 2, 9) + "   " + Fixed(p.upward, 3, 8) + " " +
+                      Fixed(std::fabs(p.downward), 3, 8));
+  };
+
+  std::string previous = "Uninit";
+  for (const SelectionPoint& p : sp_.points) {
+    if (p.support_type != kConstantLoad) continue;
+    section_title(constant_title_, "   ======================", "   CONSTANT LOAD SUPPORTS");
+    if (p.cls_manufacturer != previous) {
+      report_.NeedLines(4);
+      report_.WriteLine("   Manufacturer : " + p.cls_manufacturer);
+      report_.WriteLine("");
+      report_.WriteLine("   Label    Size       Travel      Working    Defl Up    Defl Dn");
+      report_.WriteLine(std::string(35, ' ') + "Load (" + "N " + ")    (" + "mm" + ")       (" + "mm" + ")");
+      previous = p.cls_manufacturer;
+    }
+    report_.NeedLines(2);
+    report_.WriteLine("");
+    report_.WriteLine("   " + Left(p.label, 8) + " " + Left(p.size_code, 10) + " " + Left(p.travel_code, 10) + " " +
+                      Fixed(p.working_load, 2, 9) + "  " + Fixed(p.upward, 3, 8) + "   " +
+                      Fixed(std::fabs(p.downward), 3, 8));
+  }
+  previous = "Uninit";
+  for (const SelectionPoint& p : sp_.points) {
+    if (p.support_type != kVariableLoad) continue;
+    section_title(variable_title_, "   ======================", "   VARIABLE LOAD SUPPORTS");
+    if (p.vls_manufacturer != previous) {
+      report_.NeedLines(4);
+      report_.WriteLine("   Manufacturer : " + p.vls_manufacturer);
+      report_.WriteLine("");
+      report_.WriteLine("   Label    No.  Type       Size            Working    Installed  Defl Up  Defl Dn");
+      report_.WriteLine(std::string("            Off") + std::string(29, ' ') + "Load (" + "N " + ")  Load (" + "N " +
+                        ")  (" + "mm" + ")     (" + "mm" + ")");
+      previous = p.vls_manufacturer;
+    }
+    report_.NeedLines(p.springs > 1 ? 3 : 2);
+    report_.WriteLine("");
+    const double per_spring = p.springs > 0 ? p.working_load / p.springs : p.working_load;
+    report_.WriteLine("   " + Left(p.label, 8) + " " + Right(std::to_string(p.springs), 3) + "  " +
+                      Left(p.support_code, 10) + " " + Left(p.size_code, 10) + Fixed(per_spring, 2, 9) + "  " +
+                      Fixed(p.installed_load, 2, 9) + "  " + Fixed(p.upward, 3, 8) + " " +
+                      Fixed(std::fabs(p.downward), 3, 8));
+    if (p.springs > 1) report_.WriteLine(std::string(38, ' ') + "(/spring)  (/spring)");
+  }
+  for (const SelectionPoint& p : sp_.points) {
+    if (p.support_type != kRigid) continue;
+    if (!rigid_title_) {
+      section_title(rigid_title_, "   ==============", "   RIGID SUPPORTS");
+      report_.WriteLine("   Label      Working   Defl Up  Defl Dn");
+      report_.WriteLine(units_nu);
+    }
+    plain_line(p);
+  }
+  for (const SelectionPoint& p : sp_.points) {
+    if (p.support_type != kNotSelected) continue;
+    if (!failed_title_) {
+      section_title(failed_title_, "   ================", "   FAILED TO SELECT");
+      report_.WriteLine("   Label      Working   Defl Up  Defl Dn");
+      report_.WriteLine(units_nu);
+    }
+    plain_line(p);
+  }
+}
+
+}  // namespace hanger

@@ -1,0 +1,79 @@
+#include "hanger/report.hpp"
+
+#include <ctime>
+#include <sys/stat.h>
+
+#include "hanger/text.hpp"
+#include "rt/system.hpp"
+
+namespace hanger {
+
+namespace {
+
+constexpr const char* kVersion = "6.08D";
+
+std::string local_time(std::time_t t, const char* form) {
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[64];
+  const std::size_t n = std::strftime(buf, sizeof buf, form, &tm);
+  return std::string(buf, n);
+}
+
+}  // namespace
+
+std::string JobFileStamp(const std::string& job_name) {
+  const auto path = rt::find_file(job_name + ".vwb");
+  struct stat st{};
+  if (!path || stat(path->c_str(), &st) != 0) return "File data unknown";
+  return local_time(st.st_mtime, "%d-%b-%y %H:%M");
+}
+
+std::string ReportPageHeader(const std::string& title, const std::string& job_name, int page,
+                             const std::string& run_date) {
+  std::string s = "\f   ";
+  s += "    Job Name  " + Left(job_name.substr(0, 16), 16);
+  s += "  TALV  " + Left(title.substr(0, 16), 16);
+  s += std::string("  Version  ") + Right(kVersion, 5);
+  s += "    Run Date  " + run_date;
+  s += "   Page" + Right(std::to_string(page), 6);
+  s += "\n\n";
+  return s;
+}
+
+Report::Report(const std::string& job_name, int mode) : job_(job_name), mode_(mode) {
+  const std::string path = job_name + ".HNG";
+  if (mode == 1) {
+    if (const auto found = rt::find_file(path)) out_.open(*found, std::ios::out | std::ios::app);
+  } else {
+    out_.open(path, std::ios::out | std::ios::trunc);
+  }
+  stamp_ = JobFileStamp(job_name);
+}
+
+void Report::NeedLines(int n) {
+  if (line_count_ + n >= kPageLength) WriteReportHeading();
+}
+
+void Report::WriteLine(const std::string& text) {
+  out_ << text << '\n';
+  ++line_count_;
+}
+
+void Report::WriteReportHeading() {
+  const std::string title = mode_ == 1 ? "Hanger Verific'n" : "Hanger Selection";
+  ++page_;
+  out_ << ReportPageHeader(title, job_, page_, local_time(std::time(nullptr), "%d-%b-%y"));
+  out_ << "          Associated file " << Left(job_ + ".vwb", 12) << ' ' << stamp_ << "\n\n";
+  line_count_ = 3;
+  if (!title_written_) {
+    const std::string t = mode_ == 0   ? "TALV Hanger Selection"
+                          : mode_ == 1 ? "TALV Hanger Verification"
+                                       : "Unknown";
+    WriteLine(std::string(20, ' ') + t);
+    WriteLine(std::string(20, ' ') + std::string(t.size(), '='));
+    title_written_ = true;
+  }
+}
+
+}  // namespace hanger

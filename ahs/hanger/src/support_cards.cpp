@@ -1,0 +1,234 @@
+#include "hanger/support_cards.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "hanger/selection.hpp"
+#include "hanger/text.hpp"
+#include "hanger/units.hpp"
+#include "rt/system.hpp"
+
+namespace hanger {
+
+namespace {
+
+// Pieces between commas; an empty piece after the last comma does not count.
+std::vector<std::string> split_commas(const std::string& s) {
+  std::vector<std::string> r;
+  std::size_t start = 0;
+  while (start < s.size()) {
+    const std::size_t c = s.find(',', start);
+    if (c == std::string::npos) {
+      r.push_back(s.substr(start));
+      return r;
+    }
+    r.push_back(s.substr(start, c - start));
+    start = c + 1;
+  }
+  return r;
+}
+
+bool is_units_card(const std::vector<std::string>& f, char kind) {
+  return f.size() == 5 && f[0] == std::string(1, kind) && f[1] == "UNITS";
+}
+
+// Card text with the numbers in the stream's current form: the default form until the first
+// force card of the run sets fixed notation with 3 decimals.
+class CardWriter {
+ public:
+  void force(const ForceCard& c) {
+    s_.setf(std::ios::fixed, std::ios::floatfield);
+    s_.precision(3);
+    s_ << "8," << c.label << "," << c.loadcase;
+    for (double v : c.v) s_ << "," << v;
+    flush();
+  }
+  std::ostringstream& stream() { return s_; }
+  void flush() {
+    lines.push_back(s_.str());
+    s_.str("");
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::ostringstream s_;
+};
+
+}  // namespace
+
+std::size_t ExtractCardBlock(std::vector<std::string>& lines, char first, std::vector<std::string>& block) {
+  block.clear();
+  std::size_t i = 0;
+  while (i < lines.size() && (lines[i].empty() || lines[i][0] != first)) ++i;
+  const std::size_t at = i;
+  while (i < lines.size() && !lines[i].empty() && lines[i][0] == first) block.push_back(lines[i++]);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at), lines.begin() + static_cast<std::ptrdiff_t>(i));
+  return at;
+}
+
+ForceCard ParseForceCard(const std::string& line) {
+  ForceCard c;
+  if (line.size() <= 2 || line.compare(0, 2, "8,") != 0) return c;
+  std::vector<std::string> f;
+  std::size_t start = 2;
+  while (f.size() < 8) {
+    const std::size_t comma = line.find(',', start);
+    f.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  c.label = f.size() > 0 ? f[0] : "";
+  c.loadcase = f.size() > 1 ? f[1] : "";
+  for (std::size_t k = 0; k < 6; ++k) c.v[k] = f.size() > k + 2 ? LeadingNumber(f[k + 2]) : 0.0;
+  return c;
+}
+
+bool BuildSupportCards(const std::vector<std::string>& in, const SelectionPoints& sp, int axis,
+                       std::vector<std::string>& out, std::string& error) {
+  std::vector<std::string> lines = in, block8, block9;
+  std::size_t at8 = ExtractCardBlock(lines, '8', block8);
+  std::size_t at9 = ExtractCardBlock(lines, '9', block9);
+  // The type 9 block was taken from a list that still held no type 8 lines, so its place is
+  // already among the remaining lines; the type 8 block's place shifts when the type 9 block
+  // stood before it.
+  if (!block8.empty() && !block9.empty() && at9 < at8) at8 -= block9.size();
+  std::size_t star = lines.size();
+  for (std::size_t i = lines.size(); i-- > 0;)
+    if (lines[i] == "*") {
+      star = i;
+      break;
+    }
+  if (block8.empty()) block8 = {"8,UNITS,N,N,MM"}, at8 = star;
+  if (block9.empty()) block9 = {"9,UNITS,MM,N,MM"}, at9 = star;
+
+  double force_factor = 1.0, stiffness = 1.0, length = 1.0;
+  try {
+    const auto u8 = split_commas(block8.front());
+    if (is_units_card(u8, '8')) force_factor = Unit("N").ConversionFactor(u8[2]);
+    const auto u9 = split_commas(block9.front());
+    if (is_units_card(u9, '9')) {
+      stiffness = Unit("N").ConversionFactor(u9[3]) / Unit("MM").ConversionFactor(u9[2]);
+      length = Unit("MM").ConversionFactor(u9[4]);
+    }
+  } catch (const std::exception& e) {
+    error = std::string("the units card names an ") + e.what();
+    return false;
+  }
+
+  CardWriter w;
+  auto write8 = [&] {
+    w.stream() << block8.front();
+    w.flush();
+    const std::size_t ncases = sp.operational_cases.size();
+    struct Entry {
+      double load = 0;
+      std::vector<bool> covered;
+    };
+    std::map<std::string, Entry> cls;
+    for (const SelectionPoint& p : sp.points)
+      if (p.support_type == kConstantLoad) cls[p.label] = Entry{p.weight_load * force_factor, std::vector<bool>(ncases)};
+    for (std::size_t i = 1; i < block8.size(); ++i) {
+      ForceCard c = ParseForceCard(block8[i]);
+      if (auto it = cls.find(c.label); it != cls.end()) {
+        c.v[static_cast<std::size_t>(axis)] = it->second.load;
+        std::size_t k = 0;
+        while (k < ncases && sp.operational_cases[k] != c.loadcase) ++k;
+        if (k < ncases)
+          it->second.covered[k] = true;
+        else
+          it->second.covered.assign(ncases, true);
+      }
+      w.force(c);
+    }
+    for (const auto& [label, e] : cls) {
+      bool none = true, all = true;
+      for (bool b : e.covered) none = none && !b, all = all && b;
+      if (all && ncases > 0) continue;
+      ForceCard c;
+      c.label = label;
+      c.v[static_cast<std::size_t>(axis)] = e.load;
+      if (none) {
+        w.force(c);
+        continue;
+      }
+      // Cards for the operational cases that the label's cards leave out.
+      for (std::size_t k = 0; k < ncases; ++k)
+        if (!e.covered[k]) {
+          c.loadcase = sp.operational_cases[k];
+          w.force(c);
+        }
+    }
+  };
+  bool ok = true;
+  auto write9 = [&] {
+    for (const std::string& l : block9) w.stream() << l, w.flush();
+    for (const SelectionPoint& p : sp.points)
+      if (p.support_type == kRigid) w.stream() << "9," << p.label << ",T," << sp.axis_text, w.flush();
+    for (const SelectionPoint& p : sp.points) {
+      if (p.support_type != kVariableLoad) continue;
+      const double k = SpringRate(p.min_load, p.max_load, p.max_travel);
+      const double F = 1000.0 / (k * p.springs * stiffness);
+      const double P = p.installed_deflection * length;
+      if (!(k > 0) || p.springs < 1 || !std::isfinite(F) || !(F > 0) || !std::isfinite(P)) {
+        if (ok) error = "the spring at label " + p.label + " has no finite rate, flexibility or installed deflection";
+        ok = false;
+        continue;
+      }
+      w.stream() << "9," << p.label << ",T," << sp.axis_text << ",,,,," << F << "," << P;
+      w.flush();
+    }
+  };
+  for (std::size_t i = 0; i <= lines.size(); ++i) {
+    if (i == at8) write8();
+    if (i == at9) write9();
+    if (i < lines.size()) w.stream() << lines[i], w.flush();
+  }
+  if (!ok) return false;
+  out = std::move(w.lines);
+  return true;
+}
+
+bool RewriteSupportCards(const std::string& job_name, const SelectionPoints& sp, int axis, std::string& error) {
+  const std::string wanted = job_name + ".hs2";
+  const std::string path = rt::find_file(wanted).value_or(wanted);
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path);
+    if (!in) return error = "File " + wanted + " not found.", false;
+    std::string line;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      line = Trimmed(line);
+      if (!line.empty()) lines.push_back(line);
+    }
+    if (in.bad()) return error = "File " + path + " could not be read.", false;
+  }
+  if (lines.empty()) return error = "File " + path + " holds no cards.", false;
+  std::vector<std::string> out;
+  std::string why;
+  if (!BuildSupportCards(lines, sp, axis, out, why)) return error = "File " + path + " not rewritten: " + why, false;
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::out | std::ios::trunc);
+    for (const std::string& l : out) f << l << '\n';
+    f.flush();
+    if (!f) {
+      f.close();
+      std::remove(tmp.c_str());
+      return error = "File " + path + " could not be written; the old file is kept.", false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  if (ec) {
+    std::remove(tmp.c_str());
+    return error = "File " + path + " could not be replaced (" + ec.message() + "); the old file is kept.", false;
+  }
+  return true;
+}
+
+}  // namespace hanger

@@ -1,0 +1,23 @@
+// hangercheck: verifies the supports that `hanger` selected against the second analysis of the
+// hanger cycle and writes <job>.HSI only when every point passes.
+//
+// Exit status: 0 the verification ran (its outcome is <job>.HSI, present or not); 1 the
+// selection points or the results could not be read; 2 no job name.
+#include <iostream>
+
+#include "hangercheck/verification.hpp"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "Fatal Error: You must supply the job name as arg 1" << std::endl;
+    return 2;
+  }
+  bool inputs_ok = false;
+  {
+    hangercheck::Verification run(argv[1]);
+    run.Run();
+    inputs_ok = run.inputs_ok();
+  }
+  std::cout.flush();
+  return inputs_ok ? 0 : 1;
+}

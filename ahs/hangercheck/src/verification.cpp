@@ -1,0 +1,225 @@
+#include "hangercheck/verification.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+#include "hanger/text.hpp"
+#include "rt/system.hpp"
+
+namespace hangercheck {
+
+using namespace hanger;
+
+namespace {
+
+void put_i32(unsigned char* at, std::int32_t v) {
+  const auto u = static_cast<std::uint32_t>(v);
+  for (int k = 0; k < 4; ++k) at[k] = static_cast<unsigned char>(u >> (8 * k));
+}
+
+void put_f32(unsigned char* at, double v) {
+  const float f = static_cast<float>(v);
+  std::uint32_t u;
+  std::memcpy(&u, &f, 4);
+  put_i32(at, static_cast<std::int32_t>(u));
+}
+
+bool put_text(unsigned char* at, const std::string& s) {
+  if (s.size() > 15) return false;
+  std::memcpy(at, s.data(), s.size());
+  return true;
+}
+
+}  // namespace
+
+bool HsiRecord(const SelectionPoint& p, unsigned char out[73]) {
+  std::memset(out, 0, 73);
+  const char letter = p.support_type == kRigid          ? 'R'
+                      : p.support_type == kVariableLoad ? 'S'
+                      : p.support_type == kConstantLoad ? 'C'
+                                                        : '?';
+  if (!put_text(out, p.label)) return false;
+  out[16] = static_cast<unsigned char>(letter);
+  put_i32(out + 17, p.springs);
+  put_f32(out + 21, p.max_travel);
+  put_f32(out + 25, p.max_load);
+  put_f32(out + 29, p.min_load);
+  put_f32(out + 33, p.working_load);
+  put_f32(out + 37, p.installed_deflection);
+  return put_text(out + 41, p.support_code) && put_text(out + 57, p.size_code);
+}
+
+void Verification::ReadAfterPoints(std::istream& in) {
+  std::vector<std::string> messages;
+  ReadSelectedSupports(in, sp_, messages);
+  for (const auto& m : messages) Print(m);
+}
+
+bool Verification::Run() {
+  if (!ReadSelectionPoints()) return false;
+  if (!OpenResultsFile()) return false;
+  inputs_ok_ = true;
+  report_.NeedLines(999);
+  report_.WriteLine("");
+  report_.WriteLine("");
+  bool all = true;
+  for (std::size_t i = 0; i < sp_.points.size(); ++i) all = CheckPoint(i) && all;
+  if (!all) return false;
+  return WriteHsi();
+}
+
+bool Verification::CheckPoint(std::size_t index) {
+  const SelectionPoint& p = sp_.points[index];
+  out_ << "Label " << Left(p.label, 8) << " : ";
+  bool pass = false;
+  if (p.label.size() > 15 || p.support_code.size() > 15 || p.size_code.size() > 15) {
+    out_ << "ERROR: a label or code longer than 15 characters. ";
+  } else if (p.support_type == kRigid) {
+    pass = CheckRigid(index);
+  } else if (p.support_type == kVariableLoad) {
+    pass = CheckSpring(index);
+  } else if (p.support_type == kConstantLoad) {
+    pass = CheckConstantLoad(index);
+  } else {
+    // A point without a selected support leaves the model without a support there.
+    report_.NeedLines(2);
+    report_.WriteLine("Label " + p.label + " : No support selected (ERROR)");
+    report_.WriteLine("");
+  }
+  Print(pass ? "Passed" : "Failed");
+  return pass;
+}
+
+bool Verification::CheckRigid(std::size_t index) {
+  const SelectionPoint& p = sp_.points[index];
+  report_.NeedLines(2);
+  for (const std::string& c : sp_.operational_cases) {
+    double F = 0;
+    std::string why;
+    if (!results_->GetVerticalLoad(p, c, F, why)) {
+      out_ << "ERROR: " << why << ". ";
+      report_.WriteLine("Label " + p.label + " : No results for the rigid support (ERROR)");
+      report_.WriteLine("");
+      return false;
+    }
+    if (F < 0) {
+      report_.WriteLine("Label " + p.label + " : Load(s) on rigid support are upwards (ERROR)");
+      report_.WriteLine("");
+      return false;
+    }
+  }
+  report_.WriteLine("Label " + p.label + " : Load(s) on rigid support are downwards (OK)");
+  report_.WriteLine("");
+  return true;
+}
+
+bool Verification::CheckConstantLoad(std::size_t index) {
+  const SelectionPoint& p = sp_.points[index];
+  double T = 0;
+  if (const auto* m = FindManufacturer(cls_, p.cls_manufacturer)) {
+    const auto t = m->FindTravelCode(p.travel_code);
+    if (t != m->travel_codes.end()) T = t->travel;
+  }
+  double lo = 0, hi = 0;
+  std::string why;
+  bool known = results_->GetVerticalDeflectionRange(p, sp_.operational_cases, lo, hi, why);
+  if (!known) out_ << "ERROR: " << why << ". ";
+  const double M = std::fabs(lo) + hi;
+  // 1.1 T > M, compared as 11 T > 10 M so that a movement of exactly 1.1 T fails.
+  const bool pass = known && (11.0 * T > 10.0 * M || p.travel_code.empty());
+  const bool exceeded = pass && M > T;
+  report_.NeedLines((p.travel_code.empty() ? 5 : 4) + (pass ? 0 : 1));
+  report_.WriteLine(" Operating data for label " + p.label + " : ");
+  report_.WriteLine("    Constant Load Support");
+  report_.WriteLine("    Max Positive Deflection : " + Fixed(hi, 2, 10) + " mm");
+  report_.WriteLine("    Max Negative Deflection : " + Fixed(std::fabs(lo), 2, 10) + " mm");
+  if (p.travel_code.empty()) report_.WriteLine(" WARNING: Check deflections are within travel limit");
+  if (exceeded) report_.WriteLine(" WARNING : Actual travel limit exceeded but within 10%");
+  if (!known) report_.WriteLine(" ERROR : No deflections in the results");
+  else if (!pass) report_.WriteLine(" ERROR : Actual travel limit exceeded by > 10%");
+  report_.WriteLine("");
+  return pass;
+}
+
+bool Verification::CheckSpring(std::size_t index) {
+  const SelectionPoint& p = sp_.points[index];
+  const int n = p.springs;
+  const double d = p.installed_deflection;
+  double k = 0, min_load = 0, max_load = 0;
+  if (const auto* m = FindManufacturer(vls_, p.vls_manufacturer)) {
+    libfiles::CVLSSupportCode s;
+    libfiles::CVLSSizeCode z;
+    m->GetSupportCode(p.support_code, s);
+    m->GetSizeCode(p.size_code, z);
+    min_load = z.min_load;
+    max_load = z.max_load;
+    k = SpringRate(z.min_load, z.max_load, s.max_travel);
+  }
+  // A rate of 0 (code gone from the catalogue, no travel) or no springs cannot carry a load.
+  bool usable = k > 0 && n >= 1;
+  if (!usable) out_ << "ERROR: the spring's catalogue data give no usable rate. ";
+  double Fmin = 9999999.0, Fmax = -9999999.0, V = -9999999.0;
+  const double A = n * k * d;
+  for (const std::string& c : sp_.operational_cases) {
+    double F = 0;
+    std::string why;
+    if (!results_->GetVerticalLoad(p, c, F, why)) {
+      if (usable) out_ << "ERROR: " << why << ". ";
+      usable = false;
+      break;
+    }
+    Fmin = std::min(Fmin, F);
+    Fmax = std::max(Fmax, F);
+    const double v1 = std::fabs(A / Fmin - 1.0) * 100.0, v2 = std::fabs(A / Fmax - 1.0) * 100.0;
+    if (std::isfinite(v1)) V = std::max(V, v1);
+    if (std::isfinite(v2)) V = std::max(V, v2);
+  }
+  const bool exceeded = V > p.variation_limit;
+  const bool pass = usable && Fmin / n > min_load && max_load > Fmax / n;
+  report_.NeedLines(4 + (exceeded ? 1 : 0) + (pass ? 0 : 1));
+  if (n > 1)
+    report_.WriteLine(" Label" + std::string(11, ' ') + "Operating loads (combined)" + std::string(11, ' ') +
+                      "Load variation");
+  else
+    report_.WriteLine(" Label" + std::string(15, ' ') + "Operating loads" + std::string(18, ' ') + "Load variation");
+  report_.WriteLine(std::string(18, ' ') + "Minimum           Maximum          Actual       Limit");
+  report_.WriteLine(" " + Left(p.label, 8) + "      " + Fixed(Fmin, 2, 10) + "N " + "      " + Fixed(Fmax, 2, 10) + "N " +
+                    "      " + Fixed(V, 1, 6) + "%" + "      " + Fixed(p.variation_limit, 1, 6) + "%");
+  if (exceeded) report_.WriteLine("     WARNING: Load variation limit exceeded");
+  if (!pass) report_.WriteLine("     ERROR: Operating loads outside range of spring");
+  report_.WriteLine("");
+  return pass;
+}
+
+bool Verification::WriteHsi() {
+  const std::string path = job_ + ".HSI";
+  const std::string tmp = path + ".tmp";
+  std::vector<unsigned char> bytes(4 + 73 * sp_.points.size());
+  put_i32(bytes.data(), static_cast<std::int32_t>(sp_.points.size()));
+  for (std::size_t i = 0; i < sp_.points.size(); ++i)
+    if (!HsiRecord(sp_.points[i], bytes.data() + 4 + 73 * i)) {
+      Print("Error: label " + sp_.points[i].label + " does not fit the verification results file.");
+      return false;
+    }
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.flush();
+    if (!f) {
+      f.close();
+      std::remove(tmp.c_str());
+      Print("Error: " + path + " could not be written.");
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    Print("Error: " + path + " could not be written.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace hangercheck

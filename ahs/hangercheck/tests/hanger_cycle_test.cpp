@@ -1,0 +1,225 @@
+// The whole hanger cycle on a job analysed by the statics solver: `hanger` picks a spring for
+// H1 and a constant-load support for H2 from the shipped catalogues and writes the report, the
+// selection results and the support cards; `hangercheck` verifies them against the operational
+// analysis of those cards and writes <job>.HSI only when every point passes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "cycle_job.hpp"
+#include "hanger/selection_points.hpp"
+#include "hanger/text.hpp"
+#include "oxel/results/results.hpp"
+
+namespace {
+
+using namespace cycle;
+
+constexpr const char* kMaker = "STANDARD SUPPORTS";
+
+void write_selection_points(const std::string& job) {
+  std::ofstream f(job + ".HS3");
+  f << "SUS\n1\nEXP\n1\nOPE\nY\n2\n";
+  // H1: one spring, variation limit 25 %; H2: no springs, so a constant-load support.
+  f << point_line("H1", kMaker, kMaker, "0", 'N', "1", "25") << "\n";
+  f << point_line("H2", kMaker, kMaker, "0", ' ', "0", "0") << "\n";
+}
+
+// The operational model's cards as the editor leaves them in <job>.HS2 (the hanger points
+// carry no support yet).
+void write_operational_cards(const std::string& job) {
+  std::ofstream f(job + ".HS2");
+  f << "1,HANGJOB\n3,1,A,B,0.0,0.0,0.0\n4,0.0,3000.0,0.0\n*\n";
+}
+
+// Vertical load (positive down) and vertical deflection of a label in a case of a results file.
+struct PointResult {
+  double load = 0, deflection = 0;
+};
+PointResult read_result(const std::string& file, const std::string& label, int pipe_slot_branch, bool first_end,
+                        const std::string& case_name) {
+  PointResult r;
+  EXPECT_TRUE(oxres::InitialiseJob(file, false));
+  std::vector<oxres::ResultCase> cases;
+  oxres::ReadCaseNames(cases);
+  int c = -1;
+  for (std::size_t i = 0; i < cases.size(); ++i)
+    if (cases[i].name == case_name) c = static_cast<int>(i);
+  EXPECT_GE(c, 0) << case_name;
+  const auto& labels = oxres::GetResultModel().labels;
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    if (hanger::Trimmed(labels[i].text) == label) {
+      double f[6] = {};
+      oxres::GetConstraintForces(static_cast<int>(i), c, f);
+      r.load = -f[1];
+    }
+  double d[6] = {};
+  oxres::GetDeflections(pipe_slot_branch, 0, first_end, c, d);
+  r.deflection = d[1];
+  oxres::CloseJob();
+  return r;
+}
+
+float f32_at(const std::string& bytes, std::size_t at) {
+  float v;
+  std::memcpy(&v, bytes.data() + at, 4);
+  return v;
+}
+
+class HangerCycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    job_ = job_in_temp(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const Outcome r = analyse(job_, weight_thermal_model(), ".SVW");
+    ASSERT_EQ(r.code, 0) << r.out;
+    write_selection_points(job_);
+    write_operational_cards(job_);
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(fs::path(job_).parent_path());
+  }
+  std::string job_;
+};
+
+TEST_F(HangerCycle, SelectsVerifiesAndWritesTheResults) {
+  // What the weight/thermal analysis gives at the two points (H1 is the first end of branch 3,
+  // H2 the first end of branch 4, both from 0).
+  const PointResult w1 = read_result(job_ + ".SVW", "H1", 2, true, "SUS");
+  const PointResult t1 = read_result(job_ + ".SVW", "H1", 2, true, "EXP");
+  const PointResult w2 = read_result(job_ + ".SVW", "H2", 3, true, "SUS");
+  const PointResult t2 = read_result(job_ + ".SVW", "H2", 3, true, "EXP");
+  // 12 m of 1 N/mm pipe: the two hangers carry a good part of it; the riser's growth lifts both.
+  ASSERT_GT(w1.load, 2500.0);
+  ASSERT_LT(w1.load, 4000.0);
+  ASSERT_GT(t1.deflection, 0.0);
+  ASSERT_GT(t2.deflection, 0.0);
+
+  const Outcome h = run({bin("hanger"), job_});
+  ASSERT_EQ(h.code, 0) << h.out;
+  EXPECT_NE(h.out.find("STANDARD SUPPORTS\n"), std::string::npos) << h.out;
+  EXPECT_NE(h.out.find("2 selection points\n"), std::string::npos) << h.out;
+  EXPECT_NE(h.out.find("H1       : Spring selected\n"), std::string::npos) << h.out;
+  EXPECT_NE(h.out.find("H2       : Constant selected\n"), std::string::npos) << h.out;
+
+  // The spring by hand, first fit over V25, V50, V100, V200 and S01..S10 (k = range / travel):
+  // V25 with S04 (2500..4000 N) has k = 60 N/mm, and 4000 > W + U k fails for U of about 14 mm;
+  // V50 with S04 has k = 30 N/mm and fits; variation 100 U k / W stays under 25 %.
+  const double W = w1.load, U = t1.deflection, k = 30.0;
+  ASSERT_GT(4000.0, W + U * k);
+  ASSERT_LT(4000.0, W + U * 60.0);
+  const double d = W / k + U;  // installed deflection
+  const auto hs3 = read_lines(job_ + ".HS3");
+  ASSERT_EQ(hs3.size(), 11u);  // 9 lines of the editor, 2 result lines
+  hanger::SelectionPoints sp;
+  {
+    std::ifstream in(job_ + ".HS3");
+    std::string error;
+    ASSERT_TRUE(hanger::ReadPointsFile(in, sp, error)) << error;
+    std::vector<std::string> messages;
+    hanger::ReadSelectedSupports(in, sp, messages);
+    EXPECT_TRUE(messages.empty());
+  }
+  const hanger::SelectionPoint& s = sp.points[0];
+  EXPECT_EQ(s.support_type, hanger::kVariableLoad);
+  EXPECT_EQ(s.support_code, "V50");
+  EXPECT_EQ(s.size_code, "S04");
+  EXPECT_EQ(s.springs, 1);
+  EXPECT_NEAR(s.max_travel, 50.0, 1e-9);
+  EXPECT_NEAR(s.working_load, W, 0.001);
+  EXPECT_NEAR(s.installed_deflection, d, 0.001);
+  // The constant-load support: total movement under 50 mm takes T050; the first size above the
+  // load of H2 (under 4000 N).
+  const hanger::SelectionPoint& c = sp.points[1];
+  EXPECT_EQ(c.support_type, hanger::kConstantLoad);
+  EXPECT_EQ(c.travel_code, "T050");
+  const char* size = w2.load < 2500 ? "C03" : "C04";
+  EXPECT_EQ(c.size_code, size);
+  EXPECT_NEAR(c.working_load, w2.load, 0.001);
+
+  // Support cards: the force of the constant-load support and the spring before the last "*".
+  const auto cards = read_lines(job_ + ".HS2");
+  ASSERT_EQ(cards.size(), 8u);
+  EXPECT_EQ(cards[3], "8,UNITS,N,N,MM");
+  EXPECT_EQ(cards[4], "8,H2,,0.000," + hanger::Fixed(w2.load, 3, 0) + ",0.000,0.000,0.000,0.000");
+  EXPECT_EQ(cards[5], "9,UNITS,MM,N,MM");
+  // Flexibility 1000 / k = 33.333 mm per 1000 N.
+  EXPECT_EQ(cards[6], "9,H1,T,Y,,,,,33.333," + hanger::Fixed(d, 3, 0));
+  EXPECT_EQ(cards[7], "*");
+
+  const std::string report = read_all(job_ + ".HNG");
+  EXPECT_NE(report.find("   CONSTANT LOAD SUPPORTS\n"), std::string::npos);
+  EXPECT_NE(report.find("   VARIABLE LOAD SUPPORTS\n"), std::string::npos);
+  EXPECT_NE(report.find("   H1         1  V50        S04       " + hanger::Fixed(W, 2, 9)), std::string::npos) << report;
+  EXPECT_EQ(report.find("FAILED TO SELECT"), std::string::npos);
+
+  // The operational analysis models the cards; the spring then carries k (d - U) = W.
+  const Outcome o = analyse(job_, operational_model(cards), ".SVO");
+  ASSERT_EQ(o.code, 0) << o.out;
+  const PointResult op = read_result(job_ + ".SVO", "H1", 2, true, "OPE");
+  EXPECT_NEAR(op.load, W, 0.5);
+
+  const Outcome v = run({bin("hangercheck"), job_});
+  ASSERT_EQ(v.code, 0) << v.out;
+  EXPECT_NE(v.out.find("Label H1       : Passed\n"), std::string::npos) << v.out;
+  EXPECT_NE(v.out.find("Label H2       : Passed\n"), std::string::npos) << v.out;
+  const std::string checked = read_all(job_ + ".HNG");
+  EXPECT_EQ(checked.compare(0, report.size(), report), 0);  // appended, not rewritten
+  EXPECT_NE(checked.find("TALV Hanger Verification"), std::string::npos);
+  EXPECT_NE(checked.find(" Operating data for label H2 : "), std::string::npos);
+  // Variation |k d / F - 1| with F = W: (W + U k) / W - 1 = U k / W.
+  EXPECT_NE(checked.find(hanger::Fixed(100.0 * U * k / W, 1, 6) + "%      " + "  25.0%"), std::string::npos)
+      << checked;
+
+  const std::string hsi = read_all(job_ + ".HSI");
+  ASSERT_EQ(hsi.size(), 4u + 2 * 73);
+  EXPECT_EQ(hsi[0], 2);
+  EXPECT_STREQ(hsi.data() + 4, "H1");
+  EXPECT_EQ(hsi[4 + 16], 'S');
+  EXPECT_EQ(hsi[4 + 17], 1);
+  EXPECT_FLOAT_EQ(f32_at(hsi, 4 + 21), 50.0f);
+  EXPECT_FLOAT_EQ(f32_at(hsi, 4 + 25), 4000.0f);
+  EXPECT_FLOAT_EQ(f32_at(hsi, 4 + 29), 2500.0f);
+  EXPECT_NEAR(f32_at(hsi, 4 + 37), d, 0.001);
+  EXPECT_STREQ(hsi.data() + 4 + 41, "V50");
+  EXPECT_STREQ(hsi.data() + 4 + 57, "S04");
+  EXPECT_STREQ(hsi.data() + 77, "H2");
+  EXPECT_EQ(hsi[77 + 16], 'C');
+  EXPECT_STREQ(hsi.data() + 77 + 57, size);
+}
+
+// An operational model without the selected spring: H1 has no support in the second analysis,
+// so its check fails and no verification results file is left.
+TEST_F(HangerCycle, AFailedPointLeavesNoVerificationResults) {
+  ASSERT_EQ(run({bin("hanger"), job_}).code, 0);
+  std::vector<std::string> cards;
+  for (const auto& l : read_lines(job_ + ".HS2"))
+    if (l.rfind("9,H1,", 0) != 0) cards.push_back(l);
+  ASSERT_EQ(analyse(job_, operational_model(cards), ".SVO").code, 0);
+  const Outcome v = run({bin("hangercheck"), job_});
+  EXPECT_EQ(v.code, 0) << v.out;
+  EXPECT_NE(v.out.find("Label H1       : ERROR: label H1 carries no constraint force in loadcase OPE. Failed\n"),
+            std::string::npos)
+      << v.out;
+  EXPECT_NE(v.out.find("Label H2       : Passed\n"), std::string::npos) << v.out;
+  EXPECT_FALSE(fs::exists(job_ + ".HSI"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HangercheckProgram, CommandLine) {
+  const cycle::Outcome none = cycle::run({cycle::bin("hangercheck")});
+  EXPECT_EQ(none.code, 2);
+  EXPECT_EQ(none.out, "Fatal Error: You must supply the job name as arg 1\n");
+  // Nothing to verify: no selection points file, so no verification results either.
+  const std::string job = cycle::job_in_temp("CommandLine");
+  const cycle::Outcome r = cycle::run({cycle::bin("hangercheck"), job});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("File " + job + ".HS3 not found.\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(cycle::fs::exists(job + ".HSI"));
+  cycle::fs::remove_all(cycle::fs::path(job).parent_path());
+}
+
+}  // namespace
