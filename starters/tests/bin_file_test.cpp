@@ -54,7 +54,7 @@ RawBin header(std::int32_t istat, std::int32_t isdy, std::int32_t iscm, std::int
 class BinFileTest : public Folders {};
 
 TEST_F(BinFileTest, TakesTheWordsOfTheHeaderRecords) {
-  starters_test::spit(file("bin"), header(2, 2, 21, 4, 1).bytes_);
+  talvtest::write_file(file("bin"), header(2, 2, 21, 4, 1).bytes_);
   BinFile b(job);
   EXPECT_TRUE(b.StaticsRequested);
   EXPECT_TRUE(b.DynamicsRequested);
@@ -71,7 +71,7 @@ TEST_F(BinFileTest, RequestWordsCountOnlyWhenExactlyTwo) {
   };
   for (const Case& c : {Case{1, 2, -1, 1, false, true, "asmetwo1"}, Case{3, 0, 0, 0, false, false, ""},
                         Case{2, 1, 1, -5, true, false, "asmeone1"}}) {
-    starters_test::spit(file("bin"), header(c.istat, c.isdy, 49, c.class1, c.class23).bytes_);
+    talvtest::write_file(file("bin"), header(c.istat, c.isdy, 49, c.class1, c.class23).bytes_);
     BinFile b(job);
     EXPECT_EQ(b.StaticsRequested, c.statics) << c.istat;
     EXPECT_EQ(b.DynamicsRequested, c.dynamics) << c.isdy;
@@ -98,7 +98,7 @@ TEST_F(BinFileTest, TruncatedOrBadlyFramedFilesAreRefused) {
   std::string bad_lead = good;
   bad_lead[0] = static_cast<char>(0x90);
   for (const std::string& bytes : {good.substr(0, 460), good.substr(0, good.find("H7") - 1), bad_lead, std::string()}) {
-    starters_test::spit(file("bin"), bytes);
+    talvtest::write_file(file("bin"), bytes);
     EXPECT_THROW(BinFile b(job), BinFile::Unreadable) << bytes.size();
   }
 }

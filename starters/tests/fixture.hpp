@@ -2,38 +2,19 @@
 // and a builder of the job's binary model file.
 #pragma once
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "statics/binmodel.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace starters_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-inline void spit(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << bytes;
-}
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  return lines;
-}
+inline std::vector<std::string> split_lines(const std::string& text) { return talvtest::lines_of(text); }
 
 // The header words the run driver reads.
 struct Job {
@@ -62,26 +43,19 @@ inline void write_bin(const std::string& path, const Job& j) {
 class Folders : public ::testing::Test {
  protected:
   Folders() {
-    std::string tmpl = (fs::temp_directory_path() / "starters_test_XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = tmpl;
     fs::create_directory(root_ / "prog");
     fs::create_directory(root_ / "jobs");
     prog = (root_ / "prog").string() + "/";
     job = (root_ / "jobs" / "PIPE1").string();
   }
-  ~Folders() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
 
   // A stand-in child program `name` in the program folder that follows `script` (fake_child.cpp).
   void fake(const std::string& name, const std::string& script = "") {
     fs::create_symlink(FAKE_CHILD, prog + name);
-    spit(prog + name + ".fake", script);
+    talvtest::write_file(prog + name + ".fake", script);
   }
   // "name job" for every child program started, in order.
-  std::vector<std::string> calls() const { return split_lines(slurp(prog + "calls.log")); }
+  std::vector<std::string> calls() const { return split_lines(talvtest::read_file(prog + "calls.log")); }
   std::string file(const std::string& ext) const { return job + "." + ext; }
   bool exists(const std::string& ext) const { return fs::exists(file(ext)); }
 
@@ -89,7 +63,7 @@ class Folders : public ::testing::Test {
   std::string job;   // job name (path without extension)
 
  private:
-  fs::path root_;
+  talvtest::TempDir root_{"starters"};
 };
 
 }  // namespace starters_test

@@ -78,19 +78,19 @@ TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
                       "Analysis completed successfully"};
   EXPECT_EQ(output, want);
   // The companion results file without cases: format number 1, no cases, no labels.
-  EXPECT_EQ(starters_test::slurp(file("sv2")), std::string("\1\0\0\0\0\0\0\0\0\0\0\0", 12));
+  EXPECT_EQ(talvtest::read_file(file("sv2")), std::string("\1\0\0\0\0\0\0\0\0\0\0\0", 12));
 }
 
 TEST_F(Programs, DatacheckWithTheKeywordStandIn) {
   install(DATACHECK_PROGRAM);
   if (!standin("key")) GTEST_SKIP() << "stand-in not built";
-  starters_test::spit(file("INP"), "TITLE a\nCASE b\nOPTIONS c\nFILE d\n");
+  talvtest::write_file(file("INP"), "TITLE a\nCASE b\nOPTIONS c\nFILE d\n");
   EXPECT_EQ(run({prog + "datacheck", job}), 1);
   EXPECT_TRUE(printed("Running KEY validator"));
   EXPECT_TRUE(printed("ERROR: keyword input cannot be validated: no keyword validator is installed"));
   EXPECT_TRUE(printed("Error: Validation failed, returned 1"));
   EXPECT_FALSE(exists("bin"));
-  EXPECT_NE(starters_test::slurp(file("TL1")).find("ERROR: keyword input cannot be validated"), std::string::npos);
+  EXPECT_NE(talvtest::read_file(file("TL1")).find("ERROR: keyword input cannot be validated"), std::string::npos);
 }
 
 TEST_F(Programs, StandInsCheckTheirJob) {

@@ -77,7 +77,7 @@ TEST_F(Tlrun, MissingJobName) {
 }
 
 TEST_F(Tlrun, MissingModelFileDeletesNothing) {
-  starters_test::spit(file("sv1"), "old");
+  talvtest::write_file(file("sv1"), "old");
   good_statics();
   EXPECT_EQ(run(), 5);
   EXPECT_EQ(out, "Cannot open file " + job + ".bin\n");
@@ -87,9 +87,9 @@ TEST_F(Tlrun, MissingModelFileDeletesNothing) {
 
 TEST_F(Tlrun, UnreadableModelFileDeletesNothing) {
   bin();
-  const std::string whole = starters_test::slurp(file("bin"));
-  starters_test::spit(file("bin"), whole.substr(0, 300));  // ends inside the title record
-  starters_test::spit(file("sv1"), "old");
+  const std::string whole = talvtest::read_file(file("bin"));
+  talvtest::write_file(file("bin"), whole.substr(0, 300));  // ends inside the title record
+  talvtest::write_file(file("sv1"), "old");
   good_statics();
   EXPECT_EQ(run(), 5);
   ASSERT_EQ(lines().size(), 1u);
@@ -100,8 +100,8 @@ TEST_F(Tlrun, UnreadableModelFileDeletesNothing) {
 
 TEST_F(Tlrun, OldResultsAreDeletedInEverySpelling) {
   bin();
-  for (const char* f : {"SV1", "sv1", "Tl3", "tl2", "TL4", "tl7", "sv2", "DYN", "dy1"}) starters_test::spit(file(f), "old");
-  starters_test::spit(file("INP"), "input");
+  for (const char* f : {"SV1", "sv1", "Tl3", "tl2", "TL4", "tl7", "sv2", "DYN", "dy1"}) talvtest::write_file(file(f), "old");
+  talvtest::write_file(file("INP"), "input");
   fake("statics");  // ends with 0 but writes no results file: an old one must not pass for it
   EXPECT_EQ(run(), 1);
   for (const char* f : {"SV1", "sv1", "Tl3", "tl2", "TL4", "tl7", "sv2", "DYN", "dy1"}) EXPECT_FALSE(exists(f)) << f;

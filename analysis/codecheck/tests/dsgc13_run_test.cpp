@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../../statics/tests/run_program.hpp"
+#include "job_run.hpp"
 #include "../../statics/tests/sv1dump.hpp"
 #include "codecheck/dynfile.hpp"
 #include "codecheck/section.hpp"
@@ -19,13 +19,8 @@ const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC13";
 
 constexpr double kD = 114.3, kT = 6.02;
 
-struct JobRun {
-  testrun::TempDir dir;
-  std::string job;
-  explicit JobRun(const std::string& tag) : dir("dsgc13_" + tag), job(dir.str() + "/JOB") {}
-  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
-  std::string sv1() const { return job + ".SV1"; }
-  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+struct JobRun : codecheck_test::JobRun {
+  explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "dsgc13_" + tag) {}
 };
 
 // One branch, one straight piece of 114.3 x 6.02 along X, three load cases: 1 sustained,

@@ -7,10 +7,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+// By path: tests of other folders include this header without the test support library.
+#include "../../../tests/support/include/talvtest/sv1_words.hpp"
 #include "codecheck/types.hpp"
 #include "statics/sv1layout.hpp"
 
@@ -75,12 +76,10 @@ struct Built {
   i32 free_after = 0;  // free address after the block
 };
 
-inline void put(std::vector<i32>& w, i32 adr, const std::vector<i32>& v) {
-  if (w.size() < static_cast<std::size_t>(adr) + v.size()) w.resize(static_cast<std::size_t>(adr) + v.size());
-  std::copy(v.begin(), v.end(), w.begin() + adr);
-}
-inline void put1(std::vector<i32>& w, i32 adr, i32 v) { put(w, adr, {v}); }
-inline void putr(std::vector<i32>& w, i32 adr, float v) { put1(w, adr, sv1::real_word(v)); }
+using talvtest::sv1words::put;
+using talvtest::sv1words::put1;
+using talvtest::sv1words::putr;
+using talvtest::sv1words::write_words;
 
 inline Built build(const Job& j) {
   Built out;
@@ -171,16 +170,8 @@ inline Built build(const Job& j) {
   }
   put1(w, L.free_word(), free_adr);
   out.free_after = free_adr;
-  // Whole 128-word records; word 0 = record count.
-  const std::size_t recs = (w.size() + 127) / 128;
-  w.resize(recs * 128);
-  w[0] = static_cast<i32>(recs);
+  talvtest::sv1words::whole_records(w);
   return out;
-}
-
-inline void write_words(const std::string& path, const std::vector<i32>& w) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
 }
 
 inline B31_TYPES::COMBINATION_T comb(i32 sus, i32 therm, i32 ocst1 = 0, i32 ocdy = 0, float kst = 1.33f) {

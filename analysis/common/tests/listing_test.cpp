@@ -6,7 +6,7 @@
 #include "rt/units.hpp"
 #include "talv/prog_info.hpp"
 #include "talv/tllib.hpp"
-#include "test_support.hpp"
+#include "talvtest/temp_dir.hpp"
 
 using namespace TLLIB;
 
@@ -17,12 +17,7 @@ std::string cols(const std::string& line, std::size_t from, std::size_t to) {
   return line.substr(from - 1, to - from + 1);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
+using talvtest::lines_of;
 
 class Listing : public ::testing::Test {
  protected:
@@ -49,10 +44,10 @@ class Listing : public ::testing::Test {
   }
   std::vector<std::string> listing() {
     rt::close_unit(30);
-    return lines_of(talv_test::read_file(dir_.file("PIPE1.TL2")));
+    return lines_of(talvtest::read_file(dir_.file("PIPE1.TL2")));
   }
 
-  talv_test::TempDir dir_;
+  talvtest::TempDir dir_;
 };
 
 TEST_F(Listing, PageHeaderToTheColumn) {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "rt/units.hpp"
-#include "test_support.hpp"
+#include "talvtest/temp_dir.hpp"
 
 using namespace TLLIB;
 
@@ -87,8 +87,8 @@ TEST_F(Tlinfl, CallerBlankKeepsTheProgramName) {
 }
 
 TEST_F(Tlinfl, RecordsDatesOfInputFiles) {
-  talv_test::TempDir dir;
-  talv_test::write_file(dir.file("pipe.bin"), "x");  // found case-insensitively
+  talvtest::TempDir dir;
+  talvtest::write_file(dir.file("pipe.bin"), "x");  // found case-insensitively
   std::filesystem::last_write_time(dir.file("pipe.bin"),
                                    std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   run(dir.file("pipe"));
@@ -174,23 +174,23 @@ class Channels : public ::testing::Test {
   }
   std::string job_file(const std::string& ext) const { return dir_.file("jobs/PIPE1" + ext); }
 
-  talv_test::TempDir dir_;
+  talvtest::TempDir dir_;
 };
 
 TEST_F(Channels, ListingKindsOverwriteOrAppend) {
-  talv_test::write_file(job_file(".TL2"), "old line one\nold line two\n");
+  talvtest::write_file(job_file(".TL2"), "old line one\nold line two\n");
   int ierr = -1;
   TLOPEN(10, ".TL2", 1, 0, ierr);
   ASSERT_EQ(ierr, 0);
   rt::write_line(10, "new");
   TLCLOS(10);
-  EXPECT_EQ(talv_test::read_file(job_file(".TL2")), "new\n");
+  EXPECT_EQ(talvtest::read_file(job_file(".TL2")), "new\n");
 
   TLOPEN(10, ".TL2", 2, 0, ierr);
   ASSERT_EQ(ierr, 0);
   rt::write_line(10, "more");
   TLCLOS(10, 2);
-  EXPECT_EQ(talv_test::read_file(job_file(".TL2")), "new\nmore\n");
+  EXPECT_EQ(talvtest::read_file(job_file(".TL2")), "new\nmore\n");
 }
 
 TEST_F(Channels, KindsThatNeedAnExistingFile) {
@@ -203,7 +203,7 @@ TEST_F(Channels, KindsThatNeedAnExistingFile) {
   EXPECT_EQ(ierr, 1);
   EXPECT_FALSE(std::filesystem::exists(job_file(".SV1")));
 
-  talv_test::write_file(dir_.file("jobs/pipe1.bin"), "");  // other spelling
+  talvtest::write_file(dir_.file("jobs/pipe1.bin"), "");  // other spelling
   TLOPEN(11, ".BIN", 5, 0, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(rt::unit_is_open(11));
@@ -266,11 +266,11 @@ TEST_F(Channels, ScratchNamesDifferByProgramAndUnit) {
 
 TEST_F(Channels, SupportFilesComeFromTheProgramsFolder) {
   int ierr = -1;
-  talv_test::write_file(dir_.file("jobs/TL5MOD.REC"), "in the job's folder\n");
+  talvtest::write_file(dir_.file("jobs/TL5MOD.REC"), "in the job's folder\n");
   TLOPEN(7, ".XXX", 24, 0, ierr);
   EXPECT_EQ(ierr, 1);
-  talv_test::write_file(dir_.file("bin/TL5MOD.REC"), "bulletin\n");
-  talv_test::write_file(dir_.file("bin/FATIGUE.DAT"), "");
+  talvtest::write_file(dir_.file("bin/TL5MOD.REC"), "bulletin\n");
+  talvtest::write_file(dir_.file("bin/FATIGUE.DAT"), "");
   TLOPEN(7, ".XXX", 24, 0, ierr);
   ASSERT_EQ(ierr, 0);
   std::string line;
@@ -298,7 +298,7 @@ TEST_F(Channels, EveryKindNamesItsFile) {
       TLOPEN(14, ext, k.mode, 128, ierr);
       EXPECT_EQ(ierr, 1);
       EXPECT_FALSE(rt::unit_is_open(14));
-      talv_test::write_file(job_file(ext), "");
+      talvtest::write_file(job_file(ext), "");
     }
     TLOPEN(14, ext, k.mode, 128, ierr);
     ASSERT_EQ(ierr, 0);

@@ -9,7 +9,7 @@
 
 #include "rt/units.hpp"
 #include "talv/tllib.hpp"
-#include "test_support.hpp"
+#include "talvtest/temp_dir.hpp"
 
 using namespace VIRTUAL_ARRAYS;
 
@@ -33,13 +33,13 @@ class PagedFile : public ::testing::Test {
   }
   // The words of a file as they are on disk.
   std::vector<std::int32_t> disk(int unit) const {
-    std::string bytes = talv_test::read_file(path(unit));
+    std::string bytes = talvtest::read_file(path(unit));
     std::vector<std::int32_t> w(bytes.size() / 4);
     std::memcpy(w.data(), bytes.data(), w.size() * 4);
     return w;
   }
   void write_disk(int unit, const std::vector<std::int32_t>& w) {
-    talv_test::write_file(path(unit), std::string(reinterpret_cast<const char*>(w.data()), w.size() * 4));
+    talvtest::write_file(path(unit), std::string(reinterpret_cast<const char*>(w.data()), w.size() * 4));
   }
   static std::int32_t get(int adr, int fil) {
     std::int32_t v = -1;
@@ -48,7 +48,7 @@ class PagedFile : public ::testing::Test {
   }
   static void put(int adr, std::int32_t v, int fil) { PUTVA(adr, &v, 1, fil); }
 
-  talv_test::TempDir dir_;
+  talvtest::TempDir dir_;
 };
 
 TEST_F(PagedFile, WordsBeyondTheRecordCountReadAsZeroWithoutTheDisk) {

@@ -4,10 +4,12 @@
 
 #include "rt/binio.hpp"
 #include "rt/units.hpp"
-#include "temp_dir.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "thermbin/thermbin.hpp"
 
 namespace {
+
+using talvtest::TempDir;
 
 using namespace thermbin;
 

@@ -1,19 +1,15 @@
 // Runs the real tlinht program on input files in a temporary job folder.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "rt/units.hpp"
-#include "temp_dir.hpp"
+#include "talvtest/run_program.hpp"
 #include "thermbin/thermbin.hpp"
 
-extern char** environ;
-
 namespace {
+
+using talvtest::TempDir;
 
 struct Result {
   int exit_code = -1;
@@ -23,32 +19,11 @@ struct Result {
 // Starts tlinht in `dir` with the job name as argument 1, its output kept in a file.
 Result run_tlinht(const TempDir& dir, const std::string& job) {
   const std::string exe = std::string(TALV_BIN_DIR) + "/tlinht";
-  const std::string out = dir.file("console.txt");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(job.c_str()), nullptr};
-  pid_t pid = 0;
-  Result r;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.console = dir.read("console.txt");
-  return r;
+  const talvtest::RunResult run = talvtest::run({exe, job}, {dir.path(), dir.file("console.txt")});
+  return Result{run.exited ? run.status : -1, run.out};
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
+using talvtest::lines_of;
 
 // A job as the front end writes it: comma-separated, empty fields for values not given.
 const char* kJob =

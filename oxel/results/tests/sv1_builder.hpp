@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "statics/sv1layout.hpp"
+#include "talvtest/sv1_words.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace sv1build {
 
@@ -67,12 +67,9 @@ struct Built {
   i32 section = 0;          // code-check section address (0: none)
   std::vector<i32> branch_block;  // per branch, the start of its code-check block
 
-  void put(i32 a, const std::vector<i32>& v) {
-    if (w.size() < static_cast<std::size_t>(a) + v.size()) w.resize(static_cast<std::size_t>(a) + v.size());
-    std::copy(v.begin(), v.end(), w.begin() + a);
-  }
-  void put1(i32 a, i32 v) { put(a, {v}); }
-  void putr(i32 a, float v) { put1(a, sv1::real_word(v)); }
+  void put(i32 a, const std::vector<i32>& v) { talvtest::sv1words::put(w, a, v); }
+  void put1(i32 a, i32 v) { talvtest::sv1words::put1(w, a, v); }
+  void putr(i32 a, float v) { talvtest::sv1words::putr(w, a, v); }
   i32 end() const { return static_cast<i32>(w.size()); }
 
   // Appends a code-check section: branch table, a system block of `system_words`, then per
@@ -95,11 +92,8 @@ struct Built {
 
   // Whole 128-word records with the record count in word 0, written to `path`.
   void save(const std::string& path) {
-    const std::size_t recs = (w.size() + 127) / 128;
-    w.resize(recs * 128);
-    w[0] = static_cast<i32>(recs);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+    talvtest::sv1words::whole_records(w);
+    talvtest::sv1words::write_words(path, w);
   }
 };
 
@@ -249,10 +243,12 @@ inline std::vector<i32> b31_block(const std::vector<std::vector<i32>>& combs) {
   return w;
 }
 
+// A file in the test program's own temporary folder, removed when the program ends; made again
+// when a test has removed it.
 inline std::string temp_path(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("oxelres_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return (dir / name).string();
+  static const talvtest::TempDir dir("oxelres");
+  std::filesystem::create_directories(dir.path());
+  return dir.file(name);
 }
 
 }  // namespace sv1build

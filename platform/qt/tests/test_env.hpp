@@ -1,27 +1,14 @@
 // Small helpers of the platform tests: a temporary folder and environment overrides.
 #pragma once
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "talvtest/temp_dir.hpp"
+
 namespace test {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "talv-plat-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using talvtest::TempDir;
 
 // Sets (or with nullopt unsets) a variable for the object's lifetime.
 class ScopedEnv {

@@ -7,7 +7,7 @@
 
 #include "rt/array.hpp"
 #include "rt/units.hpp"
-#include "test_dir.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace {
 
@@ -217,7 +217,7 @@ TEST(Format, SingleEditHelpers) {
 }
 
 TEST(Format, WritesToAUnit) {
-  rt_test::TempDir dir;
+  talvtest::TempDir dir;
   rt::OpenSpec s;
   s.name = dir.file("OUT.TL2");
   ASSERT_EQ(rt::open_unit(6, s), rt::kOpenOk);
@@ -225,7 +225,7 @@ TEST(Format, WritesToAUnit) {
   static const rt::Format kTotal("('TOTAL',I4)");
   kTotal.write(6, {99});
   rt::close_unit(6);
-  EXPECT_EQ(rt_test::slurp(dir.file("OUT.TL2")), " N= 12\n X=  3.14\nTOTAL  99\n");
+  EXPECT_EQ(talvtest::read_file(dir.file("OUT.TL2")), " N= 12\n X=  3.14\nTOTAL  99\n");
 }
 
 }  // namespace

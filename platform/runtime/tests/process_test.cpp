@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "test_dir.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace {
 
@@ -60,8 +60,8 @@ TEST(Process, ExitStatusWithoutCapture) {
 }
 
 TEST(Process, WorkingFolderIsTheCallersCurrentFolder) {
-  rt_test::TempDir dir;
-  rt_test::spit(dir.file("marker.txt"), "x");
+  talvtest::TempDir dir;
+  talvtest::write_file(dir.file("marker.txt"), "x");
   auto keep = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   auto lines = captured({"/bin/ls"});
@@ -79,8 +79,8 @@ TEST(Process, ProgramEndedBySignal) {
 }
 
 TEST(Process, ProgramThatCannotBeStarted) {
-  rt_test::TempDir dir;
-  rt_test::spit(dir.file("not_executable"), "#!/bin/sh\n");
+  talvtest::TempDir dir;
+  talvtest::write_file(dir.file("not_executable"), "#!/bin/sh\n");
   struct Case {
     std::vector<std::string> args;
     int error;

@@ -7,15 +7,15 @@
 #include <ctime>
 #include <filesystem>
 
-#include "test_dir.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace {
 
-using rt_test::spit;
+using talvtest::write_file;
 
 TEST(System, FindsFilesByExactNameThenWithoutCase) {
-  rt_test::TempDir dir;
-  spit(dir.file("Job.Inp"), "x");
+  talvtest::TempDir dir;
+  write_file(dir.file("Job.Inp"), "x");
   EXPECT_EQ(rt::find_file(dir.file("Job.Inp")), dir.file("Job.Inp"));
   EXPECT_EQ(rt::find_file(dir.file("JOB.INP")), dir.file("Job.Inp"));
   EXPECT_TRUE(rt::file_exists(dir.file("job.inp")));
@@ -23,14 +23,14 @@ TEST(System, FindsFilesByExactNameThenWithoutCase) {
   EXPECT_FALSE(rt::file_exists(""));
   EXPECT_FALSE(rt::file_exists(dir.file("")));
   // Two case variants: the exact one wins, else the first in byte order.
-  spit(dir.file("job.inp"), "y");
+  write_file(dir.file("job.inp"), "y");
   EXPECT_EQ(rt::find_file(dir.file("job.inp")), dir.file("job.inp"));
   EXPECT_EQ(rt::find_file(dir.file("JOB.inp")), dir.file("Job.Inp"));
 }
 
 TEST(System, FindsAFileWithoutFolderInTheCurrentFolder) {
-  rt_test::TempDir dir;
-  spit(dir.file("Here.TXT"), "x");
+  talvtest::TempDir dir;
+  write_file(dir.file("Here.TXT"), "x");
   auto keep = std::filesystem::current_path();
   std::filesystem::current_path(dir.path());
   auto f = rt::find_file("HERE.txt");
@@ -39,16 +39,16 @@ TEST(System, FindsAFileWithoutFolderInTheCurrentFolder) {
 }
 
 TEST(System, DeleteFile) {
-  rt_test::TempDir dir;
-  spit(dir.file("SCRATCH_A_STATICS_001.TMP"), "x");
+  talvtest::TempDir dir;
+  write_file(dir.file("SCRATCH_A_STATICS_001.TMP"), "x");
   EXPECT_TRUE(rt::delete_file(dir.file("scratch_a_statics_001.tmp")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("SCRATCH_A_STATICS_001.TMP")));
   EXPECT_FALSE(rt::delete_file(dir.file("SCRATCH_A_STATICS_001.TMP")));
 }
 
 TEST(System, FileWriteTimeIsLocalTime) {
-  rt_test::TempDir dir;
-  spit(dir.file("J.INP"), "x");
+  talvtest::TempDir dir;
+  write_file(dir.file("J.INP"), "x");
   // 2024-03-07 09:05:30 local time, built with mktime so that the test holds in any zone.
   std::tm tm{};
   tm.tm_year = 124;

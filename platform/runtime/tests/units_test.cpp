@@ -6,12 +6,12 @@
 #include <filesystem>
 
 #include "rt/binio.hpp"
-#include "test_dir.hpp"
+#include "talvtest/temp_dir.hpp"
 
 namespace {
 
-using rt_test::slurp;
-using rt_test::spit;
+using talvtest::read_file;
+using talvtest::write_file;
 
 class Units : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class Units : public ::testing::Test {
     s.recl = recl;
     return s;
   }
-  rt_test::TempDir dir;
+  talvtest::TempDir dir;
 };
 
 // ---- opening ----
@@ -49,7 +49,7 @@ TEST_F(Units, StatusOldNeedsTheFileAndCreatesNothing) {
 }
 
 TEST_F(Units, StatusNewRefusesAnExistingFile) {
-  spit(dir.file("A.TXT"), "x\n");
+  write_file(dir.file("A.TXT"), "x\n");
   EXPECT_EQ(rt::open_unit(1, seq(dir.file("a.txt"), rt::Form::Formatted, rt::Status::New)), rt::kOpenExists);
   EXPECT_EQ(rt::open_unit(1, seq(dir.file("B.TXT"), rt::Form::Formatted, rt::Status::New)), rt::kOpenOk);
 }
@@ -58,36 +58,36 @@ TEST_F(Units, UnknownCreatesAMissingFileWithTheSpellingGiven) {
   ASSERT_EQ(rt::open_unit(2, seq(dir.file("Job1.TL2"))), rt::kOpenOk);
   rt::write_line(2, "hello");
   rt::close_unit(2);
-  EXPECT_EQ(slurp(dir.file("Job1.TL2")), "hello\n");
+  EXPECT_EQ(read_file(dir.file("Job1.TL2")), "hello\n");
 }
 
 TEST_F(Units, UnknownOnAnExistingFileOverwritesFromTheStart) {
-  spit(dir.file("L.TL2"), "old line 1\nold line 2\nold line 3\n");
+  write_file(dir.file("L.TL2"), "old line 1\nold line 2\nold line 3\n");
   ASSERT_EQ(rt::open_unit(2, seq(dir.file("L.TL2"))), rt::kOpenOk);
   rt::write_line(2, "new");
   rt::close_unit(2);
-  EXPECT_EQ(slurp(dir.file("L.TL2")), "new\n");
+  EXPECT_EQ(read_file(dir.file("L.TL2")), "new\n");
 }
 
 TEST_F(Units, AppendAddsAfterTheExistingContent) {
-  spit(dir.file("L.TL2"), "first\n");
+  write_file(dir.file("L.TL2"), "first\n");
   rt::OpenSpec s = seq(dir.file("L.TL2"));
   s.append = true;
   ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
   rt::write_line(2, "second");
   rt::close_unit(2);
-  EXPECT_EQ(slurp(dir.file("L.TL2")), "first\nsecond\n");
+  EXPECT_EQ(read_file(dir.file("L.TL2")), "first\nsecond\n");
 }
 
 TEST_F(Units, ReplaceEmptiesTheFile) {
-  spit(dir.file("R.DAT"), "content");
+  write_file(dir.file("R.DAT"), "content");
   ASSERT_EQ(rt::open_unit(1, seq(dir.file("R.DAT"), rt::Form::Formatted, rt::Status::Replace)), rt::kOpenOk);
   rt::close_unit(1);
-  EXPECT_EQ(slurp(dir.file("R.DAT")), "");
+  EXPECT_EQ(read_file(dir.file("R.DAT")), "");
 }
 
 TEST_F(Units, FindsAFileWhoseNameDiffersInCase) {
-  spit(dir.file("pipe1.Bin"), std::string("\x01" "A" "\x01", 3));
+  write_file(dir.file("pipe1.Bin"), std::string("\x01" "A" "\x01", 3));
   ASSERT_EQ(rt::open_unit(3, seq(dir.file("PIPE1.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
   EXPECT_EQ(rt::unit_name(3), dir.file("pipe1.Bin"));
   std::vector<char> r;
@@ -95,7 +95,7 @@ TEST_F(Units, FindsAFileWhoseNameDiffersInCase) {
   EXPECT_EQ(std::string(r.begin(), r.end()), "A");
   // Only the file name is matched without case, not the folder.
   std::filesystem::create_directory(dir.file("Jobs"));
-  spit(dir.file("Jobs/pipe2.bin"), "");
+  write_file(dir.file("Jobs/pipe2.bin"), "");
   EXPECT_EQ(rt::open_unit(3, seq(dir.file("Jobs/PIPE2.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
   EXPECT_EQ(rt::open_unit(3, seq(dir.file("JOBS/pipe2.bin"), rt::Form::Unformatted, rt::Status::Old)),
             rt::kOpenNotFound);
@@ -108,7 +108,7 @@ TEST_F(Units, TrailingBlanksOfANameAreDropped) {
 }
 
 TEST_F(Units, UnknownOpensTheCaseVariantRatherThanCreatingATwin) {
-  spit(dir.file("job.sv1"), "abc");
+  write_file(dir.file("job.sv1"), "abc");
   ASSERT_EQ(rt::open_unit(7, direct(dir.file("JOB.SV1"), 4)), rt::kOpenOk);
   rt::close_unit(7);
   EXPECT_FALSE(std::filesystem::exists(dir.file("JOB.SV1")));
@@ -123,7 +123,7 @@ TEST_F(Units, BadSpecsAndFolders) {
 }
 
 TEST_F(Units, ReadOnlyUnitRefusesWrites) {
-  spit(dir.file("K.GRA"), "line\n");
+  write_file(dir.file("K.GRA"), "line\n");
   rt::OpenSpec s = seq(dir.file("K.GRA"), rt::Form::Formatted, rt::Status::Old);
   s.action = rt::Action::Read;
   ASSERT_EQ(rt::open_unit(1, s), rt::kOpenOk);
@@ -132,7 +132,7 @@ TEST_F(Units, ReadOnlyUnitRefusesWrites) {
   EXPECT_TRUE(rt::read_line(1, line));
   EXPECT_EQ(line, "line");
   rt::close_unit(1);
-  EXPECT_EQ(slurp(dir.file("K.GRA")), "line\n");
+  EXPECT_EQ(read_file(dir.file("K.GRA")), "line\n");
 }
 
 TEST_F(Units, CloseDispositions) {
@@ -163,7 +163,7 @@ TEST_F(Units, CloseAllUnitsWritesBufferedDataAndHonoursDispositions) {
   rt::close_all_units();
   EXPECT_FALSE(rt::unit_is_open(2));
   EXPECT_FALSE(rt::unit_is_open(11));
-  EXPECT_EQ(slurp(dir.file("KEEP.TL2")), "kept\n");
+  EXPECT_EQ(read_file(dir.file("KEEP.TL2")), "kept\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("GONE.TMP")));
 }
 
@@ -171,7 +171,7 @@ TEST_F(Units, ReopeningAUnitClosesTheFirstFile) {
   ASSERT_EQ(rt::open_unit(2, seq(dir.file("ONE.TXT"))), rt::kOpenOk);
   rt::write_line(2, "one");
   ASSERT_EQ(rt::open_unit(2, seq(dir.file("TWO.TXT"))), rt::kOpenOk);
-  EXPECT_EQ(slurp(dir.file("ONE.TXT")), "one\n");
+  EXPECT_EQ(read_file(dir.file("ONE.TXT")), "one\n");
   EXPECT_EQ(rt::unit_name(2), dir.file("TWO.TXT"));
 }
 
@@ -194,7 +194,7 @@ TEST_F(Units, TransfersOnUnitsNotOpenOrOfTheWrongKind) {
 // ---- formatted lines ----
 
 TEST_F(Units, LinesReadBackWithCarriageReturnsDroppedAndAnUnendedLastLine) {
-  spit(dir.file("IN.TXT"), "dos line\r\n\nunix line\nlast without lf");
+  write_file(dir.file("IN.TXT"), "dos line\r\n\nunix line\nlast without lf");
   ASSERT_EQ(rt::open_unit(1, seq(dir.file("IN.TXT"), rt::Form::Formatted, rt::Status::Old)), rt::kOpenOk);
   std::string line;
   std::vector<std::string> got;
@@ -246,7 +246,7 @@ TEST_F(Units, RecordFramingOnDisk) {
   std::string expect = bytes_of({0, 0}) + bytes_of({2}) + "AB" + bytes_of({2}) +
                        bytes_of({127}) + d127 + bytes_of({127}) +
                        bytes_of({0xFF, 128, 0, 0, 0}) + d128 + bytes_of({128, 0, 0, 0, 0xFF});
-  EXPECT_EQ(slurp(dir.file("M.BIN")), expect);
+  EXPECT_EQ(read_file(dir.file("M.BIN")), expect);
 }
 
 TEST_F(Units, LongRecordLengthIsLittleEndian) {
@@ -254,7 +254,7 @@ TEST_F(Units, LongRecordLengthIsLittleEndian) {
   std::string d(70000, 'z');  // 70000 = 0x00011170
   rt::write_record(3, d.data(), d.size());
   rt::close_unit(3);
-  std::string f = slurp(dir.file("M.BIN"));
+  std::string f = read_file(dir.file("M.BIN"));
   ASSERT_EQ(f.size(), 70010u);
   EXPECT_EQ(f.substr(0, 5), bytes_of({0xFF, 0x70, 0x11, 0x01, 0x00}));
   EXPECT_EQ(f.substr(70005), bytes_of({0x70, 0x11, 0x01, 0x00, 0xFF}));
@@ -322,7 +322,7 @@ TEST_F(Units, WriteAfterBackspaceReplacesTheRecordAndCutsTheRest) {
   std::vector<char> big(300, 'L');
   rt::write_record(3, big);
   rt::close_unit(3);
-  EXPECT_EQ(slurp(dir.file("A.TM3")),
+  EXPECT_EQ(read_file(dir.file("A.TM3")),
             bytes_of({2}) + "r1" + bytes_of({2}) + bytes_of({0xFF, 0x2C, 1, 0, 0}) + std::string(300, 'L') +
                 bytes_of({0x2C, 1, 0, 0, 0xFF}));
 }
@@ -340,7 +340,7 @@ TEST_F(Units, BrokenFramingThrowsFormatError) {
       {"long trailer differs", bytes_of({0xFF, 2, 0, 0, 0}) + "ab" + bytes_of({3, 0, 0, 0, 0xFF})},
   };
   for (const Case& c : cases) {
-    spit(dir.file("BAD.BIN"), c.bytes);
+    write_file(dir.file("BAD.BIN"), c.bytes);
     ASSERT_EQ(rt::open_unit(3, seq(dir.file("BAD.BIN"), rt::Form::Unformatted, rt::Status::Old)), rt::kOpenOk);
     std::vector<char> r;
     try {
@@ -364,7 +364,7 @@ TEST_F(Units, BackspaceOverBrokenFramingThrows) {
       bytes_of({0x90}),                                // not a length byte
   };
   for (const std::string& tail : tails) {
-    spit(dir.file("BAD.BIN"), good + tail);
+    write_file(dir.file("BAD.BIN"), good + tail);
     rt::OpenSpec s = seq(dir.file("BAD.BIN"), rt::Form::Unformatted, rt::Status::Old);
     s.append = true;
     ASSERT_EQ(rt::open_unit(3, s), rt::kOpenOk);
@@ -405,7 +405,7 @@ TEST_F(Units, DirectRecordsWithGapsAndReadsPastTheEnd) {
   EXPECT_EQ(back[1], 1001);
   rt::close_unit(7);
   // Records stay after a close; byte offset of record R is (R-1)*recl.
-  std::string f = slurp(dir.file("J.SV1"));
+  std::string f = read_file(dir.file("J.SV1"));
   rt::ByteReader br(f.data() + 2 * 512 + 4, 4);
   EXPECT_EQ(br.i4(), 1001);
   ASSERT_EQ(rt::open_unit(7, direct(dir.file("J.SV1"), 512, rt::Status::Old)), rt::kOpenOk);
@@ -414,7 +414,7 @@ TEST_F(Units, DirectRecordsWithGapsAndReadsPastTheEnd) {
 }
 
 TEST_F(Units, DirectReadOnlyRefusesWrites) {
-  spit(dir.file("R.SV1"), std::string(8, '\0'));
+  write_file(dir.file("R.SV1"), std::string(8, '\0'));
   rt::OpenSpec s = direct(dir.file("R.SV1"), 4, rt::Status::Old);
   s.action = rt::Action::Read;
   ASSERT_EQ(rt::open_unit(7, s), rt::kOpenOk);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "../../../statics/tests/run_program.hpp"
+#include "../../tests/job_run.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
@@ -18,13 +18,8 @@ const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC14";
 constexpr i32 kB31_4 = 14;   // design-code row of B31.4
 constexpr double kD = 114.3, kT = 6.02;
 
-struct JobRun {
-  testrun::TempDir dir;
-  std::string job;
-  explicit JobRun(const std::string& tag) : dir("dsgc14_" + tag), job(dir.str() + "/JOB") {}
-  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
-  std::string sv1() const { return job + ".SV1"; }
-  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+struct JobRun : codecheck_test::JobRun {
+  explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "dsgc14_" + tag) {}
 };
 
 // The stored section of design code `code`, found through word 1 of its pair.

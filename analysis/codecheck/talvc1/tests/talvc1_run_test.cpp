@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "../../../statics/tests/run_program.hpp"
+#include "../../tests/job_run.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
@@ -20,13 +20,8 @@ const std::string kProgram = std::string(TALV_BIN_DIR) + "/TALVC1";
 constexpr i32 kClassical = 4;   // the CLASSICAL row of the design-code table
 constexpr double kD = 114.3, kT = 6.02, kR = 152.4;
 
-struct JobRun {
-  testrun::TempDir dir;
-  std::string job;
-  explicit JobRun(const std::string& tag) : dir("talvc1_" + tag), job(dir.str() + "/JOB") {}
-  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
-  std::string sv1() const { return job + ".SV1"; }
-  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+struct JobRun : codecheck_test::JobRun {
+  explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "talvc1_" + tag) {}
 };
 
 // The classical section as stored: n = number of load cases, no ranging.

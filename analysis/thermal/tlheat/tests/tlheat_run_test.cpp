@@ -1,9 +1,4 @@
 // Runs the tlheat program on thermal binary files built in the test.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,34 +9,14 @@
 #include <vector>
 
 #include "rt/units.hpp"
+#include "talvtest/run_program.hpp"
 #include "thermbin/thermbin.hpp"
-
-extern char** environ;
 
 namespace {
 
 using namespace thermbin;
 
-class JobDir {
- public:
-  JobDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tlheat_run_XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~JobDir() { std::filesystem::remove_all(path_); }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-  std::string read(const std::string& name) const {
-    std::ifstream f(file(name), std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-
- private:
-  std::string path_;
-};
+using JobDir = talvtest::TempDir;
 
 struct Result {
   int exit_code = -1;
@@ -51,24 +26,8 @@ struct Result {
 // Starts tlheat in the job folder with the job name as argument 1.
 Result run_tlheat(const JobDir& dir, const std::string& job) {
   const std::string exe = std::string(TALV_BIN_DIR) + "/tlheat";
-  const std::string out = dir.file("console.txt");
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  std::vector<char*> argv{const_cast<char*>(exe.c_str()), const_cast<char*>(job.c_str()), nullptr};
-  pid_t pid = 0;
-  Result r;
-  if (posix_spawn(&pid, exe.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  r.console = dir.read("console.txt");
-  return r;
+  const talvtest::RunResult run = talvtest::run({exe, job}, {dir.path(), dir.file("console.txt")});
+  return Result{run.exited ? run.status : -1, run.out};
 }
 
 // A parameter line: 9 blanks, the label in `width` columns, `gap` blanks, value, 2 blanks, unit.
@@ -78,12 +37,7 @@ std::string value_line(std::string label, std::size_t width, int gap, const std:
   return std::string(9, ' ') + label + std::string(static_cast<std::size_t>(gap), ' ') + value + "  " + unit;
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) v.push_back(l);
-  return v;
-}
+using talvtest::lines_of;
 
 // The job's cards: two runs of one pipe size that differ in expansion coefficient and fluid
 // temperature, no change of temperature during the run, one discontinuity pair.

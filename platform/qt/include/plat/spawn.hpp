@@ -1,5 +1,6 @@
 // Child programs started from an argument list (never through a shell), without Qt.
-// Used by the console starters directly and by the Qt layer's captured runs.
+// Used by the console starters directly and by the Qt layer's captured runs; built on
+// rt::run_process of the console run time.
 #pragma once
 #include <cstdint>
 #include <functional>
