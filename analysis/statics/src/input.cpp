@@ -432,6 +432,10 @@ void OVL1(Statics& S) {
   CON[8] = CON[6] / CON[4];
   CON[9] = CON[7] / CON[5];
   for (int i = 6; i < 12; ++i) GUNIT(S, I.IDUL[static_cast<std::size_t>(i)], CON[static_cast<std::size_t>(i + 4)], t, 1);
+  // The force factors of pressure, modulus and allowable stress too: a first branch whose load
+  // units record is blank (the hanger selection's dummy start branch) reads its load-case values
+  // in the job's default units, not with a factor of 0.
+  for (int i = 2; i < 5; ++i) GUNIT(S, I.IDUF[static_cast<std::size_t>(i)], CON[static_cast<std::size_t>(i + 14)], t, 2);
 
   // Per-load-vector arrays of the branch being read.
   const i32 N = S.D.NRHV;

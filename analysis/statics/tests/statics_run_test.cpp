@@ -462,6 +462,42 @@ TEST_F(StaticsRun, BlankUnitsKeepThePreviousBranchUnits) {
   EXPECT_EQ(f.text(b2.ibads + 18 + 14 * 3 + 6, 4), "IN");   // IDUL(1) of the unit block
 }
 
+// The load-case table lists the modulus ratio Ec/Eh under "EC/EH" "RATIO" (F9.4 after the
+// modulus E12.4, then the allowable stress F12.3), blank when it is not above 0.
+TEST_F(StaticsRun, LoadCaseTableShowsTheModulusRatio) {
+  binmodel::Model m = testjob::small_model();
+  m.branches[0].cases[1].rati = 1.0627f;
+  m.branches[0].cases[2].rati = 0.0f;
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  EXPECT_NE(l.find(" REFERENCE   (MM/M)  (N/SQMM)  (N/SQMM)  RATIO  (N/SQMM)  FACTOR"), std::string::npos) << l;
+  // E = 200000: "  0.2000E+06"; astrs 137.9: "     137.900".
+  EXPECT_NE(l.find(" SUS       "), std::string::npos);
+  EXPECT_NE(l.find("  0.2000E+06   1.0000     137.900"), std::string::npos) << l;
+  EXPECT_NE(l.find("  0.2000E+06   1.0627     137.900"), std::string::npos) << l;
+  EXPECT_NE(l.find("  0.2000E+06" + std::string(9, ' ') + "     137.900"), std::string::npos) << l;
+}
+
+// A first branch whose load units record is blank (as the hanger selection's dummy start branch
+// has) reads pressure, modulus and allowable stress in the job's default units: for the
+// millimetre-newton system N and MM, factors 1. Branch record 1 at 398, load-case data at 416:
+// astrs 416..418, press 419..421, 1/E 422..424.
+TEST_F(StaticsRun, BlankLoadUnitsOfTheFirstBranchAreTheJobDefaults) {
+  binmodel::Model m = testjob::small_model();
+  m.branches[0].load_units = binmodel::LoadUnits{};
+  for (auto& c : m.branches[0].cases) c.ymi = 10000.0f;
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  testsv1::Sv1Dump f(job_ + ".SV1");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_FLOAT_EQ(f.r(416 + k), 137.9f);
+    EXPECT_FLOAT_EQ(f.r(419 + k), 2.0f * (k + 1));
+    EXPECT_FLOAT_EQ(f.r(422 + k), 1.0f / 10000.0f);
+  }
+  EXPECT_NE(listing().find("(N/SQMM)"), std::string::npos);
+}
+
 // A special flexibility piece: its element takes the next special number; a special whose local
 // axis is zero is refused.
 TEST_F(StaticsRun, SpecialFlexibilityPiece) {
@@ -488,6 +524,45 @@ TEST_F(StaticsRun, SpecialFlexibilityPiece) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("zero local axis"), std::string::npos) << r.out;
   EXPECT_FALSE(exists(".SV1"));
+}
+
+// A special piece of no length alone on a branch (the hanger selection's dummy start branch from
+// the start label to DUMMYLBL at the same point) is a special element, not a bend: with no
+// direction of its own and no next piece its direction is the special's local x axis dc(1..3),
+// taken positive for sense 1 and negative for sense 2; its point is the branch start.
+TEST_F(StaticsRun, SpecialPieceOfNoLengthOnItsOwnBranch) {
+  const struct Case {
+    binmodel::i32 iswich;
+    float ax;
+  } cases[] = {{1, 1.0f}, {2, -1.0f}};
+  for (const Case& c : cases) {
+    binmodel::Model m = testjob::small_model();
+    m.branches[0].head.g2 = {0, 0, 0};
+    m.branches[1].head.g1 = {0, 0, 0};
+    m.branches[1].head.g2 = {0, 1, 0};
+    m.branches[0].pieces[0] = testjob::pipe_piece(0, 0, 0, 0, 0);
+    m.branches[0].pieces[0].ki = 2;
+    m.specials = binmodel::SpecialGroup{};
+    m.specials->units.lunit = "MM";
+    m.specials->units.funit = "N";
+    m.specials->records.resize(1);
+    m.specials->records[0].flex[0] = 999999.0;
+    m.specials->records[0].iswich = c.iswich;
+    m.sync_counts();
+    auto r = run(m);
+    ASSERT_EQ(r.status, 0) << r.out;
+    testsv1::Sv1Dump f(job_ + ".SV1");
+    const auto b1 = f.brands(162);
+    ASSERT_EQ(b1.numpp, 1);
+    const auto e = f.element(b1.ibads + 114);
+    EXPECT_EQ(e.ippty, 3) << c.iswich;
+    EXPECT_EQ(e.kfin, 1001);
+    EXPECT_EQ(e.bendr, 0.0f);
+    EXPECT_EQ(e.flen, 0.0f);
+    EXPECT_EQ(e.a, (std::array<float, 3>{c.ax, 0, 0})) << c.iswich;
+    EXPECT_EQ(e.at, e.a);
+    EXPECT_EQ(e.g, (std::array<double, 3>{0, 0, 0}));
+  }
 }
 
 // Group 2 with one extra displacement vector and one direction item: the triple at 158, the

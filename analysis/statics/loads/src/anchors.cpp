@@ -24,7 +24,8 @@ void ANCK5(Statics& S, LOAD_ARRAYS& L) {
       D.NANCH = 1;
       check(S, max_anch >= 1, "the model header gives no anchors, but the first branch starts at one");
       L.ISA(1) = is;
-      entry(1, is, D.BRANDS.jel1);
+      // The first branch starts at the anchor; the branch order may take it backwards.
+      entry(1, is, irev < 0 ? D.BRANDS.jel2 : D.BRANDS.jel1);
     } else if (S.A.NIP(is) == 0) {
       continue;
     }

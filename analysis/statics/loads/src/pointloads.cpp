@@ -52,6 +52,11 @@ void DEFL5(Statics& S, LOAD_ARRAYS& L) {
   movement_heading(lab);
   D.NLINE += 5;
   rt::Array<double, 2> W(6, N);
+  // The anchor at the start of the walk is the first branch's start label, or its end label
+  // when the branch order takes that branch backwards (the lookup gives K = 2 and K = 1).
+  i32 first = 0;
+  GETRBR(S, 1, first);
+  const i32 K_root = first < 0 ? 1 : 2;
   // A blank label keeps the point of the record before (the lookup leaves it unchanged).
   i32 K = 0, IS = 0;
   std::array<double, 3> G{};
@@ -80,7 +85,7 @@ void DEFL5(Statics& S, LOAD_ARRAYS& L) {
     e[1] += e[3] * G[2] - e[5] * G[0];
     e[2] += e[4] * G[0] - e[3] * G[1];
     const i32 lc = r.lvec;
-    if (IS == 1 && K == 2) {
+    if (IS == 1 && K == K_root) {
       for (int i = 1; i <= 6; ++i) {
         L.DISP(i, lc) += static_cast<float>(e[static_cast<std::size_t>(i - 1)]);
         W(i, lc) -= e[static_cast<std::size_t>(i - 1)];

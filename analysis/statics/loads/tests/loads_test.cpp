@@ -227,6 +227,70 @@ TEST_F(LoadPhase, AnchorMovements) {
                        "SUS     " + "    0.0010    0.0020    0.0030    0.0000    0.0000    0.0000"));
 }
 
+// The first branch stored from B to A, drawn towards its anchor A: the branch order takes it
+// backwards (-1), so the walk starts at A, its end label; branch 2 goes on from B to C.
+TEST_F(LoadPhase, FirstBranchTakenBackwardsStartsAtItsEndLabel) {
+  binmodel::Model m = no_weight();
+  m.branches[0].head.jel1 = "B";
+  m.branches[0].head.g1 = {1, 0, 0};
+  m.branches[0].head.jel2 = "A";
+  m.branches[0].head.g2 = {0, 0, 0};
+  m.branches[0].pieces[0].pri = {-1000, 0, 0};
+  m.chain = {{"B", {1, 2}}, {"A", {-1}}, {"C", {-2}}};
+  m.branch_order = {-1, 2};
+  binmodel::UnitsRecord1 u;
+  u.u1 = "M";
+  // A moves by (1, 2, 3) mm in SUS; B, where the walk goes on, is no anchor.
+  m.anchor_movements = {u, {point("A", 1, {0.001f, 0.002f, 0.003f, 0, 0, 0})}};
+  input(m);
+  load();
+  // The movement of the walk's first anchor: into DISP, and against branch 1's free-end vector
+  // (which the stand-in leaves 0), as for a branch taken forwards.
+  const double disp[6] = {1, 2, 3, 0, 0, 0};
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_NEAR(L.DISP(i, 1), disp[i - 1], 1e-6) << i;
+    EXPECT_EQ(L.DISP(i, 2), 0.0f);
+  }
+  const auto r1 = tm3(1);
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(r1[static_cast<std::size_t>(i)], -disp[i], 1e-6) << i;
+  for (int i = 6; i < 12; ++i) EXPECT_EQ(r1[static_cast<std::size_t>(i)], 0.0) << i;   // branch 2
+  // Anchors: A (position 1) first, then C, the free end of branch 2.
+  EXPECT_EQ(S.D.NANCH, 2);
+  const i32 g10 = lay().iadr1[sv1::kAnchors];
+  EXPECT_EQ(word(g10), 1);
+  EXPECT_EQ(label(g10 + 1), "A");
+  EXPECT_EQ(word(g10 + 3), 2);
+  EXPECT_EQ(label(g10 + 4), "C");
+  // The end table marks A, not B, as an anchor.
+  auto head = [](const char* lab, const char* cap, const char* xyz) {
+    return std::string(5, ' ') + statics::Label(lab).str() + "  " + statics::Label(cap).str() + "  " + xyz + "    ";
+  };
+  EXPECT_TRUE(has_line(head("A", "ANCHOR", "        0.        0.        0.") + "  1 FINAL")) << listing();
+  EXPECT_TRUE(has_line(head("B", "", "     1000.        0.        0.") + "  1 INITIAL      2 INITIAL")) << listing();
+}
+
+// A movement at the start label of a first branch taken backwards (here B, where branch 2 goes
+// on) is a movement at the far end of that branch, not of the walk's first anchor.
+TEST_F(LoadPhase, FirstBranchTakenBackwardsMovementAtItsFarEnd) {
+  binmodel::Model m = no_weight();
+  m.branches[0].head.jel1 = "B";
+  m.branches[0].head.g1 = {1, 0, 0};
+  m.branches[0].head.jel2 = "A";
+  m.branches[0].head.g2 = {0, 0, 0};
+  m.branches[0].pieces[0].pri = {-1000, 0, 0};
+  m.chain = {{"B", {1, 2}}, {"A", {-1}}, {"C", {-2}}};
+  m.branch_order = {-1, 2};
+  binmodel::UnitsRecord1 u;
+  u.u1 = "M";
+  m.anchor_movements = {u, {point("B", 2, {0.004f, 0, 0, 0, 0, 0})}};
+  input(m);
+  load();
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(L.DISP(i, 2), 0.0f) << i;
+  const auto r2 = tm3(2);
+  EXPECT_NEAR(r2[0], 4.0, 1e-6);   // 4 mm added with its own sign to branch 1's vector
+  for (int i = 1; i < 12; ++i) EXPECT_EQ(r2[static_cast<std::size_t>(i)], 0.0) << i;
+}
+
 TEST_F(LoadPhase, LoadCaseOutsideTheJobIsRefused) {
   binmodel::Model m = no_weight();
   binmodel::UnitsRecord3 u;

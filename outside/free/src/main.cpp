@@ -1,0 +1,191 @@
+// free: the input validator. Reads the job's analysis input file <job>.INP, lists every card
+// with its findings on <job>.TL1, and when no error is found writes the binary model file
+// <job>.BIN (and, for ASME III jobs, an extra data file <job>.PPI that holds no extra data yet,
+// for the extra data program to replace).
+//
+// Exit status: 0 model file written; 1 errors in the input (no model file); 2 the input file
+// cannot be read; 3 the model file cannot be written.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "free/validate.hpp"
+#include "inpcards/reader.hpp"
+#include "rt/system.hpp"
+#include "rt/units.hpp"
+#include "talv/design_codes.hpp"
+#include "talv/tllib.hpp"
+
+namespace {
+
+constexpr int kUnitListing = 20;
+constexpr int kUnitModel = 21;
+constexpr int kUnitExtra = 22;
+constexpr int kPageLines = 60;
+
+std::string job_name() { return std::string(TLLIB::JOBNAM.view().substr(0, static_cast<std::size_t>(TLLIB::NL))); }
+
+class Listing {
+ public:
+  explicit Listing(std::string ncalc) : ncalc_(std::move(ncalc)) {}
+  bool open(const std::string& path) {
+    rt::OpenSpec s;
+    s.name = path;
+    s.access = rt::Access::Sequential;
+    s.form = rt::Form::Formatted;
+    s.status = rt::Status::Replace;
+    s.action = rt::Action::Write;
+    if (rt::open_unit(kUnitListing, s) != 0) return false;
+    open_ = true;
+    page();
+    return true;
+  }
+  void line(const std::string& s) {
+    if (!open_) return;
+    if (line_ >= kPageLines) page();
+    rt::write_line(kUnitListing, s);
+    ++line_;
+  }
+  void close() {
+    if (open_) rt::close_unit(kUnitListing, rt::Dispose::Keep);
+    open_ = false;
+  }
+
+ private:
+  void page() {
+    TLLIB::TLPAGE(kUnitListing, ncalc_, page_, line_);
+    rt::write_line(kUnitListing, "");
+    ++line_;
+  }
+  std::string ncalc_;
+  bool open_ = false;
+  int page_ = 1, line_ = 0;
+};
+
+std::string finding_text(const inpcards::Finding& f) {
+  return std::string(f.severity == inpcards::Severity::Error ? "ERROR- " : "WARNING- ") + f.text;
+}
+
+void console(const std::string& s) { std::cout << s << std::endl; }
+
+bool write_no_extra_data(const std::string& path) {
+  rt::OpenSpec s;
+  s.name = path;
+  s.access = rt::Access::Sequential;
+  s.form = rt::Form::Unformatted;
+  s.status = rt::Status::Replace;
+  s.action = rt::Action::Write;
+  if (rt::open_unit(kUnitExtra, s) != 0) return false;
+  rt::ByteWriter head, igo;
+  for (int k = 0; k < 4; ++k) head.i4(0);
+  igo.i4(0);   // no extra data: the ASME III checks take their defaults
+  rt::write_record(kUnitExtra, head.buffer());
+  rt::write_record(kUnitExtra, igo.buffer());
+  rt::close_unit(kUnitExtra, rt::Dispose::Keep);
+  return true;
+}
+
+}  // namespace
+
+int main() {
+  TLLIB::TLINFL("FREE");
+  const std::string job = job_name();
+  console(" FREE - validation of the analysis input file " + job + ".INP");
+  // No model file of an earlier run may survive a failed validation.
+  rt::delete_file(job + ".BIN");
+  rt::delete_file(job + ".PPI");
+  TLLIB::IERRB = 1;
+
+  const auto inp = rt::find_file(job + ".INP");
+  std::ifstream in;
+  if (inp) in.open(*inp);
+  if (!inp || !in) {
+    Listing l(std::string(16, ' '));
+    const std::string msg = "ERROR- THE ANALYSIS INPUT FILE " + job + ".INP CANNOT BE OPENED";
+    if (l.open(job + ".TL1")) {
+      l.line(msg);
+      l.close();
+    }
+    console(" " + msg);
+    return 2;
+  }
+  const inpcards::ReadResult input = inpcards::read_input(in);
+  freeval::Outcome out = freeval::validate(input);
+
+  int status = out.findings.errors() == 0 ? 0 : 1;
+  std::string result;
+  if (status == 0 && out.model) {
+    int e = 0;
+    try {
+      e = binmodel::write_model_file(job + ".BIN", *out.model, kUnitModel);
+    } catch (const std::exception& ex) {
+      console(std::string(" ERROR- ") + ex.what());
+      e = -1;
+    }
+    if (e != 0) {
+      rt::delete_file(job + ".BIN");
+      status = 3;
+      result = "ERROR- THE MODEL FILE " + job + ".BIN CANNOT BE WRITTEN";
+    } else if (out.asme3 && !write_no_extra_data(job + ".PPI")) {
+      rt::delete_file(job + ".BIN");
+      status = 3;
+      result = "ERROR- THE EXTRA DATA FILE " + job + ".PPI CANNOT BE WRITTEN";
+    } else {
+      result = "MODEL FILE WRITTEN: " + job + ".BIN";
+      if (out.asme3) result += "   EXTRA DATA FILE (NO DATA YET): " + job + ".PPI";
+    }
+  } else {
+    result = "NO MODEL FILE WRITTEN";
+  }
+  TLLIB::TLINFL("FREE");   // the page headers show the model file as it now stands
+
+  // The listing: every card, each followed by its findings.
+  std::string ncalc = input.job.header.calc_id.substr(0, 16);
+  ncalc.resize(16, ' ');
+  Listing l(ncalc);
+  if (!l.open(job + ".TL1")) console(" WARNING- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN");
+  l.line("     F R E E   -   V A L I D A T I O N   O F   T H E   A N A L Y S I S   I N P U T");
+  l.line("     " + std::string(79, '*'));
+  l.line("");
+  l.line("   LINE   CARD");
+  l.line("");
+  std::vector<std::vector<const inpcards::Finding*>> at(input.cards.size() + 1);
+  std::vector<const inpcards::Finding*> whole;
+  for (const auto& f : out.findings.list()) {
+    if (f.line >= 1 && static_cast<std::size_t>(f.line) <= input.cards.size()) at[static_cast<std::size_t>(f.line)].push_back(&f);
+    else whole.push_back(&f);
+    console(" " + finding_text(f) + (f.line >= 1 ? "  (LINE " + std::to_string(f.line) + ")" : ""));
+  }
+  for (const auto& c : input.cards) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%7d   ", c.line);
+    l.line(buf + c.raw);
+    for (const auto* f : at[static_cast<std::size_t>(c.line)]) l.line(finding_text(*f));
+  }
+  if (!whole.empty()) {
+    l.line("");
+    l.line("   FINDINGS ON THE INPUT AS A WHOLE");
+    for (const auto* f : whole) l.line(finding_text(*f));
+  }
+  const freeval::Summary& s = out.summary;
+  auto num = [](const char* what, int n) { return std::string(what) + " " + std::to_string(n); };
+  l.line("");
+  l.line("   M O D E L   S U M M A R Y");
+  l.line("      " + num("DESIGN CODE ROW", s.design_code) + "   " + DESIGN_CODES::TABLE(s.design_code).code_mnemonic_str.str() + " " +
+         std::to_string(DESIGN_CODES::TABLE(s.design_code).codeyear_int));
+  l.line("      " + num("BRANCHES", s.branches) + "   " + num("END LABELS", s.labels) + "   " + num("ANCHORS", s.anchors) + "   " +
+         num("CLOSED LOOPS", s.loops) + "   " + num("TEES", s.tees));
+  l.line("      " + num("CONSTRAINTS", s.constraints) + "   " + num("NON-LINEAR", s.limit_stops) + "   " +
+         num("SPECIAL FLEXIBILITIES", s.specials) + "   " + num("CODE COMBINATIONS", s.combinations));
+  std::string names;
+  for (const auto& n : s.loadcase_names) names += " " + n;
+  l.line("      " + num("LOAD CASES", s.loadcases) + ":" + names);
+  l.line("");
+  l.line("      " + std::to_string(out.findings.errors()) + " ERRORS   " + std::to_string(out.findings.warnings()) + " WARNINGS");
+  l.line("      " + result);
+  l.close();
+  console(" " + std::to_string(out.findings.errors()) + " errors, " + std::to_string(out.findings.warnings()) + " warnings");
+  console(" " + result);
+  return status;
+}

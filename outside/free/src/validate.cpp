@@ -1,0 +1,1007 @@
+#include "free/validate.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "inpcards/units.hpp"
+#include "rt/binio.hpp"
+#include "talv/design_codes.hpp"
+
+namespace freeval {
+
+using namespace inpcards;
+using binmodel::i32;
+
+namespace {
+
+std::string q(const std::string& s) { return "\"" + s + "\""; }
+double or0(double v) { return is_given(v) ? v : 0.0; }
+float f4(double v) { return static_cast<float>(v); }
+
+// Piece codes of the model file by the end code of a projection card.
+int piece_code(const std::string& code) {
+  static const std::map<std::string, int> t = {
+      {"", 1},    {"NM", 1},  {"S", 2},   {"R", 3},   {"RD", 4},  {"55", 5},  {"C", 6},   {"C2", 7},
+      {"C3", 8},  {"I", 9},   {"B2", 10}, {"IB", 11}, {"E1", 12}, {"E2", 13}, {"B3", 14}, {"M", 15},
+      {"M1", 16}, {"M2", 17}, {"18", 18}, {"T1", 19}, {"T2", 20}, {"T3", 21}, {"T4", 22}, {"T5", 23},
+      {"T6", 24}, {"T7", 25}, {"T8", 26}, {"27", 27}, {"BR", 28}, {"F3", 29}, {"TT", 30}, {"TJ", 31},
+      {"F1", 32}, {"F2", 33}, {"FL", 34}, {"LJ", 35}, {"BT", 36}};
+  const auto it = t.find(code);
+  if (it != t.end()) return it->second;
+  // A reducer's code carries its longitudinal weld text after "RD".
+  if (code.size() > 2 && code.compare(0, 2, "RD") == 0) return 4;
+  return 0;
+}
+
+const std::map<std::string, std::string>& code_mnemonics() {
+  static const std::map<std::string, std::string> m = {
+      {"31.1", "31.1"}, {"31.3", "31.3"}, {"31.4", "31.4"},  {"ASM3", "ASM3"}, {"BS806", "BS80"},
+      {"BS7159", "BS71"}, {"BS3351", "BS33"}, {"8010", "8010"}, {"13480", "1348"}};
+  return m;
+}
+
+int ctype_of(int row) { return DESIGN_CODES::TABLE(row).codetype_int; }
+
+struct Units {
+  double factor = 1.0;
+  std::string name;
+};
+
+class Builder {
+ public:
+  explicit Builder(const ReadResult& in) : in_(in), job_(in.job) { out_.findings = in.findings; }
+
+  Outcome run() {
+    header();
+    loadcases();
+    labels_and_walk();
+    coordinates();
+    pieces_and_specials();
+    point_groups();
+    constraints();
+    dynamics();
+    code_groups();
+    weights();
+    if (out_.findings.errors() == 0) finish_model();
+    return std::move(out_);
+  }
+
+ private:
+  const ReadResult& in_;
+  const Job& job_;
+  Outcome out_;
+  binmodel::Model m_;
+  int row_ = 1;
+  std::map<std::string, int> lvec_;            // load-case name -> load vector
+  std::vector<std::string> labels_;            // in order of first appearance
+  std::map<std::string, std::vector<int>> ends_;
+  std::map<std::string, std::array<double, 3>> xyz_;  // metres
+  std::set<std::string> loaded_;               // labels with a point force or constraint
+
+  void error(int line, const std::string& t) { out_.findings.error(line, t); }
+  void warning(int line, const std::string& t) { out_.findings.warning(line, t); }
+
+  int lvec(const std::string& name, int line, const std::string& what) {
+    const auto it = lvec_.find(name);
+    if (it != lvec_.end()) return it->second;
+    error(line, what + " NAMES LOAD CASE " + q(name) + ", WHICH HAS NO LOAD CASE CARD");
+    return 0;
+  }
+  int lvec_or0(const std::string& name, int line, const std::string& what) {
+    return name.empty() ? 0 : lvec(name, line, what);
+  }
+  bool label_known(const std::string& l) const { return ends_.count(l) != 0; }
+  void need_label(const std::string& l, int line, const std::string& what) {
+    if (!l.empty() && !label_known(l)) error(line, what + " AT LABEL " + q(l) + ", WHICH ENDS NO BRANCH");
+  }
+
+  // ---- Header records.
+
+  void header() {
+    const Header& h = job_.header;
+    m_.h1.ncalc = h.calc_id;
+    if (h.calc_id.size() > 16) warning(1, "CALCULATION NAME " + q(h.calc_id) + " IS CUT TO ITS FIRST 16 CHARACTERS");
+    for (std::size_t k = 0; k < 5; ++k) m_.h3.title[k] = h.comments[k];
+    m_.h2.istat = h.statics ? 2 : 1;
+    m_.h2.isdy = h.dyn.on ? 2 : 1;
+    if (h.statics) {
+      row_ = design_code_row(h.code, h.edition);
+      if (row_ == 0) {
+        error(h.options_line, "EDITION " + q(h.edition) + " OF DESIGN CODE " + q(h.code) + " IS NOT KNOWN");
+        row_ = 1;
+      }
+    }
+    out_.summary.design_code = row_;
+    out_.asme3 = ctype_of(row_) == 6;
+    auto& h4 = m_.h4;
+    h4.iscm = row_;
+    h4.isw = h.self_weight ? 2 : 1;
+    h4.iswin = h.second_load ? 2 : 1;
+    h4.ihng = h.hanger ? 2 : 1;
+    h4.fmu = f4(or0(h.poisson));
+    h4.imin = 0;
+    h4.iord = 0;
+    h4.iuno = h.output_units == "LBFT" ? 1 : h.output_units == "KGM" ? 3 : 2;
+    // Dynamics switches, carried for the dynamics program.
+    const DynamicsOptions& d = h.dyn;
+    auto& h7 = m_.h7;
+    if (d.on) {
+      h7.nmas = std::max(d.masters, 0);
+      h7.nfreq = std::max(d.frequencies, 0);
+      const std::string& mth = d.method;
+      h7.ibac = (mth.find("TEN%") != std::string::npos ? 1 : mth.find("GROUP") != std::string::npos ? 2 : 0) +
+                (mth.compare(0, 3, "ABS") == 0 ? 10 : 0);
+      h7.mrs = d.spectra && mth.compare(0, 3, "ABS") == 0 ? 1 : 0;
+      h7.ith = d.time_history ? 1 : 0;
+      h7.dyn_nostic = d.live_mass ? 998 : 0;
+      h7.iestms = d.summary ? 1 : 0;
+    }
+  }
+
+  // ---- Load cases and their names.
+
+  void loadcases() {
+    if (job_.loadcases.empty()) {
+      error(0, "THE INPUT HOLDS NO LOAD CASE CARD (\"5\"): THE MODEL HAS NO LOAD CASE");
+      return;
+    }
+    if (job_.loadcases.size() > static_cast<std::size_t>(binmodel::kMaxLoadCases))
+      error(0, "MORE THAN " + std::to_string(binmodel::kMaxLoadCases) + " LOAD CASES");
+    std::map<std::string, std::string> cut;
+    int k = 0;
+    for (const std::string& n : job_.loadcases) {
+      lvec_[n] = ++k;
+      const std::string s = n.substr(0, 8);
+      if (n.size() > 8) warning(0, "LOAD CASE NAME " + q(n) + " IS CUT TO " + q(s) + " IN THE MODEL FILE");
+      const auto [it, fresh] = cut.emplace(s, n);
+      if (!fresh) error(0, "LOAD CASES " + q(it->second) + " AND " + q(n) + " BOTH BECOME " + q(s) + " IN THE MODEL FILE");
+      m_.h8.names.push_back(binmodel::Label(s));
+      out_.summary.loadcase_names.push_back(s);
+    }
+    out_.summary.loadcases = k;
+  }
+
+  // Weight and second-load directions per load vector (header record 11).
+  void weights() {
+    const Header& h = job_.header;
+    auto check = [&](const std::vector<WeightDirection>& list, const char* what) {
+      for (const auto& w : list)
+        if (!w.loadcase.empty()) lvec(w.loadcase, w.line, what);
+    };
+    check(h.weight, "WEIGHT CARD");
+    check(h.live, "2UDL CARD");
+    if (h.weight.empty() && h.self_weight) error(h.options_line, "SELF WEIGHT IS ASKED FOR BUT NO WEIGHT CARD GIVES ITS DIRECTION");
+    if (h.live.empty() && h.second_load) error(h.options_line, "THE SECOND LOAD IS ASKED FOR BUT NO 2UDL CARD GIVES ITS DIRECTION");
+    // Vertical axis from the first weight direction.
+    int vertical = 2;
+    if (!h.weight.empty()) {
+      const WeightDirection& w = h.weight.front();
+      if (!w.text.empty()) vertical = w.text.back() - 'X' + 1;
+      else {
+        int best = 0;
+        for (int i = 1; i < 3; ++i)
+          if (std::fabs(w.c[static_cast<std::size_t>(i)]) > std::fabs(w.c[static_cast<std::size_t>(best)])) best = i;
+        vertical = best + 1;
+      }
+    }
+    m_.h2.vertical = vertical;
+    if (!h.self_weight && !h.second_load) return;
+    const std::string down = "-" + std::string(1, static_cast<char>('X' + vertical - 1));
+    auto find = [&](const std::vector<WeightDirection>& list, const std::string& lc) -> const WeightDirection* {
+      for (const auto& w : list)
+        if (w.loadcase == lc) return &w;
+      for (const auto& w : list)
+        if (w.loadcase.empty()) return &w;
+      return nullptr;
+    };
+    auto put = [&](const WeightDirection* w, binmodel::UnitName& text, std::array<float, 3>& c) {
+      c = {0, 0, 0};
+      if (!w) {
+        text = down;
+        return;
+      }
+      text = w->text;
+      if (w->text.empty()) {
+        const double n = std::sqrt(or0(w->c[0]) * or0(w->c[0]) + or0(w->c[1]) * or0(w->c[1]) + or0(w->c[2]) * or0(w->c[2]));
+        for (std::size_t i = 0; i < 3; ++i) c[i] = n > 0 ? f4(or0(w->c[i]) / n) : 0.0f;
+      }
+    };
+    for (const std::string& n : job_.loadcases) {
+      binmodel::DirectionItem it;
+      it.lcase = lvec_[n];
+      const WeightDirection* w = find(h.weight, n);
+      const WeightDirection* l = find(h.live, n);
+      if (h.self_weight && !w && !h.weight.empty())
+        warning(h.weight.front().line, "NO WEIGHT CARD FOR LOAD CASE " + q(n) + ": WEIGHT ACTS ALONG " + down);
+      put(w, it.wdir, it.wcos);
+      put(l, it.sdir, it.scos);
+      m_.h11.items.push_back(it);
+    }
+  }
+
+  // ---- Connectivity and the branch walk.
+
+  void labels_and_walk() {
+    const auto& B = job_.branches;
+    if (B.empty()) {
+      error(0, "THE INPUT HOLDS NO BRANCH CARD (\"3\")");
+      return;
+    }
+    std::map<int, int> numbers;
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Branch& b = B[i];
+      const int pos = static_cast<int>(i) + 1;
+      const auto [it, fresh] = numbers.emplace(b.number, b.line);
+      if (!fresh) error(b.line, "BRANCH NUMBER " + std::to_string(b.number) + " IS USED AGAIN (FIRST AT LINE " + std::to_string(it->second) + ")");
+      for (const std::string* l : {&b.start, &b.end}) {
+        if (l->empty()) continue;
+        if (!ends_.count(*l)) labels_.push_back(*l);
+        ends_[*l].push_back(l == &b.start ? pos : -pos);
+      }
+      if (b.start == b.end && !b.start.empty()) error(b.line, "BRANCH " + std::to_string(b.number) + " STARTS AND ENDS AT THE SAME LABEL");
+    }
+    for (const auto& [l, e] : ends_)
+      if (e.size() > static_cast<std::size_t>(binmodel::kMaxEndsAtLabel))
+        error(0, "MORE THAN " + std::to_string(binmodel::kMaxEndsAtLabel) + " BRANCH ENDS MEET AT LABEL " + q(l));
+    out_.summary.branches = static_cast<int>(B.size());
+    out_.summary.labels = static_cast<int>(labels_.size());
+
+    // The walk starts at a branch end that no other branch meets: the start of the first such
+    // branch in card order, else the end of one (walked backwards).
+    int root = 0;
+    for (std::size_t i = 0; i < B.size() && root == 0; ++i)
+      if (ends_[B[i].start].size() == 1) root = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < B.size() && root == 0; ++i)
+      if (ends_[B[i].end].size() == 1) root = -(static_cast<int>(i) + 1);
+    if (root == 0) {
+      error(B[0].line, "NO BRANCH END IS FREE OF OTHER BRANCHES: THE WALK OF THE MODEL HAS NO START");
+      return;
+    }
+    std::vector<bool> used(B.size() + 1, false);
+    std::set<std::string> seen;
+    std::deque<std::string> todo;
+    auto far_end = [&](int signed_pos) {
+      const Branch& b = B[static_cast<std::size_t>(std::abs(signed_pos) - 1)];
+      return signed_pos > 0 ? b.end : b.start;
+    };
+    auto take = [&](int signed_pos) {
+      used[static_cast<std::size_t>(std::abs(signed_pos))] = true;
+      out_.summary.walk.push_back(signed_pos);
+      const std::string e = far_end(signed_pos);
+      if (seen.count(e)) {
+        ++out_.summary.loops;
+      } else {
+        seen.insert(e);
+        todo.push_back(e);
+      }
+    };
+    seen.insert(root > 0 ? B[static_cast<std::size_t>(root - 1)].start : B[static_cast<std::size_t>(-root - 1)].end);
+    take(root);
+    while (!todo.empty()) {
+      const std::string l = todo.front();
+      todo.pop_front();
+      std::vector<int> at = ends_[l];
+      std::sort(at.begin(), at.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+      for (int e : at)
+        if (!used[static_cast<std::size_t>(std::abs(e))]) take(e);   // +b starts here, -b ends here
+    }
+    for (std::size_t i = 0; i < B.size(); ++i)
+      if (!used[i + 1])
+        error(B[i].line, "BRANCH " + std::to_string(B[i].number) + " (" + B[i].start + " TO " + B[i].end +
+                             ") IS NOT CONNECTED TO THE REST OF THE MODEL (DISJOINT SYSTEM)");
+    for (const auto& [l, e] : ends_) out_.summary.tees += std::max<int>(0, static_cast<int>(e.size()) - 2);
+  }
+
+  // Factor from the branch's projection length unit to metres.
+  double to_metres(const Branch& b) {
+    const auto f = metres_per(b.proj_units[0]);
+    return f ? *f : 1.0;
+  }
+  // Half a unit of the last decimal the editor writes for lengths, in metres.
+  double rounding(const Branch& b) {
+    const double f = to_metres(b);
+    return (upper(b.proj_units[0]) == "M" ? 0.00005 : 0.05) * f;
+  }
+
+  void coordinates() {
+    const auto& B = job_.branches;
+    if (B.empty()) return;
+    std::vector<std::array<double, 3>> sum(B.size());
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      sum[i] = {0, 0, 0};
+      for (const auto& p : B[i].pieces)
+        for (std::size_t k = 0; k < 3; ++k) sum[i][k] += p.v[k] * to_metres(B[i]);
+    }
+    // Given co-ordinates; a label given twice must agree with itself.
+    for (const Branch& b : B) {
+      for (int e = 0; e < 2; ++e) {
+        const Vec3& g = e == 0 ? b.g1 : b.g2;
+        const std::string& l = e == 0 ? b.start : b.end;
+        if (!is_given(g[0]) || l.empty()) continue;
+        std::array<double, 3> x;
+        for (std::size_t k = 0; k < 3; ++k) x[k] = g[k] * to_metres(b);
+        const auto it = xyz_.find(l);
+        if (it == xyz_.end()) xyz_[l] = x;
+        else if (dist(it->second, x) > 2 * rounding(b) + 1e-9)
+          error(b.line, "LABEL " + q(l) + " IS GIVEN TWO DIFFERENT SETS OF CO-ORDINATES");
+      }
+    }
+    if (xyz_.empty()) {
+      const std::string& first = B[0].start;
+      warning(B[0].line, "NO CO-ORDINATES ARE GIVEN: LABEL " + q(first) + " IS PLACED AT THE ORIGIN");
+      xyz_[first] = {0, 0, 0};
+    }
+    // Carry co-ordinates along the branches until nothing changes.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (std::size_t i = 0; i < B.size(); ++i) {
+        const Branch& b = B[i];
+        const bool s = xyz_.count(b.start) != 0, e = xyz_.count(b.end) != 0;
+        if (s && !e) {
+          auto x = xyz_[b.start];
+          for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
+          xyz_[b.end] = x;
+          changed = true;
+        } else if (e && !s) {
+          auto x = xyz_[b.end];
+          for (std::size_t k = 0; k < 3; ++k) x[k] -= sum[i][k];
+          xyz_[b.start] = x;
+          changed = true;
+        }
+      }
+    }
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Branch& b = B[i];
+      if (!xyz_.count(b.start) || !xyz_.count(b.end)) continue;   // disjoint: reported already
+      auto x = xyz_[b.start];
+      for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
+      const double d = dist(x, xyz_[b.end]);
+      const double tol = (static_cast<double>(b.pieces.size()) + 2) * rounding(b) + 0.0005;
+      if (d > tol) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.4g", d / to_metres(b));
+        error(b.line, "THE PROJECTIONS OF BRANCH " + std::to_string(b.number) + " END " + buf + " " + b.proj_units[0] +
+                          " AWAY FROM ITS END LABEL " + q(b.end) + ": THE GEOMETRY DOES NOT CONNECT");
+      }
+    }
+  }
+
+  static double dist(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+  }
+
+  // ---- Branches, pieces, load-case records, specials.
+
+  std::string length_name(const std::string& tok, double& f) {
+    const auto u = length_unit(tok);
+    f = u ? u->factor : 1.0;
+    return u ? u->name : std::string();
+  }
+
+  void pieces_and_specials() {
+    const auto& B = job_.branches;
+    const bool b313 = ctype_of(row_) == 8;
+    std::set<std::pair<int, int>> special_pieces;
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Branch& b = B[i];
+      const int pos = static_cast<int>(i) + 1;
+      binmodel::Branch br;
+      br.head.is = pos;
+      br.head.jel1 = b.start;
+      br.head.jel2 = b.end;
+      if (xyz_.count(b.start)) br.head.g1 = xyz_[b.start];
+      if (xyz_.count(b.end)) br.head.g2 = xyz_[b.end];
+      br.units.pclass = std::max(b.asme_class, 0);
+      // Units of the pieces.
+      double fp, fr, fd, ft;
+      br.units.proj = length_name(b.proj_units[0], fp);
+      br.units.bendr = length_name(b.proj_units[1], fr);
+      br.units.od = length_name(b.proj_units[2], fd);
+      br.units.thick = length_name(b.proj_units[3], ft);
+      double fw[2] = {1, 1}, fwf[2] = {1, 1};
+      for (int k = 0; k < 2; ++k) {
+        const auto pr = pair_unit(b.proj_units[static_cast<std::size_t>(4 + 2 * k)], b.proj_units[static_cast<std::size_t>(5 + 2 * k)], 1, false);
+        const auto fu = force_unit(b.proj_units[static_cast<std::size_t>(4 + 2 * k)]);
+        if (pr) fw[k] = pr->factor;
+        if (fu) fwf[k] = fu->factor;
+        (k == 0 ? br.units.wforce : br.units.uforce) = pr ? pr->force : std::string();
+        (k == 0 ? br.units.wlen : br.units.ulen) = pr ? pr->length : std::string();
+      }
+      if (b.pieces.empty()) error(b.line, "BRANCH " + std::to_string(b.number) + " HAS NO PROJECTION CARD (\"4\")");
+      if (b.pieces.size() > static_cast<std::size_t>(binmodel::kMaxPiecesKept))
+        error(b.line, "BRANCH " + std::to_string(b.number) + " HAS " + std::to_string(b.pieces.size()) +
+                          " PROJECTIONS; A BRANCH HOLDS AT MOST " + std::to_string(binmodel::kMaxPiecesKept));
+      int ppos = 0;
+      for (const Projection& p : b.pieces) {
+        ++ppos;
+        binmodel::PieceRecord r;
+        r.ki = piece_code(p.code);
+        if (r.ki == 0) {
+          error(p.line, "END CODE " + q(p.code) + " IS NOT KNOWN");
+          r.ki = 1;
+        }
+        const bool rs = r.ki == 2 || r.ki == 3;
+        for (std::size_t k = 0; k < 3; ++k) r.pri[k] = f4(p.v[k] * fp);
+        if (std::fabs(p.v[0]) + std::fabs(p.v[1]) + std::fabs(p.v[2]) == 0.0 && r.ki != 2)
+          warning(p.line, "PROJECTION OF ZERO LENGTH");
+        r.ri = is_given(p.bend_radius) ? f4(p.bend_radius * fr) : 0.0f;
+        // Rigid and special pieces carry no section of their own.
+        if (!rs && (!is_given(p.od) || p.od <= 0)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+        if (!rs && (!is_given(p.thick) || p.thick <= 0)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+        else if (!rs && is_given(p.od) && 2 * p.thick * ft >= p.od * fd) error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER");
+        r.odi = f4(or0(p.od) * fd);
+        r.thicki = f4(or0(p.thick) * ft);
+        r.thickr = is_given(p.corroded) ? f4(p.corroded * ft) : r.thicki;
+        if (is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick))
+          error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS");
+        // Per length for pipe, totals for rigid and special pieces.
+        r.swp[0] = f4(or0(p.mass) * (rs ? fwf[0] : fw[0]));
+        r.swp[1] = f4(or0(p.contents) * (rs ? fwf[1] : fw[1]));
+        r.unused = f4(or0(p.rotary));
+        r.ffi = {f4(or0(p.sif[0])), f4(or0(p.sif[1]))};
+        r.sifi[0] = f4(or0(p.sif[2]));
+        r.sifi[1] = f4(or0(p.sif[3]));
+        if (b313)
+          for (std::size_t k = 2; k < 8; ++k) r.sifi[k] = f4(or0(p.sif[k + 2]));
+        else {
+          r.sifi[2] = f4(or0(p.sif[4]));
+          r.sifi[3] = f4(or0(p.sif[5]));
+        }
+        if (r.ki == 2) special_pieces.insert({pos, ppos});
+        br.pieces.push_back(r);
+      }
+      bends(b);
+      load_cases(b, br);
+      if (b.cold_pull > static_cast<int>(b.pieces.size()))
+        error(b.cold_pull_line, "COLD PULL POSITION " + std::to_string(b.cold_pull) + " IS BEYOND THE " +
+                                    std::to_string(b.pieces.size()) + " PROJECTIONS OF THE BRANCH");
+      br.cold_pull.nrcpull = b.cold_pull;
+      m_.branches.push_back(br);
+    }
+    specials(special_pieces);
+  }
+
+  // A bend radius turns the pipe from the direction in force at its projection to the direction
+  // of the next projection of the same branch (the solver keeps the direction over a projection
+  // of no length). The solver cannot form a bend without such a turn: on the last projection of
+  // a branch (where two branches meet at an angle, each branch carries half of the bend on its
+  // own projections), before a projection in the same direction, or one turning back on itself.
+  void bends(const Branch& b) {
+    static constexpr double kMinTurn = 0.001;   // radians
+    const auto& P = b.pieces;
+    auto unit = [](const Vec3& v, std::array<double, 3>& u) {
+      const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+      if (!(n > 0)) return false;
+      for (std::size_t k = 0; k < 3; ++k) u[k] = v[k] / n;
+      return true;
+    };
+    std::array<double, 3> a{0, 0, 0};
+    bool have_a = false;
+    for (std::size_t j = 0; j < P.size(); ++j) {
+      std::array<double, 3> u;
+      if (unit(P[j].v, u)) {
+        a = u;
+        have_a = true;
+      }
+      const int ki = piece_code(P[j].code);
+      if (!is_given(P[j].bend_radius) || !(P[j].bend_radius > 0) || ki == 2 || ki == 3) continue;
+      const std::string where = "BEND RADIUS ON PROJECTION " + std::to_string(j + 1) + " OF BRANCH " + std::to_string(b.number);
+      if (j + 1 == P.size()) {
+        error(P[j].line, where + ", ITS LAST: A BEND TURNS INTO THE NEXT PROJECTION OF ITS OWN BRANCH "
+                                 "(WHERE TWO BRANCHES MEET, EACH CARRIES HALF OF THE BEND)");
+        continue;
+      }
+      if (!have_a) continue;
+      std::array<double, 3> at = a;
+      unit(P[j + 1].v, at);
+      const double c = std::clamp(a[0] * at[0] + a[1] * at[1] + a[2] * at[2], -1.0, 1.0);
+      const double psi = std::acos(c);
+      if (psi < kMinTurn)
+        error(P[j].line, where + ": THE NEXT PROJECTION DOES NOT CHANGE DIRECTION, SO THERE IS NO BEND");
+      else if (psi > M_PI - kMinTurn)
+        error(P[j].line, where + ": THE NEXT PROJECTION TURNS BACK THROUGH 180 DEGREES");
+    }
+  }
+
+  void load_cases(const Branch& b, binmodel::Branch& br) {
+    const LoadcaseUnits& u = b.case_units;
+    double fe1, fe2, fc;
+    br.load_units.exp_len = length_name(u[0], fe1);
+    br.load_units.exp_per = length_name(u[1], fe2);
+    br.load_units.cold = length_name(u[8], fc);
+    auto pair = [&](std::size_t k, bool bar, binmodel::UnitName& fn, binmodel::UnitName& ln) {
+      const auto p = pair_unit(u[k], u[k + 1], 2, bar);
+      fn = p ? p->force : std::string();
+      ln = p ? p->length : std::string();
+      return p ? p->factor : 1.0;
+    };
+    const double fpr = pair(2, true, br.load_units.pforce, br.load_units.plen);
+    const double fmo = pair(4, false, br.load_units.eforce, br.load_units.elen);
+    const double fst = pair(6, false, br.load_units.sforce, br.load_units.slen);
+    bool warned_p = false, warned_s = false;
+    for (const LoadcaseValues& lv : b.cases) {
+      binmodel::LoadCaseRecord c;
+      const int line = lv.line ? lv.line : b.line;
+      const auto& v = lv.v;
+      if (!is_given(v[kModulus]) || v[kModulus] <= 0)
+        error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN OR NOT ABOVE 0");
+      if (!is_given(v[kPressure]) && !warned_p) {
+        warning(line, "PRESSURE NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
+        warned_p = true;
+      }
+      if (!is_given(v[kAllowable]) && !warned_s) {
+        warning(line, "ALLOWABLE STRESS NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
+        warned_s = true;
+      }
+      c.reli = f4(or0(v[kExpansion]) * fe1 / fe2);
+      c.presi = f4(or0(v[kPressure]) * fpr);
+      c.ymi = f4(or0(v[kModulus]) * 1.0e6 * fmo);
+      c.asti = f4(or0(v[kAllowable]) * 1000.0 * fst);
+      c.wefac = f4(or0(v[kWeightFactor]));
+      c.wifac = f4(or0(v[kContentsFactor]));
+      c.cpi = {f4(or0(v[kColdX]) * fc), f4(or0(v[kColdY]) * fc), f4(or0(v[kColdZ]) * fc)};
+      c.shrmi = f4(or0(v[kShear]) * 1.0e6 * fmo);
+      c.dessti = f4(or0(v[kField12]));
+      c.rati = f4(or0(v[kRatio]));
+      c.alli2 = f4(or0(v[kField14]) * fst);
+      c.alli3 = f4(or0(v[kField15]) * fst);
+      br.cases.push_back(c);
+    }
+  }
+
+  void specials(const std::set<std::pair<int, int>>& pieces) {
+    std::vector<const SpecialGroup*> list;
+    for (const SpecialGroup& g : job_.specials) list.push_back(&g);
+    std::stable_sort(list.begin(), list.end(), [](const SpecialGroup* a, const SpecialGroup* b) {
+      return std::make_pair(a->branch, a->position) < std::make_pair(b->branch, b->position);
+    });
+    std::set<std::pair<int, int>> groups;
+    for (const SpecialGroup* g : list) {
+      const std::pair<int, int> at{g->branch, g->position};
+      if (!groups.insert(at).second)
+        error(g->line, "SECOND SPECIAL PART GROUP FOR PROJECTION " + std::to_string(g->position) + " OF BRANCH " + std::to_string(g->branch));
+      else if (!pieces.count(at))
+        error(g->line, "SPECIAL PART GROUP FOR PROJECTION " + std::to_string(g->position) + " OF THE BRANCH IN PLACE " +
+                           std::to_string(g->branch) + ", WHICH IS NO SPECIAL (\"S\") PROJECTION");
+    }
+    for (const auto& at : pieces)
+      if (!groups.count(at)) {
+        const Branch& b = job_.branches[static_cast<std::size_t>(at.first - 1)];
+        error(b.pieces[static_cast<std::size_t>(at.second - 1)].line, "SPECIAL (\"S\") PROJECTION WITHOUT ITS SPECIAL PART GROUP (\"2\")");
+      }
+    out_.summary.specials = static_cast<int>(list.size());
+    if (list.empty()) return;
+    binmodel::SpecialGroup sg;
+    const auto lu = length_unit(list.front()->flex_length);
+    const auto fu = force_unit(list.front()->flex_force);
+    sg.units.lunit = lu ? lu->name : std::string();
+    sg.units.funit = fu ? fu->name : std::string();
+    const double fl = lu ? lu->factor : 1.0, ff = fu ? fu->factor : 1.0;
+    for (const SpecialGroup* g : list) {
+      if (g->flex_length != list.front()->flex_length || g->flex_force != list.front()->flex_force)
+        error(g->line, "SPECIAL PARTS WITH DIFFERENT FLEXIBILITY UNITS: THE MODEL FILE HOLDS ONE UNIT FOR ALL");
+      binmodel::SpecialRecord r;
+      r.nbran = g->branch;
+      r.nrow = g->position;
+      r.iswich = g->sense == '-' ? 2 : 1;
+      for (std::size_t k = 0; k < 9; ++k) r.dc[k] = f4(or0(g->axes[k]));
+      std::size_t k = 0;
+      for (int row = 1; row <= 6; ++row)
+        for (int col = row; col <= 6; ++col, ++k) {
+          // Displacement per force, per-moment couplings, rotation per moment.
+          const double f = row <= 3 && col <= 3 ? fl / ff : row <= 3 ? 1.0 / ff : 1.0 / (ff * fl);
+          r.flex[k] = or0(g->terms[k]) * f;
+        }
+      sg.records.push_back(r);
+    }
+    m_.specials = sg;
+  }
+
+  // ---- Groups "7" and "8".
+
+  void point_groups() {
+    for (int grp = 0; grp < 2; ++grp) {
+      const bool mov = grp == 0;
+      const auto& list = mov ? job_.movements : job_.forces;
+      if (list.empty()) continue;
+      const PointGroupUnits& u = mov ? job_.movement_units : job_.force_units;
+      double f[6] = {1, 1, 1, 1, 1, 1};
+      std::array<std::string, 3> names;
+      if (mov) {
+        names[0] = length_name(u.t[0], f[0]);
+        f[1] = f[2] = f[0];
+        f[3] = f[4] = f[5] = 1.0;   // rotations in degrees
+      } else {
+        const auto a = force_unit(u.t[0]), b = force_unit(u.t[1]);
+        double fl = 1;
+        names[0] = a ? a->name : "";
+        names[1] = b ? b->name : "";
+        names[2] = length_name(u.t[2], fl);
+        f[0] = f[1] = f[2] = a ? a->factor : 1.0;
+        f[3] = f[4] = f[5] = (b ? b->factor : 1.0) * fl;
+      }
+      std::vector<binmodel::PointSixRecord> recs;
+      for (const PointValues& p : list) {
+        need_label(p.label, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
+        binmodel::PointSixRecord r;
+        r.point = p.label;
+        r.lvec = lvec(p.loadcase, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
+        for (std::size_t k = 0; k < 6; ++k) r.v[k] = f4(or0(p.v[k]) * f[k]);
+        if (!mov) loaded_.insert(p.label);
+        recs.push_back(r);
+      }
+      if (mov) {
+        binmodel::UnitsRecord1 ur;
+        ur.u1 = names[0];
+        m_.anchor_movements = std::make_pair(ur, recs);
+      } else {
+        binmodel::UnitsRecord3 ur;
+        ur.u1 = names[0];
+        ur.u2 = names[1];
+        ur.u3 = names[2];
+        m_.point_loads = std::make_pair(ur, recs);
+      }
+    }
+  }
+
+  // ---- Group "9".
+
+  void constraints() {
+    if (job_.constraints.empty()) return;
+    const PointGroupUnits& u = job_.constraint_units;
+    double fl = 1, fd = 1;
+    binmodel::UnitsRecord3 ur;
+    ur.u1 = length_name(u.t[0], fl);
+    const auto fu = force_unit(u.t[1]);
+    ur.u2 = fu ? fu->name : std::string();
+    const double ff = fu ? fu->factor : 1.0;
+    ur.u3 = length_name(u.t[2], fd);
+    std::vector<binmodel::ConstraintRecord> recs;
+    static const std::map<std::string, int> types = {{"R", 1}, {"T", 2}, {"U", 3}, {"RU", 4}, {"L", 5}, {"RL", 6}};
+    for (const Constraint& k : job_.constraints) {
+      need_label(k.label, k.line, "CONSTRAINT");
+      loaded_.insert(k.label);
+      binmodel::ConstraintRecord r;
+      r.point = k.label;
+      const auto t = types.find(k.type);
+      r.ctype = t != types.end() ? t->second : 2;
+      const bool rot = r.ctype == 1 || r.ctype == 4 || r.ctype == 6;
+      const bool stop = r.ctype >= 5;
+      if (r.ctype >= 3) ++out_.summary.limit_stops;
+      r.dir = k.direction;
+      for (std::size_t i = 0; i < 3; ++i) r.cos[i] = f4(or0(k.ratios[i]));
+      std::map<int, int> seen;
+      for (const ConstraintCase& c : k.cases) {
+        std::vector<int> which;
+        if (c.loadcase.empty()) {
+          for (std::size_t i = 1; i <= job_.loadcases.size(); ++i) which.push_back(static_cast<int>(i));
+        } else if (const int lv = lvec(c.loadcase, c.line, "CONSTRAINT"); lv > 0) {
+          which.push_back(lv);
+        }
+        for (int lv : which) {
+          if (!seen.emplace(lv, c.line).second) {
+            error(c.line, "CONSTRAINT AT " + q(k.label) + " IS GIVEN TWICE FOR LOAD CASE " + q(std::string(m_.h8.names[static_cast<std::size_t>(lv - 1)].trimmed())));
+            continue;
+          }
+          binmodel::ConstraintCase cc;
+          cc.lvec = lv;
+          const double flex = or0(c.flex) / 1000.0;
+          cc.v[0] = f4(flex * (rot ? 1.0 / (fl * ff) : fl / ff));
+          const double dl = rot ? 1.0 : fd;
+          if (stop) {
+            cc.v[1] = is_given(c.defl) ? f4(c.defl * dl) : 1.0e20f;
+            cc.v[2] = is_given(c.third) ? f4(c.third * dl) : -1.0e20f;
+          } else {
+            cc.v[1] = f4(or0(c.defl) * dl);
+            cc.v[2] = 0.0f;
+          }
+          r.cases.push_back(cc);
+        }
+      }
+      std::sort(r.cases.begin(), r.cases.end(), [](const auto& a, const auto& b) { return a.lvec < b.lvec; });
+      recs.push_back(r);
+    }
+    out_.summary.constraints = static_cast<int>(recs.size());
+    m_.constraints = std::make_pair(ur, recs);
+  }
+
+  // ---- Dynamics: response-spectrum cases, spectra and combinations (groups "B", "C", "D").
+
+  static std::vector<char> record(const char* tag, const std::vector<std::int32_t>& ints, const std::vector<float>& reals = {}) {
+    rt::ByteWriter w;
+    w.text(tag, 4);
+    for (auto i : ints) w.i4(i);
+    for (auto r : reals) w.r4(r);
+    return std::move(w.buffer());
+  }
+
+  void dynamics() {
+    const Dynamics& d = job_.dynamics;
+    for (const Raft& r : d.rafts)
+      for (const std::string& l : r.labels) need_label(l, r.line, "SEISMIC RAFT");
+    for (const TimeHistoryLoad& l : d.loads) {
+      need_label(l.label, l.line, "TIME HISTORY LOAD");
+      const bool found =
+          std::any_of(d.trig.begin(), d.trig.end(), [&](const TrigFunction& f) { return f.number == l.function; }) ||
+          std::any_of(d.pointwise.begin(), d.pointwise.end(), [&](const PointTable& f) { return f.number == l.function; });
+      if (!found) error(l.line, "FORCING FUNCTION " + std::to_string(l.function) + " IS NOT DEFINED");
+    }
+    for (const Earthquake& e : d.earthquakes) {
+      if (std::none_of(d.rafts.begin(), d.rafts.end(), [&](const Raft& r) { return r.number == e.raft; }))
+        error(e.line, "RAFT " + std::to_string(e.raft) + " IS NOT DEFINED");
+      for (int s : e.spectra)
+        if (s > 0 && std::none_of(d.spectra.begin(), d.spectra.end(), [&](const PointTable& t) { return t.number == s; }))
+          error(e.line, "SPECTRUM " + std::to_string(s) + " IS NOT DEFINED");
+    }
+    for (const SrsCase& c : d.cases)
+      if (c.spectrum > 0 && c.kind == "USER" &&
+          std::none_of(d.spectra.begin(), d.spectra.end(), [&](const PointTable& t) { return t.number == c.spectrum; }))
+        error(c.line, "SPECTRUM " + std::to_string(c.spectrum) + " IS NOT DEFINED");
+    for (const auto& e : d.combinations)
+      for (int n : e)
+        if (n > static_cast<int>(d.cases.size()))
+          error(0, "RESPONSE SPECTRUM COMBINATION NAMES EARTHQUAKE " + std::to_string(n) + " OF " + std::to_string(d.cases.size()));
+    if (d.cases.empty()) return;
+    m_.h7.nrscas = static_cast<i32>(d.cases.size());
+    m_.h7.nrscom = static_cast<i32>(d.combinations.size());
+    // "B": counts, then one record per case: kind, spectrum, direction ratios, acceleration,
+    // soil factor, damping.
+    auto& tail = m_.tail;
+    tail.push_back(record("B", {}));
+    tail.push_back(record("B", {static_cast<i32>(d.cases.size()), static_cast<i32>(d.spectra.size())}));
+    for (const SrsCase& c : d.cases) {
+      const i32 kind = c.kind == "USER" ? 0 : c.kind == "NEWMARK" ? 1 : c.kind == "HOUSNER" ? 2 : -1;
+      Vec3 r = c.ratios;
+      if (!c.direction.empty() && !is_given(r[0]) && !is_given(r[1]) && !is_given(r[2])) {
+        r = {0, 0, 0};
+        const char a = c.direction.back();
+        if (a >= 'X' && a <= 'Z') r[static_cast<std::size_t>(a - 'X')] = c.direction[0] == '-' ? -1.0 : 1.0;
+      }
+      tail.push_back(record("B", {kind, c.spectrum},
+                            {f4(or0(r[0])), f4(or0(r[1])), f4(or0(r[2])), f4(or0(c.acceleration)), f4(or0(c.soil)), f4(or0(c.damping))}));
+    }
+    tail.push_back(record("#", {0, 0}, {0, 0, 0, 0, 0, 0}));
+    // "C": per spectrum its number, kind, interpolation (1: log abscissae, 2: log ordinates) and points.
+    tail.push_back(record("C", {}));
+    for (const PointTable& t : d.spectra) {
+      std::vector<float> xy;
+      for (const auto& p : t.points) {
+        xy.push_back(f4(p[0]));
+        xy.push_back(f4(p[1]));
+      }
+      tail.push_back(record("C", {t.number, t.kind, (t.log1 ? 1 : 0) + (t.log2 ? 2 : 0), static_cast<i32>(t.points.size())}, xy));
+    }
+    tail.push_back(record("#", {0, 0, 0, 0}));
+    if (!d.combinations.empty()) {
+      tail.push_back(record("D", {}));
+      for (const auto& e : d.combinations) tail.push_back(record("D", {e[0], e[1], e[2]}));
+      tail.push_back(record("#", {0, 0, 0}));
+    }
+  }
+
+  // ---- Code compliance groups.
+
+  void code_groups() {
+    const CodeData& c = job_.code;
+    if (!job_.header.statics) {
+      // Without statics the options card names no design code and the cards have no use.
+      if (!c.b31.empty() || !c.en13480.empty() || !c.class1.empty() || !c.class23.empty() || c.bs806.present)
+        warning(job_.header.options_line, "STATICS NOT REQUESTED: THE CODE COMPLIANCE CARDS ARE NOT CARRIED INTO THE MODEL FILE");
+      return;
+    }
+    const int ct = ctype_of(row_);
+    const bool b31 = ct == 5 || ct == 7 || ct == 8 || ct == 9;
+    auto refuse = [&](bool present, int line, const char* cards) {
+      if (present) error(line, std::string("CARDS ") + cards + " DO NOT BELONG TO THE JOB'S DESIGN CODE");
+    };
+    refuse(!c.b31.empty() && !b31, c.b31.empty() ? 0 : c.b31.front().line, "\"S\"/\"O\"");
+    refuse(!c.en13480.empty() && ct != 11, c.en13480.empty() ? 0 : c.en13480.front().line, "\"U\"");
+    refuse((!c.class1.empty() || !c.class23.empty()) && ct != 6,
+           !c.class1.empty() ? c.class1.front().line : c.class23.empty() ? 0 : c.class23.front().line, "\"Q\"/\"R\"");
+    refuse(c.bs806.present && ct != 10 && ct != 12, c.bs806.line, "\"M\"/\"N\"");
+    if (b31 || ct == 11) combinations(ct);
+    else if (ct == 6) asme3();
+    else if (ct == 10 || ct == 12) bs806();
+  }
+
+  void combinations(int ct) {
+    binmodel::CombinationGroup g;
+    const int base = DESIGN_CODES::TABLE(row_).baseyear_int;
+    g.tag = ct == 11 ? "U" : (ct == 7 && base <= 1980) ? (DESIGN_CODES::TABLE(row_).codeyear_int <= 1977 ? "N" : "O") : "S";
+    if (ct == 11) {
+      for (const auto& u : job_.code.en13480) {
+        binmodel::CombinationT t;
+        t.f = is_given(u.reduction) && u.reduction > 0 ? f4(u.reduction) : 1.0f;
+        t.kst = {0, 0, 0, 0, 0};
+        int nocc = 0;
+        for (const auto& it : u.items) {
+          switch (it.type) {
+            case 'S': t.sus = lvec(it.loadcase, u.line, "COMBINATION"); break;
+            case 'T': t.therm = lvec(it.loadcase, u.line, "COMBINATION"); break;
+            case 'M': t.supmov = lvec(it.loadcase, u.line, "COMBINATION"); break;
+            case 'A': t.aldy = it.dynamic; break;
+            case 'D':
+              t.ocdy = it.dynamic;
+              t.kdy = f4(is_given(it.k) ? it.k : 1.0);
+              break;
+            case 'O':
+              if (nocc == 5) {
+                error(u.line, "MORE THAN 5 STATIC OCCASIONAL LOAD CASES IN ONE COMBINATION");
+                break;
+              }
+              t.ocst[static_cast<std::size_t>(nocc)] = lvec(it.loadcase, u.line, "COMBINATION");
+              t.kst[static_cast<std::size_t>(nocc)] = f4(is_given(it.k) ? it.k : 1.0);
+              ++nocc;
+              break;
+            default: error(u.line, "COMBINATION ITEM OF UNKNOWN TYPE"); break;
+          }
+        }
+        // Sustained stresses with full SIFs, or with three quarters of them (at least 1).
+        t.sifmul = u.full_sifs ? 1.0f : 0.75f;
+        g.combinations.push_back(t);
+      }
+    } else {
+      for (const auto& b : job_.code.b31) {
+        binmodel::CombinationT t;
+        t.sus = lvec_or0(b.sus, b.line, "COMBINATION");
+        t.ocst = {lvec_or0(b.occ, b.line, "COMBINATION"), 0, 0, 0, 0};
+        t.therm = lvec_or0(b.therm, b.line, "COMBINATION");
+        t.supmov = lvec_or0(b.move, b.line, "COMBINATION");
+        t.kst = {f4(is_given(b.scale) ? b.scale : 1.0), 0, 0, 0, 0};
+        t.f = f4(is_given(b.cyclic) ? b.cyclic : 1.0);
+        t.ocdy = std::max(b.dynamic, 0);
+        t.sifmul = f4(or0(b.sifmul));
+        if (t.sus == 0 && t.therm == 0 && t.ocst[0] == 0 && t.ocdy == 0) error(b.line, "COMBINATION NAMES NO LOAD CASE");
+        g.combinations.push_back(t);
+      }
+    }
+    out_.summary.combinations = static_cast<int>(g.combinations.size());
+    m_.h5.nb31lc = static_cast<i32>(g.combinations.size());
+    if (m_.tail.empty()) {
+      m_.combinations = g;
+      return;
+    }
+    // The design-code group follows the dynamics groups.
+    m_.tail.push_back(record(g.tag.str().c_str(), {}));
+    binmodel::CountRecord count;
+    count.count = static_cast<i32>(g.combinations.size());
+    m_.tail.push_back(binmodel::encode(count));
+    for (const auto& c : g.combinations) {
+      binmodel::CombinationRecord r;
+      r.c = c;
+      m_.tail.push_back(binmodel::encode(r));
+    }
+  }
+
+  void asme3() {
+    const CodeData& c = job_.code;
+    auto& tail = m_.tail;
+    tail.push_back(record("Q", {}));
+    static const std::string levels = " ABCD";
+    for (const auto& q1 : c.class1) {
+      std::vector<i32> w{q1.cycles, static_cast<i32>(levels.find(q1.level) == std::string::npos ? 1 : levels.find(q1.level) + 1)};
+      for (const auto& [t, name] : q1.loadsets) {
+        static const std::map<char, int> keys = {{'Z', 2}, {'W', 3}, {'M', 4}, {'T', 5}, {'D', 6}, {'R', 7}};
+        const int key = keys.at(t);
+        int value = 0;
+        if (t == 'W' || t == 'M' || t == 'T') value = lvec(name, q1.line, "CLASS 1 LOADING");
+        else if (t == 'D' || t == 'R') {
+          long n = 0;
+          bool present = false;
+          if (read_integer(name, n, present) && n > 0) value = static_cast<int>(n);
+          else error(q1.line, "DYNAMIC LOADSET " + q(name) + " IS NO DYNAMIC CASE NUMBER");
+        }
+        w.push_back(key);
+        w.push_back(value);
+      }
+      w.resize(22, 0);
+      tail.push_back(record("Q", w));
+    }
+    if (!c.class1.empty()) tail.push_back(record("Q", {0, 0}));
+    if (!c.class23.empty()) {
+      tail.push_back(record("R", {}));
+      for (const auto& r : c.class23) {
+        const std::size_t lv = std::string("ABCD").find(r.level);
+        tail.push_back(record("R", {lvec_or0(r.sus, r.line, "COMBINATION"), lvec_or0(r.occ, r.line, "COMBINATION"),
+                                    lvec_or0(r.therm, r.line, "COMBINATION"), lvec_or0(r.move, r.line, "COMBINATION"),
+                                    std::max(r.dynamic, 0), static_cast<i32>(lv == std::string::npos ? 1 : lv + 1)}));
+      }
+    }
+    m_.h6.nasme3c = static_cast<i32>(c.class1.size());
+    m_.h6.nclass2 = static_cast<i32>(c.class23.size());
+    out_.summary.combinations = static_cast<int>(c.class1.size() + c.class23.size());
+  }
+
+  void bs806() {
+    const Bs806Data& b = job_.code.bs806;
+    auto& tail = m_.tail;
+    auto cases = [&](const std::vector<std::string>& names, int line) {
+      std::vector<i32> v;
+      for (const auto& n : names) v.push_back(lvec(n, line, "BS 806 LIST"));
+      return v;
+    };
+    const std::vector<i32> msr = cases(b.stress_ranges, b.line), hot = cases(b.hot_stresses, b.line);
+    if (msr.size() > 50 || hot.size() > 50) error(b.line, "MORE THAN 50 LOAD CASES IN A BS 806 LIST");
+    tail.push_back(record("M", {}));
+    tail.push_back(record("M", {b.sectionalised ? 2 : 1, static_cast<i32>(msr.size()), static_cast<i32>(hot.size()),
+                                lvec_or0(b.sus, b.line, "BS 806 DATA"), lvec_or0(b.nidw, b.line, "BS 806 DATA")}));
+    if (!msr.empty()) tail.push_back(record("M", msr));
+    if (!hot.empty()) tail.push_back(record("M", hot));
+    tail.push_back(record("M", {static_cast<i32>(b.occasional.size())}));
+    for (const auto& o : b.occasional) {
+      rt::ByteWriter w;
+      w.text("M", 4);
+      w.r4(f4(is_given(o.factor) ? o.factor : 1.0));
+      w.i4(lvec_or0(o.sus, o.line, "OCCASIONAL COMBINATION"));
+      w.i4(static_cast<i32>(o.loads.size()));
+      w.i4(static_cast<i32>(o.dynamic.size()));
+      tail.push_back(std::move(w.buffer()));
+      if (!o.loads.empty()) tail.push_back(record("M", cases(o.loads, o.line)));
+      if (!o.dynamic.empty()) tail.push_back(record("M", std::vector<i32>(o.dynamic.begin(), o.dynamic.end())));
+    }
+    out_.summary.combinations = static_cast<int>(b.occasional.size());
+  }
+
+  // ---- Counts and the records around the branches.
+
+  void finish_model() {
+    for (const std::string& l : labels_) {
+      binmodel::ConnectivityItem it;
+      it.name = l;
+      it.ends = ends_[l];
+      m_.chain.push_back(it);
+    }
+    m_.branch_order = out_.summary.walk;
+    m_.origin.orset = {0, 0, 0};
+    m_.skipped = record("0", {static_cast<i32>(labels_.size())});
+    // Anchors: the walk's first end, and every other free branch end without load or constraint.
+    const auto& B = job_.branches;
+    const int root = out_.summary.walk.front();
+    const std::string& start = root > 0 ? B[static_cast<std::size_t>(root - 1)].start : B[static_cast<std::size_t>(-root - 1)].end;
+    int anchors = 1;
+    for (const auto& [l, e] : ends_)
+      if (e.size() == 1 && l != start && !loaded_.count(l)) ++anchors;
+    out_.summary.anchors = anchors;
+    m_.h4.nanch = anchors;
+    m_.h4.nloop = out_.summary.loops;
+    m_.h4.ntees = std::min(out_.summary.tees, 2 * static_cast<int>(B.size()));
+    m_.h4.nlims = out_.summary.limit_stops;
+    m_.h4.miter = job_.header.iterations > 0 ? job_.header.iterations : (out_.summary.limit_stops > 0 ? 20 : 0);
+    // Every file ends with a record that announces nothing further.
+    m_.tail.push_back(record("END", {}));
+    m_.sync_counts();
+    out_.model = std::move(m_);
+  }
+};
+
+}  // namespace
+
+int design_code_row(const std::string& code, const std::string& edition) {
+  if (code.empty()) return 1;
+  const auto it = code_mnemonics().find(code);
+  if (it == code_mnemonics().end()) return 0;
+  int year = 0;
+  for (char c : edition) {
+    if (c < '0' || c > '9') break;
+    year = year * 10 + (c - '0');
+    if (year > 99999) break;
+  }
+  // The edition whose code year and base year are both the year, else the one whose code year
+  // is, else the one whose base year is; the later row where several qualify.
+  int both = 0, by_code = 0, by_base = 0;
+  for (int n = 1; n <= DESIGN_CODES::NUMBER_OF_CODES; ++n) {
+    const auto& r = DESIGN_CODES::TABLE(n);
+    if (r.code_mnemonic_str.trimmed() != it->second) continue;
+    if (r.baseyear_int == year && r.codeyear_int == year) both = n;
+    if (r.codeyear_int == year) by_code = n;
+    if (r.baseyear_int == year) by_base = n;
+  }
+  return both ? both : by_code ? by_code : by_base;
+}
+
+Outcome validate(const ReadResult& input) { return Builder(input).run(); }
+
+}  // namespace freeval

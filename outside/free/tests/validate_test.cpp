@@ -1,0 +1,514 @@
+// The validator's checks and its model file contents, worked out by hand from the cards.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "free/validate.hpp"
+#include "jobs.hpp"
+
+using freeval::Outcome;
+
+namespace {
+
+Outcome check(const std::string& text) { return freeval::validate(inpcards::read_input_text(text)); }
+
+std::string all(const Outcome& o) {
+  std::string s;
+  for (const auto& f : o.findings.list()) s += std::to_string(f.line) + ": " + f.text + "\n";
+  return s;
+}
+
+bool has_error(const Outcome& o, int line, const std::string& part) {
+  for (const auto& f : o.findings.list())
+    if (f.severity == inpcards::Severity::Error && (line < 0 || f.line == line) && f.text.find(part) != std::string::npos)
+      return true;
+  return false;
+}
+
+// Tag of a raw tail record.
+std::string tag(const std::vector<char>& r) { return std::string(r.data(), r.size() < 4 ? r.size() : 4); }
+
+std::int32_t word(const std::vector<char>& r, std::size_t k) {
+  std::int32_t v = 0;
+  std::memcpy(&v, r.data() + 4 + 4 * k, 4);
+  return v;
+}
+
+}  // namespace
+
+TEST(DesignCodeRow, CardNameAndEditionYear) {
+  struct Case {
+    const char* code;
+    const char* edition;
+    int row;
+  } cases[] = {
+      {"", "", 1},            {"31.3", "2018", 66}, {"31.3", "1996", 40},   // base year 1996, addenda 1998
+      {"31.1", "1980", 12},   {"31.1", "1983", 18}, {"ASM3", "1980", 5},    {"BS806", "1993", 37},
+      {"BS7159", "1989", 10}, {"13480", "2017", 64}, {"8010", "1992", 38},  {"31.3", "1900", 0},
+      {"NONE", "2018", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(freeval::design_code_row(c.code, c.edition), c.row) << c.code << " " << c.edition;
+}
+
+TEST(SampleModel, HeaderCountsAndWalk) {
+  const Outcome o = check(jobs::sample());
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  ASSERT_TRUE(o.model);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.h1.ncalc, "SAMPLE");
+  EXPECT_EQ(m.h2.istat, 2);
+  EXPECT_EQ(m.h2.isdy, 1);
+  EXPECT_EQ(m.h2.vertical, 2);
+  EXPECT_EQ(m.h4.iscm, 66);
+  EXPECT_EQ(m.h4.nbran, 6);
+  EXPECT_EQ(m.h4.nrhv, 3);
+  EXPECT_EQ(m.h4.noend, 7);
+  // Anchors A10 and C60; D70 is a free end (point force card), the rest meet other branches.
+  EXPECT_EQ(m.h4.nanch, 2);
+  EXPECT_EQ(m.h4.nloop, 0);
+  EXPECT_EQ(m.h4.ntees, 1);
+  EXPECT_EQ(m.h4.nq, 4);
+  EXPECT_EQ(m.h4.nlims, 1);
+  EXPECT_EQ(m.h4.miter, 20);
+  EXPECT_EQ(m.h4.isw, 2);
+  EXPECT_EQ(m.h4.iswin, 2);
+  EXPECT_EQ(m.h4.iuno, 2);
+  EXPECT_FLOAT_EQ(m.h4.fmu, 0.3f);
+  EXPECT_EQ(m.h8.names[1], "OPE");
+  ASSERT_EQ(m.h11.items.size(), 3u);
+  EXPECT_EQ(m.h11.items[2].wdir, "-Y");
+  EXPECT_EQ(m.h11.items[2].lcase, 3);
+  // Breadth first from A10: B20, T30 (branches 3 and 6 leave it), S40, L50.
+  EXPECT_EQ(m.branch_order, (std::vector<binmodel::i32>{1, 2, 3, 6, 4, 5}));
+  ASSERT_EQ(m.chain.size(), 7u);
+  EXPECT_EQ(m.chain[2].name, "T30");
+  EXPECT_EQ(m.chain[2].ends, (std::vector<binmodel::i32>{-2, 3, 6}));
+  EXPECT_FALSE(m.specials);
+}
+
+TEST(SampleModel, BranchesPiecesAndLoadCases) {
+  const binmodel::Model m = *check(jobs::sample()).model;
+  // Branch 4 runs between two labels without co-ordinates: S40 = T30 + 3000 mm along Z,
+  // L50 = S40 + 2000 mm along Z + 3000 mm along X; in metres.
+  const binmodel::Branch& b4 = m.branches[3];
+  EXPECT_EQ(b4.head.is, 4);
+  EXPECT_EQ(b4.head.jel1, "S40");
+  EXPECT_DOUBLE_EQ(b4.head.g1[0], 5.0);
+  EXPECT_DOUBLE_EQ(b4.head.g1[2], 6.0);
+  EXPECT_DOUBLE_EQ(b4.head.g2[0], 8.0);
+  EXPECT_DOUBLE_EQ(b4.head.g2[2], 8.0);
+  EXPECT_EQ(b4.units.proj, "MM");
+  EXPECT_EQ(b4.units.wforce, "KG");
+  EXPECT_EQ(b4.units.wlen, "M");
+  ASSERT_EQ(b4.pieces.size(), 2u);
+  EXPECT_FLOAT_EQ(b4.pieces[0].ri, 229.0f);
+  EXPECT_FLOAT_EQ(b4.pieces[1].odi, 168.3f);       // remembered from branch 1
+  EXPECT_FLOAT_EQ(b4.pieces[1].thickr, 5.221f);
+  EXPECT_FLOAT_EQ(b4.pieces[1].swp[1], 18.64f);
+  EXPECT_EQ(m.branches[1].pieces[1].ki, 21);       // T3
+  EXPECT_EQ(m.branches[1].pieces[0].ki, 1);
+  EXPECT_FLOAT_EQ(m.branches[5].pieces[0].odi, 114.3f);
+  // Load-case records: modulus 0.20339 x 1e6 N/mm2, stress 0.132 x 1000 N/mm2, pressure in bar.
+  EXPECT_EQ(b4.load_units.pforce, "BA");
+  EXPECT_EQ(b4.load_units.eforce, "N");
+  ASSERT_EQ(b4.cases.size(), 3u);
+  EXPECT_FLOAT_EQ(b4.cases[0].ymi, 203390.0f);
+  EXPECT_FLOAT_EQ(b4.cases[1].asti, 132.0f);
+  EXPECT_FLOAT_EQ(b4.cases[1].presi, 10.0f);
+  EXPECT_FLOAT_EQ(b4.cases[1].reli, 2.214f);
+  EXPECT_FLOAT_EQ(b4.cases[1].rati, 1.0627f);
+  EXPECT_FLOAT_EQ(b4.cases[2].wefac, 0.0f);
+  EXPECT_EQ(b4.cold_pull.nrcpull, 0);
+}
+
+TEST(SampleModel, AnchorMovementPointForceConstraintsAndCombinations) {
+  const binmodel::Model m = *check(jobs::sample()).model;
+  ASSERT_TRUE(m.anchor_movements);
+  EXPECT_EQ(m.anchor_movements->first.u1, "MM");
+  ASSERT_EQ(m.anchor_movements->second.size(), 1u);
+  EXPECT_EQ(m.anchor_movements->second[0].point, "C60");
+  EXPECT_EQ(m.anchor_movements->second[0].lvec, 2);
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[0].v[0], 2.0f);
+  ASSERT_TRUE(m.point_loads);
+  EXPECT_EQ(m.point_loads->second[0].point, "D70");
+  EXPECT_EQ(m.point_loads->second[0].lvec, 1);
+
+  ASSERT_TRUE(m.constraints);
+  const auto& u = m.constraints->first;
+  EXPECT_EQ(u.u1.str() + u.u2.str() + u.u3.str(), "MM  N   MM  ");
+  const auto& c = m.constraints->second;
+  ASSERT_EQ(c.size(), 4u);
+  // Guided support at B20: a vertical and a lateral translation, in every load case.
+  EXPECT_EQ(c[0].dir, "Y");
+  EXPECT_EQ(c[1].dir, "Z");
+  EXPECT_EQ(c[1].ctype, 2);
+  EXPECT_EQ(c[1].cases.size(), 3u);
+  // Spring of 50 N/mm: flexibility 1/50 = 0.02 mm/N (card: 20 = 1000/k); preload deflexion
+  // 40 mm in the force cases, none in the thermal case.
+  ASSERT_EQ(c[2].cases.size(), 3u);
+  EXPECT_FLOAT_EQ(c[2].cases[0].v[0], 0.02f);
+  EXPECT_FLOAT_EQ(c[2].cases[1].v[1], 40.0f);
+  EXPECT_FLOAT_EQ(c[2].cases[2].v[1], 0.0f);
+  // Limit stop: rigid, +2 mm and -3 mm gaps.
+  EXPECT_EQ(c[3].ctype, 5);
+  ASSERT_EQ(c[3].cases.size(), 3u);
+  EXPECT_FLOAT_EQ(c[3].cases[1].v[0], 0.0f);
+  EXPECT_FLOAT_EQ(c[3].cases[1].v[1], 2.0f);
+  EXPECT_FLOAT_EQ(c[3].cases[1].v[2], -3.0f);
+
+  ASSERT_TRUE(m.combinations);
+  EXPECT_EQ(m.combinations->tag, "S");
+  EXPECT_EQ(m.h5.nb31lc, 2);
+  const auto& k = m.combinations->combinations;
+  EXPECT_EQ(k[0].sus, 1);
+  EXPECT_FLOAT_EQ(k[0].sifmul, 0.75f);
+  EXPECT_FLOAT_EQ(k[0].kst[0], 1.0f);
+  EXPECT_FLOAT_EQ(k[0].f, 1.0f);
+  EXPECT_EQ(k[1].sus, 0);
+  EXPECT_EQ(k[1].therm, 3);
+  ASSERT_FALSE(m.tail.empty());
+  EXPECT_EQ(tag(m.tail.back()), "END ");
+}
+
+TEST(Checks, BadCardsGiveTheirErrors) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* text;
+  } cases[] = {
+      {"9,B20,T,Y", "9,X99,T,Y", 36, "CONSTRAINT AT LABEL \"X99\", WHICH ENDS NO BRANCH"},
+      {"8,D70,SUS,0,0,0,0,0,0", "8,D70,HYD,0,0,0,0,0,0", 34, "NAMES LOAD CASE \"HYD\""},
+      // The shifted label L50 has no co-ordinates of its own: the mismatch shows where the
+      // co-ordinates carried along meet the given ones, at C60.
+      {"4,3000.0,0.0,0.0", "4,3100.0,0.0,0.0", 27, "END 100 MM AWAY FROM ITS END LABEL \"C60\""},
+      {"3,5,L50,C60,,,,10000.0,0.0,8000.0", "3,5,L50,C60,,,,10000.0,0.0,8000.0\n4,2000.0,0.0,0.0\n3,7,P1,P2,0.0,0.0,0.0", 29,
+       "IS NOT CONNECTED TO THE REST OF THE MODEL"},
+      {"4,3000.0,0.0,0.0", "4,3000.0,0.0,0.0,Q7", 26, "END CODE \"Q7\" IS NOT KNOWN"},
+      {"3,2,B20,T30,,,,5000.0,0.0,3000.0", "3,1,B20,T30,,,,5000.0,0.0,3000.0", 19, "BRANCH NUMBER 1 IS USED AGAIN"},
+      {"4,2000.0,0.0,0.0", "4,2000.0,0.0,0.0,S", 28, "WITHOUT ITS SPECIAL PART GROUP"},
+      {"1,Y,31.3,2018,Y,Y,N,20", "1,Y,31.3,1901,Y,Y,N,20", 7, "EDITION \"1901\" OF DESIGN CODE \"31.3\""},
+      {"S,,,EXP,1,1", "U,,T,EXP", 43, "DO NOT BELONG TO THE JOB'S DESIGN CODE"},
+      {"S,,,EXP,1,1", "S,,,EXPANSION,1,1", 43, "NAMES LOAD CASE \"EXPANSION\""},
+      {"7,C60,OPE,2,0,0,0,0,0", "7,C61,OPE,2,0,0,0,0,0", 32, "ANCHOR MOVEMENT AT LABEL \"C61\""},
+      {"9,,,,,,,EXP,20", "9,,,,,,,OPE,20", 40, "GIVEN TWICE FOR LOAD CASE \"OPE\""},
+  };
+  for (const Case& c : cases) {
+    const std::string text = jobs::replace_line(jobs::sample(), c.from, c.to);
+    ASSERT_EQ(text.find("LINE NOT FOUND"), std::string::npos) << c.from;
+    const Outcome o = check(text);
+    EXPECT_TRUE(has_error(o, c.line, c.text)) << c.to << "\n" << all(o);
+    EXPECT_FALSE(o.model) << c.to;
+  }
+}
+
+TEST(Checks, ProjectionLimitAndMissingSection) {
+  std::string many = "3,5,L50,C60,,,,10000.0,0.0,8000.0";
+  for (int k = 0; k < 21; ++k) many += "\n4,100.0,0.0,0.0";
+  many += "\n4,-100.0,0.0,0.0";
+  Outcome o = check(jobs::replace_line(jobs::replace_line(jobs::sample(), "4,2000.0,0.0,0.0", ""),
+                                       "3,5,L50,C60,,,,10000.0,0.0,8000.0", many));
+  EXPECT_TRUE(has_error(o, 27, "HAS 22 PROJECTIONS; A BRANCH HOLDS AT MOST 20")) << all(o);
+
+  o = check(jobs::replace_line(jobs::sample(), "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,31.2,18.64", "4,3000.0,0.0,0.0"));
+  EXPECT_TRUE(has_error(o, 14, "OUTSIDE DIAMETER NOT GIVEN")) << all(o);
+}
+
+TEST(Checks, LoadCaseNamesLongerThanTheModelFileHolds) {
+  std::string t = jobs::replace_line(jobs::sample(), "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627",
+                                     "5,OPERATING1,2.214,10,0.19139,0.132,1,1,,,,,,1.0627");
+  t = jobs::replace_line(t, "7,C60,OPE,2,0,0,0,0,0", "7,C60,OPERATING1,2,0,0,0,0,0");
+  t = jobs::replace_line(t, "9,,,,,,,OPE,20,40", "9,,,,,,,OPERATING1,20,40");
+  Outcome o = check(t);
+  EXPECT_EQ(o.findings.errors(), 0) << all(o);
+  EXPECT_EQ(o.findings.warnings(), 1) << all(o);
+  EXPECT_EQ(o.model->h8.names[1], "OPERATIN");
+  t = jobs::replace_line(t, "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1", "5,OPERATING2,2.214,10,0.20339,0.1379,0,0,,,,,,1");
+  o = check(t);
+  EXPECT_TRUE(has_error(o, 0, "BOTH BECOME \"OPERATIN\"")) << all(o);
+}
+
+TEST(SpecialsModel, NozzleAndBellowsRecords) {
+  const Outcome o = check(jobs::kSpecials);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  ASSERT_TRUE(m.specials);
+  EXPECT_EQ(m.specials->units.lunit, "MM");
+  EXPECT_EQ(m.specials->units.funit, "N");
+  ASSERT_EQ(m.specials->records.size(), 2u);
+  const auto& noz = m.specials->records[0];
+  EXPECT_EQ(noz.nrow, 1);
+  EXPECT_EQ(noz.iswich, 1);
+  EXPECT_DOUBLE_EQ(noz.flex[0], 5.0e-6);
+  EXPECT_DOUBLE_EQ(noz.flex[18], 2.1e-5);   // (5,5): 6 + 5 + 4 + 3 = 18
+  EXPECT_DOUBLE_EQ(noz.flex[20], 3.3e-5);   // (6,6)
+  const auto& bel = m.specials->records[1];
+  EXPECT_EQ(bel.nbran, 1);
+  EXPECT_EQ(bel.nrow, 3);
+  EXPECT_EQ(bel.iswich, 2);
+  EXPECT_FLOAT_EQ(bel.dc[4], 1.0f);
+  EXPECT_EQ(m.h4.nspec, 2);
+  const auto& p = m.branches[0].pieces;
+  EXPECT_EQ(p[0].ki, 2);
+  EXPECT_FLOAT_EQ(p[0].swp[0], 0.0001f);   // the nozzle's mass and rotary inertia
+  EXPECT_FLOAT_EQ(p[0].unused, 0.0001f);
+  EXPECT_FLOAT_EQ(p[2].swp[0], 40.0f);     // the bellows' weight, a total
+  // EN 13480: the two further allowable stresses, and the "U" combinations.
+  EXPECT_FLOAT_EQ(m.branches[0].cases[0].alli2, 130.0f);
+  EXPECT_FLOAT_EQ(m.branches[0].cases[0].alli3, 120.0f);
+  ASSERT_TRUE(m.combinations);
+  EXPECT_EQ(m.combinations->tag, "U");
+  EXPECT_EQ(m.combinations->combinations[0].sus, 1);
+  EXPECT_FLOAT_EQ(m.combinations->combinations[0].f, 1.0f);
+  EXPECT_FLOAT_EQ(m.combinations->combinations[0].sifmul, 0.75f);
+  EXPECT_EQ(m.combinations->combinations[1].therm, 2);
+  EXPECT_FLOAT_EQ(m.combinations->combinations[1].f, 0.9f);
+}
+
+TEST(LoopModel, BackwardBranchLoopAndRigid) {
+  const Outcome o = check(jobs::kLoop);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  // No branch starts at a free end: the walk starts at A, the end of branch 1, backwards.
+  EXPECT_EQ(m.branch_order, (std::vector<binmodel::i32>{-1, 2, 3, 4}));
+  EXPECT_EQ(m.h4.nloop, 1);
+  EXPECT_EQ(m.h4.nanch, 2);
+  EXPECT_EQ(m.h4.ntees, 2);
+  EXPECT_EQ(m.h4.iuno, 3);
+  EXPECT_EQ(m.h4.iscm, 12);
+  ASSERT_TRUE(m.combinations);
+  EXPECT_EQ(m.combinations->tag, "O");
+  EXPECT_EQ(m.combinations->combinations[1].therm, 2);
+  const auto& rigid = m.branches[3].pieces[1];
+  EXPECT_EQ(rigid.ki, 3);
+  EXPECT_FLOAT_EQ(rigid.swp[0], 45.0f);
+  EXPECT_FLOAT_EQ(rigid.odi, 114.3f);
+  // Cold pull on branch 3 at its second piece, in EXP only (SUS has no card there).
+  EXPECT_EQ(m.branches[2].cold_pull.nrcpull, 2);
+  EXPECT_FLOAT_EQ(m.branches[2].cases[1].cpi[2], -5.0f);
+  EXPECT_FLOAT_EQ(m.branches[2].cases[1].reli, 1.1f);   // the rest from memory
+  EXPECT_FLOAT_EQ(m.branches[2].cases[0].cpi[2], 0.0f);
+  EXPECT_FLOAT_EQ(m.branches[3].cases[1].cpi[2], 0.0f);  // not carried to branch 4
+  // Corroded thickness not given: the nominal wall.
+  EXPECT_FLOAT_EQ(m.branches[0].pieces[0].thickr, 6.02f);
+}
+
+TEST(AsmeModel, CombinationGroupAndCounts) {
+  const Outcome o = check(jobs::kAsme);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  EXPECT_TRUE(o.asme3);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.h4.iscm, 5);
+  EXPECT_EQ(m.h6.nasme3c, 1);
+  EXPECT_EQ(m.h6.nclass2, 1);
+  EXPECT_EQ(m.branches[0].units.pclass, 1);
+  EXPECT_EQ(m.branches[1].units.pclass, 2);
+  std::vector<std::vector<char>> q;
+  for (const auto& r : m.tail)
+    if (tag(r) == "Q   " || tag(r) == "R   ") q.push_back(r);
+  ASSERT_EQ(q.size(), 5u);   // opening, one loading, Class 1 closing, Class 2/3 opening, one combination
+  const auto& l = q[1];
+  ASSERT_EQ(l.size(), 4u + 22 * 4);
+  EXPECT_EQ(word(l, 0), 100);   // cycles
+  EXPECT_EQ(word(l, 1), 3);     // level B
+  EXPECT_EQ(word(l, 2), 3);     // self weight ...
+  EXPECT_EQ(word(l, 3), 1);     // ... of SUS
+  EXPECT_EQ(word(l, 4), 5);     // thermal ...
+  EXPECT_EQ(word(l, 5), 2);     // ... of EXP
+  EXPECT_EQ(word(l, 6), 2);     // null load
+  EXPECT_EQ(word(l, 8), 6);     // dynamic case 2
+  EXPECT_EQ(word(l, 9), 2);
+  const auto& c2 = q[4];
+  EXPECT_EQ(word(c2, 0), 1);
+  EXPECT_EQ(word(c2, 2), 2);
+  EXPECT_EQ(word(c2, 5), 2);    // level B
+}
+
+TEST(Bs806Model, ListsOccasionalAndPointForceUnits) {
+  const Outcome o = check(jobs::kBs806);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.h4.iscm, 37);
+  std::vector<std::vector<char>> g;
+  for (const auto& r : m.tail)
+    if (tag(r) == "M   ") g.push_back(r);
+  ASSERT_EQ(g.size(), 7u);   // opening, parameters, two lists, count, combination and its statics
+  EXPECT_EQ(word(g[1], 0), 1);   // not sectionalised
+  EXPECT_EQ(word(g[1], 1), 1);
+  EXPECT_EQ(word(g[1], 2), 1);
+  EXPECT_EQ(word(g[1], 3), 1);
+  EXPECT_EQ(word(g[2], 0), 2);   // EXP
+  EXPECT_EQ(word(g[4], 0), 1);   // one occasional combination
+  float factor = 0;
+  std::memcpy(&factor, g[5].data() + 4, 4);
+  EXPECT_FLOAT_EQ(factor, 1.2f);
+  EXPECT_EQ(word(g[5], 1), 1);   // sustained SUS
+  EXPECT_EQ(word(g[5], 2), 1);   // one static occasional case ...
+  EXPECT_EQ(word(g[5], 3), 0);
+  EXPECT_EQ(word(g[6], 0), 3);   // ... OCC
+  // Point force in kN: 1.5 kN = 1500 N.
+  ASSERT_TRUE(m.point_loads);
+  EXPECT_EQ(m.point_loads->first.u1, "N");
+  EXPECT_FLOAT_EQ(m.point_loads->second[0].v[2], 1500.0f);
+  EXPECT_EQ(m.point_loads->second[0].lvec, 3);
+}
+
+TEST(SpectraModel, DynamicsGroups) {
+  const Outcome o = check(jobs::kSpectra);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.h2.isdy, 2);
+  EXPECT_EQ(m.h7.nfreq, 20);
+  EXPECT_EQ(m.h7.ibac, 1);
+  EXPECT_EQ(m.h7.nrscas, 2);
+  EXPECT_EQ(m.h7.nrscom, 1);
+  std::string tags;
+  for (const auto& r : m.tail) tags += tag(r).substr(0, 1);
+  // B: opening, counts, two cases, closing; C: opening, one spectrum, closing; D likewise; then
+  // the design-code group (opening, count, one combination) and END.
+  EXPECT_EQ(tags, "BBBB#CC#DD#SNCE");
+  EXPECT_FALSE(m.combinations);
+  EXPECT_EQ(m.h5.nb31lc, 1);
+  const auto& c = m.tail[6];
+  EXPECT_EQ(word(c, 0), 4);
+  EXPECT_EQ(word(c, 2), 1);   // logarithmic abscissae
+  EXPECT_EQ(word(c, 3), 2);
+  EXPECT_EQ(c.size(), 4u + 4 * 4 + 4 * 4);
+}
+
+TEST(Checks, DynamicsReferences) {
+  const Outcome th = check(jobs::kTimeHistory);
+  EXPECT_EQ(th.findings.errors(), 0) << all(th);
+  EXPECT_EQ(th.model->h7.ith, 1);
+  EXPECT_EQ(check(jobs::replace_line(jobs::kTimeHistory, "E,B,2,T,0,1,Y,0,1,0", "E,B,3,T,0,1,Y,0,1,0")).findings.errors(), 1);
+  EXPECT_TRUE(has_error(check(jobs::replace_line(jobs::kTimeHistory, "E,B,1,T,0,1,X,1,0,0", "E,Q,1,T,0,1,X,1,0,0")), 19,
+                        "TIME HISTORY LOAD AT LABEL \"Q\""));
+  std::string t = jobs::replace_line(jobs::kSpectra, "B,USER,X,1,0,0,,,5,4", "B,USER,X,1,0,0,,,5,7");
+  Outcome o = check(t);
+  EXPECT_TRUE(has_error(o, 17, "SPECTRUM 7 IS NOT DEFINED")) << all(o);
+  t = jobs::replace_line(jobs::kSpectra, "D,1,2", "D,1,3");
+  o = check(t);
+  EXPECT_TRUE(has_error(o, -1, "NAMES EARTHQUAKE 3 OF 2")) << all(o);
+}
+
+TEST(Units, CardUnitsBecomeModelFileUnits) {
+  // Spring rate in N/mm written as 1000/k = 20 with the rate's force in kN: 20/1000 mm/kN is
+  // 0.02/1000 mm/N. Anchor movement in cm: 0.2 cm = 2 mm.
+  std::string t = jobs::replace_line(jobs::sample(), "9,UNITS,MM,N,MM", "9,UNITS,MM,KN,CM");
+  t = jobs::replace_line(t, "7,UNITS,MM", "7,UNITS,CM");
+  t = jobs::replace_line(t, "7,C60,OPE,2,0,0,0,0,0", "7,C60,OPE,0.2,0,0,0,0,1.5");
+  const Outcome o = check(t);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.constraints->first.u2, "N");
+  EXPECT_EQ(m.constraints->first.u3, "MM");
+  const auto& spring = m.constraints->second[2];
+  EXPECT_FLOAT_EQ(spring.cases[0].v[0], 0.00002f);
+  EXPECT_FLOAT_EQ(spring.cases[0].v[1], 400.0f);   // 40 cm preload deflexion
+  EXPECT_EQ(m.anchor_movements->first.u1, "MM");
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[0].v[0], 2.0f);
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[0].v[5], 1.5f);   // degrees stay degrees
+}
+
+TEST(Checks, WithoutStaticsTheCodeCardsAreNotCarried) {
+  const std::string t = jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,N");
+  const Outcome o = check(t);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  EXPECT_EQ(o.findings.warnings(), 1) << all(o);
+  EXPECT_EQ(o.model->h2.istat, 1);
+  EXPECT_EQ(o.model->h4.iscm, 1);
+  EXPECT_FALSE(o.model->combinations);
+}
+
+TEST(Checks, ACodeWithoutCombinationCardsStillGetsItsGroup) {
+  std::string t = jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", "");
+  t = jobs::replace_line(t, "S,,,EXP,1,1", "");
+  const Outcome o = check(t);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  ASSERT_TRUE(o.model->combinations);
+  EXPECT_TRUE(o.model->combinations->combinations.empty());
+  // BS 7159 has no cards of its own but the solver looks for the BS 806 family's group.
+  t = jobs::replace_line(t, "1,Y,31.3,2018,Y,Y,N,20", "1,Y,BS7159,1989,Y,Y,N,20");
+  const Outcome b = check(t);
+  ASSERT_EQ(b.findings.errors(), 0) << all(b);
+  ASSERT_GE(b.model->tail.size(), 4u);
+  EXPECT_EQ(tag(b.model->tail[0]), "M   ");
+  EXPECT_EQ(tag(b.model->tail[2]), "M   ");   // the count of occasional combinations: 0
+  EXPECT_EQ(word(b.model->tail[2], 0), 0);
+}
+
+TEST(DummyStartModel, HangerSelectionInputValidates) {
+  const Outcome o = check(jobs::kDummyStart);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  EXPECT_EQ(m.h4.ihng, 2);
+  EXPECT_EQ(m.branch_order, (std::vector<binmodel::i32>{1, 2}));
+  ASSERT_TRUE(m.specials);
+  EXPECT_DOUBLE_EQ(m.specials->records[0].flex[0], 999999.0);
+  // The dummy branch's load case: modulus 0.01 x 1e6; the real branch's own card replaces it.
+  EXPECT_FLOAT_EQ(m.branches[0].cases[0].ymi, 10000.0f);
+  EXPECT_FLOAT_EQ(m.branches[1].cases[0].ymi, 203390.0f);
+  EXPECT_DOUBLE_EQ(m.branches[1].head.g1[0], 0.0);
+  EXPECT_DOUBLE_EQ(m.branches[1].head.g2[0], 3.0);
+}
+
+TEST(Checks, CoordinatesAllowForTheRoundingOfTheWrittenLengths) {
+  // A 10 ft run drawn as three pieces of 3.333 ft: each written with one decimal, 3.3 ft; the
+  // end co-ordinate 10.0 ft lies 0.1 ft beyond their sum, within (3 + 2) x 0.05 ft.
+  const std::string head = "1,FT\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,LBFT,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
+  const std::string tail = "5,UNITS,IN,10,PSI,,LB,IN,LB,IN,IN\n5,SUS,0,150,29.5,20,1,1\n*\n";
+  auto job = [&](const char* end_x) {
+    return head + "3,1,A,B,0.0,0.0,0.0," + end_x + ",0.0,0.0\n4,UNITS,FT,IN,IN,IN,LB,FT,LB,FT\n" +
+           "4,3.3,0.0,0.0,,,6.625,0.28,,18.97,12.5\n4,3.3,0.0,0.0\n4,3.3,0.0,0.0\n" + tail;
+  };
+  const Outcome ok = check(job("10.0"));
+  ASSERT_EQ(ok.findings.errors(), 0) << all(ok);
+  EXPECT_EQ(ok.model->branches[0].units.proj, "FT");
+  EXPECT_EQ(ok.model->branches[0].load_units.exp_per, "10");   // inches per 100 ft
+  EXPECT_EQ(ok.model->branches[0].load_units.pforce, "LB");
+  EXPECT_DOUBLE_EQ(ok.model->branches[0].head.g2[0], 3.048);   // 10 ft in metres
+  EXPECT_FLOAT_EQ(ok.model->branches[0].cases[0].ymi, 29.5e6f);
+  EXPECT_EQ(ok.model->h4.iuno, 1);
+  EXPECT_TRUE(has_error(check(job("11.0")), 12, "END 1.1 FT AWAY FROM ITS END LABEL \"B\"")) << all(check(job("11.0")));
+}
+
+TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {
+  // Branch 1 from A along X with a bend radius of 152 mm on its projection (line 14), then the
+  // projections of each case, its load case card and perhaps a branch 2 from B. The solver bends
+  // from the direction of line 14 into the next projection's direction; without a turn of at
+  // least 0.001 rad (or with a turn back through 180 degrees) it cannot form the bend.
+  const std::string head = "1,BENDS\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+                           "3,1,A,B,0.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+                           "4,2000.0,0.0,0.0,,152,114.3,6.02,,17.5,8.21\n";
+  const std::string cases_card = "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.20339,0.1379,1,1\n";
+  const std::string branch2 = "3,2,B,C\n4,0.0,0.0,2000.0\n";
+  struct Case {
+    const char* next;    // branch 1's cards after line 14
+    bool second;         // branch 2 goes on from B along Z
+    const char* error;   // nullptr: valid
+  } cases[] = {
+      {"", false, "BEND RADIUS ON PROJECTION 1 OF BRANCH 1, ITS LAST"},
+      // The bend laid at B, where branch 2 turns along Z: still the last projection of branch 1.
+      {"", true, "BEND RADIUS ON PROJECTION 1 OF BRANCH 1, ITS LAST"},
+      {"4,1000.0,0.0,0.0\n", false, "THE NEXT PROJECTION DOES NOT CHANGE DIRECTION"},
+      // A projection of no length keeps the direction in force.
+      {"4,0.0,0.0,0.0\n4,0.0,0.0,1000.0\n", false, "THE NEXT PROJECTION DOES NOT CHANGE DIRECTION"},
+      // atan(0.5 / 1000) = 0.0005 rad: below 0.001 rad.
+      {"4,1000.0,0.5,0.0\n", false, "THE NEXT PROJECTION DOES NOT CHANGE DIRECTION"},
+      {"4,-1000.0,0.0,0.0\n", false, "THE NEXT PROJECTION TURNS BACK THROUGH 180 DEGREES"},
+      // atan(5 / 1000) = 0.005 rad, and right angles: bends the solver forms.
+      {"4,1000.0,5.0,0.0\n", false, nullptr},
+      {"4,0.0,0.0,1000.0\n", false, nullptr},
+      {"4,0.0,0.0,1000.0\n", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = check(head + c.next + cases_card + (c.second ? branch2 : "") + "*\n");
+    if (c.error) {
+      EXPECT_TRUE(has_error(o, 14, c.error)) << c.next << c.second << "\n" << all(o);
+      EXPECT_EQ(o.findings.errors(), 1) << c.next << c.second << "\n" << all(o);
+      EXPECT_FALSE(o.model) << c.next << c.second;
+    } else {
+      EXPECT_EQ(o.findings.errors(), 0) << c.next << c.second << "\n" << all(o);
+    }
+  }
+}
