@@ -1,5 +1,8 @@
 // Branch connections and tee detection at the end of the input phase.
 #include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "fmt.hpp"
 #include "glue.hpp"
@@ -216,14 +219,23 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
   }
 }
 
-bool BMATCH(const Statics& S, const Label& l) {
-  const auto& b = S.D.BRANDS;
-  if (b.ibno == 0) return false;
-  return l == (b.ibno > 0 ? b.jel2 : b.jel1);
+// The label at which the branch of directory entry b ends in walk direction (the label the
+// connection table matches); none for an empty entry.
+const Label* walk_end(const sv1::BrandsT& b) {
+  if (b.ibno == 0) return nullptr;
+  return b.ibno > 0 ? &b.jel2 : &b.jel1;
 }
+
+std::string label_key(const Label& l) { return std::string(l.trimmed()); }
 
 }  // namespace
 
+// The connection table. For position j of the branch order, NIP(j) is the nearest earlier position
+// whose walk-end label is j's start label; NEP(j) is the first (lowest) earlier position, other than
+// NIP(j), whose walk-end label is j's end label (j closes a loop there), else -j; a position found
+// either way gets NEP = 0. Positions that close a loop are not matched again. Both searches go
+// through an index from label to the matchable earlier positions in ascending order, so the table
+// costs one directory read per position.
 void TABLE(Statics& S) {
   const i32 B = S.D.NBRAN;
   auto& NIP = S.A.NIP;
@@ -231,39 +243,52 @@ void TABLE(Statics& S) {
   NIP(1) = NEP(1) = -1;
   if (B == 1) return;
   for (i32 j = 2; j <= B; ++j) NIP(j) = 0;
+  std::unordered_map<std::string, std::vector<i32>> ends_at;
+  ends_at.reserve(static_cast<std::size_t>(B));
+  auto add = [&](i32 k, const sv1::BrandsT& b) {
+    if (const Label* l = walk_end(b)) ends_at[label_key(*l)].push_back(k);
+  };
+  i32 irev = 0;
+  GETRBR(S, 1, irev);
+  add(1, S.D.BRANDS);
+  i32 found = 0, closes = 0;
   for (i32 j = 2; j <= B; ++j) {
-    i32 irev = 0;
     GETRBR(S, j, irev);
     Label k1 = S.D.BRANDS.jel1, k2 = S.D.BRANDS.jel2;
     if (irev < 0) std::swap(k1, k2);
-    i32 found = 0;
-    for (i32 k = j - 1; k >= 1 && found == 0; --k) {
-      if (NEP(k) > 0) continue;
-      i32 ik = 0;
-      GETRBR(S, k, ik);
-      if (BMATCH(S, k1)) found = k;
-    }
-    if (found == 0) {
+    const auto start = ends_at.find(label_key(k1));
+    if (start == ends_at.end()) {
       const std::string msg = "BRANCH AT POSITION " + std::to_string(j) + " OF THE BRANCH ORDER (START " +
                               std::string(k1.trimmed()) + ") DOES NOT START FROM AN EARLIER BRANCH";
       S.line("");
       S.line(" *** ERROR *** " + msg);
       throw StopRun(1, "");
     }
+    found = start->second.back();
     NIP(j) = found;
     NEP(found) = 0;
     NEP(j) = -j;
-    for (i32 k = 1; k <= j - 1; ++k) {
-      if (NEP(k) > 0 || k == NIP(j)) continue;
-      i32 ik = 0;
-      GETRBR(S, k, ik);
-      if (BMATCH(S, k2)) {
-        NEP(j) = k;
-        NEP(k) = 0;
-        break;
-      }
+    closes = 0;
+    if (const auto end = ends_at.find(label_key(k2)); end != ends_at.end())
+      for (i32 k : end->second)
+        if (k != found) {
+          closes = k;
+          break;
+        }
+    if (closes != 0) {
+      NEP(j) = closes;
+      NEP(closes) = 0;
+    } else {
+      add(j, S.D.BRANDS);
     }
   }
+  // BRANDS is left as the directory entry of the last position compared for the last branch: the
+  // loop partner, else the highest matchable position below B other than its start, else the start.
+  i32 last = closes;
+  for (i32 k = B - 1; last == 0 && k >= 1; --k)
+    if (NEP(k) <= 0 && k != found) last = k;
+  if (last == 0) last = found;
+  GETRBR(S, last, irev);
 }
 
 void CNCT(Statics& S, i32& notp) {
