@@ -1,0 +1,497 @@
+// The whole analysis chain on small jobs: the test writes an analysis input file, runs the
+// validator (free) and the run driver (tlrun: statics, then the B31.3 code check DSGC13), and reads
+// the numbers back through the results library, against closed-form values worked out here.
+//
+// Units of the jobs: the N-m system (options "NM"), lengths in mm, masses in kg per m, modulus
+// and allowable given in the load-case card's scaled fields (modulus x 1e6 and allowable x 1000,
+// N/mm2). The results library then gives forces in N, moments in N m, deflections in mm and code
+// stresses in kN/m2.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oxel/results/results.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::numbers::pi;
+
+constexpr double kE = 200000.0;  // N/mm2
+constexpr double kNu = 0.3;
+constexpr double kOd = 114.3, kWall = 6.02;  // mm
+constexpr double kG0 = 9.80665;              // m/s2: kilogram force to N
+
+// Section of a tube of outside diameter D and wall t.
+double area(double D, double t) { return pi / 4 * (D * D - (D - 2 * t) * (D - 2 * t)); }
+double inertia(double D, double t) { return pi / 64 * (std::pow(D, 4) - std::pow(D - 2 * t, 4)); }
+double section_modulus(double D, double t) { return inertia(D, t) / (D / 2); }
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// One job in its own folder: the input written, the chain run, the results opened.
+class Job {
+ public:
+  explicit Job(const std::string& name) : dir_("e2e_" + name), name_(name) {}
+  ~Job() { oxres::CloseJob(); }
+
+  void write_input(const std::string& cards) const { dir_.write(name_ + ".INP", cards); }
+
+  // The program run in the job's folder on the job name; its exit status and output.
+  talvtest::RunResult run(const std::string& program) const {
+    return talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, name_},
+                         {dir_.path(), dir_.file(program + ".out")});
+  }
+
+  // The job file with this extension, whatever the case of its name; empty when there is none.
+  std::string file(const std::string& ext) const {
+    const std::string want = lower(name_ + "." + ext);
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+      if (lower(e.path().filename().string()) == want) return e.path().string();
+    return {};
+  }
+
+  // free, then tlrun, each to a clean end; then the results file opened in the library.
+  void run_chain() const {
+    const talvtest::RunResult f = run("free");
+    ASSERT_TRUE(f.exited && f.status == 0) << "free: " << f.status << "\n" << f.out;
+    const talvtest::RunResult t = run("tlrun");
+    ASSERT_TRUE(t.exited && t.status == 0) << "tlrun: " << t.status << "\n" << t.out;
+    ASSERT_NE(t.out.find("Analysis completed successfully"), std::string::npos) << t.out;
+    const std::string sv1 = file("SV1");
+    ASSERT_FALSE(sv1.empty()) << "no results file";
+    ASSERT_TRUE(oxres::InitialiseJob(sv1, false));
+  }
+
+ private:
+  talvtest::TempDir dir_;
+  std::string name_;
+};
+
+int label_index(const std::string& text) {
+  const oxres::ResultModel& m = oxres::GetResultModel();
+  for (std::size_t i = 0; i < m.labels.size(); ++i)
+    if (m.labels[i].text == text) return static_cast<int>(i);
+  return -1;
+}
+
+int case_index(const std::string& name) {
+  std::vector<oxres::ResultCase> cases;
+  oxres::ReadCaseNames(cases);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    std::string n = cases[i].name;
+    while (!n.empty() && n.back() == ' ') n.pop_back();
+    if (n == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The 1 m cantilever along X from the anchor A to the free end B, 114.3 x 6.02 (corroded wall
+// `corroded`, blank: the nominal wall), no weight (self weight and second load not asked for,
+// weight factors 0), one load case SUS at pressure `bar` with Sh = 137.9 N/mm2, 1000 N down
+// (-Y) at B, one sustained B31.3 combination.
+std::string cantilever_cards(const std::string& name, const std::string& corroded, const std::string& bar) {
+  std::ostringstream s;
+  s << "1," << name << "\n"
+    << "1,Cantilever of 1 m with 1000 N at its free end\n1\n1\n1\n1\n"
+    << "1,Y,31.3,2018,N,N,N\n"
+    << "1,N\n"
+    << "1,NM,0.300\n"
+    << "1,WEIGHT,,-Y\n"
+    << "1,2UDL,,-Y\n"
+    << "3,1,A,B,0.0,0.0,0.0,1000.0,0.0,0.0\n"
+    << "4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+    << "4,1000.0,0.0,0.0,,,114.3,6.02," << corroded << ",0,0\n"
+    << "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n"
+    << "5,SUS,0," << bar << ",0.2,0.1379,0,0\n"
+    << "8,UNITS,N,N,M\n"
+    << "8,B,SUS,0,-1000,0,0,0,0\n"
+    << "S,SUS,,,1,1\n"
+    << "*\n";
+  return s.str();
+}
+
+// Case 1. Cantilever, P = 1000 N at L = 1000 mm, E = 200000 N/mm2, nu = 0.3, G = E / (2 (1 + nu)).
+//   A = pi/4 (114.3^2 - 102.26^2) = 2047.8 mm2, I = pi/64 (114.3^4 - 102.26^4) = 3.0105e6 mm4
+//   bending P L^3 / (3 E I) = 0.5536 mm; shear P L / (G A / 2) (thin tube: half the area carries
+//   the shear) = 0.0127 mm; tip deflection 0.5663 mm downwards.
+//   (The solver's shear form factor for this wall, 2 - 1 / (3 ((r/t)^2 + 1/4)) = 1.9959 with the
+//   mean radius r, lowers the shear part by 0.2 %: 5e-5 of the tip deflection, inside the
+//   tolerance of 1e-4.)
+//   Anchor A carries 1000 N and P L = 1000 N m; the library gives the loads on the support:
+//   Fy = -1000 N, Mz = -1000 N m (the moment of the downward force at +X about A).
+TEST(Chain, CantileverTipDeflectionAndAnchorReaction) {
+  Job job("CANT");
+  job.write_input(cantilever_cards("CANT", "", "0"));
+  ASSERT_NO_FATAL_FAILURE(job.run_chain());
+
+  const double P = 1000.0, L = 1000.0, G = kE / (2 * (1 + kNu));
+  const double bending = P * L * L * L / (3 * kE * inertia(kOd, kWall));
+  const double shear = P * L / (G * area(kOd, kWall) / 2);
+  const double tip = bending + shear;
+  ASSERT_NEAR(tip, 0.5663, 5e-5);  // the hand value above
+
+  const int c = case_index("SUS");
+  ASSERT_EQ(c, 0);
+  double d[6] = {};
+  oxres::GetDeflections(0, 0, false, c, d);  // branch 1, piece 1, its second end B
+  EXPECT_NEAR(d[1], -tip, 1e-4 * tip);
+  EXPECT_NEAR(d[0], 0.0, 1e-6);
+  EXPECT_NEAR(d[2], 0.0, 1e-6);
+
+  const int a = label_index("A");
+  ASSERT_GE(a, 0);
+  EXPECT_EQ(oxres::GetResultModel().labels[static_cast<std::size_t>(a)].support, 1);  // anchor
+  double r[6] = {};
+  oxres::GetAnchorForces(a, c, r);
+  EXPECT_NEAR(r[0], 0.0, 1e-3);
+  EXPECT_NEAR(r[1], -P, 1e-4 * P);
+  EXPECT_NEAR(r[2], 0.0, 1e-3);
+  EXPECT_NEAR(r[3], 0.0, 1e-3);
+  EXPECT_NEAR(r[4], 0.0, 1e-3);
+  EXPECT_NEAR(r[5], -P * L / 1000, 1e-4 * P * L / 1000);  // N m
+}
+
+// Case 2. A 3 m straight 114.3 x 6.02 along X between the anchors A and B, expansion 1 mm per m
+// (strain 0.001) in load case EXP, no weight. Fully restrained, the pipe carries
+//   N = E A strain = 200000 x 2047.8 x 0.001 = 409.6 kN (compression),
+// and pushes both anchors outwards: on A -409.6 kN along X, on B +409.6 kN; nothing else.
+TEST(Chain, RestrainedThermalExpansionLoadsBothAnchors) {
+  Job job("HOT");
+  job.write_input(
+      "1,HOT\n"
+      "1,Straight pipe between two anchors, strain 0.001\n1\n1\n1\n1\n"
+      "1,Y,31.3,2018,N,N,N\n"
+      "1,N\n"
+      "1,NM,0.300\n"
+      "1,WEIGHT,,-Y\n"
+      "1,2UDL,,-Y\n"
+      "3,1,A,B,0.0,0.0,0.0,3000.0,0.0,0.0\n"
+      "4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+      "4,3000.0,0.0,0.0,,,114.3,6.02,,0,0\n"
+      "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n"
+      "5,EXP,1.0,0,0.2,0.1379,0,0,,,,,,1\n"
+      "S,,,EXP,1,1\n"
+      "*\n");
+  ASSERT_NO_FATAL_FAILURE(job.run_chain());
+
+  const double N = kE * area(kOd, kWall) * 0.001;
+  ASSERT_NEAR(N, 409.6e3, 0.05e3);  // the hand value above
+  const int c = case_index("EXP");
+  ASSERT_EQ(c, 0);
+  const int a = label_index("A"), b = label_index("B");
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  const auto& labels = oxres::GetResultModel().labels;
+  EXPECT_EQ(labels[static_cast<std::size_t>(a)].support, 1);
+  EXPECT_EQ(labels[static_cast<std::size_t>(b)].support, 1);
+  double ra[6] = {}, rb[6] = {};
+  oxres::GetAnchorForces(a, c, ra);
+  oxres::GetAnchorForces(b, c, rb);
+  EXPECT_NEAR(ra[0], -N, 1e-4 * N);
+  EXPECT_NEAR(rb[0], N, 1e-4 * N);
+  for (int k = 1; k < 6; ++k) {
+    EXPECT_NEAR(ra[k], 0.0, 1e-2) << "component " << k;
+    EXPECT_NEAR(rb[k], 0.0, 1e-2) << "component " << k;
+  }
+  // The pipe does not move.
+  double d[6] = {};
+  oxres::GetDeflections(0, 0, false, c, d);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(d[k], 0.0, 1e-6) << "component " << k;
+}
+
+// Case 3. The B31.3 sustained stress at the anchor of the cantilever of case 1, now at 10 bar
+// (P = 1 N/mm2) with a corroded wall of 5.02 mm (d = 104.26 mm). For a straight pipe i = 1:
+//   S_L = |F_a / A + P d^2 / (D^2 - d^2)| + M / Z, F_a = 0, M = 1000 N m = 1e6 N mm,
+//   Z = pi (D^4 - d^4) / (32 D) = 45108 mm3 -> M / Z = 22.17 N/mm2,
+//   P d^2 / (D^2 - d^2) = 10870.2 / 2194.3 = 4.954 N/mm2, S_L = 27.12 N/mm2;
+// the allowable is the Sh given, 137.9 N/mm2: ratio S_L / Sh = 0.1967.
+TEST(Chain, B31_3SustainedStressAtTheAnchor) {
+  Job job("CANTP");
+  job.write_input(cantilever_cards("CANTP", "5.02", "10"));
+  ASSERT_NO_FATAL_FAILURE(job.run_chain());
+
+  const double D = kOd, tr = 5.02, d = D - 2 * tr, p = 1.0, M = 1.0e6, Sh = 137.9;
+  const double bending = M / section_modulus(D, tr);
+  const double pressure = p * d * d / (D * D - d * d);
+  const double sl = pressure + bending;
+  ASSERT_NEAR(bending, 22.17, 0.01);   // the hand values above
+  ASSERT_NEAR(pressure, 4.954, 0.001);
+  ASSERT_NEAR(sl / Sh, 0.1967, 1e-4);
+
+  const int c = case_index("SUS");
+  ASSERT_EQ(c, 0);
+  // The reaction is statically determinate, whatever the pressure does.
+  double r[6] = {};
+  oxres::GetAnchorForces(label_index("A"), c, r);
+  EXPECT_NEAR(r[5], -1000.0, 0.1);
+
+  float m[4] = {}, s[9] = {};
+  oxres::GetB31Stresses(0, 0, true, 0, 0, m, s);  // combination 1, sustained, at A
+  // Stresses in kN/m2 = 1000 x N/mm2; moments in N m.
+  EXPECT_NEAR(m[2], 1000.0, 0.1) << "in-plane moment";
+  EXPECT_NEAR(s[0], 0.0, 1.0) << "axial force stress";
+  EXPECT_NEAR(s[1], pressure * 1000, 1e-4 * pressure * 1000) << "longitudinal pressure stress";
+  EXPECT_NEAR(s[2], bending * 1000, 1e-4 * bending * 1000) << "bending stress";
+  EXPECT_NEAR(s[5], sl * 1000, 1e-4 * sl * 1000) << "code stress";
+  EXPECT_NEAR(s[7], sl / Sh, 1e-4 * sl / Sh) << "ratio";
+  // The allowable the ratio was taken against is the Sh of the load-case card.
+  ASSERT_GT(s[7], 0.0f);
+  EXPECT_NEAR(s[5] / s[7] / 1000, Sh, 1e-3 * Sh);
+  // The free end carries no moment: only the pressure term remains.
+  oxres::GetB31Stresses(0, 0, false, 0, 0, m, s);
+  EXPECT_NEAR(s[5], pressure * 1000, 1e-4 * pressure * 1000);
+}
+
+// A listing line that reports an error: "ERROR" other than in the plural of a heading or of a
+// count of none ("0 ERRORS", "OF KNOWN UNFIXED ERRORS", "NO OF ERROR MESSAGES -    0").
+bool error_line(const std::string& line) {
+  const std::string count = "ERROR MESSAGES -";
+  if (const auto at = line.find(count); at != std::string::npos) {
+    const std::string rest = line.substr(at + count.size());
+    return rest.find_first_not_of(' ') == std::string::npos || std::stoi(rest) != 0;
+  }
+  for (auto at = line.find("ERROR"); at != std::string::npos; at = line.find("ERROR", at + 1)) {
+    if (at + 5 < line.size() && line[at + 5] == 'S') {
+      // "n ERRORS": a count, which must be 0; a plural without a count is a heading.
+      const auto end = line.find_last_not_of(' ', at == 0 ? 0 : at - 1);
+      if (at > 0 && end != std::string::npos && std::isdigit(static_cast<unsigned char>(line[end]))) {
+        const auto begin = line.find_last_not_of("0123456789", end);
+        if (std::stoi(line.substr(begin == std::string::npos ? 0 : begin + 1)) != 0) return true;
+      }
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+// The card's fields, split at commas, blanks around them removed.
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> f;
+  std::stringstream in(line);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const auto b = item.find_first_not_of(' '), e = item.find_last_not_of(' ');
+    f.push_back(b == std::string::npos ? "" : item.substr(b, e - b + 1));
+  }
+  return f;
+}
+
+using Vec = std::array<double, 3>;
+Vec operator+(const Vec& a, const Vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+Vec operator-(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec operator*(double k, const Vec& a) { return {k * a[0], k * a[1], k * a[2]}; }
+double dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double norm(const Vec& a) { return std::sqrt(dot(a, a)); }
+Vec unit(const Vec& a) { return (1 / norm(a)) * a; }
+Vec cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+// The weight of one part of the pipe: w (N, downwards) at its centre of gravity (mm).
+struct Weight {
+  Vec at{};
+  double w = 0;
+};
+
+// The weights of pipe and contents, part by part, from the branch and projection cards of an
+// input whose masses are kg per m and whose lengths are mm (the remembered mass fields 9 and 10
+// carried over blank fields; a branch without start co-ordinates starts where its start label
+// was reached). A projection with a bend radius R turns into the next projection of its branch
+// through an arc of angle theta: the straights lose R tan(theta / 2) at the corner each, the arc
+// is R theta long with its centre of gravity R sin(theta / 2) / (theta / 2) from the arc's centre
+// towards the corner; the arc takes the mass of the projection that carries the radius.
+struct Model {
+  std::vector<Weight> parts;
+  std::vector<std::pair<std::string, Vec>> labels;  // end labels and their co-ordinates, mm
+};
+Model weights(const std::string& input, double weight_factor, double contents_factor) {
+  struct Projection {
+    Vec v{};
+    double radius = 0, mass = 0;  // kg per m of pipe and contents (factored)
+  };
+  struct Branch {
+    Vec start{};
+    std::string end;
+    std::vector<Projection> p;
+  };
+  std::vector<Branch> branches;
+  Model out;
+  auto& labels = out.labels;
+  auto place = [&labels](const std::string& l) -> Vec {
+    for (const auto& [name, at] : labels)
+      if (name == l) return at;
+    ADD_FAILURE() << "label " << l << " not placed";
+    return {};
+  };
+  auto close = [&labels](const Branch& b) {
+    Vec at = b.start;
+    for (const auto& p : b.p) at = at + p.v;
+    labels.emplace_back(b.end, at);
+  };
+  double pipe = 0, contents = 0;
+  std::stringstream in(input);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> f = fields(line);
+    if (f.empty()) continue;
+    if (f[0] == "*") break;
+    auto given = [&f](std::size_t i) { return i < f.size() && !f[i].empty(); };
+    auto num = [&f, &given](std::size_t i) { return given(i) ? std::stod(f[i]) : 0.0; };
+    if (f[0] == "3") {
+      if (!branches.empty()) close(branches.back());
+      Branch b;
+      if (given(4)) {
+        b.start = {num(4), num(5), num(6)};
+        labels.emplace_back(f[2], b.start);
+      } else {
+        b.start = place(f[2]);
+      }
+      b.end = f[3];
+      branches.push_back(b);
+    }
+    if (f[0] != "4" || f.size() < 2 || f[1] == "UNITS" || branches.empty()) continue;
+    if (given(9)) pipe = num(9);
+    if (given(10)) contents = num(10);
+    branches.back().p.push_back({{num(1), num(2), num(3)}, num(5), weight_factor * pipe + contents_factor * contents});
+  }
+  if (!branches.empty()) close(branches.back());
+  for (const Branch& br : branches) {
+    Vec corner = br.start;
+    double cut_before = 0;  // the start of this straight taken by the bend before it, mm
+    for (std::size_t i = 0; i < br.p.size(); ++i) {
+      const Projection& p = br.p[i];
+      const double L = norm(p.v);
+      if (L == 0) continue;
+      const Vec u = unit(p.v);
+      const Vec next = corner + p.v;
+      double cut = 0;
+      if (p.radius > 0) {
+        if (i + 1 >= br.p.size() || norm(br.p[i + 1].v) == 0) {
+          ADD_FAILURE() << "a bend at the end of a branch is not handled here";
+        } else {
+          const Vec v = unit(br.p[i + 1].v);
+          const double theta = std::acos(std::clamp(dot(u, v), -1.0, 1.0)), R = p.radius;
+          cut = R * std::tan(theta / 2);
+          // The arc's centre lies R from its first tangent point, towards the outgoing leg.
+          const Vec centre = next - cut * u + R * unit(v - dot(v, u) * u);
+          const Vec gravity = centre + (R * std::sin(theta / 2) / (theta / 2)) * unit(next - centre);
+          out.parts.push_back({gravity, p.mass * R * theta / 1000 * kG0});
+        }
+      }
+      const double straight = L - cut_before - cut;
+      out.parts.push_back({corner + ((cut_before + straight / 2) * u), p.mass * straight / 1000 * kG0});
+      cut_before = cut;
+      corner = next;
+    }
+  }
+  return out;
+}
+
+// Case 4. The sample job through free and tlrun: both end well, the three listings exist without
+// error lines, and under the sustained case (weight, contents and pressure; pressure adds no
+// external force) the vertical loads on the anchors and supports add up to the weight of pipe
+// and contents. From the sample's cards:
+//   6 inch line: tangents 3000 + (2000 + 3000) + 3000 + (2000 + 3000) + 2000 = 18000 mm, two
+//   90 degree bends of R = 229 mm each shorter by 2 R - pi R / 2 = 98.3 mm: 17803.4 mm at
+//   31.2 + 18.64 = 49.84 kg/m = 887.3 kg; 4 inch drain 1500 mm at 17.5 + 8.21 = 25.71 kg/m =
+//   38.6 kg; together 925.9 kg = 9080 N, carried downwards (-Y) by the supports.
+// With the parts' centres of gravity (straights at their middles, arcs at their centroids) the
+// loads on the supports also have the weights' moment about the origin, and no horizontal sum.
+TEST(Chain, SampleJobRunsAndItsSupportsCarryTheWeight) {
+  const std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  ASSERT_FALSE(input.empty());
+  // The weight computation below takes these units and the sustained case's weight factors 1, 1.
+  ASSERT_NE(input.find("\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"), std::string::npos);
+  ASSERT_NE(input.find("\n5,SUS,0,10,0.20339,0.1379,1,1,"), std::string::npos);
+  ASSERT_NE(input.find("\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"), std::string::npos);
+  const Model cards = weights(input, 1.0, 1.0);
+  double W = 0;
+  Vec moment{};  // of the weights about the origin, N m
+  for (const Weight& p : cards.parts) {
+    W += p.w;
+    moment = moment + cross((1.0 / 1000) * p.at, {0, -p.w, 0});
+  }
+  ASSERT_NEAR(W, 9080.0, 5.0);  // the hand value above
+
+  Job job("SAMPLE");
+  job.write_input(input);
+  const talvtest::RunResult f = job.run("free");
+  EXPECT_TRUE(f.exited && f.status == 0) << "free: " << f.status << "\n" << f.out;
+  const talvtest::RunResult t = job.run("tlrun");
+  EXPECT_TRUE(t.exited && t.status == 0) << "tlrun: " << t.status << "\n" << t.out;
+  EXPECT_NE(t.out.find("Analysis completed successfully"), std::string::npos) << t.out;
+  for (const char* ext : {"TL1", "TL2", "TL3"}) {
+    const std::string listing = job.file(ext);
+    ASSERT_FALSE(listing.empty()) << "no listing ." << ext;
+    std::stringstream in(talvtest::read_file(listing));
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      EXPECT_FALSE(error_line(line)) << "." << ext << " line " << n << ": " << line;
+    }
+  }
+
+  const std::string sv1 = job.file("SV1");
+  ASSERT_FALSE(sv1.empty());
+  ASSERT_TRUE(oxres::InitialiseJob(sv1, false));
+  EXPECT_EQ(oxres::GetJobParameters()->vertical, 2);  // Y
+  const int c = case_index("SUS");
+  ASSERT_GE(c, 0);
+  const oxres::ResultModel& model = oxres::GetResultModel();
+  Vec force{}, about{};  // the loads on the supports and their moment about the origin
+  int anchors = 0, constraints = 0;
+  std::string listed;
+  for (std::size_t i = 0; i < model.labels.size(); ++i) {
+    const int support = model.labels[i].support;
+    if (support != 1 && support != 2) continue;
+    double r[6] = {};
+    if (support == 1) {
+      oxres::GetAnchorForces(static_cast<int>(i), c, r);
+      ++anchors;
+    } else {
+      oxres::GetConstraintForces(static_cast<int>(i), c, r);
+      ++constraints;
+    }
+    // The support's place from the cards, in m.
+    Vec at{};
+    bool placed = false;
+    for (const auto& [name, g] : cards.labels)
+      if (name == model.labels[i].text) {
+        at = (1.0 / 1000) * g;
+        placed = true;
+      }
+    EXPECT_TRUE(placed) << model.labels[i].text;
+    const Vec f{r[0], r[1], r[2]};
+    force = force + f;
+    about = about + cross(at, f) + Vec{r[3], r[4], r[5]};
+    listed += " " + model.labels[i].text + " (" + std::to_string(r[0]) + " " + std::to_string(r[1]) + " " +
+              std::to_string(r[2]) + ")";
+  }
+  EXPECT_EQ(anchors, 2) << listed;      // A10, C60
+  EXPECT_EQ(constraints, 3) << listed;  // B20, S40, L50
+  // The supports carry the weight: vertically all of it, horizontally nothing, and the moment
+  // of their loads about the origin is that of the weights (tolerance 0.5 % of W over 1 m).
+  EXPECT_NEAR(force[1], -W, 0.005 * W) << "loads on the supports:" << listed;
+  EXPECT_NEAR(force[0], 0.0, 0.005 * W) << listed;
+  EXPECT_NEAR(force[2], 0.0, 0.005 * W) << listed;
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(about[k], moment[k], 0.005 * W) << "moment component " << k;
+}
+
+}  // namespace
