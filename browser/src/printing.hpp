@@ -1,0 +1,52 @@
+// Printing of a listing: how many characters and lines fit on a sheet, the cutting of listing
+// pages into sheets (BuildPrintIndex) and the drawing of one sheet. Everything about the
+// printed page layout stays in this file and logic.cpp's BuildPrintIndex.
+#pragma once
+#include <QFont>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace browser {
+
+class ListingFile;
+struct BrowserSettings;
+
+struct PrintMetrics {
+  int charsPerLine = 140;
+  int linesPerPage = 80;
+};
+
+// The printer font: the listing font at pointSize for the printer's resolution.
+QFont PrinterFont(const BrowserSettings& s, const QPrinter& printer);
+// Metrics on the printer given, or on the system's default printer when none is given;
+// 140 characters and 80 lines without any printer.
+PrintMetrics ComputePrintMetrics(const BrowserSettings& s, QPrinter* printer = nullptr);
+
+// The page range chosen in the print dialog (listing pages from 1; to is exclusive as the
+// dialog's numbering has one page more than the listing).
+struct PrintChoice {
+  bool range = false;
+  int from = 1, to = 1;
+};
+// The print dialog: shows it over the parent with pages 1 .. maxPage and fills the choice;
+// false when cancelled. Tests and the hidden start may install another.
+using PrintDialogHook = std::function<bool(QPrinter&, QWidget* parent, int maxPage, PrintChoice&)>;
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, int maxPage, PrintChoice& choice);
+
+// Draws sheet `sheet` (from 0) of the index.
+void DrawSheet(QPainter& p, QPrinter& printer, ListingFile& file, const BrowserSettings& s,
+               const std::vector<std::int32_t>& index, std::size_t sheet, bool eofLine);
+
+// Prints the listing: dialog (unless direct), metrics, sheets. Returns the number of sheets
+// printed (0 when cancelled or empty). topLine follows the sheet being drawn.
+int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, bool direct);
+// The print preview window over the parent, all listing pages, never the EOF line.
+void PreviewListing(QWidget* parent, ListingFile& file, const BrowserSettings& s);
+
+}  // namespace browser
