@@ -6,15 +6,9 @@
 #include "rt/system.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
-#ifdef STATICS_HAVE_FLEX
 #include "statics/flex/flex.hpp"
-#endif
-#ifdef STATICS_HAVE_LOADS
 #include "statics/loads.hpp"
-#endif
-#ifdef STATICS_HAVE_SOLVE
 #include "statics/solve/solve.hpp"
-#endif
 
 namespace statics {
 
@@ -43,20 +37,14 @@ int TALV(Statics& S) {
   glue::tlinfl("STATICS");
   console(" ...Reading data");
   OVL1(S);
-#ifdef STATICS_HAVE_FLEX
   console(" ...Forming flexibilities");
   OVL2(S);  // keeps its flexibility state in flex::module_state() for the later phases
   flex::TALS53& F = flex::module_state();
-#ifdef STATICS_HAVE_LOADS
   console(" ...Reading constraint and code compliance data");
   LOAD_ARRAYS L;
   OVL3(S, L, F.SWS);
-#ifdef STATICS_HAVE_SOLVE
   // Solution and non-linear update repeated until the supports settle, then the results.
   solve::solve_and_write_results(S, L);
-#endif
-#endif
-#endif
   return 0;
 }
 
