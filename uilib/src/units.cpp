@@ -4,8 +4,6 @@
 #include <cmath>
 #include <map>
 
-#include "uilib/text.hpp"
-
 namespace uilib {
 
 namespace {
@@ -29,10 +27,18 @@ double Lookup(const Table& t, const std::string& upper) {
 
 bool IsWhite(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
+// ASCII upper case, as uilib's ToUpper; kept here so that the units need no other part of uilib.
+std::string Upper(const std::string& s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 }  // namespace
 
 Unit::Unit(const std::string& name) : name_(name) {
-  const std::string upper = ToUpper(name);
+  const std::string upper = Upper(name);
   if (LengthTable().count(upper))
     kind_ = Length;
   else if (ForceTable().count(upper))
@@ -44,9 +50,9 @@ Unit::Unit(const std::string& name) : name_(name) {
 double Unit::ConversionFactor(const std::string& target) const {
   if (kind_ == None) throw NoConversionException();
   const Table& t = kind_ == Length ? LengthTable() : ForceTable();
-  const double to = Lookup(t, ToUpper(target));
+  const double to = Lookup(t, Upper(target));
   if (to == 0.0) throw NoConversionException();
-  return Lookup(t, ToUpper(name_)) / to;
+  return Lookup(t, Upper(name_)) / to;
 }
 
 void SplitUnitPower(std::string& name, int& power) {

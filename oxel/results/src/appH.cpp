@@ -8,6 +8,7 @@
 #include "rt/binio.hpp"
 #include "rt/system.hpp"
 #include "state.hpp"
+#include "uilib/units.hpp"
 
 namespace oxres {
 
@@ -174,14 +175,14 @@ bool GetAppHCaseName(int i, char buffer[16]) { return copy_name(S().apph_cases, 
 bool GetAppHLabelName(int i, char buffer[16]) { return copy_name(S().apph_labels, i, buffer); }
 
 double GetAppHStressFactor() {
-  // N/mm2 into the job's stress unit: the force factor over the square of the length factor
-  // (1 lbf = 4.44822 N, 1 kgf = 9.80665 N, 1 in = 25.4 mm).
-  switch (S().par.units) {
-    case 1: return (1 / 4.44822) / ((1 / 25.4) * (1 / 25.4));
-    case 2: return (1 / 1000.0) / ((1 / 1000.0) * (1 / 1000.0));
-    case 3: return (1 / 9.80665) / ((1 / 1000.0) * (1 / 1000.0));
-    default: return 1.0;
-  }
+  // N/mm2 into the job's stress unit (systems 1, 2, 3: lbf/in2, kN/m2, kgf/m2) by the shared unit
+  // factors: the force factor over the square of the length factor. Worked out once, as every
+  // getAppHResults call asks for it.
+  static const double factors[3] = {uilib::UnitExpressionFactor("LB/IN2", "N/MM2"),
+                                    uilib::UnitExpressionFactor("KN/M2", "N/MM2"),
+                                    uilib::UnitExpressionFactor("KG/M2", "N/MM2")};
+  const int units = S().par.units;
+  return units >= 1 && units <= 3 ? factors[units - 1] : 1.0;
 }
 
 bool getAppHResults(int a, int b, double result[12]) {

@@ -1,8 +1,11 @@
 // Length and force units named on the analysis cards: lengths MM, M, IN, FT; forces N, KN, KG
-// (kilogram-force), LB (pound-force).
+// (kilogram-force), LB (pound-force). The tables and factors are uilib's (uilib/units.hpp); this
+// class adds the exceptions of the hanger programs, whose messages name the unit for their errors.
 #pragma once
 #include <stdexcept>
 #include <string>
+
+#include "uilib/units.hpp"
 
 namespace hanger {
 
@@ -21,8 +24,7 @@ class Unit {
   double ConversionFactor(const std::string& other) const;
 
  private:
-  bool length_ = true;
-  double size_ = 1.0;
+  uilib::Unit unit_;
 };
 
 }  // namespace hanger
