@@ -5,9 +5,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
+#include <string>
 
 #include "listing_file.hpp"
 #include "plat/ui_services.hpp"
+#include "uigraphics/listing_pages.hpp"
 #include "uilib/text.hpp"
 
 namespace browser {
@@ -159,19 +162,19 @@ void JumpTo(ViewState& v, JumpKind kind, std::int64_t number, std::int32_t lineC
 }
 
 std::vector<std::int32_t> BuildPrintIndex(const std::vector<std::int32_t>& ps, int first, int last, int lpp) {
-  std::vector<std::int32_t> index;
-  if (ps.size() < 2 || lpp < 1) return index;
-  const int n = static_cast<int>(ps.size()) - 1;  // listing pages
-  first = std::max(first, 1);
-  last = std::min(last, n);
-  for (int k = first; k <= last; ++k) {
-    const std::int32_t f = ps[static_cast<std::size_t>(k - 1)];
-    const std::int32_t c = ps[static_cast<std::size_t>(k)] - f;
-    const auto sheets = static_cast<std::int32_t>(std::max<std::int64_t>(1, (std::int64_t{c} + lpp - 1) / lpp));
-    for (std::int32_t s = 0; s < sheets; ++s) index.push_back(f + s * lpp);
+  uilib::ListingPrintRange range;
+  uilib::BeginListingPrint(ps, range);
+  range.page_numbers = true;
+  range.from_page = first;
+  range.to_page = last + 1;  // the shared range stops before its last page
+  uilib::ListingPrintPlan plan;
+  std::string error;
+  if (!uilib::PlanListingPages(ps, lpp, range, plan, &error, uilib::ListingPageCount::kRoundedUp)) {
+    if (error == uilib::kListingPlanNoMemory) throw std::bad_alloc();
+    return {};
   }
-  if (first <= last) index.push_back(ps[static_cast<std::size_t>(last)]);
-  return index;
+  if (plan.PageCount() < 1) return {};
+  return std::move(plan.mapping);
 }
 
 }  // namespace browser

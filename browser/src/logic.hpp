@@ -71,6 +71,7 @@ void JumpTo(ViewState& v, JumpKind kind, std::int64_t number, std::int32_t lineC
 
 // Printed sheets of listing pages first .. last (from 1, inclusive): the first line of every
 // sheet, then the end line. A listing page takes ceil(lines / linesPerPage) sheets, at least one.
+// Empty when no sheet is printed; std::bad_alloc when the index cannot be held in memory.
 std::vector<std::int32_t> BuildPrintIndex(const std::vector<std::int32_t>& pageStarts, int first, int last,
                                           int linesPerPage);
 

@@ -14,6 +14,7 @@
 #include "listing_file.hpp"
 #include "logic.hpp"
 #include "settings.hpp"
+#include "uigraphics/listing_pages.hpp"
 #include "uilib/text.hpp"
 
 namespace browser {
@@ -25,7 +26,15 @@ PrintDialogHook& Hook() {
   return hook;
 }
 
-double Scale(const BrowserSettings& s) { return s.scaleFactor > 0 ? s.scaleFactor / 100.0 : 1.0; }
+// The sheet layout of the settings: vertical scale (per cent), extra line spacing and margins.
+uilib::ListingSheetLayout SheetLayout(const BrowserSettings& s) {
+  uilib::ListingSheetLayout layout;
+  layout.vertical_scale = s.scaleFactor > 0 ? s.scaleFactor / 100.0 : 1.0;
+  layout.extra_line_spacing = s.rowDisplacement;
+  layout.left_margin = s.leftMargin;
+  layout.top_margin = s.topMargin;
+  return layout;
+}
 
 QString LineText(ListingFile& file, std::int64_t i) {
   std::string t = file.ReadLine(i);
@@ -86,43 +95,9 @@ PrintMetrics ComputePrintMetrics(const BrowserSettings& s, QPrinter* given) {
   const QRectF mm = printer->pageLayout().paintRect(QPageLayout::Millimeter);
   const int avg = std::max(1, fm.averageCharWidth());
   m.charsPerLine = static_cast<int>(static_cast<int>(mm.width() / 25.4) * printer->logicalDpiX() / avg);
-  const int row = s.rowDisplacement + fm.leading() + fm.height();
-  m.linesPerPage = row > 0 ? static_cast<int>(mm.height() / Scale(s) / 25.4 * printer->logicalDpiY() / row) : 1;
-  if (s.topMargin != 0) m.linesPerPage -= s.topMargin;
-  if (s.rowDisplacement != 0 && fm.leading() + fm.height() > 0 &&
-      s.rowDisplacement % (fm.leading() + fm.height()) != 0)
-    m.linesPerPage -= 1;
-  m.linesPerPage = std::max(1, m.linesPerPage);
+  m.linesPerPage = std::max(1, uilib::ListingLinesPerPage(*printer, font, SheetLayout(s)));
   m.charsPerLine = std::max(1, m.charsPerLine);
   return m;
-}
-
-void DrawSheet(QPainter& p, QPrinter& printer, ListingFile& file, const BrowserSettings& s,
-               const std::vector<std::int32_t>& index, std::size_t sheet, bool eofLine) {
-  if (sheet + 1 >= index.size()) return;
-  p.save();
-  p.scale(1.0, Scale(s));
-  const QFont font = PrinterFont(s, printer);
-  p.setFont(font);
-  const QFontMetrics fm(font, &printer);
-  const int h = fm.height() + s.rowDisplacement + fm.leading();
-  const int x = s.leftMargin * fm.averageCharWidth();
-  int y = s.topMargin * h;
-  p.setPen(Qt::black);
-  for (std::int32_t i = index[sheet]; i < index[sheet + 1]; ++i) {
-    y += h;
-    p.drawText(x, y, LineText(file, i));
-  }
-  if (eofLine) {
-    const int width = printer.pageLayout().paintRectPixels(printer.resolution()).width();
-    p.drawLine(0, y + 2 * h, width, y + 2 * h);
-    const QString eof = QStringLiteral("EOF");
-    const QRect box(width / 2, y + h - fm.ascent(), fm.horizontalAdvance(eof), fm.height());
-    p.fillRect(box, Qt::black);
-    p.setPen(Qt::white);
-    p.drawText(width / 2, y + h, eof);
-  }
-  p.restore();
 }
 
 namespace {
@@ -138,17 +113,23 @@ int PrintSheets(QPrinter& printer, ListingFile& file, const BrowserSettings& s, 
     std::puts("Unable to allocate memory for Mapping Index.  Exiting ...");
     std::exit(-1);
   }
-  if (index.size() < 2) return 0;
-  QPainter p;
-  if (!p.begin(&printer)) return 0;
-  const std::size_t sheets = index.size() - 1;
-  for (std::size_t k = 0; k < sheets; ++k) {
-    if (k > 0) printer.newPage();
-    const bool eof = s.printEOF != 0 && includesLast && !preview && k + 1 == sheets;
-    DrawSheet(p, printer, file, s, index, k, eof);
-  }
-  p.end();
-  return static_cast<int>(sheets);
+  uilib::ListingPrintPlan plan;
+  plan.mapping = std::move(index);
+  if (plan.PageCount() < 1) return 0;
+  // The end of the listing: a rule two lines below the last line, "EOF" white on black above it.
+  uilib::ListingEndMark eof;
+  if (s.printEOF != 0 && includesLast && !preview)
+    eof = [&printer](QPainter& p, const QFontMetrics& fm, int y, int h) {
+      const int width = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+      p.drawLine(0, y + 2 * h, width, y + 2 * h);
+      const QString text = QStringLiteral("EOF");
+      p.fillRect(QRect(width / 2, y + h - fm.ascent(), fm.horizontalAdvance(text), fm.height()), Qt::black);
+      p.setPen(Qt::white);
+      p.drawText(width / 2, y + h, text);
+    };
+  const auto text = [&file](std::int32_t line) { return LineText(file, line); };
+  if (!uilib::PrintListingPages(printer, text, plan, PrinterFont(s, printer), SheetLayout(s), eof)) return 0;
+  return plan.PageCount();
 }
 
 }  // namespace

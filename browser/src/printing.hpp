@@ -1,13 +1,12 @@
-// Printing of a listing: how many characters and lines fit on a sheet, the cutting of listing
-// pages into sheets (BuildPrintIndex) and the drawing of one sheet. Everything about the
-// printed page layout stays in this file and logic.cpp's BuildPrintIndex.
+// Printing of a listing: how many characters and lines fit on a sheet and the print run. The
+// sheets are planned by logic.cpp's BuildPrintIndex; lines per sheet, the planning and the
+// drawing of the sheets are the shared listing printing of uigraphics.
 #pragma once
 #include <QFont>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -38,10 +37,6 @@ struct PrintChoice {
 using PrintDialogHook = std::function<bool(QPrinter&, QWidget* parent, int maxPage, PrintChoice&)>;
 PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int maxPage, PrintChoice& choice);
-
-// Draws sheet `sheet` (from 0) of the index.
-void DrawSheet(QPainter& p, QPrinter& printer, ListingFile& file, const BrowserSettings& s,
-               const std::vector<std::int32_t>& index, std::size_t sheet, bool eofLine);
 
 // Prints the listing: dialog (unless direct), metrics, sheets. Returns the number of sheets
 // printed (0 when cancelled or empty). topLine follows the sheet being drawn.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QPrinter>
 #include <filesystem>
 #include <regex>
@@ -63,6 +65,33 @@ TEST(ListingPages, FullAndEmptyPagesEndInAnEmptyPrintedPage) {
   EXPECT_EQ(plan.PageCount(), 6);
 }
 
+TEST(ListingPages, RoundedUpCountGivesNoEmptySheetAfterAFullPage) {
+  // Page 1 holds exactly 60 lines (one sheet), page 2 61 (two: 60-119, 120), page 3 none (one
+  // empty sheet); the closing entry is 121.
+  const std::vector<std::int32_t> index = {0, 60, 121, 121};
+  ListingPrintRange range;
+  BeginListingPrint(index, range);
+  ListingPrintPlan plan;
+  ASSERT_TRUE(PlanListingPages(index, 60, range, plan, nullptr, ListingPageCount::kRoundedUp));
+  EXPECT_EQ(plan.mapping, (Mapping{0, 60, 120, 121, 121}));
+  EXPECT_EQ(plan.PageCount(), 4);
+  EXPECT_EQ(range.to_page, 4);
+  EXPECT_TRUE(plan.print_to_end);
+  // The three pages of 50, 130 and 40 lines take 1 + 3 + 1 sheets either way.
+  BeginListingPrint(kIndex, range);
+  ASSERT_TRUE(PlanListingPages(kIndex, 60, range, plan, nullptr, ListingPageCount::kRoundedUp));
+  EXPECT_EQ(plan.mapping, (Mapping{0, 50, 110, 170, 180, 220}));
+  // Pages 2 to 3 in the dialog: listing page 2 alone, sheets 2 to 4.
+  BeginListingPrint(kIndex, range);
+  range.page_numbers = true;
+  range.from_page = 2;
+  range.to_page = 3;
+  ASSERT_TRUE(PlanListingPages(kIndex, 60, range, plan, nullptr, ListingPageCount::kRoundedUp));
+  EXPECT_EQ(plan.mapping, (Mapping{50, 110, 170, 180}));
+  EXPECT_EQ(range.to_page, 4);
+  EXPECT_FALSE(plan.print_to_end);
+}
+
 TEST(ListingPages, RefusedPlans) {
   ListingPrintRange range;
   BeginListingPrint(kIndex, range);
@@ -82,6 +111,14 @@ int PdfPageCount(const std::string& pdf) {
   return std::stoi(m[1]);
 }
 
+// Courier New at 10 points, or the system's monospaced face in its place.
+QFont ListingFont() {
+  QFont font("Courier New");
+  font.setStyleHint(QFont::Monospace);
+  font.setPointSize(10);
+  return font;
+}
+
 TEST(ListingPages, PrintedToPdfWithThePlannedPageCount) {
   gtest_env::App();
   gtest_env::TempFolder dir;
@@ -90,9 +127,7 @@ TEST(ListingPages, PrintedToPdfWithThePlannedPageCount) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(dir.file("listing.pdf")));
-  QFont font("Courier New");
-  font.setStyleHint(QFont::Monospace);
-  font.setPointSize(10);
+  const QFont font = ListingFont();
   // On A4 or Letter at 10 points more than 40 and fewer than 130 lines fit; the planned pages
   // follow from the printer's own count.
   const int L = ListingLinesPerPage(printer, font);
@@ -127,6 +162,63 @@ TEST(ListingPages, PrintedToPdfWithThePlannedPageCount) {
   EXPECT_EQ(plan.PageCount(), 0);
   EXPECT_FALSE(PrintListingPages(none, lines, plan, font));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.pdf")));
+}
+
+TEST(ListingPages, LinesPerPageFollowScaleSpacingAndTopMargin) {
+  gtest_env::App();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QFont font = ListingFont();
+  const int L = ListingLinesPerPage(printer, font);
+  ASSERT_GT(L, 40);
+  ListingSheetLayout layout;
+  layout.top_margin = 5;
+  EXPECT_EQ(ListingLinesPerPage(printer, font, layout), L - 5);
+  layout = {};
+  layout.vertical_scale = 0.5;  // half-height units: twice the lines, give or take the rounding
+  EXPECT_NEAR(ListingLinesPerPage(printer, font, layout), 2 * L, 1);
+  // An extra spacing of one or two whole rows: floor(H / 2 row) = floor(L / 2), floor(L / 3).
+  const QFontMetrics fm(font, &printer);
+  const int row = fm.height() + fm.leading();
+  layout = {};
+  layout.extra_line_spacing = row;
+  EXPECT_EQ(ListingLinesPerPage(printer, font, layout), L / 2);
+  layout.extra_line_spacing = 2 * row;
+  EXPECT_EQ(ListingLinesPerPage(printer, font, layout), L / 3);
+}
+
+TEST(ListingPages, LayoutAndEndMarkOnTheLastPage) {
+  gtest_env::App();
+  gtest_env::TempFolder dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(dir.file("marked.pdf")));
+  const QFont font = ListingFont();
+  ListingPrintRange range;
+  BeginListingPrint(kIndex, range);
+  ListingPrintPlan plan;
+  ASSERT_TRUE(PlanListingPages(kIndex, 60, range, plan));
+  ListingSheetLayout layout;
+  layout.top_margin = 2;
+  layout.left_margin = 3;
+  int asked = 0, marks = 0, baseline = 0, height = 0, ascent = 0;
+  const ListingLineText text = [&](std::int32_t line) {
+    ++asked;
+    return QString::number(line);
+  };
+  const ListingEndMark mark = [&](QPainter&, const QFontMetrics& fm, int y, int h) {
+    ++marks;
+    baseline = y;
+    height = h;
+    ascent = fm.ascent();
+  };
+  ASSERT_TRUE(PrintListingPages(printer, text, plan, font, layout, mark));
+  EXPECT_EQ(asked, 220);  // every line once
+  EXPECT_EQ(marks, 1);    // on the last page only
+  // The last page holds lines 180-219: its 40th line stands 2 + 39 rows down.
+  ASSERT_GT(height, 0);
+  EXPECT_EQ(baseline, 41 * height + ascent);
+  EXPECT_EQ(PdfPageCount(dir.read("marked.pdf")), 5);
 }
 
 }  // namespace
