@@ -14,23 +14,14 @@ using BIN_TYPES::SIFS_T;
 
 namespace {
 
-float at_least_1(float v) { return std::max(v, 1.0f); }
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
-bool valid_case(int L) { return L >= 1 && L <= OV.nrhv; }
-
 // Resultant bending stress: sqrt(Mi^2 + Mo^2) x i / Z.
-float bending(const MOMENT_T& m, float i, float Z) { return quot(std::hypot(m.mi, m.mo) * i, Z); }
+float bending(const MOMENT_T& m, float i, float Z) { return QUOT(std::hypot(m.mi, m.mo) * i, Z); }
 
-float tee_factor(float h) { return h > 0 ? at_least_1(0.9f / std::pow(h, 2.0f / 3.0f)) : 1.0f; }
+float tee_factor(float h) { return h > 0 ? AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f)) : 1.0f; }
 
 }  // namespace
 
 void BS3351Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(6); }
-
-void BS3351Hooks::WRITE_TITLES() {
-  STD_TITLES(1);
-  PAR.line = kPageLines;
-}
 
 void BS3351Hooks::SIFPP(int IEND) {
   const int MK = EL.k[static_cast<std::size_t>(IEND - 1)];
@@ -39,24 +30,20 @@ void BS3351Hooks::SIFPP(int IEND) {
   EL.ipop = IEND;
   if (EL.ippty == 2 || EL.ippty == 6) {
     EL.ipop = TALV_TYPES::IPOPF(MK, IEND, EL.ippty, EL.m);
-    float x = std::pow(EL.hp, 2.0f / 3.0f);
-    if (!(EL.ippty == 6 && EL.m.wide)) {
-      if (MK == 11) {
-        SIFS.io = at_least_1(S1);
-        return;
-      }
-      if (MK == 12 || MK == 16) x = std::sqrt(EL.hp);
-      if (MK == 13 || MK == 17) x = std::cbrt(EL.hp);
+    if (B31_FAMILY::BEND_USER_SIFS(MK)) {
+      SIFS.io = AT_LEAST_1(S1);
+      return;
     }
-    if (x > 0) SIFS.io = at_least_1(0.9f / x);
+    const float x = B31_FAMILY::BEND_H_POWER(MK);
+    if (x > 0) SIFS.io = AT_LEAST_1(0.9f / x);
     return;
   }
   EL.ipop = TALV_TYPES::IPOPF(MK, IEND, EL.ippty);
   const float T = TEE.thick_r();
   const float r2 = (TEE.od_r() - T) / 2;
   switch (MK) {
-    case 9: SIFS.io = at_least_1(S1); break;
-    case 19: SIFS.io = tee_factor(quot(4.4f * T, r2)); break;
+    case 9: SIFS.io = AT_LEAST_1(S1); break;
+    case 19: SIFS.io = tee_factor(QUOT(4.4f * T, r2)); break;
     case 20: {
       // A pad thicker than 1.5 T counts as 1.5 T.
       const float tr = std::min(S1, 1.5f * T);
@@ -64,7 +51,7 @@ void BS3351Hooks::SIFPP(int IEND) {
       SIFS.io = tee_factor(den > 0 ? std::pow(T + tr / 2, 2.5f) / den : 0.0f);
       break;
     }
-    case 21: SIFS.io = tee_factor(quot(T, r2)); break;
+    case 21: SIFS.io = tee_factor(QUOT(T, r2)); break;
     case 31: SIFS.io = 2.3f; break;
     case 33: SIFS.io = 1.3f; break;
     case 34: SIFS.io = 1.2f; break;
@@ -80,37 +67,37 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
     if (SUS != 0) {
       STRESS_T& r = STR[1];
       r.sp = LCD(SUS).p * EL.pfact;
-      r.sa = quot(MOM[1].fd, EL.areaso);
+      r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], i, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
-      r.ratio = quot(r.sc, LCD(SUS).astrs);
+      r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
       STRESS_T& r = STR[3];
-      r.sa = quot(MOM[3].fd, EL.area);   // reported only
+      r.sa = QUOT(MOM[3].fd, EL.area);   // reported only
       r.sb = bending(MOM[3], i, EL.zbn);
-      r.st = quot(0.5f * std::fabs(MOM[3].mt), EL.ztn);
+      r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
       float A = LCD(HOT).astrs;
       if (SUS != 0) A += std::max((LCD(SUS).astrs - STR[1].sc) * C.f, 0.0f);
-      r.ratio = quot(r.sc, A);
+      r.ratio = QUOT(r.sc, A);
       r.scn = r.sc;
     }
     if (OCC != 0 || DYN != 0) {
       STRESS_T& r = STR[2];
       r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact : STR[1].sp;
-      r.sa = quot(MOM[2].fd, EL.areaso);
+      r.sa = QUOT(MOM[2].fd, EL.areaso);
       r.sb = bending(MOM[2], i, EL.zbr);
       float addon = 0;
       if (DYN != 0 && OV.istat != 3) {
         r.sb += bending(MOM[5], i, EL.zbr);
-        if (r.sa < 0) addon = std::fabs(quot(2 * MOM[5].fd, EL.areaso));
+        if (r.sa < 0) addon = std::fabs(QUOT(2 * MOM[5].fd, EL.areaso));
       }
       r.sc = std::fabs(r.sa + r.sp + addon) + r.sb;
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         q.sp = STR[2].sp;
-        q.sa = quot(MOM[4].fd, EL.areaso);
+        q.sa = QUOT(MOM[4].fd, EL.areaso);
         q.sb = STR[2].sb + STR[1].sb;
         if (q.sa > 0) addon = 0;
         const float A = STR[1].sa <= 0 ? q.sa + STR[2].sp + addon : std::fabs(q.sa) + STR[2].sp;
@@ -119,7 +106,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
         // sustained case. A factor that is not positive counts as 1.
         const int K = OCC != 0 ? OCC : SUS;
         const float k = C.kst[0] > 0 ? C.kst[0] : 1.0f;
-        q.ratio = quot(q.sc, k * LCD(K).astrs);
+        q.ratio = QUOT(q.sc, k * LCD(K).astrs);
       }
     }
   }
@@ -132,12 +119,12 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
 }
 
 float SUSTAINED_CREDIT(const Mat3& T, int SUS, const Load6& SLOAD, float I, float F) {
-  if (!valid_case(SUS)) return 0.0f;
+  if (!VALID_CASE(SUS)) return 0.0f;
   const float FA = DFORCE(T, {SLOAD[0], SLOAD[1], SLOAD[2]});
   float Mi = 0, Mo = 0, Mt = 0;
   TRNMOM(T, {SLOAD[3], SLOAD[4], SLOAD[5]}, Mi, Mo, Mt);
   const float SL =
-      std::fabs(quot(FA, EL.areaso) + LCD(SUS).p * EL.pfact) + quot(std::hypot(Mi, Mo) * I, EL.zbr);
+      std::fabs(QUOT(FA, EL.areaso) + LCD(SUS).p * EL.pfact) + QUOT(std::hypot(Mi, Mo) * I, EL.zbr);
   return std::max((LCD(SUS).astrs - SL) * F, 0.0f);
 }
 
@@ -145,11 +132,11 @@ void BS3351Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL
                          const Load6& SL2, const Mat3& T, float& BMIT, float& BMOT, float& TORT, const SIFS_T& S,
                          int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) {
   BMIT = BMOT = TORT = SR = ASR = RR = 0;
-  if (!valid_case(HOT2) || JCOMB < 1 || JCOMB > OV.ncomb) return;
+  if (!VALID_CASE(HOT2) || JCOMB < 1 || JCOMB > OV.ncomb) return;
   TRNMOM(T, {TL1[3] - TL2[3], TL1[4] - TL2[4], TL1[5] - TL2[5]}, BMIT, BMOT, TORT);
   const float i = S.io;
-  SR = quot(std::sqrt(TORT * TORT + (BMIT * BMIT + BMOT * BMOT) * i * i), EL.zbn);
-  const bool cold = !valid_case(HOT1) || ICOMB < 1 || ICOMB > OV.ncomb;
+  SR = QUOT(std::sqrt(TORT * TORT + (BMIT * BMIT + BMOT * BMOT) * i * i), EL.zbn);
+  const bool cold = !VALID_CASE(HOT1) || ICOMB < 1 || ICOMB > OV.ncomb;
   const float cred2 = SUS2 != 0 ? SUSTAINED_CREDIT(T, SUS2, SL2, i, COMB(JCOMB).f) : 0.0f;
   if (cold) {
     ASR = LCD(HOT2).astrs + cred2;
@@ -157,7 +144,7 @@ void BS3351Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL
     const float cred1 = SUS1 != 0 ? SUSTAINED_CREDIT(T, SUS1, SL1, i, COMB(ICOMB).f) : 0.0f;
     ASR = std::min(LCD(HOT1).astrs + cred1, LCD(HOT2).astrs + cred2);
   }
-  RR = quot(SR, ASR);
+  RR = QUOT(SR, ASR);
 }
 
 void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {

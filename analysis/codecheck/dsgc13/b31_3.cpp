@@ -15,8 +15,6 @@ using BIN_TYPES::SIFS_T;
 
 namespace {
 
-float at_least_1(float v) { return std::max(v, 1.0f); }
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
 bool user_factors() { return EL.k[static_cast<std::size_t>(B31_END - 1)] == 9 || EL.k[0] == 11; }
 
 // Factors from the user's record: as given, iis/ios falling back to ii/io below 1.0, all at
@@ -36,11 +34,6 @@ float SHLIM(int iuno) { return iuno == 1 ? 20000.0f : iuno == 3 ? 14.0566f : 137
 
 void B31_3Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(13); }
 
-void B31_3Hooks::WRITE_TITLES() {
-  STD_TITLES(1);
-  PAR.line = kPageLines;
-}
-
 void B31_3Hooks::SIFPP(int IEND) {
   const int MK = EL.k[static_cast<std::size_t>(IEND - 1)];
   sv1::Sifs S{};
@@ -54,22 +47,17 @@ void B31_3Hooks::SIFPP(int IEND) {
     case 2:
     case 6: {
       EL.ipop = TALV_TYPES::IPOPF(MK, IEND, EL.ippty, EL.m);
-      const bool wide_mitre = EL.ippty == 6 && EL.m.wide;
-      float x = std::pow(EL.hp, 2.0f / 3.0f);
-      if (!wide_mitre) {
-        if (MK == 11) {
-          user_sifs(S);
-          break;
-        }
-        if (MK == 12 || MK == 16) x = std::sqrt(EL.hp);
-        if (MK == 13 || MK == 17) x = std::cbrt(EL.hp);
+      if (B31_FAMILY::BEND_USER_SIFS(MK)) {
+        user_sifs(S);
+        break;
       }
+      const float x = B31_FAMILY::BEND_H_POWER(MK);
       if (x > 0) {
         if (EL.ippty == 6) {
-          SIFS.io = SIFS.ii = at_least_1(0.9f / x);
+          SIFS.io = SIFS.ii = AT_LEAST_1(0.9f / x);
         } else {
-          SIFS.io = at_least_1(0.75f / x);
-          SIFS.ii = at_least_1(0.9f / x);
+          SIFS.io = AT_LEAST_1(0.75f / x);
+          SIFS.ii = AT_LEAST_1(0.9f / x);
         }
       }
       break;
@@ -92,8 +80,8 @@ void B31_3Hooks::SIFPP(int IEND) {
         case 19:
         case 23:
           tee = true;
-          h = quot(4.4f * T, r2);
-          if (by > 1998 && (S2 < TEE.od_b() / 8 || S1 < 1.5f * T)) h = quot(3.1f * T, r2);
+          h = QUOT(4.4f * T, r2);
+          if (by > 1998 && (S2 < TEE.od_b() / 8 || S1 < 1.5f * T)) h = QUOT(3.1f * T, r2);
           break;
         case 20:
           tee = true;
@@ -101,20 +89,20 @@ void B31_3Hooks::SIFPP(int IEND) {
             const float den = std::pow(T, 1.5f) * r2;
             h = den > 0 ? std::pow(T + S1 / 2, 2.5f) / den : 0;
           } else {
-            h = quot(4 * T, r2);
+            h = QUOT(4 * T, r2);
           }
           break;
         case 21:
           tee = true;
-          h = quot(T, r2);
+          h = QUOT(T, r2);
           break;
         case 22:
           tee = true;
           h = r2 > 0 ? (1 + S1 / r2) * T / r2 : 0;
           break;
         case 24:
-          h = quot(3.3f * T, r2);
-          if (h > 0) SIFS.io = SIFS.ii = SIFS.ia = at_least_1(0.9f / std::pow(h, 2.0f / 3.0f));
+          h = QUOT(3.3f * T, r2);
+          if (h > 0) SIFS.io = SIFS.ii = SIFS.ia = AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f));
           break;
         case 31: SIFS.io = SIFS.ii = SIFS.ia = 2.3f; break;
         case 33: {
@@ -134,8 +122,8 @@ void B31_3Hooks::SIFPP(int IEND) {
           break;
       }
       if (tee && h > 0) {
-        SIFS.io = at_least_1(0.9f / std::pow(h, 2.0f / 3.0f));
-        SIFS.ii = at_least_1(0.75f * SIFS.io + 0.25f);
+        SIFS.io = AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f));
+        SIFS.ii = AT_LEAST_1(0.75f * SIFS.io + 0.25f);
         SIFS.ia = SIFS.io;
       }
       break;
@@ -156,9 +144,9 @@ float BEND_SIF_MODIFIER(int ICASE) {
 void BNDSIF(float SIFI, float SIFO, float SIFA, int ICASE, float& SIFIN, float& SIFOUT, float& SIFAX) {
   if (EL.ippty == 2 && ICASE > 0 && ICASE <= OV.nrhv && LCD(ICASE).p != 0 && EL.k[0] != 11) {
     const float D = BEND_SIF_MODIFIER(ICASE);
-    SIFIN = at_least_1(SIFI / D);
-    SIFOUT = at_least_1(SIFO / D);
-    SIFAX = SIFA > 1.0f ? at_least_1(SIFA / D) : at_least_1(SIFA);
+    SIFIN = AT_LEAST_1(SIFI / D);
+    SIFOUT = AT_LEAST_1(SIFO / D);
+    SIFAX = SIFA > 1.0f ? AT_LEAST_1(SIFA / D) : AT_LEAST_1(SIFA);
     return;
   }
   SIFIN = SIFI;
@@ -170,10 +158,10 @@ void SIFSUS(const SIFS_T& S, float SMUL, int CAS, SIFS_T& SIF) {
   if (user_factors()) {
     SIF = S;
   } else {
-    SIF.iis = at_least_1(S.iis * SMUL);
-    SIF.ios = at_least_1(S.ios * SMUL);
-    SIF.its = at_least_1(S.its * SMUL);
-    SIF.ias = at_least_1(S.ias * SMUL);
+    SIF.iis = AT_LEAST_1(S.iis * SMUL);
+    SIF.ios = AT_LEAST_1(S.ios * SMUL);
+    SIF.its = AT_LEAST_1(S.its * SMUL);
+    SIF.ias = AT_LEAST_1(S.ias * SMUL);
   }
   BNDSIF(SIF.iis, SIF.ios, SIF.ias, CAS, SIF.iis, SIF.ios, SIF.ias);
 }
@@ -189,20 +177,20 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       STRESS_T& r = STR[1];
       const MOMENT_T& m = MOM[1];
       r.sp = LCD(SUS).p * s.ias * EL.pfact;
-      r.sa = quot(m.fd * s.ias, EL.areaso);
-      r.sb = quot(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
-      r.st = quot(std::fabs(m.mt) * s.its, 2 * EL.ztr);
+      r.sa = QUOT(m.fd * s.ias, EL.areaso);
+      r.sb = QUOT(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
+      r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
       r.sc = std::hypot(std::fabs(r.sa + r.sp) + r.sb, 2 * r.st);
-      r.ratio = quot(r.sc, LCD(SUS).astrs * W);
+      r.ratio = QUOT(r.sc, LCD(SUS).astrs * W);
     }
     if (HOT != 0) {
       float ii = 1, io = 1, ia = 1;
       BNDSIF(SIFS.ii, SIFS.io, SIFS.ia, HOT, ii, io, ia);
       STRESS_T& r = STR[3];
       const MOMENT_T& m = MOM[3];
-      r.sa = quot(m.fd * ia, EL.area);
-      r.sb = quot(std::hypot(m.mo * io, m.mi * ii), EL.zbn);
-      r.st = quot(std::fabs(m.mt) * SIFS.it, 2 * EL.ztn);
+      r.sa = QUOT(m.fd * ia, EL.area);
+      r.sb = QUOT(std::hypot(m.mo * io, m.mi * ii), EL.zbn);
+      r.st = QUOT(std::fabs(m.mt) * SIFS.it, 2 * EL.ztn);
       r.sc = std::hypot(std::fabs(r.sa) + r.sb, 2 * r.st);
       if (by >= 1999) r.sc *= std::max(LCD(HOT).eratio, 1.0f);
       r.scn = r.sc;
@@ -212,7 +200,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
         if (by > 2011) SH = std::min(SH, SHLIM(OV.iuno));
         SA += std::max((W * SH - STR[1].sc) * C.f, 0.0f);
       }
-      r.ratio = quot(r.scn, SA);
+      r.ratio = QUOT(r.scn, SA);
     }
     if (OCC != 0 || DYN != 0) {
       SIFS_T s = SIFS;
@@ -220,28 +208,28 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       STRESS_T& r = STR[2];
       const MOMENT_T& m = MOM[2];
       r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact * s.ias : 0.0f;
-      r.sa = quot(m.fd * s.ias, EL.areaso);
-      r.sb = quot(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
-      r.st = quot(std::fabs(m.mt) * s.its, 2 * EL.ztr);
+      r.sa = QUOT(m.fd * s.ias, EL.areaso);
+      r.sb = QUOT(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
+      r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
       float addon = 0;
       if (DYN != 0 && OV.istat != 3) {
         const MOMENT_T& d = MOM[5];
-        r.sb += quot(std::hypot(d.mo * s.ios, d.mi * s.iis), EL.zbr);
-        r.st += quot(std::fabs(d.mt) * s.its, 2 * EL.ztr);
-        if (r.sa < 0) addon = std::fabs(quot(2 * d.fd, EL.areaso)) * s.ias;
+        r.sb += QUOT(std::hypot(d.mo * s.ios, d.mi * s.iis), EL.zbr);
+        r.st += QUOT(std::fabs(d.mt) * s.its, 2 * EL.ztr);
+        if (r.sa < 0) addon = std::fabs(QUOT(2 * d.fd, EL.areaso)) * s.ias;
       }
       r.sc = std::hypot(std::fabs(r.sa + r.sp + addon) + r.sb, 2 * r.st);
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
-        q.sa = quot(MOM[4].fd * s.ias, EL.areaso);
+        q.sa = QUOT(MOM[4].fd * s.ias, EL.areaso);
         q.sb = STR[2].sb + STR[1].sb;
         q.st = STR[2].st + STR[1].st;
         const float A = STR[1].sa <= 0 ? q.sa + q.sp + addon : std::fabs(q.sa) + q.sp;
         q.sc = std::hypot(std::fabs(A) + q.sb, 2 * q.st);
         // The allowable of the static occasional case; of load case 1 when there is none.
         const int K = OCC != 0 ? OCC : 1;
-        q.ratio = quot(q.sc, C.kst[0] * allowable(K));
+        q.ratio = QUOT(q.sc, C.kst[0] * allowable(K));
       }
     }
   }
@@ -259,9 +247,9 @@ float CALC_STRESS_RANGE(int HOT, const SIFS_T& S, float BMIT, float BMOT, float 
   if (HOT < 1 || HOT > OV.nrhv) return 0.0f;
   float ii = 1, io = 1, ia = 1;
   BNDSIF(S.ii, S.io, S.ia, HOT, ii, io, ia);
-  const float Sa = quot(DF * ia, EL.area);
-  const float Sb = quot(std::hypot(BMIT * ii, BMOT * io), EL.zbn);
-  const float St = quot(S.it * TORT, 2 * EL.ztn);
+  const float Sa = QUOT(DF * ia, EL.area);
+  const float Sb = QUOT(std::hypot(BMIT * ii, BMOT * io), EL.zbn);
+  const float St = QUOT(S.it * TORT, 2 * EL.ztn);
   float r = std::hypot(std::fabs(Sa) + Sb, 2 * St);
   if (DESIGN_CODES::BASEYR() >= 1999) r *= std::max(LCD(HOT).eratio, 1.0f);
   return r;
@@ -274,9 +262,9 @@ float SD_CREDIT(const Mat3& T, int HOT, int SUS, const Load6& SLOAD, float SMUL,
   TRNMOM(T, {SLOAD[3], SLOAD[4], SLOAD[5]}, Mi, Mo, Mt);
   SIFS_T s = S;
   SIFSUS(S, SMUL, SUS, s);
-  const float Sa = (LCD(SUS).p * EL.pfact + quot(FA, EL.areaso)) * s.ias;
-  const float Sb = quot(std::hypot(s.ios * Mo, s.iis * Mi), EL.zbr);
-  const float St = quot(s.its * Mt, 2 * EL.ztr);
+  const float Sa = (LCD(SUS).p * EL.pfact + QUOT(FA, EL.areaso)) * s.ias;
+  const float Sb = QUOT(std::hypot(s.ios * Mo, s.iis * Mi), EL.zbr);
+  const float St = QUOT(s.its * Mt, 2 * EL.ztr);
   const float SL = std::hypot(std::fabs(Sa) + Sb, 2 * St);
   float SH = LCD(SUS).astrs;
   if (DESIGN_CODES::BASEYR() > 2011) SH = std::min(SH, SHLIM(OV.iuno));
@@ -310,31 +298,24 @@ void B31_3Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL1
     const float cred1 = SD_CREDIT(T, HOT1, SUS1, SL1, COMB(ICOMB).sifmul, S, COMB(ICOMB).f);
     ASR = std::min(LCD(HOT1).astrs + cred1, LCD(HOT2).astrs + cred2);
   }
-  RR = quot(SR, ASR);
+  RR = QUOT(SR, ASR);
 }
 
 // ----- Stress intensification table ------------------------------------------------------------
 
 namespace {
 
-struct SifByCat {
-  float inp = 0, out = 0, tor = 0, axi = 0;
-};
-struct SifPrint {
-  std::array<SifByCat, 3> sif{};
-  float zbr = 0, ztr = 0, zbn = 0, ztn = 0;
-};
-struct SifPrintText {
-  std::array<std::array<std::string, 4>, 3> sif;   // in-plane, out-of-plane, torsion, axial
-  std::string zbr, ztr, zbn, ztn;
-};
-
 void VERIFY1(SifByCat& s) {
-  s.inp = at_least_1(s.inp);
-  s.out = at_least_1(s.out);
-  s.tor = at_least_1(s.tor);
-  s.axi = at_least_1(s.axi);
+  s.inp = AT_LEAST_1(s.inp);
+  s.out = AT_LEAST_1(s.out);
+  s.tor = AT_LEAST_1(s.tor);
+  s.axi = AT_LEAST_1(s.axi);
 }
+
+std::string ftext(float v) { return v > 0 ? rt::edit_f(v, 7, 3) : std::string(7, ' '); }
+std::string mtext(float v) { return v > 0 ? rt::edit_i(static_cast<long long>(std::lround(v)), 9) : std::string(9, ' '); }
+
+}  // namespace
 
 void SIFCLC(int ICOMB, const SIFS_T& S, const std::array<float, 3>& BSM, SifPrint& SP, bool USER) {
   const COMBINATION_T& C = COMB(ICOMB);
@@ -359,9 +340,6 @@ void SIFCLC(int ICOMB, const SIFS_T& S, const std::array<float, 3>& BSM, SifPrin
   }
 }
 
-std::string ftext(float v) { return v > 0 ? rt::edit_f(v, 7, 3) : std::string(7, ' '); }
-std::string mtext(float v) { return v > 0 ? rt::edit_i(static_cast<long long>(std::lround(v)), 9) : std::string(9, ' '); }
-
 SifPrintText POPLAT(const SifPrint& SP) {
   SifPrintText t;
   for (std::size_t c = 0; c < 3; ++c)
@@ -372,6 +350,8 @@ SifPrintText POPLAT(const SifPrint& SP) {
   t.ztn = mtext(SP.ztn);
   return t;
 }
+
+namespace {
 
 std::string OUTWHR(int IP, int ICOMB, bool& NEWBRP) {
   std::string where(27, ' ');

@@ -14,27 +14,24 @@ using BIN_TYPES::SIFS_T;
 
 namespace {
 
-float at_least_1(float v) { return std::max(v, 1.0f); }
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
-bool valid_case(int L) { return L >= 1 && L <= OV.nrhv; }
 bool user_position() { return TALV_TYPES::IB_POP(EL.ipop); }
 
 // Resultant of in-plane and out-of-plane moments, each with its factor, over the modulus Z.
-float bending(const MOMENT_T& m, float ii, float io, float Z) { return quot(std::hypot(m.mi * ii, m.mo * io), Z); }
+float bending(const MOMENT_T& m, float ii, float io, float Z) { return QUOT(std::hypot(m.mi * ii, m.mo * io), Z); }
 
 // The tee flexibility characteristic h of marker MK (0 when the marker is no tee of this code).
 float tee_h(int MK, float S1) {
   const float T = TEE.thick_r();
   const float r2 = (TEE.od_r() - T) / 2;
   switch (MK) {
-    case 19: return quot(4.4f * T, r2);
+    case 19: return QUOT(4.4f * T, r2);
     case 20:
       if (S1 <= 1.5f * T) {
         const float den = std::pow(T, 1.5f) * r2;
         return den > 0 ? std::pow(T + S1 / 2, 2.5f) / den : 0.0f;
       }
-      return quot(4.05f * T, r2);
-    case 21: return quot(T, r2);
+      return QUOT(4.05f * T, r2);
+    case 21: return QUOT(T, r2);
     default: return 0.0f;
   }
 }
@@ -42,11 +39,6 @@ float tee_h(int MK, float S1) {
 }  // namespace
 
 void B31_4Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(14); }
-
-void B31_4Hooks::WRITE_TITLES() {
-  STD_TITLES(1);
-  PAR.line = kPageLines;
-}
 
 void B31_4Hooks::SIFPP(int IEND) {
   const int MK = EL.k[static_cast<std::size_t>(IEND - 1)];
@@ -60,27 +52,23 @@ void B31_4Hooks::SIFPP(int IEND) {
   EL.ipop = IEND;
   if (EL.ippty == 2 || EL.ippty == 6) {
     EL.ipop = TALV_TYPES::IPOPF(MK, IEND, EL.ippty, EL.m);
-    float x = std::pow(EL.hp, 2.0f / 3.0f);
-    if (!(EL.ippty == 6 && EL.m.wide)) {
-      if (MK == 11) {
-        SIFS.io = at_least_1(S1);
-        SIFS.ii = at_least_1(S2);
-        return;
-      }
-      if (MK == 12 || MK == 16) x = std::sqrt(EL.hp);
-      if (MK == 13 || MK == 17) x = std::cbrt(EL.hp);
+    if (B31_FAMILY::BEND_USER_SIFS(MK)) {
+      SIFS.io = AT_LEAST_1(S1);
+      SIFS.ii = AT_LEAST_1(S2);
+      return;
     }
+    const float x = B31_FAMILY::BEND_H_POWER(MK);
     // Bends and mitres share the factors of their flexibility characteristic.
     if (x > 0) {
-      SIFS.io = at_least_1(0.75f / x);
-      SIFS.ii = at_least_1(0.9f / x);
+      SIFS.io = AT_LEAST_1(0.75f / x);
+      SIFS.ii = AT_LEAST_1(0.9f / x);
     }
     return;
   }
   EL.ipop = TALV_TYPES::IPOPF(MK, IEND, EL.ippty);
   switch (MK) {
     case 9:
-      SIFS.io = at_least_1(S1);
+      SIFS.io = AT_LEAST_1(S1);
       SIFS.ii = S2 > 1.0f ? S2 : 1.0f;
       break;
     case 19:
@@ -88,8 +76,8 @@ void B31_4Hooks::SIFPP(int IEND) {
     case 21: {
       const float h = tee_h(MK, S1);
       if (h > 0) {
-        SIFS.io = at_least_1(0.9f / std::pow(h, 2.0f / 3.0f));
-        SIFS.ii = at_least_1(0.75f * SIFS.io + 0.25f);
+        SIFS.io = AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f));
+        SIFS.ii = AT_LEAST_1(0.75f * SIFS.io + 0.25f);
       }
       break;
     }
@@ -108,11 +96,11 @@ float BEND_PRESSURE_TERM() {
 }
 
 void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT) {
-  if (EL.ippty == 2 && !user_position() && valid_case(ICASE) && LCD(ICASE).p != 0) {
+  if (EL.ippty == 2 && !user_position() && VALID_CASE(ICASE) && LCD(ICASE).p != 0) {
     const float D = 1 + LCD(ICASE).p * LCD(ICASE).ym * BEND_PRESSURE_TERM();
     if (D > 0) {
-      SIFIN = at_least_1(SIFI / D);
-      SIFOUT = at_least_1(SIFO / D);
+      SIFIN = AT_LEAST_1(SIFI / D);
+      SIFOUT = AT_LEAST_1(SIFO / D);
       return;
     }
   }
@@ -128,20 +116,20 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       BNDSIF(SIFS.ii, SIFS.io, SUS, ii1, io1);
       STRESS_T& r = STR[1];
       r.sp = LCD(SUS).p * EL.pfact;
-      r.sa = quot(MOM[1].fd, EL.areaso);
+      r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], ii1, io1, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
-      r.ratio = quot(r.sc, LCD(SUS).astrs);
+      r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
       float ii3 = 1, io3 = 1;
       BNDSIF(SIFS.ii, SIFS.io, HOT, ii3, io3);
       STRESS_T& r = STR[3];
-      r.sa = quot(MOM[3].fd, EL.area);   // reported only
+      r.sa = QUOT(MOM[3].fd, EL.area);   // reported only
       r.sb = bending(MOM[3], ii3, io3, EL.zbn);
-      r.st = quot(0.5f * std::fabs(MOM[3].mt), EL.ztn);
+      r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
-      r.ratio = quot(r.sc, LCD(HOT).astrs);
+      r.ratio = QUOT(r.sc, LCD(HOT).astrs);
       r.scn = r.sc;
     }
     if (OCC != 0 || DYN != 0) {
@@ -150,12 +138,12 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       const bool dyn = DYN != 0 && OV.istat != 3;
       STRESS_T& r = STR[2];
       r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact : 0.0f;
-      r.sa = quot(MOM[2].fd, EL.areaso);
+      r.sa = QUOT(MOM[2].fd, EL.areaso);
       r.sb = bending(MOM[2], ii2, io2, EL.zbr);
       float addon = 0;
       if (dyn) {
         r.sb += bending(MOM[5], ii2, io2, EL.zbr);
-        if (r.sa < 0) addon = std::fabs(quot(2 * MOM[5].fd, EL.areaso));
+        if (r.sa < 0) addon = std::fabs(QUOT(2 * MOM[5].fd, EL.areaso));
       }
       // The occasional stress carries the sustained pressure stress of the combination.
       r.sc = std::fabs(r.sa + STR[1].sp + addon) + r.sb;
@@ -163,13 +151,13 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
         STRESS_T& q = STR[4];
         const float ii4 = std::max(ii1, ii2), io4 = std::max(io1, io2);
         q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
-        q.sa = quot(MOM[4].fd, EL.areaso);
+        q.sa = QUOT(MOM[4].fd, EL.areaso);
         q.sb = bending(MOM[4], ii4, io4, EL.zbr);
         if (dyn) q.sb += bending(MOM[5], ii4, io4, EL.zbr);
         const float A = STR[1].sa <= 0 ? q.sa + q.sp + addon : std::fabs(q.sa) + q.sp;
         q.sc = std::fabs(A) + q.sb;
         // The allowable of the static occasional case; without one, that of the sustained case.
-        q.ratio = quot(q.sc, LCD(OCC != 0 ? OCC : SUS).astrs);
+        q.ratio = QUOT(q.sc, LCD(OCC != 0 ? OCC : SUS).astrs);
       }
     }
   }
@@ -185,20 +173,20 @@ void B31_4Hooks::SRCODE(int HOT1, int HOT2, int, int, const Load6& TL1, const Lo
                         const Mat3& T, float& BMIT, float& BMOT, float& TORT, const SIFS_T& S, int, int, float& SR,
                         float& ASR, float& RR) {
   BMIT = BMOT = TORT = SR = ASR = RR = 0;
-  if (!valid_case(HOT2)) return;
+  if (!VALID_CASE(HOT2)) return;
   TRNMOM(T, {TL1[3] - TL2[3], TL1[4] - TL2[4], TL1[5] - TL2[5]}, BMIT, BMOT, TORT);
-  const bool cold = !valid_case(HOT1);
+  const bool cold = !VALID_CASE(HOT1);
   float fi1 = 1, fo1 = 1, fi2 = 1, fo2 = 1;
   if (!cold) BNDSIF(S.ii, S.io, HOT1, fi1, fo1);
   BNDSIF(S.ii, S.io, HOT2, fi2, fo2);
   auto range = [&](float fi, float fo) {
-    const float t = quot(TORT, EL.ztn);
-    const float b = quot(std::hypot(BMIT * fi, BMOT * fo), EL.zbn);
+    const float t = QUOT(TORT, EL.ztn);
+    const float b = QUOT(std::hypot(BMIT * fi, BMOT * fo), EL.zbn);
     return std::sqrt(t * t + b * b);
   };
   SR = std::max(range(fi1, fo1), range(fi2, fo2));
   ASR = cold ? LCD(HOT2).astrs : std::min(LCD(HOT1).astrs, LCD(HOT2).astrs);
-  RR = quot(SR, ASR);
+  RR = QUOT(SR, ASR);
 }
 
 // ----- Stress intensification table ----------------------------------------------------------
@@ -229,7 +217,7 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     const bool USER = user_position();
     const float G = USER ? 0.0f : BEND_PRESSURE_TERM();
     float P = 1.0f;
-    auto divisor = [&](int L) { return valid_case(L) ? 1 + LCD(L).ym * LCD(L).p * G : 1.0f; };
+    auto divisor = [&](int L) { return VALID_CASE(L) ? 1 + LCD(L).ym * LCD(L).p * G : 1.0f; };
     for (int k = 1; k <= OV.ncomb; ++k) {
       const COMBINATION_T& C = COMB(k);
       std::array<float, 6> f{};   // sustained, occasional, thermal pairs (in-plane, out-of-plane)
@@ -237,8 +225,8 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       page_check(*this, NEWBRP);
       if (C.sus != 0) {
         if (!USER) P = divisor(C.sus);
-        f[0] = at_least_1(SIFS.ii / P);
-        f[1] = at_least_1(SIFS.io / P);
+        f[0] = AT_LEAST_1(SIFS.ii / P);
+        f[1] = AT_LEAST_1(SIFS.io / P);
         zso = EL.zbr;
       }
       if (C.ocst[0] != 0 || C.ocdy != 0) {
@@ -248,14 +236,14 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
           pi /= P;
           po /= P;
         }
-        f[2] = at_least_1(pi);
-        f[3] = at_least_1(po);
+        f[2] = AT_LEAST_1(pi);
+        f[3] = AT_LEAST_1(po);
         zso = EL.zbr;
       }
       if (C.therm != 0) {
         if (!USER) P = divisor(C.therm);
-        f[4] = at_least_1(SIFS.ii / P);
-        f[5] = at_least_1(SIFS.io / P);
+        f[4] = AT_LEAST_1(SIFS.ii / P);
+        f[5] = AT_LEAST_1(SIFS.io / P);
         zth = EL.zbn;
       }
       if (k == 1 || NEWBRP) {

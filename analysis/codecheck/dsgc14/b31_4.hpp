@@ -13,7 +13,6 @@ using STRESS_PROCS::Mat3;
 struct B31_4Hooks : B31_FAMILY::B31FamilyHooks {
   void SET_MODULE_NUMBER() override;
   int THIS_CODE_TYPE() override { return 9; }
-  void WRITE_TITLES() override;
   void SIFPP(int IEND) override;
   void STRESS(const COMBINATION_T& C) override;
   // The factors arrive as the in-plane (ii) and out-of-plane (io) members of SIFS.

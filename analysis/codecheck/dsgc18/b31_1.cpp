@@ -15,21 +15,12 @@ using namespace STRESS_PROCS;
 
 namespace {
 
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
-bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
-bool valid_case(int L) { return L >= 1 && L <= OV.nrhv; }
-Vec3 moment(const Load6& l) { return {l[3], l[4], l[5]}; }
-Vec3 force(const Load6& l) { return {l[0], l[1], l[2]}; }
 float mag(const Vec3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 // 0.9 / h^e, or 1.0 when h is no usable flexibility characteristic.
 float flex_sif(float h, float e) { return h > 0 ? 0.9f / std::pow(h, e) : 1.0f; }
 
 // Moment vector of load case L at the evaluation point (loads carried to the station for bends).
-Vec3 case_moment(int L, int IEND) { return moment(B31_FAMILY::B31FamilyHooks::CASE_LOADS(L, IEND)); }
+Vec3 case_moment(int L, int IEND) { return MOMENTS(B31_FAMILY::B31FamilyHooks::CASE_LOADS(L, IEND)); }
 
 // Sustained allowable SH of case SUS, limited to the hot-stress limit for base year 2004.
 float sh_of(int SUS) {
@@ -101,8 +92,8 @@ void B31_1Hooks::SIFPP(int IEND) {
         case 9: BETAO = S1; break;
         case 19:
         case 23: {
-          float h = quot(4.4f * T, r2);
-          if (by > 2003 && (S2 < TEE.od_b() / 8 || S1 < 1.5f * T)) h = quot(3.1f * T, r2);
+          float h = QUOT(4.4f * T, r2);
+          if (by > 2003 && (S2 < TEE.od_b() / 8 || S1 < 1.5f * T)) h = QUOT(3.1f * T, r2);
           BETAO = tee(h);
           break;
         }
@@ -112,14 +103,14 @@ void B31_1Hooks::SIFPP(int IEND) {
             const float den = std::pow(T, 1.5f) * r2;
             h = den > 0 ? std::pow(T + S1 / 2, 2.5f) / den : 0;
           } else {
-            h = quot(4.05f * T, r2);
+            h = QUOT(4.05f * T, r2);
           }
           BETAO = tee(h);
           break;
         }
-        case 21: BETAO = tee(quot(T, r2)); break;
+        case 21: BETAO = tee(QUOT(T, r2)); break;
         case 22: BETAO = tee(r2 > 0 ? (1 + S1 / r2) * T / r2 : 0.0f); break;
-        case 24: BETAO = tee(quot(3.3f * T, r2)); break;
+        case 24: BETAO = tee(QUOT(3.3f * T, r2)); break;
         case 25: {
           // The outside radius of the branch reinforcement divides; without one (0 or less) the
           // branch pipe's own outside radius, the smallest the reinforcement can have, is taken:
@@ -163,7 +154,7 @@ void B31_1Hooks::MODIFY_GEOM(int IEND) {
 
 void BNDSIF(float SIF, int ICASE, float& SIFNEW) {
   SIFNEW = SIF;
-  if (EL.ippty != 2 || EL.k[0] == 11 || !valid_case(ICASE) || LCD(ICASE).p == 0) return;
+  if (EL.ippty != 2 || EL.k[0] == 11 || !VALID_CASE(ICASE) || LCD(ICASE).p == 0) return;
   if (DESIGN_CODES::BASEYR() < 1995) return;
   SIFNEW = std::max(SIF / B31_3::BEND_SIF_MODIFIER(ICASE), 1.0f);
 }
@@ -196,14 +187,14 @@ void B31_1Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
     MOMENT_T& m = MOM[static_cast<std::size_t>(j)];
     if (j == 2 && DYN != 0) {
       Vec3 V{}, D{};
-      if (!is_bend()) {
+      if (!IS_BEND()) {
         const Load6 f = END_LOADS(OCC, IEND);   // zeros for OCC = 0
-        const Vec3 fo = moment(f);
+        const Vec3 fo = MOMENTS(f);
         if (OV.istat == 3) {
           Load6 d1{}, d2{};
           GETDL2(d1, d2, DYN);
-          D = moment(IEND == 1 ? d1 : d2);
-          const float s = dot(D, fo) >= 0 ? 1.0f : -1.0f;
+          D = MOMENTS(IEND == 1 ? d1 : d2);
+          const float s = DOT(D, fo) >= 0 ? 1.0f : -1.0f;
           for (int i = 0; i < 3; ++i) V[i] = D[i] + s * fo[i];
         } else {
           float fd = 0;
@@ -215,22 +206,22 @@ void B31_1Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
         if (OV.istat == 3) {
           Load6 d1{}, d2{};
           GETDL2(d1, d2, DYN);
-          const Vec3 M1 = moment(d1), M2 = moment(d2);
+          const Vec3 M1 = MOMENTS(d1), M2 = MOMENTS(d2);
           if (std::fabs(PHI2 + THETA) <= 0.01f) {
             D = M1;
           } else if (std::fabs(THETA - PHI2) <= 0.01f) {
             D = M2;
           } else {
-            const float w1 = quot(PHI2 + THETA, EL.phi), w2 = quot(PHI2 - THETA, EL.phi);
+            const float w1 = QUOT(PHI2 + THETA, EL.phi), w2 = QUOT(PHI2 - THETA, EL.phi);
             Vec3 l1{}, l2{};
             for (int i = 0; i < 3; ++i) {
               l1[i] = GTH[i] - static_cast<float>(EL.g1[i]);
               l2[i] = GTH[i] - static_cast<float>(EL.g2[i]);
             }
-            const Vec3 c1 = cross(force(d1), l1), c2 = cross(force(d2), l2);
+            const Vec3 c1 = CROSS(FORCES(d1), l1), c2 = CROSS(FORCES(d2), l2);
             for (int i = 0; i < 3; ++i) D[i] = w1 * (M2[i] + c2[i]) - w2 * (M1[i] + c1[i]);
           }
-          const float s = dot(V, D) >= 0 ? 1.0f : -1.0f;
+          const float s = DOT(V, D) >= 0 ? 1.0f : -1.0f;
           for (int i = 0; i < 3; ++i) V[i] += s * D[i];
         } else {
           float fd = 0;
@@ -242,7 +233,7 @@ void B31_1Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
       continue;
     }
     if (L == 0) continue;
-    m.mi = is_bend() ? mag(case_moment(L, 1)) : mag(moment(END_LOADS(L, IEND)));
+    m.mi = IS_BEND() ? mag(case_moment(L, 1)) : mag(MOMENTS(END_LOADS(L, IEND)));
   }
 }
 
@@ -255,44 +246,45 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     Qs = LCD(SUS).p * EL.pfact;
     float is = 1;
     BNDSIF(BETAS, SUS, is);
-    STR[1].sc = Qs + quot(MOM[1].mi * is, Z);
-    STR[1].ratio = quot(STR[1].sc, LCD(SUS).astrs);
+    STR[1].sc = Qs + QUOT(MOM[1].mi * is, Z);
+    STR[1].ratio = QUOT(STR[1].sc, LCD(SUS).astrs);
   }
   if (OCC != 0 || DYN != 0) {
     const float Qo = OCC != 0 ? LCD(OCC).p * EL.pfact : Qs;
     float io = BETAS;
     if (OCC != 0) BNDSIF(BETAS, OCC, io);
-    STR[2].sc = quot((MOM[2].mi + MOM[1].mi) * io, Z) + Qo;
+    STR[2].sc = QUOT((MOM[2].mi + MOM[1].mi) * io, Z) + Qo;
     const int K = OCC != 0 ? OCC : SUS != 0 ? SUS : HOT;
-    STR[2].ratio = K != 0 ? quot(STR[2].sc, C.kst[0] * LCD(K).astrs) : 0.0f;
+    STR[2].ratio = K != 0 ? QUOT(STR[2].sc, C.kst[0] * LCD(K).astrs) : 0.0f;
   }
   if (HOT != 0) {
     float ih = 1;
     BNDSIF(BETAO, HOT, ih);
-    STR[3].sc = quot(MOM[3].mi * ih, Z);
+    STR[3].sc = QUOT(MOM[3].mi * ih, Z);
     float A = LCD(HOT).astrs;
     if (SUS != 0) {
       const float f = DESIGN_CODES::BASEYR() > 1980 ? C.f : 1.0f;
       A += std::max((sh_of(SUS) - STR[1].sc) * f, 0.0f);
     }
-    STR[3].ratio = quot(STR[3].sc, A);
+    STR[3].ratio = QUOT(STR[3].sc, A);
   }
   if (SM != 0) {
     float im = 1;
     BNDSIF(BETAO, SM, im);
-    STR[6].sc = quot(MOM[6].mi * im, Z);
-    STR[6].ratio = quot(STR[6].sc, LCD(SM).astrs);
+    STR[6].sc = QUOT(MOM[6].mi * im, Z);
+    STR[6].ratio = QUOT(STR[6].sc, LCD(SM).astrs);
   }
 }
 
-void B31_1Hooks::SRANGE(int /*ISP*/, int IEND, float ALPHA_, int NMIT, float /*BLENG*/, const Vec3& /*ATH*/) {
+void B31_1Hooks::SRANGE(int /*ISP*/, int IEND, int /*IPT*/, float ALPHA_, int NMIT, float /*BLENG*/,
+                        const Vec3& /*ATH*/) {
   if (EL.ippty == 3 || EL.ippty == 4) return;
   const int n = NSTRESS;
   const float Z = EL.zbn;
   // Sustained stress credit of a state: (SH - SL) f, not below 0.
   const auto credit = [&](int HOT, int SUS, const Vec3& SL, float f) {
     if (HOT == 0 || SUS == 0) return 0.0f;
-    const float sl = quot(mag(SL) * BETAS, Z) + LCD(SUS).p * EL.pfact;
+    const float sl = QUOT(mag(SL) * BETAS, Z) + LCD(SUS).p * EL.pfact;
     return std::max((sh_of(SUS) - sl) * f, 0.0f);
   };
   for (int K = 0; K <= n - 1; ++K) {
@@ -312,11 +304,11 @@ void B31_1Hooks::SRANGE(int /*ISP*/, int IEND, float ALPHA_, int NMIT, float /*B
       float i1 = 1.0f, i2 = 1.0f;
       if (HOT1 != 0) BNDSIF(BETAO, HOT1, i1);
       BNDSIF(BETAO, HOT2, i2);
-      const float SR = quot(std::max(i1, i2) * MR, Z);
+      const float SR = QUOT(std::max(i1, i2) * MR, Z);
       const float CRED2 = credit(HOT2, SUS2, SL2, COMB(J).f);
       float ASR = LCD(HOT2).astrs + CRED2;
       if (HOT1 != 0) ASR = std::min(LCD(HOT1).astrs + CRED1, ASR);
-      const float RR = quot(SR, ASR);
+      const float RR = QUOT(SR, ASR);
       RANGE_T& r = SRNG[1];
       if (RR > r.ratio + 1.0e-10f) {
         r.hot = {HOT1, HOT2};

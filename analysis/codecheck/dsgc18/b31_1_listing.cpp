@@ -17,39 +17,15 @@ using namespace STRESS_PROCS;
 
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 std::string F(double v, int w, int d) { return rt::edit_f(v, w, d); }
 std::string I(long long v, int w) { return rt::edit_i(v, w); }
-std::string A(std::string_view s, int w) {
-  std::string t(s.substr(0, std::min<std::size_t>(s.size(), static_cast<std::size_t>(w))));
-  t.resize(static_cast<std::size_t>(w), ' ');
-  return t;
-}
-bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
 std::string type_name() { return B31_FAMILY::TYPE_NAME(EL.ippty); }
 std::string pos_name() { return TALV_TYPES::POS(EL.ipop).str(); }
-std::string star2(float r) { return r >= 1.0f ? "**" : "  "; }
 
-void modname(std::string& mod, std::string& add) {
-  rt::FixedText<16> m;
-  rt::FixedText<12> a;
-  PROG_INFO::GET_MODNAME(m, a);
-  mod = A(m.view(), 16);
-  add = a.blank() ? std::string() : A(a.view(), 12);
-}
-
-// A spaced title with the module text (and addendum), underlined.
+// A spaced title with the module text (and addendum), underlined, after a blank line.
 void title(int indent_plain, int indent_add, const std::string& text, int stars_plain, int stars_add) {
-  std::string mod, add;
-  modname(mod, add);
   OUT("");
-  if (add.empty()) {
-    OUT(blanks(indent_plain) + text + "( " + mod + ")");
-    OUT(blanks(indent_plain) + std::string(static_cast<std::size_t>(stars_plain), '*'));
-  } else {
-    OUT(blanks(indent_add) + text + "( " + mod + "INCL. ADDENDA UPTO " + add + ")");
-    OUT(blanks(indent_add) + std::string(static_cast<std::size_t>(stars_add), '*'));
-  }
+  CODE_TITLE(indent_plain, indent_add, text, stars_plain, stars_add);
 }
 
 void new_page_only() {
@@ -57,14 +33,10 @@ void new_page_only() {
   PAR.line = 3;
 }
 
-std::string branch_banner(int indent) {
-  return blanks(indent) + "*** " + A(BRAN.jnt1.view(), 8) + " " + A(BRAN.jnt2.view(), 8) + " ***";
-}
-
 // One column group of a results line: moment, stress, flag, ratio.
 std::string group(int j, int k) {
   const STRESS_T& s = SREC(j, k);
-  return F(MREC(j, k).mi, 10, 0) + F(s.sc, 10, 0) + star2(s.ratio) + F(s.ratio, 5, 2);
+  return F(MREC(j, k).mi, 10, 0) + F(s.sc, 10, 0) + STAR2(s.ratio) + F(s.ratio, 5, 2);
 }
 
 }  // namespace
@@ -76,12 +48,12 @@ void B31_1Hooks::TITLES(int ITITLE) {
     title(7, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
     const std::string label = iu == 1 ? "(lbft)   (psi)  " : iu == 3 ? "(kg m)  (kg/sqm)" : "(N m)   (kN/sqm)";
     OUT("");
-    OUT(blanks(40) + "S U S T A I N E D     OCCASIONAL   SUST + OCC" + blanks(11) + "DISPLACEMENT");
-    std::string h = " BRANCH" + blanks(7) + "SECTION" + blanks(9) + "COMB";
+    OUT(BLANKS(40) + "S U S T A I N E D     OCCASIONAL   SUST + OCC" + BLANKS(11) + "DISPLACEMENT");
+    std::string h = " BRANCH" + BLANKS(7) + "SECTION" + BLANKS(9) + "COMB";
     for (int g = 0; g < 3; ++g) h += "   MOMENT   STRESS   RATIO ";
     OUT(h);
     std::string u = " NO. PT.   TYPE  POSITION   NO.";
-    for (int g = 0; g < 3; ++g) u += blanks(3) + label + blanks(8);
+    for (int g = 0; g < 3; ++g) u += BLANKS(3) + label + BLANKS(8);
     OUT(u);
     PAR.line += 8;
   } else if (ITITLE == 3) {
@@ -89,66 +61,55 @@ void B31_1Hooks::TITLES(int ITITLE) {
     if (DESIGN_CODES::BASEYR() < 1995) {
       OUT("");
       OUT("");
-      OUT(blanks(40) + "BRANCH  PIPE POINT   TYPE      POSITION        SIF    0.75*SIF   FLEXIBILITY");
-      OUT(blanks(40) + "NUMBER    NUMBER" + blanks(52) + "FACTOR");
+      OUT(BLANKS(40) + "BRANCH  PIPE POINT   TYPE      POSITION        SIF    0.75*SIF   FLEXIBILITY");
+      OUT(BLANKS(40) + "NUMBER    NUMBER" + BLANKS(52) + "FACTOR");
     } else {
       const std::string lu = iu == 1 ? "in" : "mm";
       OUT("");
-      OUT(blanks(64) + "B   E   N   D   S      O   N   L   Y");
-      OUT("  BRANCH   TYPE" + blanks(6) + "POSITION  COMB" + blanks(25) + "SUSTAINED" + blanks(9) + "OCCASIONAL" +
-          blanks(7) + "DISPLACEMENT" + blanks(6) + "SECTION MODULI");
-      OUT("  NO. PT." + blanks(22) + "NO." + blanks(9) + "S I F S" + blanks(11) + "S I F" + blanks(13) + "S I F" +
-          blanks(13) + "S I F" + blanks(6) + "SUST & OCC      DISPLACE");
-      OUT(blanks(40) + "I     0.75*I" + blanks(9) + "0.75*I" + blanks(12) + "0.75*I" + blanks(14) + "I" + blanks(10) +
-          "(" + lu + "**3)" + blanks(7) + "(" + lu + "**3)");
+      OUT(BLANKS(64) + "B   E   N   D   S      O   N   L   Y");
+      OUT("  BRANCH   TYPE" + BLANKS(6) + "POSITION  COMB" + BLANKS(25) + "SUSTAINED" + BLANKS(9) + "OCCASIONAL" +
+          BLANKS(7) + "DISPLACEMENT" + BLANKS(6) + "SECTION MODULI");
+      OUT("  NO. PT." + BLANKS(22) + "NO." + BLANKS(9) + "S I F S" + BLANKS(11) + "S I F" + BLANKS(13) + "S I F" +
+          BLANKS(13) + "S I F" + BLANKS(6) + "SUST & OCC      DISPLACE");
+      OUT(BLANKS(40) + "I     0.75*I" + BLANKS(9) + "0.75*I" + BLANKS(12) + "0.75*I" + BLANKS(14) + "I" + BLANKS(10) +
+          "(" + lu + "**3)" + BLANKS(7) + "(" + lu + "**3)");
     }
     PAR.line += 8;
   }
 }
 
 void B31_1Hooks::PROUT(int IT) {
-  const float sf = B31_FAMILY::STRESS_FACTOR(), md = B31_FAMILY::MOMENT_DIVISOR();
   const int n = NSTRESS;
   // Printing units; bend station angles in degrees.
-  for (int k = 1; k <= n; ++k) {
-    if (EL.ippty == 2) ANGLE(k) = ANGLE(k) * 57.295776f + 0.1f;
-    for (int j = 1; j <= 6; ++j) {
-      MREC(j, k).mt /= md;
-      MREC(j, k).mo /= md;
-      MREC(j, k).mi /= md;
-    }
-    for (int j = 1; j <= 7; ++j) {
-      STRESS_T& s = SREC(j, k);
-      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
-    }
-  }
+  B31_FAMILY::CONV();
+  for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
   if (OV.ncomb + PAR.line + 1 > 59) TITLES(2);
   bool done_where = false;
-  const int point = IT < 2 && !is_bend() ? EL.ipp - 1 : EL.ipp;
+  const int point = IT < 2 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   for (int pass = 1; pass <= 2; ++pass) {
     bool first = true;
     for (int k = 1; k <= n; ++k) {
       const COMBINATION_T& c = COMB(k);
       if ((pass == 1) != (c.supmov == 0)) continue;
-      std::array<std::string, 3> out = {blanks(27), blanks(27), blanks(27)};
+      std::array<std::string, 3> out = {BLANKS(27), BLANKS(27), BLANKS(27)};
       bool any = false;
       if (pass == 1) {
         if (c.sus != 0) out[0] = group(1, k), any = true;
         if (c.ocst[0] != 0 || c.ocdy != 0) out[1] = group(2, k), any = true;
         if (c.therm != 0) out[2] = group(3, k), any = true;
       } else {
-        out[0] = A("     SUPPORT MOVEMENT:", 27);
+        out[0] = TEXT_FIELD("     SUPPORT MOVEMENT:", 27);
         out[2] = group(6, k);
         any = true;
       }
       if (!any) continue;
       // Location and position on the first line of the end only; bends show their station on
       // every line.
-      std::string where = blanks(16), cpos = blanks(8);
-      if (is_bend()) cpos = A(F(ANGLE(k), 5, 0), 8);
-      else if (!done_where) cpos = A(pos_name(), 8);
+      std::string where = BLANKS(16), cpos = BLANKS(8);
+      if (IS_BEND()) cpos = TEXT_FIELD(F(ANGLE(k), 5, 0), 8);
+      else if (!done_where) cpos = TEXT_FIELD(pos_name(), 8);
       if (!done_where) {
-        where = A(I(EL.is, 4) + I(point, 3) + " " + type_name(), 16);
+        where = TEXT_FIELD(I(EL.is, 4) + I(point, 3) + " " + type_name(), 16);
         done_where = true;
       }
       if (first) {
@@ -164,21 +125,17 @@ void B31_1Hooks::PROUT(int IT) {
   RANGE_T& r = SRNG[1];
   OUT("");
   if (EL.ippty == 3 || EL.ippty == 4) {
-    OUT(blanks(32) + "THERMAL STRESS RANGE: STRESS RANGING NOT PERFORMED - THIS PART IS A " + type_name().substr(0, 7));
+    OUT(BLANKS(32) + "THERMAL STRESS RANGE: STRESS RANGING NOT PERFORMED - THIS PART IS A " + type_name().substr(0, 7));
   } else if (r.hot[0] == 0 && r.hot[1] == 0) {
-    OUT(blanks(32) + "THERMAL STRESS RANGE: THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
+    OUT(BLANKS(32) + "THERMAL STRESS RANGE: THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
   } else {
-    r.sr *= sf;
-    r.mi /= md;
-    r.mo /= md;
-    r.mt /= md;
-    if (EL.ippty == 2) r.angle = r.angle * 57.295776f + 0.1f;
-    std::string l = is_bend() ? blanks(16) + F(r.angle, 7, 0) + blanks(9) : blanks(32);
+    B31_FAMILY::CONVERT_B31_RANGE(r);
+    std::string l = IS_BEND() ? BLANKS(16) + F(r.angle, 7, 0) + BLANKS(9) : BLANKS(32);
     l += "THERMAL STRESS RANGE: ";
     for (int q = 0; q < 2; ++q)
-      l += A(CASE_NAME(r.hot[static_cast<std::size_t>(q)]).view(), 8) + "(" + I(r.comb[static_cast<std::size_t>(q)], 2) +
+      l += TEXT_FIELD(CASE_NAME(r.hot[static_cast<std::size_t>(q)]).view(), 8) + "(" + I(r.comb[static_cast<std::size_t>(q)], 2) +
            ")  ";
-    l += blanks(5) + F(r.mi, 10, 0) + F(r.sr, 10, 0) + star2(r.ratio) + F(r.ratio, 5, 2);
+    l += BLANKS(5) + F(r.mi, 10, 0) + F(r.sr, 10, 0) + STAR2(r.ratio) + F(r.ratio, 5, 2);
     OUT(l);
   }
   PAR.line += 2;
@@ -191,17 +148,17 @@ void B31_1Hooks::MYSOUT() {
   ++PAR.line;
   for (int k = 1; k <= NSTRESS; ++k) {
     const SYSMAX_T& m = SMAX(1, k);
-    OUT(blanks(4) + "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO." + I(k, 4) + " IS " +
-        F(m.stress * sf, 10, 0) + " IN BRANCH" + blanks(2) + I(m.branch, 3) + " AT POINT" + blanks(2) + I(m.point, 3));
+    OUT(BLANKS(4) + "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO." + I(k, 4) + " IS " +
+        F(m.stress * sf, 10, 0) + " IN BRANCH" + BLANKS(2) + I(m.branch, 3) + " AT POINT" + BLANKS(2) + I(m.point, 3));
     ++PAR.line;
   }
   if (PAR.range) {
     const SYSMAX_RANGE_T& r = SMAXR[0];
     OUT("");
-    OUT(blanks(4) + "THE THERMAL STRESS RANGE CORRESPONDING TO THE MAXIMUM THERMAL STRESS RANGE RATIO IS " +
+    OUT(BLANKS(4) + "THE THERMAL STRESS RANGE CORRESPONDING TO THE MAXIMUM THERMAL STRESS RANGE RATIO IS " +
         F(r.sr * sf, 10, 0));
-    OUT(blanks(50) + "FOR LOADCASE PAIR " + A(CASE_NAME(r.hot[0]).view(), 8) + "(" + I(r.comb[0], 2) + ")  " +
-        A(CASE_NAME(r.hot[1]).view(), 8) + "(" + I(r.comb[1], 2) + ") IN BRANCH" + I(r.branch, 5) + " AT POINT" +
+    OUT(BLANKS(50) + "FOR LOADCASE PAIR " + TEXT_FIELD(CASE_NAME(r.hot[0]).view(), 8) + "(" + I(r.comb[0], 2) + ")  " +
+        TEXT_FIELD(CASE_NAME(r.hot[1]).view(), 8) + "(" + I(r.comb[1], 2) + ") IN BRANCH" + I(r.branch, 5) + " AT POINT" +
         I(r.point, 5));
     PAR.line += 3;
   }
@@ -219,8 +176,7 @@ void B31_1Hooks::stored_sif_table() {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b, false);
-    i32 iadst = 0;
-    VIRTUAL_ARRAYS::GETVA(AD.sec.iadr3[0] + b - 1, &iadst, 1, kSv1File);
+    const i32 iadst = RESULT_BRANCH_ADDRESS(b);
     bool header_done = false;
     const auto line = [&](const std::string& text, int count) {
       if (PAR.line + 2 > 59) {
@@ -229,7 +185,7 @@ void B31_1Hooks::stored_sif_table() {
       }
       if (!header_done) {
         OUT("");
-        OUT(branch_banner(6));
+        OUT(BRANCH_BANNER(6));
         PAR.line += 2;
         header_done = true;
       }
@@ -245,20 +201,20 @@ void B31_1Hooks::stored_sif_table() {
       AD.nolst = iadst + AD.sec.leng3[2] + AD.sec.lngst * (p - 1);
       i32 ipop = 0;
       float i = 0, i75 = 0;
-      if (is_bend()) {
+      if (IS_BEND()) {
         FETCH_SIFS(1, ipop, i, i75);
         EL.ipop = ipop;
-        line(blanks(41) + I(b, 3) + blanks(7) + I(EL.ipp, 3) + blanks(7) + type_name() + blanks(2) + blanks(8) +
-                 blanks(2) + F(i, 10, 3) + F(i75, 10, 3) + blanks(2) + F(EL.ff[0], 10, 3),
+        line(BLANKS(41) + I(b, 3) + BLANKS(7) + I(EL.ipp, 3) + BLANKS(7) + type_name() + BLANKS(2) + BLANKS(8) +
+                 BLANKS(2) + F(i, 10, 3) + F(i75, 10, 3) + BLANKS(2) + F(EL.ff[0], 10, 3),
              2);
         continue;
       }
       for (int e = 1; e <= (EL.ippty == 5 ? 1 : 2); ++e) {
         FETCH_SIFS(e, ipop, i, i75);
         EL.ipop = ipop;
-        const std::string pos = EL.ippty == 5 ? blanks(8) : A(pos_name(), 8);
-        line(blanks(41) + I(b, 3) + blanks(7) + I(EL.ipp + e - 2, 3) + blanks(7) + type_name() + blanks(2) + pos +
-                 blanks(2) + F(i, 10, 3) + F(i75, 10, 3),
+        const std::string pos = EL.ippty == 5 ? BLANKS(8) : TEXT_FIELD(pos_name(), 8);
+        line(BLANKS(41) + I(b, 3) + BLANKS(7) + I(EL.ipp + e - 2, 3) + BLANKS(7) + type_name() + BLANKS(2) + pos +
+                 BLANKS(2) + F(i, 10, 3) + F(i75, 10, 3),
              OV.ncomb + 1);
       }
     }
@@ -277,7 +233,7 @@ void B31_1Hooks::SIFOU1() {
       EL.inp = p;
       AD.nolst = AD.noold + (p - 1) * AD.st.lengpp;
       STD_READEL();
-      if (is_bend()) {
+      if (IS_BEND()) {
         B31_END = 1;
         MAIN = 1;
         SIFPP(1);
@@ -310,7 +266,7 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     }
     if (NEWBRP) {
       OUT("");
-      OUT(branch_banner(7));
+      OUT(BRANCH_BANNER(7));
       PAR.line += 2;
     }
   };
@@ -320,14 +276,13 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
                         ? 0.0f
                         : 3.25f * std::pow(EL.rp / EL.thikp, 2.5f) * std::pow(EL.r / EL.rp, 2.0f / 3.0f);
     const auto P = [&](int L) { return L >= 1 && L <= OV.nrhv ? 1 + LCD(L).ym * LCD(L).p * G : 1.0f; };
-    const auto at1 = [](float v) { return std::max(v, 1.0f); };
     for (int k = 1; k <= OV.ncomb; ++k) {
       const COMBINATION_T& c = COMB(k);
       std::array<float, 8> rec{};
       if (c.sus != 0) {
         const float p = P(c.sus);
-        rec[0] = at1(BETAO / p);
-        rec[1] = at1(BETAS / p);
+        rec[0] = AT_LEAST_1(BETAO / p);
+        rec[1] = AT_LEAST_1(BETAS / p);
         rec[6] = EL.zbn;
       }
       if (c.ocst[0] != 0 || c.ocdy != 0) {
@@ -338,30 +293,30 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
           rec[2] = BETAO / p;
           rec[3] = 0.75f * BETAO / p;
         }
-        rec[2] = at1(rec[2]);
-        rec[3] = at1(rec[3]);
+        rec[2] = AT_LEAST_1(rec[2]);
+        rec[3] = AT_LEAST_1(rec[3]);
       }
       const int L = c.therm != 0 ? c.therm : c.supmov;
       if (L != 0) {
         const float p = P(L);
-        rec[4] = at1(BETAO / p);
-        rec[5] = at1(0.75f * BETAO / p);
+        rec[4] = AT_LEAST_1(BETAO / p);
+        rec[5] = AT_LEAST_1(0.75f * BETAO / p);
         rec[7] = EL.zbn;
       }
       // POPLAT: the sustained and occasional 0.75 i, the displacement i and the two moduli.
       std::string csif;
-      for (float v : {rec[1], rec[3], rec[4]}) csif += blanks(9) + (v > 0 ? F(v, 9, 3) : blanks(9));
+      for (float v : {rec[1], rec[3], rec[4]}) csif += BLANKS(9) + (v > 0 ? F(v, 9, 3) : BLANKS(9));
       std::string cz;
-      for (float v : {rec[6], rec[7]}) cz += " " + (v > 0 ? F(v, 12, 0) : blanks(12));
+      for (float v : {rec[6], rec[7]}) cz += " " + (v > 0 ? F(v, 12, 0) : BLANKS(12));
       page_check();
       if (k == 1 || NEWBRP) {
         OUT("");
-        OUT(" " + I(EL.is, 4) + I(EL.ipp, 4) + "  " + type_name() + "  " + A(pos_name(), 8) + "  " + I(k, 3) +
-            blanks(14) + csif + blanks(4) + cz);
+        OUT(" " + I(EL.is, 4) + I(EL.ipp, 4) + "  " + type_name() + "  " + TEXT_FIELD(pos_name(), 8) + "  " + I(k, 3) +
+            BLANKS(14) + csif + BLANKS(4) + cz);
         PAR.line += 2;
         NEWBRP = false;
       } else {
-        OUT(blanks(31) + I(k, 3) + blanks(14) + csif + blanks(4) + cz);
+        OUT(BLANKS(31) + I(k, 3) + BLANKS(14) + csif + BLANKS(4) + cz);
         ++PAR.line;
       }
     }
@@ -371,8 +326,8 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   const int point = EL.ippty == 6 ? EL.ipp : EL.ipp + IEND - 2;
   page_check();
   OUT("");
-  OUT(" " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + A(pos_name(), 8) + blanks(7) + F(BETAO, 8, 3) +
-      F(BETAS, 8, 3) + blanks(55) + F(EL.zbn, 12, 0) + " " + F(EL.zbn, 12, 0));
+  OUT(" " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + TEXT_FIELD(pos_name(), 8) + BLANKS(7) + F(BETAO, 8, 3) +
+      F(BETAS, 8, 3) + BLANKS(55) + F(EL.zbn, 12, 0) + " " + F(EL.zbn, 12, 0));
   PAR.line += 2;
   NEWBRP = false;
   if (tee7_defaulted) {

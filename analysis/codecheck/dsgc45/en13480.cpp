@@ -15,18 +15,6 @@ using namespace STRESS_PROCS;
 
 namespace {
 
-constexpr float kBendStep = 0.08726646f;   // the frame's 5 degree station step
-
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
-float at1(float v) { return std::max(v, 1.0f); }
-bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
-Vec3 force(const Load6& l) { return {l[0], l[1], l[2]}; }
-Vec3 moment(const Load6& l) { return {l[3], l[4], l[5]}; }
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void add(Vec3& a, const Vec3& b) {
-  for (int i = 0; i < 3; ++i) a[i] += b[i];
-}
-
 // Load-case data of case L; a case number 0 (none) reads as a case without any values.
 const LOADCASE_DATA_T& lcd(int L) {
   static const LOADCASE_DATA_T none{};
@@ -61,7 +49,7 @@ bool ANY_OCC(const COMBINATION_T& C) {
 void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT) {
   SIFIN = SIFI;
   SIFOUT = SIFO;
-  if (!is_bend() || ICASE < 1 || ICASE > OV.nrhv) return;
+  if (!IS_BEND() || ICASE < 1 || ICASE > OV.nrhv) return;
   const LOADCASE_DATA_T& l = LCD(ICASE);
   if (!(l.p > 0) || EL.ipop == 23) return;
   float t = EL.thikp, r = EL.rp;
@@ -72,8 +60,8 @@ void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT) {
   if (!(t > 0) || !(r > 0)) return;
   const float er = l.eratio > 0 ? l.eratio : 1.0f;
   const float X = 1 + 3.25f * (l.ym * l.p / er) * std::pow(r / t, 2.5f) * std::pow(EL.r / r, 2.0f / 3.0f);
-  SIFIN = at1(SIFI / X);
-  SIFOUT = at1(SIFO / X);
+  SIFIN = AT_LEAST_1(SIFI / X);
+  SIFOUT = AT_LEAST_1(SIFO / X);
 }
 
 float GET_SUS_ALLOWABLE(int ICASE) {
@@ -113,11 +101,11 @@ void EN13480Hooks::SIFPP(int IEND) {
     SIFS.io = SIFS.ii = 2.0f;
     return;
   }
-  if (is_bend()) {
+  if (IS_BEND()) {
     EL.ipop = TALV_TYPES::IPOPF(k, IEND, EL.ippty, EL.m);
     if (k == 11) {
-      SIFS.io = at1(a);
-      SIFS.ii = at1(b);
+      SIFS.io = AT_LEAST_1(a);
+      SIFS.ii = AT_LEAST_1(b);
       return;
     }
     const float h = EL.hp;
@@ -126,10 +114,10 @@ void EN13480Hooks::SIFPP(int IEND) {
     if (k == 12 || k == 16) d = std::sqrt(h);
     if (k == 13 || k == 17) d = std::cbrt(h);
     if (EL.ippty == 2) {
-      SIFS.io = at1(0.75f / d);
-      SIFS.ii = at1(0.9f / d);
+      SIFS.io = AT_LEAST_1(0.75f / d);
+      SIFS.ii = AT_LEAST_1(0.9f / d);
     } else {
-      SIFS.io = SIFS.ii = at1(0.9f / d);
+      SIFS.io = SIFS.ii = AT_LEAST_1(0.9f / d);
     }
     return;
   }
@@ -143,23 +131,23 @@ void EN13480Hooks::SIFPP(int IEND) {
   const auto both = [](float v) { SIFS.io = SIFS.ii = v; };
   switch (k) {
     case 9:
-      SIFS.io = at1(a);
+      SIFS.io = AT_LEAST_1(a);
       SIFS.ii = b >= 1.0f ? b : SIFS.io;
       break;
     case 19:
-    case 23: tee = true; h = quot(4.4f * t, r); break;
+    case 23: tee = true; h = QUOT(4.4f * t, r); break;
     case 20:
       tee = true;
       if (a <= 1.5f * t) {
         const float den = std::pow(t, 1.5f) * r;
         h = den > 0 ? std::pow(t + 0.5f * a, 2.5f) / den : 0;
       } else {
-        h = quot(4 * t, r);
+        h = QUOT(4 * t, r);
       }
       break;
-    case 21: tee = true; h = quot(t, r); break;
+    case 21: tee = true; h = QUOT(t, r); break;
     case 22: tee = true; h = r > 0 ? (1 + a / r) * t / r : 0; break;
-    case 24: tee = true; h = quot(3.3f * t, r); break;
+    case 24: tee = true; h = QUOT(3.3f * t, r); break;
     case 30: {
       float v = 1.9f;
       if (a >= 0) {
@@ -181,8 +169,8 @@ void EN13480Hooks::SIFPP(int IEND) {
     default: break;
   }
   if (tee && h > 0) {
-    SIFS.io = at1(0.9f / std::pow(h, 2.0f / 3.0f));
-    SIFS.ii = at1(0.75f * SIFS.io + 0.25f);
+    SIFS.io = AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f));
+    SIFS.ii = AT_LEAST_1(0.75f * SIFS.io + 0.25f);
   }
 }
 
@@ -202,15 +190,15 @@ void EN13480Hooks::fetch_dynamics(int IPT, int IEND, int L4, MOMENT_T& amplitude
   }
   Load6 d1{}, d2{};
   GETDL2(d1, d2, L4);
-  if (!is_bend()) {
+  if (!IS_BEND()) {
     const Load6& d = IEND == 1 ? d1 : d2;
     for (int i = 0; i < 3; ++i) {
       DF[i] = -d[static_cast<std::size_t>(i)];
       DM[i] = -d[static_cast<std::size_t>(3 + i)];
     }
   } else if (std::fabs(PHI2 + THETA) <= 0.01f) {
-    DF = force(d1);
-    DM = moment(d1);
+    DF = FORCES(d1);
+    DM = MOMENTS(d1);
   } else if (std::fabs(THETA - PHI2) <= 0.01f) {
     for (int i = 0; i < 3; ++i) {
       DF[i] = -d2[static_cast<std::size_t>(i)];
@@ -222,10 +210,10 @@ void EN13480Hooks::fetch_dynamics(int IPT, int IEND, int L4, MOMENT_T& amplitude
       l1[i] = GTH[i] - static_cast<float>(EL.g1[i]);
       l2[i] = GTH[i] - static_cast<float>(EL.g2[i]);
     }
-    Vec3 E = moment(d1), Cv = moment(d2);
-    add(E, MATHUTILS::VECTOR_PRODUCT(force(d1), l1));
-    add(Cv, MATHUTILS::VECTOR_PRODUCT(force(d2), l2));
-    const float w1 = quot(PHI2 - THETA, EL.phi), w2 = quot(PHI2 + THETA, EL.phi);
+    Vec3 E = MOMENTS(d1), Cv = MOMENTS(d2);
+    ADD_TO(E, MATHUTILS::VECTOR_PRODUCT(FORCES(d1), l1));
+    ADD_TO(Cv, MATHUTILS::VECTOR_PRODUCT(FORCES(d2), l2));
+    const float w1 = QUOT(PHI2 - THETA, EL.phi), w2 = QUOT(PHI2 + THETA, EL.phi);
     for (int i = 0; i < 3; ++i) {
       DF[i] = d1[static_cast<std::size_t>(i)] * w1 - d2[static_cast<std::size_t>(i)] * w2;
       DM[i] = E[i] * w1 - Cv[i] * w2;
@@ -236,7 +224,7 @@ void EN13480Hooks::fetch_dynamics(int IPT, int IEND, int L4, MOMENT_T& amplitude
 void EN13480Hooks::DYNSTA(bool LOCC) {
   MOMENT_T& m = MOM[LOCC ? 3 : 2];
   if (OV.istat == 3) {
-    const float s = dot(SM, DM) < 0 ? -1.0f : 1.0f;
+    const float s = DOT(SM, DM) < 0 ? -1.0f : 1.0f;
     for (int i = 0; i < 3; ++i) {
       DM[i] = s * DM[i] + SM[i];
       DF[i] = s * DF[i] + SF[i];
@@ -252,11 +240,11 @@ void EN13480Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
   MOM = {};
   const bool occ = ANY_OCC(C);
   const Load6 s = loads(C.sus, IEND);
-  MOM[1] = resolve(moment(s), force(s));
+  MOM[1] = resolve(MOMENTS(s), FORCES(s));
   // Thermal or alternating state.
   const Load6 t = loads(C.therm != 0 ? C.therm : C.supmov, IEND);
-  SF = force(t);
-  SM = moment(t);
+  SF = FORCES(t);
+  SM = MOMENTS(t);
   MOM[2].fd = DFORCE(TR, SF);
   if (C.aldy < 1) {
     TRNMOM(TR, SM, MOM[2].mi, MOM[2].mo, MOM[2].mt);
@@ -270,8 +258,8 @@ void EN13480Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
     for (i32 o : C.ocst) {
       if (o <= 0) continue;
       const Load6 l = loads(o, IEND);
-      add(SF, force(l));
-      add(SM, moment(l));
+      ADD_TO(SF, FORCES(l));
+      ADD_TO(SM, MOMENTS(l));
     }
     MOM[3].fd = DFORCE(TR, SF);
     if (C.ocdy == 0) {
@@ -282,7 +270,7 @@ void EN13480Hooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
     }
   }
   const Load6 m6 = loads(C.supmov, IEND);
-  MOM[6] = resolve(moment(m6), force(m6));
+  MOM[6] = resolve(MOMENTS(m6), FORCES(m6));
 }
 
 void EN13480Hooks::STRESS(const COMBINATION_T& C) {
@@ -305,19 +293,19 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     f1 = GET_SUS_ALLOWABLE(SUS);
     float ki = 1, ko = 1;
     BNDSIF(SIFS.ii, SIFS.io, SUS, ki, ko);
-    ki = at1(C.sifmul * ki);
-    ko = at1(C.sifmul * ko);
+    ki = AT_LEAST_1(C.sifmul * ki);
+    ko = AT_LEAST_1(C.sifmul * ko);
     s1.sp = LCD(SUS).p * pf;
-    s1.sa = quot(m.fd, EL.areaso);
-    s1.sb = quot(std::hypot(m.mo * ko, m.mi * ki), EL.zbr);
-    s1.st = quot(m.mt, 2 * EL.zbr);
+    s1.sa = QUOT(m.fd, EL.areaso);
+    s1.sb = QUOT(std::hypot(m.mo * ko, m.mi * ki), EL.zbr);
+    s1.st = QUOT(m.mt, 2 * EL.zbr);
     s1.sc = comb_pf(s1.sb, s1.st) + std::fabs(s1.sa + s1.sp);
-    s1.ratio = quot(s1.sc, f1);
+    s1.ratio = QUOT(s1.sc, f1);
   }
   if (ANY_OCC(C)) {
-    const float q = quot(MOM[3].fd, EL.areaso);
-    const float d = quot(std::fabs(MOM[5].fd), EL.areaso);
-    float ki = at1(0.75f * SIFS.ii), ko = at1(0.75f * SIFS.io), k = 100000.0f;
+    const float q = QUOT(MOM[3].fd, EL.areaso);
+    const float d = QUOT(std::fabs(MOM[5].fd), EL.areaso);
+    float ki = AT_LEAST_1(0.75f * SIFS.ii), ko = AT_LEAST_1(0.75f * SIFS.io), k = 100000.0f;
     // Without a sustained case the occasional allowable is the smallest of the occasional cases'.
     float fmin = f1;
     for (int i = 0; i < 5; ++i) {
@@ -346,8 +334,8 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     STRESS_T& s2 = STR[2];
     s2.sp = pf * pmax;
     s2.sa = sa2;
-    s2.sb = quot(std::hypot(M.mi * ki, M.mo * ko), EL.zbr);
-    s2.st = quot(M.mt, 2 * EL.zbr);
+    s2.sb = QUOT(std::hypot(M.mi * ki, M.mo * ko), EL.zbr);
+    s2.st = QUOT(M.mt, 2 * EL.zbr);
     STRESS_T& s3 = STR[3];
     s3.sp = pf * pmax;
     s3.sa = s1.sa + q;
@@ -355,7 +343,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     s3.sb = s2.sb + s1.sb;
     s3.st = s2.st + s1.st;
     s3.sc = comb_pf(s2.sb, s2.st) + comb_pf(s1.sb, s1.st) + std::fabs(s1.sa + s3.sp + q) + d;
-    if (k > 0 && fmin != kUnset) s3.ratio = quot(s3.sc, fmin * k);
+    if (k > 0 && fmin != kUnset) s3.ratio = QUOT(s3.sc, fmin * k);
     MOM[3].mt = M.mt;
     MOM[3].mo = M.mo;
     MOM[3].mi = M.mi;
@@ -363,7 +351,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
   const float Z = range_Z(), A = range_A();
   if (C.therm + C.aldy > 0) {
     const int cs = HOT != 0 ? HOT : SUS;
-    const float a1 = quot(std::fabs(MOM[2].fd), A), a2 = quot(std::fabs(MOM[4].fd), A);
+    const float a1 = QUOT(std::fabs(MOM[2].fd), A), a2 = QUOT(std::fabs(MOM[4].fd), A);
     float ki = 1, ko = 1;
     BNDSIF(SIFS.ii, SIFS.io, cs, ki, ko);
     MOMENT_T M = {std::fabs(MOM[2].mt), std::fabs(MOM[2].mo), std::fabs(MOM[2].mi), MOM[2].fd};
@@ -376,12 +364,12 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     }
     STRESS_T& s4 = STR[4];
     s4.sa = axial;
-    s4.sb = quot(std::hypot(M.mo * ko, M.mi * ki), Z);
-    s4.st = quot(M.mt, 2 * Z);
+    s4.sb = QUOT(std::hypot(M.mo * ko, M.mi * ki), Z);
+    s4.st = QUOT(M.mt, 2 * Z);
     s4.sc = comb_pf(s4.sb, s4.st) + s4.sa;
     float fh = 0, fa = 0;
     CALCF(C.f, cs, fh, fa);
-    s4.ratio = quot(s4.sc, fa);
+    s4.ratio = QUOT(s4.sc, fa);
     if (SUS != 0) {
       STRESS_T& s5 = STR[5];
       s5.sp = LCD(SUS).p * pf;
@@ -389,20 +377,20 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
       s5.sb = s4.sb + s1.sb;
       s5.st = s4.st + s1.st;
       s5.sc = comb_pf(s4.sb, s4.st) + comb_pf(s1.sb, s1.st) + std::fabs(s5.sa) + s5.sp;
-      s5.ratio = quot(s5.sc, std::min(f1, fh) + fa);
+      s5.ratio = QUOT(s5.sc, std::min(f1, fh) + fa);
       if (HOT > 0 && LCD(HOT).allow3 > 0) {
         BNDSIF(SIFS.ii, SIFS.io, cs, ki, ko);
-        ki = at1(C.sifmul * ki);
-        ko = at1(C.sifmul * ko);
-        const float b = quot(std::hypot(M.mi * ki, M.mo * ko), 3 * Z);
-        const float t = quot(M.mt, 6 * Z);
+        ki = AT_LEAST_1(C.sifmul * ki);
+        ko = AT_LEAST_1(C.sifmul * ko);
+        const float b = QUOT(std::hypot(M.mi * ki, M.mo * ko), 3 * Z);
+        const float t = QUOT(M.mt, 6 * Z);
         STRESS_T& s6 = STR[6];
         s6.sp = LCD(SUS).p * pf;
         s6.sa = s5.sa;
         s6.sb = s1.sb + b;
         s6.st = s1.st + t;
         s6.sc = comb_pf(b, t) + comb_pf(s1.sb, s1.st) + std::fabs(s6.sa) + s6.sp;
-        s6.ratio = quot(s6.sc, LCD(HOT).allow3);
+        s6.ratio = QUOT(s6.sc, LCD(HOT).allow3);
       }
     }
     MOM[2].mt = M.mt;
@@ -417,11 +405,11 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     float ki = 1, ko = 1;
     BNDSIF(SIFS.ii, SIFS.io, C.supmov, ki, ko);
     STRESS_T& s7 = STR[7];
-    s7.sa = quot(std::fabs(m.fd), A);
-    s7.sb = quot(std::hypot(m.mi * ki, m.mo * ko), Z);
-    s7.st = quot(m.mt, 2 * Z);
+    s7.sa = QUOT(std::fabs(m.fd), A);
+    s7.sb = QUOT(std::hypot(m.mi * ki, m.mo * ko), Z);
+    s7.st = QUOT(m.mt, 2 * Z);
     s7.sc = comb_pf(s7.sb, s7.st) + s7.sa;
-    s7.ratio = quot(s7.sc, LCD(C.supmov).astrs);
+    s7.ratio = QUOT(s7.sc, LCD(C.supmov).astrs);
   }
 }
 
@@ -444,11 +432,11 @@ RANGE_STATE SRDATA(int ICOMB, int IEND, int IPT) {
   r.ITHERM = C.therm;
   if (C.therm != 0) {
     BNDSIF(SIFS.ii, SIFS.io, C.therm, r.SFITH, r.SFOTH);
-    r.SFITH = at1(r.SFITH);
-    r.SFOTH = at1(r.SFOTH);
+    r.SFITH = AT_LEAST_1(r.SFITH);
+    r.SFOTH = AT_LEAST_1(r.SFOTH);
     const Load6 t = loads(C.therm, IEND);
-    TRNMOM(TR, moment(t), r.TLOAD[0], r.TLOAD[1], r.TLOAD[2]);
-    r.TLOAD[3] = DFORCE(TR, force(t));
+    TRNMOM(TR, MOMENTS(t), r.TLOAD[0], r.TLOAD[1], r.TLOAD[2]);
+    r.TLOAD[3] = DFORCE(TR, FORCES(t));
     for (int i = 0; i < 4; ++i) r.TLOAD[4 + i] = r.TLOAD[i];
     if (C.aldy != 0 && OV.istat != 3) {
       // The alternating amplitude of the point (six-value dynamics carry none here).
@@ -467,11 +455,11 @@ RANGE_STATE SRDATA(int ICOMB, int IEND, int IPT) {
   if (C.sus != 0) {
     float a = 1, b = 1;
     BNDSIF(SIFS.ii, SIFS.io, C.sus, a, b);
-    r.SFISU = at1(C.sifmul * a);
-    r.SFOSU = at1(C.sifmul * b);
+    r.SFISU = AT_LEAST_1(C.sifmul * a);
+    r.SFOSU = AT_LEAST_1(C.sifmul * b);
     const Load6 s = loads(C.sus, IEND);
-    TRNMOM(TR, moment(s), r.SLOAD[0], r.SLOAD[1], r.SLOAD[2]);
-    r.SLOAD[3] = DFORCE(TR, force(s));
+    TRNMOM(TR, MOMENTS(s), r.SLOAD[0], r.SLOAD[1], r.SLOAD[2]);
+    r.SLOAD[3] = DFORCE(TR, FORCES(s));
     r.PRSSU = LCD(C.sus).p;
     r.FD = GET_SUS_ALLOWABLE(C.sus);
   }
@@ -488,17 +476,13 @@ void MSRLOD(const std::array<float, 8>& T1, const std::array<float, 8>& T2, floa
   DIR = rg[3];
 }
 
-void EN13480Hooks::SRANGE(int ISP, int IEND, float ALPHA_, int NMIT, float /*BLENG*/, const Vec3& /*ATH*/) {
+void EN13480Hooks::SRANGE(int /*ISP*/, int IEND, int IPT, float ALPHA_, int NMIT, float /*BLENG*/,
+                          const Vec3& /*ATH*/) {
   if (EL.ippty == 3 || EL.ippty == 4) return;
-  (void)ISP;
   const float Z = range_Z(), A = range_A();
   const int n = NSTRESS;
-  // The point of the dynamics: the end, or the station of a bend (5 degree steps) or mitre.
-  int ipt = IEND;
-  if (EL.ippty == 2) ipt = static_cast<int>(std::lround(ALPHA_ / kBendStep)) + 1;
-  else if (EL.ippty == 6) ipt = NMIT + 1;
   std::vector<RANGE_STATE> st(static_cast<std::size_t>(n + 1));
-  for (int c = 0; c <= n; ++c) st[static_cast<std::size_t>(c)] = SRDATA(c, IEND, ipt);
+  for (int c = 0; c <= n; ++c) st[static_cast<std::size_t>(c)] = SRDATA(c, IEND, IPT);
   const auto rupdat = [&](float SR, float RA, float BMI, float BMO, float TOR, int I, int J, int ISIG) {
     RANGE_T& r = SRNG[static_cast<std::size_t>(ISIG - 2)];
     if (RA > r.ratio) {
@@ -512,8 +496,8 @@ void EN13480Hooks::SRANGE(int ISP, int IEND, float ALPHA_, int NMIT, float /*BLE
     }
   };
   const auto sustained = [&](const RANGE_STATE& s) {
-    return std::fabs(s.PRSSU * EL.pfact + quot(s.SLOAD[3], EL.areaso)) +
-           quot(std::sqrt(std::pow(s.SFOSU * s.SLOAD[1], 2.0f) + std::pow(s.SFISU * s.SLOAD[0], 2.0f) +
+    return std::fabs(s.PRSSU * EL.pfact + QUOT(s.SLOAD[3], EL.areaso)) +
+           QUOT(std::sqrt(std::pow(s.SFOSU * s.SLOAD[1], 2.0f) + std::pow(s.SFISU * s.SLOAD[0], 2.0f) +
                           s.SLOAD[2] * s.SLOAD[2]),
                 EL.zbr);
   };
@@ -526,23 +510,23 @@ void EN13480Hooks::SRANGE(int ISP, int IEND, float ALPHA_, int NMIT, float /*BLE
       const float ki = std::max(s1.SFITH, s2.SFITH), ko = std::max(s1.SFOTH, s2.SFOTH);
       float BMI = 0, BMO = 0, TOR = 0, DIR = 0;
       MSRLOD(s1.TLOAD, s2.TLOAD, BMI, BMO, TOR, DIR);
-      const float SRT = quot(std::fabs(DIR), A) + quot(std::sqrt(std::pow(ko * BMO, 2.0f) + std::pow(ki * BMI, 2.0f) + TOR * TOR), Z);
+      const float SRT = QUOT(std::fabs(DIR), A) + QUOT(std::sqrt(std::pow(ko * BMO, 2.0f) + std::pow(ki * BMI, 2.0f) + TOR * TOR), Z);
       const float FA = std::min(s1.FA, s2.FA);
-      rupdat(SRT, quot(SRT, FA), BMI, BMO, TOR, I, J, 3);
+      rupdat(SRT, QUOT(SRT, FA), BMI, BMO, TOR, I, J, 3);
       if (!(s2.ISUS > 0 && (I == 0 || s1.ISUS > 0))) continue;
       const float S1 = s1.ISUS > 0 ? sustained(s1) : 0.0f, S2 = sustained(s2);
       float S = S1, FD = s1.FD;
-      if (quot(S1, s1.FD) < quot(S2, s2.FD)) {
+      if (QUOT(S1, s1.FD) < QUOT(S2, s2.FD)) {
         S = S2;
         FD = s2.FD;
       }
       const float SR = SRT + S;
-      rupdat(SR, quot(SR, FA + FD), BMI, BMO, TOR, I, J, 4);
+      rupdat(SR, QUOT(SR, FA + FD), BMI, BMO, TOR, I, J, 4);
       if (allow3(s2.ITHERM) > 0 && (I == 0 || allow3(s1.ITHERM) > 0)) {
-        const float kic = at1(0.75f * ki), koc = at1(0.75f * ko);
-        const float SRC = quot(std::fabs(DIR), A) +
-                          quot(std::sqrt(std::pow(koc * BMO, 2.0f) + std::pow(kic * BMI, 2.0f) + TOR * TOR), 3 * Z) + S;
-        rupdat(SRC, quot(SRC, std::min(s1.FCR, s2.FCR)), BMI, BMO, TOR, I, J, 5);
+        const float kic = AT_LEAST_1(0.75f * ki), koc = AT_LEAST_1(0.75f * ko);
+        const float SRC = QUOT(std::fabs(DIR), A) +
+                          QUOT(std::sqrt(std::pow(koc * BMO, 2.0f) + std::pow(kic * BMI, 2.0f) + TOR * TOR), 3 * Z) + S;
+        rupdat(SRC, QUOT(SRC, std::min(s1.FCR, s2.FCR)), BMI, BMO, TOR, I, J, 5);
       }
     }
   }

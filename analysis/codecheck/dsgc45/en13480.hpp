@@ -23,7 +23,7 @@ struct EN13480Hooks : STRESS_PROCS::CodeHooks {
   void MOMENT(int IPT, int IEND, const COMBINATION_T& C) override;
   void STRESS(const COMBINATION_T& C) override;
   void BRSMAX(int ISP, int ICOMB) override;
-  void SRANGE(int ISP, int IEND, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) override;
+  void SRANGE(int ISP, int IEND, int IPT, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) override;
   void PROUT(int IT) override;
   void MYSOUT() override;
   void PRTSIF(int IEND, bool& NEWBRP) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "b31_3.hpp"
 #include "codecheck/b31family.hpp"
 #include "en13480.hpp"
 #include "rt/format.hpp"
@@ -18,43 +19,14 @@ using namespace STRESS_PROCS;
 
 namespace {
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
 std::string F(double v, int w, int d) { return rt::edit_f(v, w, d); }
 std::string I(long long v, int w) { return rt::edit_i(v, w); }
-std::string A(std::string_view s, int w) {
-  std::string t(s.substr(0, std::min<std::size_t>(s.size(), static_cast<std::size_t>(w))));
-  t.resize(static_cast<std::size_t>(w), ' ');
-  return t;
-}
-bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
 std::string type_name() { return B31_FAMILY::TYPE_NAME(EL.ippty); }
-std::string star(float r) { return r >= 1.0f ? "*" : " "; }
-std::string stars(int n) { return std::string(static_cast<std::size_t>(n), '*'); }
-std::string banner(int indent) {
-  return blanks(indent) + "*** " + A(BRAN.jnt1.view(), 8) + " " + A(BRAN.jnt2.view(), 8) + " ***";
-}
-
-// The spaced title with the program's module text (and addendum text), underlined.
-void title(int indent_plain, int indent_add, const std::string& text, int stars_plain, int stars_add) {
-  rt::FixedText<16> m;
-  rt::FixedText<12> a;
-  PROG_INFO::GET_MODNAME(m, a);
-  if (a.blank()) {
-    OUT(blanks(indent_plain) + text + "( " + A(m.view(), 16) + ")");
-    OUT(blanks(indent_plain) + stars(stars_plain));
-  } else {
-    OUT(blanks(indent_add) + text + "( " + A(m.view(), 16) + "INCL. ADDENDA UPTO " + A(a.view(), 12) + ")");
-    OUT(blanks(indent_add) + stars(stars_add));
-  }
-}
 
 bool has_therm(const COMBINATION_T& c) { return c.therm + c.aldy > 0; }
 
 const char* const kSummaryText[7] = {"", "SUSTAINED   ", "SUST+OCC    ", "THERMAL/ALT ", "SUST+TH/ALT ",
                                      "CREEP       ", "SUPPORT MVMT"};
-
-std::string ftext(float v) { return v > 0 ? F(v, 7, 3) : blanks(7); }
-std::string mtext(float v) { return v > 0 ? I(std::lround(v), 9) : blanks(9); }
 
 }  // namespace
 
@@ -76,45 +48,45 @@ void EN13480Hooks::TITLES(int IGOTO) {
   const bool plain = add.blank();
   switch (IGOTO) {
     case 2:
-      title(17, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
+      CODE_TITLE(17, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
       OUT("");
-      OUT("  BRANCH" + blanks(6) + "SECTION     COMB  ANALYSIS" + blanks(6) + "M  O  M  E  N  T  S " + A(mu, 8) +
-          blanks(3) + "S     T     R     E     S     S" + blanks(5) + "E     S " + A(su, 8));
-      OUT("  NO. PT.  TYPE   POSITION NO." + blanks(16) + "INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT" +
-          blanks(6) + "BENDING  SIGMA     TOTAL  RATIO");
+      OUT("  BRANCH" + BLANKS(6) + "SECTION     COMB  ANALYSIS" + BLANKS(6) + "M  O  M  E  N  T  S " + TEXT_FIELD(mu, 8) +
+          BLANKS(3) + "S     T     R     E     S     S" + BLANKS(5) + "E     S " + TEXT_FIELD(su, 8));
+      OUT("  NO. PT.  TYPE   POSITION NO." + BLANKS(16) + "INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT" +
+          BLANKS(6) + "BENDING  SIGMA     TOTAL  RATIO");
       PAR.line += 7;
       break;
     case 3:
-      title(plain ? 23 : 7, 7, "M A X I M U M      S T R E S S      R A T I O      S U M M A R Y  ", 85, 116);
+      CODE_TITLE(plain ? 23 : 7, 7, "M A X I M U M      S T R E S S      R A T I O      S U M M A R Y  ", 85, 116);
       OUT("");
-      OUT(blanks(28) + "BRANCH" + blanks(6) + "POINT" + blanks(6) + "COMBINATION" + blanks(6) + "ANALYSIS" + blanks(8) +
+      OUT(BLANKS(28) + "BRANCH" + BLANKS(6) + "POINT" + BLANKS(6) + "COMBINATION" + BLANKS(6) + "ANALYSIS" + BLANKS(8) +
           "STRESS     TOTAL");
-      OUT(blanks(28) + "NUMBER" + blanks(19) + "NUMBER" + blanks(25) + "RATIO" + blanks(6) + "STRESS");
+      OUT(BLANKS(28) + "NUMBER" + BLANKS(19) + "NUMBER" + BLANKS(25) + "RATIO" + BLANKS(6) + "STRESS");
       PAR.line += 7;
       break;
     case 4:
-      title(plain ? 23 : 7, 7, "S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S  ", 80, 111);
+      CODE_TITLE(plain ? 23 : 7, 7, "S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S  ", 80, 111);
       OUT("");
       OUT("");
-      OUT("  BRANCH   TYPE" + blanks(6) + "POSITION  COMB" + blanks(22) + "SUSTAINED" + blanks(6) + "OCCASIONAL" +
-          blanks(6) + "DISPLACEMENT" + blanks(9) + "SECTION   MODULI");
-      OUT("  NO. PT." + blanks(22) + "NO." + blanks(24) + "S I F S" + blanks(8) + "S I F S" + blanks(10) + "S I F S");
+      OUT("  BRANCH   TYPE" + BLANKS(6) + "POSITION  COMB" + BLANKS(22) + "SUSTAINED" + BLANKS(6) + "OCCASIONAL" +
+          BLANKS(6) + "DISPLACEMENT" + BLANKS(9) + "SECTION   MODULI");
+      OUT("  NO. PT." + BLANKS(22) + "NO." + BLANKS(24) + "S I F S" + BLANKS(8) + "S I F S" + BLANKS(10) + "S I F S");
       {
-        std::string l = blanks(50);
-        for (int g = 0; g < 3; ++g) l += blanks(5) + "I/P     O/P";
-        for (int g = 0; g < 2; ++g) l += blanks(8) + "(" + lu + "**3)";
+        std::string l = BLANKS(50);
+        for (int g = 0; g < 3; ++g) l += BLANKS(5) + "I/P     O/P";
+        for (int g = 0; g < 2; ++g) l += BLANKS(8) + "(" + lu + "**3)";
         OUT(l);
       }
       PAR.line += 8;
       break;
     case 6:
-      title(7, 7, "D I A G N O S T I C  P R I N T O U T  -  I N T E R N A L  L O A D I N G S  O N  P I P E P I E C E S ",
+      CODE_TITLE(7, 7, "D I A G N O S T I C  P R I N T O U T  -  I N T E R N A L  L O A D I N G S  O N  P I P E P I E C E S ",
             119, 119);
       OUT("");
-      OUT("  BRANCH    ELEM   ALPHA" + blanks(12) + "F    O    R    C    E    S" + blanks(11) +
+      OUT("  BRANCH    ELEM   ALPHA" + BLANKS(12) + "F    O    R    C    E    S" + BLANKS(11) +
           "M    O    M    E    N    T    S     D I R E C T");
-      OUT("  NO.  PT.  TYPE" + blanks(94) + "F O R C E");
-      OUT(blanks(40) + "X (" + fu + ")" + blanks(7) + "Y (" + fu + ")" + blanks(7) + "Z (" + fu + ")" + blanks(7) + "X (" +
+      OUT("  NO.  PT.  TYPE" + BLANKS(94) + "F O R C E");
+      OUT(BLANKS(40) + "X (" + fu + ")" + BLANKS(7) + "Y (" + fu + ")" + BLANKS(7) + "Z (" + fu + ")" + BLANKS(7) + "X (" +
           fu + lu + ")     Y (" + fu + lu + ")     Z (" + fu + lu + ")      (" + fu + ")");
       PAR.line += 7;
       break;
@@ -124,27 +96,17 @@ void EN13480Hooks::TITLES(int IGOTO) {
 }
 
 void EN13480Hooks::PROUT(int IT) {
-  const float sf = B31_FAMILY::STRESS_FACTOR(), md = B31_FAMILY::MOMENT_DIVISOR();
   const int n = NSTRESS;
   const bool rigid = EL.ippty == 3 || EL.ippty == 4;
-  for (int k = 1; k <= n; ++k) {
-    if (EL.ippty == 2) ANGLE(k) = ANGLE(k) * 57.295776f + 0.1f;
-    for (int j = 1; j <= 6; ++j) {
-      MREC(j, k).mt /= md;
-      MREC(j, k).mo /= md;
-      MREC(j, k).mi /= md;
-    }
-    for (int j = 1; j <= 7; ++j) {
-      STRESS_T& s = SREC(j, k);
-      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
-    }
-  }
-  const int point = IT == 1 && !is_bend() ? EL.ipp - 1 : EL.ipp;
+  // Printing units; bend station angles in degrees.
+  B31_FAMILY::CONV();
+  for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
+  const int point = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool done = false;
   const auto place = [&]() {
-    if (done) return blanks(18);
+    if (done) return BLANKS(18);
     done = true;
-    return A(" " + I(EL.is, 4) + I(point, 3) + " " + type_name() + " ", 18);
+    return TEXT_FIELD(" " + I(EL.is, 4) + I(point, 3) + " " + type_name() + " ", 18);
   };
   for (int k = 1; k <= n; ++k) {
     const COMBINATION_T& c = COMB(k);
@@ -154,7 +116,7 @@ void EN13480Hooks::PROUT(int IT) {
     if (PAR.line + need > 59) {
       TITLES(2);
       OUT(" ");
-      OUT(banner(15));
+      OUT(BRANCH_BANNER(15));
       PAR.line += 2;
       done = false;
     }
@@ -162,16 +124,13 @@ void EN13480Hooks::PROUT(int IT) {
     OUT("");
     bool first = k == 1;
     const auto lead = [&](const char* text) {
-      std::string cpos = blanks(8);
-      if (is_bend()) cpos = F(ANGLE(k), 6, 0) + "  ";
-      else if (first) cpos = A(TALV_TYPES::POS(EL.ipop).view(), 8);
+      std::string cpos = BLANKS(8);
+      if (IS_BEND()) cpos = F(ANGLE(k), 6, 0) + "  ";
+      else if (first) cpos = TEXT_FIELD(TALV_TYPES::POS(EL.ipop).view(), 8);
       first = false;
-      return place() + cpos + I(k, 4) + " " + A(text, 12);
+      return place() + cpos + I(k, 4) + " " + TEXT_FIELD(text, 12);
     };
-    const auto moms = [&](int j) {
-      const MOMENT_T& m = MREC(j, k);
-      return F(m.mi, 10, 0) + F(m.mo, 10, 0) + F(m.mt, 10, 0);
-    };
+    const auto moms = [&](int j) { return B31_FAMILY::OUTMSC(MREC(j, k)); };
     // Direct stress and its tension/compression mark.
     const auto direct = [&](const STRESS_T& s, bool mark, bool occasional) {
       std::string tc = s.sa < 0 ? "C" : "T";
@@ -180,28 +139,28 @@ void EN13480Hooks::PROUT(int IT) {
     };
     const auto checked = [&](int j, int sigma, bool mark, bool occasional) {
       const STRESS_T& s = SREC(j, k);
-      return F(s.sp, 10, 0) + direct(s, mark, occasional) + F(s.sb, 10, 0) + blanks(4) + I(sigma, 1) + "  " +
-             F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio);
+      return F(s.sp, 10, 0) + direct(s, mark, occasional) + F(s.sb, 10, 0) + BLANKS(4) + I(sigma, 1) + "  " +
+             F(s.sc, 10, 0) + F(s.ratio, 7, 2) + STAR(s.ratio);
     };
     if (c.sus > 0) OUT(lead("SUSTAINED   ") + moms(1) + "  " + checked(1, 1, true, false));
     if (occ) {
       const STRESS_T& s = SREC(2, k);
       OUT(lead("OCCASIONAL  ") + moms(3) + "  " + F(s.sp, 10, 0) + direct(s, true, true) + F(s.sb, 10, 0));
-      OUT(lead("SUS + OCC   ") + blanks(32) + checked(3, 2, true, true));
+      OUT(lead("SUS + OCC   ") + BLANKS(32) + checked(3, 2, true, true));
     }
     if (th) {
       const STRESS_T& s = SREC(4, k);
-      OUT(lead("THERMAL/ALT ") + moms(2) + blanks(12) + direct(s, false, false) + F(s.sb, 10, 0) + blanks(4) + "3" +
-          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio));
+      OUT(lead("THERMAL/ALT ") + moms(2) + BLANKS(12) + direct(s, false, false) + F(s.sb, 10, 0) + BLANKS(4) + "3" +
+          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + STAR(s.ratio));
       if (c.sus > 0) {
-        OUT(lead("SUS + TH/ALT") + blanks(32) + checked(5, 4, false, false));
-        if (creep) OUT(lead("CREEP       ") + blanks(32) + checked(6, 5, false, false));
+        OUT(lead("SUS + TH/ALT") + BLANKS(32) + checked(5, 4, false, false));
+        if (creep) OUT(lead("CREEP       ") + BLANKS(32) + checked(6, 5, false, false));
       }
     }
     if (c.supmov > 0) {
       const STRESS_T& s = SREC(7, k);
-      OUT(lead("SUPPORT MVMT") + moms(6) + blanks(12) + direct(s, false, false) + F(s.sb, 10, 0) + blanks(4) + "6" +
-          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + star(s.ratio));
+      OUT(lead("SUPPORT MVMT") + moms(6) + BLANKS(12) + direct(s, false, false) + F(s.sb, 10, 0) + BLANKS(4) + "6" +
+          "  " + F(s.sc, 10, 0) + F(s.ratio, 7, 2) + STAR(s.ratio));
     }
   }
   if (!PAR.range) return;
@@ -210,26 +169,19 @@ void EN13480Hooks::PROUT(int IT) {
   if (PAR.line + need > 59) TITLES(2);
   if (rigid) {
     OUT("");
-    OUT(blanks(29) + "THERMAL RANGE: STRESS RANGING NOT PERFORMED - THIS PART IS A " + type_name().substr(0, 7));
+    OUT(BLANKS(29) + "THERMAL RANGE: STRESS RANGING NOT PERFORMED - THIS PART IS A " + type_name().substr(0, 7));
   } else {
-    for (int r = 1; r <= 3; ++r) {
-      RANGE_T& g = SRNG[static_cast<std::size_t>(r)];
-      g.sr *= sf;
-      g.mi /= md;
-      g.mo /= md;
-      g.mt /= md;
-      if (EL.ippty == 2) g.angle = g.angle * 57.295776f + 0.1f;
-    }
+    for (int r = 1; r <= 3; ++r) B31_FAMILY::CONVERT_B31_RANGE(SRNG[static_cast<std::size_t>(r)]);
     for (int k = 3; k <= (creep_range ? 5 : 4); ++k) {
       const RANGE_T& g = SRNG[static_cast<std::size_t>(k - 2)];
       OUT("");
       if (g.ratio > 0) {
-        const std::string head = is_bend() ? blanks(17) + F(g.angle, 7, 0) + blanks(5) : blanks(29);
-        OUT(head + "THERMAL RANGE: " + F(g.mi, 9, 0) + F(g.mo, 10, 0) + F(g.mt, 10, 0) + blanks(8) + "(COMB " +
-            I(g.comb[0], 3) + " TO COMB " + I(g.comb[1], 3) + ")" + blanks(9) + I(k, 1) + "  " + F(g.sr, 10, 0) +
-            F(g.ratio, 7, 2) + star(g.ratio));
+        const std::string head = IS_BEND() ? BLANKS(17) + F(g.angle, 7, 0) + BLANKS(5) : BLANKS(29);
+        OUT(head + "THERMAL RANGE: " + F(g.mi, 9, 0) + F(g.mo, 10, 0) + F(g.mt, 10, 0) + BLANKS(8) + "(COMB " +
+            I(g.comb[0], 3) + " TO COMB " + I(g.comb[1], 3) + ")" + BLANKS(9) + I(k, 1) + "  " + F(g.sr, 10, 0) +
+            F(g.ratio, 7, 2) + STAR(g.ratio));
       } else {
-        OUT(blanks(29) + "STRESS RANGES FOR SIGMA " + I(k, 1) + " ARE ZERO FOR ALL THERMAL/ALTERNATING LOADCASE PAIRS");
+        OUT(BLANKS(29) + "STRESS RANGES FOR SIGMA " + I(k, 1) + " ARE ZERO FOR ALL THERMAL/ALTERNATING LOADCASE PAIRS");
       }
     }
   }
@@ -241,8 +193,8 @@ void EN13480Hooks::MYSOUT() {
   TITLES(3);
   const auto line = [&](int j, int k) {
     const SYSMAX_T& m = SMAX(j, k);
-    OUT(blanks(28) + I(m.branch, 5) + blanks(6) + I(m.point, 5) + blanks(9) + I(k, 4) + blanks(10) + kSummaryText[j] +
-        blanks(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + star(m.ratio));
+    OUT(BLANKS(28) + I(m.branch, 5) + BLANKS(6) + I(m.point, 5) + BLANKS(9) + I(k, 4) + BLANKS(10) + kSummaryText[j] +
+        BLANKS(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + STAR(m.ratio));
   };
   for (int k = 1; k <= NSTRESS; ++k) {
     const COMBINATION_T& c = COMB(k);
@@ -267,8 +219,8 @@ void EN13480Hooks::MYSOUT() {
   for (int k = 3; k <= (creep ? 5 : 4); ++k) {
     const SYSMAX_RANGE_T& r = SMAXR[static_cast<std::size_t>(k - 3)];
     OUT("");
-    OUT(blanks(28) + I(r.branch, 5) + blanks(6) + I(r.point, 5) + blanks(9) + "STRESS RANGE: " + kSummaryText[k] +
-        blanks(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + star(r.ratio));
+    OUT(BLANKS(28) + I(r.branch, 5) + BLANKS(6) + I(r.point, 5) + BLANKS(9) + "STRESS RANGE: " + kSummaryText[k] +
+        BLANKS(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + STAR(r.ratio));
   }
   PAR.line += need;
 }
@@ -282,7 +234,7 @@ bool EN13480Hooks::NEW_PAGE_IF_REQD(bool& NEWBRP) {
   }
   if (!NEWBRP) return false;
   OUT("");
-  OUT(banner(7));
+  OUT(BRANCH_BANNER(7));
   PAR.line += 2;
   NEWBRP = false;
   return true;
@@ -290,25 +242,34 @@ bool EN13480Hooks::NEW_PAGE_IF_REQD(bool& NEWBRP) {
 
 void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   if (EL.ippty == 3 || EL.ippty == 4) return;
-  const int point = is_bend() ? EL.ipp : EL.ipp + IEND - 2;
+  const int point = IS_BEND() ? EL.ipp : EL.ipp + IEND - 2;
   const auto head = [&]() {
-    return " " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + A(TALV_TYPES::POS(EL.ipop).view(), 8);
+    return " " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + TEXT_FIELD(TALV_TYPES::POS(EL.ipop).view(), 8);
   };
-  // Texts of the three factor pairs and the two moduli.
+  // Texts of the three factor pairs (in-plane, out-of-plane) and the two moduli, formatted as
+  // the B31.3 table's.
   const auto texts = [](const std::array<float, 6>& f, float z1, float z2) {
+    B31_3::SifPrint sp;
+    for (std::size_t c = 0; c < 3; ++c) {
+      sp.sif[c].inp = f[2 * c];
+      sp.sif[c].out = f[2 * c + 1];
+    }
+    sp.zbr = z1;
+    sp.zbn = z2;
+    const B31_3::SifPrintText t = B31_3::POPLAT(sp);
     std::string s;
-    for (float v : f) s += ftext(v) + " ";
-    return s + " " + blanks(5) + mtext(z1) + blanks(5) + mtext(z2);
+    for (const auto& c : t.sif) s += c[0] + " " + c[1] + " ";
+    return s + " " + BLANKS(5) + t.zbr + BLANKS(5) + t.zbn;
   };
   bool first_of_end = true;
   const auto print = [&](int k, const std::string& body) {
     const bool banner_now = NEW_PAGE_IF_REQD(NEWBRP);
     if (first_of_end || banner_now) {
       OUT("");
-      OUT(head() + "  " + I(k, 3) + blanks(17) + body);
+      OUT(head() + "  " + I(k, 3) + BLANKS(17) + body);
       PAR.line += 2;
     } else {
-      OUT(blanks(31) + I(k, 3) + blanks(17) + body);
+      OUT(BLANKS(31) + I(k, 3) + BLANKS(17) + body);
       ++PAR.line;
     }
     first_of_end = false;
@@ -317,7 +278,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     f[static_cast<std::size_t>(at)] = std::max(a, 1.0f);
     f[static_cast<std::size_t>(at + 1)] = std::max(b, 1.0f);
   };
-  if (is_bend()) {
+  if (IS_BEND()) {
     float t = EL.thikp, r = EL.rp;
     if (DESIGN_CODES::CODEYR() >= 2017) {
       t = EL.thikr > 0 ? EL.thikr : EL.thikp;
@@ -392,7 +353,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       for (int k = 1; k <= OV.ncomb; ++k) sifclc(k, f, z1, z2);
       NEW_PAGE_IF_REQD(NEWBRP);
       OUT("");
-      OUT(head() + blanks(22) + texts(f, z1, z2));
+      OUT(head() + BLANKS(22) + texts(f, z1, z2));
       PAR.line += 2;
     } else {
       for (int k = 1; k <= OV.ncomb; ++k) {
@@ -404,7 +365,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     }
   }
   if (NOTES.en13480_dim_req) {
-    OUT(blanks(11) + "WARNING: Table H.3 note g states that use of this SIF is valid only if "
+    OUT(BLANKS(11) + "WARNING: Table H.3 note g states that use of this SIF is valid only if "
                      "dimensional requirements are satisfied.");
     ++PAR.line;
   }

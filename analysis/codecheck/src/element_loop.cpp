@@ -19,12 +19,8 @@ constexpr float kBendStep = 0.08726646f;     // 5 degrees
 constexpr float kStationTol = 0.008726646f;  // a tenth of it
 constexpr int kMaxStations = 100000;
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 bool normalise(Vec3& v) {
-  const float m = std::sqrt(dot(v, v));
+  const float m = std::sqrt(DOT(v, v));
   if (!(m > 1e-12f)) return false;
   for (float& x : v) x /= m;
   return true;
@@ -116,7 +112,7 @@ void SRGMAX() {
 void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
   T = {};
   if (EL.ippty == 2 || EL.ippty == 6) {
-    T[2] = cross(A1, A2);
+    T[2] = CROSS(A1, A2);
     normalise(T[2]);
     return;
   }
@@ -126,9 +122,9 @@ void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
   T[0] = x;
   const bool plain = !TALV_TYPES::TP_MARK(K) || EL.ippty == 3 || EL.ippty == 4;
   if (!plain) {
-    Vec3 z = cross(x, A2);
+    Vec3 z = CROSS(x, A2);
     if (normalise(z)) {
-      Vec3 y = cross(z, x);
+      Vec3 y = CROSS(z, x);
       normalise(y);
       T[1] = y;
       T[2] = z;
@@ -147,17 +143,17 @@ void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
 }
 
 void TRNMOM(const Mat3& T, const Vec3& M, float& BMIN, float& BMOU, float& TORM) {
-  TORM = dot(M, T[0]);
-  BMOU = dot(M, T[1]);
-  BMIN = dot(M, T[2]);
+  TORM = DOT(M, T[0]);
+  BMOU = DOT(M, T[1]);
+  BMIN = DOT(M, T[2]);
 }
 
-float DFORCE(const Mat3& T, const Vec3& TEMP) { return dot(TEMP, T[0]); }
+float DFORCE(const Mat3& T, const Vec3& TEMP) { return DOT(TEMP, T[0]); }
 
-float DSSIGN(const Vec3& A, const Vec3& B) { return dot(A, B) >= 0 ? 1.0f : -1.0f; }
+float DSSIGN(const Vec3& A, const Vec3& B) { return DOT(A, B) >= 0 ? 1.0f : -1.0f; }
 
 float SHKSGN(float FD, const Vec3& STAT) {
-  const float s = dot(STAT, TR[0]);
+  const float s = DOT(STAT, TR[0]);
   return (std::fabs(s) >= FD && s >= 0) ? 1.0f : -1.0f;
 }
 
@@ -166,7 +162,7 @@ void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const s
   F = FOR1;
   if (!(ALPHA_ > 0)) return;
   const Vec3 f = {F[0], F[1], F[2]};
-  const Vec3 m = cross(f, DEL_);
+  const Vec3 m = CROSS(f, DEL_);
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(3 + i)] += m[static_cast<std::size_t>(i)];
   if (!PAR.iu || ICASE < 1 || ICASE > OV.nrhv) return;
   Vec3 U{};
@@ -275,7 +271,7 @@ void STRAIT(CodeHooks& h) {
     STD_PUTBT(isp);
     if (PAR.range) {
       CLEAR_B31_STRESS_RANGE();
-      h.SRANGE(isp, iend, 0.0f, 0, 0.0f, Vec3{});
+      h.SRANGE(isp, iend, iend, 0.0f, 0, 0.0f, Vec3{});
       PUTRNG(AD.ipos, iend);
       BRGMAX(isp, EL.ipp, EL.ippty);
     }
@@ -341,7 +337,7 @@ void BEND(CodeHooks& h) {
   STD_PUTBT(2);
   if (PAR.range) {
     CLEAR_B31_STRESS_RANGE();
-    walk_stations([&](int, int nmit) { h.SRANGE(2, 1, ALPHA, nmit, BLENG, ATH); });
+    walk_stations([&](int station, int nmit) { h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH); });
     PUTRNG(AD.ipos, 1);
     BRGMAX(2, EL.ipp, EL.ippty);
   }

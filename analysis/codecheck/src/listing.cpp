@@ -22,6 +22,28 @@ void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items) {
 
 void NEW_PAGE(CodeHooks& h, int IGOTO) { h.TITLES(IGOTO); }
 
+void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE, int STARS_PLAIN, int STARS_ADD) {
+  rt::FixedText<16> m;
+  rt::FixedText<12> a;
+  PROG_INFO::GET_MODNAME(m, a);
+  const std::string text(SPACED_TITLE);
+  if (a.blank()) {
+    OUT(BLANKS(INDENT_PLAIN) + text + "( " + TEXT_FIELD(m.view(), 16) + ")");
+    OUT(BLANKS(INDENT_PLAIN) + std::string(static_cast<std::size_t>(STARS_PLAIN), '*'));
+  } else {
+    OUT(BLANKS(INDENT_ADD) + text + "( " + TEXT_FIELD(m.view(), 16) + "INCL. ADDENDA UPTO " + TEXT_FIELD(a.view(), 12) +
+        ")");
+    OUT(BLANKS(INDENT_ADD) + std::string(static_cast<std::size_t>(STARS_ADD), '*'));
+  }
+}
+
+std::string BRANCH_BANNER(int INDENT) {
+  return BLANKS(INDENT) + "*** " + TEXT_FIELD(BRAN.jnt1.view(), 8) + " " + TEXT_FIELD(BRAN.jnt2.view(), 8) + " ***";
+}
+
+std::string STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
+std::string STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
+
 void CLEAR_NOTES() { NOTES = NOTE_FLAGS_T{}; }
 
 void STD_TITLES(int ITITLE) {
@@ -55,20 +77,13 @@ void STD_OUTRES(CodeHooks& h) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b, false);
-    i32 iadst = 0;
-    VIRTUAL_ARRAYS::GETVA(AD.sec.iadr3[0] + b - 1, &iadst, 1, kSv1File);
-    BRAN.iadst = iadst;
+    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
     if (OV.ncomb + PAR.line > 56) h.TITLES(2);
     OUT("");
     OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
     PAR.line += 2;
     for (int p = 1; p <= BRAN.numpp; ++p) {
-      EL.inp = p;
-      AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (p - 1);
-      std::array<i32, 2> head{};
-      VIRTUAL_ARRAYS::GETVA(AD.nolst, head.data(), 2, kSv1File);
-      EL.ipp = head[0];
-      EL.ippty = head[1];
+      READ_RESULT_PIECE(p);
       STD_RETR(1);
       if (PAR.range) RETRNG(1);
       h.PROUT(1);

@@ -15,10 +15,8 @@ namespace {
 
 std::array<bool, 5> g_open{};   // channels 1..4 opened
 
-std::ostream& console() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
-
 void open_error(std::string_view ext) {
-  console() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ext
+  CONSOLE() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ext
             << "\n";
 }
 
@@ -108,8 +106,25 @@ void STOP_RUN(int CODE) {
   TLLIB::TL5END(CODE);
 }
 
+std::ostream& CONSOLE() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
+
+void RUN_GUARDED(const std::function<void()>& BODY) {
+  try {
+    BODY();
+  } catch (const rt::FormatError& e) {
+    FILE_FAULT(std::string("DATA FILE UNREADABLE: ") + e.what());
+  } catch (const rt::IoError& e) {
+    FILE_FAULT(std::string("FILE TRANSFER FAILED: ") + e.what());
+  } catch (const sv1::LayoutError& e) {
+    FILE_FAULT(std::string("RESULTS FILE CORRUPT: ") + e.what());
+  } catch (const std::bad_alloc&) {
+    CONSOLE() << "Memory allocation failure.\n";
+    STOP_RUN(1);
+  }
+}
+
 void FILE_FAULT(const std::string& message) {
-  console() << " *** ERROR ***  " << message << "\n";
+  CONSOLE() << " *** ERROR ***  " << message << "\n";
   if (g_open[2]) {
     OUT("");
     OUT(" *** ERROR ***  " + message);
@@ -126,7 +141,7 @@ void POSTPROCESSOR(CodeHooks& h) {
   OPFILE(1, ierr);
   if (ierr != 0) STOP_RUN(1);
   OPFILE(2, ierr);
-  try {
+  RUN_GUARDED([&] {
     PARAM();
     // SET_PROG_INFO: the program works for the job's design code only when its type matches.
     if (h.THIS_CODE_TYPE() == DESIGN_CODES::CODETYP()) {
@@ -137,7 +152,7 @@ void POSTPROCESSOR(CodeHooks& h) {
       PROG_INFO::INIT_ISCM(-1);
     }
     if (!PROG_INFO::RIGHTCODE(OV.iscm)) {
-      console() << "*** This postprocessor does not recognise the design code ***\n";
+      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
       STOP_RUN(1);
     }
     if (OV.ndcomb == 0) OV.isdy = 1;
@@ -160,16 +175,7 @@ void POSTPROCESSOR(CodeHooks& h) {
     STD_OUTRES(h);
     CLEAR_NOTES();
     h.SIFOUT();
-  } catch (const rt::FormatError& e) {
-    FILE_FAULT(std::string("DATA FILE UNREADABLE: ") + e.what());
-  } catch (const rt::IoError& e) {
-    FILE_FAULT(std::string("FILE TRANSFER FAILED: ") + e.what());
-  } catch (const sv1::LayoutError& e) {
-    FILE_FAULT(std::string("RESULTS FILE CORRUPT: ") + e.what());
-  } catch (const std::bad_alloc&) {
-    console() << "Memory allocation failure.\n";
-    STOP_RUN(1);
-  }
+  });
   STOP_RUN(0);
 }
 

@@ -56,6 +56,21 @@ void CHECK_IN_FILE(long long ADR, long long LEN, const char* what) {
   }
 }
 
+i32 RESULT_BRANCH_ADDRESS(int IS) {
+  i32 iadst = 0;
+  GETVA(AD.sec.iadr3[0] + IS - 1, &iadst, 1, kSv1File);
+  return iadst;
+}
+
+void READ_RESULT_PIECE(int IP) {
+  EL.inp = IP;
+  AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (IP - 1);
+  std::array<i32, 2> head{};
+  GETVA(AD.nolst, head.data(), 2, kSv1File);
+  EL.ipp = head[0];
+  EL.ippty = head[1];
+}
+
 void PARAM() {
   i32 ipos = 0;
   GETVA(1, &ipos, 1, kSv1File);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <iostream>
 #include <limits>
-#include <new>
 #include <sstream>
 
 #include "rt/binio.hpp"
@@ -26,9 +25,6 @@ constexpr float kBendStep = 0.087266f;    // 5 degrees
 constexpr float kStationTol = 1.0e-4f;    // a station this close to the bend end is the end
 constexpr int kMaxStations = 100000;
 
-std::ostream& console() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
-float quot(float a, float b) { return b > 0 ? a / b : 0.0f; }
-float dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 i32 geti(int adr) {
   i32 v = 0;
   GETVA(adr, &v, 1, kSv1File);
@@ -65,7 +61,7 @@ void OPFIL1(int& IERR) {
   OPFILE(1, e);
   TLLIB::CONSOLE_OUT = before;
   if (e != 0) {
-    console() << " *** ERROR ***  UNABLE TO OPEN VARRAY FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1\n";
+    CONSOLE() << " *** ERROR ***  UNABLE TO OPEN VARRAY FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1\n";
     ++IERR;
     return;
   }
@@ -85,27 +81,18 @@ void CLFIL1() {
   int ierr = 0;
   OPFIL1(ierr);
   if (ierr != 0) STOP_RUN(1);
-  try {
+  RUN_GUARDED([] {
     PARAM();
     PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
     if (has_own_check(DESIGN_CODES::CODETYP())) {
-      console() << "*** This postprocessor does not recognise the design code ***\n";
+      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
       STOP_RUN(1);
     }
     ADCAL1();
     CALC();
     COMMIT_SECTION();
     OUTRES();
-  } catch (const rt::FormatError& e) {
-    FILE_FAULT(std::string("DATA FILE UNREADABLE: ") + e.what());
-  } catch (const rt::IoError& e) {
-    FILE_FAULT(std::string("FILE TRANSFER FAILED: ") + e.what());
-  } catch (const sv1::LayoutError& e) {
-    FILE_FAULT(std::string("RESULTS FILE CORRUPT: ") + e.what());
-  } catch (const std::bad_alloc&) {
-    console() << "Memory allocation failure.\n";
-    STOP_RUN(1);
-  }
+  });
   CLFIL1();
   STOP_RUN(0);
 }
@@ -200,7 +187,7 @@ void READEL() {
   }
   const float t = EL.thikp, R = EL.r;
   CLASSICAL_SECTION(EL);
-  const float c = std::clamp(dot(EL.a, EL.at), -1.0f, 1.0f);
+  const float c = std::clamp(DOT(EL.a, EL.at), -1.0f, 1.0f);
   EL.phi = std::acos(c);
   const float rp2 = EL.rp * EL.rp;
   EL.hp = rp2 > 0 ? R * t / rp2 : 0.0f;
@@ -254,8 +241,8 @@ void SIFPP(int ISP) {
 void MOMT1() {
   const Vec3 M = {FORCE[3], FORCE[4], FORCE[5]};
   MOMENT_T& m = MOM[1];
-  m.mt = dot(M, TR[0]);
-  const float d = dot(M, M) - m.mt * m.mt;
+  m.mt = DOT(M, TR[0]);
+  const float d = DOT(M, M) - m.mt * m.mt;
   m.mi = d > 0 ? std::sqrt(d) : 0.0f;
 }
 
@@ -283,12 +270,12 @@ void STRSS(int L) {
 void STRSS1(int L) {
   STRESS_T& s = STR[1];
   MOMENT_T& m = MOM[1];
-  s.sb = quot(std::fabs(m.mi) * BETAO, EL.z);
-  s.st = quot(0.5f * m.mt, EL.z);
-  m.fd = dot({FORCE[0], FORCE[1], FORCE[2]}, TR[0]);
-  s.sa = std::fabs(quot(m.fd, EL.area));
+  s.sb = QUOT(std::fabs(m.mi) * BETAO, EL.z);
+  s.st = QUOT(0.5f * m.mt, EL.z);
+  m.fd = DOT({FORCE[0], FORCE[1], FORCE[2]}, TR[0]);
+  s.sa = std::fabs(QUOT(m.fd, EL.area));
   s.sc = CLASSICAL_TOTAL(OV.iscm, s.sb, s.st, s.sa, s.sp);
-  s.ratio = quot(s.sc, LCD(L).astrs);
+  s.ratio = QUOT(s.sc, LCD(L).astrs);
 }
 
 void INSER(STRESS_T& STRR, MOMENT_T& MOMR) {

@@ -53,7 +53,7 @@ void PROUT(int IT);
 void TITLES();
 void PGHEAD();
 void MYSOUT();
-// "**" for a ratio of 1.0 or more, else blanks.
-std::string STAR2(float RATIO);
+// "**" for a ratio of 1.0 or more, else blanks (the frame's mark).
+using STRESS_PROCS::STAR2;
 
 }  // namespace TALVC1

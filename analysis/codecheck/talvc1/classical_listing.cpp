@@ -31,8 +31,6 @@ std::string repeat(const std::string& s, int n) {
 
 }  // namespace
 
-std::string STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
-
 void PGHEAD() {
   if (listing_open()) TLLIB::TLPAGE(kUnitTl3, OV.ncalc.view(), PAR.npage, PAR.line);
   PAR.line = 8;
@@ -132,20 +130,13 @@ void OUTRES() {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b, false);
-    i32 iadst = 0;
-    VIRTUAL_ARRAYS::GETVA(AD.sec.iadr3[0] + b - 1, &iadst, 1, kSv1File);
-    BRAN.iadst = iadst;
+    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
     if (PAR.line + 4 > kLastLine) TITLES();
     OUT(" ");
     OUTF("(16X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
     PAR.line += 2;
     for (int p = 1; p <= BRAN.numpp; ++p) {
-      EL.inp = p;
-      AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (p - 1);
-      std::array<i32, 2> head{};
-      VIRTUAL_ARRAYS::GETVA(AD.nolst, head.data(), 2, kSv1File);
-      EL.ipp = head[0];
-      EL.ippty = head[1];
+      READ_RESULT_PIECE(p);
       STD_RETR(1);
       PROUT(1);
       if (EL.ippty != 2 && EL.ippty != 6) {

@@ -14,17 +14,6 @@ using namespace STRESS_PROCS;
 
 namespace {
 
-Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-Vec3 force(const Load6& l) { return {l[0], l[1], l[2]}; }
-Vec3 moment(const Load6& l) { return {l[3], l[4], l[5]}; }
-void add(Vec3& a, const Vec3& b) {
-  for (int i = 0; i < 3; ++i) a[static_cast<std::size_t>(i)] += b[static_cast<std::size_t>(i)];
-}
-bool is_bend() { return EL.ippty == 2 || EL.ippty == 6; }
-
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 std::string f(double v, int w, int d) { return rt::edit_f(v, w, d); }
 
 // Branch header of the results pass.
@@ -39,20 +28,62 @@ void branch_header() {
 float STRESS_FACTOR() { return OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f; }
 float MOMENT_DIVISOR() { return OV.iuno == 1 ? 12.0f : 1000.0f; }
 
+void CONV() {
+  const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
+  for (int k = 1; k <= NSTRESS; ++k) {
+    for (int j = 1; j <= 6; ++j) {
+      MREC(j, k).mt /= md;
+      MREC(j, k).mo /= md;
+      MREC(j, k).mi /= md;
+    }
+    for (int j = 1; j <= 7; ++j) {
+      STRESS_T& s = SREC(j, k);
+      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
+    }
+  }
+}
+
+void CONVERT_B31_RANGE(RANGE_T& R) {
+  const float md = MOMENT_DIVISOR();
+  R.sr *= STRESS_FACTOR();
+  R.mi /= md;
+  R.mo /= md;
+  R.mt /= md;
+  R.angle = LISTED_ANGLE(R.angle);
+}
+
+float LISTED_ANGLE(float A) { return EL.ippty == 2 ? A * 57.295776f + 0.1f : A; }
+
+std::string OUTMSC(const MOMENT_T& M) { return f(M.mi, 10, 0) + f(M.mo, 10, 0) + f(M.mt, 10, 0); }
+
+namespace {
+bool wide_mitre() { return EL.ippty == 6 && EL.m.wide; }
+}  // namespace
+
+bool BEND_USER_SIFS(int MK) { return !wide_mitre() && MK == 11; }
+
+float BEND_H_POWER(int MK) {
+  if (!wide_mitre()) {
+    if (MK == 12 || MK == 16) return std::sqrt(EL.hp);
+    if (MK == 13 || MK == 17) return std::cbrt(EL.hp);
+  }
+  return std::pow(EL.hp, 2.0f / 3.0f);
+}
+
 const char* TYPE_NAME(int IPPTY) {
   static const char* const names[] = {"STRAIGHT", "BEND    ", "SPECIAL ", "RIGID   ", "REDUCER ", "MITRE   "};
   return IPPTY >= 1 && IPPTY <= 6 ? names[IPPTY - 1] : "        ";
 }
 
 std::string OUTPOS_CPOS(float ANGLE1) {
-  if (is_bend()) return f(ANGLE1, 6, 0) + "  ";
+  if (IS_BEND()) return f(ANGLE1, 6, 0) + "  ";
   return TALV_TYPES::POS(EL.ipop).str();
 }
 
 Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
   Load6 out{};
   if (L < 1 || L > OV.nrhv) return out;
-  if (!is_bend()) {
+  if (!IS_BEND()) {
     out = END_LOADS(L, IEND);
     for (float& v : out) v = -v;
     return out;
@@ -96,8 +127,8 @@ void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
   const std::array<int, 3> L = {C.sus, C.ocst[0], C.therm};
   if (want) {
     const Load6 s = CASE_LOADS(C.sus, IEND);
-    STFSO = force(s);
-    STMSO = moment(s);
+    STFSO = FORCES(s);
+    STMSO = MOMENTS(s);
   }
   for (int I = 1; I <= 3; ++I) {
     STF = STM = Vec3{};
@@ -109,17 +140,17 @@ void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
         Load6 df1{}, df2{};
         GETDL2(df1, df2, C.ocdy);
         Load6 dl{};
-        if (!is_bend()) {
+        if (!IS_BEND()) {
           dl = IEND == 1 ? df1 : df2;
           for (float& v : dl) v = -v;
-          DYF = force(dl);
-          DYM = moment(dl);
+          DYF = FORCES(dl);
+          DYM = MOMENTS(dl);
         } else if (std::fabs(PHI2 + THETA) <= 0.01f) {
-          DYF = force(df1);
-          DYM = moment(df1);
+          DYF = FORCES(df1);
+          DYM = MOMENTS(df1);
         } else if (std::fabs(THETA - PHI2) <= 0.01f) {
-          DYF = force(df2);
-          DYM = moment(df2);
+          DYF = FORCES(df2);
+          DYM = MOMENTS(df2);
           for (float& v : DYF) v = -v;
           for (float& v : DYM) v = -v;
         } else {
@@ -130,9 +161,9 @@ void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
             d1[static_cast<std::size_t>(i)] = GTH[static_cast<std::size_t>(i)] - static_cast<float>(EL.g1[static_cast<std::size_t>(i)]);
             d2[static_cast<std::size_t>(i)] = GTH[static_cast<std::size_t>(i)] - static_cast<float>(EL.g2[static_cast<std::size_t>(i)]);
           }
-          Vec3 m1 = moment(df1), m2 = moment(df2);
-          add(m1, cross(force(df1), d1));
-          add(m2, cross(force(df2), d2));
+          Vec3 m1 = MOMENTS(df1), m2 = MOMENTS(df2);
+          ADD_TO(m1, CROSS(FORCES(df1), d1));
+          ADD_TO(m2, CROSS(FORCES(df2), d2));
           for (int i = 0; i < 3; ++i) {
             const auto u = static_cast<std::size_t>(i);
             DYF[u] = t2 * df1[u] - t1 * df2[u];
@@ -151,11 +182,11 @@ void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
     const int l = L[static_cast<std::size_t>(I - 1)];
     if (l == 0) continue;
     const Load6 ld = CASE_LOADS(l, IEND);
-    STF = force(ld);
-    STM = moment(ld);
+    STF = FORCES(ld);
+    STM = MOMENTS(ld);
     if (I == 2 && want) {
-      add(STFSO, STF);
-      add(STMSO, STM);
+      ADD_TO(STFSO, STF);
+      ADD_TO(STMSO, STM);
     }
     MOM[static_cast<std::size_t>(I)] = RESOLVE(STM, STF);
     DGNOUT(I, STF, STM, nullptr, nullptr, MOM[static_cast<std::size_t>(I)].fd);
@@ -197,7 +228,8 @@ void B31FamilyHooks::DYNSTA(int /*IPT*/, bool WANT_SUSOCC) {
   }
 }
 
-void B31FamilyHooks::SRANGE(int /*ISP*/, int IEND, float ALPHA_, int NMIT, float /*BLENG*/, const Vec3& /*ATH*/) {
+void B31FamilyHooks::SRANGE(int /*ISP*/, int IEND, int /*IPT*/, float ALPHA_, int NMIT, float /*BLENG*/,
+                            const Vec3& /*ATH*/) {
   if (EL.ippty == 3 || EL.ippty == 4) return;
   const int n = NSTRESS;
   for (int I = 0; I <= n - 1; ++I) {
@@ -237,6 +269,11 @@ void B31FamilyHooks::BRSMAX(int ISP, int ICOMB) {
     BRANCHMAX_T& b = BMAX(j, ICOMB);
     if (s.ratio > b.ratio) b = {s.sc, s.ratio, ALPHA, point, ISP, EL.ippty};
   }
+}
+
+void B31FamilyHooks::WRITE_TITLES() {
+  STD_TITLES(1);
+  PAR.line = kPageLines;
 }
 
 void B31FamilyHooks::TITLES(int IGOTO) {
@@ -290,25 +327,13 @@ void B31FamilyHooks::TITLES(int IGOTO) {
 }
 
 void B31FamilyHooks::PROUT(int IT) {
-  const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
   const int n = NSTRESS;
   const bool rigid = EL.ippty == 3 || EL.ippty == 4;
-  // CONV
-  for (int k = 1; k <= n; ++k) {
-    for (int j = 1; j <= 6; ++j) {
-      MREC(j, k).mt /= md;
-      MREC(j, k).mo /= md;
-      MREC(j, k).mi /= md;
-    }
-    for (int j = 1; j <= 7; ++j) {
-      STRESS_T& s = SREC(j, k);
-      s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
-    }
-  }
-  const int kpp = IT == 1 && !is_bend() ? EL.ipp - 1 : EL.ipp;
+  CONV();
+  const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
   auto where = [&]() {
-    if (dunwhr) return blanks(17);
+    if (dunwhr) return BLANKS(17);
     dunwhr = true;
     return rt::edit_i(EL.is, 4) + rt::edit_i(kpp, 3) + " " + TYPE_NAME(EL.ippty) + " ";
   };
@@ -317,8 +342,6 @@ void B31FamilyHooks::PROUT(int IT) {
     if (rigid || (occ && IS_SEISMIC())) m = "  ";
     return f(std::fabs(s.sa), 10, 0) + m;
   };
-  auto star = [](float r) { return r >= 1.0f ? std::string("*") : std::string(" "); };
-  auto moms = [&](const MOMENT_T& m) { return f(m.mi, 10, 0) + f(m.mo, 10, 0) + f(m.mt, 10, 0); };
   const int ct = DESIGN_CODES::CODETYP();
   const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
   for (int k = 1; k <= n; ++k) {
@@ -330,7 +353,7 @@ void B31FamilyHooks::PROUT(int IT) {
       branch_header();
     }
     // Bends store the station angle in radians, mitres the joint number.
-    const float ang = EL.ippty == 2 ? ANGLE(k) * 57.295776f + 0.1f : ANGLE(k);
+    const float ang = LISTED_ANGLE(ANGLE(k));
     const std::string cpos = OUTPOS_CPOS(ang);
     const std::string lead = cpos + rt::edit_i(k, 4) + " ";
     int used = 0;
@@ -341,29 +364,29 @@ void B31FamilyHooks::PROUT(int IT) {
     if (hs) {
       const STRESS_T& s = SREC(1, k);
       OUT("");
-      OUT(" " + where() + lead + "SUSTAINED " + moms(MREC(1, k)) + f(s.sp, 10, 0) + direct(s, false) + f(s.sb, 10, 0) +
-          blanks(10) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      OUT(" " + where() + lead + "SUSTAINED " + OUTMSC(MREC(1, k)) + f(s.sp, 10, 0) + direct(s, false) + f(s.sb, 10, 0) +
+          BLANKS(10) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
       used += 2;
     }
     if (ho) {
       const STRESS_T& s = SREC(2, k);
       OUT("");
-      OUT(" " + where() + lead + "OCCASIONAL" + moms(MREC(2, k)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) +
-          blanks(10) + f(s.sc, 10, 0));
+      OUT(" " + where() + lead + "OCCASIONAL" + OUTMSC(MREC(2, k)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) +
+          BLANKS(10) + f(s.sc, 10, 0));
       used += 2;
     }
     if (hs && ho) {
       const STRESS_T& s = SREC(4, k);
-      OUT(" " + blanks(17) + lead + "SUST + OCC" +
-          (so_moments ? moms(MREC(4, k)) : blanks(30)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) + blanks(10) +
-          f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      OUT(" " + BLANKS(17) + lead + "SUST + OCC" +
+          (so_moments ? OUTMSC(MREC(4, k)) : BLANKS(30)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) + BLANKS(10) +
+          f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
       used += 1;
     }
     if (ht) {
       const STRESS_T& s = SREC(3, k);
       OUT("");
-      OUT(" " + where() + lead + "THERMAL   " + moms(MREC(3, k)) + blanks(10) + direct(s, false) + blanks(10) +
-          f(s.se, 10, 0) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + star(s.ratio));
+      OUT(" " + where() + lead + "THERMAL   " + OUTMSC(MREC(3, k)) + BLANKS(10) + direct(s, false) + BLANKS(10) +
+          f(s.se, 10, 0) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
       used += 2;
     }
     PAR.line += used;
@@ -374,24 +397,20 @@ void B31FamilyHooks::PROUT(int IT) {
     branch_header();
   }
   RANGE_T& r = SRNG[1];
-  r.sr *= sf;
-  r.mi /= md;
-  r.mo /= md;
-  r.mt /= md;
-  if (EL.ippty == 2) r.angle = r.angle * 57.295776f + 0.1f;
+  CONVERT_B31_RANGE(r);
   OUT("");
   if (rigid) {
-    OUT(blanks(29) + "STRESS RANGE:   STRESS RANGING NOT PERFORMED - THIS PART IS A " +
+    OUT(BLANKS(29) + "STRESS RANGE:   STRESS RANGING NOT PERFORMED - THIS PART IS A " +
         std::string(TYPE_NAME(EL.ippty)).substr(0, 7));
     OUT("");
   } else if (!(r.sr > 0) && !(r.ratio > 0)) {
-    OUT(blanks(29) + "STRESS RANGE:   THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
+    OUT(BLANKS(29) + "STRESS RANGE:   THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
     OUT("");
   } else {
-    const std::string head = is_bend() ? f(r.angle, 7, 0) : blanks(7);
-    OUT(blanks(17) + head + "STRESS RANGE " + f(r.mi, 9, 0) + f(r.mo, 10, 0) + f(r.mt, 10, 0) + blanks(43) +
-        f(r.sr, 10, 0) + f(r.ratio, 7, 2) + (r.ratio >= 1.0f ? "**" : "  "));
-    std::string l2 = blanks(27);
+    const std::string head = IS_BEND() ? f(r.angle, 7, 0) : BLANKS(7);
+    OUT(BLANKS(17) + head + "STRESS RANGE " + f(r.mi, 9, 0) + f(r.mo, 10, 0) + f(r.mt, 10, 0) + BLANKS(43) +
+        f(r.sr, 10, 0) + f(r.ratio, 7, 2) + STAR2(r.ratio));
+    std::string l2 = BLANKS(27);
     for (int q = 0; q < 2; ++q)
       l2 += "  " + CASE_NAME(r.hot[static_cast<std::size_t>(q)]).str() + "(" +
             rt::edit_i(r.comb[static_cast<std::size_t>(q)], 2) + ")";
@@ -404,8 +423,8 @@ void B31FamilyHooks::MYSOUT() {
   const float sf = STRESS_FACTOR();
   TITLES(3);
   auto line = [&](const SYSMAX_T& m, int k, const char* text) {
-    OUT(blanks(28) + rt::edit_i(m.branch, 5) + blanks(6) + rt::edit_i(m.point, 5) + blanks(9) + rt::edit_i(k, 4) +
-        blanks(10) + text + blanks(5) + f(m.ratio, 6, 3) + "  " + f(m.stress * sf, 10, 0) + "  " +
+    OUT(BLANKS(28) + rt::edit_i(m.branch, 5) + BLANKS(6) + rt::edit_i(m.point, 5) + BLANKS(9) + rt::edit_i(k, 4) +
+        BLANKS(10) + text + BLANKS(5) + f(m.ratio, 6, 3) + "  " + f(m.stress * sf, 10, 0) + "  " +
         (m.ratio >= 1.0f ? "*" : ""));
     ++PAR.line;
   };
@@ -421,14 +440,14 @@ void B31FamilyHooks::MYSOUT() {
       if (hs && ho) line(SMAX(2, k), k, "SUST + OCC");
       if (ht) line(SMAX(3, k), k, "THERMAL   ");
     } else {
-      OUT(blanks(28) + "NO ALLOWABLE STRESS LIMIT FOR COMBINATION NO." + rt::edit_i(k, 4));
+      OUT(BLANKS(28) + "NO ALLOWABLE STRESS LIMIT FOR COMBINATION NO." + rt::edit_i(k, 4));
       ++PAR.line;
     }
   }
   if (PAR.range) {
     const SYSMAX_RANGE_T& r = SMAXR[0];
     OUT("");
-    OUT(blanks(28) + rt::edit_i(r.branch, 5) + blanks(6) + rt::edit_i(r.point, 5) + blanks(9) + blanks(4) + blanks(10) +
+    OUT(BLANKS(28) + rt::edit_i(r.branch, 5) + BLANKS(6) + rt::edit_i(r.point, 5) + BLANKS(9) + BLANKS(4) + BLANKS(10) +
         "THERMAL STRESS RANGE" + f(r.ratio, 6, 3) + f(r.sr * sf, 12, 0) + "  " + (r.ratio >= 1.0f ? "*" : ""));
     PAR.line += 2;
   }

@@ -6,7 +6,10 @@
 // Working data lives in the module variables of STRESS_DATA and B31_DATA, shared by the
 // framework and the hooks, as the hooks exchange their values through them.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -113,6 +116,34 @@ using Vec3 = std::array<float, 3>;
 using Mat3 = std::array<Vec3, 3>;
 using Load6 = std::array<float, 6>;
 
+// --- Small helpers of the hooks -----------------------------------------------------------------
+// A / B, or 0 when B is not above 0 (a missing section value or allowable gives no stress or ratio).
+inline float QUOT(float A, float B) { return B > 0 ? A / B : 0.0f; }
+// V floored at 1.0, the smallest stress intensification factor.
+inline float AT_LEAST_1(float V) { return std::max(V, 1.0f); }
+// The current piece is a bend (type 2) or a mitred bend (type 6).
+inline bool IS_BEND() { return STRESS_DATA::EL.ippty == 2 || STRESS_DATA::EL.ippty == 6; }
+// L is a load case of the job (1 .. nrhv).
+inline bool VALID_CASE(int L) { return L >= 1 && L <= STRESS_DATA::OV.nrhv; }
+// The forces (values 1..3) and the moments (values 4..6) of six end values.
+inline Vec3 FORCES(const Load6& L) { return {L[0], L[1], L[2]}; }
+inline Vec3 MOMENTS(const Load6& L) { return {L[3], L[4], L[5]}; }
+inline float DOT(const Vec3& A, const Vec3& B) { return A[0] * B[0] + A[1] * B[1] + A[2] * B[2]; }
+inline Vec3 CROSS(const Vec3& A, const Vec3& B) {
+  return {A[1] * B[2] - A[2] * B[1], A[2] * B[0] - A[0] * B[2], A[0] * B[1] - A[1] * B[0]};
+}
+inline void ADD_TO(Vec3& A, const Vec3& B) {
+  for (std::size_t i = 0; i < 3; ++i) A[i] += B[i];
+}
+// N blanks (none for N below 1).
+inline std::string BLANKS(int N) { return std::string(static_cast<std::size_t>(std::max(N, 0)), ' '); }
+// S left-justified in W characters: cut, or padded with blanks.
+inline std::string TEXT_FIELD(std::string_view S, int W) {
+  std::string t(S.substr(0, std::min<std::size_t>(S.size(), static_cast<std::size_t>(W))));
+  t.resize(static_cast<std::size_t>(W), ' ');
+  return t;
+}
+
 // The hooks of one code program (Part of the program, not of the framework).
 struct CodeHooks {
   virtual ~CodeHooks() = default;
@@ -127,7 +158,9 @@ struct CodeHooks {
   virtual void MOMENT(int IPT, int IEND, const COMBINATION_T& C) = 0;
   virtual void STRESS(const COMBINATION_T& C) = 0;
   virtual void BRSMAX(int ISP, int ICOMB) = 0;
-  virtual void SRANGE(int ISP, int IEND, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) = 0;
+  // IPT as for MOMENT: the end (straights) or the station number (bends), at which the dynamics
+  // of the point are read.
+  virtual void SRANGE(int ISP, int IEND, int IPT, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) = 0;
   virtual void PROUT(int IT) = 0;
   virtual void MYSOUT() = 0;
   virtual void PRTSIF(int IEND, bool& NEWBRP) = 0;
@@ -145,6 +178,11 @@ void CLFILE(int NCON);
 [[noreturn]] void FILE_FAULT(const std::string& message);
 // Ends the run at once with status CODE after closing the channels that are open.
 [[noreturn]] void STOP_RUN(int CODE);
+// The run's console stream: the one set in TLLIB::CONSOLE_OUT, else standard output.
+std::ostream& CONSOLE();
+// Runs BODY; an unreadable data file, a failed file transfer or a corrupt results file end the
+// run through FILE_FAULT, a memory shortage with its console message and status 1.
+void RUN_GUARDED(const std::function<void()>& BODY);
 
 // --- Results access --------------------------------------------------------------------------
 void PARAM();
@@ -161,6 +199,11 @@ sv1::Label CASE_NAME(int ICASE);
 float PRESSURE_FACTOR(float OD, float TH);
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
 void CHECK_IN_FILE(long long ADR, long long LEN, const char* what);
+// The first word of branch IS's part of the results section, from the section's directory.
+i32 RESULT_BRANCH_ADDRESS(int IS);
+// Piece IP of the current branch (from BRAN.iadst) in the results section: EL.inp, AD.nolst at
+// its record, and EL.ipp, EL.ippty from the record's first two words.
+void READ_RESULT_PIECE(int IP);
 
 // --- Results section -------------------------------------------------------------------------
 // Lays the section out and chooses its place; nothing is written yet.
@@ -231,5 +274,14 @@ void CLEAR_NOTES();
 void OUT(std::string_view line);
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items);
 void NEW_PAGE(CodeHooks& h, int IGOTO);
+// A listing heading: SPACED_TITLE with "( " + the code's module text (16 characters), and
+// "INCL. ADDENDA UPTO " + the addendum text (12) when there is one, + ")", at INDENT_PLAIN or
+// INDENT_ADD, underlined by STARS_PLAIN or STARS_ADD stars.
+void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE, int STARS_PLAIN, int STARS_ADD);
+// The branch line "*** <first joint> <last joint> ***" after INDENT blanks.
+std::string BRANCH_BANNER(int INDENT);
+// The mark of a stress ratio that reaches 1.0: "*" (STAR) or "**" (STAR2), else as many blanks.
+std::string STAR(float RATIO);
+std::string STAR2(float RATIO);
 
 }  // namespace STRESS_PROCS

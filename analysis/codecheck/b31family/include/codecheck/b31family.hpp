@@ -13,11 +13,13 @@ using STRESS_PROCS::Mat3;
 using STRESS_PROCS::Vec3;
 
 struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
+  // The title page; the first results page then starts a new page.
+  void WRITE_TITLES() override;
   void TITLES(int IGOTO) override;
   void MODIFY_GEOM(int IEND) override;
   void MOMENT(int IPT, int IEND, const COMBINATION_T& C) override;
   void BRSMAX(int ISP, int ICOMB) override;
-  void SRANGE(int ISP, int IEND, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) override;
+  void SRANGE(int ISP, int IEND, int IPT, float ALPHA, int NMIT, float BLENG, const Vec3& ATH) override;
   void PROUT(int IT) override;
   void MYSOUT() override;
   void SIFOUT() override;
@@ -42,6 +44,24 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
 // Listing units of the unit system: stress factor and moment divisor.
 float STRESS_FACTOR();
 float MOMENT_DIVISOR();
+// The results records of the current piece end in listing units: the moments of MREC (1:6)
+// divided by MOMENT_DIVISOR, the stresses of SREC (1:7) times STRESS_FACTOR, for all NSTRESS
+// combinations.
+void CONV();
+// A range record in listing units, with a bend's station angle in listed degrees.
+void CONVERT_B31_RANGE(RANGE_T& R);
+// A station angle as listed: degrees (rounded up by 0.1) for a bend's radians; the joint number
+// of a mitre and anything of other pieces as stored.
+float LISTED_ANGLE(float A);
+// The in-plane, out-of-plane and torsion moments of M, F10.0 each.
+std::string OUTMSC(const MOMENT_T& M);
+// A bend or mitre end with marker MK takes the user's factors: marker 11, except on a widely
+// spaced mitre.
+bool BEND_USER_SIFS(int MK);
+// The power of the flexibility characteristic h (EL.hp) that the factors of a bend or mitre end
+// with marker MK divide: h^(1/2) for markers 12 and 16, h^(1/3) for 13 and 17, else h^(2/3); a
+// widely spaced mitre always takes h^(2/3).
+float BEND_H_POWER(int MK);
 // The 8-character piece type name of IPPTY 1..6.
 const char* TYPE_NAME(int IPPTY);
 // The position column of a piece end: station angle for bends and mitres, else position label.
