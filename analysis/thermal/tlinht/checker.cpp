@@ -212,15 +212,18 @@ void Checker::section(int code, F&& data_line) {
 
 // ---- Head cards ------------------------------------------------------------------------------
 
-void Checker::GETNAM() {
+bool Checker::head_card(int code, std::string_view error) {
   rd.NEWLIN();
   rd.ECHO();
   rd.GETSTR();
-  if (LOOKUP() != cw::NAME) {
-    rd.error(":ERROR-'NAME' CONTROL WORD EXPECTED");
-    rd.SKIP();
-    return;
-  }
+  if (LOOKUP() == code) return true;
+  rd.error(error);
+  rd.SKIP();
+  return false;
+}
+
+void Checker::GETNAM() {
+  if (!head_card(cw::NAME, ":ERROR-'NAME' CONTROL WORD EXPECTED")) return;
   rd.GETSTR();
   if (rd.CH.latom == 0) {
     rd.warning(":WARNING-NAME NOT FOUND");
@@ -233,14 +236,7 @@ void Checker::GETNAM() {
 }
 
 void Checker::RDTITL() {
-  rd.NEWLIN();
-  rd.ECHO();
-  rd.GETSTR();
-  if (LOOKUP() != cw::TITL) {
-    rd.error(":ERROR-'TITLE' KEY WORD MISSING");
-    rd.SKIP();
-    return;
-  }
+  if (!head_card(cw::TITL, ":ERROR-'TITLE' KEY WORD MISSING")) return;
   rd.SKIP();
   for (auto& t : ITITLE) t = rd.TEXTLN();
   store.IHEAD[cw::TITL] = 2;
@@ -427,12 +423,12 @@ void Checker::PAIRS(int IFAIL, int ITY, int ICONV, std::vector<Word>& words) {
   if (IFAIL == 0 && ITY == 0 && pairs < 2) rd.error(":ERROR-TOO FEW DATA POINTS");
 }
 
-void Checker::AFLT() {
-  section(cw::AFLT, [&] {
+void Checker::CURVE(int code, int ICONV) {
+  section(code, [&] {
     int ifail = 0;
-    int n = card_number(cw::AFLT, ifail);
+    int n = card_number(code, ifail);
     std::vector<Word> words;
-    PAIRS(ifail, 0, 13, words);
+    PAIRS(ifail, 0, ICONV, words);
     rd.EXCESS();
     if (ifail != 0) return;
     int pairs = static_cast<int>(words.size() / 2);
@@ -442,28 +438,13 @@ void Checker::AFLT() {
       return;
     }
     words.insert(words.begin(), W(2 * pairs));
-    commit(cw::AFLT, n, words);
+    commit(code, n, words);
   });
 }
 
-void Checker::FLTV() {
-  section(cw::FLTV, [&] {
-    int ifail = 0;
-    int n = card_number(cw::FLTV, ifail);
-    std::vector<Word> words;
-    PAIRS(ifail, 0, 10, words);
-    rd.EXCESS();
-    if (ifail != 0) return;
-    int pairs = static_cast<int>(words.size() / 2);
-    if (pairs > thermbin::kMaxPairs) {
-      rd.error(":ERROR-TOO MANY DATA POINTS (MORE THAN " + std::to_string(thermbin::kMaxPairs) +
-               ")");
-      return;
-    }
-    words.insert(words.begin(), W(2 * pairs));
-    commit(cw::FLTV, n, words);
-  });
-}
+void Checker::AFLT() { CURVE(cw::AFLT, 13); }
+
+void Checker::FLTV() { CURVE(cw::FLTV, 10); }
 
 void Checker::DISC() {
   section(cw::DISC, [&] {

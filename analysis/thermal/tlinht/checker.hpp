@@ -80,10 +80,15 @@ class Checker {
   enum { kAccepted = 0, kRejected = 1, kDuplicate = 2 };
   template <class F> void section(int code, F&& data_line);
   void next_line();
+  // Reads and echoes a head card's line; false, with `error` and the line skipped, when its
+  // first item is not the control word `code`.
+  bool head_card(int code, std::string_view error);
   void heading(std::string_view text);
   int card_number(int code, int& ifail);
   float field(int conv, int check, int& status);
   void PAIRS(int IFAIL, int ITY, int ICONV, std::vector<std::uint32_t>& words);
+  // A section of value/time pairs (AFLT, FLTV); ICONV is the conversion row of the values.
+  void CURVE(int code, int ICONV);
   void commit(int code, int number, const std::vector<std::uint32_t>& words);
   void pass2_error(const std::string& text);
 

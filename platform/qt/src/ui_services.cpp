@@ -7,7 +7,21 @@
 namespace plat {
 namespace {
 std::atomic<UiServices*> g_installed{nullptr};
+
+// The record of a box of buttons (a question or a choice of options), before its answer.
+ShownBox ButtonBox(ShownBox::Kind kind, const std::string& text,
+                   const std::vector<QuestionButton>& buttons, const std::string& instruction,
+                   const std::string& caption, bool show_cancel) {
+  ShownBox b;
+  b.kind = kind;
+  b.text = text;
+  b.caption = caption;
+  b.instruction = instruction;
+  b.buttons = buttons;
+  b.show_cancel = show_cancel;
+  return b;
 }
+}  // namespace
 
 UiServices::~UiServices() = default;
 
@@ -78,13 +92,8 @@ int ScriptedUiServices::AskQuestion(QWidget*, const std::string& text,
                                     const std::vector<QuestionButton>& buttons,
                                     const std::string& instruction, const std::string& caption,
                                     bool show_cancel) {
-  ShownBox b;
-  b.kind = ShownBox::Kind::Question;
-  b.text = text;
-  b.caption = caption;
-  b.instruction = instruction;
-  b.buttons = buttons;
-  b.show_cancel = show_cancel;
+  ShownBox b =
+      ButtonBox(ShownBox::Kind::Question, text, buttons, instruction, caption, show_cancel);
   b.answer = NextAnswer(IDCANCEL);
   shown_.push_back(b);
   return b.answer;
@@ -94,13 +103,7 @@ int ScriptedUiServices::ChooseOption(QWidget*, const std::string& text,
                                      const std::vector<QuestionButton>& options,
                                      const std::string& instruction,
                                      const std::string& caption) {
-  ShownBox b;
-  b.kind = ShownBox::Kind::Options;
-  b.text = text;
-  b.caption = caption;
-  b.instruction = instruction;
-  b.buttons = options;
-  b.show_cancel = true;
+  ShownBox b = ButtonBox(ShownBox::Kind::Options, text, options, instruction, caption, true);
   b.answer = NextAnswer(IDCANCEL);
   shown_.push_back(b);
   return b.answer;

@@ -29,6 +29,20 @@ binmodel::CombinationT store_combination(Statics& S, i32& ofs, i32 k, const std:
   return r.c;
 }
 
+// Stores the n combinations of the group in a block of the results file, the count first, and
+// lists each one with list(k, combination).
+template <class F>
+void store_combinations(Statics& S, i32 n, const std::string& group, F&& list) {
+  i32 ofs = begin_block(S);
+  put1(ofs, n);
+  ofs += 1;
+  for (i32 k = 1; k <= n; ++k) {
+    const auto c = store_combination(S, ofs, k, group);
+    list(k, c);
+  }
+  end_block(S, ofs);
+}
+
 }  // namespace
 
 void RE311(Statics& S) {
@@ -39,15 +53,10 @@ void RE311(Statics& S) {
       {tag == "N" ? 1977 : 1980});
   out("(25X,'COMBINATION',10X,'MECHANICAL',11X,'THERMAL',8X,'STRESS',6X,'SEISMIC'/"
       "27X,'NUMBER',7X,'SUSTAINED',4X,'OCCASIONAL',16X,'SCALE FACTOR',3X,'LOAD CASE NO'/)");
-  i32 ofs = begin_block(S);
-  put1(ofs, n);
-  ofs += 1;
-  for (i32 k = 1; k <= n; ++k) {
-    const auto c = store_combination(S, ofs, k, tag);
+  store_combinations(S, n, tag, [&](i32 k, const binmodel::CombinationT& c) {
     out("(28X,I4,8X,A8,5X,A8,6X,A8,5X,F8.4,8X,I4)",
         {k, case_name(S, c.sus), case_name(S, c.ocst[0]), case_name(S, c.therm), c.kst[0], c.ocdy});
-  }
-  end_block(S, ofs);
+  });
 }
 
 void REDS(Statics& S) {
@@ -74,11 +83,7 @@ void REDS(Statics& S) {
     out("(T26,'COMBINATION',T47,'MECHANICAL',T68,'THERMAL',T83,'STRESS',T93,'REDUCTION',T103,'SEISMIC'/"
         "T28,'NUMBER',T41,'SUSTAINED',T54,'OCCASIONAL',T80,'SCALE FACTOR',T94,'FACTOR',T103,'LOAD CASE NO'/)");
   }
-  i32 ofs = begin_block(S);
-  put1(ofs, n);
-  ofs += 1;
-  for (i32 k = 1; k <= n; ++k) {
-    const auto c = store_combination(S, ofs, k, tag);
+  store_combinations(S, n, tag, [&](i32 k, const binmodel::CombinationT& c) {
     if (support_movement) {
       out("(T19,I4,T31,A8,T44,A8,T58,A8,T72,A8,T85,F8.4,T97,F8.4,T110,I4)",
           {k, case_name(S, c.sus), case_name(S, c.ocst[0]), case_name(S, c.therm), case_name(S, c.supmov),
@@ -91,8 +96,7 @@ void REDS(Statics& S) {
       out("(T29,I4,T41,A8,T54,A8,T68,A8,T81,F8.4,T92,F8.4,T105,I4)",
           {k, case_name(S, c.sus), case_name(S, c.ocst[0]), case_name(S, c.therm), c.kst[0], c.f, c.ocdy});
     }
-  }
-  end_block(S, ofs);
+  });
 }
 
 void R13480(Statics& S) {
@@ -103,11 +107,7 @@ void R13480(Statics& S) {
   out("(/T13,'COMB',T20,'REDUCTION',T54,'SUPPORT',T65,'DYNAMIC',T80,'DYNAMIC',T92,'K',T102,'STATIC',"
       "T114,'K',T122,'SUSTAINED'/T13,'NO.',T20,'FACTOR',T32,'SUSTAINED',T43,'THERMAL',T54,'MOVEMENT',"
       "T65,'ALTERNATING',T80,'OCCASIONAL',T92,'FACTOR',T102,'OCCASIONAL',T114,'FACTOR',T122,'MULTIPLIER'/)");
-  i32 ofs = begin_block(S);
-  put1(ofs, n);
-  ofs += 1;
-  for (i32 k = 1; k <= n; ++k) {
-    const auto c = store_combination(S, ofs, k, tag);
+  store_combinations(S, n, tag, [&](i32 k, const binmodel::CombinationT& c) {
     std::string l;
     at(l, 11, rt::edit_i(k, 3));
     at(l, 19, rt::edit_f(c.f, 8, 5));
@@ -132,8 +132,7 @@ void R13480(Statics& S) {
       out_line(trimmed(m));
       out_line("");
     }
-  }
-  end_block(S, ofs);
+  });
 }
 
 void RED11(Statics& S) {

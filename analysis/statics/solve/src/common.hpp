@@ -31,6 +31,12 @@ inline std::string col(int c, std::string_view s) {
   at(l, c, s);
   return l;
 }
+// A table's spaced title at column c over a row of `stars` asterisks, then three blank lines.
+inline void table_title(Statics& S, int c, std::string_view title, int stars) {
+  S.line(col(c, title));
+  S.line(col(c, std::string(static_cast<std::size_t>(stars), '*')));
+  for (int i = 0; i < 3; ++i) S.line("");
+}
 // Moment conversion of the listings: 12 for inch units, 1000 otherwise.
 inline double moment_factor(i32 iuno) { return iuno == 1 ? 12.0 : 1000.0; }
 

@@ -117,9 +117,7 @@ namespace {
 
 void itout_heading(Statics& S) {
   for (int i = 0; i < 4; ++i) S.line("");
-  S.line(col(24, "I T E R A T I O N   S U M M A R Y    F O R   N O N - L I N E A R   L O A D   C A S E S"));
-  S.line(col(24, std::string(86, '*')));
-  for (int i = 0; i < 3; ++i) S.line("");
+  table_title(S, 24, "I T E R A T I O N   S U M M A R Y    F O R   N O N - L I N E A R   L O A D   C A S E S", 86);
 }
 
 void itout_columns(Statics& S) {

@@ -36,11 +36,7 @@ void PUTRCN(Statics& S, const Loads& io, i32 item, i32 ipt) {
 void writ5_heading(Statics& S) {
   const i32 iuno = S.D.IUNO;
   S.line("");
-  S.line(col(9, "L O A D S   E X E R T E D   B Y   T H E   P I P E   S Y S T E M   U P O N   T H E   C O N S T R A I N T S"));
-  S.line(col(9, std::string(105, '*')));
-  S.line("");
-  S.line("");
-  S.line("");
+  table_title(S, 9, "L O A D S   E X E R T E D   B Y   T H E   P I P E   S Y S T E M   U P O N   T H E   C O N S T R A I N T S", 105);
   std::string h = blanks(7) + " BRANCH    END";
   at(h, 28, "TYPE");
   at(h, 37, "CASE");
@@ -164,11 +160,7 @@ void PRTSKW(Statics& S) {
       S.HEADER();
       D.NLINE = N + 5;
       S.line("");
-      S.line(col(9, "C O N S T R A I N T   L O A D S   A T   B R A N C H   E N D S   W I T H   S K E W   C O N S T R A I N T S"));
-      S.line(col(9, std::string(105, '*')));
-      S.line("");
-      S.line("");
-      S.line("");
+      table_title(S, 9, "C O N S T R A I N T   L O A D S   A T   B R A N C H   E N D S   W I T H   S K E W   C O N S T R A I N T S", 105);
       std::string h;
       at(h, 9, "BRANCH    END");
       at(h, 32, "TYPE");
@@ -334,11 +326,7 @@ void bout5_heading(Statics& S) {
   S.HEADER();
   D.NLINE += 7;
   S.line("");
-  S.line(blanks(26) + "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S");
-  S.line(blanks(26) + std::string(65, '*'));
-  S.line("");
-  S.line("");
-  S.line("");
+  table_title(S, 27, "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S", 65);
   std::string h = " BRANCH";
   at(h, 18, "CASE");
   at(h, 29, "X-FORCE");
@@ -531,11 +519,7 @@ void titled(Statics& S) {
   auto& D = S.D;
   S.HEADER();
   S.line("");
-  S.line(blanks(41) + "D E F L E X I O N S   O F   P I P E   P O I N T S");
-  S.line(blanks(41) + std::string(49, '*'));
-  S.line("");
-  S.line("");
-  S.line("");
+  table_title(S, 42, "D E F L E X I O N S   O F   P I P E   P O I N T S", 49);
   std::string h;
   at(h, 9, "BRANCH   POINT");
   at(h, 27, "T OR B");
