@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../../../analysis/statics/tests/small_job.hpp"
 #include "rt/process.hpp"
 #include "rt/units.hpp"
 #include "statics/binmodel.hpp"
@@ -24,12 +25,7 @@ namespace cycle {
 namespace fs = std::filesystem;
 
 inline binmodel::PieceRecord pipe(float x, float y, float z) {
-  binmodel::PieceRecord p;
-  p.pri = {x, y, z};
-  p.ki = 1;
-  p.odi = 114.3f;
-  p.thicki = 6.02f;
-  p.thickr = 5.02f;
+  binmodel::PieceRecord p = testjob::pipe_piece(x, y, z);
   p.swp = {1.0f, 0.0f};
   return p;
 }
@@ -42,18 +38,7 @@ struct CaseData {
 
 inline binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1, const char* l2,
                                std::array<double, 3> g2, const std::vector<CaseData>& cases) {
-  binmodel::Branch b;
-  b.head.is = is;
-  b.head.jel1 = l1;
-  b.head.g1 = g1;
-  b.head.jel2 = l2;
-  b.head.g2 = g2;
-  b.units.proj = "MM"; b.units.bendr = "MM"; b.units.od = "MM"; b.units.thick = "MM";
-  b.units.wforce = "N"; b.units.wlen = "MM"; b.units.uforce = "N"; b.units.ulen = "MM";
-  b.units.pclass = 3;
-  b.load_units.exp_len = "MM"; b.load_units.exp_per = "M"; b.load_units.pforce = "N";
-  b.load_units.plen = "MM"; b.load_units.eforce = "N"; b.load_units.elen = "MM";
-  b.load_units.sforce = "N"; b.load_units.slen = "MM"; b.load_units.cold = "MM";
+  binmodel::Branch b = testjob::branch(is, l1, g1, l2, g2, 0);
   for (const CaseData& c : cases) {
     binmodel::LoadCaseRecord r;
     r.reli = c.strain;
@@ -125,9 +110,7 @@ inline std::vector<std::string> split(const std::string& s) {
 // The weight/thermal model: SUS and EXP, H1 and H2 held vertically in SUS.
 inline binmodel::Model weight_thermal_model() {
   binmodel::Model m = model({{"SUS", 0.0f, 1.0f}, {"EXP", 2.2f, 0.0f}});
-  binmodel::UnitsRecord3 u;
-  u.u1 = "MM"; u.u2 = "N"; u.u3 = "MM";
-  m.constraints = {u, {vertical("H1", 1, 0, 0), vertical("H2", 1, 0, 0)}};
+  m.constraints = {testjob::units("MM", "N", "MM"), {vertical("H1", 1, 0, 0), vertical("H2", 1, 0, 0)}};
   m.sync_counts();
   return m;
 }
@@ -153,14 +136,8 @@ inline binmodel::Model operational_model(const std::vector<std::string>& cards) 
       forces.push_back(p);
     }
   }
-  binmodel::UnitsRecord3 u;
-  u.u1 = "MM"; u.u2 = "N"; u.u3 = "MM";
-  if (!restraints.empty()) m.constraints = {u, restraints};
-  if (!forces.empty()) {
-    binmodel::UnitsRecord3 fu;
-    fu.u1 = "N"; fu.u2 = "N"; fu.u3 = "MM";
-    m.point_loads = {fu, forces};
-  }
+  if (!restraints.empty()) m.constraints = {testjob::units("MM", "N", "MM"), restraints};
+  if (!forces.empty()) m.point_loads = {testjob::units("N", "N", "MM"), forces};
   m.sync_counts();
   return m;
 }

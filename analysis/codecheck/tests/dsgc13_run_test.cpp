@@ -232,32 +232,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, Dsgc13Bend, ::testing::Values(BendCase{47.0, 47
                          [](const auto& info) { return "deg" + std::to_string(static_cast<int>(info.param.angle_deg * 10)); });
 
 // A reducing tee: run A-T-C of 219.1 x 8.18 along X, branch leg T-D of 114.3 x 6.02 along Y.
+// In-plane moments of 1e6 at T on the run and on the leg.
 fixture::Job tee_job(const char* branch_start) {
-  fixture::Job j;
-  j.code = 66;
-  j.cases = {{137.9f}};
-  fixture::Branch run1, run2, leg;
-  run1.number = 1, run1.l1 = "A", run1.l2 = "T", run1.tee = {0, -1};
-  run2.number = 2, run2.l1 = "T", run2.l2 = "C", run2.tee = {-1, 0};
-  leg.number = 3, leg.l1 = branch_start, leg.l2 = "D", leg.tee = {1, 0};
-  run1.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
-  run2.pieces.push_back(fixture::straight(2, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
-  leg.pieces.push_back(fixture::straight(3, 1, {0, 1, 0}, 114.3f, 6.02f, 1));
-  leg.pieces[0].head.kin = 19;   // welding tee
-  run1.pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0e6f};   // in-plane moment at T
-  leg.pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};    // in-plane moment at T
-  j.branches = {run1, run2, leg};
-  sv1::TeeRecord t;
-  t.main = {-1, 2};
-  t.branch = 3;
-  t.dc_m = {1, 0, 0};
-  t.od_m = 219.1f;
-  t.thik_m = 8.18f;
-  t.dc_b = {0, 1, 0};
-  t.od_b = 114.3f;
-  t.thik_b = 6.02f;
-  j.tees = {t};
-  j.combs = {fixture::comb(1, 0)};
+  fixture::Job j = fixture::tee_job(66, branch_start);
+  j.branches[0].pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0e6f};
+  j.branches[2].pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};
   return j;
 }
 

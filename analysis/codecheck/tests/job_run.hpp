@@ -13,7 +13,11 @@ struct JobRun {
   std::string job;
   JobRun(const std::string& program_path, const std::string& tag)
       : dir(tag), program(program_path), job(dir.str() + "/JOB") {}
-  testrun::Result go() const { return testrun::run(program, {job}, dir.str() + "/console.txt"); }
+  testrun::Result go() const { return go(program); }
+  // Another program (of the build) on the same job.
+  testrun::Result go(const std::string& other_program) const {
+    return testrun::run(other_program, {job}, dir.str() + "/console.txt");
+  }
   std::string sv1() const { return job + ".SV1"; }
   std::string listing() const { return testrun::read_file(job + ".TL3"); }
 };

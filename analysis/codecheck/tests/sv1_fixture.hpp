@@ -187,6 +187,35 @@ inline B31_TYPES::COMBINATION_T comb(i32 sus, i32 therm, i32 ocst1 = 0, i32 ocdy
 }
 
 // Section modulus of a pipe by the closed form pi (D^4 - d^4) / (32 D).
+// A reducing welding tee: run A-T-C of 219.1 x 8.18 along X, branch leg from `branch_start` to D
+// of 114.3 x 6.02 along Y, one load case and one combination of it; no end loads.
+inline Job tee_job(i32 code, const char* branch_start = "T") {
+  Job j;
+  j.code = code;
+  j.cases = {{137.9f}};
+  Branch run1, run2, leg;
+  run1.number = 1, run1.l1 = "A", run1.l2 = "T", run1.tee = {0, -1};
+  run2.number = 2, run2.l1 = "T", run2.l2 = "C", run2.tee = {-1, 0};
+  leg.number = 3, leg.l1 = branch_start, leg.l2 = "D", leg.tee = {1, 0};
+  run1.pieces.push_back(straight(1, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+  run2.pieces.push_back(straight(2, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
+  leg.pieces.push_back(straight(3, 1, {0, 1, 0}, 114.3f, 6.02f, 1));
+  leg.pieces[0].head.kin = 19;   // welding tee
+  j.branches = {run1, run2, leg};
+  sv1::TeeRecord t;
+  t.main = {-1, 2};
+  t.branch = 3;
+  t.dc_m = {1, 0, 0};
+  t.od_m = 219.1f;
+  t.thik_m = 8.18f;
+  t.dc_b = {0, 1, 0};
+  t.od_b = 114.3f;
+  t.thik_b = 6.02f;
+  j.tees = {t};
+  j.combs = {comb(1, 0)};
+  return j;
+}
+
 inline double section_modulus(double D, double T) {
   const double d = D - 2 * T;
   return M_PI * (D * D * D * D - d * d * d * d) / (32 * D);

@@ -5,19 +5,24 @@
 
 namespace testjob {
 
-inline binmodel::PieceRecord pipe_piece(float x, float y, float z, float od = 114.3f, float t = 6.02f) {
+// A straight piece with the projections (x, y, z); `allowance` is taken off the wall for the
+// corroded thickness.
+inline binmodel::PieceRecord pipe_piece(float x, float y, float z, float od = 114.3f, float t = 6.02f,
+                                        float allowance = 1.0f) {
   binmodel::PieceRecord p;
   p.pri = {x, y, z};
   p.ki = 1;
   p.odi = od;
   p.thicki = t;
-  p.thickr = t - 1.0f;
+  p.thickr = t - allowance;
   p.swp = {0.2f, 0.0f};
   return p;
 }
 
+// Branch `is` from l1 at g1 to l2 at g2 (metres), millimetre and newton units, `ncases` load
+// cases: case k has expansion k mm/m, pressure 2k N/mm2, E 200000 N/mm2.
 inline binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1, const char* l2,
-                               std::array<double, 3> g2, int ncases) {
+                               std::array<double, 3> g2, int ncases, int pclass = 3) {
   binmodel::Branch b;
   b.head.is = is;
   b.head.jel1 = l1;
@@ -26,7 +31,7 @@ inline binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1,
   b.head.g2 = g2;
   b.units.proj = "MM"; b.units.bendr = "MM"; b.units.od = "MM"; b.units.thick = "MM";
   b.units.wforce = "N"; b.units.wlen = "MM"; b.units.uforce = "N"; b.units.ulen = "MM";
-  b.units.pclass = 3;
+  b.units.pclass = pclass;
   b.load_units.exp_len = "MM"; b.load_units.exp_per = "M"; b.load_units.pforce = "N";
   b.load_units.plen = "MM"; b.load_units.eforce = "N"; b.load_units.elen = "MM";
   b.load_units.sforce = "N"; b.load_units.slen = "MM"; b.load_units.cold = "MM";
@@ -42,6 +47,24 @@ inline binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1,
     b.cases.push_back(c);
   }
   return b;
+}
+
+// The three unit names of a group of point loads ("8") or constraints ("9").
+inline binmodel::UnitsRecord3 units(const char* u1, const char* u2, const char* u3) {
+  binmodel::UnitsRecord3 u;
+  u.u1 = u1;
+  u.u2 = u2;
+  u.u3 = u3;
+  return u;
+}
+
+// A point load at `label` in load case `lc`: three forces, three moments.
+inline binmodel::PointSixRecord point(const char* label, int lc, std::array<float, 6> v) {
+  binmodel::PointSixRecord r;
+  r.point = label;
+  r.lvec = lc;
+  r.v = v;
+  return r;
 }
 
 inline binmodel::Model small_model() {

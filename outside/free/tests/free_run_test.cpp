@@ -1,62 +1,29 @@
 // The validator as a program: its files, its exit status, and the statics solver's input phase
 // on every model file it writes.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "../../../tests/support/include/talvtest/run_program.hpp"
 #include "jobs.hpp"
-
-extern char** environ;
 
 namespace {
 
 const std::string kBin = TALV_BIN_DIR;
 
+// The program's exit status; its console output goes to `out`.
 int run(const std::string& program, const std::string& job, const std::string& out) {
-  std::vector<std::string> args = {program, job};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
-    int st = 0;
-    waitpid(pid, &st, 0);
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  }
-  posix_spawn_file_actions_destroy(&fa);
-  return status;
+  return talvtest::run({program, job}, {"", out}).status;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string slurp(const std::string& path) { return talvtest::read_file(path); }
 
 class FreeRun : public ::testing::Test {
  protected:
-  FreeRun() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("free_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    job_ = (dir_ / "JOB").string();
+  FreeRun() : dir_(std::string("free_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    job_ = dir_.file("JOB");
   }
-  ~FreeRun() override { std::filesystem::remove_all(dir_); }
   void input(const std::string& text) { std::ofstream(job_ + ".INP") << text; }
   int free() { return run(kBin + "/free", job_, job_ + ".OUT"); }
   // The statics listing is appended to; as the editor does before a run, the job's old listing
@@ -68,7 +35,7 @@ class FreeRun : public ::testing::Test {
   bool exists(const std::string& ext) const { return std::filesystem::exists(job_ + ext); }
   std::string listing() const { return slurp(job_ + ".TL1"); }
 
-  std::filesystem::path dir_;
+  talvtest::TempDir dir_;
   std::string job_;
 };
 

@@ -45,15 +45,7 @@ TEST(StaticsJob, LibraryReadsTheSolverAndCodeCheckResults) {
   m.branches[0].cases[0].reli = 0;
   m.branches[0].cases[0].presi = 0;
   m.branches[0].pieces.push_back(testjob::pipe_piece(1000, 0, 0));
-  binmodel::UnitsRecord3 u;
-  u.u1 = "N";
-  u.u2 = "N";
-  u.u3 = "M";
-  binmodel::PointSixRecord p;
-  p.point = "B";
-  p.lvec = 1;
-  p.v = {0, -1000, 0, 0, 0, 0};
-  m.point_loads = {u, {p}};
+  m.point_loads = {testjob::units("N", "N", "M"), {testjob::point("B", 1, {0, -1000, 0, 0, 0, 0})}};
   binmodel::CombinationGroup g;
   binmodel::CombinationT c;
   c.sus = 1;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "../../tests/straight_element.hpp"
 #include "b31_1.hpp"
 #include "talv/common.hpp"
 
@@ -15,20 +16,7 @@ constexpr int kB31_1_1980 = 12, kB31_1_1983 = 18, kB31_1_1986 = 23, kB31_1_1992 
               kB31_1_2004 = 46, kB31_1_2007 = 51, kB31_1_2018 = 65;
 
 // A straight 114.3 x 6.02 mm pipe (SI units), end markers as given.
-void straight(int k1, int k2, float s1 = 0, float s2 = 0) {
-  OV = sv1::MainT{};
-  OV.iuno = 2;
-  OV.nrhv = 3;
-  EL = PIPE_ELEMENT_T{};
-  EL.ippty = 1;
-  EL.odp = 114.3f;
-  EL.thikp = EL.thikr = 6.02f;
-  EL.rp = (114.3f - 6.02f) / 2;
-  EL.k = {k1, k2};
-  EL.sif1.io = EL.sif2.io = s1;
-  EL.sif1.ii = EL.sif2.ii = s2;
-  TEE = TPIECE_RECORD_T{};
-}
+void straight(int k1, int k2, float s1 = 0, float s2 = 0) { codecheck_test::straight_element(k1, k2, s1, s2, 3); }
 
 float sif(int code, int iend = 1) {
   DESIGN_CODES::SET_DESIGN_CODE(code);

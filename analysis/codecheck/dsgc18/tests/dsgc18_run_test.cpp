@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "../../../statics/tests/run_program.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
+#include "../../tests/job_run.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/dynfile.hpp"
 #include "codecheck/section.hpp"
@@ -19,15 +19,8 @@ const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC18";
 constexpr double kD = 114.3, kT = 6.02;
 constexpr i32 kB31_1_2018 = 65, kB31_1_1980 = 12, kB31_3_2018 = 66;
 
-struct JobRun {
-  testrun::TempDir dir;
-  std::string job;
-  explicit JobRun(const std::string& tag) : dir("dsgc18_" + tag), job(dir.str() + "/JOB") {}
-  testrun::Result go(const std::string& prog = kProgram) const {
-    return testrun::run(prog, {job}, dir.str() + "/console.txt");
-  }
-  std::string sv1() const { return job + ".SV1"; }
-  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+struct JobRun : codecheck_test::JobRun {
+  explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "dsgc18_" + tag) {}
 };
 
 // One straight piece along X; case 1 sustained, 2 and 3 thermal, 4 support movement.

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "../../../statics/tests/run_program.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
+#include "../../tests/job_run.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
 
@@ -17,13 +17,8 @@ const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC45";
 constexpr double kD = 114.3, kT = 6.02;
 constexpr i32 kEN2012 = 58, kB31_1_2018 = 65;
 
-struct JobRun {
-  testrun::TempDir dir;
-  std::string job;
-  explicit JobRun(const std::string& tag) : dir("dsgc45_" + tag), job(dir.str() + "/JOB") {}
-  testrun::Result go() const { return testrun::run(kProgram, {job}, dir.str() + "/console.txt"); }
-  std::string sv1() const { return job + ".SV1"; }
-  std::string listing() const { return testrun::read_file(job + ".TL3"); }
+struct JobRun : codecheck_test::JobRun {
+  explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "dsgc45_" + tag) {}
 };
 
 // Cases: 1 sustained, 2 thermal, 3 occasional, 4 support movement, 5 second thermal.
@@ -160,30 +155,8 @@ TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
     // Run A-T-C of 219.1 x 8.18 along X, branch leg T-D of 114.3 x 6.02 along Y with a welding
     // tee: h = 4.4 t / r, io = 0.9 / h^(2/3), ii = 0.75 io + 0.25; the leg's effective modulus
     // pi rb^2 min(t, ii tb); the listing warns that the factor needs the dimensional rules.
-    fixture::Job j;
-    j.code = kEN2012;
-    j.cases = {{137.9f}};
-    fixture::Branch run1, run2, leg;
-    run1.number = 1, run1.l1 = "A", run1.l2 = "T", run1.tee = {0, -1};
-    run2.number = 2, run2.l1 = "T", run2.l2 = "C", run2.tee = {-1, 0};
-    leg.number = 3, leg.l1 = "T", leg.l2 = "D", leg.tee = {1, 0};
-    run1.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
-    run2.pieces.push_back(fixture::straight(2, 1, {1, 0, 0}, 219.1f, 8.18f, 1));
-    leg.pieces.push_back(fixture::straight(3, 1, {0, 1, 0}, 114.3f, 6.02f, 1));
-    leg.pieces[0].head.kin = 19;
-    leg.pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};   // in-plane moment at T
-    j.branches = {run1, run2, leg};
-    sv1::TeeRecord t;
-    t.main = {-1, 2};
-    t.branch = 3;
-    t.dc_m = {1, 0, 0};
-    t.od_m = 219.1f;
-    t.thik_m = 8.18f;
-    t.dc_b = {0, 1, 0};
-    t.od_b = 114.3f;
-    t.thik_b = 6.02f;
-    j.tees = {t};
-    j.combs = {fixture::comb(1, 0)};
+    fixture::Job j = fixture::tee_job(kEN2012);
+    j.branches[2].pieces[0].forces[0] = {0, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};   // in-plane moment at T
     JobRun r("tee");
     fixture::Built b = fixture::build(j);
     fixture::write_words(r.sv1(), b.words);

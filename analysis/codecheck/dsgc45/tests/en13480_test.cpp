@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "../../tests/straight_element.hpp"
 #include "en13480.hpp"
 #include "talv/common.hpp"
 
@@ -14,19 +15,9 @@ using namespace B31_DATA;
 
 constexpr int kEN2002 = 45, kEN2012 = 58, kEN2017 = 64;
 
+// The straight pipe, with the sizes of a tee's run and branch ready and four load cases.
 void straight(int k1, int k2 = 1, float a = 0, float b = 0) {
-  OV = sv1::MainT{};
-  OV.iuno = 2;
-  OV.nrhv = 4;
-  EL = PIPE_ELEMENT_T{};
-  EL.ippty = 1;
-  EL.odp = 114.3f;
-  EL.thikp = EL.thikr = 6.02f;
-  EL.rp = (114.3f - 6.02f) / 2;
-  EL.k = {k1, k2};
-  EL.sif1.io = EL.sif2.io = a;
-  EL.sif1.ii = EL.sif2.ii = b;
-  TEE = TPIECE_RECORD_T{};
+  codecheck_test::straight_element(k1, k2, a, b, 4);
   TEE.rec.od_m = 219.1f;
   TEE.rec.thik_m = 8.18f;
   TEE.rec.od_b = 114.3f;

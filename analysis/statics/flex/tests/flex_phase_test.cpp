@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../tests/small_job.hpp"
 #include "statics/binmodel.hpp"
 #include "statics/flex/flex.hpp"
 #include "talv/prog_info.hpp"
@@ -20,45 +21,12 @@ namespace {
 using statics::i32;
 constexpr double kPi = 3.14159265358979323846;
 
+// Pieces without corrosion allowance.
 binmodel::PieceRecord piece(float x, float y, float z, float od = 114.3f, float t = 6.02f) {
-  binmodel::PieceRecord p;
-  p.pri = {x, y, z};
-  p.ki = 1;
-  p.odi = od;
-  p.thicki = t;
-  p.thickr = t;
-  p.swp = {0.2f, 0.0f};
-  return p;
+  return testjob::pipe_piece(x, y, z, od, t, 0.0f);
 }
 
-// Load case k: expansion k mm/m, pressure 2k N/mm2, E 200000 N/mm2 (the model file holds 1/E).
-binmodel::Branch branch(int is, const char* l1, std::array<double, 3> g1, const char* l2, std::array<double, 3> g2,
-                        int ncases, int pclass = 3) {
-  binmodel::Branch b;
-  b.head.is = is;
-  b.head.jel1 = l1;
-  b.head.g1 = g1;
-  b.head.jel2 = l2;
-  b.head.g2 = g2;
-  b.units.proj = "MM"; b.units.bendr = "MM"; b.units.od = "MM"; b.units.thick = "MM";
-  b.units.wforce = "N"; b.units.wlen = "MM"; b.units.uforce = "N"; b.units.ulen = "MM";
-  b.units.pclass = pclass;
-  b.load_units.exp_len = "MM"; b.load_units.exp_per = "M"; b.load_units.pforce = "N";
-  b.load_units.plen = "MM"; b.load_units.eforce = "N"; b.load_units.elen = "MM";
-  b.load_units.sforce = "N"; b.load_units.slen = "MM"; b.load_units.cold = "MM";
-  for (int k = 1; k <= ncases; ++k) {
-    binmodel::LoadCaseRecord c;
-    c.reli = 1.0f * static_cast<float>(k);
-    c.presi = 2.0f * static_cast<float>(k);
-    c.ymi = 200000.0f;
-    c.asti = 137.9f;
-    c.wefac = 1.0f;
-    c.rati = 1.0f;
-    c.alli2 = 100.0f;
-    b.cases.push_back(c);
-  }
-  return b;
-}
+using testjob::branch;
 
 // One branch from A to B; the caller sets its pieces. Coordinates of the head in metres.
 binmodel::Model one_branch(std::array<double, 3> g1, std::array<double, 3> g2, int code = 47, int ncases = 2) {

@@ -17,11 +17,8 @@ binmodel::Model six_types() {
   m.h4.isw = 1;
   m.h4.iscm = 1;
   m.h4.nlims = 4;
-  binmodel::UnitsRecord3 u;
-  u.u1 = "M";    // flexibility length
-  u.u2 = "N";
-  u.u3 = "MM";   // deflexions and gaps
-  m.constraints = {u,
+  // Flexibility lengths in metres, deflexions and gaps in millimetres.
+  m.constraints = {testjob::units("M", "N", "MM"),
                    {constraint("C", 2, "X", {0, 0, 0}, {cs(1, 0, 2.0f), cs(2, 1e-3f, 0)}),
                     constraint("B", 1, "Z", {0, 0, 0}, {cs(1, 0.5f, 1.0f), cs(3, 0.2f, 0)}),
                     constraint("C", 3, "", {3, 4, 0}, {cs(1, 0, 0), cs(2, 0, 0), cs(3, 0, 0)}),

@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "in_process.hpp"
 #include "rt/units.hpp"
 #include "run_program.hpp"
 #include "small_job.hpp"
@@ -45,13 +46,7 @@ inline coderec::IntList ints(std::vector<i32> v) {
   return r;
 }
 
-inline binmodel::PointSixRecord point(const char* label, i32 lc, std::array<float, 6> v) {
-  binmodel::PointSixRecord r;
-  r.point = label;
-  r.lvec = lc;
-  r.v = v;
-  return r;
-}
+using testjob::point;
 
 inline binmodel::ConstraintRecord constraint(const char* label, i32 type, const char* dir, std::array<float, 3> cos,
                                              std::vector<binmodel::ConstraintCase> cases) {
@@ -74,14 +69,7 @@ class LoadPhase : public ::testing::Test {
   void input(binmodel::Model m) {
     m.sync_counts();
     ASSERT_EQ(binmodel::write_model_file(job_ + ".BIN", m, 90), 0);
-    const std::string job = job_, dir = dir_.str();
-    TLLIB::COMMAND_ARGUMENT_1 = [job] { return std::optional<std::string>(job); };
-    TLLIB::PROGRAM_PATH = [dir] { return dir + "/statics"; };
-    std::ostringstream quiet;
-    TLLIB::CONSOLE_OUT = &quiet;
-    PROG_INFO::INIT_MODNO(5, "Statics");
-    TLLIB::TLINFL("STATICS");
-    TLLIB::CONSOLE_OUT = nullptr;
+    testjob::start_statics(job_, dir_.str());
     statics::OVL1(S);
     const i32 N = S.D.NRHV, B = S.D.NBRAN;
     SWS.resize(6, N * B);

@@ -77,12 +77,9 @@ TEST_F(LoadPhase, LabelLookup) {
 TEST_F(LoadPhase, PointLoadsAndBranchEndVectors) {
   binmodel::Model m = testjob::small_model();   // self weight on: IUFLAG = 1
   m.h4.iscm = 1;
-  binmodel::UnitsRecord3 u;
-  u.u1 = "N";
-  u.u2 = "N";
-  u.u3 = "M";
-  m.point_loads = {u, {point("C", 2, {10, 0, -5, 0, 0, 2}), point("C", 2, {0, 4, 0, 0, 0, 0}),
-                       point("B", 1, {0, -100, 0, 0, 0, 0})}};
+  m.point_loads = {testjob::units("N", "N", "M"),
+                   {point("C", 2, {10, 0, -5, 0, 0, 2}), point("C", 2, {0, 4, 0, 0, 0, 0}),
+                    point("B", 1, {0, -100, 0, 0, 0, 0})}};
   input(m);
   ASSERT_EQ(S.I.IUFLAG, 1);
   const i32 N = 3;
@@ -414,11 +411,7 @@ TEST_F(LoadPhase, PointLoadPageBreak) {
 // length unit: kgf into N (9.80665), lbf into N (4.448222) times inches into mm (25.4).
 TEST_F(LoadPhase, PointLoadUnitsOfForcesAndMoments) {
   binmodel::Model m = no_weight();
-  binmodel::UnitsRecord3 u;
-  u.u1 = "KG";
-  u.u2 = "LB";
-  u.u3 = "IN";
-  m.point_loads = {u, {point("A", 1, {1, 0, 0, 0, 0, 1})}};   // at the origin: no moment transfer
+  m.point_loads = {testjob::units("KG", "LB", "IN"), {point("A", 1, {1, 0, 0, 0, 0, 1})}};   // at the origin: no moment transfer
   input(m);
   load();
   double v[6];

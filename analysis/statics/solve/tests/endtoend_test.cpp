@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "in_process.hpp"
 #include "rt/units.hpp"
 #include "run_program.hpp"
 #include "small_job.hpp"
@@ -79,14 +80,7 @@ class StaticsRun : public ::testing::Test {
   int run(binmodel::Model m) {
     m.sync_counts();
     EXPECT_EQ(binmodel::write_model_file(job_ + ".BIN", m, 90), 0);
-    const std::string job = job_, dir = dir_.str();
-    TLLIB::COMMAND_ARGUMENT_1 = [job] { return std::optional<std::string>(job); };
-    TLLIB::PROGRAM_PATH = [dir] { return dir + "/statics"; };
-    std::ostringstream quiet;
-    TLLIB::CONSOLE_OUT = &quiet;
-    PROG_INFO::INIT_MODNO(5, "Statics");
-    TLLIB::TLINFL("STATICS");
-    TLLIB::CONSOLE_OUT = nullptr;
+    testjob::start_statics(job_, dir_.str());
     int status = 0;
     try {
       statics::OVL1(S);
@@ -153,15 +147,7 @@ TEST_F(StaticsRun, CantileverUnderTipLoad) {
   // 1000 N downwards at the free end of 1 m: P L^3 / 3EI + P L / (G A/2) = 0.5663 mm; the anchor
   // takes 1000 N and 1000 N m.
   binmodel::Model m = one_pipe({1000, 0, 0}, 0.0f);
-  binmodel::UnitsRecord3 u;
-  u.u1 = "N";
-  u.u2 = "N";
-  u.u3 = "M";
-  binmodel::PointSixRecord p;
-  p.point = "B";
-  p.lvec = 1;
-  p.v = {0, -1000, 0, 0, 0, 0};
-  m.point_loads = {u, {p}};
+  m.point_loads = {testjob::units("N", "N", "M"), {testjob::point("B", 1, {0, -1000, 0, 0, 0, 0})}};
   ASSERT_EQ(run(m), 0) << message;
   const double d = 1000.0 * 1e9 / (3 * kE * kInertia) + 1000.0 * 1000.0 / (kG * kArea / 2);
   EXPECT_NEAR(d, 0.5663, 0.0005);
@@ -195,11 +181,7 @@ TEST_F(StaticsRun, OneWaySupportLiftsOffAndLimitStopClosesAtItsGap) {
     L = statics::LOAD_ARRAYS();
     job_ = dir_.str() + "/JOB" + std::to_string(c.type);
     binmodel::Model m = one_pipe({0, 1000, 0}, 1.0f);
-    binmodel::UnitsRecord3 u;
-    u.u1 = "MM";
-    u.u2 = "N";
-    u.u3 = "MM";
-    m.constraints = {u, {constraint("B", c.type, c.dir, {ccase(1, 0.0f, c.gap, -1.0e20f)})}};
+    m.constraints = {testjob::units("MM", "N", "MM"), {constraint("B", c.type, c.dir, {ccase(1, 0.0f, c.gap, -1.0e20f)})}};
     m.h4.nlims = 1;
     ASSERT_EQ(run(m), 0) << message;
     EXPECT_NEAR(disp(1, 1, 8), c.top, 0.002);
