@@ -100,6 +100,11 @@ bool ReadPointsFile(std::istream& in, SelectionPoints& sp, std::string& error) {
     }
     SelectionPoint p;
     ReadSelectionPoint(line, p);
+    if (p.max_springs > kMaxSprings) {
+      error = "selection point line " + std::to_string(i + 1) + " names " + std::to_string(p.max_springs) +
+              " springs, more than " + std::to_string(kMaxSprings);
+      return false;
+    }
     sp.points.push_back(p);
   }
   return true;

@@ -68,6 +68,10 @@ TEST(SelectionPointsFile, DamagedFilesAreRefused) {
       {"W1\n0\n0\nY\n2\n" + point_line("H1", 'N', "1", "25") + "\n", "the file ends after 1 of 2 selection point lines"},
       {"W1\n0\n0\nY\n1\n" + point_line("H1", 'N', "1", "25").substr(0, 104) + "\n",
        "selection point line 1 holds 104 characters, fewer than the 105 of its columns"},
+      // A spring count the result line cannot hold, and that would keep the selection walking
+      // spring counts for a very long time.
+      {"W1\n0\n0\nY\n1\n" + point_line("H1", 'A', "99999999", "25") + "\n",
+       "selection point line 1 names 99999999 springs, more than 999"},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.text);
@@ -82,6 +86,10 @@ TEST(SelectionPointsFile, DamagedFilesAreRefused) {
   std::string error;
   ASSERT_TRUE(ReadPointsFile(in, sp, error)) << error;
   EXPECT_DOUBLE_EQ(sp.points[0].variation_limit, 0.0);
+  // 999 springs is still a count the result line holds.
+  std::istringstream most("W1\n0\n0\nY\n1\n" + point_line("H1", 'A', "999", "25") + "\n");
+  ASSERT_TRUE(ReadPointsFile(most, sp, error)) << error;
+  EXPECT_EQ(sp.points[0].max_springs, 999);
 }
 
 TEST(SelectionResults, FormatAndReadBack) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "codecheck/frame.hpp"
 #include "talv/common.hpp"
@@ -45,6 +46,14 @@ ADJACENT_PIPE_T adjacent(int adr) {
   return a;
 }
 
+// Point numbers of pieces are printed and stepped by one or two for a piece's ends; a number far
+// outside any job's range is damage and would overflow that arithmetic.
+void check_point_number(i32 ipp) {
+  constexpr i32 kMaxPointNumber = 1 << 30;
+  if (ipp < -kMaxPointNumber || ipp > kMaxPointNumber)
+    FILE_FAULT("RESULTS FILE CORRUPT: POINT NUMBER " + std::to_string(ipp) + " OF A PIECE OUT OF RANGE");
+}
+
 }  // namespace
 
 void CHECK_IN_FILE(long long ADR, long long LEN, const char* what) {
@@ -67,6 +76,7 @@ void READ_RESULT_PIECE(int IP) {
   AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (IP - 1);
   std::array<i32, 2> head{};
   GETVA(AD.nolst, head.data(), 2, kSv1File);
+  check_point_number(head[0]);
   EL.ipp = head[0];
   EL.ippty = head[1];
 }
@@ -210,6 +220,7 @@ void STD_READEL() {
   GETVA(AD.nolst, w.data(), sv1::kElementHeadWords, kSv1File);
   sv1::ElementHead h;
   sv1::from_words(w.data(), w.size(), h, "element record");
+  check_point_number(h.ipp);
   const int inp = EL.inp;
   const ADJACENT_PIPE_T prev = EL.prev;
   EL = PIPE_ELEMENT_T{};

@@ -521,6 +521,14 @@ const FaultCase kFaults[] = {
        fixture::write_words(r.sv1(), b.words);
      },
      1, "RESULTS FILE CORRUPT", nullptr},
+    {"point_number_out_of_range",
+     [](const JobRun& r) {
+       // A point number the listing's end arithmetic (number + 1) would overflow.
+       fixture::Job j = plain_job();
+       j.branches[0].pieces[0].head.ipp = 2147483647;
+       fixture::write_words(r.sv1(), fixture::build(j).words);
+     },
+     1, "RESULTS FILE CORRUPT: POINT NUMBER 2147483647 OF A PIECE OUT OF RANGE", nullptr},
     {"unresolved_tee_junction",
      [](const JobRun& r) { fixture::write_words(r.sv1(), fixture::build(tee_job("X")).words); }, 1, "",
      "SYSTEM ERROR IN S/R TOPOL - RUN ABORTED."},

@@ -47,6 +47,9 @@ struct SelectionPoints {
 // the point count that keeps a damaged count from reserving memory.
 inline constexpr int kMaxCases = 100;
 inline constexpr int kMaxPoints = 1000000;
+// The most springs of one support: the result line holds the count in three columns, and a
+// larger count would make the selection walk that many spring counts per catalogue entry.
+inline constexpr int kMaxSprings = 999;
 // Point lines need the columns up to the spring count; result lines up to the working load.
 inline constexpr std::size_t kPointLineLength = 105;
 inline constexpr std::size_t kResultLineLength = 106;
@@ -56,7 +59,8 @@ int AxisFromText(const std::string& axis_word);
 const char* AxisLetter(int axis);
 
 // Reads the loadcase part and the point lines. False with `error` set when the file ends early,
-// a count is out of range or a point line is too short for its fixed columns.
+// a count is out of range, a point line is too short for its fixed columns or names more than
+// kMaxSprings springs.
 bool ReadPointsFile(std::istream& in, SelectionPoints& sp, std::string& error);
 // Parses one point line (at least kPointLineLength characters) into the point.
 void ReadSelectionPoint(const std::string& line, SelectionPoint& p);

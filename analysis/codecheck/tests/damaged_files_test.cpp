@@ -1,0 +1,208 @@
+// Every code-check program on damaged results files: truncated at many points and with single
+// words of the counts, the directory pair, the free address and the branch directory spoilt.
+// Each run must end by itself (no signal); a run that fails leaves the file as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "codecheck/dynfile.hpp"
+#include "job_run.hpp"
+#include "sv1_fixture.hpp"
+
+namespace {
+
+using fixture::i32;
+
+struct Program {
+  const char* name;
+  i32 code;
+  bool block;   // the job carries a combination block
+};
+
+const Program kPrograms[] = {{"DSGC13", 66, true}, {"DSGC14", 14, true}, {"DSGC06", 6, true},
+                             {"DSGC18", 65, true}, {"DSGC45", 58, true}, {"TALVC1", 4, false}};
+
+// Word offset of a parameter-block member inside the block, found by a marker value.
+int main_offset(const std::function<void(sv1::MainT&)>& mark) {
+  sv1::MainT m;
+  mark(m);
+  const std::vector<i32> w = sv1::to_words(m);
+  const auto it = std::find(w.begin(), w.end(), 0x5a5a5a5a);
+  return it == w.end() ? -1 : static_cast<int>(it - w.begin());
+}
+
+struct Damage {
+  std::string name;
+  std::vector<char> bytes;
+  bool must_fail;
+};
+
+std::vector<char> to_bytes(const std::vector<i32>& w) {
+  std::vector<char> b(w.size() * 4);
+  std::memcpy(b.data(), w.data(), b.size());
+  return b;
+}
+
+std::vector<Damage> damages(const fixture::Built& built, i32 code) {
+  std::vector<Damage> out;
+  const std::vector<char> good = to_bytes(built.words);
+  const std::size_t recs = built.words.size() / 128;
+  for (std::size_t r = 0; r < recs; ++r) {
+    for (std::size_t extra : {std::size_t{0}, std::size_t{4 * 37 + 2}}) {
+      const std::size_t keep = r * 512 + extra;
+      out.push_back({"truncated_at_" + std::to_string(keep), std::vector<char>(good.begin(), good.begin() + static_cast<long>(keep)), true});
+    }
+  }
+  const sv1::Layout& L = built.layout;
+  const i32 ipos = built.words[1];
+  std::vector<std::pair<std::string, i32>> words = {{"record_count", 0}, {"ipos", 1}};
+  const std::vector<std::pair<std::string, std::function<void(sv1::MainT&)>>> members = {
+      {"nbran", [](sv1::MainT& m) { m.nbran = 0x5a5a5a5a; }}, {"nrhv", [](sv1::MainT& m) { m.nrhv = 0x5a5a5a5a; }},
+      {"nq", [](sv1::MainT& m) { m.nq = 0x5a5a5a5a; }},       {"na", [](sv1::MainT& m) { m.na = 0x5a5a5a5a; }},
+      {"inod", [](sv1::MainT& m) { m.inod = 0x5a5a5a5a; }},   {"inoww", [](sv1::MainT& m) { m.inoww = 0x5a5a5a5a; }},
+      {"ntees", [](sv1::MainT& m) { m.ntees = 0x5a5a5a5a; }}, {"ncodet", [](sv1::MainT& m) { m.ncodet = 0x5a5a5a5a; }},
+      {"ndcomb", [](sv1::MainT& m) { m.ndcomb = 0x5a5a5a5a; }}, {"isdy", [](sv1::MainT& m) { m.isdy = 0x5a5a5a5a; }},
+      {"isw", [](sv1::MainT& m) { m.isw = 0x5a5a5a5a; }},     {"iswin", [](sv1::MainT& m) { m.iswin = 0x5a5a5a5a; }},
+      {"iscm", [](sv1::MainT& m) { m.iscm = 0x5a5a5a5a; }}};
+  for (const auto& [name, mark] : members) words.push_back({name, ipos + main_offset(mark)});
+  words.push_back({"pair_combinations", L.code_pair(code)});
+  words.push_back({"pair_section", L.code_pair(code) + 1});
+  words.push_back({"free_word", L.free_word()});
+  words.push_back({"piece_total", L.piece_total_word()});
+  if (built.block) words.push_back({"combination_count", built.block});
+  for (i32 b = 1; b <= 3; ++b) {
+    words.push_back({"numpp_" + std::to_string(b), L.brands(b) + 1});
+    words.push_back({"ibads_" + std::to_string(b), L.brands(b) + 18});
+    words.push_back({"branch_list_" + std::to_string(b), L.iadr1[sv1::kBranchList] + b - 1});
+  }
+  words.push_back({"tee_main", L.tee(1)});
+  words.push_back({"tee_branch", L.tee(1) + 2});
+  const i32 size = static_cast<i32>(built.words.size());
+  for (const auto& [name, adr] : words) {
+    for (i32 v : {-1, 0, size - 1, size + 1000, 0x7fffffff}) {
+      std::vector<i32> w = built.words;
+      if (adr < 0 || adr >= size || w[static_cast<std::size_t>(adr)] == v) continue;
+      w[static_cast<std::size_t>(adr)] = v;
+      out.push_back({name + "_" + std::to_string(v), to_bytes(w), false});
+    }
+  }
+  // Words of the piece and branch heads that select tables and neighbours: piece number and
+  // type, the end codes, the tee numbers and markers of the branch head.
+  for (i32 b = 1; b <= 3; ++b) {
+    const i32 head = built.words[static_cast<std::size_t>(L.brands(b) + 18)];
+    const i32 e = L.element(head, 1);
+    const std::vector<std::pair<std::string, i32>> fields = {
+        {"is", e}, {"ipp", e + 1}, {"ippty", e + 2}, {"kin", e + 20}, {"kfin", e + 21},
+        {"tee1", head + 1}, {"tee2", head + 2}, {"kmark1", head + 3}, {"kmark2", head + 4}};
+    for (const auto& [name, adr] : fields)
+      for (i32 v : {-1, 2, 6, 25, 1000, 0x7fffffff}) {
+        std::vector<i32> w = built.words;
+        if (w[static_cast<std::size_t>(adr)] == v) continue;
+        w[static_cast<std::size_t>(adr)] = v;
+        out.push_back({name + "_of_branch_" + std::to_string(b) + "_" + std::to_string(v), to_bytes(w), false});
+      }
+  }
+  // Every word of the combination record: case numbers, flags and factors.
+  if (built.block)
+    for (i32 k = 1; k <= 18; ++k)
+      for (i32 v : {-1, 7, 0x7fffffff}) {
+        std::vector<i32> w = built.words;
+        w[static_cast<std::size_t>(built.block + k)] = v;
+        out.push_back({"combination_word_" + std::to_string(k) + "_" + std::to_string(v), to_bytes(w), false});
+      }
+  return out;
+}
+
+// No report of a memory or arithmetic checker (in a checked build such a report ends the run
+// with an ordinary non-zero status).
+bool clean(const std::string& out) {
+  return out.find("Sanitizer") == std::string::npos && out.find("runtime error:") == std::string::npos;
+}
+
+class DamagedResults : public ::testing::TestWithParam<Program> {};
+
+TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
+  const Program& p = GetParam();
+  fixture::Job j = fixture::tee_job(p.code);
+  j.block = p.block;
+  j.branches[0].pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0e6f};
+  const fixture::Built built = fixture::build(j);
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("damaged_") + p.name);
+  fixture::write_words(r.sv1(), built.words);
+  const testrun::Result ok = r.go();
+  ASSERT_EQ(ok.status, 0) << ok.out;
+  // B31.3 takes every damage; the other programs, which share its readers, every third one.
+  const std::vector<Damage> all = damages(built, p.code);
+  const std::size_t step = std::string(p.name) == "DSGC13" ? 1 : 3;
+  for (std::size_t k = 0; k < all.size(); k += step) {
+    const Damage& d = all[k];
+    {
+      std::ofstream f(r.sv1(), std::ios::binary | std::ios::trunc);
+      f.write(d.bytes.data(), static_cast<std::streamsize>(d.bytes.size()));
+    }
+    const testrun::Result res = r.go();
+    EXPECT_TRUE(res.exited && res.status < 128) << d.name << ": " << res.status << "\n" << res.out;
+    EXPECT_TRUE(clean(res.out)) << d.name << "\n" << res.out;
+    if (d.must_fail) {
+      EXPECT_NE(res.status, 0) << d.name << "\n" << res.out;
+    }
+    if (res.status != 0) {
+      const std::string now = testrun::read_file(r.sv1());
+      EXPECT_TRUE(now == std::string(d.bytes.begin(), d.bytes.end())) << d.name << ": file changed by a failed run";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, DamagedResults, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// DSGC13 with a dynamic combination on damaged dynamics files: truncated at every byte of a
+// sample and with single words spoilt. Each run ends by itself, and a failed one leaves the
+// results file as it was.
+TEST(DamagedDynamics, EveryRunEndsAndAFailedRunLeavesTheResultsFile) {
+  fixture::Job j = fixture::tee_job(66);
+  j.combs = {fixture::comb(1, 0, 0, 7)};
+  j.isdy = 2;
+  j.ndcomb = 1;
+  codecheck_test::JobRun r(std::string(TALV_BIN_DIR) + "/DSGC13", "damaged_dyn");
+  const fixture::Built built = fixture::build(j);
+  fixture::write_words(r.sv1(), built.words);
+  codecheck::DynFile dyn;
+  dyn.icue = 2;
+  dyn.cases = {7};
+  codecheck::DynPiece p;
+  p.points = {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 2}};
+  dyn.branches = {{1, {p}}, {2, {p}}, {3, {p}}};
+  const std::string path = r.job + ".DYN";
+  codecheck::write_dyn_file(path, dyn);
+  const std::string good = testrun::read_file(path);
+  const std::string sv1 = testrun::read_file(r.sv1());
+  ASSERT_EQ(r.go().status, 0);
+  std::vector<std::pair<std::string, std::string>> cases;
+  for (std::size_t keep = 0; keep < good.size(); keep += 7) cases.push_back({"cut_" + std::to_string(keep), good.substr(0, keep)});
+  for (std::size_t at = 0; at + 4 <= good.size(); at += 8)
+    for (i32 v : {-1, 0x7fffffff}) {
+      std::string d = good;
+      std::memcpy(d.data() + at, &v, 4);
+      cases.push_back({"word_" + std::to_string(at) + "_" + std::to_string(v), d});
+    }
+  for (const auto& [name, bytes] : cases) {
+    fixture::write_words(r.sv1(), built.words);
+    {
+      std::ofstream f(path, std::ios::binary | std::ios::trunc);
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const testrun::Result res = r.go();
+    EXPECT_TRUE(res.exited && res.status < 128) << name << ": " << res.status << "\n" << res.out;
+    EXPECT_TRUE(clean(res.out)) << name << "\n" << res.out;
+    if (res.status != 0) {
+      EXPECT_TRUE(testrun::read_file(r.sv1()) == sv1) << name << ": results file changed by a failed run";
+    }
+  }
+}
+
+}  // namespace
