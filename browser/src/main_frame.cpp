@@ -151,11 +151,19 @@ void CMainFrame::UpdateMenus() {
   for (QAction* a : docActions_) a->setEnabled(any);
 }
 
+namespace {
+
+// The sub-window, or null when it is being destroyed: a view's destroyed signal comes while its
+// sub-window is inside its destructor, no longer a QMdiSubWindow, whose members must not be called.
+QMdiSubWindow* Live(QObject* sub) { return sub ? qobject_cast<QMdiSubWindow*>(sub) : nullptr; }
+
+}  // namespace
+
 CBrowser2View* CMainFrame::ActiveView() const {
-  QMdiSubWindow* sub = mdi_->currentSubWindow();
+  QMdiSubWindow* sub = Live(mdi_->currentSubWindow());
   if (!sub) {
     const auto list = mdi_->subWindowList(QMdiArea::ActivationHistoryOrder);
-    if (!list.isEmpty()) sub = list.last();
+    for (auto it = list.rbegin(); it != list.rend() && !sub; ++it) sub = Live(*it);
   }
   auto* client = sub ? qobject_cast<CChildClient*>(sub->widget()) : nullptr;
   return client ? client->ActiveView() : nullptr;

@@ -68,6 +68,22 @@ TEST_F(FrameTest, OpenDocumentsCountAndChildWindows) {
   EXPECT_EQ(f.RecentFiles(), (std::vector<std::string>{b, a}));
 }
 
+// Deleting the active child: its views go while the sub-window is inside its destructor, and
+// the menus are brought up to date from the windows that stay (under the sanitizers the dying
+// sub-window must not be called).
+TEST_F(FrameTest, DeletingTheActiveChildLeavesTheOtherActive) {
+  const std::string a = dir.Write("A.TL2", Listing(2, 10));
+  const std::string b = dir.Write("B.TL2", Listing(3, 10));
+  CMainFrame& f = Frame({"/TALV", a, b});
+  ASSERT_EQ(f.Mdi()->subWindowList().size(), 2);
+  QMdiSubWindow* active = f.Mdi()->currentSubWindow();
+  if (!active) active = f.Mdi()->subWindowList(QMdiArea::ActivationHistoryOrder).back();
+  delete active;
+  ASSERT_EQ(f.Mdi()->subWindowList().size(), 1);
+  EXPECT_EQ(f.openDocuments, 1);
+  EXPECT_NE(f.ActiveView(), nullptr);
+}
+
 TEST_F(FrameTest, OpenCommandSkipsEmptyFilesSilently) {
   CMainFrame& f = Frame({"/TALV"});
   env.ui.QueueFile(dir.Write("empty.tl2", ""));

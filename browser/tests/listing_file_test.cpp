@@ -79,7 +79,8 @@ TEST(ListingFile, PairSplitAcrossChunksAndProgress) {
   std::vector<int> progress;
   EXPECT_EQ(f.BuildIndex([&](int p) { progress.push_back(p); }), 500000);
   ASSERT_EQ(f.LineCount(), 2);
-  EXPECT_EQ(f.lines[1].offset, 500001u);
+  const std::uint64_t second = f.lines[1].offset;  // copied out of the packed record
+  EXPECT_EQ(second, 500001u);
   EXPECT_EQ(progress, (std::vector<int>{50, 100}));
 }
 

@@ -19,7 +19,7 @@ static_assert(pde::work_size(kMaxPts) <= kWorkSize, "the solver's work array is 
 
 double W[kWork];
 
-int card(float v) { return static_cast<int>(v); }
+int card(float v) { return CARD(v); }
 
 // A run whose data the solver cannot take: message, no samples at all, run failed.
 void reject(const char* why, int& NERR) {
@@ -75,6 +75,15 @@ void LCCALC(int /*NR*/, int& NERR) {
   if (npts < 5 || npts > 50) {
     reject("NUMBER OF POINTS ACROSS THE WALL NOT 5 TO 50", NERR);
     return;
+  }
+
+  // Time values as the checker allows them (0 to 1E6 s); a damaged TIME record would otherwise
+  // have the solver step without end.
+  for (float v : {LCP.time.t0, LCP.time.tmax, LCP.time.dt, LCP.time.dt_crit}) {
+    if (!(v >= 0.0f && v <= 1E6f)) {
+      reject("TIME CARD VALUES NOT 0 TO 1E6", NERR);
+      return;
+    }
   }
 
   // An outside held at constant temperature (-1) or perfectly insulated (0) has no INSL card.

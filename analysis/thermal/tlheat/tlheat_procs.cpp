@@ -33,7 +33,7 @@ constexpr const char* kInslLabels[][2] = {
     {"FILM COEFFICIENT", "W/m**2/Deg.K"}, {"HEAT FLOW AT OUT.BD.", "W/m**2"},
     {"AMBIENT TEMP.", "Deg.C"}};
 
-int card(float v) { return static_cast<int>(v); }  // card numbers compare after truncation
+int card(float v) { return CARD(v); }  // card numbers compare after truncation
 
 bool fps() { return LCP.job.iunits == thermbin::kFps; }
 

@@ -1,6 +1,7 @@
 // Routines of the transient solver: reading the thermal binary file, the physical routines, the
 // critical thermal variables, the listing output and the discontinuity stresses.
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,15 @@ void STATUS();
 namespace TLHEAT_PROCS_COMMON {
 
 bool EQUAL(double a, double b);
+
+// A card number or count of the binary file truncated toward zero. Values beyond the integer
+// range (a damaged word) are held at its ends and a NaN reads as the lowest, so no conversion
+// leaves the range.
+inline int CARD(float v) {
+  if (!(v > -2147483520.0f)) return std::numeric_limits<int>::min();
+  if (!(v < 2147483520.0f)) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
 
 // Starts a new listing page (page header with the job name); the line counter becomes 4.
 void HEADER();

@@ -1,0 +1,126 @@
+// tlheat on damaged thermal binary files: cuts at sampled points and corrupted words of the
+// records it takes counts and card numbers from. It ends by itself every time, with a message
+// when it refuses the file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "rt/units.hpp"
+#include "talvtest/run_program.hpp"
+#include "thermbin/thermbin.hpp"
+
+namespace {
+
+using namespace thermbin;
+using talvtest::TempDir;
+
+struct Offsets {
+  std::size_t run = 0, pipe = 0, time = 0, disc = 0, init = 0;  // first data word of the record
+};
+
+// A small job of two runs; the offsets of the records' data words in the file.
+std::vector<char> job_bytes(const TempDir& dir, Offsets& at, float npts = 5, TimeRec time = {1, 0, 20, 10, 5, 0}) {
+  const std::string path = dir.file("make.bin");
+  rt::OpenSpec spec;
+  spec.name = path;
+  spec.form = rt::Form::Unformatted;
+  spec.status = rt::Status::Replace;
+  EXPECT_EQ(rt::open_unit(62, spec), 0);
+  Writer w(62);
+  std::size_t pos = 0;
+  // Each record: a 1-byte length when under 128 bytes, else 5; then seq, word, count.
+  auto put = [&](const Body& b, std::size_t* data_at) {
+    const std::size_t n = encode(1, b).size();
+    const std::size_t lead = n <= 127 ? 1 : 5;
+    if (data_at) *data_at = pos + lead + 12;
+    pos += 2 * lead + n;
+    w.put(b);
+  };
+  put(NameRec{"SWEEP", {kBlankWord, kBlankWord}, kSi}, nullptr);
+  put(RunRec{1, 1, 1, 0, 1, 1, 0, 0, 1}, &at.run);
+  put(RunRec{2, 1, 0, -1, 1, 1, 0, 0, 1}, nullptr);
+  TitleRec title;
+  title.line[0] = "SWEEP";
+  put(title, nullptr);
+  put(PipeRec{1, 0.2f, 0.01f, npts, 50, 7800, 500, 1.282e-5f, 2e11f, 1.2e-5f}, &at.pipe);
+  put(FluidRec{1, 1000, 0, 0, 0, 0, 0, -1}, nullptr);
+  put(FltRec{1, "STEP", 100, 100, 0}, nullptr);
+  put(InitRec{1, {20, 20, 20, 20, 20}}, &at.init);
+  put(DiscRec{1, {{1, 2}}}, &at.disc);
+  put(time, &at.time);
+  put(EndRec{}, nullptr);
+  rt::close_unit(62);
+  std::string s = talvtest::read_file(path);
+  return std::vector<char>(s.begin(), s.end());
+}
+
+talvtest::RunResult run_on(const TempDir& dir, const std::vector<char>& b) {
+  talvtest::write_file(dir.file("J_heat.BIN"), std::string(b.begin(), b.end()));
+  talvtest::write_file(dir.file("J_heat.TL6"), "CHECKER LISTING\n");
+  return talvtest::run({std::string(TALV_BIN_DIR) + "/tlheat", "J_heat"}, {dir.path(), dir.file("console.txt")});
+}
+
+TEST(TlheatSweep, CutFilesEndWithoutASignal) {
+  TempDir dir;
+  Offsets at;
+  const std::vector<char> b = job_bytes(dir, at);
+  ASSERT_EQ(run_on(dir, b).status, 0);
+  for (std::size_t n = 1; n < b.size(); n += 37) {
+    const talvtest::RunResult r = run_on(dir, std::vector<char>(b.begin(), b.begin() + static_cast<long>(n)));
+    ASSERT_TRUE(r.exited) << "cut at " << n << ": " << r.out;
+    EXPECT_LE(r.status, 2) << "cut at " << n;
+  }
+}
+
+TEST(TlheatSweep, CorruptedCardWordsEndWithoutASignal) {
+  TempDir dir;
+  Offsets at;
+  const std::vector<char> b = job_bytes(dir, at);
+  const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e9f,
+                          -3e9f, 1e30f};
+  struct Field {
+    std::size_t first, words;
+  } fields[] = {{at.run, 9}, {at.pipe, 4}, {at.init, 1}, {at.disc, 3}, {at.time, 6}};
+  for (const Field& f : fields)
+    for (std::size_t k = 0; k < f.words; ++k)
+      for (float v : values) {
+        std::vector<char> c = b;
+        std::memcpy(c.data() + f.first + 4 * k, &v, 4);
+        const talvtest::RunResult r = run_on(dir, c);
+        ASSERT_TRUE(r.exited) << "word " << k << " at " << f.first << " = " << v << ": " << r.out;
+        EXPECT_LE(r.status, 2) << "word " << k << " at " << f.first << " = " << v;
+      }
+}
+
+// A point count or a card number far outside the integer range is a run the solver cannot take.
+TEST(TlheatSweep, PointCountOutsideTheIntegerRangeIsRejected) {
+  for (float npts : {3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN()}) {
+    TempDir dir;
+    Offsets at;
+    const talvtest::RunResult r = run_on(dir, job_bytes(dir, at, npts));
+    EXPECT_EQ(r.status, 2) << npts << ": " << r.out;
+    EXPECT_NE(r.out.find("NUMBER OF POINTS ACROSS THE WALL NOT 5 TO 50"), std::string::npos) << r.out;
+  }
+}
+
+// Time values beyond the range the checker allows, or not numbers, would have the solver step
+// for ever: the run is refused.
+TEST(TlheatSweep, TimeValuesOutsideTheirRangeAreRejected) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const TimeRec bad[] = {{1, 0, 3e9f, 10, 5, 0}, {1, 0, nan, 10, 5, 0},  {1, nan, 20, 10, 5, 0},
+                         {1, 0, 20, nan, 5, 0},  {1, 0, 20, 10, nan, 0}, {1, -3e9f, 20, 10, 5, 0},
+                         {1, 0, 20, -1, 5, 0}};
+  for (const TimeRec& t : bad) {
+    TempDir dir;
+    Offsets at;
+    const talvtest::RunResult r = run_on(dir, job_bytes(dir, at, 5, t));
+    EXPECT_EQ(r.status, 2) << t.t0 << " " << t.tmax << " " << t.dt << " " << t.dt_crit << ": " << r.out;
+    EXPECT_NE(r.out.find("TIME CARD VALUES NOT 0 TO 1E6 - RUN NOT SOLVED"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
