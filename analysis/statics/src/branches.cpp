@@ -81,6 +81,9 @@ std::string RELFMT(float v) {
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
   S.bin->read(head, "the head record of branch " + num(S.I.LS));
+  // The branch is filed under its position and its elements are formed under this number.
+  if (head.is != S.I.LS)
+    S.bin->fail("the head record of branch " + num(S.I.LS) + " gives the branch number " + num(head.is));
   S.D.EL.h.is = head.is;
   S.D.BRANDS.jel1 = head.jel1;
   S.D.BRANDS.jel2 = head.jel2;
@@ -159,6 +162,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     S.bin->read(p, "piece record " + num(npp) + " of " + bname);
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
+    if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
+      S.bin->fail("piece record " + num(npp) + " of " + bname + ": piece code " + num(p.ki) + " is outside 1 to " +
+                  num(binmodel::kMaxPieceCode));
     const i32 n = npp;
     i32 ki = p.ki;
     std::array<i32, 2> ksifi{};
@@ -374,6 +380,10 @@ bool READ56(Statics& S, BranchWork& W) {
 
   binmodel::ColdPullRecord cp;
   S.bin->read(cp, "the cold-pull record of " + bname);
+  // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
+  if (cp.nrcpull > W.NPP)
+    S.bin->fail("the cold-pull record of " + bname + " names piece " + num(cp.nrcpull) + " of a branch with " +
+                num(W.NPP) + " pieces");
   W.NRCPULL = cp.nrcpull <= 0 ? W.NPP : cp.nrcpull;
   if (cold) {
     S.line("");

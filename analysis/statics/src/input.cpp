@@ -240,6 +240,12 @@ void FINP5(Statics& S) {
   check_count(r, h4n + "number of closed loops", h4.nloop, 0, h4.nbran);
   check_count(r, h4n + "number of special flexibilities", h4.nspec, 0, max_records(r, 220));
   check_count(r, h4n + "unit system", h4.iuno, 1, 3);
+  check_count(r, h4n + "self-weight switch", h4.isw, 1, 2);
+  check_count(r, h4n + "second distributed load switch", h4.iswin, 1, 2);
+  // The results file has one directory pair per row of the design-code table.
+  check_count(r, h4n + "design-code number", h4.iscm, 1, sv1::kDesignCodes);
+  if (h4.miter > binmodel::kMaxIterations)
+    r.fail(h4n + "iteration limit = " + num(h4.miter) + " is above " + num(binmodel::kMaxIterations));
   O.na = h4.nanch; O.nbran = h4.nbran; O.nrhv = h4.nrhv; O.nq = h4.nq; O.nloop = h4.nloop;
   O.ntees = h4.ntees; O.noend = h4.noend; O.nspec = h4.nspec; O.nlims = h4.nlims; O.miter = h4.miter;
   O.isw = h4.isw; O.iswin = h4.iswin; O.ihang = h4.ihng; O.iscm = h4.iscm; O.fmu = h4.fmu;
@@ -256,16 +262,24 @@ void FINP5(Statics& S) {
   S.I.IUFLAG = S.I.I2 < S.I.I1 ? 0 : 1;
 
   // 5-7: combination counts and dynamic counts.
+  // Counts of records of this file (combinations, loadings, dynamic cases): none can exceed
+  // what the file holds, and their sums stay far from overflow.
   binmodel::Header5 h5;
   r.read(h5, "header record 5");
+  check_count(r, "header record 5: number of code combinations", h5.nb31lc, 0, max_records(r, 4));
+  check_count(r, "header record 5: second number of code combinations", h5.nco2, 0, max_records(r, 4));
   S.I.NB31LC = h5.nb31lc;
   O.ncomb = ctype == 4 ? h5.nco2 : h5.nb31lc;
   binmodel::Header6 h6;
   r.read(h6, "header record 6");
+  check_count(r, "header record 6: number of ASME III Class 1 loadings", h6.nasme3c, 0, max_records(r, 4));
+  check_count(r, "header record 6: number of ASME III Class 2/3 combinations", h6.nclass2, 0, max_records(r, 4));
   S.I.NASME3C = h6.nasme3c;
   S.I.NCLASS2 = h6.nclass2;
   binmodel::Header7 h7;
   r.read(h7, "header record 7");
+  check_count(r, "header record 7: first dynamic count", h7.nrscas, 0, max_records(r, 4));
+  check_count(r, "header record 7: second dynamic count", h7.nrscom, 0, max_records(r, 4));
   S.I.DYN_NOSTIC = h7.dyn_nostic;
   S.I.NRSCAS = h7.nrscas;
   S.I.NRSCOM = h7.nrscom;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "small_job.hpp"
 
 using namespace binmodel;
@@ -52,6 +54,30 @@ TEST(BinRecords, ShortRecordNamesTheRecord) {
   } catch (const rt::FormatError& e) {
     EXPECT_NE(std::string(e.what()).find("piece record 3 of branch 2"), std::string::npos) << e.what();
   }
+}
+
+// The reals a reader takes from a model file are finite and at most 1E30 in size: the range
+// check numbers the items in file order (array elements and nested records counted one by one).
+TEST(BinRecords, RangeCheckFindsTheFirstRealOutOfRange) {
+  PieceRecord p;
+  EXPECT_EQ(fields::first_out_of_range(p), 0);
+  p.sifi[7] = -1e30f;                 // the bound as a 4-byte real holds it
+  EXPECT_EQ(fields::first_out_of_range(p), 0);
+  p.sifi[7] = -1.01e30f;
+  EXPECT_EQ(fields::first_out_of_range(p), 22);   // tag, 3 projections, ki, 4, 2, 1, 2, then the 8th SIF
+  p.pri[1] = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(fields::first_out_of_range(p), 3);
+  BranchHead h;
+  h.g1[2] = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(fields::first_out_of_range(h), 6);
+  ConstraintRecord c;
+  c.cases.resize(2);
+  c.ncases = 2;
+  c.cases[1].v[0] = 2e30f;
+  EXPECT_EQ(fields::first_out_of_range(c), 4 + 3 + 1 + 4 + 2);   // tag, label, type, dir, cosines, n, case 1, lvec
+  Header4 h4;
+  h4.nanch = INT32_MAX;               // integers are no concern of it
+  EXPECT_EQ(fields::first_out_of_range(h4), 0);
 }
 
 TEST(BinRecords, ReaderTakesFewerItemsThanTheRecordHolds) {

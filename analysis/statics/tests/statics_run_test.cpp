@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "run_program.hpp"
 #include "small_job.hpp"
@@ -294,6 +295,54 @@ TEST_F(StaticsRun, CountsBeyondCapacity) {
     EXPECT_FALSE(exists(".SV1")) << c.what;
     expect_no_scratch();
   }
+}
+
+// Switches, codes, counts and numbers outside what they can be stop the run before they are
+// used: a switch that sized the direction loops wrongly, a design code beyond the directory of
+// the results file, an iteration limit that the pass counter cannot reach, a branch or piece
+// number that is not the record's own, a cold pull on a piece the branch lacks, a real that is
+// not a number.
+TEST_F(StaticsRun, SwitchesCodesAndValuesOutsideTheirRanges) {
+  struct Case {
+    const char* what;
+    std::function<void(binmodel::Model&)> spoil;
+  };
+  const Case cases[] = {
+      {"self-weight switch = 3", [](binmodel::Model& m) { m.h4.isw = 3; }},
+      {"self-weight switch = 0", [](binmodel::Model& m) { m.h4.isw = 0; }},
+      {"second distributed load switch = 1000000", [](binmodel::Model& m) { m.h4.iswin = 1000000; }},
+      {"design-code number = 67", [](binmodel::Model& m) { m.h4.iscm = 67; }},
+      {"design-code number = -2147483648", [](binmodel::Model& m) { m.h4.iscm = INT32_MIN; }},
+      {"iteration limit = 100 is above 99", [](binmodel::Model& m) { m.h4.miter = 100; }},
+      {"number of code combinations = -1", [](binmodel::Model& m) { m.h5.nb31lc = -1; }},
+      {"Class 2/3 combinations = -5", [](binmodel::Model& m) { m.h6.nclass2 = -5; }},
+      {"second dynamic count = 2147483647", [](binmodel::Model& m) { m.h7.nrscom = INT32_MAX; }},
+      {"the head record of branch 2 gives the branch number 1", [](binmodel::Model& m) { m.branches[1].head.is = 1; }},
+      {"piece code 38 is outside 1 to 37", [](binmodel::Model& m) { m.branches[0].pieces[0].ki = 38; }},
+      {"piece code 0 is outside", [](binmodel::Model& m) { m.branches[1].pieces[0].ki = 0; }},
+      {"the cold-pull record of branch 1 names piece 2 of a branch with 1 pieces",
+       [](binmodel::Model& m) { m.branches[0].cold_pull.nrcpull = 2; }},
+      {"piece record 1 of branch 2: item 3 is not a number of at most 1E30",
+       [](binmodel::Model& m) { m.branches[1].pieces[0].pri[1] = std::numeric_limits<float>::quiet_NaN(); }},
+      {"load-case record 2 of branch 1: item 4 is not a number",
+       [](binmodel::Model& m) { m.branches[0].cases[1].ymi = std::numeric_limits<float>::infinity(); }},
+      {"the head record of branch 1: item 8 is not a number",
+       [](binmodel::Model& m) { m.branches[0].head.g2[0] = 2e30; }},
+  };
+  for (const Case& c : cases) {
+    binmodel::Model m = testjob::small_model();
+    c.spoil(m);
+    auto r = run(m);
+    EXPECT_EQ(r.status, 2) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.what), std::string::npos) << r.out;
+    EXPECT_FALSE(exists(".SV1")) << c.what;
+    expect_no_scratch();
+  }
+  // The largest value the file may hold is read.
+  binmodel::Model m = testjob::small_model();
+  m.branches[0].cases[0].alli3 = 1e30f;
+  auto r = run(m);
+  EXPECT_EQ(r.status, 0) << r.out;
 }
 
 // A results file of an earlier, larger run leaves nothing behind the new end.

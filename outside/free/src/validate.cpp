@@ -19,7 +19,6 @@ namespace {
 
 std::string q(const std::string& s) { return "\"" + s + "\""; }
 double or0(double v) { return is_given(v) ? v : 0.0; }
-float f4(double v) { return static_cast<float>(v); }
 
 // Piece codes of the model file by the end code of a projection card.
 int piece_code(const std::string& code) {
@@ -84,6 +83,23 @@ class Builder {
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
   void warning(int line, const std::string& t) { out_.findings.warning(line, t); }
 
+  // Values go into the model file after their unit factors, as 4-byte reals (doubles for
+  // coordinates and special flexibilities) of at most 1E30 in size, the most the solver reads:
+  // a larger one is an error of the card whose values are being converted (line_; 0 for the
+  // input as a whole), once per card.
+  int line_ = 0;
+  std::set<int> too_large_;
+  void too_large() {
+    if (too_large_.insert(line_).second)
+      error(line_, "A VALUE IS TOO LARGE: THE MODEL FILE HOLDS NUMBERS UP TO 1E+30 IN ITS UNITS");
+  }
+  double f8(double v) {
+    if (std::fabs(v) <= binmodel::kMaxMagnitude) return v;   // not for NaN
+    too_large();
+    return 0.0;
+  }
+  float f4(double v) { return static_cast<float>(f8(v)); }
+
   int lvec(const std::string& name, int line, const std::string& what) {
     const auto it = lvec_.find(name);
     if (it != lvec_.end()) return it->second;
@@ -121,6 +137,10 @@ class Builder {
     h4.isw = h.self_weight ? 2 : 1;
     h4.iswin = h.second_load ? 2 : 1;
     h4.ihng = h.hanger ? 2 : 1;
+    if (h.iterations > binmodel::kMaxIterations)
+      error(h.options_line, "ITERATION LIMIT " + std::to_string(h.iterations) + " IS ABOVE " +
+                                std::to_string(binmodel::kMaxIterations) + ", THE MOST THE SOLVER COUNTS");
+    line_ = h.units_line;
     h4.fmu = f4(or0(h.poisson));
     h4.imin = 0;
     h4.iord = 0;
@@ -204,6 +224,7 @@ class Builder {
         return;
       }
       text = w->text;
+      line_ = w->line;
       if (w->text.empty()) {
         const double n = std::sqrt(or0(w->c[0]) * or0(w->c[0]) + or0(w->c[1]) * or0(w->c[1]) + or0(w->c[2]) * or0(w->c[2]));
         for (std::size_t i = 0; i < 3; ++i) c[i] = n > 0 ? f4(or0(w->c[i]) / n) : 0.0f;
@@ -392,8 +413,11 @@ class Builder {
       br.head.is = pos;
       br.head.jel1 = b.start;
       br.head.jel2 = b.end;
-      if (xyz_.count(b.start)) br.head.g1 = xyz_[b.start];
-      if (xyz_.count(b.end)) br.head.g2 = xyz_[b.end];
+      line_ = b.line;
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (xyz_.count(b.start)) br.head.g1[k] = f8(xyz_[b.start][k]);
+        if (xyz_.count(b.end)) br.head.g2[k] = f8(xyz_[b.end][k]);
+      }
       br.units.pclass = std::max(b.asme_class, 0);
       // Units of the pieces.
       double fp, fr, fd, ft;
@@ -418,6 +442,7 @@ class Builder {
       for (const Projection& p : b.pieces) {
         ++ppos;
         binmodel::PieceRecord r;
+        line_ = p.line;
         r.ki = piece_code(p.code);
         if (r.ki == 0) {
           error(p.line, "END CODE " + q(p.code) + " IS NOT KNOWN");
@@ -525,6 +550,7 @@ class Builder {
     for (const LoadcaseValues& lv : b.cases) {
       binmodel::LoadCaseRecord c;
       const int line = lv.line ? lv.line : b.line;
+      line_ = line;
       const auto& v = lv.v;
       if (!is_given(v[kModulus]) || v[kModulus] <= 0)
         error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN OR NOT ABOVE 0");
@@ -584,16 +610,21 @@ class Builder {
       if (g->flex_length != list.front()->flex_length || g->flex_force != list.front()->flex_force)
         error(g->line, "SPECIAL PARTS WITH DIFFERENT FLEXIBILITY UNITS: THE MODEL FILE HOLDS ONE UNIT FOR ALL");
       binmodel::SpecialRecord r;
+      line_ = g->line;
       r.nbran = g->branch;
       r.nrow = g->position;
       r.iswich = g->sense == '-' ? 2 : 1;
       for (std::size_t k = 0; k < 9; ++k) r.dc[k] = f4(or0(g->axes[k]));
+      // The solver makes unit vectors of the three local axes.
+      for (std::size_t a = 0; a < 3; ++a)
+        if (r.dc[3 * a] == 0 && r.dc[3 * a + 1] == 0 && r.dc[3 * a + 2] == 0)
+          error(g->line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AXIS HAS NO DIRECTION (ALL ITS COMPONENTS ARE 0)");
       std::size_t k = 0;
       for (int row = 1; row <= 6; ++row)
         for (int col = row; col <= 6; ++col, ++k) {
           // Displacement per force, per-moment couplings, rotation per moment.
           const double f = row <= 3 && col <= 3 ? fl / ff : row <= 3 ? 1.0 / ff : 1.0 / (ff * fl);
-          r.flex[k] = or0(g->terms[k]) * f;
+          r.flex[k] = f8(or0(g->terms[k]) * f);
         }
       sg.records.push_back(r);
     }
@@ -627,6 +658,7 @@ class Builder {
       for (const PointValues& p : list) {
         need_label(p.label, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
         binmodel::PointSixRecord r;
+        line_ = p.line;
         r.point = p.label;
         r.lvec = lvec(p.loadcase, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
         for (std::size_t k = 0; k < 6; ++k) r.v[k] = f4(or0(p.v[k]) * f[k]);
@@ -665,6 +697,7 @@ class Builder {
       need_label(k.label, k.line, "CONSTRAINT");
       loaded_.insert(k.label);
       binmodel::ConstraintRecord r;
+      line_ = k.line;
       r.point = k.label;
       const auto t = types.find(k.type);
       r.ctype = t != types.end() ? t->second : 2;
@@ -687,6 +720,7 @@ class Builder {
             continue;
           }
           binmodel::ConstraintCase cc;
+          line_ = c.line;
           cc.lvec = lv;
           const double flex = or0(c.flex) / 1000.0;
           cc.v[0] = f4(flex * (rot ? 1.0 / (fl * ff) : fl / ff));
@@ -754,6 +788,7 @@ class Builder {
     tail.push_back(record("B", {static_cast<i32>(d.cases.size()), static_cast<i32>(d.spectra.size())}));
     for (const SrsCase& c : d.cases) {
       const i32 kind = c.kind == "USER" ? 0 : c.kind == "NEWMARK" ? 1 : c.kind == "HOUSNER" ? 2 : -1;
+      line_ = c.line;
       Vec3 r = c.ratios;
       if (!c.direction.empty() && !is_given(r[0]) && !is_given(r[1]) && !is_given(r[2])) {
         r = {0, 0, 0};
@@ -768,6 +803,7 @@ class Builder {
     tail.push_back(record("C", {}));
     for (const PointTable& t : d.spectra) {
       std::vector<float> xy;
+      line_ = t.line;
       for (const auto& p : t.points) {
         xy.push_back(f4(p[0]));
         xy.push_back(f4(p[1]));
@@ -814,6 +850,7 @@ class Builder {
     if (ct == 11) {
       for (const auto& u : job_.code.en13480) {
         binmodel::CombinationT t;
+        line_ = u.line;
         t.f = is_given(u.reduction) && u.reduction > 0 ? f4(u.reduction) : 1.0f;
         t.kst = {0, 0, 0, 0, 0};
         int nocc = 0;
@@ -846,6 +883,7 @@ class Builder {
     } else {
       for (const auto& b : job_.code.b31) {
         binmodel::CombinationT t;
+        line_ = b.line;
         t.sus = lvec_or0(b.sus, b.line, "COMBINATION");
         t.ocst = {lvec_or0(b.occ, b.line, "COMBINATION"), 0, 0, 0, 0};
         t.therm = lvec_or0(b.therm, b.line, "COMBINATION");
@@ -933,6 +971,7 @@ class Builder {
     tail.push_back(record("M", {static_cast<i32>(b.occasional.size())}));
     for (const auto& o : b.occasional) {
       rt::ByteWriter w;
+      line_ = o.line;
       w.text("M", 4);
       w.r4(f4(is_given(o.factor) ? o.factor : 1.0));
       w.i4(lvec_or0(o.sus, o.line, "OCCASIONAL COMBINATION"));

@@ -202,6 +202,44 @@ TEST(Checks, BadCardsGiveTheirErrors) {
   }
 }
 
+// What the solver would refuse in the model file is an error of the card it comes from: a value
+// beyond 1E30 after its unit factor (the modulus is stored in N/mm2 times 1E6), an iteration
+// limit the solver cannot count to, a special part whose local axis has no direction.
+TEST(Checks, ValuesAndLimitsTheSolverRefuses) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* text;
+  } cases[] = {
+      {"5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,1E25,0.1379,1,1,,,,,,1", 16, "A VALUE IS TOO LARGE"},
+      {"8,D70,SUS,0,0,0,0,0,0", "8,D70,SUS,0,-2E30,0,0,0,0", 34, "A VALUE IS TOO LARGE"},
+      {"3,1,A10,B20,0.0,0.0,0.0", "3,1,A10,B20,0.0,0.0,1E34", 12, "A VALUE IS TOO LARGE"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,2,-3E33", 41, "A VALUE IS TOO LARGE"},
+      {"1,Y,31.3,2018,Y,Y,N,20", "1,Y,31.3,2018,Y,Y,N,100", 7, "ITERATION LIMIT 100 IS ABOVE 99"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = jobs::replace_line(jobs::sample(), c.from, c.to);
+    ASSERT_EQ(text.find("LINE NOT FOUND"), std::string::npos) << c.from;
+    const Outcome o = check(text);
+    EXPECT_TRUE(has_error(o, c.line, c.text)) << c.to << "\n" << all(o);
+    EXPECT_FALSE(o.model) << c.to;
+  }
+  // The limits themselves are taken.
+  Outcome o = check(jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,31.3,2018,Y,Y,N,99"));
+  EXPECT_EQ(o.findings.errors(), 0) << all(o);
+  ASSERT_TRUE(o.model);
+  EXPECT_EQ(o.model->h4.miter, 99);
+  o = check(jobs::replace_line(jobs::sample(), "8,D70,SUS,0,0,0,0,0,0", "8,D70,SUS,0,-1E30,0,0,0,0"));
+  EXPECT_EQ(o.findings.errors(), 0) << all(o);
+  // A special part with its local y axis (fields 7 to 9 of its last card) all 0.
+  const std::string text = jobs::replace_line(jobs::kSpecials, "2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,0,0,0,0,0,1,+");
+  ASSERT_EQ(text.find("LINE NOT FOUND"), std::string::npos);
+  o = check(text);
+  EXPECT_TRUE(has_error(o, 13, "SPECIAL PART: ITS LOCAL Y AXIS HAS NO DIRECTION")) << all(o);
+  EXPECT_FALSE(o.model);
+}
+
 TEST(Checks, ProjectionLimitAndMissingSection) {
   std::string many = "3,5,L50,C60,,,,10000.0,0.0,8000.0";
   for (int k = 0; k < 21; ++k) many += "\n4,100.0,0.0,0.0";

@@ -30,12 +30,17 @@ using fields::FieldReader;
 using fields::FieldWriter;
 using fields::decode;
 using fields::encode;
+using fields::kMaxMagnitude;
 
 // Capacities of the readers; a file that exceeds them is refused.
 inline constexpr int kMaxEndsAtLabel = 64;   // branch ends meeting at one label
 inline constexpr int kMaxPiecesKept = 20;    // pipe pieces a branch keeps (more are read and dropped)
 inline constexpr int kMaxLoadCases = 496;    // load vectors (16 release words of 31 bits)
 inline constexpr std::size_t kPieceRecordBytes = 88;
+inline constexpr int kMaxPieceCode = 37;     // piece codes 1 to 37
+// Iteration limit `miter` of the non-linear constraint iteration: its pass counter marks the
+// first pass of a load case with 100 (and the end of all with 999), so it cannot count to 100.
+inline constexpr int kMaxIterations = 99;
 
 // ---------------------------------------------------------------------------------------------
 // Header records 1 to 11.

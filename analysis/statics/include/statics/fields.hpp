@@ -7,6 +7,7 @@
 // record is shorter than its items.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -89,6 +90,51 @@ class FieldReader {
   rt::ByteReader& r_;
   std::string what_;
 };
+
+// Largest magnitude of a real or double in a model file: far above any quantity of a piping
+// model in any unit (the "no gap" mark is 1E20), and far enough below the range of 4-byte reals
+// that the readers' unit factors cannot carry a value out of it.
+inline constexpr double kMaxMagnitude = 1.0e30;
+
+// Visits the items of a record read and finds the first real or double that is not a finite
+// number of at most kMaxMagnitude; items are numbered from 1 in file order, each element of an
+// array or run counted.
+class RangeCheck {
+ public:
+  void operator()(const std::int32_t&) { ++n_; }
+  // A 4-byte real against the bound as a 4-byte real holds it, so that a writer that rounds a
+  // value of at most the bound to 4 bytes never goes beyond it.
+  void operator()(const float& v) { note(std::fabs(v) <= static_cast<float>(kMaxMagnitude)); }
+  void operator()(const double& v) { note(std::fabs(v) <= kMaxMagnitude); }
+  template <std::size_t N>
+  void operator()(const rt::FixedText<N>&) { ++n_; }
+  template <typename T, std::size_t N>
+  void operator()(std::array<T, N>& a) { for (T& x : a) item(x); }
+  template <typename T>
+  void seq(std::vector<T>& v, std::int32_t /*count*/) { for (T& x : v) item(x); }
+  template <typename T>
+  void item(T& x) {
+    if constexpr (HasFields<T, RangeCheck>) x.fields(*this);
+    else (*this)(x);
+  }
+  int first_bad() const { return bad_; }
+
+ private:
+  void note(bool within) {   // NaN is never within
+    ++n_;
+    if (!within && bad_ == 0) bad_ = n_;
+  }
+  int n_ = 0, bad_ = 0;
+};
+
+// The number of the first item of `rec` that is a real or double other than a finite number of
+// at most kMaxMagnitude; 0 when there is none.
+template <class R>
+int first_out_of_range(R& rec) {
+  RangeCheck c;
+  c.item(rec);
+  return c.first_bad();
+}
 
 // Reads `rec` from a record payload; `what` names the record in the error of a short record.
 template <class R>

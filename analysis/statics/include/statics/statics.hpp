@@ -17,6 +17,9 @@ class ModelReader {
   ModelReader(binmodel::RecordSource& src, std::string file, std::uintmax_t bytes)
       : src_(src), file_(std::move(file)), bytes_(bytes) {}
 
+  // Reads the next record into `rec`; a record too short for it, or a real in it that is not a
+  // finite number of at most 1E30 (no input gives one, and it would reach the results unseen),
+  // stops the run.
   template <class R>
   void read(R& rec, const std::string& what) {
     next(what);
@@ -25,6 +28,8 @@ class ModelReader {
     } catch (const rt::FormatError& e) {
       fail(e.what());
     }
+    if (const int k = fields::first_out_of_range(rec))
+      fail(what + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);

@@ -188,6 +188,10 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
       }
       S.A.NEP(c.is) = 0;
     }
+    // The non-linear iteration walks NLIMS entries of its lists: fewer constraints than that
+    // would leave entries that name no constraint.
+    check(S, nlun == D.NLIMS, "the model header gives " + std::to_string(D.NLIMS) +
+                                  " non-linear constraints, the constraint group holds " + std::to_string(nlun));
 
     std::vector<std::size_t> order(in.size());
     std::iota(order.begin(), order.end(), 0);

@@ -144,6 +144,10 @@ TEST_F(LoadPhase, BadConstraintRecordsAreRefused) {
       {"direction", constraint("C", 2, "W", {0, 0, 0}, {}), 0},
       {"length 0", constraint("C", 2, "", {0, 0, 0}, {}), 0},
       {"more non-linear", constraint("C", 3, "X", {0, 0, 0}, {}), 0},
+      // Fewer non-linear constraints than the header gives would leave entries of the
+      // iteration's lists that name no constraint.
+      {"the model header gives 1 non-linear constraints, the constraint group holds 0",
+       constraint("C", 2, "X", {0, 0, 0}, {}), 1},
   };
   for (const auto& c : cases) {
     binmodel::Model m = testjob::small_model();

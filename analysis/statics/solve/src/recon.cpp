@@ -4,7 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "statics/binmodel.hpp"
+
 namespace statics::solve {
+
+// The pass counter NITT counts 1, 2, ... up to the iteration limit; it must never reach the
+// first-pass mark, or the iteration of a load case that does not settle would start over for ever.
+// The input phase refuses a larger limit.
+static_assert(binmodel::kMaxIterations < kFirstPass);
 
 namespace {
 
