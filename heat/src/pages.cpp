@@ -273,7 +273,7 @@ bool CDescriptionDlg<R>::OnInitDialog() {
 }
 
 template <class R>
-std::vector<R>& CDescriptionDlg<R>::List() const {
+std::vector<R>& CDescriptionDlg<R>::Records() const {
   HeatJob& j = Job();
   if constexpr (std::is_same_v<R, PipeDescription>) return j.pipes;
   else if constexpr (std::is_same_v<R, FluidDescription>) return j.fluids;
@@ -542,7 +542,7 @@ bool CArbitraryDlg::OnInitDialog() {
   return false;
 }
 
-std::vector<ArbitraryTable>& CArbitraryDlg::List() const {
+std::vector<ArbitraryTable>& CArbitraryDlg::Records() const {
   return Kind() == ListKind::ArbitraryTransients ? Job().arbitrary_transients : Job().arbitrary_velocities;
 }
 
@@ -650,7 +650,7 @@ bool CInitialTempDlg::OnInitDialog() {
   return false;
 }
 
-std::vector<InitialTempProfile>& CInitialTempDlg::List() const { return Job().profiles; }
+std::vector<InitialTempProfile>& CInitialTempDlg::Records() const { return Job().profiles; }
 
 void CInitialTempDlg::InitControls() {
   grid_->Setup(1, kMaxPoints, 50, 20, NumberHeadings(kMaxPoints),
@@ -777,7 +777,7 @@ bool CRunDlg::OnInitDialog() {
   return false;
 }
 
-std::vector<RunData>& CRunDlg::List() const { return Job().runs; }
+std::vector<RunData>& CRunDlg::Records() const { return Job().runs; }
 
 void CRunDlg::InitControls() {
   const HeatJob& j = Job();

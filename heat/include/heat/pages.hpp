@@ -127,18 +127,18 @@ class CListPage : public CRecordDlg {
   const R& Working() const { return work_; }
 
  protected:
-  virtual std::vector<R>& List() const = 0;
-  void AppendRecord() override { List().push_back(work_); }
-  int GetRecordCount() const override { return static_cast<int>(List().size()); }
-  void ReplaceRecord(int i) override { List()[static_cast<std::size_t>(i)] = work_; }
+  virtual std::vector<R>& Records() const = 0;
+  void AppendRecord() override { Records().push_back(work_); }
+  int GetRecordCount() const override { return static_cast<int>(Records().size()); }
+  void ReplaceRecord(int i) override { Records()[static_cast<std::size_t>(i)] = work_; }
   void FillList() override {
     std::vector<std::string> d;
-    for (const R& r : List()) d.push_back(r.description);
+    for (const R& r : Records()) d.push_back(r.description);
     FillListWith(d);
   }
   // The record on show: record i, or a new default record.
   const R& Shown() {
-    work_ = current_ >= 0 && current_ < GetRecordCount() ? List()[static_cast<std::size_t>(current_)] : R{};
+    work_ = current_ >= 0 && current_ < GetRecordCount() ? Records()[static_cast<std::size_t>(current_)] : R{};
     return work_;
   }
   // Caption "Create <what> - Number n" or "Edit <what> - Number n".
@@ -166,7 +166,7 @@ class CDescriptionDlg : public CListPage<R> {
                   std::string help, QWidget* parent, std::vector<uilib::ControlSpec> extra_first = {});
 
  protected:
-  std::vector<R>& List() const override;
+  std::vector<R>& Records() const override;
   void ShowRecord() override;
   void EnableControls(bool enable) override;
   void ReadControls() override;
@@ -263,8 +263,8 @@ class CArbitraryDlg : public CPointsPage<ArbitraryTable> {
   void SetUnitLabels() override;
   void ShowRecord() override;
   void ReadControls() override;
-  void LoadWorkingRecord() { work_ = List()[static_cast<std::size_t>(current_)]; }
-  std::vector<ArbitraryTable>& List() const override;
+  void LoadWorkingRecord() { work_ = Records()[static_cast<std::size_t>(current_)]; }
+  std::vector<ArbitraryTable>& Records() const override;
   std::vector<std::string> PointLines() const override;
   bool AddPoints(const std::string& text) override;
   int PointCount() const override { return work_.count; }
@@ -304,7 +304,7 @@ class CInitialTempDlg : public CPointsPage<InitialTempProfile> {
   void SetUnitLabels() override;
   void ShowRecord() override;
   void ReadControls() override;
-  std::vector<InitialTempProfile>& List() const override;
+  std::vector<InitialTempProfile>& Records() const override;
   std::vector<std::string> PointLines() const override;
   bool AddPoints(const std::string& text) override;
   int PointCount() const override { return work_.count; }
@@ -327,7 +327,7 @@ class CRunDlg : public CListPage<RunData> {
   void ShowRecord() override;
   void EnableControls(bool enable) override;
   void ReadControls() override;
-  std::vector<RunData>& List() const override;
+  std::vector<RunData>& Records() const override;
 };
 
 class CDiscDlg : public CBtnDlg {
