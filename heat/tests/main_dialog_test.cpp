@@ -1,0 +1,205 @@
+// The main dialog offscreen: New, Open, Save, Save as, Import, the recent jobs, the name limit,
+// the question on closing, Escape and the close box.
+#include <gtest/gtest.h>
+
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "grid/sgrid.hpp"
+#include "heat/heat_input.hpp"
+#include "heat/job_file.hpp"
+#include "heat/main_dialog.hpp"
+#include "heat/pages.hpp"
+#include "jobs.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "uilib/text.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+
+namespace heat {
+namespace {
+
+using talvtest::TempDir;
+
+class MainDialog : public testing::Test {
+ protected:
+  MainDialog() : here(dir.path()) {
+    Job().Clear();
+    dlg = std::make_unique<CHeatDlg>();
+    uilib::dlgtest::ShowDialog(*dlg);
+  }
+  ~MainDialog() override {
+    dlg.reset();
+    Job().Clear();
+  }
+  // A saved job file of the lumped wall under the name.
+  std::string SavedJob(const std::string& name) {
+    HeatJob j;
+    test::LumpedWallJob(j);
+    j.pairs.push_back({"", 0, 0});
+    EXPECT_TRUE(WriteHeatJob(j, dir.file(name)));
+    return dir.file(name);
+  }
+  std::string Title() const { return dlg->windowTitle().toStdString(); }
+  std::string Registry(int n) {
+    return env.settings().Get(RegistryKey(), "Job " + std::to_string(n)).value_or("?");
+  }
+  plat::KeyPath RegistryKey() {
+    // The program key's components, then RAVU and Previous Jobs.
+    plat::KeyPath path;
+    for (const auto& part : uilib::SplitText(plat::ProgramRegistryKey(), '\\'))
+      if (!part.empty()) path.push_back(part);
+    path.push_back("RAVU");
+    path.push_back("Previous Jobs");
+    return path;
+  }
+
+  uilib::dlgtest::DialogTestEnv env;
+  TempDir dir;
+  talvtest::CurrentFolder here;
+  std::unique_ptr<CHeatDlg> dlg;
+};
+
+TEST_F(MainDialog, StartsWithTheElevenCategoriesAndNoPageShown) {
+  EXPECT_EQ(Title(), "TALV Heat: Thermal Transients");
+  ASSERT_EQ(dlg->Tree()->topLevelItemCount(), kPageCount);
+  EXPECT_EQ(dlg->Tree()->topLevelItem(4)->text(0).toStdString(), "Arbitrary fliud transient data");
+  for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(dlg->Page(i)->isVisible());
+  EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. ");
+}
+
+TEST_F(MainDialog, OpeningJobsKeepsTheFiveRecentOnes) {
+  const std::string a = SavedJob("a.TLH");
+  env.ui.QueueFile(a);
+  dlg->SendCommand(kCmdOpen);
+  EXPECT_EQ(Title(), "TALV Heat: Thermal Transients - " + a);
+  EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. " + a);
+  EXPECT_EQ(Job().pipes.size(), 1u);
+  EXPECT_TRUE(dlg->Page(0)->isVisible());
+  // The pages show the new job before anything is stored: its pair stays.
+  EXPECT_EQ(dynamic_cast<CDiscDlg*>(dlg->Page(10))->Grid()->GetCellText(0, 0), "1: run");
+  dlg->ChooseCategory(10);
+  dlg->ChooseCategory(1);
+  EXPECT_EQ(Job().pairs.size(), 1u);
+  for (const char* n : {"b.TLH", "c.TLH", "d.TLH", "e.TLH", "f.TLH"}) dlg->OpenJob(SavedJob(n));
+  EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. " + dir.file("f.TLH"));
+  EXPECT_EQ(dlg->RecentMenuTexts()[4], "&5. " + dir.file("b.TLH"));  // a dropped
+  EXPECT_EQ(Registry(0), dir.file("f.TLH"));
+  EXPECT_EQ(Registry(4), dir.file("b.TLH"));
+  // The same path in other letters moves to the top without a second entry.
+  dlg->SendCommand(kCmdRecent1 + 3);
+  EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. " + dir.file("c.TLH"));
+  EXPECT_EQ(dlg->RecentMenuTexts()[3], "&4. " + dir.file("d.TLH"));
+  EXPECT_EQ(dlg->RecentJobs().GetCount(), 5);
+}
+
+TEST_F(MainDialog, NamesOfMoreThan31CharactersAreRefused) {
+  const std::string ok = SavedJob(std::string(31, 'n') + ".TLH");
+  env.ui.QueueFile(dir.file(std::string(32, 'n') + ".TLH"));
+  env.ui.QueueFile(ok);
+  dlg->SendCommand(kCmdOpen);
+  ASSERT_GE(env.ui.shown().size(), 3u);
+  EXPECT_EQ(env.ui.shown()[1].text, "Filename too long");
+  EXPECT_EQ(env.ui.shown()[2].kind, plat::ShownBox::Kind::File);
+  EXPECT_EQ(Title(), "TALV Heat: Thermal Transients - " + ok);
+  // Cancel ends the command.
+  env.ui.Clear();
+  dlg->SendCommand(kCmdImport);
+  EXPECT_EQ(Title(), "TALV Heat: Thermal Transients - " + ok);
+  EXPECT_EQ(env.ui.shown().back().file.filter, "TALV input files (*.INP)|*.INP|");
+}
+
+TEST_F(MainDialog, SavingNewAndNamedJobs) {
+  dlg->SendCommand(kCmdNew);
+  Job().calculation = "PLANT1";
+  Job().modified = true;
+  dlg->SendCommand(kCmdSave);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("PLANT1")));  // no extension is added
+  EXPECT_EQ(env.Texts().back(), dir.file("PLANT1") + " saved.");
+  EXPECT_FALSE(Job().modified);
+  // Save as makes its path the job's.
+  env.ui.QueueFile(dir.file("other.TLH"));
+  dlg->SendCommand(kCmdSaveAs);
+  EXPECT_EQ(Job().path.GetFullName(), dir.file("other.TLH"));
+  Job().modified = true;
+  dlg->SendCommand(kCmdSave);
+  EXPECT_EQ(env.Texts().back(), dir.file("other.TLH") + " saved.");
+  // A failed save says so and leaves the job modified.
+  Job().modified = true;
+  dlg->SaveJob(dir.file("missing/x.TLH"));
+  EXPECT_EQ(env.Texts().back(), "Unable to save " + dir.file("missing/x.TLH"));
+  EXPECT_EQ(env.ui.shown().back().caption, "Save Job");
+  EXPECT_TRUE(Job().modified);
+  // New keeps the title.
+  const std::string title = Title();
+  dlg->SendCommand(kCmdNew);
+  EXPECT_EQ(Title(), title);
+  EXPECT_TRUE(Job().pipes.empty());
+}
+
+TEST_F(MainDialog, AnImportedJobIsNeverSavedOverItsInputFile) {
+  HeatJob j;
+  test::LumpedWallJob(j);
+  j.path.Parse(dir.file("In.TLH"));
+  ASSERT_TRUE(WriteHeatInput(j));
+  const std::string input = dir.file("In_heat.INP");
+  const std::string text = talvtest::read_file(input);
+  env.ui.QueueFile(input);
+  dlg->SendCommand(kCmdImport);
+  EXPECT_EQ(Title(), "TALV Heat: Thermal Transients - " + input);
+  EXPECT_EQ(Job().pipes.size(), 1u);
+  EXPECT_FALSE(Job().modified);
+  env.ui.QueueFile(std::nullopt);
+  dlg->SendCommand(kCmdSave);
+  EXPECT_EQ(env.ui.shown().back().kind, plat::ShownBox::Kind::File);  // Save as
+  EXPECT_EQ(talvtest::read_file(input), text);
+  EXPECT_EQ(dlg->RecentJobs().GetCount(), 0);
+  // A file that is not thermal input is refused.
+  dir.write("x.INP", "TITLE\n");
+  env.ui.QueueFile(dir.file("x.INP"));
+  dlg->SendCommand(kCmdImport);
+  EXPECT_EQ(env.Texts().back(), "This does not appear to be a TLHEAT input file.");
+  EXPECT_EQ(env.ui.shown().back().caption, "Error");
+}
+
+TEST_F(MainDialog, ADamagedJobFileIsReported) {
+  const std::string path = SavedJob("d.TLH");
+  std::filesystem::resize_file(path, 1900);
+  dlg->OpenJob(path);
+  EXPECT_NE(env.Texts().back().find("damaged"), std::string::npos);
+  EXPECT_TRUE(Job().fluids.empty());
+}
+
+TEST_F(MainDialog, ClosingAsksAboutUnsavedData) {
+  // Unmodified: closes without a question.
+  QTest::keyClick(dlg.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_TRUE(env.ui.shown().empty());
+
+  uilib::dlgtest::ShowDialog(*dlg);
+  dlg->ChooseCategory(0);
+  auto& params = *dlg->Page(0);
+  uilib::dlgtest::Type(params, CParamsDlg::kCalculation, "CALC");
+  env.ui.QueueAnswer(plat::IDNO);
+  dlg->close();  // the close box; the edit being typed in is stored first
+  EXPECT_FALSE(dlg->isVisible());
+  ASSERT_EQ(env.Texts(), std::vector<std::string>{"Save data?"});
+  EXPECT_EQ(env.ui.shown()[0].caption, "TALV-RAVU");
+
+  // Yes runs Save as; a cancelled Save as still closes.
+  uilib::dlgtest::ShowDialog(*dlg);
+  env.ui.Clear();
+  env.ui.QueueAnswer(plat::IDYES);
+  env.ui.QueueFile(dir.file("kept.TLH"));
+  ASSERT_TRUE(uilib::dlgtest::Click(*dlg, uilib::kIdClose));
+  EXPECT_FALSE(dlg->isVisible());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("kept.TLH")));
+  // Escape inside a page closes the main dialog too.
+  uilib::dlgtest::ShowDialog(*dlg);
+  dlg->ChooseCategory(1);
+  QTest::keyClick(dlg->Page(1)->Control(kIdList), Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+}
+
+}  // namespace
+}  // namespace heat
