@@ -1,7 +1,7 @@
 #include "heat/main_dialog.hpp"
 
 #include <QApplication>
-#include <QGridLayout>
+#include <QStackedLayout>
 #include <QHeaderView>
 #include <QLayout>
 #include <QMenuBar>
@@ -55,15 +55,17 @@ CHeatDlg::CHeatDlg() : CBaseDialog(kTemplate, nullptr), recent_(std::make_unique
   tree_->setMinimumWidth(220);
   Attach(kTree, tree_);
 
+  // The pages lie on top of each other; the holder is as large as the largest.
   auto* holder = new QWidget;
-  auto* grid = new QGridLayout(holder);
-  grid->setContentsMargins(0, 0, 0, 0);
+  stack_ = new QStackedLayout(holder);
+  stack_->setContentsMargins(0, 0, 0, 0);
   pages_ = {new CParamsDlg(holder),      new CPipeDlg(holder),         new CFluidDlg(holder),
             new CFluidTransientDlg(holder), new CArbFluidTransDlg(holder), new CArbFluidVelDlg(holder),
             new CInsulationDlg(holder),  new CInitialTempDlg(holder),  new CTimeDlg(holder),
             new CRunDlg(holder),         new CDiscDlg(holder)};
-  for (CBtnDlg* p : pages_) grid->addWidget(p, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+  for (CBtnDlg* p : pages_) stack_->addWidget(p);
   Attach(kPages, holder);
+  holder->hide();  // until a category is chosen, a job opened or New chosen
   BuildMenu();
   MapCommand(kCmdRun, [this] { OnRun(); });
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnTreeSelection(); });
@@ -104,15 +106,10 @@ bool CHeatDlg::OnInitDialog() {
     auto* item = new QTreeWidgetItem(tree_, QStringList(QString::fromUtf8(kCategories[i])));
     item->setData(0, Qt::UserRole, i);
   }
-  // The pages are made hidden; the holder is as large as the largest.
-  QSize size;
   for (CBtnDlg* p : pages_) {
     p->Open();
-    size = size.expandedTo(p->sizeHint());
-    p->hide();
     p->setEnabled(false);
   }
-  Control(kPages)->setMinimumSize(size);
   return true;
 }
 
@@ -161,8 +158,9 @@ void CHeatDlg::SelectTreeItem(int position) {
 void CHeatDlg::ShowPage(int position) {
   if (position < 0 || position >= kPageCount) return;
   CBtnDlg* page = pages_[static_cast<std::size_t>(position)];
+  Control(kPages)->show();
+  stack_->setCurrentWidget(page);
   for (CBtnDlg* p : pages_) {
-    p->setVisible(p == page);
     p->setEnabled(p == page);
     p->Refresh();
   }

@@ -69,10 +69,16 @@ DialogTemplate RecordTemplate(int id, const std::string& title, std::vector<Cont
   return t;
 }
 
+// The value edits in order, the extra controls after the edit `extra_after` (0: first).
 template <class R>
-std::vector<ControlSpec> FieldControls(const std::vector<ValueField<R>>& fields, std::vector<ControlSpec> first) {
-  std::vector<ControlSpec> c = std::move(first);
-  for (const auto& f : fields) c.push_back({f.id, Kind::FloatEdit, f.label, 0, 0, 14});
+std::vector<ControlSpec> FieldControls(const std::vector<ValueField<R>>& fields, std::vector<ControlSpec> extra,
+                                       int extra_after) {
+  std::vector<ControlSpec> c;
+  if (extra_after == 0) c = extra;
+  for (const auto& f : fields) {
+    c.push_back({f.id, Kind::FloatEdit, f.label, 0, 0, 14});
+    if (f.id == extra_after) c.insert(c.end(), extra.begin(), extra.end());
+  }
   return c;
 }
 
@@ -254,8 +260,9 @@ void CRecordDlg::ReadAndStore() {
 template <class R>
 CDescriptionDlg<R>::CDescriptionDlg(int template_id, const std::string& title, ListKind kind,
                                     std::vector<ValueField<R>> fields, std::string help, QWidget* parent,
-                                    std::vector<ControlSpec> extra_first)
-    : CListPage<R>(RecordTemplate(template_id, title, FieldControls(fields, std::move(extra_first))), parent, kind),
+                                    std::vector<ControlSpec> extra, int extra_after)
+    : CListPage<R>(RecordTemplate(template_id, title, FieldControls(fields, std::move(extra), extra_after)), parent,
+                   kind),
       title_(title),
       fields_(std::move(fields)) {
   this->MapCommand(uilib::kIdHelp, [this, help] { uilib::ShowHelpTopic(this, help); });
@@ -337,7 +344,7 @@ CPipeDlg::CPipeDlg(QWidget* parent)
                        {1023, "Thermal diffusivity:", kDiffusivity, &PipeDescription::diffusivity},
                        {1024, "Young's modulus:", kModulus, &PipeDescription::youngs_modulus},
                        {1025, "Coefficient of expansion:", kExpansion, &PipeDescription::expansion}},
-                      "pipe_descriptions", parent, {{1019, Kind::IntEdit, "Number of points:", 6}}) {}
+                      "pipe_descriptions", parent, {{1019, Kind::IntEdit, "Number of points:", 6}}, 1018) {}
 
 void CPipeDlg::ShowExtra() { uilib::SetWindowInt(IntEdit(1019), work_.points, true); }
 

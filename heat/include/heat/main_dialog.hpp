@@ -15,6 +15,7 @@ class QMenu;
 class QMenuBar;
 class QTreeWidget;
 class QAction;
+class QStackedLayout;
 
 namespace heat {
 
@@ -87,6 +88,7 @@ class CHeatDlg : public uilib::CBaseDialog {
   std::array<CBtnDlg*, kPageCount> pages_{};
   CBtnDlg* current_ = nullptr;
   QTreeWidget* tree_ = nullptr;
+  QStackedLayout* stack_ = nullptr;
   QMenuBar* menu_ = nullptr;
   std::array<QAction*, 5> recent_actions_{};
   bool imported_ = false;  // the job path names an imported input file

@@ -163,7 +163,8 @@ template <class R>
 class CDescriptionDlg : public CListPage<R> {
  public:
   CDescriptionDlg(int template_id, const std::string& title, ListKind kind, std::vector<ValueField<R>> fields,
-                  std::string help, QWidget* parent, std::vector<uilib::ControlSpec> extra_first = {});
+                  std::string help, QWidget* parent, std::vector<uilib::ControlSpec> extra = {},
+                  int extra_after = 0);
 
  protected:
   std::vector<R>& Records() const override;
