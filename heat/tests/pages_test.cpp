@@ -165,6 +165,40 @@ TEST_F(Pages, FluidAndTransientChecks) {
   EXPECT_EQ(env.Texts().back(), CheckMessageText(13));
 }
 
+// The insulation and time pages ask for their fields in order.
+TEST_F(Pages, InsulationAndTimeChecks) {
+  struct Step {
+    int id;
+    const char* text;
+    int message;  // shown before the field is filled; 0: valid afterwards
+  };
+  const struct {
+    int page;
+    std::vector<Step> steps;
+  } cases[] = {
+      {kInsulation, {{kIdDescription, "wool", 1}, {1018, "0.05", 14}, {1020, "0.04", 15}, {1035, "8", 16},
+                     {1054, "0", 17}, {1055, "20", 18}}},
+      {kTimes, {{kIdDescription, "t", 1}, {1056, "0", 29}, {1057, "100", 30}}},
+  };
+  for (const auto& c : cases) {
+    CBtnDlg& page = Show(c.page);
+    ASSERT_TRUE(page.isVisible());
+    ASSERT_TRUE(uilib::dlgtest::Click(page, kIdAdd));
+    for (const Step& s : c.steps) {
+      page.Store();
+      EXPECT_FALSE(page.Validate());
+      EXPECT_EQ(env.Texts().back(), CheckMessageText(s.message));
+      EXPECT_EQ(QApplication::focusWidget(), page.Control(s.id));
+      Type(page, s.id, s.text);
+      Leave(page, s.id);
+    }
+    EXPECT_TRUE(page.Validate());
+  }
+  EXPECT_EQ(Job().insulations.size(), 1u);
+  EXPECT_EQ(Job().insulations[0].heat_flux, 0);
+  EXPECT_EQ(Job().times.size(), 1u);
+}
+
 // A record that a run uses stays; deleting another moves the run's references with it.
 TEST_F(Pages, DeletingRecords) {
   test::LumpedWallJob(Job());
