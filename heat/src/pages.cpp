@@ -873,6 +873,8 @@ CDiscDlg::CDiscDlg(QWidget* parent) : CBtnDlg(kDiscTemplate, parent) {
   grid_ = new uilib::SGrid;
   grid_->SubclassDlgItem(kIdGrid, this);
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, "discontinuities"); });
+  // A changed cell goes into the job at once, as on every page.
+  connect(grid_, &uilib::SGrid::cellChanged, this, [this] { Store(); });
   connect(grid_, &uilib::SGrid::dropListRequested, this,
           [](int, int, int, std::vector<uilib::DropItem>* items) {
             for (int i = 0; i < static_cast<int>(Job().runs.size()); ++i)

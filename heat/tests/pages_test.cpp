@@ -398,6 +398,13 @@ TEST_F(Pages, DiscontinuityPairsFromTheGrid) {
   disc.Refresh();
   EXPECT_EQ(g->GetCellText(0, 1), "1: run1");
   EXPECT_EQ(g->GetCellText(0, 3), "");
+  // A cell chosen goes into the job at once.
+  Job().modified = false;
+  SetCell(g, 0, 1, CDiscDlg::RunCaption(4));
+  SetCell(g, 1, 1, CDiscDlg::RunCaption(5));
+  ASSERT_EQ(Job().pairs.size(), 2u);
+  EXPECT_EQ(Job().pairs[1].second_run, 5);
+  EXPECT_TRUE(Job().modified);
   // More pairs than rows keep every pair.
   Job().pairs.assign(60, {"", 0, 1});
   disc.Refresh();
