@@ -518,7 +518,7 @@ void Bs806Check::OUTRS2() {
           const char* fmt =
               bend ? (first ? "(/,1X,2I4,2X,A8,F7.0,3X,I3,2X,8F9.0,2X,F5.2,2X,A2,2X,F5.2)"
                             : "(19X,F7.0,3X,I3,2X,8F9.0,2X,F5.2,2X,A2)")
-                   : (first ? "(/,1X,2I4,2X,A8,1X,A8,1X,I3,2X,8F9.0,2X,F5.2,2X,A2,:,2X,F5.2)"
+                   : (first ? "(/,1X,2I4,2X,A8,1X,A8,1X,I3,2X,8F9.0,2X,F5.2,2X,A2,2X,F5.2)"
                             : "(29X,I3,2X,8F9.0,2X,F5.2,2X,A2)");
           rt::write_format(kUnitTl3, fmt, items);
         }
