@@ -96,6 +96,33 @@ void SETDBR(int IB) {
 
 float ratio_for_maxima(float r) { return r == kNotDefined ? 0.0f : r; }
 
+// DGNOUT: one line of the diagnostic printout of the occasional moments (OV.imin not 0).
+int g_ipp_old = -1, g_ippty_old = -1;
+void DGNOUT(Bs806Check& c, int IEND, float G, int K, int KIND, int L, const Vec3& V) {
+  if (OV.imin == 0) return;
+  if (PAR.line + 1 >= 56) {
+    c.PGHEAD();
+    OUTF("(/,28X,'D I A G N O S T I C   P R I N T O U T',/,28X,37('*'),//,'   BRANCH',6X,'SECTION',7X,"
+         "'COMB    LOADCASE',17X,'M O M E N T S  (',A4,')',/,'   NO. PT.  TYPE   POSITION  NO.    TYPE   NO.')",
+         {OV.iuno == 1 ? "lbin" : "Nmm "});
+    PAR.line += 6;
+  }
+  PAR.line += 1;
+  static const char* const kinds[] = {"SUST", "SOCC", "TIME", "RESP", "RSLT"};
+  const bool bend = IS_BEND();
+  const int ipt = bend || IEND == 2 ? EL.ipp : EL.ipp - 1;
+  if (ipt != g_ipp_old && EL.ippty != g_ippty_old) OUT("");
+  g_ipp_old = ipt;
+  g_ippty_old = EL.ippty;
+  const char* kind = kinds[std::clamp(KIND, 1, 5) - 1];
+  if (bend)
+    OUTF("(1X,2I4,2X,A8,F7.0,3X,I3,4X,A4,I5,2X,3F15.0)",
+         {EL.is, ipt, B31_FAMILY::TYPE_NAME(EL.ippty), G * 57.29578f, K, kind, L, V[0], V[1], V[2]});
+  else
+    OUTF("(1X,2I4,2X,2(A8),2X,I3,4X,A4,I5,2X,3F15.0)",
+         {EL.is, ipt, B31_FAMILY::TYPE_NAME(EL.ippty), TALV_TYPES::POS(EL.ipop), K, kind, L, V[0], V[1], V[2]});
+}
+
 }  // namespace
 
 Vec3 OCCASIONAL_MOMENT(const Vec3& S, const Vec3& D, bool SIGNED) {
@@ -292,9 +319,19 @@ void Bs806Check::MOMTO(int IEND, int N, float G, int K) {
     BENFOR(END_LOADS(L, 1), G, L, f);
     return MOMENTS(f);
   };
-  OST.bmsu = c.isus > 0 ? norm(moment(c.isus)) : 0.0f;
+  if (c.isus > 0) {
+    const Vec3 m = moment(c.isus);
+    OST.bmsu = norm(m);
+    DGNOUT(*this, IEND, G, K, 1, c.isus, m);
+  } else {
+    OST.bmsu = 0;
+  }
   Vec3 S{};
-  for (i32 l : c.isoc) ADD_TO(S, moment(l));
+  for (i32 l : c.isoc) {
+    const Vec3 m = moment(l);
+    DGNOUT(*this, IEND, G, K, 2, l, m);
+    ADD_TO(S, m);
+  }
   Vec3 O = S;
   if (!c.idoc.empty() && OV.isdy == 2) {
     Vec3 D{};
@@ -321,12 +358,17 @@ void Bs806Check::MOMTO(int IEND, int N, float G, int K) {
       O = OCCASIONAL_MOMENT(S, D, true);
     } else {
       const int point = bend ? N : IEND;
-      for (i32 l : c.idoc) ADD_TO(D, GETDL3(point, l));
+      for (i32 l : c.idoc) {
+        const Vec3 m = GETDL3(point, l);
+        DGNOUT(*this, IEND, G, K, 4, l, m);
+        ADD_TO(D, m);
+      }
       O = OCCASIONAL_MOMENT(S, D, false);
     }
   }
   OST.bmoc = norm(O);
   OST.bmso = OST.bmoc + OST.bmsu;
+  DGNOUT(*this, IEND, G, K, 5, 0, {OST.bmsu, OST.bmoc, OST.bmso});
 }
 
 void Bs806Check::STRSO(int K) {

@@ -211,6 +211,7 @@ TEST(Bs806Run, OccasionalMomentsWithDynamics) {
     fixture::Job j = job(kBs806_1993, 2);
     j.isdy = 2;
     j.ndcomb = 2;
+    j.imin = history ? 0 : 1;   // the diagnostic printout of the moments
     j.branches[0].pieces[0].head.kin = 19;   // a tee marker without a tee: a warning in both passes
     Block k;
     if (history) {
@@ -244,6 +245,15 @@ TEST(Bs806Run, OccasionalMomentsWithDynamics) {
     EXPECT_NEAR(bmoc, expected, 1e-3);
     const std::string l = r.listing();
     EXPECT_EQ(count(l, "WARNING - TEE PIECE MARKER DEFAULTS AT A"), 1) << l;
+    EXPECT_EQ(count(l, "D I A G N O S T I C   P R I N T O U T"), history ? 0 : 1);
+    if (!history) {
+      // Static case 1 at A, the response of case 7 and the result 0, 90.139, 90.139 (N mm).
+      EXPECT_NE(l.find("    1   0  STRAIGHTINITIAL     1    SOCC    1             -70.             0.             0."),
+                std::string::npos)
+          << l;
+      EXPECT_NE(l.find("RESP    7              20.             5.             0."), std::string::npos);
+      EXPECT_NE(l.find("RSLT    0               0.            90.            90."), std::string::npos);
+    }
     if (history) {
       EXPECT_EQ(count(l, "HAS MORE THAN ONE TIME-HISTORY CASE - ONLY THE FIRST IS USED"), 1) << l;
     }
