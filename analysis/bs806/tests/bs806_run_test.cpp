@@ -117,6 +117,14 @@ struct Section {
   float ratio(int p, int i, int end, int n) const { return d.r(piece(1, p) + s.iadr3[6] + (i - 1) + n * (end - 1)); }
 };
 
+// Scratch files of a run (the warnings file, the dynamics work file) left in the job's folder.
+int scratch_files(const codecheck_test::JobRun& r) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(r.dir.str()))
+    if (e.path().filename().string().rfind("SCRATCH_", 0) == 0) ++n;
+  return n;
+}
+
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -243,6 +251,7 @@ TEST(Bs806Run, OccasionalMomentsWithDynamics) {
     const float bmoc = d.r(piece_rec + 2 + 1);
     const double expected = history ? std::sqrt(70.0 * 70 + 50.0 * 50) : std::sqrt(90.0 * 90 + 5.0 * 5);
     EXPECT_NEAR(bmoc, expected, 1e-3);
+    EXPECT_EQ(scratch_files(r), 0);
     const std::string l = r.listing();
     EXPECT_EQ(count(l, "WARNING - TEE PIECE MARKER DEFAULTS AT A"), 1) << l;
     EXPECT_EQ(count(l, "D I A G N O S T I C   P R I N T O U T"), history ? 0 : 1);
@@ -332,6 +341,7 @@ TEST(Bs806Run, RefusalsEndNonZero) {
       EXPECT_NE(res.out.find(std::string(19, ' ') + text), std::string::npos) << res.out;
       const testsv1::Sv1Dump d(r.sv1());
       EXPECT_EQ(d.i(b.b.layout.code_pair(kB313) + 1), 0);
+      EXPECT_EQ(scratch_files(r), 0);
     }
   }
   {
@@ -395,6 +405,7 @@ TEST(Bs806Run, DamagedInputEndsNonZeroWithoutResults) {
     EXPECT_NE(res.out.find(c.message), std::string::npos) << c.tag << ": " << res.out;
     const testsv1::Sv1Dump d(r.sv1());
     EXPECT_EQ(d.i(b.b.layout.code_pair(kBs806_1993) + 1), 0) << c.tag;
+    EXPECT_EQ(scratch_files(r), 0) << c.tag;
   }
 }
 
