@@ -437,4 +437,29 @@ TEST(Bs7159Run, BendHoopFactorAndFactorTable) {
   EXPECT_NE(l.find("CIRCUMFERENTIAL"), std::string::npos);
 }
 
+// A user design strain of 0.0018 against ym x astrs = 130 / 200 000 = 0.00065 differs by more
+// than 5 %: every bend warns, and the listing shows the warning once, with the user's value.
+TEST(Bs7159Run, DesignStrainWarningListedOnce) {
+  fixture::Job j = job(kBs7159, 1, 2);
+  j.cases[0].p = 1.0f;
+  for (auto& p : j.branches[0].pieces) {
+    p.head.ippty = 2;
+    p.head.a = {1, 0, 0};
+    p.head.at = {0, 1, 0};
+    p.head.bendr = 150;
+  }
+  Built b = build(j, Block{});
+  const i32 branch = b.b.words[static_cast<std::size_t>(b.b.layout.brands(1) + 18)];
+  fixture::putr(b.b.words, branch + b.b.layout.loadcase_offset(10, 1, 1), 0.0018f);   // desstr
+  codecheck_test::JobRun r(kDsgc10, "bs7159_strain");
+  fixture::write_words(r.sv1(), b.b.words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const std::string l = r.listing();
+  EXPECT_EQ(count(l, "WARNING - USER INPUT DESIGN STRAIN DIFFERENT FROM CALCULATED, USING USER INPUT VALUE OF 0.001800"),
+            1)
+      << l;
+  EXPECT_EQ(scratch_files(r), 0);
+}
+
 }  // namespace
