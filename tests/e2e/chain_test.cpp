@@ -13,6 +13,8 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -254,6 +256,46 @@ TEST(Chain, B31_3SustainedStressAtTheAnchor) {
   // The free end carries no moment: only the pressure term remains.
   oxres::GetB31Stresses(0, 0, false, 0, 0, m, s);
   EXPECT_NEAR(s[5], pressure * 1000, 1e-4 * pressure * 1000);
+}
+
+// BS 806 1993 and BS 7159 1989 on the cantilever: one load case SUS with allowable 130 N/mm2
+// (card field 0.130), the BS 806 family's card "M,N" (non-sectionalised, no sustained case).
+// The anchor end carries P L = 1e6 N mm; Z = pi/64 (114.3^4 - 102.26^4) / 57.15 = 52 677.5 mm3, so
+// the combined stress is 1e6 / 52 677.5 = 18.98 N/mm2, listed as 18983 kN/m2, ratio 18.98 / 130
+// = 0.146. The run driver starts DSGC03 or DSGC10 after statics.
+TEST(Chain, Bs806AndBs7159CantileverChecks) {
+  for (const std::string code : {"BS806,1993", "BS7159,1989"}) {
+    const std::string name = code[2] == '8' ? "CANT806" : "CANT7159";
+    Job job(name);
+    std::string cards = cantilever_cards(name, "", "0");
+    auto replace = [&](const std::string& from, const std::string& to) {
+      const std::size_t at = cards.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      cards.replace(at, from.size(), to);
+    };
+    replace("1,Y,31.3,2018,N,N,N", "1,Y," + code + ",N,N,N");
+    replace("0.2,0.1379,0,0", "0.2,0.130,0,0");
+    replace("S,SUS,,,1,1\n", "M,N\n");
+    job.write_input(cards);
+    ASSERT_NO_FATAL_FAILURE(job.run_chain());
+
+    const double Z = section_modulus(kOd, kWall);
+    ASSERT_NEAR(Z, 52677.5, 0.5);
+    const double sc = 1.0e6 / Z;
+    ASSERT_NEAR(sc, 18.98, 0.005);
+    double r[12] = {};
+    oxres::GetBS806Stresses(0, 0, true, 0, r);  // branch 1, piece 1, at A, case SUS
+    EXPECT_NEAR(r[10], sc * 1000, 1e-4 * sc * 1000) << "combined stress, kN/m2";
+    EXPECT_NEAR(r[11], sc / 130, 1e-4) << "ratio";
+    EXPECT_NEAR(r[11], 0.146, 5e-4);
+
+    std::ifstream in(job.file("TL3"));
+    const std::string tl3((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(tl3.find("THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE SUS      IS    18983."),
+              std::string::npos)
+        << tl3;
+    EXPECT_NE(tl3.find("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S"), std::string::npos);
+  }
 }
 
 // A listing line that reports an error: "ERROR" other than in the plural of a heading or of a

@@ -152,6 +152,9 @@ void LOAD_CASE_DATA(int NOF) {
     l.ym = at(2 * N + i - 1);
     l.swf = {at(3 * N + 2 * (i - 1)), at(3 * N + 2 * (i - 1) + 1)};
     l.rel = at(5 * N + i - 1);
+    l.cp = {at(6 * N + 3 * (i - 1)), at(6 * N + 3 * (i - 1) + 1), at(6 * N + 3 * (i - 1) + 2)};
+    l.shrmod = at(9 * N + i - 1);
+    l.desstr = at(10 * N + i - 1);
     l.eratio = at(11 * N + i - 1);
     l.allow2 = at(12 * N + i - 1);
     l.allow3 = at(13 * N + i - 1);

@@ -19,11 +19,16 @@ using fixture::i32;
 struct Program {
   const char* name;
   i32 code;
-  bool block;   // the job carries a combination block
+  bool block;            // the job carries a combination block
+  bool plain = false;    // a non-sectionalised analysis without a block (the BS 806 family)
 };
 
 const Program kPrograms[] = {{"DSGC13", 66, true}, {"DSGC14", 14, true}, {"DSGC06", 6, true},
-                             {"DSGC18", 65, true}, {"DSGC45", 58, true}, {"TALVC1", 4, false}};
+                             {"DSGC18", 65, true}, {"DSGC45", 58, true}, {"TALVC1", 4, false},
+#ifdef TALV_WITH_BS806
+                             {"DSGC03", 37, false, true}, {"DSGC10", 10, false, true},
+#endif
+};
 
 // Word offset of a parameter-block member inside the block, found by a marker value.
 int main_offset(const std::function<void(sv1::MainT&)>& mark) {
@@ -129,7 +134,8 @@ TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
   fixture::Job j = fixture::tee_job(p.code);
   j.block = p.block;
   j.branches[0].pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0e6f};
-  const fixture::Built built = fixture::build(j);
+  fixture::Built built = fixture::build(j);
+  if (p.plain) built.words[static_cast<std::size_t>(built.layout.iadr1[sv1::kMain] + 123)] = 1;   // isec
   const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
   codecheck_test::JobRun r(program, std::string("damaged_") + p.name);
   fixture::write_words(r.sv1(), built.words);

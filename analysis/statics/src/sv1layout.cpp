@@ -44,4 +44,29 @@ float word_real(i32 w) {
   return v;
 }
 
+namespace {
+Bs806Section bs806_parts(std::array<i32, 8> leng3, i32 nbran, i32 start) {
+  Bs806Section s;
+  s.leng3 = leng3;
+  s.leng3[0] = nbran;
+  s.iadr3[0] = start;
+  s.iadr3[1] = start + nbran;
+  s.iadr3[3] = 0;
+  for (std::size_t k = 4; k <= 7; ++k) s.iadr3[k] = s.iadr3[k - 1] + s.leng3[k - 1];
+  s.lngst = s.iadr3[7] + s.leng3[7];
+  return s;
+}
+}  // namespace
+
+Bs806Section bs806_section(i32 nrhv, i32 nbran, i32 start, bool bs7159) {
+  const i32 n = nrhv;
+  return bs806_parts({0, 6 * n + 12, 5 * n + 28, 2, 6 * (n + 2), 16 * (n + 2), 2 * n, (bs7159 ? 4 : 2) * n + 8},
+                     nbran, start);
+}
+
+Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start) {
+  const i32 c = ncomb;
+  return bs806_parts({0, 6 * c, 5 * c, 2, 6 * c, 12 * c, 2 * c, 6}, nbran, start);
+}
+
 }  // namespace sv1

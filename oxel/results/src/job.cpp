@@ -234,8 +234,9 @@ void LayOutCodeCheck() {
            13 * G + 17 * r, 8 * H, 16 * I, 13 * G + 17 * r};
     last = 9;
   } else if ((code == kBS806 || code == kBS7159) && P.code_year > 1974) {
-    len = {P.nbran, 6 * N + 12, 5 * N + 28, 2, 6 * N + 12, 16 * (N + 2), 2 * N,
-           code == kBS7159 ? 4 * N + 8 : 2 * N + 8, 0, 0};
+    if (N > INT32_MAX / 64) throw DamagedFile("its code-check counts are too large");
+    const sv1::Bs806Section s = sv1::bs806_section(to_i32(N), P.nbran, 0, code == kBS7159);
+    for (std::size_t k = 0; k < s.leng3.size(); ++k) len[k] = s.leng3[k];
     last = 7;
   } else {
     return;
@@ -285,11 +286,12 @@ void LayOutBS806Occasional() {
   const long long B = P.ncomb;
   if (B > INT32_MAX / 64) throw DamagedFile("its combination count is too large");
   BS806OccasionalLayout& o = D.occ;
+  const sv1::Bs806Section s = sv1::bs806_occasional_section(to_i32(B), P.nbran, 0);
   o.branch_table = D.free_pair[0];
-  o.branch_part = to_i32(5 * B);
-  o.piece_head = 2;
-  o.off = {2, to_i32(6 * B + 2), to_i32(18 * B + 2), to_i32(20 * B + 2)};
-  o.lng = to_i32(20 * B + 8);
+  o.branch_part = s.leng3[2];
+  o.piece_head = s.leng3[3];
+  o.off = {s.iadr3[4], s.iadr3[5], s.iadr3[6], s.iadr3[7]};
+  o.lng = s.lngst;
   if (D.code_results == 0) return;  // no code check has written the table yet
   need(o.branch_table, P.nbran, "BS806 occasional table");
   for (int b = 0; b < P.nbran; ++b) {

@@ -96,6 +96,29 @@ Layout compute_layout(i32 ipos, const Counts& c);
 // Size of a chain item for `icount` ends.
 constexpr i32 chain_item_words(i32 icount) { return icount + 5; }
 
+// Results sections of the BS 806 family's checks (the sustained-and-thermal section of BS 806
+// and BS 7159, and the BS 806 occasional section), as their writers lay them out and the results
+// readers find them:
+//   iadr3(0) = start          branch address list, nbran words
+//   iadr3(1) = start + nbran  system block, leng3(1) words
+//   per branch                branch block of leng3(2) words, then one point record of lngst
+//                             words per pipe piece
+// Point record offsets iadr3(3..7): identification (ipp, ippty), moments, stresses, ratios,
+// stress intensification group.
+struct Bs806Section {
+  std::array<i32, 8> leng3{}, iadr3{};
+  i32 lngst = 0;
+  long long total_words(i32 branches, long long pieces) const {
+    return static_cast<long long>(branches) + leng3[1] + static_cast<long long>(branches) * leng3[2] +
+           pieces * lngst;
+  }
+};
+// The sustained section for nrhv load cases; BS 7159 keeps 4 nrhv + 8 intensification words
+// per point in place of 2 nrhv + 8.
+Bs806Section bs806_section(i32 nrhv, i32 nbran, i32 start, bool bs7159);
+// The BS 806 occasional section for ncomb combinations.
+Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start);
+
 // ---------------------------------------------------------------------------------------------
 // Word records.
 

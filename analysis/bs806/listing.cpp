@@ -1,0 +1,380 @@
+// The BS 806 listing of the sustained and thermal check: titles, moments and stresses at every
+// point read back from the results section, the system maxima, the table of stress
+// intensification factors, and the warnings of the scratch file at the end.
+#include <algorithm>
+#include <cstring>
+
+#include "bs806.hpp"
+#include "codecheck/b31family.hpp"
+#include "rt/format.hpp"
+#include "rt/units.hpp"
+#include "talv/common.hpp"
+
+namespace BS806 {
+
+using namespace STRESS_DATA;
+using namespace STRESS_PROCS;
+using VIRTUAL_ARRAYS::GETVA;
+
+namespace {
+
+i32 geti(int adr) {
+  i32 v = 0;
+  GETVA(adr, &v, 1, kSv1File);
+  return v;
+}
+float getr(int adr) {
+  float v = 0;
+  GETVA(adr, &v, 1, kSv1File);
+  return v;
+}
+
+// GETOCC: 1 for each load case listed as a static case of an occasional combination.
+std::vector<int> occasional_use(bool bs7159) {
+  std::vector<int> use(static_cast<std::size_t>(OV.nrhv) + 1, 0);
+  if (bs7159 || OV.ncomb <= 0) return use;
+  int a = geti(AD.st.code_pair(OV.iscm));
+  if (a == 0) return use;
+  a += 4 + NMSR + NMHS;
+  for (int k = 1; k <= OV.ncomb; ++k) {
+    CHECK_IN_FILE(a, 4, "AN OCCASIONAL COMBINATION");
+    const i32 nsoc = geti(a + 2), ndoc = geti(a + 3);
+    if (nsoc < 0 || nsoc > kMaxListCases || ndoc < 0 || ndoc > kMaxListCases)
+      FILE_FAULT("RESULTS FILE CORRUPT: AN OCCASIONAL COMBINATION LISTS MORE THAN 150 CASES OR A NEGATIVE NUMBER");
+    CHECK_IN_FILE(a + 4, nsoc, "AN OCCASIONAL COMBINATION");
+    for (int j = 0; j < nsoc; ++j) {
+      const i32 c = geti(a + 4 + j);
+      if (VALID_CASE(c)) use[static_cast<std::size_t>(c)] = 1;
+    }
+    a += 4 + nsoc + ndoc;
+  }
+  return use;
+}
+
+bool listed(int I, const std::vector<int>& OCCUSE) { return KASC(I) != 5 && OCCUSE[static_cast<std::size_t>(I)] == 0; }
+
+}  // namespace
+
+void Bs806Check::PGHEAD() {
+  TLLIB::TLPAGE(kUnitTl3, OV.ncalc.view(), PAR.npage, PAR.line);
+  PAR.line = 3;
+}
+
+void Bs806Check::TITLES() {
+  PGHEAD();
+  PAR.line += 7;
+  const bool grp = IS_BS7159();
+  const std::string in(grp ? 22 : 18, ' ');
+  if (grp) OUT("");
+  OUT(in + "M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S");
+  OUT(in + std::string(83, '*'));
+  const int yr = DESIGN_CODES::CODEYR();
+  if (!grp && (yr == 1975 || yr == 1990)) {
+    OUT("");
+    OUT(BLANKS(35) + "W I T H   A M E N D M E N T" + (yr == 1975 ? "   2 (31/1/1980)" : "   2 (JULY 1991)"));
+    OUT(BLANKS(35) + std::string(43, '*'));
+  }
+  OUT("");
+  OUT("");
+  if (grp)
+    OUTF("(' BRANCH',T14,'SECTION',T28,'LOAD',T43,'MOMENTS',T61,'TORSIONAL',T74,'LONGITUDINAL',T90,"
+         "'CIRCUMFERENTIAL',T107,'NON-DIR',T117,'COMB  STRESS')",
+         {});
+  else
+    OUTF("(' BRANCH',T14,'SECTION',T28,'LOAD',T43,'MOMENTS',T61,'TORSIONAL',T74,'LONGITUDINAL',T93,'TRANSVERSE',"
+         "T107,'NON-DIR',T117,'COMB  STRESS')",
+         {});
+  OUTF("(' NO. PT.',T12,'TYPE POSITION',T28,'CASE',T33,'IN-PLANE OUT-PLANE TORSIONAL',T62,'STRESS',T71,"
+       "'P-STRESS B-STRESS',T89,'P-STRESS B-STRESS',T107,'B-STRESS',T116,'STRESS  RATIO')",
+       {});
+  switch (OV.iuno) {
+    case 1: OUTF("(30X,3(4X,'lb ft'),3(5X,'psi  '),2X,3(' psi'),5X,'psi')", {}); break;
+    case 2: OUTF("(30X,3(4X,' N m '),3(4X,'kN/sqm'),3('  kN/sqm '),' kN/sqm')", {}); break;
+    case 3: OUTF("(30X,3(4X,'kg m '),3(4X,'kg/sqm'),3('  kg/sqm '),' kg/sqm')", {}); break;
+    default: break;
+  }
+}
+
+void Bs806Check::OUTRS1() {
+  const std::vector<int> occ = occasional_use(IS_BS7159());
+  TITLES();
+  for (int b = 1; b <= OV.nbran; ++b) {
+    EL = PIPE_ELEMENT_T{};
+    EL.is = b;
+    READBR(b, false);
+    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
+    if (PAR.line + 4 > 59) TITLES();
+    OUT("");
+    OUT(BRANCH_BANNER(15));
+    PAR.line += 2;
+    for (int p = 1; p <= BRAN.numpp; ++p) {
+      READ_RESULT_PIECE(p);
+      RETR(1);
+      PROUT(1, occ);
+      if (!IS_BEND()) {
+        RETR(2);
+        PROUT(2, occ);
+      }
+    }
+  }
+  MYSOUT(occ);
+  SIFOUT(occ);
+}
+
+void Bs806Check::RETR(int HALF) {
+  const int N = OV.nrhv, base = AD.nolst;
+  const codecheck::SectionLayout& s = AD.sec;
+  const bool far = HALF == 2;
+  ROWS.assign(static_cast<std::size_t>(N) + 3, BS806_STRESS_T{});
+  RANG.assign(static_cast<std::size_t>(N) + 3, 0.0f);
+  for (int i = 1; i <= N + 2; ++i) {
+    BS806_STRESS_T& r = ROWS[static_cast<std::size_t>(i)];
+    std::array<float, 3> m{};
+    std::array<float, 8> st{};
+    const int am = base + s.iadr3[4] + 6 * (i - 1), as = base + s.iadr3[5] + 16 * (i - 1);
+    GETVA(am + (far ? 3 : 0), m.data(), 3, kSv1File);
+    GETVA(as + (far ? 8 : 0), st.data(), 8, kSv1File);
+    r = {m[0], m[1], m[2], st[0], st[1], st[2], st[3], st[4], st[5], st[6], 0, 0, 0};
+    if (IS_BEND()) RANG[static_cast<std::size_t>(i)] = getr(as + 8);
+    if (i <= N) r.ratio = getr(base + s.iadr3[6] + (i - 1) + (far ? N : 0));
+  }
+  const int ai = base + s.iadr3[7] + (far ? s.leng3[7] / 2 : 0);
+  R_IPOP = geti(ai);
+  std::array<float, 4> f{};
+  GETVA(ai + 1, f.data(), 4, kSv1File);
+  R_SIF = f;
+  R_Q.assign(static_cast<std::size_t>(N) + 1, 0.0f);
+  if (!IS_BEND() && !IS_BS7159() && N > 0) GETVA(ai + 4, R_Q.data() + 1, N, kSv1File);
+}
+
+void Bs806Check::PROUT(int HALF, const std::vector<int>& OCCUSE) {
+  const int N = OV.nrhv;
+  const int ipt = HALF == 1 ? EL.ipp - 1 : EL.ipp;
+  const float sf = B31_FAMILY::STRESS_FACTOR(), md = B31_FAMILY::MOMENT_DIVISOR();
+  for (int i = 1; i <= N + 2; ++i) {
+    BS806_STRESS_T& r = ROWS[static_cast<std::size_t>(i)];
+    r.bmin /= md;
+    r.bmou /= md;
+    r.tm /= md;
+    for (float* v : {&r.sigt, &r.pstrl, &r.sigb, &r.sigp, &r.sigbt, &r.sigbnd, &r.sigc, &r.siglo, &r.sigtr}) *v *= sf;
+    RANG[static_cast<std::size_t>(i)] = B31_FAMILY::LISTED_ANGLE(RANG[static_cast<std::size_t>(i)]);
+  }
+  if (NMHS + NMSR + N + PAR.line >= 60) TITLES();
+  PAR.line += 1;
+  const bool bend = IS_BEND();
+  const std::string type = B31_FAMILY::TYPE_NAME(EL.ippty);
+  auto values = [&](const BS806_STRESS_T& r) {
+    return std::vector<rt::Item>{r.bmin, r.bmou, r.tm, r.sigt, r.pstrl, r.sigb, r.sigp, r.sigbt, r.sigbnd, r.sigc};
+  };
+  bool first = true;
+  for (int i = 1; i <= N; ++i) {
+    if (!listed(i, OCCUSE)) continue;
+    PAR.line += 1;
+    const BS806_STRESS_T& r = ROWS[static_cast<std::size_t>(i)];
+    std::vector<rt::Item> items;
+    if (bend) {
+      if (first) items = {EL.is, ipt, type, RANG[static_cast<std::size_t>(i)]};
+      else items = {RANG[static_cast<std::size_t>(i)]};
+    } else {
+      if (first) items = {EL.is, ipt, type, TALV_TYPES::POS(R_IPOP)};
+    }
+    items.emplace_back(NAME71(i));
+    const std::vector<rt::Item> v = values(r);
+    items.insert(items.end(), v.begin(), v.end());
+    items.emplace_back(STAR2(r.ratio));
+    items.emplace_back(r.ratio);
+    const char* fmt = bend ? (first ? "(/,I4,1X,I2,1X,A8,T18,F4.0,T27,A8,10F9.0,A2,F4.2)" : "(T18,F4.0,T27,A8,10F9.0,A2,F4.2)")
+                           : (first ? "(/,I4,1X,I2,2(1X,A8),T27,A8,10F9.0,A2,F4.2)" : "(T27,A8,10F9.0,A2,F4.2)");
+    rt::write_format(kUnitTl3, fmt, items);
+    first = false;
+  }
+  if (OV.isec != 2) return;
+  for (int k = 1; k <= 2; ++k) {
+    if ((k == 1 ? NMSR : NMHS) == 0) continue;
+    const BS806_STRESS_T& r = ROWS[static_cast<std::size_t>(N + k)];
+    std::vector<rt::Item> items;
+    if (bend) items.emplace_back(RANG[static_cast<std::size_t>(N + k)]);
+    items.emplace_back(k == 1 ? ".MSR" : ".MHS");
+    const std::vector<rt::Item> v = values(r);
+    items.insert(items.end(), v.begin(), v.end());
+    rt::write_format(kUnitTl3, bend ? "(17X,F4.0,T27,'SECT',A4,10F9.0)" : "(T27,'SECT',A4,10F9.0)", items);
+    PAR.line += 1;
+  }
+}
+
+void Bs806Check::MYSOUT(const std::vector<int>& OCCUSE) {
+  const int N = OV.nrhv;
+  const float sf = B31_FAMILY::STRESS_FACTOR();
+  if (N + PAR.line + 1 >= 60) PGHEAD();
+  PAR.line += 1;
+  OUT("");
+  for (int i = 1; i <= N; ++i) {
+    if (!listed(i, OCCUSE)) continue;
+    PAR.line += 1;
+    std::array<i32, 6> w{};
+    GETVA(AD.sec.iadr3[1] + 6 * (i - 1), w.data(), 6, kSv1File);
+    // BS 7159 sets every value at column 78.
+    OUTF(IS_BS7159() ? "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,T78,'IS ',F9.0,' IN "
+                       "BRANCH ',I3,' AT POINT ',I2)"
+                     : "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F9.0,' IN BRANCH "
+                       "',I3,' AT POINT ',I2)",
+         {NAME71(i), sv1::word_real(w[0]) * sf, w[2], w[3]});
+  }
+  if (OV.isec != 2) return;
+  if (NMSR != 0) {
+    if (PAR.line >= 54) PGHEAD();
+    OUTF(IS_BS7159() ? "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',T78,F9.0,' IN "
+                       "BRANCH ',I3,' AT POINT',I2)"
+                     : "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',3X,F9.0,' IN "
+                       "BRANCH ',I3,'  AT POINT',I2)",
+         {MAXSECT[0].sigc * sf, MAXSECT[0].is, MAXSECT[0].ip});
+  }
+  if (NMHS != 0)
+    OUTF(IS_BS7159() ? "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',T78,F9.0,' IN BRANCH "
+                       "',I3,' AT POINT',I2)"
+                     : "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',7X,F9.0,' IN BRANCH "
+                       "',I3,'  AT POINT',I2)",
+         {MAXSECT[1].sigc * sf, MAXSECT[1].is, MAXSECT[1].ip});
+}
+
+namespace {
+
+void sif_heading() {
+  OUT(BLANKS(30) + "S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   (BS806)");
+  OUT(BLANKS(30) + std::string(69, '*'));
+  OUT("");
+  OUTF("(T48,'BENDS',T88,'BRANCH JUNCTIONS')", {});
+  OUTF("(T12,'BRANCH',T23,'POSITION',T35,'LONGITUDINAL',T56,'TRANSVERSE',T114,'CASE')", {});
+  OUTF("(T18,'POINT',T32,'IN-PLANE  OUT-PLANE IN-PLANE  OUT-PLANE IN-PLANE OUT-PLANE PRESS.FACT RELX.FACT "
+       "REFERENCE')",
+       {});
+}
+
+}  // namespace
+
+void Bs806Check::SIFOUT(const std::vector<int>& OCCUSE) {
+  const int N = OV.nrhv;
+  PGHEAD();
+  sif_heading();
+  PAR.line += 5;
+  for (int b = 1; b <= OV.nbran; ++b) {
+    EL = PIPE_ELEMENT_T{};
+    EL.is = b;
+    READBR(b, false);
+    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
+    bool header = false;
+    auto branch_header = [&] {
+      if (header) return;
+      header = true;
+      OUT("");
+      OUT(BRANCH_BANNER(15));
+      PAR.line += 2;
+    };
+    for (int p = 1; p <= BRAN.numpp; ++p) {
+      EL.inp = p;
+      AD.nolst = (p - 1) * AD.st.lengpp + AD.noold;
+      READEL();
+      READ_RESULT_PIECE(p);
+      const int base = AD.nolst;
+      if (N + PAR.line + 2 >= 60) {
+        PGHEAD();
+        sif_heading();
+        PAR.line += 7;
+      }
+      if (EL.ippty == 1 || EL.ippty == 5) {
+        for (int k = 1; k <= 2; ++k) {
+          const int ai = base + AD.sec.iadr3[7] + (k == 2 ? N + 4 : 0);
+          const i32 ipop = geti(ai);
+          std::array<float, 3> f{};
+          GETVA(ai + 1, f.data(), 3, kSv1File);
+          std::vector<float> q(static_cast<std::size_t>(N));
+          if (N > 0) GETVA(ai + 4, q.data(), N, kSv1File);
+          F_MAIN = 1;
+          if ((k == 1 && p == 1) || (k == 2 && p == BRAN.numpp)) TOPOL(k, true);
+          if (!TALV_TYPES::TP_POP(ipop) && F_MAIN == 1) continue;
+          branch_header();
+          const bool blank = !TALV_TYPES::TP_POP(ipop) && EL.k[static_cast<std::size_t>(k - 1)] == 9;
+          const std::string pos = blank ? BLANKS(8) : TALV_TYPES::POS(ipop).str();
+          bool first = true;
+          for (int i = 1; i <= N; ++i) {
+            if (!listed(i, OCCUSE)) continue;
+            const float si = KASC(i) == 1 ? 1.0f : f[0], so = KASC(i) == 1 ? 1.0f : f[1];
+            if (first)
+              OUTF("(/,T12,I4,4X,I2,T25,A,T68,4F10.3,T112,A8)",
+                   {b, k == 1 ? EL.ipp - 1 : EL.ipp, pos, si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
+            else
+              OUTF("(T68,4F10.3,T112,A8)", {si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
+            PAR.line += first ? 2 : 1;
+            first = false;
+          }
+        }
+      } else if (IS_BEND()) {
+        const int ai = base + AD.sec.iadr3[7];
+        std::array<float, 4> f{};
+        GETVA(ai + 1, f.data(), 4, kSv1File);
+        branch_header();
+        OUTF("(/,T12,I4,4X,I2,T25,A5,1X,4(F8.3,2X))", {b, EL.ipp, EL.ippty == 2 ? "BEND " : "MITRE", f[0], f[1], f[2], f[3]});
+        PAR.line += 2;
+      }
+    }
+  }
+}
+
+void Bs806Check::LIST_WARNING_LINE(const std::string& text) {
+  if (PAR.line > 56) PGHEAD();
+  OUT("");
+  OUT(BLANKS(10) + std::string(rt::rtrim(text)));
+  PAR.line += 2;
+}
+
+namespace {
+// One record of the warnings file: the kind in columns 1-2 (blank: 0) and up to 120 characters
+// of text; false when the kind is not a number.
+bool split_warning(const std::string& line, int& kind, std::string& text) {
+  std::string k = line.substr(0, std::min<std::size_t>(2, line.size()));
+  kind = 0;
+  for (char c : k) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') return false;
+    kind = kind * 10 + (c - '0');
+  }
+  text = line.size() > 2 ? line.substr(2, 120) : std::string();
+  return true;
+}
+}  // namespace
+
+void Bs806Check::OUTWRN() {
+  int level = 1;
+  PAR.line = 60;
+  rt::rewind(kUnitTm1);
+  std::string line, text;
+  int kind = 0;
+  while (rt::read_line(kUnitTm1, line)) {
+    if (!split_warning(line, kind, text)) break;
+    if (kind == level) LIST_WARNING_LINE(text);
+    else if (kind > level) level = kind;
+  }
+}
+
+void Bs7159Check::OUTWRN() {
+  PAR.line = 60;
+  rt::rewind(kUnitTm1);
+  std::array<bool, 10> printed{};
+  std::string line, text, previous = "*";
+  int kind = 0;
+  while (rt::read_line(kUnitTm1, line)) {
+    if (!split_warning(line, kind, text)) break;
+    const std::string before = previous;
+    previous = text;
+    bool print = false;
+    if (kind == 0) print = true;
+    else if (kind == 1) print = rt::rtrim(text) != rt::rtrim(before);
+    else print = kind > 9 || !printed[static_cast<std::size_t>(kind)];
+    if (rt::rtrim(text).empty()) print = false;
+    if (!print) continue;
+    LIST_WARNING_LINE(text);
+    if (kind >= 2 && kind <= 9) printed[static_cast<std::size_t>(kind)] = true;
+  }
+}
+
+}  // namespace BS806
