@@ -54,6 +54,10 @@ void CFreeFormatConverter::Finish() {
   DeduceTemperatures();
   WriteBranches();
   WriteDesignCodeItems();
+  if (failed_) return;
+  // Lines the editor's import would refuse or misread make the file useless: none is written.
+  for (const auto& issue : cnv::CheckKeywordFile(out_.Text()))
+    Error("The import would refuse keyword line " + std::to_string(issue.line) + ": " + issue.text);
 }
 
 bool CFreeFormatConverter::HasLabels() {

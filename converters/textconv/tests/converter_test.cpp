@@ -283,6 +283,14 @@ TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
   EXPECT_TRUE(host.Has("ERROR: No factor from the unit kg to mm (line 4)"));
 }
 
+TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
+  // A load-case name of nine characters; a design code without its year.
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,LONGNAME9\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 4: LOADCASE name not of 1 to 8 characters"));
+  EXPECT_EQ(Convert("1,A\n1\n1\n1\n1\n1\n1,YES,B31.3\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: DESIGNCODE has fewer than 2 positions"));
+}
+
 TEST_F(Conversion, LabelWithoutCoordinatesIsAnError) {
   EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n3,2,C,D\n4,1,0,0\n"), "");
   EXPECT_TRUE(host.Has("ERROR: Label C has no coordinates"));

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "grid/sgrid.hpp"
+#include "libfiles/material.hpp"
+#include "plat/folders.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "textconv/match_materials_dialog.hpp"
@@ -243,4 +245,36 @@ TEST_F(Dialogs, EmptyCandidatesAndCancel) {
   const std::string out =
       c.ConvertText("1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,28.26\n");
   EXPECT_EQ(out.find("BRANCHDATA"), std::string::npos);
+}
+
+TEST_F(Dialogs, RowsBeyond255KeepTheirOwnChoices) {
+  // 300 branches of 168.3 x 7.11 mm pipe weighing 28.26 + 10 i kg/m: 300 densities.
+  const double area = 3.141592653589793 / 4 * (0.1683 * 0.1683 - 0.15408 * 0.15408);
+  libfiles::CMaterial m;
+  m.code = "M299";
+  m.units = 1;
+  m.density = (28.26 + 10 * 299) / area;
+  libfiles::WriteMaterialFile(plat::GetDataFolder() + "/sysmat.dat", {m});
+  std::string input = "1,A\n4,UNITS,MM,MM,MM,MM,KG,M\n";
+  for (int i = 0; i < 300; ++i)
+    input += "3," + std::to_string(i + 1) + ",L" + std::to_string(i) + ",L" + std::to_string(i + 1) +
+             (i == 0 ? ",0,0,0" : "") + "\n4,1000,0,0,,,168.3,7.11,," + cnv::Real12(28.26 + 10 * i) + "\n";
+  DialogHost host;
+  host.act = [&](CMatchMaterialsDlg& dlg) -> bool {
+    uilib::SGrid& g = dlg.Grid();
+    EXPECT_EQ(g.GetRowCount(), 300);
+    std::vector<uilib::DropItem> last, alias;
+    emit g.dropListRequested(1, 299, CMatchMaterialsDlg::kGrid, &last);
+    emit g.dropListRequested(1, 299 - 256, CMatchMaterialsDlg::kGrid, &alias);
+    EXPECT_EQ(last.size(), 2u);
+    EXPECT_EQ(last.back().text, "M299");
+    EXPECT_EQ(alias.size(), 1u);
+    g.SetCellText(1, 299, "M299", false);
+    return true;
+  };
+  TextconvOptions o = Materials();
+  CFreeFormatConverter c(host, o);
+  const std::string out = c.ConvertText(input);
+  EXPECT_NE(out.find("\nBRANCHDATA=M299\nSTARTLABEL=L299\n"), std::string::npos);
+  EXPECT_EQ(out.find("BRANCHDATA=M299\nSTARTLABEL=L43\n"), std::string::npos);
 }
