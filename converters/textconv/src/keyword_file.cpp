@@ -83,20 +83,16 @@ namespace {
 std::vector<std::string> Fields(std::string_view value) {
   std::vector<std::string> f;
   std::string cur;
-  bool any_comma = false;
   for (char c : value) {
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') continue;
     if (c == ',') {
       f.push_back(cur);
       cur.clear();
-      any_comma = true;
     } else {
       cur += c;
     }
   }
-  if (!cur.empty() || !any_comma) {
-    if (!cur.empty()) f.push_back(cur);
-  }
+  if (!cur.empty()) f.push_back(cur);
   return f;
 }
 
