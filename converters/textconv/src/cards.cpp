@@ -368,6 +368,7 @@ int CFreeFormatConverter::FindOrAddLabel(const std::string& name) {
   for (std::size_t i = 0; i < labels_.size(); ++i)
     if (labels_[i].name == name) return static_cast<int>(i);
   labels_.push_back({name});
+  labels_.back().line = line_no_;
   return static_cast<int>(labels_.size()) - 1;
 }
 
@@ -425,6 +426,7 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
   const int b = static_cast<int>(branches_.size()) - 1;
   CConvBranch& br = branches_.back();
   br.pieces.emplace_back();
+  br.pieces.back().line = line_no_;
   const int piece = static_cast<int>(br.pieces.size()) - 1;
   WriteInputUnit("PROJ_LENGTH", '4', 1);
   const double f = F('4', 1);

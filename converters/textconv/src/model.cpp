@@ -90,7 +90,9 @@ void CFreeFormatConverter::ComputeLabelCoordinates() {
   }
   // The editor refuses a label without coordinates.
   for (const auto& l : labels_)
-    if (!l.placed) Error("Label " + l.name + " has no coordinates: no branch ties it to a placed label");
+    if (!l.placed)
+      Error("Label " + l.name + " has no coordinates: no branch ties it to a placed label (line " +
+            std::to_string(l.line) + ")");
 }
 
 void CFreeFormatConverter::CopySharedSpecials() {
@@ -266,7 +268,7 @@ void CFreeFormatConverter::AssignUserPipeName(CConvProjection& p) {
     }
   if (p.pipeName == "NOMATCH" || p.schedule == "NOMATCH")
     host_.AddLine("Unable to match pipe size " + uilib::NumberToString(p.od) + "," +
-                  uilib::NumberToString(p.thickness));
+                  uilib::NumberToString(p.thickness) + " (line " + std::to_string(p.line) + ")");
 }
 
 void CFreeFormatConverter::AssignPipeSizes() {
@@ -306,7 +308,7 @@ void CFreeFormatConverter::AssignPipeSizes() {
             break;
           }
       if (!from) {
-        host_.AddLine("Unable to assign pipe size");
+        host_.AddLine("Unable to assign pipe size (line " + std::to_string(pieces[t].line) + ")");
         continue;
       }
       // The size is taken whole: dimensions and the library size they matched.

@@ -293,7 +293,7 @@ TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
 
 TEST_F(Conversion, LabelWithoutCoordinatesIsAnError) {
   EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n3,2,C,D\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Label C has no coordinates"));
+  EXPECT_TRUE(host.Has("ERROR: Label C has no coordinates: no branch ties it to a placed label (line 4)"));
   EXPECT_TRUE(host.Has("ERROR: Label D has no coordinates"));
 }
 

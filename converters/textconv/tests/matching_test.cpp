@@ -107,8 +107,8 @@ TEST_F(Matching, PiecesWithoutASizeTakeTheNextOne) {
   EXPECT_TRUE(Has(out, "STARTLABEL=A\nPIPEDATA=4IN,40\nPROJ=1,0,0\nENDLABEL=B")) << out;
   host.lines.clear();
   Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n");
-  EXPECT_TRUE(host.Has("Unable to assign pipe size"));
-  EXPECT_TRUE(host.Has("Unable to match pipe size -0.325382,-0.325382"));
+  EXPECT_TRUE(host.Has("Unable to assign pipe size (line 3)"));
+  EXPECT_TRUE(host.Has("Unable to match pipe size -0.325382,-0.325382 (line 3)"));
 }
 
 TEST_F(Matching, DensityOfAPieceAndTheLibraryMaterial) {

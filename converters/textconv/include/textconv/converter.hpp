@@ -37,6 +37,7 @@ struct CConvLabel {
   std::string name;
   double x = kUnset, y = kUnset, z = kUnset;
   bool placed = false;
+  int line = 0;  // the card that named it first
 };
 
 inline constexpr const char* kNotAssigned = "@@@@@@@@";
@@ -51,6 +52,7 @@ struct CConvProjection {
   std::string pipeName = kNotAssigned;
   std::string schedule;
   bool special = false;
+  int line = 0;  // its card
 };
 
 struct CConvBranch {
