@@ -27,7 +27,7 @@ const uilib::DialogTemplate& Template() {
       {CTextconvDlg::kOptionsHeading, Kind::GroupHeader, "Options"},
       {CTextconvDlg::kMatchPipes, Kind::CheckBox, "Match pipe sizes", 0, uilib::kLabelColumn},
       {CTextconvDlg::kMatchMaterials, Kind::CheckBox, "Match materials by density", 0, uilib::kLabelColumn},
-      {CTextconvDlg::kDeduce, Kind::CheckBox, "Deduce temperatures"},
+      {CTextconvDlg::kDeduce, Kind::CheckBox, "Deduce temperatures", 0, uilib::kLabelColumn},
       {CTextconvDlg::kAmbient, Kind::FloatEdit, "Ambient temperature (deg.C): ", 0, 0, 8},
       {-1, Kind::Separator},
       {CTextconvDlg::kList, Kind::ListBox},
