@@ -1,0 +1,281 @@
+// The free-format converter: reads a free-format analysis input file (".INP") card by card into
+// a model of labels, branches, pipe pieces, fittings, special parts, load cases and label items,
+// matches pipe sizes and materials against the component libraries, and writes the keyword file
+// (".CNV") that the model editor imports. No Qt widgets: progress lines and the choice of
+// materials reach the program through ConverterHost.
+#pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "libfiles/material.hpp"
+#include "libfiles/pipe.hpp"
+#include "textconv/keyword_file.hpp"
+#include "textconv/options.hpp"
+
+namespace textconv {
+
+using cnv::kUnset;
+
+class CFreeFormatConverter;
+
+// What the conversion needs of the program around it.
+class ConverterHost {
+ public:
+  virtual ~ConverterHost();
+  // One progress or error line for the list.
+  virtual void AddLine(const std::string& line) = 0;
+  // Shows the choice of a library material for each density of the converter's candidate
+  // table. True on OK with `chosen` holding a code (empty: none) for each density.
+  virtual bool ChooseMaterials(const CFreeFormatConverter& converter, std::map<double, std::string>& chosen) = 0;
+};
+
+struct CConvLabel {
+  std::string name;
+  double x = kUnset, y = kUnset, z = kUnset;
+  bool placed = false;
+  int line = 0;  // the card that named it first
+};
+
+inline constexpr const char* kNotAssigned = "@@@@@@@@";
+
+struct CConvProjection {
+  double dx = 0, dy = 0, dz = 0;
+  double weight = kUnset;   // weight per length as on the card
+  double value2 = 0;
+  double od = kUnset;
+  double thickness = kUnset;
+  double value3 = kUnset;
+  std::string pipeName = kNotAssigned;
+  std::string schedule;
+  bool special = false;
+  int line = 0;  // its card
+};
+
+struct CConvBranch {
+  int start = 0;
+  int end = 0;
+  std::vector<CConvProjection> pieces;
+  int coldPull = 0;  // 1-based piece after which the cold pull lies; 0 none
+  double density = kUnset;
+  std::string material;
+};
+
+struct CConvRigid {
+  int branch = 0, piece = 0;
+  char kind = 'R';
+  double length = 0, weight = 0, value2 = 0;
+};
+
+struct CConvBend {
+  int branch = 0, piece = 0;
+  std::string name, type;
+  double radius = 0;
+};
+
+struct CConvTee {
+  std::string label, text;
+};
+
+struct CConvSpecial {
+  CConvSpecial() { k.fill(kUnset); }
+  std::array<double, 36> k;  // 6 x 6, row by row; the upper triangle is used
+  double length = 0, weight = 0, value2 = 0;
+};
+
+struct CConvSpecialUse {
+  int branch = 0, piece = 0, special = 0;
+  std::array<double, 9> dir{};
+  char sense = '+';
+  int line = 0;  // the card that placed it
+};
+
+struct CConvLoadcase {
+  std::string name, description;
+};
+
+struct CConvLoadcaseData {
+  int branch = -1;
+  // 0 name, 1 pressure, 2 allowable, 3 and 4 as on the card, 5 temperature from expansion,
+  // 6 temperature from Young's modulus.
+  std::array<std::string, 7> texts;
+  double length1 = kUnset, length2 = kUnset, length3 = kUnset;
+  double expansion = kUnset;
+  double modulus = kUnset;
+};
+
+struct CConvLabelItem {
+  std::string label, values;
+  int line = 0;
+};
+
+struct CConvUserPipe {
+  double od = 0;
+  std::string name;
+  std::vector<std::pair<std::string, double>> schedules;  // name, thickness
+};
+
+// A unit slot of the "UNITS" cards of kinds 2, 4 and 5.
+struct UnitSlot {
+  std::string current;
+  std::string declared;
+  bool open = true;
+};
+
+// The unit factor table: how many of `to` make one `from` (an empty source takes the target, a
+// target "ft" becomes "in", equal units give 1); nothing for a pair outside the table.
+std::optional<double> UnitFactor(std::string from, std::string to);
+// "MM" -> "mm" ... "LB" -> "lb"; any other text "ERROR".
+std::string NormaliseUnit(const std::string& word);
+// (inch kind 0 | mm kind 1 | other 2, the number before the unit).
+std::pair<int, double> ParseNominalSize(const std::string& text);
+// Linear interpolation in the first interval xs[i] <= x <= xs[i+1]; nothing outside.
+std::optional<double> Interpolate(const float* xs, const float* ys, double x, int n);
+// "deg.C" <-> "deg.F"; nothing for any other pair.
+std::optional<double> ConvertTemperature(double x, const std::string& to, const std::string& from);
+// Mean thermal strain from the ambient (in deg.C) to T (material units); -999999 outside.
+double ExpansionStrain(const libfiles::CMaterial& m, double ambient, double t);
+// Young's modulus at T in N/mm2; -999999 outside the table.
+double ModulusAt(const libfiles::CMaterial& m, double t);
+
+// The process-wide table of library materials, refilled by each conversion.
+std::vector<libfiles::CMaterial>& MaterialTable();
+
+// One free-format line's next field: up to the first blank or comma (a comma right after a
+// blank separator goes too); the line keeps the rest, trimmed.
+std::string NextField(std::string& line);
+// Up to 15 fields into slots 0..14 (empty slots beyond the card's fields).
+std::array<std::string, 15> SplitCard(std::string rest);
+// All remaining fields joined with commas, padded to at least n commas.
+std::string JoinFields(std::string rest, int n);
+
+class CFreeFormatConverter {
+ public:
+  // One conversion per object.
+  CFreeFormatConverter(ConverterHost& host, const TextconvOptions& options);
+
+  // Converts the input file into the keyword file. The keyword file is written only when the
+  // conversion found no error that would make the editor refuse or misread it; otherwise the
+  // list ends with "ERROR:" lines and no file of the output's name is left.
+  void Convert(const std::string& input, const std::string& output);
+  // The same on a text in memory; the keyword text (empty when the conversion failed).
+  std::string ConvertText(const std::string& input_text);
+
+  // Candidate table of the material choice: density (kg/m3) -> library material codes.
+  const std::map<double, std::vector<std::string>>& Candidates() const { return candidates_; }
+
+  // The model, for tests.
+  const std::vector<CConvLabel>& Labels() const { return labels_; }
+  const std::vector<CConvBranch>& Branches() const { return branches_; }
+  const std::vector<CConvLoadcaseData>& LoadcaseData() const { return lcdata_; }
+  const std::vector<CConvUserPipe>& UserPipes() const { return user_pipes_; }
+  bool Failed() const { return failed_; }
+
+  // The density of a pipe piece from its weight per length and its size (kg/m3).
+  double ProjectionDensity(const CConvProjection& p);
+  std::optional<double> TemperatureFromExpansion(double value, const std::string& code);
+  std::optional<double> TemperatureFromModulus(double value, const std::string& code);
+
+ private:
+  void Finish();  // after the input: closing lines, completion and writing
+  void LoadLibraries();
+  void ReadLine(std::string line);
+  void JobCard(std::string rest);
+  void SpectrumCard(const std::string& code, std::string rest);
+  void PointwiseCard(std::string rest);
+  void DampingCard(std::string rest);
+  void SpecialCard(std::string rest);
+  void BranchCard(std::string rest);
+  void PieceCard(std::string rest);
+  void LoadcaseCard(std::string rest);
+  void ColdPullCard(std::string rest);
+  void LabelItemCard(char kind, std::string rest);
+  void MirrorBranch(const std::string& start, const std::string& end, const std::string& axis);
+  void WriteDynamics();
+  void CloseBlocks(char kind);
+
+  // Units.
+  UnitSlot& Slot(char kind, int k);
+  void SetOutputUnits(const std::string& code);
+  void WriteInputUnit(const char* quantity, char kind, int a, int b = 0);
+  double F(char kind, int k);  // factor current -> declared; reports a pair outside the table
+  double Factor(const std::string& from, const std::string& to);
+
+  // Completion, matching and writing.
+  bool HasLabels();
+  int FindOrAddLabel(const std::string& name);
+  void InheritLoadcaseData(CConvLoadcaseData& r);
+  void ComputeLabelCoordinates();
+  void CopySharedSpecials();
+  void NormaliseTees();
+  void WriteRigidFittings();
+  void WriteBendFittings();
+  void WriteSpecials();
+  void WriteLoadcases();
+  void WriteLabels();
+  void WriteLabelItems(const std::string& label, const std::vector<CConvLabelItem>& items, const char* keyword,
+                       bool close);
+  void AssignPipeSizes();
+  bool MatchPipeSize(CConvProjection& p);
+  void AddUserPipe(double od, double thickness);
+  void AssignUserPipeName(CConvProjection& p);
+  void AssignMaterials();
+  std::vector<std::string> CandidateMaterials(double density);
+  void DeduceTemperatures();
+  void WriteBranches();
+  void WriteDesignCodeItems();
+
+  void Note(const std::string& text);   // a line naming the current card
+  void Error(const std::string& text);  // an error: no keyword file
+  std::string AtLine() const;
+
+  ConverterHost& host_;
+  const TextconvOptions& options_;
+  cnv::KeywordWriter out_;
+  bool failed_ = false;
+  int line_no_ = 0;
+  std::set<int> factor_reported_;
+
+  // Driver state.
+  int job_card_ = 1;
+  bool spectrum_open_ = false, pointwise_open_ = false, damping_open_ = false, dynamics_written_ = false;
+  bool pointwise_reported_ = false;
+  int spectrum_points_ = 0;
+  int spectrum_count_ = 0;
+  bool dyn_wanted_ = false;
+  int dyn_int1_ = -1, dyn_int2_ = -1;
+  std::string dyn_type_, dyn_comb_;
+  double dyn_real_ = kUnset;
+  std::vector<std::string> items_o_, items_s_;
+
+  // Special-part reader.
+  bool last_was_special_data_ = false;
+  int last_special_row_ = 0;
+  double special_f1_ = 1, special_f2_ = 1;
+
+  // Model.
+  std::vector<CConvLabel> labels_;
+  std::vector<CConvBranch> branches_;
+  std::vector<CConvRigid> rigids_;
+  std::vector<CConvBend> bends_;
+  std::vector<CConvTee> tees_;
+  std::vector<CConvSpecial> specials_;
+  std::vector<CConvSpecialUse> uses_;
+  std::vector<CConvLoadcase> loadcases_;
+  std::vector<CConvLoadcaseData> lcdata_;
+  std::vector<CConvLabelItem> anchors_, forces_, supports_;
+  std::string previous_item_label_;
+  bool have_item_label_ = false;
+
+  // Units and libraries.
+  std::map<std::pair<char, int>, UnitSlot> slots_;
+  bool bar_ = false;
+  libfiles::PipeSizeTable user_sizes_, system_sizes_;
+  std::vector<CConvUserPipe> user_pipes_;
+  std::map<double, std::vector<std::string>> candidates_;
+};
+
+}  // namespace textconv

@@ -1,0 +1,709 @@
+// Reading the free-format input: fields, the driver and every card kind.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "rt/system.hpp"
+#include "textconv/converter.hpp"
+#include "uilib/text.hpp"
+
+namespace textconv {
+
+ConverterHost::~ConverterHost() = default;
+
+namespace {
+
+std::string Trim(std::string s) { return uilib::Trimmed(std::move(s)); }
+
+// Leading digits with an optional sign; none give 0.
+int IntValue(const std::string& s) {
+  std::size_t i = 0;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  long long v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    v = v * 10 + (s[i] - '0');
+    if (v > 2147483647LL) v = 2147483647LL;
+  }
+  return static_cast<int>(neg ? -v : v);
+}
+
+// The C library's text-to-real: empty or non-numeric text gives 0.
+double CReal(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+// Empty gives the not-given value; otherwise a stream extraction (no number gives 0).
+double ParseReal(const std::string& s) {
+  if (s.empty()) return kUnset;
+  std::istringstream in(s);
+  double v = 0;
+  in >> v;
+  return in.fail() ? 0.0 : v;
+}
+double ParseRealOrZero(const std::string& s) { return s.empty() ? 0.0 : ParseReal(s); }
+
+double Scaled(double v, double f) { return cnv::IsUnset(v) ? v : v * f; }
+
+bool IsYes(const std::string& s) { return s == "YES" || s == "Y"; }
+bool IsBendType(const std::string& s) {
+  return s == "E" || s == "E1" || s == "E2" || s == "M" || s == "M1" || s == "M2" || s == "IB";
+}
+bool IsLogLin(const std::string& s) { return s == "LOG" || s == "LIN"; }
+
+std::vector<std::string> SplitCommas(const std::string& s) { return uilib::SplitText(s + ",", ','); }
+
+}  // namespace
+
+std::string NextField(std::string& line) {
+  const std::size_t p = line.find_first_of(" ,");
+  if (p == std::string::npos) {
+    std::string f = line;
+    line.clear();
+    return f;
+  }
+  std::string f = Trim(line.substr(0, p));
+  const char sep = line[p];
+  line = Trim(line.substr(p + 1));
+  if (sep == ' ' && !line.empty() && line[0] == ',') line = Trim(line.substr(1));
+  return f;
+}
+
+std::array<std::string, 15> SplitCard(std::string rest) {
+  std::array<std::string, 15> slots;
+  for (std::size_t i = 0; i < slots.size() && !rest.empty(); ++i) slots[i] = NextField(rest);
+  return slots;
+}
+
+std::string JoinFields(std::string rest, int n) {
+  std::vector<std::string> f;
+  while (!rest.empty()) f.push_back(NextField(rest));
+  return cnv::PadPositions(cnv::JoinValues(f), n);
+}
+
+CFreeFormatConverter::CFreeFormatConverter(ConverterHost& host, const TextconvOptions& options)
+    : host_(host), options_(options) {}
+
+std::string CFreeFormatConverter::AtLine() const {
+  return line_no_ > 0 ? " (line " + std::to_string(line_no_) + ")" : std::string();
+}
+
+void CFreeFormatConverter::Note(const std::string& text) { host_.AddLine(text + AtLine()); }
+
+void CFreeFormatConverter::Error(const std::string& text) {
+  failed_ = true;
+  host_.AddLine("ERROR: " + text + AtLine());
+}
+
+void CFreeFormatConverter::Convert(const std::string& input, const std::string& output) {
+  LoadLibraries();
+  host_.AddLine("Converting " + input + "...");
+  std::error_code ec;
+  const auto found = rt::find_file(input);
+  std::ifstream in;
+  if (found) in.open(*found, std::ios::binary);
+  if (!found || !in) {
+    std::filesystem::remove(output, ec);
+    host_.AddLine("ERROR: Unable to open input file " + input);
+    return;
+  }
+  std::filesystem::remove(output, ec);
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    host_.AddLine("ERROR: Unable to create output file " + output);
+    return;
+  }
+  out_.Line("DEFBEND", "0");
+  std::string line;
+  while (std::getline(in, line)) ReadLine(line);
+  Finish();
+  if (failed_) {
+    out.close();
+    std::filesystem::remove(output, ec);
+    host_.AddLine("ERROR: No keyword file written");
+    return;
+  }
+  out << out_.Text();
+  out.close();
+  if (out.fail()) {
+    std::filesystem::remove(output, ec);
+    host_.AddLine("ERROR: Unable to write output file " + output);
+    return;
+  }
+  host_.AddLine("Finished converting.");
+}
+
+std::string CFreeFormatConverter::ConvertText(const std::string& input_text) {
+  LoadLibraries();
+  out_.Line("DEFBEND", "0");
+  std::istringstream in(input_text);
+  std::string line;
+  while (std::getline(in, line)) ReadLine(line);
+  Finish();
+  return failed_ ? std::string() : out_.Text();
+}
+
+void CFreeFormatConverter::ReadLine(std::string line) {
+  ++line_no_;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line = Trim(line);
+  if (line.empty() || line[0] == '#' || line[0] == '!' || line[0] == '*') return;
+  const std::string code = NextField(line);
+  const char kind = code.empty() ? ' ' : code[0];
+  if (kind != '2') last_was_special_data_ = false;
+  CloseBlocks(kind);
+  switch (kind) {
+    case '1': JobCard(line); break;
+    case '2': SpecialCard(line); break;
+    case '3': BranchCard(line); break;
+    case '4': PieceCard(line); break;
+    case '5': LoadcaseCard(line); break;
+    case '6': ColdPullCard(line); break;
+    case '7':
+    case '8':
+    case '9': LabelItemCard(kind, line); break;
+    case 'C': SpectrumCard(code, line); break;
+    case 'G': PointwiseCard(line); break;
+    case 'H': DampingCard(line); break;
+    case 'O':
+      if (!line.empty()) items_o_.push_back(JoinFields(line, 4));
+      break;
+    case 'S':
+      if (!line.empty()) items_s_.push_back(JoinFields(line, 5));
+      break;
+    default: break;
+  }
+}
+
+void CFreeFormatConverter::CloseBlocks(char kind) {
+  if (kind != 'C' && spectrum_open_) {
+    out_.Line("ENDSPECTRUM");
+    spectrum_open_ = false;
+  }
+  if (kind != 'G' && pointwise_open_) {
+    out_.Line("ENDPOINTWISE");
+    pointwise_open_ = false;
+  }
+  if (kind != 'H' && damping_open_) {
+    out_.Line("ENDDAMPING");
+    damping_open_ = false;
+  }
+}
+
+void CFreeFormatConverter::WriteDynamics() {
+  std::string v = dyn_wanted_ ? "Y" : "N";
+  v += "," + (dyn_int1_ > 0 ? std::to_string(dyn_int1_) : std::string());
+  v += "," + (dyn_int2_ > 0 ? std::to_string(dyn_int2_) : std::string());
+  v += "," + dyn_type_ + "," + dyn_comb_ + "," + cnv::Given12(dyn_real_);
+  out_.Line("DYNAMICS", v);
+  dynamics_written_ = true;
+}
+
+void CFreeFormatConverter::JobCard(std::string rest) {
+  const int k = job_card_++;
+  if (k == 1) {
+    out_.Line("CALC", rest);
+  } else if (k <= 6) {
+    out_.Line("TITLE", rest);
+  } else if (k == 7) {
+    std::string design;
+    int n = 0;
+    while (!rest.empty()) {
+      const std::string f = NextField(rest);
+      if (f.empty()) continue;
+      ++n;
+      if (n == 1) {
+        if (f == "YES") out_.Line("STATICS", "Y");
+        if (f == "NO") out_.Line("STATICS", "N");
+      } else if (n == 2) {
+        design = "DESIGNCODE=" + f;
+      } else if (n == 3) {
+        const int y = IntValue(f);
+        design += y < 70 ? ",20" + f : y < 100 ? ",19" + f : "," + f;
+      }
+    }
+    out_.Raw(design);
+  } else if (k == 8) {
+    const auto s = SplitCard(rest);
+    dyn_wanted_ = IsYes(s[0]);
+    dyn_int1_ = IntValue(s[1]);
+    dyn_int2_ = IntValue(s[2]);
+    dyn_comb_ = s[4];
+    if (IsYes(s[5])) dyn_type_ = "TH";
+    if (!s[11].empty()) dyn_real_ = CReal(s[11]);
+  } else if (k == 9) {
+    const auto s = SplitCard(rest);
+    if (!s[0].empty()) {
+      out_.Line("OUTPUT", s[0]);
+      SetOutputUnits(s[0]);
+    }
+  } else {
+    const auto s = SplitCard(rest);
+    if (s[0] == "WEIGHT") {
+      if (s[1].empty() && s[2].size() >= 2 && s[2][0] == '-') out_.Line("VERTICAL", s[2].substr(1));
+    } else if (s[0] == "2UDL" || s[0] == "WIND") {
+      if (!s[1].empty()) loadcases_.push_back({s[1], s[2]});
+    }
+  }
+}
+
+void CFreeFormatConverter::SpectrumCard(const std::string& code, std::string rest) {
+  if (code == "C") {
+    dyn_type_ = "SRS";
+    if (!dynamics_written_) WriteDynamics();
+    if (spectrum_open_ && spectrum_points_ <= 0) out_.Line("ENDSPECTRUM");
+    spectrum_open_ = true;
+    if (spectrum_points_ > 0) {
+      out_.Line("SPECTRUM", JoinFields(rest, 2));
+      --spectrum_points_;
+      return;
+    }
+    const auto f = SplitCommas(JoinFields(rest, 4));
+    // The editor reads the spectrum's number in the second position.
+    std::string h = f[0] + "," + std::to_string(++spectrum_count_) + "," + f[1];
+    spectrum_points_ = IntValue(f[2]);
+    h += "," + (f[3].empty() ? std::string("LIN") : f[3]);
+    h += "," + (f[4].empty() ? std::string("LIN") : f[4]);
+    out_.Line("SPECTRUM", cnv::PadPositions(h, 3));
+  } else if (code == "C0") {
+    dyn_type_ = "MRS";
+    if (!dynamics_written_) WriteDynamics();
+    if (spectrum_open_) out_.Line("ENDSPECTRUM");
+    spectrum_open_ = true;
+    ++spectrum_count_;
+    const auto f = SplitCommas(JoinFields(rest, 5));
+    std::string h = f[0] + "," + f[1];
+    h += "," + (f[3].empty() ? std::string("LIN") : f[3]);
+    h += "," + (f[4].empty() ? std::string("LIN") : f[4]);
+    out_.Line("SPECTRUM", cnv::PadPositions(h, 3));
+  } else if (code == "C1") {
+    spectrum_open_ = true;
+    std::vector<std::string> f;
+    while (!rest.empty()) f.push_back(NextField(rest));
+    for (std::size_t i = 0; i + 1 < f.size(); i += 2) out_.Line("SPECTRUM", f[i] + "," + f[i + 1]);
+    if (f.size() % 2 == 1) {
+      out_.Line("SPECTRUM", f.back());
+      Note("Card C1 with an odd number of values: its last value stands alone on its line");
+    }
+  }
+}
+
+void CFreeFormatConverter::PointwiseCard(std::string rest) {
+  // The editor's import refuses point-wise tables: they are left out, and the list says so.
+  const auto s = SplitCard(rest);
+  if (s[0] == "UNITS" || pointwise_reported_) return;
+  pointwise_reported_ = true;
+  Note("Point-wise tables (cards G) are not converted");
+}
+
+void CFreeFormatConverter::DampingCard(std::string rest) {
+  if (!damping_open_) {
+    const auto f = SplitCommas(JoinFields(rest, 3));
+    std::string h = f[0] == "1" || f[0] == "2" ? f[0] : "1";
+    h += "," + (IsLogLin(f[1]) ? f[1] : std::string("LIN"));
+    h += "," + (IsLogLin(f[2]) ? f[2] : std::string("LIN"));
+    for (std::size_t i = 3; i < f.size(); ++i) h += "," + f[i];
+    out_.Line("DAMPING", h);
+    damping_open_ = true;
+  } else if (!rest.empty()) {
+    out_.Line("DAMPING", JoinFields(rest, 1));
+  }
+}
+
+void CFreeFormatConverter::SpecialCard(std::string rest) {
+  const std::string first = NextField(rest);
+  if (first == "UNITS") {
+    for (int k = 1; !rest.empty(); ++k) {
+      const std::string f = NextField(rest);
+      if (f.empty() || k > 9) continue;
+      Slot('2', k).current = NormaliseUnit(f);
+      if (Slot('2', k).current == "ERROR") Error("Unit " + f + " of card 2 not known");
+    }
+    if (Slot('2', 2).open) {
+      Slot('2', 1).declared = Slot('2', 1).current;
+      Slot('2', 2).declared = Slot('2', 2).current;
+      WriteInputUnit("SPECIAL_FLEX", '2', 1, 2);
+    }
+    last_was_special_data_ = false;
+    return;
+  }
+  const int n = IntValue(first);
+  if (n < 1) {
+    Note("Card 2 with the row number " + first + " below 1: ignored");
+    return;
+  }
+  if (n <= 6 && (!last_was_special_data_ || n < last_special_row_)) {
+    specials_.emplace_back();
+    Slot('2', 1).open = false;
+    Slot('2', 2).open = false;
+    special_f1_ = F('2', 1);
+    special_f2_ = F('2', 2);
+  }
+  if (specials_.empty()) {
+    Note("Card 2 places a special part before any special part is defined: ignored");
+    return;
+  }
+  last_special_row_ = n;
+  last_was_special_data_ = true;
+  CConvSpecial& sp = specials_.back();
+  if (n <= 6) {
+    for (int col = n; col <= 6 && !rest.empty(); ++col) {
+      const double v = ParseReal(NextField(rest));
+      sp.k[static_cast<std::size_t>((n - 1) * 6 + col - 1)] = Scaled(v, col <= 3 ? special_f1_ : special_f2_);
+    }
+    return;
+  }
+  CConvSpecialUse u;
+  u.special = static_cast<int>(specials_.size()) - 1;
+  u.branch = IntValue(NextField(rest)) - 1;
+  u.piece = IntValue(NextField(rest)) - 1;
+  for (double& d : u.dir) d = ParseRealOrZero(NextField(rest));
+  const std::string sense = NextField(rest);
+  u.sense = sense.empty() ? ' ' : sense[0];
+  u.line = line_no_;
+  uses_.push_back(u);
+}
+
+int CFreeFormatConverter::FindOrAddLabel(const std::string& name) {
+  for (std::size_t i = 0; i < labels_.size(); ++i)
+    if (labels_[i].name == name) return static_cast<int>(i);
+  labels_.push_back({name});
+  labels_.back().line = line_no_;
+  return static_cast<int>(labels_.size()) - 1;
+}
+
+void CFreeFormatConverter::BranchCard(std::string rest) {
+  const auto s = SplitCard(rest);
+  if ((s[1].empty() || s[2].empty()) && labels_.empty()) {
+    Note("Card 3 with an empty label before any label: ignored");
+    return;
+  }
+  CConvBranch b;
+  b.start = s[1].empty() ? 0 : FindOrAddLabel(s[1]);
+  b.end = s[2].empty() ? 0 : FindOrAddLabel(s[2]);
+  const double f = F('4', 1);
+  // Coordinates count only where they are given: a label placed before keeps its place.
+  auto place = [&](int label, std::size_t first) {
+    if (s[first + 2].empty()) return;
+    CConvLabel& l = labels_[static_cast<std::size_t>(label)];
+    l.x = CReal(s[first]) * f;
+    l.y = CReal(s[first + 1]) * f;
+    l.z = CReal(s[first + 2]) * f;
+    l.placed = true;
+  };
+  place(b.start, 3);
+  place(b.end, 6);
+  branches_.push_back(std::move(b));
+}
+
+void CFreeFormatConverter::PieceCard(std::string rest) {
+  if (rest.empty()) return;
+  const std::string first = NextField(rest);
+  if (first == "UNITS") {
+    for (int k = 1; !rest.empty(); ++k) {
+      const std::string f = NextField(rest);
+      if (f.empty() || k > 9) continue;
+      UnitSlot& slot = Slot('4', k);
+      slot.current = NormaliseUnit(f);
+      if (slot.current == "ERROR") Error("Unit " + f + " of card 4 not known");
+      if (k <= 6 && slot.open) slot.declared = slot.current;
+    }
+    WriteInputUnit("PROJ_LENGTH", '4', 1);
+    WriteInputUnit("BEND_RADIUS", '4', 2);
+    WriteInputUnit("OD_THICKNESS", '4', 3);
+    WriteInputUnit("OD_THICKNESS", '4', 4);
+    return;
+  }
+  if (first == "MIRR") {
+    const auto s = SplitCard(rest);
+    MirrorBranch(s[0], s[1], s[2]);
+    return;
+  }
+  if (branches_.empty()) {
+    Note("Card 4 before any branch card: ignored");
+    return;
+  }
+  const int b = static_cast<int>(branches_.size()) - 1;
+  CConvBranch& br = branches_.back();
+  br.pieces.emplace_back();
+  br.pieces.back().line = line_no_;
+  const int piece = static_cast<int>(br.pieces.size()) - 1;
+  WriteInputUnit("PROJ_LENGTH", '4', 1);
+  const double f = F('4', 1);
+  std::string type;
+  int tee = -1;
+  std::string field = first;
+  for (int i = 0;; ++i) {
+    CConvProjection& p = br.pieces.back();
+    switch (i) {
+      case 0: p.dx = CReal(field) * f; break;
+      case 1: p.dy = CReal(field) * f; break;
+      case 2: p.dz = CReal(field) * f; break;
+      case 3:
+        type = field;
+        if (type.empty()) break;
+        // "RD" (a reducer) is no rigid part.
+        if (type[0] == 'R' && type != "RD") {
+          p.special = true;
+          rigids_.push_back({b, piece, 'R'});
+        } else if (type[0] == 'S') {
+          p.special = true;
+        } else if (type[0] == 'T') {
+          const int label = br.pieces.size() == 1 ? br.start : br.end;
+          const std::string& name = labels_[static_cast<std::size_t>(label)].name;
+          bool present = false;
+          for (const auto& t : tees_) present = present || t.label == name;
+          if (!present) {
+            tees_.push_back({name, type});
+            tee = static_cast<int>(tees_.size()) - 1;
+          }
+        }
+        break;
+      case 4:
+        if (!field.empty())
+          bends_.push_back({b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
+                            CReal(field) * F('4', 2)});
+        break;
+      case 5: p.od = Scaled(ParseReal(field), F('4', 3)); break;
+      case 6: p.thickness = Scaled(ParseReal(field), F('4', 4)); break;
+      case 7: p.value3 = Scaled(ParseReal(field), F('4', 4)); break;
+      case 8: p.weight = ParseReal(field); break;
+      case 10: p.value2 = CReal(field); break;
+      case 13:
+        if (tee >= 0) tees_[static_cast<std::size_t>(tee)].text += "," + field;
+        break;
+      default: break;
+    }
+    if (rest.empty()) break;
+    field = NextField(rest);
+  }
+}
+
+void CFreeFormatConverter::MirrorBranch(const std::string& start, const std::string& end, const std::string& axis) {
+  int j = -1;
+  for (std::size_t i = 0; i < branches_.size() && j < 0; ++i)
+    if (labels_[static_cast<std::size_t>(branches_[i].start)].name == start &&
+        labels_[static_cast<std::size_t>(branches_[i].end)].name == end)
+      j = static_cast<int>(i);
+  if (j < 0) {
+    host_.AddLine("MIRR: Unknown branch : " + start + ", " + end + ", " + axis + AtLine());
+    return;
+  }
+  const int last = static_cast<int>(branches_.size()) - 1;
+  if (j == last) {
+    Note("MIRR names the branch it is to fill: ignored");
+    return;
+  }
+  const CConvBranch& src = branches_[static_cast<std::size_t>(j)];
+  CConvBranch& dst = branches_.back();
+  dst.pieces = src.pieces;
+  dst.coldPull = src.coldPull;
+  for (auto& p : dst.pieces) (axis == "X" ? p.dx : axis == "Y" ? p.dy : p.dz) *= -1;
+  const std::size_t nr = rigids_.size(), nb = bends_.size(), nu = uses_.size();
+  for (std::size_t i = 0; i < nr; ++i)
+    if (rigids_[i].branch == j) {
+      CConvRigid r = rigids_[i];
+      r.branch = last;
+      rigids_.push_back(r);
+    }
+  for (std::size_t i = 0; i < nb; ++i)
+    if (bends_[i].branch == j) {
+      CConvBend c = bends_[i];
+      c.branch = last;
+      c.name = "BEND" + std::to_string(bends_.size() + 1);
+      bends_.push_back(c);
+    }
+  for (std::size_t i = 0; i < nu; ++i)
+    if (uses_[i].branch == j) {
+      CConvSpecialUse u = uses_[i];
+      u.branch = last;
+      uses_.push_back(u);
+    }
+}
+
+void CFreeFormatConverter::InheritLoadcaseData(CConvLoadcaseData& r) {
+  for (auto it = lcdata_.rbegin(); it != lcdata_.rend(); ++it)
+    if (it->texts[0] == r.texts[0]) {
+      for (int i = 1; i <= 6; ++i) r.texts[static_cast<std::size_t>(i)] = it->texts[static_cast<std::size_t>(i)];
+      r.length1 = it->length1;
+      r.length2 = it->length2;
+      r.length3 = it->length3;
+      r.expansion = it->expansion;
+      r.modulus = it->modulus;
+      return;
+    }
+}
+
+void CFreeFormatConverter::LoadcaseCard(std::string rest) {
+  const std::string first = NextField(rest);
+  if (first == "UNITS") {
+    for (int k = 1; !rest.empty(); ++k) {
+      const std::string f = NextField(rest);
+      if (f.empty() || k > 9) continue;
+      if (k == 3 && f.rfind("BA", 0) == 0) {
+        // Pressure in bar: kept as N/m2 and scaled by 100000.
+        Slot('5', 3).current = "N";
+        Slot('5', 4).current = "m";
+        if (Slot('5', 3).open) {
+          Slot('5', 3).declared = "N";
+          Slot('5', 4).declared = "m";
+        }
+        bar_ = true;
+      } else {
+        if (k == 3) bar_ = false;
+        UnitSlot& slot = Slot('5', k);
+        slot.current = NormaliseUnit(f);
+        if (slot.current == "ERROR") Error("Unit " + f + " of card 5 not known");
+        if (slot.open) slot.declared = slot.current;
+      }
+      WriteInputUnit("PRESSURE", '5', 3, 4);
+      WriteInputUnit("YOUNGS_MOD", '5', 5, 6);
+      WriteInputUnit("ALLOWABLE", '5', 7, 8);
+    }
+    return;
+  }
+  // Stresses are forces per area: their length factor counts twice.
+  auto stress = [&](int force, int length) {
+    const double l = F('5', length);
+    return F('5', force) / (l * l);
+  };
+  std::string field = first;
+  bool reported = false;
+  for (int i = 1;; ++i) {
+    if (!field.empty()) {
+      if (i == 1) {
+        bool known = false;
+        for (const auto& c : loadcases_) known = known || c.name == field;
+        if (!known) loadcases_.push_back({field, ""});
+        CConvLoadcaseData r;
+        r.branch = static_cast<int>(branches_.size()) - 1;
+        r.texts[0] = field;
+        InheritLoadcaseData(r);
+        lcdata_.push_back(r);
+      } else if (i <= 10 && lcdata_.empty()) {
+        if (!reported) Note("Card 5 values before any load case name: ignored");
+        reported = true;
+      } else if (i <= 10) {
+        CConvLoadcaseData& r = lcdata_.back();
+        const double v = CReal(field);
+        switch (i) {
+          case 2: r.expansion = v * F('5', 1) / F('5', 2); break;
+          case 3:
+            WriteInputUnit("PRESSURE", '5', 3, 4);
+            r.texts[1] = cnv::Real7(v * (bar_ ? 100000.0 : 1.0) * stress(3, 4));
+            break;
+          case 4: r.modulus = v * 1000000.0 * stress(5, 6); break;
+          case 5:
+            WriteInputUnit("ALLOWABLE", '5', 7, 8);
+            r.texts[2] = cnv::Real7(v * 1000.0 * stress(7, 8));
+            break;
+          case 6: r.texts[3] = cnv::Real7(v); break;
+          case 7: r.texts[4] = cnv::Real7(v); break;
+          case 8: r.length1 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          case 9: r.length2 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          case 10: r.length3 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          default: break;
+        }
+      }
+    }
+    if (rest.empty()) break;
+    field = NextField(rest);
+  }
+}
+
+void CFreeFormatConverter::ColdPullCard(std::string rest) {
+  if (lcdata_.empty() || lcdata_.back().branch < 0) {
+    Note("Card 6 before any load case data of a branch: ignored");
+    return;
+  }
+  branches_[static_cast<std::size_t>(lcdata_.back().branch)].coldPull = IntValue(NextField(rest));
+}
+
+void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
+  std::string label = NextField(rest);
+  if (label == "UNITS") return;
+  if (label.empty()) {
+    if (!have_item_label_) {
+      Note(std::string("Card ") + kind + " without a label and no label before it: ignored");
+      return;
+    }
+    label = previous_item_label_;
+  }
+  previous_item_label_ = label;
+  have_item_label_ = true;
+  CConvLabelItem item{label, {}, line_no_};
+  if (kind == '9') {
+    auto s = SplitCard(rest);
+    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000);
+    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v);
+    item.values = cnv::JoinValues(std::vector<std::string>(s.begin(), s.begin() + 10));
+    supports_.push_back(item);
+  } else {
+    item.values = JoinFields(rest, 6);
+    (kind == '7' ? anchors_ : forces_).push_back(item);
+  }
+}
+
+// ---- units
+
+UnitSlot& CFreeFormatConverter::Slot(char kind, int k) { return slots_[{kind, k}]; }
+
+void CFreeFormatConverter::SetOutputUnits(const std::string& code) {
+  std::string l, fc, s;
+  if (code == "LBFT") {
+    l = "ft", fc = "lb", s = "in";
+  } else if (code == "NM") {
+    l = "m", fc = "N", s = "mm";
+  } else if (code == "KGM") {
+    l = "m", fc = "kg", s = "mm";
+  } else {
+    return;
+  }
+  Slot('2', 1).declared = fc;
+  Slot('2', 2).declared = l;
+  Slot('4', 1).declared = l;
+  Slot('4', 2).declared = l;
+  Slot('5', 3).declared = fc;
+  Slot('5', 4).declared = s;
+  Slot('5', 5).declared = fc;
+  Slot('5', 6).declared = s;
+  Slot('5', 7).declared = fc;
+  Slot('5', 8).declared = s;
+  Slot('5', 9).declared = l;
+}
+
+void CFreeFormatConverter::WriteInputUnit(const char* quantity, char kind, int a, int b) {
+  UnitSlot& sa = Slot(kind, a);
+  if (!sa.open || sa.declared.empty()) return;
+  auto unit = [](const std::string& u) { return u == "ft" ? std::string("in") : u; };
+  std::string v = std::string(quantity) + "," + unit(sa.declared);
+  if (b) {
+    UnitSlot& sb = Slot(kind, b);
+    if (!sb.open || sb.declared.empty()) return;
+    v += "/" + unit(sb.declared);
+    sb.open = false;
+  }
+  sa.open = false;
+  out_.Line("INPUTUNIT", v);
+}
+
+double CFreeFormatConverter::Factor(const std::string& from, const std::string& to) {
+  if (to.empty()) return 1.0;
+  if (auto f = UnitFactor(from, to)) return *f;
+  if (!factor_reported_.count(line_no_)) {
+    factor_reported_.insert(line_no_);
+    Error("No factor from the unit " + from + " to " + to);
+  }
+  return 1.0;
+}
+
+double CFreeFormatConverter::F(char kind, int k) {
+  UnitSlot& s = Slot(kind, k);
+  if (s.current == "ERROR") {
+    failed_ = true;  // reported at its units card
+    return 1.0;
+  }
+  return Factor(s.current, s.declared);
+}
+
+}  // namespace textconv

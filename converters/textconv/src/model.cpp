@@ -1,0 +1,451 @@
+// After the input: completion of the model, library matching and the writers of the model part
+// of the keyword file.
+#include <algorithm>
+#include <cmath>
+
+#include "libfiles/common.hpp"
+#include "plat/folders.hpp"
+#include "textconv/converter.hpp"
+#include "uilib/text.hpp"
+
+namespace textconv {
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+std::string Text(double x) { return cnv::Real7(x); }
+double Length(const CConvProjection& p) { return std::sqrt(p.dx * p.dx + p.dy * p.dy + p.dz * p.dz); }
+}  // namespace
+
+void CFreeFormatConverter::LoadLibraries() {
+  user_sizes_.clear();
+  system_sizes_.clear();
+  auto& materials = MaterialTable();
+  materials.clear();
+  const std::string folder = plat::GetDataFolder();
+  if (folder.empty()) return;
+  libfiles::LoadPipeTable(libfiles::ResolveLibraryFile(folder, libfiles::kUserPipeFile), user_sizes_);
+  libfiles::LoadPipeTable(libfiles::ResolveLibraryFile(folder, libfiles::kSystemPipeFile), system_sizes_);
+  for (const char* name : {libfiles::kUserMaterialFile, libfiles::kSystemMaterialFile})
+    for (const auto& m : libfiles::ReadMaterialFile(libfiles::ResolveLibraryFile(folder, name))) {
+      auto at = std::lower_bound(materials.begin(), materials.end(), m, libfiles::MaterialLess);
+      if (at != materials.end() && !libfiles::MaterialLess(m, *at)) continue;  // already held
+      materials.insert(at, m);
+    }
+}
+
+void CFreeFormatConverter::Finish() {
+  line_no_ = 0;
+  if (spectrum_open_) out_.Line("ENDSPECTRUM");
+  if (pointwise_open_) out_.Line("ENDPOINTWISE");
+  if (damping_open_) out_.Line("ENDDAMPING");
+  spectrum_open_ = pointwise_open_ = damping_open_ = false;
+  if (!dynamics_written_) WriteDynamics();
+  if (!HasLabels()) return;
+  ComputeLabelCoordinates();
+  CopySharedSpecials();
+  NormaliseTees();
+  WriteRigidFittings();
+  WriteBendFittings();
+  WriteSpecials();
+  WriteLoadcases();
+  WriteLabels();
+  AssignPipeSizes();
+  if (!failed_) AssignMaterials();
+  DeduceTemperatures();
+  WriteBranches();
+  WriteDesignCodeItems();
+  if (failed_) return;
+  // Lines the editor's import would refuse or misread make the file useless: none is written.
+  for (const auto& issue : cnv::CheckKeywordFile(out_.Text()))
+    Error("The import would refuse keyword line " + std::to_string(issue.line) + ": " + issue.text);
+}
+
+bool CFreeFormatConverter::HasLabels() {
+  if (!labels_.empty()) return true;
+  host_.AddLine("ERROR: No branch end labels found");
+  return false;
+}
+
+void CFreeFormatConverter::ComputeLabelCoordinates() {
+  if (std::none_of(labels_.begin(), labels_.end(), [](const CConvLabel& l) { return l.placed; })) {
+    CConvLabel& l = labels_.back();
+    l.x = l.y = l.z = 0;
+    l.placed = true;
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (const auto& b : branches_) {
+      double sx = 0, sy = 0, sz = 0;
+      for (const auto& p : b.pieces) sx += p.dx, sy += p.dy, sz += p.dz;
+      CConvLabel& s = labels_[static_cast<std::size_t>(b.start)];
+      CConvLabel& e = labels_[static_cast<std::size_t>(b.end)];
+      if (s.placed && !e.placed) {
+        e.x = s.x + sx, e.y = s.y + sy, e.z = s.z + sz;
+        e.placed = changed = true;
+      } else if (e.placed && !s.placed) {
+        s.x = e.x - sx, s.y = e.y - sy, s.z = e.z - sz;
+        s.placed = changed = true;
+      }
+    }
+  }
+  // The editor refuses a label without coordinates.
+  for (const auto& l : labels_)
+    if (!l.placed)
+      Error("Label " + l.name + " has no coordinates: no branch ties it to a placed label (line " +
+            std::to_string(l.line) + ")");
+}
+
+void CFreeFormatConverter::CopySharedSpecials() {
+  // A placement on a branch or piece that does not exist is left out.
+  std::vector<CConvSpecialUse> valid;
+  for (const auto& u : uses_) {
+    const bool ok = u.branch >= 0 && u.branch < static_cast<int>(branches_.size()) && u.piece >= 0 &&
+                    u.piece < static_cast<int>(branches_[static_cast<std::size_t>(u.branch)].pieces.size());
+    if (ok)
+      valid.push_back(u);
+    else
+      host_.AddLine("Card 2 places a special part on branch " + std::to_string(u.branch + 1) + ", piece " +
+                    std::to_string(u.piece + 1) + ", which does not exist: ignored (line " + std::to_string(u.line) +
+                    ")");
+  }
+  uses_ = std::move(valid);
+  auto piece = [&](const CConvSpecialUse& u) -> CConvProjection& {
+    return branches_[static_cast<std::size_t>(u.branch)].pieces[static_cast<std::size_t>(u.piece)];
+  };
+  for (const auto& u : uses_) {
+    CConvProjection& p = piece(u);
+    CConvSpecial& s = specials_[static_cast<std::size_t>(u.special)];
+    s.length = Length(p);
+    s.weight = p.weight;
+    s.value2 = p.value2;
+    p.special = true;
+  }
+  for (auto& u : uses_) {
+    const CConvProjection& p = piece(u);
+    const CConvSpecial s = specials_[static_cast<std::size_t>(u.special)];
+    if (Length(p) != s.length || p.weight != s.weight || p.value2 != s.value2) {
+      CConvSpecial copy = s;
+      copy.length = Length(p);
+      copy.weight = p.weight;
+      copy.value2 = p.value2;
+      specials_.push_back(copy);
+      u.special = static_cast<int>(specials_.size()) - 1;
+    }
+  }
+}
+
+void CFreeFormatConverter::NormaliseTees() {
+  for (auto& t : tees_) t.text = JoinFields(t.text, 2);
+}
+
+void CFreeFormatConverter::WriteRigidFittings() {
+  for (std::size_t n = 0; n < rigids_.size(); ++n) {
+    CConvRigid& r = rigids_[n];
+    const CConvProjection& p =
+        branches_[static_cast<std::size_t>(r.branch)].pieces[static_cast<std::size_t>(r.piece)];
+    r.length = Length(p);
+    r.weight = p.weight;
+    r.value2 = p.value2;
+    const std::string k(1, r.kind);
+    out_.Line("USERFIT", k + std::to_string(n + 1) + "," + k + ",,,," + Text(r.length) + "," + Text(r.weight) + "," +
+                             Text(r.value2) + ",,");
+  }
+}
+
+void CFreeFormatConverter::WriteBendFittings() {
+  for (const auto& b : bends_) out_.Line("USERFIT", b.name + "," + b.type + ",,,,,,," + Text(b.radius));
+}
+
+void CFreeFormatConverter::WriteSpecials() {
+  for (std::size_t n = 0; n < specials_.size(); ++n) {
+    const CConvSpecial& s = specials_[n];
+    out_.Line("SPECIAL", "S" + std::to_string(n + 1) + "," + Text(s.length) + "," + Text(s.weight) + "," + Text(s.value2));
+    std::string line;
+    int count = 0;
+    for (int row = 0; row < 6; ++row)
+      for (int col = row; col < 6; ++col) {
+        const double v = s.k[static_cast<std::size_t>(row * 6 + col)];
+        if (count % 7) line += ',';
+        if (!cnv::IsUnset(v)) line += Text(v / (col < 3 ? 1000.0 : 1000000.0));
+        if (++count % 7 == 0) {
+          out_.Raw(line);
+          line.clear();
+        }
+      }
+  }
+}
+
+void CFreeFormatConverter::WriteLoadcases() {
+  for (const auto& c : loadcases_) out_.Line("LOADCASE", c.name + "," + c.description);
+  out_.Line("AMBIENT", cnv::Real12(options_.Ambient));
+}
+
+void CFreeFormatConverter::WriteLabelItems(const std::string& label, const std::vector<CConvLabelItem>& items,
+                                           const char* keyword, bool close) {
+  bool any = false;
+  for (const auto& it : items)
+    if (it.label == label) {
+      out_.Line(keyword, it.values);
+      any = true;
+    }
+  if (any && close) out_.Line(std::string("END") + keyword);
+}
+
+void CFreeFormatConverter::WriteLabels() {
+  for (const auto& l : labels_) {
+    std::string v = l.name;
+    if (l.placed) v += "," + cnv::Real12(l.x) + "," + cnv::Real12(l.y) + "," + cnv::Real12(l.z);
+    out_.Line("LABEL", v);
+    std::vector<CConvLabelItem> tees;
+    for (const auto& t : tees_) tees.push_back({t.label, t.text});
+    WriteLabelItems(l.name, tees, "TEE", false);
+    WriteLabelItems(l.name, anchors_, "ANCHORDISP", true);
+    WriteLabelItems(l.name, forces_, "POINTFORCE", true);
+    WriteLabelItems(l.name, supports_, "CONSTRAINT", true);
+  }
+  // Items whose label no branch names would be lost without a word.
+  auto known = [&](const std::string& name) {
+    return std::any_of(labels_.begin(), labels_.end(), [&](const CConvLabel& l) { return l.name == name; });
+  };
+  for (const auto* list : {&anchors_, &forces_, &supports_})
+    for (const auto& it : *list)
+      if (!known(it.label))
+        host_.AddLine("Label " + it.label + " is no branch end label: its data is not converted (line " +
+                      std::to_string(it.line) + ")");
+}
+
+// ---- pipe sizes
+
+bool CFreeFormatConverter::MatchPipeSize(CConvProjection& p) {
+  if (!options_.MatchPipes) return false;
+  const std::string& od_unit = Slot('4', 3).declared;
+  const std::string& t_unit = Slot('4', 4).declared;
+  std::string taken;
+  for (const auto* table : {&system_sizes_, &user_sizes_})
+    for (const auto& [nominal, size] : *table)
+      for (const auto& [schedule, data] : size.schedules) {
+        const std::string unit = size.units != 0 ? "mm" : "in";
+        const double d = size.diameter * Factor(unit, od_unit);
+        const double t = data.wall * Factor(unit, t_unit);
+        if (!(std::fabs(p.od - d) < 0.1 && std::fabs(p.thickness - t) < 0.1)) continue;
+        bool take = taken.empty();
+        if (!take) {
+          const auto c = ParseNominalSize(nominal), k = ParseNominalSize(taken);
+          take = c.first < k.first || (c.first == k.first && c.second < k.second) ||
+                 (c.first == k.first && c.second == k.second && nominal < taken);
+        }
+        if (take) {
+          taken = nominal;
+          p.pipeName = nominal;
+          p.schedule = schedule;
+        }
+      }
+  return p.pipeName != kNotAssigned;
+}
+
+void CFreeFormatConverter::AddUserPipe(double od, double thickness) {
+  auto g = std::find_if(user_pipes_.begin(), user_pipes_.end(), [&](const CConvUserPipe& u) { return u.od == od; });
+  if (g == user_pipes_.end()) {
+    user_pipes_.push_back({od, {}, {}});
+    g = user_pipes_.end() - 1;
+  }
+  for (const auto& s : g->schedules)
+    if (s.second == thickness) return;
+  g->schedules.push_back({{}, thickness});
+}
+
+void CFreeFormatConverter::AssignUserPipeName(CConvProjection& p) {
+  p.pipeName = p.schedule = "NOMATCH";
+  for (const auto& g : user_pipes_)
+    if (std::fabs(g.od - p.od) < 1e-12) {
+      p.pipeName = g.name;
+      for (const auto& s : g.schedules)
+        if (std::fabs(s.second - p.thickness) < 1e-12) {
+          p.schedule = s.first;
+          break;
+        }
+      break;
+    }
+  if (p.pipeName == "NOMATCH" || p.schedule == "NOMATCH")
+    host_.AddLine("Unable to match pipe size " + uilib::NumberToString(p.od) + "," +
+                  uilib::NumberToString(p.thickness) + " (line " + std::to_string(p.line) + ")");
+}
+
+void CFreeFormatConverter::AssignPipeSizes() {
+  std::vector<CConvProjection*> all;
+  for (auto& b : branches_)
+    for (auto& p : b.pieces) all.push_back(&p);
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    if (cnv::IsUnset(all[i]->od)) all[i]->od = all[i - 1]->od;
+    if (cnv::IsUnset(all[i]->thickness)) all[i]->thickness = all[i - 1]->thickness;
+  }
+  auto both = [](const CConvProjection& p) { return !cnv::IsUnset(p.od) && !cnv::IsUnset(p.thickness); };
+  for (auto* p : all)
+    if (both(*p) && !MatchPipeSize(*p)) AddUserPipe(p->od, p->thickness);
+  for (std::size_t i = 0; i < user_pipes_.size(); ++i) {
+    CConvUserPipe& g = user_pipes_[i];
+    g.name = "USR" + std::to_string(i + 1);
+    for (std::size_t j = 0; j < g.schedules.size(); ++j) {
+      g.schedules[j].first = "SCH" + std::to_string(j + 1);
+      out_.Line("USERPIPE", g.name + "," + g.schedules[j].first + ",M," + cnv::Real12(g.od) + "," +
+                                cnv::Real12(g.schedules[j].second));
+    }
+  }
+  auto neither = [](const CConvProjection& p) { return cnv::IsUnset(p.od) && cnv::IsUnset(p.thickness); };
+  for (std::size_t b = 0; b < branches_.size(); ++b) {
+    auto& pieces = branches_[b].pieces;
+    for (std::size_t t = 0; t < pieces.size(); ++t) {
+      if (!neither(pieces[t])) continue;
+      const CConvProjection* from = nullptr;
+      for (std::size_t e = t; e-- > 0 && !from;)
+        if (both(pieces[e])) from = &pieces[e];
+      for (std::size_t l = t + 1; l < pieces.size() && !from; ++l)
+        if (both(pieces[l])) from = &pieces[l];
+      for (std::size_t c = b + 1; c < branches_.size() && !from; ++c)
+        for (const auto& q : branches_[c].pieces)
+          if (both(q)) {
+            from = &q;
+            break;
+          }
+      if (!from) {
+        host_.AddLine("Unable to assign pipe size (line " + std::to_string(pieces[t].line) + ")");
+        continue;
+      }
+      // The size is taken whole: dimensions and the library size they matched.
+      pieces[t].od = from->od;
+      pieces[t].thickness = from->thickness;
+      pieces[t].pipeName = from->pipeName;
+      pieces[t].schedule = from->schedule;
+    }
+  }
+  for (auto* p : all)
+    if (p->pipeName == kNotAssigned) AssignUserPipeName(*p);
+}
+
+// ---- materials and temperatures
+
+double CFreeFormatConverter::ProjectionDensity(const CConvProjection& p) {
+  const double w = p.weight * Factor(Slot('4', 5).declared, "kg") / Factor(Slot('4', 6).declared, "m");
+  const double g = Factor(Slot('4', 3).declared, "m");
+  const double d_out = p.od * g;
+  const double d_in = (p.od - 2 * p.thickness) * g;
+  return w / ((d_out * d_out - d_in * d_in) * kPi / 4);
+}
+
+std::vector<std::string> CFreeFormatConverter::CandidateMaterials(double density) {
+  std::vector<std::string> codes;
+  const double ft = *UnitFactor("ft", "m");
+  const double per_lbft3 = *UnitFactor("lb", "kg") / (ft * ft * ft);
+  for (const auto& m : MaterialTable()) {
+    const double d = m.units == 0 ? m.density * per_lbft3 : m.density;
+    if (std::fabs(d - density) < 0.1) codes.push_back(m.code.str());
+  }
+  return codes;
+}
+
+void CFreeFormatConverter::AssignMaterials() {
+  if (!options_.MatchMaterials) return;
+  double carried = kUnset;
+  for (auto& b : branches_)
+    for (auto& p : b.pieces) {
+      if (cnv::IsUnset(p.weight))
+        p.weight = carried;
+      else if (!p.special)
+        carried = p.weight;
+    }
+  auto near = [](double a, double b) { return std::fabs(a - b) < 1; };
+  for (auto& b : branches_) {
+    b.density = kUnset;
+    bool first = true, mixed = false;
+    for (const auto& p : b.pieces) {
+      if (p.special) continue;
+      const double d = ProjectionDensity(p);
+      if (first) {
+        b.density = d;
+        first = false;
+      } else if (!near(d, b.density)) {
+        mixed = true;
+      }
+    }
+    if (mixed || !std::isfinite(b.density)) b.density = kUnset;
+    if (cnv::IsUnset(b.density)) continue;
+    if (std::none_of(candidates_.begin(), candidates_.end(), [&](const auto& c) { return near(c.first, b.density); }))
+      candidates_[b.density] = CandidateMaterials(b.density);
+  }
+  std::map<double, std::string> chosen;
+  if (!host_.ChooseMaterials(*this, chosen)) return;
+  for (auto& b : branches_) {
+    if (cnv::IsUnset(b.density)) continue;
+    for (const auto& [density, code] : chosen)
+      if (near(density, b.density)) {
+        b.material = code;
+        break;
+      }
+  }
+}
+
+void CFreeFormatConverter::DeduceTemperatures() {
+  if (!options_.MatchMaterials || !options_.MatchTemperatures) return;
+  for (auto& r : lcdata_) {
+    if (r.branch < 0) continue;
+    const std::string& code = branches_[static_cast<std::size_t>(r.branch)].material;
+    if (code.empty()) continue;
+    if (!cnv::IsUnset(r.expansion))
+      if (auto t = TemperatureFromExpansion(r.expansion, code)) r.texts[5] = Text(*t);
+    if (!cnv::IsUnset(r.modulus))
+      if (auto t = TemperatureFromModulus(r.modulus, code)) r.texts[6] = Text(*t);
+  }
+}
+
+// ---- branches
+
+void CFreeFormatConverter::WriteBranches() {
+  std::string prev_name = "******", prev_schedule = "******";
+  for (std::size_t b = 0; b < branches_.size(); ++b) {
+    CConvBranch& br = branches_[b];
+    if (!br.material.empty()) out_.Line("BRANCHDATA", br.material);
+    for (const auto& r : lcdata_) {
+      if (r.branch != static_cast<int>(b)) continue;
+      std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," +
+                      r.texts[4] + ",";
+      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(l) + ",";
+      v += "," + r.texts[6] + ",";
+      out_.Line("LCDATA", v);
+    }
+    out_.Line("STARTLABEL", labels_[static_cast<std::size_t>(br.start)].name);
+    for (std::size_t t = 0; t < br.pieces.size(); ++t) {
+      const CConvProjection& p = br.pieces[t];
+      if (p.pipeName != prev_name || p.schedule != prev_schedule) {
+        out_.Line("PIPEDATA", p.pipeName + "," + p.schedule);
+        prev_name = p.pipeName;
+        prev_schedule = p.schedule;
+      }
+      const int bi = static_cast<int>(b), ti = static_cast<int>(t);
+      for (std::size_t n = 0; n < rigids_.size(); ++n)
+        if (rigids_[n].branch == bi && rigids_[n].piece == ti) out_.Line("FORFIT", "R" + std::to_string(n + 1) + ",,,");
+      for (const auto& c : bends_)
+        if (c.branch == bi && c.piece == ti) out_.Line("BACFIT", JoinFields(c.name, 3));
+      for (auto& u : uses_)
+        if (u.branch == bi && u.piece == ti) {
+          if (u.sense != '-') u.sense = '+';
+          std::string v = "S" + std::to_string(u.special + 1);
+          for (int i : {0, 3, 6, 1, 4, 7, 2, 5, 8}) v += "," + Text(u.dir[static_cast<std::size_t>(i)]);
+          v += std::string(",") + u.sense;
+          out_.Line("SPECFORFIT", v);
+          break;
+        }
+      if (t + 1 < br.pieces.size()) {
+        out_.Line("PROJ", Text(p.dx) + "," + Text(p.dy) + "," + Text(p.dz));
+        if (br.coldPull == ti + 1) out_.Line("COLDPULL");
+      }
+    }
+    out_.Line("ENDLABEL", labels_[static_cast<std::size_t>(br.end)].name);
+  }
+}
+
+void CFreeFormatConverter::WriteDesignCodeItems() {
+  for (const auto& i : items_o_) out_.Line("DCODEO", i);
+  for (const auto& i : items_s_) out_.Line("DCODES", i);
+}
+
+}  // namespace textconv

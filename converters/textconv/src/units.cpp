@@ -1,0 +1,150 @@
+// Unit words, the unit factor table, temperatures and the material tables' interpolation.
+#include <cmath>
+#include <map>
+
+#include "libfiles/common.hpp"
+#include "textconv/converter.hpp"
+
+namespace textconv {
+
+std::optional<double> UnitFactor(std::string from, std::string to) {
+  if (from.empty()) from = to;
+  if (to == "ft") to = "in";
+  if (from == to) return 1.0;
+  static const std::map<std::pair<std::string, std::string>, double> table = {
+      {{"ft", "mm"}, 304.8},
+      {{"ft", "m"}, 0.3048},
+      {{"ft", "in"}, 12},
+      {{"in", "mm"}, 25.4},
+      {{"in", "m"}, 0.0254},
+      {{"m", "mm"}, 1000},
+      {{"m", "in"}, 39.37007874015748},
+      {{"mm", "m"}, 0.001},
+      {{"mm", "in"}, 0.03937007874015748},
+      {{"lb", "kg"}, 0.453592205289268},
+      {{"lb", "N"}, 4.44822},
+      {{"kg", "lb"}, 2.2046234224026686},
+      {{"kg", "N"}, 9.80665},
+      {{"N", "lb"}, 0.2248090247334889},
+      {{"N", "kg"}, 0.10197162129779283},
+      {{"kN", "N"}, 1000}};
+  auto it = table.find({from, to});
+  if (it == table.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string NormaliseUnit(const std::string& word) {
+  static const std::map<std::string, std::string> words = {{"MM", "mm"}, {"M", "m"},   {"IN", "in"}, {"FT", "ft"},
+                                                           {"KG", "kg"}, {"N", "N"},   {"LB", "lb"}};
+  auto it = words.find(word);
+  return it == words.end() ? std::string("ERROR") : it->second;
+}
+
+std::pair<int, double> ParseNominalSize(const std::string& text) {
+  if (auto p = text.find("IN"); p != std::string::npos) {
+    const double n = libfiles::ParseLeadingNumber(text.substr(0, p));
+    return {n > 0 ? 0 : 2, n};
+  }
+  if (auto p = text.find("MM"); p != std::string::npos) {
+    const double n = libfiles::ParseLeadingNumber(text.substr(0, p));
+    return {n > 0 ? 1 : 2, n};
+  }
+  return {2, 0.0};
+}
+
+std::optional<double> Interpolate(const float* xs, const float* ys, double x, int n) {
+  for (int i = 0; i + 1 < n; ++i) {
+    const double a = xs[i], b = xs[i + 1];
+    if (a <= x && x <= b) {
+      if (x == a) return ys[i];
+      if (x == b) return ys[i + 1];
+      return ys[i] + (x - a) / (b - a) * (static_cast<double>(ys[i + 1]) - ys[i]);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> ConvertTemperature(double x, const std::string& to, const std::string& from) {
+  if (to == from) return x;
+  if (from == "deg.C" && to == "deg.F") return x * 9 / 5 + 32;
+  if (from == "deg.F" && to == "deg.C") return (x - 32) * 5 / 9;
+  return std::nullopt;
+}
+
+namespace {
+std::string TemperatureUnit(const libfiles::CMaterial& m) { return m.units != 0 ? "deg.C" : "deg.F"; }
+}  // namespace
+
+double ExpansionStrain(const libfiles::CMaterial& m, double ambient, double t) {
+  const float a = static_cast<float>(ConvertTemperature(ambient, TemperatureUnit(m), "deg.C").value_or(kUnset));
+  auto alpha_a = Interpolate(m.expansion_temps.data(), m.expansion.data(), a, 100);
+  auto alpha_t = Interpolate(m.expansion_temps.data(), m.expansion.data(), t, 100);
+  if (!alpha_a || !alpha_t) return -999999;
+  const double b = m.base_temperature;
+  return ((b - a) * *alpha_a + (t - b) * *alpha_t) / 1000000.0;
+}
+
+double ModulusAt(const libfiles::CMaterial& m, double t) {
+  auto v = Interpolate(m.modulus_temps.data(), m.modulus.data(), t, 30);
+  if (!v) return -999999;
+  const bool metric = m.units != 0;
+  const double force = *UnitFactor(metric ? "kN" : "lb", "N");
+  const double length = *UnitFactor(metric ? "mm" : "in", "mm");
+  double e = *v * force / (length * length);
+  if (!metric) e *= 1000000.0;
+  return e;
+}
+
+std::vector<libfiles::CMaterial>& MaterialTable() {
+  static std::vector<libfiles::CMaterial> table;
+  return table;
+}
+
+std::optional<double> CFreeFormatConverter::TemperatureFromExpansion(double value, const std::string& code) {
+  const libfiles::CMaterial* m = nullptr;
+  for (const auto& x : MaterialTable())
+    if (x.code.view() == code) {
+      m = &x;
+      break;
+    }
+  if (!m) return std::nullopt;
+  const double s = Factor(Slot('5', 1).declared, "m") / Factor(Slot('5', 2).declared, "m") * value;
+  for (int i = 0; i <= 98; ++i) {
+    if (libfiles::IsUnset(m->expansion[static_cast<std::size_t>(i + 1)])) return std::nullopt;
+    const double t0 = m->expansion_temps[static_cast<std::size_t>(i)];
+    const double t1 = m->expansion_temps[static_cast<std::size_t>(i + 1)];
+    const double e0 = ExpansionStrain(*m, options_.Ambient, t0);
+    const double e1 = ExpansionStrain(*m, options_.Ambient, t1);
+    if (e0 < s && s < e1) {
+      const double t = t0 + (s - e0) / (e1 - e0) * (t1 - t0);
+      return ConvertTemperature(t, "deg.C", TemperatureUnit(*m));
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<double> CFreeFormatConverter::TemperatureFromModulus(double value, const std::string& code) {
+  const libfiles::CMaterial* m = nullptr;
+  for (const auto& x : MaterialTable())
+    if (x.code.view() == code) {
+      m = &x;
+      break;
+    }
+  if (!m) return std::nullopt;
+  // A modulus is a force per area: the length factor counts twice.
+  const double l = Factor(Slot('5', 6).declared, "mm");
+  const double e = Factor(Slot('5', 5).declared, "N") / (l * l) * value;
+  for (int k = 28; k >= 1; --k) {
+    const auto ku = static_cast<std::size_t>(k);
+    if (libfiles::IsUnset(m->modulus[ku]) || libfiles::IsUnset(m->modulus[ku + 1])) continue;
+    const double tk = m->modulus_temps[ku], tk1 = m->modulus_temps[ku + 1];
+    const double mk = ModulusAt(*m, tk), mk1 = ModulusAt(*m, tk1);
+    if (mk1 <= e && e <= mk) {
+      const double t = mk == mk1 ? tk1 : tk1 + (e - mk1) / (mk - mk1) * (tk - tk1);
+      return ConvertTemperature(t, "deg.C", TemperatureUnit(*m));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace textconv

@@ -1,0 +1,398 @@
+// The conversion of free-format input into keyword text, with the expected lines worked out by
+// hand from the card rules.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "test_host.hpp"
+#include "textconv/converter.hpp"
+
+using namespace textconv;
+using textconv::test::Host;
+
+namespace {
+
+class Conversion : public ::testing::Test {
+ protected:
+  talvtest::TempDir data{"textconv_data"};
+  talvtest::ScopedEnv env{"TALV_DATA_DIR", data.path()};
+  Host host;
+  TextconvOptions options = test::Off();
+
+  std::string Convert(const std::string& input) {
+    CFreeFormatConverter c(host, options);
+    return c.ConvertText(input);
+  }
+  std::vector<std::string> Lines(const std::string& input) { return talvtest::lines_of(Convert(input)); }
+};
+
+bool Contains(const std::vector<std::string>& lines, const std::string& l) {
+  return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+const char* const kJob =
+    "1,T1\n1,Title one\n1\n1\n1\n1\n1,YES,B31.3,2018\n";
+
+}  // namespace
+
+TEST_F(Conversion, TwoPiecesInFeet) {
+  const std::string out = Convert(std::string(kJob) +
+                                  "4,UNITS,FT\n"
+                                  "3,1,A,B,0,0,0\n"
+                                  "4,10,0,0,,,168.3,7.11\n"
+                                  "4,0,5,0\n*\n");
+  EXPECT_EQ(out,
+            "DEFBEND=0\nCALC=T1\nTITLE=Title one\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nSTATICS=Y\n"
+            "DESIGNCODE=B31.3,2018\nINPUTUNIT=PROJ_LENGTH,in\nDYNAMICS=N,,,,,\nAMBIENT=20\n"
+            "LABEL=A,0,0,0\nLABEL=B,120,60,0\nUSERPIPE=USR1,SCH1,M,168.3,7.11\n"
+            "STARTLABEL=A\nPIPEDATA=USR1,SCH1\nPROJ=120,0,0\nENDLABEL=B\n");
+  EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
+  EXPECT_FALSE(host.Has("ERROR"));
+}
+
+TEST_F(Conversion, SampleJob) {
+  const std::string sample = talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP");
+  ASSERT_FALSE(sample.empty());
+  const std::string out = Convert(sample);
+  // Card by card: "Y" is no static-analysis answer the converter knows; job card 9 NM declares
+  // metres, the units cards then declare millimetres (pressure, modulus and allowable stress
+  // in N/mm at their first field); 10 bar is 1 N/mm2, 0.1379 thousand is 137.9; the support's
+  // seventh value 20 is written 0.02, its ninth -3 as 3; labels without coordinates follow from
+  // the pieces (B20 = A10 + 3000 along X, S40 = T30 + 3000 along Z, L50 = S40 + (3000, 0, 2000)).
+  EXPECT_EQ(out,
+            "DEFBEND=0\nCALC=SAMPLE\n"
+            "TITLE=Sample job: 6 inch line between two anchors with a 4 inch drain branch\n"
+            "TITLE=Two bends, a tee at T30, a guided support, a spring and a limit stop\n"
+            "TITLE=Carbon steel, 10 bar, 200 deg.C operating, ASME B31.3\nTITLE=\nTITLE=\n"
+            "DESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
+            "INPUTUNIT=PROJ_LENGTH,mm\nINPUTUNIT=BEND_RADIUS,mm\nINPUTUNIT=OD_THICKNESS,mm\n"
+            "INPUTUNIT=OD_THICKNESS,mm\nINPUTUNIT=PRESSURE,N/mm\nINPUTUNIT=YOUNGS_MOD,N/mm\n"
+            "INPUTUNIT=ALLOWABLE,N/mm\nDYNAMICS=N,,,,,\n"
+            "USERFIT=BEND1,E,,,,,,,229\nUSERFIT=BEND2,E,,,,,,,229\n"
+            "LOADCASE=SUS,\nLOADCASE=OPE,\nLOADCASE=EXP,\nAMBIENT=20\n"
+            "LABEL=A10,0,0,0\n"
+            "LABEL=B20,3000,0,0\nCONSTRAINT=T,Y,,,,,,,,\nCONSTRAINT=T,Z,,,,,,,,\nENDCONSTRAINT=\n"
+            "LABEL=T30,5000,0,3000\nTEE=T3,,\n"
+            "LABEL=S40,5000,0,6000\nCONSTRAINT=T,Y,,,,SUS,0.02,40,,\nCONSTRAINT=,,,,,OPE,0.02,40,,\n"
+            "CONSTRAINT=,,,,,EXP,0.02,,,\nENDCONSTRAINT=\n"
+            "LABEL=L50,8000,0,8000\nCONSTRAINT=L,Y,,,,,0,2,3,\nENDCONSTRAINT=\n"
+            "LABEL=C60,10000,0,8000\nANCHORDISP=OPE,2,0,0,0,0,0\nENDANCHORDISP=\n"
+            "LABEL=D70,5000,-1500,3000\nPOINTFORCE=SUS,0,0,0,0,0,0\nENDPOINTFORCE=\n"
+            "USERPIPE=USR1,SCH1,M,168.3,7.11\nUSERPIPE=USR2,SCH1,M,114.3,6.02\n"
+            "LCDATA=SUS,,1,137.9,1,1,,,,,,\nLCDATA=OPE,,1,132,1,1,,,,,,\nLCDATA=EXP,,1,137.9,0,0,,,,,,\n"
+            "STARTLABEL=A10\nPIPEDATA=USR1,SCH1\nENDLABEL=B20\n"
+            "STARTLABEL=B20\nBACFIT=BEND1,,,\nPROJ=2000,0,0\nENDLABEL=T30\n"
+            "STARTLABEL=T30\nENDLABEL=S40\n"
+            "STARTLABEL=S40\nBACFIT=BEND2,,,\nPROJ=0,0,2000\nENDLABEL=L50\n"
+            "STARTLABEL=L50\nENDLABEL=C60\n"
+            "STARTLABEL=T30\nPIPEDATA=USR2,SCH1\nENDLABEL=D70\n"
+            "DCODES=SUS,,,1,1,,0.75\nDCODES=,,EXP,1,1,\n");
+  EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
+  EXPECT_TRUE(host.lines.empty()) << host.lines.front();
+}
+
+TEST_F(Conversion, NoLabelsGivesTheJobLinesAndDynamicsOnly) {
+  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "DEFBEND=0\nCALC=JOB\nDYNAMICS=N,,,,,\n");
+  EXPECT_EQ(host.lines, std::vector<std::string>{"ERROR: No branch end labels found"});
+}
+
+struct JobCase {
+  const char* card7;
+  const char* lines;
+};
+class JobCard7 : public Conversion, public ::testing::WithParamInterface<JobCase> {};
+
+TEST_P(JobCard7, StaticsAndDesignCode) {
+  const std::string out = Convert(std::string("1,A\n1\n1\n1\n1\n1\n") + GetParam().card7 + "\n");
+  EXPECT_EQ(out, std::string("DEFBEND=0\nCALC=A\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\n") + GetParam().lines +
+                     "DYNAMICS=N,,,,,\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JobCard7,
+                         ::testing::Values(JobCase{"1 ,YES ,B31.1 ,80", "STATICS=Y\nDESIGNCODE=B31.1,1980\n"},
+                                           JobCase{"1,NO,B31.3,05", "STATICS=N\nDESIGNCODE=B31.3,2005\n"},
+                                           JobCase{"1,YES,,,B31.3,,1989", "STATICS=Y\nDESIGNCODE=B31.3,1989\n"},
+                                           JobCase{"1,YES,B31.3,5", "STATICS=Y\nDESIGNCODE=B31.3,205\n"},
+                                           JobCase{"1,Y,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
+                                           // Only the answer: an empty line where the code would stand.
+                                           JobCase{"1,YES", "STATICS=Y\n\n"}));
+
+TEST_F(Conversion, DynamicsSpectraAndDamping) {
+  const std::string out = Convert(
+      "1,A\n1\n1\n1\n1\n1\n1\n"
+      "1,YES,12,150,,ABSTEN,N,,,,,,0.25\n"
+      "C,EQ1,1,3\nC,0.1,1.5\nC,0.2,2.5\nC,0.3,3.5\n"
+      "C,EQ2,2,1,LOG\nC,0.5,1\n"
+      "H,3,log,LOG\nH,0.1,2\nH,0.2,3\n"
+      "O,A,B\nS,SUS,,,1\n");
+  EXPECT_EQ(out,
+            "DEFBEND=0\nCALC=A\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\n\n"
+            "DYNAMICS=Y,12,150,SRS,ABSTEN,0.25\n"
+            "SPECTRUM=EQ1,1,1,LIN,LIN\nSPECTRUM=0.1,1.5,\nSPECTRUM=0.2,2.5,\nSPECTRUM=0.3,3.5,\n"
+            "ENDSPECTRUM=\nSPECTRUM=EQ2,2,2,LOG,LIN\nSPECTRUM=0.5,1,\nENDSPECTRUM=\n"
+            "DAMPING=1,LIN,LOG,\nDAMPING=0.1,2\nDAMPING=0.2,3\nENDDAMPING=\n");
+  EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
+}
+
+TEST_F(Conversion, TimeHistoryFromJobCard8AndMultipleSpectra) {
+  const std::string out = Convert("1,A\n1\n1\n1\n1\n1\n1\n1,Y,,,,GROUP,YES\nC0,M1,3,,LOG\nC1,1,2,3,4,5\n3,1,A,B\n");
+  const auto l = talvtest::lines_of(out);
+  // The type becomes MRS at the first spectrum card, before the line is written.
+  EXPECT_TRUE(Contains(l, "DYNAMICS=Y,,,MRS,GROUP,"));
+  EXPECT_TRUE(Contains(l, "SPECTRUM=M1,3,LOG,LIN"));
+  EXPECT_TRUE(Contains(l, "SPECTRUM=1,2"));
+  EXPECT_TRUE(Contains(l, "SPECTRUM=3,4"));
+  EXPECT_TRUE(Contains(l, "SPECTRUM=5"));  // ended, not glued to the next line
+  EXPECT_TRUE(Contains(l, "ENDSPECTRUM="));
+  EXPECT_TRUE(host.Has("Card C1 with an odd number of values"));
+  EXPECT_TRUE(host.Has("Card C1 with an odd number of values: its last value stands alone on its line (line 10)"));
+  // Job card 8 alone asks for a time history.
+  EXPECT_EQ(talvtest::lines_of(Convert("1,A\n1\n1\n1\n1\n1\n1\n1,Y,,,,,Y\n"))[8], "DYNAMICS=Y,,,TH,,");
+}
+
+TEST_F(Conversion, PointwiseTablesAreLeftOutWithALine) {
+  const std::string out = Convert("1,A\nG,UNITS,S,G\nG,F1,2,log,LOG\nG,0,1\nG,1,2\n3,1,A,B,0,0,0\n4,1,0,0\n");
+  EXPECT_EQ(out.find("POINTWISE"), std::string::npos);
+  EXPECT_TRUE(host.Has("Point-wise tables (cards G) are not converted (line 3)"));
+}
+
+TEST_F(Conversion, SpecialPartMatrixPlacementAndCopies) {
+  const std::string out = Convert(
+      "1,A\n1,NM\n"  // job card 2 is a title; card 9 not given: no output units
+      "2,UNITS,N,MM\n"
+      "2,1,1000,2000,3000,4e6,5e6,6e6\n2,2,7000,8000,9e6,1e7,1.1e7\n2,3,1.2e4,1.3e7,,1.5e7\n"
+      "2,4,1.6e6,1.7e6,1.8e6\n2,5,1.9e6,2e6\n2,6,2.1e6\n"
+      "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n2,7,1,2,0,1,0,-1,0,0,0,0,1,-\n"
+      "3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM\n4,100,0,0,S,,,,,5\n4,200,0,0,S,,,,,5\n4,50,0,0\n");
+  const auto l = talvtest::lines_of(out);
+  // The last use sets the special's length (200); the first use, 100 long, gets a copy.
+  auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,200,5,0");
+  ASSERT_NE(at, l.end()) << out;
+  EXPECT_EQ(std::vector<std::string>(at + 1, at + 4),
+            // Row 1 and the first value of row 2; the rest of row 2 and row 3 (its fifth column not
+            // given); the last of row 3, rows 4 to 6. Forces per mm / 1000, moments / 1e6.
+            (std::vector<std::string>{"1,2,3,4,5,6,7", "8,9,10,11,12,13,", "15,1.6,1.7,1.8,1.9,2,2.1"}));
+  EXPECT_TRUE(Contains(l, "SPECIAL=S2,100,5,0"));
+  EXPECT_TRUE(Contains(l, "SPECFORFIT=S2,1,0,0,0,1,0,0,0,1,+"));
+  EXPECT_TRUE(Contains(l, "SPECFORFIT=S1,0,-1,0,1,0,0,0,0,1,-"));
+  EXPECT_TRUE(Contains(l, "INPUTUNIT=SPECIAL_FLEX,N/mm"));
+  EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
+}
+
+TEST_F(Conversion, SpecialWithNothingGivenWritesEmptyLines) {
+  const auto l = Lines("1,A\n2,1\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,10,0,0,S\n");
+  auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,10,-0.3253818,0");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(*(at + 1), ",,,,,,");
+  EXPECT_EQ(*(at + 3), ",,,,,,");
+}
+
+TEST_F(Conversion, RigidsBendsTeesAndColdPull) {
+  const auto l = Lines(
+      "1,A\n3,1,A,B,0,0,0\n"
+      "4,100,0,0,R,,,,,2.5,,7\n"
+      "4,0,100,0,E1,300\n"
+      "4,0,0,100,T2,,,,,,,,,,X13\n"
+      "4,0,0,10,RD\n"
+      "5,OPE,1\n6,2\n"
+      "3,2,B,C\n4,10,0,0,R\n");
+  EXPECT_TRUE(Contains(l, "USERFIT=R1,R,,,,100,2.5,7,,"));
+  EXPECT_TRUE(Contains(l, "USERFIT=R2,R,,,,10,-0.3253818,0,,"));
+  EXPECT_TRUE(Contains(l, "USERFIT=BEND1,E1,,,,,,,300"));
+  EXPECT_TRUE(Contains(l, "TEE=T2,X13,"));
+  const std::vector<std::string> branch1 = {"STARTLABEL=A", "PIPEDATA=NOMATCH,NOMATCH", "FORFIT=R1,,,", "PROJ=100,0,0",
+                                            "BACFIT=BEND1,,,", "PROJ=0,100,0", "COLDPULL=", "PROJ=0,0,100",
+                                            "ENDLABEL=B"};
+  auto at = std::find(l.begin(), l.end(), "STARTLABEL=A");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 9), branch1);
+  // A rigid on the last piece: FORFIT, no PROJ after it; "RD" (a reducer) is no rigid.
+  at = std::find(l.begin(), l.end(), "STARTLABEL=B");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 3), (std::vector<std::string>{"STARTLABEL=B", "FORFIT=R2,,,", "ENDLABEL=C"}));
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("USERFIT=R", 0) == 0; }), 2);
+}
+
+TEST_F(Conversion, MirroredBranch) {
+  const auto l = Lines(
+      "1,A\n3,1,A,B,0,0,0\n4,100,20,0,,50\n4,0,30,0\n"
+      "3,2,C,D,0,0,0\n4,MIRR,A,B,Y\n4,MIRR,X,Y,Z\n");
+  auto at = std::find(l.begin(), l.end(), "STARTLABEL=C");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(*(at + 1), "BACFIT=BEND2,,,");
+  EXPECT_EQ(*(at + 2), "PROJ=100,-20,0");
+  EXPECT_TRUE(Contains(l, "LABEL=D,100,-50,0"));
+  EXPECT_TRUE(host.Has("MIRR: Unknown branch : X, Y, Z (line 7)"));
+}
+
+TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
+  const auto l = Lines(
+      "1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n"
+      "3,1,A,B,0,0,0\n4,1,0,0\n"
+      "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n"
+      "5,OPE,1.2,2,0.2,0.13,1,1,10,20,30\n"
+      "3,2,B,C\n4,1,0,0\n5,OPE\n5,SUS,,3\n");
+  // Lengths in mm to the declared metres; stresses declared N/mm (that is N/mm2).
+  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"));
+  const auto second = std::find(l.begin(), l.end(), "STARTLABEL=A");
+  ASSERT_NE(second, l.end());
+  // Branch 2: OPE copied from branch 1, SUS with its pressure only.
+  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"), 2);
+  EXPECT_TRUE(Contains(l, "LCDATA=SUS,,3,,,,,,,,,"));
+}
+
+struct UnitCase {
+  const char* cards;
+  const char* line;
+};
+class Units : public Conversion, public ::testing::WithParamInterface<UnitCase> {};
+
+TEST_P(Units, DeclaredAndScaled) {
+  const auto l = Lines(GetParam().cards);
+  EXPECT_TRUE(Contains(l, GetParam().line)) << Convert(GetParam().cards);
+  EXPECT_FALSE(host.Has("ERROR:"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Units,
+    ::testing::Values(
+        // Job card 9 NM and no units card: the first piece declares metres.
+        UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,2,0,0\n", "INPUTUNIT=PROJ_LENGTH,m"},
+        // Declared millimetres stay; later metres are multiplied by 1000.
+        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1000,0,0"},
+        // Bar without job card 9: N/m, pressures times 100000.
+        UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m"},
+        UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "LCDATA=OPE,,200000,,,,,,,,,"},
+        // Bar with N/mm declared: 10 bar is 1 N/mm2.
+        UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,10\n",
+                 "LCDATA=OPE,,1,,,,,,,,,"},
+        // Imperial stresses to N/mm2: the square of the length factor.
+        UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,IN,IN,LB,IN,LB,IN,LB,IN\n"
+                 "5,OPE,,645.16,,1\n",
+                 "LCDATA=OPE,,4.44822,6.894755,,,,,,,,"}));
+
+TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
+  EXPECT_EQ(Convert("1,A\n4,UNITS,KN\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 2)"));
+  host.lines.clear();
+  EXPECT_EQ(Convert("1,A\n4,UNITS,MM\n4,UNITS,KG\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: No factor from the unit kg to mm (line 4)"));
+}
+
+TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
+  // A load-case name of nine characters; a design code without its year.
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,LONGNAME9\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 4: LOADCASE name not of 1 to 8 characters"));
+  EXPECT_EQ(Convert("1,A\n1\n1\n1\n1\n1\n1,YES,B31.3\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: DESIGNCODE has fewer than 2 positions"));
+}
+
+TEST_F(Conversion, LabelWithoutCoordinatesIsAnError) {
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n3,2,C,D\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Label C has no coordinates: no branch ties it to a placed label (line 4)"));
+  EXPECT_TRUE(host.Has("ERROR: Label D has no coordinates"));
+}
+
+TEST_F(Conversion, NoCoordinatesAnywherePlacesTheLastLabel) {
+  const auto l = Lines("1,A\n3,1,A,B\n4,100,0,0\n4,0,50,0\n");
+  EXPECT_TRUE(Contains(l, "LABEL=B,0,0,0"));
+  EXPECT_TRUE(Contains(l, "LABEL=A,-100,-50,0"));
+}
+
+TEST_F(Conversion, CoordinatesNotGivenLeaveAPlacedLabel) {
+  const auto l = Lines("1,A\n3,1,A,B,0,0,0,100,0,0\n4,100,0,0\n3,2,B,C,,,,\n4,0,10,0\n");
+  EXPECT_TRUE(Contains(l, "LABEL=B,100,0,0"));
+  EXPECT_TRUE(Contains(l, "LABEL=C,100,10,0"));
+}
+
+struct NoteCase {
+  const char* cards;
+  const char* line;
+};
+class CardsWithoutTheirRecord : public Conversion, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P(CardsWithoutTheirRecord, NameTheCardAndChangeNothing) {
+  const std::string out = Convert(GetParam().cards);
+  EXPECT_TRUE(host.Has(GetParam().line)) << (host.lines.empty() ? "" : host.lines.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CardsWithoutTheirRecord,
+    ::testing::Values(NoteCase{"1,A\n4,1,0,0\n3,1,A,B,0,0,0\n", "Card 4 before any branch card: ignored (line 2)"},
+                      NoteCase{"1,A\n2,7,1,1\n3,1,A,B,0,0,0\n",
+                               "Card 2 places a special part before any special part is defined: ignored (line 2)"},
+                      NoteCase{"1,A\n2,0,1,2\n", "Card 2 with the row number 0 below 1: ignored (line 2)"},
+                      NoteCase{"1,A\n5,,1,2\n3,1,A,B,0,0,0\n", "Card 5 values before any load case name: ignored (line 2)"},
+                      NoteCase{"1,A\n6,2\n3,1,A,B,0,0,0\n", "Card 6 before any load case data of a branch: ignored (line 2)"},
+                      NoteCase{"1,A\n3,1,,B,0,0,0\n", "Card 3 with an empty label before any label: ignored (line 2)"},
+                      NoteCase{"1,A\n9,,T,Y\n3,1,A,B,0,0,0\n",
+                               "Card 9 without a label and no label before it: ignored (line 2)"},
+                      NoteCase{"1,A\n3,1,A,B,0,0,0\n4,MIRR,A,B,X\n", "MIRR names the branch it is to fill: ignored (line 3)"},
+                      NoteCase{"1,A\n2,1,1\n2,7,5,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,1,0,0\n",
+                               "Card 2 places a special part on branch 5, piece 1, which does not exist: ignored (line 3)"},
+                      NoteCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n7,Z,OPE,1\n",
+                               "Label Z is no branch end label: its data is not converted (line 4)"}));
+
+TEST_F(Conversion, FieldsSplitAtBlanksAndCommas) {
+  std::string line = "A ,B";
+  EXPECT_EQ(NextField(line), "A");
+  EXPECT_EQ(line, "B");
+  for (std::string s : {"A,B", "A, B", "A B", "A , B"}) {
+    EXPECT_EQ(NextField(s), "A");
+    EXPECT_EQ(NextField(s), "B");
+    EXPECT_TRUE(s.empty());
+  }
+  std::string e = "A,,B";
+  EXPECT_EQ(NextField(e), "A");
+  EXPECT_EQ(NextField(e), "");
+  EXPECT_EQ(NextField(e), "B");
+  EXPECT_EQ(JoinFields("A B,,C", 5), "A,B,,C,,");
+  const auto s = SplitCard("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
+  EXPECT_EQ(s[14], "15");
+}
+
+// ---- the files
+
+class ConversionFiles : public Conversion {
+ protected:
+  talvtest::TempDir dir{"textconv_files"};
+};
+
+TEST_F(ConversionFiles, InputFoundWhateverItsCaseAndFinished) {
+  dir.write("job.inp", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0\n");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
+  EXPECT_EQ(host.lines.front(), "Converting " + dir.file("job.INP") + "...");
+  EXPECT_EQ(host.lines.back(), "Finished converting.");
+  EXPECT_NE(dir.read("job.CNV").find("ENDLABEL=B\n"), std::string::npos);
+}
+
+TEST_F(ConversionFiles, InputThatCannotBeOpenedRemovesTheOldOutput) {
+  dir.write("job.CNV", "old");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("missing.INP"), dir.file("job.CNV"));
+  EXPECT_TRUE(host.Has("ERROR: Unable to open input file"));
+  EXPECT_FALSE(host.Has("Finished converting."));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV")));
+}
+
+TEST_F(ConversionFiles, OutputThatCannotBeCreated) {
+  dir.write("job.INP", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0\n");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), dir.file("no/such/folder/job.CNV"));
+  EXPECT_TRUE(host.Has("ERROR: Unable to create output file"));
+  EXPECT_FALSE(host.Has("Finished converting."));
+}
+
+TEST_F(ConversionFiles, AFailedConversionLeavesNoKeywordFile) {
+  dir.write("job.INP", "1,A\n3,1,A,B,0,0,0\n4,1,0,0\n3,2,C,D\n");
+  dir.write("job.CNV", "old");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV")));
+  EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
+}
