@@ -76,6 +76,27 @@ bool ReadNumber(CLibeditDlg& dlg, int id, int message, double& out) {
   return false;
 }
 
+// The catalogue dialog that opened the add dialog; without one the add dialog closes and adds
+// nothing. With one, its modified flag is set (also when the entry is then refused).
+template <class Parent>
+Parent* CatalogueOf(CLibeditDlg& dlg) {
+  auto* parent = dynamic_cast<Parent*>(dlg.parentWidget());
+  if (!parent) {
+    dlg.EndDialog(plat::IDOK);
+    return nullptr;
+  }
+  parent->SetModified();
+  return parent;
+}
+
+// An entry that exists already: its message and the focus to the code box; true when refused.
+bool RefuseExisting(CLibeditDlg& dlg, bool exists, int message, int code_box) {
+  if (!exists) return false;
+  dlg.ShowLibMessage(message);
+  dlg.Edit(code_box)->FocusAndSelect();
+  return true;
+}
+
 }  // namespace
 
 // ---- Manufacturers ----
@@ -135,20 +156,13 @@ void CAddCLSTravelCodeDlg::OnOK() {
   std::string typed;
   double travel = libfiles::UnsetValue;
   if (!ReadText(*this, kCode, 5, typed) || !ReadNumber(*this, kActualTravel, 6, travel)) return;
-  auto* parent = dynamic_cast<CConstantLoadDlg*>(parentWidget());
+  auto* parent = CatalogueOf<CConstantLoadDlg>(*this);
   CLSTreeItem place;
-  if (!parent || !parent->SelectedRecord(place)) {
-    EndDialog(plat::IDOK);
-    return;
-  }
-  parent->SetModified();
+  if (!parent) return;
+  if (!parent->SelectedRecord(place)) return EndDialog(plat::IDOK);
   const std::string code = StoredCode(typed);
   const std::string& manufacturer = place.name;
-  if (parent->TravelCodeExists(manufacturer, code)) {
-    ShowLibMessage(7);
-    Edit(kCode)->FocusAndSelect();
-    return;
-  }
+  if (RefuseExisting(*this, parent->TravelCodeExists(manufacturer, code), 7, kCode)) return;
   CConstantLoadDlg::AddTravelCode(parent->UserList(), manufacturer, libfiles::CCLSTravelCode(code, 1, travel));
   auto* tree = parent->TreeCtrl();
   auto item = parent->InsertItem({code, UserTravelCode, manufacturer, place.kind, place.parent_name, place.parent_kind},
@@ -168,21 +182,14 @@ void CAddCLSSizeCodeDlg::OnOK() {
   std::string typed;
   double load = libfiles::UnsetValue;
   if (!ReadText(*this, kCode, 1, typed) || !ReadNumber(*this, kMaximumLoad, 2, load)) return;
-  auto* parent = dynamic_cast<CConstantLoadDlg*>(parentWidget());
+  auto* parent = CatalogueOf<CConstantLoadDlg>(*this);
   CLSTreeItem place;
-  if (!parent || !parent->SelectedRecord(place)) {
-    EndDialog(plat::IDOK);
-    return;
-  }
-  parent->SetModified();
+  if (!parent) return;
+  if (!parent->SelectedRecord(place)) return EndDialog(plat::IDOK);
   const std::string code = StoredCode(typed);
   const std::string& travel = place.name;
   const std::string& manufacturer = place.parent_name;
-  if (parent->SizeCodeExists(manufacturer, travel, code)) {
-    ShowLibMessage(4);
-    Edit(kCode)->FocusAndSelect();
-    return;
-  }
+  if (RefuseExisting(*this, parent->SizeCodeExists(manufacturer, travel, code), 4, kCode)) return;
   CConstantLoadDlg::AddSizeCode(parent->UserList(), manufacturer, travel, libfiles::CCLSSizeCode(code, 1, load));
   auto* tree = parent->TreeCtrl();
   auto item = parent->InsertItem({code, UserSizeCode, travel, place.kind, manufacturer, place.parent_kind},
@@ -199,19 +206,11 @@ void CAddVLSSupportCodeDlg::OnOK() {
   std::string typed;
   double travel = libfiles::UnsetValue;
   if (!ReadText(*this, kCode, 8, typed) || !ReadNumber(*this, kMaximumTravel, 9, travel)) return;
-  auto* parent = dynamic_cast<CVariableLoadDlg*>(parentWidget());
-  if (!parent) {
-    EndDialog(plat::IDOK);
-    return;
-  }
-  parent->SetModified();
+  auto* parent = CatalogueOf<CVariableLoadDlg>(*this);
+  if (!parent) return;
   const std::string manufacturer = parent->SelectedManufacturer();
   const std::string code = StoredCode(typed);
-  if (parent->SupportCodeExists(manufacturer, code)) {
-    ShowLibMessage(10);
-    Edit(kCode)->FocusAndSelect();
-    return;
-  }
+  if (RefuseExisting(*this, parent->SupportCodeExists(manufacturer, code), 10, kCode)) return;
   CVariableLoadDlg::AddSupportCode(parent->UserList(), manufacturer, libfiles::CVLSSupportCode(code, 1, travel));
   auto* tree = parent->Tree(CVariableLoadDlg::kSupportCodeTree);
   tree->SelectItem(tree->InsertItem(code, 7, 8, nullptr, 1));
@@ -227,19 +226,11 @@ void CAddVLSSizeCodeDlg::OnOK() {
       !ReadNumber(*this, kMaximumLoad, 2, max_load)) {
     return;
   }
-  auto* parent = dynamic_cast<CVariableLoadDlg*>(parentWidget());
-  if (!parent) {
-    EndDialog(plat::IDOK);
-    return;
-  }
-  parent->SetModified();
+  auto* parent = CatalogueOf<CVariableLoadDlg>(*this);
+  if (!parent) return;
   const std::string manufacturer = parent->SelectedManufacturer();
   const std::string code = StoredCode(typed);
-  if (parent->SizeCodeExists(manufacturer, code)) {
-    ShowLibMessage(4);
-    Edit(kCode)->FocusAndSelect();
-    return;
-  }
+  if (RefuseExisting(*this, parent->SizeCodeExists(manufacturer, code), 4, kCode)) return;
   CVariableLoadDlg::AddSizeCode(parent->UserList(), manufacturer,
                                 libfiles::CVLSSizeCode(code, 1, min_load, max_load));
   auto* tree = parent->Tree(CVariableLoadDlg::kSizeCodeTree);

@@ -23,7 +23,7 @@ const uilib::DialogTemplate kTemplate{
     161,
     "Constant Load Support Library",
     {
-        {CConstantLoadDlg::kTree, Kind::TreeView, "Tree1"},
+        {CConstantLoadDlg::kTree, Kind::TreeView},
         {CConstantLoadDlg::kAdd, Kind::Button, "Add", 0, 0, 22},
         {CConstantLoadDlg::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 22},
         {-1, Kind::NextColumn},
@@ -481,18 +481,18 @@ void CConstantLoadDlg::WriteReport(std::ostream& out, bool user) {
   }
 }
 
+namespace {
+constexpr const char* kCLSReportTitle = "TALV Constant Load Support Library: ";
+}  // namespace
+
 void CConstantLoadDlg::OnReportStandard() {
-  WriteReportFile(this, "Standard Constant Load Supports", [this](std::ostream& out) {
-    out << "TALV Constant Load Support Library: Standard Constant Load Supports\r\n\r\n";
-    WriteReport(out, false);
-  });
+  WriteTitledReport(this, kCLSReportTitle, "Standard Constant Load Supports", true,
+                    [this](std::ostream& out) { WriteReport(out, false); });
 }
 
 void CConstantLoadDlg::OnReportUser() {
-  WriteReportFile(this, "User Constant Load Supports", [this](std::ostream& out) {
-    out << "TALV Constant Load Support Library: User Constant Load Supports\r\n";
-    WriteReport(out, true);
-  });
+  WriteTitledReport(this, kCLSReportTitle, "User Constant Load Supports", false,
+                    [this](std::ostream& out) { WriteReport(out, true); });
 }
 
 }  // namespace libedit

@@ -124,6 +124,14 @@ bool WriteReportFile(QWidget* owner, const std::string& default_name,
   return true;
 }
 
+bool WriteTitledReport(QWidget* owner, const std::string& prefix, const std::string& words, bool blank_line,
+                       const std::function<void(std::ostream&)>& body) {
+  return WriteReportFile(owner, words, [&](std::ostream& out) {
+    out << prefix << words << (blank_line ? "\r\n\r\n" : "\r\n");
+    body(out);
+  });
+}
+
 std::string FormatLine(const char* format, ...) {
   static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
   const locale_t old = uselocale(c_locale);

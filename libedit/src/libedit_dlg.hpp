@@ -67,6 +67,11 @@ void SaveUserLibrary(QWidget* owner, const std::function<void()>& write);
 bool WriteReportFile(QWidget* owner, const std::string& default_name,
                      const std::function<void(std::ostream&)>& body);
 
+// A report whose first line is the prefix followed by the words, which also name its default
+// file; an empty line after the title when asked, then the body.
+bool WriteTitledReport(QWidget* owner, const std::string& prefix, const std::string& words, bool blank_line,
+                       const std::function<void(std::ostream&)>& body);
+
 // A line of a report in a printf format (numbers with a point as decimal separator).
 std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

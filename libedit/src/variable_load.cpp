@@ -511,18 +511,18 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
   }
 }
 
+namespace {
+constexpr const char* kVLSReportTitle = "TALV Variable Load Support Library: ";
+}  // namespace
+
 void CVariableLoadDlg::OnReportStandard() {
-  WriteReportFile(this, "Standard Variable Load Supports", [this](std::ostream& out) {
-    out << "TALV Variable Load Support Library: Standard Variable Load Supports\r\n\r\n";
-    WriteReport(out, false);
-  });
+  WriteTitledReport(this, kVLSReportTitle, "Standard Variable Load Supports", true,
+                    [this](std::ostream& out) { WriteReport(out, false); });
 }
 
 void CVariableLoadDlg::OnReportUser() {
-  WriteReportFile(this, "User Variable Load Supports", [this](std::ostream& out) {
-    out << "TALV Variable Load Support Library: User Variable Load Supports\r\n\r\n";
-    WriteReport(out, true);
-  });
+  WriteTitledReport(this, kVLSReportTitle, "User Variable Load Supports", true,
+                    [this](std::ostream& out) { WriteReport(out, true); });
 }
 
 }  // namespace libedit

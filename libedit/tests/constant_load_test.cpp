@@ -246,6 +246,25 @@ TEST_F(ConstantLoadTest, CloseAsksButEscapeEndsAtOnceAndTheSaveStillRuns) {
   EXPECT_EQ(user[0].FindTravelCode("T100")->FindSizeCode("S1")->max_load, 3000.0);
 }
 
+TEST_F(ConstantLoadTest, CancelInAnAddDialogChangesNothing) {
+  auto dlg = Open();
+  WhenModal([](uilib::CTableDialog& d) {
+    Type(d, CAddManufacDlg::kName, "NEW WORKS");
+    Click(d, uilib::kIdCancel);
+  });
+  dlg->SendCommand(D::kAdd);
+  WhenModal([](uilib::CTableDialog& d) {
+    Type(d, CAddManufacDlg::kName, "NEW WORKS");
+    QTest::keyClick(&d, Qt::Key_Escape);
+  });
+  dlg->SendCommand(D::kAdd);
+  EXPECT_TRUE(dlg->UserList().empty());
+  EXPECT_FALSE(dlg->Modified());
+  EXPECT_EQ(Selected(*dlg), "Constant Load Supports");
+  dlg.reset();
+  EXPECT_FALSE(FileExists("usrcls.dat"));
+}
+
 TEST_F(ConstantLoadTest, AddDialogsRefuseEmptyAndDuplicateEntries) {
   WriteSystem();
   WriteUser();
