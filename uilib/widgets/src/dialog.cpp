@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include "uilib/help.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/list_box.hpp"
+#include "uiwidgets/tree_ctrl.hpp"
 
 namespace uilib {
 namespace {
@@ -40,6 +42,7 @@ bool IsField(Kind k) {
     case Kind::ComboEdit:
     case Kind::ListBox:
     case Kind::LineListBox:
+    case Kind::TreeView:
     case Kind::Placeholder:
       return true;
     default:
@@ -68,6 +71,7 @@ bool SpansRow(const ControlSpec& c) {
       return true;
     case Kind::ListBox:
     case Kind::LineListBox:
+    case Kind::TreeView:
     case Kind::Placeholder:
     case Kind::MultiLineEdit:
       return c.text.empty();
@@ -164,6 +168,7 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
     }
     case Kind::ListBox: w = new QListWidget(this); break;
     case Kind::LineListBox: w = new SListBox(this); break;
+    case Kind::TreeView: w = new CTreeCtrl(this); break;
     case Kind::Button:
     case Kind::DialogButton: {
       auto* b = new QPushButton(text, this);
@@ -341,6 +346,29 @@ void CTableDialog::Build(const DialogTemplate& t) {
   }
   top->addLayout(buttons);
   for (QWidget* w : hidden) w->hide();
+
+  if (!t.menu.empty()) {
+    auto* bar = new QMenuBar(this);
+    for (const MenuSpec& m : t.menu) {
+      QMenu* menu = bar->addMenu(QString::fromStdString(m.title));
+      for (const MenuItemSpec& item : m.items) {
+        if (item.id == 0) {
+          menu->addSeparator();
+          continue;
+        }
+        QAction* a = menu->addAction(QString::fromStdString(item.text));
+        const int id = item.id;
+        connect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
+        menu_commands_[id] = a;
+      }
+    }
+    top->setMenuBar(bar);
+  }
+}
+
+QAction* CTableDialog::MenuCommand(int id) const {
+  auto it = menu_commands_.find(id);
+  return it == menu_commands_.end() ? nullptr : it->second;
 }
 
 void CTableDialog::Open() {
@@ -410,6 +438,7 @@ QAbstractButton* CTableDialog::Button(int id) const { return Typed<QAbstractButt
 QLabel* CTableDialog::Static(int id) const { return Typed<QLabel>(id, "static"); }
 QListWidget* CTableDialog::List(int id) const { return Typed<QListWidget>(id, "list box"); }
 SListBox* CTableDialog::LineList(int id) const { return Typed<SListBox>(id, "line list box"); }
+CTreeCtrl* CTableDialog::Tree(int id) const { return Typed<CTreeCtrl>(id, "tree view"); }
 QPlainTextEdit* CTableDialog::MultiLine(int id) const { return Typed<QPlainTextEdit>(id, "multi-line edit"); }
 
 std::string CTableDialog::GetText(int id) const { return GetWindowString(Typed<QWidget>(id, "control")); }

@@ -52,6 +52,8 @@ class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QAction;
+class QMenuBar;
 
 namespace uilib {
 
@@ -59,6 +61,7 @@ class SEdit;
 class CFloatEdit;
 class CIntEdit;
 class SListBox;
+class CTreeCtrl;
 
 enum class Kind {
   Static,           // text (QLabel)
@@ -76,6 +79,7 @@ enum class Kind {
   ComboEdit,        // combo box with edit field
   ListBox,          // QListWidget
   LineListBox,      // SListBox
+  TreeView,         // CTreeCtrl
   Button,           // push button in the form
   DialogButton,     // push button in the button row
   Separator,        // horizontal line
@@ -112,10 +116,24 @@ struct ControlSpec {
   int width = 0;     // width in average characters (0: the kind's own); wrapped statics wrap there
 };
 
+// A command of a dialog's menu (id 0: a separator line); it reaches SendCommand like a button.
+struct MenuItemSpec {
+  int id = 0;
+  std::string text;
+};
+struct MenuSpec {
+  std::string title;
+  std::vector<MenuItemSpec> items;
+};
+
 struct DialogTemplate {
+  DialogTemplate() = default;
+  DialogTemplate(int id_, std::string caption_, std::vector<ControlSpec> controls_, std::vector<MenuSpec> menu_ = {})
+      : id(id_), caption(std::move(caption_)), controls(std::move(controls_)), menu(std::move(menu_)) {}
   int id = 0;  // template number
   std::string caption;
   std::vector<ControlSpec> controls;
+  std::vector<MenuSpec> menu;  // a menu bar over the controls when not empty
 };
 
 // The standard button ids.
@@ -159,6 +177,9 @@ class CTableDialog : public QDialog {
   QLabel* Static(int id) const;
   QListWidget* List(int id) const;
   SListBox* LineList(int id) const;
+  CTreeCtrl* Tree(int id) const;
+  // The menu command of that id, nullptr when the menu has none.
+  QAction* MenuCommand(int id) const;
   QPlainTextEdit* MultiLine(int id) const;
   // The label the table gave the control, nullptr when it has none.
   QLabel* LabelOf(int id) const;
@@ -225,6 +246,7 @@ class CTableDialog : public QDialog {
   bool ended_ = false;   // EndDialog was called (perhaps already while opening)
   std::map<int, Entry> entries_;
   std::map<int, std::function<void()>> commands_;
+  std::map<int, QAction*> menu_commands_;
 };
 
 // The base of the library's modal dialogs: the OK, Cancel and Help buttons (ids 1, 2, 9),
