@@ -6,6 +6,8 @@
 
 #include "asme1/extra.hpp"
 #include "rt/binio.hpp"
+#include "rt/units.hpp"
+#include "talv/virtual_arrays.hpp"
 #include "talvtest/run_program.hpp"
 
 namespace {
@@ -258,6 +260,91 @@ TEST(PieceDefaults, TableOfCases) {
   EXPECT_EQ(r.idx, (std::array<i32, 2>{26, 26}));
   EXPECT_FLOAT_EQ(r.cx(1), -99.0f);
   EXPECT_FLOAT_EQ(r.cx(2), -99.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A paged results file holding only what SHUFFL reads: the design-code pair of code 5 and an
+// ASME III combination block at word 200.
+class Shuffle : public ::testing::Test {
+ protected:
+  Shuffle() : dir_("asme1_shuffle") {
+    rt::OpenSpec s;
+    s.name = dir_.file("JOB.SV1");
+    s.access = rt::Access::Direct;
+    s.form = rt::Form::Unformatted;
+    s.status = rt::Status::Replace;
+    s.recl = 512;
+    EXPECT_EQ(rt::open_unit(41, s), 0);
+    VIRTUAL_ARRAYS::INIVA(8081);
+    VIRTUAL_ARRAYS::NEWVA(1, 41);
+    L.iadr1[sv1::kCodeDir] = 10;
+    L.iadr1[sv1::kFree] = 5;
+    put(L.code_pair(5), {200});
+  }
+  ~Shuffle() override {
+    VIRTUAL_ARRAYS::DELVA(1);
+    rt::close_unit(41, rt::Dispose::Delete);
+  }
+  void put(i32 adr, std::vector<i32> w) { VIRTUAL_ARRAYS::PUTVA(adr, w.data(), static_cast<int>(w.size()), 1); }
+  i32 get(i32 adr) {
+    i32 v = 0;
+    VIRTUAL_ARRAYS::GETVA(adr, &v, 1, 1);
+    return v;
+  }
+  // Block: nasm3c 1, `old` extra cases, nclas2 3; then the records, the summary (6 words
+  // 61..66) and three Class 2/3 records (kas(1..4), ndlc, level) with the given thermal cases.
+  void block(i32 old, std::array<i32, 3> thermal) {
+    std::vector<i32> w = {1, old, 3, 0};
+    for (i32 k = 0; k < 22 * (1 + old); ++k) w.push_back(1000 + k);
+    for (i32 k = 61; k <= 66; ++k) w.push_back(k);
+    for (i32 c = 0; c < 3; ++c) w.insert(w.end(), {1, 0, thermal[static_cast<std::size_t>(c)], 0, 0, 1});
+    put(200, w);
+    VIRTUAL_ARRAYS::SAVEVA(1);   // as the statics solver leaves the file
+  }
+  talvtest::TempDir dir_;
+  sv1::Layout L;
+};
+
+TEST_F(Shuffle, OldExtraCasesMakeRoomForTheNewOnes) {
+  block(2, {3, 0, 4});
+  // No extra cases now: the summary and the Class 2/3 records move 44 words towards the start.
+  EXPECT_TRUE(CLS2A::SHUFFL(L, 5, 1, 3, {}, true, 1, "JOB.SV1"));
+  EXPECT_EQ(get(201), 0);
+  const i32 ipos2 = 200 + 4 + 22;   // behind the statics case
+  for (i32 k = 0; k < 6; ++k) EXPECT_EQ(get(ipos2 + k), 61 + k) << k;
+  EXPECT_EQ(get(ipos2 + 6 + 2), 3);
+  EXPECT_EQ(get(ipos2 + 6 + 12 + 2), 4);
+  EXPECT_EQ(get(5), ipos2 + 6 + 18);
+  EXPECT_EQ(get(204), 1000);        // the statics case stays
+}
+
+TEST_F(Shuffle, NewExtraCasesAndTheRangingFlag) {
+  block(0, {3, 0, 0});
+  std::array<i32, 22> c{};
+  c[0] = 100;
+  EXPECT_FALSE(CLS2A::SHUFFL(L, 5, 1, 3, {c, c}, true, 1, "JOB.SV1"));   // one thermal record only
+  EXPECT_EQ(get(201), 2);
+  EXPECT_EQ(get(226), 100);
+  EXPECT_EQ(get(248), 100);
+  EXPECT_EQ(get(270), 61);
+  EXPECT_EQ(get(5), 270 + 6 + 18);
+  block(0, {3, 0, 4});
+  EXPECT_FALSE(CLS2A::SHUFFL(L, 5, 1, 3, {}, false, 1, "JOB.SV1"));       // the 1980 edition never ranges
+}
+
+TEST_F(Shuffle, BlocksThatDoNotFitAreRefused) {
+  EXPECT_THROW(CLS2A::SHUFFL(L, 6, 1, 3, {}, true, 1, "JOB.SV1"), CLS2A::ExtraDataError);   // no block
+  block(0, {0, 0, 0});
+  EXPECT_THROW(CLS2A::SHUFFL(L, 6, 1, 3, {}, true, 1, "JOB.SV1"), CLS2A::ExtraDataError);   // pair 0
+  try {
+    CLS2A::SHUFFL(L, 5, 1, 1000, {}, true, 1, "JOB.SV1");
+    ADD_FAILURE();
+  } catch (const CLS2A::ExtraDataError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("RESULTS FILE JOB.SV1: ", 0), 0u) << e.what();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "rt/fixed_text.hpp"
 #include "statics/binmodel.hpp"
+#include "statics/sv1layout.hpp"
 
 namespace CLS2A {
 
@@ -117,6 +118,14 @@ class ExtraData {
   bool after_1983_;
   i32 iuno_ = 2;
 };
+
+// Writes the extra load cases into the job's ASME III combination block of the results file
+// (paged file `va`, laid out by `L`): the old extra cases are replaced, the summary record and the
+// Class 2/3 records move behind the new ones, and the free-address word follows them. Returns the
+// ranging flag (on when two Class 2/3 records hold a thermal case; never with `ranging` false, the
+// 1980 edition). A block address of 0 or a block that runs past the file raises ExtraDataError.
+bool SHUFFL(const sv1::Layout& L, i32 iscm, i32 nasm3c, i32 nclas2, const std::vector<std::array<i32, 22>>& idcas,
+            bool ranging, int va, const std::string& file);
 
 // Default unit codes of a job with no extra data, by its unit code iuno (1, 2, 3).
 std::array<i32, 15> default_units(i32 iuno);
