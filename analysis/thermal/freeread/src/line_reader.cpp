@@ -57,7 +57,7 @@ void LineReader::end_of_data() {
   LINUM = LINERD + 1;
   error(":ERROR-UNEXPECTED END OF DATA-THIS SET OF DATA ABANDONED");
   both("");
-  both("           DATA CHECKING NOT COMPLETE");
+  both(opt_.incomplete);
   both("           SO FAR,NUMBER OF ERRORS=" + edit_i(NERR, 3) + " NUMBER OF WARNINGS=" +
        edit_i(NWARN, 3));
   both("");
@@ -74,7 +74,12 @@ void LineReader::NEWLIN() {
     if (!read_physical(s)) end_of_data();
     load(s);
     ++LINERD;
-    if (CH.line[1] == '!') continue;  // comment line: counted, neither echoed nor scanned
+    if (CH.line[1] == '!' || (opt_.hash_comments && CH.line[1] == '#') ||
+        (opt_.echo_comments && CH.linlen == 0)) {
+      // Comment line: counted, and echoed when the reader wants it, never scanned.
+      if (opt_.echo_comments) list(echo_text(CH.linlen));
+      continue;
+    }
     // Messages about this statement quote its first line, also those written before the echo.
     if (CH.kcont == 0) LINUM = LINERD;
     if (cut_) {
@@ -108,11 +113,19 @@ void LineReader::NEWLIN() {
 }
 
 void LineReader::ECHO() {
-  int n = CH.linlen + (CH.ncont == 1 ? 1 : 0);
   if (CH.kcont == 0) LINUM = LINERD;
-  std::string s = " " + edit_i(LINERD, 4, 4) + std::string(15, ' ');
-  s.append(CH.line.data() + 1, static_cast<std::size_t>(n));
-  list(s);
+  list(echo_text(CH.linlen + (CH.ncont == 1 ? 1 : 0)));
+}
+
+// The echo of the current line's first n columns.
+std::string LineReader::echo_text(int n) const {
+  std::string s = " " + edit_i(LINERD, 4, 4);
+  // A blank line echoes as its number alone where comment lines are echoed.
+  if (n > 0 || !opt_.echo_comments) {
+    s += std::string(15, ' ');
+    s.append(CH.line.data() + 1, static_cast<std::size_t>(n));
+  }
+  return s;
 }
 
 void LineReader::GETSTR() {
@@ -270,6 +283,44 @@ void LineReader::NUMCON(float& value, int& ierr) {
 void LineReader::REALRD(float& value, int& ierr) {
   GETSTR();
   NUMCON(value, ierr);
+}
+
+bool leading_part(std::string_view item, std::string_view word) {
+  return !item.empty() && item.size() <= word.size() && word.substr(0, item.size()) == item;
+}
+
+int LineReader::INTEG(int& ierr) {
+  float v = 0.0f;
+  REALRD(v, ierr);
+  return ierr == kRead ? nearest_integer(v) : 0;
+}
+
+int nearest_integer(float v) {
+  float s = v + 0.5f;
+  if (s < 0.0f) s -= 1.0f;
+  // Beyond the range of an integer the nearest integer is the bound.
+  if (!(std::fabs(s) < 2147483520.0f)) return s < 0 ? -2147483647 : 2147483647;
+  return static_cast<int>(s);
+}
+
+int LineReader::YESNO() {
+  if (CH.latom == 0) return 1;
+  const std::string_view a = item();
+  if (a.size() <= 3) {
+    if (leading_part(a, "NO ")) return 1;
+    if (leading_part(a, "YES")) return 2;
+  }
+  error(":ERROR-UNRECOGNISABLE YES/NO ANSWER");
+  return 1;
+}
+
+rt::FixedText<8> LineReader::NAME() {
+  std::string_view a = item();
+  if (a.size() > 8) {
+    warning(":WARNING-NAME: " + std::string(a.substr(0, 8)) + " TRUNCATED TO 8 CHARACTERS");
+    a = a.substr(0, 8);
+  }
+  return rt::FixedText<8>(a);
 }
 
 }  // namespace freeread

@@ -1,6 +1,9 @@
 // Free-format line reader: statements of items separated by blanks and commas, "$" at the end of a
 // line continues the statement, "!" in column 1 marks a comment line. Every line read is counted;
 // the card readers echo the lines into the listing; messages quote the statement's first line.
+// Options serve the readers of other programs ("#" comments, comment lines echoed, the wording
+// of the unexpected end); the item converters (integers, yes/no answers, names, keywords, codes)
+// are shared by all of them.
 #pragma once
 #include <array>
 #include <functional>
@@ -8,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "rt/fixed_text.hpp"
 
 namespace freeread {
 
@@ -43,8 +48,26 @@ class EndOfData : public std::runtime_error {
   EndOfData() : std::runtime_error("unexpected end of data") {}
 };
 
+// What distinguishes the readers of the programs that share this one.
+struct Options {
+  bool hash_comments = false;   // "#" in column 1 marks a comment line too
+  bool echo_comments = false;   // comment and blank lines are echoed and passed over
+  // Line of the summary written when the input ends inside a statement sequence.
+  std::string incomplete = "           DATA CHECKING NOT COMPLETE";
+};
+
+// The nearest integer of a value read, halves away from zero (2.5 gives 3, -2.5 gives -3);
+// beyond the range of an integer the bound.
+int nearest_integer(float v);
+
+// True when `item` is 1 to word.size() characters long and equals the start of `word`.
+bool leading_part(std::string_view item, std::string_view word);
+
 class LineReader {
  public:
+  void set_options(Options o) { opt_ = std::move(o); }
+  const Options& options() const { return opt_; }
+
   // Sets the input, the listing and the console; zeroes the counters.
   void INIT_LINE(LineSource in, LineSink listing, LineSink console);
 
@@ -62,6 +85,16 @@ class LineReader {
   void NUMCON(float& value, int& ierr);
   // GETSTR then NUMCON.
   void REALRD(float& value, int& ierr);
+  // GETSTR, NUMCON, and the nearest integer (halves away from zero); 0 unless read.
+  int INTEG(int& ierr);
+  // The current item as a yes/no answer: 1 no (also when empty), 2 yes; any other item is an
+  // error and counts as no.
+  int YESNO();
+  // The current item as a name of 8 characters (blank when empty); a longer item is cut with a
+  // warning.
+  rt::FixedText<8> NAME();
+  // The current item is the keyword or a leading part of it (at least one character).
+  bool keyword(std::string_view word) const { return leading_part(item(), word); }
   // Reads the next line as free text (no comment or continuation handling), echoes it and
   // returns it (at most kWidth columns, trailing blanks removed).
   std::string TEXTLN();
@@ -88,10 +121,12 @@ class LineReader {
   bool read_physical(std::string& s);
   void load(const std::string& s);
   [[noreturn]] void end_of_data();
+  std::string echo_text(int n) const;
 
   LineSource in_;
   LineSink listing_;
   LineSink console_;
+  Options opt_;
   bool cut_ = false;  // the line read had text beyond kWidth
 };
 

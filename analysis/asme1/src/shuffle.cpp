@@ -1,0 +1,58 @@
+// The extra load cases into the ASME III combination block of the results file.
+#include <string>
+
+#include "asme1/extra.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace CLS2A {
+
+namespace {
+
+std::string num(long long v) { return std::to_string(v); }
+
+}  // namespace
+
+bool SHUFFL(const sv1::Layout& L, i32 iscm, i32 nasm3c, i32 nclas2, const std::vector<std::array<i32, 22>>& idcas,
+            bool ranging, int va, const std::string& file) {
+  using VIRTUAL_ARRAYS::GETVA;
+  using VIRTUAL_ARRAYS::PUTVA;
+  const std::string where = "RESULTS FILE " + file + ": ";
+  const long long words = 128LL * VIRTUAL_ARRAYS::TOP(va);
+  auto within = [&](long long first, long long n, const std::string& what) {
+    if (first < 1 || n < 0 || first + n > words)
+      throw ExtraDataError(where + what + " at word " + num(first) + " (" + num(n) + " words) lies outside the file's " +
+                           num(words) + " words");
+  };
+  within(L.code_pair(iscm), 1, "the design-code pair of code " + num(iscm));
+  i32 block = 0;
+  GETVA(L.code_pair(iscm), &block, 1, va);
+  if (block == 0) throw ExtraDataError(where + "no ASME III combination block for design code " + num(iscm));
+  if (nasm3c < 0 || nclas2 < 0) throw ExtraDataError(where + "negative count of combination records");
+  i32 ipos2 = block + 1;
+  within(ipos2, 1, "the count of extra load cases");
+  i32 old = 0;
+  GETVA(ipos2, &old, 1, va);
+  if (old < 0) throw ExtraDataError(where + "negative count of extra load cases " + num(old));
+  const i32 nextr = static_cast<i32>(idcas.size());
+  ipos2 += 3 + 22 * nasm3c;
+  const long long ipos3 = ipos2 + 22LL * old;
+  within(ipos3, 6 + 6LL * nclas2, "the Class 1 summary and the Class 2/3 records");
+  std::vector<i32> tail(static_cast<std::size_t>(6 + 6 * nclas2));
+  GETVA(static_cast<int>(ipos3), tail.data(), static_cast<int>(tail.size()), va);
+  // Ranging: a second Class 2/3 record with a thermal case.
+  int thermal = 0;
+  for (i32 c = 0; c < nclas2 && thermal < 2; ++c)
+    if (tail[static_cast<std::size_t>(6 + 6 * c + 2)] != 0) ++thermal;
+  const bool range = ranging && thermal >= 2;
+  const i32 count = nextr;
+  PUTVA(block + 1, &count, 1, va);
+  std::vector<i32> w;
+  for (const auto& r : idcas) w.insert(w.end(), r.begin(), r.end());
+  w.insert(w.end(), tail.begin(), tail.end());
+  PUTVA(ipos2, w.data(), static_cast<int>(w.size()), va);
+  const i32 free_address = ipos2 + static_cast<i32>(w.size());
+  PUTVA(L.free_word(), &free_address, 1, va);
+  return range;
+}
+
+}  // namespace CLS2A
