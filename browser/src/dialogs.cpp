@@ -1,6 +1,5 @@
 #include "dialogs.hpp"
 
-#include <QCloseEvent>
 #include <QColorDialog>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
@@ -66,7 +65,7 @@ CJumpDialog::CJumpDialog(std::int32_t maxPage_, std::int32_t maxLine_, Handler h
     : CTableDialog(kJump, nullptr), maxPage(maxPage_), maxLine(maxLine_), handler_(std::move(handler)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   MapCommand(IDC_JUMP_TO, &CJumpDialog::OnJumpTo);
-  MapCommand(uilib::kIdClose, [this] { close(); });
+  MapCommand(uilib::kIdClose, [this] { EndDialog(uilib::kIdCancel); });
 }
 
 bool CJumpDialog::OnInitDialog() {
@@ -94,7 +93,10 @@ void CJumpDialog::OnJumpTo() {
 CFindDialog::CFindDialog(FindHandler find, std::function<void()> closed)
     : CTableDialog(kFind, nullptr), find_(std::move(find)), closed_(std::move(closed)) {
   MapCommand(uilib::kIdOk, &CFindDialog::OnFindNext);
+  connect(this, &QDialog::finished, this, [this] { Ended(); });
 }
+
+CFindDialog::~CFindDialog() { Ended(); }
 
 bool CFindDialog::OnInitDialog() {
   SetChecked(IDC_FIND_DOWN, true);
@@ -106,8 +108,7 @@ void CFindDialog::OnFindNext() {
   if (find_) find_(GetText(IDC_FIND_TEXT), IsChecked(IDC_MATCH_CASE), IsChecked(IDC_FIND_DOWN));
 }
 
-void CFindDialog::closeEvent(QCloseEvent* e) {
-  CTableDialog::closeEvent(e);
+void CFindDialog::Ended() {
   if (closed_) {
     auto c = std::move(closed_);
     closed_ = nullptr;
