@@ -84,11 +84,15 @@ IniSettingsBackend::~IniSettingsBackend() = default;
 
 int IniSettingsBackend::Refresh() {
   std::lock_guard g(mutex_);
+  if (failure_ != 0) return 0;  // in memory: nothing to take in, the failure was told
   impl_->settings->sync();
-  int rc = StatusCode(impl_->settings->status());
-  // The settings class keeps its first error; start afresh so later writes are judged alone.
-  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
-  return rc;
+  return Synced();
+}
+
+int IniSettingsBackend::Synced() {
+  if (failure_ != 0) return failure_;
+  failure_ = StatusCode(impl_->settings->status());
+  return failure_;
 }
 
 std::optional<std::string> IniSettingsBackend::Get(const KeyPath& key, const std::string& name) {
@@ -109,10 +113,8 @@ int IniSettingsBackend::Set(const KeyPath& key, const std::string& name, const s
   s.beginGroup(Group(key));
   s.setValue(EscapeName(name), QString::fromStdString(value));
   s.endGroup();
-  s.sync();
-  int rc = StatusCode(s.status());
-  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
-  return rc;
+  if (failure_ == 0) s.sync();
+  return Synced();
 }
 
 int IniSettingsBackend::Remove(const KeyPath& key, const std::string& name) {
@@ -121,10 +123,8 @@ int IniSettingsBackend::Remove(const KeyPath& key, const std::string& name) {
   s.beginGroup(Group(key));
   s.remove(EscapeName(name));
   s.endGroup();
-  s.sync();
-  int rc = StatusCode(s.status());
-  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
-  return rc;
+  if (failure_ == 0) s.sync();
+  return Synced();
 }
 
 int IniSettingsBackend::ClearValues(const KeyPath& key) {
@@ -134,10 +134,8 @@ int IniSettingsBackend::ClearValues(const KeyPath& key) {
   const QStringList names = s.childKeys();
   for (const auto& n : names) s.remove(n);
   s.endGroup();
-  s.sync();
-  int rc = StatusCode(s.status());
-  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
-  return rc;
+  if (failure_ == 0) s.sync();
+  return Synced();
 }
 
 std::vector<std::string> IniSettingsBackend::ValueNames(const KeyPath& key) {
@@ -277,11 +275,8 @@ void Base_Reg::Init(RegRoot /*root: the current user's store is the only one*/, 
   subkey_ = std::move(subkey);
   store_ = GetSettingsBackend();
   open_ = false;
-  if (int rc = store_->Refresh(); rc != 0) {
-    ReportSystemError(rc, "Base_Reg::Init");
-    path_ = SplitKeyPath(key_ + subkey_);
-    return;
-  }
+  // A store that cannot be read is told once; it then serves what this run holds in memory.
+  if (int rc = store_->Refresh(); rc != 0 && store_->FirstFailure()) ReportSystemError(rc, "Base_Reg::Init");
   // Match each component to the spelling already stored, as registry names ignore case.
   path_.clear();
   for (auto& part : SplitKeyPath(key_ + subkey_)) {
@@ -347,7 +342,7 @@ void Base_Reg::GetStringToBuffer(const std::string& name, char* buf, std::size_t
 int Base_Reg::Write(const std::string& name, const std::string& value) {
   if (!store_) store_ = GetSettingsBackend();
   int rc = store_->Set(path_, StoredName(name), value);
-  if (rc != 0) Ui().MessageBox(nullptr, "Registry access failure", "", MB_ICONERROR);
+  if (rc != 0 && store_->FirstFailure()) Ui().MessageBox(nullptr, "Registry access failure", "", MB_ICONERROR);
   return rc;
 }
 

@@ -271,6 +271,28 @@ TEST_F(LauncherBarTest, MovesAreStoredAndTheNextStartUsesThem) {
   EXPECT_EQ(again.frameGeometry().topLeft(), stored);
 }
 
+// A settings file that cannot be written: one message in the run (not two at start and two at
+// every move), and the bar goes on with the values in memory.
+TEST_F(LauncherBarTest, UnwritableSettingsFileIsReportedOnce) {
+  // The file would have to be made below a plain file: no read or write can succeed.
+  WriteFile(bin.path() + "/plain", "x");
+  auto ini = std::make_shared<plat::IniSettingsBackend>(bin.path() + "/plain/TALV.ini");
+  auto before = plat::SetSettingsBackend(ini);
+  {
+    CMainFrame frame(Bin());
+    frame.ShowAtStoredPosition();
+    QApplication::processEvents();
+    for (int k = 1; k <= 3; ++k) {
+      frame.move(100 + 20 * k, 80);
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(StoredWindowPosition(), frame.frameGeometry().topLeft());
+  }
+  plat::SetSettingsBackend(before);
+  ASSERT_EQ(env.ui.shown().size(), 1u) << env.ui.shown().back().text;
+  EXPECT_EQ(env.ui.shown()[0].style & plat::kMbIconMask, plat::MB_ICONERROR);
+}
+
 TEST_F(LauncherBarTest, FarAwayPositionOpensOnTheScreen) {
   Reg().SetInt("WinX", 90000);
   Reg().SetInt("WinY", -70000);

@@ -5,6 +5,7 @@
 // registry names do, and keep the spelling they were first written with. Numbers (DWORD
 // values) and texts are both stored as text; a number reads back from its decimal text.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,10 +32,19 @@ class SettingsBackend {
   virtual int ClearValues(const KeyPath& key) = 0;
   virtual std::vector<std::string> ValueNames(const KeyPath& key) = 0;
   virtual std::vector<std::string> SubkeyNames(const KeyPath& key) = 0;
+
+  // True the first time it is asked, false afterwards: a failing store is reported once per
+  // run, not at every key opened or value written.
+  bool FirstFailure() { return !failure_reported_.exchange(true); }
+
+ private:
+  std::atomic<bool> failure_reported_{false};
 };
 
 // The INI file; file writes go through Qt's settings class, which writes atomically and merges
-// with changes that other programs made meanwhile.
+// with changes that other programs made meanwhile. Once the file cannot be read or written,
+// the store keeps its values in memory for the rest of the run: reads see what was written,
+// writes still return the error, and the file is no longer synchronised.
 class IniSettingsBackend : public SettingsBackend {
  public:
   explicit IniSettingsBackend(std::string file);
@@ -51,9 +61,13 @@ class IniSettingsBackend : public SettingsBackend {
 
  private:
   struct Impl;
+  // Judges the settings class's state after a change: on failure the store goes to memory.
+  int Synced();
+
   std::string file_;
   std::unique_ptr<Impl> impl_;
   std::mutex mutex_;
+  int failure_ = 0;  // the first error; the store is in memory from then on
 };
 
 class MemorySettingsBackend : public SettingsBackend {
@@ -93,7 +107,8 @@ class Base_Reg {
   Base_Reg& operator=(const Base_Reg&) = delete;
 
   // Opens the key (created on the first write). When the store cannot be read, shows the
-  // system error box for "Base_Reg::Init"; reads then give their defaults.
+  // system error box for "Base_Reg::Init" (once per run, as every failure of the store);
+  // reads then give their defaults or what this run wrote.
   void Init(RegRoot root, std::string key, std::string subkey);
 
   // The value as a whole number (decimal text, within 32 bits; 4294967295 reads as -1 like a
@@ -107,7 +122,8 @@ class Base_Reg {
   void GetStringToBuffer(const std::string& name, char* buf, std::size_t n,
                          const std::string& def) const;
 
-  // Write a value; 0 or the error code. A failed write shows "Registry access failure".
+  // Write a value; 0 or the error code. The first failure of the store in a run shows
+  // "Registry access failure"; the value is kept in memory all the same.
   int SetInt(const std::string& name, int value);
   int SetString(const std::string& name, const std::string& value);
   void DeleteValue(const std::string& name);
