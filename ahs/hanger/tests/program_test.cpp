@@ -66,6 +66,38 @@ TEST_F(HangerProgram, DamagedSelectionPointsFileFailsTheRun) {
       << r.out;
 }
 
+// Without TALV_DATA_DIR the program finds the library its own build ships (bin/../share) and
+// makes no folder in the shared or the user's data folders while looking.
+TEST_F(HangerProgram, FindsTheShippedCataloguesBesideItsFolderWithoutTheVariable) {
+  const std::string saved = std::getenv("TALV_DATA_DIR") ? std::getenv("TALV_DATA_DIR") : "";
+  ASSERT_EQ(::unsetenv("TALV_DATA_DIR"), 0);
+  ::setenv("XDG_DATA_DIRS", (dir_ / "shared").c_str(), 1);
+  ::setenv("TALV_USER_DATA_DIR", (dir_ / "user").c_str(), 1);
+  const Outcome r = run({kHanger, job_});
+  ::unsetenv("XDG_DATA_DIRS");
+  ::unsetenv("TALV_USER_DATA_DIR");
+  if (!saved.empty()) ::setenv("TALV_DATA_DIR", saved.c_str(), 1);
+  EXPECT_EQ(r.out, "Loading variable load support library\nSTANDARD SUPPORTS\nLoading constant load support library\n"
+                   "File " + job_ + ".HS3 not found.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "shared"));
+  EXPECT_FALSE(fs::exists(dir_ / "user"));
+}
+
+// `cmake --install` gives a tree whose programs find their library: share/TALV_608 beside bin.
+TEST_F(HangerProgram, InstalledTreeFindsItsLibrary) {
+  const fs::path prefix = dir_ / "prefix";
+  const Outcome install = run({TALV_CMAKE, "--install", TALV_BUILD_TREE, "--prefix", prefix.string()});
+  ASSERT_EQ(install.code, 0) << install.out;
+  ASSERT_TRUE(fs::exists(prefix / "bin" / "hanger"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "TALV_608" / "syscls.dat"));
+  const std::string saved = std::getenv("TALV_DATA_DIR") ? std::getenv("TALV_DATA_DIR") : "";
+  ASSERT_EQ(::unsetenv("TALV_DATA_DIR"), 0);
+  const Outcome r = run({(prefix / "bin" / "hanger").string(), job_});
+  if (!saved.empty()) ::setenv("TALV_DATA_DIR", saved.c_str(), 1);
+  EXPECT_EQ(r.out, "Loading variable load support library\nSTANDARD SUPPORTS\nLoading constant load support library\n"
+                   "File " + job_ + ".HS3 not found.\n");
+}
+
 TEST_F(HangerProgram, NoCatalogueFailsTheRun) {
   const fs::path empty = dir_ / "data";
   ASSERT_EQ(::setenv("TALV_DATA_DIR", empty.c_str(), 1), 0);
