@@ -2,7 +2,6 @@
 
 #include <QColorDialog>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 
 #include "uiwidgets/controls.hpp"
 #include "plat/ui_services.hpp"
@@ -20,7 +19,7 @@ const DialogTemplate kJump{135, "Jump to", {
     {-1, Kind::Static, "Jump to:"},
     {IDC_JUMP_PAGE, Kind::Radio, "Page"},
     {IDC_JUMP_LINE, Kind::Radio, "Line"},
-    {IDC_JUMP_NUMBER, Kind::Edit, "Number:"},
+    {IDC_JUMP_NUMBER, Kind::Edit, "Number:", 0, uilib::kDigitsOnly},
     {IDC_JUMP_TO, Kind::DialogButton, "Jump To", 0, uilib::kDefault},
     {uilib::kIdClose, Kind::DialogButton, "Close"}}};
 
@@ -48,16 +47,12 @@ const DialogTemplate kColours{140, "Browser Colours", {
     {uilib::kIdOk, Kind::DialogButton, "&Close", 0, uilib::kDefault}}};
 
 const DialogTemplate kMargins{132, "Margins and Scaling", {
-    {IDC_LEFT_MARGIN, Kind::IntEdit, "Left margin (characters):"},
-    {IDC_TOP_MARGIN, Kind::IntEdit, "Top margin (characters):"},
-    {IDC_ROW_DISP, Kind::IntEdit, "Row displacement (points):"},
-    {IDC_SCALING, Kind::IntEdit, "Font scaling (%)"},
+    {IDC_LEFT_MARGIN, Kind::IntEdit, "Left margin (characters):", 0, uilib::kDigitsOnly},
+    {IDC_TOP_MARGIN, Kind::IntEdit, "Top margin (characters):", 0, uilib::kDigitsOnly},
+    {IDC_ROW_DISP, Kind::IntEdit, "Row displacement (points):", 0, uilib::kDigitsOnly},
+    {IDC_SCALING, Kind::IntEdit, "Font scaling (%)", 0, uilib::kDigitsOnly},
     {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
     {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
-
-void DigitsOnly(QLineEdit* e) {
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-}
 
 }  // namespace
 
@@ -70,7 +65,6 @@ CJumpDialog::CJumpDialog(std::int32_t maxPage_, std::int32_t maxLine_, Handler h
 
 bool CJumpDialog::OnInitDialog() {
   SetChecked(IDC_JUMP_PAGE, true);
-  DigitsOnly(Edit(IDC_JUMP_NUMBER));
   Edit(IDC_JUMP_NUMBER)->setFocus();
   return false;
 }
@@ -175,7 +169,6 @@ bool MarginDialog::OnInitDialog() {
   const int* values[4] = {left_, top_, row_, scale_};
   for (int k = 0; k < 4; ++k) {
     uilib::SetWindowInt(IntEdit(ids[k]), *values[k], false);
-    DigitsOnly(IntEdit(ids[k]));
   }
   return true;
 }

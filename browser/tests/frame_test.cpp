@@ -137,7 +137,8 @@ TEST_F(FrameTest, JumpDialog) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->maxPage, 4);
   EXPECT_EQ(dlg->maxLine, 31);
-  dt::Type(*dlg, IDC_JUMP_NUMBER, "5");
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "-x5");  // digits alone can be typed
+  EXPECT_EQ(dlg->GetText(IDC_JUMP_NUMBER), "5");
   dlg->SendCommand(IDC_JUMP_TO);
   ASSERT_EQ(env.ui.shown().size(), 1u);
   EXPECT_EQ(env.ui.shown()[0].text, "Page  too large (max 4).");
