@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "rt/process.hpp"
@@ -139,6 +140,36 @@ TEST_F(HangerProgram, MissingResultsFailTheRun) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Error: No selection points found.\n0 selection points\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Error: results file " + job_ + ".svw could not be read.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+#include "hanger/action.hpp"
+#include "libfiles/support_catalogue.hpp"
+
+namespace {
+
+struct CatalogueProbe : hanger::Action {
+  using Action::Action;
+  bool Run() override { return true; }
+};
+
+// The user's own catalogues come from the user data folder; the shipped ones from the common
+// data folder.
+TEST_F(HangerProgram, UserCataloguesFromTheUserDataFolder) {
+  const fs::path user = dir_ / "user" / "TALV_608";
+  fs::create_directories(user);
+  libfiles::WriteVLSFile(user / libfiles::kUserVLSFile, {libfiles::CVLSManufac("USER SPRINGS", 1)});
+  libfiles::WriteCLSFile(user / libfiles::kUserCLSFile, {libfiles::CCLSManufac("USER CONSTANTS", 1)});
+  ASSERT_EQ(::setenv("TALV_USER_DATA_DIR", (dir_ / "user").c_str(), 1), 0);
+  std::ostringstream console;
+  CatalogueProbe probe(job_, 0, console);
+  ::unsetenv("TALV_USER_DATA_DIR");
+  ASSERT_EQ(probe.vls().size(), 2u);
+  EXPECT_EQ(probe.vls()[0].name.view(), "STANDARD SUPPORTS");
+  EXPECT_EQ(probe.vls()[1].name.view(), "USER SPRINGS");
+  ASSERT_EQ(probe.cls().size(), 2u);
+  EXPECT_EQ(probe.cls()[1].name.view(), "USER CONSTANTS");
 }
 
 }  // namespace

@@ -44,7 +44,11 @@ std::string UserDataBase() {
 
 }  // namespace
 
-std::string GetUserDataFolder() { return MakeFolder(UserDataBase()); }
+std::string GetUserDataFolder(bool create) {
+  if (create) return MakeFolder(UserDataBase());
+  const std::string base = UserDataBase();
+  return base.empty() ? std::string() : base + "/" + SuiteFolderName();
+}
 
 std::string GetDataFolder() { return GetDataFolder(rt::program_folder()); }
 

@@ -66,6 +66,13 @@ TEST(DataFolders, LibraryBesideTheProgramFolder) {
   EXPECT_EQ(plat::GetDataFolder(dir.path() + "/prefix/bin"), dir.path() + "/env/TALV_608");
 }
 
+TEST(DataFolders, UserFolderNamedWithoutBeingMade) {
+  test::TempDir dir;
+  test::ScopedEnv user("TALV_USER_DATA_DIR", dir.path() + "/user");
+  EXPECT_EQ(plat::GetUserDataFolder(false), dir.path() + "/user/TALV_608");
+  EXPECT_FALSE(fs::exists(dir.path() + "/user"));
+}
+
 TEST(DataFolders, UnusableRootGivesEmptyText) {
   test::TempDir dir;
   std::ofstream(dir.path() + "/plain") << "x";

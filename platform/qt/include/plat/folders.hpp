@@ -18,8 +18,9 @@ std::string GetDataFolder(const std::string& program_folder);
 // User data folder (per-user settings files such as "Graph.ini", the user's component
 // libraries): base + "/TALV_" + version
 // digits, the base being $TALV_USER_DATA_DIR, else $XDG_DATA_HOME, else ~/.local/share.
-// Created when missing; "" when no base can be found.
-std::string GetUserDataFolder();
+// Created when missing (unless create is false, for a lookup that only reads); "" when no base
+// can be found (or it cannot be made).
+std::string GetUserDataFolder(bool create = true);
 
 // Folder of the suite's settings file: $TALV_CONFIG_DIR, else $XDG_CONFIG_HOME + "/QRN", else
 // ~/.config/QRN. Not created here.
