@@ -84,15 +84,11 @@ IniSettingsBackend::~IniSettingsBackend() = default;
 
 int IniSettingsBackend::Refresh() {
   std::lock_guard g(mutex_);
-  if (failure_ != 0) return 0;  // in memory: nothing to take in, the failure was told
   impl_->settings->sync();
-  return Synced();
-}
-
-int IniSettingsBackend::Synced() {
-  if (failure_ != 0) return failure_;
-  failure_ = StatusCode(impl_->settings->status());
-  return failure_;
+  int rc = StatusCode(impl_->settings->status());
+  // The settings class keeps its first error; start afresh so later writes are judged alone.
+  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
+  return rc;
 }
 
 std::optional<std::string> IniSettingsBackend::Get(const KeyPath& key, const std::string& name) {
@@ -113,8 +109,10 @@ int IniSettingsBackend::Set(const KeyPath& key, const std::string& name, const s
   s.beginGroup(Group(key));
   s.setValue(EscapeName(name), QString::fromStdString(value));
   s.endGroup();
-  if (failure_ == 0) s.sync();
-  return Synced();
+  s.sync();
+  int rc = StatusCode(s.status());
+  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
+  return rc;
 }
 
 int IniSettingsBackend::Remove(const KeyPath& key, const std::string& name) {
@@ -123,8 +121,10 @@ int IniSettingsBackend::Remove(const KeyPath& key, const std::string& name) {
   s.beginGroup(Group(key));
   s.remove(EscapeName(name));
   s.endGroup();
-  if (failure_ == 0) s.sync();
-  return Synced();
+  s.sync();
+  int rc = StatusCode(s.status());
+  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
+  return rc;
 }
 
 int IniSettingsBackend::ClearValues(const KeyPath& key) {
@@ -134,8 +134,10 @@ int IniSettingsBackend::ClearValues(const KeyPath& key) {
   const QStringList names = s.childKeys();
   for (const auto& n : names) s.remove(n);
   s.endGroup();
-  if (failure_ == 0) s.sync();
-  return Synced();
+  s.sync();
+  int rc = StatusCode(s.status());
+  if (rc != 0) impl_ = std::make_unique<Impl>(file_);
+  return rc;
 }
 
 std::vector<std::string> IniSettingsBackend::ValueNames(const KeyPath& key) {
@@ -275,8 +277,12 @@ void Base_Reg::Init(RegRoot /*root: the current user's store is the only one*/, 
   subkey_ = std::move(subkey);
   store_ = GetSettingsBackend();
   open_ = false;
-  // A store that cannot be read is told once; it then serves what this run holds in memory.
-  if (int rc = store_->Refresh(); rc != 0 && store_->FirstFailure()) ReportSystemError(rc, "Base_Reg::Init");
+  if (int rc = store_->Refresh(); rc != 0) {
+    // Told once per run: every key that a program opens would tell it again.
+    if (store_->FirstFailure()) ReportSystemError(rc, "Base_Reg::Init");
+    path_ = SplitKeyPath(key_ + subkey_);
+    return;
+  }
   // Match each component to the spelling already stored, as registry names ignore case.
   path_.clear();
   for (auto& part : SplitKeyPath(key_ + subkey_)) {

@@ -205,15 +205,15 @@ TEST(IniStore, FailedWriteShowsRegistryAccessFailure) {
   plat::CReg reg("VORM");
   EXPECT_NE(reg.SetInt("Left", 1), 0);
   EXPECT_NE(reg.SetString("Name", "x"), 0);
-  // One message for the run, however many writes and keys fail after it; the values written
-  // stay in memory.
+  // One message for the run, however many writes and keys fail after it; a failed write is not
+  // kept (the program goes on with the values it holds).
   plat::CReg again("VORM");
   EXPECT_NE(again.SetInt("Left", 2), 0);
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].text, "Registry access failure");
   EXPECT_EQ(ui.shown()[0].style & plat::kMbIconMask, plat::MB_ICONERROR);
-  EXPECT_EQ(again.GetInt("Left", 0), 2);
-  EXPECT_EQ(again.GetString("Name", ""), "x");
+  EXPECT_EQ(again.GetInt("Left", 0), 0);
+  EXPECT_EQ(again.GetString("Name", "-"), "-");
   plat::SetSettingsBackend(nullptr);
 }
 
@@ -230,11 +230,11 @@ TEST(IniStore, UnreadableStoreShowsTheInitErrorAndGivesDefaults) {
   EXPECT_EQ(ui.shown()[0].caption, "Error");
   EXPECT_EQ(reg.GetInt("Left", 7), 7);
   EXPECT_EQ(reg.GetValueCount(), 0);
-  // Later keys and writes tell nothing more and keep their values in memory.
+  // Later keys and writes tell nothing more.
   plat::CReg other("VORM");
-  other.SetInt("Left", 3);
+  EXPECT_NE(other.SetInt("Left", 3), 0);
   EXPECT_EQ(ui.shown().size(), 1u);
-  EXPECT_EQ(plat::CReg("VORM").GetInt("Left", 7), 3);
+  EXPECT_EQ(plat::CReg("VORM").GetInt("Left", 7), 7);
   plat::SetSettingsBackend(nullptr);
 }
 

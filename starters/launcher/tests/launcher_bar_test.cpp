@@ -271,8 +271,8 @@ TEST_F(LauncherBarTest, MovesAreStoredAndTheNextStartUsesThem) {
   EXPECT_EQ(again.frameGeometry().topLeft(), stored);
 }
 
-// A settings file that cannot be written: one message in the run (not two at start and two at
-// every move), and the bar goes on with the values in memory.
+// A settings file that cannot be read or written: one message in the run (not two at start and
+// two at every move), and the bar goes on where it was moved.
 TEST_F(LauncherBarTest, UnwritableSettingsFileIsReportedOnce) {
   // The file would have to be made below a plain file: no read or write can succeed.
   WriteFile(bin.path() + "/plain", "x");
@@ -285,8 +285,9 @@ TEST_F(LauncherBarTest, UnwritableSettingsFileIsReportedOnce) {
     for (int k = 1; k <= 3; ++k) {
       frame.move(100 + 20 * k, 80);
       QApplication::processEvents();
+      EXPECT_EQ(frame.pos(), QPoint(100 + 20 * k, 80));
     }
-    EXPECT_EQ(StoredWindowPosition(), frame.frameGeometry().topLeft());
+    EXPECT_TRUE(frame.isVisible());
   }
   plat::SetSettingsBackend(before);
   ASSERT_EQ(env.ui.shown().size(), 1u) << env.ui.shown().back().text;

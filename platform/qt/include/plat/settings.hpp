@@ -42,9 +42,8 @@ class SettingsBackend {
 };
 
 // The INI file; file writes go through Qt's settings class, which writes atomically and merges
-// with changes that other programs made meanwhile. Once the file cannot be read or written,
-// the store keeps its values in memory for the rest of the run: reads see what was written,
-// writes still return the error, and the file is no longer synchronised.
+// with changes that other programs made meanwhile. A write that fails is not kept: reads give
+// what the file holds.
 class IniSettingsBackend : public SettingsBackend {
  public:
   explicit IniSettingsBackend(std::string file);
@@ -61,13 +60,9 @@ class IniSettingsBackend : public SettingsBackend {
 
  private:
   struct Impl;
-  // Judges the settings class's state after a change: on failure the store goes to memory.
-  int Synced();
-
   std::string file_;
   std::unique_ptr<Impl> impl_;
   std::mutex mutex_;
-  int failure_ = 0;  // the first error; the store is in memory from then on
 };
 
 class MemorySettingsBackend : public SettingsBackend {
@@ -108,7 +103,7 @@ class Base_Reg {
 
   // Opens the key (created on the first write). When the store cannot be read, shows the
   // system error box for "Base_Reg::Init" (once per run, as every failure of the store);
-  // reads then give their defaults or what this run wrote.
+  // reads then give their defaults.
   void Init(RegRoot root, std::string key, std::string subkey);
 
   // The value as a whole number (decimal text, within 32 bits; 4294967295 reads as -1 like a
@@ -123,7 +118,8 @@ class Base_Reg {
                          const std::string& def) const;
 
   // Write a value; 0 or the error code. The first failure of the store in a run shows
-  // "Registry access failure"; the value is kept in memory all the same.
+  // "Registry access failure"; later ones are not shown again (the caller goes on with the
+  // values it holds).
   int SetInt(const std::string& name, int value);
   int SetString(const std::string& name, const std::string& value);
   void DeleteValue(const std::string& name);
