@@ -35,7 +35,7 @@ namespace {
 // The file can be read and is not empty (the frame's own Open refuses the rest silently).
 bool CanOpenListing(const std::string& path) {
   const std::string found = rt::find_file(path).value_or(path);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
