@@ -1,9 +1,7 @@
 #include "dialogs.hpp"
 
-#include <QCloseEvent>
 #include <QColorDialog>
 #include <QListWidget>
-#include <QRegularExpressionValidator>
 
 #include "uiwidgets/controls.hpp"
 #include "plat/ui_services.hpp"
@@ -21,7 +19,7 @@ const DialogTemplate kJump{135, "Jump to", {
     {-1, Kind::Static, "Jump to:"},
     {IDC_JUMP_PAGE, Kind::Radio, "Page"},
     {IDC_JUMP_LINE, Kind::Radio, "Line"},
-    {IDC_JUMP_NUMBER, Kind::Edit, "Number:"},
+    {IDC_JUMP_NUMBER, Kind::Edit, "Number:", 0, uilib::kDigitsOnly},
     {IDC_JUMP_TO, Kind::DialogButton, "Jump To", 0, uilib::kDefault},
     {uilib::kIdClose, Kind::DialogButton, "Close"}}};
 
@@ -49,16 +47,12 @@ const DialogTemplate kColours{140, "Browser Colours", {
     {uilib::kIdOk, Kind::DialogButton, "&Close", 0, uilib::kDefault}}};
 
 const DialogTemplate kMargins{132, "Margins and Scaling", {
-    {IDC_LEFT_MARGIN, Kind::IntEdit, "Left margin (characters):"},
-    {IDC_TOP_MARGIN, Kind::IntEdit, "Top margin (characters):"},
-    {IDC_ROW_DISP, Kind::IntEdit, "Row displacement (points):"},
-    {IDC_SCALING, Kind::IntEdit, "Font scaling (%)"},
+    {IDC_LEFT_MARGIN, Kind::IntEdit, "Left margin (characters):", 0, uilib::kDigitsOnly},
+    {IDC_TOP_MARGIN, Kind::IntEdit, "Top margin (characters):", 0, uilib::kDigitsOnly},
+    {IDC_ROW_DISP, Kind::IntEdit, "Row displacement (points):", 0, uilib::kDigitsOnly},
+    {IDC_SCALING, Kind::IntEdit, "Font scaling (%)", 0, uilib::kDigitsOnly},
     {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
     {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
-
-void DigitsOnly(QLineEdit* e) {
-  e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
-}
 
 }  // namespace
 
@@ -66,12 +60,11 @@ CJumpDialog::CJumpDialog(std::int32_t maxPage_, std::int32_t maxLine_, Handler h
     : CTableDialog(kJump, nullptr), maxPage(maxPage_), maxLine(maxLine_), handler_(std::move(handler)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   MapCommand(IDC_JUMP_TO, &CJumpDialog::OnJumpTo);
-  MapCommand(uilib::kIdClose, [this] { close(); });
+  MapCommand(uilib::kIdClose, [this] { EndDialog(uilib::kIdCancel); });
 }
 
 bool CJumpDialog::OnInitDialog() {
   SetChecked(IDC_JUMP_PAGE, true);
-  DigitsOnly(Edit(IDC_JUMP_NUMBER));
   Edit(IDC_JUMP_NUMBER)->setFocus();
   return false;
 }
@@ -94,7 +87,10 @@ void CJumpDialog::OnJumpTo() {
 CFindDialog::CFindDialog(FindHandler find, std::function<void()> closed)
     : CTableDialog(kFind, nullptr), find_(std::move(find)), closed_(std::move(closed)) {
   MapCommand(uilib::kIdOk, &CFindDialog::OnFindNext);
+  connect(this, &QDialog::finished, this, [this] { Ended(); });
 }
+
+CFindDialog::~CFindDialog() { Ended(); }
 
 bool CFindDialog::OnInitDialog() {
   SetChecked(IDC_FIND_DOWN, true);
@@ -106,8 +102,7 @@ void CFindDialog::OnFindNext() {
   if (find_) find_(GetText(IDC_FIND_TEXT), IsChecked(IDC_MATCH_CASE), IsChecked(IDC_FIND_DOWN));
 }
 
-void CFindDialog::closeEvent(QCloseEvent* e) {
-  CTableDialog::closeEvent(e);
+void CFindDialog::Ended() {
   if (closed_) {
     auto c = std::move(closed_);
     closed_ = nullptr;
@@ -174,7 +169,6 @@ bool MarginDialog::OnInitDialog() {
   const int* values[4] = {left_, top_, row_, scale_};
   for (int k = 0; k < 4; ++k) {
     uilib::SetWindowInt(IntEdit(ids[k]), *values[k], false);
-    DigitsOnly(IntEdit(ids[k]));
   }
   return true;
 }

@@ -30,26 +30,29 @@ class CJumpDialog : public uilib::CTableDialog {
 
  protected:
   bool OnInitDialog() override;
-  void OnCancel() override { close(); }
+  // Close, Escape and the close box end the dialog (hidden; the frame keeps it for the next Jump).
+  void OnCancel() override { EndDialog(uilib::kIdCancel); }
 
  private:
   Handler handler_;
 };
 
-// The find dialog: find text, match case, direction; each Find Next calls the handler; closing
-// calls the close handler.
+// The find dialog: find text, match case, direction; each Find Next calls the handler. Cancel,
+// Escape and the close box end it; the close handler is called once when it ends (however it
+// ends, also when it is destroyed while open).
 class CFindDialog : public uilib::CTableDialog {
  public:
   using FindHandler = std::function<void(const std::string& text, bool matchCase, bool down)>;
   CFindDialog(FindHandler find, std::function<void()> closed);
+  ~CFindDialog() override;
   void OnFindNext();
 
  protected:
   bool OnInitDialog() override;
-  void OnCancel() override { close(); }
-  void closeEvent(QCloseEvent* e) override;
+  void OnCancel() override { EndDialog(uilib::kIdCancel); }
 
  private:
+  void Ended();
   FindHandler find_;
   std::function<void()> closed_;
 };

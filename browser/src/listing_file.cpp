@@ -51,9 +51,12 @@ void ListingFile::Open(const std::string& path, std::uint32_t requested_window) 
   windowSize = requested_window + kGranularity - requested_window % kGranularity;
 
   const std::string found = rt::find_file(path).value_or(path);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a pipe named as a listing would block the open until someone writes to it.
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   Identity id;
-  if (fd < 0 || !IdentityOf(fd, id)) {
+  struct stat st {};
+  // Only a plain file is a listing (a folder or a device opens but holds none).
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !IdentityOf(fd, id)) {
     if (fd >= 0) ::close(fd);
     ErrorBox("Unable to open file " + path);
     return;
@@ -89,7 +92,7 @@ bool ListingFile::Changed() const {
   if (fd_ < 0) return false;
   Identity now;
   const std::string found = rt::find_file(fileName).value_or(fileName);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return true;  // removed or renamed: what was indexed is gone
   const bool ok = IdentityOf(fd, now);
   ::close(fd);

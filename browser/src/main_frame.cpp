@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "dialogs.hpp"
 #include "document.hpp"
 #include "plat/ui_services.hpp"
+#include "printing.hpp"
 #include "plat/version.hpp"
 #include "rt/system.hpp"
 #include "uilib/help.hpp"
@@ -33,7 +35,7 @@ namespace {
 // The file can be read and is not empty (the frame's own Open refuses the rest silently).
 bool CanOpenListing(const std::string& path) {
   const std::string found = rt::find_file(path).value_or(path);
-  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a pipe must not block
   if (fd < 0) return false;
   struct stat st {};
   const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
@@ -99,6 +101,7 @@ void CMainFrame::BuildMenus() {
   file->addSeparator();
   QAction* print = add(file, "&Print...", [this] { OnPrint(false); }, QKeySequence("Ctrl+P"));
   add(file, "Print pre&view", [this] { OnPreview(); });
+  add(file, "P&rint setup...", [this] { OnPrintSetup(); }, {}, false);
   file->addSeparator();
   recentMenu_ = file->addMenu("Recent &files");
   connect(recentMenu_, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
@@ -214,7 +217,9 @@ bool CMainFrame::OpenListing(const std::string& path) {
   });
   progress_->hide();
   if (!ok) return false;
-  uilib::CPreviousJobs("Browser").AddJob(doc->Path());
+  // Stored absolute and cleaned, so that the entry opens from any working folder.
+  uilib::CPreviousJobs("Browser").AddJob(
+      QDir::cleanPath(QFileInfo(QString::fromStdString(doc->Path())).absoluteFilePath()).toStdString());
   ++openDocuments;
   QMdiSubWindow* sub = AddChild(doc);
   // While the command-line files are opened, several are tiled and one is maximised; later a
@@ -425,6 +430,17 @@ void CMainFrame::OnAbout() {
 
 void CMainFrame::OnPrint(bool direct) {
   if (CBrowser2View* v = ActiveView()) v->Print(direct);
+}
+
+void CMainFrame::OnPrintSetup() {
+  if (!RunPrintSetup(this, settings_)) return;
+  settings_.WriteOrientation();
+  for (QMdiSubWindow* s : mdi_->subWindowList())
+    if (auto* client = qobject_cast<CChildClient*>(s->widget()))
+      for (CBrowser2View* v : client->findChildren<CBrowser2View*>()) {
+        v->ComputePrintMetrics();
+        v->viewport()->update();
+      }
 }
 
 void CMainFrame::OnPreview() {

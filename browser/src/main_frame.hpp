@@ -66,6 +66,8 @@ class CMainFrame : public QMainWindow {
   void OnAbout();
   void OnPrint(bool direct);
   void OnPreview();
+  // Page setup for printing; the orientation chosen is stored in the settings.
+  void OnPrintSetup();
 
   CFindDialog* FindDialog() const { return findDialog_; }
   CJumpDialog* JumpDialog() const { return jumpDialog_.get(); }

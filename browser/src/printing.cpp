@@ -1,6 +1,7 @@
 #include "printing.hpp"
 
 #include <QFontMetrics>
+#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,6 +24,11 @@ namespace {
 
 PrintDialogHook& Hook() {
   static PrintDialogHook hook;
+  return hook;
+}
+
+PageSetupHook& SetupHook() {
+  static PageSetupHook hook;
   return hook;
 }
 
@@ -52,6 +58,31 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook) {
   PrintDialogHook old = std::move(Hook());
   Hook() = std::move(hook);
   return old;
+}
+
+PageSetupHook SetPageSetupHook(PageSetupHook hook) {
+  PageSetupHook old = std::move(SetupHook());
+  SetupHook() = std::move(hook);
+  return old;
+}
+
+void ApplyPageSetup(QPrinter& printer, const BrowserSettings& s) {
+  printer.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+bool RunPrintSetup(QWidget* parent, BrowserSettings& s) {
+  QPrinter printer(QPrinter::HighResolution);
+  ApplyPageSetup(printer, s);
+  bool ok = false;
+  if (SetupHook()) {
+    ok = SetupHook()(printer, parent);
+  } else {
+    QPageSetupDialog dlg(&printer, parent);
+    ok = dlg.exec() == QDialog::Accepted;
+  }
+  if (!ok) return false;
+  s.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+  return true;
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int maxPage, PrintChoice& choice) {
@@ -88,6 +119,7 @@ PrintMetrics ComputePrintMetrics(const BrowserSettings& s, QPrinter* given) {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) return m;
     own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    ApplyPageSetup(*own, s);
     printer = own.get();
   }
   const QFont font = PrinterFont(s, *printer);
@@ -137,6 +169,7 @@ int PrintSheets(QPrinter& printer, ListingFile& file, const BrowserSettings& s, 
 int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, bool direct) {
   if (file.pageStarts.size() < 2) return 0;
   QPrinter printer(QPrinter::HighResolution);
+  ApplyPageSetup(printer, s);
   const int E = static_cast<int>(file.pageStarts.size());
   PrintChoice choice{false, 1, E};
   if (!direct && !RunPrintDialog(printer, parent, E, choice)) return 0;
@@ -148,6 +181,7 @@ int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, b
 
 void PreviewListing(QWidget* parent, ListingFile& file, const BrowserSettings& s) {
   QPrinter printer(QPrinter::HighResolution);
+  ApplyPageSetup(printer, s);
   QPrintPreviewDialog dlg(&printer, parent);
   QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* pr) {
     PrintSheets(*pr, file, s, 1, static_cast<int>(file.pageStarts.size()) - 1, true, true);

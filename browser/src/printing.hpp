@@ -38,6 +38,16 @@ using PrintDialogHook = std::function<bool(QPrinter&, QWidget* parent, int maxPa
 PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 bool RunPrintDialog(QPrinter& printer, QWidget* parent, int maxPage, PrintChoice& choice);
 
+// The page setup dialog over the parent for the printer; false when cancelled. Tests install
+// another.
+using PageSetupHook = std::function<bool(QPrinter&, QWidget* parent)>;
+PageSetupHook SetPageSetupHook(PageSetupHook hook);
+// Print setup: the page setup dialog on a printer set up from the settings; a confirmed choice
+// goes into the settings' orientation (the caller stores it). False when cancelled.
+bool RunPrintSetup(QWidget* parent, BrowserSettings& s);
+// Puts the settings' sheet orientation on the printer (printing, preview and the metrics alike).
+void ApplyPageSetup(QPrinter& printer, const BrowserSettings& s);
+
 // Prints the listing: dialog (unless direct), metrics, sheets. Returns the number of sheets
 // printed (0 when cancelled or empty). topLine follows the sheet being drawn.
 int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, bool direct);

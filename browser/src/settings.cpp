@@ -17,7 +17,14 @@ void BrowserSettings::ReadSettings() {
   ReadSettingsSection();
   ReadScreenSection();
   ReadWindowsSection();
+  ReadOrientation();
 }
+
+void BrowserSettings::ReadOrientation() {
+  orientation = CReg(Section("Settings")).GetInt("Orientation", 1) == 2 ? 2 : 1;
+}
+
+void BrowserSettings::WriteOrientation() const { CReg(Section("Settings")).SetInt("Orientation", orientation); }
 
 void BrowserSettings::ReadFontSection() {
   CReg reg(Section("Font"));

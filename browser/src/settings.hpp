@@ -59,10 +59,13 @@ struct BrowserSettings {
   int printEOF = -1;
   std::vector<std::string> highlightTexts;
   WindowPlacement windowPlacement;
+  // Sheet orientation chosen in Print setup: 1 portrait, 2 landscape ("Orientation" in the
+  // Settings section, default portrait).
+  int orientation = 1;
 
   std::string Section(const char* what) const { return std::string(talvMode ? "TALV" : "DRIX") + what; }
 
-  void ReadSettings();  // Font, Settings, Screen, Windows
+  void ReadSettings();  // Font, Settings, Screen, Windows, then the orientation
   void ReadFontSection();
   void WriteFontSection() const;
   void ReadScreenSection();
@@ -73,6 +76,8 @@ struct BrowserSettings {
   // state: 1 normal, 2 minimised, 3 maximised; the placement is the normal rectangle.
   void WriteWindowsSection(int state, const WindowPlacement& normal) const;
   int ReadWindowState() const;
+  void ReadOrientation();
+  void WriteOrientation() const;
 };
 
 ViewColours LoadColours(bool talvMode);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTimer>
+#include <QTest>
+#include <functional>
 
 #include "app.hpp"
 #include "dialogs.hpp"
@@ -84,6 +90,25 @@ TEST_F(FrameTest, DeletingTheActiveChildLeavesTheOtherActive) {
   EXPECT_NE(f.ActiveView(), nullptr);
 }
 
+// A listing opened by a relative name is remembered by its absolute, cleaned path, so that the
+// recent entry opens from another working folder.
+TEST_F(FrameTest, RecentEntryOpensFromAnotherFolder) {
+  const std::string listing = dir.Write("SMALL.TL1", Listing(1, 5));
+  const std::string folder = listing.substr(0, listing.rfind('/'));
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder + "/other")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder + "/other")));
+  CMainFrame& f = Frame({"/TALV", "../other/../SMALL.TL1"});
+  EXPECT_EQ(f.openDocuments, 1);
+  ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
+  ASSERT_FALSE(f.RecentFiles().empty());
+  const std::string entry = f.RecentFiles().front();
+  QDir::setCurrent(before);
+  EXPECT_EQ(entry, QDir::cleanPath(QString::fromStdString(listing)).toStdString());
+  EXPECT_TRUE(f.OpenListing(entry));
+  EXPECT_EQ(f.openDocuments, 2);
+}
+
 TEST_F(FrameTest, OpenCommandSkipsEmptyFilesSilently) {
   CMainFrame& f = Frame({"/TALV"});
   env.ui.QueueFile(dir.Write("empty.tl2", ""));
@@ -112,7 +137,8 @@ TEST_F(FrameTest, JumpDialog) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->maxPage, 4);
   EXPECT_EQ(dlg->maxLine, 31);
-  dt::Type(*dlg, IDC_JUMP_NUMBER, "5");
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "-x5");  // digits alone can be typed
+  EXPECT_EQ(dlg->GetText(IDC_JUMP_NUMBER), "5");
   dlg->SendCommand(IDC_JUMP_TO);
   ASSERT_EQ(env.ui.shown().size(), 1u);
   EXPECT_EQ(env.ui.shown()[0].text, "Page  too large (max 4).");
@@ -149,6 +175,71 @@ TEST_F(FrameTest, FindThroughTheFrame) {
   QApplication::processEvents();
   EXPECT_EQ(f.FindDialog(), nullptr);
   EXPECT_EQ(f.ActiveView()->State().foundLine, -1);
+}
+
+// Cancel, Escape and the close box each end the find dialog: it goes from the screen and is
+// deleted, and the frame forgets it (the next Find opens a new one).
+TEST_F(FrameTest, FindEndsOnCancelEscapeAndTheCloseBox) {
+  CMainFrame& f = Frame({"/TALV", dir.Write("f.tl2", Listing(3, 10))});
+  const std::function<void(CFindDialog&)> ends[] = {
+      [](CFindDialog& d) { ASSERT_TRUE(dt::Click(d, uilib::kIdCancel)); },
+      [](CFindDialog& d) { QTest::keyClick(d.Control(IDC_FIND_TEXT), Qt::Key_Escape); },
+      [](CFindDialog& d) { EXPECT_TRUE(d.close()); },
+  };
+  for (const auto& end : ends) {
+    f.OnFind();
+    ASSERT_NE(f.FindDialog(), nullptr);
+    QPointer<CFindDialog> dlg = f.FindDialog();
+    QApplication::processEvents();
+    ASSERT_TRUE(dlg->isVisible());
+    dt::Type(*dlg, IDC_FIND_TEXT, "warning");
+    dlg->SendCommand(uilib::kIdOk);
+    EXPECT_EQ(f.ActiveView()->State().foundLine, 2);
+    end(*dlg);
+    EXPECT_EQ(f.FindDialog(), nullptr);
+    EXPECT_EQ(f.ActiveView()->State().foundLine, -1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dlg.isNull());
+  }
+}
+
+// Closing the frame with Find (and Jump) open closes them too: no window stays, so the
+// application's event loop ends as the program's would (a guard ends it otherwise).
+TEST_F(FrameTest, ClosingTheFrameClosesItsModelessDialogs) {
+  CMainFrame& f = Frame({"/TALV", dir.Write("f.tl2", Listing(3, 10))});
+  f.OnJump();
+  f.OnFind();
+  QPointer<CFindDialog> find = f.FindDialog();
+  QApplication::processEvents();
+  ASSERT_TRUE(find && find->isVisible());
+  ASSERT_TRUE(f.JumpDialog()->isVisible());
+  QTimer::singleShot(0, &f, [&f] { f.close(); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+  guard.start(10000);
+  EXPECT_EQ(QApplication::exec(), 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(find.isNull());
+  EXPECT_EQ(f.JumpDialog(), nullptr);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+TEST_F(FrameTest, JumpDialogEndsOnCloseAndEscape) {
+  CMainFrame& f = Frame({"/TALV", dir.Write("j.tl2", Listing(3, 10))});
+  f.OnJump();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.JumpDialog()->isVisible());
+  ASSERT_TRUE(dt::Click(*f.JumpDialog(), uilib::kIdClose));
+  EXPECT_FALSE(f.JumpDialog()->isVisible());
+  f.OnJump();
+  QApplication::processEvents();
+  QTest::keyClick(f.JumpDialog()->Control(IDC_JUMP_NUMBER), Qt::Key_Escape);
+  EXPECT_FALSE(f.JumpDialog()->isVisible());
+  f.OnJump();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.JumpDialog()->close());
+  EXPECT_FALSE(f.JumpDialog()->isVisible());
 }
 
 TEST_F(FrameTest, HighlightAndMarginDialogs) {
@@ -348,6 +439,77 @@ TEST_F(FrameTest, PrintMetricsFollowScaleAndTopMargin) {
   EXPECT_EQ(ComputePrintMetrics(s, &pr).linesPerPage, full.linesPerPage - 5);
   s.scaleFactor = 0;  // no division by zero
   EXPECT_GE(ComputePrintMetrics(s, &pr).linesPerPage, 1);
+}
+
+
+// Print setup: Cancel keeps the orientation; OK with landscape stores it, and the next print,
+// the print preview and the sheet metrics all use it, so that a 138-column listing fits.
+TEST_F(FrameTest, PrintSetupKeepsTheOrientationForPrintAndPreview) {
+  CMainFrame& f = Frame({"/TALV", dir.Write("wide.tl2", Listing(2, 10))});
+  bool landscape = false;
+  auto oldSetup = SetPageSetupHook([&](QPrinter& pr, QWidget*) {
+    if (!landscape) return false;  // Cancel
+    EXPECT_EQ(pr.pageLayout().orientation(), QPageLayout::Portrait);  // what was stored
+    pr.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  });
+  f.OnPrintSetup();
+  EXPECT_EQ(f.Settings().orientation, 1);
+  landscape = true;
+  f.OnPrintSetup();
+  EXPECT_EQ(f.Settings().orientation, 2);
+  SetPageSetupHook(oldSetup);
+  EXPECT_EQ(CReg("TALVSettings").GetInt("Orientation", 0), 2);
+  BrowserSettings next;
+  next.talvMode = true;
+  next.ReadSettings();
+  EXPECT_EQ(next.orientation, 2);  // the next start
+
+  // Metrics on the same printer, portrait and landscape.
+  QPrinter pr(QPrinter::HighResolution);
+  pr.setOutputFormat(QPrinter::PdfFormat);
+  BrowserSettings s = f.Settings();
+  s.orientation = 1;
+  ApplyPageSetup(pr, s);
+  const int portrait = ComputePrintMetrics(s, &pr).charsPerLine;
+  s.orientation = 2;
+  ApplyPageSetup(pr, s);
+  const int wide = ComputePrintMetrics(s, &pr).charsPerLine;
+  EXPECT_GT(wide, portrait);
+  EXPECT_GE(wide, 138);
+
+  // The printed sheets are landscape: the first page's box is wider than high.
+  const std::string pdf = dir.Path("wide.pdf");
+  auto oldPrint = SetPrintDialogHook([&](QPrinter& p, QWidget*, int max, PrintChoice& c) {
+    EXPECT_EQ(p.pageLayout().orientation(), QPageLayout::Landscape);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(QString::fromStdString(pdf));
+    c = PrintChoice{false, 1, max};
+    return true;
+  });
+  f.OnPrint(false);
+  SetPrintDialogHook(oldPrint);
+  EXPECT_EQ(PdfPages(pdf), 2);
+  QFile file(QString::fromStdString(pdf));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  const qsizetype box = data.indexOf("/MediaBox [");
+  ASSERT_GE(box, 0);
+  const QList<QByteArray> n = data.mid(box + 11, 40).split(']').front().simplified().split(' ');
+  ASSERT_EQ(n.size(), 4);
+  EXPECT_GT(n[2].toDouble(), n[3].toDouble());
+
+  // The preview shows the page as it will print; closing it with Escape ends it.
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    seen = true;
+    EXPECT_EQ(dlg->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+    QTest::keyClick(dlg, Qt::Key_Escape);
+  });
+  f.OnPreview();
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace

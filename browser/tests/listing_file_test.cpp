@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "document.hpp"
 #include "listing_file.hpp"
@@ -152,6 +153,24 @@ TEST(ListingFile, OpenFailures) {
   EXPECT_EQ(env.ui.shown()[0].caption, "Error");
   EXPECT_EQ(env.ui.shown()[1].text, "Unable to open file " + dir.Path("missing.tl1"));
   f.Close();  // nothing held: nothing to release
+}
+
+// A folder or a pipe named as a listing is refused at once (a pipe would block the open).
+TEST(ListingFile, OnlyPlainFilesAreListings) {
+  uilib::dlgtest::DialogTestEnv env;
+  TempDir dir;
+  const std::string folder = dir.Path("folder.tl2");
+  const std::string pipe = dir.Path("pipe.tl2");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ListingFile f;
+  f.Open(folder, 8000000);
+  EXPECT_FALSE(f.IsOpen());
+  f.Open(pipe, 8000000);
+  EXPECT_FALSE(f.IsOpen());
+  ASSERT_EQ(env.ui.shown().size(), 2u);
+  EXPECT_EQ(env.ui.shown()[0].text, "Unable to open file " + folder);
+  EXPECT_EQ(env.ui.shown()[1].text, "Unable to open file " + pipe);
 }
 
 TEST(ListingFile, NamesMatchWithoutRegardToCase) {

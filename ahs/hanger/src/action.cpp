@@ -1,6 +1,7 @@
 #include "hanger/action.hpp"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "hanger/support_cards.hpp"
@@ -43,19 +44,28 @@ void load_file(const std::string& path, std::vector<M>& list, Read read, std::os
   }
 }
 
+// The user's own catalogue: in the user data folder, or where the shipped one lies when the
+// user has none there (a data folder that holds both, as $TALV_DATA_DIR may).
+std::string UserCatalogue(const std::string& folder, const char* name) {
+  const std::string user = plat::GetUserDataFolder(false);
+  std::error_code ec;
+  if (!user.empty() && std::filesystem::is_regular_file(user + "/" + name, ec)) return user + "/" + name;
+  return folder + "/" + name;
+}
+
 }  // namespace
 
 bool Action::LoadVLSLibrary(const std::string& folder) {
   auto read = [](std::istream& in, libfiles::CVLSManufac& m) { libfiles::ReadVLSManufac(in, m); };
   load_file(folder + "/" + libfiles::kSystemVLSFile, vls_, read, &out_);
-  load_file(folder + "/" + libfiles::kUserVLSFile, vls_, read, nullptr);
+  load_file(UserCatalogue(folder, libfiles::kUserVLSFile), vls_, read, nullptr);
   return !vls_.empty();
 }
 
 bool Action::LoadCLSLibrary(const std::string& folder) {
   auto read = [](std::istream& in, libfiles::CCLSManufac& m) { libfiles::ReadCLSManufac(in, m); };
   load_file(folder + "/" + libfiles::kSystemCLSFile, cls_, read, nullptr);
-  load_file(folder + "/" + libfiles::kUserCLSFile, cls_, read, nullptr);
+  load_file(UserCatalogue(folder, libfiles::kUserCLSFile), cls_, read, nullptr);
   return !cls_.empty();
 }
 

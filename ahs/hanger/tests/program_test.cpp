@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "rt/process.hpp"
@@ -66,6 +67,38 @@ TEST_F(HangerProgram, DamagedSelectionPointsFileFailsTheRun) {
       << r.out;
 }
 
+// Without TALV_DATA_DIR the program finds the library its own build ships (bin/../share) and
+// makes no folder in the shared or the user's data folders while looking.
+TEST_F(HangerProgram, FindsTheShippedCataloguesBesideItsFolderWithoutTheVariable) {
+  const std::string saved = std::getenv("TALV_DATA_DIR") ? std::getenv("TALV_DATA_DIR") : "";
+  ASSERT_EQ(::unsetenv("TALV_DATA_DIR"), 0);
+  ::setenv("XDG_DATA_DIRS", (dir_ / "shared").c_str(), 1);
+  ::setenv("TALV_USER_DATA_DIR", (dir_ / "user").c_str(), 1);
+  const Outcome r = run({kHanger, job_});
+  ::unsetenv("XDG_DATA_DIRS");
+  ::unsetenv("TALV_USER_DATA_DIR");
+  if (!saved.empty()) ::setenv("TALV_DATA_DIR", saved.c_str(), 1);
+  EXPECT_EQ(r.out, "Loading variable load support library\nSTANDARD SUPPORTS\nLoading constant load support library\n"
+                   "File " + job_ + ".HS3 not found.\n");
+  EXPECT_FALSE(fs::exists(dir_ / "shared"));
+  EXPECT_FALSE(fs::exists(dir_ / "user"));
+}
+
+// `cmake --install` gives a tree whose programs find their library: share/TALV_608 beside bin.
+TEST_F(HangerProgram, InstalledTreeFindsItsLibrary) {
+  const fs::path prefix = dir_ / "prefix";
+  const Outcome install = run({TALV_CMAKE, "--install", TALV_BUILD_TREE, "--prefix", prefix.string()});
+  ASSERT_EQ(install.code, 0) << install.out;
+  ASSERT_TRUE(fs::exists(prefix / "bin" / "hanger"));
+  EXPECT_TRUE(fs::exists(prefix / "share" / "TALV_608" / "syscls.dat"));
+  const std::string saved = std::getenv("TALV_DATA_DIR") ? std::getenv("TALV_DATA_DIR") : "";
+  ASSERT_EQ(::unsetenv("TALV_DATA_DIR"), 0);
+  const Outcome r = run({(prefix / "bin" / "hanger").string(), job_});
+  if (!saved.empty()) ::setenv("TALV_DATA_DIR", saved.c_str(), 1);
+  EXPECT_EQ(r.out, "Loading variable load support library\nSTANDARD SUPPORTS\nLoading constant load support library\n"
+                   "File " + job_ + ".HS3 not found.\n");
+}
+
 TEST_F(HangerProgram, NoCatalogueFailsTheRun) {
   const fs::path empty = dir_ / "data";
   ASSERT_EQ(::setenv("TALV_DATA_DIR", empty.c_str(), 1), 0);
@@ -107,6 +140,36 @@ TEST_F(HangerProgram, MissingResultsFailTheRun) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Error: No selection points found.\n0 selection points\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Error: results file " + job_ + ".svw could not be read.\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+#include "hanger/action.hpp"
+#include "libfiles/support_catalogue.hpp"
+
+namespace {
+
+struct CatalogueProbe : hanger::Action {
+  using Action::Action;
+  bool Run() override { return true; }
+};
+
+// The user's own catalogues come from the user data folder; the shipped ones from the common
+// data folder.
+TEST_F(HangerProgram, UserCataloguesFromTheUserDataFolder) {
+  const fs::path user = dir_ / "user" / "TALV_608";
+  fs::create_directories(user);
+  libfiles::WriteVLSFile(user / libfiles::kUserVLSFile, {libfiles::CVLSManufac("USER SPRINGS", 1)});
+  libfiles::WriteCLSFile(user / libfiles::kUserCLSFile, {libfiles::CCLSManufac("USER CONSTANTS", 1)});
+  ASSERT_EQ(::setenv("TALV_USER_DATA_DIR", (dir_ / "user").c_str(), 1), 0);
+  std::ostringstream console;
+  CatalogueProbe probe(job_, 0, console);
+  ::unsetenv("TALV_USER_DATA_DIR");
+  ASSERT_EQ(probe.vls().size(), 2u);
+  EXPECT_EQ(probe.vls()[0].name.view(), "STANDARD SUPPORTS");
+  EXPECT_EQ(probe.vls()[1].name.view(), "USER SPRINGS");
+  ASSERT_EQ(probe.cls().size(), 2u);
+  EXPECT_EQ(probe.cls()[1].name.view(), "USER CONSTANTS");
 }
 
 }  // namespace

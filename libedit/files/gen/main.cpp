@@ -5,6 +5,8 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <stdlib.h>
 
 #include "libfiles/bend.hpp"
 #include "libfiles/fitting.hpp"
@@ -245,25 +247,56 @@ void BuildVariableSupports(const fs::path& data, const fs::path& out) {
   WriteVLSFile(out / kSystemVLSFile, list);
 }
 
+// The source tables, each read before anything is written.
+const char* const kTables[] = {"pipes.txt", "materials.txt", "flanges.txt", "valves.txt", "reducers.txt",
+                               "bends.txt", "constant_supports.txt", "variable_supports.txt"};
+
+void BuildAll(const fs::path& data, const fs::path& out) {
+  BuildPipes(data, out);
+  BuildMaterials(data, out);
+  BuildFittings(data / "flanges.txt", FittingKind::Flange, out);
+  BuildFittings(data / "valves.txt", FittingKind::Valve, out);
+  BuildReducers(data, out);
+  BuildBends(data, out);
+  BuildConstantSupports(data, out);
+  BuildVariableSupports(data, out);
+}
+
+// A fresh folder beside the output folder (the same file system, so its files move by rename).
+fs::path MakeWorkFolder(const fs::path& out) {
+  fs::create_directories(out.parent_path());
+  std::string tmpl = (out.parent_path() / ("." + out.filename().string() + ".new-XXXXXX")).string();
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("cannot make a work folder beside " + out.string());
+  return tmpl;
+}
+
 }  // namespace
 
+// The library is written into a work folder and moved into place only when every file of it
+// has been written, so that a failed generation leaves the old library whole.
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: libfiles_gen <data folder> <output folder>\n";
     return 2;
   }
-  fs::path data = argv[1], out = argv[2];
+  const fs::path data = argv[1];
+  fs::path out = fs::absolute(argv[2]).lexically_normal();
+  if (!out.has_filename()) out = out.parent_path();  // a trailing "/"
+
+  fs::path work;
   try {
+    for (const char* table : kTables) {
+      std::error_code ec;
+      if (!fs::is_regular_file(data / table, ec)) throw std::runtime_error((data / table).string() + ": no such table");
+    }
+    work = MakeWorkFolder(out);
+    BuildAll(data, work);
     fs::create_directories(out);
-    BuildPipes(data, out);
-    BuildMaterials(data, out);
-    BuildFittings(data / "flanges.txt", FittingKind::Flange, out);
-    BuildFittings(data / "valves.txt", FittingKind::Valve, out);
-    BuildReducers(data, out);
-    BuildBends(data, out);
-    BuildConstantSupports(data, out);
-    BuildVariableSupports(data, out);
+    for (const auto& entry : fs::directory_iterator(work)) fs::rename(entry.path(), out / entry.path().filename());
+    fs::remove(work);
   } catch (const std::exception& e) {
+    std::error_code ec;
+    if (!work.empty()) fs::remove_all(work, ec);
     std::cerr << "libfiles_gen: " << e.what() << "\n";
     return 1;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -75,6 +76,44 @@ TEST_F(Generator, BadTablesStopWithTheirLine) {
     EXPECT_EQ(RunGenerator(data, dir / "out", errors, dir / "log"), 1) << c.table;
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
   }
+}
+
+// A missing table, or a bad one read after others were built, leaves the library that stood
+// before as it was, and no work folder behind.
+TEST_F(Generator, FailedGenerationLeavesTheOldLibraryWhole) {
+  namespace fs = std::filesystem;
+  std::string errors;
+  const fs::path out = dir / "share" / "TALV_608";
+  ASSERT_EQ(RunGenerator(data, out, errors, dir / "log"), 0) << errors;
+  std::map<std::string, std::vector<char>> before;
+  for (const auto& e : fs::directory_iterator(out)) before[e.path().filename().string()] = test::ReadBytes(e.path());
+  ASSERT_EQ(before.size(), 8u);
+
+  // The old library carries a mark in every file, so that a rewrite would show.
+  for (auto& [name, bytes] : before) {
+    bytes.push_back('#');
+    test::WriteBytes(out / name, bytes);
+  }
+  const auto unchanged = [&] {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(dir / "share")) {
+      EXPECT_EQ(e.path(), out) << "left behind";
+      ++n;
+    }
+    EXPECT_EQ(n, 1u);
+    for (const auto& [name, bytes] : before) EXPECT_EQ(test::ReadBytes(out / name), bytes) << name;
+  };
+  fs::remove(data / "variable_supports.txt");
+  EXPECT_EQ(RunGenerator(data, out, errors, dir / "log"), 1);
+  EXPECT_NE(errors.find("variable_supports.txt: no such table"), std::string::npos) << errors;
+  unchanged();
+
+  std::filesystem::remove_all(data);
+  SetUp();
+  Replace("variable_supports.txt", "S | S1 | 1 | 2\n");  // the last table built
+  EXPECT_EQ(RunGenerator(data, out, errors, dir / "log"), 1);
+  EXPECT_NE(errors.find("MANUFACTURER must come first"), std::string::npos) << errors;
+  unchanged();
 }
 
 }  // namespace

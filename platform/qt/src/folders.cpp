@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plat/version.hpp"
+#include "rt/system.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,27 +44,37 @@ std::string UserDataBase() {
 
 }  // namespace
 
-std::string GetUserDataFolder() { return MakeFolder(UserDataBase()); }
+std::string GetUserDataFolder(bool create) {
+  if (create) return MakeFolder(UserDataBase());
+  const std::string base = UserDataBase();
+  return base.empty() ? std::string() : base + "/" + SuiteFolderName();
+}
 
-std::string GetDataFolder() {
+std::string GetDataFolder() { return GetDataFolder(rt::program_folder()); }
+
+std::string GetDataFolder(const std::string& program_folder) {
   if (auto v = Env("TALV_DATA_DIR"); !v.empty()) return MakeFolder(v);
+  std::error_code ec;
+  // The build tree and an installed tree alike: bin/ beside share/TALV_nnn.
+  if (!program_folder.empty()) {
+    const fs::path beside = (fs::path(program_folder) / ".." / "share" / SuiteFolderName()).lexically_normal();
+    if (fs::is_directory(beside, ec)) return beside.string();
+  }
+  // The shared XDG data folders, as they stand: looked at, never made.
+  std::vector<std::string> bases;
   std::string dirs = Env("XDG_DATA_DIRS");
   if (dirs.empty()) dirs = "/usr/local/share:/usr/share";
-  std::vector<std::string> bases;
   for (std::size_t start = 0; start <= dirs.size();) {
     std::size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     if (end > start) bases.push_back(dirs.substr(start, end - start));
     start = end + 1;
   }
-  std::error_code ec;
   for (const auto& b : bases) {
     if (fs::is_directory(b + "/" + SuiteFolderName(), ec)) return b + "/" + SuiteFolderName();
   }
-  if (!bases.empty()) {
-    if (auto d = MakeFolder(bases.front()); !d.empty() && access(d.c_str(), W_OK) == 0) return d;
-  }
-  return MakeFolder(UserDataBase());
+  // No library anywhere: the user's own data folder, where a user library can still be kept.
+  return GetUserDataFolder();
 }
 
 std::string GetConfigFolder() {

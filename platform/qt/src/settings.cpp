@@ -278,7 +278,8 @@ void Base_Reg::Init(RegRoot /*root: the current user's store is the only one*/, 
   store_ = GetSettingsBackend();
   open_ = false;
   if (int rc = store_->Refresh(); rc != 0) {
-    ReportSystemError(rc, "Base_Reg::Init");
+    // Told once per run: every key that a program opens would tell it again.
+    if (store_->FirstFailure()) ReportSystemError(rc, "Base_Reg::Init");
     path_ = SplitKeyPath(key_ + subkey_);
     return;
   }
@@ -347,7 +348,7 @@ void Base_Reg::GetStringToBuffer(const std::string& name, char* buf, std::size_t
 int Base_Reg::Write(const std::string& name, const std::string& value) {
   if (!store_) store_ = GetSettingsBackend();
   int rc = store_->Set(path_, StoredName(name), value);
-  if (rc != 0) Ui().MessageBox(nullptr, "Registry access failure", "", MB_ICONERROR);
+  if (rc != 0 && store_->FirstFailure()) Ui().MessageBox(nullptr, "Registry access failure", "", MB_ICONERROR);
   return rc;
 }
 

@@ -205,11 +205,15 @@ TEST(IniStore, FailedWriteShowsRegistryAccessFailure) {
   plat::CReg reg("VORM");
   EXPECT_NE(reg.SetInt("Left", 1), 0);
   EXPECT_NE(reg.SetString("Name", "x"), 0);
-  ASSERT_EQ(ui.shown().size(), 2u);
-  for (const auto& box : ui.shown()) {
-    EXPECT_EQ(box.text, "Registry access failure");
-    EXPECT_EQ(box.style & plat::kMbIconMask, plat::MB_ICONERROR);
-  }
+  // One message for the run, however many writes and keys fail after it; a failed write is not
+  // kept (the program goes on with the values it holds).
+  plat::CReg again("VORM");
+  EXPECT_NE(again.SetInt("Left", 2), 0);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, "Registry access failure");
+  EXPECT_EQ(ui.shown()[0].style & plat::kMbIconMask, plat::MB_ICONERROR);
+  EXPECT_EQ(again.GetInt("Left", 0), 0);
+  EXPECT_EQ(again.GetString("Name", "-"), "-");
   plat::SetSettingsBackend(nullptr);
 }
 
@@ -226,6 +230,11 @@ TEST(IniStore, UnreadableStoreShowsTheInitErrorAndGivesDefaults) {
   EXPECT_EQ(ui.shown()[0].caption, "Error");
   EXPECT_EQ(reg.GetInt("Left", 7), 7);
   EXPECT_EQ(reg.GetValueCount(), 0);
+  // Later keys and writes tell nothing more.
+  plat::CReg other("VORM");
+  EXPECT_NE(other.SetInt("Left", 3), 0);
+  EXPECT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(plat::CReg("VORM").GetInt("Left", 7), 7);
   plat::SetSettingsBackend(nullptr);
 }
 
@@ -237,6 +246,7 @@ TEST(MemoryStore, FailedWriteShowsRegistryAccessFailure) {
   plat::CReg reg("VORM");
   mem->FailWrites(EACCES);
   EXPECT_EQ(reg.SetInt("Left", 1), EACCES);
+  EXPECT_EQ(reg.SetInt("Top", 1), EACCES);
   mem->FailWrites(0);
   EXPECT_EQ(reg.SetInt("Left", 2), 0);
   ASSERT_EQ(ui.shown().size(), 1u);

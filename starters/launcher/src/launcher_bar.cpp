@@ -189,6 +189,9 @@ void CMainFrame::SetWindowKind(bool taskbar) {
   if (AlwaysOnTop()) f |= Qt::WindowStaysOnTopHint;
   const bool shown = isVisible();
   setWindowFlags(f);
+  // Qt leaves tool windows out of "the last window closed": without this, closing any message
+  // box over the bar would end the program.
+  setAttribute(Qt::WA_QuitOnClose, true);
   if (shown) show();
 }
 
@@ -197,6 +200,7 @@ void CMainFrame::ApplyAlwaysOnTop(bool on) {
   const bool shown = isVisible();
   const QPoint at = pos();
   setWindowFlag(Qt::WindowStaysOnTopHint, on);
+  setAttribute(Qt::WA_QuitOnClose, true);
   if (shown) {
     move(at);
     show();

@@ -271,6 +271,56 @@ TEST_F(LauncherBarTest, MovesAreStoredAndTheNextStartUsesThem) {
   EXPECT_EQ(again.frameGeometry().topLeft(), stored);
 }
 
+// A settings file that cannot be read or written: one message in the run (not two at start and
+// two at every move), and the bar goes on where it was moved.
+TEST_F(LauncherBarTest, UnwritableSettingsFileIsReportedOnce) {
+  // The file would have to be made below a plain file: no read or write can succeed.
+  WriteFile(bin.path() + "/plain", "x");
+  auto ini = std::make_shared<plat::IniSettingsBackend>(bin.path() + "/plain/TALV.ini");
+  auto before = plat::SetSettingsBackend(ini);
+  {
+    CMainFrame frame(Bin());
+    frame.ShowAtStoredPosition();
+    QApplication::processEvents();
+    for (int k = 1; k <= 3; ++k) {
+      frame.move(100 + 20 * k, 80);
+      QApplication::processEvents();
+      EXPECT_EQ(frame.pos(), QPoint(100 + 20 * k, 80));
+    }
+    EXPECT_TRUE(frame.isVisible());
+  }
+  plat::SetSettingsBackend(before);
+  ASSERT_EQ(env.ui.shown().size(), 1u) << env.ui.shown().back().text;
+  EXPECT_EQ(env.ui.shown()[0].style & plat::kMbIconMask, plat::MB_ICONERROR);
+}
+
+// The bar is a tool window, which Qt leaves out of "the last window closed"; a message box over
+// it (a window of its own) that the user closes must not end the program.
+TEST_F(LauncherBarTest, ClosingAMessageBoxLeavesTheBarRunning) {
+  CMainFrame frame(Bin());
+  frame.ShowAtStoredPosition();
+  QApplication::processEvents();
+  ASSERT_TRUE(frame.windowFlags().testFlag(Qt::Tool));
+  bool lastClosed = false;
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &frame, [&lastClosed] { lastClosed = true; });
+  const bool quits = QGuiApplication::quitOnLastWindowClosed();
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QDialog box;  // as a message box without owner
+  QTimer::singleShot(0, &box, [&box] {
+    box.show();
+    QTimer::singleShot(0, &box, [&box] {
+      box.close();
+      QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+    });
+  });
+  EXPECT_EQ(QApplication::exec(), 5);
+  EXPECT_FALSE(lastClosed);
+  // Also after always-on-top is toggled (the window flags are set again).
+  frame.OnCommand(kAlwaysOnTopCommand);
+  EXPECT_TRUE(frame.testAttribute(Qt::WA_QuitOnClose));
+  QGuiApplication::setQuitOnLastWindowClosed(quits);
+}
+
 TEST_F(LauncherBarTest, FarAwayPositionOpensOnTheScreen) {
   Reg().SetInt("WinX", 90000);
   Reg().SetInt("WinY", -70000);

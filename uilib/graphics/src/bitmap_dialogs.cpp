@@ -22,6 +22,7 @@ const DialogTemplate& BitmapTemplate() {
         {1066, Kind::CheckBox, "Monochrome bitmap", 0, kLabelColumn},
         {1276, Kind::IntEdit, "Image width (pixels)", 8},
         {3004, Kind::IntEdit, "Font scale factor", 6},
+        {3029, Kind::Spin, "", 0, kInline},
         {3016, Kind::Button, "?", 0, kSameRow},
         {-1, Kind::EndGroup}}};
     for (auto& b : StandardButtons(true)) d.controls.push_back(b);
@@ -67,6 +68,8 @@ bool CBitmapDlg::OnInitDialog() {
   const BitmapSettings& s = *settings_;
   SetText(1262, CurrentFolderWithSlash() + s.FileName());
   SetWindowInt(IntEdit(3004), s.font_scale, true);
+  // The range runs from 1000 down to 1, so the up arrow lowers the scale.
+  Spin(3029)->SetRange(1000, 1);
   SetChecked(3018, s.black_background != 0);
   SetChecked(1066, s.monochrome != 0);
   if (IsChecked(3018)) {

@@ -26,11 +26,11 @@ const DialogTemplate kOptionsTemplate{2011, "Graph Options", {
     {3043, Kind::GroupHeader, "Horizontal Axis"},
     {1223, Kind::FloatEdit, "Minimum:"},
     {1224, Kind::FloatEdit, "Maximum:"},
-    {1225, Kind::IntEdit, "Number of steps:", 6},
+    {1225, Kind::IntEdit, "Number of steps:", 6, kDigitsOnly},
     {3044, Kind::GroupHeader, "Vertical Axis"},
     {1226, Kind::FloatEdit, "Minimum:"},
     {1227, Kind::FloatEdit, "Maximum:"},
-    {1228, Kind::IntEdit, "Steps:", 6},
+    {1228, Kind::IntEdit, "Steps:", 6, kDigitsOnly},
     {kIdOk, Kind::DialogButton, "OK", 0, kDefault},
     {kIdCancel, Kind::DialogButton, "Cancel"}}};
 

@@ -35,6 +35,7 @@ const DialogTemplate& PrintViewTemplate() {
         {-1, Kind::NextColumn},
         {3049, Kind::GroupHeader, "Options"},
         {1270, Kind::IntEdit, "Line thickness (pixels):", 6},
+        {3029, Kind::Spin, "", 0, kInline},
         {3031, Kind::FloatEdit, "Pipe highlight factor:"},
         {3032, Kind::FloatEdit, "Point highlight factor:"},
         {1251, Kind::DropList, "Image quality:"},
@@ -93,6 +94,7 @@ bool CPrintViewDlg::OnInitDialog() {
   FloatEdit(3031)->SetValue(s.pipe_highlight, false);
   FloatEdit(3032)->SetValue(s.point_highlight, false);
   SetWindowInt(IntEdit(1270), s.line_thickness, true);
+  Spin(3029)->SetRange(0, 100);
   SetChecked(1268, s.show_location);
   SetChecked(1269, s.additional_text);
   Enable(1172, s.additional_text);

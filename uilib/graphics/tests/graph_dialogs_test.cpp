@@ -123,6 +123,18 @@ TEST_F(GraphOptions, RefusedChecksChangeNothingAndWriteNothing) {
   }
 }
 
+// The two step boxes take digits alone: a minus or a point typed there is refused.
+TEST_F(GraphOptions, StepBoxesTakeDigitsOnly) {
+  CGraphOptionsDlg dlg(nullptr, &settings);
+  ShowDialog(dlg);
+  Type(dlg, 1225, "-4.5", true);
+  EXPECT_EQ(dlg.GetText(1225), "45");
+  Type(dlg, 1228, "x2", true);
+  EXPECT_EQ(dlg.GetText(1228), "2");
+  Type(dlg, 1221, "-2", true);  // the line width is not a step box
+  EXPECT_EQ(dlg.GetText(1221), "-2");
+}
+
 TEST_F(GraphOptions, NotANumberKeepsThePreviousMinimum) {
   CGraphOptionsDlg dlg(nullptr, &settings);
   ShowDialog(dlg);

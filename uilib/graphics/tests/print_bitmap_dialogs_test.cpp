@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QTest>
 
 #include "dialog_env.hpp"
 #include "uigraphics/bitmap_dialogs.hpp"
@@ -100,6 +102,37 @@ TEST(BitmapDialog, FreshSettingsAndPreset) {
   EXPECT_EQ(dlg.GetText(3004), "28");
   EXPECT_TRUE(dlg.IsChecked(1066));
   EXPECT_FALSE(dlg.Control(1066)->isEnabled());  // the preset does not update the enabling
+}
+
+// The spin beside the font scale runs from 1000 down to 1: its up arrow lowers the scale. The
+// one beside the line thickness raises it.
+TEST(BitmapDialog, FontScaleSpinRunsDownwards) {
+  DialogSurroundings s;
+  BitmapSettings b;
+  b.Load("VORM");
+  b.font_scale = 28;
+  CBitmapDlg dlg(&b, false);
+  ShowDialog(dlg);
+  ASSERT_EQ(dlg.Spin(3029)->Buddy(), dlg.Control(3004));
+  QTest::mouseClick(dlg.Spin(3029)->UpArrow(), Qt::LeftButton);
+  EXPECT_EQ(dlg.GetText(3004), "27");
+  QTest::mouseClick(dlg.Spin(3029)->DownArrow(), Qt::LeftButton);
+  QTest::mouseClick(dlg.Spin(3029)->DownArrow(), Qt::LeftButton);
+  EXPECT_EQ(dlg.GetText(3004), "29");
+  dlg.SendCommand(kIdOk);
+  ASSERT_EQ(dlg.ResultCode(), kIdOk);
+  EXPECT_EQ(b.font_scale, 29);
+
+  PrintViewSettings p;
+  p.line_thickness = 3;
+  CPrintViewDlg view(nullptr, &p, false);
+  ShowDialog(view);
+  ASSERT_EQ(view.Spin(3029)->Buddy(), view.Control(1270));
+  QTest::mouseClick(view.Spin(3029)->UpArrow(), Qt::LeftButton);
+  EXPECT_EQ(view.GetText(1270), "4");
+  view.SendCommand(kIdOk);
+  ASSERT_EQ(view.ResultCode(), kIdOk);
+  EXPECT_EQ(p.line_thickness, 4);
 }
 
 TEST(BitmapDialog, NumbersAndTooLongPath) {

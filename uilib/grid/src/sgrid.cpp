@@ -371,6 +371,12 @@ void SGrid::paintEvent(QPaintEvent*) {
   PaintGrid(p, -HorizontalPosition(), -VerticalPosition());
 }
 
+QRect SGrid::ScaleRect(const QRect& r, double scale) {
+  const auto t = [scale](int v) { return static_cast<int>(v * scale); };
+  // Left, top and the right and bottom edges past the rectangle, each multiplied and truncated.
+  return QRect(QPoint(t(r.left()), t(r.top())), QPoint(t(r.right() + 1) - 1, t(r.bottom() + 1) - 1));
+}
+
 void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
   const int client_w = viewport()->width(), client_h = viewport()->height();
   p.fillRect(QRect(0, 0, client_w, client_h), ToQColor(background_));
@@ -379,30 +385,56 @@ void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
   const int content_h = ContentHeight();
   p.fillRect(QRect(0, 0, total_w, content_h + 1), Qt::white);
   p.setFont(CellFont());
+  DrawLinesAndTexts(p, dx, dy, 1.0, 0, row_count_, client_w, client_h);
+  // Outer border.
+  p.setPen(QPen(ToQColor(SysColour::BtnShadow), 0));
+  p.setBrush(Qt::NoBrush);
+  const int bw = std::min(total_w, client_w), bh = std::min(content_h + 1, client_h);
+  p.drawRect(0, 0, bw - 1, bh - 1);
+}
+
+void SGrid::PrintGrid(QPainter& p, double scale, int first_row, int rows) {
+  if (descriptions_.empty()) return;
+  first_row = std::clamp(first_row, 0, row_count_);
+  rows = std::clamp(rows, 0, row_count_ - first_row);
+  p.save();
+  p.setFont(CellFont());  // in points: the device gives it its own size
+  DrawLinesAndTexts(p, 0, 0, scale, first_row, rows, TotalWidth(), heading_height_ + rows * row_height_ + 1);
+  p.restore();
+}
+
+void SGrid::DrawLinesAndTexts(QPainter& p, int dx, int dy, double scale, int first_row, int rows, int client_w,
+                              int client_h) {
+  const auto S = [scale](int v) { return static_cast<int>(v * scale); };
+  const auto R = [scale](const QRect& r) { return ScaleRect(r, scale); };
+  const int total_w = TotalWidth();
   const bool enabled = isEnabled();
   const QColor grey = ToQColor(SysColour::GrayText);
   const QColor heading_text = enabled ? ToQColor(GridColour::Heading) : grey;
   const int rhw = row_heading_width_, hh = heading_height_, rh = row_height_;
+  const int content_h = hh + rows * rh;
+  // Top of a drawn row: the rows from first_row follow the heading row.
+  const auto row_top = [&](int r) { return dy + hh + (r - first_row) * rh; };
 
   // Grid lines.
   const QPen light(ToQColor(GridColour::LightLine), 0), dark(ToQColor(GridColour::DarkLine), 0);
   if (rhw > 0) {
     p.setPen(dark);
-    p.drawLine(rhw, dy, rhw, dy + content_h);
+    p.drawLine(S(rhw), S(dy), S(rhw), S(dy + content_h));
   }
   p.setPen(light);
   for (int c = 1; c < column_count_; ++c) {
     const int x = dx + ColumnStart(c);
-    if (x > rhw) p.drawLine(x, dy, x, dy + content_h);
+    if (x > rhw) p.drawLine(S(x), S(dy), S(x), S(dy + content_h));
   }
   if (hh > 0) {
     p.setPen(dark);
-    p.drawLine(dx, hh, dx + total_w, hh);
+    p.drawLine(S(dx), S(hh), S(dx + total_w), S(hh));
   }
   p.setPen(light);
-  for (int k = 1; k < row_count_; ++k) {
+  for (int k = 1; k < rows; ++k) {
     const int y = dy + hh + k * rh;
-    if (y > hh) p.drawLine(dx, y, dx + total_w, y);
+    if (y > hh) p.drawLine(S(dx), S(y), S(dx + total_w), S(y));
   }
 
   const QColor heading_back = ToQColor(GetHeadingBackColour());
@@ -417,13 +449,13 @@ void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
       if (c >= 0) clip.setLeft(std::max(clip.left(), rhw + 1));
       if (clip.isEmpty()) continue;
       p.save();
-      p.setClipRect(clip);
-      if (fill_headings) p.fillRect(cell, heading_back);
+      p.setClipRect(R(clip));
+      if (fill_headings) p.fillRect(R(cell), heading_back);
       p.setPen(heading_text);
       int k = 0;
       for (const WideText& line : SplitWideText(HeadingOf(c), u'\n')) {
         const QRect text_rect(cell.left() + 2, cell.top() + 2 + 14 * k, cell.width() - 4, hh);
-        p.drawText(text_rect, (column_headings_right_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+        p.drawText(R(text_rect), (column_headings_right_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
                    QString::fromStdU16String(line));
         ++k;
       }
@@ -432,23 +464,23 @@ void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
   }
   // Row headings.
   if (rhw > 0) {
-    for (int r = 0; r < row_count_; ++r) {
-      const QRect cell(1, RowStart(r) + 1 + dy, rhw - 1, rh - 1);
+    for (int r = first_row; r < first_row + rows; ++r) {
+      const QRect cell(1, row_top(r) + 1, rhw - 1, rh - 1);
       if (cell.bottom() < hh || cell.top() > client_h) continue;
       p.save();
-      p.setClipRect(QRect(0, hh + 1, rhw, client_h));
-      if (fill_headings) p.fillRect(cell, heading_back);
+      p.setClipRect(R(QRect(0, hh + 1, rhw, client_h)));
+      if (fill_headings) p.fillRect(R(cell), heading_back);
       p.setPen(heading_text);
-      p.drawText(cell.adjusted(2, 2, -2, 0), (row_headings_right_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+      p.drawText(R(cell.adjusted(2, 2, -2, 0)), (row_headings_right_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
                  QString::fromStdString(RowHeadingOrEmpty(r)));
       p.restore();
     }
   }
   // Marked row of a read-only grid.
-  if (read_only_ && marked_row_display_ && marked_row_ >= 0 && marked_row_ < row_count_) {
+  if (read_only_ && marked_row_display_ && marked_row_ >= first_row && marked_row_ < first_row + rows) {
     p.save();
-    p.setClipRect(QRect(rhw + 1, hh + 1, client_w, client_h));
-    p.fillRect(QRect(dx + rhw, RowStart(marked_row_) + dy, total_w - (dx + rhw), rh), ToQColor(GridColour::MarkedRow));
+    p.setClipRect(R(QRect(rhw + 1, hh + 1, client_w, client_h)));
+    p.fillRect(R(QRect(dx + rhw, row_top(marked_row_), total_w - (dx + rhw), rh)), ToQColor(GridColour::MarkedRow));
     p.restore();
   }
   // Cells.
@@ -458,8 +490,8 @@ void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
     const int w = ColumnWidth(c);
     if (x + w < rhw || x > client_w) continue;
     const bool left = Description(c).left_aligned != 0;
-    for (int r = 0; r < row_count_; ++r) {
-      const int y = dy + RowStart(r);
+    for (int r = first_row; r < first_row + rows; ++r) {
+      const int y = row_top(r);
       const QRect cell(x + 1, y + 2, w - 2, rh - 3);
       if (y + rh < hh || y > client_h || !cell.intersects(cells_area)) continue;
       const GridCell* data = CellAt(c, r);
@@ -471,19 +503,14 @@ void SGrid::PaintGrid(QPainter& p, int dx, int dy) {
         back = GridColour::HighlightBack;
       }
       p.save();
-      p.setClipRect(cell.intersected(cells_area));
-      if (back != SysColour::Window) p.fillRect(cell, ToQColor(back));
+      p.setClipRect(R(cell.intersected(cells_area)));
+      if (back != SysColour::Window) p.fillRect(R(cell), ToQColor(back));
       p.setPen(enabled ? ToQColor(colour) : grey);
-      p.drawText(cell, (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop | Qt::TextSingleLine,
+      p.drawText(R(cell), (left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignTop | Qt::TextSingleLine,
                  QString::fromStdString(text));
       p.restore();
     }
   }
-  // Outer border.
-  p.setPen(QPen(ToQColor(SysColour::BtnShadow), 0));
-  p.setBrush(Qt::NoBrush);
-  const int bw = std::min(total_w, client_w), bh = std::min(content_h + 1, client_h);
-  p.drawRect(0, 0, bw - 1, bh - 1);
 }
 
 void SGrid::changeEvent(QEvent* e) {

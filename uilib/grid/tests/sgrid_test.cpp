@@ -9,6 +9,11 @@
 #include <QStyle>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 
 #include "grid/sgrid.hpp"
 #include <QApplication>
@@ -503,4 +508,63 @@ TEST_F(GridWindow, EditorClosesWhenItsRowGoesAway) {
   grid->SetRowCount(3);
   EXPECT_EQ(grid->GetCellText(0, 2), "");
   EXPECT_EQ(changed.count(), 0);
+}
+
+TEST(GridPrinting, ScaleRectMultipliesAndTruncatesTheFourCoordinates) {
+  struct Case {
+    QRect in;
+    double scale;
+    QRect out;  // left, top, right and bottom edges past the rectangle: 10, 20, 40, 60 scaled
+  } cases[] = {
+      {QRect(10, 20, 30, 40), 1.0, QRect(10, 20, 30, 40)},
+      {QRect(10, 20, 30, 40), 2.5, QRect(QPoint(25, 50), QPoint(100 - 1, 150 - 1))},
+      {QRect(10, 20, 30, 40), 0.3, QRect(QPoint(3, 6), QPoint(12 - 1, 18 - 1))},  // 3.0, 6.0, 12.0, 18.0
+      {QRect(7, 9, 4, 4), 1.5, QRect(QPoint(10, 13), QPoint(16 - 1, 19 - 1))},    // 10.5, 13.5, 16.5, 19.5
+  };
+  for (const auto& c : cases) EXPECT_EQ(SGrid::ScaleRect(c.in, c.scale), c.out) << c.scale;
+}
+
+// The grid drawn onto another device at three times the screen's scale, from its second row on:
+// the heading row on top, then rows 1 and 2, every line at three times its screen place.
+TEST_F(GridWindow, PrintsOntoAnotherDeviceAtItsScale) {
+  grid->SetCellText(0, 1, "WWWW", false);
+  QImage page(3 * grid->TotalWidth() + 10, 3 * 100, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter p(&page);
+    grid->PrintGrid(p, 3.0, 1, 2);
+  }
+  // Heading height 18, row height 18 (screen pixels).
+  EXPECT_EQ(page.pixelColor(300, 3 * 18).rgb(), QColor(80, 80, 80).rgb());          // under the headings
+  EXPECT_EQ(page.pixelColor(300, 3 * (18 + 18)).rgb(), QColor(180, 180, 180).rgb());  // between the rows
+  EXPECT_EQ(page.pixelColor(300, 3 * (18 + 36)).rgb(), QColor(Qt::white).rgb());      // none after the last
+  EXPECT_EQ(page.pixelColor(300, 3 * (18 + 54)).rgb(), QColor(Qt::white).rgb());
+  // Row 1's text stands in the first band under the headings, inside its scaled cell.
+  const GridRect g = grid->GetCellRect(0, 0, 0, 0);  // where row 1 is drawn
+  const QRect cell = SGrid::ScaleRect(QRect(g.left + 1, g.top + 2, g.right - g.left - 3, g.bottom - g.top - 3), 3.0);
+  int dark = 0;
+  for (int y = cell.top(); y <= cell.bottom(); ++y)
+    for (int x = cell.left(); x <= cell.right(); ++x) dark += qGray(page.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 20);
+}
+
+// Printing through a print preview: the page is drawn at the printer's scale (printer pixels per
+// screen pixel) and the preview shows it as one page; Escape closes it.
+TEST_F(GridWindow, PrintsIntoAPrintPreviewAtThePrintersScale) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dlg(&printer, window.get());
+  double scale = 0;
+  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* pr) {
+    QPainter p(pr);
+    scale = double(pr->logicalDpiX()) / grid->logicalDpiX();
+    grid->PrintGrid(p, scale, 0, grid->GetRowCount());
+  });
+  int pages = -1;
+  QTimer::singleShot(0, [&] {
+    if (auto* w = dlg.findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+  });
+  EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+  EXPECT_EQ(pages, 1);
+  EXPECT_GT(scale, 1.0);  // the printer's pixels are finer than the screen's
 }

@@ -8,6 +8,9 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -197,6 +200,14 @@ void SEdit::SetUpperCase(bool upper) {
 }
 
 void SEdit::keyPressEvent(QKeyEvent* e) {
+  if (digits_only_) {
+    const int c = TypedChar(*e);
+    if (c != 0 && (c < '0' || c > '9')) {
+      WarningBeep();
+      e->accept();
+      return;
+    }
+  }
   switch (FilterKey(*e)) {
     case KeyVerdict::Refuse:
       WarningBeep();
@@ -276,6 +287,58 @@ SEdit::KeyVerdict CFloatEdit::FilterKey(const QKeyEvent& e) {
 }
 
 CIntEdit::CIntEdit(QWidget* parent) : SEdit(parent) {}
+
+CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const auto arrow = [this, column](Qt::ArrowType type) {
+    auto* b = new QToolButton(this);
+    b->setArrowType(type);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setFixedSize(16, 11);
+    column->addWidget(b);
+    return b;
+  };
+  up_ = arrow(Qt::UpArrow);
+  down_ = arrow(Qt::DownArrow);
+  connect(up_, &QAbstractButton::clicked, this, [this] { StepUp(); });
+  connect(down_, &QAbstractButton::clicked, this, [this] { StepDown(); });
+}
+
+void CSpinButton::SetBuddy(SEdit* buddy) {
+  if (buddy_) buddy_->removeEventFilter(this);
+  buddy_ = buddy;
+  if (buddy_) buddy_->installEventFilter(this);
+}
+
+void CSpinButton::SetRange(int lower, int upper) {
+  lower_ = lower;
+  upper_ = upper;
+  position_ = std::clamp(position_, std::min(lower, upper), std::max(lower, upper));
+}
+
+void CSpinButton::Step(int direction) {
+  if (!buddy_ || !isEnabled() || !buddy_->isEnabled() || buddy_->isReadOnly()) return;
+  int value = position_;
+  if (buddy_->GetInt(value)) position_ = value;
+  const int toward = upper_ >= lower_ ? direction : -direction;
+  const long long next = static_cast<long long>(position_) + toward;
+  position_ = static_cast<int>(std::clamp<long long>(next, std::min(lower_, upper_), std::max(lower_, upper_)));
+  buddy_->setText(QString::number(position_));
+}
+
+bool CSpinButton::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      Step(key == Qt::Key_Up ? +1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 TCoordEdit::TCoordEdit(QWidget* parent) : CFloatEdit(parent) {}
 

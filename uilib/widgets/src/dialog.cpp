@@ -186,6 +186,9 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
       w = f;
       break;
     }
+    case Kind::Spin:
+      w = new CSpinButton(this);
+      break;
     case Kind::Placeholder: {
       auto* f = new QFrame(this);
       f->setFrameShape(QFrame::StyledPanel);
@@ -203,6 +206,7 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
     if (c.limit > 0) edit->setMaxLength(c.limit);
     if (c.options & kPassword) edit->setEchoMode(QLineEdit::Password);
     if (c.options & kUpperCase) edit->SetUpperCase(true);
+    if (c.options & kDigitsOnly) edit->SetDigitsOnly(true);
     if (c.options & kReadOnly) edit->SetReadOnly(true);
   }
   if (c.width > 0) {
@@ -294,6 +298,9 @@ void CTableDialog::Build(const DialogTemplate& t) {
       radios = nullptr;
     }
 
+    if (c.kind == Kind::Spin && (c.options & kInline) && i > 0 && cs[i - 1].id >= 0) {
+      if (auto* buddy = dynamic_cast<SEdit*>(Control(cs[i - 1].id))) static_cast<CSpinButton*>(w)->SetBuddy(buddy);
+    }
     QLabel* label = nullptr;
     if (!c.text.empty() && !OwnsText(c.kind)) {
       label = new QLabel(QString::fromStdString(c.text), this);
@@ -440,6 +447,7 @@ QListWidget* CTableDialog::List(int id) const { return Typed<QListWidget>(id, "l
 SListBox* CTableDialog::LineList(int id) const { return Typed<SListBox>(id, "line list box"); }
 CTreeCtrl* CTableDialog::Tree(int id) const { return Typed<CTreeCtrl>(id, "tree view"); }
 QPlainTextEdit* CTableDialog::MultiLine(int id) const { return Typed<QPlainTextEdit>(id, "multi-line edit"); }
+CSpinButton* CTableDialog::Spin(int id) const { return Typed<CSpinButton>(id, "spin control"); }
 
 std::string CTableDialog::GetText(int id) const { return GetWindowString(Typed<QWidget>(id, "control")); }
 void CTableDialog::SetText(int id, const std::string& text) { SetWindowString(Typed<QWidget>(id, "control"), text); }

@@ -249,4 +249,59 @@ TEST_F(EditTest, HeadingsUseTheHeadingColourAndGrowToTheirText) {
   EXPECT_TRUE(s.autoFillBackground());
 }
 
+
+// Only digits can be typed into a digits-only edit; other characters beep; Ctrl keys pass.
+TEST_F(EditTest, DigitsOnlyEditTakesDigitsAlone) {
+  CIntEdit e;
+  e.SetDigitsOnly(true);
+  e.show();
+  QTest::keyClicks(&e, "-1a2.3 4");
+  EXPECT_EQ(e.text(), "1234");
+  EXPECT_EQ(env.beeps, 4);  // "-", "a", "." and " "
+  QTest::keyClick(&e, Qt::Key_Backspace);
+  EXPECT_EQ(e.text(), "123");
+}
+
+// The arrows step the buddy's number toward the upper end (up) or the lower end (down) of the
+// range and stop at its ends; a range given from 1000 down to 1 turns the arrows round.
+TEST_F(EditTest, SpinButtonStepsItsBuddyWithinTheRange) {
+  QWidget w;
+  auto* edit = new CIntEdit(&w);
+  auto* spin = new CSpinButton(&w);
+  spin->SetBuddy(edit);
+  struct Case {
+    int lower, upper;
+    const char* start;
+    bool up;
+    int clicks;
+    const char* result;
+  } cases[] = {
+      {0, 100, "5", true, 2, "7"},      {0, 100, "5", false, 2, "3"},
+      {0, 100, "99", true, 3, "100"},   {0, 100, "1", false, 3, "0"},
+      {1000, 1, "28", true, 1, "27"},   {1000, 1, "28", false, 2, "30"},
+      {1000, 1, "2", true, 5, "1"},     {1000, 1, "999", false, 4, "1000"},
+      {0, 100, "500", true, 1, "100"},  // outside the range: back to its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    spin->SetRange(c.lower, c.upper);
+    edit->setText(c.start);
+    for (int k = 0; k < c.clicks; ++k) (c.up ? spin->UpArrow() : spin->DownArrow())->click();
+    EXPECT_EQ(edit->text().toStdString(), c.result);
+  }
+  // The Up and Down keys in the buddy step as the arrows do; a text that is not a number steps
+  // from the last position.
+  spin->SetRange(0, 100);
+  edit->setText("10");
+  w.show();
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(edit->text(), "11");
+  edit->setText("abc");
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(edit->text(), "10");
+  edit->setEnabled(false);
+  spin->UpArrow()->click();
+  EXPECT_EQ(edit->text(), "10");
+}
+
 }  // namespace

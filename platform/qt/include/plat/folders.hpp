@@ -4,17 +4,23 @@
 
 namespace plat {
 
-// Common data folder (component libraries, colour maps, help): base + "/TALV_" + version
-// digits. The base is $TALV_DATA_DIR when set; otherwise the first folder of $XDG_DATA_DIRS
-// (default /usr/local/share:/usr/share) that already holds the suite's folder, else the first
-// of them in which it can be created, else the user data base below (a single-user machine
-// without an installation). Created when missing; "" when no base can be found.
+// Common data folder (the system component libraries, colour maps, help), looked up in this
+// order: $TALV_DATA_DIR + "/TALV_" + version digits (created when missing); the folder
+// share/TALV_nnn beside the program's own folder (program folder + "/../share", which holds
+// for the build tree and for an installed tree alike); the first of the shared XDG data folders
+// ($XDG_DATA_DIRS, default /usr/local/share:/usr/share) that holds TALV_nnn. Without any, the
+// user data folder below.
+// No folder is ever created outside $TALV_DATA_DIR and the user's own data folder.
 std::string GetDataFolder();
+// The same lookup for a program in the given folder.
+std::string GetDataFolder(const std::string& program_folder);
 
-// User data folder (per-user settings files such as "Graph.ini"): base + "/TALV_" + version
+// User data folder (per-user settings files such as "Graph.ini", the user's component
+// libraries): base + "/TALV_" + version
 // digits, the base being $TALV_USER_DATA_DIR, else $XDG_DATA_HOME, else ~/.local/share.
-// Created when missing; "" when no base can be found.
-std::string GetUserDataFolder();
+// Created when missing (unless create is false, for a lookup that only reads); "" when no base
+// can be found (or it cannot be made).
+std::string GetUserDataFolder(bool create = true);
 
 // Folder of the suite's settings file: $TALV_CONFIG_DIR, else $XDG_CONFIG_HOME + "/QRN", else
 // ~/.config/QRN. Not created here.

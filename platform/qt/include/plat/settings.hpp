@@ -5,6 +5,7 @@
 // registry names do, and keep the spelling they were first written with. Numbers (DWORD
 // values) and texts are both stored as text; a number reads back from its decimal text.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -31,10 +32,18 @@ class SettingsBackend {
   virtual int ClearValues(const KeyPath& key) = 0;
   virtual std::vector<std::string> ValueNames(const KeyPath& key) = 0;
   virtual std::vector<std::string> SubkeyNames(const KeyPath& key) = 0;
+
+  // True the first time it is asked, false afterwards: a failing store is reported once per
+  // run, not at every key opened or value written.
+  bool FirstFailure() { return !failure_reported_.exchange(true); }
+
+ private:
+  std::atomic<bool> failure_reported_{false};
 };
 
 // The INI file; file writes go through Qt's settings class, which writes atomically and merges
-// with changes that other programs made meanwhile.
+// with changes that other programs made meanwhile. A write that fails is not kept: reads give
+// what the file holds.
 class IniSettingsBackend : public SettingsBackend {
  public:
   explicit IniSettingsBackend(std::string file);
@@ -93,7 +102,8 @@ class Base_Reg {
   Base_Reg& operator=(const Base_Reg&) = delete;
 
   // Opens the key (created on the first write). When the store cannot be read, shows the
-  // system error box for "Base_Reg::Init"; reads then give their defaults.
+  // system error box for "Base_Reg::Init" (once per run, as every failure of the store);
+  // reads then give their defaults.
   void Init(RegRoot root, std::string key, std::string subkey);
 
   // The value as a whole number (decimal text, within 32 bits; 4294967295 reads as -1 like a
@@ -107,7 +117,9 @@ class Base_Reg {
   void GetStringToBuffer(const std::string& name, char* buf, std::size_t n,
                          const std::string& def) const;
 
-  // Write a value; 0 or the error code. A failed write shows "Registry access failure".
+  // Write a value; 0 or the error code. The first failure of the store in a run shows
+  // "Registry access failure"; later ones are not shown again (the caller goes on with the
+  // values it holds).
   int SetInt(const std::string& name, int value);
   int SetString(const std::string& name, const std::string& value);
   void DeleteValue(const std::string& name);

@@ -88,6 +88,13 @@ class SGrid : public QAbstractScrollArea, public GridModel {
 
   // Paints the grid as on the screen, with the given scroll offsets (-positions).
   void PaintGrid(QPainter& p, int dx, int dy);
+  // Draws the grid's lines and texts onto another device (a printed page, a picture): every
+  // coordinate is multiplied by scale (the device's pixels per screen pixel), the heading row
+  // at the top followed by rows first_row .. first_row + rows - 1, not scrolled. The font keeps
+  // its point size on the device.
+  void PrintGrid(QPainter& p, double scale, int first_row, int rows);
+  // The rectangle with its four coordinates multiplied by scale, each truncated.
+  static QRect ScaleRect(const QRect& r, double scale);
 
   // The in-place editor, its drop-down button, the list and the tip (for the owner's tests).
   QLineEdit* Editor() const;
@@ -128,6 +135,10 @@ class SGrid : public QAbstractScrollArea, public GridModel {
   friend class CDropWnd;
 
   QFont CellFont() const;  // the grid font at 9 points
+  // Lines and texts: scroll offsets dx, dy, the scale of every coordinate, the rows drawn and
+  // the (unscaled) client size that bounds them.
+  void DrawLinesAndTexts(QPainter& p, int dx, int dy, double scale, int first_row, int rows, int client_w,
+                         int client_h);
   void PlaceEditor();
   void EditorFocusLost(Qt::FocusReason reason);
   void CloseEditor();

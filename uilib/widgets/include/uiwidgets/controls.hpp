@@ -11,6 +11,8 @@
 
 #include "uilib/geometry.hpp"  // UnsetValue, IsUnset
 
+class QAbstractButton;
+
 namespace uilib {
 
 // The warning beep of a refused key. The handler in force is called for each beep (the default
@@ -70,6 +72,8 @@ class SEdit : public QLineEdit {
   void FocusAndSelect();
   // Letters typed or pasted appear in upper case.
   void SetUpperCase(bool upper);
+  // Only the digits 0-9 can be typed (keys with Ctrl pass, so paste and undo work).
+  void SetDigitsOnly(bool digits) { digits_only_ = digits; }
 
  protected:
   // What a key does: typed as usual, refused with the warning beep, or taken without typing.
@@ -80,6 +84,7 @@ class SEdit : public QLineEdit {
 
  private:
   bool upper_ = false;
+  bool digits_only_ = false;
 };
 
 // The text of an integer: empty for 0 when empty_for_zero, else in the default number form
@@ -116,6 +121,36 @@ class CFloatEdit : public SEdit {
 class CIntEdit : public SEdit {
  public:
   explicit CIntEdit(QWidget* parent = nullptr);
+};
+
+// Up and down arrows beside an edit, its buddy: each arrow (and the Up and Down keys in the
+// buddy) moves the buddy's number one step toward the range's upper end (up) or its lower end
+// (down) and rewrites the text; the number stays within the range. A range given with its
+// lower end above its upper end turns the arrows round. A text that is not a number steps from
+// the last position. The default range is 0 to 100.
+class CSpinButton : public QWidget {
+ public:
+  explicit CSpinButton(QWidget* parent = nullptr);
+  void SetBuddy(SEdit* buddy);
+  SEdit* Buddy() const { return buddy_; }
+  void SetRange(int lower, int upper);
+  int Lower() const { return lower_; }
+  int Upper() const { return upper_; }
+  void StepUp() { Step(+1); }
+  void StepDown() { Step(-1); }
+  QAbstractButton* UpArrow() const { return up_; }
+  QAbstractButton* DownArrow() const { return down_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Step(int direction);
+  SEdit* buddy_ = nullptr;
+  QAbstractButton* up_ = nullptr;
+  QAbstractButton* down_ = nullptr;
+  int lower_ = 0, upper_ = 100;
+  int position_ = 0;
 };
 
 // Coordinate edit: the X, Y and Z keys (either case, without Ctrl) are not typed but reported to

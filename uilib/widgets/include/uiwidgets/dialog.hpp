@@ -60,6 +60,7 @@ namespace uilib {
 class SEdit;
 class CFloatEdit;
 class CIntEdit;
+class CSpinButton;
 class SListBox;
 class CTreeCtrl;
 
@@ -84,6 +85,7 @@ enum class Kind {
   DialogButton,     // push button in the button row
   Separator,        // horizontal line
   Placeholder,      // empty frame that Attach replaces (grids, graphs, views)
+  Spin,             // CSpinButton; with kInline after an edit it takes that edit as its buddy
   Group,            // begins a framed group
   EndGroup,
   NextColumn,       // begins a section to the right
@@ -103,6 +105,7 @@ enum ControlOption : unsigned {
   kWrap = 1u << 10,     // statics: word wrap
   kLabelColumn = 1u << 11,  // check boxes, radio buttons, buttons: from the label column
   kIndent = 1u << 12,   // statics: indented as far as the text of a check box or radio button
+  kDigitsOnly = 1u << 13,  // edits: only the digits 0-9 can be typed
 };
 
 struct ControlSpec {
@@ -181,6 +184,7 @@ class CTableDialog : public QDialog {
   // The menu command of that id, nullptr when the menu has none.
   QAction* MenuCommand(int id) const;
   QPlainTextEdit* MultiLine(int id) const;
+  CSpinButton* Spin(int id) const;
   // The label the table gave the control, nullptr when it has none.
   QLabel* LabelOf(int id) const;
 
