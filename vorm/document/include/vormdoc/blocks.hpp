@@ -239,14 +239,41 @@ struct TEN13480Block {
   }
 };
 
-// The code data of BS 806 (8,236 bytes), carried whole until its dialog lays it out.
-struct TBS806Table {
-  static constexpr std::size_t kSize = 8236;
-  Carried<8236> bytes;
+// An occasional loading combination of BS 806 (140 bytes); a row is free when its name is empty.
+struct TBS806Occasional {
+  CText<12> sustained;
+  double stress_factor = UnsetValue;
+  std::array<CText<12>, 10> loads{};  // static occasional loadcases and "Dyn " loads
 
   template <class F>
   void fields(F& f) {
-    f(bytes);
+    f(sustained), f(stress_factor), f(loads);
+  }
+};
+
+// The code data of BS 806 (8,236 bytes): names in 12-character slots, empty when free.
+struct TBS806Table {
+  static constexpr std::size_t kSize = 8236;
+  static constexpr int kRanges = 50;
+  static constexpr int kOccasional = 50;
+  std::int32_t sectionalised = 0;  // 1 yes, 0 no
+  CText<12> sustained;
+  CText<12> non_intensified;
+  std::array<CText<12>, kRanges> max_range{};
+  std::array<CText<12>, kRanges> hot_stress{};
+  Carried<4> reserved;
+  std::int32_t occasional_count = 0;
+  std::array<TBS806Occasional, kOccasional> occasional{};
+
+  TBS806Table() { Clear(); }
+  // Empties every name and occasional row and sets the row count to 0; the sectionalised switch
+  // and the reserved word stay.
+  void Clear();
+
+  template <class F>
+  void fields(F& f) {
+    f(sectionalised), f(sustained), f(non_intensified), f(max_range), f(hot_stress), f(reserved),
+        f(occasional_count), f(occasional);
   }
 };
 

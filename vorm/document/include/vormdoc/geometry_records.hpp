@@ -21,6 +21,8 @@ struct TVormPoint {
 
   TVormPoint() = default;
   TVormPoint(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+  // At most 15 characters; an empty text: no bend at the point.
+  void SetBendName(std::string_view text) { bend.assign(text); }
 
   template <class F>
   void fields(F& f) {

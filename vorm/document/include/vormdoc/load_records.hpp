@@ -103,7 +103,13 @@ struct TWeightDirection {
   }
 };
 
-// A static loadcase (100 bytes).
+struct COldLoadcase;
+struct TOldLoadcase;
+struct COldLoadcaseData;
+struct TOldLoadcaseData;
+struct TOldLoadcaseData1;
+
+// A static loadcase (100 bytes). The older layouts and their conversions: loadcase_layouts.hpp.
 struct CLoadcase {
   static constexpr std::size_t kSize = 100;
   CText<12> name;          // at most 8 characters
@@ -120,6 +126,12 @@ struct CLoadcase {
       : type(type_), order(order_), modulus_mode(mode_) {
     name.assign_field(name_.substr(0, 8));
   }
+  explicit CLoadcase(const COldLoadcase& old);
+  explicit CLoadcase(const TOldLoadcase& old);
+
+  // The list colour as a Windows colour value (red in the low byte): green for modulus mode 0,
+  // red for mode 1, black otherwise.
+  std::uint32_t DisplayColour() const;
 
   template <class F>
   void fields(F& f) {
@@ -133,6 +145,11 @@ struct CLoadcaseData {
   static constexpr std::size_t kSize = 5200;
   static constexpr int kItems = 13;
   std::array<std::array<float, kMaxLoadcases>, kItems> items = Filled<kItems>(Filled<kMaxLoadcases>(UnsetFloat));
+
+  CLoadcaseData() = default;
+  explicit CLoadcaseData(const TOldLoadcaseData1& old);
+  explicit CLoadcaseData(const TOldLoadcaseData& old);
+  explicit CLoadcaseData(const COldLoadcaseData& old);
 
   template <class F>
   void fields(F& f) {
