@@ -67,7 +67,8 @@ NozzleSection NozzleSectionFromPipeSize(const libfiles::CPipeSize& size) {
   const double k = Factor(size.units != 0 ? "mm" : "in", "mm");
   NozzleSection s;
   s.t = k * size.wall;
-  s.d = size.od_flag != 0 ? k * size.diameter : k * (size.diameter - 2.0 * size.wall);
+  // A control-bore size stores its inside diameter.
+  s.d = size.od_flag != 0 ? k * size.diameter : k * (size.diameter + 2.0 * size.wall);
   return s;
 }
 
