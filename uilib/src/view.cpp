@@ -15,10 +15,10 @@ namespace {
 // The camera's angle conversion keeps the ten-digit value of pi of its stored views.
 constexpr double kCameraPi = 3.141592654;
 
-bool WriteBytes(FileHandle h, const rt::ByteWriter& w) {
+bool WriteBytes(FileHandle h, const std::vector<char>& bytes) {
   std::uint32_t written = 0;
-  const auto n = static_cast<std::uint32_t>(w.size());
-  return FileWrite(h, w.buffer().data(), n, &written) && written == n;
+  const auto n = static_cast<std::uint32_t>(bytes.size());
+  return FileWrite(h, bytes.data(), n, &written) && written == n;
 }
 
 // Reads exactly n bytes; false when the file ends early or fails.
@@ -111,15 +111,17 @@ void ViewOrientation::Project(double x, double y, double z, double& o1, double& 
 
 Vector3D ViewOrientation::Rotate(Vector3D v) const { return Permute(v).Transform(matrix_); }
 
-bool ViewOrientation::Write(FileHandle h) const {
+std::vector<char> ViewOrientation::Encode() const {
   rt::ByteWriter w;
   for (double m : matrix_) w.r8(m);
   w.r8(rotation_);
   w.r8(elevation_);
   const char letter = axis_.empty() ? 'Y' : axis_[0];
   w.bytes(&letter, 1);
-  return WriteBytes(h, w);
+  return w.buffer();
 }
+
+bool ViewOrientation::Write(FileHandle h) const { return WriteBytes(h, Encode()); }
 
 bool ViewOrientation::Read(FileHandle h) {
   std::vector<char> buf;
@@ -168,7 +170,7 @@ void ModelExtent::Reset() {
   size_ = 1.0;
 }
 
-bool ModelExtent::Write(FileHandle h) const {
+std::vector<char> ModelExtent::Encode() const {
   rt::ByteWriter w;
   w.i4(centre_ ? 1 : 0);
   if (centre_) {
@@ -177,8 +179,10 @@ bool ModelExtent::Write(FileHandle h) const {
     w.r8(centre_->z);
   }
   w.r8(size_);
-  return WriteBytes(h, w);
+  return w.buffer();
 }
+
+bool ModelExtent::Write(FileHandle h) const { return WriteBytes(h, Encode()); }
 
 bool ModelExtent::Read(FileHandle h) {
   std::vector<char> buf;
@@ -230,7 +234,7 @@ void Viewport::Reset() {
 
 void Viewport::CentreOnOrigin() { centre_ = Vector3D(); }
 
-bool Viewport::Write(FileHandle h) const {
+std::vector<char> Viewport::Encode() const {
   rt::ByteWriter w;
   w.r8(zoom_);
   w.r8(centre_.x);
@@ -239,8 +243,10 @@ bool Viewport::Write(FileHandle h) const {
   w.r8(scale_);
   w.i4(height_);
   w.i4(width_);
-  return WriteBytes(h, w);
+  return w.buffer();
 }
+
+bool Viewport::Write(FileHandle h) const { return WriteBytes(h, Encode()); }
 
 bool Viewport::Read(FileHandle h) {
   std::vector<char> buf;

@@ -160,13 +160,17 @@ constexpr double kDiameterScale = 1e4;  // diameters and walls equal within 0.00
 
 }  // namespace
 
-bool PipeSizeLess(const CPipeSize& a, const CPipeSize& b) {
+bool PipeSizeLess(const CPipeSize& a, const CPipeSize& b) { return TaggedPipeSizeLess(a, 0, b, 0); }
+
+bool TaggedPipeSizeLess(const CPipeSize& a, int tag_a, const CPipeSize& b, int tag_b) {
   if (int c = Cmp(a.nominal_user, b.nominal_user)) return c < 0;
+  if (int c = Cmp(tag_a == 0, tag_b == 0)) return c < 0;  // tagged sizes first
   if (int c = Cmp(a.od_flag == 0, b.od_flag == 0)) return c < 0;  // outside diameter first
   if (int c = Cmp(UnitClass(a.nominal.view()), UnitClass(b.nominal.view()))) return c < 0;
   if (int c = CompareTolerant(InMillimetres(a.diameter, a.units), InMillimetres(b.diameter, b.units), kDiameterScale))
     return c < 0;
   if (int c = CompareBytes(a.nominal.view(), b.nominal.view())) return c < 0;
+  if (int c = Cmp(tag_a, tag_b)) return c < 0;
   if (int c = Cmp(a.schedule_user, b.schedule_user)) return c < 0;
   if (int c = CompareTolerant(InMillimetres(a.wall, a.units), InMillimetres(b.wall, b.units), kDiameterScale))
     return c < 0;

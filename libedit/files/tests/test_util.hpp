@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "talvtest/byte_image.hpp"
 #include "talvtest/temp_dir.hpp"
 
 namespace libfiles::test {
@@ -26,16 +27,8 @@ inline std::vector<char> ReadBytes(const std::filesystem::path& p) {
 }
 
 // Little-endian fields at a given offset of a byte buffer.
-inline std::int32_t I4At(const std::vector<char>& b, std::size_t off) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + off, 4);
-  return v;
-}
-inline double R8At(const std::vector<char>& b, std::size_t off) {
-  double v;
-  std::memcpy(&v, b.data() + off, 8);
-  return v;
-}
+using talvtest::I4At;
+using talvtest::R8At;
 inline std::uint64_t Bits(double v) {
   std::uint64_t u;
   std::memcpy(&u, &v, 8);

@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "uilib/filename.hpp"
 #include "uilib/geometry.hpp"
@@ -42,6 +43,7 @@ class ViewOrientation {
   // Stored form: matrix, rotation, elevation (doubles), the vertical axis letter: 89 bytes.
   bool Read(FileHandle h);
   bool Write(FileHandle h) const;
+  std::vector<char> Encode() const;  // the stored form
 
  private:
   Vector3D Permute(Vector3D v) const;
@@ -73,6 +75,7 @@ class ModelExtent {
   // Stored form: presence word (uint32), the centre when present (3 doubles), size: 12 or 36 bytes.
   bool Read(FileHandle h);
   bool Write(FileHandle h) const;
+  std::vector<char> Encode() const;  // the stored form
 
  private:
   std::optional<Vector3D> centre_;
@@ -102,6 +105,7 @@ class Viewport {
   // Stored form: zoom, centre x, y, z, scale (doubles), height, width (int32): 48 bytes.
   bool Read(FileHandle h);
   bool Write(FileHandle h) const;
+  std::vector<char> Encode() const;  // the stored form
 
  private:
   double zoom_;

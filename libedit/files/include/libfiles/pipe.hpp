@@ -78,6 +78,9 @@ std::vector<CPipeSize> FlattenPipeTable(const PipeSizeTable& t);
 // class of the nominal text, diameter in mm (tolerance 0.0001), nominal text, schedule user
 // flag, wall in mm (tolerance 0.0001), schedule text.
 bool PipeSizeLess(const CPipeSize& a, const CPipeSize& b);
+// The same order with a tag per record: after the nominal user flag a non-zero tag comes before
+// tag 0, and after the nominal text the smaller tag first. Equal tags give PipeSizeLess.
+bool TaggedPipeSizeLess(const CPipeSize& a, int tag_a, const CPipeSize& b, int tag_b);
 
 // Every whole record of a file in file order; -1 / nothing when it could not be opened.
 std::vector<CPipeSize> ReadPipeFile(const std::filesystem::path& path, bool* opened = nullptr);

@@ -1,0 +1,356 @@
+// The model document: the whole job in memory, one self-contained value. It holds one record
+// container per record type, the job's own copies of library data, lists and maps, and the fixed
+// blocks that the job file stores whole. Copying it copies everything (undo takes snapshots).
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "libfiles/bend.hpp"
+#include "libfiles/editor_libraries.hpp"
+#include "libfiles/fitting.hpp"
+#include "libfiles/material.hpp"
+#include "libfiles/pipe.hpp"
+#include "uilib/filename.hpp"
+#include "vormdoc/blocks.hpp"
+#include "vormdoc/ccarr.hpp"
+#include "vormdoc/fitting_records.hpp"
+#include "vormdoc/geometry_records.hpp"
+#include "vormdoc/load_records.hpp"
+
+namespace vormdoc {
+
+using libfiles::CBend;
+using libfiles::CFitting;
+using libfiles::CMaterial;
+using libfiles::CPipeSize;
+using libfiles::TNominalSize;
+
+// The program-wide component libraries (materials, pipe sizes, the fitting catalogue, the
+// reducer library): filled from the data folder each time a document is constructed, shared by
+// all documents, never part of one. The bends of the library live in each document.
+libfiles::ComponentLibraries& ProgramLibraries();
+
+// The program-wide vertical axis of the model ("X", "Y" or "Z").
+std::string& VerticalAxis();
+
+class TDoc {
+ public:
+  // The document's failure; the text is the message the editor shows.
+  class CDocException : public std::exception {
+   public:
+    explicit CDocException(std::string text) : text_(std::move(text)) {}
+    const char* what() const noexcept override { return text_.c_str(); }
+    const std::string& Text() const { return text_; }
+
+   private:
+    std::string text_;
+  };
+
+  // A new, empty job with its defaults; the component libraries are loaded from the data folder
+  // (plat::GetDataFolder). Throws CDocException "Error: Unable to load libraries from <folder>"
+  // when one cannot be loaded.
+  TDoc();
+  // The same with the libraries read from the given folder.
+  explicit TDoc(const std::filesystem::path& data_folder);
+  TDoc(const TDoc&) = default;
+  TDoc& operator=(const TDoc&) = default;
+  ~TDoc() = default;
+
+  // ---- flags
+  bool IsModified() const { return modified_ != 0; }
+  void SetModified(bool on = true) { modified_ = on ? 1 : 0; }
+  bool IsPositionChanged() const { return position_changed_ != 0; }
+  void SetPositionChanged(bool on = true) { position_changed_ = on ? 1 : 0; }
+  std::uint8_t ReservedByte() const { return reserved_byte_; }
+  int CurrentGroup() const { return current_group_; }
+  void SetCurrentGroup(int g) { current_group_ = g; }
+  int CurrentSubstructure() const { return current_substructure_; }
+  void SetCurrentSubstructure(int s) { current_substructure_ = s; }
+  bool WholeModel() const { return whole_model_ != 0; }
+  void SetWholeModel(bool on) { whole_model_ = on ? 1 : 0; }
+  bool VisiblePartOnly() const { return visible_part_only_ != 0; }
+  void SetVisiblePartOnly(bool on) { visible_part_only_ = on ? 1 : 0; }
+
+  // ---- points, pipes, branches, labels (index first; a missing or removed slot is false)
+  bool GetPoint(int i, TVormPoint& out) const { return points_.Get(i, out); }
+  // Stores the point, takes it into the program-wide model extent and sets the modified flag.
+  bool SetPoint(int i, const TVormPoint& p);
+  void RemovePoint(int i);
+  int GetPointCount() const { return points_.Count(); }
+
+  bool GetPipe(int i, TPipe& out) const { return pipes_.Get(i, out); }
+  bool SetPipe(int i, const TPipe& p);  // a plain store: the points' pipe slots stay
+  int GetPipeCount() const { return pipes_.Count(); }
+  // The pipe's branch, -1 when the pipe is not in use.
+  int GetBranchOfPipe(int pipe) const;
+  // The pipe's branch and, when that branch is in use, its start and end point.
+  int GetPipeBranchEnds(int pipe, int& start, int& end) const;
+
+  bool GetBranch(int i, CBranch& out) const { return branches_.Get(i, out); }
+  bool SetBranch(int i, const CBranch& b);
+  void RemoveBranch(int i);
+  int GetBranchCount() const { return branches_.Count(); }
+
+  bool GetBranchData(int i, CBranchData& out) const { return branch_data_.Get(i, out); }
+  bool GetPipeData(int i, CPipeData& out) const { return pipe_data_.Get(i, out); }
+  bool GetFittingKey(int i, TFittingKey& out) const { return fitting_keys_.Get(i, out); }
+  bool GetReducer(int i, CReducer& out) const { return reducers_.Get(i, out); }
+  void RemoveReducer(int i);
+
+  // ---- loadcases
+  bool GetLoadcase(int i, CLoadcase& out) const { return loadcases_.Get(i, out); }
+  bool SetLoadcase(int i, const CLoadcase& lc);
+  int GetLoadcaseCount() const { return loadcases_.Count(); }
+  // Slot indices in order-key order (bubble sort; equal keys keep slot order; unused slots,
+  // key 9999, keep what the caller put in their entries). `order` has room for 100 entries;
+  // at most 100 slots take part.
+  void GetLoadcaseOrder(int* order) const;
+  // The names / copies of the loadcases in use, in slot order; the number of entries.
+  int GetLoadcaseNames(std::vector<std::string>& names) const;
+  int GetLoadcases(std::vector<CLoadcase>& list) const;
+  // Keeps every loadcase in its slot (indexed tables stay valid); marks the job modified.
+  void SortLoadcases();
+
+  // Copies the record, item 1 (modulus temperature) derived from the loadcase's modulus mode:
+  // mode 0 gives "not given", mode 1 the expansion temperature, mode 2 the stored value.
+  bool GetLoadcaseData(int i, CLoadcaseData& out) const;
+  bool SetLoadcaseData(int i, const CLoadcaseData& d);
+
+  // ---- materials, user-definable supports
+  bool GetMaterial(int i, CMaterial& out) const { return materials_.Get(i, out); }
+  int AddMaterial(const CMaterial& m);
+  void RemoveMaterial(int i);
+  int GetMaterialCount() const { return materials_.Count(); }
+
+  // Assembles item i and its lines; false when the item or one of its lines is not in use (the
+  // lines read so far stay).
+  bool GetUserSupport(int i, TUserSupport& out) const;
+  // Removes the item's old lines, appends the new ones (at most 500) and stores the item.
+  bool SetUserSupport(int i, const TUserSupport& s);
+  int GetUserSupportCount() const { return user_support_items_.Count(); }
+
+  // ---- plain appends with the modified flag
+  int AddTee(const CTee& t);
+  int AddNozzle(const TNozzle& n);
+  int AddResponseSpectra(const TResponseSpectra& r);
+  int AddSupport(const CSupport& s);
+  int AddSpecialData(const CSpecialData& s);
+
+  // ---- containers that are emptied whole
+  void ClearSpectrumCases();            // sets the modified flag
+  void ClearSpectrumCombinations();     // sets the modified flag
+  void ClearTimeHistoryDefinitions();   // sets the modified flag
+  void ClearSubstructures();            // leaves the modified flag
+
+  // ---- groups, rafts, forcing functions (deleted entries keep their place)
+  bool GetGroup(int i, TGroup& out) const;
+  int AddGroup(const TGroup& g);
+  int FindGroup(const std::string& name) const;  // first group in use of that name; -1
+  int GetGroupCount() const { return static_cast<int>(groups_.size()); }
+  void ClearGroups();  // leaves the modified flag
+
+  bool GetRaft(int i, TSeismicRaft& out) const;
+  void SetRaft(int i, const TSeismicRaft& r);
+  int AddRaft(const TSeismicRaft& r);
+  void DeleteRaft(int i);
+  int GetRaftCount() const { return static_cast<int>(rafts_.size()); }
+
+  bool GetForcingFunction(int i, TForcingFunction& out) const;
+  void SetForcingFunction(int i, const TForcingFunction& f);
+  int AddForcingFunction(const TForcingFunction& f);
+  void DeleteForcingFunction(int i);
+  int GetForcingFunctionCount() const { return static_cast<int>(forcing_functions_.size()); }
+
+  // ---- bends (keyed by name)
+  // A non-empty name finds the first job bend of that name; an empty name the first job bend.
+  bool FindJobBend(const std::string& name, CBend& out) const;
+  bool FindLibraryBend(const std::string& name, CBend& out) const;
+  bool FindBend(const std::string& name, CBend& out) const;  // job first, then library
+  void SetJobBend(const CBend& b);  // replaces the first of that name or appends
+  const std::vector<CBend>& GetJobBends() const { return job_bends_; }
+  int GetJobBendCount() const { return static_cast<int>(job_bends_.size()); }
+  void KeepFirstJobBend();
+  const std::vector<CBend>& GetLibraryBends() const { return library_bends_; }
+
+  // ---- program-wide libraries reached through the document
+  void AddLibraryReducer(const libfiles::ReducerLibraryEntry& e);
+  const libfiles::ReducerLibrary& GetReducerLibrary() const;
+  void AddLibraryMaterial(const CMaterial& m);  // an existing code keeps its entry
+
+  // ---- colour coding
+  std::map<double, std::int32_t> GetColourCoding() const { return colour_coding_; }
+  void SetColourCoding(const std::map<double, std::int32_t>& m) { colour_coding_ = m; }
+
+  // ---- fixed blocks
+  bool GetCurrentState(TCurrentState& out) const {
+    out = current_state_;
+    return true;
+  }
+  void SetCurrentState(const TCurrentState& s);
+  const TAnalysisParams& GetAnalysisParams() const { return analysis_; }
+  void SetAnalysisParams(const TAnalysisParams& a);
+  void GetDynamicsParams(TDynamicsParams& out) const { out = dynamics_; }
+  void SetDynamicsParams(const TDynamicsParams& d);
+  // The block's defined flag; when set, the 100 roles are copied into `out` (nothing else of it).
+  std::int32_t GetHangerLoadcases(THangerDesign& out) const;
+  void SetHangerLoadcaseRoles(const THangerDesign& h);
+  // Copies the block; its first byte (the stored flag).
+  std::uint8_t GetFrictionParams(TFrictionParams& out) const;
+  void SetFrictionParams(const TFrictionParams& p);
+  std::string GetModelNotes() const { return model_notes_; }
+  void SetModelNotes(const std::string& text);  // an unchanged text leaves the modified flag
+  const TTimeHistoryImport& GetTimeHistoryImport() const { return time_history_import_; }
+  void SetTimeHistoryImport(const TTimeHistoryImport& t);
+
+  // ---- design code and its data block
+  int GetDesignCode() const { return design_code_; }
+  int GetEdition() const { return edition_; }
+  // Whether the job's code shares the code data layout of the asked code (and edition slot).
+  bool UsesDesignCode(int code, int edition) const;
+  // Copies `size` bytes of the block into `data` when the job's code uses the asked code's
+  // layout, otherwise zero bytes; at most the block's size is copied, the rest zero-filled.
+  void GetCodeData(int code, int edition, void* data, std::size_t size) const;
+  // Stores code and edition and copies at most the block's size from `data` into its start;
+  // with `confirm` the code data count as confirmed.
+  void SetCodeData(int code, int edition, const void* data, std::size_t size, bool confirm);
+  bool IsCodeDataConfirmed() const { return code_data_pending_ == 0; }
+  const CodeDataBlock& CodeData() const { return code_data_; }
+
+  // The number of nozzle slots in use.
+  int CountNozzles() const { return nozzles_.CountInUse(); }
+
+  // ---- support type names (1..15; any other number "UNKNOWN!")
+  static std::string SupportTypeName(int type);
+  static std::string SupportTypePrefix(int type);
+
+  // ---- job file
+  // Writes sections 1 to 57 from the handle's current position and cuts the file after them.
+  // False when a write fails; the modified flag is cleared only after a complete write and only
+  // when asked.
+  bool WriteJobFile(uilib::FileHandle h, bool clear_modified);
+  // The bytes of the job file.
+  std::vector<char> EncodeJobFile() const;
+
+  // ---- the containers, for the operations and dialogs that use a container directly (they set
+  // the modified flag themselves)
+#define VORMDOC_CONTAINER(Type, name, member)                  \
+  CCArr<Type>& name() { return member; }                       \
+  const CCArr<Type>& name() const { return member; }
+  VORMDOC_CONTAINER(CRigid, Rigids, rigids_)
+  VORMDOC_CONTAINER(TNozzle, Nozzles, nozzles_)
+  VORMDOC_CONTAINER(CSupport, Supports, supports_)
+  VORMDOC_CONTAINER(CBranchData, BranchDataRecords, branch_data_)
+  VORMDOC_CONTAINER(CSpecialData, SpecialDataRecords, special_data_)
+  VORMDOC_CONTAINER(CPipeData, PipeDataRecords, pipe_data_)
+  VORMDOC_CONTAINER(TFittingKey, FittingKeys, fitting_keys_)
+  VORMDOC_CONTAINER(CTee, Tees, tees_)
+  VORMDOC_CONTAINER(CLoadcase, Loadcases, loadcases_)
+  VORMDOC_CONTAINER(CPointForce, PointForces, point_forces_)
+  VORMDOC_CONTAINER(CTrig, Trigs, trigs_)
+  VORMDOC_CONTAINER(CAnchorDisp, AnchorDisps, anchor_disps_)
+  VORMDOC_CONTAINER(TResponseSpectra, ResponseSpectra, spectra_)
+  VORMDOC_CONTAINER(AdaptingGroup, Substructures, substructures_)
+  VORMDOC_CONTAINER(CReducer, Reducers, reducers_)
+  VORMDOC_CONTAINER(CBranch, Branches, branches_)
+  VORMDOC_CONTAINER(TBranchEndLabel, Labels, labels_)
+  VORMDOC_CONTAINER(TVormPoint, Points, points_)
+  VORMDOC_CONTAINER(TPipe, Pipes, pipes_)
+  VORMDOC_CONTAINER(TVesselData, Vessels, vessels_)
+  VORMDOC_CONTAINER(CThermalData, ThermalData, thermal_)
+  VORMDOC_CONTAINER(CSIFMarker, SIFMarkers, sif_markers_)
+  VORMDOC_CONTAINER(CLoadcaseData, LoadcaseDataRecords, loadcase_data_)
+  VORMDOC_CONTAINER(TSpecial, Specials, specials_)
+  VORMDOC_CONTAINER(TUserSupportLine, UserSupportLines, user_support_lines_)
+  VORMDOC_CONTAINER(TUserSupportItem, UserSupportItems, user_support_items_)
+  VORMDOC_CONTAINER(CColdPull, ColdPulls, cold_pulls_)
+  VORMDOC_CONTAINER(TSRSCase, SpectrumCases, srs_cases_)
+  VORMDOC_CONTAINER(TSRSComb, SpectrumCombinations, srs_combs_)
+  VORMDOC_CONTAINER(CMRSCase, EarthquakeCases, mrs_cases_)
+  VORMDOC_CONTAINER(TTimeHistDef, TimeHistoryDefinitions, time_hist_defs_)
+  VORMDOC_CONTAINER(TSelectionPoint, SelectionPoints, selection_points_)
+  VORMDOC_CONTAINER(CMaterial, Materials, materials_)
+  VORMDOC_CONTAINER(CNote, Notes, notes_)
+  VORMDOC_CONTAINER(CReducer, JobReducers, job_reducers_)
+#undef VORMDOC_CONTAINER
+
+  // The job's pipe-size table (nominal size -> sizes with their schedules) and fitting table.
+  libfiles::PipeSizeTable& JobPipeSizes() { return job_pipe_sizes_; }
+  const libfiles::PipeSizeTable& JobPipeSizes() const { return job_pipe_sizes_; }
+  libfiles::FittingCatalogue& JobFittings() { return job_fittings_; }
+  const libfiles::FittingCatalogue& JobFittings() const { return job_fittings_; }
+  std::vector<CBend>& JobBends() { return job_bends_; }
+
+ private:
+  void LoadLibraries(const std::filesystem::path& folder);
+
+  // Members in the order of the document's declaration; the job file's order is its own.
+  std::int32_t current_group_ = -1;
+  std::int32_t current_substructure_ = -1;
+  std::uint8_t whole_model_ = 0;
+  std::uint8_t visible_part_only_ = 0;
+  std::vector<TSeismicRaft> rafts_;
+  std::vector<TForcingFunction> forcing_functions_;
+  std::vector<TGroup> groups_;
+  std::vector<CBend> job_bends_;
+  std::vector<CBend> library_bends_;
+  std::string model_notes_;
+  std::map<double, std::int32_t> colour_coding_;
+  libfiles::PipeSizeTable job_pipe_sizes_;
+  std::int32_t design_code_ = 0;
+  std::int32_t edition_ = -1;
+  CodeDataBlock code_data_{};
+  THangerDesign hanger_;
+  TDynamicsParams dynamics_;
+  TCurrentState current_state_;
+  TAnalysisParams analysis_;
+  TTimeHistoryImport time_history_import_;
+  TFrictionParams friction_;
+  std::uint8_t modified_ = 0;
+  std::uint8_t position_changed_ = 0;
+  std::uint8_t code_data_pending_ = 1;
+  std::uint8_t reserved_byte_ = 0;
+
+  CCArr<CRigid> rigids_;
+  CCArr<TNozzle> nozzles_;
+  CCArr<CSupport> supports_;
+  CCArr<CBranchData> branch_data_;
+  CCArr<CSpecialData> special_data_;
+  CCArr<CPipeData> pipe_data_;
+  CCArr<TFittingKey> fitting_keys_;
+  CCArr<CTee> tees_;
+  CCArr<CLoadcase> loadcases_;
+  CCArr<CPointForce> point_forces_;
+  CCArr<CTrig> trigs_;
+  CCArr<CAnchorDisp> anchor_disps_;
+  CCArr<TResponseSpectra> spectra_;
+  CCArr<AdaptingGroup> substructures_;
+  CCArr<CReducer> reducers_;
+  CCArr<CBranch> branches_;
+  CCArr<TBranchEndLabel> labels_;
+  CCArr<TVormPoint> points_;
+  CCArr<TPipe> pipes_;
+  CCArr<TVesselData> vessels_;
+  CCArr<CThermalData> thermal_;
+  CCArr<CSIFMarker> sif_markers_;
+  CCArr<CLoadcaseData> loadcase_data_;
+  CCArr<TSpecial> specials_;
+  CCArr<TUserSupportLine> user_support_lines_;
+  CCArr<TUserSupportItem> user_support_items_;
+  CCArr<CColdPull> cold_pulls_;
+  CCArr<TSRSCase> srs_cases_;
+  CCArr<TSRSComb> srs_combs_;
+  CCArr<CMRSCase> mrs_cases_;
+  CCArr<TTimeHistDef> time_hist_defs_;
+  CCArr<TSelectionPoint> selection_points_;
+  CCArr<CMaterial> materials_;
+  CCArr<CNote> notes_;
+  CCArr<CReducer> job_reducers_;
+  libfiles::FittingCatalogue job_fittings_;
+};
+
+}  // namespace vormdoc

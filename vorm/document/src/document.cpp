@@ -1,0 +1,41 @@
+#include "vormdoc/document.hpp"
+
+#include "plat/folders.hpp"
+#include "uilib/view.hpp"
+
+namespace vormdoc {
+
+libfiles::ComponentLibraries& ProgramLibraries() {
+  static libfiles::ComponentLibraries libs;
+  return libs;
+}
+
+std::string& VerticalAxis() {
+  static std::string axis = "Y";
+  return axis;
+}
+
+TDoc::TDoc() : TDoc(std::filesystem::path(plat::GetDataFolder())) {}
+
+TDoc::TDoc(const std::filesystem::path& data_folder) {
+  LoadLibraries(data_folder);
+  VerticalAxis().assign(1, 'Y');
+  code_data_.fill(0);
+  design_code_ = 0;
+  edition_ = -1;
+  uilib::ResetCamera();
+  modified_ = 0;
+}
+
+void TDoc::LoadLibraries(const std::filesystem::path& folder) {
+  // Read into fresh tables and take them over only when every loader succeeded, so a failed
+  // construction leaves the libraries of the open job as they were.
+  libfiles::ComponentLibraries fresh;
+  std::string error;
+  if (!libfiles::LoadComponentLibraries(folder, fresh, &error)) throw CDocException(error);
+  library_bends_ = std::move(fresh.bends);
+  fresh.bends.clear();
+  ProgramLibraries() = std::move(fresh);
+}
+
+}  // namespace vormdoc

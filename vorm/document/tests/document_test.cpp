@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "doc_fixture.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "uilib/view.hpp"
+#include "vormdoc/undo.hpp"
+
+using namespace vormdoc;
+using vormtest::NewDoc;
+
+TEST(Document, NewDocumentDefaults) {
+  uilib::GlobalViewOrientation.SetRotation(10.0);
+  uilib::GlobalModelExtent.Include(1, 2, 3);
+  VerticalAxis() = "Z";
+  TDoc doc = NewDoc();
+  EXPECT_EQ(doc.GetDesignCode(), 0);
+  EXPECT_EQ(doc.GetEdition(), -1);
+  EXPECT_EQ(VerticalAxis(), "Y");
+  EXPECT_FALSE(doc.IsCodeDataConfirmed());
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(doc.IsPositionChanged());
+  EXPECT_EQ(doc.CurrentGroup(), -1);
+  EXPECT_EQ(doc.CurrentSubstructure(), -1);
+  EXPECT_EQ(doc.ReservedByte(), 0);
+  for (unsigned char c : doc.CodeData()) ASSERT_EQ(c, 0);
+  // The camera is reset.
+  EXPECT_EQ(uilib::GlobalViewOrientation.GetRotation(), 45.0);
+  EXPECT_FALSE(uilib::GlobalModelExtent.HasCentre());
+
+  TDynamicsParams dp;
+  dp.type = 5;
+  doc.GetDynamicsParams(dp);
+  EXPECT_EQ(dp.type, 0);
+  EXPECT_EQ(dp.zpa_cutoff, 33.0);
+  EXPECT_EQ(dp.mode_combination, 2);
+  EXPECT_EQ(dp.directional_combination, 1);
+
+  THangerDesign mine;
+  mine.roles[0] = 7;
+  EXPECT_EQ(doc.GetHangerLoadcases(mine), 0);
+  EXPECT_EQ(mine.roles[0], 7);
+
+  EXPECT_EQ(doc.GetTimeHistoryImport().folder, "Undefined");
+  EXPECT_EQ(doc.GetTimeHistoryImport().single_file, 1);
+  EXPECT_EQ(doc.GetTimeHistoryImport().add_definitions, 1);
+  // The libraries of the build are loaded: the bends into the document, the rest program-wide.
+  EXPECT_FALSE(doc.GetLibraryBends().empty());
+  EXPECT_FALSE(ProgramLibraries().materials.empty());
+  EXPECT_FALSE(ProgramLibraries().pipe_sizes.empty());
+}
+
+TEST(Document, DefaultConstructorReadsTheDataFolder) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  TDoc doc;
+  EXPECT_FALSE(doc.GetLibraryBends().empty());
+}
+
+TEST(Document, MissingLibraryThrowsWithTheFolder) {
+  talvtest::TempDir empty("vormdoc_nolib");
+  try {
+    TDoc doc{std::filesystem::path(empty.path())};
+    FAIL() << "no exception";
+  } catch (const TDoc::CDocException& e) {
+    EXPECT_EQ(e.Text(), "Error: Unable to load libraries from " + empty.path());
+    EXPECT_STREQ(e.what(), e.Text().c_str());
+  }
+  // Through the data folder as well.
+  talvtest::ScopedEnv env("TALV_DATA_DIR", empty.path());
+  EXPECT_THROW(TDoc(), TDoc::CDocException);
+}
+
+TEST(Document, FailedLoadKeepsTheProgramLibraries) {
+  TDoc doc = NewDoc();
+  const auto before = ProgramLibraries().materials.size();
+  talvtest::TempDir empty("vormdoc_nolib2");
+  EXPECT_THROW(TDoc{std::filesystem::path(empty.path())}, TDoc::CDocException);
+  EXPECT_EQ(ProgramLibraries().materials.size(), before);
+}
+
+TEST(Document, CopyKeepsRemovedSlotsAndIndices) {
+  TDoc doc = NewDoc();
+  for (int i = 0; i < 6; ++i) {
+    CBranch b;
+    b.number = 100 + i;
+    doc.Branches().Add(b);
+  }
+  doc.RemoveBranch(3);
+  TGroup g;
+  g.name = "G1";
+  g.members = {1, 2};
+  doc.AddGroup(g);
+  TDoc copy(doc);
+  EXPECT_EQ(copy.GetBranchCount(), 6);
+  CBranch b;
+  EXPECT_FALSE(copy.GetBranch(3, b));
+  EXPECT_EQ(copy.Branches().Slot(3).number, 103);  // the bytes of the removed slot stay
+  ASSERT_TRUE(copy.GetBranch(4, b));
+  EXPECT_EQ(b.number, 104);
+  EXPECT_TRUE(copy.IsModified());
+  // Deep: changing the original does not reach the copy.
+  CBranch other;
+  other.number = 999;
+  doc.SetBranch(4, other);
+  ASSERT_TRUE(copy.GetBranch(4, b));
+  EXPECT_EQ(b.number, 104);
+  TGroup cg;
+  ASSERT_TRUE(copy.GetGroup(0, cg));
+  EXPECT_EQ(cg.members.size(), 2u);
+  EXPECT_EQ(copy.EncodeJobFile(), TDoc(copy).EncodeJobFile());
+}
+
+namespace {
+
+// The main frame as the undo list sees it.
+class Frame : public DocumentHost {
+ public:
+  std::unique_ptr<TDoc> doc = std::make_unique<TDoc>(NewDoc());
+  int replaced = 0;
+  TDoc* CurrentDocument() override { return doc.get(); }
+  void ReplaceDocument(std::unique_ptr<TDoc> d) override {
+    doc = std::move(d);
+    ++replaced;
+  }
+};
+
+class Undo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearUndoList();
+    SetUndoLimit(kDefaultUndoLimit);
+    SetDocumentHost(&frame);
+  }
+  void TearDown() override {
+    SetDocumentHost(nullptr);
+    ClearUndoList();
+    SetUndoLimit(kDefaultUndoLimit);
+  }
+  Frame frame;
+};
+
+}  // namespace
+
+TEST_F(Undo, EqualDescriptionsFormOneStep) {
+  frame.doc->SetModelNotes("first");
+  PushUndo("edit model notes");
+  frame.doc->SetModelNotes("second");
+  PushUndo("edit model notes");
+  frame.doc->SetModelNotes("third");
+  EXPECT_EQ(GetUndoCount(), 1);
+  EXPECT_EQ(GetLastUndoText(), "edit model notes");
+  PopUndo();
+  EXPECT_EQ(frame.doc->GetModelNotes(), "first");  // the state before the first of them
+  EXPECT_EQ(GetUndoCount(), 0);
+  EXPECT_EQ(GetLastUndoText(), "");
+}
+
+TEST_F(Undo, DifferentDescriptionsAreSeparateSteps) {
+  frame.doc->SetModelNotes("a");
+  PushUndo("edit model notes");
+  frame.doc->SetModelNotes("b");
+  PushUndo("edit analysis parameters");
+  frame.doc->SetModelNotes("c");
+  PushUndo("edit model notes");
+  EXPECT_EQ(GetUndoCount(), 3);
+  PopUndo();
+  EXPECT_EQ(frame.doc->GetModelNotes(), "c");
+  PopUndo();
+  EXPECT_EQ(frame.doc->GetModelNotes(), "b");
+  EXPECT_EQ(GetLastUndoText(), "edit model notes");
+}
+
+TEST_F(Undo, LimitDropsTheOldest) {
+  EXPECT_EQ(GetUndoLimit(), 20);
+  for (int i = 0; i < 21; ++i) {
+    frame.doc->SetModelNotes("n" + std::to_string(i));
+    PushUndo("step " + std::to_string(i));
+  }
+  EXPECT_EQ(GetUndoCount(), 20);
+  EXPECT_EQ(GetLastUndoText(), "step 20");
+  for (int i = 0; i < 20; ++i) PopUndo();
+  EXPECT_EQ(frame.doc->GetModelNotes(), "n1");  // step 0 was dropped
+  SetUndoLimit(0);
+  PushUndo("kept nowhere");
+  EXPECT_EQ(GetUndoCount(), 0);
+}
+
+TEST_F(Undo, EmptyListAndNoFrameChangeNothing) {
+  PopUndo();
+  EXPECT_EQ(frame.replaced, 0);
+  SetDocumentHost(nullptr);
+  PushUndo("x");
+  EXPECT_EQ(GetUndoCount(), 0);
+  SetDocumentHost(&frame);
+  PushUndo("x");
+  SetDocumentHost(nullptr);
+  PopUndo();
+  EXPECT_EQ(GetUndoCount(), 1);
+}
+
+TEST_F(Undo, RestoredDocumentCarriesEveryMember) {
+  frame.doc->SetModified(false);
+  PushUndo("add branch");
+  frame.doc->Branches().Add(CBranch{});
+  frame.doc->SetModified(true);
+  PopUndo();
+  EXPECT_EQ(frame.replaced, 1);
+  EXPECT_EQ(frame.doc->GetBranchCount(), 0);
+  EXPECT_FALSE(frame.doc->IsModified());
+}
