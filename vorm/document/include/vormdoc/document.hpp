@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "vormdoc/fitting_records.hpp"
 #include "vormdoc/geometry_records.hpp"
 #include "vormdoc/load_records.hpp"
+#include "vormdoc/pipe_sizes.hpp"
 
 namespace vormdoc {
 
@@ -37,6 +39,11 @@ libfiles::ComponentLibraries& ProgramLibraries();
 
 // The program-wide vertical axis of the model ("X", "Y" or "Z").
 std::string& VerticalAxis();
+
+// |a - b| / max(1e-16, |a|, |b|) < 1e-6.
+bool RelativeEqual(double a, double b);
+// Two materials agree field by field (reals relatively).
+bool MaterialsEqual(const CMaterial& a, const CMaterial& b);
 
 class TDoc {
  public:
@@ -223,6 +230,107 @@ class TDoc {
 
   // The number of nozzle slots in use.
   int CountNozzles() const { return nozzles_.CountInUse(); }
+
+  // ---- records drawn from the libraries: a user-library entry that a new record names is copied
+  // into the job's tables (system entries are not)
+  int AddBranchData(const CBranchData& d);
+  int AddPipeData(const CPipeData& d);
+  int AddFittingKey(const TFittingKey& k);
+  // Copies the fitting of a user library into the job's fitting table unless the job has it.
+  void EnsureJobFitting(const std::string& code, const std::string& nominal, const std::string& rating);
+  // Orders the ends (end 1 never the smaller size), keeps the job's reducer table and appends.
+  int AddReducer(const CReducer& r);
+  int FindJobReducer(const std::string& nominal1, const std::string& nominal2, const std::string& schedule1,
+                     const std::string& schedule2) const;
+  int AddUserSupport(const TUserSupport& s);
+  // Listed after every loadcase: order key = slot count + 1.
+  int AddLoadcase(const CLoadcase& lc);
+  // False (and nothing added) when the job has a bend of that name.
+  bool AddJobBend(const CBend& b);
+
+  // ---- the job's pipe-size and fitting tables
+  // With `update` an existing nominal size takes the record's nominal values (its user flag
+  // stays); the schedule is replaced or inserted.
+  void AddJobPipeSize(const CPipeSize& p, bool update);
+  void AddJobPipeSizeRecord(const CPipeSize& p, bool update) { AddJobPipeSize(p, update); }
+  // Creates or updates the nominal size alone.
+  void SetJobPipeSize(const CPipeSize& p);
+  // Into the program-wide library: the first record of a nominal size fixes its values.
+  void AddLibraryPipeSize(const CPipeSize& p);
+  void RemoveJobNominalSize(const std::string& nominal);
+  void RemoveJobSchedule(const std::string& nominal, const std::string& schedule);  // then purges
+  void PurgeEmptyNominalSizes();
+  // The fitting codes of one kind text with all their sizes and ratings, from the job's table or
+  // the catalogue.
+  libfiles::FittingCatalogue CollectFittingsOfCode(const std::string& kind, bool job) const;
+  // From the fitting's length unit (mm, or in when its units flag is 0) to the job's length unit.
+  double FittingLengthFactor(const CFitting& f) const;
+
+  // ---- pipe sizes, fittings, materials: the job's table first, then the library
+  bool FindNominalSize(CPipeSize& out, const std::string& nominal, bool job) const;
+  bool FindJobPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  bool FindLibraryPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  bool FindPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  // Appends the nominal sizes of the library and the job not held yet, then sorts the whole list.
+  void ListNominalSizes(std::vector<std::string>& list) const;
+  void ListSchedules(std::vector<std::string>& list, const std::string& nominal) const;
+  // The schedules that every given nominal size offers, in the library and in the job's table.
+  void ListCommonSchedules(std::set<std::string>& out, const std::set<std::string>& nominals) const;
+  void GetJobPipeSizes(std::set<CTaggedPipeSize>& out) const;
+  // Library sizes tagged 1; with `job` the job's sizes too (2 with the library's values when the
+  // library holds them, else 0 with the job's).
+  void GetTaggedPipeSizes(std::set<CTaggedPipeSize>& out, bool job) const;
+
+  // Fills `out` from the table when the code, its nominal size and the rating exist.
+  bool LookUpFitting(CFitting& out, const std::string& code, const std::string& nominal, const std::string& rating,
+                     bool job) const;
+  // Code, nominal size and rating in, the rest out; with `round` the length is rounded.
+  bool FindJobFitting(CFitting& f, bool round) const;
+  bool FindLibraryFitting(CFitting& f, bool round) const;
+  bool FindFitting(CFitting& f, bool round) const;
+  bool FindCodeByDescription(std::string& code, const std::string& description, bool job) const;
+  bool FindFittingCode(std::string& code, const std::string& description) const;  // catalogue first
+  // Source selector: 0 the job's table, 1 the catalogue, otherwise the catalogue then the job's.
+  int ListFittingCodes(std::vector<libfiles::TFittingCode>& list, const std::string& kind, int source) const;
+  void ListFittingNominalSizes(std::vector<std::string>& list, const std::string& description, int source) const;
+  void ListFittings(std::vector<std::string>& list, const std::string& description, const std::string& nominal,
+                    int source) const;
+  // The job reducer of the four texts in either orientation, turned to the asked one.
+  bool LookUpJobReducer(CReducer& r) const;
+
+  bool FindLibraryMaterial(CMaterial& out, const std::string& code) const;
+  int FindMaterialIndex(const std::string& code) const;
+  int FindMaterialIndexByDescription(const std::string& description) const;
+  bool FindMaterial(CMaterial& out, const std::string& code) const;
+  // The library codes the job has no material of, in order, then the job's own codes.
+  void ListMaterials(std::vector<std::string>& list) const;
+  // `job_only`: the job's materials added under their codes (earlier entries kept); otherwise a
+  // copy of the library.
+  void GetMaterialMap(std::map<std::string, CMaterial>& map, bool job_only) const;
+  // The materials the branches name, and the codes found nowhere.
+  void CollectModelMaterials(std::map<std::string, CMaterial>& found, std::set<std::string>& missing) const;
+  int FindSpecial(const std::string& drawing_code) const;
+  int FindSpecialByName(const std::string& name) const;
+  int FindTrig(int number) const;
+  // The code of the first material (job first, then library) of that description.
+  bool FindMaterialCode(const std::string& description, std::string& code) const;
+
+  // ---- units and small tests
+  // A rate in the support spring rate unit times a value in the support displacement unit (a
+  // load), and its inverse (a travel); "not given" for a rate not above 0 or unknown unit texts.
+  double ScaleByUnitRatio(double rate, double value) const;
+  double DivideByUnitRatio(double rate, double value) const;
+  bool UsesLiner() const;
+  bool HasHangerSelectionPoints() const;
+  // The bend radius at a pipe in the job's length unit; 0 for a bend of type 6, 999999.9 for a
+  // radius kind outside 0..3.
+  double GetBendRadius(const std::string& bend, const TPipe& pipe) const;
+  // A spring's preset load as its travel; otherwise the stored preset.
+  double ResolveRateValue(const CSupport& s) const;
+  // Rounded to the precision in which the job's length unit shows it (metric fittings only).
+  void RoundFittingLength(CFitting& f) const;
+  // A reducer entry of the 188-byte form of older job files.
+  void ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) const;
 
   // ---- support type names (1..15; any other number "UNKNOWN!")
   static std::string SupportTypeName(int type);
