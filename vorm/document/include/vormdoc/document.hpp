@@ -332,6 +332,40 @@ class TDoc {
   // A reducer entry of the 188-byte form of older job files.
   void ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) const;
 
+  // ---- adding and linking points and pipes
+  // Numbered one above the highest branch number in use.
+  int AddBranch(const CBranch& b);
+  // A pipe data index of -1 takes the current pipe data; the pipe is entered in the slots of
+  // both its points (a full or missing point is left as it is).
+  int AddPipe(TPipe& p);
+  bool AttachPipeToPoint(int pipe, int point);
+  void DetachPipeFromPoint(int pipe, int point);
+  // The model's first point sizes the view from the pipe size of nozzle 0.
+  int AddPoint(const TVormPoint& p);
+  bool SetPointBendIfNone(const std::string& bend, int point);
+  // A new point at the current coordinates plus the offsets and a pipe to it from the current
+  // point; the new point and pipe become current.
+  int AddPipeFromCurrentPoint(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid);
+  int CountPipesAtPoint(int point) const;
+  bool IsPointFull(int point) const { return CountPipesAtPoint(point) == 4; }
+  bool IsBranchEnd(int point) const { return CountPipesAtPoint(point) == 1; }
+  // A direction of the given length pointing out of the model at the current point.
+  bool GetOutwardDirection(double length, double& x, double& y, double& z) const;
+  void FindEnclosingLabels(int point, int pipe, int& label1, int& label2) const;
+  std::string GetInitialNozzleName() const;
+  int FindBranchByNumber(int number) const;
+  void CentreViewOnCurrentPoint() const;
+
+  // ---- point and pipe queries
+  // End point minus start point, reversed when seen from the end point; zero when the pipe or a
+  // point is not in use.
+  void GetPipeVector(int pipe, double& dx, double& dy, double& dz, bool normalise, int point) const;
+  void GetPipesAtPoint(int point, std::vector<int>& pipes) const;  // appended in slot order
+  int FindLabelAtPoint(int point) const;
+  bool HasLabelAtPoint(int point) const { return FindLabelAtPoint(point) != -1; }
+  bool IsNozzlePoint(int point) const;
+  bool IsUnconnectedPoint(int point) const;
+
   // ---- support type names (1..15; any other number "UNKNOWN!")
   static std::string SupportTypeName(int type);
   static std::string SupportTypePrefix(int type);
