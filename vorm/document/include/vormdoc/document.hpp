@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -365,6 +366,33 @@ class TDoc {
   bool HasLabelAtPoint(int point) const { return FindLabelAtPoint(point) != -1; }
   bool IsNozzlePoint(int point) const;
   bool IsUnconnectedPoint(int point) const;
+
+  // ---- library upkeep
+  // Shows the three sets of material codes (missing, differing, missing local copies).
+  using MaterialCheckDialog = std::function<void(const std::set<std::string>& missing,
+                                                 const std::set<std::string>& differing,
+                                                 const std::set<std::string>& missing_local)>;
+  // With something to show, calls the dialog; otherwise appends "Materials library entries are
+  // fully consistent." to the lines.
+  void CheckMaterialsLibrary(std::vector<std::string>& lines, const MaterialCheckDialog& dialog) const;
+  void CollectMaterialDifferences(std::set<std::string>& missing, std::set<std::string>& differing,
+                                  std::set<std::string>& missing_local) const;
+  // Appends a job fitting to the user library file of its kind in the data folder, then to the
+  // catalogue: 0 done, 1 the catalogue has it, 2 the catalogue has the code with another
+  // description or kind, 3 the file could not be written (the catalogue stays as it was). A
+  // broken last record of the file is dropped and named in *note.
+  int CopyFittingToUserLibrary(const CFitting& f, std::string* note = nullptr);
+  // 0 done, 1 the library has the nominal size with other values, 2 the library has it, 4 the
+  // file could not be written (the library stays as it was), 5 the job has no such size.
+  int CopyPipeSizeToUserLibrary(const std::string& nominal, const std::string& schedule, std::string* note = nullptr);
+  // The job's fittings of one kind become the given set (the modified flag stays).
+  void ReplaceJobFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind);
+  // Rewrites the user library file of the kind with the set's user codes, then replaces the
+  // catalogue's codes of that kind; false with the reason in *error when the file could not be
+  // written (the catalogue then stays as it was).
+  bool ReplaceLibraryFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind,
+                                    std::string* error = nullptr);
+  void AddJobFitting(const CFitting& f);
 
   // ---- support type names (1..15; any other number "UNKNOWN!")
   static std::string SupportTypeName(int type);
