@@ -3,6 +3,7 @@
 #include "doc_fixture.hpp"
 
 using namespace vormdoc;
+using vormtest::Fitting;
 using vormtest::NewDoc;
 
 namespace {
@@ -19,19 +20,6 @@ CPipeSize Size(const char* nominal, const char* schedule, double od, double wall
   p.nominal_user = 0;
   p.schedule_user = sched_user;
   return p;
-}
-
-CFitting Fitting(const char* kind, const char* code, const char* description, const char* nominal,
-                 const char* rating, double length, int user = 2) {
-  CFitting f;
-  f.kind = kind;
-  f.code = code;
-  f.description = description;
-  f.nominal = nominal;
-  f.rating = rating;
-  f.length = length;
-  f.user = user;
-  return f;
 }
 
 void SetUnit(TDoc& doc, InputQuantity q, const char* unit) {

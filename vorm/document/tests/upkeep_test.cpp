@@ -7,22 +7,10 @@
 #include "plat/folders.hpp"
 
 using namespace vormdoc;
+using vormtest::Fitting;
 using vormtest::NewDoc;
 
 namespace {
-
-CFitting Fitting(const char* kind, const char* code, const char* description, const char* nominal,
-                 const char* rating, int user = 2) {
-  CFitting f;
-  f.kind = kind;
-  f.code = code;
-  f.description = description;
-  f.nominal = nominal;
-  f.rating = rating;
-  f.length = 10.0;
-  f.user = user;
-  return f;
-}
 
 // A document whose data folder is a fresh temporary folder with small known libraries.
 class Upkeep : public ::testing::Test {
@@ -121,7 +109,7 @@ TEST_F(Upkeep, FailedWriteLeavesTheCatalogue) {
   EXPECT_FALSE(doc.LookUpFitting(f, "NEW", "6IN", "150#", false));
   EXPECT_FALSE(note.empty());
   libfiles::FittingCatalogue set;
-  libfiles::AddFittingToCatalogue(set, Fitting("F", "NEW", "New", "6IN", "150#", 1));
+  libfiles::AddFittingToCatalogue(set, Fitting("F", "NEW", "New", "6IN", "150#", 10.0, 1));
   std::string error;
   EXPECT_FALSE(doc.ReplaceLibraryFittingsOfKind(set, "F", &error));
   EXPECT_FALSE(error.empty());
@@ -159,8 +147,8 @@ TEST_F(Upkeep, ReplaceFittingsOfKind) {
   libfiles::AddFittingToCatalogue(ProgramLibraries().fittings, Fitting("V", "FL1", "As valve", "6IN", "150#"));
   libfiles::FittingCatalogue set;
   for (const char* n : {"4IN", "6IN"})
-    for (const char* r : {"150#", "300#", "600#"}) libfiles::AddFittingToCatalogue(set, Fitting("F", "UF", "User", n, r, 1));
-  libfiles::AddFittingToCatalogue(set, Fitting("F", "SF", "System", "6IN", "150#", 2));
+    for (const char* r : {"150#", "300#", "600#"}) libfiles::AddFittingToCatalogue(set, Fitting("F", "UF", "User", n, r, 10.0, 1));
+  libfiles::AddFittingToCatalogue(set, Fitting("F", "SF", "System", "6IN", "150#", 10.0, 2));
   ASSERT_TRUE(doc.ReplaceLibraryFittingsOfKind(set, "F"));
   EXPECT_EQ(File("usrflg.dat").size(), 6 * 116u);
   EXPECT_EQ(ProgramLibraries().fittings.count("SF"), 1u);
@@ -176,4 +164,62 @@ TEST_F(Upkeep, ReplaceFittingsOfKind) {
   EXPECT_EQ(doc.JobFittings().count("OLD"), 0u);
   doc.AddJobFitting(Fitting("R", "RIG", "Rigid", "6IN", "R"));
   EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Upkeep, PipeGeometryReport) {
+  const std::string heading =
+      "LOCAL LIBRARY PIPE GEOMETRY\n***************************\n\n"
+      "Diameters are outside diameters except for control bore pipes\nwhere the quoted value is inside diameter.\n";
+  EXPECT_EQ(doc.PipeGeometryReport(), heading);
+  CPipeSize p;
+  p.nominal = "4IN";
+  p.diameter = 114.3;
+  p.long_radius = 152.4;
+  p.short_radius = 101.6;
+  p.nominal_user = 0;
+  for (auto [s, w] : {std::pair{"STD", 6.02}, std::pair{"XS", 8.56}, std::pair{"XXS", 17.12}}) {
+    p.schedule = s;
+    p.wall = w;
+    doc.AddJobPipeSize(p, false);
+  }
+  p.nominal = "LONGNAME10";
+  p.od_flag = 0;
+  p.schedule = "A";
+  doc.AddJobPipeSize(p, false);
+  const std::string columns =
+      "\nNominal  Control Bore  Units   Diameter   Long Radius   Short Radius   Schedule  Thickness\n";
+  const std::string expected =
+      heading + columns +
+      "4IN     " "       " "No " "      " "mm" "    " "  114.300" "    " "   152.400" "     " "   101.600" "   "
+      "STD       " "6.020    \n" +
+      std::string(71, ' ') + "XS        8.560    \n" + std::string(71, ' ') + "XXS       17.120   \n" + columns +
+      "LONGNAME10" "       " "Yes" "      " "mm" "    " "  114.300" "    " "   152.400" "     " "   101.600" "   "
+      "A         17.120   \n";
+  EXPECT_EQ(doc.PipeGeometryReport(), expected);
+  const std::string path = dir.file("report.txt");
+  ASSERT_TRUE(doc.WritePipeGeometryReport(path));
+  EXPECT_EQ(talvtest::read_file(path), expected);
+  std::string error;
+  EXPECT_FALSE(doc.WritePipeGeometryReport(dir.file("no/such/folder/r.txt"), &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST_F(Upkeep, TeeRemovedBelowThreePipes) {
+  const int c = doc.AddPoint(TVormPoint(0, 0, 0));
+  int pipes[3];
+  for (int i = 0; i < 3; ++i) {
+    TPipe p(c, doc.AddPoint(TVormPoint(i + 1.0, 0, 0)));
+    pipes[i] = doc.AddPipe(p);
+  }
+  TBranchEndLabel l;
+  l.point = c;
+  l.tee = doc.AddTee(CTee{});
+  const int label = doc.Labels().Add(l);
+  doc.RemoveTeeIfNotJunction(c);
+  EXPECT_TRUE(doc.Tees().InUse(0));
+  doc.DetachPipeFromPoint(pipes[2], c);
+  doc.RemoveTeeIfNotJunction(c);
+  EXPECT_FALSE(doc.Tees().InUse(0));
+  doc.Labels().Get(label, l);
+  EXPECT_EQ(l.tee, -1);
 }

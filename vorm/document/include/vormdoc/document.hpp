@@ -394,6 +394,14 @@ class TDoc {
                                     std::string* error = nullptr);
   void AddJobFitting(const CFitting& f);
 
+  // ---- reports and clean-up
+  // The listing of the job's pipe sizes, and its file (written whole or not at all; false with
+  // the reason in *error when it cannot be written).
+  std::string PipeGeometryReport() const;
+  bool WritePipeGeometryReport(const std::string& path, std::string* error = nullptr) const;
+  // Removes the tee of the label at the point once fewer than three pipes meet there.
+  void RemoveTeeIfNotJunction(int point);
+
   // ---- support type names (1..15; any other number "UNKNOWN!")
   static std::string SupportTypeName(int type);
   static std::string SupportTypePrefix(int type);
