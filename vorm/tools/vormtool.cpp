@@ -1,16 +1,19 @@
 // vormtool: builds model documents through the document library and saves them as job files,
 // for tests.
-//   vormtool new FILE   a new, empty job
+//   vormtool new FILE      a new, empty job
+//   vormtool sample FILE   the sample job of examples/README.md
 #include <cstdio>
 #include <string>
 
 #include "vormdoc/document.hpp"
+#include "sample_job.hpp"
 #include "vormdoc/job_file.hpp"
+#include <filesystem>
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vormtool new FILE\n");
+  std::fprintf(stderr, "usage: vormtool new FILE | vormtool sample FILE\n");
   return 2;
 }
 
@@ -32,6 +35,11 @@ int main(int argc, char** argv) {
   try {
     if (command == "new") {
       vormdoc::TDoc doc;
+      return Save(doc, path);
+    }
+    if (command == "sample") {
+      vormdoc::TDoc doc;
+      vormtool::BuildSampleJob(doc, std::filesystem::path(path).stem().string());
       return Save(doc, path);
     }
   } catch (const vormdoc::TDoc::CDocException& e) {

@@ -78,21 +78,23 @@ std::vector<CFitting> FlattenCatalogue(const FittingCatalogue& cat) {
   std::vector<CFitting> out;
   for (const auto& [ck, c] : cat)
     for (const auto& [nk, n] : c.nominals)
-      for (const auto& [rk, r] : n.ratings) {
-        CFitting f;
-        f.kind = c.kind.view();
-        f.code = c.code.view();
-        f.description = c.description.view();
-        f.user = c.user;
-        f.nominal = n.nominal.view();
-        f.rating = r.rating.view();
-        f.length = r.length;
-        f.weight = r.weight;
-        f.inertia = r.inertia;
-        f.units = r.units;
-        out.push_back(f);
-      }
+      for (const auto& [rk, r] : n.ratings) out.push_back(FittingRecord(c, n, r));
   return out;
+}
+
+CFitting FittingRecord(const TFittingCode& c, const TFittingNominal& n, const TFittingRating& r) {
+  CFitting f;
+  f.kind = c.kind.view();
+  f.code = c.code.view();
+  f.description = c.description.view();
+  f.user = c.user;
+  f.nominal = n.nominal.view();
+  f.rating = r.rating.view();
+  f.length = r.length;
+  f.weight = r.weight;
+  f.inertia = r.inertia;
+  f.units = r.units;
+  return f;
 }
 
 namespace {

@@ -46,14 +46,18 @@ TNominalSize::TNominalSize(const CPipeSize& p)
       long_radius(p.long_radius),
       short_radius(p.short_radius) {}
 
-namespace {
-
-void CopyNominalData(TNominalSize& n, const CPipeSize& p) {
+void SetNominalValues(TNominalSize& n, const CPipeSize& p) {
   n.od_flag = p.od_flag;
   n.diameter = p.diameter;
   n.long_radius = p.long_radius;
   n.short_radius = p.short_radius;
   n.units = p.units;
+}
+
+namespace {
+
+void CopyNominalData(TNominalSize& n, const CPipeSize& p) {
+  SetNominalValues(n, p);
   n.user = p.nominal_user;
 }
 

@@ -66,6 +66,8 @@ class ModelExtent {
   // (point - centre) in view units.
   Vector3D ToViewUnits(Vector3D p) const;
   void Reset();  // no centre, size 1
+  // The edge size, set directly (the model's first point sizes the view for its pipe).
+  void SetSize(double size) { size_ = size; }
 
   bool HasCentre() const { return centre_.has_value(); }
   // The centre; the origin while there is none.

@@ -9,6 +9,20 @@
 
 namespace vormtest {
 
+// A fitting record of the given path through the three levels.
+inline vormdoc::CFitting Fitting(const char* kind, const char* code, const char* description, const char* nominal,
+                                 const char* rating, double length = 10.0, int user = 2) {
+  vormdoc::CFitting f;
+  f.kind = kind;
+  f.code = code;
+  f.description = description;
+  f.nominal = nominal;
+  f.rating = rating;
+  f.length = length;
+  f.user = user;
+  return f;
+}
+
 inline vormdoc::TDoc NewDoc() { return vormdoc::TDoc(std::filesystem::path(LIBFILES_SHARE_DIR)); }
 
 // Little-endian values and texts at a byte offset of an image.

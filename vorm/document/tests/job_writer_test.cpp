@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "doc_fixture.hpp"
 #include "talvtest/run_program.hpp"
@@ -363,4 +365,150 @@ TEST(VormTool, EmptyDataFolderExitsOneAndWritesNothing) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("Error: Unable to load libraries from " + data), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(job));
+}
+
+namespace {
+template <class T>
+CCArr<T> TableAt(const std::vector<char>& b, std::size_t at, const char* what) {
+  rt::ByteReader r(b.data() + at, b.size() - at, what);
+  CCArr<T> arr;
+  ReadRecordTable(r, arr, what);
+  return arr;
+}
+}  // namespace
+
+TEST(VormTool, SampleJobReadsBack) {
+  talvtest::TempDir dir("vormtool_sample");
+  const std::string job = dir.file("s.VWB");
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "sample", job}, {"", dir.file("out.txt")});
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string bytes = talvtest::read_file(job);
+  const std::vector<char> b(bytes.begin(), bytes.end());
+  SectionWalker w(b);
+  ASSERT_EQ(w.Walk(), b.size());
+  const auto& s = w.Starts();
+  ASSERT_EQ(s.size(), 57u);
+
+  const auto points = TableAt<TVormPoint>(b, s[16], "points");
+  const auto supports = TableAt<CSupport>(b, s[17], "supports");
+  const auto tees = TableAt<CTee>(b, s[18], "tees");
+  const auto pipe_data = TableAt<CPipeData>(b, s[21], "pipe data");
+  const auto branches = TableAt<CBranch>(b, s[23], "branches");
+  const auto labels = TableAt<TBranchEndLabel>(b, s[24], "labels");
+  const auto pipes = TableAt<TPipe>(b, s[25], "pipes");
+  const auto loadcases = TableAt<CLoadcase>(b, s[28], "loadcases");
+  const auto forces = TableAt<CPointForce>(b, s[29], "point forces");
+  const auto disps = TableAt<CAnchorDisp>(b, s[30], "anchor displacements");
+  const auto lines = TableAt<TUserSupportLine>(b, s[38], "user support lines");
+
+  // Labels at their points.
+  const std::map<std::string, std::array<double, 3>> where = {
+      {"A10", {0, 0, 0}},       {"B20", {3000, 0, 0}},    {"T30", {5000, 0, 3000}}, {"S40", {5000, 0, 6000}},
+      {"L50", {8000, 0, 8000}}, {"C60", {10000, 0, 8000}}, {"D70", {5000, -1500, 3000}}};
+  std::map<std::string, TBranchEndLabel> by_name;
+  for (int i = 0; i < labels.Count(); ++i) by_name[labels.Slot(i).name.str()] = labels.Slot(i);
+  ASSERT_EQ(by_name.size(), 7u);
+  std::map<int, std::string> label_at;
+  for (const auto& [name, xyz] : where) {
+    const TBranchEndLabel& l = by_name.at(name);
+    TVormPoint p;
+    ASSERT_TRUE(points.Get(l.point, p)) << name;
+    EXPECT_EQ(p.x, xyz[0]) << name;
+    EXPECT_EQ(p.y, xyz[1]) << name;
+    EXPECT_EQ(p.z, xyz[2]) << name;
+    label_at[l.point] = name;
+  }
+  // Bends at (5000, 0, 0) and (5000, 0, 8000) only.
+  int bends = 0;
+  for (int i = 0; i < points.Count(); ++i)
+    if (!points.Slot(i).bend.empty()) {
+      ++bends;
+      EXPECT_EQ(points.Slot(i).x, 5000.0);
+      EXPECT_TRUE(points.Slot(i).z == 0.0 || points.Slot(i).z == 8000.0);
+    }
+  EXPECT_EQ(bends, 2);
+
+  // Eight pipes, each in the slots of both its points; six branches chaining label to label.
+  ASSERT_EQ(pipes.Count(), 8);
+  for (int i = 0; i < pipes.Count(); ++i)
+    for (int end : {pipes.Slot(i).start, pipes.Slot(i).end}) {
+      const auto& slots = points.Slot(end).pipes;
+      EXPECT_NE(std::find(slots.begin(), slots.end(), i), slots.end()) << "pipe " << i;
+    }
+  std::set<std::string> spans;
+  ASSERT_EQ(branches.Count(), 6);
+  for (int bi = 0; bi < branches.Count(); ++bi) {
+    const CBranch& br = branches.Slot(bi);
+    int at = br.start, steps = 0;
+    while (at != br.end && steps < 10) {
+      int next = -1;
+      for (int i = 0; i < pipes.Count(); ++i)
+        if (pipes.Slot(i).branch == bi && pipes.Slot(i).start == at) next = pipes.Slot(i).end;
+      ASSERT_NE(next, -1) << "branch " << bi;
+      at = next;
+      ++steps;
+    }
+    EXPECT_EQ(at, br.end);
+    spans.insert(label_at.at(br.start) + "-" + label_at.at(br.end));
+  }
+  EXPECT_EQ(spans, (std::set<std::string>{"A10-B20", "B20-T30", "T30-S40", "S40-L50", "L50-C60", "T30-D70"}));
+
+  // Tee, supports, loads.
+  EXPECT_EQ(tees.Slot(by_name.at("T30").tee).type.view(), "T3");
+  EXPECT_EQ(supports.Slot(by_name.at("B20").support).type, 9);
+  const CSupport& spring = supports.Slot(by_name.at("S40").support);
+  EXPECT_EQ(spring.type, 5);
+  EXPECT_EQ(spring.d1, 50.0);
+  EXPECT_EQ(spring.i2, 1);
+  EXPECT_EQ(spring.d2, 2000.0);
+  const CSupport& stop = supports.Slot(by_name.at("L50").support);
+  EXPECT_EQ(stop.type, 8);
+  const auto items = TableAt<TUserSupportItem>(b, s[39], "user support items");
+  const TUserSupportItem& item = items.Slot(stop.i1);
+  ASSERT_EQ(item.count, 1);
+  const TUserSupportLine& line = lines.Slot(item.lines[0]);
+  EXPECT_EQ(line.type.view(), "L");
+  EXPECT_EQ(line.direction.view(), "Y");
+  EXPECT_EQ(line.positive, 2.0);
+  EXPECT_EQ(line.negative, -3.0);
+  EXPECT_EQ(forces.Slot(by_name.at("D70").point_force).flag, 1);
+  ASSERT_EQ(loadcases.Count(), 3);
+  EXPECT_EQ(loadcases.Slot(0).name.view(), "SUS");
+  EXPECT_EQ(loadcases.Slot(0).type, 1);
+  EXPECT_EQ(loadcases.Slot(1).name.view(), "OPE");
+  EXPECT_EQ(loadcases.Slot(1).type, 6);
+  EXPECT_EQ(loadcases.Slot(2).name.view(), "EXP");
+  EXPECT_EQ(loadcases.Slot(2).type, 4);
+  EXPECT_EQ(disps.Slot(by_name.at("C60").anchor_disp).values[1][0], 2.0);
+
+  // B31.3 2018 with a sustained and a thermal combination, confirmed.
+  EXPECT_EQ(I4(b, s[7]), 2);
+  EXPECT_EQ(I4(b, s[8]), 14);
+  EXPECT_EQ(b[s[10]], 0);
+  std::vector<char> block(b.begin() + static_cast<std::ptrdiff_t>(s[9]),
+                          b.begin() + static_cast<std::ptrdiff_t>(s[9] + TLoadcaseCombinations::kSize));
+  const auto comb = DecodeRecord<TLoadcaseCombinations>(block);
+  EXPECT_EQ(comb.count, 2);
+  EXPECT_EQ(comb.entries[0].sustained.view(), "SUS");
+  EXPECT_EQ(comb.entries[1].thermal.view(), "EXP");
+  const auto analysis = DecodeRecord<TAnalysisParams>(
+      std::vector<char>(b.begin() + static_cast<std::ptrdiff_t>(s[13]), b.begin() + static_cast<std::ptrdiff_t>(s[14])));
+  EXPECT_GE(analysis.ambient, 21.1);
+  EXPECT_EQ(analysis.model_name.view(), "s");
+
+  // Every material and pipe size the job names is held by the shipped library.
+  TDoc lib = NewDoc();
+  for (int i = 0; i < pipe_data.Count(); ++i) {
+    CPipeSize p;
+    EXPECT_TRUE(lib.FindLibraryPipeSize(p, pipe_data.Slot(i).nominal.str(), pipe_data.Slot(i).schedule.str()))
+        << pipe_data.Slot(i).nominal.str();
+  }
+  const auto branch_data = TableAt<CBranchData>(b, s[19], "branch data");
+  for (int i = 0; i < branch_data.Count(); ++i) {
+    CMaterial m;
+    EXPECT_TRUE(lib.FindLibraryMaterial(m, branch_data.Slot(i).material.str()));
+  }
+  CBend bend;
+  EXPECT_TRUE(lib.FindLibraryBend(points.Slot(2).bend.str(), bend));
 }

@@ -69,6 +69,8 @@ void AddNominalToCatalogue(FittingCatalogue& cat, const CFitting& f);
 // One record per rating, codes, nominal sizes and ratings in map order; codes without nominal
 // sizes and nominal sizes without ratings give none.
 std::vector<CFitting> FlattenCatalogue(const FittingCatalogue& cat);
+// The record of one path through the three levels.
+CFitting FittingRecord(const TFittingCode& c, const TFittingNominal& n, const TFittingRating& r);
 
 // The listing order of fitting records (user flag, code, nominal size class and number, nominal
 // text, rating number, PN number, rating text).

@@ -55,6 +55,9 @@ struct TNominalSize {
 // Nominal size text -> nominal size, byte order.
 using PipeSizeTable = std::map<std::string, TNominalSize>;
 
+// The record's diameter, bend radii, units and control-bore flag into the nominal size (its user
+// flag stays).
+void SetNominalValues(TNominalSize& n, const CPipeSize& p);
 // The library manager's table operations: a record's nominal data replaces what the table held.
 void SetNominal(PipeSizeTable& t, const CPipeSize& p);
 void AddPipeSize(PipeSizeTable& t, const CPipeSize& p);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "vormdoc/fitting_records.hpp"
 #include "vormdoc/geometry_records.hpp"
 #include "vormdoc/load_records.hpp"
+#include "vormdoc/pipe_sizes.hpp"
 
 namespace vormdoc {
 
@@ -37,6 +40,11 @@ libfiles::ComponentLibraries& ProgramLibraries();
 
 // The program-wide vertical axis of the model ("X", "Y" or "Z").
 std::string& VerticalAxis();
+
+// |a - b| / max(1e-16, |a|, |b|) < 1e-6.
+bool RelativeEqual(double a, double b);
+// Two materials agree field by field (reals relatively).
+bool MaterialsEqual(const CMaterial& a, const CMaterial& b);
 
 class TDoc {
  public:
@@ -223,6 +231,176 @@ class TDoc {
 
   // The number of nozzle slots in use.
   int CountNozzles() const { return nozzles_.CountInUse(); }
+
+  // ---- records drawn from the libraries: a user-library entry that a new record names is copied
+  // into the job's tables (system entries are not)
+  int AddBranchData(const CBranchData& d);
+  int AddPipeData(const CPipeData& d);
+  int AddFittingKey(const TFittingKey& k);
+  // Copies the fitting of a user library into the job's fitting table unless the job has it.
+  void EnsureJobFitting(const std::string& code, const std::string& nominal, const std::string& rating);
+  // Orders the ends (end 1 never the smaller size), keeps the job's reducer table and appends.
+  int AddReducer(const CReducer& r);
+  int FindJobReducer(const std::string& nominal1, const std::string& nominal2, const std::string& schedule1,
+                     const std::string& schedule2) const;
+  int AddUserSupport(const TUserSupport& s);
+  // Listed after every loadcase: order key = slot count + 1.
+  int AddLoadcase(const CLoadcase& lc);
+  // False (and nothing added) when the job has a bend of that name.
+  bool AddJobBend(const CBend& b);
+
+  // ---- the job's pipe-size and fitting tables
+  // With `update` an existing nominal size takes the record's nominal values (its user flag
+  // stays); the schedule is replaced or inserted.
+  void AddJobPipeSize(const CPipeSize& p, bool update);
+  void AddJobPipeSizeRecord(const CPipeSize& p, bool update) { AddJobPipeSize(p, update); }
+  // Creates or updates the nominal size alone.
+  void SetJobPipeSize(const CPipeSize& p);
+  // Into the program-wide library: the first record of a nominal size fixes its values.
+  void AddLibraryPipeSize(const CPipeSize& p);
+  void RemoveJobNominalSize(const std::string& nominal);
+  void RemoveJobSchedule(const std::string& nominal, const std::string& schedule);  // then purges
+  void PurgeEmptyNominalSizes();
+  // The fitting codes of one kind text with all their sizes and ratings, from the job's table or
+  // the catalogue.
+  libfiles::FittingCatalogue CollectFittingsOfCode(const std::string& kind, bool job) const;
+  // From the fitting's length unit (mm, or in when its units flag is 0) to the job's length unit.
+  double FittingLengthFactor(const CFitting& f) const;
+
+  // ---- pipe sizes, fittings, materials: the job's table first, then the library
+  bool FindNominalSize(CPipeSize& out, const std::string& nominal, bool job) const;
+  bool FindJobPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  bool FindLibraryPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  bool FindPipeSize(CPipeSize& out, const std::string& nominal, const std::string& schedule) const;
+  // Appends the nominal sizes of the library and the job not held yet, then sorts the whole list.
+  void ListNominalSizes(std::vector<std::string>& list) const;
+  void ListSchedules(std::vector<std::string>& list, const std::string& nominal) const;
+  // The schedules that every given nominal size offers, in the library and in the job's table.
+  void ListCommonSchedules(std::set<std::string>& out, const std::set<std::string>& nominals) const;
+  void GetJobPipeSizes(std::set<CTaggedPipeSize>& out) const;
+  // Library sizes tagged 1; with `job` the job's sizes too (2 with the library's values when the
+  // library holds them, else 0 with the job's).
+  void GetTaggedPipeSizes(std::set<CTaggedPipeSize>& out, bool job) const;
+
+  // Fills `out` from the table when the code, its nominal size and the rating exist.
+  bool LookUpFitting(CFitting& out, const std::string& code, const std::string& nominal, const std::string& rating,
+                     bool job) const;
+  // Code, nominal size and rating in, the rest out; with `round` the length is rounded.
+  bool FindJobFitting(CFitting& f, bool round) const;
+  bool FindLibraryFitting(CFitting& f, bool round) const;
+  bool FindFitting(CFitting& f, bool round) const;
+  bool FindCodeByDescription(std::string& code, const std::string& description, bool job) const;
+  bool FindFittingCode(std::string& code, const std::string& description) const;  // catalogue first
+  // Source selector: 0 the job's table, 1 the catalogue, otherwise the catalogue then the job's.
+  int ListFittingCodes(std::vector<libfiles::TFittingCode>& list, const std::string& kind, int source) const;
+  void ListFittingNominalSizes(std::vector<std::string>& list, const std::string& description, int source) const;
+  void ListFittings(std::vector<std::string>& list, const std::string& description, const std::string& nominal,
+                    int source) const;
+  // The job reducer of the four texts in either orientation, turned to the asked one.
+  bool LookUpJobReducer(CReducer& r) const;
+
+  bool FindLibraryMaterial(CMaterial& out, const std::string& code) const;
+  int FindMaterialIndex(const std::string& code) const;
+  int FindMaterialIndexByDescription(const std::string& description) const;
+  bool FindMaterial(CMaterial& out, const std::string& code) const;
+  // The library codes the job has no material of, in order, then the job's own codes.
+  void ListMaterials(std::vector<std::string>& list) const;
+  // `job_only`: the job's materials added under their codes (earlier entries kept); otherwise a
+  // copy of the library.
+  void GetMaterialMap(std::map<std::string, CMaterial>& map, bool job_only) const;
+  // The materials the branches name, and the codes found nowhere.
+  void CollectModelMaterials(std::map<std::string, CMaterial>& found, std::set<std::string>& missing) const;
+  int FindSpecial(const std::string& drawing_code) const;
+  int FindSpecialByName(const std::string& name) const;
+  int FindTrig(int number) const;
+  // The code of the first material (job first, then library) of that description.
+  bool FindMaterialCode(const std::string& description, std::string& code) const;
+
+  // ---- units and small tests
+  // A rate in the support spring rate unit times a value in the support displacement unit (a
+  // load), and its inverse (a travel); "not given" for a rate not above 0 or unknown unit texts.
+  double ScaleByUnitRatio(double rate, double value) const;
+  double DivideByUnitRatio(double rate, double value) const;
+  bool UsesLiner() const;
+  bool HasHangerSelectionPoints() const;
+  // The bend radius at a pipe in the job's length unit; 0 for a bend of type 6, 999999.9 for a
+  // radius kind outside 0..3.
+  double GetBendRadius(const std::string& bend, const TPipe& pipe) const;
+  // A spring's preset load as its travel; otherwise the stored preset.
+  double ResolveRateValue(const CSupport& s) const;
+  // Rounded to the precision in which the job's length unit shows it (metric fittings only).
+  void RoundFittingLength(CFitting& f) const;
+  // A reducer entry of the 188-byte form of older job files.
+  void ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) const;
+
+  // ---- adding and linking points and pipes
+  // Numbered one above the highest branch number in use.
+  int AddBranch(const CBranch& b);
+  // A pipe data index of -1 takes the current pipe data; the pipe is entered in the slots of
+  // both its points (a full or missing point is left as it is).
+  int AddPipe(TPipe& p);
+  bool AttachPipeToPoint(int pipe, int point);
+  void DetachPipeFromPoint(int pipe, int point);
+  // The model's first point sizes the view from the pipe size of nozzle 0.
+  int AddPoint(const TVormPoint& p);
+  bool SetPointBendIfNone(const std::string& bend, int point);
+  // A new point at the current coordinates plus the offsets and a pipe to it from the current
+  // point; the new point and pipe become current.
+  int AddPipeFromCurrentPoint(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid);
+  int CountPipesAtPoint(int point) const;
+  bool IsPointFull(int point) const { return CountPipesAtPoint(point) == 4; }
+  bool IsBranchEnd(int point) const { return CountPipesAtPoint(point) == 1; }
+  // A direction of the given length pointing out of the model at the current point.
+  bool GetOutwardDirection(double length, double& x, double& y, double& z) const;
+  void FindEnclosingLabels(int point, int pipe, int& label1, int& label2) const;
+  std::string GetInitialNozzleName() const;
+  int FindBranchByNumber(int number) const;
+  void CentreViewOnCurrentPoint() const;
+
+  // ---- point and pipe queries
+  // End point minus start point, reversed when seen from the end point; zero when the pipe or a
+  // point is not in use.
+  void GetPipeVector(int pipe, double& dx, double& dy, double& dz, bool normalise, int point) const;
+  void GetPipesAtPoint(int point, std::vector<int>& pipes) const;  // appended in slot order
+  int FindLabelAtPoint(int point) const;
+  bool HasLabelAtPoint(int point) const { return FindLabelAtPoint(point) != -1; }
+  bool IsNozzlePoint(int point) const;
+  bool IsUnconnectedPoint(int point) const;
+
+  // ---- library upkeep
+  // Shows the three sets of material codes (missing, differing, missing local copies).
+  using MaterialCheckDialog = std::function<void(const std::set<std::string>& missing,
+                                                 const std::set<std::string>& differing,
+                                                 const std::set<std::string>& missing_local)>;
+  // With something to show, calls the dialog; otherwise appends "Materials library entries are
+  // fully consistent." to the lines.
+  void CheckMaterialsLibrary(std::vector<std::string>& lines, const MaterialCheckDialog& dialog) const;
+  void CollectMaterialDifferences(std::set<std::string>& missing, std::set<std::string>& differing,
+                                  std::set<std::string>& missing_local) const;
+  // Appends a job fitting to the user library file of its kind in the data folder, then to the
+  // catalogue: 0 done, 1 the catalogue has it, 2 the catalogue has the code with another
+  // description or kind, 3 the file could not be written (the catalogue stays as it was). A
+  // broken last record of the file is dropped and named in *note.
+  int CopyFittingToUserLibrary(const CFitting& f, std::string* note = nullptr);
+  // 0 done, 1 the library has the nominal size with other values, 2 the library has it, 4 the
+  // file could not be written (the library stays as it was), 5 the job has no such size.
+  int CopyPipeSizeToUserLibrary(const std::string& nominal, const std::string& schedule, std::string* note = nullptr);
+  // The job's fittings of one kind become the given set (the modified flag stays).
+  void ReplaceJobFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind);
+  // Rewrites the user library file of the kind with the set's user codes, then replaces the
+  // catalogue's codes of that kind; false with the reason in *error when the file could not be
+  // written (the catalogue then stays as it was).
+  bool ReplaceLibraryFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind,
+                                    std::string* error = nullptr);
+  void AddJobFitting(const CFitting& f);
+
+  // ---- reports and clean-up
+  // The listing of the job's pipe sizes, and its file (written whole or not at all; false with
+  // the reason in *error when it cannot be written).
+  std::string PipeGeometryReport() const;
+  bool WritePipeGeometryReport(const std::string& path, std::string* error = nullptr) const;
+  // Removes the tee of the label at the point once fewer than three pipes meet there.
+  void RemoveTeeIfNotJunction(int point);
 
   // ---- support type names (1..15; any other number "UNKNOWN!")
   static std::string SupportTypeName(int type);

@@ -1,0 +1,149 @@
+// Keeping the job's copies of user-library entries and the user library files in step. A user
+// file is rewritten whole through a temporary file and a rename, and the program-wide library is
+// changed only after the file was written, so a failure leaves both as they were.
+#include <cmath>
+
+#include "plat/folders.hpp"
+#include "vormdoc/document.hpp"
+
+namespace vormdoc {
+
+void TDoc::CollectMaterialDifferences(std::set<std::string>& missing, std::set<std::string>& differing,
+                                      std::set<std::string>& missing_local) const {
+  std::map<std::string, CMaterial> used;
+  CollectModelMaterials(used, missing);
+  for (const auto& [code, m] : used) {
+    CMaterial job, lib;
+    const int i = FindMaterialIndex(code);
+    if (i != -1) materials_.Get(i, job);
+    FindLibraryMaterial(lib, code);
+    if (lib.code.empty() || lib.editable == 0) continue;  // system materials are never reported
+    if (!job.code.empty()) {
+      if (!MaterialsEqual(job, lib)) differing.insert(code);
+    } else {
+      missing_local.insert(code);
+    }
+  }
+}
+
+void TDoc::CheckMaterialsLibrary(std::vector<std::string>& lines, const MaterialCheckDialog& dialog) const {
+  std::set<std::string> missing, differing, missing_local;
+  CollectMaterialDifferences(missing, differing, missing_local);
+  if (missing.empty() && differing.empty() && missing_local.empty())
+    lines.push_back("Materials library entries are fully consistent.");
+  else if (dialog)
+    dialog(missing, differing, missing_local);
+}
+
+namespace {
+
+// The user file's whole records followed by one more; a broken last record is dropped and named.
+bool AppendRecord(const std::filesystem::path& path, const std::vector<char>& record, std::string* note) {
+  std::vector<char> bytes = libfiles::ReadFileBytes(path).value_or(std::vector<char>());
+  const std::size_t whole = bytes.size() / record.size() * record.size();
+  if (whole != bytes.size() && note)
+    *note = path.string() + ": a broken record of " + std::to_string(bytes.size() - whole) + " bytes at the end was dropped";
+  bytes.resize(whole);
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  try {
+    libfiles::WriteFileReplacing(path, bytes);
+  } catch (const libfiles::LibraryFileError& e) {
+    if (note) *note = e.what();
+    return false;
+  }
+  return true;
+}
+
+// The user fitting file of a kind text; empty for another first letter.
+std::string UserFittingFileOf(const std::string& kind) {
+  if (kind.empty()) return "";
+  switch (kind[0]) {
+    case 'F': return libfiles::UserFittingFile(libfiles::FittingKind::Flange);
+    case 'R': return libfiles::UserFittingFile(libfiles::FittingKind::Rigid);
+    case 'V': return libfiles::UserFittingFile(libfiles::FittingKind::Valve);
+    default: return "";
+  }
+}
+
+}  // namespace
+
+int TDoc::CopyFittingToUserLibrary(const CFitting& f, std::string* note) {
+  auto& cat = ProgramLibraries().fittings;
+  CFitting held;
+  if (LookUpFitting(held, f.code.str(), f.nominal.str(), f.rating.str(), false)) return 1;
+  auto c = cat.find(f.code.str());
+  if (c != cat.end() && (!(c->second.description == f.description.view()) || !(c->second.kind == f.kind.view())))
+    return 2;
+  CFitting copy = f;
+  copy.user = 1;
+  const std::string file = UserFittingFileOf(f.kind.str());
+  const std::string folder = plat::GetDataFolder();
+  if (file.empty() || folder.empty()) {
+    if (note) *note = "No user library file for the fitting kind \"" + f.kind.str() + "\"";
+    return 3;
+  }
+  if (!AppendRecord(std::filesystem::path(folder) / file, libfiles::EncodeFitting(copy), note)) return 3;
+  libfiles::AddFittingToCatalogue(cat, copy);
+  return 0;
+}
+
+int TDoc::CopyPipeSizeToUserLibrary(const std::string& nominal, const std::string& schedule, std::string* note) {
+  CPipeSize job;
+  if (!FindJobPipeSize(job, nominal, schedule)) return 5;
+  CPipeSize lib;
+  if (FindLibraryPipeSize(lib, nominal, schedule)) return 2;
+  if (FindNominalSize(lib, nominal, false)) {
+    const bool same = std::fabs(lib.diameter - job.diameter) <= 1e-4 &&
+                      std::fabs(lib.long_radius - job.long_radius) <= 1e-4 &&
+                      std::fabs(lib.short_radius - job.short_radius) <= 1e-4 && lib.od_flag == job.od_flag &&
+                      lib.units == job.units;
+    if (!same) return 1;
+  }
+  const std::string folder = plat::GetDataFolder();
+  if (folder.empty() ||
+      !AppendRecord(std::filesystem::path(folder) / libfiles::kUserPipeFile, libfiles::EncodePipeSize(job), note))
+    return 4;
+  AddLibraryPipeSize(job);
+  return 0;
+}
+
+void TDoc::ReplaceJobFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind) {
+  std::erase_if(job_fittings_, [&](const auto& e) { return e.second.kind == kind; });
+  for (const auto& [key, code] : set) job_fittings_[key] = code;
+}
+
+bool TDoc::ReplaceLibraryFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind,
+                                        std::string* error) {
+  const std::string file = UserFittingFileOf(kind);
+  const std::string folder = plat::GetDataFolder();
+  if (file.empty() || folder.empty()) {
+    if (error) *error = "No user library file for the fitting kind \"" + kind + "\"";
+    return false;
+  }
+  libfiles::FittingCatalogue user;
+  for (const auto& [key, code] : set)
+    if (code.user == 1) user[key] = code;
+  std::vector<char> bytes;
+  for (CFitting f : libfiles::FlattenCatalogue(user)) {
+    f.user = 1;
+    const auto rec = libfiles::EncodeFitting(f);
+    bytes.insert(bytes.end(), rec.begin(), rec.end());
+  }
+  try {
+    libfiles::WriteFileReplacing(std::filesystem::path(folder) / file, bytes);
+  } catch (const libfiles::LibraryFileError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  auto& cat = ProgramLibraries().fittings;
+  std::erase_if(cat, [&](const auto& e) { return e.second.kind == kind; });
+  for (const auto& [key, code] : set) cat.try_emplace(key, code);
+  return true;
+}
+
+void TDoc::AddJobFitting(const CFitting& f) {
+  libfiles::AddFittingToCatalogue(job_fittings_, f);
+  modified_ = 1;
+}
+
+}  // namespace vormdoc

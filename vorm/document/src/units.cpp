@@ -1,0 +1,135 @@
+// Unit factors of the job, bend radii, spring travel, fitting length rounding, older reducer
+// entries and the identity of library records.
+#include <cmath>
+
+#include "libfiles/reducer.hpp"
+#include "unit_factor.hpp"
+#include "vormdoc/document.hpp"
+
+namespace vormdoc {
+
+namespace {
+std::string Denominator(const std::string& unit) {
+  const auto slash = unit.find('/');
+  return slash == std::string::npos ? std::string() : unit.substr(slash + 1);
+}
+}  // namespace
+
+double TDoc::ScaleByUnitRatio(double rate, double value) const {
+  if (!(rate > 0)) return UnsetValue;
+  const auto f = TryUnitFactor(Denominator(current_state_.units[kUnitSupportSpringRate].str()),
+                               current_state_.units[kUnitSupportDisplacement].str());
+  if (!f) return UnsetValue;
+  return rate / *f * value;
+}
+
+double TDoc::DivideByUnitRatio(double rate, double value) const {
+  if (!(rate > 0)) return UnsetValue;
+  const auto f = TryUnitFactor(Denominator(current_state_.units[kUnitSupportSpringRate].str()),
+                               current_state_.units[kUnitSupportDisplacement].str());
+  if (!f) return UnsetValue;
+  return value / (rate / *f);
+}
+
+bool TDoc::UsesLiner() const {
+  return analysis_.design_code == 6 || (analysis_.design_code == 1 && analysis_.code_year < 23);
+}
+
+bool TDoc::HasHangerSelectionPoints() const { return selection_points_.CountInUse() > 0; }
+
+double TDoc::GetBendRadius(const std::string& bend, const TPipe& pipe) const {
+  double result = 999999.9;
+  CPipeSize size;  // both radii not given, millimetres, when the size is found nowhere
+  CPipeData data;
+  if (pipe_data_.Get(pipe.pipe_data, data) && !FindJobPipeSize(size, data.nominal.str(), data.schedule.str()))
+    FindLibraryPipeSize(size, data.nominal.str(), data.schedule.str());
+  const std::string& length_unit = current_state_.units[kUnitProjectionLength].str();
+  const double factor = UnitFactor(size.units != 0 ? "mm" : "in", length_unit);
+  const double long_radius = size.long_radius * factor;
+  const double short_radius = size.short_radius * factor;
+  CBend b;
+  FindBend(bend, b);
+  if (b.type == 6) return 0.0;
+  switch (b.radius_kind) {
+    case 0: result = long_radius; break;
+    case 1: result = short_radius; break;
+    case 2: result = b.radius_multiple * short_radius; break;
+    case 3: result = b.radius_length * UnitFactor(current_state_.units[kUnitBendRadius].str(), length_unit); break;
+    default: break;
+  }
+  return result;
+}
+
+double TDoc::ResolveRateValue(const CSupport& s) const {
+  if (s.i2 == 1 && s.d1 > 0) return DivideByUnitRatio(s.d1, s.d2);
+  return s.d2;
+}
+
+void TDoc::RoundFittingLength(CFitting& f) const {
+  if (f.units == 0) return;
+  if (current_state_.units[kUnitProjectionLength] == "in") {
+    const double inches = f.length / 25.4;
+    f.length = std::floor(inches * 10.0 + 0.5) / 10.0 * 25.4;
+  } else {
+    f.length = std::floor(f.length + 0.5);
+  }
+}
+
+void TDoc::ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) const {
+  rt::ByteReader r(entry, "older reducer entry");
+  CReducer rec;  // zero, with every real not given
+  r.bytes(rec.nominal1.data(), 16);
+  r.bytes(rec.nominal2.data(), 16);
+  const double inches = r.r8();
+  r.skip(4);
+  r.bytes(rec.schedule1.data(), 16);
+  r.bytes(rec.schedule2.data(), 16);
+  r.skip(116 - 76);
+  const double sif = r.r8();
+  if (libfiles::NominalLess(rec.nominal2.view(), rec.nominal1.view())) {
+    std::swap(rec.nominal1, rec.nominal2);
+    std::swap(rec.schedule1, rec.schedule2);
+  }
+  const std::string& unit = current_state_.units[kUnitProjectionLength].str();
+  const double length = inches * UnitFactor("in", unit);
+  rec.length = unit == "m" ? std::floor(length * 1000.0 + 0.5) / 1000.0 : std::floor(length + 0.5);
+  if (sif <= 1.0) {
+    rec.sif_code = "RD";
+  } else {
+    rec.sif_code = "I";
+    rec.user_sif = sif;
+  }
+  out = rec;
+}
+
+bool RelativeEqual(double a, double b) {
+  return std::fabs(a - b) / std::max(1e-16, std::max(std::fabs(a), std::fabs(b))) < 1e-6;
+}
+
+namespace {
+template <std::size_t N>
+bool TablesEqual(const std::array<float, N>& a, const std::array<float, N>& b) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (!RelativeEqual(a[i], b[i])) return false;
+  return true;
+}
+}  // namespace
+
+bool MaterialsEqual(const CMaterial& a, const CMaterial& b) {
+  if (!(a.code == b.code) || !(a.description == b.description)) return false;
+  if (a.units != b.units || a.isotropic != b.isotropic) return false;
+  if (!RelativeEqual(a.density, b.density) || !RelativeEqual(a.base_temperature, b.base_temperature)) return false;
+  if (!TablesEqual(a.modulus_temps, b.modulus_temps) || !TablesEqual(a.modulus, b.modulus)) return false;
+  if (a.isotropic == 0) {
+    // A laminate: all six tables of 30 values.
+    if (!TablesEqual(a.circ_modulus_temps, b.circ_modulus_temps) || !TablesEqual(a.circ_modulus, b.circ_modulus) ||
+        !TablesEqual(a.shear_modulus_temps, b.shear_modulus_temps) || !TablesEqual(a.shear_modulus, b.shear_modulus))
+      return false;
+  } else if (!RelativeEqual(a.circ_poisson, b.circ_poisson)) {
+    return false;
+  }
+  if (!TablesEqual(a.expansion_temps, b.expansion_temps) || !TablesEqual(a.expansion, b.expansion)) return false;
+  return a.editable == b.editable && a.asme3_type == b.asme3_type;
+}
+
+}  // namespace vormdoc
