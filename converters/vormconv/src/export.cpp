@@ -93,8 +93,8 @@ void Converter::TITLES() {
     static const char* kKinds[] = {"SRS", "MRS", "TH"};
     static const char* kCombs[] = {"TEN%", "GROUP", "ABS", "ABSTEN", "ABSGROUP"};
     const int k = I(o, 3), c = I(o, 4);
-    if (k >= 1 && k <= 3) kind = kKinds[k - 1];
-    if (c >= 1 && c <= 5) comb = kCombs[c - 1];
+    if (k >= 1 && k <= 3) kind = Pad(kKinds[k - 1], 3);
+    if (c >= 1 && c <= 5) comb = Pad(kCombs[c - 1], 8);
     last = o.size() == 10 ? F(o, 10) : 33.0f;
   }
   const std::string count = opt1 < 0 ? std::string(8, ' ') : INT(opt1, 8);
@@ -257,7 +257,7 @@ void Converter::LIBRARY() {
       tree_.TRSON(2);
       if (tree_.IERR == 0) Data(h, 6);
       tree_.TRREST(pos);
-      std::string l = "SPECIAL=" + TXT(P(h, 4, 6), 8);
+      std::string l = "SPECIAL=" + TXT(Pad(P(h, 4, 6), 8), 8);
       for (std::size_t i = 1; i <= 3; ++i) l += "," + FIX(F(h, i), 12, 5);
       Line(l);
       static const std::set<int> kTranslation = {1, 2, 3, 7, 8, 12};

@@ -114,7 +114,9 @@ void Converter::FINBRA(const Branch& b, std::vector<int>& points, std::vector<in
   auto next_pipe = [&](int point, int not_this) {
     for (std::int32_t k : PointAt(point).pipes) {
       Pipe p;
-      if (k != 0 && k != not_this && PIPETR(k, p) && p.branch == b.number) return static_cast<int>(k);
+      if (k == 0 || k == not_this) continue;
+      if (!PIPETR(k, p)) throw Stop("cannot find pipe");
+      if (p.branch == b.number) return static_cast<int>(k);
     }
     return 0;
   };
@@ -241,7 +243,7 @@ void Converter::GEOMETRY() {
       std::string line = "LCDATA=" + TXT(lcnames_[l], 8) + "," + FIX(a[l][0], 12, 5) + "," + FIX(a[l][1], 12, 5) + "," +
                          FIX(Scaled(a[l][2], 1000.0), 12, 5) + "," + FIX(a[l][3], 12, 5) + "," + FIX(a[l][4], 12, 5);
       for (float x : c[l]) line += "," + FIX(Scaled(x, coldpull_factor_), 12, 5);
-      Line(line + "," + FIX(a[l][5], 12, 5) + ",");
+      Line(line + "," + FIX(a[l][5], 12, 5) + ",,");  // positions 11 and 12 are not given
       last_lc[l] = a[l];
     }
 

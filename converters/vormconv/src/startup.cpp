@@ -81,12 +81,12 @@ Names NamesOf(std::string a) {
   a = b == std::string::npos ? std::string() : a.substr(b);
   a = std::string(rt::rtrim(a));
   Names n;
-  n.cnv = a + ".CNV";
   n.base = a;
   if (a.size() > 4) {
     const std::string ext = a.substr(a.size() - 4);
     if (ext == ".VD3" || ext == ".vd3") n.base = a.substr(0, a.size() - 4);
   }
+  n.cnv = n.base + ".CNV";
   return n;
 }
 

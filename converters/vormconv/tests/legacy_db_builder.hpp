@@ -185,7 +185,7 @@ struct Vd2Orientation {
 inline std::string Vd2(const std::vector<Vd2Point>& pts, const std::vector<std::pair<int, int>>& fits,
                        const std::vector<Vd2Orientation>& ori = {}, int count_override_no = -1) {
   Framed f;
-  f.Rec("1.02 ");
+  f.Rec(" 1.02");  // the version record: its third character is "."
   f.Words({static_cast<std::int32_t>(pts.size()), static_cast<std::int32_t>(fits.size()),
            count_override_no >= 0 ? count_override_no : static_cast<std::int32_t>(ori.size())});
   for (const auto& p : pts) f.Words({R(p.x), R(p.y), R(p.z), p.pipes[0], p.pipes[1], p.pipes[2], p.pipes[3], 1});

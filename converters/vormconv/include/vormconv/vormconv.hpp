@@ -24,8 +24,8 @@ float RNUL();
 inline constexpr std::int32_t kNulInt = -325381818;
 bool RISNUL(float x);
 
-// Keyword file name and database base name of an argument (leading blanks dropped; a last
-// ".VD3" or ".vd3" removed from the base name; the keyword file is the argument + ".CNV").
+// Database base name and keyword file name of an argument: leading and trailing blanks dropped,
+// a last ".VD3" or ".vd3" removed (no other spelling); the keyword file is the base + ".CNV".
 struct Names {
   std::string base;  // database files are base + ".VD1" / ".VD2" / ".VD3"
   std::string cnv;
