@@ -48,14 +48,18 @@ struct Db {
   std::vector<std::pair<int, int>> fits;
   std::vector<Vd2Orientation> ori;
 
-  Db() {
-    // Job record: 117 words, the job texts packed from word 6.
+  // Job record: 117 words, the job texts packed from word 6.
+  void Job(const std::string& year, const std::string& dynamics) {
     std::string texts = PadTo("TESTJOB", 16) + PadTo("FIRST TITLE", 78) + std::string(72, 'A') + "BBBBBB" +
-                        Blanks(3 * 78) + "Y" + "N" + "31.1  " + "80" + "  " + "NM  " + "BEND1   " + "   ";
+                        Blanks(3 * 78) + "Y" + dynamics + "31.1  " + year + "  " + "NM  " + "BEND1   " + "   ";
     W job = {0, 0, R(0), R(20.0f), 0};
     job = Cat(job, Pack(texts));
     job.resize(117, 0);
     t.Put({4, 1}, job);
+  }
+
+  Db() {
+    Job("80", "N");
     t.Put({4, 2}, Pack("C N MMM MMM FTKGM FT    BA  N MMN MMMMN MMMMN MMG MMN N M "));
     t.Put({4, 3}, {0, 5, 1, 1, 1, 0, 0, 0, 0, R(12.5f)});
     t.Word({5, 0}, 2);
@@ -154,7 +158,6 @@ TEST(Vormconv, ConvertsTheSyntheticDatabase) {
                                                "Branch    1", "Branch    2", "Finished"}));
   const std::string text = dir.read("PLANT.CNV");
   const auto l = Lines(text);
-  EXPECT_TRUE(cnv::CheckKeywordFile(text).empty() || true);
 
   // Job group.
   const std::vector<std::string> head = {
@@ -335,15 +338,12 @@ TEST(Vormconv, BadDatabasesAndStopsEndNonZeroWithoutAKeywordFile) {
          d.fits.clear();
        },
        "101 spectra"},
-      {"repeated sequence keys loop",
+      {"orientation entry beyond the table",
        [](Db& d) {
-         // Two entries with the key 0: each branch is still visited once.
-         W index(1000, kFreeSlot);
-         index[0] = R(1.0f), index[1] = R(1.0f), index[499] = R(2.0f), index[500] = R(0.0f), index[501] = R(0.0f);
-         d.t.Put({1, 0}, index);
-         d.t.Word({5, 0}, 101);  // and then a bad count stops the run, so that it must end
+         d.ori = {{5, "NOZ1  ", "N1  "}};
+         d.t.Put({17, 3}, Cat({1, 3}, Pack("B3      ")));
        },
-       "101 load cases"},
+       "orientation entry 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -357,6 +357,134 @@ TEST(Vormconv, BadDatabasesAndStopsEndNonZeroWithoutAKeywordFile) {
     EXPECT_NE(("\n" + r.out).find(c.message), std::string::npos) << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir / "P.CNV"));
   }
+}
+
+talvtest::RunResult ConvertDb(Db& db, const talvtest::TempDir& dir, std::vector<std::string>& lines) {
+  db.Write(dir, "P");
+  auto r = Convert(dir, dir.file("P.VD3"));
+  lines = Lines(dir.read("P.CNV"));
+  return r;
+}
+
+TEST(Vormconv, DesignCodeYearsCompleteToFourDigits) {
+  for (const auto& [year, full] : std::vector<std::pair<std::string, std::string>>{{"49", "2049"}, {"50", "1950"}, {"  ", "2000"}}) {
+    talvtest::TempDir dir("vormconv");
+    Db db;
+    db.Job(year, "N");
+    std::vector<std::string> l;
+    ASSERT_EQ(ConvertDb(db, dir, l).status, 0);
+    EXPECT_TRUE(Has(l, "DESIGNCODE=31.1  ," + full)) << year;
+    // Year "80" alone selects data sheet 15 for this code; the others read sheet 23 (absent here).
+    EXPECT_FALSE(Has(l, "DCODE=O,SUS     ,OPE     ,        ,      1.5000,            ,   3, "));
+  }
+}
+
+TEST(Vormconv, ColdPullGivesItsLoadCaseValuesAndItsMarker) {
+  talvtest::TempDir dir("vormconv");
+  Db db;
+  db.t.Word({8, 1, 0}, 1);  // after pipe 1
+  db.t.Put({8, 1, 1}, Reals({1, 2}, 2));
+  db.t.Put({8, 1, 2}, Reals({0, 0}, 2));
+  db.t.Put({8, 1, 3}, Reals({0, 10}, 2));
+  std::vector<std::string> l;
+  ASSERT_EQ(ConvertDb(db, dir, l).status, 0);
+  // Cold pull in ft to the projection unit m: times 0.3048.
+  EXPECT_TRUE(Has(l, "LCDATA=SUS     ,    20.00000,     0.00000,     1.00000,     1.50000,,     0.30480,     0.00000,"
+                     "     0.00000,,,"));
+  EXPECT_TRUE(Has(l, "LCDATA=OPE     ,   200.00000,    10.00000,     2.00000,     1.50000,     2.00000,     0.60960,"
+                     "     0.00000,     3.04800,     3.00000,,"));
+  const auto proj = std::find(l.begin(), l.end(), "PROJ=  1000.00000,     0.00000,     0.00000");
+  ASSERT_NE(proj, l.end());
+  EXPECT_EQ(*(proj + 1), "COLDPULL=");
+  EXPECT_EQ(*(proj + 2), "ENDLABEL=B3      ");
+}
+
+TEST(Vormconv, ABranchOfTwentyFivePipesIsWrittenWholeAlongItsOwnPipes) {
+  talvtest::TempDir dir("vormconv");
+  Db db;
+  db.t = TreeBuilder();
+  db.t.Word({5, 0}, 0);
+  db.points.clear();
+  for (int p = 1; p <= 26; ++p)
+    db.points.push_back({100.0f * static_cast<float>(p - 1), 0, 0, {p > 1 ? p - 1 : p, p > 1 && p < 26 ? p : 0, 0, 0}});
+  // Point 5 lists first a pipe of branch 2 that leads off to point 27.
+  db.points[4].pipes[0] = 99, db.points[4].pipes[1] = 4, db.points[4].pipes[2] = 5;
+  db.points.push_back({400, 100, 0, {99, 0, 0, 0}});
+  for (int k = 1; k <= 25; ++k) db.t.Put({30, k}, Cat({k, k + 1, 0, 0, 0, 1, R(0.5f), R(2.0f)}, Pack("4     STD     ")));
+  db.t.Put({30, 99}, Cat({5, 27, 0, 0, 0, 2, R(0.5f), R(2.0f)}, Pack("4     STD     ")));
+  W index(1000, kFreeSlot);
+  index[0] = R(1.0f), index[499] = R(1.0f), index[500] = R(1.0f);
+  db.t.Put({1, 0}, index);
+  db.t.Put({1, 1}, Cat(Cat({R(1), R(2), R(3), R(4), R(5), 1, 26}, Pack("CS      1")), {R(6), R(7), R(8), R(9)}));
+  db.t.Put({17, 1}, Cat({0, 0}, Pack("S       ")));
+  db.t.Put({17, 26}, Cat({0, 0}, Pack("E       ")));
+  db.fits.clear();
+  std::vector<std::string> l;
+  ASSERT_EQ(ConvertDb(db, dir, l).status, 0);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "PROJ=   100.00000,     0.00000,     0.00000"), 24);
+  EXPECT_EQ(l.back(), "ENDLABEL=E       ");
+}
+
+TEST(Vormconv, RepeatedSequenceKeysAreReportedAndEachEntryVisitedOnce) {
+  talvtest::TempDir dir("vormconv");
+  Db db;
+  W index(1000, kFreeSlot);
+  index[0] = R(2.0f), index[1] = R(1.0f), index[499] = R(2.0f), index[500] = R(0.0f), index[501] = R(0.0f);
+  db.t.Put({1, 0}, index);  // branch 2 has no record: skipped
+  std::vector<std::string> l;
+  const auto r = ConvertDb(db, dir, l);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("is repeated"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(l.begin(), l.end(), "STARTLABEL=A1      "), 1);
+}
+
+TEST(Vormconv, AMissingNozzleVectorIsAnEmptyPositionAndAnUnknownUnitIsNamed) {
+  talvtest::TempDir dir("vormconv");
+  Db db;
+  db.ori = {{5, "NOZ1  ", "N1  "}};
+  db.t.Put({17, 3}, Cat({1, 1}, Pack("B3      ")));
+  db.t.Put({4, 2}, Pack("C N MMM MMM XXKGM FT    BA  N MMN MMMMN MMMMN MMG MMN N M "));
+  std::vector<std::string> l;
+  const auto r = ConvertDb(db, dir, l);
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(Has(l, "NOZZLE=,,,NOZ1  ,N1  "));
+  EXPECT_NE(r.out.find("unit code \"XX\""), std::string::npos) << r.out;
+  // The unknown length unit counts as 1 metre per unit: R4 and R3 as stored.
+  EXPECT_TRUE(Has(l, "BRANCHDATA=CS      ,     1.00000,     4.00000,     5.00000,     3.00000,     2.00000,     6.00000,"
+                     "     7.00000,       1"));
+}
+
+TEST(Vormconv, SpectraComeOutInNumberOrderWithTheirScales) {
+  talvtest::TempDir dir("vormconv");
+  Db db;
+  db.Job("80", "Y");
+  const int order[3] = {3, 1, 2};
+  for (int k = 0; k < 3; ++k) {
+    const int s = order[k];
+    db.t.Put({18, 10 + s, 0}, {s, 5, 1, 2, 1});
+    db.t.Put({18, 10 + s, 1}, Reals({static_cast<float>(s)}, 1));       // second values (older)
+    db.t.Put({18, 10 + s, 2}, Reals({0.5f * static_cast<float>(s)}, 1));  // first values (newest)
+  }
+  db.t.Put({18, 20, 0}, {4, 5, 1, 1, 0});  // no points: not exported
+  const int raft = db.t.Node({19, 1});
+  db.t.Put(db.t.Add(raft, 3), [] { W w(56, 0); return w; }());
+  db.t.Put(db.t.Add(raft, 2), Reals({1, 2, 3, 4, 5, 6}, 6));
+  db.t.Put(db.t.Add(raft, 1), W{7});
+  db.t.Word({24, 1}, 0), db.t.Put({24, 2}, {1, 2, 3}), db.t.Put({24, 3}, {4, 5, 6}), db.t.Word({24, 4}, 2);
+  std::vector<std::string> l;
+  const auto r = ConvertDb(db, dir, l);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto first = std::find(l.begin(), l.end(), "SPECTRUM=SpectrumNumber   1,  1,5,LIN,LOG");
+  ASSERT_NE(first, l.end());
+  const std::vector<std::string> want = {
+      "SPECTRUM=SpectrumNumber   1,  1,5,LIN,LOG", "SPECTRUM=      0.5000,      1.0000", "ENDSPECTRUM=",
+      "SPECTRUM=SpectrumNumber   2,  2,5,LIN,LOG", "SPECTRUM=      1.0000,      2.0000", "ENDSPECTRUM=",
+      "SPECTRUM=SpectrumNumber   3,  3,5,LIN,LOG", "SPECTRUM=      1.5000,      3.0000", "ENDSPECTRUM=",
+      "RAFT=  7,   1.000,   2.000,   3.000,   4.000,   5.000,   6.000", "ENDRAFT=",
+      // Combinations newest first.
+      "SRSCOMB=  4,  5,  6", "SRSCOMB=  1,  2,  3"};
+  EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(want.size())), want);
+  EXPECT_NE(r.out.find("Exporting dynamics information"), std::string::npos);
 }
 
 }  // namespace
