@@ -1,0 +1,12 @@
+// vormconv: converts a legacy model database (argument: the path of its ".VD3" file) into the
+// keyword file "<argument>.CNV" that the model editor imports. Exit code 0 after a complete
+// keyword file, 1 when the database could not be converted (no keyword file is left then).
+#include <iostream>
+#include <string>
+
+#include "vormconv/vormconv.hpp"
+
+int main(int argc, char** argv) {
+  vormconv::Converter c([](const std::string& line) { std::cout << line << std::endl; });
+  return c.Run(argc > 1 ? argv[1] : "");
+}
