@@ -256,7 +256,8 @@ std::vector<CheckIssue> CheckKeywordFile(std::string_view text) {
         while (s <= m.size()) {
           std::size_t c = m.find(',', s);
           if (c == std::string::npos) c = m.size();
-          const std::string v = m.substr(s, c - s);
+          // Fixed-width number fields may be padded with blanks.
+          const std::string v = Trim(std::string_view(m).substr(s, c - s));
           if (!v.empty() && !IsNumber(v)) issue(i + r, "matrix value of SPECIAL is not a number: " + v);
           s = c + 1;
         }

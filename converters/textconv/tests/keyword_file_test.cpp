@@ -47,7 +47,7 @@ TEST(NumberLayout, PositionsArePadded) {
 TEST(Checker, PassesAWellFormedFile) {
   const std::string text =
       "DEFBEND=0\nCALC=JOB 1\nTITLE=A title, with a comma\n\nINPUTUNIT=PROJ_LENGTH,mm\n"
-      "DYNAMICS=N,,,,,\nSPECIAL=S1,100,-0.3253818,0\n1,2,3,4,5,6,7\n,,,,,,\n8,9,10,11,12,13,14\n"
+      "DYNAMICS=N,,,,,\nSPECIAL=S1,100,-0.3253818,0\n1,2,3,4,5,6,7\n,,,,,,\n 8.000000    ,9,10,11,12,13,14\n"
       "LOADCASE=SUS,\nAMBIENT=20\nLABEL=A,0,0,0\nLABEL=B,100,0,0\nCONSTRAINT=T,Y,,,,,,,,\nENDCONSTRAINT=\n"
       "LCDATA=SUS,,1,137.9,1,1,,,,,,\nSTARTLABEL=A\nPIPEDATA=USR1,SCH1\nENDLABEL=B\n"
       "SPECTRUM=EQ1,1,1,LIN,LIN\nSPECTRUM=0.1,0.2\nENDSPECTRUM=\n";

@@ -228,11 +228,8 @@ TEST(Vormconv, ConvertsTheSyntheticDatabase) {
   };
   ASSERT_EQ(l.size(), head.size()) << text;
   for (std::size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i], head[i]) << "line " << i + 1;
-  // The checker of the keyword file passes every line but the matrix lines of SPECIAL, whose
-  // general fields carry blanks after the number.
-  for (const auto& issue : cnv::CheckKeywordFile(text)) {
-    EXPECT_TRUE(issue.text.find("matrix value of SPECIAL") != std::string::npos) << issue.line << ": " << issue.text;
-  }
+  // The checker of the keyword file passes every line, the blank-padded matrix fields of SPECIAL too.
+  for (const auto& issue : cnv::CheckKeywordFile(text)) ADD_FAILURE() << issue.line << ": " << issue.text;
 }
 
 TEST(Vormconv, FileNamesFollowTheArgument) {
