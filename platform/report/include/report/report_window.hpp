@@ -1,0 +1,49 @@
+// The Qt side of the report layer: printing a report to a printer or a PDF file, and the report
+// window with Print and Save that the graphical programs show their reports in.
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "report/report.hpp"
+
+class QPrinter;
+class QTextBrowser;
+
+namespace rep {
+
+// Lays the report out on the printer's pages (the header on the first page).
+void PrintReport(const Document& doc, QPrinter& printer);
+// Prints to a PDF file at the path. False when the file cannot be written.
+bool PrintReportToPdf(const Document& doc, const std::string& path);
+
+// A top-level window showing one report, with "Print" (the print dialog) and "Save" (an HTML
+// file, the name proposed from the report's file name). Deletes itself when closed.
+class ReportWindow : public QWidget {
+ public:
+  explicit ReportWindow(Document doc, QWidget* parent = nullptr);
+  const Document& document() const { return doc_; }
+  QTextBrowser* view() const { return view_; }
+  // What Save does once the path is chosen; true when the file was written.
+  bool SaveTo(const std::string& path);
+  void OnPrint();
+  void OnSave();
+
+ private:
+  Document doc_;
+  QTextBrowser* view_ = nullptr;
+};
+
+// The back end of the graphical programs: Display opens a ReportWindow and returns at once.
+class WindowBackend : public DocumentBackend {
+ public:
+  ReportWindow* last_window() const { return last_window_; }
+
+ protected:
+  void Show(Document doc) override;
+
+ private:
+  QPointer<ReportWindow> last_window_;
+};
+
+}  // namespace rep

@@ -1,0 +1,242 @@
+#include "report/report.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace rep {
+
+Backend::~Backend() = default;
+
+std::string SafeFileName(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    out += (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) ? '_' : c;
+  }
+  for (std::size_t p; (p = out.find("..")) != std::string::npos;) out.replace(p, 2, "_");
+  const auto first = out.find_first_not_of(". ");
+  out = first == std::string::npos ? std::string() : out.substr(first);
+  return out.empty() ? "report" : out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DocumentBackend
+
+void DocumentBackend::SetHeader(const std::string& title, const std::string& subtitle,
+                                const std::string& label1, const std::string& value1,
+                                const std::string& label2, const std::string& value2,
+                                const std::string& label3, const std::string& value3) {
+  doc_.header = {title, subtitle, label1, value1, label2, value2, label3, value3};
+}
+
+void DocumentBackend::SetFileName(const std::string& name) { doc_.file_name = SafeFileName(name); }
+
+void DocumentBackend::RAddText(const std::string& text) {
+  Block b;
+  b.kind = Block::Kind::Paragraph;
+  b.text = text;
+  b.font = text_font_;
+  doc_.blocks.push_back(std::move(b));
+}
+
+Block& DocumentBackend::OpenTable() {
+  if (!table_open_) {
+    Block b;
+    b.kind = Block::Kind::Table;
+    doc_.blocks.push_back(std::move(b));
+    table_open_ = true;
+  }
+  return doc_.blocks.back();
+}
+
+void DocumentBackend::RAddCell(const std::string& text) {
+  OpenTable();
+  Cell c = cell_;
+  c.text = text;
+  row_.cells.push_back(std::move(c));
+}
+
+void DocumentBackend::RNextRow(std::int32_t style) {
+  Block& t = OpenTable();
+  row_.style = style;
+  t.rows.push_back(std::move(row_));
+  row_ = Row{};
+}
+
+void DocumentBackend::RAddTable() {
+  if (!row_.cells.empty()) RNextRow(0);
+  table_open_ = false;
+}
+
+void DocumentBackend::RAddBreak() {
+  RAddTable();
+  Block b;
+  b.kind = Block::Kind::Break;
+  doc_.blocks.push_back(std::move(b));
+}
+
+void DocumentBackend::Display() {
+  RAddTable();
+  Document done = std::move(doc_);
+  doc_ = Document{};
+  Show(std::move(done));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TraceBackend
+
+namespace {
+std::string Num(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+void TraceBackend::SetHeader(const std::string& title, const std::string& subtitle,
+                             const std::string& label1, const std::string& value1,
+                             const std::string& label2, const std::string& value2,
+                             const std::string& label3, const std::string& value3) {
+  Add("SetHeader", title + "|" + subtitle + "|" + label1 + "|" + value1 + "|" + label2 + "|" + value2 +
+                       "|" + label3 + "|" + value3);
+}
+void TraceBackend::SetFileName(const std::string& name) { Add("SetFileName", name); }
+void TraceBackend::RAddText(const std::string& text) { Add("RAddText", text); }
+void TraceBackend::RAddTable() { Add("RAddTable", ""); }
+void TraceBackend::RNextRow(std::int32_t style) { Add("RNextRow", Num(style)); }
+void TraceBackend::RAddCell(const std::string& text) { Add("RAddCell", text); }
+void TraceBackend::TblCellWidth(double v) { Add("TblCellWidth", Num(v)); }
+void TraceBackend::TblCellHeight(double v) { Add("TblCellHeight", Num(v)); }
+void TraceBackend::TblCellJust(std::int32_t v) { Add("TblCellJust", Num(v)); }
+void TraceBackend::TxtFontName(const std::string& v) { Add("TxtFontName", v); }
+void TraceBackend::TxtFontSize(std::int32_t v) { Add("TxtFontSize", Num(v)); }
+void TraceBackend::TxtFontBold(std::int32_t v) { Add("TxtFontBold", Num(v)); }
+void TraceBackend::TxtFontItal(std::int32_t v) { Add("TxtFontItal", Num(v)); }
+void TraceBackend::TxtFontUndl(std::int32_t v) { Add("TxtFontUndl", Num(v)); }
+void TraceBackend::TblFontName(const std::string& v) { Add("TblFontName", v); }
+void TraceBackend::TblFontSize(std::int32_t v) { Add("TblFontSize", Num(v)); }
+void TraceBackend::TblFontBold(std::int32_t v) { Add("TblFontBold", Num(v)); }
+void TraceBackend::TblFontItal(std::int32_t v) { Add("TblFontItal", Num(v)); }
+void TraceBackend::TblFontUndl(std::int32_t v) { Add("TblFontUndl", Num(v)); }
+void TraceBackend::RAddBreak() { Add("RAddBreak", ""); }
+void TraceBackend::Display() { Add("Display", ""); }
+
+// ---------------------------------------------------------------------------------------------
+// HTML
+
+namespace {
+
+std::string Escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string FontStyle(const Font& f) {
+  std::ostringstream s;
+  s << "font-family:'" << Escape(f.name) << "'; font-size:" << f.size << "pt;";
+  if (f.bold) s << " font-weight:bold;";
+  if (f.italic) s << " font-style:italic;";
+  if (f.underline) s << " text-decoration:underline;";
+  return s.str();
+}
+
+const char* Align(std::int32_t j) {
+  switch (j) {
+    case kRight: return "right";
+    case kCentre: return "center";
+    default: return "left";
+  }
+}
+
+}  // namespace
+
+std::string ToHtml(const Document& doc) {
+  std::ostringstream h;
+  h << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>"
+    << Escape(doc.header.empty() ? doc.file_name : doc.header[0]) << "</title>\n</head><body>\n";
+  if (doc.header.size() == 8) {
+    h << "<table class=\"header\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\">\n"
+      << "<tr><td colspan=\"2\" style=\"font-weight:bold;\">" << Escape(doc.header[0]) << "</td></tr>\n";
+    if (!doc.header[1].empty())
+      h << "<tr><td colspan=\"2\">" << Escape(doc.header[1]) << "</td></tr>\n";
+    for (int i = 2; i < 8; i += 2)
+      h << "<tr><td>" << Escape(doc.header[i]) << "</td><td>" << Escape(doc.header[i + 1]) << "</td></tr>\n";
+    h << "</table>\n<hr>\n";
+  }
+  for (const Block& b : doc.blocks) {
+    switch (b.kind) {
+      case Block::Kind::Paragraph:
+        h << "<p style=\"" << FontStyle(b.font) << " white-space:pre-wrap;\">" << Escape(b.text) << "</p>\n";
+        break;
+      case Block::Kind::Break:
+        h << "<div style=\"page-break-after:always;\"></div>\n";
+        break;
+      case Block::Kind::Table:
+        h << "<table cellspacing=\"0\" cellpadding=\"1\" style=\"border-collapse:collapse;\">\n";
+        for (const Row& r : b.rows) {
+          h << "<tr>";
+          for (const Cell& c : r.cells) {
+            h << "<td align=\"" << Align(c.justification) << "\" width=\"" << static_cast<int>(c.width * 96 + 0.5)
+              << "\" style=\"width:" << c.width << "in; height:" << c.height << "in; " << FontStyle(c.font);
+            if (r.style == kBorderedRow) h << " border-bottom:1px solid black;";
+            h << "\">" << Escape(c.text) << "</td>";
+          }
+          h << "</tr>\n";
+        }
+        h << "</table>\n";
+        break;
+    }
+  }
+  h << "</body></html>\n";
+  return h.str();
+}
+
+bool SaveHtml(const Document& doc, const std::string& path) {
+  const std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << ToHtml(doc);
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The current back end
+
+namespace {
+std::unique_ptr<Backend>& Installed() {
+  static std::unique_ptr<Backend> b = std::make_unique<DocumentBackend>();
+  return b;
+}
+}  // namespace
+
+Backend& CurrentBackend() { return *Installed(); }
+
+std::unique_ptr<Backend> SetReportBackend(std::unique_ptr<Backend> backend) {
+  auto previous = std::move(Installed());
+  Installed() = backend ? std::move(backend) : std::make_unique<DocumentBackend>();
+  return previous;
+}
+
+}  // namespace rep
