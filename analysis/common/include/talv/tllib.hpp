@@ -63,6 +63,10 @@ void FNDDIR(rt::FixedText<N>& DIREC, int& LDIR) {
 // 1 file missing or open failed, 2 bad MODE.
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR);
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR, int EXTLEN);
+// What the last TLOPEN that failed could not do, for the programs' messages: "cannot open <file>:
+// <reason>" for a file that must exist, "cannot create <file>: <reason>" otherwise, the reason being
+// the system's (e.g. "Permission denied").
+const std::string& TLOPEN_FAILURE();
 // The scratch file name of unit NCH for job NAME in program PROG: in the job's folder,
 // "SCRATCH_" + base name of the job + "_" + PROG + "_" + unit (at least three digits) + ".TMP".
 void GET_SCRATCH_NAME(std::string& FILE, std::string_view NAME, std::string_view PROG, int NCH);
