@@ -108,6 +108,7 @@ void TLTIME(rt::FixedText<8>& TIME) {
 
 void TL5END(int CODE) {
   std::cout.flush();
+  if (END_RUN) END_RUN(CODE);
   std::exit(CODE);
 }
 

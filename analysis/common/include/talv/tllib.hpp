@@ -34,6 +34,8 @@ inline std::ostream* CONSOLE_OUT = nullptr;   // nullptr: std::cout
 inline std::function<rt::Date()> UTC_DATE = rt::utc_date;
 inline std::function<rt::TimeOfDay()> LOCAL_TIME = rt::local_time_of_day;
 inline std::function<std::string()> PROGRAM_PATH = rt::program_path;
+// Called by TL5END in place of ending the process (fuzz targets throw from it); empty: exit.
+inline std::function<void(int)> END_RUN;
 
 // Stores the program name (when CALLER is not blank), takes the job name from argument 1 or
 // from the console, and records the dates of the job's .INP and .BIN files. When standard input
