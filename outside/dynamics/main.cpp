@@ -3,8 +3,9 @@
 // The run driver starts it with the job name when a job asks for dynamics, and relies on its exit
 // code and on the dynamics listing <job>.TL4, whose WARNING and ERROR lines it copies. This
 // stand-in performs no dynamic analysis: it checks that the job's binary model file is there,
-// writes a listing whose warning says that no dynamic results were produced, and ends with 0, so
-// that the static part of the chain still runs.
+// writes a listing whose one ERROR- line says that dynamic analysis is not part of the suite, and
+// ends with 1, so that the run driver reports the step as failed and no job that asks for
+// dynamics reads as analysed.
 #include <iostream>
 #include <string>
 
@@ -27,14 +28,14 @@ int main(int argc, char** argv) {
   spec.status = rt::Status::Replace;
   spec.action = rt::Action::Write;
   if (const int e = rt::open_unit(kListing, spec); e != rt::kOpenOk) {
-    std::cout << "Cannot open file " << spec.name << ": " << rt::open_error_text(e) << std::endl;
+    std::cout << "Cannot open file " << spec.name << ": " << rt::last_open_reason() << std::endl;
     return 5;
   }
-  const std::string warning =
-      " WARNING: no dynamic analysis program is installed; job " + job + " has no dynamic results";
+  const std::string error =
+      " ERROR-dynamic analysis is not part of this suite; job " + job + " has no dynamic results";
   rt::write_line(kListing, " TALV Dynamics Analysis");
   rt::write_line(kListing, "");
-  rt::write_line(kListing, warning);
+  rt::write_line(kListing, error);
   rt::close_unit(kListing);
-  return 0;
+  return 1;
 }

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     rt::write_line(kListing, "");
     rt::write_line(kListing, error);
     rt::close_unit(kListing);
+  } else {
+    std::cout << "Cannot open file " << spec.name << ": " << rt::last_open_reason() << std::endl;
   }
   std::cout << error.substr(1) << std::endl;
   return 1;

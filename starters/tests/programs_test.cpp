@@ -53,6 +53,7 @@ TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
   EXPECT_EQ(run({prog + "tlrun", job}), 5);
   EXPECT_EQ(output, Lines{"Cannot open file " + job + ".bin"});
 
+  // A job that asks for dynamics fails at the dynamics stand-in, whose ERROR- line is copied.
   starters_test::Job j;
   j.iscm = 30;  // BS806 1990: Appendix H follows the code check
   j.isdy = 2;
@@ -60,25 +61,39 @@ TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
   if (!standin("dynamics") || !standin("appH")) GTEST_SKIP() << "stand-ins not built";
   fake("statics", "line SV1 x\nprint statics says hello");
   fake("DSGC03", "line TL3 x");
-  EXPECT_EQ(run({prog + "tlrun", job, "/apph"}), 0);
-  const Lines want = {"Job Parameters:",
-                      "Dynamic analysis   Static analysis   BS806 1990 Analysis   ",
-                      "     3 branches        1 anchor       12 constraints        2 loadcases",
-                      "",
-                      "TALV Dynamics Analysis",
-                      "Analysis completed successfully",
-                      "WARNING: no dynamic analysis program is installed; job " + job + " has no dynamic results",
-                      "TALV Statics Analysis",
-                      "statics says hello",
-                      "Analysis completed successfully",
-                      "TALV BS806 1990 Analysis",
-                      "Analysis completed successfully",
-                      "TALV BS806 Appendix H Analysis",
-                      "WARNING: no Appendix H program is installed; job " + job + " has no Appendix H results",
-                      "Analysis completed successfully"};
-  EXPECT_EQ(output, want);
-  // The companion results file without cases: format number 1, no cases, no labels.
-  EXPECT_EQ(talvtest::read_file(file("sv2")), std::string("\1\0\0\0\0\0\0\0\0\0\0\0", 12));
+  // The summary that starts every run, then the steps' lines.
+  auto expected = [](const std::string& analyses, const Lines& steps) {
+    Lines all = {"Job Parameters:", analyses,
+                 "     3 branches        1 anchor       12 constraints        2 loadcases", ""};
+    all.insert(all.end(), steps.begin(), steps.end());
+    return all;
+  };
+  EXPECT_EQ(run({prog + "tlrun", job, "/apph"}), 1);
+  const Lines dynamic = expected("Dynamic analysis   Static analysis   BS806 1990 Analysis   ", {
+                         "TALV Dynamics Analysis",
+                         "Error: Dynamic analysis failed, returned 1",
+                         "Error msg: unspecified",
+                         "ERROR-dynamic analysis is not part of this suite; job " + job + " has no dynamic results"});
+  EXPECT_EQ(output, dynamic);
+  EXPECT_FALSE(exists("SV1"));
+
+  // Without dynamics the chain runs to the Appendix H stand-in, which fails the run the same way.
+  j.isdy = 1;
+  starters_test::write_bin(file("BIN"), j);
+  EXPECT_EQ(run({prog + "tlrun", job, "/apph"}), 1);
+  const Lines appendix = expected("Static analysis   BS806 1990 Analysis   ", {
+                          "TALV Statics Analysis",
+                          "statics says hello",
+                          "Analysis completed successfully",
+                          "TALV BS806 1990 Analysis",
+                          "Analysis completed successfully",
+                          "TALV BS806 Appendix H Analysis",
+                          "ERROR-the BS806 Appendix H check is not part of this suite; job " + job +
+                              " has no Appendix H results",
+                          "Error: Appendix H analysis failed, returned 1",
+                          "Error msg: unspecified"});
+  EXPECT_EQ(output, appendix);
+  EXPECT_FALSE(exists("sv2"));
 }
 
 TEST_F(Programs, DatacheckWithTheKeywordStandIn) {

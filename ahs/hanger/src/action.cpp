@@ -1,6 +1,8 @@
 #include "hanger/action.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -111,7 +113,9 @@ bool Action::UpdateSelectionFile() {
   const std::string path = rt::find_file(wanted).value_or(wanted);
   std::ofstream f(path, std::ios::out | std::ios::app);
   if (!f) {
+    const std::string reason = std::strerror(errno);
     Print("File " + wanted + " not found.");
+    Print("Error: cannot open " + path + ": " + reason);
     return false;
   }
   for (const SelectionPoint& p : sp_.points) f << FormatPointResult(p) << '\n';
@@ -135,6 +139,10 @@ bool Action::WriteHs2() {
 bool Analysis::Run() {
   if (vls_.empty() && cls_.empty()) {
     Print("Error: No support catalogue could be loaded from the data folder.");
+    return false;
+  }
+  if (!report_.open_error().empty()) {
+    Print("Error: " + report_.open_error());
     return false;
   }
   if (!ReadSelectionPoints()) return false;

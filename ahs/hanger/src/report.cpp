@@ -1,5 +1,8 @@
 #include "hanger/report.hpp"
 
+#include <cerrno>
+#include <cstring>
+
 #include <ctime>
 #include <sys/stat.h>
 
@@ -47,6 +50,7 @@ Report::Report(const std::string& job_name, int mode) : job_(job_name), mode_(mo
     if (const auto found = rt::find_file(path)) out_.open(*found, std::ios::out | std::ios::app);
   } else {
     out_.open(path, std::ios::out | std::ios::trunc);
+    if (!out_.is_open()) open_error_ = "cannot create " + path + ": " + std::strerror(errno);
   }
   stamp_ = JobFileStamp(job_name);
 }

@@ -1,6 +1,8 @@
 #include "hanger/support_cards.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -214,12 +216,15 @@ bool RewriteSupportCards(const std::string& job_name, const SelectionPoints& sp,
   const std::string tmp = path + ".tmp";
   {
     std::ofstream f(tmp, std::ios::out | std::ios::trunc);
+    if (!f) return error = "File " + path + " could not be written (cannot create " + tmp + ": " +
+                           std::strerror(errno) + "); the old file is kept.", false;
     for (const std::string& l : out) f << l << '\n';
     f.flush();
     if (!f) {
+      const std::string reason = std::strerror(errno);
       f.close();
       std::remove(tmp.c_str());
-      return error = "File " + path + " could not be written; the old file is kept.", false;
+      return error = "File " + path + " could not be written (" + reason + "); the old file is kept.", false;
     }
   }
   std::error_code ec;

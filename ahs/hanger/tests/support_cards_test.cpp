@@ -195,7 +195,8 @@ TEST_F(SupportCardsFile, FailuresKeepTheOldFile) {
   }
   fs::create_directories(job_ + ".hs2.tmp");
   EXPECT_FALSE(RewriteSupportCards(job_, points({rigid("R1")}), 1, error));
-  EXPECT_EQ(error, "File " + job_ + ".hs2 could not be written; the old file is kept.");
+  EXPECT_EQ(error, "File " + job_ + ".hs2 could not be written (cannot create " + job_ +
+                       ".hs2.tmp: Is a directory); the old file is kept.");
   EXPECT_EQ(read(job_ + ".hs2"), "1,OLD\n*\n");
 }
 

@@ -1,6 +1,7 @@
 #include "hangercheck/verification.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -205,6 +206,10 @@ bool Verification::WriteHsi() {
     }
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) {
+      Print("Error: " + path + " could not be written: cannot create " + tmp + ": " + std::strerror(errno));
+      return false;
+    }
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     f.flush();
     if (!f) {

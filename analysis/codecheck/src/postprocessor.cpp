@@ -15,9 +15,11 @@ namespace {
 
 std::array<bool, 5> g_open{};   // channels 1..4 opened
 
-void open_error(std::string_view ext) {
+// The second line gives the file and the system's reason.
+void open_error(std::string_view ext, const std::string& reason) {
   CONSOLE() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ext
             << "\n";
+  CONSOLE() << " *** ERROR ***  " << reason << "\n";
 }
 
 void close_all() {
@@ -32,32 +34,38 @@ void close_all() {
 void OPFILE(int NCON, int& IERR) {
   int e = 0;
   switch (NCON) {
-    case 1:
+    case 1: {
       TLLIB::TLOPEN(kUnitSv1, ".SV1", 8, VIRTUAL_ARRAYS::PAGESIZE, e);
+      std::string reason = e != 0 ? TLLIB::TLOPEN_FAILURE() : std::string();
       if (e == 0) {
         try {
           VIRTUAL_ARRAYS::INIVA(17000);
           VIRTUAL_ARRAYS::OLDVA(kSv1File, kUnitSv1);
-        } catch (const rt::IoError&) {
+        } catch (const rt::IoError& ex) {
           TLLIB::TLCLOS(kUnitSv1, 2);
+          reason = ex.what();
           e = 1;
         }
       }
       if (e != 0) {
-        open_error(".SV1");
+        open_error(".SV1", reason);
         ++IERR;
         return;
       }
       AD.file_words = VIRTUAL_ARRAYS::TOP(kSv1File) * VIRTUAL_ARRAYS::PAGESIZE;
       break;
+    }
     case 2:
       TLLIB::TLOPEN(kUnitTl3, ".TL3", 2, 0, e);
-      if (e != 0) return;   // not reported; the listing is then left out
+      if (e != 0) {  // the check still runs and writes its results; the listing is left out
+        CONSOLE() << " *** WARNING ***  " << TLLIB::TLOPEN_FAILURE() << "\n";
+        return;
+      }
       break;
     case 3:
       TLLIB::TLOPEN(kUnitDyn, ".DYN", 5, 0, e);
       if (e != 0) {
-        open_error(".DYN");
+        open_error(".DYN", TLLIB::TLOPEN_FAILURE());
         ++IERR;
         return;
       }
@@ -65,7 +73,7 @@ void OPFILE(int NCON, int& IERR) {
     case 4:
       TLLIB::TLOPEN(kUnitDv1, ".DV1", 10, VIRTUAL_ARRAYS::PAGESIZE, e);
       if (e != 0) {
-        open_error(".DV1");
+        open_error(".DV1", TLLIB::TLOPEN_FAILURE());
         ++IERR;
         return;
       }

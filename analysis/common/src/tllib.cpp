@@ -1,6 +1,8 @@
 #include "talv/tllib.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -106,6 +108,7 @@ void TLTIME(rt::FixedText<8>& TIME) {
 
 void TL5END(int CODE) {
   std::cout.flush();
+  if (END_RUN) END_RUN(CODE);
   std::exit(CODE);
 }
 
@@ -132,6 +135,15 @@ void GET_SCRATCH_NAME(std::string& FILE, std::string_view NAME, std::string_view
   FILE = std::string(folder) + "SCRATCH_" + std::string(base) + "_" + std::string(rt::rtrim(PROG)) + "_" + unit +
          ".TMP";
 }
+
+namespace {
+std::string& open_failure() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+const std::string& TLOPEN_FAILURE() { return open_failure(); }
 
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
   static const char* const kSupport[6] = {"KEY5.GRA", "TLOUT5.GRA", "TLOUT5.HLP",
@@ -162,6 +174,8 @@ void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
   rt::OpenSpec spec;
   const bool must_exist = kind == 3 || kind == 5 || kind == 8 || kind == 9;
   if (must_exist && (name.empty() || !rt::file_exists(name))) {
+    open_failure() = "cannot open " + (name.empty() ? std::string("a file without name") : name) + ": " +
+                     std::strerror(ENOENT);
     IERROR = 1;
     return;
   }
@@ -177,7 +191,18 @@ void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
   spec.delete_on_close = false;
 
   VIRTUAL_ARRAYS::UNIT_CLOSED(NCH);  // whatever was open on NCH is closed by the open
-  if (rt::open_unit(NCH, spec) != rt::kOpenOk) IERROR = 1;
+  int e = rt::open_unit(NCH, spec);
+  // A text file that must exist (an input, a support file) is opened for reading and writing; one
+  // that the user may only read is still read.
+  if (e == rt::kOpenFailed && kind == 3) {
+    const std::string first = rt::last_open_reason();
+    spec.action = rt::Action::Read;
+    e = rt::open_unit(NCH, spec);
+    if (e != rt::kOpenOk) open_failure() = "cannot open " + name + ": " + first;
+  } else if (e != rt::kOpenOk) {
+    open_failure() = (must_exist ? "cannot open " : "cannot create ") + name + ": " + rt::last_open_reason();
+  }
+  if (e != rt::kOpenOk) IERROR = 1;
 }
 
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR, int EXTLEN) {

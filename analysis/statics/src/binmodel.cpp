@@ -1,5 +1,8 @@
 #include "statics/binmodel.hpp"
 
+#include <string>
+#include <utility>
+
 namespace binmodel {
 
 namespace {
@@ -144,6 +147,12 @@ HeaderSummary read_header(RecordSource& src) {
   read_one(src, h.h5, "header record 5");
   read_one(src, h.h6, "header record 6");
   read_one(src, h.h7, "header record 7");
+  // The run driver prints these counts: a negative one is a damaged word, not a model.
+  for (auto [count, what] : {std::pair{h.h4.nbran, "branches"}, std::pair{h.h4.nanch, "anchors"},
+                             std::pair{h.h4.nq, "constraints"}})
+    if (count < 0)
+      throw rt::FormatError("header record 4: number of " + std::string(what) + " " + std::to_string(count) +
+                            " is negative");
   if (h.h4.nrhv < 1 || h.h4.nrhv > kMaxLoadCases)
     throw rt::FormatError("header record 4: number of load vectors " + std::to_string(h.h4.nrhv) +
                           " outside 1 to " + std::to_string(kMaxLoadCases));

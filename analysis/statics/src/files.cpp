@@ -3,6 +3,7 @@
 
 #include "glue.hpp"
 #include "rt/units.hpp"
+#include "talv/tllib.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
@@ -38,7 +39,9 @@ void OPNFL(Statics& S, int nchan, int& ierr) {
   if (c.va != 0) lrec = 128;
   int e = glue::tlopen(c.unit, c.ext, c.kind, lrec);
   if (e != 0) {
-    if (nchan == 7) ierr = 1;
+    if (nchan == 7) ierr = 1;  // the support file is optional
+    // The model file's own message names it; every other file the run writes is needed.
+    if (nchan != 7 && nchan != 5) throw StopRun(kStatusBadModel, TLLIB::TLOPEN_FAILURE());
     return;
   }
   S.open_channels.push_back(nchan);

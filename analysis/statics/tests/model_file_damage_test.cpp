@@ -17,7 +17,7 @@
 
 #include "small_job.hpp"
 #include "statics/binmodel.hpp"
-#include "timed_run.hpp"
+#include "../../../tests/support/include/talvtest/run_program.hpp"
 
 namespace {
 
@@ -226,7 +226,7 @@ struct Damage {
 
 struct Outcome {
   std::string what;
-  timedrun::Result r;
+  talvtest::RunResult r;
   bool sv1 = false, scratch = false;
   std::string listing;
 };
@@ -236,14 +236,14 @@ class ModelFileDamage : public ::testing::Test {
   // Runs statics on every damaged file, several at a time, each in a folder of its own.
   std::vector<Outcome> run_all(const std::vector<Damage>& cases) {
     std::vector<Outcome> res(cases.size());
-    timedrun::parallel_for(static_cast<int>(cases.size()), [&](int i) {
+    talvtest::parallel_for(static_cast<int>(cases.size()), [&](int i) {
       const std::string folder = dir_.file("c" + std::to_string(i));
       fs::create_directories(folder);
       const std::string job = folder + "/JOB";
       talvtest::write_file(job + ".BIN", cases[static_cast<std::size_t>(i)].bytes);
       Outcome& o = res[static_cast<std::size_t>(i)];
       o.what = cases[static_cast<std::size_t>(i)].what;
-      o.r = timedrun::run({kStatics, job}, folder, folder + "/console.txt", std::chrono::seconds(5));
+      o.r = talvtest::run({kStatics, job}, {folder, folder + "/console.txt"});
       o.sv1 = fs::exists(job + ".SV1");
       for (const auto& e : fs::directory_iterator(folder))
         if (e.path().filename().string().find("SCRATCH_") != std::string::npos) o.scratch = true;
@@ -258,6 +258,7 @@ class ModelFileDamage : public ::testing::Test {
   static std::string judge(const Outcome& o) {
     const auto& r = o.r;
     if (r.timed_out) return "did not end within its time limit";
+    if (r.too_much_output) return "wrote a file beyond the size limit";
     if (r.status < 0) return "did not start";
     if (r.status >= 128) return "ended by signal " + std::to_string(r.status - 128);
     if (r.sanitizer()) return "sanitizer report";
@@ -316,7 +317,7 @@ TEST_F(ModelFileDamage, TheUndamagedFileRuns) {
   ASSERT_EQ(talvtest::read_file(job + ".BIN"), bytes_);
   // DAMAGE_SAVE=<file> keeps a copy of the undamaged file, to damage it by hand.
   if (const char* keep = std::getenv("DAMAGE_SAVE")) talvtest::write_file(keep, bytes_);
-  const auto r = timedrun::run({kStatics, job}, dir_.str(), dir_.file("console.txt"));
+  const auto r = talvtest::run({kStatics, job}, {dir_.str(), dir_.file("console.txt")});
   ASSERT_EQ(r.status, 0) << r.out << talvtest::read_file(job + ".TL2");
   EXPECT_FALSE(r.sanitizer()) << r.out;
   EXPECT_TRUE(fs::exists(job + ".SV1"));

@@ -225,6 +225,18 @@ TEST_F(StaticsRun, StaticsNotRequested) {
   expect_no_scratch();
 }
 
+// A file of the job that cannot be created (here a folder holds its name) stops the run with the
+// file's name and the system's reason.
+TEST_F(StaticsRun, ListingThatCannotBeCreated) {
+  std::filesystem::create_directory(job_ + ".TL2");
+  auto r = run(testjob::small_model());
+  EXPECT_EQ(r.status, 2) << r.out;
+  EXPECT_NE(r.out.find(" *** ERROR *** cannot create " + job_ + ".TL2: Is a directory"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("which is not open"), std::string::npos) << r.out;
+  EXPECT_FALSE(exists(".SV1"));
+  expect_no_scratch();
+}
+
 TEST_F(StaticsRun, MissingModelFile) {
   auto r = run_only();
   EXPECT_NE(r.status, 0);

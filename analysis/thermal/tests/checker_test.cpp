@@ -376,13 +376,20 @@ TEST(CheckerSection, RunNumbers) {
 }
 
 TEST(CheckerSection, TimeCardChecks) {
-  Checked run = check_body("TIME\n1 0 100 0 0 0\n2 0 100 200 5 0\n3 0 100 10 150 0\n");
+  // Cards 4 to 6 print more than 10,000 times over their run (100 s / 1E-30, 100 s / 0.001 and
+  // 100 s / 0.005 = 20,000 samples); card 7 prints 100 s / 0.01 = 10,000 times, the limit itself.
+  Checked run = check_body(
+      "TIME\n1 0 100 0 0 0\n2 0 100 200 5 0\n3 0 100 10 150 0\n"
+      "4 0 100 1e-30 5 0\n5 0 100 0.001 0 0\n6 0 100 10 0.005 0\n7 0 100 0.01 5 0\n");
   EXPECT_NE(run.item(cw::TIME, 1), 0);
   EXPECT_TRUE(run.said(" LINE   10:ERROR-NO OUTPUT WILL BE PRODUCED BY THE ANALYSIS PROGRAM"));
   EXPECT_TRUE(run.said("            FOR THIS TIME CARD"));
   EXPECT_TRUE(run.said(" LINE   11:ERROR-TEMP. TIME STEP > DIFFERENCE BETWEEN"));
   EXPECT_TRUE(run.said(" LINE   12:ERROR-CRITICAL VARIABLES TIME STEP > DIFFERENCE"));
-  EXPECT_EQ(run.count(":ERROR-"), 3);
+  for (const char* line : {" LINE   13:", " LINE   14:", " LINE   15:"})
+    EXPECT_TRUE(run.said(line + std::string("ERROR-TIME STEP GIVES MORE THAN 10000 PRINTED TIMES"))) << line;
+  EXPECT_FALSE(run.said(" LINE   16:ERROR-TIME STEP GIVES MORE THAN 10000 PRINTED TIMES"));
+  EXPECT_EQ(run.count(":ERROR-"), 6);
 }
 
 TEST(CheckerSection, TablesBeyondTheSolversLimits) {

@@ -172,7 +172,8 @@ TEST(TlinhtRun, InputEndingEarlyOrMissing) {
   dir.write("none.BIN", "stale");
   r = run_tlinht(dir, "none");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.console, " ERROR- UNABLE TO OPEN INPUT FILE  none.INP\n");
+  EXPECT_EQ(r.console, " ERROR- UNABLE TO OPEN INPUT FILE  none.INP\n"
+                       " ERROR- cannot open none.INP: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.BIN")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.TL6")));
 }

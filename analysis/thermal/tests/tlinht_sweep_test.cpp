@@ -3,6 +3,7 @@
 // It ends by itself every time, and a file it refuses gets its message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,32 @@ TEST(TlinhtSweep, FieldsFarOutOfRangeAreRefused) {
     EXPECT_NE(r.status, 0) << to << ": " << r.out;
     EXPECT_NE(r.out.find("ERROR"), std::string::npos) << to << ": " << r.out;
   }
+}
+
+// A print step so small that the run would print without end is refused, with the limit named;
+// no binary file is written.
+TEST(TlinhtSweep, PrintStepsBeyondThePrintLimitAreRefused) {
+  TempDir dir;
+  for (const char* time : {"1,0,100,1e-30,5", "1,0,100,0.001", "1,0,20,10,1e-6"}) {
+    const talvtest::RunResult r = run_on(dir, replaced(kJob, "1,0,20,10,5", time));
+    expect_ended(r, time);
+    EXPECT_EQ(r.status, 2) << time << ": " << r.out;
+    EXPECT_NE(r.out.find(":ERROR-TIME STEP GIVES MORE THAN 10000 PRINTED TIMES"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("S_heat.BIN"))) << time;
+  }
+}
+
+// A listing that cannot be created is named with the system's reason; the readable input is not
+// blamed.
+TEST(TlinhtSweep, ListingThatCannotBeCreatedIsNamed) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("S_heat.TL6"));
+  const talvtest::RunResult r = run_on(dir, kJob);
+  expect_ended(r, "listing");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_EQ(r.out.find("UNABLE TO OPEN INPUT FILE"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" ERROR- cannot create S_heat.TL6: Is a directory"), std::string::npos)
+      << r.out;
 }
 
 // Values after a card number, eight to a line joined by continuations.

@@ -4,6 +4,7 @@
 
 #include "pde/mol.hpp"
 #include "rt/format.hpp"
+#include "thermbin/thermbin.hpp"
 #include "tlheat_procs.hpp"
 
 namespace TLHEAT_PROCS_0 {
@@ -84,6 +85,14 @@ void LCCALC(int /*NR*/, int& NERR) {
       reject("TIME CARD VALUES NOT 0 TO 1E6", NERR);
       return;
     }
+  }
+  // A damaged file must not fill the disk either: the checker's limit on printed times holds here.
+  if (thermbin::too_many_printed_times(LCP.time.t0, LCP.time.tmax, LCP.time.dt) ||
+      thermbin::too_many_printed_times(LCP.time.t0, LCP.time.tmax, LCP.time.dt_crit)) {
+    static const std::string why =
+        "TIME STEP GIVES MORE THAN " + std::to_string(thermbin::kMaxPrintedTimes) + " PRINTED TIMES";
+    reject(why.c_str(), NERR);
+    return;
   }
 
   // An outside held at constant temperature (-1) or perfectly insulated (0) has no INSL card.

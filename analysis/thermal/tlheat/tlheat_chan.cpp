@@ -15,9 +15,9 @@ bool OPFILE() {
   TLLIB::TLOPEN(kBin, ".BIN", 5, 0, ierr);
   if (ierr != 0) return false;
   TLLIB::TLOPEN(kLst, ".TL6", 2, 0, ierr);
-  if (ierr != 0) throw rt::IoError("cannot open the listing " + std::string(TLLIB::JOBNAM.trimmed()) + ".TL6");
+  if (ierr != 0) throw rt::IoError(TLLIB::TLOPEN_FAILURE());
   TLLIB::TLOPEN(kTpr, ".TPR", 6, 0, ierr);
-  if (ierr != 0) throw rt::IoError("cannot create the run-results scratch file");
+  if (ierr != 0) throw rt::IoError(TLLIB::TLOPEN_FAILURE());
   return true;
 }
 

@@ -555,6 +555,10 @@ void Checker::TIMES() {
       rd.error(":ERROR-CRITICAL VARIABLES TIME STEP > DIFFERENCE");
       rd.both(std::string(11, ' ') + " BETWEEN FINAL AND INITIAL TIME");
     }
+    if (thermbin::too_many_printed_times(start, finish, dt) ||
+        thermbin::too_many_printed_times(start, finish, dt_crit))
+      rd.error(":ERROR-TIME STEP GIVES MORE THAN " + std::to_string(thermbin::kMaxPrintedTimes) +
+               " PRINTED TIMES");
   });
 }
 

@@ -39,17 +39,22 @@ void FIOPEN(int IFIL, int& IERR) {
     if (IERR != 0) {
       IERR = 1;
       console(" ERROR- UNABLE TO OPEN INPUT FILE  " + job_name() + EXT[0]);
+      console(" ERROR- " + TLLIB::TLOPEN_FAILURE());
       return;
     }
     TLLIB::TLOPEN(IPRIN, EXT[1], 1, 0, IERR);
     if (IERR != 0) {
       IERR = 1;
       console(" ERROR- UNABLE TO OPEN LISTING FILE  " + job_name() + EXT[1]);
+      console(" ERROR- " + TLLIB::TLOPEN_FAILURE());
       TLLIB::TLCLOS(INFILE, 1);
     }
   } else {
     TLLIB::TLOPEN(INTFIL, EXT[2], 4, 0, IERR);
-    if (IERR != 0) console(" ERROR- UNABLE TO OPEN BINARY FILE  " + job_name() + EXT[2]);
+    if (IERR != 0) {
+      console(" ERROR- UNABLE TO OPEN BINARY FILE  " + job_name() + EXT[2]);
+      console(" ERROR- " + TLLIB::TLOPEN_FAILURE());
+    }
   }
 }
 

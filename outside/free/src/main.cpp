@@ -126,11 +126,11 @@ int main() {
     if (e != 0) {
       rt::delete_file(job + ".BIN");
       status = 3;
-      result = "ERROR- THE MODEL FILE " + job + ".BIN CANNOT BE WRITTEN";
+      result = "ERROR- THE MODEL FILE " + job + ".BIN CANNOT BE WRITTEN: " + rt::last_open_reason();
     } else if (out.asme3 && !write_no_extra_data(job + ".PPI")) {
       rt::delete_file(job + ".BIN");
       status = 3;
-      result = "ERROR- THE EXTRA DATA FILE " + job + ".PPI CANNOT BE WRITTEN";
+      result = "ERROR- THE EXTRA DATA FILE " + job + ".PPI CANNOT BE WRITTEN: " + rt::last_open_reason();
     } else {
       result = "MODEL FILE WRITTEN: " + job + ".BIN";
       if (out.asme3) result += "   EXTRA DATA FILE (NO DATA YET): " + job + ".PPI";
@@ -144,7 +144,8 @@ int main() {
   std::string ncalc = input.job.header.calc_id.substr(0, 16);
   ncalc.resize(16, ' ');
   Listing l(ncalc);
-  if (!l.open(job + ".TL1")) console(" WARNING- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN");
+  if (!l.open(job + ".TL1"))
+    console(" WARNING- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN: " + rt::last_open_reason());
   l.line("     F R E E   -   V A L I D A T I O N   O F   T H E   A N A L Y S I S   I N P U T");
   l.line("     " + std::string(79, '*'));
   l.line("");

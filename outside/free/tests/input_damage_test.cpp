@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "../../../analysis/statics/tests/timed_run.hpp"
+#include "../../../tests/support/include/talvtest/run_program.hpp"
 #include "jobs.hpp"
 
 namespace {
@@ -25,7 +25,7 @@ struct Damage {
 
 struct Outcome {
   std::string what;
-  timedrun::Result free, statics;
+  talvtest::RunResult free, statics;
   bool bin = false, ppi = false, sv1 = false;
   std::string listing, statics_listing;
 };
@@ -60,19 +60,19 @@ std::string unsplit(const std::vector<std::string>& f) {
 // statics solver on every model file that free writes.
 std::vector<Outcome> run_all(const talvtest::TempDir& dir, const std::vector<Damage>& cases) {
   std::vector<Outcome> res(cases.size());
-  timedrun::parallel_for(static_cast<int>(cases.size()), [&](int i) {
+  talvtest::parallel_for(static_cast<int>(cases.size()), [&](int i) {
     const std::string folder = dir.file("c" + std::to_string(i));
     fs::create_directories(folder);
     const std::string job = folder + "/JOB";
     talvtest::write_file(job + ".INP", cases[static_cast<std::size_t>(i)].text);
     Outcome& o = res[static_cast<std::size_t>(i)];
     o.what = cases[static_cast<std::size_t>(i)].what;
-    o.free = timedrun::run({kBin + "/free", job}, folder, folder + "/free.txt", std::chrono::seconds(5));
+    o.free = talvtest::run({kBin + "/free", job}, {folder, folder + "/free.txt"});
     o.bin = fs::exists(job + ".BIN");
     o.ppi = fs::exists(job + ".PPI");
     o.listing = talvtest::read_file(job + ".TL1");
     if (o.bin && o.free.status == 0) {
-      o.statics = timedrun::run({kBin + "/statics", job}, folder, folder + "/statics.txt", std::chrono::seconds(5));
+      o.statics = talvtest::run({kBin + "/statics", job}, {folder, folder + "/statics.txt"});
       o.sv1 = fs::exists(job + ".SV1");
       if (o.statics.status != 0) o.statics_listing = talvtest::read_file(job + ".TL2");
     }
@@ -86,6 +86,7 @@ std::vector<Outcome> run_all(const talvtest::TempDir& dir, const std::vector<Dam
 std::string judge(const Outcome& o) {
   const auto& r = o.free;
   if (r.timed_out) return "free did not end within its time limit";
+  if (r.too_much_output) return "free wrote a file beyond the size limit";
   if (r.status < 0) return "free did not start";
   if (r.status >= 128) return "free ended by signal " + std::to_string(r.status - 128);
   if (r.sanitizer()) return "free: sanitizer report";
@@ -98,6 +99,7 @@ std::string judge(const Outcome& o) {
   if (r.status != 0) return "";
   const auto& s = o.statics;
   if (s.timed_out) return "statics did not end within its time limit on the model file free wrote";
+  if (s.too_much_output) return "statics wrote a file beyond the size limit on the model file free wrote";
   if (s.status < 0 || s.status >= 128) return "statics ended by signal " + std::to_string(s.status - 128) + " on the model file free wrote";
   if (s.sanitizer()) return "statics: sanitizer report on the model file free wrote";
   if (s.status == 0 && !o.sv1) return "statics status 0 without a results file";

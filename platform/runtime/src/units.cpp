@@ -227,14 +227,27 @@ const char* open_error_text(int code) {
   }
 }
 
+namespace {
+std::string& open_reason() {
+  static std::string reason;
+  return reason;
+}
+int open_failed(int code, const std::string& reason = std::string()) {
+  open_reason() = reason.empty() ? open_error_text(code) : reason;
+  return code;
+}
+}  // namespace
+
+const std::string& last_open_reason() { return open_reason(); }
+
 int open_unit(int unit, const OpenSpec& spec) {
   close_unit(unit);
-  if (spec.access == Access::Direct && spec.recl == 0) return kOpenBadSpec;
+  if (spec.access == Access::Direct && spec.recl == 0) return open_failed(kOpenBadSpec);
   std::string name(rtrim(spec.name));  // trailing blanks of a name are not part of it
-  if (name.empty()) return kOpenNotFound;
+  if (name.empty()) return open_failed(kOpenNotFound);
   std::optional<std::string> found = find_file(name);
-  if (spec.status == Status::Old && !found) return kOpenNotFound;
-  if (spec.status == Status::New && found) return kOpenExists;
+  if (spec.status == Status::Old && !found) return open_failed(kOpenNotFound, std::strerror(ENOENT));
+  if (spec.status == Status::New && found) return open_failed(kOpenExists);
   std::string path = found ? *found : name;
   int flags = (spec.action == Action::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
   if (spec.status == Status::New)
@@ -243,11 +256,18 @@ int open_unit(int unit, const OpenSpec& spec) {
     flags |= O_CREAT;
   if (spec.status == Status::Replace) flags |= O_TRUNC;
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return spec.status == Status::New && errno == EEXIST ? kOpenExists : kOpenFailed;
+  if (fd < 0)
+    return spec.status == Status::New && errno == EEXIST ? open_failed(kOpenExists)
+                                                         : open_failed(kOpenFailed, std::strerror(errno));
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const std::string reason = std::strerror(errno);
     ::close(fd);
-    return kOpenFailed;
+    return open_failed(kOpenFailed, reason);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return open_failed(kOpenFailed, "not a regular file");
   }
   auto u = std::make_unique<Unit>();
   u->number = unit;

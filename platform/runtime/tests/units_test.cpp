@@ -120,6 +120,13 @@ TEST_F(Units, BadSpecsAndFolders) {
   EXPECT_EQ(rt::open_unit(1, seq(dir.path(), rt::Form::Formatted, rt::Status::Unknown)), rt::kOpenFailed);
   EXPECT_FALSE(rt::unit_is_open(1));
   EXPECT_STREQ(rt::open_error_text(rt::kOpenNotFound), "file not found");
+  // The system's reason of the last failure, for messages that name the file.
+  EXPECT_EQ(rt::open_unit(1, seq(dir.path(), rt::Form::Formatted, rt::Status::Unknown)), rt::kOpenFailed);
+  EXPECT_EQ(rt::last_open_reason(), "Is a directory");
+  EXPECT_EQ(rt::open_unit(1, seq(dir.file("none"), rt::Form::Formatted, rt::Status::Old)), rt::kOpenNotFound);
+  EXPECT_EQ(rt::last_open_reason(), "No such file or directory");
+  EXPECT_EQ(rt::open_unit(1, seq(dir.file("none/x"), rt::Form::Formatted, rt::Status::Replace)), rt::kOpenFailed);
+  EXPECT_EQ(rt::last_open_reason(), "No such file or directory");
 }
 
 TEST_F(Units, ReadOnlyUnitRefusesWrites) {

@@ -15,6 +15,8 @@ class Report {
   Report(const std::string& job_name, int mode);
 
   bool is_open() const { return out_.is_open() && out_.good(); }
+  // "cannot create <file>: <reason>" when the report could not be created (mode 0), else empty.
+  const std::string& open_error() const { return open_error_; }
   // Starts a new page when `n` more lines would reach the page length; 999 forces one.
   void NeedLines(int n);
   void WriteLine(const std::string& text);
@@ -30,6 +32,7 @@ class Report {
   int page_ = 0;
   std::string job_;
   std::string stamp_;
+  std::string open_error_;
   int mode_ = 0;
 };
 

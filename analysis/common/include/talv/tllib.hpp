@@ -34,6 +34,8 @@ inline std::ostream* CONSOLE_OUT = nullptr;   // nullptr: std::cout
 inline std::function<rt::Date()> UTC_DATE = rt::utc_date;
 inline std::function<rt::TimeOfDay()> LOCAL_TIME = rt::local_time_of_day;
 inline std::function<std::string()> PROGRAM_PATH = rt::program_path;
+// Called by TL5END in place of ending the process (fuzz targets throw from it); empty: exit.
+inline std::function<void(int)> END_RUN;
 
 // Stores the program name (when CALLER is not blank), takes the job name from argument 1 or
 // from the console, and records the dates of the job's .INP and .BIN files. When standard input
@@ -63,6 +65,10 @@ void FNDDIR(rt::FixedText<N>& DIREC, int& LDIR) {
 // 1 file missing or open failed, 2 bad MODE.
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR);
 void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR, int EXTLEN);
+// What the last TLOPEN that failed could not do, for the programs' messages: "cannot open <file>:
+// <reason>" for a file that must exist, "cannot create <file>: <reason>" otherwise, the reason being
+// the system's (e.g. "Permission denied").
+const std::string& TLOPEN_FAILURE();
 // The scratch file name of unit NCH for job NAME in program PROG: in the job's folder,
 // "SCRATCH_" + base name of the job + "_" + PROG + "_" + unit (at least three digits) + ".TMP".
 void GET_SCRATCH_NAME(std::string& FILE, std::string_view NAME, std::string_view PROG, int NCH);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -121,6 +122,35 @@ TEST(TlheatSweep, TimeValuesOutsideTheirRangeAreRejected) {
     EXPECT_EQ(r.status, 2) << t.t0 << " " << t.tmax << " " << t.dt << " " << t.dt_crit << ": " << r.out;
     EXPECT_NE(r.out.find("TIME CARD VALUES NOT 0 TO 1E6 - RUN NOT SOLVED"), std::string::npos) << r.out;
   }
+}
+
+// A damaged file whose print step would have the run print without end is refused: the checker's
+// limit holds for the solver too, so the listing stays small.
+TEST(TlheatSweep, PrintStepsBeyondThePrintLimitAreRefused) {
+  const TimeRec bad[] = {{1, 0, 100, 1e-30f, 5, 0}, {1, 0, 100, 0.001f, 0, 0}, {1, 0, 20, 10, 1e-6f, 0}};
+  for (const TimeRec& t : bad) {
+    TempDir dir;
+    Offsets at;
+    const talvtest::RunResult r = run_on(dir, job_bytes(dir, at, 5, t));
+    EXPECT_EQ(r.status, 2) << t.dt << " " << t.dt_crit << ": " << r.out;
+    EXPECT_NE(r.out.find("TIME STEP GIVES MORE THAN 10000 PRINTED TIMES - RUN NOT SOLVED"), std::string::npos)
+        << r.out;
+    EXPECT_LT(talvtest::read_file(dir.file("J_heat.TL6")).size(), 200000u) << t.dt << " " << t.dt_crit;
+  }
+}
+
+// A listing that cannot be opened is named with the system's reason.
+TEST(TlheatSweep, ListingThatCannotBeOpenedIsNamed) {
+  TempDir dir;
+  Offsets at;
+  const std::vector<char> b = job_bytes(dir, at);
+  talvtest::write_file(dir.file("J_heat.BIN"), std::string(b.begin(), b.end()));
+  std::filesystem::create_directory(dir.file("J_heat.TL6"));
+  const talvtest::RunResult r =
+      talvtest::run({std::string(TALV_BIN_DIR) + "/tlheat", "J_heat"}, {dir.path(), dir.file("console.txt")});
+  EXPECT_TRUE(r.exited) << r.out;
+  EXPECT_NE(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("cannot create J_heat.TL6: Is a directory"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ inline constexpr int kOpenFailed = 3;    // the system refused the open (permiss
 inline constexpr int kOpenBadSpec = 4;   // direct access without a record length
 // A short text for an open_unit result, for messages.
 const char* open_error_text(int code);
+// Why the last open_unit that failed did: the system's own text when the system refused the open
+// ("Permission denied", "Is a directory", ...), else the short text of its result. For messages
+// of the form "cannot create <file>: <reason>".
+const std::string& last_open_reason();
 
 // Opens `unit` (closing whatever was open on it). Returns 0, or a non-zero error code.
 int open_unit(int unit, const OpenSpec& spec);

@@ -23,6 +23,15 @@ inline constexpr int kMaxPairs = 50;      // pairs of one AFLT or FLTV table
 inline constexpr int kMaxInit = 51;       // temperatures of one INIT record
 inline constexpr int kMaxDiscPairs = 30;  // discontinuity pairs over all DISC records
 
+// Times printed by one run for one TIME-card step: the checker refuses, and the solver will not run,
+// a step that prints more often than this over the run (no real transient needs it; a tiny step
+// would otherwise write listing without end).
+inline constexpr int kMaxPrintedTimes = 10000;
+// Half a step of slack keeps a card such as 0 100 0.01, whose decimals are not exact in binary, at the limit.
+inline bool too_many_printed_times(double start, double finish, double step) {
+  return step > 0.0 && (finish - start) / step > kMaxPrintedTimes + 0.5;
+}
+
 // Four blanks as one 32-bit word (the pad words of the NAME record).
 inline constexpr std::int32_t kBlankWord = 0x20202020;
 

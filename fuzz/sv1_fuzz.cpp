@@ -1,0 +1,56 @@
+// The results file (.SV1) with its Appendix H companion (.sv2), through the results library:
+// the open with its checks of every count against the file's size, then the model, the case
+// names, the first results of every branch and the companion's tables. The input is the .SV1,
+// or, when it begins with "SV2:" and a 4-byte length n, n bytes of .SV1 followed by the .sv2.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fuzz_support.hpp"
+#include "oxel/results/results.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = [] {
+    oxres::SetMessageSink([](const oxres::Message&) {});
+    return true;
+  }();
+  (void)quiet;
+  std::size_t sv1_size = size;
+  const std::uint8_t* sv1 = data;
+  bool companion = false;
+  if (size >= 8 && std::memcmp(data, "SV2:", 4) == 0) {
+    std::uint32_t n = 0;
+    std::memcpy(&n, data + 4, 4);
+    sv1 = data + 8;
+    sv1_size = std::min<std::size_t>(n, size - 8);
+    fuzzsup::write("JOB.sv2", sv1 + sv1_size, size - 8 - sv1_size);
+    companion = true;
+  }
+  const std::string path = fuzzsup::write("JOB.SV1", sv1, sv1_size);
+  if (oxres::InitialiseJob(path, companion)) {
+    const oxres::ResultModel& m = oxres::GetResultModel();
+    std::vector<oxres::ResultCase> cases;
+    oxres::ReadCaseNames(cases);
+    (void)oxres::GetTeeMarkerWarnings();
+    (void)oxres::GetClass1Header();
+    const int branches = static_cast<int>(m.branches.size());
+    double r[6];
+    for (int b = 1; b <= branches && b <= 50; ++b) {
+      std::vector<float> lc;
+      oxres::GetLoadcaseData(b, lc);
+      if (!cases.empty()) {
+        oxres::GetDeflections(b, 1, true, 1, r);
+        oxres::GetForces(b, 1, false, 1, r);
+      }
+    }
+    char name[16];
+    for (int i = 1; i <= oxres::GetAppHCaseCount() && i <= 50; ++i) oxres::GetAppHCaseName(i, name);
+    for (int i = 1; i <= oxres::GetAppHLabelCount() && i <= 50; ++i) oxres::GetAppHLabelName(i, name);
+  }
+  oxres::CloseJob();
+  std::remove((fuzzsup::folder() + "/JOB.sv2").c_str());
+  return 0;
+}
