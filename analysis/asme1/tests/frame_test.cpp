@@ -8,6 +8,9 @@
 
 #include "asme_job.hpp"
 #include "asme1/frame.hpp"
+#include "asme1/readers.hpp"
+#include "talv/tllib.hpp"
+#include "talv/virtual_arrays.hpp"
 #include "statics/sv1layout.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -96,6 +99,29 @@ TEST_F(Class1Run, MissingOrTruncatedResultsFileIsReported) {
   EXPECT_EQ(run("asmeone0"), 2);
   EXPECT_NE(console().find("UNABLE TO OPEN DATA FILE"), std::string::npos) << console();
   EXPECT_NE(console().find("JOB.SV1"), std::string::npos) << console();
+}
+
+TEST_F(Class1Run, BranchReaderChecksBranchAndPieceNumbers) {
+  TLLIB::COMMAND_ARGUMENT_1 = [this] { return std::optional<std::string>(job_); };
+  TLLIB::TLINFL("CLASS1");
+  TLLIB::COMMAND_ARGUMENT_1 = nullptr;
+  ASSERT_EQ(BPV_CHANNEL::OPFILE(2), 0);
+  BPV_MODULE::ADRS.file_words = static_cast<long long>(VIRTUAL_ARRAYS::TOP(1)) * VIRTUAL_ARRAYS::PAGESIZE;
+  CLS2A::PARAM();
+  CLS2A::ADCAL();
+  std::vector<BPV_MODULE::LOADCASE_DATA_T> lcd;
+  BPV_MODULE::READBR(1, lcd);
+  EXPECT_EQ(BPV_MODULE::BRAN.ibr, 1);
+  EXPECT_EQ(BPV_MODULE::BRAN.numpp, 1);
+  EXPECT_EQ(BPV_MODULE::BRAN.jnt1.str(), "FIX     ");
+  EXPECT_EQ(BPV_MODULE::BRAN.jnt2.str(), "TIP     ");
+  ASSERT_EQ(lcd.size(), 2u);
+  std::vector<float> f;
+  BPV_MODULE::READFR(1, f);
+  EXPECT_EQ(f.size(), 24u);
+  EXPECT_THROW(BPV_MODULE::READBR(2, lcd), BPV_MODULE::RunError);
+  EXPECT_THROW(BPV_MODULE::READFR(2, f), BPV_MODULE::RunError);
+  BPV_CHANNEL::ABANDON(2);
 }
 
 }  // namespace

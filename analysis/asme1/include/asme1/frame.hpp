@@ -8,6 +8,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,12 +94,17 @@ inline ADRS_T ADRS;
 // Label of stress-index kind k (1..37): eight characters; blanks for any other kind.
 std::string CAPTION(int k);
 
+// Refuses a range of n words at adr that does not lie within the file's saved records.
+void CHECK_IN_FILE(long long adr, long long n, const char* what);
 // Reads n words at word address adr of the results file; refuses a range outside the file.
 void GET(long long adr, void* to, long long n, const char* what);
 void PUT(long long adr, const void* from, long long n, const char* what);
 
 // A listing line (nothing when the listing is not open).
 void OUT(const std::string& line);
+// The console stream of the run, and the job's file of extension ext.
+std::ostream& CONSOLE();
+std::string JOB_FILE(const char* ext);
 
 }  // namespace BPV_MODULE
 

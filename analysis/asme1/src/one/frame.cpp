@@ -1,9 +1,8 @@
-// Channels, unit factors, run parameters and phase 1 of the Class 1 check.
+// Run parameters and phase 1 of the Class 1 check.
 #include "asme1/frame.hpp"
 
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <new>
 
 #include "asme1/extra.hpp"
@@ -15,114 +14,11 @@
 #include "talv/tllib.hpp"
 #include "talv/virtual_arrays.hpp"
 
-namespace BPV_FACTR {
-void SET_FACTORS(std::int32_t iuno) {
-  CONM = iuno == 1 ? 12.0f : 1000.0f;
-  CONS = iuno == 2 ? 1000.0f : 1.0f;
-}
-}  // namespace BPV_FACTR
-
 namespace {
-
-std::ostream& console() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
-std::array<bool, 11> g_open{};
-
-std::string job_file(const char* ext) { return std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ext; }
-
+using BPV_MODULE::JOB_FILE;
+std::ostream& console() { return BPV_MODULE::CONSOLE(); }
+std::string job_file(const char* ext) { return JOB_FILE(ext); }
 }  // namespace
-
-namespace BPV_CHANNEL {
-
-const Channel& CHANNEL(int NCON) { return TABLE.at(static_cast<std::size_t>(NCON - 1)); }
-
-bool IS_OPEN(int NCON) { return NCON >= 1 && NCON <= 10 && g_open[static_cast<std::size_t>(NCON)]; }
-
-int OPFILE(int NCON, int* IERR) {
-  const Channel& c = CHANNEL(NCON);
-  if (c.kind == 0) return 0;
-  if (NCON == 2) VIRTUAL_ARRAYS::INIVA(NBUFVA);
-  int e = 0;
-  TLLIB::TLOPEN(c.unit, c.ext, c.kind, c.va != 0 ? VIRTUAL_ARRAYS::PAGESIZE : 0, e);
-  if (e == 0 && c.va != 0) {
-    try {
-      if (NCON == 2)
-        VIRTUAL_ARRAYS::OLDVA(c.va, c.unit);
-      else
-        VIRTUAL_ARRAYS::NEWVA(c.va, c.unit);
-    } catch (const rt::IoError&) {
-      TLLIB::TLCLOS(c.unit, 1);
-      e = 1;
-    }
-  }
-  if (e != 0) {
-    if (IERR) {
-      console() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << job_file(c.ext) << "\n";
-      ++*IERR;
-    }
-    return e;
-  }
-  g_open[static_cast<std::size_t>(NCON)] = true;
-  return 0;
-}
-
-void CLFILE(int NCON) {
-  if (!IS_OPEN(NCON)) return;
-  g_open[static_cast<std::size_t>(NCON)] = false;
-  const Channel& c = CHANNEL(NCON);
-  if (NCON == 2) VIRTUAL_ARRAYS::SAVEVA(c.va);
-  if (NCON == 3 || NCON == 7) VIRTUAL_ARRAYS::DELVA(c.va);
-  TLLIB::TLCLOS(c.unit, NCON == 3 || NCON == 7 || NCON == 8 ? 3 : 1);
-}
-
-void ABANDON(int NCON) {
-  if (!IS_OPEN(NCON)) return;
-  g_open[static_cast<std::size_t>(NCON)] = false;
-  const Channel& c = CHANNEL(NCON);
-  if (c.va != 0) VIRTUAL_ARRAYS::DELVA(c.va);
-  TLLIB::TLCLOS(c.unit, 1);
-}
-
-}  // namespace BPV_CHANNEL
-
-namespace BPV_MODULE {
-
-std::string CAPTION(int k) {
-  static const char* const capt[16] = {"    ", "  BT", "  B2", "    ", "    ", "  TT", "  TF", "  T7",
-                                       "  T1", "  R1", "  R2", "  F1", "    ", "  3T", "  3F", "    "};
-  static const char* const capt1[3] = {"L1  ", "L2  ", "    "};
-  static const int ival[37] = {1, 2, 3, 4, 2, 3, 5, 2, 3, 6, 6, 6, 7, 7, 7, 8, 9, 9, 9,
-                               10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15};
-  static const int ival1[37] = {3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 1, 2, 3, 1, 2, 3, 3, 1, 2,
-                                3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2};
-  if (k < 1 || k > 37) return std::string(8, ' ');
-  return std::string(capt[ival[k - 1] - 1]) + capt1[ival1[k - 1] - 1];
-}
-
-namespace {
-void check_range(long long adr, long long n, const char* what) {
-  if (adr < 1 || n < 0 || adr + n > ADRS.file_words) {
-    char buf[200];
-    std::snprintf(buf, sizeof buf, "%s AT WORD %lld (%lld WORDS) LIES OUTSIDE THE FILE", what, adr, n);
-    throw RunError(job_file(".SV1") + ": " + buf);
-  }
-}
-}  // namespace
-
-void GET(long long adr, void* to, long long n, const char* what) {
-  check_range(adr, n, what);
-  VIRTUAL_ARRAYS::GETVA(static_cast<int>(adr), to, static_cast<int>(n), BPV_CHANNEL::CHANNEL(2).va);
-}
-
-void PUT(long long adr, const void* from, long long n, const char* what) {
-  check_range(adr, n, what);
-  VIRTUAL_ARRAYS::PUTVA(static_cast<int>(adr), from, static_cast<int>(n), BPV_CHANNEL::CHANNEL(2).va);
-}
-
-void OUT(const std::string& line) {
-  if (BPV_CHANNEL::IS_OPEN(1)) rt::write_line(BPV_CHANNEL::CHANNEL(1).unit, line);
-}
-
-}  // namespace BPV_MODULE
 
 namespace CLS2A {
 
@@ -164,7 +60,7 @@ void PARAM() {
 
 void ADCAL() {
   ADRS.st = sv1::compute_layout(ADRS.ipos, OV.counts());
-  check_range(ADRS.st.iadr1[0], static_cast<long long>(ADRS.st.first_branch) - ADRS.st.iadr1[0],
+  CHECK_IN_FILE(ADRS.st.iadr1[0], static_cast<long long>(ADRS.st.first_branch) - ADRS.st.iadr1[0],
               "THE RECORD GROUPS");
 }
 

@@ -1,0 +1,42 @@
+// Readers of the statics results that the ASME III checks see one branch and one pipe piece at a
+// time: the branch with its load-case data, and the end forces and moments of a piece.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "statics/sv1layout.hpp"
+
+namespace BPV_MODULE {
+
+inline constexpr std::int32_t kMaxPieces = 20;  // pipe pieces of a branch of the model file
+
+// The current branch: its directory entry and the marks of its record head.
+struct BRANCH_RECORD_T {
+  std::int32_t ibr = 0, numpp = 0;
+  sv1::Label jnt1, jnt2;
+  std::array<double, 3> gi{}, ge{};
+  std::int32_t iofbr = 0, iclass = 0;
+  std::array<std::int32_t, 2> itno{}, kmark{};
+};
+
+// Data of one load case on a branch.
+struct LOADCASE_DATA_T {
+  float astrs = 0, p = 0, ym = 0;
+  std::array<float, 2> swf{};
+  float rel = 0;
+  std::array<float, 3> cp{};
+  float shrmod = 0, desstr = 0, eratio = 0, allow2 = 0, allow3 = 0;
+};
+
+inline BRANCH_RECORD_T BRAN;
+
+// Branch IS (1..nbran): BRAN, the load-case data of every load vector, and the addresses of the
+// branch record, its first element record and its load-case data. A branch number outside the
+// directory, a piece count outside 0..20 or a record outside the file raises RunError.
+void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD);
+// End forces and moments of piece INP of the current branch: per load vector, end 1 then end 2,
+// three forces then three moments (F12 gets 12 nrhv values).
+void READFR(std::int32_t INP, std::vector<float>& F12);
+
+}  // namespace BPV_MODULE
