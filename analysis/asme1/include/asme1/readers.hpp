@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "codecheck/types.hpp"
 #include "statics/sv1layout.hpp"
 
 namespace BPV_MODULE {
@@ -20,14 +21,8 @@ struct BRANCH_RECORD_T {
   std::array<std::int32_t, 2> itno{}, kmark{};
 };
 
-// Data of one load case on a branch.
-struct LOADCASE_DATA_T {
-  float astrs = 0, p = 0, ym = 0;
-  std::array<float, 2> swf{};
-  float rel = 0;
-  std::array<float, 3> cp{};
-  float shrmod = 0, desstr = 0, eratio = 0, allow2 = 0, allow3 = 0;
-};
+// Data of one load case on a branch, as the code checks hold it.
+using LOADCASE_DATA_T = B31_TYPES::LOADCASE_DATA_T;
 
 inline BRANCH_RECORD_T BRAN;
 
