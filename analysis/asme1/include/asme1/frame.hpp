@@ -1,0 +1,152 @@
+// The ASME III Class 1 check program (asmeone1 for the editions after 1980, asmeone0 for the 1980
+// edition): channels, unit factors, the run parameters read from the results file, and phase 1
+// as far as the extra data are merged into the results file's combination block.
+//
+// Exit codes: 0 the run went through; 1 the job's design code or edition is not the program's
+// (nothing is listed); 2 a file could not be opened or read, or its data are inconsistent (the
+// listing or the console names the file and the fault).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "rt/array.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace BPV_FACTR {
+// Factors the listings multiply into printed moments and stresses.
+inline float CONM = 1000.0f;
+inline float CONS = 1.0f;
+// From the job's unit code: CONM 12 for code 1, else 1000; CONS 1000 for code 2, else 1.
+void SET_FACTORS(std::int32_t iuno);
+}  // namespace BPV_FACTR
+
+namespace BPV_CHANNEL {
+
+struct Channel {
+  int unit;
+  const char* ext;
+  int kind;  // open kind of TLOPEN; 0 nothing is opened
+  int va;    // paged-file number, 0 not paged
+};
+
+// Channels 1..10: listing, results file, dynamics work copy, model file, extra data file,
+// dynamics results, stress-index work file, Class 2/3 work file and debug listing, fatigue curves.
+inline constexpr std::array<Channel, 10> TABLE{{{43, ".TL3", 2, 0},
+                                                {44, ".SV1", 8, 1},
+                                                {45, ".DV1", 10, 2},
+                                                {20, ".BIN", 0, 0},
+                                                {21, ".PPI", 5, 0},
+                                                {22, ".DYN", 5, 0},
+                                                {23, ".PC1", 10, 3},
+                                                {24, ".PC2", 6, 0},
+                                                {25, ".DBG", 1, 0},
+                                                {26, ".DAT", 25, 0}}};
+inline constexpr int NBUFVA = 8081;  // page cache workspace of the paged files
+
+const Channel& CHANNEL(int NCON);
+// Opens channel NCON; returns the open's error code (0 opened). A paged file is attached only
+// when its open succeeded. With IERR given, a failed open is reported on the console and counted.
+int OPFILE(int NCON, int* IERR = nullptr);
+// Closes channel NCON: the results file is saved, the paged work files and the Class 2/3 work
+// file are deleted. A channel that is not open is left alone.
+void CLFILE(int NCON);
+bool IS_OPEN(int NCON);
+// Closes channel NCON dropping the changed pages of a paged file: the file stays as on disk.
+void ABANDON(int NCON);
+
+}  // namespace BPV_CHANNEL
+
+namespace BPV_MODULE {
+
+using i32 = std::int32_t;
+
+// The results file or another input cannot be used: the message names the file and the fault.
+class RunError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Run parameters (every field starts defined).
+struct PARAMS_T {
+  i32 i1 = 0, i2 = 0, iu = 0, line = 0, npage = 1, nasm3c = 0, nextr = 0, icold = 0, icased = 0, ichck = 1,
+      idump = 1, igo = 0, ndesgn = 0, idesgn = 0, lceq9 = 0, nlevab = 0, nldsts = 0, nzero = 0, nclas2 = 0,
+      nmsr = 0, nmhs = 0;
+  bool range = false;
+  i32 ver = 0;
+};
+
+// Address directory of the results file: the statics layout plus the running addresses.
+struct ADRS_T {
+  i32 nof = 0, nolst = 0, noold = 0, ipos = 0;
+  sv1::Layout st;
+  i32 len_branch_header = sv1::kBrandsWords;
+  long long file_words = 0;  // words the results file holds
+};
+
+inline sv1::MainT OV;
+inline PARAMS_T PAR;
+inline ADRS_T ADRS;
+
+// Label of stress-index kind k (1..37): eight characters; blanks for any other kind.
+std::string CAPTION(int k);
+
+// Refuses a range of n words at adr that does not lie within the file's saved records.
+void CHECK_IN_FILE(long long adr, long long n, const char* what);
+// Reads n words at word address adr of the results file; refuses a range outside the file.
+void GET(long long adr, void* to, long long n, const char* what);
+void PUT(long long adr, const void* from, long long n, const char* what);
+
+// A listing line (nothing when the listing is not open).
+void OUT(const std::string& line);
+// The console stream of the run, and the job's file of extension ext.
+std::ostream& CONSOLE();
+std::string JOB_FILE(const char* ext);
+
+}  // namespace BPV_MODULE
+
+namespace CLS2A {
+
+using i32 = std::int32_t;
+
+// What distinguishes the two builds of the program.
+struct Edition {
+  const char* tag;  // program tag given to TLINFL
+  bool y1980;       // checks the 1980 edition
+};
+inline constexpr Edition kAfter1980{"CLASS1", false};
+inline constexpr Edition k1980{"CLASS1_1980", true};
+
+// Whether the current design-code row is one the edition's program checks.
+bool EDITION_ACCEPTED(const Edition& e);
+// "CLASS 1 " followed by the code year and four blanks.
+std::string MODULE_NAME();
+
+// The job parameter block into OV; the run parameters that follow from it. A results file of
+// another version, or counts out of range, raise RunError.
+void PARAM();
+// The statics group directory and record layout from OV and ipos.
+void ADCAL();
+// Word address of the job's combination block (first word of its design-code pair).
+i32 BLOCK_ADDRESS();
+
+// The Class 1 arrays that phase 1 fills.
+struct Class1Data {
+  std::vector<sv1::Label> NAMES;
+  rt::Array<float, 3> DCWTN;             // (3, 2, inoww)
+  std::vector<std::array<i32, 22>> IDCAS;  // Class 1 combination records, then the extra ones
+};
+
+// Load-vector names, distributed-load directions and the Class 1 part of the combination block.
+// No Class 1 record: the listing line, igo = -1.
+void READCS(Class1Data& d);
+
+// Phase 1 up to the merge of the extra data; returns the exit code (0, 1 or 2).
+int OVLA1(const Edition& e, Class1Data& d);
+// The whole program; returns the exit code.
+int RUN(const Edition& e);
+
+}  // namespace CLS2A

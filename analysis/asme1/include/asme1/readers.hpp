@@ -1,0 +1,37 @@
+// Readers of the statics results that the ASME III checks see one branch and one pipe piece at a
+// time: the branch with its load-case data, and the end forces and moments of a piece.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "codecheck/types.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace BPV_MODULE {
+
+inline constexpr std::int32_t kMaxPieces = 20;  // pipe pieces of a branch of the model file
+
+// The current branch: its directory entry and the marks of its record head.
+struct BRANCH_RECORD_T {
+  std::int32_t ibr = 0, numpp = 0;
+  sv1::Label jnt1, jnt2;
+  std::array<double, 3> gi{}, ge{};
+  std::int32_t iofbr = 0, iclass = 0;
+  std::array<std::int32_t, 2> itno{}, kmark{};
+};
+
+// Data of one load case on a branch, as the code checks hold it.
+using LOADCASE_DATA_T = B31_TYPES::LOADCASE_DATA_T;
+
+inline BRANCH_RECORD_T BRAN;
+
+// Branch IS (1..nbran): BRAN, the load-case data of every load vector, and the addresses of the
+// branch record, its first element record and its load-case data. A branch number outside the
+// directory, a piece count outside 0..20 or a record outside the file raises RunError.
+void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD);
+// End forces and moments of piece INP of the current branch: per load vector, end 1 then end 2,
+// three forces then three moments (F12 gets 12 nrhv values).
+void READFR(std::int32_t INP, std::vector<float>& F12);
+
+}  // namespace BPV_MODULE

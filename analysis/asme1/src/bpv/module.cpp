@@ -1,0 +1,120 @@
+// Channels, unit factors, run state and bounded access to the results file of the ASME III checks.
+#include "asme1/frame.hpp"
+
+#include <cstdio>
+#include <iostream>
+
+#include "rt/binio.hpp"
+#include "rt/units.hpp"
+#include "talv/tllib.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace BPV_FACTR {
+void SET_FACTORS(std::int32_t iuno) {
+  CONM = iuno == 1 ? 12.0f : 1000.0f;
+  CONS = iuno == 2 ? 1000.0f : 1.0f;
+}
+}  // namespace BPV_FACTR
+
+namespace {
+
+std::array<bool, 11> g_open{};
+using BPV_MODULE::CONSOLE;
+using BPV_MODULE::JOB_FILE;
+
+}  // namespace
+
+namespace BPV_CHANNEL {
+
+const Channel& CHANNEL(int NCON) { return TABLE.at(static_cast<std::size_t>(NCON - 1)); }
+
+bool IS_OPEN(int NCON) { return NCON >= 1 && NCON <= 10 && g_open[static_cast<std::size_t>(NCON)]; }
+
+int OPFILE(int NCON, int* IERR) {
+  const Channel& c = CHANNEL(NCON);
+  if (c.kind == 0) return 0;
+  if (NCON == 2) VIRTUAL_ARRAYS::INIVA(NBUFVA);
+  int e = 0;
+  TLLIB::TLOPEN(c.unit, c.ext, c.kind, c.va != 0 ? VIRTUAL_ARRAYS::PAGESIZE : 0, e);
+  if (e == 0 && c.va != 0) {
+    try {
+      if (NCON == 2)
+        VIRTUAL_ARRAYS::OLDVA(c.va, c.unit);
+      else
+        VIRTUAL_ARRAYS::NEWVA(c.va, c.unit);
+    } catch (const rt::IoError&) {
+      TLLIB::TLCLOS(c.unit, 1);
+      e = 1;
+    }
+  }
+  if (e != 0) {
+    if (IERR) {
+      CONSOLE() << " *** ERROR ***  UNABLE TO OPEN DATA FILE " << JOB_FILE(c.ext) << "\n";
+      ++*IERR;
+    }
+    return e;
+  }
+  g_open[static_cast<std::size_t>(NCON)] = true;
+  return 0;
+}
+
+void CLFILE(int NCON) {
+  if (!IS_OPEN(NCON)) return;
+  g_open[static_cast<std::size_t>(NCON)] = false;
+  const Channel& c = CHANNEL(NCON);
+  if (NCON == 2) VIRTUAL_ARRAYS::SAVEVA(c.va);
+  if (NCON == 3 || NCON == 7) VIRTUAL_ARRAYS::DELVA(c.va);
+  TLLIB::TLCLOS(c.unit, NCON == 3 || NCON == 7 || NCON == 8 ? 3 : 1);
+}
+
+void ABANDON(int NCON) {
+  if (!IS_OPEN(NCON)) return;
+  g_open[static_cast<std::size_t>(NCON)] = false;
+  const Channel& c = CHANNEL(NCON);
+  if (c.va != 0) VIRTUAL_ARRAYS::DELVA(c.va);
+  TLLIB::TLCLOS(c.unit, 1);
+}
+
+}  // namespace BPV_CHANNEL
+
+namespace BPV_MODULE {
+
+std::ostream& CONSOLE() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
+std::string JOB_FILE(const char* ext) { return std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ext; }
+
+std::string CAPTION(int k) {
+  static const char* const capt[16] = {"    ", "  BT", "  B2", "    ", "    ", "  TT", "  TF", "  T7",
+                                       "  T1", "  R1", "  R2", "  F1", "    ", "  3T", "  3F", "    "};
+  static const char* const capt1[3] = {"L1  ", "L2  ", "    "};
+  static const int ival[37] = {1, 2, 3, 4, 2, 3, 5, 2, 3, 6, 6, 6, 7, 7, 7, 8, 9, 9, 9,
+                               10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15};
+  static const int ival1[37] = {3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 1, 2, 3, 1, 2, 3, 3, 1, 2,
+                                3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2};
+  if (k < 1 || k > 37) return std::string(8, ' ');
+  return std::string(capt[ival[k - 1] - 1]) + capt1[ival1[k - 1] - 1];
+}
+
+void CHECK_IN_FILE(long long adr, long long n, const char* what) {
+  if (adr < 1 || n < 0 || adr + n > ADRS.file_words) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s AT WORD %lld (%lld WORDS) LIES OUTSIDE THE FILE", what, adr, n);
+    throw RunError(JOB_FILE(".SV1") + ": " + buf);
+  }
+}
+
+void GET(long long adr, void* to, long long n, const char* what) {
+  CHECK_IN_FILE(adr, n, what);
+  VIRTUAL_ARRAYS::GETVA(static_cast<int>(adr), to, static_cast<int>(n), BPV_CHANNEL::CHANNEL(2).va);
+}
+
+void PUT(long long adr, const void* from, long long n, const char* what) {
+  CHECK_IN_FILE(adr, n, what);
+  VIRTUAL_ARRAYS::PUTVA(static_cast<int>(adr), from, static_cast<int>(n), BPV_CHANNEL::CHANNEL(2).va);
+}
+
+void OUT(const std::string& line) {
+  if (BPV_CHANNEL::IS_OPEN(1)) rt::write_line(BPV_CHANNEL::CHANNEL(1).unit, line);
+}
+
+}  // namespace BPV_MODULE
+

@@ -1,0 +1,223 @@
+// Run parameters and phase 1 of the Class 1 check.
+#include "asme1/frame.hpp"
+
+#include <cstdio>
+#include <functional>
+#include <new>
+
+#include "asme1/extra.hpp"
+#include "rt/binio.hpp"
+#include "rt/units.hpp"
+#include "statics/statics.hpp"
+#include "talv/design_codes.hpp"
+#include "talv/prog_info.hpp"
+#include "talv/tllib.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace {
+using BPV_MODULE::JOB_FILE;
+std::ostream& console() { return BPV_MODULE::CONSOLE(); }
+std::string job_file(const char* ext) { return JOB_FILE(ext); }
+}  // namespace
+
+namespace CLS2A {
+
+using namespace BPV_MODULE;
+
+bool EDITION_ACCEPTED(const Edition& e) {
+  if (!DESIGN_CODES::ISASME()) return false;
+  return e.y1980 ? DESIGN_CODES::CODEYR() <= 1980 : DESIGN_CODES::CODEYR() != 1980;
+}
+
+std::string MODULE_NAME() {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "CLASS 1 %04d    ", DESIGN_CODES::CODEYR());
+  return std::string(buf, 16);
+}
+
+void PARAM() {
+  i32 ipos = 0;
+  GET(1, &ipos, 1, "THE PARAMETER BLOCK ADDRESS");
+  ADRS.ipos = ipos;
+  std::array<i32, sv1::kMainWords> w{};
+  GET(ipos, w.data(), sv1::kMainWords, "THE PARAMETER BLOCK");
+  sv1::from_words(w.data(), w.size(), OV, "parameter block");
+  ADRS.st.leng1[0] = sv1::kMainWords;
+  PAR.ver = sv1::iscm_version(OV.iscm);
+  OV.iscm = sv1::iscm_code(OV.iscm);
+  if (PAR.ver != sv1::kVersion)
+    throw RunError(job_file(".SV1") + ": RESULTS FILE OF VERSION " + std::to_string(PAR.ver) + ", NOT " +
+                   std::to_string(sv1::kVersion));
+  DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
+  PAR.i1 = 3 - OV.isw;
+  PAR.i2 = OV.iswin;
+  PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
+  PAR.nasm3c = 0;
+  if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
+      OV.ndcomb < 0 || OV.ncodet < 1 || OV.ncodet > 4096 || OV.iscm > OV.ncodet)
+    throw RunError(job_file(".SV1") + ": COUNTS OF THE PARAMETER BLOCK OUT OF RANGE");
+}
+
+void ADCAL() {
+  ADRS.st = sv1::compute_layout(ADRS.ipos, OV.counts());
+  CHECK_IN_FILE(ADRS.st.iadr1[0], static_cast<long long>(ADRS.st.first_branch) - ADRS.st.iadr1[0],
+              "THE RECORD GROUPS");
+}
+
+i32 BLOCK_ADDRESS() {
+  i32 a = 0;
+  GET(ADRS.st.code_pair(OV.iscm), &a, 1, "THE DESIGN-CODE DIRECTORY");
+  return a;
+}
+
+void READCS(Class1Data& d) {
+  PAR.igo = 0;
+  const i32 N = OV.nrhv, W = OV.inoww;
+  d.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
+  GET(ADRS.st.iadr1[sv1::kCaseNames], d.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
+  d.DCWTN.resize(3, 2, std::max(W, 1));
+  if (W > 0) {
+    std::vector<float> t(static_cast<std::size_t>(6 * W));
+    GET(ADRS.st.iadr1[sv1::kDirections] + 3LL * OV.inod, t.data(), 6LL * W, "THE LOAD DIRECTIONS");
+    for (int s = 1; s <= W; ++s)
+      for (int i = 1; i <= 3; ++i) {
+        d.DCWTN(i, 1, s) = t[static_cast<std::size_t>(3 * (s - 1) + i - 1)];
+        d.DCWTN(i, 2, s) = t[static_cast<std::size_t>(3 * W + 3 * (s - 1) + i - 1)];
+      }
+  }
+  const long long A = BLOCK_ADDRESS();
+  std::array<i32, 3> head{};
+  GET(A, head.data(), 3, "THE COMBINATION BLOCK");
+  PAR.nasm3c = head[0];
+  if (PAR.nasm3c < 1) {
+    PAR.igo = -1;
+    OUT("         ERROR - THERE IS NO CLASS 1 LOAD CASE INFORMATION");
+    return;
+  }
+  PAR.nextr = head[1];
+  PAR.nclas2 = head[2];
+  if (PAR.nextr < 0 || PAR.nclas2 < 0 || 22LL * (PAR.nasm3c + PAR.nextr) + 6 > ADRS.file_words)
+    throw RunError(job_file(".SV1") + ": COUNTS OF THE COMBINATION BLOCK OUT OF RANGE");
+  d.IDCAS.assign(static_cast<std::size_t>(PAR.nasm3c), {});
+  GET(A + 4, d.IDCAS.data(), 22LL * PAR.nasm3c, "THE CLASS 1 COMBINATION RECORDS");
+  const long long B = A + 4 + 22LL * (PAR.nasm3c + PAR.nextr);
+  std::array<i32, 2> s{};
+  GET(B, s.data(), 2, "THE CLASS 1 SUMMARY RECORD");
+  PAR.icold = s[0];
+  PAR.icased = PAR.icold;
+  PAR.idesgn = s[1];
+}
+
+namespace {
+
+// The job as the extra data readers compare it: counts and the branch directory.
+Job job_of_results() {
+  Job j;
+  j.nbran = OV.nbran;
+  j.iscm = OV.iscm;
+  j.nrhv = OV.nrhv;
+  j.iuno = OV.iuno;
+  j.nasm3c = PAR.nasm3c;
+  for (int b = 1; b <= OV.nbran; ++b) {
+    std::array<i32, sv1::kBrandsWords> w{};
+    GET(ADRS.st.brands(b), w.data(), sv1::kBrandsWords, "THE BRANCH DIRECTORY");
+    sv1::BrandsT e;
+    sv1::from_words(w.data(), w.size(), e, "branch directory entry");
+    j.labels.push_back({e.jel1, e.jel2});
+    j.branch_numbers.push_back(e.ibno);
+  }
+  return j;
+}
+
+void open_or_fail(int NCON) {
+  if (BPV_CHANNEL::OPFILE(NCON) != 0)
+    throw RunError("UNABLE TO OPEN DATA FILE " + job_file(BPV_CHANNEL::CHANNEL(NCON).ext));
+}
+
+}  // namespace
+
+int OVLA1(const Edition& e, Class1Data& d) {
+  TLLIB::TLINFL(e.tag);
+  open_or_fail(1);
+  open_or_fail(2);
+  ADRS.file_words = static_cast<long long>(VIRTUAL_ARRAYS::TOP(BPV_CHANNEL::CHANNEL(2).va)) *
+                    VIRTUAL_ARRAYS::PAGESIZE;
+  PARAM();
+  ADCAL();
+  DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
+  PROG_INFO::INIT_MODULE(MODULE_NAME());
+  if (!EDITION_ACCEPTED(e)) return 1;
+  if (OV.ndcomb == 0) OV.isdy = 1;
+  open_or_fail(5);
+  if (OV.isdy == 2) {
+    open_or_fail(6);
+    open_or_fail(3);
+  }
+  open_or_fail(7);
+  BPV_FACTR::SET_FACTORS(OV.iuno);
+  READCS(d);
+  if (PAR.igo < 0) return 2;
+
+  statics::UnitRecords src(BPV_CHANNEL::CHANNEL(5).unit);
+  ExtraData x(src, job_file(".PPI"), [](const std::string& l) { OUT(l); }, DESIGN_CODES::CODEYR() > 1983);
+  const Job job = job_of_results();
+  const i32 nuser = x.RDXTR0(job);
+  PAR.igo = x.igo;
+  if (PAR.igo >= 0) {
+    PAR.nextr = x.nextr;
+    PAR.ichck = x.ichck;
+    PAR.idump = x.idump;
+    std::vector<USERSI_T> users;
+    std::vector<std::array<i32, 22>> extra;
+    x.RDXTR1(nuser, PAR.nextr, users, extra);
+    PAR.range = SHUFFL(ADRS.st, OV.iscm, PAR.nasm3c, PAR.nclas2, extra, !e.y1980, BPV_CHANNEL::CHANNEL(2).va,
+                       job_file(".SV1"));
+    d.IDCAS.insert(d.IDCAS.end(), extra.begin(), extra.end());
+    PAR.nasm3c += PAR.nextr;
+  }
+  if (PAR.igo < 0) {
+    OUT("  ERROR RUN TERMINATING - DATA MISMATCH");
+    return 2;
+  }
+  return 0;
+}
+
+int RUN(const Edition& e) {
+  PROG_INFO::INIT_MODNO(23);
+  VIRTUAL_ARRAYS::INIVA(17000);
+  PAR = PARAMS_T{};
+  Class1Data d;
+  int code = 0;
+  try {
+    code = OVLA1(e, d);
+  } catch (const RunError& x) {
+    console() << " *** ERROR ***  " << x.what() << "\n";
+    OUT(std::string(" *** ERROR ***  ") + x.what());
+    code = 2;
+  } catch (const ExtraDataError& x) {
+    console() << " *** ERROR ***  " << x.what() << "\n";
+    OUT(std::string(" *** ERROR ***  ") + x.what());
+    code = 2;
+  } catch (const sv1::LayoutError& x) {
+    console() << " *** ERROR ***  " << job_file(".SV1") << ": " << x.what() << "\n";
+    code = 2;
+  } catch (const rt::FormatError& x) {
+    console() << " *** ERROR ***  " << x.what() << "\n";
+    code = 2;
+  } catch (const rt::IoError& x) {
+    console() << " *** ERROR ***  " << x.what() << "\n";
+    code = 2;
+  } catch (const std::bad_alloc&) {
+    console() << " *** ERROR ***  Memory allocation failure.\n";
+    code = 2;
+  }
+  if (code != 0 && BPV_CHANNEL::IS_OPEN(2)) {
+    // A failed run leaves the results file as it was on disk.
+    BPV_CHANNEL::ABANDON(2);
+  }
+  for (int n = 1; n <= 8; ++n) BPV_CHANNEL::CLFILE(n);
+  VIRTUAL_ARRAYS::ENDVA();
+  return code;
+}
+
+}  // namespace CLS2A
