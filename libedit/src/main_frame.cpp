@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "constant_load.hpp"
+#include "materials_dlg.hpp"
 #include "plat/version.hpp"
 #include "reducer_dlg.hpp"
 #include "uilib/help.hpp"
@@ -42,6 +43,7 @@ QIcon ProgramIcon() {
 
 const std::map<int, CMainFrame::LibraryCommand>& LibraryDialogs() {
   static const std::map<int, CMainFrame::LibraryCommand> dialogs{
+      {CMainFrame::kMaterials, Run<CMaterialsDlg>()},
       {CMainFrame::kReducers, Run<CReducerLibDlg>()},
       {CMainFrame::kVariableLoad, Run<CVariableLoadDlg>()},
       {CMainFrame::kConstantLoad, Run<CConstantLoadDlg>()},
