@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "libfiles/reducer.hpp"
+#include "uilib/text.hpp"
+#include "uilib/units.hpp"
 #include "unit_factor.hpp"
 #include "vormdoc/document.hpp"
 
@@ -100,6 +102,95 @@ void TDoc::ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) c
     rec.user_sif = sif;
   }
   out = rec;
+}
+
+namespace {
+// Conversion of a catalogue rigid fitting's numbers to and from a job's units.
+struct RigidUnits {
+  std::string length, force, mass, inertia_length;
+
+  explicit RigidUnits(const TCurrentState& st) : length(st.units[kUnitProjectionLength].str()),
+                                                 force(st.units[kUnitWeight].str()) {
+    // The mass and length names of the rotary inertia, as in the density unit (kg/m3: kg m2).
+    int np = 1, dp = 1;
+    uilib::ParseUnitExpression(st.units[kUnitDensity].str(), mass, inertia_length, np, dp);
+  }
+  // The factor from a catalogue entry's inertia unit (kg m2 or lb ft2) to the job's.
+  double InertiaFactor(bool metric) const {
+    const double l = UnitFactor(metric ? "m" : "ft", inertia_length);
+    return UnitFactor(metric ? "kg" : "lb", mass) * l * l;
+  }
+};
+
+bool CloseTo(double converted, double value) { return std::fabs(converted - value) < 1e-6 * std::fabs(converted); }
+}  // namespace
+
+bool TDoc::FindRigidFittings(const libfiles::FittingCatalogue& table, const CRigid& rigid, const std::string& nominal,
+                             const std::string& rating, std::vector<std::string>& codes) const {
+  const RigidUnits u(current_state_);
+  codes.clear();
+  for (const auto& [key, c] : table) {
+    if (!(c.kind == "R")) continue;
+    const auto n = c.nominals.find(nominal);
+    if (n == c.nominals.end()) continue;
+    const auto r = n->second.ratings.find(rating);
+    if (r == n->second.ratings.end()) continue;
+    const bool metric = r->second.units != 0;
+    const double length = r->second.length * UnitFactor(metric ? "mm" : "in", u.length);
+    const double weight = r->second.weight * UnitFactor(metric ? "kg" : "lb", u.force);
+    const double inertia = r->second.inertia * u.InertiaFactor(metric);
+    if (CloseTo(length, rigid.length) && CloseTo(weight, rigid.weight) && CloseTo(inertia, rigid.inertia))
+      codes.push_back(c.code.str());
+  }
+  return !codes.empty();
+}
+
+void TDoc::ConvertRigidsToFittings() {
+  const RigidUnits u(current_state_);
+  int made = 0;
+  for (int i = 0; i < pipes_.Count(); ++i) {
+    TPipe pipe;
+    CRigid rigid;
+    if (!pipes_.Get(i, pipe) || !rigids_.Get(pipe.rigid, rigid)) continue;
+    CPipeData data;
+    pipe_data_.Get(pipe.pipe_data, data);
+    const std::string nominal = data.nominal.str();
+    std::string rating = data.rating.str();
+    if (uilib::Trimmed(rating).empty()) rating = "RATING";
+    const auto key_for = [&](const std::string& code) {
+      TFittingKey k;
+      k.code.assign_field(code);
+      k.kind = "R";
+      k.nominal.assign_field(nominal);
+      k.nominal2 = "NONE";
+      k.rating.assign_field(rating);
+      k.rating2 = "NONE";
+      pipe.fitting = AddFittingKey(k);
+      pipe.rigid = -1;
+      pipes_.Set(i, pipe);
+      modified_ = 1;
+    };
+    std::vector<std::string> codes;
+    if (FindRigidFittings(job_fittings_, rigid, nominal, rating, codes) ||
+        FindRigidFittings(ProgramLibraries().fittings, rigid, nominal, rating, codes)) {
+      for (const auto& code : codes) key_for(code);
+      continue;
+    }
+    ++made;
+    CFitting f;
+    f.kind = "R";
+    f.code = "RIGID" + std::to_string(made);
+    f.description = "Rigid fitting " + std::to_string(made);
+    f.nominal = nominal;
+    f.rating = rating;
+    f.units = 1;
+    f.user = 2;
+    f.length = rigid.length * UnitFactor(u.length, "mm");
+    f.weight = rigid.weight * UnitFactor(u.force, "kg");
+    f.inertia = rigid.inertia / u.InertiaFactor(true);
+    libfiles::AddFittingToCatalogue(job_fittings_, f);
+    key_for(f.code.str());
+  }
 }
 
 bool RelativeEqual(double a, double b) {

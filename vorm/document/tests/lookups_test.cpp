@@ -501,3 +501,90 @@ TEST_F(Lookups, SmallTests) {
   doc.SelectionPoints().Remove(0);
   EXPECT_FALSE(doc.HasHangerSelectionPoints());
 }
+
+namespace {
+// A pipe of the size and rating carrying a rigid part of the given numbers (in the job's units).
+int PipeWithRigid(TDoc& doc, const char* nominal, const char* rating, double length, double weight, double inertia) {
+  const int data = doc.PipeDataRecords().Add(CPipeData(nominal, "STD", rating, 0.0, 12.5, 0.0));
+  CRigid r;
+  r.length = length;
+  r.weight = weight;
+  r.inertia = inertia;
+  TPipe p;
+  p.pipe_data = data;
+  p.rigid = doc.Rigids().Add(r);
+  return doc.Pipes().Add(p);
+}
+
+TFittingKey KeyOf(const TDoc& doc, int pipe) {
+  TPipe p;
+  TFittingKey k;
+  EXPECT_TRUE(doc.Pipes().Get(pipe, p));
+  EXPECT_EQ(p.rigid, -1);
+  EXPECT_TRUE(doc.FittingKeys().Get(p.fitting, k));
+  return k;
+}
+}  // namespace
+
+TEST_F(Lookups, RigidPartsBecomeFittings) {
+  SetUnit(doc, kUnitProjectionLength, "in");
+  SetUnit(doc, kUnitWeight, "lb");
+  SetUnit(doc, kUnitDensity, "lb/ft3");
+  // 1 kg = 9.80665 / 4.44822 lb = 2.204622 lb; 1 m = 1000 / 304.8 ft; so 1 kg m2 is
+  // 2.204622 x 3.280840^2 = 23.7304 lb ft2 (NIST: 1 lb ft2 = 0.04214011 kg m2, 1 / 0.04214011 = 23.7304).
+  const double lb_per_kg = 9.80665 / 4.44822;
+  const double ft_per_m = 1000.0 / 304.8;
+  const double lbft2_per_kgm2 = lb_per_kg * ft_per_m * ft_per_m;
+  EXPECT_NEAR(lbft2_per_kgm2, 23.7304, 5e-5);
+  EXPECT_NEAR(lbft2_per_kgm2, 1.0 / 0.04214011, 2e-4);
+
+  // A library rigid fitting of 508 mm (20 in), 100 kg and 1 kg m2.
+  CFitting lib = Fitting("R", "RG", "Rigid", "6IN", "150#", 508.0);
+  lib.weight = 100.0;
+  lib.inertia = 1.0;
+  libfiles::AddFittingToCatalogue(ProgramLibraries().fittings, lib);
+  CFitting valve = lib;  // same numbers, but not a rigid fitting
+  valve.kind = "V";
+  valve.code = "AV";
+  libfiles::AddFittingToCatalogue(ProgramLibraries().fittings, valve);
+
+  const int same = PipeWithRigid(doc, "6IN", "150#", 20.0, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int shorter = PipeWithRigid(doc, "6IN", "150#", 20.0 * 0.999, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int twin = PipeWithRigid(doc, "6IN", "150#", 20.0 * 0.999, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int other = PipeWithRigid(doc, "4IN", " ", 10.0, 50.0, 5.0);
+  doc.SetModified(false);
+  doc.ConvertRigidsToFittings();
+  EXPECT_TRUE(doc.IsModified());
+
+  TFittingKey k = KeyOf(doc, same);
+  EXPECT_EQ(k.code.view(), "RG");
+  EXPECT_EQ(k.kind.view(), "R");
+  EXPECT_EQ(k.nominal.view(), "6IN");
+  EXPECT_EQ(k.nominal2.view(), "NONE");
+  EXPECT_EQ(k.rating.view(), "150#");
+  EXPECT_EQ(k.rating2.view(), "NONE");
+  EXPECT_EQ(KeyOf(doc, shorter).code.view(), "RIGID1");  // one part in a thousand short: no match
+  EXPECT_EQ(KeyOf(doc, twin).code.view(), "RIGID1");     // found in the job's table
+  k = KeyOf(doc, other);
+  EXPECT_EQ(k.code.view(), "RIGID2");
+  EXPECT_EQ(k.rating.view(), "RATING");  // a blank rating
+
+  EXPECT_EQ(doc.JobFittings().count("RG"), 0u);  // a system entry stays in the library
+  CFitting made = Fitting("", "RIGID2", "", "4IN", "RATING", 0.0);
+  ASSERT_TRUE(doc.FindJobFitting(made, false));
+  EXPECT_EQ(made.kind.view(), "R");
+  EXPECT_EQ(made.description.view(), "Rigid fitting 2");
+  EXPECT_EQ(made.units, 1);
+  EXPECT_NEAR(made.length, 254.0, 1e-9);                        // 10 in
+  EXPECT_NEAR(made.weight, 50.0 / lb_per_kg, 1e-9);             // 22.6796 kg
+  EXPECT_NEAR(made.inertia, 5.0 * 0.04214011, 5.0 * 0.04214011 * 1e-5);  // 5 lb ft2 = 0.2107 kg m2
+  made = Fitting("", "RIGID1", "", "6IN", "150#", 0.0);
+  ASSERT_TRUE(doc.FindJobFitting(made, false));
+  EXPECT_NEAR(made.length, 508.0 * 0.999, 1e-9);
+  EXPECT_NEAR(made.inertia, 1.0, 1e-12);
+
+  // A second run starts the codes again at RIGID1.
+  const int again = PipeWithRigid(doc, "8IN", "CL1", 1.0, 1.0, 1.0);
+  doc.ConvertRigidsToFittings();
+  EXPECT_EQ(KeyOf(doc, again).code.view(), "RIGID1");
+}
