@@ -223,4 +223,23 @@ bool MaterialsEqual(const CMaterial& a, const CMaterial& b) {
   return a.editable == b.editable && a.asme3_type == b.asme3_type;
 }
 
+bool BendValuesEqual(const CBend& a, const CBend& b, int design_code) {
+  if (a.radius_kind != b.radius_kind) return false;
+  if (a.radius_kind == 2 && a.radius_multiple != b.radius_multiple) return false;
+  if (a.radius_kind == 3 && !RelativeEqual(a.radius_length, b.radius_length)) return false;
+  if (design_code == 6) return RelativeEqual(a.thickening, b.thickening) && a.laminate == b.laminate;
+  if (design_code == 4)
+    return RelativeEqual(a.out_of_roundness, b.out_of_roundness) && a.weld1 == b.weld1 && a.weld2 == b.weld2;
+  return true;
+}
+
+bool BendsEqual(const CBend& a, const CBend& b, int design_code) {
+  if (libfiles::BendTypeName(a.type) != libfiles::BendTypeName(b.type)) return false;
+  if (a.type == 6) return true;  // no bend
+  if (a.type >= 0 && a.type <= 2) return BendValuesEqual(a, b, design_code);
+  if (a.type >= 3 && a.type <= 5) return BendValuesEqual(a, b, design_code) && a.cuts == b.cuts;
+  if (a.type == 7) return BendValuesEqual(a, b, design_code) && libfiles::FactorBlocksEqual(a.factors, b.factors);
+  return false;
+}
+
 }  // namespace vormdoc

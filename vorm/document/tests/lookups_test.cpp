@@ -588,3 +588,56 @@ TEST_F(Lookups, RigidPartsBecomeFittings) {
   doc.ConvertRigidsToFittings();
   EXPECT_EQ(KeyOf(doc, again).code.view(), "RIGID1");
 }
+
+TEST(Identity, BendDefinitions) {
+  const auto bend = [](int type, int kind, double radius) {
+    CBend b;
+    b.type = type;
+    b.SetRadius(kind, radius);
+    if (type == 7) b.factors.fill(1.0);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    CBend a, b;
+    int code;
+    bool same;
+  };
+  const CBend elbow = bend(0, 3, 300.0);
+  CBend welded = elbow;
+  welded.weld1 = "L1";
+  CBend close = elbow;
+  close.radius_length = 300.0 * (1 + 1e-7);
+  CBend far = elbow;
+  far.radius_length = 300.0 * (1 + 1e-5);
+  CBend laminate = elbow;
+  laminate.laminate = 2;
+  CBend mitre3 = bend(3, 2, 1.5), mitre4 = mitre3;
+  mitre3.cuts = 3;
+  mitre4.cuts = 4;
+  CBend multiple = bend(0, 2, 1.5), multiple2 = multiple;
+  multiple2.radius_multiple = 1.5 * (1 + 1e-9);  // multiples compare exactly
+  const CBend user = bend(7, 3, 300.0);
+  CBend user2 = user;
+  user2.factors[4] = 2.0;
+  CBend none1 = bend(6, 0, 0.0), none2 = bend(6, 1, 0.0);
+  const Case cases[] = {
+      {"same elbow", elbow, elbow, 0, true},
+      {"weld codes, not ASME III", elbow, welded, 0, true},
+      {"weld codes, ASME III", elbow, welded, 4, false},
+      {"radius one part in 1e7", elbow, close, 0, true},
+      {"radius one part in 1e5", elbow, far, 0, false},
+      {"laminate type, BS 7159", elbow, laminate, 6, false},
+      {"laminate type, other code", elbow, laminate, 1, true},
+      {"flanged elbow", elbow, bend(1, 3, 300.0), 0, false},
+      {"radius kinds", elbow, bend(0, 0, 0.0), 0, false},
+      {"mitre cuts", mitre3, mitre4, 0, false},
+      {"multiples exactly", multiple, multiple2, 0, false},
+      {"user factor", user, user2, 0, false},
+      {"same user bend", user, user, 0, true},
+      {"no bends", none1, none2, 0, true},
+      {"unknown type", bend(9, 0, 0.0), bend(9, 0, 0.0), 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BendsEqual(c.a, c.b, c.code), c.same) << c.what;
+  EXPECT_TRUE(BendValuesEqual(mitre3, mitre4, 0));  // cuts are not a radius value
+}

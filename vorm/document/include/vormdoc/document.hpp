@@ -45,6 +45,11 @@ std::string& VerticalAxis();
 bool RelativeEqual(double a, double b);
 // Two materials agree field by field (reals relatively).
 bool MaterialsEqual(const CMaterial& a, const CMaterial& b);
+// Two bend definitions have the same radius and the values the design code uses (BS 7159: the
+// thickening factor and laminate type; ASME III: out-of-roundness and weld codes).
+bool BendValuesEqual(const CBend& a, const CBend& b, int design_code);
+// Two bend definitions are the same: type, radius and code values, mitre cuts, user factors.
+bool BendsEqual(const CBend& a, const CBend& b, int design_code);
 
 class TDoc {
  public:
