@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "libfiles/reducer.hpp"
+#include "uilib/text.hpp"
+#include "uilib/units.hpp"
 #include "unit_factor.hpp"
 #include "vormdoc/document.hpp"
 
@@ -102,6 +104,95 @@ void TDoc::ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) c
   out = rec;
 }
 
+namespace {
+// Conversion of a catalogue rigid fitting's numbers to and from a job's units.
+struct RigidUnits {
+  std::string length, force, mass, inertia_length;
+
+  explicit RigidUnits(const TCurrentState& st) : length(st.units[kUnitProjectionLength].str()),
+                                                 force(st.units[kUnitWeight].str()) {
+    // The mass and length names of the rotary inertia, as in the density unit (kg/m3: kg m2).
+    int np = 1, dp = 1;
+    uilib::ParseUnitExpression(st.units[kUnitDensity].str(), mass, inertia_length, np, dp);
+  }
+  // The factor from a catalogue entry's inertia unit (kg m2 or lb ft2) to the job's.
+  double InertiaFactor(bool metric) const {
+    const double l = UnitFactor(metric ? "m" : "ft", inertia_length);
+    return UnitFactor(metric ? "kg" : "lb", mass) * l * l;
+  }
+};
+
+bool CloseTo(double converted, double value) { return std::fabs(converted - value) < 1e-6 * std::fabs(converted); }
+}  // namespace
+
+bool TDoc::FindRigidFittings(const libfiles::FittingCatalogue& table, const CRigid& rigid, const std::string& nominal,
+                             const std::string& rating, std::vector<std::string>& codes) const {
+  const RigidUnits u(current_state_);
+  codes.clear();
+  for (const auto& [key, c] : table) {
+    if (!(c.kind == "R")) continue;
+    const auto n = c.nominals.find(nominal);
+    if (n == c.nominals.end()) continue;
+    const auto r = n->second.ratings.find(rating);
+    if (r == n->second.ratings.end()) continue;
+    const bool metric = r->second.units != 0;
+    const double length = r->second.length * UnitFactor(metric ? "mm" : "in", u.length);
+    const double weight = r->second.weight * UnitFactor(metric ? "kg" : "lb", u.force);
+    const double inertia = r->second.inertia * u.InertiaFactor(metric);
+    if (CloseTo(length, rigid.length) && CloseTo(weight, rigid.weight) && CloseTo(inertia, rigid.inertia))
+      codes.push_back(c.code.str());
+  }
+  return !codes.empty();
+}
+
+void TDoc::ConvertRigidsToFittings() {
+  const RigidUnits u(current_state_);
+  int made = 0;
+  for (int i = 0; i < pipes_.Count(); ++i) {
+    TPipe pipe;
+    CRigid rigid;
+    if (!pipes_.Get(i, pipe) || !rigids_.Get(pipe.rigid, rigid)) continue;
+    CPipeData data;
+    pipe_data_.Get(pipe.pipe_data, data);
+    const std::string nominal = data.nominal.str();
+    std::string rating = data.rating.str();
+    if (uilib::Trimmed(rating).empty()) rating = "RATING";
+    const auto key_for = [&](const std::string& code) {
+      TFittingKey k;
+      k.code.assign_field(code);
+      k.kind = "R";
+      k.nominal.assign_field(nominal);
+      k.nominal2 = "NONE";
+      k.rating.assign_field(rating);
+      k.rating2 = "NONE";
+      pipe.fitting = AddFittingKey(k);
+      pipe.rigid = -1;
+      pipes_.Set(i, pipe);
+      modified_ = 1;
+    };
+    std::vector<std::string> codes;
+    if (FindRigidFittings(job_fittings_, rigid, nominal, rating, codes) ||
+        FindRigidFittings(ProgramLibraries().fittings, rigid, nominal, rating, codes)) {
+      for (const auto& code : codes) key_for(code);
+      continue;
+    }
+    ++made;
+    CFitting f;
+    f.kind = "R";
+    f.code = "RIGID" + std::to_string(made);
+    f.description = "Rigid fitting " + std::to_string(made);
+    f.nominal = nominal;
+    f.rating = rating;
+    f.units = 1;
+    f.user = 2;
+    f.length = rigid.length * UnitFactor(u.length, "mm");
+    f.weight = rigid.weight * UnitFactor(u.force, "kg");
+    f.inertia = rigid.inertia / u.InertiaFactor(true);
+    libfiles::AddFittingToCatalogue(job_fittings_, f);
+    key_for(f.code.str());
+  }
+}
+
 bool RelativeEqual(double a, double b) {
   return std::fabs(a - b) / std::max(1e-16, std::max(std::fabs(a), std::fabs(b))) < 1e-6;
 }
@@ -130,6 +221,25 @@ bool MaterialsEqual(const CMaterial& a, const CMaterial& b) {
   }
   if (!TablesEqual(a.expansion_temps, b.expansion_temps) || !TablesEqual(a.expansion, b.expansion)) return false;
   return a.editable == b.editable && a.asme3_type == b.asme3_type;
+}
+
+bool BendValuesEqual(const CBend& a, const CBend& b, int design_code) {
+  if (a.radius_kind != b.radius_kind) return false;
+  if (a.radius_kind == 2 && a.radius_multiple != b.radius_multiple) return false;
+  if (a.radius_kind == 3 && !RelativeEqual(a.radius_length, b.radius_length)) return false;
+  if (design_code == 6) return RelativeEqual(a.thickening, b.thickening) && a.laminate == b.laminate;
+  if (design_code == 4)
+    return RelativeEqual(a.out_of_roundness, b.out_of_roundness) && a.weld1 == b.weld1 && a.weld2 == b.weld2;
+  return true;
+}
+
+bool BendsEqual(const CBend& a, const CBend& b, int design_code) {
+  if (libfiles::BendTypeName(a.type) != libfiles::BendTypeName(b.type)) return false;
+  if (a.type == 6) return true;  // no bend
+  if (a.type >= 0 && a.type <= 2) return BendValuesEqual(a, b, design_code);
+  if (a.type >= 3 && a.type <= 5) return BendValuesEqual(a, b, design_code) && a.cuts == b.cuts;
+  if (a.type == 7) return BendValuesEqual(a, b, design_code) && libfiles::FactorBlocksEqual(a.factors, b.factors);
+  return false;
 }
 
 }  // namespace vormdoc

@@ -501,3 +501,143 @@ TEST_F(Lookups, SmallTests) {
   doc.SelectionPoints().Remove(0);
   EXPECT_FALSE(doc.HasHangerSelectionPoints());
 }
+
+namespace {
+// A pipe of the size and rating carrying a rigid part of the given numbers (in the job's units).
+int PipeWithRigid(TDoc& doc, const char* nominal, const char* rating, double length, double weight, double inertia) {
+  const int data = doc.PipeDataRecords().Add(CPipeData(nominal, "STD", rating, 0.0, 12.5, 0.0));
+  CRigid r;
+  r.length = length;
+  r.weight = weight;
+  r.inertia = inertia;
+  TPipe p;
+  p.pipe_data = data;
+  p.rigid = doc.Rigids().Add(r);
+  return doc.Pipes().Add(p);
+}
+
+TFittingKey KeyOf(const TDoc& doc, int pipe) {
+  TPipe p;
+  TFittingKey k;
+  EXPECT_TRUE(doc.Pipes().Get(pipe, p));
+  EXPECT_EQ(p.rigid, -1);
+  EXPECT_TRUE(doc.FittingKeys().Get(p.fitting, k));
+  return k;
+}
+}  // namespace
+
+TEST_F(Lookups, RigidPartsBecomeFittings) {
+  SetUnit(doc, kUnitProjectionLength, "in");
+  SetUnit(doc, kUnitWeight, "lb");
+  SetUnit(doc, kUnitDensity, "lb/ft3");
+  // 1 kg = 9.80665 / 4.44822 lb = 2.204622 lb; 1 m = 1000 / 304.8 ft; so 1 kg m2 is
+  // 2.204622 x 3.280840^2 = 23.7304 lb ft2 (NIST: 1 lb ft2 = 0.04214011 kg m2, 1 / 0.04214011 = 23.7304).
+  const double lb_per_kg = 9.80665 / 4.44822;
+  const double ft_per_m = 1000.0 / 304.8;
+  const double lbft2_per_kgm2 = lb_per_kg * ft_per_m * ft_per_m;
+  EXPECT_NEAR(lbft2_per_kgm2, 23.7304, 5e-5);
+  EXPECT_NEAR(lbft2_per_kgm2, 1.0 / 0.04214011, 2e-4);
+
+  // A library rigid fitting of 508 mm (20 in), 100 kg and 1 kg m2.
+  CFitting lib = Fitting("R", "RG", "Rigid", "6IN", "150#", 508.0);
+  lib.weight = 100.0;
+  lib.inertia = 1.0;
+  libfiles::AddFittingToCatalogue(ProgramLibraries().fittings, lib);
+  CFitting valve = lib;  // same numbers, but not a rigid fitting
+  valve.kind = "V";
+  valve.code = "AV";
+  libfiles::AddFittingToCatalogue(ProgramLibraries().fittings, valve);
+
+  const int same = PipeWithRigid(doc, "6IN", "150#", 20.0, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int shorter = PipeWithRigid(doc, "6IN", "150#", 20.0 * 0.999, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int twin = PipeWithRigid(doc, "6IN", "150#", 20.0 * 0.999, 100.0 * lb_per_kg, lbft2_per_kgm2);
+  const int other = PipeWithRigid(doc, "4IN", " ", 10.0, 50.0, 5.0);
+  doc.SetModified(false);
+  doc.ConvertRigidsToFittings();
+  EXPECT_TRUE(doc.IsModified());
+
+  TFittingKey k = KeyOf(doc, same);
+  EXPECT_EQ(k.code.view(), "RG");
+  EXPECT_EQ(k.kind.view(), "R");
+  EXPECT_EQ(k.nominal.view(), "6IN");
+  EXPECT_EQ(k.nominal2.view(), "NONE");
+  EXPECT_EQ(k.rating.view(), "150#");
+  EXPECT_EQ(k.rating2.view(), "NONE");
+  EXPECT_EQ(KeyOf(doc, shorter).code.view(), "RIGID1");  // one part in a thousand short: no match
+  EXPECT_EQ(KeyOf(doc, twin).code.view(), "RIGID1");     // found in the job's table
+  k = KeyOf(doc, other);
+  EXPECT_EQ(k.code.view(), "RIGID2");
+  EXPECT_EQ(k.rating.view(), "RATING");  // a blank rating
+
+  EXPECT_EQ(doc.JobFittings().count("RG"), 0u);  // a system entry stays in the library
+  CFitting made = Fitting("", "RIGID2", "", "4IN", "RATING", 0.0);
+  ASSERT_TRUE(doc.FindJobFitting(made, false));
+  EXPECT_EQ(made.kind.view(), "R");
+  EXPECT_EQ(made.description.view(), "Rigid fitting 2");
+  EXPECT_EQ(made.units, 1);
+  EXPECT_NEAR(made.length, 254.0, 1e-9);                        // 10 in
+  EXPECT_NEAR(made.weight, 50.0 / lb_per_kg, 1e-9);             // 22.6796 kg
+  EXPECT_NEAR(made.inertia, 5.0 * 0.04214011, 5.0 * 0.04214011 * 1e-5);  // 5 lb ft2 = 0.2107 kg m2
+  made = Fitting("", "RIGID1", "", "6IN", "150#", 0.0);
+  ASSERT_TRUE(doc.FindJobFitting(made, false));
+  EXPECT_NEAR(made.length, 508.0 * 0.999, 1e-9);
+  EXPECT_NEAR(made.inertia, 1.0, 1e-12);
+
+  // A second run starts the codes again at RIGID1.
+  const int again = PipeWithRigid(doc, "8IN", "CL1", 1.0, 1.0, 1.0);
+  doc.ConvertRigidsToFittings();
+  EXPECT_EQ(KeyOf(doc, again).code.view(), "RIGID1");
+}
+
+TEST(Identity, BendDefinitions) {
+  const auto bend = [](int type, int kind, double radius) {
+    CBend b;
+    b.type = type;
+    b.SetRadius(kind, radius);
+    if (type == 7) b.factors.fill(1.0);
+    return b;
+  };
+  struct Case {
+    const char* what;
+    CBend a, b;
+    int code;
+    bool same;
+  };
+  const CBend elbow = bend(0, 3, 300.0);
+  CBend welded = elbow;
+  welded.weld1 = "L1";
+  CBend close = elbow;
+  close.radius_length = 300.0 * (1 + 1e-7);
+  CBend far = elbow;
+  far.radius_length = 300.0 * (1 + 1e-5);
+  CBend laminate = elbow;
+  laminate.laminate = 2;
+  CBend mitre3 = bend(3, 2, 1.5), mitre4 = mitre3;
+  mitre3.cuts = 3;
+  mitre4.cuts = 4;
+  CBend multiple = bend(0, 2, 1.5), multiple2 = multiple;
+  multiple2.radius_multiple = 1.5 * (1 + 1e-9);  // multiples compare exactly
+  const CBend user = bend(7, 3, 300.0);
+  CBend user2 = user;
+  user2.factors[4] = 2.0;
+  CBend none1 = bend(6, 0, 0.0), none2 = bend(6, 1, 0.0);
+  const Case cases[] = {
+      {"same elbow", elbow, elbow, 0, true},
+      {"weld codes, not ASME III", elbow, welded, 0, true},
+      {"weld codes, ASME III", elbow, welded, 4, false},
+      {"radius one part in 1e7", elbow, close, 0, true},
+      {"radius one part in 1e5", elbow, far, 0, false},
+      {"laminate type, BS 7159", elbow, laminate, 6, false},
+      {"laminate type, other code", elbow, laminate, 1, true},
+      {"flanged elbow", elbow, bend(1, 3, 300.0), 0, false},
+      {"radius kinds", elbow, bend(0, 0, 0.0), 0, false},
+      {"mitre cuts", mitre3, mitre4, 0, false},
+      {"multiples exactly", multiple, multiple2, 0, false},
+      {"user factor", user, user2, 0, false},
+      {"same user bend", user, user, 0, true},
+      {"no bends", none1, none2, 0, true},
+      {"unknown type", bend(9, 0, 0.0), bend(9, 0, 0.0), 0, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BendsEqual(c.a, c.b, c.code), c.same) << c.what;
+  EXPECT_TRUE(BendValuesEqual(mitre3, mitre4, 0));  // cuts are not a radius value
+}

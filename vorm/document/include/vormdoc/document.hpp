@@ -45,6 +45,11 @@ std::string& VerticalAxis();
 bool RelativeEqual(double a, double b);
 // Two materials agree field by field (reals relatively).
 bool MaterialsEqual(const CMaterial& a, const CMaterial& b);
+// Two bend definitions have the same radius and the values the design code uses (BS 7159: the
+// thickening factor and laminate type; ASME III: out-of-roundness and weld codes).
+bool BendValuesEqual(const CBend& a, const CBend& b, int design_code);
+// Two bend definitions are the same: type, radius and code values, mitre cuts, user factors.
+bool BendsEqual(const CBend& a, const CBend& b, int design_code);
 
 class TDoc {
  public:
@@ -332,6 +337,10 @@ class TDoc {
   void RoundFittingLength(CFitting& f) const;
   // A reducer entry of the 188-byte form of older job files.
   void ConvertOldJobReducer(CReducer& out, const std::vector<char>& entry) const;
+  // The rigid parts of an older job as rigid fittings: each pipe with a rigid part gets a key to
+  // a rigid fitting of its size and rating with the same numbers (the job's table first, then the
+  // library), or to a new one, RIGID1, RIGID2, ..., in the job's fitting table.
+  void ConvertRigidsToFittings();
 
   // ---- adding and linking points and pipes
   // Numbered one above the highest branch number in use.
@@ -465,6 +474,10 @@ class TDoc {
 
  private:
   void LoadLibraries(const std::filesystem::path& folder);
+  // The codes of the rigid fittings of the table, in key order, whose entry for the size and
+  // rating has the rigid part's numbers in the job's units.
+  bool FindRigidFittings(const libfiles::FittingCatalogue& table, const CRigid& rigid, const std::string& nominal,
+                         const std::string& rating, std::vector<std::string>& codes) const;
 
   // Members in the order of the document's declaration; the job file's order is its own.
   std::int32_t current_group_ = -1;
