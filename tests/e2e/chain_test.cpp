@@ -67,11 +67,17 @@ class Job {
   }
 
   // free, then tlrun, each to a clean end; then the results file opened in the library.
-  void run_chain() const {
+  // A BS 806 job also runs the Appendix H check, whose stand-in fails the run after the code check.
+  void run_chain(bool appendix_h = false) const {
     const talvtest::RunResult f = run("free");
     ASSERT_TRUE(f.exited && f.status == 0) << "free: " << f.status << "\n" << f.out;
     const talvtest::RunResult t = run("tlrun");
-    ASSERT_TRUE(t.exited && t.status == 0) << "tlrun: " << t.status << "\n" << t.out;
+    if (appendix_h) {
+      ASSERT_TRUE(t.exited && t.status == 1) << "tlrun: " << t.status << "\n" << t.out;
+      ASSERT_NE(t.out.find("Error: Appendix H analysis failed"), std::string::npos) << t.out;
+    } else {
+      ASSERT_TRUE(t.exited && t.status == 0) << "tlrun: " << t.status << "\n" << t.out;
+    }
     ASSERT_NE(t.out.find("Analysis completed successfully"), std::string::npos) << t.out;
     const std::string sv1 = file("SV1");
     ASSERT_FALSE(sv1.empty()) << "no results file";
@@ -277,7 +283,7 @@ TEST(Chain, Bs806AndBs7159CantileverChecks) {
     replace("0.2,0.1379,0,0", "0.2,0.130,0,0");
     replace("S,SUS,,,1,1\n", "M,N\n");
     job.write_input(cards);
-    ASSERT_NO_FATAL_FAILURE(job.run_chain());
+    ASSERT_NO_FATAL_FAILURE(job.run_chain(name == "CANT806"));
 
     const double Z = section_modulus(kOd, kWall);
     ASSERT_NEAR(Z, 52677.5, 0.5);
