@@ -256,63 +256,39 @@ void Bs7159Check::SIFOUT(const std::vector<int>& /*OCCUSE*/) {
   PGHEAD();
   sif_heading_7159();
   PAR.line += 7;
-  for (int b = 1; b <= OV.nbran; ++b) {
-    EL = PIPE_ELEMENT_T{};
-    EL.is = b;
-    READBR(b, false);
-    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    bool header = false;
-    auto branch_header = [&] {
-      if (header) return;
-      header = true;
-      OUT("");
-      OUT(BRANCH_BANNER(23));
-      PAR.line += 2;
-    };
-    for (int p = 1; p <= BRAN.numpp; ++p) {
-      EL.inp = p;
-      AD.nolst = (p - 1) * AD.st.lengpp + AD.noold;
-      READEL();
-      READ_RESULT_PIECE(p);
-      const int base = AD.nolst;
-      if (N + PAR.line + 2 > 60) {
-        PGHEAD();
-        sif_heading_7159();
-        PAR.line += 7;
-      }
-      if (EL.ippty == 1 || EL.ippty == 5) {
-        for (int k = 1; k <= 2; ++k) {
-          const int ai = base + AD.sec.iadr3[7] + (k == 2 ? 2 * N + 4 : 0);
-          i32 ipop = 0;
-          GETVA(ai, &ipop, 1, kSv1File);
-          std::array<float, 3> f{};
-          GETVA(ai + 1, f.data(), 3, kSv1File);
-          F_MAIN = 1;
-          if ((k == 1 && p == 1) || (k == 2 && p == BRAN.numpp)) TOPOL(k, true);
-          if (!TALV_TYPES::TP_POP(ipop) && F_MAIN == 1) continue;
-          branch_header();
-          if (N + PAR.line + 1 > 60) PGHEAD();
-          OUTF("(/,T20,I4,3X,I2,T33,A8,T77,2F10.3,T101,'* ALL *')",
-               {b, k == 1 ? EL.ipp - 1 : EL.ipp, TALV_TYPES::POS(ipop), f[0], f[1]});
-          PAR.line += 2;
-        }
-      } else if (IS_BEND()) {
+  SIF_PIECE_WALK(23, 60, sif_heading_7159, [&](int b, int p, int base, const std::function<void()>& branch_header) {
+    if (EL.ippty == 1 || EL.ippty == 5) {
+      for (int k = 1; k <= 2; ++k) {
+        const int ai = base + AD.sec.iadr3[7] + (k == 2 ? 2 * N + 4 : 0);
+        i32 ipop = 0;
+        GETVA(ai, &ipop, 1, kSv1File);
+        std::array<float, 3> f{};
+        GETVA(ai + 1, f.data(), 3, kSv1File);
+        F_MAIN = 1;
+        if ((k == 1 && p == 1) || (k == 2 && p == BRAN.numpp)) TOPOL(k, true);
+        if (!TALV_TYPES::TP_POP(ipop) && F_MAIN == 1) continue;
         branch_header();
-        std::vector<float> f(static_cast<std::size_t>(4 * std::max(N, 0)));
-        if (N > 0) GETVA(base + AD.sec.iadr3[7] + 1, f.data(), 4 * N, kSv1File);
         if (N + PAR.line + 1 > 60) PGHEAD();
-        for (int i = 1; i <= N; ++i) {
-          const float* v = &f[static_cast<std::size_t>(4 * (i - 1))];
-          if (i == 1)
-            OUTF("(/,T20,I4,3X,I2,T33,A8,T39,F8.3,3F10.3,T101,A8)",
-                 {b, EL.ipp, EL.ippty == 2 ? "BEND    " : "MITRE   ", v[0], v[1], v[2], v[3], NAME71(i)});
-          else
-            OUTF("(T39,F8.3,3F10.3,T101,A8)", {v[0], v[1], v[2], v[3], NAME71(i)});
-        }
-        PAR.line += N + 1;
+        OUTF("(/,T20,I4,3X,I2,T33,A8,T77,2F10.3,T101,'* ALL *')",
+             {b, k == 1 ? EL.ipp - 1 : EL.ipp, TALV_TYPES::POS(ipop), f[0], f[1]});
+        PAR.line += 2;
       }
+    } else if (IS_BEND()) {
+      branch_header();
+      std::vector<float> f(static_cast<std::size_t>(4 * std::max(N, 0)));
+      if (N > 0) GETVA(base + AD.sec.iadr3[7] + 1, f.data(), 4 * N, kSv1File);
+      if (N + PAR.line + 1 > 60) PGHEAD();
+      for (int i = 1; i <= N; ++i) {
+        const float* v = &f[static_cast<std::size_t>(4 * (i - 1))];
+        if (i == 1)
+          OUTF("(/,T20,I4,3X,I2,T33,A8,T39,F8.3,3F10.3,T101,A8)",
+               {b, EL.ipp, EL.ippty == 2 ? "BEND    " : "MITRE   ", v[0], v[1], v[2], v[3], NAME71(i)});
+        else
+          OUTF("(T39,F8.3,3F10.3,T101,A8)", {v[0], v[1], v[2], v[3], NAME71(i)});
+      }
+      PAR.line += N + 1;
     }
-  }
+  });
 }
 
 }  // namespace BS806

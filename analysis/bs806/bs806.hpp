@@ -8,6 +8,7 @@
 // overrides them. Working data lives in the module variables of BS806DEFS.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,6 +197,13 @@ class Bs806Check {
  protected:
   void PLAIN_SECTION();
   void LIST_WARNING_LINE(const std::string& text);
+  // The piece walk of the intensification factor listing: every piece of every branch is read
+  // (branch, element and results record); a new page with HEADING (7 lines) starts before a piece
+  // when N + line + 2 exceeds PAGE_LIMIT. PIECE(b, p, base, banner) lists one piece from its
+  // results record at base and calls banner() before its first line: the branch banner, indented
+  // BANNER_INDENT, then comes once per branch, only for branches with a listed piece.
+  void SIF_PIECE_WALK(int BANNER_INDENT, int PAGE_LIMIT, const std::function<void()>& HEADING,
+                      const std::function<void(int, int, int, const std::function<void()>&)>& PIECE);
 };
 
 class Bs7159Check : public Bs806Check {

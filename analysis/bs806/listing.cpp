@@ -252,22 +252,20 @@ void sif_heading() {
 
 }  // namespace
 
-void Bs806Check::SIFOUT(const std::vector<int>& OCCUSE) {
+void Bs806Check::SIF_PIECE_WALK(int BANNER_INDENT, int PAGE_LIMIT, const std::function<void()>& HEADING,
+                                const std::function<void(int, int, int, const std::function<void()>&)>& PIECE) {
   const int N = OV.nrhv;
-  PGHEAD();
-  sif_heading();
-  PAR.line += 5;
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
     bool header = false;
-    auto branch_header = [&] {
+    const std::function<void()> banner = [&] {
       if (header) return;
       header = true;
       OUT("");
-      OUT(BRANCH_BANNER(15));
+      OUT(BRANCH_BANNER(BANNER_INDENT));
       PAR.line += 2;
     };
     for (int p = 1; p <= BRAN.numpp; ++p) {
@@ -275,49 +273,58 @@ void Bs806Check::SIFOUT(const std::vector<int>& OCCUSE) {
       AD.nolst = (p - 1) * AD.st.lengpp + AD.noold;
       READEL();
       READ_RESULT_PIECE(p);
-      const int base = AD.nolst;
-      if (N + PAR.line + 2 >= 60) {
+      if (N + PAR.line + 2 > PAGE_LIMIT) {
         PGHEAD();
-        sif_heading();
+        HEADING();
         PAR.line += 7;
       }
-      if (EL.ippty == 1 || EL.ippty == 5) {
-        for (int k = 1; k <= 2; ++k) {
-          const int ai = base + AD.sec.iadr3[7] + (k == 2 ? N + 4 : 0);
-          const i32 ipop = geti(ai);
-          std::array<float, 3> f{};
-          GETVA(ai + 1, f.data(), 3, kSv1File);
-          std::vector<float> q(static_cast<std::size_t>(N));
-          if (N > 0) GETVA(ai + 4, q.data(), N, kSv1File);
-          F_MAIN = 1;
-          if ((k == 1 && p == 1) || (k == 2 && p == BRAN.numpp)) TOPOL(k, true);
-          if (!TALV_TYPES::TP_POP(ipop) && F_MAIN == 1) continue;
-          branch_header();
-          const bool blank = !TALV_TYPES::TP_POP(ipop) && EL.k[static_cast<std::size_t>(k - 1)] == 9;
-          const std::string pos = blank ? BLANKS(8) : TALV_TYPES::POS(ipop).str();
-          bool first = true;
-          for (int i = 1; i <= N; ++i) {
-            if (!listed(i, OCCUSE)) continue;
-            const float si = KASC(i) == 1 ? 1.0f : f[0], so = KASC(i) == 1 ? 1.0f : f[1];
-            if (first)
-              OUTF("(/,T12,I4,4X,I2,T25,A,T68,4F10.3,T112,A8)",
-                   {b, k == 1 ? EL.ipp - 1 : EL.ipp, pos, si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
-            else
-              OUTF("(T68,4F10.3,T112,A8)", {si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
-            PAR.line += first ? 2 : 1;
-            first = false;
-          }
-        }
-      } else if (IS_BEND()) {
-        const int ai = base + AD.sec.iadr3[7];
-        std::array<float, 4> f{};
-        GETVA(ai + 1, f.data(), 4, kSv1File);
-        branch_header();
-        OUTF("(/,T12,I4,4X,I2,T25,A5,1X,4(F8.3,2X))", {b, EL.ipp, EL.ippty == 2 ? "BEND " : "MITRE", f[0], f[1], f[2], f[3]});
-        PAR.line += 2;
-      }
+      PIECE(b, p, AD.nolst, banner);
     }
   }
+}
+
+void Bs806Check::SIFOUT(const std::vector<int>& OCCUSE) {
+  const int N = OV.nrhv;
+  PGHEAD();
+  sif_heading();
+  PAR.line += 5;
+  SIF_PIECE_WALK(15, 59, sif_heading, [&](int b, int p, int base, const std::function<void()>& branch_header) {
+    if (EL.ippty == 1 || EL.ippty == 5) {
+      for (int k = 1; k <= 2; ++k) {
+        const int ai = base + AD.sec.iadr3[7] + (k == 2 ? N + 4 : 0);
+        const i32 ipop = geti(ai);
+        std::array<float, 3> f{};
+        GETVA(ai + 1, f.data(), 3, kSv1File);
+        std::vector<float> q(static_cast<std::size_t>(N));
+        if (N > 0) GETVA(ai + 4, q.data(), N, kSv1File);
+        F_MAIN = 1;
+        if ((k == 1 && p == 1) || (k == 2 && p == BRAN.numpp)) TOPOL(k, true);
+        if (!TALV_TYPES::TP_POP(ipop) && F_MAIN == 1) continue;
+        branch_header();
+        const bool blank = !TALV_TYPES::TP_POP(ipop) && EL.k[static_cast<std::size_t>(k - 1)] == 9;
+        const std::string pos = blank ? BLANKS(8) : TALV_TYPES::POS(ipop).str();
+        bool first = true;
+        for (int i = 1; i <= N; ++i) {
+          if (!listed(i, OCCUSE)) continue;
+          const float si = KASC(i) == 1 ? 1.0f : f[0], so = KASC(i) == 1 ? 1.0f : f[1];
+          if (first)
+            OUTF("(/,T12,I4,4X,I2,T25,A,T68,4F10.3,T112,A8)",
+                 {b, k == 1 ? EL.ipp - 1 : EL.ipp, pos, si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
+          else
+            OUTF("(T68,4F10.3,T112,A8)", {si, so, f[2], q[static_cast<std::size_t>(i - 1)], NAME71(i)});
+          PAR.line += first ? 2 : 1;
+          first = false;
+        }
+      }
+    } else if (IS_BEND()) {
+      const int ai = base + AD.sec.iadr3[7];
+      std::array<float, 4> f{};
+      GETVA(ai + 1, f.data(), 4, kSv1File);
+      branch_header();
+      OUTF("(/,T12,I4,4X,I2,T25,A5,1X,4(F8.3,2X))", {b, EL.ipp, EL.ippty == 2 ? "BEND " : "MITRE", f[0], f[1], f[2], f[3]});
+      PAR.line += 2;
+    }
+  });
 }
 
 void Bs806Check::LIST_WARNING_LINE(const std::string& text) {
