@@ -28,6 +28,15 @@ struct Net {
     p.branch = branch;
     return doc.AddPipe(p);
   }
+  // The pipe's end at `from` moves to `to`, with the point slots.
+  void MovePipeEnd(int pipe, int from, int to) {
+    vormdoc::TPipe p;
+    doc.GetPipe(pipe, p);
+    doc.DetachPipeFromPoint(pipe, from);
+    (p.start == from ? p.start : p.end) = to;
+    doc.SetPipe(pipe, p);
+    doc.AttachPipeToPoint(pipe, to);
+  }
   // A branch through the points in order with a label at each end (named when not labelled yet);
   // the pipes are added in chain order.
   int Run(const std::vector<int>& points, std::vector<int>* pipes = nullptr) {
@@ -38,6 +47,18 @@ struct Net {
     }
     for (int end : {points.front(), points.back()})
       if (!doc.HasLabelAtPoint(end)) Label("L" + std::to_string(end), end);
+    return b;
+  }
+  // A branch of `pieces` pipes along x stored with its second half first, so that no first
+  // hundred slots chain from its start; labels at both ends.
+  int LongBranchSecondHalfFirst(int pieces) {
+    const std::vector<int> pts = Line(pieces + 1, 0, 10);
+    const int b = Branch(pts.front(), pts.back());
+    const std::size_t half = static_cast<std::size_t>(pieces / 2);
+    for (std::size_t i = half; i < pts.size() - 1; ++i) Pipe(pts[i], pts[i + 1], b);
+    for (std::size_t i = 0; i < half; ++i) Pipe(pts[i], pts[i + 1], b);
+    Label("S", pts.front());
+    Label("E", pts.back());
     return b;
   }
   // Points along x from x0 in steps.

@@ -295,11 +295,7 @@ TEST(BranchChains, BrokenAndEmptyBranches) {
 
 TEST(BranchChains, LongBranchIsChainedWhole) {
   Net n;
-  const std::vector<int> pts = n.Line(251, 0, 10);
-  const int b = n.Branch(pts.front(), pts.back());
-  // Stored with the second half first, so that the first 100 slots do not chain from the start.
-  for (std::size_t i = 125; i < 250; ++i) n.Pipe(pts[i], pts[i + 1], b);
-  for (std::size_t i = 0; i < 125; ++i) n.Pipe(pts[i], pts[i + 1], b);
+  const int b = n.LongBranchSecondHalfFirst(250);
   std::vector<int> chain;
   EXPECT_TRUE(n.doc.GetBranchPipes(b, chain, 1 << 30, true));
   EXPECT_EQ(chain.size(), 250u);
