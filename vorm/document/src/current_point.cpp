@@ -209,7 +209,12 @@ bool TDoc::SplitCurrentPipeAtBends() {
     if (b > 0) q = SplitPipeAt(f, q, uilib::Vector3D(fp.x, fp.y, fp.z) + b * dir);
     f = far;
   }
-  SetCurrentPoint(start_point, original);
+  // The cut at the far end keeps the original pipe on the far side; the current pipe is then the
+  // piece that still ends at the current point.
+  TPipe kept;
+  pipes_.Get(original, kept);
+  const bool touches = kept.start == start_point || kept.end == start_point;
+  SetCurrentPoint(start_point, touches ? original : q);
   return true;
 }
 
