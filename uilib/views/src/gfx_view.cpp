@@ -14,6 +14,8 @@
 #include <ctime>
 #include <memory>
 
+#include "uigraphics/colour_maps.hpp"
+
 namespace uilib {
 
 namespace {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "gui_app.hpp"
 #include "test_env.hpp"
 
 namespace {
@@ -80,6 +81,7 @@ TEST(BitmapFile, MonochromeMakesTheBackgroundWhiteAndTheDrawingBlack) {
 }
 
 TEST(BitmapFile, AFileThatCannotBeWrittenIsReportedByName) {
+  views_test::GuiApp();
   views_test::Surroundings env;
   QImage image(4, 4, QImage::Format_RGB32);
   image.fill(Qt::white);

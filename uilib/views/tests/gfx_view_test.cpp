@@ -9,7 +9,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 
+#include "gui_app.hpp"
 #include "test_env.hpp"
+#include "uigraphics/colour_maps.hpp"
 
 namespace {
 
@@ -56,6 +58,7 @@ class GfxViewTest : public ::testing::Test {
   Point2D PixelOf(Vector3D p) const {
     return Point2D::FromModel(GlobalViewport, GlobalModelExtent, GlobalViewOrientation, p);
   }
+  views_test::GuiTest gui;
   views_test::Surroundings env;
   TestView view;
 };

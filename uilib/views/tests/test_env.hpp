@@ -1,7 +1,7 @@
 // Test surroundings of the views: the offscreen application, an in-memory settings store,
 // scripted boxes, a fresh camera, and a drawing interface over a list of points.
 #pragma once
-#include <QApplication>
+#include <QCoreApplication>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,16 +14,8 @@
 
 namespace views_test {
 
-inline QApplication& App() {
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "uiviews_tests";
-    static char* argv[] = {name, nullptr};
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+// The views' tests make their application before any surroundings (gui_app.hpp); the tests of
+// the core need none.
 
 class Surroundings {
  public:
@@ -31,7 +23,6 @@ class Surroundings {
       : store(std::make_shared<plat::MemorySettingsBackend>()),
         previous_store_(plat::SetSettingsBackend(store)),
         use_ui_(ui) {
-    App();
     uilib::ResetCamera();
   }
   ~Surroundings() { plat::SetSettingsBackend(previous_store_); }
@@ -69,7 +60,7 @@ class PointsGfx : public uilib::Base_Gfx {
   std::string GetModelName() const override { return "MODEL"; }
   std::string GetCaption() const override { return "Branch 1"; }
   uilib::ColourRef GetColour(int index) const override {
-    return index == 7 ? uilib::MakeRgb(255, 255, 0) : uilib::MakeRgb(255, 255, 255);
+    return index == 7 ? 0x00FFFFu : 0xFFFFFFu;  // yellow, white
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 
+#include "gui_app.hpp"
 #include "test_env.hpp"
 
 namespace {
@@ -26,6 +27,7 @@ TEST(ViewingDirection, ThePlanEntryLooksDownTheVerticalAxis) {
 }
 
 TEST(ViewingDirection, UserViewsFollowTheFixedEntries) {
+  views_test::GuiApp();
   views_test::Surroundings env;
   uilib::UserViewList views;
   uilib::UserView a, b;
@@ -61,6 +63,7 @@ TEST(ViewingDirection, UserViewsFollowTheFixedEntries) {
 }
 
 TEST(ViewingDirection, DoubleClickingIsometricEndsWithEight) {
+  views_test::GuiApp();
   views_test::Surroundings env;
   Recorder actions;
   uilib::CViewingDirectionDlg dlg(nullptr, "VORM", "Z", actions);

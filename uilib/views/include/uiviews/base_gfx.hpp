@@ -4,13 +4,16 @@
 // screen while the view is turned or zoomed. The camera itself is uilib's program-wide camera
 // (uilib/view.hpp); so is the vertical-axis letter, which this class keeps no copy of.
 #pragma once
+#include <cstdint>
 #include <string>
 
-#include "uigraphics/colour_maps.hpp"
 #include "uilib/geometry.hpp"
 #include "uilib/view.hpp"
 
 namespace uilib {
+
+// 0x00BBGGRR, as the colour maps hold them (uigraphics/colour_maps.hpp).
+using ColourRef = std::uint32_t;
 
 // One block of view display settings; each field is named by its stored value.
 struct DisplaySettings {
