@@ -8,6 +8,7 @@
 #include "dy_writer.hpp"
 #include "oxel/framework/data.hpp"
 #include "sample_job.hpp"
+#include "shapes_job.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uilib/view.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -28,15 +29,7 @@ struct ShapesDialogTest : ::testing::Test {
 
   CShapesParams& Open(bool modes) {
     if (modes) dywrite::Dy1(4, {1, 2, 3, 4}, 2).write(dir.file("JOB.DY1"));
-    sv1build::build(sample::job()).save(dir.file("JOB.SV1"));
-    EXPECT_TRUE(Data::LoadJobResults(dir.file("JOB.SV1")));
-    // As the main frame does after opening: the view reset, then the shapes initialised.
-    uilib::ResetCamera();
-    uilib::SetViewportSize(800, 600);
-    uilib::GlobalModelExtent = uilib::ModelExtent(0, 0, 0);
-    uilib::GlobalModelExtent.SetSize(2000);
-    Data::ShapesParams->Initialise();
-    return *Data::ShapesParams;
+    return shapes_job::Open(dir.file("JOB.SV1"));
   }
   static void Check(CShapesDlg& dlg, int list, int row) {
     dlg.List(list)->item(row)->setCheckState(Qt::Checked);

@@ -8,6 +8,7 @@
 #include "oxel/framework/data.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_job.hpp"
+#include "shapes_job.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uilib/view.hpp"
 
@@ -23,17 +24,8 @@ struct ShapesTest : ::testing::Test {
   sample::Messages messages;
   Data model;
 
-  // The sample job; a camera whose window side of 600 pixels spans 2000 model units.
   CShapesParams& Open() {
-    const std::string path = dir.file("JOB.SV1");
-    sv1build::build(sample::job()).save(path);
-    EXPECT_TRUE(Data::LoadJobResults(path));
-    uilib::ResetCamera();
-    uilib::SetViewportSize(800, 600);
-    uilib::GlobalModelExtent = uilib::ModelExtent(0, 0, 0);
-    uilib::GlobalModelExtent.SetSize(2000);
-    Data::ShapesParams->Initialise();
-    return *Data::ShapesParams;
+    return shapes_job::Open(dir.file("JOB.SV1"));
   }
 };
 
