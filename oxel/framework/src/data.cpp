@@ -60,6 +60,7 @@ void Data::BuildDataModel() {
   LocationsReport = std::make_unique<LocationsReportSetup>();
   if (!model.branches.empty()) LocationsReport->start = model.branches.front().g1;
   SupportCheck = std::make_unique<SupportCheckSetup>();
+  ShapesParams = std::make_unique<CShapesParams>();
 }
 
 void Data::ResetDataModel() {
@@ -80,6 +81,7 @@ void Data::ResetDataModel() {
   PointForcesReport.reset();
   LocationsReport.reset();
   SupportCheck.reset();
+  ShapesParams.reset();
   DynamicResults.Clear();
   Combinations.clear();
   LoadSetNames.clear();

@@ -151,8 +151,9 @@ inline File Dy3(bool history, int branches, int cases, const std::vector<std::ve
   return f;
 }
 
-// .DY1 with B branches of one pipe each; modes numbered by `numbers`.
-inline File Dy1(int available, const std::vector<std::int32_t>& numbers, int B) {
+// .DY1 with B branches of one pipe each; modes numbered by `numbers`. Mode m (from 1) deflects
+// the first end by (3 m, 4 m, 0) x `size`.
+inline File Dy1(int available, const std::vector<std::int32_t>& numbers, int B, float size = 1.0f) {
   File f;
   f.add(Rec().i(0).i(0).i(0).i(0).i(available).i(B).i(1).i(2));
   f.add(Rec().i(9));
@@ -170,7 +171,7 @@ inline File Dy1(int available, const std::vector<std::int32_t>& numbers, int B) 
       f.add(Rec().i(0).i(1));
       Rec p;
       p.i(0).i(0);
-      for (int k = 0; k < 12; ++k) p.f(k == 0 ? 3.0f * static_cast<float>(m + 1) : k == 1 ? 4.0f * static_cast<float>(m + 1) : 0.0f);
+      for (int k = 0; k < 12; ++k) p.f(size * (k == 0 ? 3.0f * static_cast<float>(m + 1) : k == 1 ? 4.0f * static_cast<float>(m + 1) : 0.0f));
       f.add(p);
     }
   }

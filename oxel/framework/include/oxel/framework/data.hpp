@@ -10,6 +10,7 @@
 
 #include "oxel/framework/dynamics.hpp"
 #include "oxel/framework/report_setups.hpp"
+#include "oxel/framework/shapes_params.hpp"
 #include "oxel/results/results.hpp"
 
 namespace oxfw {
@@ -96,6 +97,7 @@ class Data {
   static inline std::unique_ptr<ReportSetup> AnchorReport, ConstraintReport, PointForcesReport;
   static inline std::unique_ptr<LocationsReportSetup> LocationsReport;
   static inline std::unique_ptr<SupportCheckSetup> SupportCheck;
+  static inline std::unique_ptr<CShapesParams> ShapesParams;
   static inline std::vector<oxres::CombinationEntry> Combinations;
   static inline std::vector<std::string> LoadSetNames;
   static inline std::vector<oxres::ResultCase> Loadcases;

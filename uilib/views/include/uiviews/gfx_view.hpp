@@ -1,0 +1,136 @@
+// The logic every model view shares: mouse navigation (pan, rotate, wheel zoom, nudges, the
+// zoom band), the hooks of label dragging, the scaling state of output to a printer page or an
+// image, the printed title block and the printer choice. The class is not a widget: a view
+// derives from its widget class (a painted QWidget or a QOpenGLWidget) and from CGfxView, and
+// forwards its events with ForwardGfxViewEvent. The camera is uilib's program-wide camera.
+#pragma once
+#include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "uigraphics/print_view.hpp"
+#include "uiviews/base_gfx.hpp"
+
+class QEvent;
+class QPainter;
+class QPrinter;
+
+namespace uilib {
+
+// Factor on the 9-point texts of the views; not above 0 means 1 (a bitmap export sets it for
+// its duration).
+inline double ViewFontScale = -1.0;
+// Background of the model views.
+inline ColourRef ViewBackgroundColour = 0;
+
+double EffectiveViewFontScale();
+
+class CGfxView {
+ public:
+  // How the printer is chosen: true when the user confirmed (the printer then holds the
+  // choice). The default shows the print dialog; tests install one that prints to PDF.
+  using PrinterChooser = std::function<bool(QPrinter&)>;
+  static PrinterChooser SetPrinterChooser(PrinterChooser chooser);
+
+  CGfxView() = default;
+  virtual ~CGfxView();
+  CGfxView(const CGfxView&) = delete;
+  CGfxView& operator=(const CGfxView&) = delete;
+
+  // What the derived view answers.
+  virtual void Rebuild() = 0;
+  virtual Base_Gfx& GetGfxInterface() = 0;
+  // True with the label's index and window rectangle when a label text lies under (x, y).
+  virtual bool BeginLabelDrag(int x, int y, int& label, QRect& rect) = 0;
+  virtual bool SelectColourMap(const std::string& name) = 0;
+  // Invalidates the window; with `refreshPanes` the panes showing the position refresh too.
+  virtual void Redraw(bool refreshPanes) = 0;
+  // Lines 0 to 5 of the printed title block.
+  virtual std::string GetTitleText(int index) = 0;
+  // The zoom band and the box of a dragged label, painted over the picture at every repaint.
+  virtual void DrawOverlay(QPainter& painter);
+  // The window: an immediate repaint, the client size and the screen's horizontal resolution.
+  virtual void RepaintNow() = 0;
+  virtual QSize ClientSize() const = 0;
+  virtual int ScreenDpiX() const;
+  // The overlay moved; the default redraws the view.
+  virtual void OverlayChanged() { Redraw(false); }
+  // The date of the title block, "%d/%m/%Y %H:%M" of the local time.
+  virtual std::string TitleDateText() const;
+
+  // Mouse and window events (client coordinates). The button-up handlers belong to the views.
+  void OnLButtonDown(int x, int y);
+  void OnMButtonDown(int x, int y, bool shift);
+  void OnMouseMove(int x, int y);
+  // Ignored with Shift or Ctrl held or while the model extent has no centre.
+  void OnMouseWheel(int x, int y, int delta, bool shift, bool ctrl);
+  void OnSize(int width, int height, bool minimised);
+
+  void Refresh(bool refreshPanes);
+  void PanTo(QPoint p);
+  void RotateByDrag(QPoint p);
+  // Corner 2 of the band at p, fitted to the window's proportions; false for a band of zero
+  // width or height.
+  bool FitBandToWindow(QPoint p);
+  void ZoomToBand();
+  void SetZoomByDragging(bool on);
+  bool IsZoomByDragging() const { return zoomByDragging; }
+  void NudgeLeft();
+  void NudgeRight();
+  void NudgeUp();
+  void NudgeDown();
+  void OnZoomIn();
+  void OnZoomOut();
+  void SetBackgroundColour(ColourRef c);
+  ColourRef GetColourPen(int entry);
+  // The model point under a window position on the plane through the extent's centre.
+  Vector3D ScreenPointToWorld(double x, double y) const;
+  Vector3D ScreenPointToWorld(QPoint p) const { return ScreenPointToWorld(p.x(), p.y()); }
+  // With "AutoPan" on, centres the view on a model point that lies outside the window.
+  void AutoPanTo(Vector3D p);
+  // "Arial" 9 points x the view font scale, bold or italic.
+  static QFont CreateBoldFont();
+  static QFont CreateItalicFont();
+
+  // Output: the printer chosen into the layout (the layout then owns it); the camera and the
+  // scales for the layout's printable rectangle; the title block; back to the screen.
+  bool SelectPrinter(PrintLayout& layout);
+  void PrepareOutput(int yOffset);
+  void DrawTitleBlock(int& y);
+  int GetTitleBlockHeight() const;
+  void RestoreScreenView();
+
+  // State of the view (names as the views use them).
+  PrintLayout* printLayout = nullptr;
+  int lineThickness = 1;
+  bool zoomByDragging = false;
+  bool zoomBandActive = false;
+  bool panning = false;
+  bool rotating = false;
+  bool draggingLabel = false;
+  double symbolScale = 1.0;
+  double textScale = 1.0;
+  int draggedLabel = -1;
+  QPainter* outputDC = nullptr;  // where drawing goes: the window, a printer page or an image
+  QRect draggedLabelRect;
+  QPoint anchor;
+  QPoint lastPoint;
+  std::array<QPoint, 5> zoomBand{};  // corner 1's x of -1: no band drawn yet
+  const DisplaySettings* displaySettings = nullptr;
+
+ private:
+  void BandStep(int x, int y);
+  void FitBandCorner(int x, int y);
+  void PanStep(int x, int y);
+  void CentreOnPixel(int px, int py);
+};
+
+// Forwards a widget's mouse-press, mouse-move, wheel and resize events to the view; true when
+// the event was one of them. The widget's own handlers (button releases, context menu) stay.
+bool ForwardGfxViewEvent(CGfxView& view, QEvent* event);
+
+}  // namespace uilib

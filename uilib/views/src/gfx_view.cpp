@@ -1,0 +1,427 @@
+#include "uiviews/gfx_view.hpp"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <memory>
+
+#include "uigraphics/colour_maps.hpp"
+
+namespace uilib {
+
+namespace {
+
+bool ShowPrintDialog(QPrinter& printer) {
+  QPrintDialog dialog(&printer);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+CGfxView::PrinterChooser& Chooser() {
+  static CGfxView::PrinterChooser chooser = ShowPrintDialog;
+  return chooser;
+}
+
+int Trunc(double v) {
+  Point2D p;
+  p.x = v;
+  return p.X();
+}
+
+// Text with its top-left corner at (x, y), as the title block places its lines.
+void TextAt(QPainter& p, int x, int y, const std::string& text) {
+  p.drawText(x, y + QFontMetrics(p.font(), p.device()).ascent(), QString::fromStdString(text));
+}
+
+int TextWidth(const QFont& f, const QPaintDevice* device, const std::string& text) {
+  return QFontMetrics(f, device).horizontalAdvance(QString::fromStdString(text));
+}
+
+}  // namespace
+
+double EffectiveViewFontScale() { return ViewFontScale > 0.0 ? ViewFontScale : 1.0; }
+
+CGfxView::PrinterChooser CGfxView::SetPrinterChooser(PrinterChooser chooser) {
+  PrinterChooser old = std::move(Chooser());
+  Chooser() = chooser ? std::move(chooser) : PrinterChooser(ShowPrintDialog);
+  return old;
+}
+
+CGfxView::~CGfxView() = default;
+
+int CGfxView::ScreenDpiX() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? static_cast<int>(s->logicalDotsPerInchX()) : 96;
+}
+
+std::string CGfxView::TitleDateText() const {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[128];
+  const std::size_t n = std::strftime(text, sizeof text, "%d/%m/%Y %H:%M", &local);
+  return std::string(text, n);
+}
+
+// ---- gestures
+
+void CGfxView::OnLButtonDown(int x, int y) {
+  if (zoomByDragging) {
+    zoomBandActive = true;
+    zoomBand[0] = zoomBand[4] = QPoint(x, y);
+    zoomBand[1].setX(-1);
+    return;
+  }
+  int label = -1;
+  QRect rect;
+  if (BeginLabelDrag(x, y, label, rect)) {
+    draggedLabel = label;
+    draggedLabelRect = rect;
+    draggingLabel = true;
+  } else {
+    panning = true;
+  }
+  anchor = lastPoint = QPoint(x, y);
+}
+
+void CGfxView::OnMButtonDown(int x, int y, bool shift) {
+  anchor = lastPoint = QPoint(x, y);
+  if (shift) rotating = true;
+  else panning = true;
+}
+
+void CGfxView::OnMouseMove(int x, int y) {
+  if (zoomBandActive) {
+    BandStep(x, y);
+    return;
+  }
+  if (draggingLabel) {
+    lastPoint = QPoint(x, y);
+    OverlayChanged();
+  }
+  if (panning) {
+    PanStep(x, y);
+    Redraw(false);
+  }
+  if (rotating) {
+    RotateByDrag(QPoint(x, y));
+    Redraw(false);
+  }
+}
+
+void CGfxView::FitBandCorner(int x, int y) {
+  zoomBand[2] = QPoint(x, y);
+  const int dx = x - zoomBand[0].x(), dy = y - zoomBand[0].y();
+  const int w = GlobalViewport.GetWidth(), h = GlobalViewport.GetHeight();
+  if (dx != 0 && dy != 0 && w > 0) {
+    const double r = static_cast<double>(h) / w;
+    const double slope = static_cast<double>(dy) / dx;
+    const double s = slope < 0.0 ? -1.0 : 1.0;
+    if (r > std::fabs(slope)) {
+      zoomBand[2].setY(zoomBand[0].y() + Trunc(s * dx * r));
+    } else if (r > 0.0) {
+      zoomBand[2].setX(zoomBand[0].x() + Trunc(s * dy / r));
+    }
+  }
+  zoomBand[1] = QPoint(zoomBand[0].x(), zoomBand[2].y());
+  zoomBand[3] = QPoint(zoomBand[2].x(), zoomBand[0].y());
+}
+
+void CGfxView::BandStep(int x, int y) {
+  FitBandCorner(x, y);
+  OverlayChanged();
+}
+
+bool CGfxView::FitBandToWindow(QPoint p) {
+  FitBandCorner(p.x(), p.y());
+  return zoomBand[2].x() != zoomBand[0].x() && zoomBand[2].y() != zoomBand[0].y();
+}
+
+void CGfxView::ZoomToBand() {
+  const QPoint a = zoomBand[0], b = zoomBand[2];
+  if (a.x() == b.x() || a.y() == b.y()) return;
+  const QSize client = ClientSize();
+  GlobalViewport.SetCentre(Point2D((a.x() + b.x()) / 2, (a.y() + b.y()) / 2).ToView(GlobalViewport));
+  const double k = std::min(static_cast<double>(client.width()) / std::abs(a.x() - b.x()),
+                            static_cast<double>(client.height()) / std::abs(a.y() - b.y()));
+  GlobalViewport.SetZoom(GlobalViewport.GetZoom() * k);
+  RepaintNow();
+}
+
+void CGfxView::SetZoomByDragging(bool on) {
+  zoomByDragging = on;
+  if (!on) {
+    zoomBandActive = false;
+    Redraw(false);
+  }
+}
+
+void CGfxView::CentreOnPixel(int px, int py) {
+  GlobalViewport.SetCentre(Point2D(px, py).ToView(GlobalViewport));
+}
+
+void CGfxView::PanStep(int x, int y) {
+  anchor = lastPoint;
+  CentreOnPixel(GlobalViewport.GetWidth() / 2 + lastPoint.x() - x,
+                GlobalViewport.GetHeight() / 2 + lastPoint.y() - y);
+  lastPoint = QPoint(x, y);
+  Redraw(false);
+  RepaintNow();
+}
+
+void CGfxView::PanTo(QPoint p) { PanStep(p.x(), p.y()); }
+
+void CGfxView::RotateByDrag(QPoint p) {
+  const int dx = p.x() - anchor.x(), dy = p.y() - anchor.y();
+  Base_Gfx& gfx = GetGfxInterface();
+  const auto steps = [this](int n, auto&& step) {
+    for (int i = 0; i < n; ++i) {
+      step();
+      Redraw(false);
+      RepaintNow();
+    }
+  };
+  if (dx > 10) steps(dx / 10, [&] { gfx.RotateViewRight(2.0); });
+  else if (dx < -10) steps(-dx / 10, [&] { gfx.RotateViewLeft(2.0); });
+  if (dx > 10 || dx < -10) anchor = p;
+  if (dy > 10) steps(dy / 10, [&] { gfx.RaiseViewpoint(2.0); });
+  else if (dy < -10) steps(-dy / 10, [&] { gfx.LowerViewpoint(2.0); });
+  if (dy > 10 || dy < -10) anchor = p;
+}
+
+void CGfxView::OnMouseWheel(int x, int y, int delta, bool shift, bool ctrl) {
+  if (shift || ctrl || !GlobalModelExtent.HasCentre()) return;
+  const Vector3D m = ScreenPointToWorld(x, y);
+  if (delta > 0) GlobalViewport.ZoomIn();
+  else GlobalViewport.ZoomOut();
+  const ScreenPoint q = WorldToScreen(m);
+  const Vector3D a = Point2D(q).ToView(GlobalViewport), b = Point2D(x, y).ToView(GlobalViewport);
+  GlobalViewport.Pan(a.x - b.x, a.y - b.y);
+  Redraw(false);
+}
+
+void CGfxView::OnSize(int width, int height, bool minimised) {
+  if (!minimised) SetViewportSize(width, height);
+  Redraw(false);
+}
+
+void CGfxView::Refresh(bool refreshPanes) {
+  Redraw(refreshPanes);
+  RepaintNow();
+}
+
+void CGfxView::NudgeLeft() {
+  CentreOnPixel(GlobalViewport.GetWidth() / 2 - 10, GlobalViewport.GetHeight() / 2);
+  Redraw(false);
+}
+
+void CGfxView::NudgeRight() {
+  CentreOnPixel(GlobalViewport.GetWidth() / 2 + 10, GlobalViewport.GetHeight() / 2);
+  Redraw(false);
+}
+
+void CGfxView::NudgeUp() {
+  CentreOnPixel(GlobalViewport.GetWidth() / 2, GlobalViewport.GetHeight() / 2 - 10);
+  Redraw(false);
+}
+
+void CGfxView::NudgeDown() {
+  CentreOnPixel(GlobalViewport.GetWidth() / 2, GlobalViewport.GetHeight() / 2 + 10);
+  Redraw(false);
+}
+
+void CGfxView::OnZoomIn() {
+  GetGfxInterface().ZoomInAtCurrentPoint();
+  Redraw(false);
+}
+
+void CGfxView::OnZoomOut() {
+  GetGfxInterface().ZoomOut();
+  Redraw(false);
+}
+
+void CGfxView::SetBackgroundColour(ColourRef c) {
+  ViewBackgroundColour = c;
+  Rebuild();
+}
+
+ColourRef CGfxView::GetColourPen(int entry) { return GetGfxInterface().GetColour(entry); }
+
+Vector3D CGfxView::ScreenPointToWorld(double x, double y) const { return ScreenToWorld(Trunc(x), Trunc(y)); }
+
+void CGfxView::AutoPanTo(Vector3D p) {
+  if (!displaySettings || !displaySettings->auto_pan) return;
+  if (EnsurePointVisible(GlobalViewport, GlobalModelExtent, GlobalViewOrientation, p)) Redraw(false);
+}
+
+QFont CGfxView::CreateBoldFont() {
+  QFont f("Arial");
+  f.setPointSizeF(9.0 * EffectiveViewFontScale());
+  f.setWeight(QFont::Bold);
+  return f;
+}
+
+QFont CGfxView::CreateItalicFont() {
+  QFont f("Arial");
+  f.setPointSizeF(9.0 * EffectiveViewFontScale());
+  f.setItalic(true);
+  return f;
+}
+
+void CGfxView::DrawOverlay(QPainter& painter) {
+  const bool band = zoomBandActive && zoomBand[1].x() != -1;
+  if (!band && !draggingLabel) return;
+  painter.save();
+  // Drawn in difference mode so the dotted lines show on any background.
+  painter.setCompositionMode(QPainter::CompositionMode_Difference);
+  painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  painter.setBrush(Qt::NoBrush);
+  if (band) painter.drawPolyline(zoomBand.data(), static_cast<int>(zoomBand.size()));
+  if (draggingLabel) painter.drawRect(draggedLabelRect.translated(lastPoint - anchor));
+  painter.restore();
+}
+
+// ---- output
+
+bool CGfxView::SelectPrinter(PrintLayout& layout) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setFullPage(true);
+  if (!Chooser()(*printer)) return false;
+  printer->setPageOrientation(layout.settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
+  const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());
+  layout.page_width = page.width();
+  layout.page_height = page.height();
+  layout.device = printer.release();
+  return true;
+}
+
+void CGfxView::PrepareOutput(int yOffset) {
+  if (!printLayout) return;
+  SelectColourMap(printLayout->settings.colour_map);
+  const double s0 = GlobalViewport.GetScale();
+  SetViewportSize(printLayout->printable_width, printLayout->printable_height);
+  const double s1 = GlobalViewport.GetScale();
+  if (outputDC) {
+    outputDC->resetTransform();
+    outputDC->translate(printLayout->left_offset, printLayout->top_offset + yOffset);
+    outputDC->setClipRect(QRect(1, 1, printLayout->printable_width - 2, printLayout->printable_height - 2));
+  }
+  symbolScale = s0 != 0.0 ? s1 / s0 : 1.0;
+  const int outputDpi = outputDC && outputDC->device() ? outputDC->device()->logicalDpiX() : ScreenDpiX();
+  textScale = outputDpi > 0 ? ScreenDpiX() * symbolScale / outputDpi : symbolScale;
+  lineThickness = printLayout->settings.line_thickness;
+}
+
+int CGfxView::GetTitleBlockHeight() const {
+  if (!outputDC) return 0;
+  const int h = QFontMetrics(CreateBoldFont(), outputDC->device()).height(), pad = h / 2;
+  const bool location = printLayout && printLayout->settings.show_location;
+  const bool extra = printLayout && printLayout->settings.additional_text;
+  return (location ? 4 * h + 6 * pad : 3 * h + 4 * pad) + (extra ? h + 2 * pad : 0);
+}
+
+void CGfxView::DrawTitleBlock(int& y) {
+  if (!outputDC || !printLayout) return;
+  QPainter& p = *outputDC;
+  const QPaintDevice* device = p.device();
+  p.save();
+  const QFont f1 = CreateBoldFont(), f2 = CreateItalicFont();
+  p.setFont(f1);
+  const int h = QFontMetrics(f1, device).height(), pad = h / 2;
+  const int L = printLayout->left_offset, T = printLayout->top_offset;
+  const int R = L + printLayout->printable_width;
+  std::array<std::string, 6> text;
+  for (int i = 0; i < 6; ++i) text[i] = GetTitleText(i);
+  const auto line = [&] { p.drawLine(L, T + y, R, T + y); };
+
+  TextAt(p, L + pad, T + pad, text[0]);
+  y += h + 2 * pad;
+  line();
+
+  const std::string date = TitleDateText();
+  const int cw = std::max(TextWidth(f1, device, text[1]), TextWidth(f1, device, text[2]));
+  const int rw = std::max(TextWidth(f1, device, "Report Created"), TextWidth(f1, device, date));
+  const int rh = 2 * h + 2 * pad;
+  const auto cell = [&](int x, const std::string& upper, const std::string& lower) {
+    p.setFont(f2);
+    TextAt(p, x, T + y + pad, upper);
+    p.setFont(f1);
+    TextAt(p, x, T + y + h + pad, lower);
+  };
+  cell(L + pad, text[1], text[2]);
+  p.drawLine(L + 2 * pad + cw, T + y, L + 2 * pad + cw, T + y + rh);
+  cell(L + 3 * pad + cw, text[3], text[4]);
+  p.drawLine(R - (2 * pad + rw), T + y, R - (2 * pad + rw), T + y + rh);
+  cell(R - rw - pad, "Report Created", date);
+  y += rh;
+  line();
+
+  const auto clippedLine = [&](const std::string& s) {
+    p.save();
+    p.setFont(f1);
+    p.setClipRect(QRect(L + pad, T + y + pad, R - L - 2 * pad, h), Qt::IntersectClip);
+    TextAt(p, L + pad, T + y + pad, s);
+    p.restore();
+    y += h + 2 * pad;
+    line();
+  };
+  if (printLayout->settings.show_location) clippedLine(text[5]);
+  if (printLayout->settings.additional_text) clippedLine(printLayout->settings.text);
+  p.restore();
+}
+
+void CGfxView::RestoreScreenView() {
+  SelectColourMap(kScreenMap);
+  symbolScale = 1.0;
+  textScale = 1.0;
+  lineThickness = 1;
+  const QSize client = ClientSize();
+  SetViewportSize(client.width(), client.height());
+}
+
+// ---- events of a widget
+
+bool ForwardGfxViewEvent(CGfxView& view, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      if (e->button() == Qt::LeftButton) view.OnLButtonDown(p.x(), p.y());
+      else if (e->button() == Qt::MiddleButton)
+        view.OnMButtonDown(p.x(), p.y(), e->modifiers().testFlag(Qt::ShiftModifier));
+      else return false;
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();
+      view.OnMouseMove(p.x(), p.y());
+      return true;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      const QPoint p = e->position().toPoint();
+      view.OnMouseWheel(p.x(), p.y(), e->angleDelta().y(), e->modifiers().testFlag(Qt::ShiftModifier),
+                        e->modifiers().testFlag(Qt::ControlModifier));
+      return true;
+    }
+    case QEvent::Resize: {
+      const QSize s = static_cast<QResizeEvent*>(event)->size();
+      view.OnSize(s.width(), s.height(), false);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace uilib
