@@ -621,6 +621,26 @@ class TDoc {
   CCArr<CNote> notes_;
   CCArr<CReducer> job_reducers_;
   libfiles::FittingCatalogue job_fittings_;
+
+ public:
+  // ---- replacing the loadcase list
+  // What the engineer should look at again after a replacement of the loadcase list.
+  struct TReplaceFlags {
+    bool list_kept = false;    // as many loadcases as before and every name found
+    bool hangers = false;      // hanger roles moved or defaulted
+    bool point_forces = false;
+    bool anchor_disps = false;
+    bool cold_pulls = false;
+    bool code_data = false;    // the opposite of list_kept
+  };
+  // Replaces the loadcases in use with `list` (at most 100) and carries every per-loadcase entry
+  // to the new position of the old loadcase of the same name (the first old name that matches);
+  // `old_names` are the names of the current loadcases in use, in order.
+  void ReplaceLoadcases(const std::vector<std::string>& old_names, const std::vector<CLoadcase>& list,
+                        TReplaceFlags& flags);
+  // Item 1 (modulus temperature) of every loadcase data record: item 0 for a loadcase of
+  // modulus mode 1, otherwise not given.
+  void FillModulusTemperatures();
 };
 
 }  // namespace vormdoc
