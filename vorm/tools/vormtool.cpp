@@ -1,9 +1,11 @@
 // vormtool: builds model documents through the document library and saves them as job files,
 // for tests.
 //   vormtool new FILE      a new, empty job
-//   vormtool sample FILE   the sample job of examples/README.md
+//   vormtool sample FILE   the sample job of examples/README.md; prints the lines of the
+//                          connectivity check of the model and ends with 1 when one is an error
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "vormdoc/document.hpp"
 #include "sample_job.hpp"
@@ -40,7 +42,12 @@ int main(int argc, char** argv) {
     if (command == "sample") {
       vormdoc::TDoc doc;
       vormtool::BuildSampleJob(doc, std::filesystem::path(path).stem().string());
-      return Save(doc, path);
+      std::vector<std::string> lines;
+      bool error = false, warning = false;
+      doc.CheckModelConnectivity(lines, error, warning);
+      for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+      const int saved = Save(doc, path);
+      return saved != 0 ? saved : error ? 1 : 0;
     }
   } catch (const vormdoc::TDoc::CDocException& e) {
     std::fprintf(stderr, "%s\n", e.Text().c_str());
