@@ -47,10 +47,9 @@ void TDoc::GetCommonBranchData(CBranchData& data, CMaterial& material, std::uint
 void TDoc::GetCommonPipeData(std::vector<CPipeData>& out, std::uint8_t* varies) const {
   out.clear();
   for (int b : GetVisibleBranches()) {
-    int pipes[kCommonPipeLimit];
-    int count = 0;
-    GetBranchPipes(b, pipes, count, kCommonPipeLimit, true);
-    for (int i = 0; i < count && i < kCommonPipeLimit; ++i) {
+    std::vector<int> pipes;
+    GetBranchPipes(b, pipes, kCommonPipeLimit, true);
+    for (std::size_t i = 0; i < pipes.size() && i < kCommonPipeLimit; ++i) {
       TPipe p;
       CPipeData d;
       if (!pipes_.Get(pipes[i], p) || !pipe_data_.Get(p.pipe_data, d)) continue;
@@ -145,7 +144,7 @@ void TDoc::CollectItemValues(std::vector<TItemValue>& out, int item, int loadcas
     }
     const std::string number = uilib::DoubleToString(value);
     std::string legend;
-    if (IsUnset(value)) {
+    if (libfiles::IsUnset(value)) {
       legend = item <= 1 ? "Ambient (" + uilib::DoubleToString(analysis_.ambient) + ")" : "Blank";
     } else if (item <= 1) {
       legend = number + unit(kUnitTemperature);

@@ -1,34 +1,12 @@
 // Branch renumbering: a depth-first walk through the pipework from a label numbers the branches
 // in the order it reaches them and turns each to run away from the point where it was entered;
 // turning a branch flips the cold pulls on it.
-#include <set>
-
 #include "vormdoc/document.hpp"
 
 namespace vormdoc {
 
-namespace {
-
-// Points of the branch's pipes other than its two ends, ascending.
-std::vector<int> InteriorPoints(const TDoc& doc, int branch) {
-  CBranch b;
-  if (!doc.GetBranch(branch, b)) return {};
-  std::set<int> points;
-  const CCArr<TPipe>& pipes = doc.Pipes();
-  for (int i = 0; i < pipes.Count(); ++i) {
-    if (!pipes.InUse(i) || pipes.Slot(i).branch != branch) continue;
-    points.insert(pipes.Slot(i).start);
-    points.insert(pipes.Slot(i).end);
-  }
-  points.erase(b.start);
-  points.erase(b.end);
-  return {points.begin(), points.end()};
-}
-
-}  // namespace
-
 void TDoc::ReverseBranchColdPulls(int branch) {
-  for (int point : InteriorPoints(*this, branch)) {
+  for (int point : GetBranchInteriorPoints(branch)) {
     TVormPoint p;
     CColdPull c;
     if (!points_.Get(point, p) || !cold_pulls_.Get(p.cold_pull, c)) continue;
