@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "doc_fixture.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/job_reader.hpp"
 
 using namespace vormdoc;
 
@@ -183,4 +190,109 @@ TEST(Renumbering, LongLines) {
   for (int i = kBranches - 1; i >= 0; --i) m.Branch({points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i) + 1]}, i);
   ASSERT_TRUE(m.doc.RenumberBranches(0));
   for (int b = 0; b < kBranches; ++b) EXPECT_EQ(m.Number(b), kBranches - b);
+}
+
+// ---- vormtool renumber on a saved job
+
+namespace {
+
+// Three branches numbered 7, 3, 5 in slot order along A - B - C - D, the one between A and B
+// drawn from B to A with a cold pull at its interior point; each branch has its data records.
+TDoc OutOfOrderJob() {
+  Model m;
+  const int p0 = m.Point(0), mid1 = m.Point(1), p1 = m.Point(2), mid2 = m.Point(3), p2 = m.Point(4),
+            mid3 = m.Point(5), p3 = m.Point(6);
+  m.Label(p0, "A");
+  m.Label(p1, "B");
+  m.Label(p2, "C");
+  m.Label(p3, "D");
+  m.Branch({p2, mid3, p3}, 7);
+  m.Branch({p1, mid1, p0}, 3);
+  m.Branch({p1, mid2, p2}, 5);
+  const int data = m.doc.AddBranchData(CBranchData{});
+  const int loads = m.doc.LoadcaseDataRecords().Add(CLoadcaseData{});
+  const int pipe_data = m.doc.PipeDataRecords().Add(CPipeData{});
+  for (int b = 0; b < 3; ++b) {
+    CBranch br = m.doc.Branches().Slot(b);
+    br.branch_data = data;
+    br.loadcase_data = loads;
+    m.doc.Branches().Set(b, br);
+  }
+  for (int q = 0; q < m.doc.Pipes().Count(); ++q) {
+    TPipe p = m.doc.Pipes().Slot(q);
+    p.pipe_data = pipe_data;
+    m.doc.Pipes().Set(q, p);
+  }
+  TVormPoint pt = m.doc.Points().Slot(mid1);
+  pt.cold_pull = m.doc.ColdPulls().Add(CColdPull{});
+  m.doc.Points().Set(mid1, pt);
+  return m.doc;
+}
+
+struct Tool {
+  talvtest::TempDir dir{"vormtool_renumber"};
+  talvtest::ScopedEnv env{"TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string()};
+  std::string job = dir.file("r.VWB");
+
+  int Run(const std::string& label) {
+    const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "renumber", job, label},
+                                 {"", dir.file("out.txt")});
+    return r.status;
+  }
+  TDoc Read() {
+    TDoc doc = vormtest::NewDoc();
+    std::string error;
+    EXPECT_TRUE(LoadJobFile(job, std::filesystem::path(LIBFILES_SHARE_DIR), doc, &error)) << error;
+    return doc;
+  }
+};
+
+}  // namespace
+
+TEST(VormToolRenumber, NumbersTheSavedJobAlongTheWalk) {
+  Tool t;
+  TDoc doc = OutOfOrderJob();
+  ASSERT_TRUE(SaveJobFile(doc, t.job, true));
+  ASSERT_EQ(t.Run("A"), 0);
+  const TDoc back = t.Read();
+  ASSERT_EQ(back.Branches().Count(), 3);
+  EXPECT_EQ(back.Branches().Slot(1).number, 1);
+  EXPECT_EQ(back.Branches().Slot(2).number, 2);
+  EXPECT_EQ(back.Branches().Slot(0).number, 3);
+  EXPECT_EQ(back.Branches().Slot(1).start, 0);  // turned to start at A
+  EXPECT_EQ(back.Branches().Slot(1).end, 2);
+  EXPECT_EQ(back.ColdPulls().Slot(0).reversed, 1);
+}
+
+TEST(VormToolRenumber, AWalkThatMissesABranchExitsOne) {
+  Tool t;
+  TDoc doc = OutOfOrderJob();
+  // A fourth branch on its own.
+  const int e0 = doc.Points().Add(TVormPoint(0, 50, 0)), e1 = doc.Points().Add(TVormPoint(1, 50, 0));
+  TBranchEndLabel l;
+  l.point = e0;
+  l.name = "E";
+  doc.Labels().Add(l);
+  l.point = e1;
+  l.name = "F";
+  doc.Labels().Add(l);
+  CBranch br = doc.Branches().Slot(0);
+  br.start = e0;
+  br.end = e1;
+  br.number = 9;
+  const int b = doc.Branches().Add(br);
+  TPipe p(e0, e1);
+  p.branch = b;
+  p.pipe_data = doc.Pipes().Slot(0).pipe_data;
+  const int q = doc.Pipes().Add(p);
+  for (int end : {e0, e1}) {
+    TVormPoint pt = doc.Points().Slot(end);
+    pt.pipes[0] = q;
+    doc.Points().Set(end, pt);
+  }
+  ASSERT_TRUE(SaveJobFile(doc, t.job, true));
+  EXPECT_EQ(t.Run("A"), 1);
+  EXPECT_EQ(t.Read().Branches().Slot(0).number, 7);  // numbers kept
+  EXPECT_EQ(t.Run("NOSUCH"), 1);
+  EXPECT_EQ(t.Read().Branches().Slot(3).number, 9);
 }
