@@ -3,6 +3,12 @@
 //   vormtool new FILE      a new, empty job
 //   vormtool sample FILE   the sample job of examples/README.md; prints the lines of the
 //                          connectivity check of the model and ends with 1 when one is an error
+//   vormtool check FILE    reads a job as the editor opens one and prints the connectivity check;
+//                          exit 1 when the file cannot be read or a line ends in "(ERROR)"
+//   vormtool save IN OUT   reads IN and saves the model to OUT
+//   vormtool renumber FILE LABEL
+//                          renumbers the branches of the job by the walk from the named label and
+//                          saves it back; exit 1 when the walk did not reach every branch
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,12 +17,45 @@
 #include "sample_job.hpp"
 #include "vormdoc/job_file.hpp"
 #include <filesystem>
+#include <vector>
+
+#include "plat/folders.hpp"
+#include "vormdoc/job_reader.hpp"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vormtool new FILE | vormtool sample FILE\n");
+  std::fprintf(stderr, "usage: vormtool new FILE | vormtool sample FILE | vormtool check FILE | vormtool save IN OUT | "
+               "vormtool renumber FILE LABEL\n");
   return 2;
+}
+
+// Reads the job as the editor opens it; false after the message.
+bool Open(vormdoc::TDoc& doc, const std::string& path) {
+  std::string error;
+  vormdoc::JobReadReport report;
+  if (!vormdoc::LoadJobFile(path, plat::GetDataFolder(), doc, &error, &report)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  if (report.newer)
+    std::fprintf(stderr, "Warning: %s was written by a later release; it was read with the layout of this one.\n",
+                 path.c_str());
+  vormdoc::TakeModelNameFromFile(doc, path);
+  return true;
+}
+
+int Check(const std::string& path) {
+  vormdoc::TDoc doc;
+  if (!Open(doc, path)) return 1;
+  std::vector<std::string> lines;
+  vormdoc::JobCheckLines(doc, lines);
+  bool error = false;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    error = error || line.ends_with("(ERROR)");
+  }
+  return error ? 1 : 0;
 }
 
 int Save(vormdoc::TDoc& doc, const std::string& path) {
@@ -28,13 +67,38 @@ int Save(vormdoc::TDoc& doc, const std::string& path) {
   return 0;
 }
 
+// Renumbers from the named label and saves the job back, also when a branch was not reached
+// (the turns of the walk stay, the numbers do not change).
+int Renumber(const std::string& path, const std::string& label) {
+  vormdoc::TDoc doc;
+  if (!Open(doc, path)) return 1;
+  const int start = doc.FindLabel(label);
+  if (start == -1) std::fprintf(stderr, "No label %s in %s.\n", label.c_str(), path.c_str());
+  const bool all = doc.RenumberBranches(start);
+  if (const int saved = Save(doc, path); saved != 0) return saved;
+  if (!all) {
+    std::fprintf(stderr, "Not every branch can be reached from label %s: the branch numbers were kept.\n",
+                 label.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  if (argc < 3) return Usage();
   const std::string command = argv[1];
   const std::string path = argv[2];
   try {
+    if (command == "save" && argc == 4) {
+      vormdoc::TDoc doc;
+      if (!Open(doc, path)) return 1;
+      return Save(doc, argv[3]);
+    }
+    if (command == "renumber" && argc == 4) return Renumber(path, argv[3]);
+    if (argc != 3) return Usage();
+    if (command == "check") return Check(path);
     if (command == "new") {
       vormdoc::TDoc doc;
       return Save(doc, path);
