@@ -1,6 +1,7 @@
 // Run parameters and phase 1 of the Class 1 check.
 #include "asme1/frame.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <new>
@@ -178,6 +179,10 @@ int OVLA1(const Edition& e, Class1Data& d) {
     x.RDXTR1(nuser, PAR.nextr, d.USERSI, extra);
     PAR.range = SHUFFL(ADRS.st, OV.iscm, PAR.nasm3c, PAR.nclas2, extra, !e.y1980, BPV_CHANNEL::CHANNEL(2).va,
                        job_file(".SV1"));
+    // The block may now run past the saved pages, up to the new free address.
+    i32 free_address = 0;
+    VIRTUAL_ARRAYS::GETVA(ADRS.st.free_word(), &free_address, 1, BPV_CHANNEL::CHANNEL(2).va);
+    ADRS.file_words = std::max<long long>(ADRS.file_words, free_address);
     d.IDCAS.insert(d.IDCAS.end(), extra.begin(), extra.end());
     PAR.nasm3c += PAR.nextr;
     LDSTC(d.IDCAS);
