@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "asme1/element.hpp"
+#include "asme1/eq9.hpp"
 #include "asme1/helpers.hpp"
 #include "asme1/frame.hpp"
 #include "asme1/indices.hpp"
@@ -537,6 +538,93 @@ TEST_F(Class1Points, BendRecordAdjustedByTableA) {
   STRIDX = point(3);
   EXPECT_EQ(STRIDX.idxq, 3);
   expect_nine({0, 1.25f, 1.1f, 3.801223f, 5.701834f, 1.1f, 1, 0.5f, 1.1f}, "table B");
+}
+
+TEST(Class1Section, LayoutOfTheResultsSection) {
+  // nbran 2, ndesgn 3, nldsts 4, nzero 1, nclas2 2, ranging: P = 6 - 0 = 6, B = 2,
+  // S = 12 + 20 + 12 + 24 = 68, R = 12 + 20 + 10 + 22 = 64, E = 24 + 96 + 26 + 17 = 163, L = 332.
+  const sv1::Asme3Section a = sv1::asme3_section(2, 3, 4, 1, 2, true, 1000);
+  EXPECT_EQ(a.P, 6);
+  EXPECT_EQ(a.B, 2);
+  EXPECT_EQ(a.S, 68);
+  EXPECT_EQ(a.R, 64);
+  EXPECT_EQ(a.E, 163);
+  EXPECT_EQ(a.L, 332);
+  EXPECT_EQ(a.lngst, 332);
+  EXPECT_EQ(a.iadr3[1] + a.B + a.S, 1000 + 70);   // the first branch block
+  EXPECT_EQ(a.end_part(2), 6 + 163);
+  // Three load sets, two of them empty: P = 3 - 1 = 2; no Eq. 9 combination, no Class 2/3.
+  const sv1::Asme3Section b = sv1::asme3_section(1, 0, 3, 2, 0, false, 1);
+  EXPECT_EQ(b.P, 2);
+  EXPECT_EQ(b.S, 20);
+  EXPECT_EQ(b.E, 32);
+}
+
+TEST(Class1Eq9, PressureRuleAllowablesAndResultants) {
+  // NB-3641: PA = 2 Sm t / (Do - 0.8 t) = 2 * 20000 * 0.5 / (10.75 - 0.4) = 1932.37 psi.
+  EXPECT_NEAR(PA_NB3641(20000, 10.75f, 0.5f), 1932.37f, 0.01f);
+  // Level B: 1.5 Sy = 300 below 1.8 Sm = 320: the allowable 300 on Sy; with Sy 0 1.8 Sm.
+  char basis = ' ';
+  float factor = 0;
+  EXPECT_FLOAT_EQ(ALLOWABLE(3, 320.0f / 1.8f, 200, basis, factor), 300);
+  EXPECT_EQ(basis, 'y');
+  EXPECT_FLOAT_EQ(factor, 1.5f);
+  EXPECT_NEAR(ALLOWABLE(3, 320.0f / 1.8f, 0, basis, factor), 320, 1e-3);
+  EXPECT_EQ(basis, 'm');
+  EXPECT_FLOAT_EQ(factor, 1.8f);
+  EXPECT_FLOAT_EQ(ALLOWABLE(1, 130, 200, basis, factor), 195);   // design: 1.5 Sm
+  // COMMOM: signed dynamic values opposite to the static ones are subtracted; magnitudes add.
+  OV.istat = 3;
+  EXPECT_FLOAT_EQ(COMMOM({3, 0, 0}, {-1, 0, 0}), 4);
+  EXPECT_FLOAT_EQ(COMMOM({3, 0, 0}, {0, 4, 0}), 5);               // dot 0: added
+  OV.istat = 0;
+  EXPECT_FLOAT_EQ(COMMOM({-3, 0, 0}, {1, 0, 0}), 4);
+  // LPRS: the design case unless the mechanical case has the higher pressure; a design case of 0
+  // takes the mechanical case, and without one there is no pressure case.
+  std::vector<LOADCASE_DATA_T> lcd(2);
+  lcd[0].p = 5;
+  lcd[1].p = 10;
+  lcd[0].astrs = 130;
+  lcd[1].astrs = 120;
+  rt::Array<i32, 2> eq(6, 2);
+  eq(3, 1) = 1;
+  eq(4, 1) = 2;
+  eq(3, 2) = 1;
+  PAR = PARAMS_T{};
+  PAR.icased = 1;
+  EXPECT_EQ(LPRS(lcd, eq, 1), 2);
+  EXPECT_EQ(LPRS(lcd, eq, 2), 1);
+  PAR.icased = 0;
+  EXPECT_EQ(LPRS(lcd, eq, 1), 2);
+  EXPECT_EQ(LPRS(lcd, eq, 2), 0);
+  // Sm: the smaller over the combination's vectors.
+  EXPECT_FLOAT_EQ(SM_VALUE(lcd, eq, 1), 120);
+  EXPECT_FLOAT_EQ(SM_VALUE(lcd, eq, 2), 130);
+}
+
+TEST(Class1Eq9, BendScanPositions) {
+  const double deg = M_PI / 180;
+  const struct { double phi; std::size_t n; double last; } cases[] = {
+      {90, 19, 90},    // 0, 5, ..., 90
+      {32, 7, 30},     // 30 lies within 2.5 degrees of 32
+      {33, 8, 35},     // 35 lies within 2.5 degrees of 33
+      {32.5, 8, 35},   // 35 lies 2.5 degrees off; in single precision just within: the scan ends there
+  };
+  for (const auto& c : cases) {
+    const auto p = BEND_SCAN(static_cast<float>(c.phi * deg), false, 0, 0);
+    ASSERT_EQ(p.size(), c.n) << c.phi;
+    EXPECT_NEAR(p.back() / deg, c.last, 1e-3) << c.phi;
+  }
+  // Steps that pass the angle without a position near it end at the angle: a mitre of 2 joints
+  // over 30 degrees with a step of 9 degrees (0, 9, 27, then 36 past 30: 30).
+  const auto o = BEND_SCAN(static_cast<float>(30 * deg), true, static_cast<float>(9 * deg), 2);
+  ASSERT_EQ(o.size(), 4u);
+  EXPECT_NEAR(o.back() / deg, 30, 1e-3);
+  // A mitre of 3 joints over 90 degrees (psi 15): 0, 15, 45, 75, 90.
+  const auto m = BEND_SCAN(static_cast<float>(90 * deg), true, static_cast<float>(15 * deg), 3);
+  ASSERT_EQ(m.size(), 5u);
+  EXPECT_NEAR(m[2] / deg, 45, 1e-3);
+  EXPECT_NEAR(m[4] / deg, 90, 1e-3);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 // of a Class 1 cantilever, and the refusal of a job of another design code.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
+
+#include "statics/sv1layout.hpp"
 
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -58,6 +62,52 @@ TEST_F(Class1Job, CantileverInputReport) {
   EXPECT_TRUE(has("   1 STRAIGHT INITIAL    0.500  1.000  1.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000"))
       << listing();
   EXPECT_TRUE(has("          SUS            200000.         0.0  0.00000000  0.00000000       0.000       0.000"));
+}
+
+TEST_F(Class1Job, Eq9StressesStoredInTheResultsSection) {
+  prepare(kJob);
+  ASSERT_EQ(run("asmeone1"), 0) << talvtest::read_file(job_ + ".CON");
+  // At the anchor M = 1000 N x 1 m = 1E6 N mm; Z = pi (D^4 - d^4) / (32 D) = 52677.5 mm3 for
+  // 114.3 x 6.02; B2 = 1, no pressure: S = M / Z = 18.9834 N/mm2, listed 18983 kN/m2; the design
+  // condition's allowable 1.5 Sm = 195 N/mm2 (195000 kN/m2), ratio 0.0974 (0.10).
+  EXPECT_TRUE(has("    1   0 STRAIGHT INITIAL   1       1000.       0.       0.   18983.   18983.  195000. 1.50*Sm    0.10"))
+      << listing();
+  EXPECT_TRUE(has("                                 COMBINATION  1:      18983. kPa       BRANCH:   1    POINT:  0"));
+  // The section: its address in the second word of the design-code pair, behind the combination
+  // block; the free-address word behind the whole section (B 1 + S 24 + R 24 + one piece record
+  // L = 6 + 2 (8 + 16 P), P = 1: the pair of the two load sets; no key-2 pair, nzero 0).
+  const std::string f = talvtest::read_file(job_ + ".SV1");
+  const auto word = [&](long long w) {
+    std::int32_t v = 0;
+    std::memcpy(&v, f.data() + 4 * w, 4);
+    return v;
+  };
+  const auto real = [&](long long w) {
+    float v = 0;
+    std::memcpy(&v, f.data() + 4 * w, 4);
+    return v;
+  };
+  const std::int32_t ipos = word(1);
+  std::vector<std::int32_t> mw(sv1::kMainWords);
+  std::memcpy(mw.data(), f.data() + 4 * ipos, mw.size() * 4);
+  sv1::MainT m;
+  sv1::from_words(mw, m, "parameter block");
+  const sv1::Layout L = sv1::compute_layout(ipos, m.counts());
+  const std::int32_t pair = L.code_pair(sv1::iscm_code(m.iscm));
+  const std::int32_t block = word(pair), A = word(pair + 1);
+  EXPECT_GT(A, block);
+  const sv1::Asme3Section s = sv1::asme3_section(1, 1, 2, 0, 0, false, A);
+  EXPECT_EQ(s.P, 1);
+  EXPECT_EQ(word(L.free_word()), A + s.B + s.S + s.R + s.L);
+  EXPECT_EQ(word(A), A + s.B + s.S);                 // the branch list
+  const long long rec = A + s.B + s.S + s.R;         // the piece record
+  EXPECT_EQ(word(rec), 1);
+  EXPECT_EQ(word(rec + 3), 1);                       // a straight
+  EXPECT_EQ(word(rec + 6), 1);                       // the Class 1 combination of Eq. 9 combination 1
+  const double Z = M_PI * (std::pow(114.3, 4) - std::pow(114.3 - 12.04, 4)) / (32 * 114.3);
+  EXPECT_NEAR(real(rec + 7 + 2), 1e6 / Z, 1e-3);     // s of end 1
+  EXPECT_NEAR(real(rec + 7 + 6), 1e6 / Z / 195, 1e-6);  // its ratio
+  EXPECT_NEAR(real(A + s.B), 1e6 / Z, 1e-3);         // the system maximum
 }
 
 TEST_F(Class1Job, ExtraDataUserIndicesAndDumps) {

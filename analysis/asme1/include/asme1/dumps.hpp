@@ -25,6 +25,8 @@ void TITLDM();
 void DUMPDF(const std::vector<std::int32_t>& KASDYN);
 void OUTDM(const std::vector<std::int32_t>& KASDYN, std::int32_t IN, bool last_branch);
 
+// The branch line of the dumps and the Eq. 9 listing: "BRANCH:" with the number and both labels.
+void BRANCH_LINE(std::int32_t IN);
 // Force and length labels of the job's unit system.
 const char* FORCE_LABEL();
 const char* LONG_LENGTH_LABEL();

@@ -156,7 +156,7 @@ void READCS(Class1Data& d);
 // Phase 1: run parameters, extra data, load sets, input report, stress indices, bend checks and
 // the dynamics copy; returns the exit code (0, 1 or 2).
 int OVLA1(const Edition& e, Class1Data& d);
-// Phase 2, the primary-stress check (not yet part of the program: returns at once).
+// Phase 2: the results section laid out, the primary-stress check of Eq. 9 stored in it.
 void OVLA2(Class1Data& d);
 // Phase 3: the range, ratchet and fatigue checks (not yet part of the program), then the dumps
 // when the extra data ask for them.

@@ -26,10 +26,6 @@ void fmt(std::string_view f, std::initializer_list<rt::Item> items) { lines(rt::
 
 std::string moment_label() { return std::string(FORCE_LABEL()) + LONG_LENGTH_LABEL(); }
 
-void branch_line(i32 IN) {
-  fmt("(/15X,'BRANCH:',I4,'  *** ',A8,2X,A8,' ***'/)", {IN, BRAN.jnt1, BRAN.jnt2});
-}
-
 // READBR without the load-case data the dumps do not need.
 void read_branch(i32 IN) {
   std::vector<LOADCASE_DATA_T> lcd;
@@ -39,6 +35,8 @@ void read_branch(i32 IN) {
 const char* end_name(int e) { return e == 1 ? "INITIAL " : "FINAL   "; }
 
 }  // namespace
+
+void BRANCH_LINE(i32 IN) { fmt("(/15X,'BRANCH:',I4,'  *** ',A8,2X,A8,' ***'/)", {IN, BRAN.jnt1, BRAN.jnt2}); }
 
 const char* FORCE_LABEL() { return OV.iuno == 1 ? "lb" : OV.iuno == 2 ? "N " : "kg"; }
 const char* LONG_LENGTH_LABEL() { return OV.iuno == 1 ? "ft" : "m "; }
@@ -98,7 +96,7 @@ void DUMPF(const std::vector<sv1::Label>& NAME) {
     read_branch(IN);
     if (BRAN.numpp == 0) continue;
     if (PAR.line >= 56) TITLD();
-    branch_line(IN);
+    BRANCH_LINE(IN);
     PAR.line += 3;
     for (i32 ip = 1; ip <= BRAN.numpp; ++ip) {
       EL.inp = ip;
@@ -188,7 +186,7 @@ void DUMPDF(const std::vector<i32>& KASDYN) {
     if (BRAN.numpp == 0) continue;
     SETDBR(IN);
     if (PAR.line >= 56) TITLDF();
-    branch_line(IN);
+    BRANCH_LINE(IN);
     PAR.line += 3;
     for (i32 ip = 1; ip <= BRAN.numpp; ++ip) {
       EL.inp = ip;

@@ -8,6 +8,8 @@
 
 #include "asme1/dumps.hpp"
 #include "asme1/dynamics.hpp"
+#include "asme1/element.hpp"
+#include "asme1/eq9.hpp"
 #include "asme1/extra.hpp"
 #include "asme1/indices.hpp"
 #include "asme1/loadsets.hpp"
@@ -203,7 +205,25 @@ int OVLA1(const Edition& e, Class1Data& d) {
   return PAR.igo < 0 ? 2 : 0;
 }
 
-void OVLA2(Class1Data&) {}
+void OVLA2(Class1Data& d) {
+  ADCAL2();
+  if (PAR.ndesgn != 0) {
+    NB3652(d);
+    return;
+  }
+  // Without Eq. 9 combinations the branch list and the piece heads are written here, so that the
+  // section's readers find the branch blocks.
+  for (i32 i = 1; i <= OV.nbran; ++i) {
+    READBR(i, d.LCDATA);
+    PUT11();
+    for (i32 inp = 1; inp <= BRAN.numpp; ++inp) {
+      EL.inp = inp;
+      READEL();
+      PUT21(d.LDEQ9, {}, 1);
+      if (EL.ippty != 2 && EL.ippty != 6) PUT21(d.LDEQ9, {}, 2);
+    }
+  }
+}
 
 void OVLA3(Class1Data& d) {
   if (PAR.igo < 0 || PAR.idump == 1) return;
