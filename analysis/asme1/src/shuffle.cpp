@@ -12,12 +12,20 @@ std::string num(long long v) { return std::to_string(v); }
 
 }  // namespace
 
+long long RESULTS_WORDS(const sv1::Layout& L, int va) {
+  const long long saved = 128LL * VIRTUAL_ARRAYS::TOP(va);
+  if (L.free_word() < 1 || L.free_word() >= saved) return saved;
+  i32 free_address = 0;
+  VIRTUAL_ARRAYS::GETVA(L.free_word(), &free_address, 1, va);
+  return free_address > saved && free_address <= saved + 128 ? free_address : saved;
+}
+
 bool SHUFFL(const sv1::Layout& L, i32 iscm, i32 nasm3c, i32 nclas2, const std::vector<std::array<i32, 22>>& idcas,
             bool ranging, int va, const std::string& file) {
   using VIRTUAL_ARRAYS::GETVA;
   using VIRTUAL_ARRAYS::PUTVA;
   const std::string where = "RESULTS FILE " + file + ": ";
-  const long long words = 128LL * VIRTUAL_ARRAYS::TOP(va);
+  const long long words = RESULTS_WORDS(L, va);
   auto within = [&](long long first, long long n, const std::string& what) {
     if (first < 1 || n < 0 || first + n > words)
       throw ExtraDataError(where + what + " at word " + num(first) + " (" + num(n) + " words) lies outside the file's " +

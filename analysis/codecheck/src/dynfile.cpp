@@ -35,6 +35,16 @@ void write_dyn_file(const std::string& path, const DynFile& d, int unit) {
       }
     }
   }
+  for (const DynConnection& c : d.connections) {
+    rt::ByteWriter w;
+    w.i4(c.ib1);
+    w.i4(c.ib2);
+    w.i4(c.ib3);
+    rt::write_record(unit, w.buffer());
+    rt::ByteWriter v;
+    for (float x : c.values) v.r4(x);
+    rt::write_record(unit, v.buffer());
+  }
   rt::close_unit(unit, rt::Dispose::Keep);
 }
 

@@ -69,4 +69,21 @@ Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start) {
   return bs806_parts({0, 6 * c, 5 * c, 2, 6 * c, 12 * c, 2 * c, 6}, nbran, start);
 }
 
+Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start) {
+  Asme3Section a;
+  a.P = nldsts * (nldsts - 1) / 2 - nzero * (nzero - 1) / 2;
+  a.B = nbran;
+  a.S = 4 * ndesgn + 20 + 6 * nclas2 + (range ? 24 : 0);
+  a.R = 4 * ndesgn + 20 + 5 * nclas2 + (range ? 22 : 0);
+  a.E = 8 * ndesgn + 16 * a.P + 13 * nclas2 + (range ? 17 : 0);
+  a.L = 6 + 2 * a.E;
+  a.leng3 = {0, a.B, a.S, a.R, 6, 16 * ndesgn, 32 * a.P, 26 * nclas2 + (range ? 34 : 0)};
+  a.iadr3[1] = start;
+  a.iadr3[2] = start + a.B;
+  a.iadr3[3] = a.iadr3[4] = 0;
+  for (int k = 5; k <= 7; ++k) a.iadr3[k] = a.iadr3[k - 1] + a.leng3[k - 1];
+  a.lngst = a.iadr3[7] + a.leng3[7];
+  return a;
+}
+
 }  // namespace sv1

@@ -919,6 +919,9 @@ class Builder {
     auto& tail = m_.tail;
     tail.push_back(record("Q", {}));
     static const std::string levels = " ABCD";
+    // The closing record: the load vector of the first self-weight loadset (the cold case) and
+    // the number of the first loading of the design level; 0 where there is none.
+    i32 icold = 0, idesgn = 0;
     for (const auto& q1 : c.class1) {
       std::vector<i32> w{q1.cycles, static_cast<i32>(levels.find(q1.level) == std::string::npos ? 1 : levels.find(q1.level) + 1)};
       for (const auto& [t, name] : q1.loadsets) {
@@ -934,11 +937,13 @@ class Builder {
         }
         w.push_back(key);
         w.push_back(value);
+        if (key == 3 && icold == 0) icold = value;
       }
+      if (w[1] == 1 && idesgn == 0) idesgn = static_cast<i32>(&q1 - c.class1.data()) + 1;
       w.resize(22, 0);
       tail.push_back(record("Q", w));
     }
-    if (!c.class1.empty()) tail.push_back(record("Q", {0, 0}));
+    if (!c.class1.empty()) tail.push_back(record("Q", {icold, idesgn}));
     if (!c.class23.empty()) {
       tail.push_back(record("R", {}));
       for (const auto& r : c.class23) {

@@ -356,6 +356,11 @@ TEST(AsmeModel, CombinationGroupAndCounts) {
   EXPECT_EQ(word(l, 6), 2);     // null load
   EXPECT_EQ(word(l, 8), 6);     // dynamic case 2
   EXPECT_EQ(word(l, 9), 2);
+  // Closing record: the cold case is the first self-weight loadset's vector (SUS, 1); no loading
+  // of the design level.
+  ASSERT_EQ(q[2].size(), 4u + 2 * 4);
+  EXPECT_EQ(word(q[2], 0), 1);
+  EXPECT_EQ(word(q[2], 1), 0);
   const auto& c2 = q[4];
   EXPECT_EQ(word(c2, 0), 1);
   EXPECT_EQ(word(c2, 2), 2);

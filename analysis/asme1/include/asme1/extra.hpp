@@ -48,7 +48,7 @@ struct PIPE_EXTRA_T {
   float mism(int e) const { return real(e); }
   float oval() const { return real(3); }
   float cx(int e) const { return real(3 + e); }
-  i32 unit(int e) const { return i[static_cast<std::size_t>(5 + e)]; }
+  i32 unit(int e) const { return i[static_cast<std::size_t>(4 + e)]; }
   // Reducer: knuckle radii, cylinder lengths, cone angle (degrees), unit of r and l.
   float r(int e) const { return real(e); }
   float l(int e) const { return real(2 + e); }
@@ -126,6 +126,11 @@ class ExtraData {
 // 1980 edition). A block address of 0 or a block that runs past the file raises ExtraDataError.
 bool SHUFFL(const sv1::Layout& L, i32 iscm, i32 nasm3c, i32 nclas2, const std::vector<std::array<i32, 22>>& idcas,
             bool ranging, int va, const std::string& file);
+
+// Words of the results file that hold data: the saved pages, or up to the free address when the
+// statics left the last words of its combination block unwritten (they read as zeros) beyond the
+// last saved page.
+long long RESULTS_WORDS(const sv1::Layout& L, int va);
 
 // Default unit codes of a job with no extra data, by its unit code iuno (1, 2, 3).
 std::array<i32, 15> default_units(i32 iuno);

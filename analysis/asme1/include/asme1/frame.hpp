@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "asme1/extra.hpp"
+#include "asme1/indices.hpp"
+#include "asme1/readers.hpp"
 #include "rt/array.hpp"
 #include "statics/sv1layout.hpp"
 
@@ -138,14 +141,26 @@ struct Class1Data {
   std::vector<sv1::Label> NAMES;
   rt::Array<float, 3> DCWTN;             // (3, 2, inoww)
   std::vector<std::array<i32, 22>> IDCAS;  // Class 1 combination records, then the extra ones
+  rt::Array<i32, 3> LDSET;               // (2, 4, nldsts) load sets
+  rt::Array<i32, 2> LDEQ9;               // (6, ndesgn) Eq. 9 combinations
+  std::vector<BPV_MODULE::LOADCASE_DATA_T> LCDATA;
+  CaseArrays CASES;                      // ADT1, ADT2, SD1, SD2, SYTHM, F1AB
+  std::vector<USERSI_T> USERSI;
+  std::vector<i32> KASDYN;               // dynamic case numbers (ndcomb; 0 beyond those read)
 };
 
 // Load-vector names, distributed-load directions and the Class 1 part of the combination block.
 // No Class 1 record: the listing line, igo = -1.
 void READCS(Class1Data& d);
 
-// Phase 1 up to the merge of the extra data; returns the exit code (0, 1 or 2).
+// Phase 1: run parameters, extra data, load sets, input report, stress indices, bend checks and
+// the dynamics copy; returns the exit code (0, 1 or 2).
 int OVLA1(const Edition& e, Class1Data& d);
+// Phase 2: the results section laid out, the primary-stress check of Eq. 9 stored in it.
+void OVLA2(Class1Data& d);
+// Phase 3: the range, ratchet and fatigue checks (not yet part of the program), then the dumps
+// when the extra data ask for them.
+void OVLA3(Class1Data& d);
 // The whole program; returns the exit code.
 int RUN(const Edition& e);
 

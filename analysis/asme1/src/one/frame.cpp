@@ -1,11 +1,19 @@
 // Run parameters and phase 1 of the Class 1 check.
 #include "asme1/frame.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <new>
 
+#include "asme1/dumps.hpp"
+#include "asme1/dynamics.hpp"
+#include "asme1/element.hpp"
+#include "asme1/eq9.hpp"
 #include "asme1/extra.hpp"
+#include "asme1/indices.hpp"
+#include "asme1/loadsets.hpp"
+#include "asme1/report.hpp"
 #include "rt/binio.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
@@ -137,6 +145,7 @@ void open_or_fail(int NCON) {
 }  // namespace
 
 int OVLA1(const Edition& e, Class1Data& d) {
+  Y1980 = e.y1980;
   TLLIB::TLINFL(e.tag);
   open_or_fail(1);
   open_or_fail(2);
@@ -144,6 +153,7 @@ int OVLA1(const Edition& e, Class1Data& d) {
                     VIRTUAL_ARRAYS::PAGESIZE;
   PARAM();
   ADCAL();
+  ADRS.file_words = RESULTS_WORDS(ADRS.st, BPV_CHANNEL::CHANNEL(2).va);
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
   PROG_INFO::INIT_MODULE(MODULE_NAME());
   if (!EDITION_ACCEPTED(e)) return 1;
@@ -167,19 +177,58 @@ int OVLA1(const Edition& e, Class1Data& d) {
     PAR.nextr = x.nextr;
     PAR.ichck = x.ichck;
     PAR.idump = x.idump;
-    std::vector<USERSI_T> users;
     std::vector<std::array<i32, 22>> extra;
-    x.RDXTR1(nuser, PAR.nextr, users, extra);
+    x.RDXTR1(nuser, PAR.nextr, d.USERSI, extra);
     PAR.range = SHUFFL(ADRS.st, OV.iscm, PAR.nasm3c, PAR.nclas2, extra, !e.y1980, BPV_CHANNEL::CHANNEL(2).va,
                        job_file(".SV1"));
+    // The block may now run past the saved pages, up to the new free address.
+    i32 free_address = 0;
+    VIRTUAL_ARRAYS::GETVA(ADRS.st.free_word(), &free_address, 1, BPV_CHANNEL::CHANNEL(2).va);
+    ADRS.file_words = std::max<long long>(ADRS.file_words, free_address);
     d.IDCAS.insert(d.IDCAS.end(), extra.begin(), extra.end());
     PAR.nasm3c += PAR.nextr;
+    LDSTC(d.IDCAS);
+    i32 nldset = 0, ndes = 0;
+    LDSTP(d.IDCAS, d.LDSET, d.LDEQ9, nldset, ndes);
   }
   if (PAR.igo < 0) {
     OUT("  ERROR RUN TERMINATING - DATA MISMATCH");
     return 2;
   }
-  return 0;
+  REPRN0(d.NAMES, d.IDCAS, d.USERSI, d.LDSET, d.LDEQ9);
+  STRSSI(x, job, d.LCDATA, d.CASES, d.USERSI);
+  if (PAR.igo >= 0) {
+    BENDBT();
+    REPRNT(d.NAMES, d.LCDATA, d.CASES);
+  }
+  if (OV.isdy == 2) RDDYN(d.KASDYN);
+  return PAR.igo < 0 ? 2 : 0;
+}
+
+void OVLA2(Class1Data& d) {
+  ADCAL2();
+  if (PAR.ndesgn != 0) {
+    NB3652(d);
+    return;
+  }
+  // Without Eq. 9 combinations the branch list and the piece heads are written here, so that the
+  // section's readers find the branch blocks.
+  for (i32 i = 1; i <= OV.nbran; ++i) {
+    READBR(i, d.LCDATA);
+    PUT11();
+    for (i32 inp = 1; inp <= BRAN.numpp; ++inp) {
+      EL.inp = inp;
+      READEL();
+      PUT21(d.LDEQ9, {}, 1);
+      if (EL.ippty != 2 && EL.ippty != 6) PUT21(d.LDEQ9, {}, 2);
+    }
+  }
+}
+
+void OVLA3(Class1Data& d) {
+  if (PAR.igo < 0 || PAR.idump == 1) return;
+  DUMPF(d.NAMES);
+  if (OV.isdy != 1) DUMPDF(d.KASDYN);
 }
 
 int RUN(const Edition& e) {
@@ -190,6 +239,11 @@ int RUN(const Edition& e) {
   int code = 0;
   try {
     code = OVLA1(e, d);
+    if (code == 0 && PAR.igo >= 0) {
+      if (PAR.ichck == 1) OVLA2(d);
+      if (PAR.igo >= 0) OVLA3(d);
+    }
+    if (code == 0 && PAR.igo < 0) code = 2;
   } catch (const RunError& x) {
     console() << " *** ERROR ***  " << x.what() << "\n";
     OUT(std::string(" *** ERROR ***  ") + x.what());

@@ -119,6 +119,25 @@ Bs806Section bs806_section(i32 nrhv, i32 nbran, i32 start, bool bs7159);
 // The BS 806 occasional section for ncomb combinations.
 Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start);
 
+// The ASME III results section, shared by the Class 1 and Class 2/3 checks and their readers:
+//   iadr3[0] = start            branch list, B = nbran words (address of each branch block)
+//   iadr3[1] = start + B        system block, S words
+//   per branch                  branch block of R words, then one piece record of L words per
+//                               pipe piece: 6 head words (inp, is, ipp, ippty, usage at end 1
+//                               and end 2), then the end parts of end 1 and end 2, E words each:
+//                               Eq. 9 part (8 ndesgn), range part (16 P), Class 2/3 part
+//                               (13 nclas2, + 17 with ranging)
+// P = nldsts (nldsts - 1) / 2 - nzero (nzero - 1) / 2, the load-set pair slots. leng3 and iadr3
+// hold the sizes and offsets at positions 1..7 (position 0 unused, as the 1-based directory).
+struct Asme3Section {
+  i32 P = 0, B = 0, S = 0, R = 0, E = 0, L = 0;
+  std::array<i32, 8> leng3{}, iadr3{};
+  i32 lngst = 0;
+  // Offset of end e's part (1 or 2) within a piece record.
+  i32 end_part(i32 e) const { return leng3[4] + (e - 1) * E; }
+};
+Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start);
+
 // ---------------------------------------------------------------------------------------------
 // Word records.
 

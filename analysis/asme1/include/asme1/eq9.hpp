@@ -1,0 +1,71 @@
+// Phase 2 of the Class 1 check: the ASME III results section's layout and its Class 1 writers,
+// the tee moments, and the primary stress check of Eq. 9 (NB-3652) with the pressure design rule
+// of NB-3641, its listing and its maxima.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "asme1/indices.hpp"
+#include "rt/array.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace CLS2A {
+
+struct STRESS_NB3652_T {
+  float pl = 0, pb = 0, s = 0, mr = 0, mb = 0, theta = 0, ratio = 0;
+};
+static_assert(sizeof(STRESS_NB3652_T) == 7 * 4);
+
+struct MAX_STRESS_T {
+  float sigma = 0;
+  i32 is = 0, lpp = 0, opcy = 0;
+};
+static_assert(sizeof(MAX_STRESS_T) == 4 * 4);
+
+// The layout of the section and the write cursor and branch block address of the current phase.
+inline sv1::Asme3Section SEC;
+inline i32 SEC_IPOS = 0, SEC_NOF = 0;
+
+// Lays the section out at the free-address word, stores its address in the job's design-code pair
+// and moves the free-address word past the whole section; the cursor at the first branch block.
+void ADCAL2();
+void PUT11();
+void PUT12(const std::vector<MAX_STRESS_T>& MAXBS);
+void PUT01(const std::vector<MAX_STRESS_T>& MAXS);
+void PUT21(const rt::Array<i32, 2>& LDEQ9, const std::vector<STRESS_NB3652_T>& STRS, int IEND);
+
+// Resultant of a static and a dynamic moment vector.
+float COMMOM(const std::array<float, 3>& SMOM, const std::array<float, 3>& DMOM);
+
+// What TPMOM gathers for a branch connection.
+struct TeeData {
+  sv1::TeeRecord rec;
+  float zr = 0, zb = 0;
+  rt::Array<float, 3> tsmom;  // (3 legs, 3, nrhv)
+  rt::Array<float, 2> eh;     // (3 legs, nrhv)
+  std::array<float, 3> ec{};
+  rt::Array<float, 3> tdmom;  // (3, 2, dynamic cases)
+};
+// Connection IT of the current branch IN; F12 the end forces of the current piece.
+void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T);
+
+// Stress indices of point IPT (clamped to the piece's points) of piece INP; IDX the kind (1 for 0).
+void GETIX6(i32 INP, i32& IPT, i32& IDX);
+// The pressure load vector and the Sm of combination ic; 0 for no pressure case.
+i32 LPRS(const std::vector<BPV_MODULE::LOADCASE_DATA_T>& LCD, const rt::Array<i32, 2>& LDEQ9, i32 ic);
+float SM_VALUE(const std::vector<BPV_MODULE::LOADCASE_DATA_T>& LCD, const rt::Array<i32, 2>& LDEQ9, i32 ic);
+// Positions (radians from the bend's start) at which a bend or mitre of angle phi is evaluated:
+// every 5 degrees (mitres: psim, then 2 psim per joint, psim at the last), ending at the first
+// position within 2.5 degrees of phi, or at phi itself when the steps pass it without one.
+std::vector<float> BEND_SCAN(float phi, bool mitre, float psim, i32 njoint);
+// NB-3641: the allowable pressure 2 Sm t / (Do - 0.8 t).
+float PA_NB3641(float SM, float OD, float THIK);
+// Allowable stress of level `level` from Sm and Sy; basis 'm' or 'y' and its factor.
+float ALLOWABLE(i32 level, float SM, float SY, char& basis, float& factor);
+
+// Phase 2 on the arrays of phase 1.
+struct Class1Data;
+void NB3652(Class1Data& d);
+
+}  // namespace CLS2A

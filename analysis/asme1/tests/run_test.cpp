@@ -1,0 +1,165 @@
+// The Class 1 program on jobs run through the validator and the statics solver: the input report
+// of a Class 1 cantilever, and the refusal of a job of another design code.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "statics/sv1layout.hpp"
+
+#include "talvtest/run_program.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace {
+
+const std::string kBin = TALV_BIN_DIR;
+
+// One Class 1 branch FIX-TIP of 1000 mm, 114.3 x 6.02, no weight, 1000 N down at TIP; load case
+// SUS with E = 200 000 N/mm2 and Sh = 130 N/mm2; a design loading with SUS as self weight and a
+// level A loading of 1000 cycles with SUS as self weight and mechanical load; ASME III 2007.
+const char* const kJob =
+    "1,ASMEJOB\n1,Class 1 cantilever\n1\n1\n1\n1\n1,Y,ASM3,2007,N,N,N\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+    "3,1,FIX,TIP,0.0,0.0,0.0,1000.0,0.0,0.0,1\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n4,1000.0,0.0,0.0,,,114.3,6.02,,0,0\n"
+    "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,0,0.2,0.130,0,0\n8,UNITS,N,N,M\n8,TIP,SUS,0,-1000,0,0,0,0\n"
+    "Q,,,W,SUS\nQ,1000,A,W,SUS,M,SUS\n*\n";
+
+class Class1Job : public ::testing::Test {
+ protected:
+  Class1Job() : dir_(std::string("asme1run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    job_ = dir_.file("JOB");
+  }
+  void prepare(const std::string& cards) {
+    talvtest::write_file(job_ + ".INP", cards);
+    ASSERT_EQ(talvtest::run({kBin + "/free", job_}, {"", job_ + ".OUT"}).status, 0) << talvtest::read_file(job_ + ".OUT");
+    ASSERT_EQ(talvtest::run({kBin + "/statics", job_}, {"", job_ + ".OUT"}).status, 0) << talvtest::read_file(job_ + ".OUT");
+  }
+  int run(const std::string& program) { return talvtest::run({kBin + "/" + program, job_}, {"", job_ + ".CON"}).status; }
+  std::string listing() const { return talvtest::read_file(job_ + ".TL3"); }
+  bool has(const std::string& s) const { return listing().find(s) != std::string::npos; }
+  talvtest::TempDir dir_;
+  std::string job_;
+};
+
+TEST_F(Class1Job, CantileverInputReport) {
+  prepare(kJob);
+  ASSERT_EQ(run("asmeone1"), 0) << talvtest::read_file(job_ + ".CON") << listing();
+  // Loading combinations, as free numbers them.
+  EXPECT_TRUE(has("      1          0          SUS     (SELF WT)")) << listing();
+  EXPECT_TRUE(has("      2       1000    A     SUS     (SELF WT)  SUS     (MECHAN )")) << listing();
+  // One Eq. 9 combination, the design condition (the design loading named by free's closing record).
+  EXPECT_TRUE(has("L O A D   C A S E   C O M B I N A T I O N S (EQ. 9)"));
+  EXPECT_TRUE(has("                                1           1      SUS                                 DESIGN CONDITION"))
+      << listing();
+  // Level A: (1 + 1) x 1 x 1 = 2 load sets, the second without mechanical load: a null set.
+  EXPECT_TRUE(has("                                1           2        1000      SUS         SUS")) << listing();
+  EXPECT_TRUE(has("                                2           2        1000                   ***** NULL LOAD SET *****"));
+  // Material from the statics: Sm = the allowable of the design case, the cold modulus 1/ym of the
+  // cold case (both SUS).
+  EXPECT_TRUE(has("             Sm (DESIGN ALLOWABLE STRESS)      :        130. N /sqmm")) << listing();
+  EXPECT_TRUE(has("             YOUNGS MODULUS (COLD)             :     200000. N /sqmm"));
+  // Pipe data at the anchor: plain pipe, B1 0.5, C1 = K1 = B2 = C2 = K2 = C3 = K3 = 1, C3' 0.
+  EXPECT_TRUE(has("   1 STRAIGHT INITIAL    0.500  1.000  1.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000"))
+      << listing();
+  EXPECT_TRUE(has("          SUS            200000.         0.0  0.00000000  0.00000000       0.000       0.000"));
+}
+
+TEST_F(Class1Job, Eq9StressesStoredInTheResultsSection) {
+  prepare(kJob);
+  ASSERT_EQ(run("asmeone1"), 0) << talvtest::read_file(job_ + ".CON");
+  // At the anchor M = 1000 N x 1 m = 1E6 N mm; Z = pi (D^4 - d^4) / (32 D) = 52677.5 mm3 for
+  // 114.3 x 6.02; B2 = 1, no pressure: S = M / Z = 18.9834 N/mm2, listed 18983 kN/m2; the design
+  // condition's allowable 1.5 Sm = 195 N/mm2 (195000 kN/m2), ratio 0.0974 (0.10).
+  EXPECT_TRUE(has("    1   0 STRAIGHT INITIAL   1       1000.       0.       0.   18983.   18983.  195000. 1.50*Sm    0.10"))
+      << listing();
+  EXPECT_TRUE(has("                                 COMBINATION  1:      18983. kPa       BRANCH:   1    POINT:  0"));
+  // The section: its address in the second word of the design-code pair, behind the combination
+  // block; the free-address word behind the whole section (B 1 + S 24 + R 24 + one piece record
+  // L = 6 + 2 (8 + 16 P), P = 1: the pair of the two load sets; no key-2 pair, nzero 0).
+  const std::string f = talvtest::read_file(job_ + ".SV1");
+  const auto word = [&](long long w) {
+    std::int32_t v = 0;
+    std::memcpy(&v, f.data() + 4 * w, 4);
+    return v;
+  };
+  const auto real = [&](long long w) {
+    float v = 0;
+    std::memcpy(&v, f.data() + 4 * w, 4);
+    return v;
+  };
+  const std::int32_t ipos = word(1);
+  std::vector<std::int32_t> mw(sv1::kMainWords);
+  std::memcpy(mw.data(), f.data() + 4 * ipos, mw.size() * 4);
+  sv1::MainT m;
+  sv1::from_words(mw, m, "parameter block");
+  const sv1::Layout L = sv1::compute_layout(ipos, m.counts());
+  const std::int32_t pair = L.code_pair(sv1::iscm_code(m.iscm));
+  const std::int32_t block = word(pair), A = word(pair + 1);
+  EXPECT_GT(A, block);
+  const sv1::Asme3Section s = sv1::asme3_section(1, 1, 2, 0, 0, false, A);
+  EXPECT_EQ(s.P, 1);
+  EXPECT_EQ(word(L.free_word()), A + s.B + s.S + s.R + s.L);
+  EXPECT_EQ(word(A), A + s.B + s.S);                 // the branch list
+  const long long rec = A + s.B + s.S + s.R;         // the piece record
+  EXPECT_EQ(word(rec), 1);
+  EXPECT_EQ(word(rec + 3), 1);                       // a straight
+  EXPECT_EQ(word(rec + 6), 1);                       // the Class 1 combination of Eq. 9 combination 1
+  const double Z = M_PI * (std::pow(114.3, 4) - std::pow(114.3 - 12.04, 4)) / (32 * 114.3);
+  EXPECT_NEAR(real(rec + 7 + 2), 1e6 / Z, 1e-3);     // s of end 1
+  EXPECT_NEAR(real(rec + 7 + 6), 1e6 / Z / 195, 1e-6);  // its ratio
+  EXPECT_NEAR(real(A + s.B), 1e6 / Z, 1e-3);         // the system maximum
+}
+
+TEST_F(Class1Job, ExtraDataUserIndicesAndDumps) {
+  // Extra data: checks and dumps asked for, a level A loading of 100 cycles with SUS as mechanical
+  // load (the extra data program adds a null load set), user index 4, carbon steel with note B,
+  // Sy 200, Su 400, Sm 130 N/mm2 and E 200 000 N/mm2 given in N/m2 (x 1000, x 1E6 as read), code
+  // 2 (BT) with mismatch 0.5 and out-of-roundness 0.02 at the anchor.
+  talvtest::write_file(job_ + ".INP", kJob);
+  ASSERT_EQ(talvtest::run({kBin + "/free", job_}, {"", job_ + ".OUT"}).status, 0);
+  talvtest::write_file(job_ + ".ASM",
+                       "# Generated by VORM\nA,ASMEJOB,Y,Y\nA,100,A,M,SUS\nB,4,1,2,3,4,5,6,7,8,9\nC,1,FIX,TIP\n"
+                       "D,1,B,200000,400000,130000,200000\nE,1,BT,0.5,,,0.02\nF,SUS,1.2,0,0.05,0,0.19\n*\n");
+  ASSERT_EQ(talvtest::run({kBin + "/xdata", job_}, {"", job_ + ".OUT"}).status, 0);
+  ASSERT_EQ(talvtest::run({kBin + "/statics", job_}, {"", job_ + ".OUT"}).status, 0);
+  ASSERT_EQ(run("asmeone1"), 0) << talvtest::read_file(job_ + ".CON") << listing();
+  EXPECT_TRUE(has("      3        100    A     SUS     (MECHAN )  ZERO    (NULL LD)")) << listing();
+  // Loading 3: the null pair, then (1 + 1) x 1 x 1 combined sets: 2 + 3 = 5 load sets.
+  EXPECT_TRUE(has("                                4           3         100      SUS         SUS")) << listing();
+  EXPECT_TRUE(has("                       4       1.000   2.000   3.000   4.000   5.000   6.000   7.000   8.000   9.000"));
+  // Printed in the units given (N/m2), before conversion.
+  EXPECT_TRUE(has("             Sm (DESIGN ALLOWABLE STRESS)      :  130000000. N /sqm")) << listing();
+  EXPECT_TRUE(has("             OUT-OF-ROUNDNESS FACTOR           : F1B(K1-Note 3-Table NB-3681(A)-1)"));
+  // Code 2 at the anchor: K1 1.2, K2 1.8, C3 0.6, C3' 0.5, K3 1.7; ovality 0.02 t / Do = 0.00105.
+  EXPECT_TRUE(has("   1 STRAIGHT   BT       0.500  1.000  1.200  1.000  0.000  1.000  0.000  1.800  0.000  0.600  0.500  1.700  0.001  0.500"))
+      << listing();
+  // Note B and no pressure: F1 = 1 and the zero-pressure warning of the later editions.
+  EXPECT_TRUE(has("                                F1 VALUES  SUS      1.00000"));
+  EXPECT_TRUE(has("                    WARNING-ZERO INTERNAL PRESSURE-SEE NB-3683.2(b) ***"));
+  // The force dump: 1000 N down at the tip, 1000 N m at the anchor.
+  EXPECT_TRUE(has("F O R C E S   A N D   M O M E N T S   A T   P I P E   S E C T I O N   E N D S"));
+  EXPECT_TRUE(has("     1    1    1   STRAIGHT INITIAL  SUS             0.    -1000.        0.        0.        0.    -1000."))
+      << listing();
+}
+
+TEST_F(Class1Job, EditionOf1980) {
+  std::string cards = kJob;
+  cards.replace(cards.find("1,Y,ASM3,2007"), 13, "1,Y,ASM3,1980");
+  prepare(cards);
+  EXPECT_EQ(run("asmeone1"), 1);
+  ASSERT_EQ(run("asmeone0"), 0) << talvtest::read_file(job_ + ".CON");
+  EXPECT_TRUE(has("                                          (INCORPORATING WINTER 1980 ADDENDA)")) << listing();
+  EXPECT_TRUE(has("D E R I V E D   L O A D   S E T S (EQS. 7, 8)"));
+  EXPECT_TRUE(has("   1 STRAIGHT INITIAL    0.500  1.000  1.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000"));
+}
+
+TEST_F(Class1Job, JobOfAnotherDesignCodeEndsWithExit1) {
+  std::string cards = kJob;
+  cards.replace(cards.find("1,Y,ASM3,2007"), 13, "1,Y,31.3,2018");
+  cards.replace(cards.find("Q,,,W,SUS\nQ,1000,A,W,SUS,M,SUS\n"), 30, "S,SUS,,,1,1\n");
+  prepare(cards);
+  EXPECT_EQ(run("asmeone1"), 1);
+  EXPECT_EQ(listing(), "");
+}
+
+}  // namespace
