@@ -774,17 +774,12 @@ void JobReader::Read() {
   } else {
     ReadLaterSections();
   }
-  section = "end of file";
-  if (!r.at_end()) {
-    // Bytes after the last section: an older, longer image that a save left behind, which
-    // the format ignores.
-  }
   FinalStep();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
+std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer, std::size_t* trailing) {
   std::size_t header = 0;
   const std::int32_t version = ParseJobFileVersion(bytes.data(), bytes.size(), &header);
   if (newer) *newer = version > kCurrentJobVersion;
@@ -794,6 +789,7 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
   } catch (const rt::FormatError& e) {
     throw CDocException("The job file cannot be read: " + reader.section + ": " + e.what());
   }
+  if (trailing) *trailing = reader.r.remaining();
   uilib::GlobalModelExtent = reader.extent;
   uilib::GlobalViewport = reader.viewport;
   uilib::GlobalViewOrientation = reader.orientation;
@@ -839,8 +835,9 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
   try {
     TDoc fresh(data_folder);
     bool newer = false;
-    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer);
-    if (report) *report = JobReadReport{version, newer};
+    std::size_t trailing = 0;
+    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer, &trailing);
+    if (report) *report = JobReadReport{version, newer, trailing};
     doc = std::move(fresh);
   } catch (const TDoc::CDocException& e) {
     return fail(path + ": " + e.Text());

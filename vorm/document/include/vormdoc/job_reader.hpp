@@ -27,6 +27,7 @@ std::int32_t ReadJobFileVersion(uilib::FileHandle h);
 struct JobReadReport {
   std::int32_t version = 0;
   bool newer = false;  // written by a later release: read with the current layout
+  std::size_t trailing = 0;  // bytes after the last section (left by another writer; not read)
 };
 
 // Reads the job file into a fresh document built on the libraries of `data_folder` and hands it
