@@ -1,18 +1,19 @@
 // vormtool: builds model documents through the document library and saves them as job files,
 // for tests.
 //   vormtool new FILE      a new, empty job
-//   vormtool sample FILE   the sample job of examples/README.md
+//   vormtool sample FILE   the sample job of examples/README.md; prints the lines of the
+//                          connectivity check of the model and ends with 1 when one is an error
 //   vormtool check FILE    reads a job as the editor opens one and prints the connectivity check;
 //                          exit 1 when the file cannot be read or a line ends in "(ERROR)"
 //   vormtool save IN OUT   reads IN and saves the model to OUT
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "vormdoc/document.hpp"
 #include "sample_job.hpp"
 #include "vormdoc/job_file.hpp"
 #include <filesystem>
-#include <vector>
 
 #include "plat/folders.hpp"
 #include "vormdoc/job_reader.hpp"
@@ -43,8 +44,9 @@ int Check(const std::string& path) {
   vormdoc::TDoc doc;
   if (!Open(doc, path)) return 1;
   std::vector<std::string> lines;
-  vormdoc::JobCheckLines(doc, lines);
-  bool error = false;
+  bool error = false, warning = false;
+  doc.CheckModelConnectivity(lines, error, warning);
+  error = false;
   for (const std::string& line : lines) {
     std::printf("%s\n", line.c_str());
     error = error || line.ends_with("(ERROR)");
@@ -82,7 +84,12 @@ int main(int argc, char** argv) {
     if (command == "sample") {
       vormdoc::TDoc doc;
       vormtool::BuildSampleJob(doc, std::filesystem::path(path).stem().string());
-      return Save(doc, path);
+      std::vector<std::string> lines;
+      bool error = false, warning = false;
+      doc.CheckModelConnectivity(lines, error, warning);
+      for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+      const int saved = Save(doc, path);
+      return saved != 0 ? saved : error ? 1 : 0;
     }
   } catch (const vormdoc::TDoc::CDocException& e) {
     std::fprintf(stderr, "%s\n", e.Text().c_str());

@@ -641,7 +641,7 @@ void JobReader::FinalStep() {
       doc.labels_.Set(i, l);
     }
   }
-  JobReadTidyUp(doc);
+  doc.TidyUp();
   doc.modified_ = 0;
 }
 

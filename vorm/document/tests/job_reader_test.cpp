@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <sstream>
 
 #include "doc_fixture.hpp"
 #include "old_job_writer.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/job_file.hpp"
@@ -120,10 +123,10 @@ void ExpectModel(const TDoc& doc, std::int32_t V) {
   EXPECT_FLOAT_EQ(d.items[2][0], 1.5f);
   // The oldest files fill a missing pressure from the loadcase before.
   EXPECT_FLOAT_EQ(d.items[2][1], V < 600203 ? 1.5f : UnsetFloat);
-  // Layouts without modulus temperatures derive them from the modes: SUS none, OPE its
-  // expansion temperature.
-  EXPECT_FLOAT_EQ(d.items[1][0], V < 604001 ? UnsetFloat : 55.0f);
-  EXPECT_FLOAT_EQ(d.items[1][1], V < 604001 ? 200.0f : 55.0f);
+  // Modulus temperatures follow the modes, SUS none, OPE its expansion temperature: filled for
+  // layouts without them, and stored so by the tidy-up's renumbering of the loadcase data.
+  EXPECT_FLOAT_EQ(d.items[1][0], UnsetFloat);
+  EXPECT_FLOAT_EQ(d.items[1][1], 200.0f);
   EXPECT_FLOAT_EQ(d.items[7][0], UnsetFloat);
 
   // Libraries of the job.
@@ -269,15 +272,13 @@ TEST(JobReader, VersionCodes) {
 TEST(JobReader, TheCurrentWriterReadsBackUnchanged) {
   TDoc doc = vormtest::NewDoc();
   doc.AddLoadcase(CLoadcase("SUS", 1, 0, 0));
-  TVormPoint p(1, 2, 3);
-  doc.Points().Add(p);
-  doc.Points().Add(p);
-  doc.Points().Remove(0);  // a removed slot keeps its place
+  doc.AddLoadcase(CLoadcase("OPE", 6, 0, 1));
+  doc.Loadcases().Remove(0);  // a removed slot keeps its place
   const std::vector<char> bytes = doc.EncodeJobFile();
   Read r(bytes);
   EXPECT_EQ(r.version, 608603);
-  EXPECT_EQ(r.doc.Points().Count(), 2);
-  EXPECT_FALSE(r.doc.Points().InUse(0));
+  EXPECT_EQ(r.doc.Loadcases().Count(), 2);
+  EXPECT_FALSE(r.doc.Loadcases().InUse(0));
   EXPECT_EQ(r.doc.EncodeJobFile(), bytes);
 }
 
@@ -417,6 +418,48 @@ TEST(JobLoad, TheModelNameFollowsTheFileName) {
   TakeModelNameFromFile(read, path);
   EXPECT_EQ(read.GetAnalysisParams().model_name.str(), "PLANT7");
   EXPECT_TRUE(read.IsModified());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& b) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(b.data(), 1, b.size(), f);
+  std::fclose(f);
+}
+
+// The same job in the current layout and in that of 6.08.0.09 (56-byte points, the rigid-part
+// table, 64-byte combination entries, no time-history settings): both pass the check with twelve
+// "(OK)" lines and save to the same model; a cut file gives a message and exit 1.
+TEST(VormToolCheck, TwoLayoutsOfOneJobPassAndSaveAlike) {
+  talvtest::TempDir dir("vormtool_check");
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string current = dir.file("JOB.vwb"), older = dir.file("old/JOB.vwb");
+  std::filesystem::create_directories(dir.file("old"));
+  WriteBytes(current, oldjob::Write(608603, true, false));
+  WriteBytes(older, oldjob::Write(608009, true, false));
+  for (const std::string& job : {current, older}) {
+    const auto r = talvtest::run({tool, "check", job}, {"", dir.file("out.txt")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::istringstream lines(r.out);
+    int ok = 0, all = 0;
+    for (std::string line; std::getline(lines, line); ++all) ok += line.ends_with("(OK)");
+    EXPECT_EQ(ok, 12) << r.out;
+    EXPECT_EQ(all, 12) << r.out;
+  }
+  ASSERT_EQ(talvtest::run({tool, "save", current, dir.file("a.vwb")}, {"", dir.file("out.txt")}).status, 0);
+  ASSERT_EQ(talvtest::run({tool, "save", older, dir.file("b.vwb")}, {"", dir.file("out.txt")}).status, 0);
+  EXPECT_EQ(talvtest::read_file(dir.file("a.vwb")), talvtest::read_file(dir.file("b.vwb")));
+  // Both took the model name from the file: "JOB", not the stored "ERA".
+  const std::string a = talvtest::read_file(dir.file("a.vwb"));
+  Read back(std::vector<char>(a.begin(), a.end()));
+  EXPECT_EQ(back.doc.GetAnalysisParams().model_name.str(), "JOB");
+
+  const std::vector<char> full = oldjob::Write(608009);
+  WriteBytes(dir.file("cut.vwb"), std::vector<char>(full.begin(), full.begin() + 5000));
+  const auto r = talvtest::run({tool, "check", dir.file("cut.vwb")}, {"", dir.file("out.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("The job file cannot be read: "), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -383,6 +385,13 @@ TEST(VormTool, SampleJobReadsBack) {
   talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
   const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "sample", job}, {"", dir.file("out.txt")});
   ASSERT_EQ(r.status, 0) << r.out;
+  // The connectivity check of the model: twelve lines, all passed.
+  std::istringstream out(talvtest::read_file(dir.file("out.txt")));
+  std::vector<std::string> report;
+  for (std::string line; std::getline(out, line);) report.push_back(line);
+  ASSERT_EQ(report.size(), 12u);
+  EXPECT_EQ(report.front(), "All pipe ends exist (OK)");
+  for (const auto& line : report) EXPECT_EQ(line.substr(line.size() - 4), "(OK)") << line;
   const std::string bytes = talvtest::read_file(job);
   const std::vector<char> b(bytes.begin(), bytes.end());
   SectionWalker w(b);

@@ -41,7 +41,4 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
 // file's base name, the model takes the base name and counts as modified.
 void TakeModelNameFromFile(TDoc& doc, const std::string& path);
 
-// The connectivity check of the model, one line per test.
-void JobCheckLines(const TDoc& doc, std::vector<std::string>& lines);
-
 }  // namespace vormdoc
