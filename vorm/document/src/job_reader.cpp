@@ -832,6 +832,11 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
   const int saved = errno;
   ::close(fd);
   if (!read) return fail("Unable to read " + path + ": " + std::strerror(saved));
+  // A fresh document resets the program-wide view state; a failed read puts it back.
+  const uilib::ModelExtent extent = uilib::GlobalModelExtent;
+  const uilib::Viewport viewport = uilib::GlobalViewport;
+  const uilib::ViewOrientation orientation = uilib::GlobalViewOrientation;
+  const std::string axis = VerticalAxis();
   try {
     TDoc fresh(data_folder);
     bool newer = false;
@@ -840,6 +845,10 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
     if (report) *report = JobReadReport{version, newer, trailing};
     doc = std::move(fresh);
   } catch (const TDoc::CDocException& e) {
+    uilib::GlobalModelExtent = extent;
+    uilib::GlobalViewport = viewport;
+    uilib::GlobalViewOrientation = orientation;
+    VerticalAxis() = axis;
     return fail(path + ": " + e.Text());
   }
   return true;

@@ -396,8 +396,10 @@ TEST(JobLoad, AFailedReadHandsNothingOver) {
   }
   TDoc doc = vormtest::NewDoc();
   doc.AddLoadcase(CLoadcase("KEEP", 1, 0, 0));
+  uilib::GlobalViewport = uilib::Viewport(2.5);
   std::string error;
   EXPECT_FALSE(LoadJobFile(path, LIBFILES_SHARE_DIR, doc, &error));
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewport.GetZoom(), 2.5);  // the open job's view stays
   EXPECT_NE(error.find("cut.vwb: The job file cannot be read: time-history import settings"), std::string::npos)
       << error;
   EXPECT_EQ(doc.Loadcases().Slot(0).name.str(), "KEEP");
