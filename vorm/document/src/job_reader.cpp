@@ -1,4 +1,4 @@
-// The job file reader: the sections of Part 11.111's order in the layout that the file's version
+// The job file reader: the 57 sections in the writer's order, each in the layout that the file's version
 // code selects, every older layout converted to the current records. The whole file is read into
 // memory first; every read is checked against the bytes left, and every count against what the
 // rest of the file can hold before anything is allocated, so a short or damaged file ends the read
