@@ -17,7 +17,6 @@
 #include "sample_job.hpp"
 #include "vormdoc/job_file.hpp"
 #include <filesystem>
-#include <vector>
 
 #include "plat/folders.hpp"
 #include "vormdoc/job_reader.hpp"
@@ -49,8 +48,9 @@ int Check(const std::string& path) {
   vormdoc::TDoc doc;
   if (!Open(doc, path)) return 1;
   std::vector<std::string> lines;
-  vormdoc::JobCheckLines(doc, lines);
-  bool error = false;
+  bool error = false, warning = false;
+  doc.CheckModelConnectivity(lines, error, warning);
+  error = false;
   for (const std::string& line : lines) {
     std::printf("%s\n", line.c_str());
     error = error || line.ends_with("(ERROR)");

@@ -1,4 +1,4 @@
-// The job file reader: the sections of Part 11.111's order in the layout that the file's version
+// The job file reader: the 57 sections in the writer's order, each in the layout that the file's version
 // code selects, every older layout converted to the current records. The whole file is read into
 // memory first; every read is checked against the bytes left, and every count against what the
 // rest of the file can hold before anything is allocated, so a short or damaged file ends the read
@@ -641,7 +641,7 @@ void JobReader::FinalStep() {
       doc.labels_.Set(i, l);
     }
   }
-  JobReadTidyUp(doc);
+  doc.TidyUp();
   doc.modified_ = 0;
 }
 
@@ -774,17 +774,12 @@ void JobReader::Read() {
   } else {
     ReadLaterSections();
   }
-  section = "end of file";
-  if (!r.at_end()) {
-    // Bytes after the last section: an older, longer image that a save left behind, which
-    // the format ignores.
-  }
   FinalStep();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
+std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer, std::size_t* trailing) {
   std::size_t header = 0;
   const std::int32_t version = ParseJobFileVersion(bytes.data(), bytes.size(), &header);
   if (newer) *newer = version > kCurrentJobVersion;
@@ -794,6 +789,7 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
   } catch (const rt::FormatError& e) {
     throw CDocException("The job file cannot be read: " + reader.section + ": " + e.what());
   }
+  if (trailing) *trailing = reader.r.remaining();
   uilib::GlobalModelExtent = reader.extent;
   uilib::GlobalViewport = reader.viewport;
   uilib::GlobalViewOrientation = reader.orientation;
@@ -836,13 +832,23 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
   const int saved = errno;
   ::close(fd);
   if (!read) return fail("Unable to read " + path + ": " + std::strerror(saved));
+  // A fresh document resets the program-wide view state; a failed read puts it back.
+  const uilib::ModelExtent extent = uilib::GlobalModelExtent;
+  const uilib::Viewport viewport = uilib::GlobalViewport;
+  const uilib::ViewOrientation orientation = uilib::GlobalViewOrientation;
+  const std::string axis = VerticalAxis();
   try {
     TDoc fresh(data_folder);
     bool newer = false;
-    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer);
-    if (report) *report = JobReadReport{version, newer};
+    std::size_t trailing = 0;
+    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer, &trailing);
+    if (report) *report = JobReadReport{version, newer, trailing};
     doc = std::move(fresh);
   } catch (const TDoc::CDocException& e) {
+    uilib::GlobalModelExtent = extent;
+    uilib::GlobalViewport = viewport;
+    uilib::GlobalViewOrientation = orientation;
+    VerticalAxis() = axis;
     return fail(path + ": " + e.Text());
   }
   return true;

@@ -368,22 +368,13 @@ void ConvertSpecialDirections(TDoc& doc) {
     CBranch branch;
     if (first >= 0 && doc.GetBranch(pipes.Slot(first).branch, branch)) {
       // The branch's pipes in chain order from its start point, each turned along the chain.
-      std::set<int> seen;
-      int at = branch.start;
-      for (bool moved = true; moved && value == -1;) {
-        moved = false;
-        for (int k = 0; k < pipes.Count(); ++k) {
-          const TPipe& p = pipes.Slot(k);
-          if (!pipes.InUse(k) || p.branch != pipes.Slot(first).branch || seen.count(k) != 0) continue;
-          if (p.start != at && p.end != at) continue;
-          const int from = at, to = p.start == at ? p.end : p.start;
-          seen.insert(k);
-          if (p.special == i) value = plus ? from : to;
-          at = to;
-          moved = true;
+      std::vector<TPipe> chain;
+      doc.GetBranchPipeList(pipes.Slot(first).branch, chain, true, true);
+      for (const TPipe& p : chain)
+        if (p.special == i) {
+          value = plus ? p.start : p.end;
           break;
         }
-      }
     }
     s.built_in_point = value;
     specials.Set(i, s);

@@ -96,7 +96,4 @@ void InvertStiffnessUnitText(TCurrentState& state);
 // Items 2 to 6 not given take the value of the loadcase before in the listing order.
 void FillLoadcaseDataFromPrevious(TDoc& doc);
 
-// The tidy-up that ends every read.
-void JobReadTidyUp(TDoc& doc);
-
 }  // namespace vormdoc

@@ -804,9 +804,9 @@ class TDoc {
   // from the constructor. Throws CDocException naming the section when the file is short or
   // damaged; the document is then only partly filled.
   void ReadJobFile(uilib::FileHandle h);
-  // The same from the bytes of a job file; the file's version and whether it is newer than
-  // this release.
-  std::int32_t DecodeJobFile(const std::vector<char>& bytes, bool* newer = nullptr);
+  // The same from the bytes of a job file; the file's version, whether it is newer than this
+  // release and how many bytes follow the last section.
+  std::int32_t DecodeJobFile(const std::vector<char>& bytes, bool* newer = nullptr, std::size_t* trailing = nullptr);
   // The next bend name "B1", "B2", ... that neither the job's bends nor the library hold;
   // "*ERROR*" when all 99999 are taken.
   std::string NextUnusedBendName() const;

@@ -27,6 +27,7 @@ std::int32_t ReadJobFileVersion(uilib::FileHandle h);
 struct JobReadReport {
   std::int32_t version = 0;
   bool newer = false;  // written by a later release: read with the current layout
+  std::size_t trailing = 0;  // bytes after the last section (left by another writer; not read)
 };
 
 // Reads the job file into a fresh document built on the libraries of `data_folder` and hands it
@@ -39,8 +40,5 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
 // As the editor opens a job: when the model name of the analysis parameters differs from the
 // file's base name, the model takes the base name and counts as modified.
 void TakeModelNameFromFile(TDoc& doc, const std::string& path);
-
-// The connectivity check of the model, one line per test.
-void JobCheckLines(const TDoc& doc, std::vector<std::string>& lines);
 
 }  // namespace vormdoc
