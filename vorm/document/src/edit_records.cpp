@@ -17,6 +17,7 @@ VORMDOC_APPEND(AddThermalData, CThermalData, thermal_)
 VORMDOC_APPEND(AddSelectionPoint, TSelectionPoint, selection_points_)
 VORMDOC_APPEND(AddSIFMarker, CSIFMarker, sif_markers_)
 VORMDOC_APPEND(AddSpecial, TSpecial, specials_)
+VORMDOC_APPEND(AddLoadcaseData, CLoadcaseData, loadcase_data_)
 #undef VORMDOC_APPEND
 
 }  // namespace vormdoc

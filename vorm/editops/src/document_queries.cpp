@@ -20,6 +20,14 @@ std::vector<int> VisibleBranches(const TDoc& d) {
   return list;
 }
 
+std::vector<int> PipesOfBranch(const TDoc& d, int branch) {
+  std::vector<int> list;
+  if (branch < 0) return list;
+  for (int i = 0; i < d.Pipes().Count(); ++i)
+    if (d.Pipes().InUse(i) && d.Pipes().Slot(i).branch == branch) list.push_back(i);
+  return list;
+}
+
 int FindLabelByName(const TDoc& d, const std::string& name) {
   for (int i = 0; i < d.Labels().Count(); ++i)
     if (d.Labels().InUse(i) && d.Labels().Slot(i).name.view() == name) return i;

@@ -169,6 +169,7 @@ class TDoc {
   int AddSelectionPoint(const TSelectionPoint& r);
   int AddSIFMarker(const CSIFMarker& r);
   int AddSpecial(const TSpecial& r);  // no check for a definition of the same name
+  int AddLoadcaseData(const CLoadcaseData& r);
   bool GetAnchorDisp(int i, CAnchorDisp& out) const { return anchor_disps_.Get(i, out); }
   bool GetColdPull(int i, CColdPull& out) const { return cold_pulls_.Get(i, out); }
   bool GetPointForce(int i, CPointForce& out) const { return point_forces_.Get(i, out); }

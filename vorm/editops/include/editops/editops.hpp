@@ -200,4 +200,41 @@ std::vector<vormdoc::CBend> ReadBendRecords(std::istream& in);
 // Refills the program-wide reducer library from the data folder's "SYSRED.DAT".
 void LoadReducerLibrary();
 
+// ---------------------------------------------------------------- combining and merging
+
+// One row of the Merge Data dialog: the item and its value in each set.
+struct TMergeItem {
+  std::string name;
+  std::string value1, value2;
+  TMergeItem(std::string n, std::string v1, std::string v2)
+      : name(std::move(n)), value1(std::move(v1)), value2(std::move(v2)) {}
+  // Numbers as FormatMergeValue writes them (empty when not given).
+  TMergeItem(std::string n, double v1, double v2);
+};
+
+// What the Merge Data dialog shows.
+struct TMergeData {
+  std::string caption, prompt;
+  std::string heading1, heading2;
+  std::string title1, title2;
+  std::vector<TMergeItem> items;
+};
+
+// The Merge Data dialog: 1 "Set 1", 2 "Set 2", 0 "Cancel". Without an installed chooser every
+// request is cancelled.
+int ChooseMergeData(const TMergeData& request);
+using MergeDataChooser = std::function<int(const TMergeData&)>;
+void SetMergeDataChooser(MergeDataChooser chooser);
+
+// Each compares the two branches' (pipes') records, asks which set to keep when they differ, and
+// leaves the choice in the caller's copies; false when the user cancelled (nothing added).
+bool CombineBranchData(vormdoc::CBranch& b1, vormdoc::CBranch& b2);
+bool CombineLoadcaseData(vormdoc::CBranch& b1, vormdoc::CBranch& b2);
+bool CombineThermalData(vormdoc::CBranch& b1, vormdoc::CBranch& b2);
+// False, after the refusal message, when both branches carry cold pull.
+bool CheckColdPullForMerge(int branch1, int branch2);
+bool CombinePipeData(vormdoc::TPipe& p1, vormdoc::TPipe& p2);
+void SetMergeBranchHeadings(TMergeData& request, const vormdoc::CBranch& b1, const vormdoc::CBranch& b2);
+std::string FormatMergeValue(double v);
+
 }  // namespace editops
