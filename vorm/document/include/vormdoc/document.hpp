@@ -18,6 +18,7 @@
 #include "libfiles/material.hpp"
 #include "libfiles/pipe.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/geometry.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/ccarr.hpp"
 #include "vormdoc/doc_queries.hpp"
@@ -525,6 +526,153 @@ class TDoc {
   // The bytes of the job file.
   std::vector<char> EncodeJobFile() const;
 
+  // ==== Topology: queries, walks, checks, removals and the current point (topology.cpp,
+  // visible_part.cpp, integrity.cpp, removals.cpp, current_point.cpp)
+
+  // ---- label and point queries (searches in slot order, first match wins)
+  int FindLabel(const std::string& name) const;  // exact, case-sensitive; -1
+  bool LabelExists(const std::string& name) const { return FindLabel(name) != -1; }
+  bool IsNozzleLabelName(const std::string& name) const;
+  bool IsPointForceActive(int point_force) const;
+  bool PointHasActiveForce(int point) const;
+  // One pipe, and a label there (if any) without support, nozzle, point force or selection point.
+  bool IsFreeEnd(int point) const;
+  bool IsJunction(int point) const { return CountPipesAtPoint(point) > 2; }
+  // A bend name, or two pipes not in line (straight on and folding back are no change).
+  bool IsDirectionChange(int point) const;
+  // Three pipes of which two are in line: the run pair and the third pipe.
+  bool FindTeeRunAndBranch(int point, int& run1, int& run2, int& branch_pipe) const;
+  // Along the views' vertical axis (uilib's camera) within 0.001 across it.
+  bool IsVerticalPipe(int pipe) const;
+  bool IsPipeInVisibleBranches(int pipe) const;
+  bool IsPointInVisibleBranches(int point) const;
+  bool HasNozzleInVisibleBranches() const;
+  bool IsMitreBend(const std::string& bend) const;  // types 3, 4, 5
+  bool IsRaftUsed(int raft) const;
+  bool IsSpectrumUsed(int spectrum) const;
+
+  // ---- bend and pipe geometry
+  int GetFirstPipeAtPoint(int point) const;
+  // Degrees between the two plain pipes at the point; 0 outside (2.5, 177.5) degrees, with
+  // another number of pipes or when either pipe carries a fitting.
+  double GetBendAngle(int point) const;
+  // R tan(deflection / 2) of the bend at the point when GetBendAngle is not 0; else 0.
+  double GetBendLength(int point) const;
+  double GetPipeLength(int pipe) const;
+  // A horizontal unit vector at right angles to the direction; for a vertical direction some
+  // unit vector at right angles to it.
+  void PerpendicularHorizontal(double dx, double dy, double dz, double& px, double& py, double& pz) const;
+  // By the length unit: "mm" 0.5, "in" 0.05, "m" 0.0005, other 0.00001.
+  double GetLengthTolerance() const;
+
+  // ---- branch pipe chains
+  uilib::Vector3D GetPipeDirection(int pipe, bool normalise, int point) const;
+  // Chain walk in passes from the start (or end) point; pipes off the chain are left out.
+  std::vector<int> GetBranchPipeIndices(int branch, bool from_start) const;
+  // Copies in chain order; with `orient` every copy points along the chain.
+  void GetBranchPipeList(int branch, std::vector<TPipe>& list, bool from_start, bool orient) const;
+  // Greedy walk: `pipes` gets min(pipes of the branch, limit) entries (-1 where the walk did not
+  // get); true when all of them were chained (also for a branch without pipes).
+  bool GetBranchPipes(int branch, std::vector<int>& pipes, int limit, bool from_start) const;
+  // From the branch's start point through the point slots to the next label, the walk that
+  // reaches the branch's end point (or the last one tried), at most `limit` pipes.
+  void TraceBranchPipes(int branch, std::vector<int>& pipes, int limit, bool start_order) const;
+  // In-use pipes of no branch, in slot order, at most `limit`.
+  void GetUnassignedPipes(std::vector<int>& pipes, int limit) const;
+  std::vector<int> GetVisiblePoints() const;
+  // The number of pipes at the point; `pipe` becomes the first there of another branch.
+  int FindPipeOfOtherBranch(int point, int& pipe) const;
+
+  // ---- walks along pipes
+  // Across the pipe to its far point (`point`) and on to the first other pipe there, or -1.
+  void NextPipeAlong(int& pipe, int& point) const;
+  // The first labelled point reached from the point along the pipe; -1 when the pipe cannot be
+  // read or no label is reached within as many steps as there are pipe slots.
+  int NextLabelledPoint(int point, int pipe) const;
+  // The branches from label A to label B through points of two pipes; false when there is no
+  // such chain (rings included).
+  bool FindBranchPath(int label_a, int label_b, std::vector<int>& branches) const;
+  bool GetBranchEndLabelNames(std::string& start, std::string& end, int branch) const;
+
+  // ---- connected branch sets
+  struct BranchEntry {
+    int index = -1;
+    CBranch branch;
+  };
+  using BranchSet = std::vector<BranchEntry>;
+  // Sets of branches joined at their end points (with `two_pipe` only where two pipes meet).
+  std::vector<BranchSet> GroupConnectedBranches(bool two_pipe) const;
+  std::vector<BranchSet> GetConnectedSystems() const { return GroupConnectedBranches(false); }
+  std::vector<BranchSet> GetLines() const { return GroupConnectedBranches(true); }
+  bool IsGroupDisjoint(const TGroup& group) const;
+
+  // ---- visible part of the model
+  std::vector<int> GetVisibleBranches() const;
+  std::vector<int> GetVisibleLabels() const;
+  std::vector<int> GetOpenEndLabels() const;
+  std::vector<int> GetBoundaryLabels() const;
+  std::vector<int> GetBranchInteriorPoints(int branch) const;
+
+  // ---- removals with what hangs on them
+  // The pipe, its fittings, end points left without pipes (nozzle points only with `force`)
+  // with their labels, and tees no longer at a junction.
+  void RemovePipe(int pipe, bool force);
+  // The label with its point force, anchor displacement, nozzle, selection point and support.
+  void RemoveLabel(int label);
+  void RemoveUserSupport(int item);
+  // Clears the pipe's four fitting references (the records stay); false when none was set.
+  bool ClearPipeFittings(int pipe);
+
+  // ---- integrity checks: true when the model passed; with `repair` they mend in the same pass
+  bool CheckPipeEnds(bool repair);
+  bool CheckPipeBranches(bool repair);
+  bool CheckBranchEndLabels(bool repair);
+  bool CheckBranchEndLabelsDiffer(bool repair);
+  bool CheckLabelPoints(bool repair);
+  bool CheckFreeFloatingPoints(bool repair);
+  bool CheckZeroLengthPipes(bool repair);
+  // Every branch chains all its pipes from its start point and every pipe lies on a chain.
+  bool CheckBranchPaths(bool repair);
+  bool CheckPipeSlots(bool repair);
+  bool CheckSystemConnected() const;
+  bool CheckConstraintLinkage(bool repair);
+  bool CheckSingleLabelPerPoint(bool repair);
+  // The twelve (thirteen) report lines; `error` false first, true after an "(ERROR)" line;
+  // `warning` set after the "(WARNING)" line and never cleared.
+  void CheckModelConnectivity(std::vector<std::string>& lines, bool& error, bool& warning);
+
+  // ---- removal of unreferenced records (record 0 of the data tables stays)
+  void RemoveUnusedBranchData();
+  void RemoveUnusedPipeData();
+  void RemoveUnusedThermalData();
+  void RemoveInvalidTees();
+  // Rebuilds the loadcase data without gaps: record 0, then the records the branches use.
+  void CompactLoadcaseData();
+  // The checks with repair, the data purges and the compaction, then the current point again.
+  void TidyUp();
+
+  // ---- the current point
+  // False only when the visible part alone is shown and the pipe lies outside it. Keeps the
+  // modified flag as it was and sets the position-changed flag.
+  bool SetCurrentPoint(int point, int pipe);
+  bool InsertFittingOnCurrentPipe(double length, int fitting_key, bool keep);
+  bool InsertReducerOnCurrentPipe(double length, int reducer, bool keep);
+  bool InsertSpecialOnCurrentPipe(double length, int special, bool keep);
+  bool FitsOnCurrentPipe(double length) const;
+  // To the far end when the length matches the pipe within the tolerance, else a split there.
+  bool AdvanceOnCurrentPipe(double length, bool keep);
+  // n - 1 cuts at multiples of the length from the current point; each new piece carries its
+  // own copies of the fitting, reducer, special part and rigid records.
+  bool SplitCurrentPipe(double length, bool keep, int pieces);
+  bool SplitCurrentPipeAtBends();
+  void SelectNextPipeAtPoint();
+  // By offsets, or to co-ordinates (a component not given stays).
+  void MoveCurrentPoint(bool offsets, double x, double y, double z);
+  // Moves the point and, across pipes that carry fittings, their far points (each point once).
+  void MovePointWithFittingPipes(int point, int skip_pipe, double dx, double dy, double dz);
+  bool EnsureValidCurrentPoint();
+  // ==== end of the topology block
+
   // ---- the containers, for the operations and dialogs that use a container directly (they set
   // the modified flag themselves)
 #define VORMDOC_CONTAINER(Type, name, member)                  \
@@ -576,6 +724,12 @@ class TDoc {
 
  private:
   void LoadLibraries(const std::filesystem::path& folder);
+  // The pipe of a split: a copy of `from` running from `start` to `end` with its own copies of
+  // the records it carries.
+  TPipe CopyPipeForSplit(const TPipe& from, int start, int end);
+  int SplitPipeAt(int from_point, int pipe, const uilib::Vector3D& at);
+  void MoveFittingChain(int point, int skip_pipe, double dx, double dy, double dz, std::set<int>& moved);
+  bool RepairZeroLengthPipe(int pipe, bool& stop);
   // The codes of the rigid fittings of the table, in key order, whose entry for the size and
   // rating has the rigid part's numbers in the job's units.
   bool FindRigidFittings(const libfiles::FittingCatalogue& table, const CRigid& rigid, const std::string& nominal,
