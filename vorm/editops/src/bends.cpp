@@ -129,6 +129,7 @@ void LoadReducerLibrary() {
     else
       ProgramLibraries().reducers.insert(e);
   }
+  if (d) d->SortReducerLibrary();
 }
 
 }  // namespace editops

@@ -66,7 +66,7 @@ std::vector<int> GetActiveBranches() {
   if (s.frozen_active) return s.frozen;
   const TDoc* d = s.doc;
   if (!d) return {};
-  return detail::VisibleBranches(*d);
+  return d->GetVisibleBranches();
 }
 
 void FreezeActiveBranches(bool on) {
@@ -462,12 +462,12 @@ bool IsBranchNumberUnused(int number) {
 
 bool LabelNameExists(const std::string& name) {
   const TDoc* d = State().doc;
-  return d && detail::FindLabelByName(*d, name) != -1;
+  return d && d->FindLabel(name) != -1;
 }
 
 TBranchEndLabel GetLabelByName(const std::string& name) {
   TBranchEndLabel label;
-  if (const TDoc* d = State().doc) d->Labels().Get(detail::FindLabelByName(*d, name), label);
+  if (const TDoc* d = State().doc) d->Labels().Get(d->FindLabel(name), label);
   return label;
 }
 
@@ -494,7 +494,7 @@ std::string SuggestLabelName(const std::string& prefix, bool support) {
   if (support && d) n = d->Supports().Count() + d->SelectionPoints().Count() + 1;
   for (;; ++n) {
     std::string candidate = prefix + std::to_string(n);
-    if (!d || detail::FindLabelByName(*d, candidate) == -1) return candidate;
+    if (!d || d->FindLabel(candidate) == -1) return candidate;
   }
 }
 
@@ -502,7 +502,7 @@ std::string MakeUniqueLabelName(const std::string& given) {
   const TDoc* d = State().doc;
   // A label holds at most 8 bytes; a longer name is first cut as the record would cut it.
   const std::string name = libfiles::CText<9>(given).str();
-  if (!d || detail::FindLabelByName(*d, name) == -1) return name;
+  if (!d || d->FindLabel(name) == -1) return name;
   std::string stub;
   if (name.size() <= 6)
     stub = name + "_";
@@ -511,12 +511,12 @@ std::string MakeUniqueLabelName(const std::string& given) {
   if (!stub.empty()) {
     for (int digit = 1; digit <= 9; ++digit) {
       std::string candidate = stub + static_cast<char>('0' + digit);
-      if (detail::FindLabelByName(*d, candidate) == -1) return candidate;
+      if (d->FindLabel(candidate) == -1) return candidate;
     }
   }
   for (int k = 0; k <= 999999; ++k) {
     std::string candidate = "X_" + std::to_string(k);
-    if (detail::FindLabelByName(*d, candidate) == -1) return candidate;
+    if (d->FindLabel(candidate) == -1) return candidate;
   }
   return name;
 }

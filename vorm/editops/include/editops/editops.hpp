@@ -237,4 +237,57 @@ bool CombinePipeData(vormdoc::TPipe& p1, vormdoc::TPipe& p2);
 void SetMergeBranchHeadings(TMergeData& request, const vormdoc::CBranch& b1, const vormdoc::CBranch& b2);
 std::string FormatMergeValue(double v);
 
+// ---------------------------------------------------------------- deletion
+
+// Refusal codes of the point and pipe deletions (texts of the message catalogue).
+inline constexpr int kOnlyFreeEndPipes = 148;
+inline constexpr int kRemoveLabelFirst = 150;
+inline constexpr int kSystemEndPoint = 151;
+inline constexpr int kFittingEdge = 153;
+// An unlabelled point where three or four pipes meet cannot be joined away.
+inline constexpr int kJunctionPoint = 147;
+
+// Joins the two pipes at the point and removes it; false with a refusal code, or with 0 when
+// nothing is to be shown (cancelled, or no such point).
+bool DeletePoint(int point, int& code);
+// Removes a pipe whose start (or else end) is an unlabelled free end; false with 148 otherwise,
+// or with the code untouched when the pipe does not exist.
+bool DeleteEndPipe(int pipe, int& code);
+// Removes every pipe of the branch with what it leaves unconnected, then the branch; records
+// the undo step "delete branch".
+void DeleteBranch(int branch, bool force);
+void RemoveFittingRun(int pipe, int keep_point);
+void RemovePointNote(int point);
+void PurgeDeletedBranchesFromGroups(std::string& text);
+
+// ---------------------------------------------------------------- branch copy
+
+struct TBranchCopyRequest {
+  int source = -1;             // branch index
+  std::string target_label;    // the copy attaches at this label's point
+  std::string new_label;       // the label at the copy's far end (at most 8 characters)
+  bool from_start = true;      // the copy begins at a copy of the source's start label
+  int code = 0;                // out: refusal code, 0 when none
+  // The tee data of the junction the copy makes (three-way flag, label index, direction of the
+  // new pipe); a result of 2 cancels the copy.
+  std::function<int(bool, int, const std::array<double, 3>&)> junction;
+};
+bool CopyBranch(TBranchCopyRequest& request);
+int CopyPoint(int point, double dx, double dy, double dz);
+int CopyLabelledPoint(vormdoc::TBranchEndLabel& label, double dx, double dy, double dz, int& counter,
+                      const std::string& stub);
+
+// ---------------------------------------------------------------- labels and notes
+
+void AddLabelAtCurrentPoint(const std::string& name, bool& cold_pull_removed);
+void EditCurrentLabel(const std::string& name);
+void SetCurrentLabel(const vormdoc::TBranchEndLabel& label);
+struct TNotesIndexEntry {
+  int point = -1;
+  int branch_number = -1;
+  std::string text;   // on one line
+  std::string label;  // empty when the point has no label
+};
+std::vector<TNotesIndexEntry> GetNotesIndex();
+
 }  // namespace editops
