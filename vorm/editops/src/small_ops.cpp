@@ -49,6 +49,11 @@ void SetCurrentPipe(int pipe) {
   ChangeState([&](TCurrentState& s) { s.pipe = pipe; });
 }
 
+void RefreshCurrentPosition() {
+  TDoc* d = CurrentDocument();
+  if (d) d->SetCurrentPoint(GetCurrentPoint(), GetCurrentPipe());
+}
+
 void GetComplianceBlock(void* buffer, std::size_t size) {
   const TDoc* d = CurrentDocument();
   if (!d || !buffer) return;

@@ -140,6 +140,7 @@ std::string MakeUniqueLabelName(const std::string& name);
 
 void SetCurrentBranch(int branch);
 void SetCurrentPipe(int pipe);
+// The current point on the current pipe again, so that the derived fields follow.
 void RefreshCurrentPosition();
 // The window that parents the messages of the editing functions (nullptr: none).
 void SetMainWindow(QWidget* window);
@@ -289,5 +290,29 @@ struct TNotesIndexEntry {
   std::string label;  // empty when the point has no label
 };
 std::vector<TNotesIndexEntry> GetNotesIndex();
+
+// ---------------------------------------------------------------- branch, pipe and loadcase data
+
+// Stores the record as a new branch data record, makes it current and gives it to the branch
+// with the number; with `reverse` the branch is turned and its cold pulls flipped.
+void StoreBranchData(int branch, int number, const vormdoc::CBranchData& data, bool reverse);
+// Items whose flag is clear take the common record's value; each run of branches sharing a
+// record gets one new record. Flags: material, contents density, cladding density, cladding
+// thickness, insulation density, insulation thickness, liner density, liner thickness, class,
+// ovality, yield stress, tensile strength, allowable stress intensity.
+void ApplyBranchDataToActiveBranches(const vormdoc::CBranchData& common, const std::array<bool, 13>& varies);
+// Flags: nominal size, schedule, rating, corrosion, tolerance, out of round.
+void ApplyPipeDataToActiveBranches(const vormdoc::CPipeData& common, const std::array<bool, 6>& varies);
+using LoadcaseFlags = std::array<std::array<bool, 9>, vormdoc::kMaxLoadcases>;
+void GetCommonLoadcaseData(vormdoc::CLoadcaseData& common, LoadcaseFlags& flags);
+void StoreLoadcaseData(const vormdoc::CLoadcaseData& data);
+
+// ---------------------------------------------------------------- Model Data pane edits
+
+// One property of the current branch's branch data (or pipe's pipe data), or of every one in
+// scope while group editing, stored as new records; an unknown key or an unreadable value
+// changes nothing.
+void ApplyBranchDataProperty(const std::string& value, const std::string& key);
+void ApplyPipeDataProperty(const std::string& value, const std::string& key);
 
 }  // namespace editops
