@@ -162,6 +162,29 @@ class TDoc {
   int AddSupport(const CSupport& s);
   int AddSpecialData(const CSpecialData& s);
 
+  // ---- the editing layer's appends (modified flag set, appended in use, the new index) and gets
+  // (a copy when the slot is within the container and in use; otherwise false, `out` unchanged)
+  int AddAnchorDisp(const CAnchorDisp& r);
+  int AddColdPull(const CColdPull& r);
+  int AddPointForce(const CPointForce& r);
+  int AddLabel(const TBranchEndLabel& r);
+  int AddNote(const CNote& r);
+  int AddThermalData(const CThermalData& r);
+  int AddSelectionPoint(const TSelectionPoint& r);
+  int AddSIFMarker(const CSIFMarker& r);
+  int AddSpecial(const TSpecial& r);  // no check for a definition of the same name
+  int AddLoadcaseData(const CLoadcaseData& r);
+  bool GetAnchorDisp(int i, CAnchorDisp& out) const { return anchor_disps_.Get(i, out); }
+  bool GetColdPull(int i, CColdPull& out) const { return cold_pulls_.Get(i, out); }
+  bool GetPointForce(int i, CPointForce& out) const { return point_forces_.Get(i, out); }
+  bool GetSupport(int i, CSupport& out) const { return supports_.Get(i, out); }
+  bool GetTee(int i, CTee& out) const { return tees_.Get(i, out); }
+  bool GetLabel(int i, TBranchEndLabel& out) const { return labels_.Get(i, out); }
+  bool GetNozzle(int i, TNozzle& out) const { return nozzles_.Get(i, out); }
+  bool GetSpecial(int i, TSpecial& out) const { return specials_.Get(i, out); }
+  bool GetSIFMarker(int i, CSIFMarker& out) const { return sif_markers_.Get(i, out); }
+  bool GetSelectionPoint(int i, TSelectionPoint& out) const { return selection_points_.Get(i, out); }
+
   // ---- containers that are emptied whole
   void ClearSpectrumCases();            // sets the modified flag
   void ClearSpectrumCombinations();     // sets the modified flag
