@@ -1,19 +1,27 @@
 // vormtool: builds model documents through the document library and saves them as job files,
-// for tests.
-//   vormtool new FILE      a new, empty job
-//   vormtool sample FILE   the sample job of examples/README.md
+// and writes a job's analysis input, for tests.
+//   vormtool new FILE        a new, empty job
+//   vormtool sample FILE     the sample job of examples/README.md
+//   vormtool straight FILE   a straight between two anchors (model_jobs.hpp)
+//   vormtool ell FILE        an L with a bend between two anchors (model_jobs.hpp)
+//   vormtool inp FILE        reads the job (model name from the file's base name), writes
+//                            <name>.INP (and .ASM) in the job's folder, prints the message list;
+//                            exit 1 when the writer reported errors
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include "vormdoc/document.hpp"
+#include "job_reading.hpp"
+#include "model_jobs.hpp"
 #include "sample_job.hpp"
+#include "vormdatagen/writer.hpp"
+#include "vormdoc/document.hpp"
 #include "vormdoc/job_file.hpp"
-#include <filesystem>
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vormtool new FILE | vormtool sample FILE\n");
+  std::fprintf(stderr, "usage: vormtool new|sample|straight|ell|inp FILE\n");
   return 2;
 }
 
@@ -26,20 +34,42 @@ int Save(vormdoc::TDoc& doc, const std::string& path) {
   return 0;
 }
 
+int WriteInput(const std::string& path) {
+  vormdoc::TDoc doc;
+  std::string error;
+  if (!vormtool::ReadJob(doc, path, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path p(path);
+  vormdatagen::TDatagenWriter writer(doc);
+  writer.job_path = (p.parent_path() / p.stem()).string();
+  writer.WriteInputFile("INP");
+  std::fputs(writer.Messages().Text().c_str(), stdout);
+  return writer.Messages().Errors() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) return Usage();
   const std::string command = argv[1];
   const std::string path = argv[2];
+  const std::string name = std::filesystem::path(path).stem().string();
   try {
-    if (command == "new") {
-      vormdoc::TDoc doc;
+    if (command == "inp") return WriteInput(path);
+    vormdoc::TDoc doc;
+    if (command == "new") return Save(doc, path);
+    if (command == "sample") {
+      vormtool::BuildSampleJob(doc, name);
       return Save(doc, path);
     }
-    if (command == "sample") {
-      vormdoc::TDoc doc;
-      vormtool::BuildSampleJob(doc, std::filesystem::path(path).stem().string());
+    if (command == "straight") {
+      vormtool::BuildStraightJob(doc, name);
+      return Save(doc, path);
+    }
+    if (command == "ell") {
+      vormtool::BuildEllJob(doc, name);
       return Save(doc, path);
     }
   } catch (const vormdoc::TDoc::CDocException& e) {
