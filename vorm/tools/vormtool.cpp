@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editops/editops.hpp"
 #include "job_reading.hpp"
 #include "model_jobs.hpp"
 #include "sample_job.hpp"
@@ -42,6 +43,7 @@ int WriteInput(const std::string& path) {
     return 1;
   }
   const std::filesystem::path p(path);
+  editops::SetCurrentDocument(&doc);
   vormdatagen::TDatagenWriter writer(doc);
   writer.job_path = (p.parent_path() / p.stem()).string();
   writer.WriteInputFile("INP");

@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "editops/editops.hpp"
 #include "uilib/units.hpp"
 #include "vormdoc/design_codes.hpp"
 
@@ -15,25 +16,10 @@ namespace vormdatagen {
 
 using namespace vormdoc;
 
-namespace {
-
-// Whether some branch in use has branch data of one of the ASME III classes.
-bool AnyBranchOfClass(const TDoc& doc, int low, int high) {
-  for (int i = 0; i < doc.GetBranchCount(); ++i) {
-    CBranch b;
-    CBranchData d;
-    if (doc.GetBranch(i, b) && doc.GetBranchData(b.branch_data, d) && d.asme3_class >= low && d.asme3_class <= high)
-      return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 TDatagenWriter::TDatagenWriter(const TDoc& doc) : doc_(doc) {
-  // The editing facade answers these for the editor; a writer on its own asks the document.
-  any_class1_branch = [this] { return AnyBranchOfClass(doc_, 1, 1); };
-  any_class2or3_branch = [this] { return AnyBranchOfClass(doc_, 2, 3); };
+  // The editing facade answers on the editor's current document, the job being written.
+  any_class1_branch = [] { return editops::AnyClass1Branch(); };
+  any_class2or3_branch = [] { return editops::AnyClass2Or3Branch(); };
   LoadJobData();
 }
 

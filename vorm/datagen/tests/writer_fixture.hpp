@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editops/editops.hpp"
 #include "inpcards/reader.hpp"
 #include "model_jobs.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -36,6 +37,7 @@ struct Written {
 inline Written Write(const vormdoc::TDoc& doc, const std::string& name,
                      const std::function<void(vormdatagen::TDatagenWriter&)>& configure = {}) {
   talvtest::TempDir dir("datagen_" + name);
+  editops::SetCurrentDocument(const_cast<vormdoc::TDoc*>(&doc));
   vormdatagen::TDatagenWriter w(doc);
   w.job_path = dir.file(name);
   if (configure) configure(w);

@@ -44,7 +44,8 @@ class TDatagenWriter {
   // The editor's "Enter or modify design code specific data" command, run once when the code
   // data are not confirmed; without one the run reports error 3020.
   std::function<void()> code_data_command;
-  // Whether some branch in use is of ASME III class 1, and of class 2 or 3.
+  // Whether some branch in use is of ASME III class 1, and of class 2 or 3; by default the
+  // editing facade's answers on its current document.
   std::function<bool()> any_class1_branch;
   std::function<bool()> any_class2or3_branch;
 

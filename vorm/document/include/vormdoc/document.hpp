@@ -18,14 +18,19 @@
 #include "libfiles/material.hpp"
 #include "libfiles/pipe.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/geometry.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/ccarr.hpp"
+#include "vormdoc/doc_queries.hpp"
 #include "vormdoc/fitting_records.hpp"
 #include "vormdoc/geometry_records.hpp"
 #include "vormdoc/load_records.hpp"
 #include "vormdoc/pipe_sizes.hpp"
 
 namespace vormdoc {
+
+struct TVesselGeometry;
+struct NozzleMessage;
 
 using libfiles::CBend;
 using libfiles::CFitting;
@@ -154,6 +159,29 @@ class TDoc {
   int AddSupport(const CSupport& s);
   int AddSpecialData(const CSpecialData& s);
 
+  // ---- the editing layer's appends (modified flag set, appended in use, the new index) and gets
+  // (a copy when the slot is within the container and in use; otherwise false, `out` unchanged)
+  int AddAnchorDisp(const CAnchorDisp& r);
+  int AddColdPull(const CColdPull& r);
+  int AddPointForce(const CPointForce& r);
+  int AddLabel(const TBranchEndLabel& r);
+  int AddNote(const CNote& r);
+  int AddThermalData(const CThermalData& r);
+  int AddSelectionPoint(const TSelectionPoint& r);
+  int AddSIFMarker(const CSIFMarker& r);
+  int AddSpecial(const TSpecial& r);  // no check for a definition of the same name
+  int AddLoadcaseData(const CLoadcaseData& r);
+  bool GetAnchorDisp(int i, CAnchorDisp& out) const { return anchor_disps_.Get(i, out); }
+  bool GetColdPull(int i, CColdPull& out) const { return cold_pulls_.Get(i, out); }
+  bool GetPointForce(int i, CPointForce& out) const { return point_forces_.Get(i, out); }
+  bool GetSupport(int i, CSupport& out) const { return supports_.Get(i, out); }
+  bool GetTee(int i, CTee& out) const { return tees_.Get(i, out); }
+  bool GetLabel(int i, TBranchEndLabel& out) const { return labels_.Get(i, out); }
+  bool GetNozzle(int i, TNozzle& out) const { return nozzles_.Get(i, out); }
+  bool GetSpecial(int i, TSpecial& out) const { return specials_.Get(i, out); }
+  bool GetSIFMarker(int i, CSIFMarker& out) const { return sif_markers_.Get(i, out); }
+  bool GetSelectionPoint(int i, TSelectionPoint& out) const { return selection_points_.Get(i, out); }
+
   // ---- containers that are emptied whole
   void ClearSpectrumCases();            // sets the modified flag
   void ClearSpectrumCombinations();     // sets the modified flag
@@ -198,6 +226,81 @@ class TDoc {
   // ---- colour coding
   std::map<double, std::int32_t> GetColourCoding() const { return colour_coding_; }
   void SetColourCoding(const std::map<double, std::int32_t>& m) { colour_coding_ = m; }
+
+  // ---- groups, substructures, earthquake cases and forcing functions found by name or number
+  // (list or slot order, exact texts, the first match; -1 when none)
+  // Every group in use that holds branch a gets b appended (b is the new part of a split a).
+  void AddBranchToGroupsOf(int a, int b);
+  int FindSubstructure(const std::string& name) const;
+  int FindMrsCase(int number) const;
+  int FindForcingFunction(int number) const;        // its position
+  int FindForcingFunctionNumber(const std::string& description) const;
+  // Raft and spectrum numbers in the dynamics cases follow a renumbering; true when a reference
+  // changed. Rafts only for analysis type 2; spectra for types 1 and 2.
+  bool RenumberRaftInMrsCases(int old_number, int new_number);
+  bool RenumberSpectrum(int old_number, int new_number);
+  // The smallest number from 1 that no forcing function in use carries.
+  int NextFreeForcingFunctionNumber() const;
+
+  // ---- label, group and library housekeeping
+  void RemoveAllSelectionPoints();
+  void ResetLabelTextPositions();
+  // Drops members that are no branches in use; a group left empty is deleted (false). False also
+  // for an index out of range or a deleted group. `changed` tells whether members were dropped.
+  bool PurgeGroupMembers(int group, bool& changed);
+  // The name, a blank and the smallest n from 1 that no group in use is named.
+  std::string MakeUniqueGroupName(const std::string& name) const;
+  // The reducer library is a set in nominal-size order of end 1, then end 2, always sorted.
+  void SortReducerLibrary() {}
+
+  // ---- common data of the visible branches and colour-coding values
+  // The first readable branch data of the visible branches; varies[0..12] set where a later one
+  // differs (material, seven densities and thicknesses, class, ovality, three stresses). The
+  // material is looked up when it does not vary.
+  void GetCommonBranchData(CBranchData& data, CMaterial& material, std::uint8_t* varies) const;
+  // Every readable pipe data of the first 100 pipes of each visible branch; varies[0..5] set where
+  // one differs from the first (nominal, schedule, rating, corrosion, tolerance, out of round).
+  void GetCommonPipeData(std::vector<CPipeData>& out, std::uint8_t* varies) const;
+  // Appends the distinct values of the varying-data item over the model, in order of first
+  // appearance, with their legend texts; the column picks the loadcase of items 0 to 6.
+  void CollectItemValues(std::vector<TItemValue>& out, int item, int loadcase_column) const;
+
+  // ---- nozzle flexibility: the calculation of the vessel's method and shape runs once (defined
+  // in nozzleflex, which links the calculations)
+  void ComputeNozzleFlexibility(const TVesselGeometry& vessel, double d, double t,
+                                std::vector<NozzleMessage>& messages, double& axial, double& circumferential,
+                                double& longitudinal) const;
+
+  // ---- the program-wide camera
+  // Resets the model extent to the bounding box of the points in use (centre the box centre,
+  // size 1.4 times its largest span); no point leaves it without a centre.
+  void FitModelExtent() const;
+  // Fits the extent, then centres and zooms the viewport so the model (or the visible part)
+  // fills 1/1.2 of the window.
+  void FitViewToModel() const;
+  void WorldToScreen(int& x, int& y, double mx, double my, double mz) const;
+  // Fixed point: 4 decimals in a job whose length unit is "m", else 1.
+  std::string FormatLength(double length) const;
+
+  // ---- branch renumbering
+  // Numbers the branches 1, 2, ... along a depth-first walk from the label, turning each to run
+  // away from where the walk entered it; false (numbers unchanged) when a branch in use was not
+  // reached.
+  bool RenumberBranches(int start_label);
+  // The walk from one label; numbers and visited have one entry per branch slot.
+  void NumberBranchesFromLabel(int label, std::vector<int>& numbers, std::vector<std::uint8_t>& visited,
+                               int& counter);
+  // Flips the reversed flag of the cold pulls at the branch's interior points.
+  void ReverseBranchColdPulls(int branch);
+
+  // ---- loadcase copy
+  // Appends a copy of the loadcase at the position of the in-use list under the new name and
+  // fills every per-loadcase table for it from the source. False when either is not found after
+  // the list was replaced. A position outside the list throws std::out_of_range before anything
+  // changes. Lines dropped at a definable support's 500-line limit are named in *report.
+  bool CopyLoadcase(unsigned position, const std::string& name, LoadcaseCopyReport* report = nullptr);
+  // Kinds 1, 2, 5 and 6 carry point loads.
+  bool IsForceLoadcase(unsigned position) const;
 
   // ---- fixed blocks
   bool GetCurrentState(TCurrentState& out) const {
@@ -423,6 +526,153 @@ class TDoc {
   // The bytes of the job file.
   std::vector<char> EncodeJobFile() const;
 
+  // ==== Topology: queries, walks, checks, removals and the current point (topology.cpp,
+  // visible_part.cpp, integrity.cpp, removals.cpp, current_point.cpp)
+
+  // ---- label and point queries (searches in slot order, first match wins)
+  int FindLabel(const std::string& name) const;  // exact, case-sensitive; -1
+  bool LabelExists(const std::string& name) const { return FindLabel(name) != -1; }
+  bool IsNozzleLabelName(const std::string& name) const;
+  bool IsPointForceActive(int point_force) const;
+  bool PointHasActiveForce(int point) const;
+  // One pipe, and a label there (if any) without support, nozzle, point force or selection point.
+  bool IsFreeEnd(int point) const;
+  bool IsJunction(int point) const { return CountPipesAtPoint(point) > 2; }
+  // A bend name, or two pipes not in line (straight on and folding back are no change).
+  bool IsDirectionChange(int point) const;
+  // Three pipes of which two are in line: the run pair and the third pipe.
+  bool FindTeeRunAndBranch(int point, int& run1, int& run2, int& branch_pipe) const;
+  // Along the views' vertical axis (uilib's camera) within 0.001 across it.
+  bool IsVerticalPipe(int pipe) const;
+  bool IsPipeInVisibleBranches(int pipe) const;
+  bool IsPointInVisibleBranches(int point) const;
+  bool HasNozzleInVisibleBranches() const;
+  bool IsMitreBend(const std::string& bend) const;  // types 3, 4, 5
+  bool IsRaftUsed(int raft) const;
+  bool IsSpectrumUsed(int spectrum) const;
+
+  // ---- bend and pipe geometry
+  int GetFirstPipeAtPoint(int point) const;
+  // Degrees between the two plain pipes at the point; 0 outside (2.5, 177.5) degrees, with
+  // another number of pipes or when either pipe carries a fitting.
+  double GetBendAngle(int point) const;
+  // R tan(deflection / 2) of the bend at the point when GetBendAngle is not 0; else 0.
+  double GetBendLength(int point) const;
+  double GetPipeLength(int pipe) const;
+  // A horizontal unit vector at right angles to the direction; for a vertical direction some
+  // unit vector at right angles to it.
+  void PerpendicularHorizontal(double dx, double dy, double dz, double& px, double& py, double& pz) const;
+  // By the length unit: "mm" 0.5, "in" 0.05, "m" 0.0005, other 0.00001.
+  double GetLengthTolerance() const;
+
+  // ---- branch pipe chains
+  uilib::Vector3D GetPipeDirection(int pipe, bool normalise, int point) const;
+  // Chain walk in passes from the start (or end) point; pipes off the chain are left out.
+  std::vector<int> GetBranchPipeIndices(int branch, bool from_start) const;
+  // Copies in chain order; with `orient` every copy points along the chain.
+  void GetBranchPipeList(int branch, std::vector<TPipe>& list, bool from_start, bool orient) const;
+  // Greedy walk: `pipes` gets min(pipes of the branch, limit) entries (-1 where the walk did not
+  // get); true when all of them were chained (also for a branch without pipes).
+  bool GetBranchPipes(int branch, std::vector<int>& pipes, int limit, bool from_start) const;
+  // From the branch's start point through the point slots to the next label, the walk that
+  // reaches the branch's end point (or the last one tried), at most `limit` pipes.
+  void TraceBranchPipes(int branch, std::vector<int>& pipes, int limit, bool start_order) const;
+  // In-use pipes of no branch, in slot order, at most `limit`.
+  void GetUnassignedPipes(std::vector<int>& pipes, int limit) const;
+  std::vector<int> GetVisiblePoints() const;
+  // The number of pipes at the point; `pipe` becomes the first there of another branch.
+  int FindPipeOfOtherBranch(int point, int& pipe) const;
+
+  // ---- walks along pipes
+  // Across the pipe to its far point (`point`) and on to the first other pipe there, or -1.
+  void NextPipeAlong(int& pipe, int& point) const;
+  // The first labelled point reached from the point along the pipe; -1 when the pipe cannot be
+  // read or no label is reached within as many steps as there are pipe slots.
+  int NextLabelledPoint(int point, int pipe) const;
+  // The branches from label A to label B through points of two pipes; false when there is no
+  // such chain (rings included).
+  bool FindBranchPath(int label_a, int label_b, std::vector<int>& branches) const;
+  bool GetBranchEndLabelNames(std::string& start, std::string& end, int branch) const;
+
+  // ---- connected branch sets
+  struct BranchEntry {
+    int index = -1;
+    CBranch branch;
+  };
+  using BranchSet = std::vector<BranchEntry>;
+  // Sets of branches joined at their end points (with `two_pipe` only where two pipes meet).
+  std::vector<BranchSet> GroupConnectedBranches(bool two_pipe) const;
+  std::vector<BranchSet> GetConnectedSystems() const { return GroupConnectedBranches(false); }
+  std::vector<BranchSet> GetLines() const { return GroupConnectedBranches(true); }
+  bool IsGroupDisjoint(const TGroup& group) const;
+
+  // ---- visible part of the model
+  std::vector<int> GetVisibleBranches() const;
+  std::vector<int> GetVisibleLabels() const;
+  std::vector<int> GetOpenEndLabels() const;
+  std::vector<int> GetBoundaryLabels() const;
+  std::vector<int> GetBranchInteriorPoints(int branch) const;
+
+  // ---- removals with what hangs on them
+  // The pipe, its fittings, end points left without pipes (nozzle points only with `force`)
+  // with their labels, and tees no longer at a junction.
+  void RemovePipe(int pipe, bool force);
+  // The label with its point force, anchor displacement, nozzle, selection point and support.
+  void RemoveLabel(int label);
+  void RemoveUserSupport(int item);
+  // Clears the pipe's four fitting references (the records stay); false when none was set.
+  bool ClearPipeFittings(int pipe);
+
+  // ---- integrity checks: true when the model passed; with `repair` they mend in the same pass
+  bool CheckPipeEnds(bool repair);
+  bool CheckPipeBranches(bool repair);
+  bool CheckBranchEndLabels(bool repair);
+  bool CheckBranchEndLabelsDiffer(bool repair);
+  bool CheckLabelPoints(bool repair);
+  bool CheckFreeFloatingPoints(bool repair);
+  bool CheckZeroLengthPipes(bool repair);
+  // Every branch chains all its pipes from its start point and every pipe lies on a chain.
+  bool CheckBranchPaths(bool repair);
+  bool CheckPipeSlots(bool repair);
+  bool CheckSystemConnected() const;
+  bool CheckConstraintLinkage(bool repair);
+  bool CheckSingleLabelPerPoint(bool repair);
+  // The twelve (thirteen) report lines; `error` false first, true after an "(ERROR)" line;
+  // `warning` set after the "(WARNING)" line and never cleared.
+  void CheckModelConnectivity(std::vector<std::string>& lines, bool& error, bool& warning);
+
+  // ---- removal of unreferenced records (record 0 of the data tables stays)
+  void RemoveUnusedBranchData();
+  void RemoveUnusedPipeData();
+  void RemoveUnusedThermalData();
+  void RemoveInvalidTees();
+  // Rebuilds the loadcase data without gaps: record 0, then the records the branches use.
+  void CompactLoadcaseData();
+  // The checks with repair, the data purges and the compaction, then the current point again.
+  void TidyUp();
+
+  // ---- the current point
+  // False only when the visible part alone is shown and the pipe lies outside it. Keeps the
+  // modified flag as it was and sets the position-changed flag.
+  bool SetCurrentPoint(int point, int pipe);
+  bool InsertFittingOnCurrentPipe(double length, int fitting_key, bool keep);
+  bool InsertReducerOnCurrentPipe(double length, int reducer, bool keep);
+  bool InsertSpecialOnCurrentPipe(double length, int special, bool keep);
+  bool FitsOnCurrentPipe(double length) const;
+  // To the far end when the length matches the pipe within the tolerance, else a split there.
+  bool AdvanceOnCurrentPipe(double length, bool keep);
+  // n - 1 cuts at multiples of the length from the current point; each new piece carries its
+  // own copies of the fitting, reducer, special part and rigid records.
+  bool SplitCurrentPipe(double length, bool keep, int pieces);
+  bool SplitCurrentPipeAtBends();
+  void SelectNextPipeAtPoint();
+  // By offsets, or to co-ordinates (a component not given stays).
+  void MoveCurrentPoint(bool offsets, double x, double y, double z);
+  // Moves the point and, across pipes that carry fittings, their far points (each point once).
+  void MovePointWithFittingPipes(int point, int skip_pipe, double dx, double dy, double dz);
+  bool EnsureValidCurrentPoint();
+  // ==== end of the topology block
+
   // ---- the containers, for the operations and dialogs that use a container directly (they set
   // the modified flag themselves)
 #define VORMDOC_CONTAINER(Type, name, member)                  \
@@ -474,6 +724,12 @@ class TDoc {
 
  private:
   void LoadLibraries(const std::filesystem::path& folder);
+  // The pipe of a split: a copy of `from` running from `start` to `end` with its own copies of
+  // the records it carries.
+  TPipe CopyPipeForSplit(const TPipe& from, int start, int end);
+  int SplitPipeAt(int from_point, int pipe, const uilib::Vector3D& at);
+  void MoveFittingChain(int point, int skip_pipe, double dx, double dy, double dz, std::set<int>& moved);
+  bool RepairZeroLengthPipe(int pipe, bool& stop);
   // The codes of the rigid fittings of the table, in key order, whose entry for the size and
   // rating has the rigid part's numbers in the job's units.
   bool FindRigidFittings(const libfiles::FittingCatalogue& table, const CRigid& rigid, const std::string& nominal,
@@ -542,6 +798,26 @@ class TDoc {
   CCArr<CNote> notes_;
   CCArr<CReducer> job_reducers_;
   libfiles::FittingCatalogue job_fittings_;
+
+ public:
+  // ---- replacing the loadcase list
+  // What the engineer should look at again after a replacement of the loadcase list.
+  struct TReplaceFlags {
+    bool list_kept = false;    // as many loadcases as before and every name found
+    bool hangers = false;      // hanger roles moved or defaulted
+    bool point_forces = false;
+    bool anchor_disps = false;
+    bool cold_pulls = false;
+    bool code_data = false;    // the opposite of list_kept
+  };
+  // Replaces the loadcases in use with `list` (at most 100) and carries every per-loadcase entry
+  // to the new position of the old loadcase of the same name (the first old name that matches);
+  // `old_names` are the names of the current loadcases in use, in order.
+  void ReplaceLoadcases(const std::vector<std::string>& old_names, const std::vector<CLoadcase>& list,
+                        TReplaceFlags& flags);
+  // Item 1 (modulus temperature) of every loadcase data record: item 0 for a loadcase of
+  // modulus mode 1, otherwise not given.
+  void FillModulusTemperatures();
 };
 
 }  // namespace vormdoc
