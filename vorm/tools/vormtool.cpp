@@ -1,29 +1,63 @@
 // vormtool: builds model documents through the document library and saves them as job files,
-// and writes a job's analysis input, for tests.
+// reads jobs and writes their analysis input, for tests.
 //   vormtool new FILE        a new, empty job
 //   vormtool sample FILE     the sample job of examples/README.md
 //   vormtool straight FILE   a straight between two anchors (model_jobs.hpp)
 //   vormtool ell FILE        an L with a bend between two anchors (model_jobs.hpp)
+//   vormtool check FILE      reads a job as the editor opens one and prints the connectivity check;
+//                            exit 1 when the file cannot be read or a line ends in "(ERROR)"
+//   vormtool save IN OUT     reads IN and saves the model to OUT
 //   vormtool inp FILE        reads the job (model name from the file's base name), writes
-//                            <name>.INP (and .ASM) in the job's folder, prints the message list;
-//                            exit 1 when the writer reported errors
+//                            <name>.INP (and .ASM) in the job's folder and prints the message
+//                            list; exit 1 when the writer reported errors
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "editops/editops.hpp"
-#include "job_reading.hpp"
 #include "model_jobs.hpp"
+#include "plat/folders.hpp"
 #include "sample_job.hpp"
 #include "vormdatagen/writer.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/job_file.hpp"
+#include "vormdoc/job_reader.hpp"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vormtool new|sample|straight|ell|inp FILE\n");
+  std::fprintf(stderr,
+               "usage: vormtool new|sample|straight|ell|check|inp FILE | vormtool save IN OUT\n");
   return 2;
+}
+
+// Reads the job as the editor opens it; false after the message.
+bool Open(vormdoc::TDoc& doc, const std::string& path) {
+  std::string error;
+  vormdoc::JobReadReport report;
+  if (!vormdoc::LoadJobFile(path, plat::GetDataFolder(), doc, &error, &report)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+  if (report.newer)
+    std::fprintf(stderr, "Warning: %s was written by a later release; it was read with the layout of this one.\n",
+                 path.c_str());
+  vormdoc::TakeModelNameFromFile(doc, path);
+  return true;
+}
+
+int Check(const std::string& path) {
+  vormdoc::TDoc doc;
+  if (!Open(doc, path)) return 1;
+  std::vector<std::string> lines;
+  vormdoc::JobCheckLines(doc, lines);
+  bool error = false;
+  for (const std::string& line : lines) {
+    std::printf("%s\n", line.c_str());
+    error = error || line.ends_with("(ERROR)");
+  }
+  return error ? 1 : 0;
 }
 
 int Save(vormdoc::TDoc& doc, const std::string& path) {
@@ -37,16 +71,13 @@ int Save(vormdoc::TDoc& doc, const std::string& path) {
 
 int WriteInput(const std::string& path) {
   vormdoc::TDoc doc;
-  std::string error;
-  if (!vormtool::ReadJob(doc, path, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!Open(doc, path)) return 1;
   const std::filesystem::path p(path);
   editops::SetCurrentDocument(&doc);
   vormdatagen::TDatagenWriter writer(doc);
   writer.job_path = (p.parent_path() / p.stem()).string();
   writer.WriteInputFile("INP");
+  editops::SetCurrentDocument(nullptr);
   std::fputs(writer.Messages().Text().c_str(), stdout);
   return writer.Messages().Errors() > 0 ? 1 : 0;
 }
@@ -54,11 +85,18 @@ int WriteInput(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) return Usage();
+  if (argc < 3) return Usage();
   const std::string command = argv[1];
   const std::string path = argv[2];
   const std::string name = std::filesystem::path(path).stem().string();
   try {
+    if (command == "save" && argc == 4) {
+      vormdoc::TDoc doc;
+      if (!Open(doc, path)) return 1;
+      return Save(doc, argv[3]);
+    }
+    if (argc != 3) return Usage();
+    if (command == "check") return Check(path);
     if (command == "inp") return WriteInput(path);
     vormdoc::TDoc doc;
     if (command == "new") return Save(doc, path);

@@ -13,6 +13,7 @@
 #include "oxel/results/results.hpp"
 #include "sample_job.hpp"
 #include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "writer_fixture.hpp"
 
 namespace {
@@ -146,4 +147,40 @@ TEST(DatagenChain, SampleJob) {
   Chain chain("SAMPLE");
   ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
   EXPECT_GE(Chain::Label("A10"), 0);
+}
+
+// The same jobs saved as job files, read back and written by `vormtool inp`: the input reads
+// without errors and runs through free, statics and DSGC13.
+TEST(DatagenChain, VormtoolWritesTheInputOfSavedJobs) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  for (const std::string kind : {"straight", "ell", "sample"}) {
+    talvtest::TempDir dir("datagen_vormtool_" + kind);
+    const std::string name = "J" + kind.substr(0, 3);
+    const std::string job = dir.file(name + ".VWB");
+    const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+    auto r = talvtest::run({tool, kind, job}, {dir.path(), dir.file("make.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << kind << ": " << r.out;
+    r = talvtest::run({tool, "inp", job}, {dir.path(), dir.file("inp.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << kind << ": " << r.out;
+    EXPECT_NE(r.out.find("Finished"), std::string::npos) << r.out;
+    dgtest::Written written;
+    written.inp = talvtest::read_file(dir.file(name + ".INP"));
+    ASSERT_FALSE(written.inp.empty()) << kind;
+    dgtest::ExpectReadable(written);
+    for (const char* program : {"free", "statics", "DSGC13"}) {
+      const auto p = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, name},
+                                   {dir.path(), dir.file(std::string(program) + ".out")});
+      EXPECT_TRUE(p.exited && p.status == 0) << kind << " " << program << ": " << p.out;
+    }
+  }
+}
+
+// A job file that cannot be read: vormtool inp says so and exits 1, writing nothing.
+TEST(DatagenChain, VormtoolInpOfAnUnreadableJob) {
+  talvtest::TempDir dir("datagen_vormtool_bad");
+  talvtest::write_file(dir.file("BAD.VWB"), "VER6.08.6.03 and then nothing of a job");
+  const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "inp", dir.file("BAD.VWB")},
+                               {dir.path(), dir.file("inp.out")});
+  EXPECT_TRUE(r.exited && r.status == 1) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("BAD.INP")));
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,9 +17,11 @@
 #include "libfiles/editor_libraries.hpp"
 #include "libfiles/fitting.hpp"
 #include "libfiles/material.hpp"
+#include "libfiles/old_bend.hpp"
 #include "libfiles/pipe.hpp"
 #include "uilib/filename.hpp"
 #include "uilib/geometry.hpp"
+#include "uilib/view.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/ccarr.hpp"
 #include "vormdoc/doc_queries.hpp"
@@ -818,6 +821,33 @@ class TDoc {
   // Item 1 (modulus temperature) of every loadcase data record: item 0 for a loadcase of
   // modulus mode 1, otherwise not given.
   void FillModulusTemperatures();
+
+  // ---- reading job files (job_reader.hpp)
+  // Reads the whole file from the handle's position into this document, which should be fresh
+  // from the constructor. Throws CDocException naming the section when the file is short or
+  // damaged; the document is then only partly filled.
+  void ReadJobFile(uilib::FileHandle h);
+  // The same from the bytes of a job file; the file's version, whether it is newer than this
+  // release and how many bytes follow the last section.
+  std::int32_t DecodeJobFile(const std::vector<char>& bytes, bool* newer = nullptr, std::size_t* trailing = nullptr);
+  // The next bend name "B1", "B2", ... that neither the job's bends nor the library hold;
+  // "*ERROR*" when all 99999 are taken.
+  std::string NextUnusedBendName() const;
+  // Every blank rating of the job's fitting table and of the fitting keys of pipes in use
+  // becomes "RATING".
+  void NameBlankRatings();
+  // The tee values that older releases stored in another sense.
+  void RepairOlderTees();
+  // Bend objects of an older job become named bend definitions: every point of `points` (point
+  // index -> position in `bends`, which may hold empty positions) takes its bend's name, a bend
+  // without a name or with the name of a different bend gets a new one, and the bends that points
+  // use (and always the first) are appended to the job's bends. Points taken are included in
+  // `extent` (the program-wide model extent when null).
+  void ConvertOlderBends(const std::map<int, int>& points, std::vector<std::optional<libfiles::COldBend>>& bends,
+                         uilib::ModelExtent* extent = nullptr);
+
+ private:
+  friend struct JobReader;
 };
 
 }  // namespace vormdoc
