@@ -5,6 +5,7 @@
 
 #include "sample_job.hpp"
 #include "vormdoc/design_codes.hpp"
+#include "vormdoc/nozzle_flex.hpp"
 #include "writer_fixture.hpp"
 
 using namespace vormdoc;
@@ -542,4 +543,116 @@ TEST(InputWriter, Bs806StressRangeList) {
   EXPECT_EQ(w.lines[at + 2], "H,H,H");
   EXPECT_EQ(w.lines[at + 3], "M");  // the hot stress list, empty
   dgtest::ExpectReadable(w);
+}
+
+// The header of a job without design code, with dynamics (type 0, 20 frequencies, live mass) and
+// of a hanger selection run.
+TEST(InputWriter, HeaderCardsByOption) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "HDR");
+  TAnalysisParams ap = doc.GetAnalysisParams();
+  ap.design_code = 0;
+  ap.dynamics = 1;
+  doc.SetAnalysisParams(ap);
+  doc.SetCodeData(0, -1, "", 0, true);
+  TDynamicsParams d;
+  d.type = 0;
+  d.frequency_limit = 1;
+  d.frequency_value = 20;
+  d.live_mass = 1;
+  doc.SetDynamicsParams(d);
+  auto w = Write(doc, "HDR");
+  ASSERT_GE(w.lines.size(), 9u);
+  EXPECT_EQ(w.lines[6], "1,Y,,,Y,Y,N");
+  EXPECT_EQ(w.lines[7], "1,Y,,20,,,,,,,,,,998");
+  d.type = 2;
+  d.mode_combination = 0;
+  d.directional_combination = 0;
+  doc.SetDynamicsParams(d);
+  w = Write(doc, "HDR");
+  EXPECT_EQ(Fields(w.lines[7])[5], "ABSTEN%");
+  w = Write(doc, "HDR", [](vormdatagen::TDatagenWriter& writer) { writer.hanger_mode = true; });
+  EXPECT_EQ(w.lines[6], "1,Y,,,Y,Y,Y");
+  EXPECT_EQ(w.lines[7], "1,N");
+  EXPECT_EQ(w.lines[8], "1,NM,0.300");
+  ap.statics = 0;
+  doc.SetAnalysisParams(ap);
+  w = Write(doc, "HDR");
+  EXPECT_EQ(w.lines[6], "1,N");
+}
+
+// Branches numbered 5, 2, 9 are written 2, 5, 9; a label where two pipes meet has no
+// co-ordinates on the branch card; loadcase values equal to the last card of a loadcase write no
+// card.
+TEST(InputWriter, OutputOrderCoordinatesAndRepeatedLoadcases) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "ORD");
+  const int b1 = vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "B", data);
+  const int b2 = vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "B", "C", data);
+  const int b3 = vormtool::AddTestBranch(doc, {{2000, 0, 0}, {3000, 0, 0}}, "C", "D", data);
+  for (const auto& [b, n] : {std::pair{b1, 5}, {b2, 2}, {b3, 9}}) {
+    CBranch br;
+    doc.GetBranch(b, br);
+    br.number = n;
+    doc.SetBranch(b, br);
+  }
+  const auto w = Write(doc, "ORD");
+  const auto cards = w.With("3,");
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(cards[0], "3,2,B,C");
+  EXPECT_EQ(cards[1], "3,5,A,B,0.0,0.0,0.0");
+  EXPECT_EQ(cards[2], "3,9,C,D,,,,3000.0,0.0,0.0");
+  EXPECT_EQ(w.With("5,W").size(), 1u);
+  EXPECT_EQ(w.With("4,1000").size(), 3u);
+  EXPECT_EQ(w.With("4,1000").at(1), "4,1000.0,0.0,0.0");  // the section written once
+}
+
+// A flexible nozzle at the start: a zero-length "S" projection with its group of seven cards;
+// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not.
+TEST(InputWriter, FlexibleNozzle) {
+  for (const double off : {1.0, 1.002}) {
+    TDoc doc = NewDoc();
+    vormtool::BuildStraightJob(doc, "NOZ");
+    TNozzle n;
+    n.nominal = "150MM";
+    n.schedule = "S1";
+    n.direction = {1, 0, 0};
+    n.vessel.method = 1;
+    n.vessel.shape = 1;
+    n.vessel.mean_diameter = 2000.0;
+    n.vessel.thickness = 20.0;
+    n.vessel.modulus = 200000.0;
+    n.vessel.axis = {0, 1, 0};
+    n.vessel.l1 = 5000.0;
+    n.vessel.l2 = 5000.0;
+    n.vessel.flexible = 1;
+    // The stored values: the calculation's, scaled into mm/N.
+    TVesselGeometry g(n.vessel, "mm", "N/mm2", "mm");
+    CPipeSize size;
+    doc.FindPipeSize(size, "150MM", "S1");
+    const NozzleSection s = NozzleSectionFromPipeSize(size);
+    NozzleMessages messages;
+    double R = 0, C = 0, L = 0;
+    ComputeNozzleFlexibility(g, s.d, s.t, messages, R, C, L);
+    ScaleNozzleFlexibilities(R, L, C, false, 0.0, "mm/N");
+    ASSERT_GT(R, 0.0);
+    n.vessel.radial = R * off;
+    n.vessel.longitudinal = L;
+    n.vessel.circumferential = C;
+    TBranchEndLabel l;
+    doc.Labels().Get(0, l);
+    l.nozzle = doc.AddNozzle(n);
+    l.support = -1;
+    doc.Labels().Set(0, l);
+    const auto w = Write(doc, "NOZ");
+    const bool mismatch = w.messages.find("ERROR:Nozzle flexibilities at A do NOT match calculated values!") !=
+                          std::string::npos;
+    EXPECT_EQ(mismatch, off != 1.0) << w.messages;
+    dgtest::ExpectReadable(w);
+    EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
+    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(L * 1e6, 5));
+    EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
+    EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
+  }
 }
