@@ -224,8 +224,10 @@ void TDatagenWriter::WriteBS806Cards() {
       }
   for (const auto& lc : loadcases_) hot_cases += lc.type == 5;
   if (hot_listed < hot_cases) AddMessage("Not all hot stress cases specified in code compliance", 1);
-  // Occasional loadings are written when the table holds any.
-  for (int i = 0; data.occasional_count > 0 && i < TBS806Table::kOccasional; ++i) {
+  // The occasional loading flag: the little-endian word after the hot stress names.
+  const auto& f = data.reserved.b;
+  const bool occasional = (f[0] | f[1] << 8 | f[2] << 16 | static_cast<unsigned>(f[3]) << 24) != 0;
+  for (int i = 0; occasional && i < TBS806Table::kOccasional; ++i) {
     const auto& c = data.occasional[static_cast<std::size_t>(i)];
     if (c.sustained.str().empty()) continue;
     bool suppressed = IsSuppressedLoadcaseName(c.sustained.str());

@@ -73,7 +73,8 @@ void TDatagenBranch::WriteNozzleCards(int entry, int position, int sequence) {
   CPipeSize size;
   if (!w.Doc().FindPipeSize(size, n.nominal.str(), n.schedule.str())) {
     // Without the nozzle's own size the calculation and its check have nothing to work on.
-    Error("Nozzle pipe size " + n.nominal.str() + "/" + n.schedule.str() + " not found at " + e.label);
+    Error("Branch " + NumberText(number) + ", nozzle pipe size " + n.nominal.str() + "/" + n.schedule.str() +
+          " not found at " + e.label);
     return;
   }
   const NozzleSection section = NozzleSectionFromPipeSize(size);

@@ -242,16 +242,9 @@ void TDatagenWriter::WriteInputFile(const std::string& ext) {
     OpenCardFile(job_path + "." + ext, inp_file_, inp_);
     if (WriteHeaderCards() && BuildAndCheckGraph() && WriteGeometry()) {
       ReportUnrestrainedEnds();
-      // The support, point force and displacement sections follow here.
+      // The displacement, point force and support sections, and then the dynamics sections,
+      // are written here once they exist.
       if (!hanger_mode) {
-        switch (dynamics_.type) {
-          case 1:
-          case 2:
-          case 3:
-            if (Dynamics()) AddMessageId(3033, 0);
-            break;
-          default: break;
-        }
         if (code != 0) {
           if (!doc_.IsCodeDataConfirmed() && code_data_command) code_data_command();
           if (doc_.IsCodeDataConfirmed())

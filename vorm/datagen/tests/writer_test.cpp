@@ -656,3 +656,89 @@ TEST(InputWriter, FlexibleNozzle) {
     EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
   }
 }
+
+// A nozzle whose own pipe size is not found: an error, no flexibility check (no division by a
+// meaningless calculated value), and the writing goes on.
+TEST(InputWriter, NozzleSizeNotFound) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "NOS");
+  TNozzle n;
+  n.nominal = "NOSUCH";
+  n.schedule = "S1";
+  n.direction = {1, 0, 0};
+  n.vessel.flexible = 1;
+  TBranchEndLabel l;
+  doc.Labels().Get(0, l);
+  l.nozzle = doc.AddNozzle(n);
+  doc.Labels().Set(0, l);
+  const auto w = Write(doc, "NOS");
+  EXPECT_NE(w.messages.find("ERROR:Branch 1, nozzle pipe size NOSUCH/S1 not found at A"), std::string::npos)
+      << w.messages;
+  EXPECT_EQ(w.messages.find("do NOT match"), std::string::npos);
+  EXPECT_TRUE(w.With("2,1,").empty());
+  EXPECT_EQ(w.lines.back(), "*");
+}
+
+// BS 806 occasional loadings are written only with the occasional loading flag set.
+TEST(InputWriter, Bs806OccasionalLoadings) {
+  for (const unsigned char flag : {0, 1}) {
+    TDoc doc = NewDoc();
+    vormtool::BuildStraightJob(doc, "OCC");
+    SetCode(doc, "BS806", 1993);
+    TBS806Table t;
+    t.sustained = "W";
+    t.reserved.b[0] = flag;
+    t.occasional_count = 1;
+    t.occasional[0].sustained = "W";
+    t.occasional[0].stress_factor = 1.2;
+    t.occasional[0].loads[0] = "H";
+    t.occasional[0].loads[1] = "Dyn 2";
+    const std::vector<char> bytes = EncodeRecord(t);
+    doc.SetCodeData(5, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size(), true);
+    const auto w = Write(doc, "OCC");
+    if (flag != 0) {
+      ASSERT_EQ(w.With("N,").size(), 1u) << w.inp;
+      EXPECT_EQ(w.With("N,").at(0), "N,S,W,F,1.2,O,H,D,2");
+    } else {
+      EXPECT_TRUE(w.With("N,").empty());
+    }
+  }
+}
+
+// The weight/thermal hanger selection input of a job that starts at a nozzle whose anchor is
+// released: the dummy start branch comes first, and the model then starts at "DUMMYLBL".
+TEST(InputWriter, DummyStartBranchOfTheHangerSelectionInput) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "HSW");
+  TNozzle n;
+  n.nominal = "150MM";
+  n.schedule = "S1";
+  TBranchEndLabel l;
+  doc.Labels().Get(0, l);
+  l.nozzle = doc.AddNozzle(n);
+  l.support = -1;
+  l.freed_anchor = 1;
+  doc.Labels().Set(0, l);
+  THangerDesign h;
+  h.defined = 1;
+  h.roles[0] = 1;
+  h.roles[1] = 2;
+  doc.SetHangerLoadcaseRoles(h);
+  talvtest::TempDir dir("datagen_hsw");
+  editops::SetCurrentDocument(&doc);
+  vormdatagen::TDatagenWriter w(doc);
+  w.job_path = dir.file("HSW");
+  w.run_kind = 1;
+  w.hanger_mode = true;
+  w.WriteInputFile("HSW");
+  const std::string text = talvtest::read_file(dir.file("HSW.HSW"));
+  EXPECT_EQ(w.Messages().Errors(), 0) << w.Messages().Text();
+  EXPECT_NE(text.find("2,1,999999\n2,2,999999\n2,3,999999\n2,4,999999\n2,5,999999\n2,6,999999\n"
+                      "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,0,A,DUMMYLBL,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n4,,,,S\n"
+                      "5,W,,,0.01,0.01\n5,H,,,0.01,0.01\n3,1,DUMMYLBL,B,"),
+            std::string::npos)
+      << text;
+  dgtest::Written written;
+  written.inp = text;
+  dgtest::ExpectReadable(written);
+}
