@@ -153,6 +153,7 @@ bool TDatagenWriter::GetBranchPipes(int branch, std::vector<int>& out, int max) 
   return whole;
 }
 
+// The text the document's length format gives: fixed point, 4 decimals for "m", else 1.
 std::string TDatagenWriter::FormatLength(double v) const {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.*f", UnitText(kUnitProjectionLength) == "m" ? 4 : 1, v);
