@@ -742,3 +742,46 @@ TEST(InputWriter, DummyStartBranchOfTheHangerSelectionInput) {
   written.inp = text;
   dgtest::ExpectReadable(written);
 }
+
+// A tee of type T8 in a B31.3 job: end code "I" with the user SIFs in slots 1 to 4; a junction
+// without tee data is an error.
+TEST(InputWriter, TeeAtAJunction) {
+  for (const bool with_tee : {true, false}) {
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "TEE8");
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "T", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "T", "B", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1000, 0, 1000}}, "T", "C", data);
+    if (with_tee) {
+      CTee tee;
+      tee.type = "T8";
+      tee.user_sif1 = 1.5;
+      tee.user_sif2 = 2.5;
+      tee.torsional_sif = 1.1;
+      tee.axial_sif = 1.2;
+      TBranchEndLabel l;
+      doc.Labels().Get(1, l);
+      l.tee = doc.AddTee(tee);
+      doc.Labels().Set(1, l);
+    }
+    const auto w = Write(doc, "TEE8");
+    if (!with_tee) {
+      EXPECT_NE(w.messages.find("ERROR:Junction found without any tee/marker information at T"), std::string::npos)
+          << w.messages;
+      continue;
+    }
+    EXPECT_EQ(w.errors, 0) << w.messages;
+    dgtest::ExpectReadable(w);
+    // Branch A-T: its one pipe is cut in the middle and the tee's data go on the part at T.
+    const auto cards = w.With("4,");
+    ASSERT_GE(cards.size(), 3u);
+    EXPECT_EQ(Fields(cards[1])[1], "500.0");
+    const auto f = Fields(cards[2]);
+    ASSERT_GE(f.size(), 18u) << cards[2];
+    EXPECT_EQ(f[4], "I");
+    EXPECT_EQ(f[14], "2.5");  // slot 2
+    EXPECT_EQ(f[15], "1.5");  // slot 1
+    EXPECT_EQ(f[16], "1.1");  // slot 3
+    EXPECT_EQ(f[17], "1.2");  // slot 4
+  }
+}
