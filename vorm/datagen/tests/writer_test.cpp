@@ -785,3 +785,26 @@ TEST(InputWriter, TeeAtAJunction) {
     EXPECT_EQ(f[17], "1.2");  // slot 4
   }
 }
+
+// An axial cold pull of 5 mm in H at the end of the branch's first pipe: card "6,1" and the pull
+// along that pipe on the H loadcase card.
+TEST(InputWriter, ColdPull) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "CP");
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}, {3000, 0, 0}}, "A", "B", data);
+  CColdPull cp;
+  cp.axial = 1;
+  cp.pull = 1;
+  cp.magnitude = 5.0;
+  cp.applied[1] = 1;
+  TVormPoint p;
+  doc.GetPoint(1, p);
+  p.cold_pull = doc.ColdPulls().Add(cp);
+  doc.SetPoint(1, p);
+  const auto w = Write(doc, "CP");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(w.With("6,").at(0), "6,1");
+  EXPECT_EQ(w.With("5,H").at(0), "5,H,2.16,0,0.2,0.1379,0,0,5,0,0,,,1");
+  EXPECT_EQ(w.With("5,W").at(0), "5,W,0,0,0.2,0.1379,1,1,,,,,,1");
+}
