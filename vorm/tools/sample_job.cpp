@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "model_jobs.hpp"
 #include "vormdoc/design_codes.hpp"
 
 namespace vormtool {
@@ -20,17 +21,7 @@ struct Node {
 
 void BuildSampleJob(TDoc& doc, const std::string& model_name) {
   // Units: millimetres, newtons, bar and degrees Celsius.
-  TCurrentState st;
-  doc.GetCurrentState(st);
-  const std::pair<InputQuantity, const char*> units[] = {
-      {kUnitTemperature, "degC"},        {kUnitSpecialFlexibility, "mm/N"}, {kUnitProjectionLength, "mm"},
-      {kUnitBendRadius, "mm"},           {kUnitDiameterThickness, "mm"},    {kUnitWeight, "kg"},
-      {kUnitYoungsModulus, "kN/mm2"},    {kUnitAllowableStress, "N/mm2"},   {kUnitAnchorDisplacement, "mm"},
-      {kUnitPointForce, "N"},            {kUnitSupportSpringRate, "N/mm"},  {kUnitSupportDisplacement, "mm"},
-      {kUnitPressure, "bar"},            {kUnitDensity, "kg/m3"},           {kUnitTimeHistoryForce, "N"},
-      {kUnitTimeHistoryMoment, "Nm"},    {kUnitRaftMovement, "mm"},         {kUnitResponseSpectra, "mm/s2"}};
-  for (const auto& [q, text] : units) st.units[q] = text;
-  doc.SetCurrentState(st);
+  SetMetricUnits(doc, "kN/mm2");
 
   // ASME B31.3, 2018 edition; the library's material tables begin at 70 degF (21.1 degC).
   const int code = FindDesignCode("31.3");
@@ -61,6 +52,7 @@ void BuildSampleJob(TDoc& doc, const std::string& model_name) {
   for (int j = 0; j < 3; ++j) {
     lcd.items[0][static_cast<std::size_t>(j)] = temperature[j];
     lcd.items[2][static_cast<std::size_t>(j)] = pressure[j];
+    lcd.items[3][static_cast<std::size_t>(j)] = 137.9f;  // allowable stress, N/mm2
     lcd.items[4][static_cast<std::size_t>(j)] = j == 2 ? 0.0f : 1.0f;  // weight
     lcd.items[5][static_cast<std::size_t>(j)] = j == 2 ? 0.0f : 1.0f;  // contents
   }

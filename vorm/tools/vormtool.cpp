@@ -1,30 +1,38 @@
 // vormtool: builds model documents through the document library and saves them as job files,
-// for tests.
-//   vormtool new FILE      a new, empty job
-//   vormtool sample FILE   the sample job of examples/README.md; prints the lines of the
-//                          connectivity check of the model and ends with 1 when one is an error
-//   vormtool check FILE    reads a job as the editor opens one and prints the connectivity check;
-//                          exit 1 when the file cannot be read or a line ends in "(ERROR)"
-//   vormtool save IN OUT   reads IN and saves the model to OUT
+// for tests, reads jobs and writes their analysis input.
+//   vormtool new FILE        a new, empty job
+//   vormtool sample FILE     the sample job of examples/README.md; prints the lines of the
+//                            connectivity check of the model and ends with 1 when one is an error
+//   vormtool straight FILE   a straight between two anchors (model_jobs.hpp)
+//   vormtool ell FILE        an L with a bend between two anchors (model_jobs.hpp)
+//   vormtool check FILE      reads a job as the editor opens one and prints the connectivity check;
+//                            exit 1 when the file cannot be read or a line ends in "(ERROR)"
+//   vormtool save IN OUT     reads IN and saves the model to OUT
 //   vormtool renumber FILE LABEL
-//                          renumbers the branches of the job by the walk from the named label and
-//                          saves it back; exit 1 when the walk did not reach every branch
+//                            renumbers the branches of the job by the walk from the named label and
+//                            saves it back; exit 1 when the walk did not reach every branch
+//   vormtool inp FILE        reads the job (model name from the file's base name), writes
+//                            <name>.INP (and .ASM) in the job's folder and prints the message
+//                            list; exit 1 when the writer reported errors
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "vormdoc/document.hpp"
-#include "sample_job.hpp"
-#include "vormdoc/job_file.hpp"
-#include <filesystem>
-
+#include "editops/editops.hpp"
+#include "model_jobs.hpp"
 #include "plat/folders.hpp"
+#include "sample_job.hpp"
+#include "vormdatagen/writer.hpp"
+#include "vormdoc/document.hpp"
+#include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
 
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: vormtool new FILE | vormtool sample FILE | vormtool check FILE | vormtool save IN OUT | "
+  std::fprintf(stderr,
+               "usage: vormtool new|sample|straight|ell|check|inp FILE | vormtool save IN OUT | "
                "vormtool renumber FILE LABEL\n");
   return 2;
 }
@@ -84,12 +92,26 @@ int Renumber(const std::string& path, const std::string& label) {
   return 0;
 }
 
+int WriteInput(const std::string& path) {
+  vormdoc::TDoc doc;
+  if (!Open(doc, path)) return 1;
+  const std::filesystem::path p(path);
+  editops::SetCurrentDocument(&doc);
+  vormdatagen::TDatagenWriter writer(doc);
+  writer.job_path = (p.parent_path() / p.stem()).string();
+  writer.WriteInputFile("INP");
+  editops::SetCurrentDocument(nullptr);
+  std::fputs(writer.Messages().Text().c_str(), stdout);
+  return writer.Messages().Errors() > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string command = argv[1];
   const std::string path = argv[2];
+  const std::string name = std::filesystem::path(path).stem().string();
   try {
     if (command == "save" && argc == 4) {
       vormdoc::TDoc doc;
@@ -99,19 +121,25 @@ int main(int argc, char** argv) {
     if (command == "renumber" && argc == 4) return Renumber(path, argv[3]);
     if (argc != 3) return Usage();
     if (command == "check") return Check(path);
-    if (command == "new") {
-      vormdoc::TDoc doc;
-      return Save(doc, path);
-    }
+    if (command == "inp") return WriteInput(path);
+    vormdoc::TDoc doc;
+    if (command == "new") return Save(doc, path);
     if (command == "sample") {
-      vormdoc::TDoc doc;
-      vormtool::BuildSampleJob(doc, std::filesystem::path(path).stem().string());
+      vormtool::BuildSampleJob(doc, name);
       std::vector<std::string> lines;
       bool error = false, warning = false;
       doc.CheckModelConnectivity(lines, error, warning);
       for (const std::string& line : lines) std::printf("%s\n", line.c_str());
       const int saved = Save(doc, path);
       return saved != 0 ? saved : error ? 1 : 0;
+    }
+    if (command == "straight") {
+      vormtool::BuildStraightJob(doc, name);
+      return Save(doc, path);
+    }
+    if (command == "ell") {
+      vormtool::BuildEllJob(doc, name);
+      return Save(doc, path);
     }
   } catch (const vormdoc::TDoc::CDocException& e) {
     std::fprintf(stderr, "%s\n", e.Text().c_str());

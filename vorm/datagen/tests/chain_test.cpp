@@ -1,0 +1,186 @@
+// Jobs built by the document library go through the whole chain: the input writer, the card
+// reader, the validator (free), statics and the B31.3 check (DSGC13); the anchor loads that the
+// results library gives back are checked against closed forms worked out here.
+//
+// The pipe: 168.3 x 7.11 mm steel of 7850 kg/m3 full of water, E = 200000 N/mm2, expansion 12e-6
+// per degC from 20 degC; loadcase W carries weight and contents, H heats to 200 degC without
+// weight. Output units N-m: forces in N, moments in N m.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "oxel/results/results.hpp"
+#include "sample_job.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "writer_fixture.hpp"
+
+namespace {
+
+using std::numbers::pi;
+constexpr double kG0 = 9.80665;
+
+// Mass per metre of pipe and contents, kg/m: (r0^2 - ri^2) pi rho + pi ri^2 rho_w.
+double WeightPerMetre() {
+  const double r0 = vormtool::kTestOd / 2000, ri = r0 - vormtool::kTestWall / 1000;
+  return ((r0 * r0 - ri * ri) * pi * vormtool::kTestDensity + pi * ri * ri * vormtool::kTestWater) * kG0;  // N/m
+}
+
+double Area() {
+  const double d = vormtool::kTestOd, di = d - 2 * vormtool::kTestWall;
+  return pi / 4 * (d * d - di * di);  // mm2
+}
+
+class Chain {
+ public:
+  explicit Chain(const std::string& name) : dir_("datagen_chain_" + name), name_(name) {}
+  ~Chain() { oxres::CloseJob(); }
+
+  // Writes the input, reads it back, runs free, statics and DSGC13, opens the results.
+  void Run(const vormdoc::TDoc& doc) {
+    vormdatagen::TDatagenWriter w(doc);
+    w.job_path = dir_.file(name_);
+    w.WriteInputFile("INP");
+    ASSERT_EQ(w.Messages().Errors(), 0) << w.Messages().Text();
+    dgtest::Written written;
+    written.inp = talvtest::read_file(dir_.file(name_ + ".INP"));
+    dgtest::ExpectReadable(written);
+    for (const char* program : {"free", "statics", "DSGC13"}) {
+      const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, name_},
+                                   {dir_.path(), dir_.file(std::string(program) + ".out")});
+      ASSERT_TRUE(r.exited && r.status == 0) << program << ": " << r.status << "\n" << r.out << "\n" << written.inp;
+    }
+    ASSERT_TRUE(oxres::InitialiseJob(dir_.file(name_ + ".SV1"), false));
+  }
+
+  static int Label(const std::string& text) {
+    const auto& labels = oxres::GetResultModel().labels;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      if (labels[i].text == text) return static_cast<int>(i);
+    return -1;
+  }
+  static int Case(const std::string& name) {
+    std::vector<oxres::ResultCase> cases;
+    oxres::ReadCaseNames(cases);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      std::string n = cases[i].name;
+      while (!n.empty() && n.back() == ' ') n.pop_back();
+      if (n == name) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  // The loads on the anchor at the label in the case: Fx, Fy, Fz (N), Mx, My, Mz (N m).
+  static std::array<double, 6> Loads(const std::string& label, const std::string& c) {
+    double r[6] = {};
+    oxres::GetAnchorForces(Label(label), Case(c), r);
+    return {r[0], r[1], r[2], r[3], r[4], r[5]};
+  }
+
+ private:
+  talvtest::TempDir dir_;
+  std::string name_;
+};
+
+}  // namespace
+
+// The 6 m straight fixed at both ends.
+//   W: w = (28.264 + 18.646) kg/m x 9.80665 = 460.0 N/m; each anchor carries w L / 2 = 1380 N
+//      downwards and the fixed-end moment w L^2 / 12 = 1380 N m.
+//   H: the restrained expansion a dT = 12e-6 x 180 = 0.00216 gives N = E A a dT
+//      = 200000 x 3600.5 x 0.00216 = 1.5554e6 N, pushing A along -X and B along +X.
+TEST(DatagenChain, StraightBetweenTwoAnchors) {
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  vormtool::BuildStraightJob(doc, "STR");
+  Chain chain("STR");
+  ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
+  const double w = WeightPerMetre(), L = 6.0;
+  ASSERT_NEAR(w, 460.0, 0.1);
+  const auto a = Chain::Loads("A", "W"), b = Chain::Loads("B", "W");
+  EXPECT_NEAR(a[1], -w * L / 2, 1e-3 * w * L);
+  EXPECT_NEAR(b[1], -w * L / 2, 1e-3 * w * L);
+  EXPECT_NEAR(std::fabs(a[5]), w * L * L / 12, 1e-3 * w * L * L / 12);
+  EXPECT_NEAR(a[5], -b[5], 1e-3 * w * L * L / 12);
+  EXPECT_NEAR(a[0], 0.0, 1.0);
+  EXPECT_NEAR(a[2], 0.0, 1.0);
+
+  const double N = vormtool::kTestE * Area() * 12e-6 * 180;
+  ASSERT_NEAR(N, 1.5554e6, 0.0005e6);
+  const auto ha = Chain::Loads("A", "H"), hb = Chain::Loads("B", "H");
+  EXPECT_NEAR(ha[0], -N, 1e-4 * N);
+  EXPECT_NEAR(hb[0], N, 1e-4 * N);
+  for (int k = 1; k < 6; ++k) {
+    EXPECT_NEAR(ha[static_cast<std::size_t>(k)], 0.0, 1.0) << k;
+    EXPECT_NEAR(hb[static_cast<std::size_t>(k)], 0.0, 1.0) << k;
+  }
+}
+
+// The L with its long-radius elbow (R = 228.6 mm), legs of 3 m along X and Z, horizontal.
+//   W: the two anchors together carry the whole weight, w times the length along the pipe's
+//      axis, 3 + 3 - 2 R + pi R / 2 = 5.9019 m.
+//   H: the anchors' loads balance (F_A = -F_B), and the legs being equal, the thrust lies along
+//      the diagonal: |Fx| = |Fz|; no vertical load.
+TEST(DatagenChain, EllWithABend) {
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  vormtool::BuildEllJob(doc, "ELL");
+  Chain chain("ELL");
+  ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
+  const double w = WeightPerMetre(), R = vormtool::kTestLongRadius / 1000;
+  const double length = 6.0 - 2 * R + pi * R / 2;
+  ASSERT_NEAR(length, 5.9019, 0.0001);
+  const auto a = Chain::Loads("A", "W"), b = Chain::Loads("B", "W");
+  EXPECT_NEAR(a[1] + b[1], -w * length, 1e-3 * w * length);
+  EXPECT_NEAR(a[1], b[1], 1e-3 * w * length);  // symmetric about the diagonal
+
+  const auto ha = Chain::Loads("A", "H"), hb = Chain::Loads("B", "H");
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(ha[static_cast<std::size_t>(k)], -hb[static_cast<std::size_t>(k)], 1.0) << k;
+  EXPECT_GT(std::fabs(ha[0]), 100.0);
+  EXPECT_NEAR(std::fabs(ha[0]), std::fabs(ha[2]), 1e-3 * std::fabs(ha[0]));
+  EXPECT_NEAR(ha[1], 0.0, 1.0);
+}
+
+// The sample job of examples/README.md runs through the chain.
+TEST(DatagenChain, SampleJob) {
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  vormtool::BuildSampleJob(doc, "SAMPLE");
+  Chain chain("SAMPLE");
+  ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
+  EXPECT_GE(Chain::Label("A10"), 0);
+}
+
+// The same jobs saved as job files, read back and written by `vormtool inp`: the input reads
+// without errors and runs through free, statics and DSGC13.
+TEST(DatagenChain, VormtoolWritesTheInputOfSavedJobs) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  for (const std::string kind : {"straight", "ell", "sample"}) {
+    talvtest::TempDir dir("datagen_vormtool_" + kind);
+    const std::string name = "J" + kind.substr(0, 3);
+    const std::string job = dir.file(name + ".VWB");
+    const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+    auto r = talvtest::run({tool, kind, job}, {dir.path(), dir.file("make.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << kind << ": " << r.out;
+    r = talvtest::run({tool, "inp", job}, {dir.path(), dir.file("inp.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << kind << ": " << r.out;
+    EXPECT_NE(r.out.find("Finished"), std::string::npos) << r.out;
+    dgtest::Written written;
+    written.inp = talvtest::read_file(dir.file(name + ".INP"));
+    ASSERT_FALSE(written.inp.empty()) << kind;
+    dgtest::ExpectReadable(written);
+    for (const char* program : {"free", "statics", "DSGC13"}) {
+      const auto p = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, name},
+                                   {dir.path(), dir.file(std::string(program) + ".out")});
+      EXPECT_TRUE(p.exited && p.status == 0) << kind << " " << program << ": " << p.out;
+    }
+  }
+}
+
+// A job file that cannot be read: vormtool inp says so and exits 1, writing nothing.
+TEST(DatagenChain, VormtoolInpOfAnUnreadableJob) {
+  talvtest::TempDir dir("datagen_vormtool_bad");
+  talvtest::write_file(dir.file("BAD.VWB"), "VER6.08.6.03 and then nothing of a job");
+  const auto r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "inp", dir.file("BAD.VWB")},
+                               {dir.path(), dir.file("inp.out")});
+  EXPECT_TRUE(r.exited && r.status == 1) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("BAD.INP")));
+}

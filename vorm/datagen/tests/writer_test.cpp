@@ -1,0 +1,810 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "sample_job.hpp"
+#include "vormdoc/design_codes.hpp"
+#include "vormdoc/nozzle_flex.hpp"
+#include "writer_fixture.hpp"
+
+using namespace vormdoc;
+using dgtest::NewDoc;
+using dgtest::Write;
+
+namespace {
+
+// The fields of a card.
+std::vector<std::string> Fields(const std::string& card) {
+  std::vector<std::string> f(1);
+  for (char c : card) {
+    if (c == ',')
+      f.emplace_back();
+    else
+      f.back() += c;
+  }
+  return f;
+}
+
+double Field(const std::string& card, std::size_t n) { return std::stod(Fields(card).at(n)); }
+
+void SetUnit(TDoc& doc, InputQuantity q, const char* text) {
+  TCurrentState st;
+  doc.GetCurrentState(st);
+  st.units[q] = text;
+  doc.SetCurrentState(st);
+}
+
+void SetCode(TDoc& doc, const char* tag, int year) {
+  TAnalysisParams ap = doc.GetAnalysisParams();
+  ap.design_code = FindDesignCode(tag);
+  ap.code_year = FindEditionSlot(ap.design_code, year);
+  doc.SetAnalysisParams(ap);
+  const std::vector<char> none(kCodeDataSize, 0);
+  doc.SetCodeData(ap.design_code, ap.code_year, none.data(), none.size(), true);
+}
+
+void AddSize(TDoc& doc, const char* nominal, double od, double wall) {
+  CPipeSize size;
+  size.nominal = nominal;
+  size.schedule = "S1";
+  size.diameter = od;
+  size.wall = wall;
+  size.short_radius = od;
+  size.long_radius = 1.5 * od;
+  size.units = 1;
+  size.od_flag = 1;
+  doc.AddJobPipeSize(size, true);
+}
+
+// Every pipe of the job takes this pipe data.
+void SetPipeData(TDoc& doc, const CPipeData& pd) {
+  const int i = doc.AddPipeData(pd);
+  for (int p = 0; p < doc.GetPipeCount(); ++p) {
+    TPipe pipe;
+    if (doc.GetPipe(p, pipe)) {
+      pipe.pipe_data = i;
+      doc.SetPipe(p, pipe);
+    }
+  }
+}
+
+}  // namespace
+
+// The straight of 168.3 x 7.11 mm steel, full of water:
+//   mass (r0^2 - ri^2) pi rho = (0.08415^2 - 0.07704^2) pi 7850 = 28.264 kg/m
+//   contents pi ri^2 1000 = 18.646 kg/m
+//   expansion in H: a dT = 12e-6 x (200 - 20) = 2.16 mm/m; modulus 200000 N/mm2 -> 0.2.
+TEST(InputWriter, StraightBetweenTwoAnchors) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "STR");
+  const auto w = Write(doc, "STR");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  ASSERT_GE(w.lines.size(), 9u) << w.inp;
+  EXPECT_EQ(w.lines[0], "1,STR");
+  EXPECT_EQ(w.lines[1], "1,Test job entered through the document");
+  EXPECT_EQ(w.lines[2], "1");
+  EXPECT_EQ(w.lines[6], "1,Y,31.3,2018,Y,Y,N");
+  EXPECT_EQ(w.lines[7], "1,N");
+  EXPECT_EQ(w.lines[8], "1,NM,0.300");
+  EXPECT_EQ(w.lines[9], "1,WEIGHT,,-Y");
+  EXPECT_EQ(w.lines[10], "1,2UDL,,-Y");
+  EXPECT_EQ(w.With("3,").at(0), "3,1,A,B,0.0,0.0,0.0,6000.0,0.0,0.0");
+  EXPECT_EQ(w.With("4,UNITS").at(0), "4,UNITS,MM,MM,MM,MM,KG,M,KG,M");
+  const std::string p = w.With("4,6000").at(0);
+  EXPECT_EQ(Fields(p)[6], "168.3");
+  EXPECT_EQ(Fields(p)[7], "7.11");
+  EXPECT_EQ(Fields(p)[8], "7.11");  // B31.3: the corroded wall, here the nominal one
+  EXPECT_NEAR(Field(p, 9), 28.264, 0.0005);
+  EXPECT_NEAR(Field(p, 10), 18.646, 0.0005);
+  EXPECT_EQ(w.With("5,UNITS").at(0), "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM");
+  const auto lc = w.With("5,W");
+  ASSERT_EQ(lc.size(), 1u);
+  EXPECT_EQ(lc[0], "5,W,0,0,0.2,0.1379,1,1,,,,,,1");  // field 13: E0 / E of B31.3 from 1999 on
+  EXPECT_EQ(w.With("5,H").at(0), "5,H,2.16,0,0.2,0.1379,0,0,,,,,,1");
+  EXPECT_EQ(w.With("S,").size(), 2u);
+  EXPECT_EQ(w.With("S,").at(0), "S,W,,,,,,0.75");
+  EXPECT_EQ(w.lines.back(), "*");
+  EXPECT_NE(w.messages.find("Finished"), std::string::npos);
+  EXPECT_EQ(w.asm_text, "");  // not ASME III
+}
+
+// 50 mm of 150 kg/m3 insulation on the 168.3 pipe: (0.13415^2 - 0.08415^2) pi 150 = 5.1436 kg/m.
+TEST(InputWriter, InsulationAddsToTheMassPerLength) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "INS");
+  CBranchData bd;
+  doc.GetBranchData(0, bd);
+  bd.insulation_thickness = 50.0;
+  bd.insulation_density = 150.0;
+  doc.BranchDataRecords().Set(0, bd);
+  const auto w = Write(doc, "INS");
+  dgtest::ExpectReadable(w);
+  const double pipe = (0.08415 * 0.08415 - 0.07704 * 0.07704) * std::numbers::pi * 7850;
+  const double insulation = (0.13415 * 0.13415 - 0.08415 * 0.08415) * std::numbers::pi * 150;
+  ASSERT_NEAR(pipe, 28.264, 0.0005);
+  ASSERT_NEAR(insulation, 5.144, 0.001);
+  EXPECT_NEAR(Field(w.With("4,6000").at(0), 9), pipe + insulation, 0.0005);
+}
+
+// ASME B31.3 corroded wall: (1 - 12.5/100) x 10 - 1 = 7.75; B31.1 writes none.
+TEST(InputWriter, CorrodedWallByCode) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "COR");
+  AddSize(doc, "200MM", 219.1, 10.0);
+  SetPipeData(doc, CPipeData("200MM", "S1", "", 1.0, 12.5, 0.0));
+  auto w = Write(doc, "COR");
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(Fields(w.With("4,6000").at(0))[8], "7.75");
+  SetCode(doc, "31.1", 2014);
+  w = Write(doc, "COR");
+  EXPECT_EQ(Fields(w.With("4,6000").at(0))[8], "");
+}
+
+// The pressure effect of BS EN 13480, isotropic: D 100, t 5 (g = 19), 10 bar, E 200 kN/mm2,
+// a 12e-6: dT = 19 x 10 / (12e-6 x 120 x 200000) = 0.6597 degC, so the expansion in a loadcase at
+// ambient is 12e-6 x 0.6597 = 0.0079164 mm/m; the same whatever the job's modulus unit.
+TEST(InputWriter, PressureEffectInEveryModulusUnit) {
+  for (const char* unit : {"N/mm2", "kN/mm2"}) {
+    TDoc doc = NewDoc();
+    vormtool::BuildStraightJob(doc, "PE");
+    SetUnit(doc, kUnitYoungsModulus, unit);
+    SetCode(doc, "13480", 2017);
+    AddSize(doc, "100MM", 100.0, 5.0);
+    SetPipeData(doc, CPipeData("100MM", "S1", "", 0.0, 0.0, 0.0));
+    CLoadcaseData lcd;
+    doc.LoadcaseDataRecords().Get(0, lcd);
+    for (int j = 0; j < 2; ++j) {
+      lcd.items[0][static_cast<std::size_t>(j)] = 20.0f;
+      lcd.items[2][static_cast<std::size_t>(j)] = 10.0f;
+    }
+    doc.LoadcaseDataRecords().Set(0, lcd);
+    const auto w = Write(doc, "PE");
+    const double dT = 19.0 * 10.0 / (12e-6 * 120 * 200000.0);
+    ASSERT_NEAR(dT, 0.6597, 5e-5);
+    EXPECT_NEAR(Field(w.With("5,W").at(0), 2), 12e-6 * dT * 1000, 1e-7) << unit << "\n" << w.inp;
+    const double e = std::string(unit) == "N/mm2" ? 0.2 : 0.0002;
+    EXPECT_NEAR(Field(w.With("5,W").at(0), 4), e, 1e-9) << unit;
+  }
+}
+
+// An imperial material: 29.0 Msi x 4.44822e6 / 25.4^2 = 199,948 N/mm2, written / 1e6.
+TEST(InputWriter, ImperialModulusInTheJobsUnit) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "IMP");
+  CMaterial m;
+  doc.GetMaterial(0, m);
+  m.units = 0;
+  m.modulus_temps[0] = -100.0f;
+  m.modulus[0] = 29.0f;
+  m.modulus_temps[1] = 1000.0f;
+  m.modulus[1] = 29.0f;
+  m.expansion_temps[0] = -100.0f;
+  m.expansion_temps[1] = 1000.0f;
+  m.base_temperature = 68.0;
+  doc.Materials().Set(0, m);
+  const auto w = Write(doc, "IMP");
+  dgtest::ExpectReadable(w);
+  EXPECT_NEAR(Field(w.With("5,W").at(0), 4), 29.0 * 4.44822e6 / (25.4 * 25.4) / 1e6, 1e-5);
+  EXPECT_NEAR(29.0 * 4.44822e6 / (25.4 * 25.4), 199948.0, 1.0);
+}
+
+// A reducer on a 300 mm pipe becomes pieces of 6, 288 and 6 mm; one on a pipe shorter than
+// 12 mm is an error, not a piece of negative length.
+TEST(InputWriter, ReducerPieces) {
+  for (const double length : {300.0, 10.0}) {
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "RED");
+    AddSize(doc, "100MM", 114.3, 6.02);
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "R1", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1000 + length, 0, 0}}, "R1", "R2", data);
+    vormtool::AddTestBranch(doc, {{1000 + length, 0, 0}, {3000, 0, 0}}, "R2", "B", data);
+    CPipeData small("100MM", "S1", "", 0.0, 0.0, 0.0);
+    TPipe last;
+    doc.GetPipe(2, last);
+    last.pipe_data = doc.AddPipeData(small);
+    doc.SetPipe(2, last);
+    CReducer r;
+    r.nominal1 = "150MM";
+    r.schedule1 = "S1";
+    r.nominal2 = "100MM";
+    r.schedule2 = "S1";
+    r.sif_code = "RD";
+    TPipe mid;
+    doc.GetPipe(1, mid);
+    mid.reducer = doc.Reducers().Add(r);
+    doc.SetPipe(1, mid);
+    const auto w = Write(doc, "RED");
+    if (length == 300.0) {
+      EXPECT_EQ(w.errors, 0) << w.messages;
+      dgtest::ExpectReadable(w);
+      const auto cards = w.With("4,");
+      ASSERT_GE(cards.size(), 5u);
+      EXPECT_EQ(Fields(cards[2]).at(1), "6.0") << w.inp;
+      EXPECT_EQ(Fields(cards[3]).at(1), "288.0");
+      EXPECT_EQ(Fields(cards[3]).at(4), "RD");
+      EXPECT_EQ(Fields(cards[4]).at(1), "6.0");
+      EXPECT_EQ(Fields(cards[4]).at(6), "114.3");
+    } else {
+      EXPECT_NE(w.messages.find("ERROR:Branch 2: Reducer too long for pipe"), std::string::npos) << w.messages;
+    }
+  }
+}
+
+// Two branches at a label at 90 degrees with a bend of R = 1000 mm laid across the label: the
+// corners lie R (tan 45 - tan 22.5) = 585.786 mm from the label on each leg, the label moves to
+// their mid-point (-292.893, 292.893). The bend is named at the label: laying it is no "change of
+// direction" error when the label's other branch end is visited.
+TEST(InputWriter, JunctionBendHalves) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "JB");
+  vormtool::AddTestBranch(doc, {{-3000, 0, 0}, {0, 0, 0}}, "A", "L", data);
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {0, 3000, 0}}, "L", "B", data);
+  CBend bend;
+  bend.name = "R1000";
+  bend.SetRadius(3, 1000.0);
+  doc.AddJobBend(bend);
+  TVormPoint p;
+  doc.GetPoint(1, p);
+  p.SetBendName("R1000");
+  doc.SetPoint(1, p);
+  const auto w = Write(doc, "JB");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  const double c = 1000.0 * (std::tan(std::numbers::pi / 4) - std::tan(std::numbers::pi / 8));
+  ASSERT_NEAR(c, 585.786, 0.001);
+  const auto cards = w.With("4,");
+  ASSERT_EQ(cards.size(), 5u) << w.inp;
+  EXPECT_EQ(Fields(cards[1])[1], "2414.2");
+  EXPECT_EQ(Fields(cards[1])[5], "1000");  // the bend radius on the half that ends at the corner
+  EXPECT_EQ(Fields(cards[2])[1], "292.9");
+  EXPECT_EQ(Fields(cards[2])[2], "292.9");
+  EXPECT_EQ(Fields(cards[3])[1], "292.9");  // M to the second corner, along the first half
+  EXPECT_EQ(Fields(cards[3])[2], "292.9");
+  EXPECT_NE(Fields(cards[3])[5], "");
+  EXPECT_EQ(Fields(cards[4])[2], "2414.2");
+}
+
+// A BS 7159 bend with thickening 1.5 on 100 x 5 pipe: 105 x 7.5 next to the bend, bore 90.
+TEST(InputWriter, Bs7159BendThickening) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "THK");
+  SetCode(doc, "BS7159", 1989);
+  AddSize(doc, "100MM", 100.0, 5.0);
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {2000, 0, 0}, {2000, 2000, 0}}, "A", "B", data, "THICK");
+  SetPipeData(doc, CPipeData("100MM", "S1", "", 0.0, 0.0, 0.0));
+  CBend bend;
+  bend.name = "THICK";
+  bend.SetRadius(3, 150.0);
+  bend.thickening = 1.5;
+  doc.AddJobBend(bend);
+  const auto w = Write(doc, "THK");
+  dgtest::ExpectReadable(w);
+  bool thick = false;
+  for (const auto& card : w.With("4,")) {
+    const auto f = Fields(card);
+    if (f.size() > 7 && f[6] == "105") {
+      EXPECT_EQ(f[7], "7.5");
+      thick = true;
+    }
+  }
+  EXPECT_TRUE(thick) << w.inp;
+  EXPECT_NEAR(105.0 - 2 * 7.5, 90.0, 1e-12);
+}
+
+// Special part stiffnesses: 3000 in row 1 is written 1/3000 x 1000 = 0.3333, 2,000,000 in row 4
+// 1/2e6 x 1e6 = 0.5.
+TEST(InputWriter, SpecialPartStiffnesses) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "SPC");
+  TSpecial def;
+  def.name = "BELLOWS";
+  def.drawing_code = "B1";
+  def.stiffness = 1;
+  def.length_weight_inertia = {500.0, 20.0, UnsetValue};
+  def.terms[0] = 3000.0;        // row 1, column 1
+  def.terms[15] = 2000000.0;    // row 4, column 4
+  doc.Specials().Add(def);
+  CSpecialData sd;
+  sd.drawing_code = "B1";
+  sd.axes = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  sd.built_in_point = 0;
+  TPipe p;
+  doc.GetPipe(0, p);
+  p.special = doc.AddSpecialData(sd);
+  doc.SetPipe(0, p);
+  const auto w = Write(doc, "SPC");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
+  EXPECT_EQ(w.With("2,1,").at(0), "2,1,0.3333");
+  EXPECT_EQ(w.With("2,4,").at(0), "2,4,0.5");
+  EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
+  EXPECT_EQ(Fields(w.With("4,6000").at(0))[4], "S");
+}
+
+// Graph faults: a chain that does not join up and a tee at a label of two branches are errors.
+TEST(InputWriter, BrokenChainAndTeeAtTwoBranchesAreErrors) {
+  {
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "BRK");
+    const int b = vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "B", data);
+    // A second pipe of the branch that touches neither of its points.
+    const int x = doc.AddPoint(TVormPoint(0, 500, 0));
+    const int y = doc.AddPoint(TVormPoint(0, 900, 0));
+    TPipe stray(x, y);
+    stray.branch = b;
+    doc.AddPipe(stray);
+    const auto w = Write(doc, "BRK");
+    EXPECT_NE(w.messages.find("ERROR:Branch 1: Connectivity failure in TDatagenProjection"), std::string::npos)
+        << w.messages;
+  }
+  {
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "TEE");
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "T", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "T", "B", data);
+    CTee tee;
+    tee.type = "T3";
+    TBranchEndLabel l;
+    doc.Labels().Get(1, l);
+    l.tee = doc.AddTee(tee);
+    doc.Labels().Set(1, l);
+    const auto w = Write(doc, "TEE");
+    EXPECT_NE(w.messages.find("ERROR:Error - tee found at at non-junction. Please contact TALV support."),
+              std::string::npos)
+        << w.messages;
+    EXPECT_EQ(w.errors, 2);  // one per branch end at the label
+  }
+}
+
+// Two separate pieces: one error, no geometry, the closing line all the same.
+TEST(InputWriter, DisjointSystem) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "DIS");
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "B", data);
+  vormtool::AddTestBranch(doc, {{0, 2000, 0}, {1000, 2000, 0}}, "C", "D", data);
+  const auto w = Write(doc, "DIS");
+  EXPECT_EQ(w.errors, 1) << w.messages;
+  EXPECT_NE(w.messages.find("ERROR:Disjoint system found"), std::string::npos);
+  EXPECT_TRUE(w.With("3,").empty());
+  EXPECT_EQ(w.lines.back(), "*");
+}
+
+// A text thrown by the graph (a seventh branch at one label) ends the writing, not the program.
+TEST(InputWriter, SeventhBranchAtALabel) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "HUB");
+  for (int k = 0; k < 7; ++k) {
+    const double a = k * 2 * std::numbers::pi / 7;
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000 * std::cos(a), 0, 1000 * std::sin(a)}}, "HUB",
+                            "E" + std::to_string(k), data);
+  }
+  const auto w = Write(doc, "HUB");
+  EXPECT_NE(w.messages.find("ERROR:Too many branches in TDatagenLabel"), std::string::npos) << w.messages;
+  EXPECT_NE(w.messages.find("Finished"), std::string::npos);
+}
+
+// A card file whose writes fail (a full disk) is reported and deleted, never left cut.
+class FailingWriter : public vormdatagen::TDatagenWriter {
+ public:
+  using TDatagenWriter::TDatagenWriter;
+
+ protected:
+  std::unique_ptr<std::streambuf> OpenTarget(const std::string& path) override {
+    talvtest::write_file(path, "old");
+    struct Full : std::streambuf {
+      int room = 40;
+      int_type overflow(int_type c) override { return room-- > 0 ? c : traits_type::eof(); }
+    };
+    return std::make_unique<Full>();
+  }
+};
+
+TEST(InputWriter, AFailedWriteDeletesTheCutFile) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "FULL");
+  talvtest::TempDir dir("datagen_full");
+  FailingWriter w(doc);
+  w.job_path = dir.file("FULL");
+  w.WriteInputFile("INP");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("FULL.INP")));
+  EXPECT_GE(w.Messages().Errors(), 1);
+  EXPECT_NE(w.Messages().Text().find("Unable to write"), std::string::npos) << w.Messages().Text();
+}
+
+// Code data not confirmed: the code data command runs once; without it, error 3020.
+TEST(InputWriter, UnconfirmedCodeData) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "UNC", false);
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {6000, 0, 0}}, "A", "B", data);
+  std::vector<char> block(TLoadcaseCombinations::kSize);
+  doc.GetCodeData(2, doc.GetAnalysisParams().code_year, block.data(), block.size());
+  auto w = Write(doc, "UNC");
+  EXPECT_NE(w.messages.find("ERROR:Code compliance data not completed"), std::string::npos) << w.messages;
+  EXPECT_TRUE(w.With("S,").empty());
+  EXPECT_EQ(w.lines.back(), "*");
+  int runs = 0;
+  w = Write(doc, "UNC", [&](vormdatagen::TDatagenWriter& writer) {
+    writer.code_data_command = [&] {
+      ++runs;
+      doc.SetCodeData(2, doc.GetAnalysisParams().code_year, block.data(), block.size(), true);
+    };
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  EXPECT_EQ(w.With("S,").size(), 2u);
+}
+
+// A disabled loadcase in a partial run: no card of it, its combinations left out with a warning.
+TEST(InputWriter, SuppressedLoadcases) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "SUP");
+  CLoadcase h;
+  doc.GetLoadcase(1, h);
+  h.included = 0;
+  doc.SetLoadcase(1, h);
+  auto w = Write(doc, "SUP", [](vormdatagen::TDatagenWriter& writer) { writer.full_analysis = false; });
+  EXPECT_TRUE(w.With("5,H").empty());
+  EXPECT_EQ(w.With("S,").size(), 1u);
+  EXPECT_NE(w.messages.find("WARNING:Code compliance items referring to suppressed loadcases will not be analysed."),
+            std::string::npos)
+      << w.messages;
+  dgtest::ExpectReadable(w);
+  w = Write(doc, "SUP");
+  EXPECT_EQ(w.With("S,").size(), 2u);
+}
+
+// A BS EN 13480 time history job: the dynamics card ends before the closing line.
+TEST(InputWriter, En13480TimeHistoryEndsItsCard) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "TH");
+  SetCode(doc, "13480", 2017);
+  TAnalysisParams ap = doc.GetAnalysisParams();
+  ap.dynamics = 1;
+  doc.SetAnalysisParams(ap);
+  TDynamicsParams d;
+  d.type = 3;
+  d.frequency_limit = 1;
+  d.frequency_value = 20;
+  doc.SetDynamicsParams(d);
+  const auto w = Write(doc, "TH");
+  EXPECT_NE(w.messages.find("ERROR:Time history analysis not implemented for BS EN 13480"), std::string::npos);
+  ASSERT_GE(w.lines.size(), 9u);
+  EXPECT_EQ(w.lines[7], "1,Y,,20");
+  EXPECT_EQ(w.lines[8], "*");
+}
+
+// ASME III: the supplementary file with its header, branch, design and closing cards.
+TEST(InputWriter, Asme3SupplementaryFile) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "AS3");
+  SetCode(doc, "ASM3", 2013);
+  CBranchData bd;
+  doc.GetBranchData(0, bd);
+  bd.asme3_class = 2;
+  bd.yield_stress = 240.0;
+  doc.BranchDataRecords().Set(0, bd);
+  // Class 1 lines stored, but only a class 2 branch: "R" cards only.
+  TAsme3Data code;
+  code.class1_count = 1;
+  code.class1[0].conditions[0] = 0;
+  code.class1[0].loadcases[0] = "W";
+  code.class23_count = 1;
+  code.class23[0].sustained = "W";
+  code.class23[0].thermal = "H";
+  code.class23[0].service_level = 1;
+  const std::vector<char> bytes = EncodeRecord(code);
+  doc.SetCodeData(4, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size(), true);
+  const auto w = Write(doc, "AS3");
+  dgtest::ExpectReadable(w);
+  EXPECT_TRUE(w.With("Q,").empty());
+  EXPECT_EQ(w.With("R,").at(0), "R,W,,H,,B");
+  const auto lines = talvtest::lines_of(w.asm_text);
+  ASSERT_GE(lines.size(), 5u) << w.asm_text;
+  EXPECT_EQ(lines[0], "# Generated by VORM");
+  EXPECT_EQ(lines[1], "A,AS3");
+  EXPECT_EQ(lines[2], "C,1,A,B");
+  EXPECT_EQ(lines[3], "D,UNITS,N,MM,N,MM,N,MM,N,MM");
+  EXPECT_EQ(lines.back(), "*");
+  EXPECT_EQ(w.With("3,").at(0), "3,1,A,B,0.0,0.0,0.0,6000.0,0.0,0.0,2");
+}
+
+// The sample job of examples/README.md reads back without errors.
+TEST(InputWriter, SampleJob) {
+  TDoc doc = NewDoc();
+  vormtool::BuildSampleJob(doc, "SAMPLE");
+  const auto w = Write(doc, "SAMPLE");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(w.With("3,").size(), 6u);
+}
+
+// BS 806: a maximum stress range list of 23 names runs over three lines joined by "$".
+TEST(InputWriter, Bs806StressRangeList) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "B806");
+  SetCode(doc, "BS806", 1993);
+  TBS806Table t;
+  t.sustained = "W";
+  for (int k = 0; k < 23; ++k) t.max_range[static_cast<std::size_t>(k)] = "H";
+  const std::vector<char> bytes = EncodeRecord(t);
+  doc.SetCodeData(5, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size(), true);
+  const auto w = Write(doc, "B806");
+  const auto m = w.With("M,");
+  ASSERT_GE(m.size(), 2u) << w.inp;
+  EXPECT_EQ(m[0], "M,N,W");
+  EXPECT_EQ(m[1], "M,H,H,H,H,H,H,H,H,H,H,$");
+  std::size_t at = 0;
+  for (; at < w.lines.size() && w.lines[at] != m[1]; ++at) {}
+  ASSERT_LT(at + 2, w.lines.size());
+  EXPECT_EQ(w.lines[at + 1], "H,H,H,H,H,H,H,H,H,H,$");
+  EXPECT_EQ(w.lines[at + 2], "H,H,H");
+  EXPECT_EQ(w.lines[at + 3], "M");  // the hot stress list, empty
+  dgtest::ExpectReadable(w);
+}
+
+// The header of a job without design code, with dynamics (type 0, 20 frequencies, live mass) and
+// of a hanger selection run.
+TEST(InputWriter, HeaderCardsByOption) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "HDR");
+  TAnalysisParams ap = doc.GetAnalysisParams();
+  ap.design_code = 0;
+  ap.dynamics = 1;
+  doc.SetAnalysisParams(ap);
+  doc.SetCodeData(0, -1, "", 0, true);
+  TDynamicsParams d;
+  d.type = 0;
+  d.frequency_limit = 1;
+  d.frequency_value = 20;
+  d.live_mass = 1;
+  doc.SetDynamicsParams(d);
+  auto w = Write(doc, "HDR");
+  ASSERT_GE(w.lines.size(), 9u);
+  EXPECT_EQ(w.lines[6], "1,Y,,,Y,Y,N");
+  EXPECT_EQ(w.lines[7], "1,Y,,20,,,,,,,,,,998");
+  d.type = 2;
+  d.mode_combination = 0;
+  d.directional_combination = 0;
+  doc.SetDynamicsParams(d);
+  w = Write(doc, "HDR");
+  EXPECT_EQ(Fields(w.lines[7])[5], "ABSTEN%");
+  w = Write(doc, "HDR", [](vormdatagen::TDatagenWriter& writer) { writer.hanger_mode = true; });
+  EXPECT_EQ(w.lines[6], "1,Y,,,Y,Y,Y");
+  EXPECT_EQ(w.lines[7], "1,N");
+  EXPECT_EQ(w.lines[8], "1,NM,0.300");
+  ap.statics = 0;
+  doc.SetAnalysisParams(ap);
+  w = Write(doc, "HDR");
+  EXPECT_EQ(w.lines[6], "1,N");
+}
+
+// Branches numbered 5, 2, 9 are written 2, 5, 9; a label where two pipes meet has no
+// co-ordinates on the branch card; loadcase values equal to the last card of a loadcase write no
+// card.
+TEST(InputWriter, OutputOrderCoordinatesAndRepeatedLoadcases) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "ORD");
+  const int b1 = vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "B", data);
+  const int b2 = vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "B", "C", data);
+  const int b3 = vormtool::AddTestBranch(doc, {{2000, 0, 0}, {3000, 0, 0}}, "C", "D", data);
+  for (const auto& [b, n] : {std::pair{b1, 5}, {b2, 2}, {b3, 9}}) {
+    CBranch br;
+    doc.GetBranch(b, br);
+    br.number = n;
+    doc.SetBranch(b, br);
+  }
+  const auto w = Write(doc, "ORD");
+  const auto cards = w.With("3,");
+  ASSERT_EQ(cards.size(), 3u);
+  EXPECT_EQ(cards[0], "3,2,B,C");
+  EXPECT_EQ(cards[1], "3,5,A,B,0.0,0.0,0.0");
+  EXPECT_EQ(cards[2], "3,9,C,D,,,,3000.0,0.0,0.0");
+  EXPECT_EQ(w.With("5,W").size(), 1u);
+  EXPECT_EQ(w.With("4,1000").size(), 3u);
+  EXPECT_EQ(w.With("4,1000").at(1), "4,1000.0,0.0,0.0");  // the section written once
+}
+
+// A flexible nozzle at the start: a zero-length "S" projection with its group of seven cards;
+// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not.
+TEST(InputWriter, FlexibleNozzle) {
+  for (const double off : {1.0, 1.002}) {
+    TDoc doc = NewDoc();
+    vormtool::BuildStraightJob(doc, "NOZ");
+    TNozzle n;
+    n.nominal = "150MM";
+    n.schedule = "S1";
+    n.direction = {1, 0, 0};
+    n.vessel.method = 1;
+    n.vessel.shape = 1;
+    n.vessel.mean_diameter = 2000.0;
+    n.vessel.thickness = 20.0;
+    n.vessel.modulus = 200000.0;
+    n.vessel.axis = {0, 1, 0};
+    n.vessel.l1 = 5000.0;
+    n.vessel.l2 = 5000.0;
+    n.vessel.flexible = 1;
+    // The stored values: the calculation's, scaled into mm/N.
+    TVesselGeometry g(n.vessel, "mm", "N/mm2", "mm");
+    CPipeSize size;
+    doc.FindPipeSize(size, "150MM", "S1");
+    const NozzleSection s = NozzleSectionFromPipeSize(size);
+    NozzleMessages messages;
+    double R = 0, C = 0, L = 0;
+    ComputeNozzleFlexibility(g, s.d, s.t, messages, R, C, L);
+    ScaleNozzleFlexibilities(R, L, C, false, 0.0, "mm/N");
+    ASSERT_GT(R, 0.0);
+    n.vessel.radial = R * off;
+    n.vessel.longitudinal = L;
+    n.vessel.circumferential = C;
+    TBranchEndLabel l;
+    doc.Labels().Get(0, l);
+    l.nozzle = doc.AddNozzle(n);
+    l.support = -1;
+    doc.Labels().Set(0, l);
+    const auto w = Write(doc, "NOZ");
+    const bool mismatch = w.messages.find("ERROR:Nozzle flexibilities at A do NOT match calculated values!") !=
+                          std::string::npos;
+    EXPECT_EQ(mismatch, off != 1.0) << w.messages;
+    dgtest::ExpectReadable(w);
+    EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
+    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(L * 1e6, 5));
+    EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
+    EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
+  }
+}
+
+// A nozzle whose own pipe size is not found: an error, no flexibility check (no division by a
+// meaningless calculated value), and the writing goes on.
+TEST(InputWriter, NozzleSizeNotFound) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "NOS");
+  TNozzle n;
+  n.nominal = "NOSUCH";
+  n.schedule = "S1";
+  n.direction = {1, 0, 0};
+  n.vessel.flexible = 1;
+  TBranchEndLabel l;
+  doc.Labels().Get(0, l);
+  l.nozzle = doc.AddNozzle(n);
+  doc.Labels().Set(0, l);
+  const auto w = Write(doc, "NOS");
+  EXPECT_NE(w.messages.find("ERROR:Branch 1, nozzle pipe size NOSUCH/S1 not found at A"), std::string::npos)
+      << w.messages;
+  EXPECT_EQ(w.messages.find("do NOT match"), std::string::npos);
+  EXPECT_TRUE(w.With("2,1,").empty());
+  EXPECT_EQ(w.lines.back(), "*");
+}
+
+// BS 806 occasional loadings are written only with the occasional loading flag set.
+TEST(InputWriter, Bs806OccasionalLoadings) {
+  for (const unsigned char flag : {0, 1}) {
+    TDoc doc = NewDoc();
+    vormtool::BuildStraightJob(doc, "OCC");
+    SetCode(doc, "BS806", 1993);
+    TBS806Table t;
+    t.sustained = "W";
+    t.reserved.b[0] = flag;
+    t.occasional_count = 1;
+    t.occasional[0].sustained = "W";
+    t.occasional[0].stress_factor = 1.2;
+    t.occasional[0].loads[0] = "H";
+    t.occasional[0].loads[1] = "Dyn 2";
+    const std::vector<char> bytes = EncodeRecord(t);
+    doc.SetCodeData(5, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size(), true);
+    const auto w = Write(doc, "OCC");
+    if (flag != 0) {
+      ASSERT_EQ(w.With("N,").size(), 1u) << w.inp;
+      EXPECT_EQ(w.With("N,").at(0), "N,S,W,F,1.2,O,H,D,2");
+    } else {
+      EXPECT_TRUE(w.With("N,").empty());
+    }
+  }
+}
+
+// The weight/thermal hanger selection input of a job that starts at a nozzle whose anchor is
+// released: the dummy start branch comes first, and the model then starts at "DUMMYLBL".
+TEST(InputWriter, DummyStartBranchOfTheHangerSelectionInput) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "HSW");
+  TNozzle n;
+  n.nominal = "150MM";
+  n.schedule = "S1";
+  TBranchEndLabel l;
+  doc.Labels().Get(0, l);
+  l.nozzle = doc.AddNozzle(n);
+  l.support = -1;
+  l.freed_anchor = 1;
+  doc.Labels().Set(0, l);
+  THangerDesign h;
+  h.defined = 1;
+  h.roles[0] = 1;
+  h.roles[1] = 2;
+  doc.SetHangerLoadcaseRoles(h);
+  talvtest::TempDir dir("datagen_hsw");
+  editops::SetCurrentDocument(&doc);
+  vormdatagen::TDatagenWriter w(doc);
+  w.job_path = dir.file("HSW");
+  w.run_kind = 1;
+  w.hanger_mode = true;
+  w.WriteInputFile("HSW");
+  const std::string text = talvtest::read_file(dir.file("HSW.HSW"));
+  EXPECT_EQ(w.Messages().Errors(), 0) << w.Messages().Text();
+  EXPECT_NE(text.find("2,1,999999\n2,2,999999\n2,3,999999\n2,4,999999\n2,5,999999\n2,6,999999\n"
+                      "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,0,A,DUMMYLBL,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n4,,,,S\n"
+                      "5,W,,,0.01,0.01\n5,H,,,0.01,0.01\n3,1,DUMMYLBL,B,"),
+            std::string::npos)
+      << text;
+  dgtest::Written written;
+  written.inp = text;
+  dgtest::ExpectReadable(written);
+}
+
+// A tee of type T8 in a B31.3 job: end code "I" with the user SIFs in slots 1 to 4; a junction
+// without tee data is an error.
+TEST(InputWriter, TeeAtAJunction) {
+  for (const bool with_tee : {true, false}) {
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "TEE8");
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "T", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "T", "B", data);
+    vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1000, 0, 1000}}, "T", "C", data);
+    if (with_tee) {
+      CTee tee;
+      tee.type = "T8";
+      tee.user_sif1 = 1.5;
+      tee.user_sif2 = 2.5;
+      tee.torsional_sif = 1.1;
+      tee.axial_sif = 1.2;
+      TBranchEndLabel l;
+      doc.Labels().Get(1, l);
+      l.tee = doc.AddTee(tee);
+      doc.Labels().Set(1, l);
+    }
+    const auto w = Write(doc, "TEE8");
+    if (!with_tee) {
+      EXPECT_NE(w.messages.find("ERROR:Junction found without any tee/marker information at T"), std::string::npos)
+          << w.messages;
+      continue;
+    }
+    EXPECT_EQ(w.errors, 0) << w.messages;
+    dgtest::ExpectReadable(w);
+    // Branch A-T: its one pipe is cut in the middle and the tee's data go on the part at T.
+    const auto cards = w.With("4,");
+    ASSERT_GE(cards.size(), 3u);
+    EXPECT_EQ(Fields(cards[1])[1], "500.0");
+    const auto f = Fields(cards[2]);
+    ASSERT_GE(f.size(), 18u) << cards[2];
+    EXPECT_EQ(f[4], "I");
+    EXPECT_EQ(f[14], "2.5");  // slot 2
+    EXPECT_EQ(f[15], "1.5");  // slot 1
+    EXPECT_EQ(f[16], "1.1");  // slot 3
+    EXPECT_EQ(f[17], "1.2");  // slot 4
+  }
+}
+
+// An axial cold pull of 5 mm in H at the end of the branch's first pipe: card "6,1" and the pull
+// along that pipe on the H loadcase card.
+TEST(InputWriter, ColdPull) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "CP");
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}, {3000, 0, 0}}, "A", "B", data);
+  CColdPull cp;
+  cp.axial = 1;
+  cp.pull = 1;
+  cp.magnitude = 5.0;
+  cp.applied[1] = 1;
+  TVormPoint p;
+  doc.GetPoint(1, p);
+  p.cold_pull = doc.ColdPulls().Add(cp);
+  doc.SetPoint(1, p);
+  const auto w = Write(doc, "CP");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(w.With("6,").at(0), "6,1");
+  EXPECT_EQ(w.With("5,H").at(0), "5,H,2.16,0,0.2,0.1379,0,0,5,0,0,,,1");
+  EXPECT_EQ(w.With("5,W").at(0), "5,W,0,0,0.2,0.1379,1,1,,,,,,1");
+}
