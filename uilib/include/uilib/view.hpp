@@ -95,6 +95,7 @@ class Viewport {
   void Pan(double dx, double dy);
   void ZoomIn();   // x 1.1
   void ZoomOut();  // / 1.1, not below 0.01
+  void SetZoom(double zoom) { zoom_ = zoom; }  // as given (fitting the model)
   void Reset();    // zoom 1, centre (0, 0)
   void CentreOnOrigin();
 

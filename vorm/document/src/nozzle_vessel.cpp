@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "uilib/units.hpp"
+#include "vormdoc/document.hpp"
 #include "vormdoc/nozzle_flex.hpp"
 
 namespace vormdoc {
@@ -61,6 +62,11 @@ void ComputeNozzleFlexibility(const TVesselGeometry& g, double d, double t, Nozz
                               double& circumferential, double& longitudinal) {
   if (std::unique_ptr<BaseVessel> calc = MakeNozzleCalculation(g.method, g.shape))
     calc->Compute(g, d, t, messages, axial, circumferential, longitudinal);
+}
+
+void TDoc::ComputeNozzleFlexibility(const TVesselGeometry& vessel, double d, double t, NozzleMessages& messages,
+                                    double& axial, double& circumferential, double& longitudinal) const {
+  vormdoc::ComputeNozzleFlexibility(vessel, d, t, messages, axial, circumferential, longitudinal);
 }
 
 NozzleSection NozzleSectionFromPipeSize(const libfiles::CPipeSize& size) {

@@ -20,12 +20,16 @@
 #include "uilib/filename.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/ccarr.hpp"
+#include "vormdoc/doc_queries.hpp"
 #include "vormdoc/fitting_records.hpp"
 #include "vormdoc/geometry_records.hpp"
 #include "vormdoc/load_records.hpp"
 #include "vormdoc/pipe_sizes.hpp"
 
 namespace vormdoc {
+
+struct TVesselGeometry;
+struct NozzleMessage;
 
 using libfiles::CBend;
 using libfiles::CFitting;
@@ -154,6 +158,28 @@ class TDoc {
   int AddSupport(const CSupport& s);
   int AddSpecialData(const CSpecialData& s);
 
+  // ---- the editing layer's appends (modified flag set, appended in use, the new index) and gets
+  // (a copy when the slot is within the container and in use; otherwise false, `out` unchanged)
+  int AddAnchorDisp(const CAnchorDisp& r);
+  int AddColdPull(const CColdPull& r);
+  int AddPointForce(const CPointForce& r);
+  int AddLabel(const TBranchEndLabel& r);
+  int AddNote(const CNote& r);
+  int AddThermalData(const CThermalData& r);
+  int AddSelectionPoint(const TSelectionPoint& r);
+  int AddSIFMarker(const CSIFMarker& r);
+  int AddSpecial(const TSpecial& r);  // no check for a definition of the same name
+  bool GetAnchorDisp(int i, CAnchorDisp& out) const { return anchor_disps_.Get(i, out); }
+  bool GetColdPull(int i, CColdPull& out) const { return cold_pulls_.Get(i, out); }
+  bool GetPointForce(int i, CPointForce& out) const { return point_forces_.Get(i, out); }
+  bool GetSupport(int i, CSupport& out) const { return supports_.Get(i, out); }
+  bool GetTee(int i, CTee& out) const { return tees_.Get(i, out); }
+  bool GetLabel(int i, TBranchEndLabel& out) const { return labels_.Get(i, out); }
+  bool GetNozzle(int i, TNozzle& out) const { return nozzles_.Get(i, out); }
+  bool GetSpecial(int i, TSpecial& out) const { return specials_.Get(i, out); }
+  bool GetSIFMarker(int i, CSIFMarker& out) const { return sif_markers_.Get(i, out); }
+  bool GetSelectionPoint(int i, TSelectionPoint& out) const { return selection_points_.Get(i, out); }
+
   // ---- containers that are emptied whole
   void ClearSpectrumCases();            // sets the modified flag
   void ClearSpectrumCombinations();     // sets the modified flag
@@ -198,6 +224,81 @@ class TDoc {
   // ---- colour coding
   std::map<double, std::int32_t> GetColourCoding() const { return colour_coding_; }
   void SetColourCoding(const std::map<double, std::int32_t>& m) { colour_coding_ = m; }
+
+  // ---- groups, substructures, earthquake cases and forcing functions found by name or number
+  // (list or slot order, exact texts, the first match; -1 when none)
+  // Every group in use that holds branch a gets b appended (b is the new part of a split a).
+  void AddBranchToGroupsOf(int a, int b);
+  int FindSubstructure(const std::string& name) const;
+  int FindMrsCase(int number) const;
+  int FindForcingFunction(int number) const;        // its position
+  int FindForcingFunctionNumber(const std::string& description) const;
+  // Raft and spectrum numbers in the dynamics cases follow a renumbering; true when a reference
+  // changed. Rafts only for analysis type 2; spectra for types 1 and 2.
+  bool RenumberRaftInMrsCases(int old_number, int new_number);
+  bool RenumberSpectrum(int old_number, int new_number);
+  // The smallest number from 1 that no forcing function in use carries.
+  int NextFreeForcingFunctionNumber() const;
+
+  // ---- label, group and library housekeeping
+  void RemoveAllSelectionPoints();
+  void ResetLabelTextPositions();
+  // Drops members that are no branches in use; a group left empty is deleted (false). False also
+  // for an index out of range or a deleted group. `changed` tells whether members were dropped.
+  bool PurgeGroupMembers(int group, bool& changed);
+  // The name, a blank and the smallest n from 1 that no group in use is named.
+  std::string MakeUniqueGroupName(const std::string& name) const;
+  // The reducer library is a set in nominal-size order of end 1, then end 2, always sorted.
+  void SortReducerLibrary() {}
+
+  // ---- common data of the visible branches and colour-coding values
+  // The first readable branch data of the visible branches; varies[0..12] set where a later one
+  // differs (material, seven densities and thicknesses, class, ovality, three stresses). The
+  // material is looked up when it does not vary.
+  void GetCommonBranchData(CBranchData& data, CMaterial& material, std::uint8_t* varies) const;
+  // Every readable pipe data of the first 100 pipes of each visible branch; varies[0..5] set where
+  // one differs from the first (nominal, schedule, rating, corrosion, tolerance, out of round).
+  void GetCommonPipeData(std::vector<CPipeData>& out, std::uint8_t* varies) const;
+  // Appends the distinct values of the varying-data item over the model, in order of first
+  // appearance, with their legend texts; the column picks the loadcase of items 0 to 6.
+  void CollectItemValues(std::vector<TItemValue>& out, int item, int loadcase_column) const;
+
+  // ---- nozzle flexibility: the calculation of the vessel's method and shape runs once (defined
+  // in nozzleflex, which links the calculations)
+  void ComputeNozzleFlexibility(const TVesselGeometry& vessel, double d, double t,
+                                std::vector<NozzleMessage>& messages, double& axial, double& circumferential,
+                                double& longitudinal) const;
+
+  // ---- the program-wide camera
+  // Resets the model extent to the bounding box of the points in use (centre the box centre,
+  // size 1.4 times its largest span); no point leaves it without a centre.
+  void FitModelExtent() const;
+  // Fits the extent, then centres and zooms the viewport so the model (or the visible part)
+  // fills 1/1.2 of the window.
+  void FitViewToModel() const;
+  void WorldToScreen(int& x, int& y, double mx, double my, double mz) const;
+  // Fixed point: 4 decimals in a job whose length unit is "m", else 1.
+  std::string FormatLength(double length) const;
+
+  // ---- branch renumbering
+  // Numbers the branches 1, 2, ... along a depth-first walk from the label, turning each to run
+  // away from where the walk entered it; false (numbers unchanged) when a branch in use was not
+  // reached.
+  bool RenumberBranches(int start_label);
+  // The walk from one label; numbers and visited have one entry per branch slot.
+  void NumberBranchesFromLabel(int label, std::vector<int>& numbers, std::vector<std::uint8_t>& visited,
+                               int& counter);
+  // Flips the reversed flag of the cold pulls at the branch's interior points.
+  void ReverseBranchColdPulls(int branch);
+
+  // ---- loadcase copy
+  // Appends a copy of the loadcase at the position of the in-use list under the new name and
+  // fills every per-loadcase table for it from the source. False when either is not found after
+  // the list was replaced. A position outside the list throws std::out_of_range before anything
+  // changes. Lines dropped at a definable support's 500-line limit are named in *report.
+  bool CopyLoadcase(unsigned position, const std::string& name, LoadcaseCopyReport* report = nullptr);
+  // Kinds 1, 2, 5 and 6 carry point loads.
+  bool IsForceLoadcase(unsigned position) const;
 
   // ---- fixed blocks
   bool GetCurrentState(TCurrentState& out) const {
@@ -542,6 +643,26 @@ class TDoc {
   CCArr<CNote> notes_;
   CCArr<CReducer> job_reducers_;
   libfiles::FittingCatalogue job_fittings_;
+
+ public:
+  // ---- replacing the loadcase list
+  // What the engineer should look at again after a replacement of the loadcase list.
+  struct TReplaceFlags {
+    bool list_kept = false;    // as many loadcases as before and every name found
+    bool hangers = false;      // hanger roles moved or defaulted
+    bool point_forces = false;
+    bool anchor_disps = false;
+    bool cold_pulls = false;
+    bool code_data = false;    // the opposite of list_kept
+  };
+  // Replaces the loadcases in use with `list` (at most 100) and carries every per-loadcase entry
+  // to the new position of the old loadcase of the same name (the first old name that matches);
+  // `old_names` are the names of the current loadcases in use, in order.
+  void ReplaceLoadcases(const std::vector<std::string>& old_names, const std::vector<CLoadcase>& list,
+                        TReplaceFlags& flags);
+  // Item 1 (modulus temperature) of every loadcase data record: item 0 for a loadcase of
+  // modulus mode 1, otherwise not given.
+  void FillModulusTemperatures();
 };
 
 }  // namespace vormdoc

@@ -296,6 +296,13 @@ struct TGroup {
   std::int32_t deleted = 0;
   CText<40> name;
   std::vector<std::int32_t> members;  // branch indices
+
+  // A group in use with an empty name and no members (the member list keeps its storage).
+  void Reset() {
+    deleted = 0;
+    name.data()[0] = '\0';
+    members.clear();
+  }
 };
 
 // A pointwise time-history forcing function.

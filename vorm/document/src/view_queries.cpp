@@ -1,0 +1,90 @@
+// The document on the program-wide camera: fitting the view to the model, projecting model points
+// to window pixels, and lengths as the job's length unit shows them.
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+
+#include "uilib/view.hpp"
+#include "vormdoc/document.hpp"
+
+namespace vormdoc {
+
+void TDoc::FitModelExtent() const {
+  uilib::ModelExtent& extent = uilib::GlobalModelExtent;
+  extent.Reset();
+  double lo[3] = {999999999.0, 999999999.0, 999999999.0};
+  double hi[3] = {-999999999.0, -999999999.0, -999999999.0};
+  bool any = false;
+  for (int i = 0; i < points_.Count(); ++i) {
+    if (!points_.InUse(i)) continue;
+    const TVormPoint& p = points_.Slot(i);
+    const double v[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min(lo[k], v[k]);
+      hi[k] = std::max(hi[k], v[k]);
+    }
+    if (!any) extent.Include(p.x, p.y, p.z);
+    any = true;
+  }
+  // Without a point the extent keeps no centre and the size of its reset.
+  if (!any) return;
+  const double span = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+  extent = uilib::ModelExtent((lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0);
+  extent.SetSize(1.4 * span);
+}
+
+void TDoc::WorldToScreen(int& x, int& y, double mx, double my, double mz) const {
+  const uilib::ScreenPoint p = uilib::WorldToScreen(mx, my, mz);
+  x = p.x;
+  y = p.y;
+}
+
+void TDoc::FitViewToModel() const {
+  FitModelExtent();
+  int min_x = 999999, min_y = 999999, max_x = -999999, max_y = -999999;
+  auto widen = [&](int point) {
+    TVormPoint p;
+    if (!points_.Get(point, p)) return;
+    int x = 0, y = 0;
+    WorldToScreen(x, y, p.x, p.y, p.z);
+    min_x = std::min(min_x, x);
+    max_x = std::max(max_x, x);
+    min_y = std::min(min_y, y);
+    max_y = std::max(max_y, y);
+  };
+  const bool visible_only = VisiblePartOnly();
+  for (int i = 0; i < pipes_.Count(); ++i) {
+    if (!pipes_.InUse(i) || (visible_only && !IsPipeInVisibleBranches(i))) continue;
+    widen(pipes_.Slot(i).start);
+    widen(pipes_.Slot(i).end);
+  }
+  for (int i = 0; i < labels_.Count(); ++i) {
+    if (!labels_.InUse(i)) continue;
+    const int point = labels_.Slot(i).point;
+    if (visible_only && !IsPointInVisibleBranches(point)) continue;
+    widen(point);
+  }
+  uilib::Viewport& vp = uilib::GlobalViewport;
+  // The projection above used the zoom in force before the fit; the new zoom is relative to it.
+  const auto middle = [](int a, int b) { return static_cast<int>((static_cast<long long>(a) + b) / 2); };
+  vp.SetCentre(uilib::Point2D(middle(min_x, max_x), middle(min_y, max_y)).ToView(vp));
+  const int w = vp.GetWidth(), h = vp.GetHeight();
+  if (w >= 1 && h >= 1) {
+    const double f = std::max((static_cast<double>(max_x) - min_x) / w, (static_cast<double>(max_y) - min_y) / h);
+    if (f > 0.0) {
+      vp.SetZoom(vp.GetZoom() / (f * 1.2));
+      return;
+    }
+  }
+  vp.SetZoom(1.0);
+}
+
+std::string TDoc::FormatLength(double length) const {
+  std::ostringstream s;
+  s.imbue(std::locale::classic());
+  const bool metres = current_state_.units[kUnitProjectionLength].view() == "m";
+  s << std::fixed << std::setprecision(metres ? 4 : 1) << length;
+  return s.str();
+}
+
+}  // namespace vormdoc
