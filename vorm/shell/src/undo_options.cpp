@@ -1,15 +1,15 @@
 #include "vormshell/undo_options.hpp"
 
-#include "plat/settings.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormdoc/vorm_reg.hpp"
 #include "vormshell/message_catalogue.hpp"
 
 namespace vormshell {
 
 namespace {
 
-const char* const kSection = "VORM\\Undo";
+const char* const kSection = "Undo";
 
 const uilib::DialogTemplate& UndoTemplate() {
   using uilib::Kind;
@@ -28,7 +28,7 @@ bool InRange(int v) { return v >= kUndoMin && v <= kUndoMax; }
 }  // namespace
 
 void LoadUndoLimit() {
-  plat::CReg reg(kSection);
+  vormdoc::CVormReg reg(kSection);
   const int max = reg.GetInt("Max", vormdoc::kDefaultUndoLimit);
   vormdoc::SetUndoLimit(InRange(max) ? max : vormdoc::kDefaultUndoLimit);
 }
@@ -37,7 +37,7 @@ CUndoOptionsDlg::CUndoOptionsDlg(QWidget* parent) : TErrDialog(UndoTemplate(), p
 
 bool CUndoOptionsDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
-  plat::CReg reg(kSection);
+  vormdoc::CVormReg reg(kSection);
   SetChecked(kBeyond, reg.GetInt("Beyond", 1) == 1);
   uilib::SetWindowInt(IntEdit(kMax), reg.GetInt("Max", vormdoc::kDefaultUndoLimit), true);
   return true;
@@ -51,7 +51,7 @@ void CUndoOptionsDlg::OnOK() {
     return;
   }
   {
-    plat::CReg reg(kSection);
+    vormdoc::CVormReg reg(kSection);
     reg.SetInt("Beyond", IsChecked(kBeyond) ? 1 : 0);
     reg.SetInt("Max", max);
   }
