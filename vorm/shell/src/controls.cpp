@@ -137,7 +137,10 @@ void SComboBox::paintEvent(QPaintEvent*) {
   initStyleOption(&opt);
   p.drawComplexControl(QStyle::CC_ComboBox, opt);
   const QColor c = ItemColour(currentIndex(), true);
-  if (c.isValid()) opt.palette.setColor(QPalette::ButtonText, c), opt.palette.setColor(QPalette::Text, c);
+  if (c.isValid()) {
+    opt.palette.setColor(QPalette::ButtonText, c);
+    opt.palette.setColor(QPalette::Text, c);
+  }
   p.drawControl(QStyle::CE_ComboBoxLabel, opt);
 }
 

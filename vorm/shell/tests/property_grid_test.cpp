@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -53,6 +54,7 @@ class PropertyGridTest : public ::testing::Test {
     SetColourChooser(nullptr);
   }
 
+  QApplication& app = dt::App();  // before any widget of the fixture
   CPropertyGrid grid;
   SButtonProperty* active = nullptr;
   SColorProperty *length = nullptr, *nominal = nullptr, *corrosion = nullptr, *cladding = nullptr;
@@ -238,6 +240,19 @@ TEST_F(PropertyGridTest, FontAndColourItems) {
   emit list->activated(9);
   EXPECT_EQ(colour->GetColour(), QColor(255, 0, 0));
   EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(PropertyGridTest, AnEndedEditorGoesAtTheNextTurnOfTheEventLoop) {
+  // Editing ends inside the editor's own signals, so the editor must outlive them.
+  grid.BeginEdit(corrosion);
+  QPointer<QWidget> editor = grid.InPlaceEditor();
+  ASSERT_FALSE(editor.isNull());
+  grid.EndEdit(false);
+  EXPECT_FALSE(editor.isNull());
+  EXPECT_FALSE(editor->isVisible());
+  QApplication::processEvents();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editor.isNull());
 }
 
 TEST_F(PropertyGridTest, RemoveAllEmptiesTheGrid) {

@@ -133,6 +133,7 @@ struct RepFixture : ::testing::Test {
     }
   }
   std::int64_t now = 1000000;
+  QApplication& app = dt::App();  // before the button
   CRepButton button;
 };
 
