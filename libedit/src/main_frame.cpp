@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStatusBar>
 
+#include "bends_dlg.hpp"
 #include "constant_load.hpp"
 #include "materials_dlg.hpp"
 #include "plat/version.hpp"
@@ -44,6 +45,7 @@ QIcon ProgramIcon() {
 const std::map<int, CMainFrame::LibraryCommand>& LibraryDialogs() {
   static const std::map<int, CMainFrame::LibraryCommand> dialogs{
       {CMainFrame::kMaterials, Run<CMaterialsDlg>()},
+      {CMainFrame::kBends, Run<CBendLibraryDlg>()},
       {CMainFrame::kReducers, Run<CReducerLibDlg>()},
       {CMainFrame::kVariableLoad, Run<CVariableLoadDlg>()},
       {CMainFrame::kConstantLoad, Run<CConstantLoadDlg>()},

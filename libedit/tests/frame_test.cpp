@@ -67,11 +67,11 @@ TEST_F(FrameTest, WithoutTheEditorTheFrameStaysUpWithItsTitleAndMenus) {
   EXPECT_TRUE(f->Command(CMainFrame::kBends)->statusTip().isEmpty());
   // The dialogs of the other libraries are not part of the program yet.
   for (int id : {CMainFrame::kPipes, CMainFrame::kValves, CMainFrame::kFlanges,
-                 CMainFrame::kRigidParts, CMainFrame::kBends}) {
+                 CMainFrame::kRigidParts}) {
     EXPECT_FALSE(f->Command(id)->isEnabled()) << id;
   }
   for (int id : {CMainFrame::kMaterials, CMainFrame::kReducers, CMainFrame::kVariableLoad, CMainFrame::kConstantLoad,
-                 CMainFrame::kHelpContents, CMainFrame::kAbout, CMainFrame::kExit}) {
+                 CMainFrame::kBends, CMainFrame::kHelpContents, CMainFrame::kAbout, CMainFrame::kExit}) {
     EXPECT_TRUE(f->Command(id)->isEnabled()) << id;
   }
   f->Command(CMainFrame::kExit)->trigger();
