@@ -11,11 +11,16 @@ Layout compute_layout(i32 ipos, const Counts& c) {
   L.N = c.N;
   // Lengths in 64 bits first: the counts come from files.
   const long long N = c.N, D = c.D, W = c.W, B = c.B, Q = c.Q, A = c.A, T = c.T, C = c.C;
+  constexpr long long kMax = std::numeric_limits<i32>::max();
+  for (long long n : {N, D, W, B, Q, A, T, C})
+    if (n < 0) throw LayoutError("results file layout: counts too large");
+  // Each count fits 32 bits, so the product of two fits 64; beyond 32 bits it is refused below
+  // without being multiplied further.
+  const auto times = [](long long k, long long a, long long b) { return a * b > kMax ? -1 : k * a * b; };
   const long long len1[kNumGroups] = {kMainWords, 2 * N, 3 * D + 6 * W, 0, 2 * B, 20 * B, 2 * C, N + 11,
-                                      2, 3 * Q, 3 * A, 6 * N * Q, 6 * A * N, 13 * T, 2 * (B + 1)};
+                                      2, 3 * Q, 3 * A, times(6, N, Q), times(6, A, N), 13 * T, 2 * (B + 1)};
   const long long lengbr = 26 * N + 36, lengpp = 24 * N + 12 * D + 47;
   long long adr = ipos;
-  constexpr long long kMax = std::numeric_limits<i32>::max();
   for (int k = 0; k < kNumGroups; ++k) {
     if (len1[k] < 0 || adr + len1[k] > kMax) throw LayoutError("results file layout: counts too large");
     L.leng1[k] = static_cast<i32>(len1[k]);

@@ -109,6 +109,14 @@ TEST(Sv1Layout, CountsBeyondTheWordRangeAreRefused) {
   Counts c;
   c.N = 496; c.B = 200000000;
   EXPECT_THROW(compute_layout(2, c), LayoutError);
+  // Two large counts whose product with 6 passes the 64-bit range (a damaged results file), and a
+  // negative count: refused, never multiplied out.
+  Counts big;
+  big.N = 2147483647; big.Q = 2147483647; big.A = 2147483647;
+  EXPECT_THROW(compute_layout(2, big), LayoutError);
+  Counts negative;
+  negative.N = -3; negative.Q = -5;
+  EXPECT_THROW(compute_layout(2, negative), LayoutError);
 }
 
 TEST(Sv1Layout, IscmWord) {
