@@ -40,7 +40,8 @@ void CBend::Init() {
   reserved.fill(UnsetValue);
 }
 
-void CBend::SetRadius(int kind, double value) {
+void SetBendRadius(int kind, double value, std::int32_t& radius_kind, double& radius_multiple,
+                   double& radius_length) {
   radius_kind = kind;
   if (kind == 2) {
     radius_multiple = value;
@@ -50,6 +51,8 @@ void CBend::SetRadius(int kind, double value) {
     radius_multiple = UnsetValue;
   }
 }
+
+void CBend::SetRadius(int kind, double value) { SetBendRadius(kind, value, radius_kind, radius_multiple, radius_length); }
 
 double CBend::GetRadiusAsMultiple() const {
   if (radius_kind != 2) throw WrongRadiusType();

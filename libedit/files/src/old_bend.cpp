@@ -12,14 +12,7 @@ COldBend COldBend::New(int type) {
 }
 
 void COldBend::SetRadius(int kind, double value) {
-  radius_kind = kind;
-  if (kind == 2) {
-    radius_multiple = value;
-    radius_length = UnsetValue;
-  } else {
-    radius_length = value;
-    radius_multiple = UnsetValue;
-  }
+  SetBendRadius(kind, value, radius_kind, radius_multiple, radius_length);
 }
 
 std::vector<COldBend> ReadBendObjects(rt::ByteReader& in, std::int32_t version, std::int32_t count) {

@@ -30,6 +30,9 @@ inline BRANCH_RECORD_T BRAN;
 // branch record, its first element record and its load-case data. A branch number outside the
 // directory, a piece count outside 0..20 or a record outside the file raises RunError.
 void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD);
+// The directory entry of branch IS (1..nbran), with the same checks of the branch number and the
+// piece count.
+sv1::BrandsT BRANCH_DIRECTORY(std::int32_t IS);
 // End forces and moments of piece INP of the current branch: per load vector, end 1 then end 2,
 // three forces then three moments (F12 gets 12 nrhv values).
 void READFR(std::int32_t INP, std::vector<float>& F12);

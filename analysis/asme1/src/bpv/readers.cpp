@@ -7,12 +7,20 @@
 
 namespace BPV_MODULE {
 
-void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
+sv1::BrandsT BRANCH_DIRECTORY(std::int32_t IS) {
   if (IS < 1 || IS > OV.nbran) throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(IS) + " IS NOT IN THE FILE");
   std::array<i32, sv1::kBrandsWords> w{};
   GET(ADRS.st.brands(IS), w.data(), sv1::kBrandsWords, "THE BRANCH DIRECTORY");
   sv1::BrandsT e;
   sv1::from_words(w.data(), w.size(), e, "branch directory entry");
+  if (e.numpp < 0 || e.numpp > kMaxPieces)
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(e.ibno < 0 ? -e.ibno : e.ibno) + " HAS " +
+                   std::to_string(e.numpp) + " PIPE PIECES, NOT 0 TO 20");
+  return e;
+}
+
+void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
+  const sv1::BrandsT e = BRANCH_DIRECTORY(IS);
   BRAN = BRANCH_RECORD_T{};
   BRAN.ibr = e.ibno < 0 ? -e.ibno : e.ibno;
   BRAN.numpp = e.numpp;
@@ -22,9 +30,6 @@ void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
   BRAN.ge = e.g2;
   BRAN.iofbr = e.ibads;
   BRAN.iclass = e.pclass;
-  if (BRAN.numpp < 0 || BRAN.numpp > kMaxPieces)
-    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " HAS " + std::to_string(BRAN.numpp) +
-                   " PIPE PIECES, NOT 0 TO 20");
   const long long rec = BRAN.iofbr;
   CHECK_IN_FILE(rec, ADRS.st.lengbr + static_cast<long long>(BRAN.numpp) * ADRS.st.lengpp, "THE BRANCH RECORD");
   std::array<i32, sv1::kBranchHeadWords> head{};

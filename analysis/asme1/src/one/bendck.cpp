@@ -7,6 +7,7 @@
 #include "asme1/element.hpp"
 #include "asme1/frame.hpp"
 #include "asme1/helpers.hpp"
+#include "asme1/readers.hpp"
 #include "asme1/indices.hpp"
 
 namespace CLS2A {
@@ -18,18 +19,6 @@ namespace {
 constexpr int kStraight = 1, kBend = 2, kFollows = 3, kPrecedes = 4;
 
 bool bit(i32 w, int b) { return BITCHK(w, b); }
-
-sv1::BrandsT directory_entry(i32 b) {
-  if (b < 1 || b > OV.nbran) throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(b) + " IS NOT IN THE FILE");
-  std::array<i32, sv1::kBrandsWords> w{};
-  GET(ADRS.st.brands(b), w.data(), sv1::kBrandsWords, "THE BRANCH DIRECTORY");
-  sv1::BrandsT e;
-  sv1::from_words(w.data(), w.size(), e, "branch directory entry");
-  if (e.numpp < 0 || e.numpp > kMaxPieces)
-    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(b) + " HAS " + std::to_string(e.numpp) +
-                   " PIPE PIECES, NOT 0 TO 20");
-  return e;
-}
 
 sv1::ElementHead element_head(i32 ibads, i32 p) {
   std::array<i32, sv1::kElementHeadWords> w{};
@@ -98,7 +87,7 @@ void BMATCH(i32 IBN, const sv1::Label& JNTN, std::vector<RunPiece>& list) {
     if (other < 0 && absv(nb[static_cast<std::size_t>(i)]) != ab) other = i;
   if (own < 0 || other < 0) return;
   const i32 ob = absv(nb[static_cast<std::size_t>(other)]);
-  const sv1::BrandsT e = directory_entry(ob);
+  const sv1::BrandsT e = BRANCH_DIRECTORY(ob);
   std::array<std::array<i32, 2>, kMaxPcPieces> lookpc{};
   PC1_GET(static_cast<long long>(ob - 1) * BRANCH_AREA_WORDS() + 23, lookpc.data(), 80, "THE BRANCH AREA");
   const bool forward = (nb[static_cast<std::size_t>(own)] < 0) != (nb[static_cast<std::size_t>(other)] < 0);
@@ -210,7 +199,7 @@ std::vector<BendAdjustment> BEND_PAIRS(std::vector<RunPiece>& run, std::size_t N
 
 void BENDBT() {
   for (i32 n = 1; n <= OV.nbran; ++n) {
-    const sv1::BrandsT e = directory_entry(n);
+    const sv1::BrandsT e = BRANCH_DIRECTORY(n);
     BRAN = BRANCH_RECORD_T{};
     BRAN.ibr = e.ibno < 0 ? -e.ibno : e.ibno;
     BRAN.numpp = e.numpp;

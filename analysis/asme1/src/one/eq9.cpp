@@ -9,6 +9,7 @@
 #include "asme1/element.hpp"
 #include "asme1/frame.hpp"
 #include "asme1/helpers.hpp"
+#include "asme1/readers.hpp"
 #include "rt/format.hpp"
 #include "talv/virtual_arrays.hpp"
 
@@ -24,17 +25,6 @@ void lines(const std::vector<std::string>& l) {
   for (const auto& s : l) OUT(s);
 }
 void fmtv(const std::string& f, const std::vector<rt::Item>& items) { lines(rt::format(f, items)); }
-
-sv1::BrandsT directory(i32 b) {
-  std::array<i32, sv1::kBrandsWords> w{};
-  GET(ADRS.st.brands(b), w.data(), sv1::kBrandsWords, "THE BRANCH DIRECTORY");
-  sv1::BrandsT e;
-  sv1::from_words(w.data(), w.size(), e, "branch directory entry");
-  if (e.numpp < 0 || e.numpp > kMaxPieces)
-    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(b) + " HAS " + std::to_string(e.numpp) +
-                   " PIPE PIECES, NOT 0 TO 20");
-  return e;
-}
 
 std::string level_letter(i32 lev) { return lev >= 3 && lev <= 5 ? std::string(1, "BCD"[lev - 3]) : " "; }
 
@@ -421,7 +411,7 @@ void ADCAL2() {
   if (A < ADRS.st.first_branch) throw RunError(JOB_FILE(".SV1") + ": THE FREE-ADDRESS WORD " + std::to_string(A) + " LIES BEFORE THE RESULTS");
   SEC = sv1::asme3_section(OV.nbran, PAR.ndesgn, PAR.nldsts, PAR.nzero, PAR.nclas2, PAR.range, A);
   long long total = static_cast<long long>(SEC.B) + SEC.S;
-  for (i32 b = 1; b <= OV.nbran; ++b) total += SEC.R + static_cast<long long>(directory(b).numpp) * SEC.L;
+  for (i32 b = 1; b <= OV.nbran; ++b) total += SEC.R + static_cast<long long>(BRANCH_DIRECTORY(b).numpp) * SEC.L;
   if (A + total > (1LL << 30)) throw RunError(JOB_FILE(".SV1") + ": THE ASME III RESULTS SECTION IS TOO LARGE");
   PUT(ADRS.st.code_pair(OV.iscm) + 1, &A, 1, "THE DESIGN-CODE DIRECTORY");
   // The section is kept from later writers: the free-address word moves past it.
@@ -497,7 +487,7 @@ void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T) {
     i32 iofbr = BRAN.iofbr;
     const std::vector<float>* f = &F12;
     if (ab != IN) {
-      const sv1::BrandsT br = directory(ab);
+      const sv1::BrandsT br = BRANCH_DIRECTORY(ab);
       iofbr = br.ibads;
       const i32 piece = E == 1 ? 1 : br.numpp;
       tfor.assign(static_cast<std::size_t>(12 * N), 0.0f);

@@ -27,6 +27,11 @@ std::string BendTypeName(int type);
 // The type whose name equals the text exactly; -1 when none does.
 int BendTypeFromName(std::string_view name);
 
+// Sets the radius of a bend record: kind 2 keeps a multiple of the diameter, every other kind a
+// length; the other value becomes unset.
+void SetBendRadius(int kind, double value, std::int32_t& radius_kind, double& radius_multiple,
+                   double& radius_length);
+
 struct CBend {
   class WrongRadiusType {};
 
