@@ -68,6 +68,45 @@ bool ReadClass(const std::string& text, int& out) {
 
 }  // namespace
 
+void GetBranchDataForDialog(bool new_branch, int branch, std::string& title, std::string& heading, int& number,
+                            CBranchData& data, std::array<bool, 13>& varies, std::string& material_description) {
+  material_description.clear();
+  TDoc* d = CurrentDocument();
+  if (!d) return;
+  if (IsGroupEditing()) {
+    title = "Branch Data (Substructure)";
+    std::uint8_t flags[13] = {};
+    CMaterial material;
+    data = CBranchData{};
+    d->GetCommonBranchData(data, material, flags);
+    for (std::size_t k = 0; k < varies.size(); ++k) varies[k] = flags[k] != 0;
+  } else {
+    TCurrentState s;
+    d->GetCurrentState(s);
+    if (!d->GetBranchData(s.branch_data, data)) data = CBranchData{};
+    if (new_branch) number = 1;
+    CBranch b;
+    if (d->GetBranch(branch, b)) {
+      std::string start, end;
+      d->GetBranchEndLabelNames(start, end, branch);
+      heading = "Branch from " + start + " to " + end;
+      number = b.number;
+    } else {
+      TBranchEndLabel label;
+      const int point = GetCurrentPoint();
+      std::string name;
+      if (point != -1 && d->GetLabel(d->FindLabelAtPoint(point), label)) name = label.name.str();
+      heading = "New branch starting from " + name;
+    }
+  }
+  if (varies[0]) {
+    material_description = "Varying";
+  } else {
+    CMaterial material;
+    if (d->FindMaterial(material, data.material.str())) material_description = material.description.str();
+  }
+}
+
 void StoreBranchData(int branch, int number, const CBranchData& data, bool reverse) {
   TDoc* d = CurrentDocument();
   if (!d) return;

@@ -77,6 +77,38 @@ TEST_F(DataEditsTest, SingleEditCutsADensityAtItsBlankAndLeavesSharers) {
   EXPECT_EQ(p.nominal.str(), "10 IN LO");
 }
 
+TEST_F(DataEditsTest, BranchDataForTheDialogSingleNewAndGroup) {
+  std::string title = "Branch Data", heading, material;
+  int number = 0;
+  CBranchData data;
+  std::array<bool, 13> varies{};
+  // An existing branch: its labels and number; the current branch data record.
+  GetBranchDataForDialog(false, b_, title, heading, number, data, varies, material);
+  EXPECT_EQ(title, "Branch Data");
+  EXPECT_EQ(heading, "Branch from B0 to B1");
+  EXPECT_EQ(number, Get(b_).number);
+  // A branch still being drawn from the label at the current point, numbered 1 when new.
+  Doc().SetCurrentPoint(GetLabelByName("C1").point, 0);
+  GetBranchDataForDialog(true, Doc().GetBranchCount(), title, heading, number, data, varies, material);
+  EXPECT_EQ(heading, "New branch starting from C1");
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(material, "");  // no material code: nothing found
+  // Group editing: the merge of the branches, contents density varying (1 and 2), material not.
+  Doc().SetWholeModel(true);
+  heading = "kept";
+  GetBranchDataForDialog(false, a_, title, heading, number, data, varies, material);
+  EXPECT_EQ(title, "Branch Data (Substructure)");
+  EXPECT_EQ(heading, "kept");
+  EXPECT_TRUE(varies[1]);
+  EXPECT_FALSE(varies[0]);
+  // A single branch keeps the caller's flags: a material flag set gives "Varying".
+  Doc().SetWholeModel(false);
+  varies = {};
+  varies[0] = true;
+  GetBranchDataForDialog(false, a_, title, heading, number, data, varies, material);
+  EXPECT_EQ(material, "Varying");
+}
+
 TEST_F(DataEditsTest, LoadcaseDataInPlaceOrAsANewRecord) {
   CLoadcaseData own, shared;
   own.items[2][0] = 1.0f;

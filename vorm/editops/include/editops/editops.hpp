@@ -293,6 +293,16 @@ std::vector<TNotesIndexEntry> GetNotesIndex();
 
 // ---------------------------------------------------------------- branch, pipe and loadcase data
 
+// What the Branch Data dialog shows. While group editing: title "Branch Data (Substructure)" and
+// the merged data of the active branches with their varying flags (heading and number as given).
+// Otherwise the current branch data (record defaults when none), number 1 for a new branch, and
+// for an existing branch its number and the heading "Branch from <start> to <end>", for a branch
+// still being drawn "New branch starting from <label at the current point>". The material
+// description is "Varying" when the material varies, else that of the record's material code
+// (empty when not found).
+void GetBranchDataForDialog(bool new_branch, int branch, std::string& title, std::string& heading, int& number,
+                            vormdoc::CBranchData& data, std::array<bool, 13>& varies,
+                            std::string& material_description);
 // Stores the record as a new branch data record, makes it current and gives it to the branch
 // with the number; with `reverse` the branch is turned and its cold pulls flipped.
 void StoreBranchData(int branch, int number, const vormdoc::CBranchData& data, bool reverse);
