@@ -96,7 +96,9 @@ TEST_F(BinFileSweep, CorruptedWordsAreReadOrRefused) {
       EXPECT_EQ(b->Counts[i], held) << how << " at " << off << ", count " << i;
       EXPECT_GE(b->Counts[i], 0) << how << " at " << off << ", count " << i;
       const bool touched = off + 4 > word[i] && off < word[i] + 4;
-      if (!touched) EXPECT_EQ(b->Counts[i], original->Counts[i]) << how << " at " << off << ", count " << i;
+      if (!touched) {
+        EXPECT_EQ(b->Counts[i], original->Counts[i]) << how << " at " << off << ", count " << i;
+      }
     }
   };
   const std::int32_t words[] = {-1, 0x7FFFFFFF, static_cast<std::int32_t>(0x80000000), 0};
