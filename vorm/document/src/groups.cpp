@@ -44,24 +44,33 @@ int TDoc::FindForcingFunctionNumber(const std::string& description) const {
   return -1;
 }
 
+namespace {
+// Applies `fix` to every readable case of the table and stores the cases it changed; true when any.
+template <class Table, class Fix>
+bool UpdateMrsCases(Table& cases, Fix fix) {
+  bool any = false;
+  for (int i = 0; i < cases.Count(); ++i) {
+    CMRSCase c;
+    if (!cases.Get(i, c) || !fix(c)) continue;
+    cases.Set(i, c);
+    any = true;
+  }
+  return any;
+}
+}  // namespace
+
 bool TDoc::RenumberRaftInMrsCases(int old_number, int new_number) {
   if (dynamics_.type != 2) return false;
-  bool any = false;
-  for (int i = 0; i < mrs_cases_.Count(); ++i) {
-    CMRSCase c;
-    if (!mrs_cases_.Get(i, c)) continue;
+  const bool any = UpdateMrsCases(mrs_cases_, [&](CMRSCase& c) {
     bool changed = false;
     for (TMRSRaftEntry& e : c.entries)
       if (e.raft == old_number) {
         e.raft = new_number;
         changed = true;
       }
-    if (changed) {
-      mrs_cases_.Set(i, c);
-      modified_ = 1;
-      any = true;
-    }
-  }
+    return changed;
+  });
+  if (any) modified_ = 1;
   return any;
 }
 
@@ -77,9 +86,7 @@ bool TDoc::RenumberSpectrum(int old_number, int new_number) {
       any = true;
     }
   } else if (dynamics_.type == 2) {
-    for (int i = 0; i < mrs_cases_.Count(); ++i) {
-      CMRSCase c;
-      if (!mrs_cases_.Get(i, c)) continue;
+    any = UpdateMrsCases(mrs_cases_, [&](CMRSCase& c) {
       bool changed = false;
       for (TMRSRaftEntry& e : c.entries)
         for (TMRSRaftEntry::Axis& a : e.axes)
@@ -87,12 +94,9 @@ bool TDoc::RenumberSpectrum(int old_number, int new_number) {
             a.spectrum = new_number;
             changed = true;
           }
-      if (changed) {
-        mrs_cases_.Set(i, c);
-        modified_ = 1;
-        any = true;
-      }
-    }
+      return changed;
+    });
+    if (any) modified_ = 1;
   }
   return any;
 }
