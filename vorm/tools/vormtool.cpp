@@ -81,7 +81,11 @@ int Renumber(const std::string& path, const std::string& label) {
   vormdoc::TDoc doc;
   if (!Open(doc, path)) return 1;
   const int start = doc.FindLabel(label);
-  if (start == -1) std::fprintf(stderr, "No label %s in %s.\n", label.c_str(), path.c_str());
+  if (start == -1) {
+    // Nothing to walk from: the file is left as it was.
+    std::fprintf(stderr, "No label %s in %s.\n", label.c_str(), path.c_str());
+    return 1;
+  }
   const bool all = doc.RenumberBranches(start);
   if (const int saved = Save(doc, path); saved != 0) return saved;
   if (!all) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "doc_fixture.hpp"
 #include "talvtest/run_program.hpp"
@@ -295,4 +297,19 @@ TEST(VormToolRenumber, AWalkThatMissesABranchExitsOne) {
   EXPECT_EQ(t.Read().Branches().Slot(0).number, 7);  // numbers kept
   EXPECT_EQ(t.Run("NOSUCH"), 1);
   EXPECT_EQ(t.Read().Branches().Slot(3).number, 9);
+}
+
+TEST(VormToolRenumber, AnUnknownLabelLeavesTheFileAsItWas) {
+  Tool t;
+  TDoc doc = OutOfOrderJob();
+  ASSERT_TRUE(SaveJobFile(doc, t.job, true));
+  const auto bytes = [&] {
+    std::ifstream in(t.job, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes();
+  const auto stamp = std::filesystem::last_write_time(t.job);
+  EXPECT_EQ(t.Run("NOSUCH"), 1);
+  EXPECT_EQ(bytes(), before);
+  EXPECT_EQ(std::filesystem::last_write_time(t.job), stamp);
 }
