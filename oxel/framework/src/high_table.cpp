@@ -261,7 +261,10 @@ bool CHighTableForm::OnInitDialog() {
 void CHighTableForm::Refresh() {
   CHighTable* t = manager_.activeTable();
   if (!t) return;
-  if (Window()) Window()->SetTitle("High Table: " + t->GetTitle());
+  if (Window()) {
+    Window()->SetTitle("High Table: " + t->GetTitle());
+    Window()->SetRowNotification(true);
+  }
   t->SetUpGrid(Grid());
   if (Window()) {
     Window()->FitToGrid(20);
@@ -288,8 +291,7 @@ void CHighTableForm::OnRowPicked(int row) {
       GetGfxInterface().MoveToPoint(e.point);
   }
   marked_row_ = row;
-  Grid().SetMarkedRowDisplay(true);
-  if (Window()) Window()->Repaint();
+  if (Window()) Window()->SetMarkedRow(row);
 }
 
 void CHighTableForm::MarkRow(int point, int pipe) {
@@ -305,7 +307,7 @@ void CHighTableForm::MarkRow(int point, int pipe) {
       }
     }
   }
-  if (Window()) Window()->Repaint();
+  if (Window()) Window()->SetMarkedRow(marked_row_);
 }
 
 void CHighTableForm::PostNcDestroy() { manager_.OnFormClosed(); }

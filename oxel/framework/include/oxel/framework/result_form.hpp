@@ -50,6 +50,10 @@ class FormWindow {
   virtual int TextWidth(const std::string& text) const = 0;
   virtual bool PutOnClipboard(const std::string& text) = 0;
   virtual void Show() = 0;
+  // The grid's marked row (-1 none).
+  virtual void SetMarkedRow(int row) { (void)row; }
+  // A click in the read-only grid reports its row to the form (the high-table window).
+  virtual void SetRowNotification(bool on) { (void)on; }
 };
 
 // A window of the grid model alone: a rectangle, a title and text widths of 7 pixels a character.
