@@ -75,6 +75,7 @@ void CHighTable::RefreshUnitTexts() {
 }
 
 void CHighTable::Rebuild(uilib::GridModel& grid) {
+  OneMessageScope oneMessage;
   const int n = std::clamp(entryCount, 0, kPositions);
   for (int c = 0; c < GetColumnCount(); ++c)
     for (int r = 0; r < n; ++r) grid.SetCellText(c, r, "", false);

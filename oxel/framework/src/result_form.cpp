@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
@@ -19,6 +20,24 @@ FormWindowFactory& Factory() {
 }  // namespace
 
 void SetFormWindowFactory(FormWindowFactory factory) { Factory() = std::move(factory); }
+
+struct OneMessageScope::State {
+  oxres::MessageSink previous;
+  std::optional<oxres::Message> first;
+};
+
+OneMessageScope::OneMessageScope() : state_(std::make_unique<State>()) {
+  state_->previous = oxres::GetMessageSink();
+  State* s = state_.get();
+  oxres::SetMessageSink([s](const oxres::Message& m) {
+    if (!s->first) s->first = m;
+  });
+}
+
+OneMessageScope::~OneMessageScope() {
+  oxres::SetMessageSink(state_->previous);
+  if (state_->first) oxres::ShowMessage(*state_->first);
+}
 
 bool IsUndefinedValue(double value) { return value > 1.998e27; }
 
@@ -199,6 +218,7 @@ void CResForm::ClearGrid() {
 }
 
 void CResForm::Refresh() {
+  OneMessageScope oneMessage;
   ClearGrid();
   TakeCurrentPipe();
   if (!Window()) return;

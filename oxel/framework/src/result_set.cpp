@@ -97,8 +97,11 @@ void CResSet::SaveState(CConfigFile& f) {
 }
 
 void CResSet::LoadState(CConfigFile& f) {
-  ShowForm();
+  // A type the file has no group of was not shown when it was written: it stays as it is, so
+  // that the file written next is the one read.
   const std::string key = GetKey();
+  if (!f.FindGroup(key, false)) return;
+  ShowForm();
   if (params_) params_->Load(f, key);
   FormRect r;
   r.left = f.GetInt(key, "Left");

@@ -182,6 +182,36 @@ TEST_F(ResultWindows, UndefinedValuesAndTheLimit) {
   EXPECT_EQ(form.Grid().GetColumnCount(), 0);
 }
 
+// A family that reads a branch the job does not have, for every cell.
+struct OutOfRangeForm : testfamily::Form {
+  using Form::Form;
+  void FillGrid() override {
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 6; ++c) {
+        double f[6];
+        oxres::GetForces(99, 0, true, r, f);
+        SetCellValue(r, c, c, f[0]);
+      }
+  }
+};
+struct OutOfRangeSet : testfamily::Set {
+  OutOfRangeSet() : Set("PipePoint") {}
+  std::unique_ptr<oxfw::CResForm> CreateForm() override { return std::make_unique<OutOfRangeForm>(this); }
+};
+
+TEST_F(ResultWindows, OneMessageForARefresh) {
+  OutOfRangeSet set;
+  messages.shown.clear();
+  set.ShowForm();  // the window's opening refresh
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].text, "out_of_range in GetForces");
+  set.RefreshForm();
+  EXPECT_EQ(messages.shown.size(), 2u);
+  // The sink is the test's again.
+  oxres::ReportOutOfRange("X");
+  EXPECT_EQ(messages.shown.size(), 3u);
+}
+
 TEST_F(ResultWindows, ConfigureExitAndTheStateOfTheSettingsFile) {
   testfamily::Set set("B313");
   CConfigFile f(dir.file("JOB.OXS"));
@@ -255,6 +285,12 @@ TEST_F(ResultWindows, TheManagerOpensWhatIsRegisteredAndAvailable) {
   EXPECT_EQ(again.resultSet(0)->form(), nullptr);
   EXPECT_EQ(again.resultSet(1)->form(), nullptr);  // closed when saved
   EXPECT_NE(again.resultSet(3)->form(), nullptr);
+  // A type without a group in the file stays untouched: no parameters, no window.
+  CConfigFile empty(dir.file("EMPTY.OXS"));
+  oxfw::CResManager third;
+  third.LoadStates(empty);
+  EXPECT_EQ(third.resultSet(0)->params(), nullptr);
+  EXPECT_FALSE(third.AnyFormOpen());
   m.ShowHighTable();  // no selector installed: nothing
   EXPECT_TRUE(ui.shown().empty());
 }

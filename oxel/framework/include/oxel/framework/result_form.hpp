@@ -212,6 +212,20 @@ class CStaticsResForm : public CResForm {
   void GetRowNames(std::vector<std::string>& names) override;
 };
 
+// While it lives, the results library's messages are held back; at its end the first of them is
+// shown: one message for a whole refresh of a grid, not one per cell. Scopes may nest.
+class OneMessageScope {
+ public:
+  OneMessageScope();
+  ~OneMessageScope();
+  OneMessageScope(const OneMessageScope&) = delete;
+  OneMessageScope& operator=(const OneMessageScope&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Fixed notation with the given decimals (0: a whole number without a point).
 std::string FormatFixed(double value, int decimals);
 // Above 1.998e27: a value the results do not define.

@@ -57,7 +57,10 @@ class CResSet {
   CResSet(const CResSet&) = delete;
   CResSet& operator=(const CResSet&) = delete;
 
+  // The parameters and, with an open window, its rectangle under the key's group.
   virtual void SaveState(CConfigFile& f);
+  // Without the key's group nothing happens; otherwise the window opens with the saved
+  // selection at its place, or closes again when no place was saved.
   virtual void LoadState(CConfigFile& f);
   // Deletes the form once its window has gone.
   virtual void CloseForm();
