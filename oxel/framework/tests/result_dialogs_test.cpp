@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <fstream>
 
@@ -88,6 +90,24 @@ TEST_F(ResultDialogs, TheWindowCopiesClosesAndPrints) {
   std::string head(4, '\0');
   in.read(head.data(), 4);
   EXPECT_EQ(head, "%PDF");
+  // A page with room for one of the two rows: two parts, each under the title.
+  {
+    QImage page(1000, 1000, QImage::Format_RGB32);
+    QPainter p(&page);
+    oxfw::CBaseForm& form = *set.form();
+    form.BeginPrint(999999);
+    const int whole = oxfw::FormPrintHeight(form, p);
+    const double s = oxfw::FormPrintScale(p);
+    form.BeginPrint(whole - static_cast<int>(s * grid.GetRowHeight() * 0.6));
+    int y = 0;
+    oxfw::PrintFormPage(form, p, y);
+    EXPECT_EQ(form.PrintRow(), 1);
+    EXPECT_GT(y, 0);
+    oxfw::PrintFormPage(form, p, y);
+    EXPECT_FALSE(form.HasMoreToPrint());
+    form.EndPrint();
+    EXPECT_GT(oxfw::ManagerPrintHeight(m, p), whole + 40);
+  }
   // The close box: the result type forgets its form and keeps its selection.
   set.params()->SetCaseSelected(1, false);
   dlg->close();

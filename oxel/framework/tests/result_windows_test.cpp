@@ -2,6 +2,7 @@
 // and the small job of the results library's tests (windows of the grid model alone).
 #include <gtest/gtest.h>
 
+#include "dy_writer.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/result_manager.hpp"
@@ -144,6 +145,40 @@ struct ValueSet : testfamily::Set {
   ValueSet() : Set("PipePoint") {}
   std::unique_ptr<oxfw::CResForm> CreateForm() override { return std::make_unique<ValueForm>(this); }
 };
+
+// The statics window of a time-history run: the two extreme cases after the loadcases, named by
+// quantity with the time column, else "TH Ext1" and "TH Ext2".
+struct TimeForm : testfamily::Form {
+  using Form::Form;
+  bool time = true;
+  bool HasTimeColumn() override { return time; }
+};
+
+TEST_F(ResultWindows, TheStaticsRowsOfATimeHistoryRun) {
+  dywrite::HistoryPipe p;
+  p.id = 1;
+  dywrite::Dy2History({{p}}).write(dir.file("JOB.DY2"));
+  ASSERT_TRUE(Data::LoadJobResults(dir.file("JOB.SV1")));
+  Data::LoadDynamicResults();
+  ASSERT_EQ(Data::DynamicResults.type, 3);
+  testfamily::Set set("PipePoint");
+  TimeForm form(&set);
+  std::vector<std::string> rows;
+  form.GetRowNames(rows);
+  EXPECT_EQ(rows, (std::vector<std::string>{"SUS", "HOT", "TH MxMomt", "TH MxDefl"}));
+  EXPECT_EQ(form.GetRowCount(), 4);
+  EXPECT_EQ(form.GetColumnCount(), 13);
+  std::vector<std::string> headings;
+  form.GetColumnHeadings(headings);
+  EXPECT_EQ(headings.back(), "Time\nOccurred");
+  std::vector<int> decimals;
+  form.GetColumnDecimals(decimals);
+  EXPECT_EQ(decimals, (std::vector<int>{3, 3, 3, 3, 3, 3, 0, 0, 0, 0, 0, 0, 3}));
+  form.time = false;
+  form.GetRowNames(rows);
+  EXPECT_EQ(rows, (std::vector<std::string>{"SUS", "HOT", "TH Ext1", "TH Ext2"}));
+  EXPECT_EQ(form.GetColumnCount(), 12);
+}
 
 TEST_F(ResultWindows, UndefinedValuesAndTheLimit) {
   ValueSet set;
