@@ -49,6 +49,8 @@ struct ResultDialogs : ::testing::Test {
   }
   void TearDown() override {
     oxfw::SetFormWindowFactory(nullptr);
+    oxfw::CHighTable::SetTextMeasure({});
+    oxfw::SetExportMeasure({}, {});
     testfamily::Unregister();
   }
   static std::vector<int> States(const CCheckList& l) {

@@ -199,20 +199,19 @@ TEST_F(SampleJob, SettingsWrittenReadAndWrittenAgainAreIdentical) {
     m.resultSet(3)->MoveForm({40, 50, 400, 300});
     gfx.SetSteppingMode(oxfw::kStepBends);
     gfx.Jump();
-    oxfw::CConfigFile f(first);
-    oxfw::JobSettings::SaveAll(f, gfx, frame);
-    m.SaveStates(f);
-    ASSERT_TRUE(f.Write());
+    std::string path;
+    ASSERT_TRUE(oxfw::GetJobSettingsPath(path));
+    EXPECT_EQ(path, first);
+    ASSERT_TRUE(oxfw::SaveJobSettings(gfx, frame, &m));
   }
   ASSERT_TRUE(Data::LoadJobResults(dir_->file("SAMPLE.SV1")));
   GfxInterface fresh;
   fresh.MakePositionValid();
   oxfw::CResManager again;
-  oxfw::CConfigFile in(first);
-  ASSERT_TRUE(in.Read());
-  oxfw::JobSettings::LoadAll(in, fresh, frame);
-  again.LoadStates(in);
-  oxfw::JobSettings::LoadCurrentPosition(in, fresh);
+  ASSERT_TRUE(oxfw::LoadJobSettings(fresh, frame, &again));
+  // The windows reopen where they were; the stepping mode is the saved one.
+  fresh.SetSteppingMode(oxfw::kStepAnchors);
+  ASSERT_TRUE(oxfw::LoadJobSettings(fresh, frame, &again));
   EXPECT_FALSE(again.resultSet(0)->params()->IsCaseSelected(2));
   EXPECT_EQ(again.resultSet(3)->GetFormRect(), (oxfw::FormRect{40, 50, 400, 300}));
   EXPECT_EQ(fresh.GetSteppingMode(), oxfw::kStepBends);

@@ -28,6 +28,11 @@ std::function<bool(QKeyEvent*)>& Shortcuts() {
 
 constexpr int kMargin = 6;
 
+double& ExportFontScale() {
+  static double scale = -1;
+  return scale;
+}
+
 // A registry value of the results program's section, or the default.
 int RegistryInt(const std::string& section, const std::string& value, int fallback) {
   return COxelReg(section).GetInt(value, fallback);
@@ -51,6 +56,8 @@ uilib::SGrid* GridOf(CBaseForm& form) { return dynamic_cast<uilib::SGrid*>(&form
 
 }  // namespace
 
+void SetExportFontScale(double scale) { ExportFontScale() = scale; }
+
 void SetResultWindowShortcuts(std::function<bool(QKeyEvent*)> shortcuts) { Shortcuts() = std::move(shortcuts); }
 
 void InstallResultWindows(QWidget* mainFrame) {
@@ -58,6 +65,19 @@ void InstallResultWindows(QWidget* mainFrame) {
   SetFormWindowFactory([parent](CBaseForm& form) -> std::unique_ptr<FormWindow> {
     return std::make_unique<ResultWindow>(form, parent.data());
   });
+  // Widths of combination names on the main window, and of exported headings in the grid's
+  // 9-point font at the screen's resolution.
+  CHighTable::SetTextMeasure([parent](const std::string& text) {
+    const QFontMetrics fm(parent ? parent->font() : QApplication::font());
+    return fm.horizontalAdvance(QString::fromStdString(text));
+  });
+  SetExportMeasure(
+      [](const std::string& text) {
+        QFont f = QApplication::font();
+        f.setPointSize(9);
+        return QFontMetrics(f).horizontalAdvance(QString::fromStdString(text));
+      },
+      [] { return ScreenDpi(true); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -171,6 +191,7 @@ void ResultWindow::SetRowNotification(bool) {}  // the read-only grid reports cl
 // Printing
 
 double FormPrintScale(QPainter& p) {
+  if (ExportFontScale() > 0) return ExportFontScale();
   const QPaintDevice* d = p.device();
   const double sx = d ? d->logicalDpiX() / ScreenDpi(true) : 1.0;
   const double sy = d ? d->logicalDpiY() / ScreenDpi(false) : 1.0;
@@ -182,7 +203,7 @@ namespace {
 double Scale(QPainter& p) { return RegistryInt("Print", "FormScale", 100) / 100.0 * FormPrintScale(p); }
 
 int TitleHeight(QPainter& p) {
-  const QFontMetrics fm(TitleFont(-1), p.device());
+  const QFontMetrics fm(TitleFont(ExportFontScale()), p.device());
   return fm.height();
 }
 
@@ -199,7 +220,7 @@ void PrintFormPage(CBaseForm& form, QPainter& p, int& y) {
   const double s = Scale(p);
   const int title = TitleHeight(p);
   p.save();
-  p.setFont(TitleFont(-1));
+  p.setFont(TitleFont(ExportFontScale()));
   p.setPen(Qt::black);
   p.drawText(QRect(20, y, 4000, title), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(form.GetTitle()));
   p.restore();

@@ -65,9 +65,14 @@ class ResultWindow : public FormWindow {
   QPointer<CResultDialog> dialog_;
 };
 
+// The font scale of a running bitmap export (its font size / 10), -1 at all other times; the
+// bitmap export sets it while it draws.
+void SetExportFontScale(double scale);
+
 // Printing of the result windows (the forms keep the printing state).
-// Scale of a printing device: the device's pixels per inch over the screen's (the larger of the
-// two directions) times the "ResPrint" "Scale" / 1000 (default 1100).
+// Scale of a printing device: the export's font scale when one runs; otherwise the device's
+// pixels per inch over the screen's (the larger of the two directions) times the "ResPrint"
+// "Scale" / 1000 (default 1100).
 double FormPrintScale(QPainter& p);
 int FormPrintHeight(CBaseForm& form, QPainter& p);
 // Draws the title and as many rows as fit from the print row on, at y, which it advances.
