@@ -93,8 +93,11 @@ TEST_F(HighTables, TheGridOfTheStaticsForces) {
   EXPECT_EQ(grid.GetCellText(2, 1), "Bend");
   EXPECT_EQ(grid.GetCellText(3, 1), "A30");
   EXPECT_EQ(grid.GetCellBackColour(5, 1), uilib::Rgb(255, 255, 255));  // equal to it
-  // Without the HOT case.
+  // Without the HOT case; a case beyond the flags is always scanned.
+  EXPECT_TRUE(table.IsCaseScanned(200));
+  EXPECT_FALSE(table.IsCaseScanned(-1));
   table.caseFlags[1] = false;
+  EXPECT_FALSE(table.IsCaseScanned(1));
   table.Rebuild(grid);
   EXPECT_EQ(Values(3)[0], 5.0);
 }

@@ -79,8 +79,8 @@ struct Table : oxfw::CHighTable {
     }
     const auto& model = oxres::GetResultModel();
     const int cases = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->nrhv : 0;
-    for (int c = 0; c < cases && c < kCaseFlags; ++c) {
-      if (!caseFlags[static_cast<std::size_t>(c)]) continue;
+    for (int c = 0; c < cases; ++c) {
+      if (!IsCaseScanned(c)) continue;
       for (std::size_t p = 0; p < model.pipes.size(); ++p)
         for (bool start : {true, false}) {
           const int point = start ? model.pipes[p].point1 : model.pipes[p].point2;

@@ -83,6 +83,9 @@ class CHighTable {
   void ColourPipes();
   void SetLocation(int point, int pipe);
   static bool IsUndefinedResult(double value) { return value > 1.998e27; }
+  // Whether a scan takes case i: its flag; a case beyond the 200 flags is always taken (the
+  // set-up dialog lists it but cannot store its tick).
+  bool IsCaseScanned(int i) const { return i >= kCaseFlags || (i >= 0 && caseFlags[static_cast<std::size_t>(i)]); }
   void AddLocationColumns(std::vector<HighTableColumn>& columns);
   void AddCombinationColumn(std::vector<HighTableColumn>& columns);
   int MeasureCaseNameWidth(const std::vector<std::string>& names);
