@@ -21,6 +21,7 @@ MessageSink& Sink() {
 }  // namespace
 
 void SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
+MessageSink GetMessageSink() { return Sink(); }
 
 void ShowMessage(const Message& m) {
   if (Sink()) {

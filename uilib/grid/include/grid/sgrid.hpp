@@ -103,7 +103,7 @@ class SGrid : public QAbstractScrollArea, public GridModel {
   QWidget* TipWindow() const;
   QSize sizeHint() const override;
 
- signals:
+ Q_SIGNALS:
   void dropListRequested(int column, int row, int control_id, std::vector<uilib::DropItem>* items);
   void cellChanged(int control_id, int column, int row);
   void scrolled(int control_id, int position, bool vertical);

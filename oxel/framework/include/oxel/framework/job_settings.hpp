@@ -59,3 +59,24 @@ class JobSettings {
 };
 
 }  // namespace oxfw
+
+// ---------------------------------------------------------------------------------------------
+// The job's settings file as the main frame keeps it: the path beside the results file, the whole
+// file written when the job closes and read after it opens (the result manager's groups after the
+// frame's).
+namespace oxfw {
+
+class CResManager;
+
+// The results path with its last four characters replaced by ".OXS"; false for a path shorter
+// than five characters.
+bool GetJobSettingsPath(std::string& path);
+// A new file of every group, the result manager's last (none without a manager); false when no
+// path can be formed or the file cannot be written (the old file then stays).
+bool SaveJobSettings(const GfxInterface& gfx, const FrameWindow& frame, CResManager* manager);
+// Reads the file and applies it: the frame's groups, the result manager's, then the current
+// position once more (the saved one wins over what the reopened windows did). False, applying
+// nothing, without a path or a readable file.
+bool LoadJobSettings(GfxInterface& gfx, const FrameWindow& frame, CResManager* manager);
+
+}  // namespace oxfw

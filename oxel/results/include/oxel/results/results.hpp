@@ -38,6 +38,8 @@ struct Message {
 using MessageSink = std::function<void(const Message&)>;
 // Replaces the sink; an empty function restores the default (standard error).
 void SetMessageSink(MessageSink sink);
+// The sink in effect (empty for the default).
+MessageSink GetMessageSink();
 void ShowMessage(const Message& m);
 // "out_of_range in " + name, caption "Result_static error".
 void ReportOutOfRange(const std::string& name);

@@ -1,0 +1,408 @@
+#include "oxel/framework/high_table.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "uilib/text.hpp"
+
+namespace oxfw {
+
+namespace {
+
+struct Hooks {
+  std::map<int, HighTableFactory> factories;
+  std::function<bool(CHighManager&)> selector;
+  std::function<int(const std::string&)> textMeasure, exportWidth;
+  std::function<double()> pixelsPerInch;
+  std::function<void()> repaint;
+};
+
+Hooks& H() {
+  static Hooks h;
+  return h;
+}
+
+int MeasureText(const std::function<int(const std::string&)>& f, const std::string& text) {
+  return f ? f(text) : 7 * static_cast<int>(text.size());
+}
+
+}  // namespace
+
+void RegisterHighTable(int number, HighTableFactory factory) {
+  if (factory)
+    H().factories[number] = std::move(factory);
+  else
+    H().factories.erase(number);
+}
+void SetHighSelector(std::function<bool(CHighManager&)> dialog) { H().selector = std::move(dialog); }
+void SetExportMeasure(std::function<int(const std::string&)> width, std::function<double()> pixelsPerInch) {
+  H().exportWidth = std::move(width);
+  H().pixelsPerInch = std::move(pixelsPerInch);
+}
+void SetMainWindowRepaint(std::function<void()> repaint) { H().repaint = std::move(repaint); }
+void RepaintMainWindow() {
+  if (H().repaint) H().repaint();
+}
+void CHighTable::SetTextMeasure(std::function<int(const std::string&)> measure) { H().textMeasure = std::move(measure); }
+
+// ---------------------------------------------------------------------------------------------
+// CHighTable
+
+CHighTable::CHighTable() { caseFlags.fill(true); }
+
+GfxInterface& CHighTable::GetGfxInterface() { return oxfw::GetGfxInterface(); }
+
+void CHighTable::GetCaseNames(std::vector<std::string>& names) { names = Data::GetLoadcaseNames(); }
+
+int CHighTable::Offer(const HighTableEntry& candidate, bool dropUndefined) {
+  if (dropUndefined && IsUndefinedResult(candidate.value)) return -1;
+  const int n = std::clamp(entryCount, 0, kPositions);
+  for (int k = 0; k < n; ++k) {
+    HighTableEntry& e = entries[static_cast<std::size_t>(k)];
+    if (e.point != -1 && !(e.value < candidate.value)) continue;
+    for (int j = n - 1; j > k; --j) entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j - 1)];
+    e = candidate;
+    return k;
+  }
+  return -1;
+}
+
+void CHighTable::RefreshUnitTexts() {
+  unitTexts = {Data::GetUnitLabel(0), Data::GetUnitLabel(1), Data::GetUnitLabel(3), Data::GetUnitLabel(4),
+               Data::GetUnitLabel(2)};
+}
+
+void CHighTable::Rebuild(uilib::GridModel& grid) {
+  OneMessageScope oneMessage;
+  const int n = std::clamp(entryCount, 0, kPositions);
+  for (int c = 0; c < GetColumnCount(); ++c)
+    for (int r = 0; r < n; ++r) grid.SetCellText(c, r, "", false);
+  for (HighTableEntry& e : entries) {
+    e.point = e.pipe = e.caseIndex = e.family1 = e.family2 = e.family3 = -1;
+    e.value = -1e20;
+  }
+  Build();
+  const std::vector<std::string> names = Data::GetStaticsCaseNames(true, NamesExtremesByQuantity());
+  for (int i = 0; i < n; ++i) {
+    const HighTableEntry& e = entries[static_cast<std::size_t>(i)];
+    HighTableLocation loc;
+    int branch = -1;
+    Data::GetLocation(e.point, e.pipe, branch, loc.pipePosition, loc.pointNumber, loc.atStart, loc.pipeType,
+                      loc.labelText, loc.endText);
+    loc.branch = branch + 1;
+    if (branch < 0 && loc.labelText.empty()) continue;
+    if (e.caseIndex >= 0 && e.caseIndex < static_cast<int>(names.size()))
+      loc.caseName = uilib::Trimmed(names[static_cast<std::size_t>(e.caseIndex)]);
+    FillRow(grid, loc, i);
+  }
+  MarkViews();
+}
+
+void CHighTable::SetUpGrid(uilib::GridModel& grid) {
+  RefreshUnitTexts();
+  grid.ResetLayout();
+  grid.SetReadOnly(true);
+  grid.SetHeadingTips(false);
+  grid.SetColumnCount(GetColumnCount());
+  grid.SetRowCount(std::clamp(entryCount, 0, kPositions));
+  grid.SetHeadingHeight(30);
+  grid.SetRowHeadingWidth(30);
+  grid.SetColumnHeading(-1, "\n");
+  for (int r = 0; r < grid.GetRowCount(); ++r) grid.SetRowHeading(r, std::to_string(r + 1));
+  std::vector<HighTableColumn> columns;
+  GetColumnHeadings(columns);
+  for (int j = 0; j < grid.GetColumnCount() && j < static_cast<int>(columns.size()); ++j) {
+    const HighTableColumn& c = columns[static_cast<std::size_t>(j)];
+    grid.SetColumnHeading(j, c.heading);
+    grid.SetColumn(j, 0, 0, c.width, c.justification);
+  }
+}
+
+void CHighTable::MarkViews() {
+  Data::HighMarkPoints.clear();
+  Data::HighMarkSizes.clear();
+  Data::HighRankLabels.clear();
+  HighPipeStartColours.clear();
+  HighPipeEndColours.clear();
+  const int n = std::min(entryCount, kPositions);
+  if (n < 1) return;
+  ColourPipes();
+  if (!rankNumbers && !scaledXMarks) return;
+  // The extremes of the filled positions only: an empty position's -1e20 would squeeze every
+  // scaled size to 1.
+  bool any = false;
+  double smallest = 0, largest = 0;
+  for (int k = 0; k < n; ++k) {
+    const HighTableEntry& e = entries[static_cast<std::size_t>(k)];
+    if (e.point == -1) continue;
+    smallest = any ? std::min(smallest, e.value) : e.value;
+    largest = any ? std::max(largest, e.value) : e.value;
+    any = true;
+  }
+  if (!any) return;
+  if (smallest >= 0) smallest = 0;
+  const double range = largest - smallest;
+  if (!(range > 0)) return;
+  const bool filtered = !(Data::LabelCategoryShown.size() > 5 && Data::LabelCategoryShown[5]);
+  for (int k = 1; k <= n; ++k) {
+    const HighTableEntry& e = entries[static_cast<std::size_t>(k - 1)];
+    if (e.point == -1) continue;
+    const auto it = std::find(Data::HighMarkPoints.begin(), Data::HighMarkPoints.end(), e.point);
+    if (it == Data::HighMarkPoints.end()) {
+      Data::HighMarkPoints.push_back(e.point);
+      Data::HighMarkSizes.push_back((e.value - smallest) / range);
+      ExtraLabel label;
+      label.text = "High " + std::to_string(k);
+      label.shown = true;
+      label.filtered = filtered;
+      label.dx = 20;
+      label.dy = 20;
+      label.point = e.point;
+      Data::HighRankLabels.push_back(label);
+    } else {
+      Data::HighRankLabels[static_cast<std::size_t>(it - Data::HighMarkPoints.begin())].text += ", " + std::to_string(k);
+    }
+  }
+  if (!scaledXMarks) Data::HighMarkSizes.clear();
+  if (!rankNumbers) Data::HighRankLabels.clear();
+  RepaintMainWindow();
+}
+
+void CHighTable::ColourPipes() {
+  HighPipeStartColours.clear();
+  HighPipeEndColours.clear();
+  const int n = std::min(entryCount, kPositions);
+  double largest = -9e20;
+  for (int k = 0; k < n; ++k) largest = std::max(largest, entries[static_cast<std::size_t>(k)].value);
+  const auto& pipes = oxres::GetResultModel().pipes;
+  for (bool starts : {true, false}) {
+    std::vector<PipeColour>& out = starts ? HighPipeStartColours : HighPipeEndColours;
+    for (const oxres::ResultPipe& p : pipes) {
+      const int point = starts ? p.point1 : p.point2;
+      PipeColour colour{0, 0, 100};
+      // A largest value not above 0 would turn h negative or divide by zero: every end then
+      // keeps the no-entry colour.
+      for (int k = 0; k < n && largest > 0; ++k) {
+        const HighTableEntry& e = entries[static_cast<std::size_t>(k)];
+        if (e.point != point || point == -1) continue;
+        const double h = e.value / largest;
+        colour = {static_cast<int>(255 * h) & 0xFF, static_cast<int>(200 * h) & 0xFF,
+                  static_cast<int>(50 * h + 100) & 0xFF};
+        break;
+      }
+      out.push_back(colour);
+    }
+  }
+  RepaintMainWindow();
+}
+
+void CHighTable::SetLocation(int point, int pipe) {
+  int number = 0;
+  std::string end;
+  Data::GetLocationDescription(point, pipe, scanBranch, scanPosition, number, scanAtStart, scanPipeType, scanLabel,
+                               end);
+}
+
+void CHighTable::AddLocationColumns(std::vector<HighTableColumn>& columns) {
+  columns.push_back({"\nBranch", 45, 0});
+  columns.push_back({"\nPt", 30, 0});
+  columns.push_back({"Pipe\nEnd", 40, 1});
+  columns.push_back({"\nLabel", 80, 1});
+}
+
+void CHighTable::AddCombinationColumn(std::vector<HighTableColumn>& columns) {
+  columns.push_back({"\nComb", showCombinationDetails ? MeasureCaseNameWidth(Data::GetB31CombinationNames()) : 60, 1});
+}
+
+int CHighTable::MeasureCaseNameWidth(const std::vector<std::string>& names) {
+  if (combinationNameWidth >= 0) return combinationNameWidth;
+  int widest = 0;
+  for (const std::string& name : names) widest = std::max(widest, MeasureText(H().textMeasure, name));
+  combinationNameWidth = widest;
+  return widest;
+}
+
+void CHighTable::SetCellText(uilib::GridModel& grid, int column, int row, const std::string& text) {
+  grid.SetCellText(column, row, text, false);
+}
+
+void CHighTable::SetCellInt(uilib::GridModel& grid, int column, int row, int value) {
+  grid.SetCellText(column, row, std::to_string(value), false);
+}
+
+void CHighTable::SetCellValue(uilib::GridModel& grid, int column, int row, double value, int decimals) {
+  if (value > GetLimit()) grid.SetCellColours(column, row, kHighlightText, kHighlightBack);
+  grid.SetCellText(column, row, FormatFixed(value, decimals), false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CHighTableForm
+
+std::string CHighTableForm::GetTitle() {
+  CHighTable* t = manager_.activeTable();
+  return t ? "High Table: " + t->GetTitle() : "Error in CHighTableForm::GetTitle";
+}
+
+void CHighTableForm::Configure() {
+  CHighTable* t = manager_.activeTable();
+  if (t && t->Configure()) {
+    Refresh();
+    Rebuild();
+  }
+}
+
+bool CHighTableForm::OnInitDialog() {
+  Refresh();
+  Rebuild();
+  return true;
+}
+
+void CHighTableForm::Refresh() {
+  CHighTable* t = manager_.activeTable();
+  if (!t) return;
+  if (Window()) {
+    Window()->SetTitle("High Table: " + t->GetTitle());
+    Window()->SetRowNotification(true);
+  }
+  t->SetUpGrid(Grid());
+  if (Window()) {
+    Window()->FitToGrid(20);
+    Window()->FitAroundGrid();
+  }
+}
+
+void CHighTableForm::Rebuild() {
+  CHighTable* t = manager_.activeTable();
+  if (!t) return;
+  marked_row_ = -1;
+  t->Rebuild(Grid());
+  if (Window()) Window()->Repaint();
+}
+
+void CHighTableForm::OnRowPicked(int row) {
+  CHighTable* t = manager_.activeTable();
+  if (!t || row < 0) return;
+  if (row < std::min(t->entryCount, CHighTable::kPositions)) {
+    const HighTableEntry& e = t->entries[static_cast<std::size_t>(row)];
+    if (e.pipe >= 0)
+      GetGfxInterface().SetCurrent(e.pipe, e.point);
+    else if (e.point >= 0)
+      GetGfxInterface().MoveToPoint(e.point);
+  }
+  marked_row_ = row;
+  if (Window()) Window()->SetMarkedRow(row);
+}
+
+void CHighTableForm::MarkRow(int point, int pipe) {
+  CHighTable* t = manager_.activeTable();
+  marked_row_ = -1;
+  if (t) {
+    const int n = std::min(t->entryCount, CHighTable::kPositions);
+    for (int r = 0; r < n; ++r) {
+      const HighTableEntry& e = t->entries[static_cast<std::size_t>(r)];
+      if (e.point == point && (e.pipe == -1 || e.pipe == pipe)) {
+        marked_row_ = r;
+        break;
+      }
+    }
+  }
+  if (Window()) Window()->SetMarkedRow(marked_row_);
+}
+
+void CHighTableForm::PostNcDestroy() { manager_.OnFormClosed(); }
+
+// ---------------------------------------------------------------------------------------------
+// CHighManager
+
+CHighManager::CHighManager() {
+  for (int n = 0; n < 16; ++n) {
+    const auto it = H().factories.find(n);
+    if (it == H().factories.end()) continue;
+    if (std::unique_ptr<CHighTable> t = it->second()) tables_[n] = std::move(t);
+  }
+}
+
+CHighManager::~CHighManager() {
+  if (form_) form_->DestroyWindow();  // the window's end deletes the form
+  form_.reset();
+  tables_.clear();
+}
+
+CHighTable* CHighManager::table(int number) const {
+  const auto it = tables_.find(number);
+  return it == tables_.end() ? nullptr : it->second.get();
+}
+
+CHighTable* CHighManager::activeTable() const { return table(active_); }
+
+void CHighManager::Select() {
+  if (!H().selector || !H().selector(*this)) return;
+  if (CHighTable* t = activeTable()) t->Configure();
+  ShowForm();
+}
+
+void CHighManager::SetActive(int number) {
+  active_ = number;
+  if (number != -1)
+    if (CHighTable* t = activeTable()) t->Configure();
+  ShowForm();
+}
+
+void CHighManager::ShowForm() {
+  if (!activeTable()) {
+    CloseForm();
+    return;
+  }
+  if (form_) {
+    form_->Refresh();
+    form_->Rebuild();
+  } else {
+    form_ = std::make_unique<CHighTableForm>(*this);
+    form_->CreateFormWindow();
+  }
+  if (form_ && form_->Window()) form_->Window()->Show();
+}
+
+void CHighManager::CloseForm() {
+  if (form_) form_->DestroyWindow();  // the window's end deletes the form (OnFormClosed)
+  active_ = -1;
+}
+
+void CHighManager::OnFormClosed() {
+  Data::HighMarkPoints.clear();
+  Data::HighMarkSizes.clear();
+  Data::HighRankLabels.clear();
+  RepaintMainWindow();
+  form_.reset();
+}
+
+std::string CHighManager::GetFormTitle() { return form_ ? form_->GetTitle() : "Error"; }
+
+void CHighManager::RebuildForm() {
+  if (form_) form_->Rebuild();
+}
+
+void CHighManager::ExportGrid(std::vector<GridExportColumn>& columns,
+                              std::vector<std::vector<GridExportCell>>& rows) {
+  if (!form_ || !form_->Window()) return;
+  rows.clear();
+  const uilib::GridModel& g = form_->Grid();
+  const double ppi = H().pixelsPerInch ? H().pixelsPerInch() : 96.0;
+  for (int c = 0; c < g.GetColumnCount(); ++c) {
+    std::string heading = g.GetColumnHeading(c);
+    std::replace(heading.begin(), heading.end(), '\n', ' ');
+    if (!heading.empty() && std::isspace(static_cast<unsigned char>(heading[0]))) heading.erase(0, 1);
+    const int width = std::max(MeasureText(H().exportWidth, heading), g.GetColumnWidth(c));
+    const int flag = g.GetColumnLeftAligned(c);
+    columns.push_back({heading, width / (ppi > 0 ? ppi : 96.0), flag == 0 ? 2 : flag == 1 ? 1 : 0});
+  }
+  for (int r = 0; r < g.GetRowCount(); ++r) {
+    std::vector<GridExportCell> row;
+    for (int c = 0; c < g.GetColumnCount(); ++c) row.push_back({g.GetCellText(c, r), 0});
+    rows.push_back(std::move(row));
+  }
+}
+
+}  // namespace oxfw

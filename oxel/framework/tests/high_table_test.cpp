@@ -1,0 +1,228 @@
+// High tables over the test family (test_family.hpp): the ranking rule, the grid, the marks in the
+// views, the pipe colours, the window's rows and the export.
+#include <gtest/gtest.h>
+
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "oxel/framework/high_table.hpp"
+#include "plat/ui_services.hpp"
+#include "sample_job.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "test_family.hpp"
+
+using oxfw::Data;
+using oxfw::HighTableEntry;
+
+namespace {
+
+HighTableEntry Candidate(int point, double value, int pipe = -1) {
+  HighTableEntry e;
+  e.point = point;
+  e.pipe = pipe;
+  e.value = value;
+  return e;
+}
+
+struct HighTables : ::testing::Test {
+  talvtest::TempDir dir{"hightab"};
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices scope{ui};
+  sample::Messages messages;
+  Data model;
+  testfamily::Table table;
+
+  void SetUp() override {
+    testfamily::Register();
+    const std::string path = dir.file("JOB.SV1");
+    sv1build::build(sample::job()).save(path);
+    ASSERT_TRUE(Data::LoadJobResults(path));
+    oxfw::GetGfxInterface().MakePositionValid();
+  }
+  void TearDown() override { testfamily::Unregister(); }
+  std::vector<double> Values(int n) const {
+    std::vector<double> v;
+    for (int k = 0; k < n; ++k) v.push_back(table.entries[static_cast<std::size_t>(k)].value);
+    return v;
+  }
+};
+
+TEST_F(HighTables, TheRankingRule) {
+  table.entryCount = 4;
+  EXPECT_EQ(table.Offer(Candidate(0, 5)), 0);
+  EXPECT_EQ(table.Offer(Candidate(1, -2)), 1);  // negative values rank below positive ones
+  EXPECT_EQ(table.Offer(Candidate(2, 5)), 1);   // ties: the one offered first ranks higher
+  EXPECT_EQ(table.Offer(Candidate(3, 2e27)), -1);  // not defined: dropped
+  EXPECT_EQ(table.entries[3].point, -1);           // fewer candidates than N: the rest stay empty
+  EXPECT_EQ(table.Offer(Candidate(3, 5)), 2);
+  EXPECT_EQ(table.Offer(Candidate(4, -9)), -1);  // full, and smaller than every entry
+  EXPECT_EQ(Values(4), (std::vector<double>{5, 5, 5, -2}));
+  EXPECT_EQ(table.entries[0].point, 0);
+  EXPECT_EQ(table.entries[1].point, 2);
+  EXPECT_EQ(table.entries[2].point, 3);
+  EXPECT_EQ(table.entries[4].point, -1);  // beyond N nothing is written
+  // Entry count 1000 fills every position.
+  testfamily::Table big;
+  big.entryCount = 1000;
+  for (int k = 0; k < 1001; ++k) big.Offer(Candidate(k, k));
+  EXPECT_EQ(big.entries[999].value, 1.0);
+  EXPECT_EQ(big.entries[0].value, 1000.0);
+}
+
+TEST_F(HighTables, TheGridOfTheStaticsForces) {
+  uilib::GridModel grid;
+  table.entryCount = 3;
+  table.SetUpGrid(grid);
+  ASSERT_EQ(grid.GetColumnCount(), 6);
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetColumnHeading(0), "\nBranch");
+  EXPECT_EQ(grid.GetColumnHeading(2), "Pipe\nEnd");
+  EXPECT_EQ(grid.GetColumnHeading(5), "Fx\n(N)");
+  EXPECT_EQ(grid.GetColumnWidth(3), 80);
+  EXPECT_EQ(grid.RowHeading(2), "3");
+  table.Rebuild(grid);
+  // Fx over every pipe end and case: 10 (HOT, A10), 5 (SUS, bend's far end at A30), 1 (SUS, A10).
+  EXPECT_EQ(Values(3), (std::vector<double>{10, 5, 1}));
+  EXPECT_EQ(grid.GetCellText(0, 0), "1");
+  EXPECT_EQ(grid.GetCellText(1, 0), "0");
+  EXPECT_EQ(grid.GetCellText(2, 0), "Initial");
+  EXPECT_EQ(grid.GetCellText(3, 0), "A10");
+  EXPECT_EQ(grid.GetCellText(4, 0), "HOT");
+  EXPECT_EQ(grid.GetCellText(5, 0), "10.0");
+  EXPECT_EQ(grid.GetCellBackColour(5, 0), uilib::Rgb(200, 0, 0));  // above the limit 5
+  EXPECT_EQ(grid.GetCellTextColour(5, 0), uilib::Rgb(255, 255, 255));
+  EXPECT_EQ(grid.GetCellText(2, 1), "Bend");
+  EXPECT_EQ(grid.GetCellText(3, 1), "A30");
+  EXPECT_EQ(grid.GetCellBackColour(5, 1), uilib::Rgb(255, 255, 255));  // equal to it
+  // Without the HOT case; a case beyond the flags is always scanned.
+  EXPECT_TRUE(table.IsCaseScanned(200));
+  EXPECT_FALSE(table.IsCaseScanned(-1));
+  table.caseFlags[1] = false;
+  EXPECT_FALSE(table.IsCaseScanned(1));
+  table.Rebuild(grid);
+  EXPECT_EQ(Values(3)[0], 5.0);
+}
+
+TEST_F(HighTables, MarksAndRankLabels) {
+  Data::LabelCategoryShown.assign(7, true);
+  table.entryCount = 4;
+  table.rankNumbers = table.scaledXMarks = true;
+  table.candidates = {Candidate(1, 8), Candidate(0, 4), Candidate(1, 2)};
+  uilib::GridModel grid;
+  table.SetUpGrid(grid);
+  table.Rebuild(grid);
+  // Point 1 holds ranks 1 and 3: one mark sized by rank 1, one label "High 1, 3". The extremes
+  // come from the filled positions: smallest 2 -> 0 (not negative), largest 8.
+  EXPECT_EQ(Data::HighMarkPoints, (std::vector<int>{1, 0}));
+  EXPECT_EQ(Data::HighMarkSizes, (std::vector<double>{1.0, 0.5}));
+  ASSERT_EQ(Data::HighRankLabels.size(), 2u);
+  EXPECT_EQ(Data::HighRankLabels[0].text, "High 1, 3");
+  EXPECT_EQ(Data::HighRankLabels[1].text, "High 2");
+  EXPECT_EQ(Data::HighRankLabels[0].dx, 20);
+  EXPECT_EQ(Data::HighRankLabels[0].point, 1);
+  EXPECT_FALSE(Data::HighRankLabels[0].filtered);
+  // The category "High table ranks" off: the labels come filtered.
+  Data::LabelCategoryShown[5] = false;
+  table.MarkViews();
+  EXPECT_TRUE(Data::HighRankLabels[0].filtered);
+  // Options off one by one.
+  table.rankNumbers = false;
+  table.MarkViews();
+  EXPECT_TRUE(Data::HighRankLabels.empty());
+  EXPECT_EQ(Data::HighMarkSizes.size(), 2u);
+  table.rankNumbers = true;
+  table.scaledXMarks = false;
+  table.MarkViews();
+  EXPECT_TRUE(Data::HighMarkSizes.empty());
+  EXPECT_EQ(Data::HighRankLabels.size(), 2u);
+  table.scaledXMarks = true;
+  // Every value equal and positive: size 1 each; all 0, or all equal and negative: no marks.
+  const struct {
+    double value;
+    std::size_t marks;
+  } cases[] = {{3, 2}, {0, 0}, {-3, 0}};
+  for (const auto& c : cases) {
+    table.candidates = {Candidate(0, c.value), Candidate(1, c.value)};
+    table.Rebuild(grid);
+    EXPECT_EQ(Data::HighMarkPoints.size(), c.marks) << c.value;
+    if (c.marks) {
+      EXPECT_EQ(Data::HighMarkSizes, (std::vector<double>{1.0, 1.0}));
+    }
+  }
+}
+
+TEST_F(HighTables, PipeColours) {
+  // Pipes 0: 0-2, 1: 2-1, 2: 1-3. Entries at point 2 (value 8) and point 1 (value 4).
+  table.entryCount = 3;
+  table.candidates = {Candidate(2, 8), Candidate(1, 4)};
+  uilib::GridModel grid;
+  table.SetUpGrid(grid);
+  table.Rebuild(grid);
+  using C = oxfw::PipeColour;
+  const C none{0, 0, 100}, full{255, 200, 150}, half{127, 100, 125};
+  EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, full, half}));
+  EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{full, half, none}));
+  // A largest value not above 0: every end gets the no-entry colour.
+  table.candidates = {Candidate(2, 0), Candidate(1, -4)};
+  table.Rebuild(grid);
+  EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, none, none}));
+  EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{none, none, none}));
+}
+
+TEST_F(HighTables, TheManagerAndItsWindow) {
+  oxfw::CHighManager m;
+  EXPECT_EQ(m.tables().size(), 2u);  // numbers 0 and 3
+  EXPECT_EQ(m.GetFormTitle(), "Error");
+  std::vector<oxfw::GridExportColumn> columns;
+  std::vector<std::vector<oxfw::GridExportCell>> rows;
+  m.ExportGrid(columns, rows);
+  EXPECT_TRUE(columns.empty());
+  m.table(0)->entryCount = 20;  // 12 pipe ends and cases: the last 8 rows stay empty
+  m.SetActive(0);
+  EXPECT_EQ(testfamily::S().configured, 1);
+  ASSERT_NE(m.form(), nullptr);
+  EXPECT_EQ(m.GetFormTitle(), "High Table: Test Forces");
+  auto& w = dynamic_cast<oxfw::ModelFormWindow&>(*m.form()->Window());
+  EXPECT_EQ(w.title(), "High Table: Test Forces");
+  EXPECT_EQ(w.Grid().GetCellText(5, 0), "10.0");
+  // A click on the second row (the bend's far end at A30) moves the views there.
+  oxfw::GfxInterface& gfx = oxfw::GetGfxInterface();
+  m.form()->OnRowPicked(1);
+  int point, pipe;
+  gfx.GetCurrentPosition(point, pipe);
+  EXPECT_EQ(pipe, 1);
+  EXPECT_EQ(point, 1);
+  EXPECT_EQ(m.form()->MarkedRow(), 1);
+  // An empty row moves nothing and is marked.
+  m.form()->OnRowPicked(15);
+  gfx.GetCurrentPosition(point, pipe);
+  EXPECT_EQ(pipe, 1);
+  EXPECT_EQ(m.form()->MarkedRow(), 15);
+  m.form()->MarkRow(0, 0);
+  EXPECT_EQ(m.form()->MarkedRow(), 0);
+  m.form()->MarkRow(3, 1);  // point 3 is ranked on pipe 2 only
+  EXPECT_EQ(m.form()->MarkedRow(), -1);
+  // Export: headings on one line, widths in inches, alignment by the justification flag.
+  m.ExportGrid(columns, rows);
+  ASSERT_EQ(columns.size(), 6u);
+  EXPECT_EQ(columns[0].heading, "Branch");
+  EXPECT_EQ(columns[2].heading, "Pipe End");
+  EXPECT_DOUBLE_EQ(columns[0].width, 45.0 / 96.0);
+  EXPECT_DOUBLE_EQ(columns[3].width, 80.0 / 96.0);
+  EXPECT_EQ(columns[0].alignment, 2);
+  EXPECT_EQ(columns[3].alignment, 1);
+  ASSERT_EQ(rows.size(), 20u);
+  EXPECT_EQ(rows[0][4].text, "HOT");
+  EXPECT_EQ(rows[11][1].text, "0");
+  EXPECT_EQ(rows[12][0].text, "");
+  // Closing the window ends the marks; no table stays active.
+  Data::HighMarkPoints = {1};
+  m.CloseForm();
+  EXPECT_EQ(m.form(), nullptr);
+  EXPECT_EQ(m.activeNumber(), -1);
+  EXPECT_TRUE(Data::HighMarkPoints.empty());
+  m.SetActive(-1);
+  EXPECT_FALSE(m.IsFormOpen());
+  EXPECT_EQ(testfamily::S().configured, 1);
+}
+
+}  // namespace
