@@ -57,7 +57,12 @@ std::string job_cards() {
   }
   (void)x;
   (void)y;
-  // Both free ends of the line are anchors.
+  // Both free ends of the line are anchors; a load of 20 N down at every other label.
+  s += "8,UNITS,N,N,M\n";
+  for (int b = 2; b <= kBranches; b += 2) {
+    std::snprintf(buf, sizeof buf, "8,L%d,SUS,0,-20,0,0,0,0\n", b);
+    s += buf;
+  }
   s += "Q,,,W,SUS\n";
   for (int q = 1; q <= kLoadings; ++q) {
     std::snprintf(buf, sizeof buf, "Q,%d,A,W,SUS,M,SUS\n", 100 * q);
