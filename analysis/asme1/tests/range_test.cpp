@@ -561,4 +561,40 @@ TEST_F(Class1Usage, AusteniticHighCycleCurveByIndexKind) {
   EXPECT_NEAR(PSI_UNIT(2), 4.44822f / 645.16f, 1e-9f);
 }
 
+TEST_F(Class1Usage, EditionOf1980CurvesOfTheLaterCategories) {
+  // Category 6 (curve 8, modulus 28.3E6): the 1980 program checks its range as the later edition
+  // does, log N <= 6. At Sa = 31.62 ksi a curve 8 through (1, 6), (2, 3) gives 10^4.5 cycles; one
+  // shifted by 2.5 decades gives 10^7: unlimited life, no usage.
+  Y1980 = true;
+  DC0002.imat = 6;
+  DC0002.ecold = 28.3e6f;
+  g = tables("curve 8\nmember 0\n1000000 10\n1000 100\nend\n");
+  NEWCURVS::SETCURVE(g);
+  float U = 0;
+  USAGE(strs, w, lcd, L, 1, U);
+  EXPECT_NEAR(U, 100.0 / std::pow(10.0, 4.5), 2e-6);
+  NEWCURVS::FREECURVE(g);
+  g = tables("curve 8\nmember 0\n316227766 10\n316228 100\nend\n");
+  NEWCURVS::SETCURVE(g);
+  strs.assign(1, STRESS_NB3653_T{});
+  strs[0].sp = 63245.6f;
+  USAGE(strs, w, lcd, L, 1, U);
+  EXPECT_FLOAT_EQ(U, 0.0f);
+  // Category 9 (curve 13, no modulus: the stresses as they are) is evaluated by the 1980 program
+  // (the later program skips it), with the low-cycle range.
+  NEWCURVS::FREECURVE(g);
+  g = tables("curve 13\nmember 0\n1000000 10\n1000 100\nend\n");
+  NEWCURVS::SETCURVE(g);
+  DC0002.imat = 9;
+  strs.assign(1, STRESS_NB3653_T{});
+  strs[0].sp = 63245.6f;
+  USAGE(strs, w, lcd, L, 1, U);
+  EXPECT_NEAR(U, 100.0 / std::pow(10.0, 4.5), 2e-6);
+  Y1980 = false;
+  strs.assign(1, STRESS_NB3653_T{});
+  strs[0].sp = 63245.6f;
+  USAGE(strs, w, lcd, L, 1, U);
+  EXPECT_FLOAT_EQ(U, 0.0f);
+}
+
 }  // namespace
