@@ -597,4 +597,29 @@ TEST_F(Class1Usage, EditionOf1980CurvesOfTheLaterCategories) {
   EXPECT_FLOAT_EQ(U, 0.0f);
 }
 
+TEST(Class1Curves, CurveAndIndexTables) {
+  // The curve and the curve's modulus by material category 1..9.
+  const i32 curve[9] = {1, 1, 2, 3, 7, 8, 9, 12, 13};
+  const float modulus[9] = {30.0e6f, 30.0e6f, 28.3e6f, 20.0e6f, 30.0e6f, 28.3e6f, 15.8e6f, 29.8e6f, -999.0f};
+  for (i32 m = 1; m <= 9; ++m) {
+    EXPECT_EQ(MATERIAL_CURVE(m), curve[m - 1]) << m;
+    EXPECT_FLOAT_EQ(CURVE_MODULUS(m), modulus[m - 1]) << m;
+  }
+  EXPECT_EQ(MATERIAL_CURVE(0), 0);
+  // The high-cycle curve by stress-index kind 1..37: curve A (4) for kinds 1, 10, 13, 16, 17,
+  // 20, 23, 29, 32, 35, curve B (5) for the others.
+  const i32 jtabs[37] = {4, 5, 5, 5, 5, 5, 5, 5, 5, 4, 5, 5, 4, 5, 5, 4, 4, 5, 5, 4, 5, 5, 4, 5, 5, 5, 5, 5, 4,
+                         5, 5, 4, 5, 5, 4, 5, 5};
+  for (i32 k = 1; k <= 37; ++k) EXPECT_EQ(JTABS(k), jtabs[k - 1]) << k;
+  // Ke's m and n and the ratchet's C4 by category 1..4 (others as 1): Sn = 6 Sm.
+  const float m[4] = {3.0f, 2.0f, 1.7f, 1.7f}, n[4] = {0.2f, 0.2f, 0.3f, 0.3f};
+  for (i32 c = 1; c <= 4; ++c) {
+    const float mc = m[c - 1], nc = n[c - 1];
+    const float expect = 6 >= 3 * mc ? 1 / nc : 1 + (1 - nc) / (nc * (mc - 1)) * (6.0f / 3 - 1);
+    EXPECT_NEAR(KE(c, 1, 6), expect, 1e-5f) << c;
+  }
+  const float c4[4] = {1.1f, 1.1f, 1.3f, 1.1f};
+  for (i32 c = 1; c <= 4; ++c) EXPECT_NEAR(RATCHT(1, 0, 0, 0, c, 1), 1.4f / (3.33f * c4[c - 1]), 1e-5f) << c;
+}
+
 }  // namespace

@@ -237,6 +237,9 @@ TEST_F(Class1Job, EditionOf1980) {
   ASSERT_EQ(run("asmeone0"), 0) << talvtest::read_file(job_ + ".CON");
   EXPECT_TRUE(has("                                          (INCORPORATING WINTER 1980 ADDENDA)")) << listing();
   EXPECT_TRUE(has("D E R I V E D   L O A D   S E T S (EQS. 7, 8)"));
+  // The range summary with the equation numbers of the 1980 edition.
+  EXPECT_TRUE(has("          EQUATION  7:    18983.  kPa     BETWEEN SETS:   1 AND   2 AT POINT:  0   BRANCH:  1")) << listing();
+  EXPECT_TRUE(has("(THE RANGES FOR EQUATIONS 7,9 & 10 CORRESPOND TO MAXIMUM STRESS RATIOS)"));
   EXPECT_TRUE(has("   1 STRAIGHT INITIAL    0.500  1.000  1.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000  0.000  1.000"));
 }
 
