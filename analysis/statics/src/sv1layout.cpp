@@ -75,12 +75,22 @@ Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start) {
 }
 
 Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start) {
+  // In 64 bits first: the counts come from files.
+  const long long nb = nbran, nd = ndesgn, nl = nldsts, nz = nzero, nc = nclas2, r = range ? 1 : 0;
+  for (long long n : {nb, nd, nl, nz, nc})
+    if (n < 0) throw LayoutError("ASME III results section: negative counts");
+  const long long P = nl * (nl - 1) / 2 - nz * (nz - 1) / 2;
+  const long long S = 4 * nd + 20 + 6 * nc + 24 * r, R = 4 * nd + 20 + 5 * nc + 22 * r;
+  const long long E = 8 * nd + 16 * P + 13 * nc + 17 * r;
+  constexpr long long kMax = std::numeric_limits<i32>::max();
+  if (P < 0 || 6 + 2 * E > kMax || S > kMax || R > kMax || static_cast<long long>(start) + nb + S > kMax)
+    throw LayoutError("ASME III results section: counts too large");
   Asme3Section a;
-  a.P = nldsts * (nldsts - 1) / 2 - nzero * (nzero - 1) / 2;
+  a.P = static_cast<i32>(P);
   a.B = nbran;
-  a.S = 4 * ndesgn + 20 + 6 * nclas2 + (range ? 24 : 0);
-  a.R = 4 * ndesgn + 20 + 5 * nclas2 + (range ? 22 : 0);
-  a.E = 8 * ndesgn + 16 * a.P + 13 * nclas2 + (range ? 17 : 0);
+  a.S = static_cast<i32>(S);
+  a.R = static_cast<i32>(R);
+  a.E = static_cast<i32>(E);
   a.L = 6 + 2 * a.E;
   a.leng3 = {0, a.B, a.S, a.R, 6, 16 * ndesgn, 32 * a.P, 26 * nclas2 + (range ? 34 : 0)};
   a.iadr3[1] = start;

@@ -231,8 +231,15 @@ void LayOutCodeCheck() {
     len = {P.nbran, 42 * C + 33 * r, 36 * C + 30 * r, 2, 48 * C, 112 * C, 0, 6, 60LL * r, 0};
     last = R ? 8 : 7;
   } else if (code == kASME3) {
-    len = {P.nbran, 6 * G + 4 * H + 20 + 24 * r, 5 * G + 4 * H + 20 + 22 * r, 6, 8 * H, 16 * I,
-           13 * G + 17 * r, 8 * H, 16 * I, 13 * G + 17 * r};
+    // The section's layout is the checks' own; here each end's parts are groups of their own.
+    sv1::Asme3Section s;
+    try {
+      s = sv1::asme3_section(P.nbran, to_i32(H), h1.C2, h1.C1, to_i32(G), R, 0);
+    } catch (const sv1::LayoutError&) {
+      throw DamagedFile("its ASME III counts are too large");
+    }
+    const long long eq9 = s.leng3[5] / 2, ranges = s.leng3[6] / 2, class2 = s.leng3[7] / 2;
+    len = {s.leng3[1], s.leng3[2], s.leng3[3], s.leng3[4], eq9, ranges, class2, eq9, ranges, class2};
     last = 9;
   } else if ((code == kBS806 || code == kBS7159) && P.code_year > 1974) {
     if (N > INT32_MAX / 64) throw DamagedFile("its code-check counts are too large");

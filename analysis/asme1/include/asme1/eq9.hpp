@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "asme1/element.hpp"
 #include "asme1/indices.hpp"
 #include "rt/array.hpp"
 #include "statics/sv1layout.hpp"
@@ -67,5 +68,29 @@ float ALLOWABLE(i32 level, float SM, float SY, char& basis, float& factor);
 // Phase 2 on the arrays of phase 1.
 struct Class1Data;
 void NB3652(Class1Data& d);
+
+// Moments and pressures of a load vector at the current piece, shared by Eq. 9 and the range check.
+bool IN_JOB(i32 v);
+// Moment of load vector L at end IEND of the current piece, scaled to the cold modulus; zero for
+// a vector outside the job.
+std::array<float, 3> END_MOMENT(const std::vector<float>& F12, const std::vector<BPV_MODULE::LOADCASE_DATA_T>& LCD,
+                                i32 L, int IEND);
+std::array<float, 6> END1_FORCES(const std::vector<float>& F12, i32 L);
+// The same at the point B (angle alpha) of the current bend or mitre, with the distributed loads.
+std::array<float, 3> BEND_MOMENT(const std::vector<float>& F12, const std::vector<BPV_MODULE::LOADCASE_DATA_T>& LCD,
+                                 const rt::Array<float, 3>& DCWTN, i32 L, float alpha, const BPV_MODULE::BEND_ANGLE_T& B);
+// Dynamic moment of dynamic case lcdyn at point ipt (position gth); zero without dynamics.
+std::array<float, 3> DYN_MOMENT(i32 lcdyn, i32 ipt, const std::array<float, 3>& gth, const std::vector<i32>& KASDYN);
+float CASE_PRESSURE(const std::vector<BPV_MODULE::LOADCASE_DATA_T>& LCD, i32 lp);
+// The axes of a branch connection: run direction, the normal of run and branch, and the third axis;
+// ok false when run and branch are parallel.
+struct TeeAxes {
+  std::array<float, 3> r{}, row2{}, n{};
+  bool ok = false;
+  std::array<float, 3> rotate(const std::array<float, 3>& v) const;
+};
+TeeAxes TEE_AXES(const TeeData& T);
+// Moment of leg J (1, 2 the run, 3 the branch) for load vector L, in global axes.
+std::array<float, 3> TEE_LEG(const TeeData& T, int J, i32 L);
 
 }  // namespace CLS2A

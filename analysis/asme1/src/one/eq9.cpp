@@ -28,34 +28,6 @@ void fmtv(const std::string& f, const std::vector<rt::Item>& items) { lines(rt::
 
 std::string level_letter(i32 lev) { return lev >= 3 && lev <= 5 ? std::string(1, "BCD"[lev - 3]) : " "; }
 
-bool in_job(i32 v) { return v >= 1 && v <= OV.nrhv; }
-
-// Moment vector of load vector L at end IEND of the current piece.
-std::array<float, 3> moment(const std::vector<float>& F12, const std::vector<LOADCASE_DATA_T>& LCD, i32 L, int IEND) {
-  std::array<float, 3> m{};
-  if (!in_job(L)) return m;
-  const float f = LCD[static_cast<std::size_t>(L - 1)].ym * DC0002.ecold;
-  for (std::size_t k = 0; k < 3; ++k)
-    m[k] = f * F12[static_cast<std::size_t>(12 * (L - 1) + 6 * (IEND - 1) + 3) + k];
-  return m;
-}
-
-std::array<float, 6> end1_forces(const std::vector<float>& F12, i32 L) {
-  std::array<float, 6> f{};
-  for (std::size_t k = 0; k < 6; ++k) f[k] = F12[static_cast<std::size_t>(12 * (L - 1)) + k];
-  return f;
-}
-
-std::array<float, 3> dynamic_moment(i32 lcdyn, i32 ipt, const std::array<float, 3>& gth, const std::vector<i32>& KASDYN) {
-  std::array<float, 3> dm{};
-  if (lcdyn != 0 && OV.isdy == 2) MDNASM(ipt, gth, lcdyn, KASDYN, dm);
-  return dm;
-}
-
-float pressure(const std::vector<LOADCASE_DATA_T>& LCD, i32 lp) {
-  return in_job(lp) ? LCD[static_cast<std::size_t>(lp - 1)].p : 0.0f;
-}
-
 // A stress that divides by a zero section modulus or wall: listed, stored as not defined.
 void undefined_point(const char* what) {
   OUT("          ***** WARNING - BRANCH " + std::to_string(BRAN.ibr) + " POINT " + std::to_string(EL.ipp) + ": " +
@@ -177,7 +149,7 @@ void OUT6(Class1Data& d, Work& w, int IEND, i32 IDX) {
     fmtv(f, it);
     const i32 kind = IDX < 0 ? -IDX : IDX;
     if (bend || (EL.ippty == 1 && (kind < 16 || kind > 19)))
-      NB3640(SM, pressure(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)), level);
+      NB3640(SM, CASE_PRESSURE(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)), level);
   }
 }
 
@@ -218,13 +190,13 @@ i32 CALC6S(Class1Data& d, Work& w, int IEND) {
   for (i32 ic = 1; ic <= PAR.ndesgn; ++ic) {
     STRESS_NB3652_T& s = w.strs[static_cast<std::size_t>(ic - 1)];
     const i32 LC = d.LDEQ9(3, ic), LM = d.LDEQ9(4, ic);
-    std::array<float, 3> sm = moment(w.f12, d.LCDATA, LC, IEND);
+    std::array<float, 3> sm = END_MOMENT(w.f12, d.LCDATA, LC, IEND);
     if (LM > 0) {
-      const auto m2 = moment(w.f12, d.LCDATA, LM, IEND);
+      const auto m2 = END_MOMENT(w.f12, d.LCDATA, LM, IEND);
       for (std::size_t k = 0; k < 3; ++k) sm[k] += m2[k];
     }
     const i32 ipd = OV.istat == 3 ? IEND : (IEND == 1 ? 1 : 1 << 20);
-    const float cm = COMMOM(sm, dynamic_moment(d.LDEQ9(5, ic), ipd, {}, d.KASDYN));
+    const float cm = COMMOM(sm, DYN_MOMENT(d.LDEQ9(5, ic), ipd, {}, d.KASDYN));
     s.mr = cm;
     s.mb = 0;
     if (!stressed) continue;
@@ -232,7 +204,7 @@ i32 CALC6S(Class1Data& d, Work& w, int IEND) {
       set_undefined(s);
       continue;
     }
-    s.pl = pressure(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * STRIDX.b1 * FACT1;
+    s.pl = CASE_PRESSURE(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * STRIDX.b1 * FACT1;
     s.pb = STRIDX.b2[0] * cm / FZ;
     s.s = s.pl + s.pb;
   }
@@ -252,8 +224,6 @@ i32 CALC6B(Class1Data& d, Work& w) {
       continue;
     }
     const i32 LC = d.LDEQ9(3, ic), LM = d.LDEQ9(4, ic);
-    const std::array<float, 2> noswf{};
-    const auto swf = [&](i32 L) { return in_job(L) ? d.LCDATA[static_cast<std::size_t>(L - 1)].swf : noswf; };
     float cmom1 = 0, angle1 = 0;
     BEND_ANGLE_T B;
     const std::vector<float> positions =
@@ -267,19 +237,12 @@ i32 CALC6B(Class1Data& d, Work& w) {
       if (mitre) EL.m.nmit = std::min(static_cast<i32>(k), EL.m.njoint + 1);
       float alpha = theta;
       BNANG(alpha, B);
-      std::array<float, 6> F{}, FM{};
-      std::array<float, 3> sm{};
-      if (in_job(LC)) {
-        BENFOR(F, end1_forces(w.f12, LC), alpha, B, EL.sw, swf(LC), d.DCWTN, 1);
-        for (std::size_t j = 0; j < 3; ++j)
-          sm[j] = d.LCDATA[static_cast<std::size_t>(LC - 1)].ym * F[3 + j] * DC0002.ecold;
+      std::array<float, 3> sm = BEND_MOMENT(w.f12, d.LCDATA, d.DCWTN, LC, alpha, B);
+      if (LM > 0) {
+        const auto m2 = BEND_MOMENT(w.f12, d.LCDATA, d.DCWTN, LM, alpha, B);
+        for (std::size_t j = 0; j < 3; ++j) sm[j] += m2[j];
       }
-      if (LM > 0 && in_job(LM)) {
-        BENFOR(FM, end1_forces(w.f12, LM), alpha, B, EL.sw, swf(LM), d.DCWTN, 1);
-        for (std::size_t j = 0; j < 3; ++j)
-          sm[j] += DC0002.ecold * d.LCDATA[static_cast<std::size_t>(LM - 1)].ym * FM[3 + j];
-      }
-      const float cm = COMMOM(sm, dynamic_moment(d.LDEQ9(5, ic), static_cast<i32>(k) + 1, B.gth, d.KASDYN));
+      const float cm = COMMOM(sm, DYN_MOMENT(d.LDEQ9(5, ic), static_cast<i32>(k) + 1, B.gth, d.KASDYN));
       if (cm >= cmom1) {
         cmom1 = cm;
         angle1 = theta;
@@ -287,7 +250,7 @@ i32 CALC6B(Class1Data& d, Work& w) {
     }
     s.mr = cmom1;
     s.mb = 0;
-    s.pl = pressure(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * EL.pfact * STRIDX.b1;
+    s.pl = CASE_PRESSURE(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * EL.pfact * STRIDX.b1;
     s.pb = STRIDX.b2[0] * cmom1 / EL.z;
     s.s = s.pl + s.pb;
     s.theta = angle1 * 57.2957764f;
@@ -300,25 +263,11 @@ i32 CALC6T(Class1Data& d, Work& w, int IEND) {
   i32 ipt = IEND, IDX = 0;
   GETIX6(EL.inp, ipt, IDX);
   TeeData& T = w.tee;
-  const auto& r = T.rec.dc_m;
-  const auto& b = T.rec.dc_b;
-  std::array<float, 3> n = {b[1] * r[2] - b[2] * r[1], b[2] * r[0] - b[0] * r[2], b[0] * r[1] - b[1] * r[0]};
-  const float nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  const bool ok = nl > 0 && T.zr > 0 && T.zb > 0 && T.rec.thik_m > 0 && T.rec.thik_b > 0;
+  const TeeAxes ax = TEE_AXES(T);
+  const bool ok = ax.ok && T.zr > 0 && T.zb > 0 && T.rec.thik_m > 0 && T.rec.thik_b > 0;
   if (!ok) undefined_point("THE TEE SECTION OR DIRECTION");
-  if (nl > 0)
-    for (auto& v : n) v /= nl;
-  const std::array<float, 3> row2 = {r[1] * n[2] - r[2] * n[1], r[2] * n[0] - r[0] * n[2], r[0] * n[1] - r[1] * n[0]};
-  const auto rotate = [&](const std::array<float, 3>& v) {
-    return std::array<float, 3>{r[0] * v[0] + r[1] * v[1] + r[2] * v[2], row2[0] * v[0] + row2[1] * v[1] + row2[2] * v[2],
-                                n[0] * v[0] + n[1] * v[1] + n[2] * v[2]};
-  };
-  const auto leg = [&](int J, i32 L) {
-    std::array<float, 3> m{};
-    if (!in_job(L)) return m;
-    for (int k = 1; k <= 3; ++k) m[static_cast<std::size_t>(k - 1)] = T.ec[static_cast<std::size_t>(J - 1)] * T.eh(J, L) * T.tsmom(J, k, L);
-    return m;
-  };
+  const auto rotate = [&](const std::array<float, 3>& v) { return ax.rotate(v); };
+  const auto leg = [&](int J, i32 L) { return TEE_LEG(T, J, L); };
   for (i32 ic = 1; ic <= PAR.ndesgn; ++ic) {
     STRESS_NB3652_T& s = w.strs[static_cast<std::size_t>(ic - 1)];
     const i32 LC = d.LDEQ9(3, ic), LM = d.LDEQ9(4, ic);
@@ -349,7 +298,7 @@ i32 CALC6T(Class1Data& d, Work& w, int IEND) {
     }
     float fact = T.rec.od_m / T.rec.thik_m;
     if (Y1980) fact = std::max(fact, T.rec.od_b / T.rec.thik_b);
-    s.pl = pressure(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * STRIDX.b1 * fact * 0.5f;
+    s.pl = CASE_PRESSURE(d.LCDATA, LPRS(d.LCDATA, d.LDEQ9, ic)) * STRIDX.b1 * fact * 0.5f;
     s.pb = STRIDX.b2[1] * cmb / T.zb + STRIDX.b2[0] * cmr / T.zr;
     s.s = s.pl + s.pb;
   }
@@ -368,6 +317,72 @@ void OUTMX6(const std::vector<MAX_STRESS_T>& MAXS) {
 }
 
 }  // namespace
+
+bool IN_JOB(i32 v) { return v >= 1 && v <= OV.nrhv; }
+
+std::array<float, 3> END_MOMENT(const std::vector<float>& F12, const std::vector<LOADCASE_DATA_T>& LCD, i32 L, int IEND) {
+  std::array<float, 3> m{};
+  if (!IN_JOB(L)) return m;
+  const float f = LCD[static_cast<std::size_t>(L - 1)].ym * DC0002.ecold;
+  for (std::size_t k = 0; k < 3; ++k)
+    m[k] = f * F12[static_cast<std::size_t>(12 * (L - 1) + 6 * (IEND - 1) + 3) + k];
+  return m;
+}
+
+std::array<float, 6> END1_FORCES(const std::vector<float>& F12, i32 L) {
+  std::array<float, 6> f{};
+  for (std::size_t k = 0; k < 6; ++k) f[k] = F12[static_cast<std::size_t>(12 * (L - 1)) + k];
+  return f;
+}
+
+std::array<float, 3> BEND_MOMENT(const std::vector<float>& F12, const std::vector<LOADCASE_DATA_T>& LCD,
+                                 const rt::Array<float, 3>& DCWTN, i32 L, float alpha, const BEND_ANGLE_T& B) {
+  std::array<float, 3> m{};
+  if (!IN_JOB(L)) return m;
+  std::array<float, 6> F{};
+  const LOADCASE_DATA_T& c = LCD[static_cast<std::size_t>(L - 1)];
+  BENFOR(F, END1_FORCES(F12, L), alpha, B, EL.sw, c.swf, DCWTN, 1);
+  for (std::size_t j = 0; j < 3; ++j) m[j] = c.ym * F[3 + j] * DC0002.ecold;
+  return m;
+}
+
+std::array<float, 3> DYN_MOMENT(i32 lcdyn, i32 ipt, const std::array<float, 3>& gth, const std::vector<i32>& KASDYN) {
+  std::array<float, 3> dm{};
+  if (lcdyn != 0 && OV.isdy == 2) MDNASM(ipt, gth, lcdyn, KASDYN, dm);
+  return dm;
+}
+
+float CASE_PRESSURE(const std::vector<LOADCASE_DATA_T>& LCD, i32 lp) {
+  return IN_JOB(lp) ? LCD[static_cast<std::size_t>(lp - 1)].p : 0.0f;
+}
+
+std::array<float, 3> TeeAxes::rotate(const std::array<float, 3>& v) const {
+  return {r[0] * v[0] + r[1] * v[1] + r[2] * v[2], row2[0] * v[0] + row2[1] * v[1] + row2[2] * v[2],
+          n[0] * v[0] + n[1] * v[1] + n[2] * v[2]};
+}
+
+TeeAxes TEE_AXES(const TeeData& T) {
+  TeeAxes a;
+  a.r = T.rec.dc_m;
+  const auto& r = a.r;
+  const auto& b = T.rec.dc_b;
+  a.n = {b[1] * r[2] - b[2] * r[1], b[2] * r[0] - b[0] * r[2], b[0] * r[1] - b[1] * r[0]};
+  const float nl = std::sqrt(a.n[0] * a.n[0] + a.n[1] * a.n[1] + a.n[2] * a.n[2]);
+  a.ok = nl > 0;
+  if (a.ok)
+    for (auto& v : a.n) v /= nl;
+  const auto& n = a.n;
+  a.row2 = {r[1] * n[2] - r[2] * n[1], r[2] * n[0] - r[0] * n[2], r[0] * n[1] - r[1] * n[0]};
+  return a;
+}
+
+std::array<float, 3> TEE_LEG(const TeeData& T, int J, i32 L) {
+  std::array<float, 3> m{};
+  if (!IN_JOB(L)) return m;
+  for (int k = 1; k <= 3; ++k)
+    m[static_cast<std::size_t>(k - 1)] = T.ec[static_cast<std::size_t>(J - 1)] * T.eh(J, L) * T.tsmom(J, k, L);
+  return m;
+}
 
 std::vector<float> BEND_SCAN(float phi, bool mitre, float psim, i32 njoint) {
   const float tol = 0.04363323f;

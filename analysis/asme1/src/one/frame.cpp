@@ -11,8 +11,10 @@
 #include "asme1/element.hpp"
 #include "asme1/eq9.hpp"
 #include "asme1/extra.hpp"
+#include "asme1/fatigue.hpp"
 #include "asme1/indices.hpp"
 #include "asme1/loadsets.hpp"
+#include "asme1/range.hpp"
 #include "asme1/report.hpp"
 #include "rt/binio.hpp"
 #include "rt/units.hpp"
@@ -226,6 +228,30 @@ void OVLA2(Class1Data& d) {
 }
 
 void OVLA3(Class1Data& d) {
+  if (PAR.ichck == 1 && PAR.nldsts != 0) {
+    ADCAL3();
+    if (PAIR_SLOTS(PAR.nldsts, PAR.nzero) != 0) {
+      if (BPV_CHANNEL::OPFILE(10) != 0) {
+        OUT(" *** ERROR ***  UNABLE TO OPEN THE FATIGUE CURVE FILE FATIGUE.DAT: " + TLLIB::TLOPEN_FAILURE());
+        throw RunError("UNABLE TO OPEN THE FATIGUE CURVE FILE FATIGUE.DAT: " + TLLIB::TLOPEN_FAILURE());
+      }
+      NEWCURVS::GRAFDATA curves;
+      struct Release {
+        NEWCURVS::GRAFDATA& g;
+        ~Release() {
+          NEWCURVS::FREECURVE(g);
+          BPV_CHANNEL::CLFILE(10);
+        }
+      } release{curves};
+      try {
+        NEWCURVS::INICURVE(BPV_CHANNEL::CHANNEL(10).unit, curves);
+      } catch (const NEWCURVS::CurveError& e) {
+        throw RunError(e.what());
+      }
+      NEWCURVS::SETCURVE(curves);
+      NB3653(d);
+    }
+  }
   if (PAR.igo < 0 || PAR.idump == 1) return;
   DUMPF(d.NAMES);
   if (OV.isdy != 1) DUMPDF(d.KASDYN);

@@ -136,6 +136,7 @@ struct Asme3Section {
   // Offset of end e's part (1 or 2) within a piece record.
   i32 end_part(i32 e) const { return leng3[4] + (e - 1) * E; }
 };
+// Counts that are negative or whose sizes pass 32 bits raise LayoutError.
 Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start);
 
 // ---------------------------------------------------------------------------------------------
