@@ -88,7 +88,7 @@ class ViewsTest : public editops_test::EditopsTest {
   // The camera looking along the z axis at the model at zoom 1, the extent fitted.
   void PlanCamera() {
     uilib::GlobalViewOrientation.SetVerticalAxis("Y");
-    uilib::GlobalViewOrientation.SetRotation(0.0);
+    uilib::GlobalViewOrientation.SetRotation(90.0);
     uilib::GlobalViewOrientation.SetElevation(0.0);
     Gfx().FitModelToView();
     uilib::GlobalViewport.SetZoom(1.0);
