@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -8,6 +9,7 @@
 #include "talvtest/pdf_pages.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "view_scene.hpp"
+#include "view_snapshot.hpp"
 #include "views_fixture.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/colour_coding_dialog.hpp"
@@ -264,4 +266,28 @@ TEST_F(ViewTest, OkWithoutAnItemKeepsTheDialogOpen) {
   dlg.SendCommand(uilib::kIdOk);
   EXPECT_EQ(dlg.ResultCode(), 0);
   EXPECT_TRUE(ColourCoding().legend.empty());
+}
+
+// The snapshot program's picture: 1001 x 601 pixels of 24 bits, black at the top corners, with
+// the pipework drawn.
+TEST_F(ViewsTest, TheSnapshotIsA24BitPictureOfTheLine) {
+  talvtest::TempDir dir;
+  const std::string file = dir.path() + "/snapshot.bmp";
+  vormviews::SetViewHost(nullptr);
+  ASSERT_TRUE(views_test::SaveLineSnapshot(Doc(), file));
+  vormviews::SetViewHost(&frame_);
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_GE(bytes.size(), 54);
+  EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(bytes[28])), 24);  // bits per pixel
+  const QImage image = QImage::fromData(bytes, "BMP");
+  ASSERT_EQ(image.width(), 1001);
+  ASSERT_EQ(image.height(), 601);
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(1000, 0), qRgb(0, 0, 0));
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_GT(drawn, 1000);
 }
