@@ -291,3 +291,57 @@ TEST_F(ViewsTest, TheSnapshotIsA24BitPictureOfTheLine) {
     for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != qRgb(0, 0, 0);
   EXPECT_GT(drawn, 1000);
 }
+
+TEST_F(ViewTest, DraggingALabelMovesItsText) {
+  const int a = Point(0), b = Point(1000);
+  Pipe(a, b, BranchOf(a, b));
+  const int l = Label(b, "B");
+  PlanCamera();
+  Gfx().ModelViewSettings().local_labels = true;
+  view->FetchDisplaySettings();
+  TVormPoint pb;
+  Doc().GetPoint(b, pb);
+  const uilib::ScreenPoint sb = uilib::WorldToScreen(pb.x, pb.y, pb.z);
+  // The text starts 30 pixels right of its point and is centred on the point's height.
+  view->OnLButtonDown(sb.x + 32, sb.y);
+  ASSERT_TRUE(view->draggingLabel);
+  EXPECT_EQ(view->draggedLabel, l);
+  view->OnLButtonUp(sb.x + 42, sb.y + 5, false);
+  TBranchEndLabel rec;
+  Doc().GetLabel(l, rec);
+  EXPECT_EQ(rec.text_angle, 40);
+  EXPECT_EQ(rec.text_offset, 5);
+  // Pressing beside any text pans instead.
+  view->OnLButtonDown(sb.x - 200, sb.y - 200);
+  EXPECT_FALSE(view->draggingLabel);
+  EXPECT_TRUE(view->panning);
+}
+
+// Records that refer to slots not in use are skipped one by one while the view is drawn.
+TEST_F(ViewTest, DrawingSkipsRecordsThatAreNotInUse) {
+  const int a = Point(0), b = Point(1000), c = Point(2000), gone = Point(3000);
+  const int br = BranchOf(a, c);
+  Pipe(a, b, br);
+  TPipe broken(b, gone);
+  broken.branch = br;
+  broken.fitting = 77;
+  Doc().AddPipe(broken);
+  Pipe(b, c, br);
+  Doc().RemovePoint(gone);
+  TBranchEndLabel l;
+  l.point = c;
+  l.name = "C";
+  l.support = 55;
+  l.tee = 66;
+  Doc().AddLabel(l);
+  TVormPoint pa;
+  Doc().GetPoint(a, pa);
+  pa.note = 99;
+  pa.sif_marker = 98;
+  Doc().SetPoint(a, pa);
+  uilib::DisplaySettings& s = Gfx().ModelViewSettings();
+  s.fittings = s.supports = s.dot_points = s.fitting_codes = s.local_labels = s.sifs = s.bend_codes = true;
+  view->showAttributes = true;
+  PlanCamera();
+  EXPECT_GT(CountNot(Paint(), qRgb(0, 0, 0)), 100);
+}
