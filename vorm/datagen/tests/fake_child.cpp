@@ -7,6 +7,7 @@
 //   file EXT        creates <job>.EXT                 exit N     ends with N
 //   hsi LABEL T N TRAVEL MAX MIN WORK DEFL CODE SIZE  a record of <job>.HSI (written at the end)
 //   hsicount N      the count written in <job>.HSI instead of the number of records
+//   wait PATH       waits (at most 20 s) until the file PATH exists
 // Without a script it succeeds and leaves the files its program leaves.
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +88,9 @@ int main(int argc, char** argv) {
       PutText(records, code_text, 16);
       PutText(records, size, 16);
       ++count;
+    } else if (cmd == "wait") {
+      std::fflush(stdout);
+      for (int i = 0; i < 2000 && !std::filesystem::exists(rest); ++i) usleep(10000);
     } else if (cmd == "hsicount") {
       forced_count = std::stoi(rest);
     }
