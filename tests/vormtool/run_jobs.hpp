@@ -15,4 +15,10 @@ inline constexpr double kCantileverTipLoad = 500.0;  // N, downwards
 // loadcase H heats the pipe to 200 degC. ASME B31.3 2018.
 void BuildCantileverJob(vormdoc::TDoc& doc, const std::string& model_name);
 
+// The test job's 6 m straight along X between the anchors A and B through the label M at 3 m,
+// a hanger selection point at M (rigid supports within 5 mm, springs of the shipped catalogue
+// "STANDARD SUPPORTS" within 25 % load variation, one spring); loadcases W (weight), H (thermal)
+// and O (operational: weight and 200 degC) in those hanger selection roles.
+void BuildHangerJob(vormdoc::TDoc& doc, const std::string& model_name);
+
 }  // namespace vormtool

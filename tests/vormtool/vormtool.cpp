@@ -15,6 +15,7 @@
 //                            <name>.INP (and .ASM) in the job's folder and prints the message
 //                            list; exit 1 when the writer reported errors
 //   vormtool cantilever FILE a cantilever with a tip load (run_jobs.hpp)
+//   vormtool hangerjob FILE  a straight with a hanger selection point (run_jobs.hpp)
 //   vormtool run FILE        the editor's analysis road in batch mode: the input written, free,
 //                            and tlrun from the program folder; prints the message list as it
 //                            grows and exits 0 only after "Analysis complete"
@@ -41,7 +42,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vormtool new|sample|straight|ell|cantilever|check|inp|run FILE | vormtool save IN OUT | "
+               "usage: vormtool new|sample|straight|ell|cantilever|hangerjob|check|inp|run FILE | vormtool save IN OUT | "
                "vormtool renumber FILE LABEL | vormtool run --hangers FILE\n");
   return 2;
 }
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
     }
     if (command == "straight") {
       vormtool::BuildStraightJob(doc, name);
+      return Save(doc, path);
+    }
+    if (command == "hangerjob") {
+      vormtool::BuildHangerJob(doc, name);
       return Save(doc, path);
     }
     if (command == "cantilever") {

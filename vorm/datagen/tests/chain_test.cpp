@@ -15,6 +15,7 @@
 #include "sample_job.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
+#include "vormdoc/job_reader.hpp"
 #include "writer_fixture.hpp"
 
 namespace {
@@ -261,4 +262,28 @@ TEST(DatagenRoad, JobPathWithBlanksAndQuotes) {
   const auto r = RunTool(dir, "straight", (folder / "S T.VWB").string());
   EXPECT_TRUE(r.exited && r.status == 0) << r.out;
   EXPECT_TRUE(std::filesystem::exists(folder / "S T.SV1"));
+}
+
+// The automatic hanger selection run with the hanger programs of the suite: both models are
+// validated and analysed, a support is selected at M and written into the job, which is saved.
+TEST(DatagenRoad, HangerSelectionWithTheSuitesPrograms) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_hangers");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("HGR.VWB");
+  auto r = talvtest::run({tool, "hangerjob", job}, {dir.path(), dir.file("make.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  r = talvtest::run({tool, "run", "--hangers", job}, {dir.path(), dir.file("run.out")});
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_NE(r.out.find("Selected support(s) included."), std::string::npos) << r.out;
+  for (const char* ext : {"SVW", "SVO", "HNG", "HSI", "HS3"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("HGR.") + ext))) << ext;
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  ASSERT_TRUE(vormdoc::LoadJobFile(job, std::filesystem::path(LIBFILES_SHARE_DIR), doc));
+  vormdoc::TBranchEndLabel m;
+  ASSERT_TRUE(doc.Labels().Get(doc.FindLabel("M"), m));
+  vormdoc::CSupport s;
+  ASSERT_TRUE(doc.Supports().Get(m.support, s));
+  // Within 5 mm of travel a rigid support does: type 1.
+  EXPECT_EQ(s.type, 1);
 }
