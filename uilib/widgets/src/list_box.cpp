@@ -79,6 +79,12 @@ void SListBox::AddLine(const std::string& text, QColor colour, bool bold, bool h
   viewport()->repaint();
 }
 
+void SListBox::RemoveLastLine() {
+  if (lines_.empty()) return;
+  lines_.pop_back();
+  if (count() > 0) delete takeItem(count() - 1);
+}
+
 int AddListBoxString(QListWidget* list, const std::string& text) {
   if (!list) return -1;
   list->addItem(QString::fromStdString(text));

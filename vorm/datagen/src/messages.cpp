@@ -78,7 +78,8 @@ std::string MessageList::DatagenString(int id) {
 }
 
 void MessageList::Add(const std::string& text, int kind) {
-  if (replace_last_ && kind == 0 && !lines_.empty()) lines_.pop_back();
+  const bool replaced = replace_last_ && kind == 0 && !lines_.empty();
+  if (replaced) lines_.pop_back();
   MessageLine line;
   switch (kind) {
     case 1:
@@ -106,6 +107,12 @@ void MessageList::Add(const std::string& text, int kind) {
   }
   lines_.push_back(std::move(line));
   replace_last_ = false;
+  if (observer_) observer_(replaced);
+}
+
+void MessageList::AddRaw(MessageLine line) {
+  lines_.push_back(std::move(line));
+  if (observer_) observer_(false);
 }
 
 std::string MessageList::Text() const {

@@ -243,8 +243,10 @@ void TDatagenWriter::WriteInputFile(const std::string& ext) {
     OpenCardFile(job_path + "." + ext, inp_file_, inp_);
     if (WriteHeaderCards() && BuildAndCheckGraph() && WriteGeometry()) {
       ReportUnrestrainedEnds();
-      // The displacement, point force and support sections, and then the dynamics sections,
-      // are written here once they exist.
+      WriteAnchorDisplacementSection();
+      WritePointForceSection();
+      WriteSupportSection();
+      if (!hanger_mode && Dynamics()) WriteDynamicsSections();
       if (!hanger_mode) {
         if (code != 0) {
           if (!doc_.IsCodeDataConfirmed() && code_data_command) code_data_command();

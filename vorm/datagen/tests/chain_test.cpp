@@ -11,9 +11,11 @@
 #include <numbers>
 
 #include "oxel/results/results.hpp"
+#include "run_jobs.hpp"
 #include "sample_job.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
+#include "vormdoc/job_reader.hpp"
 #include "writer_fixture.hpp"
 
 namespace {
@@ -183,4 +185,105 @@ TEST(DatagenChain, VormtoolInpOfAnUnreadableJob) {
                                {dir.path(), dir.file("inp.out")});
   EXPECT_TRUE(r.exited && r.status == 1) << r.out;
   EXPECT_FALSE(std::filesystem::exists(dir.file("BAD.INP")));
+}
+
+// ---- the editor's road in batch mode: `vormtool run`
+
+namespace {
+
+// vormtool's output and exit status for a job it built and then ran.
+talvtest::RunResult RunTool(const talvtest::TempDir& dir, const std::string& kind, const std::string& job) {
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  auto r = talvtest::run({tool, kind, job}, {dir.path(), dir.file("make.out")});
+  EXPECT_TRUE(r.exited && r.status == 0) << kind << ": " << r.out;
+  return talvtest::run({tool, "run", job}, {dir.path(), dir.file("run.out")});
+}
+
+}  // namespace
+
+// The cantilever of 2000 mm, 168.3 x 7.11, E = 200000 N/mm2, 500 N down at the tip B:
+//   I = pi / 64 (168.3^4 - 154.08^4) = 1.17162e7 mm4, Z = I / 84.15 = 139,230 mm3;
+//   tip deflection P L^3 / (3 E I) = 500 x 8e9 / (3 x 2e5 x 1.17162e7) = 0.5690 mm, plus shear
+//   of about P L / (G A_s) = 0.007 mm; anchor moment P L = 1.0e6 N mm = 1000 N m;
+//   B31.3 sustained stress M / Z = 7.18 N/mm2 = 7182 kN/m2 (the N-m output's stress unit).
+TEST(DatagenRoad, CantileverReachesCheckedResults) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_cantilever");
+  const auto r = RunTool(dir, "cantilever", dir.file("CANT.VWB"));
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  const auto lines = talvtest::lines_of(r.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Analysis complete");
+  EXPECT_NE(r.out.find("Validation successful"), std::string::npos);
+
+  const double D = vormtool::kTestOd, d = D - 2 * vormtool::kTestWall, L = vormtool::kCantileverLength;
+  const double P = vormtool::kCantileverTipLoad;
+  const double I = pi / 64 * (std::pow(D, 4) - std::pow(d, 4)), Z = I / (D / 2);
+  ASSERT_NEAR(I, 1.17162e7, 0.00005e7);
+  ASSERT_NEAR(Z, 139230, 5);
+  const double bending = P * L * L * L / (3 * vormtool::kTestE * I);
+  ASSERT_NEAR(bending, 0.5690, 0.0001);
+
+  ASSERT_TRUE(oxres::InitialiseJob(dir.file("CANT.SV1"), false));
+  const int w = Chain::Case("W");
+  ASSERT_GE(w, 0);
+  const auto a = Chain::Loads("A", "W");
+  EXPECT_NEAR(a[1], -P, 1e-3 * P);  // the load on the anchor, downwards as in the weight case above
+  EXPECT_NEAR(std::fabs(a[5]), P * L / 1000, 1e-3 * P * L / 1000);  // N m
+  const auto& branch = oxres::GetResultModel().branches.at(0);
+  double tip[6] = {};
+  oxres::GetDeflections(0, branch.pieces - 1, false, w, tip);
+  EXPECT_LT(tip[1], 0.0);
+  EXPECT_GT(-tip[1], bending - 0.0005);
+  EXPECT_LT(-tip[1], bending + 0.0075 + 0.0005);
+  float m[4] = {}, s[9] = {};
+  oxres::GetB31Stresses(0, 0, true, 0, 0, m, s);
+  EXPECT_NEAR(s[5] / 1000, P * L / Z, 0.01);  // N/mm2
+  EXPECT_NEAR(P * L / Z, 7.18, 0.005);
+  oxres::CloseJob();
+}
+
+// The sample job, built by the document, goes the same road.
+TEST(DatagenRoad, SampleJob) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_sample");
+  const auto r = RunTool(dir, "sample", dir.file("SAMPLE.VWB"));
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_EQ(talvtest::lines_of(r.out).back(), "Analysis complete") << r.out;
+  EXPECT_TRUE(std::filesystem::exists(dir.file("SAMPLE.SV1")));
+}
+
+// A job path with blanks and quotes runs, since nothing goes through a shell.
+TEST(DatagenRoad, JobPathWithBlanksAndQuotes) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_quoted");
+  const std::filesystem::path folder = std::filesystem::path(dir.path()) / "a \"b\" 'c' $d";
+  std::filesystem::create_directories(folder);
+  const auto r = RunTool(dir, "straight", (folder / "S T.VWB").string());
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_TRUE(std::filesystem::exists(folder / "S T.SV1"));
+}
+
+// The automatic hanger selection run with the hanger programs of the suite: both models are
+// validated and analysed, a support is selected at M and written into the job, which is saved.
+TEST(DatagenRoad, HangerSelectionWithTheSuitesPrograms) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_hangers");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("HGR.VWB");
+  auto r = talvtest::run({tool, "hangerjob", job}, {dir.path(), dir.file("make.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  r = talvtest::run({tool, "run", "--hangers", job}, {dir.path(), dir.file("run.out")});
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_NE(r.out.find("Selected support(s) included."), std::string::npos) << r.out;
+  for (const char* ext : {"SVW", "SVO", "HNG", "HSI", "HS3"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("HGR.") + ext))) << ext;
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  ASSERT_TRUE(vormdoc::LoadJobFile(job, std::filesystem::path(LIBFILES_SHARE_DIR), doc));
+  vormdoc::TBranchEndLabel m;
+  ASSERT_TRUE(doc.Labels().Get(doc.FindLabel("M"), m));
+  vormdoc::CSupport s;
+  ASSERT_TRUE(doc.Supports().Get(m.support, s));
+  // Within 5 mm of travel a rigid support does: type 1.
+  EXPECT_EQ(s.type, 1);
 }

@@ -34,6 +34,8 @@ class SListBox : public QListWidget {
   // The font a line is drawn in (the fonts are made on the first drawing).
   const QFont& FontOf(const SListBoxLine& line) const;
   bool FontsPending() const { return fonts_pending_; }
+  // Removes the last line and its item (the progress line that the next line replaces).
+  void RemoveLastLine();
 
  private:
   class Delegate;

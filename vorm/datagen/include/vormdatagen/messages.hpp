@@ -3,6 +3,7 @@
 // style; this is its model.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,15 @@ class MessageList {
   // The data generation strings 3000 to 3058 (the editor's string table); "" for any other.
   static std::string DatagenString(int id);
 
+  // ---- captured lines and the observer of the list
+  // Appends a line as it stands (a child program's output): no prefix, no count, and the
+  // replace-last-line flag is left as it was.
+  void AddRaw(MessageLine line);
+  // Called after every added line, with true when it took the place of the last line.
+  void SetObserver(std::function<void(bool replaced)> observer) { observer_ = std::move(observer); }
+
  private:
+  std::function<void(bool)> observer_;
   std::vector<MessageLine> lines_;
   int errors_ = 0;
   int warnings_ = 0;

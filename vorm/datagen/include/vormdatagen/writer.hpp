@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -199,6 +200,61 @@ class TDatagenWriter {
   std::vector<std::vector<int>> pipes_of_branch_;
   bool indexes_built_ = false;
   void BuildIndexes();
+
+  // ==== Sections 7, 8 and 9 (loads.cpp, supports.cpp) and the dynamics sections (dynamics.cpp)
+ public:
+  bool WriteAnchorDisplacementSection();
+  bool WritePointForceSection();
+  bool WriteSupportSection();
+  void WriteDynamicsSections();
+  // The spectrum numbers that the dynamics cards use, ascending; the run empties it.
+  std::set<int>& UsedSpectra() { return used_spectra_; }
+  // Packed loadcase indices in the job's loadcase order.
+  std::vector<int> LoadcasesInOrder() const;
+  std::string LoadcaseName(int i) const;
+  int LoadcaseType(int i) const;
+  int HangerRole(int i) const;
+  // 0, 1 or 2 for a vertical axis X, Y or Z (any other text counts as X).
+  int VerticalIndex() const;
+  // The loadcases in use as the run copied them (slot order, packed), the number of slots of
+  // the job, and the vertical axis letter.
+  const std::vector<vormdoc::CLoadcase>& LoadcaseTable() const { return loadcases_; }
+  int LoadcaseSlots() const { return loadcase_count_; }
+  const std::string& VerticalAxisText() const { return vertical_axis_; }
+  const vormdoc::TAnalysisParams& AnalysisParams() const { return analysis_; }
+  const vormdoc::THangerDesign& HangerRoles() const { return hanger_; }
+  void SetHangerRoles(const vormdoc::THangerDesign& h) { hanger_ = h; }
+
+ private:
+  bool IsForceType(int i);
+  void WriteConstraintUnitsCard();
+  void ReportSupportFailure(const std::string& label);
+  bool WriteSupportCards(const vormdoc::TBranchEndLabel& l);
+  void WriteVerticalSupportCard(const std::string& name);
+  bool SupportDirection(const vormdoc::TBranchEndLabel& l, bool guide, std::array<double, 3>& d);
+  void WriteDirectionCard(const vormdoc::TBranchEndLabel& l, bool guide);
+  void WriteGuideCard(const vormdoc::TBranchEndLabel& l);
+  void WriteLineStopCard(const vormdoc::TBranchEndLabel& l);
+  void WriteAnchorCards(const vormdoc::TBranchEndLabel& l);
+  void WriteLoadcaseAnchorCards(const vormdoc::TBranchEndLabel& l);
+  void WriteSpringCards(const vormdoc::TBranchEndLabel& l, const vormdoc::CSupport& sup, double share);
+  bool WriteDefinableSupportCards(const vormdoc::TBranchEndLabel& l, int index);
+  void WriteAnchorDisplacement(const std::string& label, int index);
+  void WriteLoadValueCards(bool displacements, vormdoc::TLoadcaseVectors& rec, const std::string& label);
+  bool WriteSrsCaseCards();
+  void WriteUserSpectrumCards();
+  void WriteSrsCombinationCards();
+  bool WriteSeismicRaftCards();
+  bool WriteMrsCaseCards();
+  void WriteMrsSpectrumCards();
+  bool WriteTimeHistoryLoadCards();
+  void WriteForcingFunctionCards();
+  void WriteDampingFunctionCards();
+  bool FindSpectrum(int number, vormdoc::TResponseSpectra& out) const;
+  std::set<int> UsedTrigNumbers() const;
+
+  bool constraint_header_ = false;
+  std::set<int> used_spectra_;
 };
 
 }  // namespace vormdatagen

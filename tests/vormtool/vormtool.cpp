@@ -14,6 +14,14 @@
 //   vormtool inp FILE        reads the job (model name from the file's base name), writes
 //                            <name>.INP (and .ASM) in the job's folder and prints the message
 //                            list; exit 1 when the writer reported errors
+//   vormtool cantilever FILE a cantilever with a tip load (run_jobs.hpp)
+//   vormtool hangerjob FILE  a straight with a hanger selection point (run_jobs.hpp)
+//   vormtool run FILE        the editor's analysis road in batch mode: the input written, free,
+//                            and tlrun from the program folder; prints the message list as it
+//                            grows and exits 0 only after "Analysis complete"
+//   vormtool run --hangers FILE
+//                            the automatic hanger selection run; the selected supports are
+//                            included and the job saved back; exit 0 when they were
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -21,6 +29,8 @@
 
 #include "editops/editops.hpp"
 #include "model_jobs.hpp"
+#include "run_command.hpp"
+#include "run_jobs.hpp"
 #include "plat/folders.hpp"
 #include "sample_job.hpp"
 #include "vormdatagen/writer.hpp"
@@ -32,8 +42,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vormtool new|sample|straight|ell|check|inp FILE | vormtool save IN OUT | "
-               "vormtool renumber FILE LABEL\n");
+               "usage: vormtool new|sample|straight|ell|cantilever|hangerjob|check|inp|run FILE | vormtool save IN OUT | "
+               "vormtool renumber FILE LABEL | vormtool run --hangers FILE\n");
   return 2;
 }
 
@@ -123,9 +133,11 @@ int main(int argc, char** argv) {
       return Save(doc, argv[3]);
     }
     if (command == "renumber" && argc == 4) return Renumber(path, argv[3]);
+    if (command == "run" && argc == 4 && path == "--hangers") return vormtool::RunJob(argv[3], true);
     if (argc != 3) return Usage();
     if (command == "check") return Check(path);
     if (command == "inp") return WriteInput(path);
+    if (command == "run") return vormtool::RunJob(path, false);
     vormdoc::TDoc doc;
     if (command == "new") return Save(doc, path);
     if (command == "sample") {
@@ -139,6 +151,14 @@ int main(int argc, char** argv) {
     }
     if (command == "straight") {
       vormtool::BuildStraightJob(doc, name);
+      return Save(doc, path);
+    }
+    if (command == "hangerjob") {
+      vormtool::BuildHangerJob(doc, name);
+      return Save(doc, path);
+    }
+    if (command == "cantilever") {
+      vormtool::BuildCantileverJob(doc, name);
       return Save(doc, path);
     }
     if (command == "ell") {

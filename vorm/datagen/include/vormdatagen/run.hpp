@@ -1,0 +1,142 @@
+// The analysis run of the data generation dialog, without widgets: the run sequence (old files
+// deleted, checks, the input file written, validation, extra data, analysis), the child runs
+// with their result lines, and the automatic hanger selection run. It meets the user through
+// three roads: the message list, the questions of plat::Ui(), and child programs started from
+// argument lists (never through a shell) whose output lines it hands to AddCapturedLine. The
+// dialog derives from it to run children in its own ways and to colour their lines; the batch
+// road (`vormtool run`) uses it as it stands.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vormdatagen/writer.hpp"
+
+class QWidget;
+
+namespace vormdatagen {
+
+// The five options of the "Data Generation" section of the editor's settings.
+struct DatagenOptions {
+  bool fail_if_warnings = false;
+  bool auto_validate = false;
+  bool display_tl1 = false;
+  bool auto_analyse = false;
+  int process = 0;  // 0 Normal, 1 Simple, 2 Popup; other values run as 0
+
+  // A check option is on only when its stored value is exactly 1; Process as stored.
+  static DatagenOptions Read();
+};
+
+// One row of the output files list: the extension, the text shown, and whether View opens it
+// in the results program (else in the browser).
+struct OutputFileRow {
+  const char* extension;
+  const char* text;
+  bool results;
+};
+const std::array<OutputFileRow, 5>& OutputFileRows();
+
+// The child-run modes of the captured lines: 1 validation programs, 2 analysis programs.
+inline constexpr int kValidationLines = 1;
+inline constexpr int kAnalysisLines = 2;
+
+class TDatagenRun {
+ public:
+  // Copies the job data (the writer's LoadJobData) and reads the options.
+  TDatagenRun(vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode);
+  virtual ~TDatagenRun();
+  TDatagenRun(const TDatagenRun&) = delete;
+  TDatagenRun& operator=(const TDatagenRun&) = delete;
+
+  bool HangerMode() const { return hanger_mode_; }
+  bool BatchMode() const { return batch_mode_; }
+  MessageList& Messages() { return writer_.Messages(); }
+  TDatagenWriter& Writer() { return writer_; }
+  vormdoc::TDoc& Doc() { return doc_; }
+  // The job path without extension; every file of the run is `<job>.<ext>`.
+  const std::string& JobPath() const { return writer_.job_path; }
+  void SetJobPath(const std::string& path) { writer_.job_path = path; }
+  std::string JobFile(const std::string& ext) const { return writer_.job_path + "." + ext; }
+  // The folder the programs are started from (the running program's by default).
+  std::string program_folder;
+  DatagenOptions options;
+  void ReadOptions() { options = DatagenOptions::Read(); }
+
+  // The Run command: counts reset, the job's folder made the current folder, then the run of the
+  // mode.
+  void Run();
+  // The ordinary and batch run.
+  void Generate();
+  // True when the last run reached "Analysis complete".
+  bool AnalysisComplete() const { return analysis_complete_; }
+  // True once a run got past its preparation (Print is enabled then).
+  bool RunEnded() const { return run_ended_; }
+
+  // ---- steps (public for the tests)
+  void WriteRunHeader();
+  bool DeleteOldFiles(bool with_hanger_files);
+  bool CheckBeforeGeneration();
+  bool AskSuppressedLoadcases(const std::vector<std::string>& names);
+  bool JobFileExists(const std::string& ext) const;
+  bool DeleteJobFile(const std::string& ext) const;
+  // The analysis driver's switches for the job: " /NOAPPH", " /APPH" or none.
+  std::vector<std::string> AnalysisSwitches() const;
+  // Runs a child program of the program folder with the job path as its argument; true when
+  // it ended with 0. A captured run that fails adds "Unexpected process failure : returned "
+  // and the result.
+  bool RunProgram(const std::string& program, const std::vector<std::string>& switches, int mode);
+  // The texts of the output files of the job that exist, in table order.
+  std::vector<std::string> ExistingOutputFiles() const;
+  // The browser on `<job>.<ext>` (with "/TALV", and "/HIDDEN" when hidden).
+  void ShowListing(const std::string& ext, bool hidden, bool wait);
+
+  // ---- automatic hanger selection (hanger_run.cpp)
+  void RunHangerSelection();
+  bool RunHangerPrograms();
+  bool IncludeSelectedSupports();
+  void WriteSelectionPoints();
+  void AddSpringSupport(const std::string& label, double travel, int springs, double max_load, double min_load,
+                        double deflection, const std::string& code, const std::string& size);
+  void RemoveSupportAtLabel(const std::string& label);
+  void ClearVerticalForceAtLabel(const std::string& label);
+
+ protected:
+  // Runs the child; returns its exit code, or the error code of a start that failed. The base
+  // runs Normal and Simple alike with its lines captured (AddCapturedLine), and Popup with the
+  // program's own output, waiting for it; the exit code is read in every mode.
+  virtual std::uint32_t RunChild(const std::vector<std::string>& args, int mode);
+  // A captured line; the base adds it in the default colour.
+  virtual void AddCapturedLine(const std::string& line, int mode);
+  // Starts a program of the suite (browser, results program) from an argument list; waits for
+  // its end when asked. The base starts it with the program's own output.
+  virtual void StartProgram(const std::vector<std::string>& args, bool wait);
+  // Called before and after each child run (the dialog disables its buttons and runs its
+  // progress bar) and at the end of every run that got past its preparation.
+  virtual void OnChildStarting() {}
+  virtual void OnChildEnded(bool /*failed*/) {}
+  virtual void OnRunEnded() {}
+  // Batch mode after "Analysis complete": the dialog closes itself.
+  virtual void RequestClose() {}
+  // The hanger selection parameters dialog when the parameters were never set; true after OK.
+  virtual bool EditHangerParameters() { return false; }
+  // The window that owns the questions.
+  virtual QWidget* Owner() const { return nullptr; }
+  // A message box over the run's window (the invalid selection point).
+  virtual void ShowMessage(const std::string& text);
+
+  int AskYesNo(const std::string& text, const std::string& heading);
+  int AskOptions(const std::string& text, const std::vector<std::pair<int, std::string>>& buttons,
+                 const std::string& heading);
+
+ private:
+  vormdoc::TDoc& doc_;
+  TDatagenWriter writer_;
+  bool hanger_mode_;
+  bool batch_mode_;
+  bool analysis_complete_ = false;
+  bool run_ended_ = false;
+};
+
+}  // namespace vormdatagen

@@ -1,0 +1,332 @@
+// The automatic hanger selection run: the two hanger selection inputs and the selection points
+// file, validation and statics of both models, the selection and verification programs, and
+// the selected supports read back into the job.
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "internal.hpp"
+#include "uilib/text.hpp"
+#include "uilib/units.hpp"
+#include "vormdatagen/run.hpp"
+
+namespace vormdatagen {
+
+using namespace vormdoc;
+
+namespace {
+
+bool CopyReplacing(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+// The text padded with blanks to its minimum width; a longer text stays whole.
+std::string Padded(const std::string& s, std::size_t width) {
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+std::string Number(double x) { return uilib::DoubleToString(x); }
+
+// One record of the selected supports file.
+struct SelectedSupport {
+  std::string label;
+  char type = 0;
+  std::int32_t springs = 0;
+  float travel = 0, max_load = 0, min_load = 0, working_load = 0, deflection = 0;
+  std::string code, size;
+};
+
+constexpr std::size_t kRecordSize = 73;
+
+std::string FixedText(const char* p, std::size_t n) {
+  std::size_t len = 0;
+  while (len < n && p[len] != '\0') ++len;
+  return std::string(p, len);
+}
+
+template <class T>
+T Field(const char* p) {
+  T v;
+  std::memcpy(&v, p, sizeof v);  // little-endian on every platform the suite runs on
+  return v;
+}
+
+}  // namespace
+
+void TDatagenRun::RunHangerSelection() {
+  MessageList& m = Messages();
+  THangerDesign roles;
+  bool defined = doc_.GetHangerLoadcases(roles) != 0;
+  writer_.SetHangerRoles(roles);
+  WriteRunHeader();
+  run_ended_ = false;
+  if (!defined) {
+    if (EditHangerParameters()) {
+      roles = THangerDesign{};
+      defined = doc_.GetHangerLoadcases(roles) != 0;
+      writer_.SetHangerRoles(roles);
+    } else {
+      m.AddId(3035, 2);
+    }
+  }
+  bool weight = false, thermal = false, operational = false;
+  for (int i = 0; i < std::min(writer_.LoadcaseSlots(), 100); ++i) {
+    const int r = roles.roles[static_cast<std::size_t>(i)];
+    weight = weight || r == 1;
+    thermal = thermal || r == 2;
+    operational = operational || r == 3;
+  }
+  if (!weight) m.Add("Weight case not defined", 2);
+  if (!thermal) m.Add("At least one thermal case must be defined", 2);
+  if (!operational) m.Add("At least one operational case must be defined", 2);
+  if (defined && weight && thermal && operational) {
+    writer_.run_kind = 1;
+    m.AddId(3036, 0);
+    writer_.WriteInputFile("HSW");
+    writer_.run_kind = 2;
+    m.AddId(3037, 0);
+    writer_.WriteInputFile("HS2");
+    WriteSelectionPoints();
+    if (m.Errors() >= 1) {
+      m.AddId(3051, 2);
+    } else if (RunHangerPrograms()) {
+      m.Add(IncludeSelectedSupports() ? "Selected support(s) included." : "Selected support(s) not included.", 3);
+    } else {
+      m.Add("Hanger Selection Failed", 2);
+    }
+  }
+  run_ended_ = true;
+  OnRunEnded();
+}
+
+bool TDatagenRun::RunHangerPrograms() {
+  MessageList& m = Messages();
+  m.Add("", 0);
+  m.AddId(3038, 4);
+  if (!DeleteOldFiles(true)) {
+    m.Add("Unable to delete old intermediate and output files.", 2);
+    m.Add("You may have the Browser or OXEL open on results files for this job.", 0);
+    return false;
+  }
+  // One model: its input becomes the .INP, validation and statics; the results kept as `keep`.
+  auto analyse = [&](const char* input, int validating, int analysing, int validation_failed, int analysis_failed,
+                     const char* keep) {
+    m.AddId(validating, 3);
+    CopyReplacing(JobFile(input), JobFile("INP"));
+    DeleteJobFile(input);
+    if (!RunProgram("free", {}, kValidationLines) || !JobFileExists("BIN")) {
+      m.AddId(validation_failed, 2);
+      ShowListing("TL1", false, true);
+      return false;
+    }
+    DeleteJobFile("TL1");
+    m.AddId(analysing, 3);
+    if (!RunProgram("statics", {}, kAnalysisLines) || !JobFileExists("SV1")) {
+      m.AddId(analysis_failed, 2);
+      return false;
+    }
+    DeleteJobFile("BIN");
+    CopyReplacing(JobFile("SV1"), JobFile(keep));
+    DeleteJobFile("SV1");
+    DeleteJobFile("TL2");
+    return true;
+  };
+  if (!analyse("HSW", 3039, 3040, 3045, 3046, "SVW")) return false;
+  m.AddId(3043, 3);
+  if (!RunProgram("hanger", {}, kAnalysisLines) || !JobFileExists("HS3")) {
+    m.AddId(3049, 2);
+    ShowListing("HNG", false, true);
+    return false;
+  }
+  if (!analyse("HS2", 3041, 3042, 3047, 3048, "SVO")) return false;
+  m.AddId(3044, 3);
+  if (!RunProgram("hangercheck", {}, kAnalysisLines) || !JobFileExists("HNG")) {
+    m.AddId(3050, 2);
+    return false;
+  }
+  ShowListing("HNG", false, true);
+  if (JobFileExists("HSI")) return true;
+  m.AddId(3050, 2);
+  return false;
+}
+
+bool TDatagenRun::IncludeSelectedSupports() {
+  std::string path = JobFile("hsi");
+  if (!uilib::FileExists(path)) path = JobFile("HSI");
+  if (!uilib::FileExists(path)) return false;
+  const int answer = AskOptions("Include selected supports?",
+                                {{6, "&Yes - include selected supports"}, {7, "&No - discard selected supports"}},
+                                "Automatic Hanger Selection Complete");
+  if (answer != 6) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The whole file is checked before the job is touched: a count that the file cannot hold is
+  // refused.
+  if (bytes.size() < 4) {
+    Messages().Add(path + ": the selected supports file is too short", 2);
+    return false;
+  }
+  const std::int32_t count = Field<std::int32_t>(bytes.data());
+  if (count < 0 || static_cast<std::uint64_t>(count) * kRecordSize > bytes.size() - 4) {
+    Messages().Add(path + ": the selected supports file holds fewer records than it counts", 2);
+    return false;
+  }
+  std::vector<SelectedSupport> list;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const char* r = bytes.data() + 4 + static_cast<std::size_t>(i) * kRecordSize;
+    SelectedSupport s;
+    s.label = FixedText(r, 16);
+    s.type = r[16];
+    s.springs = Field<std::int32_t>(r + 17);
+    s.travel = Field<float>(r + 21);
+    s.max_load = Field<float>(r + 25);
+    s.min_load = Field<float>(r + 29);
+    s.working_load = Field<float>(r + 33);
+    s.deflection = Field<float>(r + 37);
+    s.code = FixedText(r + 41, 16);
+    s.size = FixedText(r + 57, 16);
+    list.push_back(s);
+  }
+  auto add = [&](const std::string& label, const CSupport& sup) {
+    const int l = doc_.FindLabel(label);
+    TBranchEndLabel rec;
+    if (!doc_.Labels().Get(l, rec)) return;
+    rec.support = doc_.AddSupport(sup);
+    doc_.Labels().Set(l, rec);
+    doc_.SetModified();
+  };
+  for (const SelectedSupport& s : list) {
+    ClearVerticalForceAtLabel(s.label);
+    RemoveSupportAtLabel(s.label);
+    CSupport sup;
+    switch (s.type) {
+      case 'R':
+        sup.type = 1;
+        add(s.label, sup);
+        break;
+      case 'C':
+        sup.type = 7;
+        sup.d1 = s.working_load;
+        add(s.label, sup);
+        break;
+      case 'S':
+        AddSpringSupport(s.label, s.travel, s.springs, s.max_load, s.min_load, s.deflection, s.code, s.size);
+        break;
+      default: Messages().Add("No support selected at " + s.label, 0); break;
+    }
+  }
+  return true;
+}
+
+void TDatagenRun::ClearVerticalForceAtLabel(const std::string& label) {
+  TBranchEndLabel l;
+  if (!doc_.Labels().Get(doc_.FindLabel(label), l) || l.point_force == -1) return;
+  auto rec = std::make_unique<CPointForce>();
+  if (!doc_.PointForces().Get(l.point_force, *rec)) return;
+  const char axis = writer_.VerticalAxisText().empty() ? 'X' : writer_.VerticalAxisText()[0];
+  const std::size_t v = axis == 'Y' ? 1 : axis == 'Z' ? 2 : 0;
+  bool changed = false;
+  for (int i = 0; i < std::min(writer_.LoadcaseSlots(), kMaxLoadcases); ++i) {
+    double& x = rec->values[static_cast<std::size_t>(i)][v];
+    if (IsGiven(x) && x != 0.0) changed = true;
+    x = 0.0;
+  }
+  if (!changed) return;
+  doc_.PointForces().Set(l.point_force, *rec);
+  doc_.SetModified();
+}
+
+void TDatagenRun::RemoveSupportAtLabel(const std::string& label) {
+  const int index = doc_.FindLabel(label);
+  TBranchEndLabel l;
+  CSupport sup;
+  if (!doc_.Labels().Get(index, l) || l.support == -1 || !doc_.Supports().Get(l.support, sup)) return;
+  if (sup.type == 8) doc_.RemoveUserSupport(sup.i1);
+  doc_.Supports().Remove(l.support);
+  l.support = -1;
+  doc_.Labels().Set(index, l);
+  doc_.SetModified();
+}
+
+void TDatagenRun::AddSpringSupport(const std::string& label, double travel, int springs, double max_load,
+                                   double min_load, double deflection, const std::string& code,
+                                   const std::string& size) {
+  const int index = doc_.FindLabel(label);
+  TBranchEndLabel l;
+  if (!doc_.Labels().Get(index, l)) return;
+  double k = travel != 0 ? (max_load - min_load) * springs / travel : 0.0;
+  k *= uilib::UnitExpressionFactor(writer_.UnitText(kUnitSupportSpringRate), "N/mm");
+  CSupport sup;
+  sup.type = springs == 2 ? 12 : 5;
+  sup.d1 = springs == 2 ? k * 0.5 : k;
+  sup.i2 = 0;
+  sup.d2 = deflection * uilib::Unit("mm").ConversionFactor(writer_.UnitText(kUnitSupportDisplacement));
+  if (springs < 3) {
+    TSelectionPoint p;
+    if (doc_.SelectionPoints().Get(l.selection_point, p)) sup.manufacturer.assign_field(p.spring_manufacturer.str());
+    sup.catalogue_type.assign_field(code);
+    sup.catalogue_size.assign_field(size);
+  }
+  l.support = doc_.AddSupport(sup);
+  doc_.Labels().Set(index, l);
+  doc_.SetModified();
+}
+
+void TDatagenRun::WriteSelectionPoints() {
+  std::ofstream out(JobFile("HS3"));
+  if (!out) return;
+  const auto& table = writer_.LoadcaseTable();
+  const int n = std::min(static_cast<int>(table.size()), writer_.LoadcaseSlots());
+  auto role = [&](int i) { return writer_.HangerRole(i); };
+  for (int i = 0; i < n; ++i)
+    if (role(i) == 1) {
+      out << table[static_cast<std::size_t>(i)].name.str() << "\n";
+      break;
+    }
+  for (int r : {2, 3}) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += role(i) == r;
+    out << count << "\n";
+    for (int i = 0; i < n; ++i)
+      if (role(i) == r) out << table[static_cast<std::size_t>(i)].name.str() << "\n";
+  }
+  out << writer_.VerticalAxisText() << "\n";
+  int points = 0;
+  for (int i = 0; i < doc_.Labels().Count(); ++i) {
+    TBranchEndLabel l;
+    if (!doc_.Labels().Get(i, l) || l.selection_point == -1) continue;
+    TSelectionPoint p;
+    if (doc_.SelectionPoints().Get(l.selection_point, p))
+      ++points;
+    else
+      ShowMessage("Invalid selection point at " + l.name.str());
+  }
+  out << points << "\n";
+  for (int i = 0; i < doc_.Labels().Count(); ++i) {
+    TBranchEndLabel l;
+    TSelectionPoint p;
+    if (!doc_.Labels().Get(i, l) || l.selection_point == -1 || !doc_.SelectionPoints().Get(l.selection_point, p))
+      continue;
+    std::string letter = " ";
+    int number = 0;
+    if (p.spring_allowed != 0) {
+      switch (p.multiple_springs) {
+        case 0: letter = "N", number = 1; break;
+        case 1: letter = "A", number = p.maximum_number; break;
+        case 2: letter = "F", number = p.forced_number; break;
+        default: break;
+      }
+    }
+    out << Padded(l.name.str(), 8) << Padded(p.spring_manufacturer.str(), 40)
+        << Padded(p.constant_manufacturer.str(), 40)
+        << Padded(Number(p.rigid_allowed != 0 ? p.deflection_limit : 0.0), 8) << Padded(letter, 1)
+        << Padded(std::to_string(number), 8) << Number(p.spring_allowed != 0 ? p.load_variation : 0.0) << "\n";
+  }
+}
+
+}  // namespace vormdatagen

@@ -1,0 +1,410 @@
+// Section 9 of the analysis input: the constraint cards of the supports, of the hanger selection
+// points and the flagged nozzles in the hanger selection runs, and the release cards of free ends.
+#include <cmath>
+#include <memory>
+
+#include "internal.hpp"
+#include "vormdatagen/writer.hpp"
+
+namespace vormdatagen {
+
+using namespace vormdoc;
+
+namespace {
+
+const char* const kAxes[] = {"X", "Y", "Z"};
+
+// The axis letter of a unit direction along a global axis ("" when it is skew).
+std::string AxisOf(const std::array<double, 3>& d) {
+  int along = -1, small = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (std::fabs(d[static_cast<std::size_t>(k)]) >= 1e-5)
+      along = along == -1 ? k : 3;
+    else
+      ++small;
+  }
+  return along >= 0 && along < 3 && small == 2 ? kAxes[along] : "";
+}
+
+}  // namespace
+
+std::vector<int> TDatagenWriter::LoadcasesInOrder() const {
+  std::vector<int> out;
+  for (int k : loadcase_order_) {
+    if (k < 0 || k >= static_cast<int>(loadcases_.size())) break;
+    out.push_back(k);
+  }
+  return out;
+}
+
+std::string TDatagenWriter::LoadcaseName(int i) const {
+  if (i < 0 || i >= static_cast<int>(loadcases_.size())) return "";
+  return loadcases_[static_cast<std::size_t>(i)].name.str();
+}
+
+int TDatagenWriter::LoadcaseType(int i) const {
+  return i < 0 || i >= static_cast<int>(loadcases_.size()) ? 0 : loadcases_[static_cast<std::size_t>(i)].type;
+}
+
+int TDatagenWriter::HangerRole(int i) const {
+  return i < 0 || i >= 100 ? 0 : hanger_.roles[static_cast<std::size_t>(i)];
+}
+
+bool TDatagenWriter::IsForceType(int i) {
+  const int t = LoadcaseType(i);
+  return t == 1 || t == 2 || t == 5 || t == 6;
+}
+
+int TDatagenWriter::VerticalIndex() const {
+  const char c = vertical_axis_.empty() ? 'X' : vertical_axis_[0];
+  return c == 'Y' ? 1 : c == 'Z' ? 2 : 0;
+}
+
+void TDatagenWriter::WriteConstraintUnitsCard() {
+  if (constraint_header_) return;
+  constraint_header_ = true;
+  std::string rate_force, rate_length, disp, unused;
+  SplitUnitText(UnitText(kUnitSupportSpringRate), rate_force, rate_length);
+  SplitUnitText(UnitText(kUnitSupportDisplacement), disp, unused);
+  *inp_ << "9,UNITS," << rate_length << ',' << rate_force << ',' << disp;
+  inp_->EndCard();
+  AddMessageId(3009, 0);
+  messages_.SetReplaceLast();
+}
+
+void TDatagenWriter::ReportSupportFailure(const std::string& label) { AddMessage("Support failure at " + label, 2); }
+
+bool TDatagenWriter::WriteSupportSection() {
+  CInpFile& s = *inp_;
+  constraint_header_ = false;
+  if (dummy_start_label_mode_) {
+    WriteConstraintUnitsCard();
+    TBranchEndLabel dummy;
+    dummy.name.assign_field("DUMMYLBL");
+    TBranchEndLabel start;
+    if (doc_.Labels().Get(FindDocLabel(start_label_name_), start)) dummy.anchor_disp = start.anchor_disp;
+    WriteLoadcaseAnchorCards(dummy);
+  }
+  for (int i = 0; i < doc_.Labels().Count(); ++i) {
+    TBranchEndLabel l;
+    if (!doc_.Labels().Get(i, l)) continue;
+    const std::string name = l.name.str();
+    if (l.support != -1) {
+      WriteConstraintUnitsCard();
+      if (!WriteSupportCards(l) && doc_.IsBranchEnd(l.point)) {
+        s << "9," << name << ",T,Y,,,,,999999";
+        s.EndCard();
+      }
+    }
+    if (run_kind == 1) {
+      if (l.selection_point != -1) {
+        WriteConstraintUnitsCard();
+        int weight = -1;
+        for (int k = 0; k < 100 && weight == -1; ++k)
+          if (HangerRole(k) == 1) weight = k;
+        if (weight >= 0) {
+          s << "9," << name << ",T," << vertical_axis_ << ",,,," << LoadcaseName(weight);
+          s.EndCard();
+        } else {
+          ReportSupportFailure(name);
+        }
+      }
+      if (doc_.IsBranchEnd(l.point) && l.support == -1 && l.nozzle == -1 && l.point_force == -1 &&
+          l.selection_point == -1)
+        AddMessage("Implicit end point anchor " + name + " not freed", 1);
+      if (l.nozzle != -1 && l.freed_anchor != 0 && name != start_label_name_) {
+        WriteConstraintUnitsCard();
+        WriteLoadcaseAnchorCards(l);
+      }
+    }
+    if (run_kind == 0 && l.selection_point != -1 && l.support == -1 && l.point_force == -1)
+      AddMessage(name + " has not had a support selected", 2);
+  }
+  return true;
+}
+
+bool TDatagenWriter::WriteSupportCards(const TBranchEndLabel& l) {
+  const std::string name = l.name.str();
+  CSupport sup;
+  if (!doc_.Supports().Get(l.support, sup)) {
+    ReportSupportFailure(name);
+    return true;
+  }
+  if (l.selection_point != -1 && run_kind != 0) return false;
+  CInpFile& s = *inp_;
+  switch (sup.type) {
+    case 1:
+    case 2: WriteVerticalSupportCard(name); break;
+    case 3:
+      if (run_kind == 1 && l.freed_anchor != 0)
+        WriteLoadcaseAnchorCards(l);
+      else
+        WriteAnchorCards(l);
+      break;
+    case 4: WriteLineStopCard(l); break;
+    case 5: WriteSpringCards(l, sup, 1.0); break;
+    case 6: WriteGuideCard(l); break;
+    case 7:
+      for (std::size_t k = 0; k < loadcases_.size(); ++k) {
+        const int lc = static_cast<int>(k);
+        if (!IsLoadcaseIncluded(lc) || LoadcaseType(lc) != 7) continue;
+        s << "9," << name << ",T," << vertical_axis_ << ",,,," << LoadcaseName(lc);
+        s.EndCard();
+      }
+      break;
+    case 8: return WriteDefinableSupportCards(l, sup.i1);
+    case 9:
+      WriteVerticalSupportCard(name);
+      WriteGuideCard(l);
+      break;
+    case 10:
+      WriteVerticalSupportCard(name);
+      WriteLineStopCard(l);
+      break;
+    case 11: {
+      const char v = vertical_axis_.empty() ? ' ' : vertical_axis_[0];
+      const char* h1 = v == 'X' ? "Y" : "X";
+      const char* h2 = v == 'Z' ? "Y" : "Z";
+      s << "9," << name << ",T," << h1;
+      s.EndCard();
+      s << "9," << name << ",T," << h2;
+      s.EndCard();
+      break;
+    }
+    case 12: WriteSpringCards(l, sup, 0.5); break;
+    case 14:
+    case 15:
+      s << "9," << name << ",T,X";
+      s.EndCard();
+      s << "9,,T,Y";
+      s.EndCard();
+      s << "9,,T,Z";
+      s.EndCard();
+      break;
+    default: AddMessage("Invalid support failure at " + name, 2); break;
+  }
+  return true;
+}
+
+void TDatagenWriter::WriteVerticalSupportCard(const std::string& name) {
+  if (run_kind != 0) {
+    TBranchEndLabel l;
+    if (doc_.Labels().Get(FindDocLabel(name), l) && l.selection_point != -1) return;
+  }
+  *inp_ << "9," << name << ",T," << vertical_axis_;
+  inp_->EndCard();
+}
+
+// The guide (across the pipe, horizontal) or line stop (along the pipe) direction at the label;
+// false after the failure line when the point is a change of direction.
+bool TDatagenWriter::SupportDirection(const TBranchEndLabel& l, bool guide, std::array<double, 3>& d) {
+  if (doc_.IsDirectionChange(l.point)) {
+    ReportSupportFailure(l.name.str());
+    return false;
+  }
+  double x = 0, y = 0, z = 0;
+  doc_.GetPipeVector(doc_.GetFirstPipeAtPoint(l.point), x, y, z, true, -1);
+  if (!guide) {
+    d = {x, y, z};
+    return true;
+  }
+  switch (VerticalIndex()) {
+    case 0: d = {0, z, -y}; break;
+    case 1: d = {z, 0, -x}; break;
+    default: d = {-y, x, 0}; break;
+  }
+  const double n = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+  if (n > 0)
+    for (double& c : d) c /= n;
+  return true;
+}
+
+void TDatagenWriter::WriteDirectionCard(const TBranchEndLabel& l, bool guide) {
+  std::array<double, 3> d{};
+  if (!SupportDirection(l, guide, d)) return;
+  CInpFile& s = *inp_;
+  s << "9," << l.name.str() << ",T,";
+  const std::string axis = AxisOf(d);
+  if (!axis.empty()) {
+    s << axis;
+  } else {
+    s << ',';
+    for (double c : d) s.WriteGiven(c);
+  }
+  s.EndCard();
+}
+
+void TDatagenWriter::WriteGuideCard(const TBranchEndLabel& l) { WriteDirectionCard(l, true); }
+
+void TDatagenWriter::WriteLineStopCard(const TBranchEndLabel& l) { WriteDirectionCard(l, false); }
+
+void TDatagenWriter::WriteAnchorCards(const TBranchEndLabel& l) {
+  if (doc_.IsBranchEnd(l.point)) return;
+  CInpFile& s = *inp_;
+  const std::string name = l.name.str();
+  static const char* const kDof[6][2] = {{"T", "X"}, {"T", "Y"}, {"T", "Z"}, {"R", "X"}, {"R", "Y"}, {"R", "Z"}};
+  if (l.anchor_disp == -1) {
+    s << "9," << name << ",T,X";
+    s.EndCard();
+    for (int k = 1; k < 6; ++k) {
+      s << "9,," << kDof[k][0] << ',' << kDof[k][1];
+      s.EndCard();
+    }
+    return;
+  }
+  auto rec = std::make_unique<CAnchorDisp>();
+  if (!doc_.AnchorDisps().Get(l.anchor_disp, *rec)) rec = std::make_unique<CAnchorDisp>();
+  const std::vector<int> order = LoadcasesInOrder();
+  bool first_card = true;
+  for (int k = 0; k < 6; ++k) {
+    bool any = false;
+    for (int lc : order)
+      if (IsLoadcaseIncluded(lc) && IsGiven(rec->values[static_cast<std::size_t>(lc)][static_cast<std::size_t>(k)]))
+        any = true;
+    if (!any) {
+      s << "9," << name << ',' << kDof[k][0] << ',' << kDof[k][1];
+      s.EndCard();
+      first_card = false;
+      continue;
+    }
+    bool first_of_dof = true;
+    for (int lc : order) {
+      if (!IsLoadcaseIncluded(lc)) continue;
+      s << (first_card ? "9," + name + "," : std::string("9,,"));
+      first_card = false;
+      if (first_of_dof)
+        s << kDof[k][0] << ',' << kDof[k][1] << ",,,,";
+      else
+        s << ",,,,,";
+      first_of_dof = false;
+      s << LoadcaseName(lc) << ",,";
+      s.WriteGiven(rec->values[static_cast<std::size_t>(lc)][static_cast<std::size_t>(k)]);
+      s.EndCard();
+    }
+  }
+}
+
+void TDatagenWriter::WriteLoadcaseAnchorCards(const TBranchEndLabel& l) {
+  CInpFile& s = *inp_;
+  const std::string name = l.name.str();
+  static const char* const kDof[6][2] = {{"T", "X"}, {"T", "Y"}, {"T", "Z"}, {"R", "X"}, {"R", "Y"}, {"R", "Z"}};
+  auto rec = std::make_unique<CAnchorDisp>();
+  const bool have = l.anchor_disp != -1 && doc_.AnchorDisps().Get(l.anchor_disp, *rec);
+  bool first_card = true;
+  for (int k = 0; k < 6; ++k) {
+    bool first_of_dof = true;
+    for (std::size_t i = 0; i < loadcases_.size(); ++i) {
+      const int lc = static_cast<int>(i);
+      bool qualifies = false;
+      switch (run_kind) {
+        case 0: qualifies = IsLoadcaseIncluded(lc); break;
+        case 1: qualifies = HangerRole(lc) == 2 || (HangerRole(lc) == 1 && k != VerticalIndex()); break;
+        case 2: qualifies = HangerRole(lc) == 3; break;
+        default: break;
+      }
+      if (!qualifies) continue;
+      s << (first_card ? "9," + name + "," : std::string("9,,"));
+      first_card = false;
+      if (first_of_dof)
+        s << kDof[k][0] << ',' << kDof[k][1] << ",,,,";
+      else
+        s << ",,,,,";
+      first_of_dof = false;
+      s << LoadcaseName(lc) << ",,";
+      s.WriteGiven(have ? rec->values[i][static_cast<std::size_t>(k)] : kUnset);
+      s.EndCard();
+    }
+  }
+}
+
+void TDatagenWriter::WriteSpringCards(const TBranchEndLabel& l, const CSupport& sup, double share) {
+  CInpFile& s = *inp_;
+  const double k = sup.d1;
+  const double flexibility = (IsGiven(k) && k > 0 ? share / k : 999999.0) * 1000.0;
+  // A preload given as a load becomes the deflection that the spring's rate gives it.
+  const double preload = doc_.ResolveRateValue(sup);
+  bool first = true;
+  for (int lc : LoadcasesInOrder()) {
+    if (!IsLoadcaseIncluded(lc)) continue;
+    if (first)
+      s << "9," << l.name.str() << ",T," << vertical_axis_ << ",,,,";
+    else
+      s << "9,,,,,,,";
+    first = false;
+    s << LoadcaseName(lc) << ',';
+    if (LoadcaseType(lc) != 7) {
+      s.WriteGiven(flexibility);
+      if (IsForceType(lc)) s.WriteGiven(preload);
+    }
+    s.EndCard();
+  }
+}
+
+bool TDatagenWriter::WriteDefinableSupportCards(const TBranchEndLabel& l, int index) {
+  const std::string name = l.name.str();
+  auto u = std::make_unique<TUserSupport>();
+  if (index < 0 || index >= doc_.GetUserSupportCount() || !doc_.UserSupportItems().InUse(index) ||
+      !doc_.GetUserSupport(index, *u)) {
+    ReportSupportFailure(name);
+    return false;
+  }
+  std::vector<TUserSupportLine> lines(u->lines.begin(),
+                                      u->lines.begin() + std::clamp(u->count, 0, kMaxUserSupportLines));
+  auto continuation = [](const TUserSupportLine& x) {
+    return Trim(x.type.str()).empty() && Trim(x.direction.str()).empty() && !IsGiven(x.ratios[0]) &&
+           !IsGiven(x.ratios[1]) && !IsGiven(x.ratios[2]);
+  };
+  if (run_kind != 0 && l.selection_point != -1) {
+    const char v = vertical_axis_.empty() ? 'X' : vertical_axis_[0];
+    std::vector<TUserSupportLine> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string dir = lines[i].direction.str(), type = lines[i].type.str();
+      if (!continuation(lines[i]) && !dir.empty() && dir[0] == v && (type.empty() || type[0] != 'R')) {
+        while (i + 1 < lines.size() && continuation(lines[i + 1])) ++i;
+        continue;
+      }
+      kept.push_back(lines[i]);
+    }
+    lines.swap(kept);
+    if (lines.empty()) return false;
+  }
+  auto applies = [&](const TUserSupportLine& x) {
+    const std::string lc = x.loadcase.str();
+    if (lc.empty() || lc == " ") return true;
+    int found = -1;
+    for (std::size_t k = 0; k < loadcases_.size(); ++k)
+      if (loadcases_[k].name.str() == lc) found = static_cast<int>(k);
+    return found >= 0 && IsLoadcaseIncluded(found);
+  };
+  CInpFile& s = *inp_;
+  std::string current = lines.empty() ? "" : lines[0].type.str();
+  int written = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    TUserSupportLine& x = lines[i];
+    if (!x.type.str().empty()) current = x.type.str();
+    if (!applies(x)) {
+      if (i + 1 < lines.size() && continuation(lines[i + 1])) {
+        lines[i + 1].type = x.type;
+        lines[i + 1].direction = x.direction;
+        lines[i + 1].ratios = x.ratios;
+      }
+      continue;
+    }
+    s << (written == 0 ? "9," + name + "," : std::string("9,,"));
+    s << x.type.str() << ',' << x.direction.str() << ',';
+    for (double r : x.ratios) s.WriteGiven(r);
+    s << x.loadcase.str() << ',';
+    s.WriteGiven(IsGiven(x.flexibility) ? x.flexibility * 1000.0 : kUnset);
+    if (current == "L" || current == "RL") {
+      s.WriteGiven(IsGiven(x.positive) && std::fabs(x.positive) >= 1e-6 ? x.positive : 0.001);
+      s.WriteGiven(IsGiven(x.negative) && std::fabs(x.negative) >= 1e-6 ? -x.negative : -0.001);
+    } else {
+      s.WriteGiven(x.positive);
+    }
+    s.EndCard();
+    ++written;
+  }
+  return written > 0;
+}
+
+}  // namespace vormdatagen
