@@ -112,7 +112,8 @@ std::vector<std::string> CImportOptionsDlg::GridChoices(int column) const {
     for (const auto& [type, name] : type_names_)
       if (!name.empty() && vormdoc::IsLoadcaseTypeAllowed(type, code, year, class23)) out.push_back(name);
   } else if ((column & 0xFF) == 1) {
-    for (const auto& [mode, name] : modulus_names_) out.push_back(name);
+    for (const auto& [mode, name] : modulus_names_)
+      if (!name.empty()) out.push_back(name);
   }
   return out;
 }

@@ -15,7 +15,7 @@ using uilib::IsUnset;
 
 namespace {
 
-class Import : public importtest::ImportTest {};
+class KeywordImport : public importtest::ImportTest {};
 
 int InUse(const auto& container) { return container.CountInUse(); }
 
@@ -54,7 +54,7 @@ const char* const kModel =
 
 }  // namespace
 
-TEST_F(Import, TheKeywordTableIsTheConvertersTable) {
+TEST_F(KeywordImport, TheKeywordTableIsTheConvertersTable) {
   // Each keyword of the converters' table is read by the handler of that name: a line of the
   // keyword alone (no values) never fails with the command failure box of another keyword.
   const auto& table = cnv::KeywordTable();
@@ -63,7 +63,7 @@ TEST_F(Import, TheKeywordTableIsTheConvertersTable) {
   EXPECT_EQ(cnv::MatchKeyword("DCODE=S"), 51);
 }
 
-TEST_F(Import, AWholeModelGivesItsRecords) {
+TEST_F(KeywordImport, AWholeModelGivesItsRecords) {
   ASSERT_TRUE(ImportText(kModel)) << (messages.empty() ? "" : messages.front().text);
   EXPECT_TRUE(messages.empty()) << messages.front().text;
   const TAnalysisParams& a = doc.GetAnalysisParams();
@@ -188,7 +188,7 @@ TEST_F(Import, AWholeModelGivesItsRecords) {
   EXPECT_DOUBLE_EQ(bend.radius_multiple, 1.5);
 }
 
-TEST_F(Import, AnImportedModelPassesTheConnectivityCheckAndIsSavedAndReadBack) {
+TEST_F(KeywordImport, AnImportedModelPassesTheConnectivityCheckAndIsSavedAndReadBack) {
   ASSERT_TRUE(ImportText(kModel));
   std::vector<std::string> lines;
   bool error = false, warning = false;
@@ -209,7 +209,7 @@ TEST_F(Import, AnImportedModelPassesTheConnectivityCheckAndIsSavedAndReadBack) {
 
 // ---------------------------------------------------------------- the reader's rules
 
-TEST_F(Import, FieldCutting) {
+TEST_F(KeywordImport, FieldCutting) {
   using F = std::vector<std::string>;
   EXPECT_EQ(TCnvImporter::SplitFields(" A1 , 0 , 0 , 0", 0), (F{"A1", "0", "0", "0"}));
   EXPECT_EQ(TCnvImporter::SplitFields("PIPE 1", 0), (F{"PIPE1"}));
@@ -219,7 +219,7 @@ TEST_F(Import, FieldCutting) {
   EXPECT_EQ(TCnvImporter::SplitFields("", 2), (F{"", ""}));
 }
 
-TEST_F(Import, FieldReaders) {
+TEST_F(KeywordImport, FieldReaders) {
   struct Case {
     const char* field;
     double real;
@@ -236,14 +236,14 @@ TEST_F(Import, FieldReaders) {
   EXPECT_EQ(TCnvImporter::ReadYesNo("1"), -1);
 }
 
-TEST_F(Import, AFieldWithoutANumberReadsZeroNotAnEarlierValue) {
+TEST_F(KeywordImport, AFieldWithoutANumberReadsZeroNotAnEarlierValue) {
   ASSERT_TRUE(ReadOnly("LABEL=A,5,X,7\n"));
   EXPECT_DOUBLE_EQ(PointOf("A").x, 5.0);
   EXPECT_DOUBLE_EQ(PointOf("A").y, 0.0);
   EXPECT_DOUBLE_EQ(PointOf("A").z, 7.0);
 }
 
-TEST_F(Import, DCodeSIsNotDCodeAndAKeywordAloneHasAnEmptyValue) {
+TEST_F(KeywordImport, DCodeSIsNotDCodeAndAKeywordAloneHasAnEmptyValue) {
   ASSERT_TRUE(ReadOnly("DESIGNCODE=31.3,2018\nDCODES=SUS,,,1,1,0\nDCODE=S,OPE,,,2,2,1\nCALC\nENDSPECTRUM\n"));
   std::vector<char> bytes(TLoadcaseCombinations::kSize);
   doc.GetCodeData(2, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size());
@@ -264,9 +264,9 @@ struct BadLine {
   const char* failing;
 };
 
-class BadLines : public importtest::ImportTest, public ::testing::WithParamInterface<BadLine> {};
+class ImportBadLines : public importtest::ImportTest, public ::testing::WithParamInterface<BadLine> {};
 
-TEST_P(BadLines, FailTheirLineAndKeepTheLinesBefore) {
+TEST_P(ImportBadLines, FailTheirLineAndKeepTheLinesBefore) {
   const BadLine& c = GetParam();
   const std::string text = std::string("LABEL=K,1,2,3\n") + c.lines + "LABEL=AFTER,0,0,0\n";
   EXPECT_FALSE(ImportText(text));
@@ -282,7 +282,7 @@ TEST_P(BadLines, FailTheirLineAndKeepTheLinesBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, BadLines,
+    Table, ImportBadLines,
     ::testing::Values(
         BadLine{"PROJ=1,2\n", "Projection coordinates missing", "PROJ=1,2"},
         BadLine{"TITLE=1\nTITLE=2\nTITLE=3\nTITLE=4\nTITLE=5\nTITLE=6\n", "Too many TITLE strings", "TITLE=6"},
@@ -310,16 +310,16 @@ struct NoLabel {
   const char* line;
   const char* message;
 };
-class LabelDataWithoutLabel : public importtest::ImportTest, public ::testing::WithParamInterface<NoLabel> {};
+class ImportLabelDataWithoutLabel : public importtest::ImportTest, public ::testing::WithParamInterface<NoLabel> {};
 
-TEST_P(LabelDataWithoutLabel, ShowsItsMessage) {
+TEST_P(ImportLabelDataWithoutLabel, ShowsItsMessage) {
   // After a projection the current point carries no label.
   EXPECT_FALSE(ReadOnly(std::string("LABEL=A,0,0,0\nSTARTLABEL=A\nPROJ=100,0,0\n") + GetParam().line + "\n"));
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0].text, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LabelDataWithoutLabel,
+INSTANTIATE_TEST_SUITE_P(Table, ImportLabelDataWithoutLabel,
                          ::testing::Values(NoLabel{"SUPPORT=ANCHOR", "SUPPORT data is not after LABEL data"},
                                            NoLabel{"ENDCONSTRAINT=", "SUPPORT data is not after LABEL data"},
                                            NoLabel{"HANGER=Y,Y,,,,,,", "TEE data is not after LABEL data"},
@@ -328,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LabelDataWithoutLabel,
                                            NoLabel{"NOZZLE=1,0,0,6IN,40", "NOZZLE data is not after LABEL data"},
                                            NoLabel{"POINTFORCE=,1,0,0,0,0,0", "NOZZLE data is not after LABEL data"}));
 
-TEST_F(Import, AFileThatCannotBeReadEndsTheImportWithAMessage) {
+TEST_F(KeywordImport, AFileThatCannotBeReadEndsTheImportWithAMessage) {
   std::filesystem::create_directory(dir.path() + "/folder.CNV");
   vormimport::ImportRun run;
   EXPECT_FALSE(vormimport::ImportModelFile(doc, dir.path() + "/folder.CNV", run, messages));
@@ -340,7 +340,7 @@ TEST_F(Import, AFileThatCannotBeReadEndsTheImportWithAMessage) {
   EXPECT_EQ(messages[0].text, "Unable to open the keyword file " + dir.path() + "/missing.CNV");
 }
 
-TEST_F(Import, TruncatedAndBinaryInputNeverCrashes) {
+TEST_F(KeywordImport, TruncatedAndBinaryInputNeverCrashes) {
   const std::string model = kModel;
   for (std::size_t cut = 0; cut < model.size(); cut += 7) {
     TDoc fresh{std::filesystem::path(LIBFILES_SHARE_DIR)};
@@ -358,7 +358,7 @@ TEST_F(Import, TruncatedAndBinaryInputNeverCrashes) {
 
 // ---------------------------------------------------------------- fixed stores
 
-TEST_F(Import, TheTwentyFirstWaitingFittingFailsItsLine) {
+TEST_F(KeywordImport, TheTwentyFirstWaitingFittingFailsItsLine) {
   std::string text = "LABEL=A,0,0,0\nSTARTLABEL=A\n";
   for (int k = 0; k < 21; ++k) text += "BACFIT=WN,6IN,,150\n";
   EXPECT_FALSE(ReadOnly(text));
@@ -366,7 +366,7 @@ TEST_F(Import, TheTwentyFirstWaitingFittingFailsItsLine) {
   EXPECT_EQ(messages[0].text, "At most 20 fittings can wait for one pipe");
 }
 
-TEST_F(Import, TheFiveHundredAndFirstConstraintLineFailsItsLine) {
+TEST_F(KeywordImport, TheFiveHundredAndFirstConstraintLineFailsItsLine) {
   std::string text = "LABEL=A,0,0,0\n";
   for (int k = 0; k < 501; ++k) text += "CONSTRAINT=T,Y,,,,,,,\n";
   TCnvImporter im(doc, false);
@@ -381,7 +381,7 @@ TEST_F(Import, TheFiveHundredAndFirstConstraintLineFailsItsLine) {
   EXPECT_EQ(us.count, 500);
 }
 
-TEST_F(Import, TheThirtyFirstRaftLineOfAnEarthquakeFailsItsLine) {
+TEST_F(KeywordImport, TheThirtyFirstRaftLineOfAnEarthquakeFailsItsLine) {
   std::string text;
   for (int k = 0; k < 31; ++k) text += "MRSCASE=7,1,1,1,,1,1,,1,1,\n";
   EXPECT_FALSE(ReadOnly(text));
@@ -392,7 +392,7 @@ TEST_F(Import, TheThirtyFirstRaftLineOfAnEarthquakeFailsItsLine) {
   EXPECT_EQ(doc.EarthquakeCases().CountInUse(), 1);
 }
 
-TEST_F(Import, RowsBeyondACodeTablesRoomFailTheirLine) {
+TEST_F(KeywordImport, RowsBeyondACodeTablesRoomFailTheirLine) {
   struct Case {
     const char* code;
     const char* line;
@@ -421,7 +421,7 @@ TEST_F(Import, RowsBeyondACodeTablesRoomFailTheirLine) {
   }
 }
 
-TEST_F(Import, TheFiftyFirstAsme3CombinationNeverOverwritesRowZero) {
+TEST_F(KeywordImport, TheFiftyFirstAsme3CombinationNeverOverwritesRowZero) {
   std::string text = "DESIGNCODE=ASM3,2013\nDCODE=R,FIRST,,,,,0,D\n";
   for (int k = 1; k < 51; ++k) text += "DCODE=R,OTHER,,,,,0,C\n";
   EXPECT_FALSE(ReadOnly(text));
@@ -435,7 +435,7 @@ TEST_F(Import, TheFiftyFirstAsme3CombinationNeverOverwritesRowZero) {
   EXPECT_EQ(d.class23[1].service_level, 2);
 }
 
-TEST_F(Import, SpectrumPointsBeyondFiveHundredAreDroppedWithOneWarning) {
+TEST_F(KeywordImport, SpectrumPointsBeyondFiveHundredAreDroppedWithOneWarning) {
   std::string text = "SPECTRUM=BIG,2,1,,\n";
   for (int k = 0; k < 503; ++k) text += "SPECTRUM=" + std::to_string(k) + "," + std::to_string(k + 1) + "\n";
   text += "ENDSPECTRUM=\nSPECTRUM=SMALL,3,1,,\nSPECTRUM=1,1\nENDSPECTRUM=\n";
@@ -451,7 +451,7 @@ TEST_F(Import, SpectrumPointsBeyondFiveHundredAreDroppedWithOneWarning) {
   EXPECT_EQ(small.description.str(), "SMALL");
 }
 
-TEST_F(Import, TextsLongerThanTheirFieldAreCut) {
+TEST_F(KeywordImport, TextsLongerThanTheirFieldAreCut) {
   ASSERT_TRUE(ReadOnly("CALC=" + std::string(40, 'C') + "\nTITLE=" + std::string(80, 'T') +
                        "\nLABEL=ABCDEFGHIJK,0,0,0\nINPUTUNIT=PROJ_LENGTH,ABCDEFGHIJKLMNOP\n"));
   EXPECT_EQ(doc.GetAnalysisParams().calculation_id.str(), std::string(31, 'C'));
@@ -464,7 +464,7 @@ TEST_F(Import, TextsLongerThanTheirFieldAreCut) {
 
 // ---------------------------------------------------------------- numbers of the keyword groups
 
-TEST_F(Import, DynamicsParameters) {
+TEST_F(KeywordImport, DynamicsParameters) {
   ASSERT_TRUE(ReadOnly("DYNAMICS=Y,,1105,SRS,ABSTEN,\n"));
   TDynamicsParams d;
   doc.GetDynamicsParams(d);
@@ -494,7 +494,7 @@ TEST_F(Import, DynamicsParameters) {
   EXPECT_EQ(d.frequency_value, 50);
 }
 
-TEST_F(Import, LiveWeightDirections) {
+TEST_F(KeywordImport, LiveWeightDirections) {
   ASSERT_TRUE(ReadOnly("LOADCASE=A,N,1,0,0\nLOADCASE=B,C,0.6,0.8,0\nLOADCASE=C,\n"));
   CLoadcase a, b, c;
   ASSERT_TRUE(doc.GetLoadcase(0, a) && doc.GetLoadcase(1, b) && doc.GetLoadcase(2, c));
@@ -507,7 +507,7 @@ TEST_F(Import, LiveWeightDirections) {
   EXPECT_EQ(c.live.override_, 0);
 }
 
-TEST_F(Import, UserFittingsAreConvertedToLibraryUnits) {
+TEST_F(KeywordImport, UserFittingsAreConvertedToLibraryUnits) {
   // 10 in = 254 mm; 10 lb = 10 x 4.44822 / 9.80665 = 45.3592... / 10 = 4.53592 kg.
   ASSERT_TRUE(ReadOnly("INPUTUNIT=PROJ_LENGTH,in\nINPUTUNIT=DENSITY,lb/ft3\nUSERFIT=JF1,F,4IN,,150,10,10,,,,\n"));
   CFitting f;
@@ -521,7 +521,7 @@ TEST_F(Import, UserFittingsAreConvertedToLibraryUnits) {
   EXPECT_EQ(f.kind.str(), "F");
 }
 
-TEST_F(Import, AFlangeOfHundredMillimetresTakesItsLengthInInches) {
+TEST_F(KeywordImport, AFlangeOfHundredMillimetresTakesItsLengthInInches) {
   // 100 mm / 25.4 = 3.937 in of the pipe.
   ASSERT_TRUE(ReadOnly("USERFIT=JF2,F,6IN,,150,100,,,,,\nINPUTUNIT=PROJ_LENGTH,in\n"
                        "LABEL=A,0,0,0\nLABEL=B,20,0,0\nSTARTLABEL=A\nFORFIT=JF2,6IN,,150\nENDLABEL=B\n"));
@@ -532,7 +532,7 @@ TEST_F(Import, AFlangeOfHundredMillimetresTakesItsLengthInInches) {
   EXPECT_NEAR(doc.GetPipeLength(pipe), 100.0 / 25.4, 1e-9);
 }
 
-TEST_F(Import, InconsistentLibraryFittingsAreReportedOnce) {
+TEST_F(KeywordImport, InconsistentLibraryFittingsAreReportedOnce) {
   // The library's 6 in class 150 weld neck flange is 3.50 in = 88.9 mm long; 90 mm differs.
   ASSERT_TRUE(ImportText("INPUTUNIT=PROJ_LENGTH,mm\nUSERFIT=WN,F,6IN,,150,90,,,,,\nUSERFIT=WN,F,6IN,,150,90,,,,,\n"
                      "USERFIT=WN,F,4IN,,150,76.2,,,,,\n"));
@@ -543,7 +543,7 @@ TEST_F(Import, InconsistentLibraryFittingsAreReportedOnce) {
             "Using current system library values.\n\nWN,6IN/150\n");
 }
 
-TEST_F(Import, UserBendsTakeAFreeNameAndGoToTheirPoint) {
+TEST_F(KeywordImport, UserBendsTakeAFreeNameAndGoToTheirPoint) {
   // The second BX is defined after the first went into the job's bends: it becomes B1.
   ASSERT_TRUE(ReadOnly("USERFIT=BX,E,,,,,,,3D,,\nUSERFIT=MIT1,M,,,,,,,500,3,\nLABEL=A,0,0,0\nLABEL=B,1000,1000,0\n"
                        "STARTLABEL=A\nBACFIT=BX,,,\nFORFIT=MIT1,,,\nPROJ=1000,0,0\nUSERFIT=BX,E,,,,,,,LR,,\n"
@@ -567,7 +567,7 @@ TEST_F(Import, UserBendsTakeAFreeNameAndGoToTheirPoint) {
   EXPECT_DOUBLE_EQ(m.radius_length, 500.0);
 }
 
-TEST_F(Import, SpecialPartsAndTheirPlacement) {
+TEST_F(KeywordImport, SpecialPartsAndTheirPlacement) {
   ASSERT_TRUE(ReadOnly("SPECIAL=S1,100,5,\n1,2,3,4,5,6,7\n,,-325381818,,,,\n1,1,1,1,1,1,1\n"
                        "LABEL=A,0,0,0\nLABEL=B,1000,0,0\nSTARTLABEL=A\n"
                        "SPECFORFIT=S1,1,0,0,0,1,0,0,0,1,+\nENDLABEL=B\n"));
@@ -589,7 +589,7 @@ TEST_F(Import, SpecialPartsAndTheirPlacement) {
   EXPECT_EQ(d.built_in_point, p.start == LabelNamed("A").point ? p.end : p.start);
 }
 
-TEST_F(Import, LabelDataRecords) {
+TEST_F(KeywordImport, LabelDataRecords) {
   ASSERT_TRUE(ReadOnly("LOADCASE=SUS\nLOADCASE=OPE\nLABEL=N1,0,0,0\nSUPPORT=FIXED\nTEE=ABC,1,2\n"
                        "POINTFORCE=,0,-1000,0,0,0,0\nENDPOINTFORCE=\nANCHORDISP=OPE,1,2,3,,,\nENDANCHORDISP=\n"
                        "HANGER=Y,n,MAKER,CE,25,10,A,2\nNOZZLE=0,1,0,4IN,STD\n"
@@ -638,7 +638,7 @@ TEST_F(Import, LabelDataRecords) {
   EXPECT_EQ(messages[0].text, "Loadcase name not recognised");
 }
 
-TEST_F(Import, CodeComplianceLines) {
+TEST_F(KeywordImport, CodeComplianceLines) {
   ASSERT_TRUE(ReadOnly("DESIGNCODE=ASM3,2013\nCLASS1=1,,W:DEADWT,T:THERM1,Z:X,Q:NO,W\nCLASS1=5,,M:MECH\n"));
   const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
   std::vector<char> bytes(TAsme3Data::kSize);
@@ -676,7 +676,7 @@ TEST_F(Import, CodeComplianceLines) {
   EXPECT_EQ(t.occasional[0].loads[2].str(), "");
 }
 
-TEST_F(Import, SpectrumCasesAndDamping) {
+TEST_F(KeywordImport, SpectrumCasesAndDamping) {
   ASSERT_TRUE(ReadOnly("SRSCASE=NEWMARK,0,-1,0,0.2,1.5,5,\nSRSCASE=,0.6,0.8,0,,,,3\nSRSCOMB=1,,2\n"
                        "SPECTRUM=S,4,2,,\nSPECTRUM=1,2\nENDSPECTRUM=\nDAMPING=2,LOG,\nDAMPING=5,0.1\nENDDAMPING=\n"));
   TSRSCase a, b;
@@ -701,7 +701,7 @@ TEST_F(Import, SpectrumCasesAndDamping) {
   EXPECT_EQ(damping.count, 1);
 }
 
-TEST_F(Import, ColdPullCarriesTheLoadcaseDataValues) {
+TEST_F(KeywordImport, ColdPullCarriesTheLoadcaseDataValues) {
   ASSERT_TRUE(ReadOnly("COLDPULL=\nLOADCASE=OPE\nLCDATA=OPE,,,,,,5,,-2,,\nLABEL=A,0,0,0\nSTARTLABEL=A\n"
                        "PROJ=100,0,0\nCOLDPULL=\n"));
   TVormPoint p;
@@ -717,7 +717,7 @@ TEST_F(Import, ColdPullCarriesTheLoadcaseDataValues) {
 
 // ---------------------------------------------------------------- finishing steps
 
-TEST_F(Import, TeesAtJunctionsAndNozzlesAtFreeEnds) {
+TEST_F(KeywordImport, TeesAtJunctionsAndNozzlesAtFreeEnds) {
   // J joins A-J, J-B and J-C (no fittings): T3. B joins J-B, B-E and B-F, whose pipe carries a
   // flange: NM. Free ends A, C, E and F get nozzles.
   ASSERT_TRUE(ImportText("INPUTUNIT=PROJ_LENGTH,mm\nLABEL=A,0,0,0\nLABEL=J,1000,0,0\nLABEL=B,2000,0,0\n"
@@ -742,7 +742,7 @@ TEST_F(Import, TeesAtJunctionsAndNozzlesAtFreeEnds) {
   EXPECT_NEAR(n.direction[2], -1.0, 1e-12);  // from C back along the pipe to J
 }
 
-TEST_F(Import, TheSettingsTurnNozzlesAndTeesOff) {
+TEST_F(KeywordImport, TheSettingsTurnNozzlesAndTeesOff) {
   plat::CReg("VORM\\Import").SetInt("Nozzles", 0);
   plat::CReg("VORM\\Import").SetInt("TeeAssign", 0);
   ASSERT_TRUE(ImportText("LABEL=A,0,0,0\nLABEL=J,1000,0,0\nLABEL=B,2000,0,0\nLABEL=C,1000,0,1000\n"
@@ -751,12 +751,12 @@ TEST_F(Import, TheSettingsTurnNozzlesAndTeesOff) {
   EXPECT_EQ(doc.Tees().CountInUse(), 0);
 }
 
-TEST_F(Import, AmbientTemperatureByTheTemperatureUnit) {
+TEST_F(KeywordImport, AmbientTemperatureByTheTemperatureUnit) {
   ASSERT_TRUE(ImportText("INPUTUNIT=TEMPERATURE,deg.F\n"));
   EXPECT_DOUBLE_EQ(doc.GetAnalysisParams().ambient, 70.0);
 }
 
-TEST_F(Import, MergeModeKeepsTheJobsTitlesAmbientAndModulusModes) {
+TEST_F(KeywordImport, MergeModeKeepsTheJobsTitlesAmbientAndModulusModes) {
   TAnalysisParams a = doc.GetAnalysisParams();
   a.comments[0] = "Kept";
   doc.SetAnalysisParams(a);
@@ -770,7 +770,7 @@ TEST_F(Import, MergeModeKeepsTheJobsTitlesAmbientAndModulusModes) {
   EXPECT_EQ(doc.GetJobBendCount(), 0);
 }
 
-TEST_F(Import, TheOptionsDialogIsShownWithTheDefaultBendText) {
+TEST_F(KeywordImport, TheOptionsDialogIsShownWithTheDefaultBendText) {
   std::vector<std::string> shown;
   vormimport::ImportRun run;
   run.options_dialog = [&](const std::string& bend) { shown.push_back(bend); };
