@@ -778,3 +778,49 @@ TEST_F(KeywordImport, TheOptionsDialogIsShownWithTheDefaultBendText) {
   ASSERT_TRUE(vormimport::ImportModelFile(doc, Write("b.CNV", "CALC=X\n"), run, messages));
   EXPECT_EQ(shown, (std::vector<std::string>{"zero", "ERROR"}));
 }
+
+TEST_F(KeywordImport, ReducersRigidFittingsAndSpecialPartsFromOneFile) {
+  // The seed of the import's fuzz target: every keyword group in a job in inches.
+  ASSERT_TRUE(ImportText(talvtest::read_file(TALV_SOURCE_DIR "/fuzz/corpus/cnvimport/dynamics_codes.CNV")))
+      << (messages.empty() ? "" : messages.front().text);
+  // The reducer of the CR line, 5 in long, on the pipe from A; the special part (10 in) next to
+  // it with the sense "-": forward, its point is A's side of it.
+  const int a = LabelNamed("A").point;
+  const int first = doc.GetFirstPipeAtPoint(a);
+  TPipe p;
+  ASSERT_TRUE(doc.GetPipe(first, p));
+  CReducer r;
+  ASSERT_TRUE(doc.GetReducer(p.reducer, r));
+  EXPECT_EQ(r.nominal1.str(), "6IN");
+  EXPECT_EQ(r.nominal2.str(), "4IN");
+  EXPECT_DOUBLE_EQ(r.length, 5.0);
+  EXPECT_NEAR(doc.GetPipeLength(first), 5.0, 1e-9);
+  int special_pipe = -1;
+  for (int i = 0; i < doc.GetPipeCount(); ++i)
+    if (TPipe q; doc.GetPipe(i, q) && q.special != -1) special_pipe = i;
+  ASSERT_NE(special_pipe, -1);
+  EXPECT_NEAR(doc.GetPipeLength(special_pipe), 10.0, 1e-9);
+  TPipe sp;
+  doc.GetPipe(special_pipe, sp);
+  CSpecialData d;
+  ASSERT_TRUE(doc.SpecialDataRecords().Get(sp.special, d));
+  EXPECT_TRUE(d.built_in_point == sp.start || d.built_in_point == sp.end);
+  // The user bend at the end of the projection (x = 50), the rigid fitting of the job on the
+  // pipe to C.
+  int bend_point = -1;
+  for (int i = 0; i < doc.GetPointCount(); ++i)
+    if (TVormPoint q; doc.GetPoint(i, q) && q.bend == "BEND1") bend_point = i;
+  TVormPoint corner;
+  ASSERT_TRUE(doc.GetPoint(bend_point, corner));
+  EXPECT_DOUBLE_EQ(corner.x, 50.0);
+  TPipe to_c;
+  ASSERT_TRUE(doc.GetPipe(doc.GetFirstPipeAtPoint(LabelNamed("C").point), to_c));
+  TFittingKey key;
+  ASSERT_TRUE(doc.GetFittingKey(to_c.fitting, key));
+  EXPECT_EQ(key.code.str(), "R1");
+  EXPECT_EQ(key.kind.str(), "R");
+  std::vector<std::string> lines;
+  bool error = false, warning = false;
+  doc.CheckModelConnectivity(lines, error, warning);
+  EXPECT_FALSE(error);
+}
