@@ -7,6 +7,7 @@
 #include "uilib/text.hpp"
 #include "uilib/units.hpp"
 #include "unit_factor.hpp"
+#include "text_fields.hpp"
 #include "vormimport/importer.hpp"
 
 namespace vormimport {
@@ -15,15 +16,6 @@ using namespace vormdoc;
 using uilib::IsUnset;
 
 namespace {
-
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, std::min(s.size(), n)); }
-
-std::string WithoutSpaces(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
 
 // A number at the start of the text and the text after it ("1.5D" gives 1.5 and "D"); a text
 // that does not start with a number gives 0.
@@ -41,6 +33,10 @@ double LeadingNumber(const std::string& text, std::string& rest) {
 }
 
 constexpr double kSpecialUnset = -325381818.0;
+
+// A length that a fitting can take of a pipe: given, finite and positive. Others are not
+// placed, so no pipe is cut behind its start or at a point that is no number.
+bool Placeable(double length) { return !IsUnset(length) && std::isfinite(length) && length > 0.0; }
 
 }  // namespace
 
@@ -117,7 +113,7 @@ void TCnvImporter::PlaceList(const std::vector<TWaitingFitting>& list, int point
         f.code = w.key.code.view();
         f.nominal = w.key.nominal.view();
         f.rating = w.key.rating.view();
-        if (doc_.FindFitting(f, false)) {
+        if (doc_.FindFitting(f, false) && Placeable(f.length * doc_.FittingLengthFactor(f))) {
           doc_.InsertFittingOnCurrentPipe(f.length * doc_.FittingLengthFactor(f), key, false);
           doc_.SelectNextPipeAtPoint();
         }
@@ -129,7 +125,7 @@ void TCnvImporter::PlaceList(const std::vector<TWaitingFitting>& list, int point
         int s = doc_.FindSpecial(d.drawing_code.str());
         if (s == -1) s = doc_.FindSpecialByName(d.drawing_code.str());
         TSpecial special;
-        if (!doc_.GetSpecial(s, special)) break;
+        if (!doc_.GetSpecial(s, special) || !Placeable(special.length_weight_inertia[0])) break;
         const int a = State().point;
         doc_.InsertSpecialOnCurrentPipe(special.length_weight_inertia[0], w.index, false);
         TPipe carrier;
@@ -160,6 +156,7 @@ void TCnvImporter::PlaceList(const std::vector<TWaitingFitting>& list, int point
         u.kind = "RD";
         const CReducer r = CReducer::FromOld(u.name2, u.name3, u.name4, u.name4, u.length, u.weight);
         const int index = doc_.AddReducer(r);
+        if (!Placeable(r.length)) break;
         doc_.InsertReducerOnCurrentPipe(r.length, index, false);
         doc_.SelectNextPipeAtPoint();
         break;

@@ -1,9 +1,14 @@
 // Job data keywords (calculation, titles, design code, switches, units, loadcases and their
 // data) and geometry keywords (labelled points, projections, branches, pipe and branch data).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <tuple>
+#include <type_traits>
 
 #include "vormdoc/design_codes.hpp"
+#include "text_fields.hpp"
+#include "textconv/keyword_file.hpp"
 #include "vormimport/importer.hpp"
 
 namespace vormimport {
@@ -11,23 +16,6 @@ namespace vormimport {
 using namespace vormdoc;
 using uilib::IsUnset;
 
-namespace {
-
-const char* const kInputQuantityNames[kInputQuantities] = {
-    "TEMPERATURE", "SPECIAL_FLEX", "PROJ_LENGTH", "BEND_RADIUS", "OD_THICKNESS", "WEIGHT",
-    "YOUNGS_MOD",  "ALLOWABLE",    "ANCHOR_DISP", "POINT_FORCE", "SUPPORT_STIFFNESS", "SUPPORT_DISP",
-    "PRESSURE",    "DENSITY",      "TH_FORCE",    "TH_MOMENT",   "RAFT_MOVEMENT", "SPECTRA"};
-
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, std::min(s.size(), n)); }
-
-std::string WithoutSpaces(const std::string& s) {
-  std::string out;
-  for (char c : s)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- job data
 
@@ -147,8 +135,9 @@ bool TCnvImporter::Ambient(const std::string& v) {
 }
 
 bool TCnvImporter::InputUnit(const Fields& f) {
+  static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(cnv::InputUnitQuantities())>> == kInputQuantities);
   for (int q = 0; q < kInputQuantities; ++q)
-    if (f[0] == kInputQuantityNames[q]) {
+    if (f[0] == cnv::InputUnitQuantities()[static_cast<std::size_t>(q)]) {
       TCurrentState s = State();
       s.units[static_cast<std::size_t>(q)].assign(Cut(f[1], 11));
       doc_.SetCurrentState(s);
@@ -241,12 +230,19 @@ bool TCnvImporter::StartLabel(const std::string& v) {
 
 bool TCnvImporter::ParseProjection(const std::string& v, double& dx, double& dy, double& dz) const {
   const std::string text = WithoutSpaces(v);
-  return std::sscanf(text.c_str(), "%lf,%lf,%lf", &dx, &dy, &dz) == 3;
+  // A projection that is no finite number cannot be drawn: it counts as missing.
+  return std::sscanf(text.c_str(), "%lf,%lf,%lf", &dx, &dy, &dz) == 3 && std::isfinite(dx) && std::isfinite(dy) &&
+         std::isfinite(dz);
+}
+
+bool TCnvImporter::Reachable(double dx, double dy, double dz) const {
+  const auto c = State().current;
+  return std::isfinite(c[0] + dx) && std::isfinite(c[1] + dy) && std::isfinite(c[2] + dz);
 }
 
 bool TCnvImporter::Proj(const std::string& v) {
   double dx = 0, dy = 0, dz = 0;
-  if (!ParseProjection(v, dx, dy, dz)) return Error(9);
+  if (!ParseProjection(v, dx, dy, dz) || !Reachable(dx, dy, dz)) return Error(9);
   TCurrentState s = State();
   const int start = s.point;
   const int branch = doc_.GetBranchCount();
@@ -322,7 +318,7 @@ bool TCnvImporter::MakeFittingKey(const std::string& code, const std::string& no
 
 bool TCnvImporter::FitProj(const std::string& v) {
   double dx = 0, dy = 0, dz = 0;
-  if (!ParseProjection(v, dx, dy, dz)) return Error(9);
+  if (!ParseProjection(v, dx, dy, dz) || !Reachable(dx, dy, dz)) return Error(9);
   const Fields f = SplitFields(v, 7);
   int key = -1;
   if (!MakeFittingKey(f[3], f[4], f[5], f[6], key)) return false;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "uilib/geometry.hpp"
+#include "text_fields.hpp"
 #include "vormimport/importer.hpp"
 
 namespace vormimport {
@@ -10,8 +11,6 @@ namespace vormimport {
 using namespace vormdoc;
 
 namespace {
-
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, std::min(s.size(), n)); }
 
 int SupportType(const std::string& name) {
   static const std::pair<const char*, int> kTypes[] = {

@@ -285,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ImportBadLines,
     ::testing::Values(
         BadLine{"PROJ=1,2\n", "Projection coordinates missing", "PROJ=1,2"},
+        BadLine{"PROJ=nan,0,0\n", "Projection coordinates missing", "PROJ=nan,0,0"},
+        BadLine{"PROJ=1e308,0,0\nPROJ=1e308,0,0\n", "Projection coordinates missing", "PROJ=1e308,0,0"},
         BadLine{"TITLE=1\nTITLE=2\nTITLE=3\nTITLE=4\nTITLE=5\nTITLE=6\n", "Too many TITLE strings", "TITLE=6"},
         BadLine{"DESIGNCODE=ASM3,2013\nDCODE=S,A,B,C,1,1,0\n", "Code compliance data does not match design code",
                 "DCODE=S,A,B,C,1,1,0"},
@@ -530,6 +532,16 @@ TEST_F(KeywordImport, AFlangeOfHundredMillimetresTakesItsLengthInInches) {
   ASSERT_TRUE(doc.GetPipe(pipe, p));
   EXPECT_NE(p.fitting, -1);
   EXPECT_NEAR(doc.GetPipeLength(pipe), 100.0 / 25.4, 1e-9);
+}
+
+TEST_F(KeywordImport, AFittingWithoutALengthIsNotPlaced) {
+  ASSERT_TRUE(ReadOnly("USERFIT=JF3,V,6IN,,150,,,,,,\nLABEL=A,0,0,0\nLABEL=B,20,0,0\nSTARTLABEL=A\n"
+                       "FORFIT=JF3,6IN,,150\nENDLABEL=B\n"));
+  EXPECT_EQ(doc.Pipes().CountInUse(), 1);
+  EXPECT_EQ(doc.FittingKeys().CountInUse(), 1);  // the key stays in the job, unplaced
+  TPipe p;
+  ASSERT_TRUE(doc.GetPipe(0, p));
+  EXPECT_EQ(p.fitting, -1);
 }
 
 TEST_F(KeywordImport, InconsistentLibraryFittingsAreReportedOnce) {

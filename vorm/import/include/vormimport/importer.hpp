@@ -164,6 +164,8 @@ class TCnvImporter {
   bool BranchData(const Fields& f);
   bool ColdPull();
   bool ParseProjection(const std::string& v, double& dx, double& dy, double& dz) const;
+  // The current coordinates plus the projection are finite numbers.
+  bool Reachable(double dx, double dy, double dz) const;
   bool MakeFittingKey(const std::string& code, const std::string& nominal, const std::string& rating,
                       const std::string& name, int& key);
   void EndBranchAt(int label_point, int fitting_key);
