@@ -147,15 +147,20 @@ const std::set<std::string_view>& NoValueKeywords() {
 }
 
 const std::set<std::string_view>& Quantities() {
-  static const std::set<std::string_view> s = {
-      "TEMPERATURE", "SPECIAL_FLEX",      "PROJ_LENGTH",  "BEND_RADIUS", "OD_THICKNESS", "WEIGHT",
-      "YOUNGS_MOD",  "ALLOWABLE",         "ANCHOR_DISP",  "POINT_FORCE", "SUPPORT_STIFFNESS",
-      "SUPPORT_DISP", "PRESSURE",         "DENSITY",      "TH_FORCE",    "TH_MOMENT",   "RAFT_MOVEMENT",
-      "SPECTRA"};
+  static const std::set<std::string_view> s(InputUnitQuantities().begin(), InputUnitQuantities().end());
   return s;
 }
 
 }  // namespace
+
+const std::array<std::string_view, 18>& InputUnitQuantities() {
+  static const std::array<std::string_view, 18> q = {
+      "TEMPERATURE", "SPECIAL_FLEX",      "PROJ_LENGTH",  "BEND_RADIUS", "OD_THICKNESS", "WEIGHT",
+      "YOUNGS_MOD",  "ALLOWABLE",         "ANCHOR_DISP",  "POINT_FORCE", "SUPPORT_STIFFNESS",
+      "SUPPORT_DISP", "PRESSURE",         "DENSITY",      "TH_FORCE",    "TH_MOMENT",   "RAFT_MOVEMENT",
+      "SPECTRA"};
+  return q;
+}
 
 std::vector<CheckIssue> CheckKeywordFile(std::string_view text) {
   std::vector<CheckIssue> issues;

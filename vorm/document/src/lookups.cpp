@@ -139,7 +139,8 @@ std::vector<const libfiles::FittingCatalogue*> Sources(int source, const libfile
 
 int TDoc::ListFittingCodes(std::vector<libfiles::TFittingCode>& list, const std::string& kind, int source) const {
   for (const auto* table : Sources(source, job_fittings_))
-    for (const auto& [key, c] : *table) {
+    for (const auto& entry : *table) {
+      const libfiles::TFittingCode& c = entry.second;  // a plain reference: lambdas may capture it
       if (!kind.empty() && c.kind != kind) continue;
       const bool held = std::any_of(list.begin(), list.end(), [&](const libfiles::TFittingCode& e) {
         return e.kind == c.kind && e.code == c.code && e.description == c.description;

@@ -25,6 +25,9 @@ const std::array<std::string_view, 57>& KeywordTable();
 // Index in the table of the keyword the line begins with; -1 for none.
 int MatchKeyword(std::string_view line);
 
+// The 18 quantities of INPUTUNIT, in the order of the editor's unit texts.
+const std::array<std::string_view, 18>& InputUnitQuantities();
+
 // 12 significant digits, shortest of fixed and exponent form, no trailing zeros ("304.8",
 // "1e-15"): reals written directly to the file.
 std::string Real12(double x);
