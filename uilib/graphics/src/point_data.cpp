@@ -123,9 +123,9 @@ std::vector<GraphPoint> ParsePointLines(const std::string& text) {
     if (line.empty()) continue;
     const std::vector<std::string> words = SplitWords(line);
     if (words.size() != 2) continue;
-    const double x = TextToDouble(words[0].c_str());
-    const double y = TextToDouble(words[1].c_str());
-    if (IsUnset(x) || IsUnset(y)) continue;
+    // Both words must be numbers as a whole: "abc,5" or "1x,2" is no point.
+    double x = UnsetValue, y = UnsetValue;
+    if (!ReadDouble(words[0], x) || !ReadDouble(words[1], y) || IsUnset(x) || IsUnset(y)) continue;
     points.push_back({x, y});
   }
   return points;
