@@ -353,8 +353,10 @@ void TSplitPipeDlg::OnOK() {
       vormshell::ShowCatalogueMessage(this, 245, "");
       return;
     }
-    // Closes only when the pipe was split.
-    if (d->SplitCurrentPipe(SectionLength(length_, n, unit), true, n)) EndDialog(uilib::kIdOk);
+    // Closes only when the pipe was split; sections that the unit's precision makes zero long
+    // would stack points on one another and are refused.
+    const double section = SectionLength(length_, n, unit);
+    if (section > 0.0 && d->SplitCurrentPipe(section, true, n)) EndDialog(uilib::kIdOk);
     else vormshell::ShowCatalogueMessage(this, 91, "");
   } else if (IsChecked(kAtDistance)) {
     double distance = 0.0;
