@@ -155,14 +155,15 @@ COffsetDlg::COffsetDlg(QWidget* parent, int first_point, int second_point)
 }
 
 void COffsetDlg::SetupGrids() {
-  std::vector<uilib::ColumnDescription> columns(3);
-  columns[0].heading = uilib::Utf8ToWide("X");
-  columns[1].heading = uilib::Utf8ToWide("Y");
-  columns[2].heading = uilib::Utf8ToWide("Z");
+  // The first description is the row-heading column's.
+  std::vector<uilib::ColumnDescription> columns(4);
+  columns[1].heading = uilib::Utf8ToWide("X");
+  columns[2].heading = uilib::Utf8ToWide("Y");
+  columns[3].heading = uilib::Utf8ToWide("Z");
   for (auto& c : columns) c.width = 100;
   vector_->Setup(3, 5, 100, 20, {}, columns);
-  std::vector<uilib::ColumnDescription> one(1);
-  one[0].width = 160;
+  std::vector<uilib::ColumnDescription> one(2);
+  one[1].width = 160;
   length_->Setup(1, 1, 100, 0, {}, one);
 }
 

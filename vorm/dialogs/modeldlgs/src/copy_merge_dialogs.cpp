@@ -115,11 +115,12 @@ void CMergeDlg::FillGrid() {
     width1 = std::max(width1, width(item.value1));
     width2 = std::max(width2, width(item.value2));
   }
-  std::vector<uilib::ColumnDescription> columns(2);
-  columns[0].heading = uilib::Utf8ToWide(request_.title1);
-  columns[1].heading = uilib::Utf8ToWide(request_.title2);
-  columns[0].width = width1;
-  columns[1].width = width2;
+  // The first description is the row-heading column's.
+  std::vector<uilib::ColumnDescription> columns(3);
+  columns[1].heading = uilib::Utf8ToWide(request_.title1);
+  columns[2].heading = uilib::Utf8ToWide(request_.title2);
+  columns[1].width = width1;
+  columns[2].width = width2;
   grid_->Setup(2, static_cast<int>(request_.items.size()), name_width, 45, names, columns);
   grid_->SetColumn(0, 0, 3, width1, 0);
   grid_->SetColumn(1, 0, 3, width2, 0);

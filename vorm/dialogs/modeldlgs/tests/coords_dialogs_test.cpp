@@ -142,6 +142,8 @@ TEST_F(Coords, PointToPointVectorShowsBothPointsInColours) {
   uilib::SGrid& g = dlg.VectorGrid();
   EXPECT_EQ(g.GetColumnCount(), 3);
   EXPECT_EQ(g.GetRowCount(), 5);
+  EXPECT_EQ(g.GetColumnHeading(0), "X");
+  EXPECT_EQ(g.GetColumnHeading(2), "Z");
   EXPECT_EQ(g.RowHeading(0), "From: A ");
   EXPECT_EQ(g.RowHeading(1), "To: ");
   EXPECT_EQ(g.RowHeading(3), "Direction Cosines: ");
