@@ -53,10 +53,7 @@ const uilib::DialogTemplate& DampingTemplate() {
 
 // ---- CCopyLoadcaseDlg
 
-CCopyLoadcaseDlg::CCopyLoadcaseDlg(QWidget* parent) : TErrDialog(CopyLoadcaseTemplate(), parent) {
-  auto* list = Combo(kList);
-  QObject::connect(list, QOverload<int>::of(&QComboBox::activated), this, [this](int) { SendCommand(uilib::kIdOk); });
-}
+CCopyLoadcaseDlg::CCopyLoadcaseDlg(QWidget* parent) : TErrDialog(CopyLoadcaseTemplate(), parent) {}
 
 bool CCopyLoadcaseDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
