@@ -135,3 +135,15 @@ TEST_F(Entries, DampingFunctionFromTheForcingFunctions) {
   EXPECT_TRUE(RunDampingFunction(&frame));
   EXPECT_EQ(Doc().ResponseSpectra().Count(), 1);
 }
+
+TEST_F(Entries, BranchCopyAttachesTheCopy) {
+  const int branches = Doc().Branches().CountInUse();
+  WhenModal([](uilib::CTableDialog& d) {
+    d.SetText(401, "D");
+    d.SendCommand(uilib::kIdOk);
+  });
+  EXPECT_TRUE(RunBranchCopy(&frame));
+  EXPECT_EQ(GetLastUndoText(), "copy branch");
+  EXPECT_NE(Doc().FindLabel("D"), -1);
+  EXPECT_EQ(Doc().Branches().CountInUse(), branches + 1);
+}
