@@ -114,7 +114,7 @@ void CBasePointDataDlg::SetPointsFromArrays(const double* x, const double* y, in
   }
 }
 
-std::vector<GraphPoint> ParsePointLines(const std::string& text) {
+std::vector<GraphPoint> ParsePointLines(const std::string& text, bool whole_numbers) {
   std::vector<GraphPoint> points;
   std::istringstream in(text);
   std::string line;
@@ -123,8 +123,14 @@ std::vector<GraphPoint> ParsePointLines(const std::string& text) {
     if (line.empty()) continue;
     const std::vector<std::string> words = SplitWords(line);
     if (words.size() != 2) continue;
-    const double x = TextToDouble(words[0].c_str());
-    const double y = TextToDouble(words[1].c_str());
+    double x = UnsetValue, y = UnsetValue;
+    if (whole_numbers) {
+      // Both words must be numbers as a whole: "abc,5" or "1x,2" is no point.
+      if (!ReadDouble(words[0], x) || !ReadDouble(words[1], y)) continue;
+    } else {
+      x = TextToDouble(words[0].c_str());
+      y = TextToDouble(words[1].c_str());
+    }
     if (IsUnset(x) || IsUnset(y)) continue;
     points.push_back({x, y});
   }
@@ -166,7 +172,7 @@ void CBasePointDataDlg::LoadFromPath(const std::string& path) {
                                              "Load From File", plat::MB_YESNO | plat::MB_ICONQUESTION);
     if (answer != plat::IDYES) points.clear();
   }
-  const std::vector<GraphPoint> read = ParsePointLines(text);
+  const std::vector<GraphPoint> read = ParsePointLines(text, whole_numbers_);
   points.insert(points.end(), read.begin(), read.end());
   if (points.empty()) ShowMessage("No data points found");
   SortPoints(points);

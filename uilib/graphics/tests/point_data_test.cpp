@@ -82,6 +82,11 @@ TEST_F(PointTables, FileLinesOfTwoWordsOnly) {
   EXPECT_THAT(p, ElementsAre(Pt(100.0, 2.5), Pt(50.0, 1.25), Pt(0.0, 5.0)));
 }
 
+TEST_F(PointTables, FileLinesOfTwoWholeNumbersOnly) {
+  const auto p = ParsePointLines("100,2.5\nabc,5\r\n1x,2\n-3e2,4.\r\n", true);
+  EXPECT_THAT(p, ElementsAre(Pt(100.0, 2.5), Pt(-300.0, 4.0)));
+}
+
 TEST_F(PointTables, LoadIntoEmptyTable) {
   env.folder.write("p.txt", "100,2.5\n50  \t1.25\n7\n1,2,3\n\n");
   Table t(100, true);

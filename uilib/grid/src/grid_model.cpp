@@ -14,15 +14,14 @@ namespace {
 
 const std::string kError = "Error";
 
-// The whole trimmed text must be one number of the type; blanks around it are allowed.
+}  // namespace
+
 bool ReadDouble(const std::string& text, double& value) {
   double v = 0.0;
   if (!boost::conversion::try_lexical_convert(text, v) || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
-
-}  // namespace
 
 float UnsetFloat() { return static_cast<float>(UnsetValue); }
 

@@ -66,20 +66,22 @@ bool TNewJobDialog::OnInitDialog() {
   TErrDialog::OnInitDialog();
   auto* ok = Item<QAbstractButton>(uilib::kIdOk);
   if (wizard_mode_ && ok) ok->setText(QStringLiteral("&Next"));
-  if (!has_back_) {
-    QWidget* back = Control(kIdBack);
-    if (back) {
-      back->hide();
-      // OK takes Back's place in the button row, keeping its size.
-      int back_at = -1, ok_at = -1;
-      QBoxLayout* row = HoldingLayout(layout(), back, back_at);
-      if (ok && row && HoldingLayout(row, ok, ok_at) == row && ok_at != back_at) {
-        row->removeWidget(ok);
-        row->insertWidget(back_at, ok);
-      }
-    }
-  }
+  if (!has_back_) HideBackButton();
   return true;
+}
+
+void TNewJobDialog::HideBackButton() {
+  QWidget* back = Control(kIdBack);
+  if (!back) return;
+  back->hide();
+  // OK takes Back's place in the button row, keeping its size.
+  auto* ok = Item<QAbstractButton>(uilib::kIdOk);
+  int back_at = -1, ok_at = -1;
+  QBoxLayout* row = HoldingLayout(layout(), back, back_at);
+  if (ok && row && HoldingLayout(row, ok, ok_at) == row && ok_at != back_at) {
+    row->removeWidget(ok);
+    row->insertWidget(back_at, ok);
+  }
 }
 
 void TNewJobDialog::OnBack() {

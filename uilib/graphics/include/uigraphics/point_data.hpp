@@ -47,8 +47,11 @@ class CBasePointDataDlg {
   bool SaveToPath(const std::string& path);
   // A box over the dialog with its caption and an OK button.
   void ShowMessage(const std::string& text);
+  // Files give points only from lines of two whole numbers (off: each word read from its start).
+  void SetWholeNumbersOnly(bool on) { whole_numbers_ = on; }
 
  private:
+  bool whole_numbers_ = false;
   void SortPoints(std::vector<GraphPoint>& points);
   void ReadRow(int row, double& x, double& y);
 };
@@ -57,7 +60,9 @@ class CBasePointDataDlg {
 void SortPairedArrays(double* key, double* value, int count);
 
 // The points of a point-table text: lines of exactly two words (blanks, tabs and commas
-// separate); other lines are ignored, and so are points with an unset value.
-std::vector<GraphPoint> ParsePointLines(const std::string& text);
+// separate); other lines are ignored, and so are points with an unset value. Each word is read
+// from its start (a word without a number reads 0), or with `whole_numbers` must be a number
+// as a whole.
+std::vector<GraphPoint> ParsePointLines(const std::string& text, bool whole_numbers = false);
 
 }  // namespace uilib

@@ -99,6 +99,8 @@ float UnsetFloat();
 void SplitCellCode(long code, int& row, int& column);
 void SplitRGB(unsigned long code, int& low, int& second, int& high);
 void SplitScrollCode(long code, int& position, bool& vertical);
+// The whole text as one finite number (no blanks around it); false, the value unchanged, else.
+bool ReadDouble(const std::string& text, double& value);
 
 // The grid's data interface, through which owners read and write the grid.
 class SBaseGrid {

@@ -86,6 +86,8 @@ class TNewJobDialog : public TErrDialog {
   bool HasBack() const { return has_back_; }
   bool IsGoingForward() const { return going_forward_; }
   bool IsGoingBack() const { return going_back_; }
+  // Hides Back and moves OK into its place (a page that decides itself that it has no Back).
+  void HideBackButton();
 
  protected:
   // Derived pages call it first.
