@@ -347,10 +347,14 @@ TEST_F(FittingsTest, TheRigidPartDialogHasNoSystemLibrary) {
   EXPECT_FALSE(FileExists("usrrig.dat"));
 }
 
-TEST_F(FittingsTest, TheUserReportEqualsItsGoldenFile) {
+TEST_F(FittingsTest, BothReportsEqualTheirGoldenFiles) {
   WriteSystem();
   WriteUser();
   auto dlg = Open();
+  env_.ui.QueueFile(temp_.file("standard.txt"));
+  dlg->MenuCommand(D::kReportStandard)->trigger();
+  EXPECT_EQ(temp_.read("standard.txt"), Golden("valves_standard.txt"));
+  EXPECT_EQ(env_.ui.shown().back().file.initial_name, "Standard Valves.txt");
   env_.ui.QueueFile(temp_.file("user.txt"));
   dlg->MenuCommand(D::kReportUser)->trigger();
   EXPECT_EQ(temp_.read("user.txt"), Golden("valves_user.txt"));
