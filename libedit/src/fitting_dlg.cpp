@@ -283,7 +283,9 @@ void CFittingDlg::SetUnitLabels(bool metric) {
 
 void CFittingDlg::ShowCode(const std::string& code, bool user) {
   CFitting f;
-  if (FindCode(f, code, user)) SetText(kDescription, f.description.str());
+  if (!FindCode(f, code, user)) return;
+  SetText(kDescription, f.description.str());
+  Edit(kDescription)->setCursorPosition(0);  // the beginning of a long description in view
 }
 
 void CFittingDlg::ShowRating(const std::string& code, const std::string& nominal, const std::string& rating,
