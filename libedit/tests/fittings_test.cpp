@@ -220,6 +220,25 @@ TEST_F(FittingsTest, ApplyStoresTheTypedValuesAndDeleteRemovesUserEntries) {
   EXPECT_EQ(file[1].inertia, 0.9);
 }
 
+TEST_F(FittingsTest, ARefusedPasswordStoresAndDeletesNothing) {
+  WriteUser();
+  password_answer_ = false;
+  {
+    auto dlg = Open();
+    Select(*dlg, {"Valves", "GV : Gate valve", "4IN", "150"});
+    Type(*dlg, D::kLength, "1", true);
+    Click(*dlg, D::kApplyRating);
+    Click(*dlg, D::kDelete);
+    env_.ui.QueueFile(std::nullopt);
+    dlg->MenuCommand(D::kImport)->trigger();
+    EXPECT_EQ(dlg->UserCatalogue().at("GV").nominals.at("4IN").ratings.at("150").length, 9.0);
+    EXPECT_NE(FindItem(dlg->TreeCtrl(), {"Valves", "GV : Gate valve", "4IN", "150"}), nullptr);
+    EXPECT_FALSE(dlg->Modified());
+    EXPECT_TRUE(env_.ui.shown().empty());
+    EXPECT_EQ(password_asked_, 3);
+  }
+}
+
 TEST_F(FittingsTest, AddingACodeANominalSizeAndARatingWritesOneUserRecord) {
   {
     auto dlg = Open();
