@@ -206,6 +206,7 @@ void DrawSizeCode(QPainter& p, QColor c) {
 }  // namespace
 
 QPixmap TreeBitmap(int number) {
+  if (QPixmap component; ComponentBitmap(number, component)) return component;
   QPixmap pm(13, 13);
   pm.fill(Qt::transparent);
   QPainter p(&pm);

@@ -78,7 +78,14 @@ std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1,
 // The 13 x 13 pictures of the catalogue trees, by bitmap number: 168 the root, 169 to 172
 // manufacturers (system, system selected, user, user selected), 173 to 176 support codes,
 // 177 to 180 travel codes and 153 to 156 size codes in the same order. Black is transparent.
+// The fitting and pipe trees add: 164 and 165 the roots of the fitting trees (165 valves), 148
+// the root of the pipe tree, 141 to 144 nominal sizes and schedules of the standard library
+// (normal, selected), 149 to 152 those of the user library, 160 to 163 ratings (system normal,
+// selected, user normal, selected).
 QPixmap TreeBitmap(int number);
 std::vector<QPixmap> TreeBitmaps(const std::vector<int>& numbers);
+
+// The pictures of the fitting and pipe trees (the numbers above); false for another number.
+bool ComponentBitmap(int number, QPixmap& out);
 
 }  // namespace libedit

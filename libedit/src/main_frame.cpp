@@ -7,7 +7,9 @@
 
 #include "bends_dlg.hpp"
 #include "constant_load.hpp"
+#include "fitting_dlg.hpp"
 #include "materials_dlg.hpp"
+#include "pipes_dlg.hpp"
 #include "plat/version.hpp"
 #include "reducer_dlg.hpp"
 #include "uilib/help.hpp"
@@ -45,6 +47,10 @@ QIcon ProgramIcon() {
 const std::map<int, CMainFrame::LibraryCommand>& LibraryDialogs() {
   static const std::map<int, CMainFrame::LibraryCommand> dialogs{
       {CMainFrame::kMaterials, Run<CMaterialsDlg>()},
+      {CMainFrame::kPipes, Run<CPipesDlg>()},
+      {CMainFrame::kValves, Run<CValveDlg>()},
+      {CMainFrame::kFlanges, Run<CFlangeDlg>()},
+      {CMainFrame::kRigidParts, Run<CRigidLibDlg>()},
       {CMainFrame::kBends, Run<CBendLibraryDlg>()},
       {CMainFrame::kReducers, Run<CReducerLibDlg>()},
       {CMainFrame::kVariableLoad, Run<CVariableLoadDlg>()},

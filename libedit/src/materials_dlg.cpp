@@ -91,6 +91,7 @@ CMaterialsDlg::CMaterialsDlg(QWidget* parent, Editor editor)
   MapCommand(kClose, &CMaterialsDlg::OnClose);
   MapCommand(kExit, &CMaterialsDlg::OnClose);
   MapCommand(kTextReport, &CMaterialsDlg::OnTextReport);
+  MapCommand(kImport, &CMaterialsDlg::OnImport);
 }
 
 bool CMaterialsDlg::OnInitDialog() {

@@ -8,6 +8,7 @@
 
 #include "libedit_dlg.hpp"
 #include "libfiles/material.hpp"
+#include "libfiles/old_library.hpp"
 
 class QListWidget;
 class QTabBar;
@@ -62,6 +63,9 @@ class CMaterialsDlg : public CLibeditDlg {
   void OnClose();
   void OnTextReport();
   void SaveUserLibrary();
+  // The import of an older materials library (materials_import.cpp).
+  void OnImport();
+  void ImportOldMaterials(libfiles::OldLibReader& r);
 
   Editor editor_;
   std::vector<libfiles::CMaterial> system_;

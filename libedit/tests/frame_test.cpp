@@ -65,13 +65,10 @@ TEST_F(FrameTest, WithoutTheEditorTheFrameStaysUpWithItsTitleAndMenus) {
   EXPECT_EQ(f->Command(CMainFrame::kMaterials)->statusTip(), "Manage materials library");
   EXPECT_EQ(f->Command(CMainFrame::kReducers)->statusTip(), "View reducers library");
   EXPECT_TRUE(f->Command(CMainFrame::kBends)->statusTip().isEmpty());
-  // The dialogs of the other libraries are not part of the program yet.
-  for (int id : {CMainFrame::kPipes, CMainFrame::kValves, CMainFrame::kFlanges,
-                 CMainFrame::kRigidParts}) {
-    EXPECT_FALSE(f->Command(id)->isEnabled()) << id;
-  }
-  for (int id : {CMainFrame::kMaterials, CMainFrame::kReducers, CMainFrame::kVariableLoad, CMainFrame::kConstantLoad,
-                 CMainFrame::kBends, CMainFrame::kHelpContents, CMainFrame::kAbout, CMainFrame::kExit}) {
+  for (int id : {CMainFrame::kMaterials, CMainFrame::kPipes, CMainFrame::kValves, CMainFrame::kFlanges,
+                 CMainFrame::kRigidParts, CMainFrame::kReducers, CMainFrame::kVariableLoad,
+                 CMainFrame::kConstantLoad, CMainFrame::kBends, CMainFrame::kHelpContents, CMainFrame::kAbout,
+                 CMainFrame::kExit}) {
     EXPECT_TRUE(f->Command(id)->isEnabled()) << id;
   }
   f->Command(CMainFrame::kExit)->trigger();
@@ -124,7 +121,9 @@ TEST_F(FrameTest, ADialogWithoutTheMainFrameChangesNothing) {
 
 TEST_F(FrameTest, TheLibraryCommandsRunTheirDialogsModally) {
   std::vector<std::string> captions;
-  for (int id : {CMainFrame::kConstantLoad, CMainFrame::kVariableLoad, CMainFrame::kReducers}) {
+  for (int id : {CMainFrame::kConstantLoad, CMainFrame::kVariableLoad, CMainFrame::kReducers, CMainFrame::kMaterials,
+                 CMainFrame::kPipes, CMainFrame::kValves, CMainFrame::kFlanges, CMainFrame::kRigidParts,
+                 CMainFrame::kBends}) {
     WhenModal([&captions](uilib::CTableDialog& d) {
       captions.push_back(d.windowTitle().toStdString());
       QTest::keyClick(&d, Qt::Key_Escape);  // Escape
@@ -132,9 +131,12 @@ TEST_F(FrameTest, TheLibraryCommandsRunTheirDialogsModally) {
     frame_->Command(id)->trigger();
   }
   EXPECT_EQ(captions, (std::vector<std::string>{"Constant Load Support Library", "Variable Load Support Library",
-                                                "Reducer Library"}));
+                                                "Reducer Library", "System Materials Library",
+                                                "Pipe Geometry Library", "Valves Library", "Flanges Library",
+                                                "Rigid Parts Library", "Bend Library"}));
   EXPECT_FALSE(FileExists("usrcls.dat"));
   EXPECT_FALSE(FileExists("usrvls.dat"));
+  for (const char* name : {"usrpip.dat", "usrval.dat", "usrflg.dat", "usrrig.dat"}) EXPECT_FALSE(FileExists(name));
 }
 
 }  // namespace

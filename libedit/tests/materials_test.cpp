@@ -188,6 +188,25 @@ TEST_F(MaterialsTest, TheReportOfTheUserTabIsHeadedAndNamedForIt) {
   EXPECT_EQ(Messages(21), 1);
 }
 
+TEST_F(MaterialsTest, TheStandardReportEqualsItsGoldenFile) {
+  // A modulus of 203 kN/mm2 at 20 degrees C and 198.5 at 100; expansion 11.5 um/m/C to 100.
+  CMaterial m = Material("CS1", "Carbon steel");
+  m.base_temperature = 20.0;
+  m.asme3_type = 1;
+  m.modulus_temps[0] = 20.0f;
+  m.modulus[0] = 203.0f;
+  m.modulus_temps[1] = 100.0f;
+  m.modulus[1] = 198.5f;
+  m.expansion_temps[0] = 100.0f;
+  m.expansion[0] = 11.5f;
+  Write(libfiles::kSystemMaterialFile, {m});
+  auto dlg = Open();
+  env_.ui.QueueFile(temp_.file("standard.txt"));
+  dlg->SendCommand(D::kTextReport);
+  EXPECT_EQ(env_.ui.shown()[0].file.initial_name, "Standard Materials.txt");
+  EXPECT_EQ(temp_.read("standard.txt"), Golden("materials_standard.txt"));
+}
+
 TEST_F(MaterialsTest, AUserFileThatCannotBeWrittenIsReported) {
   std::filesystem::create_directories(FilePath(libfiles::kUserMaterialFile) + "/keep");
   auto dlg = Open();

@@ -1,5 +1,5 @@
 // Runs the library manager as a user would and saves a picture of the frame and of each
-// support catalogue dialog, then closes each dialog with Escape. A tool for looking at the
+// library dialog, then closes each dialog with Escape. A tool for looking at the
 // program under Xvfb, with the shipped library as its data folder:
 //   TALV_DATA_DIR=build/share xvfb-run build/tests/libedit_snapshot /tmp/shots
 #include <QAction>
@@ -78,6 +78,18 @@ int main(int argc, char** argv) {
     frame->Command(libedit::CMainFrame::kVariableLoad)->trigger();
     OnModal("reducers", [](uilib::CTableDialog&) {});
     frame->Command(libedit::CMainFrame::kReducers)->trigger();
+    OnModal("materials", [](uilib::CTableDialog&) {});
+    frame->Command(libedit::CMainFrame::kMaterials)->trigger();
+    OnModal("pipes", [](uilib::CTableDialog& d) { SelectPath(d, 1024, 2); });
+    frame->Command(libedit::CMainFrame::kPipes)->trigger();
+    OnModal("valves", [](uilib::CTableDialog& d) { SelectPath(d, 1024, 3); });
+    frame->Command(libedit::CMainFrame::kValves)->trigger();
+    OnModal("flanges", [](uilib::CTableDialog& d) { SelectPath(d, 1024, 2); });
+    frame->Command(libedit::CMainFrame::kFlanges)->trigger();
+    OnModal("rigid_parts", [](uilib::CTableDialog&) {});
+    frame->Command(libedit::CMainFrame::kRigidParts)->trigger();
+    OnModal("bends", [](uilib::CTableDialog&) {});
+    frame->Command(libedit::CMainFrame::kBends)->trigger();
     OnModal("password", [](uilib::CTableDialog&) {});
     frame->UnlockSystemLibrary();
     OnModal("about", [](uilib::CTableDialog&) {});
