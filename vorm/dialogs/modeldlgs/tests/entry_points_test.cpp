@@ -56,7 +56,9 @@ TEST_F(Entries, EveryMenuCommandOpensItsDialog) {
     });
     const bool changed = e->run(&frame);
     EXPECT_EQ(opened, c.dialog) << e->name;
-    if (c.command != 32906) EXPECT_FALSE(changed) << e->name;  // cancelled
+    if (c.command != 32906) {
+      EXPECT_FALSE(changed) << e->name;  // cancelled
+    }
   }
   EXPECT_EQ(FindModelDialogEntry(1), nullptr);
   EXPECT_EQ(GetUndoCount(), 0);
