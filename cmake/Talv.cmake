@@ -1,10 +1,12 @@
-# talv_test(<name> SOURCES <files...> LIBS <libs...> [ENV <VAR=value...>])
+# talv_test(<name> [GL] SOURCES <files...> LIBS <libs...> [ENV <VAR=value...>])
 # A GoogleTest executable whose tests ctest lists one by one.
 function(talv_test name)
   if(NOT TALV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  # GL: a test of the OpenGL views; it runs on a virtual X display (xvfb-run, Mesa) on Qt's xcb
+  # platform where xvfb-run is installed, otherwise as the others and skips what needs a context.
+  cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -13,8 +15,18 @@ function(talv_test name)
     TALV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Widgets in tests never need a display. The environment goes in through env(1) as the test
   # command's prefix, since a list of variables does not survive the discovery's property passing.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  set(emulator "env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
+  set(properties)
+  if(T_GL)
+    # One virtual display at a time: xvfb-run's choice of a free display number can race.
+    set(properties PROPERTIES RESOURCE_LOCK xvfb)
+    find_program(TALV_XVFB_RUN xvfb-run)
+    if(TALV_XVFB_RUN)
+      set(emulator "${TALV_XVFB_RUN};-a;-s;-screen 0 1280x1024x24;env;QT_QPA_PLATFORM=xcb;${T_ENV}")
+    endif()
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()
 
 # talv_install_programs()
