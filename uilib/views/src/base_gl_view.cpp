@@ -45,7 +45,7 @@ bool Differs(Vector3D a, Vector3D b) {
 }  // namespace
 
 void CBaseGLView::SetColour(ColourRef rgb) {
-  if (rgb == colour_) return;
+  if (rgb == colour_ || rgb == NoColour) return;
   colour_ = rgb;
   if (gl_) gl_->Colour(Red(rgb) / 255.0f, Green(rgb) / 255.0f, Blue(rgb) / 255.0f, alpha_);
 }

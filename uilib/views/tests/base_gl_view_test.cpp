@@ -45,7 +45,9 @@ TEST(GlColour, IssuesAColourOnlyWhenItChangesWithRedInTheLowByte) {
   EXPECT_EQ(f.view.CurrentColour(), 1234567u);
   f.view.SetColour(0x00FF8040u);  // blue 255, green 128, red 64
   f.view.SetColour(0x00FF8040u);
+  f.view.SetColour(CBaseGLView::NoColour);  // a lookup that found none
   ASSERT_EQ(f.rec.Log().size(), 1u);
+  EXPECT_EQ(f.view.CurrentColour(), 0x00FF8040u);
   const auto& args = f.rec.Log()[0].args;
   EXPECT_EQ(f.rec.Log()[0].name, "Colour");
   EXPECT_FLOAT_EQ(args[0], 64 / 255.0f);

@@ -31,7 +31,8 @@ class CBaseGLView {
   GlCalls* Gl() const { return gl_; }
 
   virtual void ShowError(const std::string& text) = 0;
-  // Issues the colour (R in the low byte) with the current alpha when it differs from the current one.
+  // Issues the colour (R in the low byte) with the current alpha when it differs from the current
+  // one; the no-colour value (a failed lookup) leaves the current colour.
   virtual void SetColour(ColourRef rgb);
   // Alpha 0.4 on, 1.0 off; a change issues the current colour again.
   void SetTranslucent(bool on);
