@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "plat/settings.hpp"
+#include "uilib/extent_fit.hpp"
 
 namespace uilib {
 
@@ -125,24 +126,15 @@ bool Base_Gfx::CurrentPointCoordinates(Vector3D& p) const {
 }
 
 void Base_Gfx::FitModelToView() {
-  GlobalModelExtent.Reset();
-  Vector3D lo(999999999.0, 999999999.0, 999999999.0), hi(-999999999.0, -999999999.0, -999999999.0);
+  ExtentFit fit;
   const int n = GetPointCount();
   for (int i = 0; i < n; ++i) {
-    Vector3D p;
     try {
-      p = GetPointCoordinates(i);
+      fit.Add(GetPointCoordinates(i));
     } catch (const InvalidIndex&) {
-      continue;
     }
-    if (!GlobalModelExtent.HasCentre()) GlobalModelExtent.Include(p);
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
   }
-  // Without a point the box is empty: the extent keeps the size of its reset.
-  if (!GlobalModelExtent.HasCentre()) return;
-  GlobalModelExtent = ModelExtent(0.5 * (lo + hi));
-  GlobalModelExtent.SetSize(1.4 * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}));
+  fit.Apply(GlobalModelExtent);
 }
 
 void Base_Gfx::KeepCurrentPointInPlace() {

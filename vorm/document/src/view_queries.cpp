@@ -4,33 +4,20 @@
 #include <iomanip>
 #include <sstream>
 
+#include "uilib/extent_fit.hpp"
 #include "uilib/view.hpp"
 #include "vormdoc/document.hpp"
 
 namespace vormdoc {
 
 void TDoc::FitModelExtent() const {
-  uilib::ModelExtent& extent = uilib::GlobalModelExtent;
-  extent.Reset();
-  double lo[3] = {999999999.0, 999999999.0, 999999999.0};
-  double hi[3] = {-999999999.0, -999999999.0, -999999999.0};
-  bool any = false;
+  uilib::ExtentFit fit;
   for (int i = 0; i < points_.Count(); ++i) {
     if (!points_.InUse(i)) continue;
     const TVormPoint& p = points_.Slot(i);
-    const double v[3] = {p.x, p.y, p.z};
-    for (int k = 0; k < 3; ++k) {
-      lo[k] = std::min(lo[k], v[k]);
-      hi[k] = std::max(hi[k], v[k]);
-    }
-    if (!any) extent.Include(p.x, p.y, p.z);
-    any = true;
+    fit.Add(uilib::Vector3D(p.x, p.y, p.z));
   }
-  // Without a point the extent keeps no centre and the size of its reset.
-  if (!any) return;
-  const double span = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-  extent = uilib::ModelExtent((lo[0] + hi[0]) / 2.0, (lo[1] + hi[1]) / 2.0, (lo[2] + hi[2]) / 2.0);
-  extent.SetSize(1.4 * span);
+  fit.Apply(uilib::GlobalModelExtent);
 }
 
 void TDoc::WorldToScreen(int& x, int& y, double mx, double my, double mz) const {

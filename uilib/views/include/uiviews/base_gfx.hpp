@@ -92,8 +92,9 @@ class Base_Gfx {
   bool SaveDisplaySettings() const;
 
   // The model extent around every point in use, 1.4 times the largest span. A job without a
-  // point in use leaves the extent without centre and with size 1.
-  void FitModelToView();
+  // point in use leaves the extent without centre and with size 1. A program may fit from its
+  // own model (the same fit, uilib/extent_fit.hpp).
+  virtual void FitModelToView();
   // The camera operations. Each keeps the current point where it was on the screen; without a
   // current point (none, or its slot not in use) they change the camera without that pan.
   void KeepCurrentPointInPlace();

@@ -1,0 +1,106 @@
+// A current job built in code for the editor's views: the editing functions' fixture with a main
+// frame stand-in as the views' host, scripted boxes and a fresh camera.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editops_fixture.hpp"
+#include "plat/ui_services.hpp"
+#include "uilib/view.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+#include "vormviews/gfx_interface.hpp"
+#include "vormviews/view_host.hpp"
+
+namespace views_test {
+
+using namespace vormdoc;
+
+// The main frame's part for the views: records what the views ask of it.
+class TestHost : public vormviews::ViewHost {
+ public:
+  uilib::ColourMapList maps{std::string("/nonexistent/colours.dat")};
+  bool has_job = true;
+  bool has_pane = true;
+  bool label_dialog_disabled = false;
+  int pane_refreshes = 0, modeless_refreshes = 0, previous_point = -2, changes = 0;
+  bool last_extend = false;
+  std::vector<int> commands;
+
+  uilib::ColourMapList* ColourMaps() override { return &maps; }
+  bool HasJob() const override { return has_job; }
+  bool RefreshModelDataPane() override {
+    pane_refreshes += has_pane;
+    return has_pane;
+  }
+  void RefreshModelessDialogs() override { ++modeless_refreshes; }
+  bool IsLabelDialogDisabled() const override { return label_dialog_disabled; }
+  void SetPreviousPoint(int point) override { previous_point = point; }
+  void CurrentPositionChanged(bool extend) override {
+    ++changes;
+    last_extend = extend;
+  }
+  bool GetReducerEnds(const CReducer&, int, int, int, bool& reversed) override {
+    reversed = false;
+    return true;
+  }
+  uilib::ViewDirectionActions* ViewActions() override { return nullptr; }
+  QWidget* MainWindow() override { return nullptr; }
+  void OnMenuCommand(int command) override { commands.push_back(command); }
+};
+
+// The editing functions' fixture (document, settings store) with the views' host, scripted boxes
+// and the camera.
+class ViewsTest : public editops_test::EditopsTest {
+ protected:
+  void SetUp() override {
+    uilib::dlgtest::App();
+    EditopsTest::SetUp();
+    previous_ui_ = plat::SetUiServices(&ui_);
+    previous_host_ = vormviews::SetViewHost(&frame_);
+    uilib::ResetCamera();
+    uilib::GlobalViewport.SetSize(800, 600);
+  }
+  void TearDown() override {
+    vormviews::SetViewHost(previous_host_);
+    plat::SetUiServices(previous_ui_);
+    vormviews::GetGfxInterface().SetColourCodingMode(false);
+    EditopsTest::TearDown();
+  }
+
+  vormviews::GfxInterface& Gfx() { return vormviews::GetGfxInterface(); }
+
+  // A branch between two points with its number (-1: the document's).
+  int BranchOf(int start, int end, int number = -1) {
+    CBranch b;
+    b.start = start;
+    b.end = end;
+    const int i = Doc().AddBranch(b);
+    if (number != -1) {
+      Doc().GetBranch(i, b);
+      b.number = number;
+      Doc().SetBranch(i, b);
+    }
+    return i;
+  }
+  // The camera looking along the z axis at the model at zoom 1, the extent fitted.
+  void PlanCamera() {
+    uilib::GlobalViewOrientation.SetVerticalAxis("Y");
+    uilib::GlobalViewOrientation.SetRotation(0.0);
+    uilib::GlobalViewOrientation.SetElevation(0.0);
+    Gfx().FitModelToView();
+    uilib::GlobalViewport.SetZoom(1.0);
+    uilib::GlobalViewport.SetCentre(0.0, 0.0);
+  }
+
+  TestHost frame_;
+  plat::ScriptedUiServices ui_;
+
+ private:
+  plat::UiServices* previous_ui_ = nullptr;
+  vormviews::ViewHost* previous_host_ = nullptr;
+};
+
+}  // namespace views_test
