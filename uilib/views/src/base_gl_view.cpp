@@ -61,20 +61,24 @@ void CBaseGLView::SetTranslucent(bool on) {
 void CBaseGLView::DrawBand(const CrossSection& a, const CrossSection& na, const CrossSection& b,
                            const CrossSection& nb) {
   if (!gl_) return;
-  GlCalls& gl = *gl_;
-  gl.Begin(gl::QuadStrip);
-  for (int k = 0; k < CrossSection::PointCount; ++k) {
-    const Vector3D n1 = na.WorldPoint(k), n2 = nb.WorldPoint(k);
-    IssueNormal(gl, n1);
-    IssueVertex(gl, a.WorldPoint(k));
-    if (Differs(n1, n2)) IssueNormal(gl, n2);
-    IssueVertex(gl, b.WorldPoint(k));
+  // Each vertex carries the normal in effect for it: ring B's own only where it differs from A's.
+  constexpr int kCount = 2 * (CrossSection::PointCount + 1);
+  double vertices[3 * kCount], normals[3 * kCount];
+  int at = 0;
+  auto put = [&](Vector3D v, Vector3D n) {
+    vertices[3 * at] = v.x, vertices[3 * at + 1] = v.y, vertices[3 * at + 2] = v.z;
+    normals[3 * at] = n.x, normals[3 * at + 1] = n.y, normals[3 * at + 2] = n.z;
+    ++at;
+  };
+  for (int k = 0; k <= CrossSection::PointCount; ++k) {
+    const bool closing = k == CrossSection::PointCount;
+    const int j = closing ? 0 : k;
+    const Vector3D n1 = na.WorldPoint(j), n2 = nb.WorldPoint(j);
+    const Vector3D first = Normalised(n1);
+    put(a.WorldPoint(j), first);
+    put(b.WorldPoint(j), closing || Differs(n1, n2) ? Normalised(n2) : first);
   }
-  IssueNormal(gl, na.WorldPoint(0));
-  IssueVertex(gl, a.WorldPoint(0));
-  IssueNormal(gl, nb.WorldPoint(0));
-  IssueVertex(gl, b.WorldPoint(0));
-  gl.End();
+  gl_->DrawArrays(gl::QuadStrip, vertices, normals, at);
 }
 
 void CBaseGLView::DrawCap(Vector3D p, const CrossSection& ring, Vector3D n) {

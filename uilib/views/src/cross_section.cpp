@@ -16,9 +16,11 @@ CrossSection::CrossSection(double d) : diameter(d) {
 
 // RotateAboutAxis turns by the negative of the angle, as the ring operations want.
 void CrossSection::Rotate(double angle, Vector3D about) {
-  for (int k = 0; k < PointCount; ++k) points[k] = RotateAboutAxis(points[k], angle, about);
-  axis = RotateAboutAxis(axis, angle, about);
-  reference = RotateAboutAxis(reference, angle, about);
+  double m[9];
+  RotationAboutAxis(angle, about, m);
+  for (int k = 0; k < PointCount; ++k) points[k] = points[k].Transform(m);
+  axis = axis.Transform(m);
+  reference = reference.Transform(m);
 }
 
 void CrossSection::AlignTo(Vector3D d) {

@@ -19,9 +19,33 @@ void QtGlCalls::Normal(double x, double y, double z) { f_->glNormal3d(x, y, z); 
 void QtGlCalls::Vertex(double x, double y, double z) { f_->glVertex3d(x, y, z); }
 void QtGlCalls::Colour(float r, float g, float b, float a) { f_->glColor4f(r, g, b, a); }
 void QtGlCalls::RasterPos(double x, double y, double z) { f_->glRasterPos3d(x, y, z); }
+// Compiled into a display list, an array primitive costs a fraction of the same vertices one call
+// each. The client arrays stay on from one array primitive to the next (switching them for each
+// one costs as much again) and go off at the end of a list and at a flush.
+void QtGlCalls::DrawArrays(unsigned mode, const double* vertices, const double* normals, int count) {
+  if (!arraysOn_) {
+    f_->glEnableClientState(GL_VERTEX_ARRAY);
+    f_->glEnableClientState(GL_NORMAL_ARRAY);
+    arraysOn_ = true;
+  }
+  f_->glVertexPointer(3, GL_DOUBLE, 0, vertices);
+  f_->glNormalPointer(GL_DOUBLE, 0, normals);
+  f_->glDrawArrays(mode, 0, count);
+}
+
+void QtGlCalls::ArraysOff() {
+  if (!arraysOn_) return;
+  f_->glDisableClientState(GL_NORMAL_ARRAY);
+  f_->glDisableClientState(GL_VERTEX_ARRAY);
+  arraysOn_ = false;
+}
+
 void QtGlCalls::LineWidth(float width) { f_->glLineWidth(width); }
 void QtGlCalls::NewList(unsigned list, unsigned mode) { f_->glNewList(list, mode); }
-void QtGlCalls::EndList() { f_->glEndList(); }
+void QtGlCalls::EndList() {
+  ArraysOff();
+  f_->glEndList();
+}
 void QtGlCalls::CallList(unsigned list) { f_->glCallList(list); }
 void QtGlCalls::DeleteLists(unsigned list, int range) { f_->glDeleteLists(list, range); }
 void QtGlCalls::Enable(unsigned cap) { f_->glEnable(cap); }
@@ -35,7 +59,10 @@ void QtGlCalls::ColorMaterial(unsigned face, unsigned mode) { f_->glColorMateria
 void QtGlCalls::Material(unsigned face, unsigned name, const float* v) { f_->glMaterialfv(face, name, v); }
 void QtGlCalls::ClearColour(float r, float g, float b, float a) { f_->glClearColor(r, g, b, a); }
 void QtGlCalls::Clear(unsigned mask) { f_->glClear(mask); }
-void QtGlCalls::Flush() { f_->glFlush(); }
+void QtGlCalls::Flush() {
+  ArraysOff();
+  f_->glFlush();
+}
 
 std::string QtGlCalls::VersionText() {
   const auto* text = reinterpret_cast<const char*>(f_->glGetString(GL_VERSION));

@@ -81,8 +81,6 @@ TEST(GlTube, ACylinderIsOneClosedQuadStripOfNineteenPairsWithRadialNormals) {
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].mode, gl::QuadStrip);
   ASSERT_EQ(p[0].vertices.size(), 38u);
-  // One normal per pair while both rings share it, two for the closing pair.
-  EXPECT_EQ(p[0].normalCalls, 20);
   for (std::size_t i = 0; i < 38; ++i) {
     const Vector3D v = p[0].vertices[i];
     EXPECT_NEAR(std::hypot(v.x, v.y), 1.0, 1e-12);

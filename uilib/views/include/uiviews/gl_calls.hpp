@@ -36,6 +36,9 @@ class GlCalls {
   virtual void Vertex(double x, double y, double z) = 0;
   virtual void Colour(float r, float g, float b, float a) = 0;
   virtual void RasterPos(double x, double y, double z) = 0;
+  // One primitive of `count` vertices with a normal each (three doubles per vertex), drawn from
+  // arrays: the same as Begin, Normal and Vertex per vertex, End. The default issues exactly that.
+  virtual void DrawArrays(unsigned mode, const double* vertices, const double* normals, int count);
   virtual void LineWidth(float width) = 0;
 
   // Display lists

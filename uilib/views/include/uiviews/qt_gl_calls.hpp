@@ -21,6 +21,7 @@ class QtGlCalls : public GlCalls {
   void Vertex(double x, double y, double z) override;
   void Colour(float r, float g, float b, float a) override;
   void RasterPos(double x, double y, double z) override;
+  void DrawArrays(unsigned mode, const double* vertices, const double* normals, int count) override;
   void LineWidth(float width) override;
   void NewList(unsigned list, unsigned mode) override;
   void EndList() override;
@@ -51,7 +52,9 @@ class QtGlCalls : public GlCalls {
 
  private:
   explicit QtGlCalls(QOpenGLFunctions_1_1* f) : f_(f) {}
+  void ArraysOff();
   QOpenGLFunctions_1_1* f_;
+  bool arraysOn_ = false;
 };
 
 }  // namespace uilib
