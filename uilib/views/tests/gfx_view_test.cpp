@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QRegularExpression>
 
+#include "../../../tests/support/include/talvtest/pdf_pages.hpp"
 #include "gui_app.hpp"
 #include "test_env.hpp"
 #include "uigraphics/colour_maps.hpp"
@@ -219,13 +218,6 @@ TEST_F(GfxViewTest, TheTitleBlockHeightFollowsItsOptionalLines) {
   view.printLayout = nullptr;
 }
 
-int PdfPageCount(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QString text = QString::fromLatin1(f.readAll());
-  return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
-}
-
 TEST_F(GfxViewTest, APrintOfTheViewIsOnePdfPage) {
   const std::string pdf = env.folder.path() + "/view.pdf";
   const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
@@ -263,7 +255,7 @@ TEST_F(GfxViewTest, APrintOfTheViewIsOnePdfPage) {
   EXPECT_EQ(GlobalViewport.GetWidth(), 800);
   EXPECT_EQ(view.symbolScale, 1.0);
   layout.DeleteDC();
-  EXPECT_EQ(PdfPageCount(pdf), 1);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), 1);
 
   uilib::CGfxView::SetPrinterChooser([](QPrinter&) { return false; });
   uilib::PrintLayout cancelled(options);

@@ -87,49 +87,9 @@ void TDoc::CollectItemValues(std::vector<TItemValue>& out, int item, int loadcas
   const auto unit = [this](InputQuantity q) { return " " + current_state_.units[q].str(); };
 
   for (int i = 0; i < pipes_.Count(); ++i) {
-    TPipe p;
-    CBranch br;
-    if (!pipes_.Get(i, p) || !branches_.Get(p.branch, br)) continue;
     double value = 0.0;
     std::string text;
-    if (item <= 6) {
-      CLoadcaseData d;
-      if (loadcase_column >= 0 && loadcase_column < kMaxLoadcases && GetLoadcaseData(br.loadcase_data, d))
-        value = d.items[static_cast<std::size_t>(item)][static_cast<std::size_t>(loadcase_column)];
-    } else if (item <= 17) {
-      CBranchData d;
-      if (branch_data_.Get(br.branch_data, d)) {
-        switch (item) {
-          case 7: {
-            CMaterial m;
-            text = FindMaterial(m, d.material.str()) ? m.description.str()
-                                                     : "Error (" + d.material.str() + " unknown)";
-            break;
-          }
-          case 8: value = d.contents_density; break;
-          case 9: value = d.cladding_thickness; break;
-          case 10: value = d.cladding_density; break;
-          case 11: value = d.insulation_thickness; break;
-          case 12: value = d.insulation_density; break;
-          case 14: value = d.asme3_class; break;
-          case 15: value = d.yield_stress; break;
-          case 16: value = d.tensile_strength; break;
-          default: value = d.allowable_intensity; break;
-        }
-      }
-    } else {
-      CPipeData d;
-      if (pipe_data_.Get(p.pipe_data, d)) {
-        switch (item) {
-          case 18: text = d.nominal.str(); break;
-          case 19: text = d.schedule.str(); break;
-          case 20: text = d.rating.str(); break;
-          case 21: value = d.tolerance; break;
-          case 22: value = d.corrosion; break;
-          default: value = d.out_of_round; break;
-        }
-      }
-    }
+    if (!GetPipeItemValue(i, item, loadcase_column, value, text)) continue;
 
     bool known = false;
     for (const TItemValue& e : out)
@@ -163,6 +123,52 @@ void TDoc::CollectItemValues(std::vector<TItemValue>& out, int item, int loadcas
     }
     out.push_back({value, legend, 0});
   }
+}
+
+bool TDoc::GetPipeItemValue(int pipe, int item, int loadcase_column, double& value, std::string& text) const {
+  TPipe p;
+  CBranch br;
+  if (!pipes_.Get(pipe, p) || !branches_.Get(p.branch, br)) return false;
+  value = 0.0;
+  text.clear();
+  if (item <= 6) {
+    CLoadcaseData d;
+    if (loadcase_column >= 0 && loadcase_column < kMaxLoadcases && GetLoadcaseData(br.loadcase_data, d))
+      value = d.items[static_cast<std::size_t>(item)][static_cast<std::size_t>(loadcase_column)];
+  } else if (item <= 17) {
+    CBranchData d;
+    if (branch_data_.Get(br.branch_data, d)) {
+      switch (item) {
+        case 7: {
+          CMaterial m;
+          text = FindMaterial(m, d.material.str()) ? m.description.str() : "Error (" + d.material.str() + " unknown)";
+          break;
+        }
+        case 8: value = d.contents_density; break;
+        case 9: value = d.cladding_thickness; break;
+        case 10: value = d.cladding_density; break;
+        case 11: value = d.insulation_thickness; break;
+        case 12: value = d.insulation_density; break;
+        case 14: value = d.asme3_class; break;
+        case 15: value = d.yield_stress; break;
+        case 16: value = d.tensile_strength; break;
+        default: value = d.allowable_intensity; break;
+      }
+    }
+  } else {
+    CPipeData d;
+    if (pipe_data_.Get(p.pipe_data, d)) {
+      switch (item) {
+        case 18: text = d.nominal.str(); break;
+        case 19: text = d.schedule.str(); break;
+        case 20: text = d.rating.str(); break;
+        case 21: value = d.tolerance; break;
+        case 22: value = d.corrosion; break;
+        default: value = d.out_of_round; break;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace vormdoc

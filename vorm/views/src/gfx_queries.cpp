@@ -166,6 +166,41 @@ bool GfxInterface::GetReducerEnds(const vormdoc::CReducer& reducer, int pipe, in
   return host && host->GetReducerEnds(reducer, pipe, start, end, reversed);
 }
 
+bool GfxInterface::GetRigid(int i, vormdoc::CRigid& out) const {
+  return Read([i](const vormdoc::TDoc& d, vormdoc::CRigid& o) { return d.Rigids().Get(i, o); }, out);
+}
+
+bool GfxInterface::GetSpecialData(int i, vormdoc::CSpecialData& out) const {
+  return Read([i](const vormdoc::TDoc& d, vormdoc::CSpecialData& o) { return d.SpecialDataRecords().Get(i, o); }, out);
+}
+
+bool GfxInterface::FindSpecial(const std::string& drawingCode, vormdoc::TSpecial& out) const {
+  const vormdoc::TDoc* d = Doc();
+  return d && d->GetSpecial(d->FindSpecial(drawingCode), out);
+}
+
+bool GfxInterface::FindFitting(libfiles::CFitting& f) const { return Doc() && Doc()->FindFitting(f, false); }
+
+double GfxInterface::GetBendAngle(int point) const { return Doc() ? Doc()->GetBendAngle(point) : 0.0; }
+
+bool GfxInterface::IsJunction(int point) const { return Doc() && Doc()->IsJunction(point); }
+
+bool GfxInterface::IsVerticalPipe(int pipe) const { return Doc() && Doc()->IsVerticalPipe(pipe); }
+
+int GfxInterface::GetBranchOfPipe(int pipe) const { return Doc() ? Doc()->GetBranchOfPipe(pipe) : -1; }
+
+uilib::Vector3D GfxInterface::PerpendicularHorizontal(const uilib::Vector3D& v) const {
+  uilib::Vector3D h;
+  if (const vormdoc::TDoc* d = Doc()) d->PerpendicularHorizontal(v.x, v.y, v.z, h.x, h.y, h.z);
+  return h;
+}
+
+std::string GfxInterface::GetUnit(int quantity) const {
+  vormdoc::TCurrentState st;
+  if (quantity < 0 || quantity >= vormdoc::kInputQuantities || !GetCurrentState(st)) return "";
+  return st.units[static_cast<std::size_t>(quantity)].str();
+}
+
 double GfxInterface::GetPipeSizeDiameter(const std::string& nominal, const std::string& schedule) const {
   const vormdoc::TDoc* d = Doc();
   if (!d) return UnsetValue;

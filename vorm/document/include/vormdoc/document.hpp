@@ -267,6 +267,9 @@ class TDoc {
   // Appends the distinct values of the varying-data item over the model, in order of first
   // appearance, with their legend texts; the column picks the loadcase of items 0 to 6.
   void CollectItemValues(std::vector<TItemValue>& out, int item, int loadcase_column) const;
+  // The value (or text, for text items) of item 0 to 23 at the pipe, as CollectItemValues collects
+  // it; false when the pipe or its branch is not in use.
+  bool GetPipeItemValue(int pipe, int item, int loadcase_column, double& value, std::string& text) const;
 
   // ---- nozzle flexibility: the calculation of the vessel's method and shape runs once (defined
   // in nozzleflex, which links the calculations)

@@ -77,6 +77,20 @@ class GfxInterface : public uilib::Base_Gfx {
   int GetDesignCode() const;
   int GetDesignCodeEdition() const;
   std::string GetLengthUnit() const;
+  bool GetRigid(int i, vormdoc::CRigid& out) const;
+  bool GetSpecialData(int i, vormdoc::CSpecialData& out) const;
+  // The special part definition of that drawing code.
+  bool FindSpecial(const std::string& drawingCode, vormdoc::TSpecial& out) const;
+  // Code, nominal size and rating in, the rest out (the job's table, then the library).
+  bool FindFitting(libfiles::CFitting& f) const;
+  double GetBendAngle(int point) const;
+  bool IsJunction(int point) const;
+  bool IsVerticalPipe(int pipe) const;
+  int GetBranchOfPipe(int pipe) const;
+  // A horizontal unit vector at right angles to the direction.
+  uilib::Vector3D PerpendicularHorizontal(const uilib::Vector3D& d) const;
+  // The unit text of an input quantity of the job (vormdoc::InputQuantity).
+  std::string GetUnit(int quantity) const;
   // Whether the reducer lies reversed on its pipe, as the main frame tells.
   bool GetReducerEnds(const vormdoc::CReducer& reducer, int pipe, int start, int end, bool& reversed) const;
 

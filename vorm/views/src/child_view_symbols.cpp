@@ -1,0 +1,203 @@
+// The centre-line view's elements: pipe lines, dots, stroke symbols with their codes, local axes,
+// the point-to-point vector, bend codes and the attribute boxes.
+#include <QPainter>
+#include <cmath>
+
+#include "vormviews/centre_line.hpp"
+#include "vormviews/child_view.hpp"
+
+namespace vormviews {
+
+namespace {
+
+int Trunc(double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
+
+uilib::Vector3D Normalised(uilib::Vector3D v) {
+  const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return n > 0.0 ? uilib::Vector3D(v.x / n, v.y / n, v.z / n) : v;
+}
+
+// The line height and the widest line of a box's lines in the painter's font.
+void MeasureBox(const QPainter& p, const std::vector<std::string>& lines, int& h, int& w) {
+  const QFontMetrics m(p.font(), p.device());
+  h = m.height();
+  w = 0;
+  for (const std::string& l : lines) w = std::max(w, m.horizontalAdvance(QString::fromStdString(l)));
+}
+
+}  // namespace
+
+void CChildView::DrawPipeLine(QPainter& p, int start, int end) {
+  textColour_ = Colour(7);
+  QPoint a, b;
+  if (Project(start, a) && Project(end, b)) p.drawLine(a, b);
+}
+
+void CChildView::DrawPointDot(QPainter& p, int point, uilib::ColourRef colour) {
+  int r = lineWidth_ < 8 ? 3 : lineWidth_ / 2;
+  if (printing_ && printLayout && colour == GetColourPen(8))
+    r = static_cast<int>(r * printLayout->settings.point_highlight);
+  QPoint at;
+  if (!Project(point, at)) return;
+  p.save();
+  p.setPen(QPen(ToQColor(colour), lineWidth_));
+  p.setBrush(ToQColor(colour));
+  p.drawEllipse(QRect(QPoint(at.x() - r, at.y() - r), QPoint(at.x() + r, at.y() + r)));
+  p.restore();
+}
+
+void CChildView::DrawStrokeSymbol(QPainter& p, int x1, int y1, int x2, int y2, int size, int kind, bool horizontal) {
+  for (const QPolygon& line : StrokeSymbolPolylines(x1, y1, x2, y2, size, kind, horizontal, symbolScale))
+    p.drawPolyline(line);
+}
+
+void CChildView::DrawElementSymbol(QPainter& p, int start, int end, int kind, const std::string& code,
+                                   int reversalPoint) {
+  vormdoc::TVormPoint a, b;
+  if (!Gfx().GetPoint(start, a) || !Gfx().GetPoint(end, b)) return;
+  if (end == reversalPoint) std::swap(a, b);
+  using uilib::GlobalModelExtent, uilib::GlobalViewOrientation, uilib::GlobalViewport;
+  const uilib::Vector3D va = uilib::ModelToView(GlobalModelExtent, GlobalViewOrientation, {a.x, a.y, a.z});
+  const uilib::Vector3D vb = uilib::ModelToView(GlobalModelExtent, GlobalViewOrientation, {b.x, b.y, b.z});
+  const bool horizontal = std::fabs(vb.y - va.y) < std::fabs(vb.x - va.x);
+  const uilib::Point2D pa = uilib::Point2D::FromView(GlobalViewport, va.x, va.y);
+  const uilib::Point2D pb = uilib::Point2D::FromView(GlobalViewport, vb.x, vb.y);
+  const int x1 = pa.X(), y1 = pa.Y(), x2 = pb.X(), y2 = pb.Y();
+  const double dx = x2 - x1, dy = y2 - y1;
+  if ((dx * dx + dy * dy) * symbolScale * symbolScale < 16.0 || !displaySettings || !displaySettings->fittings)
+    p.drawLine(x1, y1, x2, y2);
+  else
+    DrawStrokeSymbol(p, x1, y1, x2, y2, kSymbolSize, kind, horizontal);
+  if (displaySettings && displaySettings->fitting_codes)
+    TextAt(p, Trunc((x1 + x2) * 0.5), Trunc((y1 + y2) * 0.5), code, Qt::AlignRight | Qt::AlignTop);
+}
+
+void CChildView::DrawFitting(QPainter& p, int start, int end, int fittingKey) {
+  vormdoc::TFittingKey key;
+  if (!Gfx().GetFittingKey(fittingKey, key)) return;
+  DrawElementSymbol(p, start, end, FittingSymbolKind(key), key.code.str(), -1);
+}
+
+void CChildView::DrawReducer(QPainter& p, int pipe, int start, int end, int reducer) {
+  vormdoc::CReducer r;
+  if (!Gfx().GetReducer(reducer, r)) return;
+  bool reversed = false;
+  Gfx().GetReducerEnds(r, pipe, start, end, reversed);
+  DrawElementSymbol(p, start, end, kReducer, "REDUCER", reversed ? end : start);
+}
+
+void CChildView::DrawRigid(QPainter& p, int start, int end) { DrawElementSymbol(p, start, end, kRigid, "RIGID", -1); }
+
+void CChildView::DrawSpecial(QPainter& p, int start, int end, int specialData, bool current) {
+  vormdoc::CSpecialData data;
+  if (!Gfx().GetSpecialData(specialData, data)) return;
+  DrawElementSymbol(p, start, end, current ? kCurrentSpecial : kSpecial, data.drawing_code.str(),
+                    data.built_in_point);
+  if (current) DrawLocalAxes(p, data.built_in_point, data.axes, false);
+}
+
+void CChildView::DrawLocalAxes(QPainter& p, int point, const std::array<double, 9>& axes, bool highlighted) {
+  QPoint at;
+  if (!Project(point, at)) return;
+  struct End {
+    int x, y;
+    bool front;
+  };
+  std::array<End, 3> ends{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const uilib::Vector3D a = Normalised({axes[3 * k], axes[3 * k + 1], axes[3 * k + 2]});
+    double u, v, w;
+    uilib::GlobalViewOrientation.Project(a.x * 50.0, a.y * 50.0, a.z * 50.0, u, v, w);
+    ends[k] = {Trunc(u), Trunc(v), w > 0.0};
+  }
+  if (ends[0].x == ends[1].x && ends[1].x == ends[2].x && ends[0].y == ends[1].y && ends[1].y == ends[2].y) return;
+  p.save();
+  const QColor colour = highlighted ? QColor(0, 255, 0) : QColor(255, 255, 0);
+  QFont font("Arial");
+  font.setPointSizeF(9.0);
+  p.setFont(font);
+  const QColor text = textColour_;
+  textColour_ = colour;
+  const QPoint origin(at.x() + 10, at.y() - 10);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const End& e = ends[k];
+    const QPoint end(origin.x() + e.x, origin.y() - e.y);
+    p.setPen(QPen(colour, 1, e.front ? Qt::SolidLine : Qt::DotLine));
+    p.drawLine(origin, end);
+    const int h = e.x == 0 ? Qt::AlignHCenter : e.x < 0 ? Qt::AlignRight : Qt::AlignLeft;
+    const int v = e.y >= 0 ? Qt::AlignBottom : Qt::AlignTop;
+    TextAt(p, end.x(), end.y(), std::string(1, "XYZ"[k]), h | v);
+  }
+  textColour_ = text;
+  p.restore();
+}
+
+void CChildView::DrawPointToPointVector(QPainter& p) {
+  QPoint a, b;
+  if (!Project(vectorFrom, a) || !Project(vectorTo, b)) return;
+  p.save();
+  p.setPen(QPen(Colour(8), wideWidth_));
+  p.drawLine(a, b);
+  QFont font("Arial");
+  font.setPointSizeF(9.0 * uilib::EffectiveViewFontScale());
+  const double L = QFontMetrics(font, p.device()).horizontalAdvance("AAAA");
+  const double dx = b.x() - a.x(), dy = b.y() - a.y(), n = std::sqrt(dx * dx + dy * dy);
+  if (n > 0.0) {
+    const double ux = dx / n, uy = dy / n, vx = uy, vy = -ux;
+    p.drawLine(b, QPoint(Trunc(b.x() - L * ux + 0.3 * L * vx), Trunc(b.y() - L * uy + 0.3 * L * vy)));
+    p.drawLine(b, QPoint(Trunc(b.x() - L * ux - 0.3 * L * vx), Trunc(b.y() - L * uy - 0.3 * L * vy)));
+  }
+  p.restore();
+}
+
+void CChildView::DrawBend(QPainter& p, int point, bool current) {
+  vormdoc::TVormPoint pt;
+  if (!Gfx().GetPoint(point, pt)) return;
+  vormdoc::CBend bend;
+  QPoint at;
+  if (Gfx().GetBend(pt.bend.str(), bend) && Project(point, at) && displaySettings && displaySettings->bend_codes) {
+    const QColor text = textColour_;
+    textColour_ = Colour(current ? 8 : 7);
+    TextAt(p, at.x(), at.y(), bend.name.str(), Qt::AlignLeft | Qt::AlignTop);
+    textColour_ = text;
+  }
+  if (current) DrawPointAttributeBox(p, BendDetailLines(Gfx(), point), point);
+}
+
+void CChildView::ShowTeeDetails(QPainter& p, int point) { DrawPointAttributeBox(p, TeeDetailLines(Gfx(), point), point); }
+
+void CChildView::DrawPointAttributeBox(QPainter& p, const std::vector<std::string>& lines, int point) {
+  QPoint at;
+  if (!showAttributes || lines.empty() || !Project(point, at)) return;
+  int h, w;
+  MeasureBox(p, lines, h, w);
+  const int n = static_cast<int>(lines.size());
+  p.save();
+  p.setBrush(QColor(0, 90, 90));
+  p.setPen(QPen(Qt::white, 1));
+  p.drawRect(QRect(at, QPoint(at.x() + w + 4, at.y() + n * h)));
+  const QColor text = textColour_;
+  textColour_ = Qt::white;
+  for (int i = 0; i < n; ++i)
+    TextAt(p, at.x() + 2, at.y() + i * h, lines[static_cast<std::size_t>(i)], Qt::AlignLeft | Qt::AlignTop);
+  textColour_ = text;
+  p.restore();
+}
+
+void CChildView::DrawPipeAttributeBox(QPainter& p, const std::vector<std::string>& lines, int start, int end) {
+  QPoint a, b;
+  if (!showAttributes || lines.empty() || !Project(start, a) || !Project(end, b)) return;
+  const int mx = static_cast<int>((static_cast<long long>(a.x()) + b.x()) / 2);
+  const int my = static_cast<int>((static_cast<long long>(a.y()) + b.y()) / 2);
+  int h, w;
+  MeasureBox(p, lines, h, w);
+  const int n = static_cast<int>(lines.size());
+  p.save();
+  p.setBrush(QColor(80, 80, 80));
+  p.drawRect(QRect(QPoint(mx - 4 - w, my), QPoint(mx, my + n * h)));
+  for (int i = 0; i < n; ++i)
+    TextAt(p, mx - 2, my + i * h, lines[static_cast<std::size_t>(i)], Qt::AlignRight | Qt::AlignTop);
+  p.restore();
+}
+
+}  // namespace vormviews

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include "talvtest/pdf_pages.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "view_scene.hpp"
+#include "view_snapshot.hpp"
+#include "views_fixture.hpp"
+#include "vormviews/child_view.hpp"
+#include "vormviews/colour_coding_dialog.hpp"
+
+using namespace views_test;
+using vormviews::CChildView;
+using vormviews::ColourCoding;
+
+namespace {
+
+class ViewTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    view = std::make_unique<CChildView>();
+    view->resize(1000, 600);
+    uilib::SetViewportSize(1000, 600);
+  }
+  void TearDown() override {
+    view->ClearColourCoding();
+    view.reset();
+    ViewsTest::TearDown();
+  }
+  QImage Paint() {
+    QImage image(view->size(), QImage::Format_RGB32);
+    QPainter p(&image);
+    view->PaintWindow(p);
+    return image;
+  }
+  static int CountNot(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != colour;
+    return n;
+  }
+  std::unique_ptr<CChildView> view;
+};
+
+// A user's choice in a combo box.
+void Choose(QComboBox* combo, int index) {
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+}  // namespace
+
+TEST_F(ViewTest, TitleTexts) {
+  editops::SetModelName("PLANT");
+  editops::SetCalculationId("C-1");
+  EXPECT_EQ(view->GetTitleText(0).rfind("TALV VORM Interactive Data Entry System version ", 0), 0u);
+  EXPECT_EQ(view->GetTitleText(1), "Calculation");
+  EXPECT_EQ(view->GetTitleText(2), "C-1");
+  EXPECT_EQ(view->GetTitleText(3), "Job Name");
+  EXPECT_EQ(view->GetTitleText(4), "PLANT");
+  EXPECT_EQ(view->GetTitleText(5), Gfx().GetCaption());
+  EXPECT_EQ(view->GetTitleText(6), "Error");
+  EXPECT_EQ(Gfx().GetPrintTitle(), "VORM: PLANT");
+}
+
+TEST_F(ViewTest, WithoutAJobOnlyTheBackgroundIsPainted) {
+  views_scene::BuildLineWithBend(Doc());
+  frame_.has_job = false;
+  uilib::ViewBackgroundColour = 0;
+  EXPECT_EQ(CountNot(Paint(), qRgb(0, 0, 0)), 0);
+  frame_.has_job = true;
+  Gfx().FitModelToView();
+  EXPECT_GT(CountNot(Paint(), qRgb(0, 0, 0)), 500);
+}
+
+TEST_F(ViewTest, AClickSelectsThePipeAndAnEmptyRightClickShowsNoMenu) {
+  const int a = Point(0), b = Point(1000), c = Point(2000);
+  const int br = BranchOf(a, c);
+  Pipe(a, b, br);
+  const int second = Pipe(b, c, br);
+  Label(a, "A");
+  Label(c, "C");
+  PlanCamera();
+  TVormPoint pc;
+  Doc().GetPoint(c, pc);
+  const uilib::ScreenPoint sc = uilib::WorldToScreen(pc.x, pc.y, pc.z);
+  int menus = 0;
+  const auto old = vormviews::CVormView::SetPointMenuRunner([&](vormviews::CVormView&, QPoint) {
+    ++menus;
+    return 401;
+  });
+  Doc().SetCurrentPoint(a, 0);
+  view->OnLButtonDown(sc.x, sc.y + 3);
+  view->OnLButtonUp(sc.x + 1, sc.y + 3, false);
+  EXPECT_EQ(Gfx().GetCurrentPoint(), c);
+  vormdoc::TCurrentState st;
+  Gfx().GetCurrentState(st);
+  EXPECT_EQ(st.pipe, second);
+  EXPECT_FALSE(view->OnContextMenu(sc.x + 300, sc.y + 300, false));
+  EXPECT_EQ(menus, 0);
+  EXPECT_TRUE(view->OnContextMenu(sc.x + 2, sc.y - 2, false));
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(frame_.commands, std::vector<int>{401});
+  vormviews::CVormView::SetPointMenuRunner(old);
+}
+
+TEST_F(ViewTest, APrintIsOnePdfPage) {
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  talvtest::TempDir dir;
+  const std::string pdf = dir.path() + "/view.pdf";
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  view->PrintView(options);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), 1);
+  EXPECT_EQ(view->printLayout, nullptr);
+  EXPECT_EQ(view->outputDC, nullptr);
+  EXPECT_EQ(uilib::GlobalViewport.GetWidth(), 1000);  // back to the window
+}
+
+TEST_F(ViewTest, BitmapOfWidth2500FromA1000By600Window) {
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  uilib::BitmapSettings bitmap;
+  bitmap.width = 2500;
+  const QImage image = view->RenderBitmap(options, bitmap);
+  EXPECT_EQ(image.width(), 2501);
+  EXPECT_EQ(image.height(), 1501);
+  EXPECT_DOUBLE_EQ(uilib::ViewFontScale, -1.0);
+  EXPECT_DOUBLE_EQ(view->symbolScale, 1.0);
+}
+
+TEST_F(ViewTest, SaveViewAsBitmapWritesTheChosenFile) {
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  talvtest::TempDir dir;
+  const std::string file = dir.path() + "/v.bmp";
+  const auto old = vormviews::CVormView::SetBitmapDialogRunner([&](uilib::BitmapSettings& s) {
+    EXPECT_EQ(s.FileName(), Gfx().GetModelName() + ".bmp");
+    s.SetFileName(file);
+    s.copy_to_clipboard = 0;
+    s.width = 500;
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  ASSERT_TRUE(view->SaveViewAsBitmap(options));
+  QImage read(QString::fromStdString(file));
+  EXPECT_EQ(read.width(), 501);
+  EXPECT_EQ(read.height(), 301);
+  // A file that cannot be created is reported with its name.
+  const auto bad = vormviews::CVormView::SetBitmapDialogRunner([&](uilib::BitmapSettings& s) {
+    s.SetFileName(dir.path() + "/no/such/folder/v.bmp");
+    s.copy_to_clipboard = 0;
+    return true;
+  });
+  EXPECT_FALSE(view->SaveViewAsBitmap(options));
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_NE(ui_.shown().back().text.find("v.bmp"), std::string::npos);
+  vormviews::CVormView::SetBitmapDialogRunner(old);
+}
+
+// Two pipe data records: the pipes of each size take the colour of its legend entry.
+TEST_F(ViewTest, ColourCodingByNominalSize) {
+  const int a = Point(0), b = Point(1000), c = Point(2000);
+  const int br = BranchOf(a, c);
+  CPipeData small("100", "40", "", 0, 0, 0), large("150", "40", "", 0, 0, 0);
+  const int ds = Doc().AddPipeData(small), dl = Doc().AddPipeData(large);
+  const int p1 = Pipe(a, b, br, ds), p2 = Pipe(b, c, br, dl);
+  const std::vector<uilib::ColourEntry> legend = {{0, "150", 11}, {0, "999", 22}};
+  view->UseColourCodingSettings();
+  view->ApplyColourCoding("Nominal size", 18, 0, legend, false);
+  const auto& cc = ColourCoding();
+  ASSERT_EQ(cc.pipe_colours.size(), static_cast<std::size_t>(Doc().GetPipeCount()));
+  EXPECT_EQ(cc.pipe_colours[static_cast<std::size_t>(p1)], uilib::MakeRgb(255, 255, 255));
+  EXPECT_EQ(cc.pipe_colours[static_cast<std::size_t>(p2)], 11u);
+  EXPECT_FALSE(cc.show_selection_highlight);
+  EXPECT_EQ(cc.title, "Nominal size");
+  EXPECT_TRUE(Gfx().IsColourCodingMode());
+  view->ClearColourCoding();
+  EXPECT_TRUE(cc.pipe_colours.empty());
+  EXPECT_TRUE(cc.legend.empty());
+  EXPECT_TRUE(cc.show_selection_highlight);
+  EXPECT_FALSE(Gfx().IsColourCodingMode());
+}
+
+TEST_F(ViewTest, ARaftBeyondTheLegendGivesNoColour) {
+  const int p0 = Point(0), p1 = Point(1000);
+  const int l0 = Label(p0, "R0"), l1 = Label(p1, "R1");
+  TSeismicRaft r0, r1;
+  r0.labels = {l0};
+  r1.labels = {l1};
+  Doc().AddRaft(r0);
+  Doc().AddRaft(r1);
+  view->ApplyColourCoding("Seismic rafts", 24, 0, {{0, "first", 77}}, true);
+  const auto& cc = ColourCoding();
+  ASSERT_GE(cc.point_colours.size(), 2u);
+  EXPECT_EQ(cc.point_colours[static_cast<std::size_t>(p0)], 77u);
+  EXPECT_EQ(cc.point_colours[static_cast<std::size_t>(p1)], 0u);
+}
+
+// Remembered {100: red, 200: grey}; temperatures 100.0004, 150, 200 give red, the first default
+// colour not in use (grey is), and grey.
+TEST_F(ViewsTest, TemperatureLegendKeepsRememberedColours) {
+  CLoadcase lc;
+  lc.name = "OPE";
+  Doc().AddLoadcase(lc);
+  const double temps[3] = {100.0004, 150.0, 200.0};
+  int previous = Point(0);
+  for (int i = 0; i < 3; ++i) {
+    CLoadcaseData d;
+    d.items[0][0] = static_cast<float>(temps[i]);
+    const int next = Point(1000.0 * (i + 1));
+    CBranch b;
+    b.start = previous;
+    b.end = next;
+    b.loadcase_data = Doc().AddLoadcaseData(d);
+    Pipe(previous, next, Doc().AddBranch(b));
+    previous = next;
+  }
+  const uilib::ColourRef red = uilib::MakeRgb(255, 0, 0), grey = uilib::MakeRgb(128, 128, 128);
+  Doc().SetColourCoding({{100.0, static_cast<std::int32_t>(red)}, {200.0, static_cast<std::int32_t>(grey)}});
+  const auto legend = vormviews::ColourCodingLegend(0, 0);
+  ASSERT_EQ(legend.size(), 3u);
+  EXPECT_EQ(legend[0].colour, red);
+  EXPECT_EQ(legend[1].colour, uilib::MakeRgb(80, 80, 255));
+  EXPECT_EQ(legend[2].colour, grey);
+  EXPECT_TRUE(vormviews::ColourCodingLegend(4, -1).empty());  // "Weight factor" without a loadcase
+  EXPECT_EQ(vormviews::DefaultColourCodingColour(8), vormviews::DefaultColourCodingColour(0));
+}
+
+TEST_F(ViewTest, TheDialogUsesTheLastChosenKind) {
+  const int a = Point(0), b = Point(1000);
+  Pipe(a, b, BranchOf(a, b));
+  vormviews::ColourCodingItem = 18;
+  vormviews::TColourCodingDlg dlg(nullptr, *view);
+  uilib::dlgtest::ShowDialog(dlg);
+  EXPECT_EQ(dlg.Combo(vormviews::TColourCodingDlg::kPipeCombo)->currentIndex(), 1);
+  Choose(dlg.Combo(vormviews::TColourCodingDlg::kBranchCombo), 1);  // "Material"
+  EXPECT_EQ(dlg.Combo(vormviews::TColourCodingDlg::kPipeCombo)->currentIndex(), 0);
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(vormviews::ColourCodingItem, 7);
+  EXPECT_EQ(ColourCoding().title, "Material");
+  EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
+}
+
+TEST_F(ViewTest, OkWithoutAnItemKeepsTheDialogOpen) {
+  vormviews::TColourCodingDlg dlg(nullptr, *view);
+  uilib::dlgtest::ShowDialog(dlg);
+  for (int id : {vormviews::TColourCodingDlg::kPointCombo, vormviews::TColourCodingDlg::kPipeCombo,
+                 vormviews::TColourCodingDlg::kBranchCombo, vormviews::TColourCodingDlg::kLoadcaseDataCombo})
+    dlg.Combo(id)->setCurrentIndex(0);
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(dlg.ResultCode(), 0);
+  EXPECT_TRUE(ColourCoding().legend.empty());
+}
+
+// The snapshot program's picture: 1001 x 601 pixels of 24 bits, black at the top corners, with
+// the pipework drawn.
+TEST_F(ViewsTest, TheSnapshotIsA24BitPictureOfTheLine) {
+  talvtest::TempDir dir;
+  const std::string file = dir.path() + "/snapshot.bmp";
+  vormviews::SetViewHost(nullptr);
+  ASSERT_TRUE(views_test::SaveLineSnapshot(Doc(), file));
+  vormviews::SetViewHost(&frame_);
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  ASSERT_GE(bytes.size(), 54);
+  EXPECT_EQ(static_cast<int>(static_cast<unsigned char>(bytes[28])), 24);  // bits per pixel
+  const QImage image = QImage::fromData(bytes, "BMP");
+  ASSERT_EQ(image.width(), 1001);
+  ASSERT_EQ(image.height(), 601);
+  EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(1000, 0), qRgb(0, 0, 0));
+  int drawn = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_GT(drawn, 1000);
+}
