@@ -23,7 +23,6 @@ constexpr int kNoPixelFormat = 208;
 constexpr int kOutOfMemory = 207;
 constexpr int kCannotRender = 206;
 
-QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -52,22 +51,18 @@ void COpenGLView::Rebuild() {
   Redraw(true);
 }
 
-uilib::Base_Gfx& COpenGLView::GetGfxInterface() { return vormviews::GetGfxInterface(); }
-
-bool COpenGLView::BeginLabelDrag(int, int, int&, QRect&) { return false; }
-
-bool COpenGLView::SelectColourMap(const std::string&) { return false; }
-
-void COpenGLView::Redraw(bool refreshPanes) {
-  update();
-  if (refreshPanes) vormviews::GetGfxInterface().UpdatePanes();
-}
-
-std::string COpenGLView::GetTitleText(int) { return std::string(); }
-
 void COpenGLView::RepaintNow() { repaint(); }
 
 QSize COpenGLView::ClientSize() const { return size(); }
+
+void COpenGLView::InvalidateWindow() { update(); }
+
+void COpenGLView::RenderOffscreen() {
+  if (!outputDC || !printLayout) return;
+  const uilib::PrintLayout& l = *printLayout;
+  RenderInto(*outputDC, QRect(l.left_offset, l.top_offset, l.printable_width, l.printable_height),
+             l.settings.quality, uilib::ViewBackgroundColour);
+}
 
 void COpenGLView::ShowError(const std::string& text) { uilib::ShowMessageBox(text, this, "", "Error"); }
 
@@ -106,7 +101,7 @@ void COpenGLView::Render() {
   SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
   if (listsDirty) {
     solids_.settings = displaySettings;
-    solids_.pipeColours = pipeColours;
+    solids_.pipeColours = ColourCoding().pipe_colours;
     solids_.lineThickness = static_cast<float>(lineThickness);
     solids_.BuildDisplayLists();
     ++compilations;
@@ -127,7 +122,7 @@ void COpenGLView::Render() {
     g->DepthMask(true);
     g->CallList(ModelSolids::InsulationList);
   }
-  if (showSelectionHighlight) solids_.DrawCurrentPosition();
+  if (ColourCoding().show_selection_highlight) solids_.DrawCurrentPosition();
   g->Disable(gl::Lighting);
   g->Disable(gl::DepthTest);
   g->Flush();
@@ -162,13 +157,16 @@ Overlay COpenGLView::BuildOverlay() const {
   in.font = Measure(LabelFont());
   in.width = viewportWidth;
   in.height = viewportHeight;
-  in.divisor = bitmapDivisor;
-  in.symbolScale = symbolScale;
+  // Off-screen the overlay is painted on the bitmap before it is scaled by the divisor, with the
+  // font made smaller by it: sizes measured there need no multiplying, offsets are divided.
+  in.divisor = 1;
+  in.symbolScale = symbolScale / std::max(1, bitmapDivisor);
   in.selective = editops::IsSelectiveDisplay();
-  in.legendTitle = legendTitle;
-  in.legend = legend;
+  const ColourCodingState& coding = ColourCoding();
+  in.legendTitle = coding.title;
+  for (const uilib::ColourEntry& e : coding.legend) in.legend.emplace_back(e.name, e.colour);
   in.selectionCaption = editops::GetSubstructureStatusText();
-  in.pointColours = pointColours;
+  in.pointColours = coding.point_colours;
   in.colourOf = [this](int i) { return const_cast<COpenGLView*>(this)->GetColourPen(i); };
   const View3DOverlay overlay(vormviews::GetGfxInterface(), uilib::GlobalViewport, uilib::GlobalModelExtent,
                               uilib::GlobalViewOrientation);
@@ -206,9 +204,11 @@ void COpenGLView::paintGL() {
   DrawOverlay(painter);
 }
 
-bool COpenGLView::RenderOffscreen(QPainter& target, const QRect& area, int quality, uilib::ColourRef background) {
+bool COpenGLView::RenderInto(QPainter& target, const QRect& area, int quality, uilib::ColourRef background) {
   if (quality != 1 && quality != 2 && quality != 4) quality = 1;
   const int w = area.width() / quality, h = area.height() / quality;
+  // A view never shown has no context yet: a first frame makes it.
+  if (!context()) (void)grabFramebuffer();
   makeCurrent();
   if (!Gl() || w <= 0 || h <= 0) {
     doneCurrent();

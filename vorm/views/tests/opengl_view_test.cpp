@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
-#include <QPdfWriter>
+#include <QPrinter>
 #include <cmath>
 
+#include "talvtest/pdf_pages.hpp"
 #include "talvtest/temp_dir.hpp"
+#include "view_snapshot.hpp"
 #include "uiviews/gl_recorder.hpp"
 #include "views_fixture.hpp"
 #include "vormviews/view3d_overlay.hpp"
@@ -262,27 +264,55 @@ TEST_F(View3DTest, ARenderedFrameShowsTheBackgroundAtItsCornersAndThePipeAtItsMi
   EXPECT_LT(c.blue(), c.red() / 2 + 1);
 }
 
-TEST_F(View3DTest, APrintedPageGetsTheFrame) {
+TEST_F(View3DTest, APrintIsOnePdfPageWithTheFrame) {
   OnePipe();
   PlanCamera();
   COpenGLView view;
+  view.resize(400, 300);
   if (!HasGl(view)) GTEST_SKIP() << "no OpenGL context";
   talvtest::TempDir folder("view3d");
-  const QString file = QString::fromStdString(folder.path() + "/view.pdf");
-  {
-    QPdfWriter pdf(file);
-    QPainter painter(&pdf);
-    const QRect area(0, 0, pdf.width(), pdf.height() / 2);
-    EXPECT_TRUE(view.RenderOffscreen(painter, area, 2, 0xFFFFFFu));
-  }
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.read(5) == "%PDF-");
-  EXPECT_GT(f.size(), 1000);
+  const std::string pdf = folder.path() + "/view.pdf";
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  view.PrintView(options);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), 1);
+  QFile f(QString::fromStdString(pdf));
+  EXPECT_GT(f.size(), 2000);  // the frame went in as an image
   // The screen view goes on as before.
   EXPECT_FALSE(view.offscreen);
   EXPECT_EQ(view.bitmapDivisor, 1);
   EXPECT_EQ(uilib::ViewBackgroundColour, 0u);
+}
+
+TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) {
+  talvtest::TempDir folder("view3d");
+  const std::string file = folder.path() + "/snap.bmp";
+  {
+    COpenGLView probe;
+    if (!HasGl(probe)) GTEST_SKIP() << "no OpenGL context";
+  }
+  ASSERT_TRUE(views_test::SaveLineSnapshot<COpenGLView>(Doc(), file));
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(file), "BMP"));
+  EXPECT_EQ(image.width(), 1001);
+  EXPECT_EQ(image.height(), 601);
+  EXPECT_EQ(image.depth() == 24 || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888,
+            true);
+  const std::string bytes = talvtest::read_file(file);
+  ASSERT_GT(bytes.size(), 30u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24u);  // bits per pixel
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0));
+  EXPECT_EQ(image.pixelColor(1000, 0), QColor(0, 0, 0));
+  int drawn = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4)
+      if (image.pixelColor(x, y) != QColor(0, 0, 0)) ++drawn;
+  EXPECT_GT(drawn, 100);
 }
 
 }  // namespace

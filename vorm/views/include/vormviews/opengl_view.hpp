@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "uiviews/base_gl_view.hpp"
-#include "uiviews/gfx_view.hpp"
 #include "vormviews/model_solids.hpp"
 #include "vormviews/view3d_overlay.hpp"
+#include "vormviews/vorm_view.hpp"
 
 namespace uilib {
 class QtGlCalls;
@@ -23,7 +23,7 @@ class QtGlCalls;
 
 namespace vormviews {
 
-class COpenGLView : public QOpenGLWidget, public uilib::CGfxView, public uilib::CBaseGLView {
+class COpenGLView : public QOpenGLWidget, public CVormView, public uilib::CBaseGLView {
  public:
   static constexpr int CommandOpenGL = 32837;      // "3D visualisation (OpenGL)"
   static constexpr int CommandCentreLine = 32844;  // "Centre-line representation"
@@ -34,15 +34,16 @@ class COpenGLView : public QOpenGLWidget, public uilib::CGfxView, public uilib::
   // The format the view asks for: compatibility profile, depth buffer, double buffering.
   static QSurfaceFormat RequestedFormat();
 
-  // uilib::CGfxView
+  // uilib::CGfxView and CVormView
   void Rebuild() override;
-  uilib::Base_Gfx& GetGfxInterface() override;
-  bool BeginLabelDrag(int x, int y, int& label, QRect& rect) override;
-  bool SelectColourMap(const std::string& name) override;
-  void Redraw(bool refreshPanes) override;
-  std::string GetTitleText(int index) override;
   void RepaintNow() override;
   QSize ClientSize() const override;
+  void InvalidateWindow() override;
+  // Keeps no colour-dependent drawing tools: colours are looked up while drawing.
+  void ReloadColours() override {}
+  // The frame into outputDC over the print layout's printable area, at its image quality.
+  void RenderOffscreen() override;
+  QFont LabelFont() const override;
   // uilib::CBaseGLView
   void ShowError(const std::string& text) override;
 
@@ -55,14 +56,8 @@ class COpenGLView : public QOpenGLWidget, public uilib::CGfxView, public uilib::
   void PaintOverlay(QPainter& painter, const Overlay& overlay) const;
   // Renders the frame off-screen at `area`'s size divided by the quality (1, 2 or 4) and draws it
   // scaled into `area` of the painter; false (after message 207 or 206) when it could not.
-  bool RenderOffscreen(QPainter& target, const QRect& area, int quality, uilib::ColourRef background);
+  bool RenderInto(QPainter& target, const QRect& area, int quality, uilib::ColourRef background);
 
-  // What the main frame and colour coding set.
-  std::vector<uilib::ColourRef> pipeColours;
-  std::vector<uilib::ColourRef> pointColours;
-  std::string legendTitle;
-  std::vector<std::pair<std::string, uilib::ColourRef>> legend;
-  bool showSelectionHighlight = true;
   // The lists compiled so far (for the view's tests and the benchmark).
   int compilations = 0;
 
@@ -73,7 +68,6 @@ class COpenGLView : public QOpenGLWidget, public uilib::CGfxView, public uilib::
   bool event(QEvent* e) override;
 
  private:
-  QFont LabelFont() const;
   TextMeasure Measure(const QFont& font) const;
 
   std::unique_ptr<uilib::QtGlCalls> calls_;
