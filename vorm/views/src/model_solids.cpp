@@ -119,6 +119,7 @@ void ModelSolids::BuildDisplayLists() {
       }
     }
   }
+  if (offsetArrow) offsetArrow();
   g->EndList();
 
   g->NewList(InsulationList, gl::Compile);

@@ -1,6 +1,8 @@
 #include "vormviews/opengl_view.hpp"
 
 #include <QFontMetricsF>
+#include <cmath>
+#include <functional>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -103,6 +105,7 @@ void COpenGLView::Render() {
     solids_.settings = displaySettings;
     solids_.pipeColours = ColourCoding().pipe_colours;
     solids_.lineThickness = static_cast<float>(lineThickness);
+    solids_.offsetArrow = vectorShown ? std::function<void()>([this] { DrawOffsetArrow(); }) : nullptr;
     solids_.BuildDisplayLists();
     ++compilations;
   }
@@ -127,6 +130,41 @@ void COpenGLView::Render() {
   g->Disable(gl::DepthTest);
   g->Flush();
   g->Enable(gl::DepthTest);
+  g->Enable(gl::Lighting);
+}
+
+void COpenGLView::DrawOffsetArrow() {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  uilib::Vector3D from, to;
+  try {
+    from = GetGfxInterface().GetPointCoordinates(vectorFrom);
+    to = GetGfxInterface().GetPointCoordinates(vectorTo);
+  } catch (const uilib::Base_Gfx::InvalidIndex&) {
+    return;
+  }
+  SetColour(GetColourPen(currentItem ? 13 : 19));
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(9.0 * uilib::EffectiveViewFontScale());
+  const double l = QFontMetricsF(font).horizontalAdvance(QStringLiteral("AAAA"));
+  const uilib::ScreenPoint a = uilib::WorldToScreen(from), b = uilib::WorldToScreen(to);
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  if (length == 0.0) return;
+  const double ux = dx / length, uy = dy / length;
+  const double nx = uy, ny = -ux;  // u x (0, 0, 1)
+  auto vertex = [&](double x, double y) {
+    const uilib::Vector3D p = ModelToGL(ScreenPointToWorld(x, y));
+    g->Vertex(p.x, p.y, p.z);
+  };
+  g->Disable(gl::Lighting);
+  g->Begin(gl::Lines);
+  vertex(a.x, a.y);
+  vertex(b.x, b.y);
+  for (double side : {1.0, -1.0}) {
+    vertex(b.x, b.y);
+    vertex(b.x - l * ux + side * 0.3 * l * nx, b.y - l * uy + side * 0.3 * l * ny);
+  }
+  g->End();
   g->Enable(gl::Lighting);
 }
 

@@ -106,6 +106,34 @@ TEST_F(View3DTest, ListsAreCompiledOnlyWhenDirty) {
   view.SetGl(nullptr);
 }
 
+TEST_F(View3DTest, TheOffsetArrowJoinsTheTwoPointsInList100) {
+  const int a = Point(-20), b = Point(20);
+  Pipe(a, b, BranchOf(a, b), pipeData);
+  PlanCamera();
+  uilib::GlobalViewOrientation.SetRotation(90.0);
+  COpenGLView view;
+  GlRecorder rec;
+  view.SetGl(&rec);
+  view.viewportWidth = 800;
+  view.viewportHeight = 600;
+  uilib::DisplaySettings settings;
+  view.displaySettings = &settings;
+  view.vectorShown = true;
+  view.vectorFrom = a;
+  view.vectorTo = b;
+  view.Render();
+  const auto p = rec.ListPrimitives(100);
+  ASSERT_FALSE(p.empty());
+  const auto& arrow = p.back();
+  EXPECT_EQ(arrow.mode, gl::Lines);
+  ASSERT_EQ(arrow.vertices.size(), 6u);
+  EXPECT_NEAR(arrow.vertices[0].x, -20.0, 0.5);  // screen pixels back to the viewing plane
+  EXPECT_NEAR(arrow.vertices[1].x, 20.0, 0.5);
+  EXPECT_LT(arrow.vertices[3].x, 20.0);  // the head points along the arrow
+  EXPECT_NEAR(arrow.vertices[3].y, -arrow.vertices[5].y, 0.5);
+  view.SetGl(nullptr);
+}
+
 class OverlayTest : public View3DTest {
  protected:
   OverlayInput Input() {

@@ -41,6 +41,8 @@ class ModelSolids {
   const uilib::DisplaySettings* settings = nullptr;  // null: fittings plain, no supports
   std::vector<uilib::ColourRef> pipeColours;          // colour coding by pipe; empty: off
   float lineThickness = 1.0f;
+  // Drawn at the end of list 100 when set: the point-to-point offset arrow.
+  std::function<void()> offsetArrow;
 
   // Compiles lists 100 and 102 and clears the view's lists-dirty flag.
   void BuildDisplayLists();

@@ -51,6 +51,9 @@ class COpenGLView : public QOpenGLWidget, public CVormView, public uilib::CBaseG
   // (compiled first when dirty), the insulation mode, the current position; then unlit and without
   // depth test for the texts drawn over it.
   void Render();
+  // The arrow between the two points of the point-to-point offset dialog (vectorFrom, vectorTo),
+  // its head L = the width of "AAAA" in 9-point Arial long, in screen sizes.
+  void DrawOffsetArrow();
   // The items painted over the frame.
   Overlay BuildOverlay() const;
   void PaintOverlay(QPainter& painter, const Overlay& overlay) const;
