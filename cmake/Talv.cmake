@@ -1,10 +1,12 @@
-# talv_test(<name> SOURCES <files...> LIBS <libs...> [ENV <VAR=value...>])
-# A GoogleTest executable whose tests ctest lists one by one.
+# talv_test(<name> [GL] SOURCES <files...> LIBS <libs...> [ENV <VAR=value...>])
+# A GoogleTest executable whose tests ctest lists one by one (a GL executable runs as one test).
 function(talv_test name)
   if(NOT TALV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  # GL: tests of the OpenGL views; they run on a virtual X display (xvfb-run, Mesa) on Qt's xcb
+  # platform where xvfb-run is installed, otherwise offscreen, skipping what needs a context.
+  cmake_parse_arguments(T "GL" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -13,6 +15,20 @@ function(talv_test name)
     TALV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   # Widgets in tests never need a display. The environment goes in through env(1) as the test
   # command's prefix, since a list of variables does not survive the discovery's property passing.
+  if(T_GL)
+    # One test for the whole executable under one virtual display (starting a display per test
+    # would cost a second each); one display at a time, as xvfb-run's choice of a free display
+    # number can race.
+    find_program(TALV_XVFB_RUN xvfb-run)
+    if(TALV_XVFB_RUN)
+      add_test(NAME ${name} COMMAND ${TALV_XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+               env QT_QPA_PLATFORM=xcb ${T_ENV} $<TARGET_FILE:${name}>)
+    else()
+      add_test(NAME ${name} COMMAND env QT_QPA_PLATFORM=offscreen ${T_ENV} $<TARGET_FILE:${name}>)
+    endif()
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK xvfb TIMEOUT 300)
+    return()
+  endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -114,11 +114,17 @@ bool IsRightHandedOrthonormal(const double m[9]) {
          std::fabs(c.z - r2.z) <= kOrthoTolerance;
 }
 
-Vector3D RotateAboutAxis(Vector3D v, double angle, Vector3D u) {
+void RotationAboutAxis(double angle, Vector3D u, double m[9]) {
   const double c = std::cos(-angle), s = std::sin(-angle), t = 1.0 - c;
-  const double m[9] = {c + u.x * u.x * t,       u.x * u.y * t - u.z * s, u.x * u.z * t + u.y * s,
+  const double r[9] = {c + u.x * u.x * t,       u.x * u.y * t - u.z * s, u.x * u.z * t + u.y * s,
                        u.y * u.x * t + u.z * s, c + u.y * u.y * t,       u.y * u.z * t - u.x * s,
                        u.z * u.x * t - u.y * s, u.z * u.y * t + u.x * s, c + u.z * u.z * t};
+  std::copy(r, r + 9, m);
+}
+
+Vector3D RotateAboutAxis(Vector3D v, double angle, Vector3D u) {
+  double m[9];
+  RotationAboutAxis(angle, u, m);
   return v.Transform(m);
 }
 

@@ -51,6 +51,8 @@ bool IsIdentityMatrix(const double m[9]);
 bool IsRightHandedOrthonormal(const double m[9]);
 // Turns v by the angle in the negative (clockwise) sense about the unit axis u.
 Vector3D RotateAboutAxis(Vector3D v, double angle, Vector3D u);
+// The matrix of that turn, for turning many vectors alike (Vector3D::Transform).
+void RotationAboutAxis(double angle, Vector3D u, double m[9]);
 
 struct Plane {
   Vector3D n;  // unit normal

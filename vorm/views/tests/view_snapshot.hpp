@@ -1,4 +1,4 @@
-// The centre-line view of the L-shaped line in a 1000 x 600 window saved through the view's own
+// The centre-line (or 3D) view of the L-shaped line in a 1000 x 600 window saved through the view's own
 // "Save view as bitmap": Width 1000, black background, no margins, border or header, 24-bit.
 // The caller provides the application, the settings store and the current document.
 #pragma once
@@ -10,13 +10,16 @@
 
 namespace views_test {
 
-inline bool SaveLineSnapshot(vormdoc::TDoc& doc, const std::string& path) {
+// `View` is the view class saved: the centre-line view, or the 3D view (its header included by
+// the caller).
+template <class View = vormviews::CChildView>
+bool SaveLineSnapshot(vormdoc::TDoc& doc, const std::string& path) {
   views_scene::BuildLineWithBend(doc);
   TestHost host;
   vormviews::ViewHost* previous = vormviews::SetViewHost(&host);
   vormviews::GfxInterface& gfx = vormviews::GetGfxInterface();
   gfx.LoadDisplaySettings();
-  vormviews::CChildView view;
+  View view;
   view.resize(1000, 600);
   uilib::SetViewportSize(1000, 600);
   uilib::ViewBackgroundColour = 0;

@@ -1,0 +1,95 @@
+// Benchmark of the editor's three-dimensional view: a job of 2,000 pipes (NPS 6 STD, 1,000 long)
+// turning every fourth pipe (500 bends, alternately into +Y and back to +X) with 200 supports of
+// all fifteen types, drawn in a 1200 x 800 view. Prints the time of the first frame (display lists
+// compiled and drawn) and the median of replayed frames. Needs a display with OpenGL (run under
+// xvfb-run for Mesa's software renderer).
+//
+//   views3d_bench [--frames N]
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "editops/editops.hpp"
+#include "vormdoc/document.hpp"
+#include "vormviews/gfx_interface.hpp"
+#include "vormviews/opengl_view.hpp"
+
+namespace {
+
+using namespace vormdoc;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void BuildJob(TDoc& doc) {
+  const int data = doc.AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+  double x = 0.0, y = 0.0;
+  int previous = doc.AddPoint(TVormPoint(x, y, 0.0));
+  const int first = previous;
+  std::vector<int> points{previous};
+  bool alongX = true;
+  for (int i = 1; i <= 2000; ++i) {
+    (alongX ? x : y) += 1000.0;
+    const int p = doc.AddPoint(TVormPoint(x, y, 0.0));
+    TPipe pipe(previous, p);
+    pipe.pipe_data = data;
+    pipe.branch = 0;
+    doc.AddPipe(pipe);
+    points.push_back(p);
+    previous = p;
+    if (i % 4 == 0) alongX = !alongX;
+  }
+  CBranch branch;
+  branch.start = first;
+  branch.end = previous;
+  doc.AddBranch(branch);
+  for (int k = 0; k < 200; ++k) {
+    CSupport support;
+    support.type = 1 + k % 15;
+    TBranchEndLabel label;
+    label.point = points[static_cast<std::size_t>(10 * k + 1)];
+    label.support = doc.AddSupport(support);
+    doc.AddLabel(label);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 10;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+  QApplication app(argc, argv);
+  TDoc doc(std::filesystem::path(LIBFILES_SHARE_DIR));
+  BuildJob(doc);
+  editops::SetCurrentDocument(&doc);
+  vormviews::GetGfxInterface().GetDisplaySettings().supports = true;
+  vormviews::COpenGLView view;
+  view.resize(1200, 800);
+  uilib::GlobalViewport.SetSize(1200, 800);
+  vormviews::GetGfxInterface().FitModelToView();
+
+  const auto t0 = Clock::now();
+  const QImage first = view.grabFramebuffer();
+  const auto t1 = Clock::now();
+  if (first.isNull() || view.Gl() == nullptr) {
+    std::fprintf(stderr, "views3d_bench: no OpenGL context\n");
+    return 1;
+  }
+  std::vector<double> replays;
+  for (int i = 0; i < frames; ++i) {
+    const auto a = Clock::now();
+    (void)view.grabFramebuffer();
+    replays.push_back(Seconds(a, Clock::now()));
+  }
+  std::sort(replays.begin(), replays.end());
+  std::printf("first frame (lists compiled): %.3f s\nreplayed frame (median of %d): %.3f s\ncompilations: %d\n",
+              Seconds(t0, t1), frames, replays[replays.size() / 2], view.compilations);
+  editops::SetCurrentDocument(nullptr);
+  return 0;
+}

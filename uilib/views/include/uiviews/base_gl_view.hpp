@@ -1,0 +1,107 @@
+// The OpenGL side shared by the solid model views of the editor and of the results program: the
+// colour and translucency state, the solids built from CrossSection rings (tubes, graded tubes,
+// bends swept with 511 segments, bands, caps, the corner filler, the ball) and the frame set-up
+// (fixed state, projection, model-view transformation, the vertical-axis permutation). Everything
+// goes through a GlCalls, so the geometry can be recorded and checked without a GL context.
+#pragma once
+#include <string>
+
+#include "uilib/geometry.hpp"
+#include "uilib/view.hpp"
+#include "uiviews/base_gfx.hpp"
+#include "uiviews/cross_section.hpp"
+#include "uiviews/gl_calls.hpp"
+
+namespace uilib {
+
+class CBaseGLView {
+ public:
+  // The value no colour has: the first real colour always reaches the GL.
+  static constexpr ColourRef NoColour = 1234567;
+  static constexpr int BendArcPoints = 512;
+  // Half-extent of the projection on the window's shorter side.
+  static constexpr double HalfExtent = 10000.0;
+
+  explicit CBaseGLView(GlCalls* gl = nullptr) : gl_(gl) {}
+  virtual ~CBaseGLView() = default;
+  CBaseGLView(const CBaseGLView&) = delete;
+  CBaseGLView& operator=(const CBaseGLView&) = delete;
+
+  void SetGl(GlCalls* gl) { gl_ = gl; }
+  GlCalls* Gl() const { return gl_; }
+
+  virtual void ShowError(const std::string& text) = 0;
+  // Issues the colour (R in the low byte) with the current alpha when it differs from the current
+  // one; the no-colour value (a failed lookup) leaves the current colour.
+  virtual void SetColour(ColourRef rgb);
+  // Alpha 0.4 on, 1.0 off; a change issues the current colour again.
+  void SetTranslucent(bool on);
+  ColourRef CurrentColour() const { return colour_; }
+  float CurrentAlpha() const { return alpha_; }
+
+  // Solids, in the coordinates the caller's transformation expects. Degenerate input (a zero
+  // length, a zero or non-finite direction) draws nothing.
+  // A tube (a cone when the diameters differ); graded: 4 segments per smaller diameter of length,
+  // plus one, with the colour stepping from c0 to c1. Caps are left out while the current-item flag is set.
+  void DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool caps, bool graded = false, ColourRef c0 = 0,
+                ColourRef c1 = 0);
+  // The arc of radius r about the centre c from the tangent point on the incoming pipe (direction a)
+  // to the one on the outgoing pipe (b); half: only the half next to the incoming pipe.
+  void DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half);
+  void SweepRing(const Vector3D* points, int count, Vector3D c, Vector3D a, Vector3D b, double diameter, bool half);
+  // One closed quadrilateral strip between two rings, with the normals of the normal rings (rings at the origin).
+  void DrawBand(const CrossSection& a, const CrossSection& na, const CrossSection& b, const CrossSection& nb);
+  // A triangle fan from p over the ring, with the normal n throughout.
+  void DrawCap(Vector3D p, const CrossSection& ring, Vector3D n);
+  // The two wedge fillers closing a corner without a bend radius at q between the incoming unit
+  // direction u1 and the outgoing u2, for pipes of diameter d.
+  void DrawCorner(Vector3D q, Vector3D u1, Vector3D u2, double d);
+  // A ball: 20 bands pole to pole about the y axis, 20 sectors each, normals pointing outwards.
+  void DrawBall(Vector3D centre, double radius);
+  // The length of a corner filler along its pipe: (d/2) tan(theta/2).
+  static double CornerFillerLength(double d, double theta);
+
+  // Frame set-up.
+  enum class NormalRule { Normalise, Rescale };
+  // Rescaling from version 1.2 on; normalising for 1.1 and when there is no readable version.
+  static NormalRule NormalRuleFor(const std::string& versionText);
+  struct OrthoBox {
+    double left, right, bottom, top;
+  };
+  // Half-extent 10000 on the shorter side (ratios in single precision).
+  static OrthoBox ProjectionBox(int width, int height);
+  // The permutation that makes the model's vertical axis OpenGL's y axis.
+  static Vector3D ModelToGL(Vector3D p, Vector3D vertical);
+  Vector3D ModelToGL(Vector3D p) const { return ModelToGL(p, vertical_); }
+  void SetVerticalDirection(Vector3D v) { vertical_ = v; }
+  Vector3D VerticalDirection() const { return vertical_; }
+
+  // The fixed state of a new context: smoothing hint, clear colour, projection, material, culling of
+  // back faces (front faces clockwise), the normal rule of the GL's version, lighting, colour
+  // material and depth test.
+  void InitGL(ColourRef background, double zoom);
+  // Viewport and orthographic projection for the current width and height; nothing while either is 0.
+  void SetProjection(double zoom);
+  // The model-view matrix of the camera: a cube of the extent's size fills the shorter side at zoom 1.
+  void SetModelView(const Viewport& vp, const ViewOrientation& o, const ModelExtent& extent);
+
+  // Shared view state.
+  bool currentItem = false;  // drawing the current-position marker: no tube caps
+  bool offscreen = false;    // rendering into a bitmap: the paint handler draws nothing
+  bool listsDirty = true;    // the display lists are compiled again before the next frame
+  int bitmapDivisor = 1;
+  int viewportWidth = 0;
+  int viewportHeight = 0;
+
+ protected:
+  GlCalls* gl_;
+
+ private:
+  ColourRef colour_ = NoColour;
+  float alpha_ = 1.0f;
+  Vector3D vertical_;
+  // The ring swept along bends; each sweep turns it on from where the last one left it.
+  CrossSection sweep_{100.0};
+};
+
+}  // namespace uilib

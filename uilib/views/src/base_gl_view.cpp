@@ -1,0 +1,318 @@
+#include "uiviews/base_gl_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace uilib {
+
+namespace {
+
+constexpr float kTranslucentAlpha = 0.4f;
+// More segments than this for one graded tube would only be an absurd length-to-diameter ratio.
+constexpr double kMaxGradedSegments = 1000000.0;
+// Normals of two rings closer than this in every coordinate are issued once.
+constexpr double kSameNormal = 1e-8;
+
+bool Finite(Vector3D v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+int Red(ColourRef c) { return static_cast<int>(c & 0xFFu); }
+int Green(ColourRef c) { return static_cast<int>((c >> 8) & 0xFFu); }
+int Blue(ColourRef c) { return static_cast<int>((c >> 16) & 0xFFu); }
+ColourRef Rgb(int r, int g, int b) {
+  auto channel = [](int v) { return static_cast<ColourRef>(std::clamp(v, 0, 255)); };
+  return channel(r) | (channel(g) << 8) | (channel(b) << 16);
+}
+
+const CrossSection& UnitRing() {
+  static const CrossSection ring(1.0);
+  return ring;
+}
+
+void IssueNormal(GlCalls& gl, Vector3D n) {
+  n = Normalised(n);
+  gl.Normal(n.x, n.y, n.z);
+}
+
+void IssueVertex(GlCalls& gl, Vector3D v) { gl.Vertex(v.x, v.y, v.z); }
+
+bool Differs(Vector3D a, Vector3D b) {
+  return std::fabs(a.x - b.x) > kSameNormal || std::fabs(a.y - b.y) > kSameNormal ||
+         std::fabs(a.z - b.z) > kSameNormal;
+}
+
+}  // namespace
+
+void CBaseGLView::SetColour(ColourRef rgb) {
+  if (rgb == colour_ || rgb == NoColour) return;
+  colour_ = rgb;
+  if (gl_) gl_->Colour(Red(rgb) / 255.0f, Green(rgb) / 255.0f, Blue(rgb) / 255.0f, alpha_);
+}
+
+void CBaseGLView::SetTranslucent(bool on) {
+  const float alpha = on ? kTranslucentAlpha : 1.0f;
+  if (alpha == alpha_) return;
+  alpha_ = alpha;
+  if (gl_ && colour_ != NoColour)
+    gl_->Colour(Red(colour_) / 255.0f, Green(colour_) / 255.0f, Blue(colour_) / 255.0f, alpha_);
+}
+
+void CBaseGLView::DrawBand(const CrossSection& a, const CrossSection& na, const CrossSection& b,
+                           const CrossSection& nb) {
+  if (!gl_) return;
+  // Each vertex carries the normal in effect for it: ring B's own only where it differs from A's.
+  constexpr int kCount = 2 * (CrossSection::PointCount + 1);
+  double vertices[3 * kCount], normals[3 * kCount];
+  int at = 0;
+  auto put = [&](Vector3D v, Vector3D n) {
+    vertices[3 * at] = v.x, vertices[3 * at + 1] = v.y, vertices[3 * at + 2] = v.z;
+    normals[3 * at] = n.x, normals[3 * at + 1] = n.y, normals[3 * at + 2] = n.z;
+    ++at;
+  };
+  for (int k = 0; k <= CrossSection::PointCount; ++k) {
+    const bool closing = k == CrossSection::PointCount;
+    const int j = closing ? 0 : k;
+    const Vector3D n1 = na.WorldPoint(j), n2 = nb.WorldPoint(j);
+    const Vector3D first = Normalised(n1);
+    put(a.WorldPoint(j), first);
+    put(b.WorldPoint(j), closing || Differs(n1, n2) ? Normalised(n2) : first);
+  }
+  gl_->DrawArrays(gl::QuadStrip, vertices, normals, at);
+}
+
+void CBaseGLView::DrawCap(Vector3D p, const CrossSection& ring, Vector3D n) {
+  if (!gl_) return;
+  GlCalls& gl = *gl_;
+  gl.Begin(gl::TriangleFan);
+  IssueNormal(gl, n);
+  IssueVertex(gl, p);
+  for (int k = 0; k < CrossSection::PointCount; ++k) {
+    IssueNormal(gl, n);
+    IssueVertex(gl, ring.WorldPoint(k));
+  }
+  gl.End();
+}
+
+void CBaseGLView::DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool caps, bool graded, ColourRef c0,
+                           ColourRef c1) {
+  if (!Finite(p0) || !Finite(p1) || !std::isfinite(d0) || !std::isfinite(d1)) return;
+  Vector3D D = p1 - p0;
+  const double length = D.Length();
+  if (length == 0.0) return;
+  int n = 1;
+  if (graded) {
+    const double smaller = std::min(d0, d1);
+    if (smaller > 0.0) n = 4 * static_cast<int>(std::min(std::trunc(length / smaller), kMaxGradedSegments)) + 1;
+  }
+  const double dd = (d0 - d1) / n;
+  const Vector3D s = D * (1.0 / n);
+  D = Normalised(D);
+
+  CrossSection aligned = UnitRing();
+  aligned.AlignTo(D);
+  CrossSection previous = aligned;
+  previous.diameter = d0;
+  previous.centre = p0;
+  const bool drawCaps = caps && !currentItem;
+  if (drawCaps) DrawCap(p0, previous, D * -1.0);
+
+  const int dR = (Red(c1) - Red(c0)) / n, dG = (Green(c1) - Green(c0)) / n, dB = (Blue(c1) - Blue(c0)) / n;
+  for (int i = 1; i <= n; ++i) {
+    CrossSection next = previous.Moved(s);
+    next.diameter = d0 - i * dd;
+    if (graded) SetColour(Rgb(Red(c0) + i * dR, Green(c0) + i * dG, Blue(c0) + i * dB));
+    DrawBand(previous, aligned, next, aligned);
+    previous = next;
+  }
+  if (drawCaps) {
+    previous.centre = p1;
+    previous.diameter = d1;
+    previous.AlignTo(D * -1.0);
+    DrawCap(p1, previous, D);
+  }
+}
+
+void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half) {
+  if (!Finite(c) || !Finite(a) || !Finite(b) || !std::isfinite(r) || !std::isfinite(diameter)) return;
+  if (a.Length() == 0.0 || b.Length() == 0.0) return;
+  a = Normalised(a);
+  b = Normalised(b);
+  const double theta = AngleBetween(a, b);
+  if (std::fabs(theta) < 0.001) return;
+  const double cosine = std::cos(theta);
+  const double h = std::sqrt((cosine + 1.0) / 2.0);
+  if (h < 1e-5) return;
+  const double sine = std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
+  if (sine == 0.0) return;
+  const Vector3D N = (a - b) * (h / sine);
+  const Vector3D M = (a + b) * (0.5 / h);
+
+  std::vector<Vector3D> arc(BendArcPoints);
+  const double step = theta / (BendArcPoints - 1);
+  double t = -theta / 2.0;
+  for (int k = 0; k < BendArcPoints; ++k) {
+    const double tc = std::clamp(t, -theta / 2.0, theta / 2.0);
+    arc[static_cast<std::size_t>(k)] = c + (M * std::sin(tc) + N * std::cos(tc)) * r;
+    t += step;
+  }
+  SweepRing(arc.data(), BendArcPoints, c, a, b, diameter, half);
+}
+
+void CBaseGLView::SweepRing(const Vector3D* p, int count, Vector3D c, Vector3D a, Vector3D b, double diameter,
+                            bool half) {
+  if (!p || count < 3) return;
+  sweep_.diameter = diameter;
+  auto atOrigin = [](CrossSection ring) {
+    ring.centre = Vector3D();
+    return ring;
+  };
+  auto at = [](CrossSection ring, Vector3D centre) {
+    ring.centre = centre;
+    return ring;
+  };
+  sweep_.AlignAndRoll(a, Normalised(c - p[0]));
+  CrossSection previous = sweep_;
+  const int last = half ? count / 2 : count - 1;
+  for (int i = 1; i < last; ++i) {
+    sweep_.AlignAndRoll(Normalised(p[i + 1] - p[i - 1]), Normalised(c - p[i]));
+    DrawBand(at(previous, p[i - 1]), atOrigin(previous), at(sweep_, p[i]), atOrigin(sweep_));
+    previous = sweep_;
+  }
+  const Vector3D d = half ? Normalised(p[last + 1] - p[last - 1]) : b;
+  sweep_.AlignAndRoll(d, Normalised(c - p[last]));
+  DrawBand(at(previous, p[last - 1]), atOrigin(previous), at(sweep_, p[last]), atOrigin(sweep_));
+}
+
+double CBaseGLView::CornerFillerLength(double d, double theta) { return d / (2.0 * std::tan((Pi - theta) / 2.0)); }
+
+void CBaseGLView::DrawCorner(Vector3D q, Vector3D u1, Vector3D u2, double d) {
+  if (!gl_ || !Finite(q) || !Finite(u1) || !Finite(u2) || !std::isfinite(d)) return;
+  if (u1.Length() == 0.0 || u2.Length() == 0.0) return;
+  u1 = Normalised(u1);
+  u2 = Normalised(u2);
+  const double theta = AngleBetween(u1, u2);
+  if (theta < 0.001 || RadToDeg(theta) > 179.9) return;
+  GlCalls& gl = *gl_;
+  const Vector3D axes[2][2] = {{u2 * -1.0, u1 * -1.0}, {u1, u2}};  // second pipe, then first
+  for (const auto& pair : axes) {
+    const Vector3D pa = pair[0], partner = pair[1];
+    const double e = CornerFillerLength(d, theta);
+    const Vector3D reference = Normalised(Cross(pa, Cross(pa, partner)));
+    CrossSection ring(d);
+    ring.AlignAndRoll(pa, reference);
+    gl.Begin(gl::TriangleStrip);
+    for (int slice = 0; slice < 4; ++slice) {
+      const double a0 = slice * theta / 8.0, a1 = (slice + 1) * theta / 8.0;
+      for (int step = 0; step <= 17; ++step) {
+        const int j = step % 17;
+        const Vector3D radial = ring.points[j] * (d * 0.5);
+        const double w = (1.0 + std::cos(j * CrossSection::Step)) / 2.0;
+        const Vector3D base = q + radial - pa * e;
+        IssueNormal(gl, ring.points[j]);
+        IssueVertex(gl, base + pa * (d * w * std::tan(a0)));
+        IssueNormal(gl, ring.points[j]);
+        IssueVertex(gl, base + pa * (d * w * std::tan(a1)));
+      }
+    }
+    gl.End();
+  }
+}
+
+void CBaseGLView::DrawBall(Vector3D centre, double radius) {
+  if (!gl_ || !Finite(centre) || !std::isfinite(radius) || radius <= 0.0) return;
+  GlCalls& gl = *gl_;
+  constexpr int kBands = 20, kSectors = 20;
+  auto unit = [](double lat, double lon) {
+    return Vector3D(std::sin(lat) * std::cos(lon), std::cos(lat), std::sin(lat) * std::sin(lon));
+  };
+  for (int i = 0; i < kBands; ++i) {
+    const double lat0 = Pi * i / kBands, lat1 = Pi * (i + 1) / kBands;
+    gl.Begin(gl::QuadStrip);
+    for (int k = 0; k <= kSectors; ++k) {
+      const double lon = 2.0 * Pi * (k % kSectors) / kSectors;
+      const Vector3D n0 = unit(lat0, lon), n1 = unit(lat1, lon);
+      IssueNormal(gl, n0);
+      IssueVertex(gl, centre + n0 * radius);
+      IssueNormal(gl, n1);
+      IssueVertex(gl, centre + n1 * radius);
+    }
+    gl.End();
+  }
+}
+
+CBaseGLView::NormalRule CBaseGLView::NormalRuleFor(const std::string& text) {
+  int major = 0, minor = 0;
+  if (std::sscanf(text.c_str(), "%d.%d", &major, &minor) != 2) return NormalRule::Normalise;
+  return (major > 1 || (major == 1 && minor >= 2)) ? NormalRule::Rescale : NormalRule::Normalise;
+}
+
+CBaseGLView::OrthoBox CBaseGLView::ProjectionBox(int width, int height) {
+  if (height > width) {
+    const double ratio = static_cast<float>(height) / static_cast<float>(width);
+    return {-HalfExtent, HalfExtent, -HalfExtent * ratio, HalfExtent * ratio};
+  }
+  const double ratio = static_cast<float>(width) / static_cast<float>(height);
+  return {-HalfExtent * ratio, HalfExtent * ratio, -HalfExtent, HalfExtent};
+}
+
+Vector3D CBaseGLView::ModelToGL(Vector3D p, Vector3D vertical) {
+  if (vertical.x > 1e-5) return {p.z, p.x, p.y};
+  if (vertical.z > 1e-5) return {p.y, p.z, p.x};
+  return p;
+}
+
+void CBaseGLView::SetProjection(double zoom) {
+  if (!gl_ || viewportWidth <= 0 || viewportHeight <= 0) return;
+  GlCalls& gl = *gl_;
+  gl.Viewport(0, 0, viewportWidth, viewportHeight);
+  gl.MatrixMode(gl::Projection);
+  gl.LoadIdentity();
+  const OrthoBox box = ProjectionBox(viewportWidth, viewportHeight);
+  gl.Ortho(box.left, box.right, box.bottom, box.top, -HalfExtent * zoom, HalfExtent * zoom);
+  gl.MatrixMode(gl::ModelView);
+}
+
+void CBaseGLView::InitGL(ColourRef background, double zoom) {
+  if (!gl_) return;
+  GlCalls& gl = *gl_;
+  gl.Hint(gl::PolygonSmoothHint, gl::Nicest);
+  gl.Disable(gl::LineSmooth);
+  gl.ClearColour(Red(background) / 255.0f, Green(background) / 255.0f, Blue(background) / 255.0f, 1.0f);
+  SetProjection(zoom);
+  const float diffuse[4] = {0.6f, 0.6f, 0.6f, 1.0f};
+  const float specular[4] = {0.4f, 0.4f, 0.4f, 0.8f};
+  const float shininess[1] = {120.0f};
+  gl.Material(gl::Front, gl::Diffuse, diffuse);
+  gl.Material(gl::Front, gl::Specular, specular);
+  gl.Material(gl::Front, gl::Shininess, shininess);
+  gl.CullFace(gl::Back);
+  gl.FrontFace(gl::Cw);
+  gl.Enable(gl::CullFace);
+  gl.Enable(NormalRuleFor(gl.VersionText()) == NormalRule::Rescale ? gl::RescaleNormal : gl::Normalize);
+  gl.Enable(gl::Lighting);
+  gl.Enable(gl::Light0);
+  gl.ColorMaterial(gl::Front, gl::AmbientAndDiffuse);
+  gl.Enable(gl::ColorMaterial);
+  gl.Enable(gl::DepthTest);
+  gl.Disable(gl::StencilTest);
+}
+
+void CBaseGLView::SetModelView(const Viewport& vp, const ViewOrientation& o, const ModelExtent& extent) {
+  if (!gl_) return;
+  GlCalls& gl = *gl_;
+  const double zoom = vp.GetZoom();
+  const Vector3D pan = vp.GetCentre();
+  gl.MatrixMode(gl::ModelView);
+  gl.LoadIdentity();
+  gl.Translate(-zoom * pan.x, -zoom * pan.y, 0.0);
+  gl.Rotate(o.GetElevation(), 1.0, 0.0, 0.0);
+  gl.Rotate(o.GetRotation() - 90.0, 0.0, 1.0, 0.0);
+  const double size = extent.GetSize() > 0.0 ? extent.GetSize() : 1.0;
+  const double s = static_cast<float>(zoom * ViewUnits / size);
+  gl.Scale(s, s, s);
+  const Vector3D c = ModelToGL(extent.GetCentre());
+  gl.Translate(-c.x, -c.y, -c.z);
+}
+
+}  // namespace uilib

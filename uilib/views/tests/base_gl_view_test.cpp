@@ -1,0 +1,437 @@
+#include "uiviews/base_gl_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "uiviews/gl_recorder.hpp"
+
+namespace {
+
+using uilib::CBaseGLView;
+using uilib::GlRecorder;
+using uilib::Vector3D;
+namespace gl = uilib::gl;
+using Primitives = std::vector<GlRecorder::Primitive>;
+
+class TestView : public CBaseGLView {
+ public:
+  explicit TestView(uilib::GlCalls* g) : CBaseGLView(g) {}
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  std::vector<std::string> errors;
+};
+
+struct Fixture {
+  GlRecorder rec;
+  TestView view{&rec};
+};
+
+void ExpectNear(Vector3D a, Vector3D b, double tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+bool Finite(Vector3D v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The right-hand normal of the first triangle of a strip or fan.
+Vector3D FirstTriangleNormal(const GlRecorder::Primitive& p) {
+  return uilib::Cross(p.vertices[1] - p.vertices[0], p.vertices[2] - p.vertices[0]);
+}
+
+TEST(GlColour, IssuesAColourOnlyWhenItChangesWithRedInTheLowByte) {
+  Fixture f;
+  EXPECT_EQ(f.view.CurrentColour(), 1234567u);
+  f.view.SetColour(0x00FF8040u);  // blue 255, green 128, red 64
+  f.view.SetColour(0x00FF8040u);
+  f.view.SetColour(CBaseGLView::NoColour);  // a lookup that found none
+  ASSERT_EQ(f.rec.Log().size(), 1u);
+  EXPECT_EQ(f.view.CurrentColour(), 0x00FF8040u);
+  const auto& args = f.rec.Log()[0].args;
+  EXPECT_EQ(f.rec.Log()[0].name, "Colour");
+  EXPECT_FLOAT_EQ(args[0], 64 / 255.0f);
+  EXPECT_FLOAT_EQ(args[1], 128 / 255.0f);
+  EXPECT_FLOAT_EQ(args[2], 1.0f);
+  EXPECT_FLOAT_EQ(args[3], 1.0f);
+}
+
+TEST(GlColour, TranslucencyIssuesTheCurrentColourAgainWithTheNewAlpha) {
+  Fixture f;
+  f.view.SetColour(0x000000FFu);
+  f.view.SetTranslucent(true);
+  f.view.SetTranslucent(true);
+  f.view.SetColour(0x0000FF00u);
+  f.view.SetTranslucent(false);
+  const auto& log = f.rec.Log();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_FLOAT_EQ(log[1].args[0], 1.0f);
+  EXPECT_FLOAT_EQ(log[1].args[3], 0.4f);
+  EXPECT_FLOAT_EQ(log[2].args[1], 1.0f);
+  EXPECT_FLOAT_EQ(log[2].args[3], 0.4f);
+  EXPECT_FLOAT_EQ(log[3].args[1], 1.0f);
+  EXPECT_FLOAT_EQ(log[3].args[3], 1.0f);
+  EXPECT_FLOAT_EQ(f.view.CurrentAlpha(), 1.0f);
+}
+
+TEST(GlTube, ACylinderIsOneClosedQuadStripOfNineteenPairsWithRadialNormals) {
+  Fixture f;
+  f.view.DrawTube({0, 0, 0}, {0, 0, 10}, 2, 2, false);
+  const Primitives p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].mode, gl::QuadStrip);
+  ASSERT_EQ(p[0].vertices.size(), 38u);
+  for (std::size_t i = 0; i < 38; ++i) {
+    const Vector3D v = p[0].vertices[i];
+    EXPECT_NEAR(std::hypot(v.x, v.y), 1.0, 1e-12);
+    EXPECT_NEAR(v.z, i % 2 == 0 ? 0.0 : 10.0, 1e-12);
+    const Vector3D n = p[0].normals[i];
+    EXPECT_NEAR(n.Length(), 1.0, 1e-12);
+    EXPECT_NEAR(n.z, 0.0, 1e-12);
+    ExpectNear(n, Vector3D(v.x, v.y, 0));  // radial
+  }
+  // Ring point k lies at k x 2pi/17 round the axis; 17 and the closing pair return to point 0.
+  for (int k = 0; k < 18; ++k) {
+    const Vector3D v = p[0].vertices[static_cast<std::size_t>(2 * k)];
+    EXPECT_NEAR(std::atan2(-v.x, v.y), std::remainder(k * 0.36959913571644626, 2 * uilib::Pi), 1e-9);
+  }
+  ExpectNear(p[0].vertices[34], p[0].vertices[0]);
+  ExpectNear(p[0].vertices[36], p[0].vertices[0]);
+  ExpectNear(p[0].vertices[37], p[0].vertices[1]);
+  // Front faces are clockwise: seen from outside, the right-hand normal points in.
+  EXPECT_LT(uilib::Dot(FirstTriangleNormal(p[0]), p[0].vertices[0]), 0.0);
+}
+
+TEST(GlTube, CapsAreFansOfNineteenVerticesFacingAwayFromTheTube) {
+  Fixture f;
+  f.view.DrawTube({0, 0, 0}, {0, 0, 10}, 2, 2, true);
+  const Primitives p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_EQ(p[0].mode, gl::TriangleFan);
+  EXPECT_EQ(p[1].mode, gl::QuadStrip);
+  EXPECT_EQ(p[2].mode, gl::TriangleFan);
+  const double ends[2] = {0.0, 10.0};
+  const Vector3D normals[2] = {{0, 0, -1}, {0, 0, 1}};
+  for (int c = 0; c < 2; ++c) {
+    const auto& fan = p[c == 0 ? 0 : 2];
+    ASSERT_EQ(fan.vertices.size(), 19u);
+    ExpectNear(fan.vertices[0], {0, 0, ends[c]});
+    for (std::size_t i = 0; i < 19; ++i) {
+      ExpectNear(fan.normals[i], normals[c]);
+      EXPECT_NEAR(fan.vertices[i].z, ends[c], 1e-12);
+      if (i > 0) {
+        EXPECT_NEAR(std::hypot(fan.vertices[i].x, fan.vertices[i].y), 1.0, 1e-12);
+      }
+    }
+    // Clockwise from outside: the right-hand normal points into the tube.
+    EXPECT_LT(uilib::Dot(FirstTriangleNormal(fan), normals[c]), 0.0) << "cap " << c;
+  }
+}
+
+TEST(GlTube, TheCurrentItemGetsNoCaps) {
+  Fixture f;
+  f.view.currentItem = true;
+  f.view.DrawTube({0, 0, 0}, {0, 0, 10}, 2, 2, true);
+  EXPECT_EQ(f.rec.Primitives().size(), 1u);
+}
+
+TEST(GlTube, AConeRunsFromOneDiameterToTheOther) {
+  Fixture f;
+  f.view.DrawTube({1, 1, 1}, {1, 6, 1}, 4, 0, false);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 1u);
+  for (std::size_t i = 0; i < 38; ++i) {
+    const Vector3D v = p[0].vertices[i];
+    EXPECT_NEAR(std::hypot(v.x - 1, v.z - 1), i % 2 == 0 ? 2.0 : 0.0, 1e-12);
+    EXPECT_NEAR(v.y, i % 2 == 0 ? 1.0 : 6.0, 1e-12);
+  }
+}
+
+TEST(GlTube, AGradedTubeHasFourSegmentsPerSmallerDiameterPlusOne) {
+  Fixture f;
+  f.view.DrawTube({0, 0, 0}, {10, 0, 0}, 2, 1, false, true, 0, 0);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 41u);  // 4 x trunc(10 / 1) + 1
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    // Segment i + 1 ends at x = 10 (i + 1) / 41 with diameter 2 - (i + 1) / 41.
+    const Vector3D end = p[i].vertices[1];
+    const double seg = static_cast<double>(i + 1);
+    EXPECT_NEAR(end.x, 10.0 * seg / 41.0, 1e-9);
+    EXPECT_NEAR(std::hypot(end.y, end.z), (2.0 - seg / 41.0) / 2.0, 1e-9);
+  }
+  EXPECT_NEAR(std::hypot(p.back().vertices[1].y, p.back().vertices[1].z), 0.5, 1e-9);
+}
+
+TEST(GlTube, AGradedColourStepsEachChannelByItsWholeShare) {
+  Fixture f;
+  // Length 10, diameter 10: 4 x 1 + 1 = 5 segments; red 200 to 100 falls 20 per segment.
+  f.view.DrawTube({0, 0, 0}, {0, 10, 0}, 10, 10, false, true, 200, 100);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 5u);
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto& c = p[i].colours[0];
+    EXPECT_FLOAT_EQ(c[0], (200 - 20 * static_cast<int>(i + 1)) / 255.0f);
+    EXPECT_FLOAT_EQ(c[1], 0.0f);
+    EXPECT_FLOAT_EQ(c[2], 0.0f);
+  }
+  // Channels step on their own (no carry): green 10 to 0 over 5 is -2 each; blue 0 to 7 is 1 each.
+  Fixture g;
+  g.view.DrawTube({0, 0, 0}, {0, 10, 0}, 10, 10, false, true, 10u << 8, 7u << 16);
+  const auto q = g.rec.Primitives();
+  ASSERT_EQ(q.size(), 5u);
+  EXPECT_FLOAT_EQ(q[4].colours[0][1], 0.0f);
+  EXPECT_FLOAT_EQ(q[4].colours[0][2], 5 / 255.0f);  // 7 div 5 = 1 per segment
+}
+
+TEST(GlTube, DegenerateTubesDrawNothingAndNeverANaN) {
+  Fixture f;
+  f.view.DrawTube({1, 2, 3}, {1, 2, 3}, 2, 2, true);
+  f.view.DrawTube({0, 0, 0}, {NAN, 0, 0}, 2, 2, true);
+  EXPECT_TRUE(f.rec.Primitives().empty());
+  // A graded tube to a point has no smaller diameter to divide by: one segment.
+  f.view.DrawTube({0, 0, 0}, {0, 0, 5}, 2, 0, false, true, 0, 255);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 1u);
+  for (const auto& v : p[0].vertices) EXPECT_TRUE(Finite(v));
+  for (const auto& n : p[0].normals) EXPECT_TRUE(Finite(n));
+}
+
+// Distance of v from the arc's circle of radius 1 about the origin in the XY plane.
+double TorusDistance(Vector3D v) { return std::hypot(std::hypot(v.x, v.y) - 1.0, v.z); }
+
+TEST(GlBend, ARightAngleBendRunsFromTangentPointToTangentPointIn511Bands) {
+  Fixture f;
+  f.view.DrawBend({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.2, false);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 511u);
+  for (const auto& band : p) {
+    ASSERT_EQ(band.mode, gl::QuadStrip);
+    ASSERT_EQ(band.vertices.size(), 38u);
+    for (std::size_t i = 0; i < band.vertices.size(); ++i) {
+      EXPECT_NEAR(TorusDistance(band.vertices[i]), 0.1, 1e-9);
+      EXPECT_NEAR(band.normals[i].Length(), 1.0, 1e-9);
+    }
+  }
+  // The first ring lies round (0,-1,0) square to the incoming pipe (x = 0), point 0 towards the centre.
+  for (std::size_t i = 0; i < 38; i += 2) EXPECT_NEAR(p.front().vertices[i].x, 0.0, 1e-12);
+  ExpectNear(p.front().vertices[0], {0, -0.9, 0}, 1e-9);
+  // The last ring lies round (1,0,0) square to the outgoing pipe (y = 0).
+  for (std::size_t i = 1; i < 38; i += 2) EXPECT_NEAR(p.back().vertices[i].y, 0.0, 1e-9);
+  ExpectNear(p.back().vertices[1], {0.9, 0, 0}, 1e-9);
+  // Front faces clockwise from outside: the right-hand normal points into the tube.
+  const Vector3D ringCentre(0, -1, 0);
+  EXPECT_LT(uilib::Dot(FirstTriangleNormal(p.front()), p.front().vertices[0] - ringCentre), 0.0);
+}
+
+TEST(GlBend, AnyAngleSweepsOnTheArcTangentToBothPipes) {
+  for (double degrees : {10.0, 60.0, 135.0, 170.0}) {
+    Fixture f;
+    const double a = degrees * uilib::Pi / 180.0;
+    const Vector3D A(1, 0, 0), B(std::cos(a), std::sin(a), 0);
+    const Vector3D C(0, 0, 5);
+    f.view.DrawBend(C, A, B, 2.0, 0.5, false);
+    const auto p = f.rec.Primitives();
+    ASSERT_EQ(p.size(), 511u) << degrees;
+    // Each ring's vertices stay square to the pipe at its end: ring centres are the tangent points.
+    for (std::size_t i = 0; i < 38; i += 2) EXPECT_NEAR(uilib::Dot(p.front().vertices[i] - C, A), 0.0, 1e-9);
+    for (std::size_t i = 1; i < 38; i += 2) EXPECT_NEAR(uilib::Dot(p.back().vertices[i] - C, B), 0.0, 1e-9);
+    for (const auto& band : p)
+      for (const auto& v : band.vertices) {
+        const Vector3D r = v - C;
+        EXPECT_NEAR(std::hypot(std::hypot(r.x, r.y) - 2.0, r.z), 0.25, 1e-9);
+      }
+  }
+}
+
+TEST(GlBend, AHalfBendEndsAtArcPoint256SquareToTheArc) {
+  Fixture f;
+  f.view.DrawBend({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.2, true);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 256u);
+  // Arc point 256 lies at t = -45 + 256 x 90/511 degrees from the bisector: angle -90 + 256 x 90/511 from +x.
+  const double phi = (-90.0 + 256.0 * 90.0 / 511.0) * uilib::Pi / 180.0;
+  const Vector3D centre(std::cos(phi), std::sin(phi), 0), tangent(-std::sin(phi), std::cos(phi), 0);
+  for (std::size_t i = 1; i < 38; i += 2) {
+    EXPECT_NEAR(uilib::Dot(p.back().vertices[i] - centre, tangent), 0.0, 1e-5);
+    EXPECT_NEAR((p.back().vertices[i] - centre).Length(), 0.1, 1e-9);
+  }
+}
+
+struct NoBend {
+  Vector3D a, b;
+};
+class GlBendNothing : public ::testing::TestWithParam<NoBend> {};
+
+TEST_P(GlBendNothing, DrawsNothing) {
+  Fixture f;
+  f.view.DrawBend({0, 0, 0}, GetParam().a, GetParam().b, 1.0, 0.2, false);
+  EXPECT_TRUE(f.rec.Log().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Degenerate, GlBendNothing,
+                         ::testing::Values(NoBend{{1, 0, 0}, {1, 0, 0}}, NoBend{{1, 0, 0}, {1, 0.0009, 0}},
+                                           NoBend{{1, 0, 0}, {-1, 0, 0}}, NoBend{{0, 0, 0}, {0, 1, 0}},
+                                           NoBend{{1, 0, 0}, {0, 0, 0}}, NoBend{{NAN, 0, 0}, {0, 1, 0}}));
+
+TEST(GlCorner, TheFillerLengthIsHalfTheDiameterTimesTheTangentOfHalfTheAngle) {
+  EXPECT_NEAR(CBaseGLView::CornerFillerLength(100.0, uilib::Pi / 2), 50.0, 1e-9);
+  EXPECT_NEAR(CBaseGLView::CornerFillerLength(100.0, uilib::Pi / 3), 50.0 * std::tan(uilib::Pi / 6), 1e-9);
+}
+
+TEST(GlCorner, TwoWedgesRunFromTheSquarePlaneToTheMitrePlane) {
+  Fixture f;
+  f.view.DrawCorner({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 100.0);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 2u);
+  // Second pipe first (along -u2 towards the corner), then the first (along u1).
+  const Vector3D axes[2] = {{0, -1, 0}, {1, 0, 0}};
+  for (int w = 0; w < 2; ++w) {
+    const auto& strip = p[static_cast<std::size_t>(w)];
+    EXPECT_EQ(strip.mode, gl::TriangleStrip);
+    ASSERT_EQ(strip.vertices.size(), 144u);  // 4 slices x 18 pairs
+    for (std::size_t i = 0; i < 36; i += 2)  // the first slice starts 50 before the corner
+      EXPECT_NEAR(uilib::Dot(strip.vertices[i], axes[w]), -50.0, 1e-9);
+    for (std::size_t i = 109; i < 144; i += 2)  // the last ends on the mitre plane x + y = 0
+      EXPECT_NEAR(strip.vertices[i].x + strip.vertices[i].y, 0.0, 1e-9);
+    for (std::size_t i = 0; i < 144; ++i) {
+      const Vector3D v = strip.vertices[i];
+      const Vector3D radial = v - axes[w] * uilib::Dot(v, axes[w]);
+      EXPECT_NEAR(radial.Length(), 50.0, 1e-9);
+      ExpectNear(strip.normals[i], radial * (1.0 / 50.0));
+    }
+  }
+}
+
+TEST(GlCorner, StraightOrReversedRunsDrawNothing) {
+  Fixture f;
+  f.view.DrawCorner({0, 0, 0}, {1, 0, 0}, {1, 0, 0}, 100.0);
+  f.view.DrawCorner({0, 0, 0}, {1, 0, 0}, {-1, 0.0001, 0}, 100.0);
+  f.view.DrawCorner({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 100.0);
+  EXPECT_TRUE(f.rec.Log().empty());
+}
+
+TEST(GlBall, TwentyBandsOfTwentySectorsOnTheSphereWithOutwardNormals) {
+  Fixture f;
+  const Vector3D c(1, 2, 3);
+  f.view.DrawBall(c, 0.5);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 20u);
+  for (const auto& band : p) {
+    ASSERT_EQ(band.vertices.size(), 42u);
+    for (std::size_t i = 0; i < 42; ++i) {
+      EXPECT_NEAR((band.vertices[i] - c).Length(), 0.5, 1e-12);
+      ExpectNear(band.normals[i], (band.vertices[i] - c) * 2.0, 1e-12);
+    }
+  }
+  ExpectNear(p.front().vertices[0], {1, 2.5, 3}, 1e-12);
+  ExpectNear(p.back().vertices[1], {1, 1.5, 3}, 1e-12);
+  // Clockwise from outside, as the tubes.
+  const auto& band = p[10];
+  EXPECT_LT(uilib::Dot(FirstTriangleNormal(band), band.vertices[0] - c), 0.0);
+}
+
+struct VersionCase {
+  const char* text;
+  CBaseGLView::NormalRule rule;
+};
+class GlVersion : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(GlVersion, ChoosesTheNormalRule) {
+  EXPECT_EQ(CBaseGLView::NormalRuleFor(GetParam().text), GetParam().rule) << GetParam().text;
+}
+
+using Rule = CBaseGLView::NormalRule;
+INSTANTIATE_TEST_SUITE_P(Versions, GlVersion,
+                         ::testing::Values(VersionCase{"1.1", Rule::Normalise}, VersionCase{"1.1.0 Vendor", Rule::Normalise},
+                                           VersionCase{"1.2", Rule::Rescale}, VersionCase{"2.0", Rule::Rescale},
+                                           VersionCase{"4.6 (Compatibility Profile) Mesa 23.2.1", Rule::Rescale},
+                                           VersionCase{"", Rule::Normalise}, VersionCase{"unknown", Rule::Normalise}));
+
+TEST(GlFrame, TheVerticalAxisBecomesOpenGLsY) {
+  ExpectNear(CBaseGLView::ModelToGL({1, 2, 3}, {0, 0, 1}), {2, 3, 1}, 0);
+  ExpectNear(CBaseGLView::ModelToGL({1, 2, 3}, {1, 0, 0}), {3, 1, 2}, 0);
+  ExpectNear(CBaseGLView::ModelToGL({1, 2, 3}, {0, 1, 0}), {1, 2, 3}, 0);
+  ExpectNear(CBaseGLView::ModelToGL({1, 2, 3}, {0, 0, 0}), {1, 2, 3}, 0);  // before the first frame
+}
+
+TEST(GlFrame, TheShorterSideSpansTwentyThousandUnits) {
+  const auto wide = CBaseGLView::ProjectionBox(1000, 500);
+  EXPECT_DOUBLE_EQ(wide.left, -20000.0);
+  EXPECT_DOUBLE_EQ(wide.right, 20000.0);
+  EXPECT_DOUBLE_EQ(wide.bottom, -10000.0);
+  EXPECT_DOUBLE_EQ(wide.top, 10000.0);
+  const auto tall = CBaseGLView::ProjectionBox(500, 1000);
+  EXPECT_DOUBLE_EQ(tall.left, -10000.0);
+  EXPECT_DOUBLE_EQ(tall.top, 20000.0);
+}
+
+TEST(GlFrame, InitGLSetsTheFixedStateAndTheProjection) {
+  for (const char* version : {"1.1", "2.1 Mesa"}) {
+    Fixture f;
+    f.rec.SetVersionText(version);
+    f.view.viewportWidth = 1000;
+    f.view.viewportHeight = 500;
+    f.view.InitGL(0x00FF0000u, 2.0);  // blue background
+    for (unsigned cap : {gl::CullFace, gl::Lighting, gl::Light0, gl::ColorMaterial, gl::DepthTest})
+      EXPECT_TRUE(f.rec.IsEnabled(cap)) << cap;
+    EXPECT_FALSE(f.rec.IsEnabled(gl::StencilTest));
+    EXPECT_EQ(f.rec.IsEnabled(gl::Normalize), std::string(version) == "1.1");
+    EXPECT_EQ(f.rec.IsEnabled(gl::RescaleNormal), std::string(version) != "1.1");
+    bool ortho = false, clockwise = false, clear = false;
+    for (const auto& c : f.rec.Log()) {
+      if (c.name == "Ortho") {
+        ortho = true;
+        EXPECT_EQ(c.args, (std::vector<double>{-20000, 20000, -10000, 10000, -20000, 20000}));
+      }
+      if (c.name == "FrontFace") clockwise = c.args[0] == gl::Cw;
+      if (c.name == "ClearColour") clear = c.args == std::vector<double>{0, 0, 1, 1};
+    }
+    EXPECT_TRUE(ortho && clockwise && clear);
+  }
+}
+
+TEST(GlFrame, NoProjectionForAnEmptyWindow) {
+  Fixture f;
+  f.view.SetProjection(1.0);
+  EXPECT_TRUE(f.rec.Log().empty());
+}
+
+TEST(GlFrame, TheModelViewFitsTheExtentCubeIntoTheShorterSide) {
+  Fixture f;
+  f.view.SetVerticalDirection({0, 0, 1});
+  uilib::Viewport vp(2.0, 100.0, -50.0);
+  uilib::ViewOrientation o(45.0, 30.0);
+  uilib::ModelExtent extent(1, 2, 3);
+  extent.SetSize(400.0);
+  f.view.SetModelView(vp, o, extent);
+  const auto& log = f.rec.Log();
+  ASSERT_EQ(GlRecorder::Names(log), (std::vector<std::string>{"MatrixMode", "LoadIdentity", "Translate", "Rotate",
+                                                              "Rotate", "Scale", "Translate"}));
+  EXPECT_EQ(log[2].args, (std::vector<double>{-200, 100, 0}));
+  EXPECT_EQ(log[3].args, (std::vector<double>{30, 1, 0, 0}));
+  EXPECT_EQ(log[4].args, (std::vector<double>{-45, 0, 1, 0}));
+  EXPECT_DOUBLE_EQ(log[5].args[0], 100.0);  // 2 x 20000 / 400
+  EXPECT_EQ(log[6].args, (std::vector<double>{-2, -3, -1}));
+}
+
+TEST(GlRecorder, ListsAreKeptAndReplayedWhereTheyAreCalled) {
+  GlRecorder rec;
+  rec.NewList(100, gl::Compile);
+  rec.Enable(gl::Blend);
+  rec.Begin(gl::Lines);
+  rec.Vertex(0, 0, 0);
+  rec.Vertex(1, 0, 0);
+  rec.End();
+  rec.EndList();
+  EXPECT_FALSE(rec.IsEnabled(gl::Blend));  // compiled, not run
+  rec.CallList(100);
+  rec.CallList(100);
+  rec.CallList(101);  // never compiled: nothing
+  EXPECT_TRUE(rec.IsEnabled(gl::Blend));
+  EXPECT_EQ(rec.Primitives().size(), 2u);
+  EXPECT_EQ(rec.ListPrimitives(100).size(), 1u);
+  rec.DeleteLists(100, 1);
+  EXPECT_EQ(rec.List(100), nullptr);
+}
+
+}  // namespace

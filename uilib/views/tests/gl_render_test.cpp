@@ -1,0 +1,105 @@
+// The solids drawn by a real GL (Mesa under a virtual display): skipped where no OpenGL context
+// with the 1.1 functions can be made.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QSurfaceFormat>
+#include <memory>
+
+#include "uiviews/base_gl_view.hpp"
+#include "uiviews/qt_gl_calls.hpp"
+
+namespace {
+
+using uilib::CBaseGLView;
+using uilib::Vector3D;
+namespace gl = uilib::gl;
+
+class View : public CBaseGLView {
+ public:
+  void ShowError(const std::string&) override {}
+};
+
+struct GlSurroundings {
+  QOffscreenSurface surface;
+  QOpenGLContext context;
+  std::unique_ptr<QOpenGLFramebufferObject> fbo;
+  std::unique_ptr<uilib::QtGlCalls> calls;
+
+  bool Make(int w, int h) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setDepthBufferSize(24);
+    surface.setFormat(format);
+    surface.create();
+    context.setFormat(format);
+    if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface)) return false;
+    QOpenGLFramebufferObjectFormat fboFormat;
+    fboFormat.setAttachment(QOpenGLFramebufferObject::Depth);
+    fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, fboFormat);
+    if (!fbo->isValid() || !fbo->bind()) return false;
+    calls = uilib::QtGlCalls::ForContext(&context);
+    return calls != nullptr;
+  }
+};
+
+QImage RenderTube(GlSurroundings& env, bool lighting) {
+  View view;
+  view.SetGl(env.calls.get());
+  view.viewportWidth = 200;
+  view.viewportHeight = 100;
+  view.InitGL(0x00FF0000u, 1.0);  // blue background
+  view.SetProjection(1.0);
+  view.Gl()->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+  if (!lighting) view.Gl()->Disable(gl::Lighting);  // the colour as given
+  uilib::Viewport vp(1.0, 0.0, 0.0);
+  uilib::ViewOrientation front(90.0, 0.0);  // looking along -z at the x-y plane
+  uilib::ModelExtent extent(0, 0, 0);
+  extent.SetSize(1000.0);
+  view.SetModelView(vp, front, extent);
+  view.SetColour(0x000000FFu);  // red
+  // A tube across the middle: 20000 units span the window's 100 pixels of height.
+  view.DrawTube({-400, 0, 0}, {400, 0, 0}, 100, 100, true);
+  view.Gl()->Flush();
+  return env.fbo->toImage();
+}
+
+TEST(GlRender, ATubeShowsItsColourInTheMiddleAndTheBackgroundAtTheCorners) {
+  GlSurroundings env;
+  if (!env.Make(200, 100)) GTEST_SKIP() << "no OpenGL context";
+  const QImage image = RenderTube(env, false);
+  const QColor middle = image.pixelColor(100, 50);
+  EXPECT_GT(middle.red(), 240);
+  EXPECT_LT(middle.green(), 16);
+  EXPECT_LT(middle.blue(), 16);
+  for (QPoint corner : {QPoint(0, 0), QPoint(199, 0), QPoint(0, 99), QPoint(199, 99)}) {
+    const QColor c = image.pixelColor(corner);
+    EXPECT_EQ(c.blue(), 255);
+    EXPECT_EQ(c.red(), 0);
+  }
+  // The tube is 100 / 1000 x 100 pixels = 10 pixels thick: 20 pixels above the middle is background.
+  EXPECT_EQ(image.pixelColor(100, 30).blue(), 255);
+}
+
+TEST(GlRender, LitFrontFacesFaceTheViewer) {
+  GlSurroundings env;
+  if (!env.Make(200, 100)) GTEST_SKIP() << "no OpenGL context";
+  // Back faces are culled: were the winding wrong, the tube would vanish.
+  const QImage image = RenderTube(env, true);
+  const QColor middle = image.pixelColor(100, 50);
+  EXPECT_GT(middle.red(), 150);
+  EXPECT_GT(middle.red(), middle.blue() + 60);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,307 @@
+#include "vormviews/opengl_view.hpp"
+
+#include <QFontMetricsF>
+#include <cmath>
+#include <functional>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
+#include <QPen>
+
+#include "editops/editops.hpp"
+#include "uiviews/qt_gl_calls.hpp"
+#include "uiwidgets/one_call.hpp"
+#include "vormshell/message_catalogue.hpp"
+#include "vormviews/gfx_interface.hpp"
+
+namespace vormviews {
+
+namespace gl = uilib::gl;
+
+namespace {
+
+constexpr int kNoPixelFormat = 208;
+constexpr int kOutOfMemory = 207;
+constexpr int kCannotRender = 206;
+
+
+}  // namespace
+
+COpenGLView::COpenGLView(QWidget* parent)
+    : QOpenGLWidget(parent), solids_(*this, vormviews::GetGfxInterface(), [this](int i) { return GetColourPen(i); }) {
+  setFormat(RequestedFormat());
+  setMouseTracking(false);
+}
+
+COpenGLView::~COpenGLView() {
+  // The GL functions belong to the context, which goes with the widget.
+  SetGl(nullptr);
+}
+
+QSurfaceFormat COpenGLView::RequestedFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  return format;
+}
+
+void COpenGLView::Rebuild() {
+  listsDirty = true;
+  Redraw(true);
+}
+
+void COpenGLView::RepaintNow() { repaint(); }
+
+QSize COpenGLView::ClientSize() const { return size(); }
+
+void COpenGLView::InvalidateWindow() { update(); }
+
+void COpenGLView::RenderOffscreen() {
+  if (!outputDC || !printLayout) return;
+  const uilib::PrintLayout& l = *printLayout;
+  RenderInto(*outputDC, QRect(l.left_offset, l.top_offset, l.printable_width, l.printable_height),
+             l.settings.quality, uilib::ViewBackgroundColour);
+}
+
+void COpenGLView::ShowError(const std::string& text) { uilib::ShowMessageBox(text, this, "", "Error"); }
+
+bool COpenGLView::event(QEvent* e) {
+  if (uilib::ForwardGfxViewEvent(*this, e)) return true;
+  return QOpenGLWidget::event(e);
+}
+
+void COpenGLView::initializeGL() {
+  calls_ = uilib::QtGlCalls::ForContext(context());
+  if (!calls_) {
+    noContext_ = true;
+    SetGl(nullptr);
+    vormshell::ShowCatalogueMessage(this, kNoPixelFormat, "");
+    return;
+  }
+  SetGl(calls_.get());
+  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+}
+
+void COpenGLView::resizeGL(int w, int h) {
+  viewportWidth = w;
+  viewportHeight = h;
+  SetProjection(uilib::GlobalViewport.GetZoom());
+}
+
+void COpenGLView::Render() {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  const uilib::ColourRef bg = uilib::ViewBackgroundColour;
+  g->ClearColour((bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 1.0f);
+  SetProjection(uilib::GlobalViewport.GetZoom());
+  g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+  if (!displaySettings) return;
+  SetVerticalDirection(vormviews::GetGfxInterface().GetVerticalDirection());
+  SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
+  if (listsDirty) {
+    solids_.settings = displaySettings;
+    solids_.pipeColours = ColourCoding().pipe_colours;
+    solids_.lineThickness = static_cast<float>(lineThickness);
+    solids_.offsetArrow = vectorShown ? std::function<void()>([this] { DrawOffsetArrow(); }) : nullptr;
+    solids_.BuildDisplayLists();
+    ++compilations;
+  }
+  auto callBlended = [g](unsigned list) {
+    g->Enable(gl::Blend);
+    g->BlendFunc(gl::SrcAlpha, gl::OneMinusSrcAlpha);
+    g->DepthMask(false);
+    g->CallList(list);
+    g->DepthMask(true);
+    g->Disable(gl::Blend);
+  };
+  callBlended(ModelSolids::SolidsList);
+  if (displaySettings->insulation == 1) {
+    callBlended(ModelSolids::InsulationList);
+  } else if (displaySettings->insulation == 2) {
+    g->Disable(gl::Blend);
+    g->DepthMask(true);
+    g->CallList(ModelSolids::InsulationList);
+  }
+  if (ColourCoding().show_selection_highlight) solids_.DrawCurrentPosition();
+  g->Disable(gl::Lighting);
+  g->Disable(gl::DepthTest);
+  g->Flush();
+  g->Enable(gl::DepthTest);
+  g->Enable(gl::Lighting);
+}
+
+void COpenGLView::DrawOffsetArrow() {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  uilib::Vector3D from, to;
+  try {
+    from = GetGfxInterface().GetPointCoordinates(vectorFrom);
+    to = GetGfxInterface().GetPointCoordinates(vectorTo);
+  } catch (const uilib::Base_Gfx::InvalidIndex&) {
+    return;
+  }
+  SetColour(GetColourPen(currentItem ? 13 : 19));
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(9.0 * uilib::EffectiveViewFontScale());
+  const double l = QFontMetricsF(font).horizontalAdvance(QStringLiteral("AAAA"));
+  const uilib::ScreenPoint a = uilib::WorldToScreen(from), b = uilib::WorldToScreen(to);
+  const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+  if (length == 0.0) return;
+  const double ux = dx / length, uy = dy / length;
+  const double nx = uy, ny = -ux;  // u x (0, 0, 1)
+  auto vertex = [&](double x, double y) {
+    const uilib::Vector3D p = ModelToGL(ScreenPointToWorld(x, y));
+    g->Vertex(p.x, p.y, p.z);
+  };
+  g->Disable(gl::Lighting);
+  g->Begin(gl::Lines);
+  vertex(a.x, a.y);
+  vertex(b.x, b.y);
+  for (double side : {1.0, -1.0}) {
+    vertex(b.x, b.y);
+    vertex(b.x - l * ux + side * 0.3 * l * nx, b.y - l * uy + side * 0.3 * l * ny);
+  }
+  g->End();
+  g->Enable(gl::Lighting);
+}
+
+QFont COpenGLView::LabelFont() const {
+  QFont font;
+  if (!displaySettings) return font;
+  if (!displaySettings->label_face_name.empty()) font.setFamily(QString::fromStdString(displaySettings->label_face_name));
+  const double tenths = static_cast<int>(displaySettings->label_size * textScale);
+  font.setPointSizeF(std::max(1.0, tenths / 10.0 / std::max(1, bitmapDivisor)));
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(displaySettings->label_weight, 100, 900)));
+  font.setItalic(displaySettings->label_italics);
+  return font;
+}
+
+TextMeasure COpenGLView::Measure(const QFont& font) const {
+  const QFontMetricsF metrics(font);
+  TextMeasure m;
+  m.width = [metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); };
+  m.height = metrics.height();
+  m.externalLeading = metrics.leading();
+  m.heightOfA = metrics.boundingRect(QStringLiteral("A")).height();
+  return m;
+}
+
+Overlay COpenGLView::BuildOverlay() const {
+  OverlayInput in;
+  in.settings = displaySettings;
+  in.font = Measure(LabelFont());
+  in.width = viewportWidth;
+  in.height = viewportHeight;
+  // Off-screen the overlay is painted on the bitmap before it is scaled by the divisor, with the
+  // font made smaller by it: sizes measured there need no multiplying, offsets are divided.
+  in.divisor = 1;
+  in.symbolScale = symbolScale / std::max(1, bitmapDivisor);
+  in.selective = editops::IsSelectiveDisplay();
+  const ColourCodingState& coding = ColourCoding();
+  in.legendTitle = coding.title;
+  for (const uilib::ColourEntry& e : coding.legend) in.legend.emplace_back(e.name, e.colour);
+  in.selectionCaption = editops::GetSubstructureStatusText();
+  in.pointColours = coding.point_colours;
+  in.colourOf = [this](int i) { return const_cast<COpenGLView*>(this)->GetColourPen(i); };
+  const View3DOverlay overlay(vormviews::GetGfxInterface(), uilib::GlobalViewport, uilib::GlobalModelExtent,
+                              uilib::GlobalViewOrientation);
+  return overlay.Build(in);
+}
+
+void COpenGLView::PaintOverlay(QPainter& painter, const Overlay& overlay) const {
+  painter.save();
+  for (const OverlayLine& l : overlay.lines) {
+    QPen pen(ToQColor(l.colour));
+    pen.setWidthF(l.width);
+    if (l.dashed) pen.setDashPattern({4.0, 4.0});
+    painter.setPen(pen);
+    painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+  }
+  painter.setFont(LabelFont());
+  for (const OverlayText& t : overlay.texts) {
+    painter.setPen(ToQColor(t.colour));
+    painter.drawText(QPointF(t.x, t.y), QString::fromUtf8(t.text.c_str()));
+  }
+  painter.restore();
+}
+
+void COpenGLView::paintGL() {
+  if (offscreen) return;
+  displaySettings = &vormviews::GetGfxInterface().GetDisplaySettings();
+  if (!Gl()) return;
+  viewportWidth = width();
+  viewportHeight = height();
+  QPainter painter(this);
+  painter.beginNativePainting();
+  Render();
+  painter.endNativePainting();
+  if (displaySettings) PaintOverlay(painter, BuildOverlay());
+  DrawOverlay(painter);
+}
+
+bool COpenGLView::RenderInto(QPainter& target, const QRect& area, int quality, uilib::ColourRef background) {
+  if (quality != 1 && quality != 2 && quality != 4) quality = 1;
+  const int w = area.width() / quality, h = area.height() / quality;
+  // A view never shown has no context yet: a first frame makes it.
+  if (!context()) (void)grabFramebuffer();
+  makeCurrent();
+  if (!Gl() || w <= 0 || h <= 0) {
+    doneCurrent();
+    vormshell::ShowCatalogueMessage(this, kOutOfMemory, "");
+    return false;
+  }
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::Depth);
+  auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
+  if (!fbo->isValid()) {
+    doneCurrent();
+    vormshell::ShowCatalogueMessage(this, kOutOfMemory, "");
+    return false;
+  }
+  const int oldW = viewportWidth, oldH = viewportHeight;
+  const uilib::ColourRef oldBackground = uilib::ViewBackgroundColour;
+  const uilib::Viewport oldViewport = uilib::GlobalViewport;
+  offscreen = true;
+  bitmapDivisor = quality;
+  viewportWidth = w;
+  viewportHeight = h;
+  uilib::ViewBackgroundColour = background;
+  uilib::GlobalViewport.SetSize(w, h);
+  bool ok = fbo->bind();
+  QImage image;
+  if (ok) {
+    displaySettings = &vormviews::GetGfxInterface().GetDisplaySettings();
+    listsDirty = true;
+    InitGL(background, uilib::GlobalViewport.GetZoom());
+    Render();
+    fbo->release();
+    image = fbo->toImage();
+    ok = !image.isNull();
+  }
+  if (ok) {
+    QPainter onImage(&image);
+    PaintOverlay(onImage, BuildOverlay());
+  }
+  // Back to the screen: size, divisor, background and camera as before.
+  offscreen = false;
+  bitmapDivisor = 1;
+  viewportWidth = oldW;
+  viewportHeight = oldH;
+  uilib::ViewBackgroundColour = oldBackground;
+  uilib::GlobalViewport = oldViewport;
+  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+  listsDirty = true;
+  fbo.reset();
+  doneCurrent();
+  if (!ok) {
+    vormshell::ShowCatalogueMessage(this, kCannotRender, "");
+    return false;
+  }
+  target.drawImage(area, image);
+  return true;
+}
+
+}  // namespace vormviews

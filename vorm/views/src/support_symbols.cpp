@@ -1,0 +1,206 @@
+#include "vormviews/support_symbols.hpp"
+
+#include <cmath>
+
+namespace vormviews {
+
+using uilib::Cross;
+using uilib::Dot;
+using uilib::Normalised;
+using uilib::Vector3D;
+namespace gl = uilib::gl;
+
+namespace {
+
+constexpr int kRigidColour = 16;
+constexpr int kSupportColour = 20;
+constexpr int kHighlightColour = 13;
+
+bool Usable(Vector3D v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && v.Length() > 0.0;
+}
+
+}  // namespace
+
+SupportSymbols::SupportSymbols(uilib::CBaseGLView& view, std::function<uilib::ColourRef(int)> colourOf, Vector3D up)
+    : view_(view), colourOf_(std::move(colourOf)), up_(Normalised(up)) {}
+
+Vector3D SupportSymbols::H1() const { return uilib::PerpendicularXY(up_.x, up_.y); }
+Vector3D SupportSymbols::H2() const { return Normalised(Cross(H1(), up_)); }
+
+void SupportSymbols::SetColourIndex(int index) {
+  if (colourOf_) view_.SetColour(colourOf_(view_.currentItem ? kHighlightColour : index));
+}
+
+void SupportSymbols::Line(Vector3D a, Vector3D b) {
+  uilib::GlCalls* g = view_.Gl();
+  if (!g) return;
+  g->Disable(gl::Lighting);
+  g->Begin(gl::Lines);
+  g->Vertex(a.x, a.y, a.z);
+  g->Vertex(b.x, b.y, b.z);
+  g->End();
+  g->Enable(gl::Lighting);
+}
+
+void SupportSymbols::DrawArrow(double a, Vector3D q, Vector3D v, bool reversed) {
+  if (!Usable(v) || !std::isfinite(a) || a <= 0.0) return;
+  v = Normalised(v);
+  if (!reversed) {
+    Line(q, q + v * (2.0 * a));
+    view_.DrawTube(q + v * (2.0 * a), q + v * (3.0 * a), 0.6 * a, 0.0, true);
+  } else {
+    Line(q + v * (3.0 * a), q + v * a);
+    view_.DrawTube(q + v * a, q, 0.6 * a, 0.0, true);
+  }
+}
+
+void SupportSymbols::DrawBlock(Vector3D a, Vector3D b, double w) {
+  uilib::GlCalls* g = view_.Gl();
+  if (!g || !Usable(b - a) || !std::isfinite(w)) return;
+  const Vector3D u = Normalised(b - a);
+  const Vector3D s1 = std::fabs(Dot(u, up_)) >= 0.96 ? Vector3D(1.0, 0.0, 0.0) : Normalised(Cross(u, up_));
+  const Vector3D s2 = Normalised(Cross(u, s1));
+  const Vector3D centre = (a + b) * 0.5;
+  // Half edges along the right-handed frame (u, s1, s2).
+  const Vector3D axes[3] = {u * ((b - a).Length() / 2.0), s1 * (w / 2.0), s2 * (w / 2.0)};
+  for (int i = 0; i < 3; ++i) {
+    const Vector3D& n = axes[i];
+    const Vector3D& e1 = axes[(i + 1) % 3];
+    const Vector3D& e2 = axes[(i + 2) % 3];
+    for (double side : {1.0, -1.0}) {
+      // e1 x e2 along the outward normal makes the face clockwise seen from outside.
+      const Vector3D c = centre + n * side;
+      const Vector3D f1 = side > 0 ? e1 : e2, f2 = side > 0 ? e2 : e1;
+      const Vector3D normal = Normalised(n * side);
+      g->Begin(gl::TriangleStrip);
+      for (const Vector3D& v : {c - f1 - f2, c - f1 + f2, c + f1 - f2, c + f1 + f2}) {
+        g->Normal(normal.x, normal.y, normal.z);
+        g->Vertex(v.x, v.y, v.z);
+      }
+      g->End();
+    }
+  }
+}
+
+void SupportSymbols::DrawSpring(double d, Vector3D t, Vector3D v) {
+  uilib::GlCalls* g = view_.Gl();
+  if (!g || !Usable(v) || !std::isfinite(d)) return;
+  v = Normalised(v);
+  const double r = 0.24 * d;
+  const double s = 2.6 * d / 80.0;
+  const Vector3D k1 = uilib::PerpendicularXY(v.x, v.y);
+  const Vector3D k2 = Normalised(Cross(v, k1));
+  auto vertex = [g](Vector3D p) { g->Vertex(p.x, p.y, p.z); };
+  g->Disable(gl::Lighting);
+  g->Begin(gl::LineStrip);
+  vertex(t);
+  vertex(t + v * (40.0 * s));
+  for (int i = 0; i < 80; ++i) {
+    const double phi = i * uilib::Pi / 8.0;
+    vertex(t + (k1 * std::cos(phi) + k2 * std::sin(phi)) * r + v * ((40.0 + i) * s));
+  }
+  vertex(t + v * (120.0 * s));
+  vertex(t + v * (160.0 * s));
+  g->End();
+  g->Enable(gl::Lighting);
+}
+
+void SupportSymbols::SupportArrow(Vector3D p, double d) { DrawArrow(d, p - up_ * (0.5 * d), up_ * -1.0, true); }
+
+void SupportSymbols::Guide(Vector3D p, double d, Vector3D s) {
+  const Vector3D hp = Normalised(Cross(s, up_));
+  DrawArrow(d, p - hp * (0.5 * d), hp * -1.0, true);
+  DrawArrow(d, p + hp * (0.5 * d), hp, true);
+}
+
+void SupportSymbols::DoubleGuide(Vector3D p, double d) {
+  for (const Vector3D& h : {H1(), H2()}) {
+    DrawArrow(d, p - h * (0.5 * d), h * -1.0, true);
+    DrawArrow(d, p + h * (0.5 * d), h, true);
+  }
+}
+
+void SupportSymbols::LineStop(Vector3D p, double d, Vector3D s) {
+  const Vector3D f = p - up_ * (2.5 * d);
+  Line(p - up_ * (0.5 * d), f);
+  DrawArrow(d, f, s * -1.0, true);
+  DrawArrow(d, f, s, true);
+}
+
+void SupportSymbols::ConstantEffort(Vector3D p, double d) {
+  const Vector3D t = p + up_ * (0.5 * d);
+  DrawArrow(d, t, up_, false);
+  SetColourIndex(kRigidColour);
+  view_.DrawTube(t + up_ * (0.4 * d), t + up_ * (1.6 * d), 0.6 * d, 0.6 * d, true);
+  SetColourIndex(kSupportColour);
+}
+
+void SupportSymbols::TwinSpring(Vector3D p, double d, Vector3D s) {
+  const Vector3D ht =
+      std::fabs(Dot(Normalised(s), up_)) > 0.99999 ? Vector3D(1.0, 0.0, 0.0) : Normalised(Cross(up_, s));
+  DrawSpring(d, p + ht * d, up_);
+  DrawSpring(d, p - ht * d, up_);
+  Line(p + ht * d, p - ht * d);
+}
+
+void SupportSymbols::DrawSupport(int type, Vector3D p, double d, Vector3D s) {
+  if (!std::isfinite(d) || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+  s = Normalised(s);
+  switch (type) {
+    case 1:  // "Hanger": clamp and rod
+      view_.DrawTube(p + s * (0.2 * d), p - s * (0.2 * d), 1.1 * d, 1.1 * d, true);
+      view_.DrawTube(p, p + up_ * (3.0 * d), 0.1 * d, 0.1 * d, true);
+      break;
+    case 2:  // "Support"
+      SupportArrow(p, d);
+      break;
+    case 3:  // "Anchor"
+      DrawBlock(p + s * (0.1 * d), p - s * (0.1 * d), 2.0 * d);
+      break;
+    case 4:  // "Line Stop"
+      LineStop(p, d, s);
+      break;
+    case 5:  // "Spring"
+      DrawSpring(d, p + up_ * (0.5 * d), up_);
+      break;
+    case 6:  // "Guide"
+      Guide(p, d, s);
+      break;
+    case 7:  // "Constant Effort"
+      ConstantEffort(p, d);
+      break;
+    case 9:  // "Guided Support"
+      Guide(p, d, s);
+      SupportArrow(p, d);
+      break;
+    case 10:  // "Stopped Support"
+      LineStop(p, d, s);
+      SupportArrow(p, d);
+      break;
+    case 11:  // "Double Guide"
+      DoubleGuide(p, d);
+      break;
+    case 12:  // "Twin Spring"
+      TwinSpring(p, d, s);
+      break;
+    case 14:  // "Double Guided Support"
+      DoubleGuide(p, d);
+      DrawArrow(d, p - H1() * (1.5 * d), up_ * -1.0, true);
+      DrawArrow(d, p + H1() * (1.5 * d), up_ * -1.0, true);
+      break;
+    case 15:  // "Translational Anchor": a disc
+      view_.DrawTube(p + s * (0.1 * d), p - s * (0.1 * d), 2.0 * d, 2.0 * d, true);
+      break;
+    default:  // "Definable", "No support" and types outside 1..15
+      break;
+  }
+}
+
+void SupportSymbols::DrawNozzle(Vector3D p, Vector3D n, double diameter) {
+  if (!Usable(n)) return;
+  n = Normalised(n);
+  view_.DrawTube(p + n * (0.1 * diameter), p - n * (0.1 * diameter), 2.0 * diameter, 2.0 * diameter, true);
+}
+
+}  // namespace vormviews

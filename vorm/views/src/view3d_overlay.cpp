@@ -1,0 +1,122 @@
+#include "vormviews/view3d_overlay.hpp"
+
+#include <cmath>
+
+namespace vormviews {
+
+namespace {
+
+constexpr int kTriadColour = 8;
+constexpr int kSubstructureColour = 11;
+constexpr uilib::ColourRef kWhite = 0xFFFFFFu;
+
+uilib::ColourRef ColourOf(const OverlayInput& in, int index) { return in.colourOf ? in.colourOf(index) : kWhite; }
+
+}  // namespace
+
+uilib::Point2D View3DOverlay::Window(uilib::Vector3D p) const {
+  return uilib::Point2D::FromModel(vp_, extent_, orientation_, p);
+}
+
+Overlay View3DOverlay::Build(const OverlayInput& in) const {
+  Overlay out;
+  AddLabels(in, out);
+  AddTriad(in, out);
+  AddNoteMarkers(out);
+  AddLegend(in, out);
+  if (!in.pointColours.empty()) AddCodingMarkers(in, out);
+  return out;
+}
+
+void View3DOverlay::AddLabels(const OverlayInput& in, Overlay& out) const {
+  if (!in.settings || !in.font.width) return;
+  const double m = in.divisor;
+  const int count = gfx_.GetLabelCount();
+  for (int i = 0; i < count; ++i) {
+    vormdoc::TBranchEndLabel label;
+    if (!gfx_.GetLabel(i, label)) continue;
+    if (in.selective && !gfx_.IsPointVisible(label.point)) continue;
+    uilib::ColourRef text = 0, leader = 0;
+    if (!gfx_.GetLabelColours(label, *in.settings, text, leader)) continue;
+    vormdoc::TVormPoint point;
+    if (!gfx_.GetPoint(label.point, point)) continue;
+    const std::string name = label.name.str();
+    const double w = in.font.width(name), h = in.font.height;
+    const uilib::Point2D p = Window({point.x, point.y, point.z});
+    const double tx = label.text_angle * in.symbolScale / m, ty = label.text_offset * in.symbolScale / m;
+    out.texts.push_back({p.x + tx, p.y + ty + h * m / 2.0, name, text});
+    // The leader meets the text's right end when the text lies wholly to the left of the point.
+    const double endX = -w * m > label.text_angle * in.symbolScale ? p.x + tx + w * m : p.x + tx;
+    out.lines.push_back({p.x, p.y, endX, p.y + ty, leader});
+  }
+}
+
+void View3DOverlay::AddTriad(const OverlayInput& in, Overlay& out) const {
+  const double m = in.divisor;
+  const double h = in.font.heightOfA * m, a = 3.0 * h;
+  const uilib::Vector3D axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const char* letters[3] = {"X", "Y", "Z"};
+  int ex[3], ey[3];
+  double depth[3];
+  for (int i = 0; i < 3; ++i) {
+    double dx = 0.0, dy = 0.0, dz = 0.0;
+    orientation_.Project(axes[i].x, axes[i].y, axes[i].z, dx, dy, dz);
+    ex[i] = static_cast<int>(a * dx);
+    ey[i] = static_cast<int>(a * dy);
+    depth[i] = dz;
+  }
+  if (ex[0] == ex[1] && ex[1] == ex[2] && ey[0] == ey[1] && ey[1] == ey[2]) return;
+  const uilib::ColourRef colour = ColourOf(in, kTriadColour);
+  const double x0 = static_cast<int>(1.5 * a), y0 = static_cast<int>(in.height * m - 1.5 * a);
+  for (int i = 0; i < 3; ++i) {
+    out.lines.push_back({x0, y0, x0 + ex[i], y0 - ey[i], colour, 1.0f, depth[i] <= 0.0});
+    const double cx = ex[i] == 0 ? -h / 4.0 : ex[i] < 0 ? -h / 2.0 : 0.0;
+    const double cy = ey[i] < 0 ? h : 0.0;
+    out.texts.push_back({x0 + ex[i] + cx, y0 - ey[i] - h / 3.0 + cy, letters[i], colour});
+  }
+}
+
+void View3DOverlay::AddNoteMarkers(Overlay& out) const {
+  static const double first[5][2] = {{-5, -10}, {1, -10}, {5, -6}, {1, -6}, {1, -10}};
+  static const double second[4][2] = {{5, -6}, {5, 10}, {-5, 10}, {-5, -10}};
+  const int points = gfx_.GetPointCount();
+  for (int i = 0; i < points; ++i) {
+    vormdoc::TVormPoint point;
+    if (!gfx_.GetPoint(i, point) || point.note < 0 || gfx_.GetNote(point.note).empty()) continue;
+    const uilib::Point2D p = Window({point.x, point.y, point.z});
+    auto strip = [&](const double (*offsets)[2], int n) {
+      for (int k = 1; k < n; ++k)
+        out.lines.push_back({p.x + offsets[k - 1][0], p.y + offsets[k - 1][1], p.x + offsets[k][0],
+                             p.y + offsets[k][1], kWhite});
+    };
+    strip(first, 5);
+    strip(second, 4);
+  }
+}
+
+void View3DOverlay::AddLegend(const OverlayInput& in, Overlay& out) const {
+  const double m = in.divisor;
+  const double line = (in.font.height + in.font.externalLeading) * m;
+  if (!in.legend.empty()) {
+    out.texts.push_back({line, line, in.legendTitle, ColourOf(in, kTriadColour)});
+    for (std::size_t i = 0; i < in.legend.size(); ++i)
+      out.texts.push_back({line, static_cast<double>(i + 2) * line, in.legend[i].first, in.legend[i].second});
+  }
+  if (!in.selectionCaption.empty() && in.font.width)
+    out.texts.push_back({in.width - in.font.width(in.selectionCaption) - line, line, in.selectionCaption,
+                         ColourOf(in, kSubstructureColour)});
+}
+
+void View3DOverlay::AddCodingMarkers(const OverlayInput& in, Overlay& out) const {
+  for (std::size_t i = 0; i < in.pointColours.size(); ++i) {
+    const uilib::ColourRef c = in.pointColours[i];
+    if (c == 0) continue;
+    vormdoc::TVormPoint point;
+    if (!gfx_.GetPoint(static_cast<int>(i), point)) continue;
+    const uilib::Point2D p = Window({point.x, point.y, point.z});
+    out.lines.push_back({p.x + 20, p.y - 20, p.x - 20, p.y + 20, c, 10.0f});
+    out.lines.push_back({p.x + 20, p.y + 20, p.x - 20, p.y - 20, c, 10.0f});
+  }
+}
+
+}  // namespace vormviews

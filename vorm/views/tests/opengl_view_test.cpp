@@ -1,0 +1,346 @@
+#include "vormviews/opengl_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+#include "talvtest/pdf_pages.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "view_snapshot.hpp"
+#include "uiviews/gl_recorder.hpp"
+#include "views_fixture.hpp"
+#include "vormviews/view3d_overlay.hpp"
+
+using namespace views_test;
+using vormviews::COpenGLView;
+using vormviews::OverlayInput;
+using uilib::GlRecorder;
+namespace gl = uilib::gl;
+
+namespace {
+
+class View3DTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    pipeData = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+    uilib::ViewBackgroundColour = 0;
+  }
+  // A pipe of 6.625 diameter and length 40: a fitted view shows it 1/8 of the window high.
+  void OnePipe() {
+    const int a = Point(-20), b = Point(20);
+    Pipe(a, b, BranchOf(a, b), pipeData);
+  }
+  int pipeData = -1;
+};
+
+// The calls between the CallList of `list` and the one before it, for the state it was called in.
+struct ListCall {
+  bool called = false, blend = false, depthWrites = true;
+};
+ListCall CallOf(const GlRecorder& rec, unsigned list) {
+  ListCall out;
+  bool blend = false, depth = true;
+  for (const auto& c : rec.Log()) {
+    if (c.name == "Enable" && c.args[0] == gl::Blend) blend = true;
+    if (c.name == "Disable" && c.args[0] == gl::Blend) blend = false;
+    if (c.name == "DepthMask") depth = c.args[0] != 0.0;
+    if (c.name == "CallList" && c.args[0] == list) out = {true, blend, depth};
+  }
+  return out;
+}
+
+TEST_F(View3DTest, TheInsulationModeChoosesHowTheEnvelopeListIsCalled) {
+  OnePipe();
+  for (int mode : {0, 1, 2}) {
+    COpenGLView view;
+    GlRecorder rec;
+    view.SetGl(&rec);
+    view.viewportWidth = 400;
+    view.viewportHeight = 300;
+    uilib::DisplaySettings settings;
+    settings.insulation = mode;
+    view.displaySettings = &settings;
+    view.Render();
+    ASSERT_NE(rec.List(100), nullptr);
+    ASSERT_NE(rec.List(102), nullptr);  // compiled whatever the mode
+    const ListCall solids = CallOf(rec, 100), envelope = CallOf(rec, 102);
+    EXPECT_TRUE(solids.called && solids.blend && !solids.depthWrites);
+    EXPECT_EQ(envelope.called, mode != 0) << mode;
+    if (mode == 1) {
+      EXPECT_TRUE(envelope.blend && !envelope.depthWrites);
+    }
+    if (mode == 2) {
+      EXPECT_TRUE(!envelope.blend && envelope.depthWrites);
+    }
+    EXPECT_FALSE(view.listsDirty);
+    view.SetGl(nullptr);
+  }
+}
+
+TEST_F(View3DTest, ListsAreCompiledOnlyWhenDirty) {
+  OnePipe();
+  COpenGLView view;
+  GlRecorder rec;
+  view.SetGl(&rec);
+  view.viewportWidth = view.viewportHeight = 100;
+  uilib::DisplaySettings settings;
+  view.displaySettings = &settings;
+  view.Render();
+  view.Render();
+  EXPECT_EQ(view.compilations, 1);
+  view.Rebuild();
+  view.Render();
+  EXPECT_EQ(view.compilations, 2);
+  // Without display settings the frame is only cleared.
+  rec.Reset();
+  view.displaySettings = nullptr;
+  view.Render();
+  EXPECT_EQ(rec.List(100), nullptr);
+  EXPECT_EQ(GlRecorder::Names(rec.Log()).back(), "Clear");
+  view.SetGl(nullptr);
+}
+
+TEST_F(View3DTest, TheOffsetArrowJoinsTheTwoPointsInList100) {
+  const int a = Point(-20), b = Point(20);
+  Pipe(a, b, BranchOf(a, b), pipeData);
+  PlanCamera();
+  uilib::GlobalViewOrientation.SetRotation(90.0);
+  COpenGLView view;
+  GlRecorder rec;
+  view.SetGl(&rec);
+  view.viewportWidth = 800;
+  view.viewportHeight = 600;
+  uilib::DisplaySettings settings;
+  view.displaySettings = &settings;
+  view.vectorShown = true;
+  view.vectorFrom = a;
+  view.vectorTo = b;
+  view.Render();
+  const auto p = rec.ListPrimitives(100);
+  ASSERT_FALSE(p.empty());
+  const auto& arrow = p.back();
+  EXPECT_EQ(arrow.mode, gl::Lines);
+  ASSERT_EQ(arrow.vertices.size(), 6u);
+  EXPECT_NEAR(arrow.vertices[0].x, -20.0, 0.5);  // screen pixels back to the viewing plane
+  EXPECT_NEAR(arrow.vertices[1].x, 20.0, 0.5);
+  EXPECT_LT(arrow.vertices[3].x, 20.0);  // the head points along the arrow
+  EXPECT_NEAR(arrow.vertices[3].y, -arrow.vertices[5].y, 0.5);
+  view.SetGl(nullptr);
+}
+
+class OverlayTest : public View3DTest {
+ protected:
+  OverlayInput Input() {
+    OverlayInput in;
+    in.settings = &settings;
+    in.font.width = [](const std::string& s) { return 10.0 * static_cast<double>(s.size()); };
+    in.font.height = 12.0;
+    in.font.heightOfA = 12.0;
+    in.width = 800;
+    in.height = 600;
+    in.colourOf = [](int i) { return static_cast<uilib::ColourRef>(i); };
+    return in;
+  }
+  vormviews::View3DOverlay Overlay() {
+    return vormviews::View3DOverlay(Gfx(), uilib::GlobalViewport, uilib::GlobalModelExtent,
+                                    uilib::GlobalViewOrientation);
+  }
+  uilib::DisplaySettings settings;
+};
+
+TEST_F(OverlayTest, ALabelLeftOfItsPointHasTheLeaderAtTheTextsRightEnd) {
+  settings.local_labels = true;
+  const int a = Point(0), b = Point(1000);
+  Pipe(a, b, BranchOf(a, b), pipeData);
+  PlanCamera();
+  TBranchEndLabel label;
+  label.point = a;
+  label.name = "ABCDEF";  // 60 pixels wide
+  label.text_angle = -200;
+  label.text_offset = 0;
+  Doc().AddLabel(label);
+  label.point = b;  // to the right the leader ends at the offset point
+  label.text_angle = 30;
+  Doc().AddLabel(label);
+  vormviews::Overlay out;
+  Overlay().AddLabels(Input(), out);
+  ASSERT_EQ(out.texts.size(), 2u);
+  ASSERT_EQ(out.lines.size(), 2u);
+  const uilib::Point2D p = Overlay().Window({0, 0, 0});
+  EXPECT_DOUBLE_EQ(out.texts[0].x, p.x - 200);
+  EXPECT_DOUBLE_EQ(out.texts[0].y, p.y + 6);  // the text's height centred on the offset point
+  EXPECT_DOUBLE_EQ(out.lines[0].x2, p.x - 200 + 60);
+  const uilib::Point2D q = Overlay().Window({1000, 0, 0});
+  EXPECT_DOUBLE_EQ(out.lines[1].x2, q.x + 30);
+}
+
+TEST_F(OverlayTest, LabelNamesKeepCharactersBeyondAscii) {
+  settings.local_labels = true;
+  const int a = Point(0), b = Point(1000);
+  Pipe(a, b, BranchOf(a, b), pipeData);
+  TBranchEndLabel label;
+  label.point = a;
+  label.name = "\xC3\x9C" "B1";  // "ÜB1"
+  Doc().AddLabel(label);
+  vormviews::Overlay out;
+  Overlay().AddLabels(Input(), out);
+  ASSERT_EQ(out.texts.size(), 1u);
+  EXPECT_EQ(out.texts[0].text, "\xC3\x9C" "B1");
+}
+
+TEST_F(OverlayTest, HiddenLabelsAndUnreadablePointsAreSkipped) {
+  const int a = Point(0), b = Point(1000);
+  Pipe(a, b, BranchOf(a, b), pipeData);
+  TBranchEndLabel label;
+  label.point = a;
+  label.name = "A";
+  Doc().AddLabel(label);  // local labels off: not shown
+  label.point = 999;      // no such point
+  Doc().AddLabel(label);
+  vormviews::Overlay out;
+  Overlay().AddLabels(Input(), out);
+  EXPECT_TRUE(out.texts.empty());
+}
+
+TEST_F(OverlayTest, LookingAlongTheVerticalTheVerticalLetterMovesAQuarterLeft) {
+  uilib::GlobalViewOrientation.SetVerticalAxis("Y");
+  uilib::GlobalViewOrientation.SetRotation(0.0);
+  uilib::GlobalViewOrientation.SetElevation(90.0);
+  vormviews::Overlay out;
+  Overlay().AddTriad(Input(), out);
+  ASSERT_EQ(out.texts.size(), 3u);
+  ASSERT_EQ(out.lines.size(), 3u);
+  // a = 3 x 12; origin (54, 600 - 54).
+  EXPECT_DOUBLE_EQ(out.lines[1].x1, 54.0);
+  EXPECT_DOUBLE_EQ(out.lines[1].y1, 546.0);
+  EXPECT_DOUBLE_EQ(out.lines[1].x2, 54.0);  // Y projects to the origin
+  EXPECT_DOUBLE_EQ(out.lines[1].y2, 546.0);
+  EXPECT_DOUBLE_EQ(out.texts[1].x, 54.0 - 3.0);
+  EXPECT_EQ(out.texts[1].text, "Y");
+  EXPECT_EQ(out.texts[0].colour, 8u);
+}
+
+TEST_F(OverlayTest, TheLegendFillsLinesOneToFourAndTheCaptionKeepsToTheRight) {
+  OverlayInput in = Input();
+  in.font.externalLeading = 3.0;  // line height 15
+  in.legendTitle = "Stress";
+  in.legend = {{"low", 1}, {"middle", 2}, {"high", 3}};
+  in.selectionCaption = "GROUP";
+  vormviews::Overlay out;
+  Overlay().AddLegend(in, out);
+  ASSERT_EQ(out.texts.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(out.texts[i].x, 15.0);
+    EXPECT_DOUBLE_EQ(out.texts[i].y, 15.0 * static_cast<double>(i + 1));
+  }
+  EXPECT_EQ(out.texts[0].colour, 8u);
+  EXPECT_EQ(out.texts[3].colour, 3u);
+  EXPECT_DOUBLE_EQ(out.texts[4].x, 800.0 - 50.0 - 15.0);
+  EXPECT_EQ(out.texts[4].colour, 11u);
+}
+
+TEST_F(OverlayTest, NotesAndCodingMarkOnlyThePointsThatHaveThem) {
+  const int a = Point(0), b = Point(1000);
+  TVormPoint p;
+  Doc().GetPoint(b, p);
+  p.note = Doc().AddNote(CNote{"check"});
+  Doc().SetPoint(b, p);
+  vormviews::Overlay notes;
+  Overlay().AddNoteMarkers(notes);
+  EXPECT_EQ(notes.lines.size(), 4u + 3u);  // the two strips of the page
+  EXPECT_EQ(notes.lines[0].colour, 0xFFFFFFu);
+  OverlayInput in = Input();
+  in.pointColours = {0, 0x00FF00u};
+  (void)a;
+  vormviews::Overlay crosses;
+  Overlay().AddCodingMarkers(in, crosses);
+  ASSERT_EQ(crosses.lines.size(), 2u);
+  EXPECT_EQ(crosses.lines[0].width, 10.0f);
+  EXPECT_DOUBLE_EQ(std::fabs(crosses.lines[0].x1 - crosses.lines[0].x2), 40.0);
+}
+
+// Needs a GL context: skipped without one.
+bool HasGl(COpenGLView& view) {
+  view.resize(400, 300);
+  (void)view.grabFramebuffer();
+  return view.Gl() != nullptr && view.context() != nullptr && view.context()->isValid();
+}
+
+TEST_F(View3DTest, ARenderedFrameShowsTheBackgroundAtItsCornersAndThePipeAtItsMiddle) {
+  frame_.maps.SetMap("Screen", {{12, uilib::MakeRgb(255, 0, 0)}});
+  OnePipe();
+  PlanCamera();
+  uilib::GlobalViewOrientation.SetRotation(90.0);  // the model's x axis across the window
+  COpenGLView view;
+  if (!HasGl(view)) GTEST_SKIP() << "no OpenGL context";
+  uilib::GlobalViewport.SetSize(400, 300);
+  view.Rebuild();
+  const QImage image = view.grabFramebuffer();
+  ASSERT_EQ(image.width(), 400);
+  for (QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
+    EXPECT_EQ(image.pixelColor(corner), QColor(0, 0, 0)) << corner.x() << "," << corner.y();
+  const uilib::ScreenPoint middle = uilib::WorldToScreen(0, 0, 0);
+  const QColor c = image.pixelColor(middle.x, middle.y);
+  EXPECT_GT(c.red(), 60);
+  EXPECT_LT(c.green(), c.red() / 2 + 1);
+  EXPECT_LT(c.blue(), c.red() / 2 + 1);
+}
+
+TEST_F(View3DTest, APrintIsOnePdfPageWithTheFrame) {
+  OnePipe();
+  PlanCamera();
+  COpenGLView view;
+  view.resize(400, 300);
+  if (!HasGl(view)) GTEST_SKIP() << "no OpenGL context";
+  talvtest::TempDir folder("view3d");
+  const std::string pdf = folder.path() + "/view.pdf";
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  view.PrintView(options);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), 1);
+  QFile f(QString::fromStdString(pdf));
+  EXPECT_GT(f.size(), 2000);  // the frame went in as an image
+  // The screen view goes on as before.
+  EXPECT_FALSE(view.offscreen);
+  EXPECT_EQ(view.bitmapDivisor, 1);
+  EXPECT_EQ(uilib::ViewBackgroundColour, 0u);
+}
+
+TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) {
+  talvtest::TempDir folder("view3d");
+  const std::string file = folder.path() + "/snap.bmp";
+  {
+    COpenGLView probe;
+    if (!HasGl(probe)) GTEST_SKIP() << "no OpenGL context";
+  }
+  ASSERT_TRUE(views_test::SaveLineSnapshot<COpenGLView>(Doc(), file));
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString(file), "BMP"));
+  EXPECT_EQ(image.width(), 1001);
+  EXPECT_EQ(image.height(), 601);
+  EXPECT_EQ(image.depth() == 24 || image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_RGB888,
+            true);
+  const std::string bytes = talvtest::read_file(file);
+  ASSERT_GT(bytes.size(), 30u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[28]), 24u);  // bits per pixel
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0));
+  EXPECT_EQ(image.pixelColor(1000, 0), QColor(0, 0, 0));
+  int drawn = 0;
+  for (int y = 0; y < image.height(); y += 4)
+    for (int x = 0; x < image.width(); x += 4)
+      if (image.pixelColor(x, y) != QColor(0, 0, 0)) ++drawn;
+  EXPECT_GT(drawn, 100);
+}
+
+}  // namespace
