@@ -29,14 +29,6 @@ namespace CLASS2 {
 
 using namespace BPV_MODULE;
 
-bool IN_MAXIMA(int level, int which) {
-  switch (level) {
-    case 1: return which == 3;
-    case 2: return which == 1 || which == 3;
-    default: return which == 0 || which == 1;
-  }
-}
-
 namespace {
 
 void lines(const std::vector<std::string>& l) {
@@ -77,6 +69,7 @@ struct Run {
   std::vector<CLASS2_T> CC;
   std::vector<LOADCASE_DATA_T> LCD;
   std::vector<float> F12;
+  rt::Array<float, 3> DCWTN;
   sv1::Asme3Section sec;
   i32 ndesgn = 0, nzero = 0, nldsts = 0;
   i32 nof = 0;
@@ -103,6 +96,7 @@ void READCS(Run& r) {
   const i32 N = OV.nrhv;
   r.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
   GET(ADRS.st.iadr1[sv1::kCaseNames], r.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
+  CLS2A::READ_DIRECTIONS(r.DCWTN);
   const long long A = CLS2A::BLOCK_ADDRESS();
   std::array<i32, 3> head{};
   GET(A, head.data(), 3, "THE COMBINATION BLOCK");
@@ -252,6 +246,77 @@ void STRT4(Run& r, int IEND, std::string& warning) {
     o.sigma_c = s.sigma_c;
     o.ratio = s.ratio;
     o.ratio_c = s.ratio_c;
+  }
+}
+
+// Resultant moment of case L at angle ALPHA of the current bend or mitre.
+float bend_moment(const Run& r, i32 L, float alpha, const BEND_ANGLE_T& B) {
+  if (L < 1 || L > OV.nrhv) return 0.0f;
+  std::array<float, 6> f1{}, F{};
+  for (std::size_t k = 0; k < 6; ++k) f1[k] = r.F12[static_cast<std::size_t>(12 * (L - 1)) + k];
+  BENFOR(F, f1, alpha, B, EL.sw, r.LCD[static_cast<std::size_t>(L - 1)].swf, r.DCWTN, 1);
+  return SQRSS(std::span<const float>(F.data() + 3, 3));
+}
+
+float governing(const SOT& ratio, float ratio_c, const CLASS2_T& cc, bool y1980) {
+  const float x = !y1980 && cc.kas[3] != 0 ? ratio.t : ratio_c;
+  return std::max({ratio.s, ratio.o, x});
+}
+
+// The current bend or mitre: every combination at 0, 5, 10 degrees and so on to the bend angle
+// (a mitre at 0, psim, 3 psim and so on); the point of the largest ratio is kept, a tie going to
+// the later point.
+void BEND4(Run& r) {
+  const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
+  const bool mitre = EL.ippty == 6;
+  const i32 k = EL.k[0];
+  SCF_T sif = mitre ? MITRE_SIF(EL.hp, k, r.year, later) : BEND_SIF(EL.hp, k, later);
+  if (!mitre && k == 11) {
+    sif.betao = EL.sif1.io;
+    sif.betas = 0.75f * sif.betao;
+  }
+  const float z = EL.undefined ? 0.0f : EL.z;
+  constexpr float kTol = 0.008726646f;
+  const float adinit = mitre ? EL.m.psim : 0.08726646f;
+  std::vector<float> astrs(r.LCD.size());
+  for (std::size_t i = 0; i < r.LCD.size(); ++i) astrs[i] = r.LCD[i].astrs;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    STRESS_RECORD_T& o = r.SIO[c];
+    const Allowables a = SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
+    PointInput in;
+    in.z = z;
+    in.pfact = EL.pfact;
+    in.p_sust = pressure(r, cc.kas[0]);
+    in.p_occ = pressure(r, cc.kas[1]);
+    float alpha = 0.0f, step = adinit;
+    EL.m.nmit = 0;
+    // A bend without a defined angle or step is evaluated at its start only.
+    const bool walk = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step > 0;
+    for (int n = 0; n < 10000; ++n) {
+      BEND_ANGLE_T B;
+      BNANG(alpha, B);
+      const SOT bm{bend_moment(r, cc.kas[0], alpha, B), bend_moment(r, cc.kas[1], alpha, B),
+                   bend_moment(r, cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3], alpha, B)};
+      const STRESSP_T s = STRSS4(sif, in, cc, a, bm, later);
+      if (n == 0 || governing(s.ratio, s.ratio_c, cc, r.e.y1980) >= governing(o.ratio, o.ratio_c, cc, r.e.y1980)) {
+        o.m = s.m;
+        o.sigma = s.sigma;
+        o.sigma_c = s.sigma_c;
+        o.ratio = s.ratio;
+        o.ratio_c = s.ratio_c;
+        o.angle = mitre ? static_cast<float>(EL.m.nmit) : alpha;
+      }
+      if (!walk || std::fabs(alpha - EL.phi) < kTol) break;
+      if (mitre) {
+        if (EL.m.nmit == 1)
+          step = 2 * EL.m.psim;
+        else if (EL.m.njoint == EL.m.nmit)
+          step = EL.m.psim;
+        EL.m.nmit = std::min(EL.m.njoint + 1, EL.m.nmit + 1);
+      }
+      alpha += step;
+    }
   }
 }
 
@@ -416,7 +481,15 @@ void PROUT(const Run& r, int IEND) {
     if (lev == 1 || lev == 2) put_at(l, 111, group(0, o.sigma_c, o.ratio_c, false));
     const i32 L = static_cast<i32>(c + 1);
     std::string id;
-    if (c == 0) {
+    const float deg = EL.ippty == 2 ? o.angle * 57.295776f + 0.1f : o.angle;
+    if (is_bend(EL.ippty)) {
+      if (c == 0) {
+        id = rt::format("(I4,I3,1X,A8,F7.0,I6)", {EL.is, EL.ipp, PIECE_TYPE_NAME(EL.ippty), deg, L})[0];
+        OUT("");
+      } else {
+        id = rt::format("(18X,F5.0,I6)", {deg, L})[0];
+      }
+    } else if (c == 0) {
       const bool plain = EL.ippty == 3 || EL.ippty == 4;
       const std::string second =
           plain ? std::string(IEND == 1 ? "INITIAL " : "FINAL   ") : std::string(TALV_TYPES::POS(r.ipop).view());
@@ -481,12 +554,8 @@ void NC3652(Run& r) {
         r.SIO.assign(nc, {});
         std::string warning;
         if (is_bend(EL.ippty)) {
-          // Bends and mitres are not yet evaluated: their values stay "not defined".
-          for (auto& o : r.SIO) {
-            o.sigma = {kNotDefined, kNotDefined, kNotDefined};
-            o.ratio = o.sigma;
-            o.sigma_c = o.ratio_c = kNotDefined;
-          }
+          r.ipop = TALV_TYPES::IPOPF(1, 1, EL.ippty);
+          BEND4(r);
         } else {
           r.ipop = TALV_TYPES::IPOPF(EL.k[static_cast<std::size_t>(e - 1)], e, EL.ippty);
           STRT4(r, e, warning);

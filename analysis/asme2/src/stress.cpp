@@ -33,6 +33,18 @@ SCF_T BEND_SIF(float h, int marker, bool later) {
   return with_i(s, std::max(1.0f, 0.9f * c / pow23(h)));
 }
 
+SCF_T MITRE_SIF(float h, int marker, int year, bool later) {
+  SCF_T s;
+  if (!(h > 0.0f)) return with_i(s, kNotDefined);
+  const float ht = marker == 16 ? std::sqrt(h) : marker == 17 ? std::cbrt(h) : pow23(h);
+  const float i = 0.9f / ht;
+  if (later) {
+    s.b1 = 0.5f;
+    s.b2[0] = year >= 2011 ? std::max(1.0f, 1.3f / pow23(h)) : std::max(1.0f, 0.75f * i);
+  }
+  return with_i(s, i);
+}
+
 SCF_T WELDING_TEE_SIF(float R, float T, bool later) {
   SCF_T s;
   if (!(R > 0.0f) || !(T > 0.0f)) return with_i(s, kNotDefined);
@@ -129,6 +141,14 @@ float BRANCH_SUSTAINED_PRE2004(float b1, float p, float pfactr, float b2b, float
                                float zr) {
   if (zb == 0.0f || zr == 0.0f) return kNotDefined;
   return b1 * p * pfactr + b2b * mb / zb + b2r * mr / zr;
+}
+
+bool IN_MAXIMA(int level, int which) {
+  switch (level) {
+    case 1: return which == 3;
+    case 2: return which == 1 || which == 3;
+    default: return which == 0 || which == 1;
+  }
 }
 
 bool MARKER_WITHOUT_GEOMETRY(int marker) {

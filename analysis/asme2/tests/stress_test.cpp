@@ -199,3 +199,34 @@ TEST(Class2Sif, StraightMarkersByEditionAndClass) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace CLASS2;
+
+TEST(Class2Sif, MitredBend) {
+  // h 0.3, marker 1: H = 0.3^(2/3) = 0.44814, i = 0.9/0.44814 = 2.0083; B2 before 2011
+  // max(1, 0.75*2.0083) = 1.5062, from 2011 1.3/0.44814 = 2.9009. Marker 16: H = sqrt(0.3) = 0.54772,
+  // i = 1.6432. A large h keeps i below 1: h 8, H = 4, i = 0.225.
+  EXPECT_NEAR(MITRE_SIF(0.3f, 1, 2007, true).betao, 2.0083, 1e-4);
+  EXPECT_NEAR(MITRE_SIF(0.3f, 1, 2007, true).b2[0], 1.5062, 1e-4);
+  EXPECT_NEAR(MITRE_SIF(0.3f, 1, 2011, true).b2[0], 2.9009, 1e-4);
+  EXPECT_NEAR(MITRE_SIF(0.3f, 16, 2007, true).betao, 1.6432, 1e-4);
+  EXPECT_NEAR(MITRE_SIF(8.0f, 1, 2007, true).betao, 0.225, 1e-5);
+}
+
+TEST(Class2Maxima, RatiosTakenByServiceLevel) {
+  // 0 sustained, 1 occasional, 2 thermal, 3 thermal plus sustained.
+  EXPECT_TRUE(IN_MAXIMA(1, 3));
+  EXPECT_FALSE(IN_MAXIMA(1, 0));
+  EXPECT_TRUE(IN_MAXIMA(2, 1));
+  EXPECT_TRUE(IN_MAXIMA(2, 3));
+  EXPECT_FALSE(IN_MAXIMA(2, 0));
+  for (int lev : {3, 4}) {
+    EXPECT_TRUE(IN_MAXIMA(lev, 0));
+    EXPECT_TRUE(IN_MAXIMA(lev, 1));
+    EXPECT_FALSE(IN_MAXIMA(lev, 3));
+  }
+}
+
+}  // namespace

@@ -10,11 +10,6 @@
 
 namespace CLASS2 {
 
-// Which ratio of a combination of service level `level` takes part in the branch and system
-// maxima: 0 sustained, 1 occasional, 2 thermal, 3 thermal plus sustained. Level A: thermal plus
-// sustained; B: occasional and thermal plus sustained; C and D: occasional and sustained.
-bool IN_MAXIMA(int level, int which);
-
 // The whole program; returns the exit code.
 int RUN(const Edition& e);
 

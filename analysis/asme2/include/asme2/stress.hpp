@@ -45,6 +45,9 @@ struct SCF_T {
 // B2 = max(1, 1.3 / h^(2/3)); c = h^(1/3) for marker 13, h^(1/6) for marker 12, else 1. A
 // non-positive h has no defined factor.
 SCF_T BEND_SIF(float h, int marker, bool later);
+// Mitred bend: i = 0.9/H with H = h^(1/2) for marker 16, h^(1/3) for 17, else h^(2/3), no lower
+// limit; B1 0.5, B2 max(1, 1.3/h^(2/3)) from 2011, else max(1, 0.75 i).
+SCF_T MITRE_SIF(float h, int marker, int year, bool later);
 // Welding tee (marker 19): h = 4.4 T/R, i = max(1, 0.9/h^(2/3)); B1 0.5, B2 of the run and the
 // branch max(1, 0.5 (R/T)^(2/3)) and max(1, 0.4 (R/T)^(2/3)). R is the mean run radius, T its wall.
 SCF_T WELDING_TEE_SIF(float R, float T, bool later);
@@ -118,5 +121,10 @@ namespace CLASS2 {
 std::optional<SCF_T> STRAIGHT_MARKER_SIF(int marker, int year, bool later);
 // Whether marker is one that STRAIGHT_MARKER_SIF answers without geometry.
 bool MARKER_WITHOUT_GEOMETRY(int marker);
+
+// Which ratio of a combination of service level `level` takes part in the branch and system
+// maxima: 0 sustained, 1 occasional, 2 thermal, 3 thermal plus sustained. Level A: thermal plus
+// sustained; B: occasional and thermal plus sustained; C and D: occasional and sustained.
+bool IN_MAXIMA(int level, int which);
 
 }  // namespace CLASS2
