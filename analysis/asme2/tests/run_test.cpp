@@ -1,6 +1,7 @@
 // The Class 2/3 program on jobs run through the validator and the statics solver.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "talvtest/run_program.hpp"
@@ -65,6 +66,34 @@ TEST_F(Class2Job, MissingResultsFileEndsNonZero) {
   talvtest::write_file(job_ + ".INP", job("ASM3,2007"));
   EXPECT_EQ(run("asmetwo1"), 2);
   EXPECT_NE(talvtest::read_file(job_ + ".CON").find("JOB.SV1"), std::string::npos);
+}
+
+TEST_F(Class2Job, BendAtTheCorner) {
+  // The cantilever turned through 90 degrees at x = 1000 by a bend of radius 152.4 to z = 1000.
+  std::string cards = job("ASM3,2007");
+  cards.replace(cards.find("1000.0,0.0,0.0,2"), 16, "1000.0,0.0,1000.0,2");
+  cards.replace(cards.find("4,1000.0,0.0,0.0,,,114.3"), 24, "4,1000.0,0.0,0.0,,152.4,114.3");
+  cards.insert(cards.find("5,UNITS"), "4,0.0,0.0,1000.0,,,114.3,6.02,,0,0\n");
+  prepare(cards);
+  ASSERT_EQ(run("asmetwo1"), 0) << talvtest::read_file(job_ + ".CON") << listing();
+  // At the anchor M = 1000 N x sqrt(1^2 + 1^2) m = 1414 N m.
+  EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1414.")) << listing();
+  // The bend governs at its start (the lever to the tip shrinks along the arc): M = 1000 N x
+  // sqrt(0.1524^2 + 1^2) m = 1011.5 N m. h = t R / r^2 = 6.02 x 152.4 / 54.14^2 = 0.31300,
+  // B2 = 1.3 / h^(2/3) = 1.3 / 0.46098 = 2.8201; Eq. 8: 2.8201 x 1.01155e6 / 52677.5 = 54.15 N/mm2,
+  // Eq. 9 twice that, 108.3 N/mm2 against 234.
+  const std::string l = listing();
+  const auto at = l.find("   1  1 BEND   ");
+  ASSERT_NE(at, std::string::npos) << l;
+  std::istringstream in(l.substr(at, l.find('\n', at) - at));
+  std::string is, ipp, type;
+  double angle = 0, comb = 0, ms = 0, ss = 0, rs = 0, mo = 0, so = 0, ro = 0;
+  in >> is >> ipp >> type >> angle >> comb >> ms >> ss >> rs >> mo >> so >> ro;
+  EXPECT_NEAR(angle, 0.0, 0.5);
+  EXPECT_NEAR(ms, 1011.5, 1.0);
+  EXPECT_NEAR(ss, 54150, 10);
+  EXPECT_NEAR(so, 108300, 20);
+  EXPECT_NEAR(ro, 108.30 / 234, 0.006);
 }
 
 }  // namespace
