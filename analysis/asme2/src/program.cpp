@@ -345,6 +345,14 @@ void PUT03(Run& r) {
   PUT(r.sec.iadr3[2] + 4LL * r.ndesgn + 20, r.MAXS.data(), 6LL * PAR.nclas2, "THE SYSTEM MAXIMA");
 }
 
+// A straight end at a branch end that carries a tee, with a tee marker.
+bool tee_end(int IEND, i32 inp) {
+  if (EL.ippty != 1) return false;
+  const bool at_end = IEND == 1 ? inp == 1 : inp == BRAN.numpp;
+  const i32 k = EL.k[static_cast<std::size_t>(IEND - 1)];
+  return at_end && BRAN.itno[static_cast<std::size_t>(IEND - 1)] != 0 && (k == 1 || TALV_TYPES::TP_MARK(k));
+}
+
 i32 point_number(int IEND) { return is_bend(EL.ippty) || IEND == 2 ? EL.ipp : EL.ipp - 1; }
 
 void BRSMAX(Run& r, int IEND) {
@@ -559,6 +567,15 @@ void NC3652(Run& r) {
         } else {
           r.ipop = TALV_TYPES::IPOPF(EL.k[static_cast<std::size_t>(e - 1)], e, EL.ippty);
           STRT4(r, e, warning);
+          if (tee_end(e, inp)) {
+            // Branch connections are not yet evaluated: their stresses stay "not defined"
+            // rather than taking the plain pipe's.
+            warning.clear();
+            for (auto& o : r.SIO) {
+              o.sigma = o.ratio = SOT{kNotDefined, kNotDefined, kNotDefined};
+              o.sigma_c = o.ratio_c = kNotDefined;
+            }
+          }
         }
         if (listed && !warning.empty()) {
           fmt("(/5X,A)", {warning});
