@@ -149,6 +149,8 @@ struct Class1Data {
   std::vector<i32> KASDYN;               // dynamic case numbers (ndcomb; 0 beyond those read)
 };
 
+// The distributed-load directions of the weight cases: (1:3, 1) weight, (1:3, 2) second load.
+void READ_DIRECTIONS(rt::Array<float, 3>& DCWTN);
 // Load-vector names, distributed-load directions and the Class 1 part of the combination block.
 // No Class 1 record: the listing line, igo = -1.
 void READCS(Class1Data& d);

@@ -80,21 +80,26 @@ i32 BLOCK_ADDRESS() {
   return a;
 }
 
-void READCS(Class1Data& d) {
-  PAR.igo = 0;
-  const i32 N = OV.nrhv, W = OV.inoww;
-  d.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
-  GET(ADRS.st.iadr1[sv1::kCaseNames], d.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
-  d.DCWTN.resize(3, 2, std::max(W, 1));
+void READ_DIRECTIONS(rt::Array<float, 3>& DCWTN) {
+  const i32 W = OV.inoww;
+  DCWTN.resize(3, 2, std::max(W, 1));
   if (W > 0) {
     std::vector<float> t(static_cast<std::size_t>(6 * W));
     GET(ADRS.st.iadr1[sv1::kDirections] + 3LL * OV.inod, t.data(), 6LL * W, "THE LOAD DIRECTIONS");
     for (int s = 1; s <= W; ++s)
       for (int i = 1; i <= 3; ++i) {
-        d.DCWTN(i, 1, s) = t[static_cast<std::size_t>(3 * (s - 1) + i - 1)];
-        d.DCWTN(i, 2, s) = t[static_cast<std::size_t>(3 * W + 3 * (s - 1) + i - 1)];
+        DCWTN(i, 1, s) = t[static_cast<std::size_t>(3 * (s - 1) + i - 1)];
+        DCWTN(i, 2, s) = t[static_cast<std::size_t>(3 * W + 3 * (s - 1) + i - 1)];
       }
   }
+}
+
+void READCS(Class1Data& d) {
+  PAR.igo = 0;
+  const i32 N = OV.nrhv;
+  d.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
+  GET(ADRS.st.iadr1[sv1::kCaseNames], d.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
+  READ_DIRECTIONS(d.DCWTN);
   const long long A = BLOCK_ADDRESS();
   std::array<i32, 3> head{};
   GET(A, head.data(), 3, "THE COMBINATION BLOCK");

@@ -1,0 +1,677 @@
+// The Class 2/3 check: run frame, pass 1 (combinations, markers, section layout) and pass 2 (the
+// stresses of every point, the listing and the results section).
+#include "asme2/program.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "asme1/dumps.hpp"
+#include "asme1/element.hpp"
+#include "asme1/extra.hpp"
+#include "asme1/frame.hpp"
+#include "asme1/helpers.hpp"
+#include "asme1/readers.hpp"
+#include "rt/binio.hpp"
+#include "rt/format.hpp"
+#include "rt/units.hpp"
+#include "statics/sv1layout.hpp"
+#include "talv/design_codes.hpp"
+#include "talv/prog_info.hpp"
+#include "talv/talv_types.hpp"
+#include "talv/tllib.hpp"
+#include "talv/virtual_arrays.hpp"
+
+namespace CLASS2 {
+
+using namespace BPV_MODULE;
+
+namespace {
+
+void lines(const std::vector<std::string>& l) {
+  for (const auto& s : l) OUT(s);
+}
+void fmt(std::string_view f, std::initializer_list<rt::Item> items) { lines(rt::format(f, items)); }
+
+// The run refuses its input before anything is written (exit 1).
+struct Refused {
+  int code;
+};
+
+// One point's values of one combination, as the results section stores them (13 words).
+struct STRESS_RECORD_T {
+  SOT m, sigma;
+  float sigma_c = 0;
+  SOT ratio;
+  float ratio_c = 0, padd = -999.0f, angle = 0;
+};
+static_assert(sizeof(STRESS_RECORD_T) == 13 * 4);
+
+struct MAX_BRANCH_STRESS_T {
+  float sigma = 0;
+  i32 lpp = -1, ipop = -1, ippty = -1;
+  float pt = 0;
+};
+struct MAX_STRESS_T {
+  float sigma = 0;
+  i32 is = -1, lpp = -1, ipop = -1, ippty = -1;
+  float pt = 0;
+};
+static_assert(sizeof(MAX_BRANCH_STRESS_T) == 5 * 4 && sizeof(MAX_STRESS_T) == 6 * 4);
+
+struct Run {
+  Edition e = kAfter1980;
+  int year = 0;
+  std::vector<sv1::Label> NAMES;
+  std::vector<CLASS2_T> CC;
+  std::vector<LOADCASE_DATA_T> LCD;
+  std::vector<float> F12;
+  rt::Array<float, 3> DCWTN;
+  sv1::Asme3Section sec;
+  i32 ndesgn = 0, nzero = 0, nldsts = 0;
+  i32 nof = 0;
+  i32 ipop = 0;  // position code of the current point
+  std::vector<STRESS_RECORD_T> SIO;
+  std::vector<MAX_BRANCH_STRESS_T> MAXBS;
+  std::vector<float> MAXBSRAT, MAXSRAT;
+  std::vector<MAX_STRESS_T> MAXS;
+};
+
+void open_or_fail(int NCON) {
+  if (BPV_CHANNEL::OPFILE(NCON) != 0)
+    throw RunError("UNABLE TO OPEN DATA FILE " + JOB_FILE(BPV_CHANNEL::CHANNEL(NCON).ext));
+}
+
+std::string module_name() {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "CLASS 2/3 %04d  ", DESIGN_CODES::CODEYR());
+  return std::string(buf, 16);
+}
+
+// The Class 2/3 combinations of the combination block and the Class 1 sizes before them.
+void READCS(Run& r) {
+  const i32 N = OV.nrhv;
+  r.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
+  GET(ADRS.st.iadr1[sv1::kCaseNames], r.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
+  CLS2A::READ_DIRECTIONS(r.DCWTN);
+  const long long A = CLS2A::BLOCK_ADDRESS();
+  std::array<i32, 3> head{};
+  GET(A, head.data(), 3, "THE COMBINATION BLOCK");
+  PAR.nasm3c = head[0];
+  PAR.nextr = head[1];
+  PAR.nclas2 = head[2];
+  if (PAR.nasm3c < 0 || PAR.nextr < 0 || PAR.nclas2 < 0 || PAR.nclas2 > 100 ||
+      A + 4 + 22LL * (PAR.nasm3c + PAR.nextr) + 6 + 6LL * PAR.nclas2 > ADRS.file_words)
+    throw RunError(JOB_FILE(".SV1") + ": COUNTS OF THE COMBINATION BLOCK OUT OF RANGE");
+  long long p = A + 4;
+  const long long n = PAR.nasm3c + PAR.nextr;
+  if (n != 0) {
+    p += 22 * n;
+    std::array<i32, 6> s{};
+    GET(p, s.data(), 6, "THE CLASS 1 SUMMARY RECORD");
+    r.ndesgn = s[2];
+    r.nzero = s[3];
+    r.nldsts = s[4];
+    p += 6;
+  }
+  r.CC.assign(static_cast<std::size_t>(PAR.nclas2), {});
+  std::vector<i32> w(static_cast<std::size_t>(6 * PAR.nclas2));
+  if (!w.empty()) GET(p, w.data(), static_cast<long long>(w.size()), "THE CLASS 2/3 COMBINATIONS");
+  int thermal = 0;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    CLASS2_T& cc = r.CC[c];
+    for (int k = 0; k < 4; ++k) cc.kas[static_cast<std::size_t>(k)] = w[6 * c + static_cast<std::size_t>(k)];
+    cc.ndlc = w[6 * c + 4];
+    cc.level = w[6 * c + 5];
+    for (i32 k : cc.kas)
+      if (k < 0 || k > N) throw RunError(JOB_FILE(".SV1") + ": A CLASS 2/3 COMBINATION NAMES A LOAD CASE OUTSIDE THE JOB");
+    if (cc.level < 1 || cc.level > 4) throw RunError(JOB_FILE(".SV1") + ": A CLASS 2/3 COMBINATION OF NO SERVICE LEVEL");
+    if (cc.kas[2] != 0) ++thermal;
+  }
+  PAR.range = !r.e.y1980 && thermal >= 2;
+}
+
+bool is_bend(i32 ippty) { return ippty == 2 || ippty == 6; }
+
+// Pass 1 checks of what depends on the combinations and markers alone.
+void PASS1_CHECKS(Run& r) {
+  for (const CLASS2_T& cc : r.CC)
+    if (cc.kas[0] == 0 && cc.kas[1] == 0 && cc.kas[2] == 0 && cc.kas[3] == 0) {
+      OUT(" PROGRAM ERROR IN SASCSH-RUN TERMINATING");
+      throw Refused{1};
+    }
+  for (i32 b = 1; b <= OV.nbran; ++b) {
+    READBR(b, r.LCD);
+    for (i32 inp = 1; inp <= BRAN.numpp; ++inp) {
+      EL.inp = inp;
+      READEL();
+      if (EL.ippty == 3 || EL.ippty == 4) continue;
+      for (int e = 1; e <= (is_bend(EL.ippty) ? 1 : 2); ++e) {
+        const i32 k = EL.k[static_cast<std::size_t>(e - 1)];
+        if (k < 1 || k > 36) {
+          fmt("(' PROGRAM ERROR IN SIFPP4 I=',I6)", {k});
+          throw Refused{1};
+        }
+      }
+    }
+  }
+}
+
+// The Class 2/3 parts of the section: where the pair's second word points, or at the free address.
+void ADCAL3(Run& r) {
+  r.sec = sv1::asme3_section(OV.nbran, r.ndesgn, r.nldsts, r.nzero, PAR.nclas2, PAR.range, 0);
+  const long long pair2 = ADRS.st.code_pair(OV.iscm) + 1;
+  i32 start = 0;
+  GET(pair2, &start, 1, "THE DESIGN-CODE DIRECTORY");
+  if (start <= 0) {
+    GET(ADRS.st.free_word(), &start, 1, "THE FREE-ADDRESS WORD");
+    long long pieces = 0;
+    for (i32 b = 1; b <= OV.nbran; ++b) pieces += BRANCH_DIRECTORY(b).numpp;
+    const long long end = start + static_cast<long long>(r.sec.B) + r.sec.S + static_cast<long long>(OV.nbran) * r.sec.R +
+                          pieces * r.sec.lngst;
+    if (start <= 0 || end > 0x7fffffffLL) throw RunError(JOB_FILE(".SV1") + ": FREE ADDRESS OUT OF RANGE");
+    PUT(pair2, &start, 1, "THE DESIGN-CODE DIRECTORY");
+    const i32 free_address = static_cast<i32>(end);
+    PUT(ADRS.st.free_word(), &free_address, 1, "THE FREE-ADDRESS WORD");
+    ADRS.file_words = std::max<long long>(ADRS.file_words, end);
+  }
+  r.sec = sv1::asme3_section(OV.nbran, r.ndesgn, r.nldsts, r.nzero, PAR.nclas2, PAR.range, start);
+}
+
+// Resultant moment of case L at end IEND of the current piece.
+float end_moment(const Run& r, i32 L, int IEND) {
+  if (L < 1 || L > OV.nrhv) return 0.0f;
+  const float* m = &r.F12[static_cast<std::size_t>(12 * (L - 1) + 6 * (IEND - 1) + 3)];
+  return SQRSS(std::span<const float>(m, 3));
+}
+
+SOT moments(const Run& r, const CLASS2_T& cc, int IEND) {
+  return {end_moment(r, cc.kas[0], IEND), end_moment(r, cc.kas[1], IEND),
+          end_moment(r, cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3], IEND)};
+}
+
+// The index entry of a straight end: the markers whose rule needs no further data; a tee marker
+// away from a tee end becomes a straight with its warning. Any other rule is not yet computed
+// and gives "not defined" values.
+SCF_T straight_sif(const Run& r, int IEND, bool later, std::string& warning) {
+  const i32 k = EL.k[static_cast<std::size_t>(IEND - 1)];
+  if (k >= 19 && k <= 25) {
+    warning = " ***** WARNING - TEE MARKER IN TALV DATA NOT APPLICABLE. BECOMES A STRAIGHT *****";
+    return *STRAIGHT_MARKER_SIF(1, r.year, later);
+  }
+  if (auto s = STRAIGHT_MARKER_SIF(k, r.year, later)) return *s;
+  SCF_T s;
+  s.betao = s.betas = kNotDefined;
+  return s;
+}
+
+float pressure(const Run& r, i32 L) { return L >= 1 && L <= OV.nrhv ? r.LCD[static_cast<std::size_t>(L - 1)].p : 0.0f; }
+
+// One end of a straight-type piece: the stresses of every combination into SIO.
+void STRT4(Run& r, int IEND, std::string& warning) {
+  const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
+  SCF_T sif;
+  float z = EL.z, pfact = EL.pfact;
+  if (EL.ippty == 5) {
+    const REDUCER_T& a = EL.rd[0];
+    const REDUCER_T& b = EL.rd[1];
+    const REDUCER_T& small = b.odp > a.odp ? a : b;
+    z = EL.rd[static_cast<std::size_t>(IEND - 1)].z;
+    pfact = EL.rd[static_cast<std::size_t>(IEND - 1)].pfact;
+    sif = REDUCER_SIF(60.0f, small.thikp > 0 ? small.odp / small.thikp : 0.0f, r.year);
+    if (!later) sif.b1 = sif.b2[0] = 0.0f;
+  } else if (EL.ippty == 1) {
+    sif = straight_sif(r, IEND, later, warning);
+  }
+  if (EL.undefined) z = 0.0f;
+  std::vector<float> astrs(r.LCD.size());
+  for (std::size_t i = 0; i < r.LCD.size(); ++i) astrs[i] = r.LCD[i].astrs;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    STRESS_RECORD_T& o = r.SIO[c];
+    const SOT bm = moments(r, cc, IEND);
+    o.m = bm;
+    if (EL.ippty == 3 || EL.ippty == 4) continue;
+    const Allowables a = SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
+    PointInput in;
+    in.z = z;
+    in.pfact = pfact;
+    in.p_sust = pressure(r, cc.kas[0]);
+    in.p_occ = pressure(r, cc.kas[1]);
+    const STRESSP_T s = STRSS4(sif, in, cc, a, bm, later);
+    o.sigma = s.sigma;
+    o.sigma_c = s.sigma_c;
+    o.ratio = s.ratio;
+    o.ratio_c = s.ratio_c;
+  }
+}
+
+// Resultant moment of case L at angle ALPHA of the current bend or mitre.
+float bend_moment(const Run& r, i32 L, float alpha, const BEND_ANGLE_T& B) {
+  if (L < 1 || L > OV.nrhv) return 0.0f;
+  std::array<float, 6> f1{}, F{};
+  for (std::size_t k = 0; k < 6; ++k) f1[k] = r.F12[static_cast<std::size_t>(12 * (L - 1)) + k];
+  BENFOR(F, f1, alpha, B, EL.sw, r.LCD[static_cast<std::size_t>(L - 1)].swf, r.DCWTN, 1);
+  return SQRSS(std::span<const float>(F.data() + 3, 3));
+}
+
+float governing(const SOT& ratio, float ratio_c, const CLASS2_T& cc, bool y1980) {
+  const float x = !y1980 && cc.kas[3] != 0 ? ratio.t : ratio_c;
+  return std::max({ratio.s, ratio.o, x});
+}
+
+// The current bend or mitre: every combination at 0, 5, 10 degrees and so on to the bend angle
+// (a mitre at 0, psim, 3 psim and so on); the point of the largest ratio is kept, a tie going to
+// the later point.
+void BEND4(Run& r) {
+  const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
+  const bool mitre = EL.ippty == 6;
+  const i32 k = EL.k[0];
+  SCF_T sif = mitre ? MITRE_SIF(EL.hp, k, r.year, later) : BEND_SIF(EL.hp, k, later);
+  if (!mitre && k == 11) {
+    sif.betao = EL.sif1.io;
+    sif.betas = 0.75f * sif.betao;
+  }
+  const float z = EL.undefined ? 0.0f : EL.z;
+  constexpr float kTol = 0.008726646f;
+  const float adinit = mitre ? EL.m.psim : 0.08726646f;
+  std::vector<float> astrs(r.LCD.size());
+  for (std::size_t i = 0; i < r.LCD.size(); ++i) astrs[i] = r.LCD[i].astrs;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    STRESS_RECORD_T& o = r.SIO[c];
+    const Allowables a = SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
+    PointInput in;
+    in.z = z;
+    in.pfact = EL.pfact;
+    in.p_sust = pressure(r, cc.kas[0]);
+    in.p_occ = pressure(r, cc.kas[1]);
+    float alpha = 0.0f, step = adinit;
+    EL.m.nmit = 0;
+    // A bend without a defined angle or step is evaluated at its start only.
+    const bool walk = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step > 0;
+    for (int n = 0; n < 10000; ++n) {
+      BEND_ANGLE_T B;
+      BNANG(alpha, B);
+      const SOT bm{bend_moment(r, cc.kas[0], alpha, B), bend_moment(r, cc.kas[1], alpha, B),
+                   bend_moment(r, cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3], alpha, B)};
+      const STRESSP_T s = STRSS4(sif, in, cc, a, bm, later);
+      if (n == 0 || governing(s.ratio, s.ratio_c, cc, r.e.y1980) >= governing(o.ratio, o.ratio_c, cc, r.e.y1980)) {
+        o.m = s.m;
+        o.sigma = s.sigma;
+        o.sigma_c = s.sigma_c;
+        o.ratio = s.ratio;
+        o.ratio_c = s.ratio_c;
+        o.angle = mitre ? static_cast<float>(EL.m.nmit) : alpha;
+      }
+      if (!walk || std::fabs(alpha - EL.phi) < kTol) break;
+      if (mitre) {
+        if (EL.m.nmit == 1)
+          step = 2 * EL.m.psim;
+        else if (EL.m.njoint == EL.m.nmit)
+          step = EL.m.psim;
+        EL.m.nmit = std::min(EL.m.njoint + 1, EL.m.nmit + 1);
+      }
+      alpha += step;
+    }
+  }
+}
+
+void PUT23(Run& r, int IEND) {
+  const sv1::Asme3Section& s = r.sec;
+  if (IEND == 1) {
+    const std::array<i32, 4> head{EL.inp, EL.is, EL.ipp, EL.ippty};
+    PUT(ADRS.ipos, head.data(), 4, "THE PIECE RECORD");
+  }
+  const long long at = ADRS.ipos + s.leng3[4] + s.leng3[5] / 2 + s.leng3[6] / 2 + (IEND - 1LL) * s.E;
+  PUT(at, r.SIO.data(), 13LL * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
+  if (is_bend(EL.ippty) || IEND == 2) ADRS.ipos += s.lngst;
+}
+
+void PUT14(Run& r) {
+  PUT(r.sec.iadr3[1] + BRAN.ibr - 1, &ADRS.ipos, 1, "THE BRANCH LIST");
+  r.nof = ADRS.ipos;
+  ADRS.ipos += r.sec.R;
+}
+
+void PUT16(Run& r) {
+  PUT(r.nof + 4LL * r.ndesgn + 20, r.MAXBS.data(), 5LL * PAR.nclas2, "THE BRANCH MAXIMA");
+}
+
+void PUT03(Run& r) {
+  PUT(r.sec.iadr3[2] + 4LL * r.ndesgn + 20, r.MAXS.data(), 6LL * PAR.nclas2, "THE SYSTEM MAXIMA");
+}
+
+// A straight end at a branch end that carries a tee, with a tee marker.
+bool tee_end(int IEND, i32 inp) {
+  if (EL.ippty != 1) return false;
+  const bool at_end = IEND == 1 ? inp == 1 : inp == BRAN.numpp;
+  const i32 k = EL.k[static_cast<std::size_t>(IEND - 1)];
+  return at_end && BRAN.itno[static_cast<std::size_t>(IEND - 1)] != 0 && (k == 1 || TALV_TYPES::TP_MARK(k));
+}
+
+i32 point_number(int IEND) { return is_bend(EL.ippty) || IEND == 2 ? EL.ipp : EL.ipp - 1; }
+
+void BRSMAX(Run& r, int IEND) {
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const STRESS_RECORD_T& o = r.SIO[c];
+    const float ratios[4] = {o.ratio.s, o.ratio.o, o.ratio.t, o.ratio_c};
+    const float stresses[4] = {o.sigma.s, o.sigma.o, o.sigma.t, o.sigma_c};
+    bool moved = false;
+    for (int w = 0; w < 4; ++w) {
+      if (!IN_MAXIMA(r.CC[c].level, w) || !(ratios[w] < kNotDefined)) continue;
+      if (ratios[w] > r.MAXBSRAT[c]) {
+        r.MAXBSRAT[c] = ratios[w];
+        r.MAXBS[c].sigma = stresses[w];
+        moved = true;
+      }
+    }
+    if (moved) r.MAXBS[c] = MAX_BRANCH_STRESS_T{r.MAXBS[c].sigma, point_number(IEND), r.ipop, EL.ippty, o.angle};
+  }
+}
+
+void SYSMAX(Run& r) {
+  for (std::size_t c = 0; c < r.CC.size(); ++c)
+    if (r.MAXSRAT[c] < r.MAXBSRAT[c]) {
+      r.MAXSRAT[c] = r.MAXBSRAT[c];
+      const MAX_BRANCH_STRESS_T& b = r.MAXBS[c];
+      r.MAXS[c] = {b.sigma, EL.is, b.lpp, b.ipop, b.ippty, b.pt};
+    }
+}
+
+void PGHEAD2() {
+  PGHEAD();
+  PAR.line = 8;
+}
+
+std::string name_or_blank(const Run& r, i32 L) {
+  return L >= 1 && L <= OV.nrhv ? std::string(r.NAMES[static_cast<std::size_t>(L - 1)].view()) : std::string(8, ' ');
+}
+
+void REPRN0(const Run& r) {
+  const int year = DESIGN_CODES::CODEYR();
+  fmt("(///,/,T34,'A.S.M.E.III   C L A S S  2 & 3  (',I4,')   A N A L Y S I S'/T34,56('*')/)", {DESIGN_CODES::BASEYR()});
+  if (year < 1986)
+    fmt("(43X,'(INCORPORATING WINTER ',I4,' ADDENDA)'/)", {year});
+  else
+    fmt("(47X,'(INCORPORATING ',I4,' ADDENDA)'/)", {year});
+  fmt("(T22,'COMBINATION',T43,'MECHANICAL',T64,'THERMAL',T77,'SEISMIC',T92,'LEVEL'/"
+      "T24,'NUMBER',T37,'SUSTAINED',T50,'OCCASIONAL',T74,'LOAD CASE NO'/)",
+      {});
+  static const char kLevel[] = "ABCD";
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    std::string l(24, ' ');
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", static_cast<int>(c + 1));
+    l += buf;
+    l.resize(36, ' ');
+    for (int k = 0; k < 3; ++k) l += " " + name_or_blank(r, cc.kas[static_cast<std::size_t>(k)]) + "    ";
+    if (cc.ndlc != 0) {
+      std::snprintf(buf, sizeof buf, "%7d", static_cast<int>(cc.ndlc));
+      l += buf;
+    }
+    l.resize(93, ' ');
+    l += kLevel[cc.level - 1];
+    OUT(l);
+  }
+}
+
+void TITLES() {
+  PGHEAD2();
+  PAR.line += 2;
+  const int cls = BRAN.iclass;
+  fmt("(/T7,'M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S',"
+      "T86,'(A.S.M.E.III-CLASS',I2,' (',A2,'-3652)-',I4,')')",
+      {cls, cls == 2 ? "NC" : "ND", DESIGN_CODES::BASEYR()});
+  fmt("(T7,115('*')/)", {});
+  fmt("(T35,'S U S T A I N E D',T58,'OCCASIONAL    SUST + OCC',T91,'T H E R M A L',T112,'T H E R M A L +')", {});
+  fmt("(T111,'S U S T A I N E D')", {});
+  fmt("(T1,' BRANCH',T14,'SECTION',T25,'COMB',T32,'MOMENT   STRESS    RATIO',T60,'MOMENT   STRESS    RATIO',"
+      "T87,'MOMENT   STRESS    RATIO',T114,'STRESS   RATIO')",
+      {});
+  switch (OV.iuno) {
+    case 1:
+      fmt("(' NO. PT.   TYPE POSITION NO.',T31,'(lb ft)    (psi)',T59,'(lb ft)    (psi)',T86,'(lb ft)    (psi)',"
+          "T113,'(psi)')",
+          {});
+      break;
+    case 2:
+      fmt("(' NO. PT.   TYPE POSITION NO.',T33,'(N m)  (kN/sqm)',T61,'(N m)  (kN/sqm)',T88,'(N m)  (kN/sqm)',"
+          "T113,'(kN/sqm)')",
+          {});
+      break;
+    case 3:
+      fmt("(' NO. PT.   TYPE POSITION NO.',T32,'(kg m)  (kg/sqm)',T60,'(kg m)  (kg/sqm)',T87,'(kg m)  (kg/sqm)',"
+          "T112,'(kg/sqm)')",
+          {});
+      break;
+    default:
+      break;
+  }
+}
+
+void BRANCH_TITLE(bool with_class) {
+  if (with_class)
+    fmt("(/15X,'BRANCH:',I6,'  *** ',A8,1X,A8,' ***','  - CLASS',I2,' ANALYSIS')",
+        {EL.is, BRAN.jnt1, BRAN.jnt2, BRAN.iclass});
+  else
+    fmt("(/15X,'BRANCH:',I6,'  *** ',A8,1X,A8,' ***')", {EL.is, BRAN.jnt1, BRAN.jnt2});
+}
+
+// Column group of one stress: moment, stress, "**" over 1.0, ratio (a value that is not
+// defined prints as the results file's marker).
+std::string group(float m, float s, float ratio, bool with_moment) {
+  std::string g;
+  if (with_moment) g = rt::format("(F10.0)", {m / BPV_FACTR::CONM})[0];
+  g += rt::format("(F10.0,A2,F5.2)", {s < kNotDefined ? s * BPV_FACTR::CONS : s, ratio > 1.0f ? "**" : "  ", ratio})[0];
+  return g;
+}
+
+void put_at(std::string& l, std::size_t col, const std::string& t) {
+  if (l.size() < col - 1 + t.size()) l.resize(col - 1 + t.size(), ' ');
+  l.replace(col - 1, t.size(), t);
+}
+
+void PROUT(const Run& r, int IEND) {
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    const STRESS_RECORD_T& o = r.SIO[c];
+    int lev = cc.level;
+    if (!r.e.y1980 && cc.kas[2] == 0) lev = 3;
+    std::string l(130, ' ');
+    if (cc.kas[0] != 0) put_at(l, 30, group(o.m.s, o.sigma.s, o.ratio.s, true));
+    if (cc.kas[1] + cc.ndlc != 0) put_at(l, 57, group(o.m.o, o.sigma.o, o.ratio.o, true));
+    if (cc.kas[2] != 0 || cc.kas[3] != 0) put_at(l, 84, group(o.m.t, o.sigma.t, o.ratio.t, true));
+    if (lev == 1 || lev == 2) put_at(l, 111, group(0, o.sigma_c, o.ratio_c, false));
+    const i32 L = static_cast<i32>(c + 1);
+    std::string id;
+    const float deg = EL.ippty == 2 ? o.angle * 57.295776f + 0.1f : o.angle;
+    if (is_bend(EL.ippty)) {
+      if (c == 0) {
+        id = rt::format("(I4,I3,1X,A8,F7.0,I6)", {EL.is, EL.ipp, PIECE_TYPE_NAME(EL.ippty), deg, L})[0];
+        OUT("");
+      } else {
+        id = rt::format("(18X,F5.0,I6)", {deg, L})[0];
+      }
+    } else if (c == 0) {
+      const bool plain = EL.ippty == 3 || EL.ippty == 4;
+      const std::string second =
+          plain ? std::string(IEND == 1 ? "INITIAL " : "FINAL   ") : std::string(TALV_TYPES::POS(r.ipop).view());
+      id = rt::format("(I4,I3,2(1X,A8),I4)", {EL.is, point_number(IEND), PIECE_TYPE_NAME(EL.ippty), second, L})[0];
+      OUT("");
+    } else {
+      id = rt::format("(25X,I4)", {L})[0];
+    }
+    put_at(l, 1, id);
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    OUT(l);
+  }
+}
+
+void MYSOUT(const Run& r) {
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    if (PAR.nclas2 + PAR.line + 5 >= 60) PGHEAD2();
+    if (c == 0) OUT(" ");
+    const MAX_STRESS_T& m = r.MAXS[c];
+    fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+        "' IN BRANCH',I5,' AT POINT',I5)",
+        {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, m.is, m.lpp});
+  }
+  fmt("(/14X,'(NOTE - LEVEL A SERVICE: ONLY THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
+      "22X,'LEVEL B SERVICE: ONLY OCCASIONAL AND THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
+      "22X,'LEVEL C/D SERVICE: ONLY OCCASIONAL AND SUSTAINED STRESS RATIOS ARE CONSIDERED)')",
+      {});
+}
+
+void NC3652(Run& r) {
+  const std::size_t nc = r.CC.size();
+  r.MAXS.assign(nc, {});
+  r.MAXSRAT.assign(nc, 0.0f);
+  PAR.npage = 1;
+  PGHEAD2();
+  TLLIB::TLBNNR(BPV_CHANNEL::CHANNEL(1).unit, std::span<const rt::FixedText<80>>(OV.comment), PAR.line);
+  const int incr = PAR.nclas2 == 1 ? 2 : 1;
+  PGHEAD2();
+  REPRN0(r);
+  PAR.line = 60;
+  int prev_class = 0;
+  for (i32 b = 1; b <= OV.nbran; ++b) {
+    r.MAXBS.assign(nc, {});
+    r.MAXBSRAT.assign(nc, 0.0f);
+    EL.is = b;
+    READBR(b, r.LCD);
+    PUT14(r);
+    const bool listed = BRAN.iclass >= 2;
+    if (listed) {
+      if (PAR.nclas2 + PAR.line + incr >= 58 || BRAN.iclass != prev_class) {
+        prev_class = BRAN.iclass;
+        TITLES();
+      }
+      BRANCH_TITLE(true);
+      PAR.line += 2;
+    }
+    for (i32 inp = 1; inp <= BRAN.numpp; ++inp) {
+      EL.inp = inp;
+      READEL();
+      READFR(inp, r.F12);
+      for (int e = 1; e <= (is_bend(EL.ippty) ? 1 : 2); ++e) {
+        r.SIO.assign(nc, {});
+        std::string warning;
+        if (is_bend(EL.ippty)) {
+          r.ipop = TALV_TYPES::IPOPF(1, 1, EL.ippty);
+          BEND4(r);
+        } else {
+          r.ipop = TALV_TYPES::IPOPF(EL.k[static_cast<std::size_t>(e - 1)], e, EL.ippty);
+          STRT4(r, e, warning);
+          if (tee_end(e, inp)) {
+            // Branch connections are not yet evaluated: their stresses stay "not defined"
+            // rather than taking the plain pipe's.
+            warning.clear();
+            for (auto& o : r.SIO) {
+              o.sigma = o.ratio = SOT{kNotDefined, kNotDefined, kNotDefined};
+              o.sigma_c = o.ratio_c = kNotDefined;
+            }
+          }
+        }
+        if (listed && !warning.empty()) {
+          fmt("(/5X,A)", {warning});
+          PAR.line += 2;
+        }
+        PUT23(r, e);
+        if (!listed) continue;
+        BRSMAX(r, e);
+        if (PAR.nclas2 + PAR.line + incr >= 58) {
+          TITLES();
+          BRANCH_TITLE(false);
+          PAR.line += 2;
+        }
+        PROUT(r, e);
+        PAR.line += PAR.nclas2 + incr;
+      }
+    }
+    PUT16(r);
+    if (listed) {
+      if (PAR.line >= 57) {
+        PGHEAD2();
+        BRANCH_TITLE(false);
+      }
+      SYSMAX(r);
+      PAR.line += 3;
+    }
+  }
+  PUT03(r);
+  MYSOUT(r);
+}
+
+}  // namespace
+
+int RUN(const Edition& e) {
+  PROG_INFO::INIT_MODNO(23);
+  VIRTUAL_ARRAYS::INIVA(17000);
+  PAR = PARAMS_T{};
+  Run r;
+  r.e = e;
+  int code = 0;
+  try {
+    TLLIB::TLINFL(e.tag);
+    open_or_fail(1);
+    open_or_fail(2);
+    open_or_fail(5);
+    ADRS.file_words = static_cast<long long>(VIRTUAL_ARRAYS::TOP(BPV_CHANNEL::CHANNEL(2).va)) *
+                      VIRTUAL_ARRAYS::PAGESIZE;
+    CLS2A::PARAM();
+    CLS2A::ADCAL();
+    ADRS.file_words = CLS2A::RESULTS_WORDS(ADRS.st, BPV_CHANNEL::CHANNEL(2).va);
+    DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
+    PROG_INFO::INIT_MODULE(module_name());
+    r.year = DESIGN_CODES::CODEYR();
+    if (!DESIGN_CODES::ISASME() || !EDITION_ACCEPTED(e, r.year)) throw Refused{1};
+    PAR.i1 = 3 - OV.isw;
+    PAR.i2 = OV.iswin;
+    PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
+    READCS(r);
+    if (PAR.nclas2 != 0) {
+      if (OV.ndcomb == 0) OV.isdy = 1;
+      if (OV.isdy != 1) throw RunError("THE CLASS 2/3 CHECK OF JOBS WITH DYNAMICS IS NOT AVAILABLE");
+      BPV_FACTR::SET_FACTORS(OV.iuno);
+      if (OV.iuno == 3) BPV_FACTR::CONS = 1000000.0f;
+      PASS1_CHECKS(r);
+      ADCAL3(r);
+      ADRS.ipos = r.sec.iadr3[1] + r.sec.leng3[1] + r.sec.leng3[2];
+      NC3652(r);
+      OUT("");
+      OUT("");
+      OUT("");
+      OUT(std::string(50, ' ') + std::string(17, '*'));
+    }
+  } catch (const Refused& x) {
+    code = x.code;
+  } catch (const RunError& x) {
+    CONSOLE() << " *** ERROR ***  " << x.what() << "\n";
+    OUT(std::string(" *** ERROR ***  ") + x.what());
+    code = 2;
+  } catch (const sv1::LayoutError& x) {
+    CONSOLE() << " *** ERROR ***  " << JOB_FILE(".SV1") << ": " << x.what() << "\n";
+    code = 2;
+  } catch (const rt::FormatError& x) {
+    CONSOLE() << " *** ERROR ***  " << x.what() << "\n";
+    code = 2;
+  } catch (const rt::IoError& x) {
+    CONSOLE() << " *** ERROR ***  " << x.what() << "\n";
+    code = 2;
+  } catch (const std::bad_alloc&) {
+    CONSOLE() << " *** ERROR ***  Memory allocation failure.\n";
+    code = 2;
+  }
+  // A run that did not go through leaves the results file as the Class 1 check left it.
+  if (code != 0 && BPV_CHANNEL::IS_OPEN(2)) BPV_CHANNEL::ABANDON(2);
+  for (int n = 1; n <= 8; ++n) BPV_CHANNEL::CLFILE(n);
+  VIRTUAL_ARRAYS::ENDVA();
+  return code;
+}
+
+}  // namespace CLASS2
