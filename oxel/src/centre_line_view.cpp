@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "oxel/framework/data.hpp"
+#include "uilib/text.hpp"
 
 namespace oxel {
 
@@ -132,6 +133,58 @@ void CChildView::DrawPipework(QPainter& p) {
       if (point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
     }
   }
+  // Labels, the high-table markers and the extra labels.
+  const QFont oldFont = p.font();
+  const uilib::DisplaySettings& ds = gfx.GetDisplaySettings();
+  QFont font(QString::fromStdString(ds.label_face_name.empty() ? std::string("Arial") : ds.label_face_name));
+  font.setPointSizeF(std::max(1.0, ds.label_size / 10.0 * textScale * uilib::EffectiveViewFontScale()));
+  font.setWeight(ds.label_weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(ds.label_italics);
+  p.setFont(font);
+  const double s = symbolScale;
+  auto drawLabel = [&](const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
+    Vector3D at;
+    if (!point(pointIndex, at)) return;
+    const std::string text = uilib::Trimmed(rawText);
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
+    const QFontMetrics fm(p.font(), p.device());
+    const int w = fm.horizontalAdvance(QString::fromStdString(text)), h = fm.height();
+    const int x = sp.x + static_cast<int>(dx * s), y = sp.y + static_cast<int>(dy * s);
+    p.setPen(QPen(colour, 1));
+    p.drawText(QRect(x, y - h / 2, w + 2, h), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    p.drawLine(x + (dx * s < -w ? w : 0), y, sp.x, sp.y);
+  };
+  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
+  if (!oxfw::Data::LabelsHidden) {
+    for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+      oxres::ResultLabel label;
+      if (!gfx.GetLabel(i, label)) continue;
+      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
+          flag(oxfw::Data::LabelFiltered, i))
+        continue;
+      uilib::ColourRef text = 0, back = 0;
+      gfx.GetLabelColours(i, text, back);
+      const auto& offsets = oxfw::Data::LabelOffsets;
+      const oxfw::LabelOffset off = i < static_cast<int>(offsets.size()) ? offsets[i] : oxfw::LabelOffset{};
+      drawLabel(label.text, label.point, off.dx, off.dy, ToQColor(text));
+    }
+  }
+  const auto& marks = oxfw::Data::HighMarkPoints;
+  const auto& sizes = oxfw::Data::HighMarkSizes;
+  p.setPen(QPen(highlight, 3));
+  for (std::size_t k = 0; k < marks.size() && k < sizes.size(); ++k) {
+    Vector3D at;
+    if (!point(marks[k], at)) continue;
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
+    const double x = sizes[k] * 20 * s;
+    p.drawLine(QPointF(sp.x - x, sp.y - 2 * x), QPointF(sp.x + x, sp.y + 2 * x));
+    p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
+  }
+  for (const auto* list : {&oxfw::Data::UserLabels, &oxfw::Data::HighRankLabels})
+    for (const oxfw::ExtraLabel& e : *list)
+      if (e.shown && !e.filtered) drawLabel(e.text, e.point, e.dx, e.dy, highlight);
+  p.setFont(oldFont);
+
   // The current position.
   int cp, cpipe;
   gfx.GetCurrentPosition(cp, cpipe);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "uilib/text.hpp"
+
 namespace oxel {
 
 std::string GetMessageText(int key) {
@@ -60,21 +62,14 @@ bool BrowserCall(const std::string& programFolder, const std::string& resultsPat
   return true;
 }
 
-static std::string Trim(const std::string& s) {
-  const std::size_t a = s.find_first_not_of(" \t");
-  if (a == std::string::npos) return "";
-  const std::size_t b = s.find_last_not_of(" \t");
-  return s.substr(a, b - a + 1);
-}
-
 std::string ModelAnalysisWarnings(const std::vector<AnalysisCase>& cases, bool dynamicCombinationsUsed,
                                   int teeMarkerCount, const std::array<std::string, 5>& teeLabels) {
   std::string ill, notConverged;
   for (const AnalysisCase& c : cases) {
     if (c.ill_conditioned)
-      ill += (ill.empty() ? "The following loadcases may be ill-conditioned:\n" : ", ") + Trim(c.name);
+      ill += (ill.empty() ? "The following loadcases may be ill-conditioned:\n" : ", ") + uilib::Trimmed(c.name);
     if (c.not_converged)
-      notConverged += (notConverged.empty() ? "The following loadcases have not converged:\n" : ", ") + Trim(c.name);
+      notConverged += (notConverged.empty() ? "The following loadcases have not converged:\n" : ", ") + uilib::Trimmed(c.name);
   }
   if (!ill.empty()) ill += "\n";
   if (!notConverged.empty()) notConverged += "\n";
@@ -160,7 +155,7 @@ std::array<std::string, 10> PaneTexts(const PaneState& s) {
   t[0] = s.calculation_id;
   t[1] = DesignCodeName(s.design_code);
   if (s.design_code != 0) t[1] += " " + std::to_string(s.code_year);
-  if (!Trim(s.label).empty()) t[2] = "Label " + Trim(s.label);
+  if (!uilib::Trimmed(s.label).empty()) t[2] = "Label " + uilib::Trimmed(s.label);
   if (s.pipe_valid) t[3] = "Branch " + std::to_string(s.branch + 1);
   t[4] = "Pt " + std::to_string(s.point_number);
   static const char* const types[] = {"Straight", "Bend", "Special", "Rigid", "Reducer", "Mitre"};
@@ -177,6 +172,15 @@ const std::array<std::string, 10>& PaneWidthTexts() {
                                                 "Branch 8888 Class 3", "Pt 888", "A long type", "Initial",
                                                 "Constraints  ", "Elev: 9999", "Rotn: 9999"};
   return t;
+}
+
+}  // namespace oxel
+
+namespace oxel {
+
+const std::array<int, 6>& HeldButtonRepeat::Buttons() {
+  static const std::array<int, 6> buttons = {kCmdElevDown, kCmdElevUp, kCmdRotLeft, kCmdRotRight, kCmdZoomIn, kCmdZoomOut};
+  return buttons;
 }
 
 }  // namespace oxel

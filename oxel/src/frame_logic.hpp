@@ -114,3 +114,43 @@ std::string DesignCodeName(int code);
 std::string SteppingModeName(int mode);
 
 }  // namespace oxel
+
+namespace oxel {
+
+// The repeat of a held view button, ticked every 20 ms: the first repeat on the 10th tick, then
+// every 2nd tick. `pressed` answers whether a command's toolbar button is held down.
+class HeldButtonRepeat {
+ public:
+  static constexpr int kPeriodMs = 20;
+  static const std::array<int, 6>& Buttons();
+  // The command to run on this tick, 0 for none; `released` is set when the held button was let go
+  // (the view then repaints).
+  template <class Pressed>
+  int Tick(Pressed pressed, bool& released) {
+    released = false;
+    if (held_ != 0 && !pressed(held_)) {
+      held_ = 0;
+      released = true;
+    }
+    if (held_ != 0) {
+      ++count_;
+      if (count_ == 10) return held_;
+      if (count_ >= 12) {
+        count_ = 10;
+        return held_;
+      }
+      return 0;
+    }
+    for (int c : Buttons())
+      if (pressed(c)) held_ = c;
+    count_ = 0;
+    return 0;
+  }
+  int Held() const { return held_; }
+
+ private:
+  int held_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace oxel

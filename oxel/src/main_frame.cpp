@@ -1,5 +1,6 @@
 #include "main_frame.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -42,6 +43,20 @@ CMainFrame::CMainFrame() {
   UpdateCommandStates();
   connect(&stateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
   stateTimer_.start(200);
+  // Held view buttons repeat their command.
+  connect(&repeatTimer_, &QTimer::timeout, this, [this] {
+    bool released = false;
+    const int command = repeat_.Tick(
+        [this](int c) {
+          QAction* a = Action(c);
+          const auto* button = a && viewBar_ ? qobject_cast<QAbstractButton*>(viewBar_->widgetForAction(a)) : nullptr;
+          return button && button->isDown();
+        },
+        released);
+    if (released) view_->repaint();
+    if (command != 0) RunCommand(command);
+  });
+  repeatTimer_.start(HeldButtonRepeat::kPeriodMs);
 }
 
 CMainFrame::~CMainFrame() {
@@ -127,6 +142,7 @@ void CMainFrame::BuildToolbars() {
   actions_[kCmdBrowser] = browser;
   connect(browser, &QAction::triggered, this, [this] { RunCommand(kCmdBrowser); });
   QToolBar* view = addToolBar("View");
+  viewBar_ = view;
   view->setObjectName("View");
   for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight})
     view->addAction(Action(c));

@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QToolBar;
 
 namespace oxel {
 
@@ -81,6 +82,9 @@ class CMainFrame : public QMainWindow {
   std::map<int, QAction*> actions_;
   std::array<QLabel*, 10> panes_{};
   QTimer stateTimer_;
+  QTimer repeatTimer_;
+  HeldButtonRepeat repeat_;
+  QToolBar* viewBar_ = nullptr;
   std::string programFolder_;
   QSize lastUsableSize_{800, 600};
 };

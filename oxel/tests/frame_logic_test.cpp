@@ -177,3 +177,19 @@ TEST(OxelCentreLine, BendArcOfAQuarterCircle) {
   EXPECT_TRUE(BendArcPoints({0, 0, 0}, {1, 0, 0}, {1, 0.0001, 0}, 100).empty());  // angle below 0.001
   EXPECT_TRUE(BendArcPoints({0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, 100).empty());      // half-angle cosine 0
 }
+
+TEST(OxelFrameLogic, AHeldButtonRepeatsOnTheTenthTickThenEverySecond) {
+  HeldButtonRepeat repeat;
+  bool down = true, released = false;
+  auto pressed = [&](int c) { return down && (c == kCmdRotLeft || c == kCmdZoomIn); };
+  EXPECT_EQ(repeat.Tick(pressed, released), 0);  // seen held: the last pressed in the order wins
+  EXPECT_EQ(repeat.Held(), kCmdZoomIn);
+  std::vector<int> sentAt;
+  for (int tick = 1; tick <= 16; ++tick)
+    if (repeat.Tick(pressed, released) != 0) sentAt.push_back(tick);
+  EXPECT_EQ(sentAt, (std::vector<int>{10, 12, 14, 16}));
+  down = false;
+  EXPECT_EQ(repeat.Tick(pressed, released), 0);
+  EXPECT_TRUE(released);
+  EXPECT_EQ(repeat.Held(), 0);
+}
