@@ -1,0 +1,35 @@
+#include "app.hpp"
+
+#include <QApplication>
+
+#include "main_frame.hpp"
+#include "uiwidgets/one_call.hpp"
+
+namespace oxel {
+
+COxelApp::COxelApp(const std::vector<std::string>& params) { cli_.Parse(params); }
+COxelApp::~COxelApp() = default;
+
+bool COxelApp::InitInstance() {
+  frame_ = std::make_unique<CMainFrame>();
+  frame_->show();
+  if (!cli_.file_name.empty()) {
+    frame_->OpenResultsFile(cli_.file_name, true);
+    if (cli_.test_switch) frame_->RunTestMode(cli_.test1, cli_.test2, cli_.test3, cli_.test4);
+  }
+  return true;
+}
+
+int RunOxel(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Oxel");
+  uilib::WidgetsUiServices ui;
+  plat::ScopedUiServices use(ui);
+  std::vector<std::string> params;
+  for (int k = 1; k < argc; ++k) params.emplace_back(argv[k]);
+  COxelApp oxelApp(params);
+  if (!oxelApp.InitInstance()) return 0;
+  return app.exec();
+}
+
+}  // namespace oxel

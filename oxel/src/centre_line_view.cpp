@@ -1,0 +1,217 @@
+#include "centre_line_view.hpp"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "oxel/framework/data.hpp"
+#include "uilib/text.hpp"
+
+namespace oxel {
+
+using uilib::Vector3D;
+
+std::vector<Vector3D> BendArcPoints(const std::array<double, 3>& centre, const std::array<double, 3>& a0,
+                                    const std::array<double, 3>& b0, double radius) {
+  const double la = std::sqrt(a0[0] * a0[0] + a0[1] * a0[1] + a0[2] * a0[2]);
+  const double lb = std::sqrt(b0[0] * b0[0] + b0[1] * b0[1] + b0[2] * b0[2]);
+  if (!(la > 0) || !(lb > 0)) return {};
+  double a[3], b[3];
+  for (int k = 0; k < 3; ++k) a[k] = a0[k] / la, b[k] = b0[k] / lb;
+  const double cosE = std::clamp(a[0] * b[0] + a[1] * b[1] + a[2] * b[2], -1.0, 1.0);
+  const double e = std::acos(cosE);
+  if (!(e >= 0.001)) return {};
+  const double c = std::sqrt((cosE + 1) / 2);
+  if (c < 1e-5) return {};
+  const double sinE = std::sqrt(1 - cosE * cosE);
+  double u1[3], u2[3];
+  for (int k = 0; k < 3; ++k) {
+    u1[k] = (a[k] - b[k]) * 0.5 / (0.5 * sinE / c);
+    u2[k] = (a[k] + b[k]) * 0.5 / c;
+  }
+  std::vector<Vector3D> points;
+  for (int k = 0; k < 10; ++k) {
+    const double t = std::clamp(-e / 2 + k * e / 9, -e / 2, e / 2);
+    Vector3D p;
+    p.x = centre[0] + radius * (u1[0] * std::cos(t) + u2[0] * std::sin(t));
+    p.y = centre[1] + radius * (u1[1] * std::cos(t) + u2[1] * std::sin(t));
+    p.z = centre[2] + radius * (u1[2] * std::cos(t) + u2[2] * std::sin(t));
+    points.push_back(p);
+  }
+  return points;
+}
+
+QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+CChildView::CChildView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(false);
+}
+
+void CChildView::Rebuild() { Redraw(false); }
+
+void CChildView::Redraw(bool) { update(); }
+
+std::string CChildView::GetTitleText(int index) {
+  auto& gfx = oxfw::GetGfxInterface();
+  switch (index) {
+    case 0: return gfx.GetPrintTitle();
+    case 1: return gfx.GetResultsFileCaption();
+    case 2: return gfx.GetCaption();
+    default: return "";
+  }
+}
+
+bool CChildView::event(QEvent* e) {
+  if (uilib::ForwardGfxViewEvent(*this, e)) return true;
+  return QWidget::event(e);
+}
+
+void CChildView::mouseReleaseEvent(QMouseEvent* e) {
+  panning = false;
+  rotating = false;
+  if (zoomBandActive) {
+    zoomBandActive = false;
+    ZoomToBand();
+  }
+  QWidget::mouseReleaseEvent(e);
+}
+
+static void Line(QPainter& p, Vector3D a, Vector3D b) {
+  const uilib::ScreenPoint s = uilib::WorldToScreen(a), t = uilib::WorldToScreen(b);
+  p.drawLine(s.x, s.y, t.x, t.y);
+}
+
+static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth) {
+  const uilib::ScreenPoint s = uilib::WorldToScreen(a);
+  const int r = lineWidth < 8 ? 3 : lineWidth / 2;
+  p.setPen(QPen(colour, lineWidth));
+  p.setBrush(colour);
+  p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
+  p.setBrush(Qt::NoBrush);
+}
+
+void CChildView::DrawPipework(QPainter& p) {
+  auto& gfx = oxfw::GetGfxInterface();
+  if (!gfx.IsJobLoaded()) return;
+  const QColor pipe = ToQColor(gfx.GetColour(7)), rigid = ToQColor(gfx.GetColour(10)),
+               special = ToQColor(gfx.GetColour(17)), highlight = ToQColor(gfx.GetColour(8));
+  const bool dots = gfx.GetDisplaySettings().dot_points;
+  auto point = [&](int index, Vector3D& out) {
+    try {
+      out = gfx.GetPointCoordinates(index);
+      return true;
+    } catch (const uilib::Base_Gfx::InvalidIndex&) {
+      return false;
+    }
+  };
+  auto drawPipe = [&](const oxres::ResultPipe& r) {
+    Vector3D a, b;
+    if (r.type == 2) {
+      oxres::BendArcRecord arc;
+      if (r.arc >= 0 && gfx.GetBend(r.arc, arc)) {
+        const auto pts = BendArcPoints(arc.centre, arc.a, arc.b, arc.radius);
+        for (std::size_t k = 1; k < pts.size(); ++k) Line(p, pts[k - 1], pts[k]);
+      }
+      return;
+    }
+    if (point(r.point1, a) && point(r.point2, b)) Line(p, a, b);
+  };
+  const int pipes = gfx.GetPipeCount();
+  for (int i = 0; i < pipes; ++i) {
+    oxres::ResultPipe r;
+    if (!gfx.GetPipe(i, r)) continue;
+    const auto& shown = oxfw::Data::BranchShown;
+    if (r.branch < 0 || r.branch >= static_cast<int>(shown.size()) || !shown[r.branch]) continue;
+    const QColor& colour = r.type == 3 ? special : (r.type == 4 || r.type == 5) ? rigid : pipe;
+    p.setPen(QPen(colour, lineWidth_));
+    drawPipe(r);
+    if (dots) {
+      Vector3D a;
+      if (point(r.point1, a)) Dot(p, a, pipe, lineWidth_);
+      if (point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
+    }
+  }
+  // Labels, the high-table markers and the extra labels.
+  const QFont oldFont = p.font();
+  const uilib::DisplaySettings& ds = gfx.GetDisplaySettings();
+  QFont font(QString::fromStdString(ds.label_face_name.empty() ? std::string("Arial") : ds.label_face_name));
+  font.setPointSizeF(std::max(1.0, ds.label_size / 10.0 * textScale * uilib::EffectiveViewFontScale()));
+  font.setWeight(ds.label_weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(ds.label_italics);
+  p.setFont(font);
+  const double s = symbolScale;
+  auto drawLabel = [&](const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
+    Vector3D at;
+    if (!point(pointIndex, at)) return;
+    const std::string text = uilib::Trimmed(rawText);
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
+    const QFontMetrics fm(p.font(), p.device());
+    const int w = fm.horizontalAdvance(QString::fromStdString(text)), h = fm.height();
+    const int x = sp.x + static_cast<int>(dx * s), y = sp.y + static_cast<int>(dy * s);
+    p.setPen(QPen(colour, 1));
+    p.drawText(QRect(x, y - h / 2, w + 2, h), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
+    p.drawLine(x + (dx * s < -w ? w : 0), y, sp.x, sp.y);
+  };
+  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
+  if (!oxfw::Data::LabelsHidden) {
+    for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+      oxres::ResultLabel label;
+      if (!gfx.GetLabel(i, label)) continue;
+      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
+          flag(oxfw::Data::LabelFiltered, i))
+        continue;
+      uilib::ColourRef text = 0, back = 0;
+      gfx.GetLabelColours(i, text, back);
+      const auto& offsets = oxfw::Data::LabelOffsets;
+      const oxfw::LabelOffset off = i < static_cast<int>(offsets.size()) ? offsets[i] : oxfw::LabelOffset{};
+      drawLabel(label.text, label.point, off.dx, off.dy, ToQColor(text));
+    }
+  }
+  const auto& marks = oxfw::Data::HighMarkPoints;
+  const auto& sizes = oxfw::Data::HighMarkSizes;
+  p.setPen(QPen(highlight, 3));
+  for (std::size_t k = 0; k < marks.size() && k < sizes.size(); ++k) {
+    Vector3D at;
+    if (!point(marks[k], at)) continue;
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
+    const double x = sizes[k] * 20 * s;
+    p.drawLine(QPointF(sp.x - x, sp.y - 2 * x), QPointF(sp.x + x, sp.y + 2 * x));
+    p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
+  }
+  for (const auto* list : {&oxfw::Data::UserLabels, &oxfw::Data::HighRankLabels})
+    for (const oxfw::ExtraLabel& e : *list)
+      if (e.shown && !e.filtered) drawLabel(e.text, e.point, e.dx, e.dy, highlight);
+  p.setFont(oldFont);
+
+  // The current position.
+  int cp, cpipe;
+  gfx.GetCurrentPosition(cp, cpipe);
+  Vector3D c;
+  if (point(cp, c)) Dot(p, c, highlight, lineWidth_);
+  oxres::ResultPipe r;
+  if (gfx.GetPipe(cpipe, r)) {
+    p.setPen(QPen(highlight, lineWidth_));
+    drawPipe(r);
+  }
+}
+
+QImage CChildView::RenderImage(QSize size) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  image.fill(ToQColor(uilib::ViewBackgroundColour));
+  QPainter painter(&image);
+  outputDC = &painter;
+  DrawPipework(painter);
+  DrawOverlay(painter);
+  outputDC = nullptr;
+  return image;
+}
+
+void CChildView::paintEvent(QPaintEvent*) {
+  const QImage image = RenderImage(size());
+  QPainter painter(this);
+  painter.drawImage(0, 0, image);
+}
+
+}  // namespace oxel

@@ -1,0 +1,50 @@
+// The centre-line view: every pipe of the displayed branches as a line or bend arc through the
+// program's camera, dots at the points when asked, the current point and pipe highlighted. It
+// paints into an image (the double buffer) and copies that to the window; output to a printer
+// page or a bitmap draws the same picture onto that device.
+#pragma once
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "oxel/framework/gfx_interface.hpp"
+#include "uiviews/gfx_view.hpp"
+
+namespace oxel {
+
+// Ten points of a bend arc (centre, directions a and b, radius); empty when the angle between
+// a and b is below 0.001 radians or the half-angle cosine below 1e-5.
+std::vector<uilib::Vector3D> BendArcPoints(const std::array<double, 3>& centre, const std::array<double, 3>& a,
+                                           const std::array<double, 3>& b, double radius);
+
+QColor ToQColor(uilib::ColourRef c);
+
+class CChildView : public QWidget, public uilib::CGfxView {
+ public:
+  explicit CChildView(QWidget* parent = nullptr);
+
+  void Rebuild() override;
+  uilib::Base_Gfx& GetGfxInterface() override { return oxfw::GetGfxInterface(); }
+  bool BeginLabelDrag(int, int, int&, QRect&) override { return false; }
+  bool SelectColourMap(const std::string&) override { return true; }
+  void Redraw(bool refreshPanes) override;
+  std::string GetTitleText(int index) override;
+  void RepaintNow() override { repaint(); }
+  QSize ClientSize() const override { return size(); }
+
+  // The picture of the given size (the window's picture is one of the window's size).
+  QImage RenderImage(QSize size);
+  // The pipework onto `outputDC` (already set up) over the current camera.
+  void DrawPipework(QPainter& painter);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  int lineWidth_ = 1;
+};
+
+}  // namespace oxel

@@ -1,0 +1,416 @@
+#include "main_frame.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <filesystem>
+
+#include "centre_line_view.hpp"
+#include "oxel/framework/high_table.hpp"
+#include "oxel/framework/result_window.hpp"
+#include "oxel/framework/selection_dialogs.hpp"
+#include "oxel/framework/shapes_params.hpp"
+#include "plat/ui_services.hpp"
+#include "uilib/filename.hpp"
+#include "uiviews/bitmap_file.hpp"
+
+namespace oxel {
+
+CMainFrame::CMainFrame() {
+  setWindowTitle("Oxel");
+  previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
+  oxfw::GetGfxInterface().LoadDisplaySettings();
+  programFolder_ = uilib::GetProgramFolder();
+  while (programFolder_.size() > 1 && programFolder_.back() == '/') programFolder_.pop_back();
+  view_ = new CChildView(this);
+  setCentralWidget(view_);
+  BuildMenus();
+  BuildToolbars();
+  BuildStatusBar();
+  InstallGlue();
+  resize(1000, 700);
+  UpdateTitle();
+  UpdateCommandStates();
+  connect(&stateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+  stateTimer_.start(200);
+  // Held view buttons repeat their command.
+  connect(&repeatTimer_, &QTimer::timeout, this, [this] {
+    bool released = false;
+    const int command = repeat_.Tick(
+        [this](int c) {
+          QAction* a = Action(c);
+          const auto* button = a && viewBar_ ? qobject_cast<QAbstractButton*>(viewBar_->widgetForAction(a)) : nullptr;
+          return button && button->isDown();
+        },
+        released);
+    if (released) view_->repaint();
+    if (command != 0) RunCommand(command);
+  });
+  repeatTimer_.start(HeldButtonRepeat::kPeriodMs);
+}
+
+CMainFrame::~CMainFrame() {
+  auto& gfx = oxfw::GetGfxInterface();
+  gfx.SetPositionListener(nullptr);
+  gfx.SetColourSource(nullptr);
+  oxfw::SetMainWindowRepaint(nullptr);
+  oxfw::SetResultWindowShortcuts(nullptr);
+  if (manager_) manager_->DestroyAllForms();
+}
+
+void CMainFrame::InstallGlue() {
+  auto& gfx = oxfw::GetGfxInterface();
+  gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
+  colourMaps_.SetCurrentMap("Screen");
+  gfx.SetColourSource([this](int index) { return colourMaps_.GetColour(index); });
+  oxfw::SetMainWindowRepaint([this] { view_->update(); });
+  oxfw::InstallResultWindows(this);
+  oxfw::InstallResultDialogs();
+  oxfw::SetResultWindowShortcuts([this](QKeyEvent* e) {
+    switch (e->key()) {
+      case Qt::Key_J: RunCommand(kCmdJump); return true;
+      case Qt::Key_C: RunCommand(kCmdChange); return true;
+      default: return false;
+    }
+  });
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text) {
+  QAction* a = menu->addAction(text);
+  a->setData(command);
+  actions_[command] = a;
+  connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
+  return a;
+}
+
+QAction* CMainFrame::Action(int command) const {
+  const auto it = actions_.find(command);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  AddCommand(file, kCmdOpen, "&Open...");
+  AddCommand(file, kCmdPrintView, "&Print view...");
+  AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
+  AddCommand(file, kCmdPrintAll, "Print &all...");
+  AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(false);  // no word processor yet
+  file->addSeparator();
+  for (int n = 0; n < 5; ++n) AddCommand(file, kCmdPrevious1 + n, QString("&%1. ").arg(n + 1));
+  file->addSeparator();
+  AddCommand(file, kCmdExit, "E&xit");
+  QMenu* view = menuBar()->addMenu("&View");
+  AddCommand(view, kCmdZoomIn, "Zoom &in");
+  AddCommand(view, kCmdZoomOut, "Zoom &out");
+  AddCommand(view, kCmdFit, "&Fit to screen");
+  AddCommand(view, kCmdCentre, "&Centre current point");
+  AddCommand(view, kCmdElevUp, "Increase view elevation");
+  AddCommand(view, kCmdElevDown, "Decrease view elevation");
+  AddCommand(view, kCmdRotLeft, "Rotate Left");
+  AddCommand(view, kCmdRotRight, "Rotate Right");
+  view->addSeparator();
+  AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
+  QMenu* move = menuBar()->addMenu("&Move");
+  AddCommand(move, kCmdJump, "&Jump");
+  AddCommand(move, kCmdChange, "&Change");
+  QMenu* output = menuBar()->addMenu("&Output");
+  AddCommand(output, kCmdValidationOutput, "&Validation output");
+  AddCommand(output, kCmdStaticsOutput, "&Statics output");
+  AddCommand(output, kCmdStressOutput, "Stress &output");
+  AddCommand(output, kCmdDynamicsOutput, "&Dynamics output");
+  QMenu* help = menuBar()->addMenu("&Help");
+  AddCommand(help, kCmdAbout, "&About");
+}
+
+void CMainFrame::BuildToolbars() {
+  QToolBar* file = addToolBar("File");
+  file->setObjectName("File");
+  file->addAction(Action(kCmdOpen));
+  file->addAction(Action(kCmdPrintView));
+  QAction* browser = file->addAction("Browser");
+  browser->setData(kCmdBrowser);
+  actions_[kCmdBrowser] = browser;
+  connect(browser, &QAction::triggered, this, [this] { RunCommand(kCmdBrowser); });
+  QToolBar* view = addToolBar("View");
+  viewBar_ = view;
+  view->setObjectName("View");
+  for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight})
+    view->addAction(Action(c));
+  QToolBar* move = addToolBar("Move");
+  move->setObjectName("Move");
+  move->addAction(Action(kCmdJump));
+  move->addAction(Action(kCmdChange));
+}
+
+void CMainFrame::BuildStatusBar() {
+  const QFontMetrics fm(statusBar()->font());
+  for (int k = 0; k < 10; ++k) {
+    panes_[k] = new QLabel(this);
+    panes_[k]->setMinimumWidth(fm.horizontalAdvance(QString::fromStdString(PaneWidthTexts()[k])) + 6);
+    if (k < 8) statusBar()->addPermanentWidget(panes_[k]);
+  }
+  // The message pane stretches between the stepping mode and the two angles.
+  statusBar()->addPermanentWidget(new QLabel(this), 1);
+  statusBar()->addPermanentWidget(panes_[8]);
+  statusBar()->addPermanentWidget(panes_[9]);
+}
+
+FrameState CMainFrame::CurrentFrameState() const {
+  FrameState s;
+  s.job_loaded = oxfw::GetGfxInterface().IsJobLoaded();
+  s.listing_present = oxfw::Data::ListingPresent;
+  s.appendix_h = s.job_loaded && oxfw::Data::HasAppHResults();
+  s.dynamics_kind = s.job_loaded && oxfw::Data::HasDynamicResults() ? 1 : 0;
+  s.stepping_mode = oxfw::GetGfxInterface().GetSteppingMode();
+  s.centre_line_active = true;
+  for (int n = 0; n < previousJobs_->GetCount() && n < 5; ++n) s.previous_jobs[n] = previousJobs_->GetEntry(n).GetFullName();
+  return s;
+}
+
+PaneState CMainFrame::CurrentPaneState() const {
+  const auto& gfx = oxfw::GetGfxInterface();
+  PaneState s;
+  s.job_loaded = gfx.IsJobLoaded();
+  if (!s.job_loaded) return s;
+  if (const auto* job = oxfw::Data::JobParameters) {
+    s.calculation_id = job->ncalc;
+    s.design_code = job->design_code;
+    s.code_year = job->code_year;
+  }
+  oxres::ResultLabel label;
+  if (gfx.GetLabel(gfx.FindLabelIndex(gfx.GetCurrentPoint()), label)) s.label = label.text;
+  oxres::ResultPipe pipe;
+  s.pipe_valid = gfx.GetPipe(gfx.GetCurrentPipe(), pipe);
+  int branch = -1, position = 0, number = 0;
+  bool atStart = false;
+  gfx.LocateCurrentPipe(branch, position, number, atStart);
+  s.point_number = number;
+  if (s.pipe_valid) {
+    s.branch = pipe.branch;
+    s.pipe_type = pipe.type;
+    s.at_first_point = gfx.GetCurrentPoint() == pipe.point1;
+  }
+  s.stepping_mode = gfx.GetSteppingMode();
+  s.elevation = uilib::GlobalViewOrientation.GetElevation();
+  s.rotation = uilib::GlobalViewOrientation.GetRotation();
+  return s;
+}
+
+void CMainFrame::UpdateCommandStates() {
+  const FrameState s = CurrentFrameState();
+  for (auto& [command, action] : actions_) {
+    const CommandUi ui = CommandState(command, s);
+    action->setEnabled(ui.enabled);
+    if (action->isCheckable()) action->setChecked(ui.checked);
+    if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
+  }
+  const auto texts = PaneTexts(CurrentPaneState());
+  for (int k = 0; k < 10; ++k) panes_[k]->setText(QString::fromStdString(texts[k]));
+}
+
+void CMainFrame::RunCommand(int command) {
+  auto& gfx = oxfw::GetGfxInterface();
+  const CommandUi state = CommandState(command, CurrentFrameState());
+  if (!state.enabled) return;
+  switch (command) {
+    case kCmdOpen: {
+      const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "Results files (*.SV1 *.sv1)");
+      if (!path.isEmpty()) OpenResultsFile(path.toStdString(), true);
+      break;
+    }
+    case kCmdExit: close(); break;
+    case kCmdAbout: plat::Ui().MessageBox(this, "OXEL", "About OXEL", plat::MB_OK); break;
+    case kCmdJump: gfx.Jump(); break;
+    case kCmdChange: gfx.Change(); break;
+    case kCmdZoomIn: gfx.ZoomInAtCurrentPoint(); view_->Refresh(true); break;
+    case kCmdZoomOut: gfx.ZoomOut(); view_->Refresh(true); break;
+    case kCmdFit: gfx.FitToView(); view_->Refresh(true); break;
+    case kCmdCentre: gfx.CentreCurrentPoint(); view_->Refresh(true); break;
+    case kCmdElevUp: gfx.RaiseViewpoint(5); view_->Refresh(true); break;
+    case kCmdElevDown: gfx.LowerViewpoint(5); view_->Refresh(true); break;
+    case kCmdRotLeft: gfx.RotateViewLeft(5); view_->Refresh(true); break;
+    case kCmdRotRight: gfx.RotateViewRight(5); view_->Refresh(true); break;
+    case kCmdPrintView: PrintView(); break;
+    case kCmdSaveBitmap: {
+      const QString path = QFileDialog::getSaveFileName(this, "Save view as bitmap", QString(), "Bitmaps (*.bmp)");
+      if (!path.isEmpty()) SaveViewBitmap(path.toStdString(), view_->width(), false);
+      break;
+    }
+    case kCmdBrowser: StartBrowser(""); break;
+    case kCmdValidationOutput: StartBrowser(".tl1"); break;
+    case kCmdStaticsOutput: StartBrowser(".tl2"); break;
+    case kCmdStressOutput: StartBrowser(".tl3"); break;
+    case kCmdDynamicsOutput: StartBrowser(".tl4"); break;
+    default:
+      if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5)
+        OpenResultsFile(CurrentFrameState().previous_jobs[command - kCmdPrevious1], true);
+      break;
+  }
+  UpdateCommandStates();
+}
+
+oxfw::FrameWindow CMainFrame::FrameCallbacks() {
+  oxfw::FrameWindow f;
+  f.get_rect = [this] {
+    const QRect r = geometry();
+    return oxfw::FrameRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  };
+  f.set_rect = [this](const oxfw::FrameRect& r) {
+    if (r.right > r.left && r.bottom > r.top) setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  };
+  f.desktop_bottom = [this] {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().bottom() + 1 : 0;
+  };
+  return f;
+}
+
+void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
+  const std::string path = CompleteResultsPath(given);
+  CloseResultsFile(save);
+  if (!oxfw::Data::LoadJobResults(path)) {
+    UpdateTitle();
+    UpdateCommandStates();
+    view_->update();
+    return;
+  }
+  previousJobs_->AddJob(path);
+  uilib::ResetCamera();
+  auto& gfx = oxfw::GetGfxInterface();
+  const int vertical = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->vertical : 1;
+  gfx.SetVerticalAxis(vertical == 0 ? "X" : vertical == 2 ? "Z" : "Y");
+  const QSize size = view_->size();
+  uilib::SetViewportSize(std::max(1, size.width()), std::max(1, size.height()));
+  gfx.MakePositionValid();
+  gfx.FitToView();
+  if (oxfw::Data::ShapesParams) oxfw::Data::ShapesParams->Initialise();
+  oxfw::Data::LoadDynamicResults();
+  if (manager_) manager_->DestroyAllForms();
+  manager_ = std::make_unique<oxfw::CResManager>();
+  if (!LoadJobSettings()) {
+    manager_->OpenResultSet(0);
+    manager_->OpenStressResults();
+  }
+  view_->Rebuild();
+  ShowModelAnalysisWarnings();
+  if (path.find('/') != std::string::npos) {
+    const std::string folder = uilib::FolderOfPath(path);
+    std::error_code ec;
+    std::filesystem::current_path(folder.empty() ? std::string("/") : folder, ec);  // a failure leaves the folder as it was
+  }
+  UpdateTitle();
+  UpdateCommandStates();
+}
+
+void CMainFrame::CloseResultsFile(bool save) {
+  if (oxfw::GetGfxInterface().IsJobLoaded() && save) {
+    SaveJobSettings();
+    oxfw::Data::ResetDataModel();
+  }
+  if (manager_) manager_->DestroyAllForms();
+}
+
+bool CMainFrame::LoadJobSettings() {
+  return oxfw::LoadJobSettings(oxfw::GetGfxInterface(), FrameCallbacks(), manager_.get());
+}
+
+bool CMainFrame::SaveJobSettings() {
+  return oxfw::SaveJobSettings(oxfw::GetGfxInterface(), FrameCallbacks(), manager_.get());
+}
+
+void CMainFrame::ShowModelAnalysisWarnings() {
+  std::vector<AnalysisCase> cases;
+  for (const auto& c : oxfw::Data::Loadcases) cases.push_back({c.name, c.ill_conditioned, c.not_converged});
+  const oxres::TeeMarkerWarnings tees = oxres::GetTeeMarkerWarnings();
+  const std::string text = ModelAnalysisWarnings(cases, oxres::HasDynamicCombinations(), tees.count, tees.labels);
+  if (!text.empty()) plat::Ui().MessageBox(this, text, "Model analysis warnings", plat::MB_OK);
+}
+
+bool CMainFrame::StartBrowser(const std::string& extension) {
+  ProgramCall call;
+  if (!BrowserCall(programFolder_, oxfw::Data::ResultsPath, extension, call)) return false;
+  last_browser_call = call;
+  QStringList args;
+  for (const auto& a : call.arguments) args << QString::fromStdString(a);
+  if (!QProcess::startDetached(QString::fromStdString(call.program), args)) {
+    plat::Ui().MessageBox(this, "Unable to start " + call.program, "TALV Browser", plat::MB_OK);
+    return false;
+  }
+  return true;
+}
+
+void CMainFrame::OnCurrentPositionChanged() {
+  auto& gfx = oxfw::GetGfxInterface();
+  uilib::Vector3D p;
+  if (gfx.GetDisplaySettings().auto_pan && gfx.CurrentPointCoordinates(p)) view_->AutoPanTo(p);
+  view_->Refresh(true);
+  if (manager_) manager_->RefreshAll();
+  UpdateCommandStates();
+}
+
+void CMainFrame::UpdateTitle() {
+  setWindowTitle(QString::fromStdString(TitleText(oxfw::GetGfxInterface().IsJobLoaded(), oxfw::Data::ResultsPath)));
+}
+
+void CMainFrame::RunTestMode(int, int, bool, int) { oxfw::GetGfxInterface().SetSteppingMode(0); }
+
+void CMainFrame::ShowCatalogueMessage(int key, const std::string& caption) {
+  plat::Ui().MessageBox(this, GetMessageText(key), caption, plat::MB_OK);
+}
+
+bool CMainFrame::PrintView() {
+  uilib::PrintViewSettings options;
+  uilib::PrintLayout layout(options);
+  if (!view_->SelectPrinter(layout)) return false;
+  layout.ComputePrintArea();
+  {
+    QPainter painter(layout.device);
+    view_->outputDC = &painter;
+    view_->printLayout = &layout;
+    int y = 0;
+    view_->DrawTitleBlock(y);
+    view_->PrepareOutput(y);
+    view_->DrawPipework(painter);
+    painter.end();
+  }
+  view_->RestoreScreenView();
+  view_->outputDC = nullptr;
+  view_->printLayout = nullptr;
+  layout.DeleteDC();
+  view_->update();
+  return true;
+}
+
+QImage CMainFrame::ViewBitmap(int width) {
+  QSize client = view_->size();
+  if (client.width() > 0 && client.height() > 0) lastUsableSize_ = client;
+  client = lastUsableSize_;
+  const int height = static_cast<int>(static_cast<long long>(width) * client.height() / client.width());
+  const int oldW = client.width(), oldH = client.height();
+  uilib::SetViewportSize(width + 1, height + 1);
+  QImage image = view_->RenderImage(QSize(width + 1, height + 1));
+  uilib::SetViewportSize(oldW, oldH);
+  return image;
+}
+
+bool CMainFrame::SaveViewBitmap(const std::string& path, int width, bool monochrome) {
+  const QImage image = ViewBitmap(width);
+  return uilib::SaveBitmapFile(path, image, monochrome, ToQColor(uilib::ViewBackgroundColour).rgb());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  if (oxfw::GetGfxInterface().IsJobLoaded()) SaveJobSettings();
+  e->accept();
+}
+
+}  // namespace oxel

@@ -1,0 +1,92 @@
+// The results program's main window: menus, the File, View and Move toolbars, the eleven-pane
+// status bar, the centre-line view, and the one road by which a job enters the program
+// (OpenResultsFile) with its per-job settings written on close and read on open.
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "frame_logic.hpp"
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/job_settings.hpp"
+#include "oxel/framework/result_manager.hpp"
+#include "uigraphics/colour_maps.hpp"
+#include "uilib/recent_jobs.hpp"
+
+class QAction;
+class QLabel;
+class QToolBar;
+
+namespace oxel {
+
+class CChildView;
+
+class CMainFrame : public QMainWindow {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  void OpenResultsFile(const std::string& path, bool save);
+  void CloseResultsFile(bool save);
+  bool LoadJobSettings();
+  bool SaveJobSettings();
+  void ShowModelAnalysisWarnings();
+  // The browser through an argument list; false when nothing was started.
+  bool StartBrowser(const std::string& extension);
+  void OnCurrentPositionChanged();
+  void UpdateTitle();
+  void RunTestMode(int, int, bool, int);
+  void ShowCatalogueMessage(int key, const std::string& caption);
+
+  // The state the command rules read, and the rules applied to every action.
+  FrameState CurrentFrameState() const;
+  PaneState CurrentPaneState() const;
+  void UpdateCommandStates();
+  QAction* Action(int command) const;
+  QLabel* Pane(int index) const { return panes_[index]; }
+  void RunCommand(int command);
+
+  // Output of the view: a print (through the view's printer chooser), a bitmap file.
+  bool PrintView();
+  // The picture `width` pixels wide in the window's proportions (one pixel more each way),
+  // from the last usable window size when the window is minimised.
+  QImage ViewBitmap(int width);
+  bool SaveViewBitmap(const std::string& path, int width, bool monochrome);
+
+  CChildView* View() const { return view_; }
+  oxfw::CResManager* ResultManager() const { return manager_.get(); }
+  // The program's folder for the browser (the running program's by default).
+  void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+  oxfw::FrameWindow FrameCallbacks();
+
+  // The last call of the browser (for tests; set even when starting failed).
+  ProgramCall last_browser_call;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  QAction* AddCommand(QMenu* menu, int command, const QString& text);
+  void BuildMenus();
+  void BuildToolbars();
+  void BuildStatusBar();
+  void InstallGlue();
+
+  std::unique_ptr<uilib::CPreviousJobs> previousJobs_;
+  std::unique_ptr<oxfw::CResManager> manager_;
+  oxfw::Data data_;
+  uilib::ColourMapList colourMaps_;
+  CChildView* view_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::array<QLabel*, 10> panes_{};
+  QTimer stateTimer_;
+  QTimer repeatTimer_;
+  HeldButtonRepeat repeat_;
+  QToolBar* viewBar_ = nullptr;
+  std::string programFolder_;
+  QSize lastUsableSize_{800, 600};
+};
+
+}  // namespace oxel

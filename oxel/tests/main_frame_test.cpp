@@ -1,0 +1,188 @@
+// The main frame on the sample job (examples/SAMPLE.INP through free, statics and DSGC13):
+// opening, the title, the per-job settings, the centre-line picture, a printed page and a bitmap.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <filesystem>
+#include <fstream>
+
+#include "app.hpp"
+#include "centre_line_view.hpp"
+#include "main_frame.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "sample_run.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+
+namespace {
+
+class OxelFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    uilib::dlgtest::App();
+    dir_ = new talvtest::TempDir("oxel_frame");
+    ran_ = oxfw_test::RunSampleJob(*dir_);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(ran_);
+    std::filesystem::remove(dir_->file("SAMPLE.OXS"));
+    previous_store_ = plat::SetSettingsBackend(store_);
+    uilib::ResetCamera();
+  }
+  void TearDown() override { plat::SetSettingsBackend(previous_store_); }
+  std::string Sample() const { return dir_->file("SAMPLE.SV1"); }
+  // Message boxes shown with the caption.
+  int Shown(const std::string& caption) const {
+    int n = 0;
+    for (const auto& b : ui.shown()) n += b.caption == caption;
+    return n;
+  }
+
+  static inline talvtest::TempDir* dir_ = nullptr;
+  static inline bool ran_ = true;
+  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
+  std::shared_ptr<plat::SettingsBackend> previous_store_;
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices scope{ui};
+};
+
+TEST_F(OxelFrame, ACommandLineJobOpensAndTitlesTheFrame) {
+  oxel::COxelApp app({"/TEST:1:2:3:4", Sample()});
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : " + Sample());
+  EXPECT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
+  EXPECT_EQ(oxfw::GetGfxInterface().GetSteppingMode(), 0);
+  EXPECT_TRUE(app.Frame()->Action(oxel::kCmdJump)->isEnabled());
+  EXPECT_EQ(app.Frame()->Pane(4)->text().left(3), "Pt ");
+  EXPECT_EQ(app.Frame()->Pane(7)->text(), "Pipes/Points");
+  // The path without its extension opens the same file.
+  app.Frame()->OpenResultsFile(dir_->file("SAMPLE"), false);
+  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : " + Sample());
+}
+
+TEST_F(OxelFrame, AMissingOrDamagedFileLeavesTheFrameWithoutAJob) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(dir_->file("NONE.SV1"), true);
+  EXPECT_FALSE(oxfw::GetGfxInterface().IsJobLoaded());
+  EXPECT_EQ(frame.windowTitle().toStdString(), "TALV OXEL");
+  EXPECT_GE(Shown("OXEL data error:"), 1);
+  EXPECT_FALSE(frame.Action(oxel::kCmdJump)->isEnabled());
+  EXPECT_EQ(frame.Pane(0)->text(), "");
+  // A file cut short.
+  std::ifstream in(Sample(), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  dir_->write("CUT.SV1", bytes.substr(0, bytes.size() / 3));
+  frame.OpenResultsFile(dir_->file("CUT.SV1"), true);
+  EXPECT_FALSE(oxfw::GetGfxInterface().IsJobLoaded());
+  EXPECT_EQ(frame.windowTitle().toStdString(), "TALV OXEL");
+}
+
+TEST_F(OxelFrame, OpeningWritesThePreviousJobsSettingsAndRestoresThem) {
+  {
+    oxel::CMainFrame frame;
+    frame.OpenResultsFile(Sample(), true);
+    ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
+    EXPECT_FALSE(std::filesystem::exists(dir_->file("SAMPLE.OXS")));
+    auto& gfx = oxfw::GetGfxInterface();
+    gfx.Jump();
+    gfx.Jump();
+    gfx.SetSteppingMode(oxfw::kStepBends);
+    int point, pipe;
+    gfx.GetCurrentPosition(point, pipe);
+    // Opening a job (the same one here) writes the open job's settings first.
+    frame.OpenResultsFile(dir_->file("NONE.SV1"), true);
+    ASSERT_TRUE(std::filesystem::exists(dir_->file("SAMPLE.OXS")));
+    frame.OpenResultsFile(Sample(), true);
+    int point2, pipe2;
+    gfx.GetCurrentPosition(point2, pipe2);
+    EXPECT_EQ(point2, point);
+    EXPECT_EQ(pipe2, pipe);
+    EXPECT_EQ(gfx.GetSteppingMode(), oxfw::kStepBends);
+    EXPECT_EQ(frame.CurrentFrameState().previous_jobs[0], Sample());
+  }
+}
+
+TEST_F(OxelFrame, JumpAndChangeMoveTheCurrentPosition) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  auto& gfx = oxfw::GetGfxInterface();
+  gfx.SetSteppingMode(0);
+  int p0, q0, p1, q1;
+  gfx.GetCurrentPosition(p0, q0);
+  frame.RunCommand(oxel::kCmdJump);
+  gfx.GetCurrentPosition(p1, q1);
+  EXPECT_TRUE(p1 != p0 || q1 != q0);
+  frame.RunCommand(oxel::kCmdChange);
+  int p2, q2;
+  gfx.GetCurrentPosition(p2, q2);
+  EXPECT_TRUE(p2 != p1 || q2 != q1);
+}
+
+TEST_F(OxelFrame, TheCentreLinePictureShowsThePipeColour) {
+  oxel::CMainFrame frame;
+  frame.resize(1000, 700);
+  frame.show();
+  frame.OpenResultsFile(Sample(), false);
+  oxel::CChildView& view = *frame.View();
+  uilib::SetViewportSize(view.width(), view.height());
+  const QImage image = view.RenderImage(view.size());
+  const QColor pipe = oxel::ToQColor(oxfw::GetGfxInterface().GetColour(7));
+  const QColor back = oxel::ToQColor(uilib::ViewBackgroundColour);
+  ASSERT_NE(pipe, back);
+  int pipePixels = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) pipePixels += QColor(image.pixel(x, y)) == pipe;
+  EXPECT_GT(pipePixels, 100);
+  EXPECT_EQ(QColor(image.pixel(0, 0)), back);  // the fitted model leaves the corners free
+}
+
+TEST_F(OxelFrame, ABitmapOf800PixelsOfA1000By500Window) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  frame.View()->resize(1000, 500);
+  const std::string path = dir_->file("view.bmp");
+  ASSERT_TRUE(frame.SaveViewBitmap(path, 800, false));
+  QImage read(QString::fromStdString(path));
+  EXPECT_EQ(read.width(), 801);
+  EXPECT_EQ(read.height(), 401);
+  // A minimised window (client width 0) keeps the last usable size.
+  frame.View()->resize(0, 0);
+  const QImage again = frame.ViewBitmap(800);
+  EXPECT_EQ(again.width(), 801);
+  EXPECT_EQ(again.height(), 401);
+}
+
+TEST_F(OxelFrame, APrintedPageAsPdf) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  const std::string pdf = dir_->file("view.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  EXPECT_TRUE(frame.PrintView());
+  uilib::CGfxView::SetPrinterChooser(previous);
+  QFile f(QString::fromStdString(pdf));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(5) == "%PDF-");
+}
+
+TEST_F(OxelFrame, TheBrowserGetsTheListingPath) {
+  oxel::CMainFrame frame;
+  frame.SetProgramFolder("/nonexistent-folder");
+  frame.OpenResultsFile(Sample(), false);
+  frame.StartBrowser(".tl1");
+  EXPECT_EQ(frame.last_browser_call.program, "/nonexistent-folder/browser");
+  EXPECT_EQ(frame.last_browser_call.arguments, (std::vector<std::string>{"/TALV", dir_->file("SAMPLE.tl1")}));
+}
+
+}  // namespace
