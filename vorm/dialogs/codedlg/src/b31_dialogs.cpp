@@ -111,10 +111,7 @@ bool CB31180Dlg::OnInitDialog() {
   const int count = ShownCount(record_.count, TB31180Combinations::kEntries);
   for (int i = 0; i < count; ++i) {
     const auto& e = record_.entries[static_cast<std::size_t>(i)];
-    Grid().SetCellText(0, i, e.sustained.str());
-    Grid().SetCellText(1, i, e.occasional.str());
-    Grid().SetCellText(2, i, DynamicCellText(e.dynamic_occasional));
-    Grid().SetCellText(3, i, e.thermal.str());
+    FillFamilyColumns(i, e);
     Grid().SetCellText(4, i, RealCellText(e.stress_scale));
   }
   return true;
@@ -131,9 +128,7 @@ void CB31180Dlg::OnOK() {
   for (int row = 0; row < Grid().GetRowCount() && count < TB31180Combinations::kEntries; ++row) {
     if (Grid().IsRowEmpty(row)) continue;
     auto& e = r.entries[static_cast<std::size_t>(count)];
-    if (!ReadLoadcase(0, row, e.sustained) || !ReadLoadcase(1, row, e.occasional)) return;
-    e.dynamic_occasional = ReadDynamic(2, row);
-    if (!ReadLoadcase(3, row, e.thermal)) return;
+    if (!ReadFamilyColumns(row, e)) return;
     e.stress_scale = ReadReal(4, row);
     if (const RowFault f = CheckB31180Entry(e)) {
       Fail(f.message, f.column, row);
@@ -167,10 +162,7 @@ bool CB311Dlg::OnInitDialog() {
   const int count = ShownCount(record_.count, 100);
   for (int i = 0; i < count; ++i) {
     const auto& e = record_.entries[static_cast<std::size_t>(i)];
-    Grid().SetCellText(0, i, e.sustained.str());
-    Grid().SetCellText(1, i, e.occasional.str());
-    Grid().SetCellText(2, i, DynamicCellText(e.dynamic_occasional));
-    Grid().SetCellText(3, i, e.thermal.str());
+    FillFamilyColumns(i, e);
     Grid().SetCellText(4, i, RealCellText(e.stress_scale));
     Grid().SetCellText(5, i, FixedThree(e.reduction_f));
     if (sm) Grid().SetCellText(6, i, e.support_movement.str());
@@ -196,9 +188,7 @@ void CB311Dlg::OnOK() {
   for (int row = 0; row < Grid().GetRowCount() && count < 100; ++row) {
     if (Grid().IsRowEmpty(row)) continue;
     TLoadcaseCombination& e = r.entries[static_cast<std::size_t>(count)];
-    if (!ReadLoadcase(0, row, e.sustained) || !ReadLoadcase(1, row, e.occasional)) return;
-    e.dynamic_occasional = ReadDynamic(2, row);
-    if (!ReadLoadcase(3, row, e.thermal)) return;
+    if (!ReadFamilyColumns(row, e)) return;
     if (sm && !ReadLoadcase(6, row, e.support_movement)) return;
     e.stress_scale = ReadReal(4, row);
     e.reduction_f = ReadReal(5, row);
@@ -233,10 +223,7 @@ bool CB313Dlg::OnInitDialog() {
   const int count = ShownCount(record_.count, 100);
   for (int i = 0; i < count; ++i) {
     const auto& e = record_.entries[static_cast<std::size_t>(i)];
-    Grid().SetCellText(0, i, e.sustained.str());
-    Grid().SetCellText(1, i, e.occasional.str());
-    Grid().SetCellText(2, i, DynamicCellText(e.dynamic_occasional));
-    Grid().SetCellText(3, i, e.thermal.str());
+    FillFamilyColumns(i, e);
     Grid().SetCellText(4, i, RealCellText(e.reduction_f));
     SetSusOccFactor(i, B313SusOccFactorText(!e.sustained.empty(), !e.occasional.empty(), e.dynamic_occasional >= 1));
     const bool no_mech = e.sustained.empty() && e.occasional.empty();
@@ -262,9 +249,7 @@ void CB313Dlg::OnOK() {
   for (int row = 0; row < Grid().GetRowCount() && count < 100; ++row) {
     if (Grid().IsRowEmpty(row)) continue;
     TLoadcaseCombination& e = r.entries[static_cast<std::size_t>(count)];
-    if (!ReadLoadcase(0, row, e.sustained) || !ReadLoadcase(1, row, e.occasional)) return;
-    e.dynamic_occasional = ReadDynamic(2, row);
-    if (!ReadLoadcase(3, row, e.thermal)) return;
+    if (!ReadFamilyColumns(row, e)) return;
     e.stress_scale = vormdoc::UnsetValue;
     const bool f_given = !CellText(4, row).empty(), sif_given = !CellText(6, row).empty();
     e.reduction_f = ReadReal(4, row);
@@ -294,10 +279,7 @@ bool CB314Dlg::OnInitDialog() {
   const int count = ShownCount(record_.count, 50);
   for (int i = 0; i < count; ++i) {
     const auto& e = record_.entries[static_cast<std::size_t>(i)];
-    Grid().SetCellText(0, i, e.sustained.str());
-    Grid().SetCellText(1, i, e.occasional.str());
-    Grid().SetCellText(2, i, DynamicCellText(e.dynamic_occasional));
-    Grid().SetCellText(3, i, e.thermal.str());
+    FillFamilyColumns(i, e);
   }
   return true;
 }
@@ -311,9 +293,7 @@ void CB314Dlg::OnOK() {
   for (int row = 0; row < Grid().GetRowCount() && count < 100; ++row) {
     if (Grid().IsRowEmpty(row)) continue;
     TLoadcaseCombination& e = r.entries[static_cast<std::size_t>(count)];
-    if (!ReadLoadcase(0, row, e.sustained) || !ReadLoadcase(1, row, e.occasional)) return;
-    e.dynamic_occasional = ReadDynamic(2, row);
-    if (!ReadLoadcase(3, row, e.thermal)) return;
+    if (!ReadFamilyColumns(row, e)) return;
     e.stress_scale = vormdoc::UnsetValue;
     e.reduction_f = vormdoc::UnsetValue;
     if (const RowFault f = CheckB314Entry(e)) {

@@ -66,6 +66,7 @@ CCodeDlg::CCodeDlg(const uilib::DialogTemplate& t, QWidget* parent)
       loadcases_(editops::GetLoadcases()),
       dynamics_type_(editops::IsDynamicsAnalysis() ? editops::GetDynamicsAnalysisType() : 0),
       grid_(new SCodeGrid) {
+  grid_->setParent(this);  // owned by the dialog also when the template has no grid 1101
   QObject::connect(grid_, &uilib::SGrid::dropListRequested, this,
                    [this](int column, int row, int, std::vector<uilib::DropItem>* items) {
                      if (items) OnDropList(column, row, *items);
@@ -78,7 +79,7 @@ CCodeDlg::CCodeDlg(const uilib::DialogTemplate& t, QWidget* parent)
 CCodeDlg::~CCodeDlg() = default;
 
 bool CCodeDlg::OnInitDialog() {
-  grid_->SubclassDlgItem(kGrid, this);
+  if (!grid_->SubclassDlgItem(kGrid, this)) grid_->hide();
   CVormDialog::OnInitDialog();
   return true;
 }

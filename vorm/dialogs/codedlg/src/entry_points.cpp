@@ -2,6 +2,7 @@
 
 #include "codedlg/b31_dialogs.hpp"
 #include "codedlg/bs7159_dlg.hpp"
+#include "codedlg/bs806_dialogs.hpp"
 #include "editops/editops.hpp"
 
 namespace codedlg {
@@ -11,6 +12,7 @@ int CodeComplianceDialogId(int design_code, int edition) {
     case 1: return edition == kB31180Edition ? 210 : 211;
     case 2: return 212;
     case 3: return 213;
+    case 5: return 215;
     case 6: return 53;
     case 7: return 211;
     default: return 0;
@@ -35,6 +37,7 @@ bool RunCodeCompliance(QWidget* frame) {
     case 212: return RunDialog<CB313Dlg>(frame);
     case 213: return RunDialog<CB314Dlg>(frame);
     case 53: return RunDialog<TBS7159Dlg>(frame);
+    case 215: return RunDialog<CBS806Dlg>(frame);
     default: return false;
   }
 }

@@ -104,6 +104,12 @@ class CCodeDlg : public modeldlgs::CVormDialog {
   double ReadReal(int column, int row) const;
   // Shows the catalogue message, selects the cell; false (for `return Fail(...)`).
   bool Fail(int message, int column, int row);
+  // Columns 0 to 3 of the B31 family (sustained, occasional static, dynamic case, thermal) from
+  // and into an entry with those fields; reading stops at a name that is no loadcase.
+  template <class Row>
+  void FillFamilyColumns(int row, const Row& e);
+  template <class Row>
+  bool ReadFamilyColumns(int row, Row& e);
   bool FailText(const std::string& text, int column, int row);
   void SelectGridCell(int column, int row);
 
@@ -127,6 +133,21 @@ namespace codedlg {
 template <class Record>
 void CCodeDlg::LoadRecord(Record& record) {
   record = vormdoc::DecodeRecord<Record>(LoadImage(vormdoc::EncodeRecord(record)), "code compliance data");
+}
+
+template <class Row>
+void CCodeDlg::FillFamilyColumns(int row, const Row& e) {
+  Grid().SetCellText(0, row, e.sustained.str());
+  Grid().SetCellText(1, row, e.occasional.str());
+  Grid().SetCellText(2, row, DynamicCellText(e.dynamic_occasional));
+  Grid().SetCellText(3, row, e.thermal.str());
+}
+
+template <class Row>
+bool CCodeDlg::ReadFamilyColumns(int row, Row& e) {
+  if (!ReadLoadcase(0, row, e.sustained) || !ReadLoadcase(1, row, e.occasional)) return false;
+  e.dynamic_occasional = ReadDynamic(2, row);
+  return ReadLoadcase(3, row, e.thermal);
 }
 
 template <class Record>
