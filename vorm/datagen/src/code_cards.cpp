@@ -4,6 +4,7 @@
 
 #include "internal.hpp"
 #include "vormdatagen/writer.hpp"
+#include "vormdoc/b31_1980.hpp"
 #include "vormdoc/design_codes.hpp"
 
 namespace vormdatagen {
@@ -12,25 +13,7 @@ using namespace vormdoc;
 
 namespace {
 
-// The code data of ASME B31.1 in its 1980 layout (2,404 bytes).
-struct TB311980Combination {
-  CText<12> sustained, occasional, thermal;
-  double factor = kUnset;
-  std::int32_t dynamic_case = 0;
-  template <class F>
-  void fields(F& f) {
-    f(sustained), f(occasional), f(thermal), f(factor), f(dynamic_case);
-  }
-};
-struct TB311980Data {
-  static constexpr std::size_t kSize = 2404;
-  std::int32_t count = 0;
-  std::array<TB311980Combination, 50> entries{};
-  template <class F>
-  void fields(F& f) {
-    f(count), f(entries);
-  }
-};
+using TB311980Data = TB31180Combinations;
 
 template <class T>
 T CodeBlock(const TDoc& doc, int code, int edition) {
@@ -94,8 +77,8 @@ void TDatagenWriter::WriteB311980Cards() {
       continue;
     }
     s << "O," << c.sustained.str() << ',' << c.occasional.str() << ',' << c.thermal.str() << ',';
-    s.WriteGiven(c.factor);
-    if (c.dynamic_case > 0) s << c.dynamic_case;
+    s.WriteGiven(c.stress_scale);
+    if (c.dynamic_occasional > 0) s << c.dynamic_occasional;
     s.EndCard();
   }
   ReportSuppressedCodeItems();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vormdoc/b31_1980.hpp"
 #include "vormdoc/document.hpp"
 
 class QWidget;
@@ -38,28 +39,8 @@ inline constexpr int kReaderMessages = 20;
 const std::array<const char*, kReaderMessages>& ReaderMessageTable();
 
 // The 1980 combination table of ASME B31.1 (2,404 bytes).
-struct TCombination1980 {
-  vormdoc::CText<12> sustained;
-  vormdoc::CText<12> occasional;
-  vormdoc::CText<12> thermal;
-  double stress_scale = vormdoc::UnsetValue;
-  std::int32_t dynamic_occasional = 0;
-
-  template <class F>
-  void fields(F& f) {
-    f(sustained), f(occasional), f(thermal), f(stress_scale), f(dynamic_occasional);
-  }
-};
-struct TCombinationTable1980 {
-  static constexpr std::size_t kSize = 2404;
-  std::int32_t count = 0;
-  std::array<TCombination1980, 50> entries{};
-
-  template <class F>
-  void fields(F& f) {
-    f(count), f(entries);
-  }
-};
+using TCombination1980 = vormdoc::TB31180Combination;
+using TCombinationTable1980 = vormdoc::TB31180Combinations;
 
 // A reducer that a USERFIT "CR" line defines (the 168-byte user fitting record).
 struct TUserFitting {

@@ -1,0 +1,44 @@
+// The combination record of the B31.1 1980 edition and the row rules of the B31 family and
+// BS 3351, as pure functions over one entry.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "vormdoc/b31_1980.hpp"
+#include "vormdoc/blocks.hpp"
+#include "vormdoc/record_io.hpp"
+
+namespace codedlg {
+
+using vormdoc::TB31180Combination;
+using vormdoc::TB31180Combinations;
+// The 1980 record's default: 2,404 zero bytes.
+TB31180Combinations B31180Defaults();
+
+// A failed row check: the catalogue message (or, with message 0, the text) and the column of the
+// cell to select. No fault when both are empty.
+struct RowFault {
+  int message = 0;
+  int column = 0;
+  std::string text;
+  explicit operator bool() const { return message != 0 || !text.empty(); }
+};
+
+// The cyclic stress reduction factor bounds: B31.1 and BS 3351 (lowest 0.15 from 2007, else 0.5;
+// highest 1.0) and B31.3 (0.5 to 1.0 before 1990, 0.3 to 1.0 to 2003, 0.15 to 1.2 from 2004).
+double B311MinCyclicFactor(int year);
+double B311MaxCyclicFactor(int year);
+double B313MinCyclicFactor(int year);
+double B313MaxCyclicFactor(int year);
+
+// The checks after the names were read, in the order the codes ask for them.
+RowFault CheckB31180Entry(const TB31180Combination& e);
+RowFault CheckB311Entry(const vormdoc::TLoadcaseCombination& e, bool support_movement_column, int year);
+// `f_given` and `sif_given`: the f and SIF multiplier cells were not empty.
+RowFault CheckB313Entry(const vormdoc::TLoadcaseCombination& e, bool f_given, bool sif_given, int year);
+RowFault CheckB314Entry(const vormdoc::TLoadcaseCombination& e);
+// "1.33" when a sustained case is combined with an occasional static case or a dynamic case.
+std::string B313SusOccFactorText(bool sustained, bool occasional, bool dynamic);
+
+}  // namespace codedlg

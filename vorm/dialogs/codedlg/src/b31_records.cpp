@@ -1,0 +1,79 @@
+#include "codedlg/b31_records.hpp"
+
+#include "codedlg/code_dlg.hpp"
+#include "uilib/text.hpp"
+
+namespace codedlg {
+
+static_assert(sizeof(double) == 8);
+
+TB31180Combinations B31180Defaults() {
+  TB31180Combinations r;
+  for (auto& e : r.entries) e.stress_scale = 0.0;
+  return r;
+}
+
+double B311MinCyclicFactor(int year) { return year >= 2007 ? 0.15 : 0.5; }
+double B311MaxCyclicFactor(int) { return 1.0; }
+
+double B313MinCyclicFactor(int year) {
+  if (year >= 2004) return 0.15;
+  if (year >= 1990) return 0.3;
+  return 0.5;
+}
+
+double B313MaxCyclicFactor(int year) { return year >= 2004 ? 1.2 : 1.0; }
+
+RowFault CheckB31180Entry(const TB31180Combination& e) {
+  if (e.sustained.empty() && e.thermal.empty()) return {11, 0, {}};
+  if (!e.occasional.empty() && IsNotGiven(e.stress_scale)) return {12, 4, {}};
+  return {};
+}
+
+RowFault CheckB311Entry(const vormdoc::TLoadcaseCombination& e, bool support_movement_column, int year) {
+  const bool sus = !e.sustained.empty(), th = !e.thermal.empty(), occ = !e.occasional.empty();
+  const bool sm = !e.support_movement.empty();
+  const bool f_given = !IsNotGiven(e.reduction_f), factor_given = !IsNotGiven(e.stress_scale);
+  if (f_given && (!sus || !th)) return {13, sus ? 3 : 0, {}};
+  if (support_movement_column) {
+    if (!sus && !th && !sm) return {250, 0, {}};
+  } else if (!sus && !th) {
+    return {11, 0, {}};
+  }
+  if (occ && !factor_given) return {12, 4, {}};
+  if (sus && th && (!f_given || e.reduction_f < B311MinCyclicFactor(year) || e.reduction_f > B311MaxCyclicFactor(year)))
+    return {14, 5, {}};
+  // The kept name of an entry without the column takes part too: such data came from a later
+  // edition and cannot be analysed with other loads either.
+  if (sm && (sus || occ || th || factor_given || f_given)) return {251, 0, {}};
+  return {};
+}
+
+RowFault CheckB313Entry(const vormdoc::TLoadcaseCombination& e, bool f_given, bool sif_given, int year) {
+  const bool sus = !e.sustained.empty(), th = !e.thermal.empty();
+  if (f_given) {
+    if (!sus || !th) return {13, sus ? 3 : 0, {}};
+  } else if (!sus && !th) {
+    return {11, 0, {}};
+  }
+  if (sus && th) {
+    const double lo = B313MinCyclicFactor(year), hi = B313MaxCyclicFactor(year);
+    if (!f_given || e.reduction_f < lo || e.reduction_f > hi)
+      return {0, 4,
+              "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
+                  uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi)};
+  }
+  if (sif_given && !sus) return {15, 0, {}};
+  return {};
+}
+
+RowFault CheckB314Entry(const vormdoc::TLoadcaseCombination& e) {
+  if (e.sustained.empty() && e.thermal.empty()) return {11, 0, {}};
+  return {};
+}
+
+std::string B313SusOccFactorText(bool sustained, bool occasional, bool dynamic) {
+  return sustained && (occasional || dynamic) ? "1.33" : "";
+}
+
+}  // namespace codedlg

@@ -1,0 +1,206 @@
+#include "codedlg/code_dlg.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "editops/editops.hpp"
+#include "uilib/text.hpp"
+#include "uiwidgets/one_call.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormshell/message_catalogue.hpp"
+
+namespace codedlg {
+
+using uilib::Colour;
+using uilib::Rgb;
+
+bool IsNotGiven(double x) {
+  const double u = vormdoc::UnsetValue;
+  return std::fabs((x - u) / u) < 1e-6;
+}
+
+std::string NumberText(double x) { return uilib::DoubleToString(x); }
+
+std::string RealCellText(double x) { return IsNotGiven(x) ? std::string() : NumberText(x); }
+
+std::string DynamicCellText(int n) { return n < 1 ? std::string() : std::to_string(n); }
+
+// ---- SCodeGrid
+
+SCodeGrid::SCodeGrid() : loadcases_(editops::GetLoadcases()) {}
+
+SCodeGrid::~SCodeGrid() = default;
+
+void SCodeGrid::SetLoadcaseColumn(int column, bool flag) {
+  if (column >= 0 && column < kColumns) loadcase_column_[column] = flag;
+}
+
+bool SCodeGrid::IsLoadcaseColumn(int column) const {
+  return column >= 0 && column < kColumns && loadcase_column_[column];
+}
+
+void SCodeGrid::SetCellText(int column, int row, const std::string& text) {
+  if (IsLoadcaseColumn(column)) {
+    Colour colour = Rgb(0, 0, 0);
+    for (const auto& lc : loadcases_) {
+      if (lc.name.str() != text) continue;
+      switch (lc.modulus_mode) {
+        case 0: colour = Rgb(0, 140, 0); break;
+        case 1: colour = Rgb(255, 0, 0); break;
+        case 2: colour = Rgb(0, 0, 0); break;
+        default: break;
+      }
+    }
+    SetCellColours(column, row, colour, Rgb(255, 255, 255));
+  }
+  SetCellText(column, row, text, true);
+}
+
+// ---- CCodeDlg
+
+CCodeDlg::CCodeDlg(const uilib::DialogTemplate& t, QWidget* parent)
+    : CVormDialog(t, parent),
+      design_code_(editops::GetDesignCode()),
+      design_code_year_(editops::GetDesignCodeYear()),
+      loadcases_(editops::GetLoadcases()),
+      dynamics_type_(editops::IsDynamicsAnalysis() ? editops::GetDynamicsAnalysisType() : 0),
+      grid_(new SCodeGrid) {
+  grid_->setParent(this);  // owned by the dialog also when the template has no grid 1101
+  QObject::connect(grid_, &uilib::SGrid::dropListRequested, this,
+                   [this](int column, int row, int, std::vector<uilib::DropItem>* items) {
+                     if (items) OnDropList(column, row, *items);
+                   });
+  QObject::connect(grid_, &uilib::SGrid::cellChanged, this,
+                   [this](int, int column, int row) { OnCellChanged(column, row); });
+  QObject::connect(grid_, &uilib::SGrid::rowClicked, this, [this](int row) { OnRowHeadingClick(row); });
+}
+
+CCodeDlg::~CCodeDlg() = default;
+
+bool CCodeDlg::OnInitDialog() {
+  if (!grid_->SubclassDlgItem(kGrid, this)) grid_->hide();
+  CVormDialog::OnInitDialog();
+  return true;
+}
+
+void CCodeDlg::AddLoadcasesOfType(std::vector<uilib::DropItem>& list, int type) const {
+  for (std::size_t i = 0; i < loadcases_.size(); ++i) {
+    const auto& lc = loadcases_[i];
+    if (lc.type == type || type == 8 || (type == 1 && lc.type == 7))
+      list.push_back({lc.name.str(), lc.DisplayColour(), static_cast<int>(i)});
+  }
+}
+
+void CCodeDlg::AddLoadcasesOfTypeNotInColumn(std::vector<uilib::DropItem>& list, int type, const SCodeGrid& grid,
+                                             int column, int row) const {
+  std::vector<std::string> taken;
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    if (r != row) taken.push_back(grid.GetCellText(column, r));
+  for (std::size_t i = 0; i < loadcases_.size(); ++i) {
+    const auto& lc = loadcases_[i];
+    if (lc.type != type && type != 8) continue;
+    if (std::find(taken.begin(), taken.end(), lc.name.str()) != taken.end()) continue;
+    list.push_back({lc.name.str(), lc.DisplayColour(), static_cast<int>(i)});
+  }
+}
+
+void CCodeDlg::AddDynamicCases(std::vector<uilib::DropItem>& list) const {
+  std::vector<int> numbers;
+  switch (dynamics_type_) {
+    case 1: {
+      const int n = static_cast<int>(editops::GetSrsCases().size() + editops::GetSrsCombinations().size());
+      for (int i = 1; i <= n; ++i) numbers.push_back(i);
+      break;
+    }
+    case 2:
+      for (const auto& c : editops::GetMrsCases()) numbers.push_back(c.number);
+      break;
+    case 3:
+      numbers.push_back(1);
+      break;
+    default:
+      break;
+  }
+  std::sort(numbers.begin(), numbers.end());
+  for (int n : numbers) list.push_back({std::to_string(n), Rgb(0, 0, 0), n});
+}
+
+bool CCodeDlg::IsValidLoadcaseName(const std::string& text) {
+  if (text.empty()) return true;
+  for (const auto& lc : loadcases_)
+    if (lc.name.str() == text) return true;
+  ShowMessage(text + " is not a valid loadcase name.");
+  return false;
+}
+
+long CCodeDlg::OnRowHeadingClick(int row) {
+  if (uilib::AskYesNo("Delete the entire row?", this, "Delete row") == 6 && grid_->Contains(0, row))
+    grid_->ClearRow(row);
+  return 0;
+}
+
+void CCodeDlg::LayoutGrid(int rows, const std::vector<CodeColumn>& columns) {
+  grid_->SetColumnCount(static_cast<int>(columns.size()));
+  grid_->SetRowCount(rows);
+  std::vector<std::string> headings;
+  for (int i = 0; i < rows; ++i) headings.push_back(std::to_string(i + 1));
+  grid_->SetRowHeadings(headings);
+  grid_->SetHeadingHeight(0);
+  grid_->SetRowHeadingWidth(70);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const CodeColumn& col = columns[c];
+    grid_->SetColumn(static_cast<int>(c), col.drop_down ? 1 : 0, col.kind, col.width, 0);
+    if (col.loadcase) grid_->SetLoadcaseColumn(static_cast<int>(c), true);
+  }
+  grid_->FitWindow();
+}
+
+std::vector<char> CCodeDlg::LoadImage(std::vector<char> image) const {
+  editops::GetComplianceBlock(image.data(), image.size());
+  return image;
+}
+
+void CCodeDlg::StoreImage(const std::vector<char>& image) {
+  vormdoc::PushUndo("edit code compliance");
+  editops::SetComplianceBlock(image.data(), image.size());
+  EndDialog(uilib::kIdOk);
+}
+
+std::string CCodeDlg::CellText(int column, int row) const { return grid_->GetCellText(column, row); }
+
+bool CCodeDlg::ReadLoadcase(int column, int row, vormdoc::CText<12>& field) {
+  const std::string text = CellText(column, row);
+  if (!IsValidLoadcaseName(text)) {
+    SelectGridCell(column, row);
+    return false;
+  }
+  field.assign(text);
+  return true;
+}
+
+int CCodeDlg::ReadDynamic(int column, int row) const {
+  const std::string text = CellText(column, row);
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+double CCodeDlg::ReadReal(int column, int row) const {
+  const std::string text = CellText(column, row);
+  return text.empty() ? vormdoc::UnsetValue : uilib::TextToDouble(text.c_str());
+}
+
+void CCodeDlg::SelectGridCell(int column, int row) { grid_->SelectCell(column, row, false); }
+
+bool CCodeDlg::Fail(int message, int column, int row) {
+  vormshell::ShowCatalogueMessage(this, message, "");
+  SelectGridCell(column, row);
+  return false;
+}
+
+bool CCodeDlg::FailText(const std::string& text, int column, int row) {
+  ShowMessage(text);
+  SelectGridCell(column, row);
+  return false;
+}
+
+}  // namespace codedlg

@@ -1,0 +1,57 @@
+#include "codedlg/entry_points.hpp"
+
+#include "codedlg/b31_dialogs.hpp"
+#include "codedlg/bs7159_dlg.hpp"
+#include "codedlg/bs806_dialogs.hpp"
+#include "editops/editops.hpp"
+
+namespace codedlg {
+
+int CodeComplianceDialogId(int design_code, int edition) {
+  switch (design_code) {
+    case 1: return edition == kB31180Edition ? 210 : 211;
+    case 2: return 212;
+    case 3: return 213;
+    case 5: return 215;
+    case 6: return 53;
+    case 7: return 211;
+    default: return 0;
+  }
+}
+
+namespace {
+
+template <class Dlg, class... Args>
+bool RunDialog(QWidget* frame, Args... args) {
+  Dlg dlg(frame, args...);
+  return dlg.DoModal() == uilib::kIdOk;
+}
+
+}  // namespace
+
+bool RunCodeCompliance(QWidget* frame) {
+  const int code = editops::GetDesignCode();
+  switch (CodeComplianceDialogId(code, editops::GetDesignCodeEdition())) {
+    case 210: return RunDialog<CB31180Dlg>(frame);
+    case 211: return RunDialog<CB311Dlg>(frame, code == 7);
+    case 212: return RunDialog<CB313Dlg>(frame);
+    case 213: return RunDialog<CB314Dlg>(frame);
+    case 53: return RunDialog<TBS7159Dlg>(frame);
+    case 215: return RunDialog<CBS806Dlg>(frame);
+    default: return false;
+  }
+}
+
+const std::vector<modeldlgs::DialogEntry>& CodeDialogEntries() {
+  static const std::vector<modeldlgs::DialogEntry> entries{
+      {kCodeComplianceCommand, "Code compliance...", RunCodeCompliance}};
+  return entries;
+}
+
+const modeldlgs::DialogEntry* FindCodeDialogEntry(int command) {
+  for (const auto& e : CodeDialogEntries())
+    if (e.command == command) return &e;
+  return nullptr;
+}
+
+}  // namespace codedlg

@@ -1,0 +1,280 @@
+#include "code_fixture.hpp"
+#include "codedlg/b31_dialogs.hpp"
+#include "codedlg/entry_points.hpp"
+
+using namespace codedlg;
+using namespace codedlg_test;
+using vormdoc::TLoadcaseCombination;
+using vormdoc::UnsetValue;
+
+namespace {
+
+TLoadcaseCombination Entry(const char* sus, const char* occ, const char* th, const char* sm = "",
+                           double factor = UnsetValue, double f = UnsetValue, int dyn = 0) {
+  TLoadcaseCombination e;
+  e.sustained = sus;
+  e.occasional = occ;
+  e.thermal = th;
+  e.support_movement = sm;
+  e.stress_scale = factor;
+  e.reduction_f = f;
+  e.dynamic_occasional = dyn;
+  return e;
+}
+
+}  // namespace
+
+// The bounds of f: B31.3 reaches the cap fm = 1.2 at N = 3,125 cycles (6.0 x 3125^-0.2 = 1.2) and
+// 0.15 near 1e8 cycles (6.0 x 1e8^-0.2 = 0.1507) from 2004; earlier editions 0.3 and 0.5 to 1.0.
+TEST(B31Rules, CyclicFactorBoundsByYear) {
+  struct Case { int year; double lo313, hi313, lo311; };
+  const Case cases[] = {{-1, 0.5, 1.0, 0.5}, {1989, 0.5, 1.0, 0.5}, {1990, 0.3, 1.0, 0.5}, {2003, 0.3, 1.0, 0.5},
+                        {2004, 0.15, 1.2, 0.5}, {2006, 0.15, 1.2, 0.5}, {2007, 0.15, 1.2, 0.15}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(B313MinCyclicFactor(c.year), c.lo313) << c.year;
+    EXPECT_EQ(B313MaxCyclicFactor(c.year), c.hi313) << c.year;
+    EXPECT_EQ(B311MinCyclicFactor(c.year), c.lo311) << c.year;
+    EXPECT_EQ(B311MaxCyclicFactor(c.year), 1.0);
+  }
+}
+
+TEST(B31Rules, B311RowChecks) {
+  struct Case { TLoadcaseCombination e; bool sm_column; int year; int message; int column; };
+  const Case cases[] = {
+      {Entry("", "", "", "SM"), true, 2014, 0, 0},
+      {Entry("", "", "", "SM", UnsetValue, UnsetValue, 2), true, 2014, 0, 0},
+      {Entry("", "", "", "SM", 1.15), true, 2014, 251, 0},
+      {Entry("SUS", "", "", "SM"), true, 2014, 251, 0},
+      {Entry("", "OCC", ""), true, 2014, 250, 0},
+      {Entry("", "OCC", ""), false, 2013, 11, 0},
+      {Entry("", "", "", "", UnsetValue, UnsetValue, 1), false, 2013, 11, 0},
+      {Entry("SUS", "OCC", ""), false, 2013, 12, 4},
+      {Entry("SUS", "OCC", "", "", 1.15), false, 2013, 0, 0},
+      {Entry("SUS", "", "TH"), false, 2013, 14, 5},  // f not given counts as below
+      {Entry("SUS", "", "TH", "", UnsetValue, 0.3), false, 2006, 14, 5},
+      {Entry("SUS", "", "TH", "", UnsetValue, 0.3), false, 2007, 0, 0},
+      {Entry("SUS", "", "TH", "", UnsetValue, 1.0), false, 2006, 0, 0},
+      {Entry("SUS", "", "TH", "", UnsetValue, 1.01), false, 2007, 14, 5},
+      {Entry("SUS", "", "", "", UnsetValue, 0.7), false, 2013, 13, 3},
+      {Entry("", "", "TH", "", UnsetValue, 0.7), false, 2013, 13, 0},
+  };
+  for (const Case& c : cases) {
+    const RowFault f = CheckB311Entry(c.e, c.sm_column, c.year);
+    EXPECT_EQ(f.message, c.message) << c.e.sustained.str() << "/" << c.e.support_movement.str() << " " << c.year;
+    if (c.message) {
+      EXPECT_EQ(f.column, c.column) << c.message;
+    }
+  }
+}
+
+TEST(B31Rules, B313RowChecks) {
+  struct Case { TLoadcaseCombination e; bool f_given, sif_given; int year; int message; int column; bool range; };
+  const Case cases[] = {
+      {Entry("SUS", "", "TH"), false, false, 2004, 0, 4, true},
+      {Entry("SUS", "", "TH", "", UnsetValue, 1.2), true, false, 2004, 0, 0, false},
+      {Entry("SUS", "", "TH", "", UnsetValue, 1.21), true, false, 2004, 0, 4, true},
+      {Entry("SUS", "", "TH", "", UnsetValue, 1.2), true, false, 2003, 0, 4, true},
+      {Entry("SUS", "", "TH", "", UnsetValue, 0.3), true, false, 2003, 0, 0, false},
+      {Entry("SUS", "", "TH", "", UnsetValue, 0.3), true, false, 1989, 0, 4, true},
+      {Entry("SUS", "", "", "", UnsetValue, 0.7), true, false, 2004, 13, 3, false},
+      {Entry("", "", "TH", "", UnsetValue, 0.7), true, false, 2004, 13, 0, false},
+      {Entry("", "", "TH"), false, true, 2004, 15, 0, false},
+      {Entry("", "OCC", ""), false, false, 2004, 11, 0, false},
+      {Entry("SUS", "OCC", ""), false, true, 2004, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    const RowFault f = CheckB313Entry(c.e, c.f_given, c.sif_given, c.year);
+    EXPECT_EQ(f.message, c.message) << c.year << " " << c.e.reduction_f;
+    EXPECT_EQ(!f.text.empty(), c.range) << c.year << " " << c.e.reduction_f;
+    if (f) {
+      EXPECT_EQ(f.column, c.column);
+    }
+  }
+  EXPECT_EQ(CheckB313Entry(Entry("SUS", "", "TH"), false, false, 1995).text,
+            "Cyclic stress reduction factor f required if sustained and thermal cases specified, where 0.3 <= f <= 1");
+}
+
+TEST(B31Rules, B31180AndB314) {
+  TB31180Combination e;
+  EXPECT_EQ(CheckB31180Entry(e).message, 11);
+  e.sustained = "SUS";
+  e.occasional = "OCC";
+  EXPECT_EQ(CheckB31180Entry(e).message, 12);
+  EXPECT_EQ(CheckB31180Entry(e).column, 4);
+  e.stress_scale = 1.2;
+  EXPECT_FALSE(CheckB31180Entry(e));
+  EXPECT_EQ(CheckB314Entry(Entry("", "OCC", "")).message, 11);
+  EXPECT_EQ(CheckB314Entry(Entry("", "", "", "", UnsetValue, UnsetValue, 1)).message, 11);
+  EXPECT_FALSE(CheckB314Entry(Entry("", "", "TH")));
+}
+
+TEST(B31Rules, RecordSizes) {
+  EXPECT_EQ(vormdoc::EncodeRecord(B31180Defaults()).size(), 2404u);
+  const auto zero = vormdoc::EncodeRecord(B31180Defaults());
+  EXPECT_TRUE(std::all_of(zero.begin(), zero.end(), [](char c) { return c == 0; }));
+  EXPECT_EQ(vormdoc::EncodeRecord(vormdoc::TLoadcaseCombinations()).size(), 7604u);
+}
+
+class B31Dialogs : public CodeTest {};
+
+TEST_F(B31Dialogs, B313FRangeSelectsColumn4) {
+  SetCode(2, 2002);
+  CB313Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.HelpId(), 86);
+  EXPECT_EQ(dlg.Grid().GetColumnCount(), 7);
+  EXPECT_EQ(dlg.Grid().GetRowCount(), 100);
+  PutRow(dlg, 0, {"SUS", "", "", "TH", "1.2"});
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(),
+            "Cyclic stress reduction factor f required if sustained and thermal cases specified, where 0.3 <= f <= 1");
+  EXPECT_EQ(Selected(dlg), std::make_pair(4, 0));
+  Put(dlg, 4, 0, "1.0");
+  EXPECT_TRUE(PressOk(dlg));
+  EXPECT_EQ(dlg.Record().entries[0].reduction_f, 1.0);
+  EXPECT_TRUE(IsNotGiven(dlg.Record().entries[0].stress_scale));
+}
+
+TEST_F(B31Dialogs, B313SusOccFactorFollowsTheRow) {
+  SetCode(2, 2004);
+  CB313Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  auto& g = dlg.Grid();
+  g.EditCell(0, 0);
+  g.SetTextFromList("SUS");
+  g.EditCell(1, 0);
+  g.SetTextFromList("OCC");
+  EXPECT_EQ(Cell(dlg, 5, 0), "1.33");
+  EXPECT_EQ(g.GetCellTextColour(5, 0), uilib::Rgb(120, 120, 120));
+  g.EditCell(0, 0);
+  g.SetTextFromList("");
+  EXPECT_EQ(Cell(dlg, 5, 0), "");
+}
+
+TEST_F(B31Dialogs, B313LoadShowsStoredRows) {
+  SetCode(2, 2004);
+  vormdoc::TLoadcaseCombinations r;
+  r.count = 2;
+  r.entries[0] = Entry("SUS", "OCC", "");
+  r.entries[0].sif_multiplier = 0.75;
+  r.entries[1] = Entry("", "", "TH", "", UnsetValue, 1.0);
+  r.entries[1].sif_multiplier = 1.0;  // no mechanical case: not shown
+  const auto image = vormdoc::EncodeRecord(r);
+  editops::SetComplianceBlock(image.data(), image.size());
+  CB313Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(Cell(dlg, 5, 0), "1.33");
+  EXPECT_EQ(Cell(dlg, 6, 0), "0.75");
+  EXPECT_EQ(Cell(dlg, 4, 1), "1");
+  EXPECT_EQ(Cell(dlg, 6, 1), "");
+  EXPECT_TRUE(dlg.Grid().IsRowEmpty(2));
+}
+
+TEST_F(B31Dialogs, StoredCountsAreBoundedByTheGrid) {
+  SetCode(3, 1979);
+  vormdoc::TLoadcaseCombinations r;
+  r.count = 100000;
+  for (auto& e : r.entries) e = Entry("SUS", "", "");
+  const auto image = vormdoc::EncodeRecord(r);
+  editops::SetComplianceBlock(image.data(), image.size());
+  CB314Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.Grid().GetRowCount(), 50);
+  EXPECT_EQ(Cell(dlg, 0, 49), "SUS");
+  EXPECT_EQ(dlg.windowTitle(), "ANSI B31.4 Loadcase Combinations");
+}
+
+TEST_F(B31Dialogs, B311SupportMovementByEdition) {
+  SetCode(1, 2014);
+  {
+    CB311Dlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    ASSERT_TRUE(dlg.HasSupportMovementColumn());
+    EXPECT_EQ(dlg.Grid().GetColumnCount(), 7);
+    PutRow(dlg, 0, {"", "", "", "", "1.15", "", "SM"});
+    EXPECT_FALSE(PressOk(dlg));
+    EXPECT_EQ(LastShown(), Msg(251));
+    EXPECT_EQ(Selected(dlg), std::make_pair(0, 0));
+    Put(dlg, 4, 0, "");
+    EXPECT_TRUE(PressOk(dlg));
+    EXPECT_EQ(dlg.Record().entries[0].support_movement.str(), "SM");
+  }
+  SetCode(1, 2012);
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  EXPECT_FALSE(dlg.HasSupportMovementColumn());
+  EXPECT_EQ(dlg.Grid().GetColumnCount(), 6);
+  EXPECT_EQ(dlg.GetText(CB311Dlg::kSupportMovementText), "");
+  PutRow(dlg, 0, {"", "OCC", "", "", "1.15"});
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(), Msg(11));
+}
+
+TEST_F(B31Dialogs, B311ShowsFWithThreeDecimals) {
+  SetCode(1, 2010);
+  vormdoc::TLoadcaseCombinations r;
+  r.count = 1;
+  r.entries[0] = Entry("SUS", "", "TH", "", 1.2, 0.7);
+  const auto image = vormdoc::EncodeRecord(r);
+  editops::SetComplianceBlock(image.data(), image.size());
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(Cell(dlg, 5, 0), "0.700");
+  EXPECT_EQ(Cell(dlg, 4, 0), "1.2");
+  EXPECT_EQ(dlg.windowTitle(), "ANSI/ASME B31.1 Loadcase Combinations");
+}
+
+TEST_F(B31Dialogs, BS3351CaptionAndFactors) {
+  SetCode(7, 1971);
+  CB311Dlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.windowTitle(), "BS 3351 Loadcase Combinations");
+  EXPECT_FALSE(dlg.HasSupportMovementColumn());
+  std::vector<uilib::DropItem> list;
+  Q_EMIT dlg.Grid().dropListRequested(4, 0, CCodeDlg::kGrid, &list);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].text, "1.0");
+  EXPECT_EQ(list[2].text, "1.33");
+  PutRow(dlg, 0, {"SUS", "", "", "TH", "", "0.3"});
+  EXPECT_FALSE(PressOk(dlg));  // 0.5 is the lowest f before 2007
+  EXPECT_EQ(LastShown(), Msg(14));
+  EXPECT_EQ(Selected(dlg), std::make_pair(5, 0));
+}
+
+TEST_F(B31Dialogs, Data1980IsKeptApartFromTheOtherEditions) {
+  SetCode(1, 1980);
+  ASSERT_EQ(editops::GetDesignCodeEdition(), kB31180Edition);
+  {
+    CB31180Dlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.HelpId(), 98);
+    EXPECT_EQ(dlg.Grid().GetRowCount(), 50);
+    PutRow(dlg, 0, {"SUS", "OCC", "", "TH"});
+    EXPECT_FALSE(PressOk(dlg));
+    EXPECT_EQ(LastShown(), Msg(12));
+    EXPECT_EQ(Selected(dlg), std::make_pair(4, 0));
+    Put(dlg, 4, 0, "1.2");
+    EXPECT_TRUE(PressOk(dlg));
+  }
+  {
+    CB31180Dlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(Cell(dlg, 4, 0), "1.2");
+    EXPECT_EQ(Cell(dlg, 1, 0), "OCC");
+  }
+  SetCode(1, 2014);
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  EXPECT_TRUE(dlg.Grid().IsRowEmpty(0));
+}
+
+TEST_F(B31Dialogs, CodeComplianceOpensTheDialogOfTheCode) {
+  EXPECT_EQ(CodeComplianceDialogId(1, kB31180Edition), 210);
+  EXPECT_EQ(CodeComplianceDialogId(1, 17), 211);
+  EXPECT_EQ(CodeComplianceDialogId(7, 29), 211);
+  EXPECT_EQ(CodeComplianceDialogId(2, 14), 212);
+  EXPECT_EQ(CodeComplianceDialogId(3, 29), 213);
+  EXPECT_EQ(CodeComplianceDialogId(8, 29), 0);
+  ASSERT_NE(FindCodeDialogEntry(kCodeComplianceCommand), nullptr);
+  EXPECT_EQ(FindCodeDialogEntry(1), nullptr);
+}
