@@ -8,13 +8,17 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
+#include <chrono>
 
 #include "editops/editops.hpp"
+#include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
+#include "modeldlgs/notes_dialogs.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "plat/folders.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/view.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
@@ -132,6 +136,30 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   UpdateTitle();
   resize(1000, 700);
   UpdateCommandStates();
+
+  modeldlgs::LoadAutosaveSettings();
+  clock_ = [] {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  };
+  auto* idle = new QTimer(this);
+  connect(idle, &QTimer::timeout, this, [this] { IdleAutosave(); });
+  idle->start(1000);
+}
+
+std::string CMainFrame::JobFile() const {
+  const std::string name = JobName();
+  if (!job_loaded_ || job_folder_.empty() || name.empty()) return {};
+  return (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+}
+
+bool CMainFrame::IdleAutosave() {
+  if (QApplication::activeModalWidget() != nullptr) return false;
+  const std::string file = JobFile();
+  if (file.empty()) return false;
+  return modeldlgs::RunIdleAutosave(clock_(), file, [this](const std::filesystem::path& p) {
+    return SaveJob(p.string());
+  });
 }
 
 CMainFrame::~CMainFrame() {
@@ -192,6 +220,7 @@ bool CMainFrame::OpenJob(const std::string& path) {
   const bool ok = ReadJob(path);
   UpdateTitle();
   RefreshView();
+  if (modeldlgs::CModelNotesDlg::ShowOnLoad()) modeldlgs::RunModelNotes(this);
   return ok;
 }
 
@@ -313,7 +342,9 @@ void CMainFrame::OnFileImport() {
     CreateDocument();
   } else {
     job_loaded_ = true;
+    // The camera follows the document's vertical axis: one value.
     if (!vertical.empty()) vormdoc::VerticalAxis() = vertical;
+    uilib::GlobalViewOrientation.SetVerticalAxis(vormdoc::VerticalAxis());
   }
   UpdateTitle();
   RefreshView();
@@ -442,6 +473,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  modeldlgs::StoreAutosaveSettingsAtExit();
   event->accept();
 }
 

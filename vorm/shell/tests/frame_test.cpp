@@ -15,6 +15,8 @@
 #include "plat/ui_services.hpp"
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "editops/editops.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
 
@@ -31,6 +33,7 @@ class FrameTest : public ::testing::Test {
     previous_store_ = plat::SetSettingsBackend(store_);
     dir_ = std::filesystem::temp_directory_path() / ("vorm_frame_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
+    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
     frame_ = std::make_unique<CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
   }
   void TearDown() override {
@@ -164,6 +167,32 @@ TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
   EXPECT_FALSE(frame_->close());
   ui_.QueueAnswer(7);
   EXPECT_TRUE(frame_->close());
+}
+
+// Autosave with a delay of one minute to the backup beside the job: the first pass starts the
+// clock, a save comes only after more than 60,000 ms, the modified flag and the job stay.
+TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
+  editops::TAutosaveSettings settings;
+  settings.enabled = 1;
+  settings.file_type = 0;
+  settings.delay_minutes = 1;
+  settings.last_tick = 0;
+  editops::SetAutosaveSettings(settings);
+  std::uint32_t now = 0xFFFFF000u;
+  frame_->SetClock([&now] { return now; });
+  EXPECT_FALSE(frame_->IdleAutosave());  // no job
+  frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1"));
+  frame_->Document().SetModified(true);
+  const auto backup = dir_ / "PLANT1.VBK";
+  EXPECT_FALSE(frame_->IdleAutosave());  // starts the clock
+  now += 60000;
+  EXPECT_FALSE(frame_->IdleAutosave());
+  now += 1;  // wraps past zero: 60,001 ms since the start
+  EXPECT_TRUE(frame_->IdleAutosave());
+  EXPECT_TRUE(std::filesystem::exists(backup));
+  EXPECT_EQ(Model(backup.string()), "PLANT1");
+  EXPECT_TRUE(frame_->Document().IsModified());
+  EXPECT_TRUE(frame_->RecentJobs().GetCount() == 1);
 }
 
 struct StateCase {

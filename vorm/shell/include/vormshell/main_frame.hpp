@@ -3,6 +3,8 @@
 // the model data dialogs ask of the frame.
 #pragma once
 #include <QMainWindow>
+#include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -71,6 +73,13 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   QWidget* MainWindow() override { return this; }
   void OnMenuCommand(int command) override { RunCommand(command); }
 
+  // ---- autosave: one idle pass at the clock's tick count, only while no modal dialog runs;
+  // true when a save was made. The clock is replaceable for tests.
+  bool IdleAutosave();
+  void SetClock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
+  // The job's own file: the job folder and the job name with ".vwb"; empty without one.
+  std::string JobFile() const;
+
   QDockWidget* ModelDataPane() const { return model_data_; }
   QDockWidget* DisplayOptionsPane() const { return display_options_; }
 
@@ -97,6 +106,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   std::map<int, QAction*> actions_;
   int previous_point_ = -1;
   vormviews::ViewHost* previous_host_ = nullptr;
+  std::function<std::uint32_t()> clock_;
 };
 
 }  // namespace vormshell
