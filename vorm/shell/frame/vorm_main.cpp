@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QTimer>
 #include <string>
+#include <vector>
 
 #include "plat/lock_file.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
+#include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 
 int main(int argc, char** argv) {
@@ -16,16 +18,10 @@ int main(int argc, char** argv) {
   plat::NamedLock marker;
   marker.Create("VORM");
 
-  std::string job;
-  bool batch = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if ((arg[0] == '/' || arg[0] == '-') && (arg.substr(1) == "BATCH" || arg.substr(1) == "batch")) {
-      batch = true;
-    } else if (job.empty() && arg[0] != '-') {
-      job = arg;
-    }
-  }
+  const vormshell::VormCommandLine line =
+      vormshell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string& job = line.job;
+  const bool batch = line.batch;
   vormshell::CMainFrame frame;
   frame.show();
   if (!job.empty()) {

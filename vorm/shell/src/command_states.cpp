@@ -53,6 +53,14 @@ CommandState ComputeCommandState(int id, const CommandSnapshot& s) {
       return Enabled(job);
     case 306:
       return Enabled(jv && s.point >= 0);
+    // The rules over the pipes and fittings at the point are not taken yet: these need at least
+    // a job outside visual group definition and an existing current point.
+    case 51682: case 32883: case 301: case 302: case 303: case 304: case 305:
+      return Enabled(jv && s.point >= 0);
+    case 402: case 404: case 407: case 405: case 406:
+      return Enabled(jv && s.point >= 0);
+    case 509: case 502: case 503: case 504: case 505: case 506: case 507: case 508: case 510: case 511:
+      return Enabled(jv && !s.colour && s.point >= 0);
     // Label menu
     case 400:
       return Enabled(jv && !s.group);

@@ -5,7 +5,10 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
+#include "plat/settings.hpp"
 #include <QToolBar>
 #include <QTimer>
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "vormimport/import_command.hpp"
+#include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
@@ -101,6 +105,7 @@ constexpr int kFileToolbar[] = {101, 102, 103, 0, 32846, 0, 105, 106, 51689, 0, 
 constexpr int kViewToolbar[] = {1003, 1004, 1005, 1006, 0, 51688, 0, 32800, 32803, 32801, 32802,
                                 32878, 0, 32856, 0, 32844, 32837, 32927};
 constexpr int kMoveToolbar[] = {904, 905, 901};
+constexpr int kAddEditToolbar[] = {300, 0, 501, 509, 502, 503, 504, 505, 506, 508, 507, 0, 400, 403, 402, 404, 407, 405};
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
@@ -130,11 +135,17 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
 
   BuildMenus();
   BuildToolbars();
-  statusBar();
+  for (const char* width : {"Elevation:-901", "Rotation:-1801", "X:9999999.9", "Y:9999999.9", "Z:9999999.9"}) {
+    auto* pane = new QLabel(this);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(width)));
+    statusBar()->addPermanentWidget(pane);
+    status_panes_.push_back(pane);
+  }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
   UpdateTitle();
   resize(1000, 700);
+  RestorePlacement();
   UpdateCommandStates();
 
   modeldlgs::LoadAutosaveSettings();
@@ -389,6 +400,41 @@ void CMainFrame::UpdateCommandStates() {
     if (c.has_text) action->setText(QString::fromStdString(c.text));
     if (id >= 1500 && id <= 1504) action->setVisible(c.enabled);
   }
+  UpdateStatusPanes();
+}
+
+void CMainFrame::UpdateStatusPanes() {
+  const auto& camera = uilib::GlobalViewOrientation;
+  std::array<std::string, 3> xyz;
+  vormdoc::TCurrentState cs;
+  if (job_loaded_ && doc_->GetCurrentState(cs))
+    for (std::size_t i = 0; i < 3; ++i) xyz[i] = doc_->FormatLength(cs.current[i]);
+  for (std::size_t i = 0; i < status_panes_.size(); ++i)
+    status_panes_[i]->setText(QString::fromStdString(StatusPaneText(
+        107 + static_cast<int>(i), job_loaded_, camera.GetElevation(), camera.GetRotation(), xyz)));
+}
+
+std::string CMainFrame::StatusPane(int pane) const {
+  const std::size_t i = static_cast<std::size_t>(pane - 107);
+  return i < status_panes_.size() ? status_panes_[i]->text().toStdString() : std::string{};
+}
+
+void CMainFrame::RestorePlacement() {
+  const std::string text = plat::CReg(kWindowPosKey).GetString("WindowPos", "");
+  const QScreen* screen = QApplication::primaryScreen();
+  const int bottom = screen ? screen->availableGeometry().bottom() : 0;
+  const auto p = ParseWindowPos(text, bottom);
+  if (!p) return;  // the default place
+  setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
+  if (p->show == 3) setWindowState(Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() {
+  WindowPlacement p;
+  p.show = isMaximized() ? 3u : 1u;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.values = {-1, -1, -1, -1, r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  plat::CReg(kWindowPosKey).SetString("WindowPos", FormatWindowPos(p));
 }
 
 QAction* CMainFrame::Action(int command) const {
@@ -431,6 +477,7 @@ void CMainFrame::BuildToolbars() {
   build("File", kFileToolbar, std::size(kFileToolbar), Qt::TopToolBarArea);
   build("View", kViewToolbar, std::size(kViewToolbar), Qt::TopToolBarArea);
   build("Move", kMoveToolbar, std::size(kMoveToolbar), Qt::TopToolBarArea);
+  build("Add/Edit", kAddEditToolbar, std::size(kAddEditToolbar), Qt::LeftToolBarArea);
 }
 
 void CMainFrame::InstallFrameServices() {
@@ -474,6 +521,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   modeldlgs::StoreAutosaveSettingsAtExit();
+  SavePlacement();
   event->accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "editops/editops.hpp"
+#include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
 
@@ -71,6 +73,7 @@ TEST_F(FrameTest, StartsEmptyWithThePlainCaption) {
   EXPECT_FALSE(frame_->Action(103)->isEnabled());
   EXPECT_TRUE(frame_->Action(102)->isEnabled());
   EXPECT_EQ(frame_->Action(201)->text().toStdString(), "Undo last command");
+  for (int pane = 107; pane <= 111; ++pane) EXPECT_EQ(frame_->StatusPane(pane), "") << pane;
   EXPECT_FALSE(frame_->Action(201)->isEnabled());
   EXPECT_EQ(frame_->ModelDataPane()->windowTitle().toStdString(), "Model Data");
   EXPECT_EQ(frame_->DisplayOptionsPane()->windowTitle().toStdString(), "Display Options");
@@ -86,6 +89,17 @@ TEST_F(FrameTest, OpenTakesTheFileNameAsJobNameAndMarksModified) {
   EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), path);
   EXPECT_EQ(frame_->Action(1500)->text().toStdString(), "&1. " + path);
   EXPECT_TRUE(frame_->Action(103)->isEnabled());
+  EXPECT_EQ(frame_->StatusPane(107).rfind("Elevation:", 0), 0u);
+}
+
+TEST_F(FrameTest, PlacementIsStoredWhenClosingAndRestored) {
+  frame_->show();
+  frame_->setGeometry(40, 50, 700, 500);
+  ASSERT_TRUE(frame_->close());
+  const std::string stored = plat::CReg(vormshell::kWindowPosKey).GetString("WindowPos", "");
+  EXPECT_EQ(std::count(stored.begin(), stored.end(), ','), 9) << stored;
+  CMainFrame again{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  EXPECT_EQ(again.geometry().size(), QSize(700, 500));
 }
 
 TEST_F(FrameTest, SaveAndSaveAsRoundTrip) {
@@ -243,6 +257,9 @@ TEST(CommandStates, Rules) {
       {602, Job(), false, nullptr},
       {602, With(Job(), [](CommandSnapshot& s) { s.branch = 0; }), true, nullptr},
       {51690, Job(), false, nullptr},
+      {302, none, false, nullptr},
+      {302, With(Job(), [](CommandSnapshot& s) { s.point = 1; }), true, nullptr},
+      {509, With(Job(), [](CommandSnapshot& s) { s.point = 1; s.colour = true; }), false, nullptr},
       {12345, none, false, nullptr},
       {12345, With(none, [](CommandSnapshot& s) { s.handled = true; }), true, nullptr},
   };

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "uilib/recent_jobs.hpp"
 #include "vormdoc/document.hpp"
@@ -18,6 +19,7 @@
 
 class QAction;
 class QDockWidget;
+class QLabel;
 
 namespace vormviews {
 class CChildView;
@@ -56,6 +58,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // The state of one command's action after the rules were applied (tests).
   QAction* Action(int command) const;
   void UpdateCommandStates();
+  // The text of status pane 107 to 111.
+  std::string StatusPane(int pane) const;
 
   // ---- DocumentHost
   vormdoc::TDoc* CurrentDocument() override { return doc_.get(); }
@@ -94,6 +98,9 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void InstallFrameServices();
   void RefreshView();
   bool HasHandler(int command) const;
+  void UpdateStatusPanes();
+  void RestorePlacement();
+  void SavePlacement();
 
   std::filesystem::path data_folder_;
   std::unique_ptr<vormdoc::TDoc> doc_;
@@ -104,6 +111,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   QDockWidget* model_data_ = nullptr;
   QDockWidget* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
+  std::vector<QLabel*> status_panes_;
   int previous_point_ = -1;
   vormviews::ViewHost* previous_host_ = nullptr;
   std::function<std::uint32_t()> clock_;
