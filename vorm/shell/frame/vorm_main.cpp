@@ -1,0 +1,35 @@
+// vorm: the model editor. vorm [job] [/BATCH | -BATCH | /batch | -batch]
+#include <QApplication>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "plat/lock_file.hpp"
+#include "uiwidgets/one_call.hpp"
+#include "vormdatagenui/datagen_dialog.hpp"
+#include "vormshell/frame_support.hpp"
+#include "vormshell/main_frame.hpp"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("vorm");
+  uilib::WidgetsUiServices ui;
+  plat::ScopedUiServices use(ui);
+  plat::NamedLock marker;
+  marker.Create("VORM");
+
+  const vormshell::VormCommandLine line =
+      vormshell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::string& job = line.job;
+  const bool batch = line.batch;
+  vormshell::CMainFrame frame;
+  frame.show();
+  if (!job.empty()) {
+    frame.OpenJob(job);
+    if (batch) {
+      if (frame.HasJob()) vormdatagenui::RunDatagenDialog(&frame, frame.Document(), false, true);
+      QTimer::singleShot(0, &frame, &QWidget::close);
+    }
+  }
+  return app.exec();
+}

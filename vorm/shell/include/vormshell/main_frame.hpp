@@ -1,0 +1,120 @@
+// The editor's main window: the job document, the model view with the Model Data and Display
+// Options panes, menu 128, the toolbars, the job file commands and the services the views and
+// the model data dialogs ask of the frame.
+#pragma once
+#include <QMainWindow>
+#include <cstdint>
+#include <functional>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "uilib/recent_jobs.hpp"
+#include "vormdoc/document.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormshell/command_states.hpp"
+#include "vormviews/view_host.hpp"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+
+namespace vormviews {
+class CChildView;
+}
+
+namespace vormshell {
+
+inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
+
+class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vormviews::ViewHost {
+ public:
+  // The component libraries come from `data_folder` (empty: the program's data folder).
+  explicit CMainFrame(std::filesystem::path data_folder = {});
+  ~CMainFrame() override;
+
+  // ---- job file commands
+  bool OpenJob(const std::string& path);
+  bool AskSaveChanges();
+  bool SaveJob(const std::string& copy_path = {});
+  void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  bool OnFileSaveAs();
+  void OnFileImport();
+  void OnRecentJob(int k);
+  void UpdateTitle();
+  std::string Caption() const { return windowTitle().toStdString(); }
+  const std::string& JobFolder() const { return job_folder_; }
+  std::string JobName() const;
+  vormdoc::TDoc& Document() { return *doc_; }
+  uilib::CPreviousJobs& RecentJobs() { return *recent_; }
+
+  // ---- commands and their states
+  void RunCommand(int command);
+  CommandSnapshot Snapshot(int command) const;
+  // The state of one command's action after the rules were applied (tests).
+  QAction* Action(int command) const;
+  void UpdateCommandStates();
+  // The text of status pane 107 to 111.
+  std::string StatusPane(int pane) const;
+
+  // ---- DocumentHost
+  vormdoc::TDoc* CurrentDocument() override { return doc_.get(); }
+  void ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) override;
+
+  // ---- ViewHost
+  uilib::ColourMapList* ColourMaps() override { return nullptr; }
+  bool HasJob() const override { return job_loaded_; }
+  bool RefreshModelDataPane() override { return false; }
+  void RefreshModelessDialogs() override {}
+  void SetPreviousPoint(int point) override { previous_point_ = point; }
+  void CurrentPositionChanged(bool extend) override;
+  bool GetReducerEnds(const vormdoc::CReducer&, int, int, int, bool&) override { return false; }
+  uilib::ViewDirectionActions* ViewActions() override { return nullptr; }
+  QWidget* MainWindow() override { return this; }
+  void OnMenuCommand(int command) override { RunCommand(command); }
+
+  // ---- autosave: one idle pass at the clock's tick count, only while no modal dialog runs;
+  // true when a save was made. The clock is replaceable for tests.
+  bool IdleAutosave();
+  void SetClock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
+  // The job's own file: the job folder and the job name with ".vwb"; empty without one.
+  std::string JobFile() const;
+
+  QDockWidget* ModelDataPane() const { return model_data_; }
+  QDockWidget* DisplayOptionsPane() const { return display_options_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateDocument();
+  bool ReadJob(const std::string& path);
+  void BuildMenus();
+  void BuildToolbars();
+  void InstallFrameServices();
+  void RefreshView();
+  bool HasHandler(int command) const;
+  void UpdateStatusPanes();
+  void RestorePlacement();
+  void SavePlacement();
+
+  std::filesystem::path data_folder_;
+  std::unique_ptr<vormdoc::TDoc> doc_;
+  bool job_loaded_ = false;
+  std::string job_folder_;
+  std::unique_ptr<uilib::CPreviousJobs> recent_;
+  vormviews::CChildView* view_ = nullptr;
+  QDockWidget* model_data_ = nullptr;
+  QDockWidget* display_options_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::vector<QLabel*> status_panes_;
+  int previous_point_ = -1;
+  vormviews::ViewHost* previous_host_ = nullptr;
+  std::function<std::uint32_t()> clock_;
+};
+
+}  // namespace vormshell
