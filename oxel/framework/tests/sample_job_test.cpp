@@ -9,6 +9,7 @@
 #include "oxel/framework/job_settings.hpp"
 #include "oxel/framework/label_kinds.hpp"
 #include "oxel/framework/result_manager.hpp"
+#include "sample_run.hpp"
 #include "test_family.hpp"
 #include "plat/ui_services.hpp"
 #include "talvtest/run_program.hpp"
@@ -19,22 +20,8 @@ using oxfw::GfxInterface;
 
 namespace {
 
-class SampleJob : public ::testing::Test {
+class SampleJob : public oxeltest::SampleJobSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new talvtest::TempDir("oxel_sample");
-    dir_->write("SAMPLE.INP", talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP"));
-    for (const char* program : {"free", "statics", "DSGC13"}) {
-      const talvtest::RunResult r =
-          talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, "SAMPLE"}, {dir_->path(), dir_->file(std::string(program) + ".out")});
-      ran_ = ran_ && r.exited && r.status == 0;
-      if (!ran_) ADD_FAILURE() << program << ": " << r.status << "\n" << r.out;
-    }
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(ran_);
     ASSERT_TRUE(Data::LoadJobResults(dir_->file("SAMPLE.SV1")));
@@ -51,8 +38,6 @@ class SampleJob : public ::testing::Test {
     EXPECT_TRUE(point == p.point1 || point == p.point2);
   }
 
-  static inline talvtest::TempDir* dir_ = nullptr;
-  static inline bool ran_ = true;
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices scope{ui};
   Data model;

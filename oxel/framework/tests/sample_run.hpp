@@ -1,0 +1,42 @@
+// examples/SAMPLE.INP run through free, statics and DSGC13 once into a temporary folder: the
+// results file SAMPLE.SV1 that the results program's tests open.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "talvtest/run_program.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace oxeltest {
+
+// Runs the three programs in a new folder; false (with a test failure) when one of them fails.
+inline bool RunSampleJob(talvtest::TempDir& dir) {
+  dir.write("SAMPLE.INP", talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP"));
+  for (const char* program : {"free", "statics", "DSGC13"}) {
+    const talvtest::RunResult r =
+        talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, "SAMPLE"}, {dir.path(), dir.file(std::string(program) + ".out")});
+    if (!r.exited || r.status != 0) {
+      ADD_FAILURE() << program << ": " << r.status << "\n" << r.out;
+      return false;
+    }
+  }
+  return true;
+}
+
+// A test suite over the sample job's results file, made once for the suite.
+class SampleJobSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new talvtest::TempDir("oxel_sample");
+    ran_ = RunSampleJob(*dir_);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static inline talvtest::TempDir* dir_ = nullptr;
+  static inline bool ran_ = true;
+};
+
+}  // namespace oxeltest
