@@ -52,6 +52,11 @@ const char* CPipePointTable::CategoryWord(int c) {
   return kWords[c];
 }
 
+const char* CPipePointTable::CategoryText(int c) {
+  static constexpr const char* kTexts[4] = {"Deflections", "Rotations", "Internal Forces", "Internal Moments"};
+  return kTexts[c];
+}
+
 void CPipePointTable::Build() {
   const int cases = static_cast<int>(Data::GetStaticsCaseNames(true, true).size());
   const std::vector<oxres::ResultPipe> pipes = oxres::GetResultModel().pipes;

@@ -88,6 +88,11 @@ const char* CReactionTable::CategoryWord(int c) {
   return kWords[c];
 }
 
+const char* CReactionTable::CategoryText(int c) {
+  static constexpr const char* kTexts[4] = {"Deflections", "Rotations", "External Forces", "External Moments"};
+  return kTexts[c];
+}
+
 void CReactionTable::Build() {
   const int cases = static_cast<int>(Data::GetStaticsCaseNames(true, false).size());
   const auto& labels = oxres::GetResultModel().labels;

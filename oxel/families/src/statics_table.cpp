@@ -1,6 +1,7 @@
 // What the three statics families share: the dialog hooks, the search fields and the ranked
 // table's columns and insertion.
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "oxel/families/statics.hpp"
@@ -14,8 +15,8 @@ StaticsDialog& Dialog() {
   static StaticsDialog d;
   return d;
 }
-StaticsTableDialog& TableDialog() {
-  static StaticsTableDialog d;
+TableDialog& TableHook() {
+  static TableDialog d;
   return d;
 }
 }  // namespace
@@ -24,7 +25,10 @@ void SetStaticsDialog(StaticsDialog dialog) { Dialog() = std::move(dialog); }
 bool RunStaticsDialog(oxfw::CResParams& params, const StaticsDialogSpec& spec) {
   return Dialog() ? Dialog()(params, spec) : false;
 }
-void SetStaticsTableDialog(StaticsTableDialog dialog) { TableDialog() = std::move(dialog); }
+void SetTableDialog(TableDialog dialog) { TableHook() = std::move(dialog); }
+bool RunTableDialog(oxfw::CHighTable& table, const TableDialogSpec& spec) {
+  return TableHook() ? TableHook()(table, spec) : false;
+}
 
 double RankedValue(int searchField, double a, double b, double c) {
   switch (searchField) {
@@ -41,7 +45,16 @@ double RankedValue(int searchField, double a, double b, double c) {
 
 CStaticsTable::CStaticsTable() { caseFlags.fill(true); }
 
-bool CStaticsTable::Configure() { return TableDialog() ? TableDialog()(*this, DialogTitle()) : false; }
+bool CStaticsTable::Configure() {
+  TableDialogSpec spec;
+  spec.title = DialogTitle();
+  for (int c = 0; c < 4; ++c) spec.categories.push_back(CategoryText(c));
+  spec.searchFields.assign(std::begin(kSearchFields), std::end(kSearchFields));
+  spec.options = {"Show Components"};
+  spec.caseNames = oxfw::Data::GetStaticsCaseNames(true, NamesExtremesByQuantity());
+  spec.option = &showComponents;
+  return RunTableDialog(*this, spec);
+}
 
 std::string CStaticsTable::GetTitle() {
   const char* word = category >= 0 && category <= 3 ? CategoryWord(category) : "";

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_manager.hpp"
@@ -24,10 +25,18 @@ using StaticsDialog = std::function<bool(oxfw::CResParams&, const StaticsDialogS
 void SetStaticsDialog(StaticsDialog dialog);
 bool RunStaticsDialog(oxfw::CResParams& params, const StaticsDialogSpec& spec);
 
-// The statics high tables' set-up dialog: title, categories, search fields, options and case
-// names come from the table; true after OK.
-using StaticsTableDialog = std::function<bool(oxfw::CHighTable&, const std::string& title)>;
-void SetStaticsTableDialog(StaticsTableDialog dialog);
+// What a family's high-table set-up dialog lists; `option` is the family's one option (the
+// third item of the option list, after the framework's two).
+struct TableDialogSpec {
+  std::string title;
+  std::vector<std::string> categories, searchFields, options, caseNames;
+  bool* option = nullptr;
+};
+// The families' high-table set-up dialog on a table, true after OK (the graphical library
+// installs it; without one Configure answers false and nothing changes).
+using TableDialog = std::function<bool(oxfw::CHighTable&, const TableDialogSpec&)>;
+void SetTableDialog(TableDialog dialog);
+bool RunTableDialog(oxfw::CHighTable& table, const TableDialogSpec& spec);
 
 class CPipePointResParams : public oxfw::CResParams {
  public:
@@ -106,6 +115,7 @@ class CStaticsTable : public oxfw::CHighTable {
   void GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) override;
   virtual std::string DialogTitle() = 0;
   virtual const char* CategoryWord(int category) = 0;
+  virtual const char* CategoryText(int category) = 0;
   bool showComponents = true;
 
  protected:
@@ -124,6 +134,7 @@ class CPipePointTable : public CStaticsTable {
   std::string DialogTitle() override { return "Pipe/Point Results High Table"; }
   bool NamesExtremesByQuantity() override { return true; }
   const char* CategoryWord(int category) override;
+  const char* CategoryText(int category) override;
   void Build() override;
   void FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& location, int row) override;
 
@@ -137,6 +148,7 @@ class CReactionTable : public CStaticsTable {
   std::string GetName() override;
   std::string DialogTitle() override { return GetName() + " High Table"; }
   const char* CategoryWord(int category) override;
+  const char* CategoryText(int category) override;
   void Build() override;
   void FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& location, int row) override;
 
