@@ -1,5 +1,6 @@
 // The B31.1 family: moment, total stress and ratio of the sustained, occasional (sustained plus
 // occasional), thermal and support movement categories by code combination, and their table.
+#include "oxel/families/ranging.hpp"
 #include "oxel/families/stress_family.hpp"
 #include "oxel/results/results.hpp"
 
@@ -64,13 +65,46 @@ StressFamily MakeB311() {
   };
   return f;
 }
+
+RangingFamily MakeB311Ranging() {
+  RangingFamily f;
+  f.key = "B311Ranging";
+  f.title = "B31.1 Stress Ranging";
+  f.designCode = oxres::kB311;
+  f.loadcaseHeading = "Loadcase/\nComb";
+  f.cornerText = "\n";
+  f.columns = {
+      {"Angle/Mitre Number", "Angle/\nMitre No.", T, kRangeAngle, 0, kNone},
+      {"Moment", "Moment", M, kRangeMi, 0, kNone},
+      {"Total Stress", "Stress", S, kRange, 0, kNone},
+      {"Stress Ratio", "Stress\nRatio", T, kRangeRatio, 3, 1.0},
+  };
+  f.defaultColumns = {0, 1, 4, 5};
+  f.tableName = "B31.1 Stress Ranging";
+  f.tableDialogTitle = "B31.1 Stress Ranging High Table";
+  f.searchFields = {
+      {"Moment", kRangeMi, "Moment", M, "", 0, kNone},
+      {"Stress Range", kRange, "Stress Range", S, "", 0, kNone},
+      {"Stress Range Ratio", kRangeRatio, "Stress Range", T, "Ratio", 3, 1.0},
+  };
+  f.defaultSearchField = 2;
+  return f;
+}
 }  // namespace
+
+const RangingFamily& B311RangingFamily() {
+  static const RangingFamily f = MakeB311Ranging();
+  return f;
+}
 
 const StressFamily& B311Family() {
   static const StressFamily f = MakeB311();
   return f;
 }
 
-void RegisterB311() { RegisterStressFamily(B311Family(), 4, 5); }
+void RegisterB311() {
+  RegisterStressFamily(B311Family(), 4, 5);
+  RegisterRangingFamily(B311RangingFamily(), 12, 6);
+}
 
 }  // namespace oxfam

@@ -1,5 +1,6 @@
 // The B31.3 family: moments, stresses and ratios of the sustained, occasional, thermal and
 // sustained plus occasional categories by code combination, and their ranked table.
+#include "oxel/families/ranging.hpp"
 #include "oxel/families/stress_family.hpp"
 #include "oxel/results/results.hpp"
 
@@ -78,13 +79,50 @@ StressFamily MakeB313() {
   };
   return f;
 }
+
+RangingFamily MakeB313Ranging() {
+  RangingFamily f;
+  f.key = "B313Ranging";
+  f.title = "B31.3 Stress Ranging";
+  f.designCode = oxres::kB313;
+  f.loadcaseHeading = "\nLoadcase/\nComb";
+  f.cornerText = "\n\n";
+  f.columns = {
+      {"Angle/Mitre Number", "Angle/\nMitre\nNumber", T, kRangeAngle, 0, kNone},
+      {"In-plane Moment", "In-plane\nMoment", M, kRangeMi, 0, kNone},
+      {"Out-plane Moment", "Out-plane\nMoment", M, kRangeMo, 0, kNone},
+      {"Torsional Moment", "Torsional\nMoment", M, kRangeMt, 0, kNone},
+      {"Total Stress", "Total\nStress", S, kRange, 0, kNone},
+      {"Stress Ratio", "\nStress\nRatio", T, kRangeRatio, 3, 1.0},
+  };
+  f.defaultColumns = {0, 1, 6, 7};
+  f.tableName = "B31.3 Stress Ranging";
+  f.tableDialogTitle = "B31.3 Stress Ranging High Table";
+  f.searchFields = {
+      {"In-plane Moment", kRangeMi, "In-plane Moment", M, "", 0, kNone},
+      {"Out-plane Moment", kRangeMo, "Out-plane Moment", M, "", 0, kNone},
+      {"Thermal Torsional Moment", kRangeMt, "Torsional Moment", M, "", 0, kNone},
+      {"Stress Range", kRange, "Stress Range", S, "", 0, kNone},
+      {"Stress Range Ratio", kRangeRatio, "Stress Range", T, "Ratio", 3, 1.0},
+  };
+  f.defaultSearchField = 4;
+  return f;
+}
 }  // namespace
+
+const RangingFamily& B313RangingFamily() {
+  static const RangingFamily f = MakeB313Ranging();
+  return f;
+}
 
 const StressFamily& B313Family() {
   static const StressFamily f = MakeB313();
   return f;
 }
 
-void RegisterB313() { RegisterStressFamily(B313Family(), 3, 3); }
+void RegisterB313() {
+  RegisterStressFamily(B313Family(), 3, 3);
+  RegisterRangingFamily(B313RangingFamily(), 13, 4);
+}
 
 }  // namespace oxfam

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "family_fixture.hpp"
+#include "oxel/families/ranging.hpp"
 
 using oxfw::Data;
 
@@ -129,6 +130,24 @@ TEST_F(B313Family, SettingsGroupHoldsTheHiddenColumns) {
     const bool shown = c == 8 || c == 9 || c == 17 || c == 24 || c == 25 || c == 30 || c == 31;
     EXPECT_EQ(f.GetString("B313", "Col" + std::to_string(c)), shown ? oxfw::CConfigFile::kNoEntry : "N") << c;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class B313Ranging : public familytest::FamilyJob {};
+
+// The sample job's check keeps no stress ranges: neither ranging window nor table is offered,
+// and the range getter gives the initial record, shown as undefined values and "Null" texts.
+TEST_F(B313Ranging, AJobWithoutRangesOffersNoRanging) {
+  ASSERT_EQ(Data::JobParameters->ranging, 0);
+  EXPECT_FALSE(manager_->resultSet(13)->IsAvailable());
+  EXPECT_FALSE(manager_->resultSet(12)->IsAvailable());
+  EXPECT_FALSE(manager_->highManager()->table(4)->IsAvailable());
+  EXPECT_FALSE(manager_->highManager()->table(6)->IsAvailable());
+  manager_->OpenResultSet(13);
+  EXPECT_EQ(manager_->resultSet(13)->form(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The statics tables' search fields and ranking, without a job.
 #include <gtest/gtest.h>
 
+#include "oxel/families/ranging.hpp"
 #include "oxel/families/statics.hpp"
+#include "oxel/framework/result_form.hpp"
+#include "plat/ui_services.hpp"
 #include "oxel/results/results.hpp"
 
 namespace {
@@ -58,6 +61,69 @@ TEST(StaticsTables, DefaultsColumnsAndTitles) {
   EXPECT_EQ(a.GetColumnCount(), 3);
   // Without a dialog installed, Configure changes nothing.
   EXPECT_FALSE(a.Configure());
+}
+
+}  // namespace
+
+namespace {
+
+// A hot loadcase outside the job's loadcases (here: no job at all) reads no name.
+TEST(RangeCaseText, NumbersOutsideTheLoadcasesAreNull) {
+  EXPECT_EQ(oxfam::RangeCaseText(0, -1), "Null    /-1");
+  EXPECT_EQ(oxfam::RangeCaseText(7, 2), "Null    /2");
+}
+
+// Header rows: (1 + line breaks) x 16 + 2 pixels.
+TEST(StressFamilies, HeaderHeights) {
+  EXPECT_EQ(oxfw::CResForm::HeaderHeight("\n\nComb"), 50);
+  EXPECT_EQ(oxfw::CResForm::HeaderHeight(oxfam::B311RangingFamily().cornerText), 34);
+  EXPECT_EQ(oxfw::CResForm::HeaderHeight(oxfam::B313RangingFamily().cornerText), 50);
+}
+
+TEST(StressFamilies, DescriptionsOfB313AndB311) {
+  const oxfam::StressFamily& b313 = oxfam::B313Family();
+  ASSERT_EQ(b313.columns.size(), 32u);
+  EXPECT_EQ(b313.defaultColumns, (std::vector<int>{8, 9, 17, 24, 25, 30, 31}));
+  // Columns follow each other by category, so a row is written in column order.
+  for (std::size_t k = 1; k < b313.columns.size(); ++k) EXPECT_LE(b313.columns[k - 1].category, b313.columns[k].category);
+  const oxfam::StressFamily& b311 = oxfam::B311Family();
+  ASSERT_EQ(b311.columns.size(), 13u);
+  EXPECT_EQ(b311.categories, (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_EQ(b311.titleEnding(2, 0), "(Occasional)");
+  EXPECT_EQ(b311.titleEnding(2, 1), "(Sustained + Occasional)");
+  EXPECT_EQ(b311.categoryText(1, 0), "Occasional");
+  EXPECT_EQ(b311.categoryText(1, 2), "Sus+Occ");
+  EXPECT_EQ(b311.categoryText(4, 2), "Support Mv");
+}
+
+// A ratio of 0.4567 shows as 0.457; 1.0 is plain, 1.001 white on red; an angle of 90 degrees
+// whole.
+TEST(StressFamilies, RatioCellsAndHighlighting) {
+  struct Set : oxfw::CResSet {
+    std::string GetKey() override { return "B313"; }
+    std::unique_ptr<oxfw::CResForm> CreateForm() override {
+      return std::make_unique<oxfam::CStressFamilyForm>(this, oxfam::B313Family());
+    }
+    std::unique_ptr<oxfw::CResParams> CreateParams() override {
+      return std::make_unique<oxfam::CStressFamilyParams>(oxfam::B313Family());
+    }
+  } set;
+  set.ShowForm();
+  oxfw::CResForm& form = *set.form();
+  uilib::GridModel& g = form.Grid();
+  g.SetColumnCount(3);
+  g.SetRowCount(1);
+  form.SetCellValue(0, 0, 9, 0.4567);
+  form.SetCellValue(0, 1, 9, 1.0);
+  form.SetCellValue(0, 2, 9, 1.001);
+  EXPECT_EQ(g.GetCellText(0, 0), "0.457");
+  EXPECT_EQ(g.GetCellText(1, 0), "1.000");
+  EXPECT_EQ(g.GetCellText(2, 0), "1.001");
+  EXPECT_EQ(g.GetCellBackColour(2, 0), oxfw::kHighlightBack);
+  EXPECT_EQ(g.GetCellTextColour(2, 0), oxfw::kHighlightText);
+  EXPECT_NE(g.GetCellBackColour(1, 0), oxfw::kHighlightBack);
+  form.SetCellValue(0, 0, 0, 1.5707963 * 57.29577950560105);
+  EXPECT_EQ(g.GetCellText(0, 0), "90");
 }
 
 }  // namespace
