@@ -25,7 +25,7 @@ class OxelFrame : public ::testing::Test {
   static void SetUpTestSuite() {
     uilib::dlgtest::App();
     dir_ = new talvtest::TempDir("oxel_frame");
-    ran_ = oxfw_test::RunSampleJob(*dir_);
+    ran_ = oxeltest::RunSampleJob(*dir_);
   }
   static void TearDownTestSuite() {
     delete dir_;

@@ -20,16 +20,8 @@ using oxfw::GfxInterface;
 
 namespace {
 
-class SampleJob : public ::testing::Test {
+class SampleJob : public oxeltest::SampleJobSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new talvtest::TempDir("oxel_sample");
-    ran_ = oxfw_test::RunSampleJob(*dir_);
-  }
-  static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(ran_);
     ASSERT_TRUE(Data::LoadJobResults(dir_->file("SAMPLE.SV1")));
@@ -46,8 +38,6 @@ class SampleJob : public ::testing::Test {
     EXPECT_TRUE(point == p.point1 || point == p.point2);
   }
 
-  static inline talvtest::TempDir* dir_ = nullptr;
-  static inline bool ran_ = true;
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices scope{ui};
   Data model;

@@ -1,5 +1,5 @@
-// examples/SAMPLE.INP run through free, statics and DSGC13 in a folder of the test: the job
-// SAMPLE.SV1 of the results program's tests.
+// examples/SAMPLE.INP run through free, statics and DSGC13 once into a temporary folder: the
+// results file SAMPLE.SV1 that the results program's tests open.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 
-namespace oxfw_test {
+namespace oxeltest {
 
-// True when all three programs ran and ended with status 0 (a failure is added to the test).
+// Runs the three programs in a new folder; false (with a test failure) when one of them fails.
 inline bool RunSampleJob(talvtest::TempDir& dir) {
   dir.write("SAMPLE.INP", talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP"));
   for (const char* program : {"free", "statics", "DSGC13"}) {
@@ -24,4 +24,19 @@ inline bool RunSampleJob(talvtest::TempDir& dir) {
   return true;
 }
 
-}  // namespace oxfw_test
+// A test suite over the sample job's results file, made once for the suite.
+class SampleJobSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new talvtest::TempDir("oxel_sample");
+    ran_ = RunSampleJob(*dir_);
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  static inline talvtest::TempDir* dir_ = nullptr;
+  static inline bool ran_ = true;
+};
+
+}  // namespace oxeltest

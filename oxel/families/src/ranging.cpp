@@ -1,0 +1,183 @@
+// The stress-ranging pattern: the one-row window, parameters, result type and ranked table of
+// the codes' thermal stress ranges, driven by the family's description.
+#include "oxel/families/ranging.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "oxel/framework/data.hpp"
+#include "oxel/results/results.hpp"
+
+namespace oxfam {
+
+using oxfw::Data;
+
+namespace {
+RangingDialog& RangingHook() {
+  static RangingDialog d;
+  return d;
+}
+bool JobHasRanging(int code) {
+  return Data::JobParameters && Data::JobParameters->design_code == code && Data::JobParameters->ranging != 0;
+}
+int AsInteger(float word) {
+  std::int32_t i;
+  std::memcpy(&i, &word, sizeof i);
+  return i;
+}
+float AsWord(std::int32_t i) {
+  float f;
+  std::memcpy(&f, &i, sizeof f);
+  return f;
+}
+std::string UnitLine(Line3 unit, const std::string& moment, const std::string& stress, const char* text) {
+  return unit == Line3::Moment ? moment : unit == Line3::Stress ? stress : text;
+}
+}  // namespace
+
+void SetRangingDialog(RangingDialog dialog) { RangingHook() = std::move(dialog); }
+
+RangeRecord ReadRange(int branch, int position, bool atStart) {
+  const auto undefined = static_cast<float>(oxres::kUndefined);
+  float w[10];
+  std::fill(w, w + 10, undefined);
+  for (int k = 5; k <= 8; ++k) w[k] = AsWord(-1);
+  oxres::GetB31StressRange(branch, position, atStart, w, 0);
+  RangeRecord r;
+  for (int k = 0; k < 10; ++k) r.values[k] = (k >= 5 && k <= 8) ? oxres::kUndefined : w[k];
+  r.hot[0] = AsInteger(w[5]);
+  r.hot[1] = AsInteger(w[6]);
+  r.comb[0] = AsInteger(w[7]);
+  r.comb[1] = AsInteger(w[8]);
+  return r;
+}
+
+std::string RangeCaseText(int hotCase, int comb) {
+  const std::vector<std::string> names = Data::GetLoadcaseNames();
+  const bool known = hotCase >= 1 && hotCase <= static_cast<int>(names.size());
+  return (known ? names[static_cast<std::size_t>(hotCase - 1)] : std::string("Null    ")) + "/" + std::to_string(comb);
+}
+
+bool CRangingParams::Configure() {
+  std::vector<std::string> names;
+  for (const RangeColumn& c : family_.columns) names.push_back(c.listName);
+  return RangingHook() ? RangingHook()(*this, family_.title, names) : false;
+}
+
+void CRangingParams::GetDefaultColumns(std::vector<int>& columns) {
+  columns.insert(columns.end(), family_.defaultColumns.begin(), family_.defaultColumns.end());
+}
+
+void CRangingForm::GetColumnHeadings(std::vector<std::string>& headings) {
+  headings = {family_.loadcaseHeading, family_.loadcaseHeading};
+  for (const RangeColumn& c : family_.columns) {
+    std::string h = c.heading;
+    if (c.unit != Line3::Text) h += "\n" + UnitLine(c.unit, momentLabel, stressLabel, "");
+    headings.push_back(h);
+  }
+}
+
+void CRangingForm::GetColumnDecimals(std::vector<int>& decimals) {
+  decimals = {0, 0};
+  for (const RangeColumn& c : family_.columns) decimals.push_back(c.decimals);
+}
+
+void CRangingForm::GetColumnWidths(std::vector<int>& widths) {
+  widths = {100, 100};
+  widths.resize(family_.columns.size() + 2, 66);
+}
+
+void CRangingForm::GetColumnLimits(std::vector<double>& limits) {
+  for (std::size_t k = 0; k < family_.columns.size() && k + 2 < limits.size(); ++k)
+    if (family_.columns[k].limit < 1e20) limits[k + 2] = family_.columns[k].limit;
+}
+
+void CRangingForm::FillGrid() {
+  const RangeRecord r = ReadRange(branch_, position_, atStart_);
+  int shownCol = 2;
+  for (std::size_t k = 0; k < family_.columns.size(); ++k) {
+    const int column = static_cast<int>(k) + 2;
+    if (IsColumnShown(column)) SetCellValue(0, shownCol++, column, r.values[family_.columns[k].word]);
+  }
+  for (int i = 0; i < 2; ++i) Grid().SetCellText(i, 0, RangeCaseText(r.hot[i], r.comb[i]), false);
+}
+
+bool CRangingResSet::IsAvailable() { return JobHasRanging(family_.designCode); }
+
+CRangingTable::CRangingTable(const RangingFamily& f) : family_(f) {
+  caseFlags.fill(true);
+  searchField = f.defaultSearchField;
+}
+
+bool CRangingTable::IsAvailable() { return JobHasRanging(family_.designCode); }
+
+bool CRangingTable::Configure() {
+  TableDialogSpec spec;
+  spec.title = family_.tableDialogTitle;
+  spec.categories = {"Stress Ranging"};
+  for (const RangeSearchField& s : family_.searchFields) spec.searchFields.push_back(s.listText);
+  return RunTableDialog(*this, spec);
+}
+
+const RangeSearchField* CRangingTable::Field() const {
+  return searchField >= 0 && searchField < static_cast<int>(family_.searchFields.size())
+             ? &family_.searchFields[static_cast<std::size_t>(searchField)]
+             : nullptr;
+}
+
+double CRangingTable::GetLimit() { return Field() ? Field()->limit : 1e20; }
+
+void CRangingTable::Build() {
+  const RangeSearchField* field = Field();
+  if (!field) return;
+  const auto& pipes = oxres::GetResultModel().pipes;
+  for (std::size_t e = 0; e < pipes.size(); ++e)
+    for (bool start : {true, false}) {
+      if (!start && oxres::IsBendType(pipes[e].type)) continue;
+      const int point = start ? pipes[e].point1 : pipes[e].point2;
+      SetLocation(point, static_cast<int>(e));
+      if (scanBranch < 0) continue;
+      const RangeRecord r = ReadRange(scanBranch, scanPosition, start);
+      oxfw::HighTableEntry entry;
+      entry.point = point;
+      entry.pipe = static_cast<int>(e);
+      entry.family1 = r.hot[0] - 1;
+      entry.family2 = r.hot[1] - 1;
+      entry.family3 = r.comb[0];
+      entry.family4 = r.comb[1];
+      entry.value = r.values[field->word];
+      Offer(entry);
+    }
+}
+
+void CRangingTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) {
+  AddLocationColumns(columns);
+  columns.push_back({"Loadcase\n/Comb", 100, 1});
+  columns.push_back({"Loadcase\n/Comb", 100, 1});
+  const RangeSearchField* f = Field();
+  if (!f) {
+    columns.push_back({"Error\n", 100, 0});
+    return;
+  }
+  columns.push_back({std::string(f->heading) + "\n" + UnitLine(f->unit, unitTexts[4], unitTexts[3], f->line2), 100, 0});
+}
+
+void CRangingTable::FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& l, int row) {
+  const oxfw::HighTableEntry& e = entries[static_cast<std::size_t>(row)];
+  SetCellInt(grid, 0, row, l.branch);
+  SetCellInt(grid, 1, row, l.pointNumber);
+  SetCellText(grid, 2, row, l.endText);
+  SetCellText(grid, 3, row, l.labelText);
+  if (e.family3 >= 0) SetCellText(grid, 4, row, RangeCaseText(e.family1 + 1, e.family3));
+  if (e.family4 >= 0) SetCellText(grid, 5, row, RangeCaseText(e.family2 + 1, e.family4));
+  const RangeSearchField* f = Field();
+  SetCellValue(grid, 6, row, e.value, f ? f->decimals : 0);
+}
+
+void RegisterRangingFamily(const RangingFamily& f, int resultType, int highTable) {
+  oxfw::RegisterResultType(resultType, [&f] { return std::make_unique<CRangingResSet>(f); });
+  oxfw::RegisterHighTable(highTable, [&f] { return std::make_unique<CRangingTable>(f); });
+}
+
+}  // namespace oxfam
