@@ -26,6 +26,7 @@
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "vormimport/import_command.hpp"
+#include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/property_grid.hpp"
@@ -143,6 +144,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
+  InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);
   RestorePlacement();
@@ -368,14 +370,7 @@ void CMainFrame::OnRecentJob(int k) {
 }
 
 bool CMainFrame::HasHandler(int command) const {
-  switch (command) {
-    case 101: case 102: case 103: case 104: case 105: case 106: case 51684: case 57665:
-    case 1500: case 1501: case 1502: case 1503: case 1504:
-    case 32844: case 32877: case 32903:
-      return true;
-    default:
-      return modeldlgs::FindModelDialogEntry(command) != nullptr;
-  }
+  return FindCommand(command) != nullptr || modeldlgs::FindModelDialogEntry(command) != nullptr;
 }
 
 CommandSnapshot CMainFrame::Snapshot(int command) const {
@@ -393,6 +388,7 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
 void CMainFrame::UpdateCommandStates() {
   for (auto& [id, action] : actions_) {
     CommandState c = ComputeCommandState(id, Snapshot(id));
+    if (const CommandHandler* h = FindCommand(id); h && h->update) h->update(*this, c);
     // A command whose dialog has not been built stays disabled.
     if (!HasHandler(id)) c.enabled = false;
     action->setEnabled(c.enabled);
@@ -494,25 +490,29 @@ void CMainFrame::CurrentPositionChanged(bool) {
 }
 
 void CMainFrame::RunCommand(int command) {
-  switch (command) {
-    case 101: OnFileNew(); break;
-    case 102: OnFileOpen(); break;
-    case 103: OnFileSave(); break;
-    case 104: OnFileSaveAs(); break;
-    case 51684: OnFileImport(); break;
-    case 57665: close(); break;
-    case 105: case 106:
-      if (job_loaded_) vormdatagenui::RunDatagenDialog(this, *doc_, command == 106, false);
-      break;
-    case 1500: case 1501: case 1502: case 1503: case 1504: OnRecentJob(command - 1500); break;
-    default:
-      if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
-        if (entry->run(this)) RefreshView();
-      }
-      break;
+  if (const CommandHandler* h = FindCommand(command)) {
+    h->run(*this);
+  } else if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
+    if (entry->run(this)) RefreshView();
   }
   UpdateTitle();
   UpdateCommandStates();
+}
+
+void CMainFrame::RunJobAnalysis(bool hanger_selection) {
+  if (job_loaded_) vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false);
+}
+
+void InstallFrameCommands() {
+  RegisterCommand(101, [](CMainFrame& f) { f.OnFileNew(); });
+  RegisterCommand(102, [](CMainFrame& f) { f.OnFileOpen(); });
+  RegisterCommand(103, [](CMainFrame& f) { f.OnFileSave(); });
+  RegisterCommand(104, [](CMainFrame& f) { f.OnFileSaveAs(); });
+  RegisterCommand(51684, [](CMainFrame& f) { f.OnFileImport(); });
+  RegisterCommand(57665, [](CMainFrame& f) { f.close(); });
+  RegisterCommand(105, [](CMainFrame& f) { f.RunJobAnalysis(false); });
+  RegisterCommand(106, [](CMainFrame& f) { f.RunJobAnalysis(true); });
+  for (int k = 0; k < 5; ++k) RegisterCommand(1500 + k, [k](CMainFrame& f) { f.OnRecentJob(k); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -18,6 +18,7 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "editops/editops.hpp"
+#include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
@@ -277,3 +278,25 @@ TEST(CommandStates, Rules) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, ARegisteredHandlerEnablesAndRunsItsCommand) {
+  constexpr int kCommand = 32916;  // Reports, Locations: no handler in the frame itself
+  vormshell::UnregisterCommand(kCommand);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(kCommand)->isEnabled());
+  int runs = 0;
+  vormshell::CommandHandler h;
+  h.run = [&runs](CMainFrame&) { ++runs; };
+  h.update = [](CMainFrame&, vormshell::CommandState& c) { c.has_text = true, c.text = "Locations now"; };
+  vormshell::RegisterCommand(kCommand, h);
+  auto path = WriteJob("PLANT1.VWB", "PLANT1");
+  ASSERT_TRUE(frame_->OpenJob(path));
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(kCommand)->isEnabled());
+  EXPECT_EQ(frame_->Action(kCommand)->text().toStdString(), "Locations now");
+  frame_->Action(kCommand)->trigger();
+  EXPECT_EQ(runs, 1);
+  vormshell::UnregisterCommand(kCommand);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(kCommand)->isEnabled());
+}

@@ -45,6 +45,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool OnFileSaveAs();
   void OnFileImport();
   void OnRecentJob(int k);
+  // Commands 105 and 106: the data generation dialog for the loaded job.
+  void RunJobAnalysis(bool hanger_selection);
   void UpdateTitle();
   std::string Caption() const { return windowTitle().toStdString(); }
   const std::string& JobFolder() const { return job_folder_; }
@@ -53,7 +55,12 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   uilib::CPreviousJobs& RecentJobs() { return *recent_; }
 
   // ---- commands and their states
+  // Runs a command through the command table (vormshell/command_table.hpp), else the model
+  // data dialogs' entries; then the caption and the command states follow.
   void RunCommand(int command);
+  vormviews::CChildView* CentreLineView() const { return view_; }
+  // Rebuilds the current view from the document.
+  void RefreshView();
   CommandSnapshot Snapshot(int command) const;
   // The state of one command's action after the rules were applied (tests).
   QAction* Action(int command) const;
@@ -96,7 +103,6 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void BuildMenus();
   void BuildToolbars();
   void InstallFrameServices();
-  void RefreshView();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
   void RestorePlacement();
