@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include "plat/settings.hpp"
 #include <QToolBar>
@@ -31,6 +32,8 @@
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
+#include "vormviews/opengl_view.hpp"
+#include "vormdoc/vorm_reg.hpp"
 
 namespace vormshell {
 
@@ -121,8 +124,10 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   editops::SetJobOpenQuery([this] { return job_loaded_; });
   CreateDocument();
 
-  view_ = new vormviews::CChildView(this);
-  setCentralWidget(view_);
+  views_ = new QStackedWidget(this);
+  view_ = new vormviews::CChildView(views_);
+  views_->addWidget(view_);
+  setCentralWidget(views_);
   model_data_ = new QDockWidget("Model Data", this);
   model_data_->setObjectName("32886");
   model_data_->setWidget(new CPropertyGrid(model_data_));
@@ -380,7 +385,7 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
   s.undo_text = vormdoc::GetLastUndoText();
   for (int k = 0; k < 5; ++k)
     if (k < recent_->GetCount()) s.recent[static_cast<std::size_t>(k)] = recent_->GetEntry(k).GetFullName();
-  s.centre_line_view = true;
+  s.centre_line_view = IsCentreLineView();
   s.handled = HasHandler(command);
   return s;
 }
@@ -481,7 +486,29 @@ void CMainFrame::InstallFrameServices() {
 }
 
 void CMainFrame::RefreshView() {
-  if (view_) view_->Rebuild();
+  if (vormviews::CVormView* v = CurrentView()) v->Rebuild();
+}
+
+vormviews::CVormView* CMainFrame::CurrentView() const {
+  if (three_d_ && view3d_) return view3d_;
+  return view_;
+}
+
+QWidget* CMainFrame::CurrentViewWidget() const {
+  if (three_d_ && view3d_) return view3d_;
+  return view_;
+}
+
+void CMainFrame::SwitchView(bool three_d) {
+  if (three_d && !view3d_) {
+    view3d_ = new vormviews::COpenGLView(views_);
+    views_->addWidget(view3d_);
+  }
+  three_d_ = three_d;
+  views_->setCurrentWidget(CurrentViewWidget());
+  CurrentViewWidget()->setFocus();
+  if (!three_d) view_->Rebuild();
+  update();
 }
 
 void CMainFrame::CurrentPositionChanged(bool) {
@@ -512,6 +539,8 @@ void InstallFrameCommands() {
   RegisterCommand(57665, [](CMainFrame& f) { f.close(); });
   RegisterCommand(105, [](CMainFrame& f) { f.RunJobAnalysis(false); });
   RegisterCommand(106, [](CMainFrame& f) { f.RunJobAnalysis(true); });
+  RegisterCommand(32844, [](CMainFrame& f) { f.SwitchView(false); });
+  RegisterCommand(32837, [](CMainFrame& f) { f.SwitchView(true); });
   for (int k = 0; k < 5; ++k) RegisterCommand(1500 + k, [k](CMainFrame& f) { f.OnRecentJob(k); });
 }
 
@@ -522,6 +551,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   modeldlgs::StoreAutosaveSettingsAtExit();
   SavePlacement();
+  vormdoc::CVormReg("Display").SetInt("Model View", three_d_ ? 0 : 1);
   event->accept();
 }
 

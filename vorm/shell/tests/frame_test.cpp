@@ -22,6 +22,8 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormviews/child_view.hpp"
+#include "vormviews/opengl_view.hpp"
 
 namespace {
 
@@ -299,4 +301,25 @@ TEST_F(FrameTest, ARegisteredHandlerEnablesAndRunsItsCommand) {
   vormshell::UnregisterCommand(kCommand);
   frame_->UpdateCommandStates();
   EXPECT_FALSE(frame_->Action(kCommand)->isEnabled());
+}
+
+TEST_F(FrameTest, TheViewSwitchTakesTheThreeDimensionalViewAndBack) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  EXPECT_TRUE(frame_->IsCentreLineView());
+  EXPECT_EQ(frame_->CurrentView(), static_cast<vormviews::CVormView*>(frame_->CentreLineView()));
+  EXPECT_TRUE(frame_->Action(32844)->isChecked());
+  EXPECT_FALSE(frame_->Action(32837)->isChecked());
+  frame_->RunCommand(32837);
+  EXPECT_FALSE(frame_->IsCentreLineView());
+  EXPECT_NE(dynamic_cast<vormviews::COpenGLView*>(frame_->CurrentView()), nullptr);
+  EXPECT_FALSE(frame_->Action(32844)->isChecked());
+  EXPECT_TRUE(frame_->Action(32837)->isChecked());
+  // Closing stores which view was current: 0 for the three-dimensional view.
+  frame_->show();
+  ui_.QueueAnswer(7);
+  ASSERT_TRUE(frame_->close());
+  EXPECT_EQ(vormdoc::CVormReg("Display").GetInt("Model View", -1), 0);
+  frame_->RunCommand(32844);
+  EXPECT_TRUE(frame_->IsCentreLineView());
+  EXPECT_TRUE(frame_->Action(32844)->isChecked());
 }

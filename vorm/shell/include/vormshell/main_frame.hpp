@@ -21,8 +21,12 @@ class QAction;
 class QDockWidget;
 class QLabel;
 
+class QStackedWidget;
+
 namespace vormviews {
 class CChildView;
+class COpenGLView;
+class CVormView;
 }
 
 namespace vormshell {
@@ -59,6 +63,13 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // data dialogs' entries; then the caption and the command states follow.
   void RunCommand(int command);
   vormviews::CChildView* CentreLineView() const { return view_; }
+  // The current model view: the centre-line view or the three-dimensional view.
+  vormviews::CVormView* CurrentView() const;
+  QWidget* CurrentViewWidget() const;
+  bool IsCentreLineView() const { return !three_d_; }
+  // Commands 32844 and 32837: the centre-line view (rebuilt) or the three-dimensional view
+  // (made on first use) becomes the current view and takes the focus.
+  void SwitchView(bool three_d);
   // Rebuilds the current view from the document.
   void RefreshView();
   CommandSnapshot Snapshot(int command) const;
@@ -114,6 +125,9 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   std::string job_folder_;
   std::unique_ptr<uilib::CPreviousJobs> recent_;
   vormviews::CChildView* view_ = nullptr;
+  vormviews::COpenGLView* view3d_ = nullptr;
+  QStackedWidget* views_ = nullptr;
+  bool three_d_ = false;
   QDockWidget* model_data_ = nullptr;
   QDockWidget* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
