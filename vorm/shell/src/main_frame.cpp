@@ -30,6 +30,7 @@
 #include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/panes.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
@@ -128,15 +129,9 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   view_ = new vormviews::CChildView(views_);
   views_->addWidget(view_);
   setCentralWidget(views_);
-  model_data_ = new QDockWidget("Model Data", this);
-  model_data_->setObjectName("32886");
-  model_data_->setWidget(new CPropertyGrid(model_data_));
-  model_data_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  model_data_ = new CDataWnd(this);
   addDockWidget(Qt::RightDockWidgetArea, model_data_);
-  display_options_ = new QDockWidget("Display Options", this);
-  display_options_->setObjectName("32899");
-  display_options_->setWidget(new CPropertyGrid(display_options_));
-  display_options_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  display_options_ = new CDisplayOptionsWnd(this);
   addDockWidget(Qt::LeftDockWidgetArea, display_options_);
 
   BuildMenus();
@@ -203,6 +198,7 @@ void CMainFrame::CreateDocument() {
 void CMainFrame::ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) {
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
+  UpdatePanes();
 }
 
 std::string CMainFrame::JobName() const { return std::string{doc_->GetAnalysisParams().model_name.view()}; }
@@ -237,6 +233,7 @@ bool CMainFrame::OpenJob(const std::string& path) {
   CreateDocument();
   const bool ok = ReadJob(path);
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
   if (modeldlgs::CModelNotesDlg::ShowOnLoad()) modeldlgs::RunModelNotes(this);
   return ok;
@@ -282,6 +279,7 @@ void CMainFrame::OnFileNew() {
   // holds an empty, unnamed document.
   CreateDocument();
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
 }
 
@@ -365,6 +363,7 @@ void CMainFrame::OnFileImport() {
     uilib::GlobalViewOrientation.SetVerticalAxis(vormdoc::VerticalAxis());
   }
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
 }
 
@@ -487,6 +486,17 @@ void CMainFrame::InstallFrameServices() {
 
 void CMainFrame::RefreshView() {
   if (vormviews::CVormView* v = CurrentView()) v->Rebuild();
+}
+
+bool CMainFrame::RefreshModelDataPane() {
+  if (!model_data_) return false;
+  model_data_->RefreshValues();
+  return true;
+}
+
+void CMainFrame::UpdatePanes() {
+  if (model_data_) model_data_->Update();
+  if (display_options_) display_options_->Update();
 }
 
 vormviews::CVormView* CMainFrame::CurrentView() const {

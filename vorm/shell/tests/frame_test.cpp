@@ -22,6 +22,7 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/panes.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
 
@@ -79,7 +80,7 @@ TEST_F(FrameTest, StartsEmptyWithThePlainCaption) {
   for (int pane = 107; pane <= 111; ++pane) EXPECT_EQ(frame_->StatusPane(pane), "") << pane;
   EXPECT_FALSE(frame_->Action(201)->isEnabled());
   EXPECT_EQ(frame_->ModelDataPane()->windowTitle().toStdString(), "Model Data");
-  EXPECT_EQ(frame_->DisplayOptionsPane()->windowTitle().toStdString(), "Display Options");
+  EXPECT_EQ(frame_->DisplayOptionsPane()->windowTitle().toStdString(), "Display Options (Model View)");
 }
 
 TEST_F(FrameTest, OpenTakesTheFileNameAsJobNameAndMarksModified) {

@@ -31,6 +31,9 @@ class CVormView;
 
 namespace vormshell {
 
+class CDataWnd;
+class CDisplayOptionsWnd;
+
 inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
 
 class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vormviews::ViewHost {
@@ -86,7 +89,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // ---- ViewHost
   uilib::ColourMapList* ColourMaps() override { return nullptr; }
   bool HasJob() const override { return job_loaded_; }
-  bool RefreshModelDataPane() override { return false; }
+  bool RefreshModelDataPane() override;
   void RefreshModelessDialogs() override {}
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
@@ -102,8 +105,11 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
 
-  QDockWidget* ModelDataPane() const { return model_data_; }
-  QDockWidget* DisplayOptionsPane() const { return display_options_; }
+  CDataWnd* ModelDataPane() const { return model_data_; }
+  CDisplayOptionsWnd* DisplayOptionsPane() const { return display_options_; }
+  // Both panes rebuilt for the job as a whole (a new, opened or imported job; analysis
+  // parameters, input units; colour coding switched on or off).
+  void UpdatePanes();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -128,8 +134,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   vormviews::COpenGLView* view3d_ = nullptr;
   QStackedWidget* views_ = nullptr;
   bool three_d_ = false;
-  QDockWidget* model_data_ = nullptr;
-  QDockWidget* display_options_ = nullptr;
+  CDataWnd* model_data_ = nullptr;
+  CDisplayOptionsWnd* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
   std::vector<QLabel*> status_panes_;
   int previous_point_ = -1;
