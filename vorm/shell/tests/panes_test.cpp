@@ -171,6 +171,27 @@ TEST_F(PanesTest, FromTheEndPointTheProjectionsTurnAndAnUnlabelledPointShowsNone
   EXPECT_EQ(Value(CDataWnd::kBranch, 2), "Unknown");
 }
 
+TEST_F(PanesTest, TheCommandSnapshotReadsThePipesAtTheCurrentPoint) {
+  OnePipe(2, true);
+  vormshell::CommandSnapshot s = frame_->Snapshot(51682);
+  EXPECT_TRUE(s.point_exists && s.pipe_exists);
+  EXPECT_EQ(s.pipes_at_point, 1);
+  EXPECT_FALSE(s.label_at_point);
+  EXPECT_TRUE(s.branch_end);
+  // A second pipe on in line from the end point: the two meet at pi.
+  vormdoc::TCurrentState cs;
+  Doc().GetCurrentState(cs);
+  const int p2 = Doc().AddPoint(vormdoc::TVormPoint(3.0, 0, 4));
+  vormdoc::TPipe pipe(cs.point, p2);
+  pipe.pipe_data = cs.pipe_data;
+  Doc().AddPipe(pipe);
+  s = frame_->Snapshot(51682);
+  EXPECT_EQ(s.pipes_at_point, 2);
+  EXPECT_NEAR(s.two_pipe_angle, 3.141592653589793, 1e-9);
+  EXPECT_TRUE(vormshell::ComputeCommandState(51682, s).enabled);
+  EXPECT_FALSE(vormshell::ComputeCommandState(302, s).enabled);
+}
+
 TEST(DataPaneTexts, FormatAndDensitySuggestions) {
   EXPECT_EQ(vormshell::FormatDataValue(uilib::UnsetValue, false), "None");
   EXPECT_EQ(vormshell::FormatDataValue(1.5, false), "1.5");

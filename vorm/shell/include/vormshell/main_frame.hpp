@@ -3,6 +3,7 @@
 // the model data dialogs ask of the frame.
 #pragma once
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
@@ -20,6 +21,7 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QToolBar;
 
 class QStackedWidget;
 
@@ -70,6 +72,12 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   vormviews::CVormView* CurrentView() const;
   QWidget* CurrentViewWidget() const;
   bool IsCentreLineView() const { return !three_d_; }
+  // The colour-coding flag: set by an OK of the colour coding dialog, cleared by its cancel and
+  // by "Cancel colour coding".
+  void SetColourCoding(bool on) { colour_coding_ = on; }
+  bool IsColourCoding() const { return colour_coding_; }
+  // The File, View, Move and Add/Edit toolbars.
+  QToolBar* Toolbar(int k) const { return k >= 0 && k < 4 ? toolbars_[static_cast<std::size_t>(k)] : nullptr; }
   // Commands 32844 and 32837: the centre-line view (rebuilt) or the three-dimensional view
   // (made on first use) becomes the current view and takes the focus.
   void SwitchView(bool three_d);
@@ -134,6 +142,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   vormviews::COpenGLView* view3d_ = nullptr;
   QStackedWidget* views_ = nullptr;
   bool three_d_ = false;
+  bool colour_coding_ = false;
+  std::array<QToolBar*, 4> toolbars_{};
   CDataWnd* model_data_ = nullptr;
   CDisplayOptionsWnd* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
