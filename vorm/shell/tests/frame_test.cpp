@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDockWidget>
 #include <algorithm>
 #include <filesystem>
@@ -408,4 +411,26 @@ TEST_F(FrameTest, TheViewSwitchTakesTheThreeDimensionalViewAndBack) {
   frame_->RunCommand(32844);
   EXPECT_TRUE(frame_->IsCentreLineView());
   EXPECT_TRUE(frame_->Action(32844)->isChecked());
+}
+
+TEST_F(FrameTest, CodeComplianceAndDataGenerationOptionsOpenTheirDialogs) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  auto params = frame_->Document().GetAnalysisParams();
+  params.design_code = 2;
+  frame_->Document().SetAnalysisParams(params);
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(211)->isEnabled());
+  EXPECT_EQ(frame_->Action(211)->text().toStdString(), "Code Compliance...");
+  EXPECT_TRUE(frame_->Action(1203)->isEnabled());
+  for (const int command : {1203, 211}) {
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle().toStdString();
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      }
+    });
+    frame_->RunCommand(command);
+    EXPECT_FALSE(shown.empty()) << command;
+  }
 }
