@@ -17,6 +17,7 @@
 #include "editops/editops.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
+#include "modeldlgs/dxf_reduce_dialogs.hpp"
 #include "modeldlgs/notes_dialogs.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "plat/folders.hpp"
@@ -528,7 +529,11 @@ void CMainFrame::BuildToolbars() {
 }
 
 void CMainFrame::InstallFrameServices() {
-  modeldlgs::Frame().refresh_view = [this] { RefreshView(); };
+  modeldlgs::FrameServices& f = modeldlgs::Frame();
+  f.refresh_view = [this] { RefreshView(); };
+  f.check_nozzle_pipe_size = [this] { CheckNozzlePipeSize(); };
+  f.display_settings = [this] { return DisplaySettingsInEffect(); };
+  f.export_view_to_dxf = [this](const modeldlgs::TDXFOptions& o) { ExportViewToDxf(o); };
 }
 
 void CMainFrame::RefreshView() {
@@ -596,6 +601,10 @@ void InstallFrameCommands() {
   RegisterCommand(57665, [](CMainFrame& f) { f.close(); });
   RegisterCommand(105, [](CMainFrame& f) { f.RunJobAnalysis(false); });
   RegisterCommand(106, [](CMainFrame& f) { f.RunJobAnalysis(true); });
+  RegisterCommand(32849, [](CMainFrame& f) {
+    modeldlgs::TDXFOptionsDlg dlg(&f);
+    dlg.DoModal();
+  });
   RegisterCommand(32844, [](CMainFrame& f) { f.SwitchView(false); });
   RegisterCommand(32837, [](CMainFrame& f) { f.SwitchView(true); });
   for (int k = 0; k < 5; ++k) RegisterCommand(1500 + k, [k](CMainFrame& f) { f.OnRecentJob(k); });

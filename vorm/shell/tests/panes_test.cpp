@@ -3,6 +3,7 @@
 // suggestions, and the display settings the Display Options pane stores.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -190,6 +191,87 @@ TEST_F(PanesTest, TheCommandSnapshotReadsThePipesAtTheCurrentPoint) {
   EXPECT_NEAR(s.two_pipe_angle, 3.141592653589793, 1e-9);
   EXPECT_TRUE(vormshell::ComputeCommandState(51682, s).enabled);
   EXPECT_FALSE(vormshell::ComputeCommandState(302, s).enabled);
+}
+
+// The nozzle check: the label A100 at the start point gets a nozzle whose axis lies `degrees`
+// off the pipe (0.6, 0, 0.8) in the x-z plane.
+TEST_F(PanesTest, NozzleOrientationWarnsBeyondTwoAndAHalfDegrees) {
+  OnePipe(2, false);
+  const double pipe_angle = std::atan2(0.6, 0.8);
+  for (const double degrees : {2.4, 2.6}) {
+    vormdoc::TNozzle n;
+    n.nominal = "4";
+    n.schedule = "40";
+    const double a = pipe_angle + degrees * 3.141592653589793 / 180.0;
+    n.direction = {std::sin(a), 0.0, std::cos(a)};
+    vormdoc::TBranchEndLabel label;
+    ASSERT_TRUE(Doc().GetLabel(0, label));
+    label.nozzle = Doc().AddNozzle(n);
+    Doc().Labels().Set(0, label);
+    const std::size_t before = ui_.shown().size();
+    frame_->CheckNozzlePipeSize();
+    if (degrees < 2.5) {
+      EXPECT_EQ(ui_.shown().size(), before);
+    } else {
+      ASSERT_EQ(ui_.shown().size(), before + 1);
+      EXPECT_EQ(ui_.shown().back().instruction, "Nozzle warning");
+      EXPECT_EQ(ui_.shown().back().text, "Orientation error at nozzle A100\n");
+    }
+  }
+  // A zero axis: only the sizes are compared.
+  vormdoc::TNozzle n;
+  n.nominal = "6";
+  n.schedule = "40";
+  vormdoc::TBranchEndLabel label;
+  ASSERT_TRUE(Doc().GetLabel(0, label));
+  label.nozzle = Doc().AddNozzle(n);
+  Doc().Labels().Set(0, label);
+  frame_->CheckNozzlePipeSize();
+  EXPECT_EQ(ui_.shown().back().text, "Pipe size mismatch at nozzle A100\n");
+}
+
+TEST_F(PanesTest, TheSeventeenthPipeOfAnOpenBranchWarns) {
+  OnePipe(2, true);
+  // Pipes of no branch: the branch under construction.
+  vormdoc::TCurrentState cs;
+  Doc().GetCurrentState(cs);
+  cs.branch = -1;
+  Doc().SetCurrentState(cs);
+  int from = cs.point;
+  for (int k = 0; k < 15; ++k) {
+    const int to = Doc().AddPoint(vormdoc::TVormPoint(10.0 + k, 0, 0));
+    vormdoc::TPipe p(from, to);
+    p.pipe_data = cs.pipe_data;
+    Doc().AddPipe(p);
+    from = to;
+  }
+  const std::size_t before = ui_.shown().size();
+  frame_->CheckProjectionCount();  // 15 open pipes: the 16th comes
+  EXPECT_EQ(ui_.shown().size(), before);
+  const int to = Doc().AddPoint(vormdoc::TVormPoint(30.0, 0, 0));
+  vormdoc::TPipe p(from, to);
+  p.pipe_data = cs.pipe_data;
+  Doc().AddPipe(p);
+  frame_->CheckProjectionCount();
+  ASSERT_EQ(ui_.shown().size(), before + 1);
+  EXPECT_EQ(ui_.shown().back().instruction, "WARNING");
+  EXPECT_EQ(ui_.shown().back().text,
+            "TALV allows a maximum of 20 projections per branch.\n This branch has 17 pipes, and generating analysis "
+            "data may split some of these.\nYou may wish to add a branch end label.");
+}
+
+TEST_F(PanesTest, VerticalPipesAtAPoint) {
+  OnePipe(2, false);
+  vormviews::GetGfxInterface().SetVerticalAxis("Z");
+  // (1.5, 0, 2) / 2.5 has 0.8 along Z: not vertical.
+  EXPECT_FALSE(frame_->HasVerticalPipe(0));
+  EXPECT_TRUE(frame_->HasNonVerticalPipe(0));
+  const int top = Doc().AddPoint(vormdoc::TVormPoint(0, 0, 5));
+  vormdoc::TPipe up(0, top);
+  Doc().AddPipe(up);
+  EXPECT_TRUE(frame_->HasVerticalPipe(0));
+  EXPECT_FALSE(frame_->HasVerticalPipe(99));
+  EXPECT_FALSE(frame_->HasNonVerticalPipe(99));
 }
 
 TEST(DataPaneTexts, FormatAndDensitySuggestions) {

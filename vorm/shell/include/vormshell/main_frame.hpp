@@ -16,6 +16,7 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormshell/command_states.hpp"
+#include "uiviews/base_gfx.hpp"
 #include "vormviews/view_host.hpp"
 
 class QAction;
@@ -35,6 +36,12 @@ namespace vormshell {
 
 class CDataWnd;
 class CDisplayOptionsWnd;
+class CMainFrame;
+
+// The DXF export of the current view with the options of the DXF options dialog; the DXF writer
+// installs it. Returns the previous one.
+using DxfExportHook = std::function<void(CMainFrame& frame, const uilib::DisplaySettings& options)>;
+DxfExportHook SetDxfExportHook(DxfExportHook hook);
 
 inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
 
@@ -101,7 +108,9 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void RefreshModelessDialogs() override {}
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
-  bool GetReducerEnds(const vormdoc::CReducer&, int, int, int, bool&) override { return false; }
+  // Whether the reducer lies reversed, from the nominal sizes of its neighbours and its two
+  // outside diameters; false (the flag unchanged) when the neighbours do not tell.
+  bool GetReducerEnds(const vormdoc::CReducer& reducer, int pipe, int start, int end, bool& reversed) override;
   uilib::ViewDirectionActions* ViewActions() override { return nullptr; }
   QWidget* MainWindow() override { return this; }
   void OnMenuCommand(int command) override { RunCommand(command); }
@@ -112,6 +121,21 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void SetClock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
+
+  // ---- services of the dialogs and views
+  // After a geometry change: a "Nozzle warning" for each nozzle whose first pipe leaves more than
+  // 2.5 degrees off its axis or has another pipe size.
+  void CheckNozzlePipeSize();
+  // Before a pipe is added to the branch under construction: the warning from the 17th pipe.
+  void CheckProjectionCount();
+  // False after message 146 at an unlabelled free end, or while the label text window is disabled.
+  bool MayLeaveCurrentPoint();
+  // Pipes at the point along the job's vertical axis (within 0.99 of it) or not.
+  bool HasVerticalPipe(int point) const;
+  bool HasNonVerticalPipe(int point) const;
+  uilib::DisplaySettings DisplaySettingsInEffect() const;
+  // The DXF drawing of the current view through the installed export (SetDxfExportHook).
+  void ExportViewToDxf(const uilib::DisplaySettings& options);
 
   CDataWnd* ModelDataPane() const { return model_data_; }
   CDisplayOptionsWnd* DisplayOptionsPane() const { return display_options_; }
@@ -130,6 +154,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void InstallFrameServices();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
+  int CountVerticalPipes(int point, bool vertical) const;
   void RestorePlacement();
   void SavePlacement();
 
