@@ -24,6 +24,7 @@ void InstallDialogCommands() {
 void InstallShellCommands() {
   InstallFrameCommands();
   InstallDialogCommands();
+  InstallOutputCommands();
   // Menu command handlers: add their installers below.
 }
 

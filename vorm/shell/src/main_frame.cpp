@@ -135,7 +135,8 @@ std::string FileTitle(const std::string& path) { return std::filesystem::path(pa
 
 CMainFrame::CMainFrame(std::filesystem::path data_folder)
     : data_folder_(data_folder.empty() ? std::filesystem::path(plat::GetDataFolder()) : std::move(data_folder)),
-      recent_(std::make_unique<uilib::CPreviousJobs>("VORM")) {
+      recent_(std::make_unique<uilib::CPreviousJobs>("VORM")),
+      colour_maps_(std::make_unique<uilib::ColourMapList>()) {
   vormdoc::SetDocumentHost(this);
   previous_host_ = vormviews::SetViewHost(this);
   editops::SetMainWindow(this);

@@ -25,6 +25,8 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "uilib/filename.hpp"
+#include "uiviews/gfx_view.hpp"
 #include "vormshell/panes.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
@@ -433,4 +435,41 @@ TEST_F(FrameTest, CodeComplianceAndDataGenerationOptionsOpenTheirDialogs) {
     frame_->RunCommand(command);
     EXPECT_FALSE(shown.empty()) << command;
   }
+}
+
+// Print view twice: the second dialog shows what the first stored; the bitmap options stay apart.
+TEST_F(FrameTest, PrintOptionsAreStoredPerKindAndTheBrowserStartsFromAnArgumentList) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  std::vector<uilib::PrintViewSettings> seen;
+  auto old = vormshell::SetPrintOptionsRunner([&seen](QWidget*, uilib::PrintViewSettings& o) {
+    seen.push_back(o);
+    o.left_margin = 2.5;
+    return seen.size() == 1;  // OK the first time, cancel after
+  });
+  auto chooser = uilib::CGfxView::SetPrinterChooser([](QPrinter&) { return false; });
+  frame_->RunCommand(32846);
+  frame_->RunCommand(32846);
+  auto bitmap_dialog = vormviews::CVormView::SetBitmapDialogRunner([](uilib::BitmapSettings&) { return false; });
+  frame_->RunCommand(32864);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_DOUBLE_EQ(seen[0].left_margin, 1.0);
+  EXPECT_TRUE(seen[0].printing);
+  EXPECT_EQ(seen[0].colour_map, "Printing Default");
+  EXPECT_DOUBLE_EQ(seen[1].left_margin, 2.5);
+  EXPECT_FALSE(seen[2].printing);
+  EXPECT_DOUBLE_EQ(seen[2].left_margin, 0.0);  // the bitmap copy has no margins
+  vormviews::CVormView::SetBitmapDialogRunner(bitmap_dialog);
+  uilib::CGfxView::SetPrinterChooser(chooser);
+  vormshell::SetPrintOptionsRunner(old);
+
+  std::vector<std::vector<std::string>> started;
+  auto starter = vormshell::SetBrowserStarter([&started](const std::vector<std::string>& a) { started.push_back(a); });
+  frame_->RunCommand(51689);
+  frame_->RunCommand(51689);
+  vormshell::SetBrowserStarter(starter);
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], vormshell::BrowserArguments(uilib::GetProgramFolder()));
+  // A folder with blanks stays one argument.
+  EXPECT_EQ(vormshell::BrowserArguments("/opt/my talv"),
+            (std::vector<std::string>{"/opt/my talv/browser", "/TALV"}));
 }

@@ -16,6 +16,8 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormshell/command_states.hpp"
+#include "uigraphics/colour_maps.hpp"
+#include "uigraphics/print_view.hpp"
 #include "uiviews/base_gfx.hpp"
 #include "vormviews/view_host.hpp"
 
@@ -42,6 +44,15 @@ class CMainFrame;
 // installs it. Returns the previous one.
 using DxfExportHook = std::function<void(CMainFrame& frame, const uilib::DisplaySettings& options)>;
 DxfExportHook SetDxfExportHook(DxfExportHook hook);
+
+// How the print options dialog runs (true on OK); tests install their own. Returns the previous.
+using PrintOptionsRunner = std::function<bool(QWidget* parent, uilib::PrintViewSettings& options)>;
+PrintOptionsRunner SetPrintOptionsRunner(PrintOptionsRunner runner);
+// How the browser is started from its argument list; the default starts it without waiting.
+using BrowserStarter = std::function<void(const std::vector<std::string>& args)>;
+BrowserStarter SetBrowserStarter(BrowserStarter starter);
+// The browser's command line: the program folder's "browser" and "/TALV".
+std::vector<std::string> BrowserArguments(const std::string& program_folder);
 
 inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
 
@@ -102,7 +113,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) override;
 
   // ---- ViewHost
-  uilib::ColourMapList* ColourMaps() override { return nullptr; }
+  uilib::ColourMapList* ColourMaps() override { return colour_maps_.get(); }
   bool HasJob() const override { return job_loaded_; }
   bool RefreshModelDataPane() override;
   void RefreshModelessDialogs() override {}
@@ -121,6 +132,14 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void SetClock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
+
+  // ---- output commands
+  // 32846 and 32864: the print options of the kind (print or bitmap) from the settings, the
+  // options dialog, the colour maps reloaded; on OK the options are stored and the current view
+  // is printed or saved as a bitmap.
+  void OutputView(bool print);
+  // 51689: the output browser, without a file and without waiting.
+  void OpenBrowser();
 
   // ---- services of the dialogs and views
   // After a geometry change: a "Nozzle warning" for each nozzle whose first pipe leaves more than
@@ -163,6 +182,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool job_loaded_ = false;
   std::string job_folder_;
   std::unique_ptr<uilib::CPreviousJobs> recent_;
+  std::unique_ptr<uilib::ColourMapList> colour_maps_;
   vormviews::CChildView* view_ = nullptr;
   vormviews::COpenGLView* view3d_ = nullptr;
   QStackedWidget* views_ = nullptr;
