@@ -31,7 +31,9 @@
 #include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/new_job_wizard.hpp"
 #include "vormshell/panes.hpp"
+#include "vormshell/undo_options.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
@@ -210,6 +212,7 @@ void CMainFrame::CreateDocument() {
   editops::SetCurrentDocument(doc_.get());
   job_folder_.clear();
   vormdoc::ClearUndoList();
+  LoadUndoLimit();
   job_loaded_ = false;
 }
 
@@ -293,8 +296,18 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
 
 void CMainFrame::OnFileNew() {
   if (doc_->IsModified() && !AskSaveChanges()) return;
-  // The new-job wizard's pages are dialogs of their own issues; until they land the editor
-  // holds an empty, unnamed document.
+  CreateDocument();
+  UpdateTitle();
+  UpdatePanes();
+  RefreshView();
+  if (RunNewJobWizard(this, *doc_)) {
+    job_loaded_ = true;
+    UpdateTitle();
+    UpdatePanes();
+    // The first pipe is asked for at once.
+    RunCommand(501);
+    return;
+  }
   CreateDocument();
   UpdateTitle();
   UpdatePanes();

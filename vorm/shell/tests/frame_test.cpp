@@ -25,6 +25,7 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/new_job_wizard.hpp"
 #include "uilib/filename.hpp"
 #include "uiviews/gfx_view.hpp"
 #include "vormshell/panes.hpp"
@@ -472,4 +473,80 @@ TEST_F(FrameTest, PrintOptionsAreStoredPerKindAndTheBrowserStartsFromAnArgumentL
   // A folder with blanks stays one argument.
   EXPECT_EQ(vormshell::BrowserArguments("/opt/my talv"),
             (std::vector<std::string>{"/opt/my talv/browser", "/TALV"}));
+}
+
+// The new-job wizard with stand-in pages: each records its visit and answers from a script.
+class WizardTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    for (int page = 0; page < vormshell::kWizardPages; ++page)
+      previous_[static_cast<std::size_t>(page)] =
+          vormshell::SetWizardPage(page, [this, page](QWidget*, vormdoc::TDoc& doc, bool has_back) {
+            visits_.push_back(page);
+            backs_.push_back(has_back);
+            if (page == vormshell::kAnalysisParamsPage) {
+              auto a = doc.GetAnalysisParams();
+              a.model_name = "NEWJOB";
+              doc.SetAnalysisParams(a);
+            }
+            if (answers_.empty()) return 1;
+            const int a = answers_.front();
+            answers_.erase(answers_.begin());
+            return a;
+          });
+  }
+  void TearDown() override {
+    for (int page = 0; page < vormshell::kWizardPages; ++page)
+      vormshell::SetWizardPage(page, previous_[static_cast<std::size_t>(page)]);
+    FrameTest::TearDown();
+  }
+  std::array<vormshell::WizardPageRunner, vormshell::kWizardPages> previous_;
+  std::vector<int> answers_, visits_;
+  std::vector<bool> backs_;
+};
+
+TEST_F(WizardTest, PagesInTurnWithBackAndTheFirstPipeAskedForAfterTheLast) {
+  int add_pipe = 0;
+  vormshell::RegisterCommand(501, [&add_pipe](CMainFrame&) { ++add_pipe; });
+  answers_ = {1, 1, 996, 1, 1, 1, 1, 1, 7, 1, 1};  // Back on page 2; 7 shows page 6 again
+  frame_->RunCommand(101);
+  vormshell::UnregisterCommand(501);
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 1, 2, 3, 4, 5, 6, 6, 7}));
+  EXPECT_FALSE(backs_[0]);
+  EXPECT_TRUE(backs_[1]);
+  EXPECT_TRUE(frame_->HasJob());
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : NEWJOB");
+  EXPECT_EQ(add_pipe, 1);
+}
+
+TEST_F(WizardTest, CancelOnTheFirstPageAbandonsWithoutAQuestion) {
+  answers_ = {2};
+  frame_->RunCommand(101);
+  EXPECT_EQ(visits_, (std::vector<int>{0}));
+  EXPECT_TRUE(ui_.shown().empty());
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
+}
+
+TEST_F(WizardTest, CancelOnALaterPageAsksAndNoShowsThePageAgain) {
+  answers_ = {1, 1, 2, 2};
+  ui_.QueueAnswer(7);  // No: page 2 again
+  ui_.QueueAnswer(6);  // Yes: abandoned
+  frame_->RunCommand(101);
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 2}));
+  ASSERT_EQ(ui_.shown().size(), 2u);
+  EXPECT_EQ(ui_.shown()[0].text, "This will cancel the entire new job. Are you sure ?");
+  EXPECT_EQ(ui_.shown()[0].instruction, "Warning");
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "");
+}
+
+TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
+  for (int page : {3, 4}) vormshell::SetWizardPage(page, {});
+  answers_ = {1, 1, 1, 996, 996, 1, 1, 1, 1};
+  frame_->RunCommand(101);
+  // Back from the branch data page goes to the static loadcases page.
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 5, 2, 1, 2, 5, 6, 7}));
+  EXPECT_TRUE(frame_->HasJob());
 }
