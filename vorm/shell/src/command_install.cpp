@@ -4,6 +4,7 @@
 #include "vormdatagenui/options_dialog.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/update_check.hpp"
 
 namespace vormshell {
 
@@ -15,6 +16,10 @@ void InstallDialogCommands() {
       if (run(&f)) f.RefreshView();
     });
   }
+  RegisterCommand(32872, [](CMainFrame& f) {
+    CVerDlg dlg(&f, false);
+    dlg.DoModal();
+  });
   RegisterCommand(1203, [](CMainFrame& f) {
     vormdatagenui::TDatagenOptionsDlg dlg(&f);
     dlg.DoModal();
