@@ -167,6 +167,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);
+  StartWindowMechanics();
   RestorePlacement();
   UpdateCommandStates();
 
@@ -196,6 +197,7 @@ bool CMainFrame::IdleAutosave() {
 }
 
 CMainFrame::~CMainFrame() {
+  SetPropertyCommandHandler(nullptr);
   modeldlgs::ResetFrameServices();
   editops::SetJobOpenQuery({});
   editops::SetMainWindow(nullptr);
@@ -630,6 +632,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   modeldlgs::StoreAutosaveSettingsAtExit();
+  SaveBarState();
   SavePlacement();
   vormdoc::CVormReg("Display").SetInt("Model View", three_d_ ? 0 : 1);
   event->accept();

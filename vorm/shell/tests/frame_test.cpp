@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDockWidget>
 #include <algorithm>
 #include <filesystem>
@@ -549,4 +552,54 @@ TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
   // Back from the branch data page goes to the static loadcases page.
   EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 5, 2, 1, 2, 5, 6, 7}));
   EXPECT_TRUE(frame_->HasJob());
+}
+
+TEST_F(FrameTest, AHeldZoomButtonRepeatsThroughTheTimer) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  int zooms = 0;
+  vormshell::RegisterCommand(1004, [&zooms](CMainFrame&) { ++zooms; });
+  auto* button = qobject_cast<QToolButton*>(frame_->Toolbar(1)->widgetForAction(frame_->Action(1004)));
+  ASSERT_NE(button, nullptr);
+  button->setDown(true);
+  for (int tick = 0; tick <= 50; ++tick) frame_->RepeatTick();
+  button->setDown(false);
+  for (int tick = 0; tick < 20; ++tick) frame_->RepeatTick();
+  vormshell::UnregisterCommand(1004);
+  EXPECT_EQ(zooms, 21);
+}
+
+TEST_F(FrameTest, RegisteredCommandMessage1034BarStateAndIcons) {
+  int jumps = 0;
+  vormshell::RegisterCommand(904, [&jumps](CMainFrame& f) {
+    ++jumps;
+    EXPECT_TRUE(f.LastRegisteredCommand().from_property);
+  });
+  frame_->OnRegisteredCommand(65536u + 904u, 0);
+  frame_->PostRegisteredCommand(65536u + 904u, 0);
+  EXPECT_EQ(jumps, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(jumps, 2);
+  vormshell::UnregisterCommand(904);
+
+  QPointer<QWidget> group = new QWidget;
+  frame_->SetVisualGroupWindow(group);
+  frame_->PostVisualGroupDone();
+  EXPECT_FALSE(group.isNull());
+  QApplication::processEvents();
+  EXPECT_TRUE(group.isNull());
+  EXPECT_EQ(frame_->VisualGroupWindow(), nullptr);
+  frame_->OnVisualGroupDone();  // none: nothing happens
+
+  frame_->show();
+  frame_->Toolbar(2)->hide();
+  frame_->SaveBarState();
+  CMainFrame again{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  again.show();
+  EXPECT_FALSE(again.Toolbar(2)->isVisible());
+  EXPECT_TRUE(again.Toolbar(0)->isVisible());
+
+  for (int id : {101, 102, 103, 1004, 32837, 904, 501, 405}) {
+    EXPECT_FALSE(frame_->Action(id)->icon().isNull()) << id;
+  }
+  EXPECT_TRUE(vormshell::CommandIcon(57665).isNull());
 }

@@ -16,12 +16,14 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormshell/command_states.hpp"
+#include "vormshell/frame_support.hpp"
 #include "uigraphics/colour_maps.hpp"
 #include "uigraphics/print_view.hpp"
 #include "uiviews/base_gfx.hpp"
 #include "vormviews/view_host.hpp"
 
 class QAction;
+class QIcon;
 class QDockWidget;
 class QLabel;
 class QToolBar;
@@ -44,6 +46,9 @@ class CMainFrame;
 // installs it. Returns the previous one.
 using DxfExportHook = std::function<void(CMainFrame& frame, const uilib::DisplaySettings& options)>;
 DxfExportHook SetDxfExportHook(DxfExportHook hook);
+
+// The drawn icon of a toolbar command; a null icon for a command without one.
+QIcon CommandIcon(int command);
 
 // How the print options dialog runs (true on OK); tests install their own. Returns the previous.
 using PrintOptionsRunner = std::function<bool(QWidget* parent, uilib::PrintViewSettings& options)>;
@@ -133,6 +138,25 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
 
+  // ---- window mechanics
+  static constexpr int kRepeatPeriodMs = 20;  // timer 12345
+  // One tick of the repeat timer over the View toolbar's held buttons.
+  void RepeatTick();
+  // The registered command: word = command + 65,536 from a property button, long = the screen
+  // position; 800 rebuilds the view after its dialog. Direct and queued.
+  void OnRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam);
+  void PostRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam);
+  // The parameters of the registered command being run (the substructures dialog's position).
+  const RegisteredCommand& LastRegisteredCommand() const { return registered_; }
+  // Message 1034: the visual group window (set by its dialog) is deleted. Direct and queued.
+  void SetVisualGroupWindow(QWidget* window);
+  QWidget* VisualGroupWindow() const { return visual_group_window_; }
+  void OnVisualGroupDone();
+  void PostVisualGroupDone();
+  // The toolbars' and panes' places under the profile "VORM608".
+  void LoadBarState();
+  void SaveBarState();
+
   // ---- output commands
   // 32846 and 32864: the print options of the kind (print or bitmap) from the settings, the
   // options dialog, the colour maps reloaded; on OK the options are stored and the current view
@@ -174,6 +198,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
   int CountVerticalPipes(int point, bool vertical) const;
+  void StartWindowMechanics();
   void RestorePlacement();
   void SavePlacement();
 
@@ -189,6 +214,9 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool three_d_ = false;
   bool colour_coding_ = false;
   std::array<QToolBar*, 4> toolbars_{};
+  ViewButtonRepeat repeat_;
+  RegisteredCommand registered_;
+  QWidget* visual_group_window_ = nullptr;
   CDataWnd* model_data_ = nullptr;
   CDisplayOptionsWnd* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
