@@ -274,6 +274,43 @@ TEST_F(PanesTest, VerticalPipesAtAPoint) {
   EXPECT_FALSE(frame_->HasNonVerticalPipe(99));
 }
 
+// A reducer on the pipe after the pipe (0,0,0)-(1.5,0,2) of nominal size "4" (job sizes of 80,
+// 100 and 50 mm outside diameter): which way it lies, by the neighbour's size and the diameters.
+TEST_F(PanesTest, ReducerEndsFollowTheNeighboursSizes) {
+  OnePipe(2, true);
+  for (const auto& [nominal, od] : std::vector<std::pair<const char*, double>>{{"4", 80.0}, {"RA", 100.0}, {"RB", 50.0}}) {
+    vormdoc::CPipeSize size;
+    size.nominal = nominal;
+    size.schedule = "S";
+    size.diameter = od;
+    size.units = 1;
+    Doc().AddJobPipeSize(size, false);
+  }
+  const int p2 = Doc().AddPoint(vormdoc::TVormPoint(3.0, 0, 4));
+  vormdoc::TPipe on(1, p2);
+  const int pipe = Doc().AddPipe(on);
+  struct Case {
+    const char* n1;
+    const char* n2;
+    bool told, reversed;
+  };
+  const Case cases[] = {
+      {"RA", "RB", false, false},  // no end matches the neighbour: nothing told
+      {"4", "RB", true, false},    // first end at the start neighbour, 80 > 50
+      {"RA", "4", true, true},     // turned round, 100 > 80
+      {"RB", "4", true, false},    // turned round, 50 < 80
+  };
+  for (const Case& c : cases) {
+    vormdoc::CReducer r;
+    r.nominal1 = c.n1;
+    r.nominal2 = c.n2;
+    r.schedule1 = r.schedule2 = "S";
+    bool reversed = false;
+    EXPECT_EQ(frame_->GetReducerEnds(r, pipe, 1, p2, reversed), c.told) << c.n1 << c.n2;
+    EXPECT_EQ(reversed, c.reversed) << c.n1 << c.n2;
+  }
+}
+
 TEST(DataPaneTexts, FormatAndDensitySuggestions) {
   EXPECT_EQ(vormshell::FormatDataValue(uilib::UnsetValue, false), "None");
   EXPECT_EQ(vormshell::FormatDataValue(1.5, false), "1.5");
