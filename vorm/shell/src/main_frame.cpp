@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include "plat/settings.hpp"
 #include <QToolBar>
@@ -26,10 +27,13 @@
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "vormimport/import_command.hpp"
+#include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
+#include "vormviews/opengl_view.hpp"
+#include "vormdoc/vorm_reg.hpp"
 
 namespace vormshell {
 
@@ -120,8 +124,10 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   editops::SetJobOpenQuery([this] { return job_loaded_; });
   CreateDocument();
 
-  view_ = new vormviews::CChildView(this);
-  setCentralWidget(view_);
+  views_ = new QStackedWidget(this);
+  view_ = new vormviews::CChildView(views_);
+  views_->addWidget(view_);
+  setCentralWidget(views_);
   model_data_ = new QDockWidget("Model Data", this);
   model_data_->setObjectName("32886");
   model_data_->setWidget(new CPropertyGrid(model_data_));
@@ -143,6 +149,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
+  InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);
   RestorePlacement();
@@ -368,14 +375,7 @@ void CMainFrame::OnRecentJob(int k) {
 }
 
 bool CMainFrame::HasHandler(int command) const {
-  switch (command) {
-    case 101: case 102: case 103: case 104: case 105: case 106: case 51684: case 57665:
-    case 1500: case 1501: case 1502: case 1503: case 1504:
-    case 32844: case 32877: case 32903:
-      return true;
-    default:
-      return modeldlgs::FindModelDialogEntry(command) != nullptr;
-  }
+  return FindCommand(command) != nullptr || modeldlgs::FindModelDialogEntry(command) != nullptr;
 }
 
 CommandSnapshot CMainFrame::Snapshot(int command) const {
@@ -385,7 +385,7 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
   s.undo_text = vormdoc::GetLastUndoText();
   for (int k = 0; k < 5; ++k)
     if (k < recent_->GetCount()) s.recent[static_cast<std::size_t>(k)] = recent_->GetEntry(k).GetFullName();
-  s.centre_line_view = true;
+  s.centre_line_view = IsCentreLineView();
   s.handled = HasHandler(command);
   return s;
 }
@@ -393,6 +393,7 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
 void CMainFrame::UpdateCommandStates() {
   for (auto& [id, action] : actions_) {
     CommandState c = ComputeCommandState(id, Snapshot(id));
+    if (const CommandHandler* h = FindCommand(id); h && h->update) h->update(*this, c);
     // A command whose dialog has not been built stays disabled.
     if (!HasHandler(id)) c.enabled = false;
     action->setEnabled(c.enabled);
@@ -485,7 +486,29 @@ void CMainFrame::InstallFrameServices() {
 }
 
 void CMainFrame::RefreshView() {
-  if (view_) view_->Rebuild();
+  if (vormviews::CVormView* v = CurrentView()) v->Rebuild();
+}
+
+vormviews::CVormView* CMainFrame::CurrentView() const {
+  if (three_d_ && view3d_) return view3d_;
+  return view_;
+}
+
+QWidget* CMainFrame::CurrentViewWidget() const {
+  if (three_d_ && view3d_) return view3d_;
+  return view_;
+}
+
+void CMainFrame::SwitchView(bool three_d) {
+  if (three_d && !view3d_) {
+    view3d_ = new vormviews::COpenGLView(views_);
+    views_->addWidget(view3d_);
+  }
+  three_d_ = three_d;
+  views_->setCurrentWidget(CurrentViewWidget());
+  CurrentViewWidget()->setFocus();
+  if (!three_d) view_->Rebuild();
+  update();
 }
 
 void CMainFrame::CurrentPositionChanged(bool) {
@@ -494,25 +517,31 @@ void CMainFrame::CurrentPositionChanged(bool) {
 }
 
 void CMainFrame::RunCommand(int command) {
-  switch (command) {
-    case 101: OnFileNew(); break;
-    case 102: OnFileOpen(); break;
-    case 103: OnFileSave(); break;
-    case 104: OnFileSaveAs(); break;
-    case 51684: OnFileImport(); break;
-    case 57665: close(); break;
-    case 105: case 106:
-      if (job_loaded_) vormdatagenui::RunDatagenDialog(this, *doc_, command == 106, false);
-      break;
-    case 1500: case 1501: case 1502: case 1503: case 1504: OnRecentJob(command - 1500); break;
-    default:
-      if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
-        if (entry->run(this)) RefreshView();
-      }
-      break;
+  if (const CommandHandler* h = FindCommand(command)) {
+    h->run(*this);
+  } else if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
+    if (entry->run(this)) RefreshView();
   }
   UpdateTitle();
   UpdateCommandStates();
+}
+
+void CMainFrame::RunJobAnalysis(bool hanger_selection) {
+  if (job_loaded_) vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false);
+}
+
+void InstallFrameCommands() {
+  RegisterCommand(101, [](CMainFrame& f) { f.OnFileNew(); });
+  RegisterCommand(102, [](CMainFrame& f) { f.OnFileOpen(); });
+  RegisterCommand(103, [](CMainFrame& f) { f.OnFileSave(); });
+  RegisterCommand(104, [](CMainFrame& f) { f.OnFileSaveAs(); });
+  RegisterCommand(51684, [](CMainFrame& f) { f.OnFileImport(); });
+  RegisterCommand(57665, [](CMainFrame& f) { f.close(); });
+  RegisterCommand(105, [](CMainFrame& f) { f.RunJobAnalysis(false); });
+  RegisterCommand(106, [](CMainFrame& f) { f.RunJobAnalysis(true); });
+  RegisterCommand(32844, [](CMainFrame& f) { f.SwitchView(false); });
+  RegisterCommand(32837, [](CMainFrame& f) { f.SwitchView(true); });
+  for (int k = 0; k < 5; ++k) RegisterCommand(1500 + k, [k](CMainFrame& f) { f.OnRecentJob(k); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -522,6 +551,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   modeldlgs::StoreAutosaveSettingsAtExit();
   SavePlacement();
+  vormdoc::CVormReg("Display").SetInt("Model View", three_d_ ? 0 : 1);
   event->accept();
 }
 

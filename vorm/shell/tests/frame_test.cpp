@@ -18,9 +18,12 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "editops/editops.hpp"
+#include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormviews/child_view.hpp"
+#include "vormviews/opengl_view.hpp"
 
 namespace {
 
@@ -277,3 +280,46 @@ TEST(CommandStates, Rules) {
 }
 
 }  // namespace
+
+TEST_F(FrameTest, ARegisteredHandlerEnablesAndRunsItsCommand) {
+  constexpr int kCommand = 32916;  // Reports, Locations: no handler in the frame itself
+  vormshell::UnregisterCommand(kCommand);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(kCommand)->isEnabled());
+  int runs = 0;
+  vormshell::CommandHandler h;
+  h.run = [&runs](CMainFrame&) { ++runs; };
+  h.update = [](CMainFrame&, vormshell::CommandState& c) { c.has_text = true, c.text = "Locations now"; };
+  vormshell::RegisterCommand(kCommand, h);
+  auto path = WriteJob("PLANT1.VWB", "PLANT1");
+  ASSERT_TRUE(frame_->OpenJob(path));
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(kCommand)->isEnabled());
+  EXPECT_EQ(frame_->Action(kCommand)->text().toStdString(), "Locations now");
+  frame_->Action(kCommand)->trigger();
+  EXPECT_EQ(runs, 1);
+  vormshell::UnregisterCommand(kCommand);
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(kCommand)->isEnabled());
+}
+
+TEST_F(FrameTest, TheViewSwitchTakesTheThreeDimensionalViewAndBack) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  EXPECT_TRUE(frame_->IsCentreLineView());
+  EXPECT_EQ(frame_->CurrentView(), static_cast<vormviews::CVormView*>(frame_->CentreLineView()));
+  EXPECT_TRUE(frame_->Action(32844)->isChecked());
+  EXPECT_FALSE(frame_->Action(32837)->isChecked());
+  frame_->RunCommand(32837);
+  EXPECT_FALSE(frame_->IsCentreLineView());
+  EXPECT_NE(dynamic_cast<vormviews::COpenGLView*>(frame_->CurrentView()), nullptr);
+  EXPECT_FALSE(frame_->Action(32844)->isChecked());
+  EXPECT_TRUE(frame_->Action(32837)->isChecked());
+  // Closing stores which view was current: 0 for the three-dimensional view.
+  frame_->show();
+  ui_.QueueAnswer(7);
+  ASSERT_TRUE(frame_->close());
+  EXPECT_EQ(vormdoc::CVormReg("Display").GetInt("Model View", -1), 0);
+  frame_->RunCommand(32844);
+  EXPECT_TRUE(frame_->IsCentreLineView());
+  EXPECT_TRUE(frame_->Action(32844)->isChecked());
+}

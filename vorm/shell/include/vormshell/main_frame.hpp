@@ -21,8 +21,12 @@ class QAction;
 class QDockWidget;
 class QLabel;
 
+class QStackedWidget;
+
 namespace vormviews {
 class CChildView;
+class COpenGLView;
+class CVormView;
 }
 
 namespace vormshell {
@@ -45,6 +49,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool OnFileSaveAs();
   void OnFileImport();
   void OnRecentJob(int k);
+  // Commands 105 and 106: the data generation dialog for the loaded job.
+  void RunJobAnalysis(bool hanger_selection);
   void UpdateTitle();
   std::string Caption() const { return windowTitle().toStdString(); }
   const std::string& JobFolder() const { return job_folder_; }
@@ -53,7 +59,19 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   uilib::CPreviousJobs& RecentJobs() { return *recent_; }
 
   // ---- commands and their states
+  // Runs a command through the command table (vormshell/command_table.hpp), else the model
+  // data dialogs' entries; then the caption and the command states follow.
   void RunCommand(int command);
+  vormviews::CChildView* CentreLineView() const { return view_; }
+  // The current model view: the centre-line view or the three-dimensional view.
+  vormviews::CVormView* CurrentView() const;
+  QWidget* CurrentViewWidget() const;
+  bool IsCentreLineView() const { return !three_d_; }
+  // Commands 32844 and 32837: the centre-line view (rebuilt) or the three-dimensional view
+  // (made on first use) becomes the current view and takes the focus.
+  void SwitchView(bool three_d);
+  // Rebuilds the current view from the document.
+  void RefreshView();
   CommandSnapshot Snapshot(int command) const;
   // The state of one command's action after the rules were applied (tests).
   QAction* Action(int command) const;
@@ -96,7 +114,6 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void BuildMenus();
   void BuildToolbars();
   void InstallFrameServices();
-  void RefreshView();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
   void RestorePlacement();
@@ -108,6 +125,9 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   std::string job_folder_;
   std::unique_ptr<uilib::CPreviousJobs> recent_;
   vormviews::CChildView* view_ = nullptr;
+  vormviews::COpenGLView* view3d_ = nullptr;
+  QStackedWidget* views_ = nullptr;
+  bool three_d_ = false;
   QDockWidget* model_data_ = nullptr;
   QDockWidget* display_options_ = nullptr;
   std::map<int, QAction*> actions_;

@@ -1,0 +1,33 @@
+// The main frame's command dispatch: one table from command id to handler. The frame's own
+// commands and the menu command handlers register here; the frame runs a command through the
+// table, then through the model data dialogs' entries, and a command with neither stays disabled.
+#pragma once
+#include <functional>
+
+#include "vormshell/command_states.hpp"
+
+namespace vormshell {
+
+class CMainFrame;
+
+struct CommandHandler {
+  std::function<void(CMainFrame&)> run;
+  // Optional: adjusts the state the rules gave (a check mark or text the handler owns).
+  std::function<void(CMainFrame&, CommandState&)> update;
+};
+
+// Registers or replaces the handler of one command.
+void RegisterCommand(int id, CommandHandler handler);
+void RegisterCommand(int id, std::function<void(CMainFrame&)> run);
+void UnregisterCommand(int id);
+// Nothing when the command has no handler.
+const CommandHandler* FindCommand(int id);
+
+// Fills the table with every handler of the shell; the frame calls it when it is built (again
+// for each frame; a registration replaces the earlier one).
+void InstallShellCommands();
+
+// The frame's own commands: file, run, recent jobs, exit, the view switch and the panes.
+void InstallFrameCommands();
+
+}  // namespace vormshell
