@@ -18,7 +18,7 @@ void CodeCompliance(const CommandContext& c) {
     ShowCatalogueMessage(c.owner, 145, "VORM");
     return;
   }
-  codedlg::RunCodeCompliance(c.owner);
+  if (codedlg::RunCodeCompliance(c.owner)) c.Rebuild();
 }
 
 bool OpenUserManual(QWidget* owner, const std::string& program_folder) {

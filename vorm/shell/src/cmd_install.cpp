@@ -10,9 +10,9 @@
 #include "uilib/filename.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "plat/version.hpp"
-#include "vormdatagenui/options_dialog.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/panes.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormshell/troubleshooting.hpp"
 #include "vormshell/undo_options.hpp"
@@ -28,6 +28,8 @@ CommandContext ContextOf(CMainFrame& f) {
   c.rebuild = [&f] { f.RefreshView(); };
   c.refresh = [&f](bool) { f.RefreshView(); };
   c.update_title = [&f] { f.UpdateTitle(); };
+  c.may_leave = [&f] { return f.MayLeaveCurrentPoint(); };
+  c.update_data_pane = [&f] { f.UpdatePanes(); };
   c.include_group_branch = [](int branch) {
     auto& members = editops::VisualGroupRecord().record.members;
     if (std::find(members.begin(), members.end(), branch) == members.end()) members.push_back(branch);
@@ -66,8 +68,9 @@ void RestorePositions(CMainFrame& f) {
   if (view) f.addToolBar(Qt::TopToolBarArea, view);
   if (move) f.addToolBar(Qt::TopToolBarArea, move);
   if (add) f.addToolBar(Qt::LeftToolBarArea, add);
-  for (auto [pane, area] : {std::pair{f.DisplayOptionsPane(), Qt::LeftDockWidgetArea},
-                            std::pair{f.ModelDataPane(), Qt::RightDockWidgetArea}})
+  const std::pair<QDockWidget*, Qt::DockWidgetArea> panes[] = {{f.DisplayOptionsPane(), Qt::LeftDockWidgetArea},
+                                                                {f.ModelDataPane(), Qt::RightDockWidgetArea}};
+  for (auto [pane, area] : panes)
     if (pane) {
       pane->setFloating(false);
       pane->setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -83,6 +86,7 @@ void InstallMenuCommands() {
   On(201, OnUndo);
   On(51687, RemoveAllSelectionPoints);
   On(32925, ApplyPointForceFileCommand);
+  // Over the frame's entry of 211: a job without design code is told so (message 145).
   On(211, CodeCompliance);
   // Point and Label menus
   On(32883, RemoveSifMarker);
@@ -161,10 +165,6 @@ void InstallMenuCommands() {
   RegisterCommand(32903, [](CMainFrame& f) { TogglePane(f, f.DisplayOptionsPane()); });
   RegisterCommand(32874, RestorePositions);
   // Options and Help menus, and the commands without a menu item
-  RegisterCommand(1203, [](CMainFrame& f) {
-    vormdatagenui::TDatagenOptionsDlg dlg(&f);
-    dlg.DoModal();
-  });
   RegisterCommand(32913, [](CMainFrame& f) {
     CUndoOptionsDlg dlg(&f);
     dlg.DoModal();

@@ -45,6 +45,7 @@ CommandDialogs& Dialogs() {
 }
 
 bool MayLeaveCurrentPoint(const CommandContext& c) {
+  if (c.may_leave) return c.may_leave();
   TDoc* d = Doc();
   if (!d) return false;
   const int point = State().point;

@@ -1,12 +1,30 @@
 // The one place that fills the frame's command table. Each group of menu command handlers
 // lives in its own source file with its own installer, called from here.
+#include "codedlg/entry_points.hpp"
+#include "vormdatagenui/options_dialog.hpp"
 #include "vormshell/command_table.hpp"
+#include "vormshell/main_frame.hpp"
 #include "vormshell/shell_commands.hpp"
 
 namespace vormshell {
 
+void InstallDialogCommands() {
+  // The code compliance dialogs (211): the view is rebuilt when their data changed.
+  for (const modeldlgs::DialogEntry& e : codedlg::CodeDialogEntries()) {
+    auto run = e.run;
+    RegisterCommand(e.command, [run](CMainFrame& f) {
+      if (run(&f)) f.RefreshView();
+    });
+  }
+  RegisterCommand(1203, [](CMainFrame& f) {
+    vormdatagenui::TDatagenOptionsDlg dlg(&f);
+    dlg.DoModal();
+  });
+}
+
 void InstallShellCommands() {
   InstallFrameCommands();
+  InstallDialogCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
 }

@@ -17,6 +17,7 @@
 #include "editops/editops.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
+#include "modeldlgs/dxf_reduce_dialogs.hpp"
 #include "modeldlgs/notes_dialogs.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "plat/folders.hpp"
@@ -30,9 +31,11 @@
 #include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/panes.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
+#include "vormviews/gfx_interface.hpp"
 #include "vormdoc/vorm_reg.hpp"
 
 namespace vormshell {
@@ -40,9 +43,10 @@ namespace vormshell {
 namespace {
 
 struct MenuItem {
-  int id;  // 0: separator
+  int id;  // 0: separator; kSubmenu starts a pop-up titled text, kSubmenuEnd ends it
   const char* text;
 };
+constexpr int kSubmenu = -1, kSubmenuEnd = -2;
 struct MenuDef {
   const char* title;
   std::vector<MenuItem> items;
@@ -89,7 +93,10 @@ const std::vector<MenuDef>& Menu128() {
        {{51688, "C&entre current point"}, {1003, "Zoom by &dragging"}, {1004, "Zoom &in"}, {1005, "Zoom &out"},
         {1006, "&Fit to screen"}, {32915, "&Notes index..."}, {1007, "Colour &coding..."},
         {51690, "Cancel colour codin&g"}, {32878, "&Select view..."}, {1001, "Edit &user views..."},
-        {0, nullptr}, {32844, "Centre-line &representation"}, {32837, "&3D visualisation (OpenGL)"}}},
+        {0, nullptr}, {32844, "Centre-line &representation"}, {32837, "&3D visualisation (OpenGL)"},
+        {0, nullptr}, {kSubmenu, "&Toolbars and windows"}, {32830, "&File"}, {32831, "&View"}, {32832, "&Move"},
+        {32833, "&Add/edit"}, {32877, "&Model data"}, {32903, "Display options"}, {0, nullptr},
+        {32874, "&Restore positions"}, {kSubmenuEnd, nullptr}}},
       {"&Dynamics",
        {{1102, "&Parameters..."}, {1103, "&Response spectra..."}, {1104, "&SRS loadcases..."},
         {1105, "SRS &combinations"}, {1106, "Seismic &rafts..."}, {1107, "&MRS loadcases..."},
@@ -111,6 +118,17 @@ constexpr int kViewToolbar[] = {1003, 1004, 1005, 1006, 0, 51688, 0, 32800, 3280
 constexpr int kMoveToolbar[] = {904, 905, 901};
 constexpr int kAddEditToolbar[] = {300, 0, 501, 509, 502, 503, 504, 505, 506, 508, 507, 0, 400, 403, 402, 404, 407, 405};
 
+// Commands that show a check mark.
+bool IsToggleCommand(int id) {
+  switch (id) {
+    case 1003: case 32844: case 32837: case 32856: case 32927:
+    case 32830: case 32831: case 32832: case 32833: case 32877: case 32903:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
 }  // namespace
@@ -128,15 +146,9 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   view_ = new vormviews::CChildView(views_);
   views_->addWidget(view_);
   setCentralWidget(views_);
-  model_data_ = new QDockWidget("Model Data", this);
-  model_data_->setObjectName("32886");
-  model_data_->setWidget(new CPropertyGrid(model_data_));
-  model_data_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  model_data_ = new CDataWnd(this);
   addDockWidget(Qt::RightDockWidgetArea, model_data_);
-  display_options_ = new QDockWidget("Display Options", this);
-  display_options_->setObjectName("32899");
-  display_options_->setWidget(new CPropertyGrid(display_options_));
-  display_options_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  display_options_ = new CDisplayOptionsWnd(this);
   addDockWidget(Qt::LeftDockWidgetArea, display_options_);
 
   BuildMenus();
@@ -203,6 +215,7 @@ void CMainFrame::CreateDocument() {
 void CMainFrame::ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) {
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
+  UpdatePanes();
 }
 
 std::string CMainFrame::JobName() const { return std::string{doc_->GetAnalysisParams().model_name.view()}; }
@@ -237,6 +250,7 @@ bool CMainFrame::OpenJob(const std::string& path) {
   CreateDocument();
   const bool ok = ReadJob(path);
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
   if (modeldlgs::CModelNotesDlg::ShowOnLoad()) modeldlgs::RunModelNotes(this);
   return ok;
@@ -282,6 +296,7 @@ void CMainFrame::OnFileNew() {
   // holds an empty, unnamed document.
   CreateDocument();
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
 }
 
@@ -365,6 +380,7 @@ void CMainFrame::OnFileImport() {
     uilib::GlobalViewOrientation.SetVerticalAxis(vormdoc::VerticalAxis());
   }
   UpdateTitle();
+  UpdatePanes();
   RefreshView();
 }
 
@@ -386,6 +402,17 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
   for (int k = 0; k < 5; ++k)
     if (k < recent_->GetCount()) s.recent[static_cast<std::size_t>(k)] = recent_->GetEntry(k).GetFullName();
   s.centre_line_view = IsCentreLineView();
+  s.colour = colour_coding_;
+  const auto& coding = vormviews::ColourCoding();
+  s.colour_values = !coding.pipe_colours.empty() || !coding.point_colours.empty();
+  s.insulation_shown = vormviews::GetGfxInterface().GetDisplaySettings().insulation != 0;
+  if (const vormviews::CVormView* v = CurrentView()) {
+    s.drag_zoom = v->IsZoomByDragging();
+    s.attributes_shown = v->showAttributes;
+  }
+  for (std::size_t k = 0; k < toolbars_.size(); ++k) s.toolbars[k] = toolbars_[k] && toolbars_[k]->isVisible();
+  s.panes = {model_data_ && model_data_->isVisible(), display_options_ && display_options_->isVisible()};
+  s.geometry_file = job_loaded_ && std::filesystem::exists(data_folder_ / "geometry.dat");
   s.handled = HasHandler(command);
   return s;
 }
@@ -445,25 +472,45 @@ QAction* CMainFrame::Action(int command) const {
 
 void CMainFrame::BuildMenus() {
   for (const MenuDef& def : Menu128()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(def.title));
-    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+    QMenu* top = menuBar()->addMenu(QString::fromUtf8(def.title));
+    QMenu* menu = top;
+    connect(top, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
     for (const MenuItem& item : def.items) {
       if (item.id == 0) {
         menu->addSeparator();
         continue;
       }
+      if (item.id == kSubmenu) {
+        menu = top->addMenu(QString::fromUtf8(item.text));
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        continue;
+      }
+      if (item.id == kSubmenuEnd) {
+        menu = top;
+        continue;
+      }
       QAction* a = menu->addAction(QString::fromUtf8(item.text));
       const int id = item.id;
-      if (id == 32844 || id == 32837 || id == 1003 || id == 32856) a->setCheckable(true);
+      if (IsToggleCommand(id)) a->setCheckable(true);
       connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
       actions_[id] = a;
     }
   }
+  // Commands of the toolbars that no menu holds.
+  for (const int id : {32800, 32801, 32802, 32803, 32927, 403}) {
+    if (actions_.count(id)) continue;
+    QAction* a = new QAction(QString::number(id), this);
+    if (IsToggleCommand(id)) a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_[id] = a;
+  }
 }
 
 void CMainFrame::BuildToolbars() {
-  auto build = [this](const char* name, const int* ids, std::size_t n, Qt::ToolBarArea area) {
+  std::size_t made = 0;
+  auto build = [this, &made](const char* name, const int* ids, std::size_t n, Qt::ToolBarArea area) {
     QToolBar* bar = new QToolBar(name, this);
+    toolbars_[made++] = bar;
     bar->setObjectName(name);
     bar->setIconSize(QSize(20, 20));
     for (std::size_t i = 0; i < n; ++i) {
@@ -482,11 +529,26 @@ void CMainFrame::BuildToolbars() {
 }
 
 void CMainFrame::InstallFrameServices() {
-  modeldlgs::Frame().refresh_view = [this] { RefreshView(); };
+  modeldlgs::FrameServices& f = modeldlgs::Frame();
+  f.refresh_view = [this] { RefreshView(); };
+  f.check_nozzle_pipe_size = [this] { CheckNozzlePipeSize(); };
+  f.display_settings = [this] { return DisplaySettingsInEffect(); };
+  f.export_view_to_dxf = [this](const modeldlgs::TDXFOptions& o) { ExportViewToDxf(o); };
 }
 
 void CMainFrame::RefreshView() {
   if (vormviews::CVormView* v = CurrentView()) v->Rebuild();
+}
+
+bool CMainFrame::RefreshModelDataPane() {
+  if (!model_data_) return false;
+  model_data_->RefreshValues();
+  return true;
+}
+
+void CMainFrame::UpdatePanes() {
+  if (model_data_) model_data_->Update();
+  if (display_options_) display_options_->Update();
 }
 
 vormviews::CVormView* CMainFrame::CurrentView() const {
@@ -539,6 +601,10 @@ void InstallFrameCommands() {
   RegisterCommand(57665, [](CMainFrame& f) { f.close(); });
   RegisterCommand(105, [](CMainFrame& f) { f.RunJobAnalysis(false); });
   RegisterCommand(106, [](CMainFrame& f) { f.RunJobAnalysis(true); });
+  RegisterCommand(32849, [](CMainFrame& f) {
+    modeldlgs::TDXFOptionsDlg dlg(&f);
+    dlg.DoModal();
+  });
   RegisterCommand(32844, [](CMainFrame& f) { f.SwitchView(false); });
   RegisterCommand(32837, [](CMainFrame& f) { f.SwitchView(true); });
   for (int k = 0; k < 5; ++k) RegisterCommand(1500 + k, [k](CMainFrame& f) { f.OnRecentJob(k); });

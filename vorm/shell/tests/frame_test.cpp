@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDockWidget>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/panes.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
 
@@ -79,7 +83,7 @@ TEST_F(FrameTest, StartsEmptyWithThePlainCaption) {
   for (int pane = 107; pane <= 111; ++pane) EXPECT_EQ(frame_->StatusPane(pane), "") << pane;
   EXPECT_FALSE(frame_->Action(201)->isEnabled());
   EXPECT_EQ(frame_->ModelDataPane()->windowTitle().toStdString(), "Model Data");
-  EXPECT_EQ(frame_->DisplayOptionsPane()->windowTitle().toStdString(), "Display Options");
+  EXPECT_EQ(frame_->DisplayOptionsPane()->windowTitle().toStdString(), "Display Options (Model View)");
 }
 
 TEST_F(FrameTest, OpenTakesTheFileNameAsJobNameAndMarksModified) {
@@ -261,7 +265,7 @@ TEST(CommandStates, Rules) {
       {602, With(Job(), [](CommandSnapshot& s) { s.branch = 0; }), true, nullptr},
       {51690, Job(), false, nullptr},
       {302, none, false, nullptr},
-      {302, With(Job(), [](CommandSnapshot& s) { s.point = 1; }), true, nullptr},
+      {302, With(Job(), [](CommandSnapshot& s) { s.point = 1; s.point_exists = true; s.pipes_at_point = 2; s.two_pipe_angle = 1.5708; }), true, nullptr},
       {509, With(Job(), [](CommandSnapshot& s) { s.point = 1; s.colour = true; }), false, nullptr},
       {12345, none, false, nullptr},
       {12345, With(none, [](CommandSnapshot& s) { s.handled = true; }), true, nullptr},
@@ -277,6 +281,91 @@ TEST(CommandStates, Rules) {
   CommandSnapshot centre;
   EXPECT_TRUE(ComputeCommandState(32844, centre).checked);
   EXPECT_FALSE(ComputeCommandState(32837, centre).checked);
+}
+
+// The rules over the pipes, fittings and label at the current point.
+CommandSnapshot AtPoint(int pipes, double angle) {
+  CommandSnapshot s = Job();
+  s.point = 3;
+  s.point_exists = true;
+  s.pipe_exists = true;
+  s.pipes_at_point = pipes;
+  s.two_pipe_angle = angle;
+  return s;
+}
+
+TEST(CommandStates, GeometricRules) {
+  constexpr double kInLine = 3.141592653589793, kRight = 1.5707963267948966;
+  const StateCase cases[] = {
+      // Straight through: SIF/marker yes, split bend no; at a bend the other way round.
+      {51682, AtPoint(2, kInLine), true, "&SIF/Marker..."},
+      {302, AtPoint(2, kInLine), false, nullptr},
+      {51682, AtPoint(2, kRight), false, "&SIF/Marker..."},
+      {302, AtPoint(2, kRight), true, nullptr},
+      {51682, AtPoint(3, kRight), true, nullptr},
+      {51682, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.fitting_at_point = true; }), false, nullptr},
+      // A tee at the point: "Edit Tee..." whatever the pipes carry.
+      {51682, With(AtPoint(2, kRight), [](CommandSnapshot& s) { s.label_tee = s.fitting_at_point = true; }), true,
+       "Edit Tee..."},
+      {301, With(AtPoint(2, kRight), [](CommandSnapshot& s) { s.fitting_at_point = true; }), false, nullptr},
+      {303, AtPoint(2, kRight), false, nullptr},
+      {303, With(AtPoint(2, kRight), [](CommandSnapshot& s) { s.point_bend = true; }), true, nullptr},
+      {304, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.label_at_point = true; }), false, nullptr},
+      {305, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.point_cold_pull = true; }), true, nullptr},
+      {32883, AtPoint(1, 0), false, nullptr},
+      // Flange pair: at a free end and a three-way junction, not beside a fitting on in-line pipes.
+      {503, AtPoint(1, 0), true, nullptr},
+      {503, AtPoint(3, kRight), true, nullptr},
+      {503, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.fitting_on_two = true; }), false, nullptr},
+      {503, AtPoint(2, kRight), false, nullptr},
+      {505, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.label_at_point = s.label_nozzle = true; }), false, nullptr},
+      {502, With(AtPoint(2, kRight), [](CommandSnapshot& s) { s.point_bend = true; }), false, nullptr},
+      {502, AtPoint(2, kInLine), true, nullptr},
+      // Delete stays on a pipe with only a rigid part; split and remove fitting count it.
+      {511, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.pipe_fitting = true; }), true, nullptr},
+      {509, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.pipe_fitting = true; }), false, nullptr},
+      {510, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.pipe_fitting = true; }), true, nullptr},
+      {511, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.pipe_fitting = s.pipe_blocks_delete = true; }),
+       false, nullptr},
+      // Label menu.
+      {402, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.label_at_point = s.label_nozzle = true; }), false, nullptr},
+      {402, With(AtPoint(2, kInLine), [](CommandSnapshot& s) { s.group = true; }), false, nullptr},
+      {402, AtPoint(2, kInLine), true, nullptr},
+      {405, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.branch_end = true; }), true, nullptr},
+      {405, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.branch_end = s.free_end_at_point = true; }), false, nullptr},
+      {406, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.label_at_point = s.label_anchor = true; }), true, nullptr},
+      {406, With(AtPoint(1, 0), [](CommandSnapshot& s) { s.label_at_point = true; }), false, nullptr},
+      // SRS combinations need two single response spectra loadcases.
+      {1105, With(Job(), [](CommandSnapshot& s) { s.dynamics = true; s.dynamics_type = 1; s.srs_cases = 1; }), false,
+       nullptr},
+      {1105, With(Job(), [](CommandSnapshot& s) { s.dynamics = true; s.dynamics_type = 1; s.srs_cases = 2; }), true,
+       nullptr},
+      {32921, Job(), false, nullptr},
+      {32921, With(Job(), [](CommandSnapshot& s) { s.geometry_file = true; }), true, nullptr},
+      {1202, Job(), true, nullptr},
+      {1202, With(Job(), [](CommandSnapshot& s) { s.colour_values = true; }), false, nullptr},
+      {32873, Job(), false, nullptr},
+      {32873, With(Job(), [](CommandSnapshot& s) { s.friction = true; }), true, nullptr},
+      {32906, CommandSnapshot{}, true, nullptr},
+  };
+  for (const StateCase& c : cases) {
+    const auto st = ComputeCommandState(c.command, c.snap);
+    EXPECT_EQ(st.enabled, c.enabled) << c.command;
+    if (c.text) {
+      EXPECT_EQ(st.text, c.text) << c.command;
+    }
+  }
+  // Check marks of the toggles.
+  CommandSnapshot s;
+  s.toolbars = {true, false, true, false};
+  s.panes = {false, true};
+  s.insulation_shown = s.drag_zoom = s.attributes_shown = true;
+  for (const auto& [id, checked] : std::vector<std::pair<int, bool>>{{32830, true}, {32831, false}, {32832, true},
+                                                                     {32833, false}, {32877, false}, {32903, true},
+                                                                     {32927, true}, {1003, true}, {32856, true}}) {
+    EXPECT_EQ(ComputeCommandState(id, s).checked, checked) << id;
+    EXPECT_EQ(ComputeCommandState(id, s).enabled, id != 1003) << id;  // 1003 needs a job
+  }
 }
 
 }  // namespace
@@ -322,4 +411,26 @@ TEST_F(FrameTest, TheViewSwitchTakesTheThreeDimensionalViewAndBack) {
   frame_->RunCommand(32844);
   EXPECT_TRUE(frame_->IsCentreLineView());
   EXPECT_TRUE(frame_->Action(32844)->isChecked());
+}
+
+TEST_F(FrameTest, CodeComplianceAndDataGenerationOptionsOpenTheirDialogs) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  auto params = frame_->Document().GetAnalysisParams();
+  params.design_code = 2;
+  frame_->Document().SetAnalysisParams(params);
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(211)->isEnabled());
+  EXPECT_EQ(frame_->Action(211)->text().toStdString(), "Code Compliance...");
+  EXPECT_TRUE(frame_->Action(1203)->isEnabled());
+  for (const int command : {1203, 211}) {
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        shown = w->windowTitle().toStdString();
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      }
+    });
+    frame_->RunCommand(command);
+    EXPECT_FALSE(shown.empty()) << command;
+  }
 }

@@ -28,6 +28,28 @@ struct CommandSnapshot {
   std::array<std::string, 5> recent{};  // full paths of the recent jobs
   bool centre_line_view = true;      // the current view is the centre-line view
   bool handled = false;              // the frame handles the command (commands without a rule)
+
+  // The current point and pipe and what meets there.
+  bool point_exists = false;         // the current point's record is in use
+  bool pipe_exists = false;          // the current pipe's record is in use
+  int pipes_at_point = 0;            // pipes meeting at the current point
+  bool fitting_at_point = false;     // a pipe at the point carries a fitting
+  bool fitting_on_two = false;       // exactly two pipes meet and one of them carries a fitting
+  double two_pipe_angle = 0.0;       // with exactly two pipes: their angle, pi when in line
+  bool point_bend = false, point_sif = false, point_cold_pull = false;
+  bool label_tee = false, label_nozzle = false, label_anchor = false;
+  bool free_end_at_point = false;    // the label's point force is a free end
+  bool pipe_fitting = false;         // the current pipe carries any of its four fittings
+  bool pipe_blocks_delete = false;   // it has a flange or valve key, a reducer or a special part
+  int srs_cases = 0;                 // single response spectra loadcases in use
+  bool geometry_file = false;        // the substructure exchange file exists
+  bool colour_values = false;        // the views hold colour-coding values
+  bool friction = false;             // the analysis parameters enable support friction
+  bool insulation_shown = false;     // the display settings in effect show cladding/insulation
+  bool drag_zoom = false;            // the current view is in drag-zoom mode
+  bool attributes_shown = false;     // the current view shows fitting attributes
+  std::array<bool, 4> toolbars{};    // File, View, Move, Add/edit toolbars visible
+  std::array<bool, 2> panes{};       // Model data, Display options panes visible
 };
 
 struct CommandState {

@@ -29,5 +29,8 @@ void InstallShellCommands();
 
 // The frame's own commands: file, run, recent jobs, exit, the view switch and the panes.
 void InstallFrameCommands();
+// The dialogs the frame opens directly: code compliance (211) and the data generation options
+// (1203).
+void InstallDialogCommands();
 
 }  // namespace vormshell

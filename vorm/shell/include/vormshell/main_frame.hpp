@@ -3,6 +3,7 @@
 // the model data dialogs ask of the frame.
 #pragma once
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
@@ -15,11 +16,13 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormshell/command_states.hpp"
+#include "uiviews/base_gfx.hpp"
 #include "vormviews/view_host.hpp"
 
 class QAction;
 class QDockWidget;
 class QLabel;
+class QToolBar;
 
 class QStackedWidget;
 
@@ -30,6 +33,15 @@ class CVormView;
 }
 
 namespace vormshell {
+
+class CDataWnd;
+class CDisplayOptionsWnd;
+class CMainFrame;
+
+// The DXF export of the current view with the options of the DXF options dialog; the DXF writer
+// installs it. Returns the previous one.
+using DxfExportHook = std::function<void(CMainFrame& frame, const uilib::DisplaySettings& options)>;
+DxfExportHook SetDxfExportHook(DxfExportHook hook);
 
 inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
 
@@ -67,6 +79,12 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   vormviews::CVormView* CurrentView() const;
   QWidget* CurrentViewWidget() const;
   bool IsCentreLineView() const { return !three_d_; }
+  // The colour-coding flag: set by an OK of the colour coding dialog, cleared by its cancel and
+  // by "Cancel colour coding".
+  void SetColourCoding(bool on) { colour_coding_ = on; }
+  bool IsColourCoding() const { return colour_coding_; }
+  // The File, View, Move and Add/Edit toolbars.
+  QToolBar* Toolbar(int k) const { return k >= 0 && k < 4 ? toolbars_[static_cast<std::size_t>(k)] : nullptr; }
   // Commands 32844 and 32837: the centre-line view (rebuilt) or the three-dimensional view
   // (made on first use) becomes the current view and takes the focus.
   void SwitchView(bool three_d);
@@ -86,11 +104,13 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // ---- ViewHost
   uilib::ColourMapList* ColourMaps() override { return nullptr; }
   bool HasJob() const override { return job_loaded_; }
-  bool RefreshModelDataPane() override { return false; }
+  bool RefreshModelDataPane() override;
   void RefreshModelessDialogs() override {}
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
-  bool GetReducerEnds(const vormdoc::CReducer&, int, int, int, bool&) override { return false; }
+  // Whether the reducer lies reversed, from the nominal sizes of its neighbours and its two
+  // outside diameters; false (the flag unchanged) when the neighbours do not tell.
+  bool GetReducerEnds(const vormdoc::CReducer& reducer, int pipe, int start, int end, bool& reversed) override;
   uilib::ViewDirectionActions* ViewActions() override { return nullptr; }
   QWidget* MainWindow() override { return this; }
   void OnMenuCommand(int command) override { RunCommand(command); }
@@ -102,8 +122,26 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
 
-  QDockWidget* ModelDataPane() const { return model_data_; }
-  QDockWidget* DisplayOptionsPane() const { return display_options_; }
+  // ---- services of the dialogs and views
+  // After a geometry change: a "Nozzle warning" for each nozzle whose first pipe leaves more than
+  // 2.5 degrees off its axis or has another pipe size.
+  void CheckNozzlePipeSize();
+  // Before a pipe is added to the branch under construction: the warning from the 17th pipe.
+  void CheckProjectionCount();
+  // False after message 146 at an unlabelled free end, or while the label text window is disabled.
+  bool MayLeaveCurrentPoint();
+  // Pipes at the point along the job's vertical axis (within 0.99 of it) or not.
+  bool HasVerticalPipe(int point) const;
+  bool HasNonVerticalPipe(int point) const;
+  uilib::DisplaySettings DisplaySettingsInEffect() const;
+  // The DXF drawing of the current view through the installed export (SetDxfExportHook).
+  void ExportViewToDxf(const uilib::DisplaySettings& options);
+
+  CDataWnd* ModelDataPane() const { return model_data_; }
+  CDisplayOptionsWnd* DisplayOptionsPane() const { return display_options_; }
+  // Both panes rebuilt for the job as a whole (a new, opened or imported job; analysis
+  // parameters, input units; colour coding switched on or off).
+  void UpdatePanes();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -116,6 +154,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void InstallFrameServices();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
+  int CountVerticalPipes(int point, bool vertical) const;
   void RestorePlacement();
   void SavePlacement();
 
@@ -128,8 +167,10 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   vormviews::COpenGLView* view3d_ = nullptr;
   QStackedWidget* views_ = nullptr;
   bool three_d_ = false;
-  QDockWidget* model_data_ = nullptr;
-  QDockWidget* display_options_ = nullptr;
+  bool colour_coding_ = false;
+  std::array<QToolBar*, 4> toolbars_{};
+  CDataWnd* model_data_ = nullptr;
+  CDisplayOptionsWnd* display_options_ = nullptr;
   std::map<int, QAction*> actions_;
   std::vector<QLabel*> status_panes_;
   int previous_point_ = -1;

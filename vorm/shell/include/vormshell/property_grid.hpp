@@ -44,6 +44,10 @@ class CPropertyItem {
   bool IsGroup() const { return GetKind() == Kind::Group; }
 
   const std::string& GetName() const { return name_; }
+  void SetName(std::string name) {
+    name_ = std::move(name);
+    Refresh();
+  }
   const std::string& GetDescription() const { return description_; }
   const std::string& GetValue() const { return value_; }
   // Shows the value; no change is reported.

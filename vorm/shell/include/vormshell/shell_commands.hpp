@@ -24,6 +24,9 @@ struct CommandContext {
   std::function<void()> keep_point_visible;       // the current point comes into the window
   std::function<void()> update_data_pane;
   std::function<void()> update_title;
+  // The frame's own check before the current position changes (MayLeaveCurrentPoint below
+  // when not given).
+  std::function<bool()> may_leave;
   // The visual group definition's picked branches (Jump and Jump (don't include)).
   std::function<void(int)> include_group_branch;
   std::function<void(int)> exclude_group_branch;

@@ -1,0 +1,330 @@
+// The Model Data and Display Options panes on a frame with a small job built in code: the grid's
+// layout per design code and liner, the values of the current point, pipe and branch, the density
+// suggestions, and the display settings the Display Options pane stores.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <unistd.h>
+
+#include "doc_fixture.hpp"
+#include "uilib/geometry.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "vormshell/main_frame.hpp"
+#include "vormshell/panes.hpp"
+#include "vormviews/gfx_interface.hpp"
+
+namespace {
+
+using vormshell::CDataWnd;
+using vormshell::CDisplayOptionsWnd;
+using vormshell::CMainFrame;
+using vormshell::CPropertyItem;
+
+class PanesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uilib::dlgtest::App();
+    previous_store_ = plat::SetSettingsBackend(store_);
+    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
+    dir_ = std::filesystem::temp_directory_path() / ("vorm_panes_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    frame_ = std::make_unique<CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
+    vormdoc::TDoc doc = vormtest::NewDoc();
+    const std::string path = (dir_ / "PANES.VWB").string();
+    ASSERT_TRUE(vormdoc::SaveJobFile(doc, path, true));
+    ASSERT_TRUE(frame_->OpenJob(path));
+  }
+  void TearDown() override {
+    frame_.reset();
+    std::filesystem::remove_all(dir_);
+    plat::SetSettingsBackend(previous_store_);
+  }
+  vormdoc::TDoc& Doc() { return frame_->Document(); }
+  // One pipe (0,0,0)-(1.5,0,2) in metres on branch data of `material`, current at `at_end`'s point.
+  void OnePipe(int design_code, bool at_end, const std::string& material = "CS") {
+    auto a = Doc().GetAnalysisParams();
+    a.design_code = design_code;
+    a.code_year = 30;  // B31.1 of this year has no liner
+    Doc().SetAnalysisParams(a);
+    vormdoc::TCurrentState s;
+    Doc().GetCurrentState(s);
+    s.units[vormdoc::kUnitProjectionLength] = "m";
+    s.units[vormdoc::kUnitDiameterThickness] = "mm";
+    s.units[vormdoc::kUnitDensity] = "kg/m3";
+    const int p0 = Doc().AddPoint(vormdoc::TVormPoint(0, 0, 0));
+    const int p1 = Doc().AddPoint(vormdoc::TVormPoint(1.5, 0, 2));
+    vormdoc::CPipeData pd;
+    pd.nominal = "4";
+    pd.schedule = "40";
+    pd.corrosion = 1234567.0;
+    s.pipe_data = Doc().AddPipeData(pd);
+    vormdoc::CBranchData bd;
+    bd.material = material;
+    bd.contents_density = 1000.0;
+    s.branch_data = Doc().AddBranchData(bd);
+    vormdoc::CBranch br;
+    br.start = p0;
+    br.end = p1;
+    br.branch_data = s.branch_data;
+    s.branch = Doc().AddBranch(br);
+    vormdoc::TPipe pipe(p0, p1);
+    pipe.pipe_data = s.pipe_data;
+    pipe.branch = s.branch;
+    s.pipe = Doc().AddPipe(pipe);
+    s.point = at_end ? p1 : p0;
+    Doc().SetCurrentState(s);
+    vormdoc::TBranchEndLabel label;
+    label.point = p0;
+    label.name = "A100";
+    Doc().AddLabel(label);
+    frame_->UpdatePanes();
+  }
+  std::vector<std::string> Names(CPropertyItem* group) {
+    std::vector<std::string> out;
+    for (int i = 0; i < group->GetSubItemsCount(); ++i) out.push_back(group->GetSubItem(i)->GetName());
+    return out;
+  }
+  std::string Value(CDataWnd::GroupIndex g, int i) {
+    return frame_->ModelDataPane()->Group(g)->GetSubItem(i)->GetValue();
+  }
+
+  std::shared_ptr<plat::SettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
+  std::shared_ptr<plat::SettingsBackend> previous_store_;
+  plat::ScriptedUiServices ui_;
+  plat::ScopedUiServices use_{ui_};
+  std::filesystem::path dir_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+TEST_F(PanesTest, WithoutAJobTheModelDataGridIsEmpty) {
+  CMainFrame empty{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  EXPECT_EQ(empty.ModelDataPane()->Grid()->GetPropertyCount(), 0);
+  EXPECT_EQ(empty.ModelDataPane()->Group(CDataWnd::kPipe), nullptr);
+  EXPECT_EQ(frame_->ModelDataPane()->Grid()->GetPropertyCount(), 4);
+}
+
+TEST_F(PanesTest, PipeAndBranchItemsFollowTheDesignCodeAndTheLiner) {
+  struct Case {
+    int code;
+    std::vector<std::string> pipe;
+    std::string branch_last;
+    int branch_count;
+  };
+  const std::vector<Case> cases = {
+      {1, {"Length", "Projections", "Nominal", "Schedule", "Rating", "Type"}, "Insulation thickness (mm)", 8},
+      {2, {"Length", "Projections", "Nominal", "Schedule", "Rating", "Corrosion (mm)", "Tolerance (%)", "Type"},
+       "Insulation thickness (mm)", 8},
+      {9, {"Length", "Projections", "Nominal", "Schedule", "Rating", "Corrosion (mm)", "Tolerance (%)", "Type"},
+       "Insulation thickness (mm)", 8},
+      {4, {"Length", "Projections", "Nominal", "Schedule", "Rating", "Out of roundness", "Type"}, "ASME III class", 9},
+      // BS 7159 uses a liner: its two items follow the insulation thickness.
+      {6, {"Length", "Projections", "Nominal", "Schedule", "Rating", "Type"}, "Liner thickness (mm)", 10},
+  };
+  for (const Case& c : cases) {
+    frame_->ReplaceDocument(std::make_unique<vormdoc::TDoc>(std::filesystem::path(LIBFILES_SHARE_DIR)));
+    OnePipe(c.code, false);
+    CDataWnd* pane = frame_->ModelDataPane();
+    EXPECT_EQ(Names(pane->Group(CDataWnd::kPipe)), c.pipe) << c.code;
+    CPropertyItem* branch = pane->Group(CDataWnd::kBranch);
+    EXPECT_EQ(branch->GetSubItemsCount(), c.branch_count) << c.code;
+    EXPECT_EQ(branch->GetSubItem(branch->GetSubItemsCount() - 1)->GetName(), c.branch_last) << c.code;
+    if (c.code == 4) {
+      // No edit takes a typed out-of-roundness: the item is read-only.
+      EXPECT_TRUE(pane->Group(CDataWnd::kPipe)->GetSubItem(5)->IsReadOnly());
+      EXPECT_EQ(branch->GetSubItem(8)->GetOptions(), (std::vector<std::string>{"1: NB", "2: NC", "3: ND"}));
+      EXPECT_EQ(branch->GetSubItem(8)->GetValue(), "0");
+    }
+    if (c.code == 6) {
+      EXPECT_EQ(branch->GetSubItem(8)->GetName(), "Liner density (kg/m3)");
+    }
+  }
+}
+
+TEST_F(PanesTest, ValuesOfTheCurrentPointPipeAndBranch) {
+  OnePipe(2, false);
+  EXPECT_EQ(Value(CDataWnd::kPoint, 0), "A100");
+  EXPECT_EQ(Value(CDataWnd::kPoint, 1), "Local label");
+  EXPECT_EQ(Value(CDataWnd::kPoint, 2), "");
+  EXPECT_EQ(Value(CDataWnd::kPoint, 3), "");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 0), "2.5000m");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 1), "1.5000,0.0000,2.0000");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "4");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 3), "40");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 5), "1.23457e+06");  // corrosion
+  EXPECT_EQ(Value(CDataWnd::kPipe, 6), "None");         // tolerance never given
+  EXPECT_EQ(Value(CDataWnd::kPipe, 7), "Pipe");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 1), "A100 to Undefined");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 3), "1000");
+  EXPECT_EQ(frame_->ModelDataPane()->Group(CDataWnd::kSubstructure)->GetSubItem(0)->GetValue(), "(None)");
+  EXPECT_EQ(frame_->ModelDataPane()->Group(CDataWnd::kPipe)->GetName(), "Current Pipe");
+}
+
+TEST_F(PanesTest, FromTheEndPointTheProjectionsTurnAndAnUnlabelledPointShowsNone) {
+  OnePipe(1, true, "NOSUCHMAT");
+  EXPECT_EQ(Value(CDataWnd::kPoint, 0), "None");
+  EXPECT_EQ(Value(CDataWnd::kPoint, 1), "");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 1), "-1.5000,0.0000,-2.0000");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 2), "Unknown");
+}
+
+TEST_F(PanesTest, TheCommandSnapshotReadsThePipesAtTheCurrentPoint) {
+  OnePipe(2, true);
+  vormshell::CommandSnapshot s = frame_->Snapshot(51682);
+  EXPECT_TRUE(s.point_exists && s.pipe_exists);
+  EXPECT_EQ(s.pipes_at_point, 1);
+  EXPECT_FALSE(s.label_at_point);
+  EXPECT_TRUE(s.branch_end);
+  // A second pipe on in line from the end point: the two meet at pi.
+  vormdoc::TCurrentState cs;
+  Doc().GetCurrentState(cs);
+  const int p2 = Doc().AddPoint(vormdoc::TVormPoint(3.0, 0, 4));
+  vormdoc::TPipe pipe(cs.point, p2);
+  pipe.pipe_data = cs.pipe_data;
+  Doc().AddPipe(pipe);
+  s = frame_->Snapshot(51682);
+  EXPECT_EQ(s.pipes_at_point, 2);
+  EXPECT_NEAR(s.two_pipe_angle, 3.141592653589793, 1e-9);
+  EXPECT_TRUE(vormshell::ComputeCommandState(51682, s).enabled);
+  EXPECT_FALSE(vormshell::ComputeCommandState(302, s).enabled);
+}
+
+// The nozzle check: the label A100 at the start point gets a nozzle whose axis lies `degrees`
+// off the pipe (0.6, 0, 0.8) in the x-z plane.
+TEST_F(PanesTest, NozzleOrientationWarnsBeyondTwoAndAHalfDegrees) {
+  OnePipe(2, false);
+  const double pipe_angle = std::atan2(0.6, 0.8);
+  for (const double degrees : {2.4, 2.6}) {
+    vormdoc::TNozzle n;
+    n.nominal = "4";
+    n.schedule = "40";
+    const double a = pipe_angle + degrees * 3.141592653589793 / 180.0;
+    n.direction = {std::sin(a), 0.0, std::cos(a)};
+    vormdoc::TBranchEndLabel label;
+    ASSERT_TRUE(Doc().GetLabel(0, label));
+    label.nozzle = Doc().AddNozzle(n);
+    Doc().Labels().Set(0, label);
+    const std::size_t before = ui_.shown().size();
+    frame_->CheckNozzlePipeSize();
+    if (degrees < 2.5) {
+      EXPECT_EQ(ui_.shown().size(), before);
+    } else {
+      ASSERT_EQ(ui_.shown().size(), before + 1);
+      EXPECT_EQ(ui_.shown().back().instruction, "Nozzle warning");
+      EXPECT_EQ(ui_.shown().back().text, "Orientation error at nozzle A100\n");
+    }
+  }
+  // A zero axis: only the sizes are compared.
+  vormdoc::TNozzle n;
+  n.nominal = "6";
+  n.schedule = "40";
+  vormdoc::TBranchEndLabel label;
+  ASSERT_TRUE(Doc().GetLabel(0, label));
+  label.nozzle = Doc().AddNozzle(n);
+  Doc().Labels().Set(0, label);
+  frame_->CheckNozzlePipeSize();
+  EXPECT_EQ(ui_.shown().back().text, "Pipe size mismatch at nozzle A100\n");
+}
+
+TEST_F(PanesTest, TheSeventeenthPipeOfAnOpenBranchWarns) {
+  OnePipe(2, true);
+  // Pipes of no branch: the branch under construction.
+  vormdoc::TCurrentState cs;
+  Doc().GetCurrentState(cs);
+  cs.branch = -1;
+  Doc().SetCurrentState(cs);
+  int from = cs.point;
+  for (int k = 0; k < 15; ++k) {
+    const int to = Doc().AddPoint(vormdoc::TVormPoint(10.0 + k, 0, 0));
+    vormdoc::TPipe p(from, to);
+    p.pipe_data = cs.pipe_data;
+    Doc().AddPipe(p);
+    from = to;
+  }
+  const std::size_t before = ui_.shown().size();
+  frame_->CheckProjectionCount();  // 15 open pipes: the 16th comes
+  EXPECT_EQ(ui_.shown().size(), before);
+  const int to = Doc().AddPoint(vormdoc::TVormPoint(30.0, 0, 0));
+  vormdoc::TPipe p(from, to);
+  p.pipe_data = cs.pipe_data;
+  Doc().AddPipe(p);
+  frame_->CheckProjectionCount();
+  ASSERT_EQ(ui_.shown().size(), before + 1);
+  EXPECT_EQ(ui_.shown().back().instruction, "WARNING");
+  EXPECT_EQ(ui_.shown().back().text,
+            "TALV allows a maximum of 20 projections per branch.\n This branch has 17 pipes, and generating analysis "
+            "data may split some of these.\nYou may wish to add a branch end label.");
+}
+
+TEST_F(PanesTest, VerticalPipesAtAPoint) {
+  OnePipe(2, false);
+  vormviews::GetGfxInterface().SetVerticalAxis("Z");
+  // (1.5, 0, 2) / 2.5 has 0.8 along Z: not vertical.
+  EXPECT_FALSE(frame_->HasVerticalPipe(0));
+  EXPECT_TRUE(frame_->HasNonVerticalPipe(0));
+  const int top = Doc().AddPoint(vormdoc::TVormPoint(0, 0, 5));
+  vormdoc::TPipe up(0, top);
+  Doc().AddPipe(up);
+  EXPECT_TRUE(frame_->HasVerticalPipe(0));
+  EXPECT_FALSE(frame_->HasVerticalPipe(99));
+  EXPECT_FALSE(frame_->HasNonVerticalPipe(99));
+}
+
+TEST(DataPaneTexts, FormatAndDensitySuggestions) {
+  EXPECT_EQ(vormshell::FormatDataValue(uilib::UnsetValue, false), "None");
+  EXPECT_EQ(vormshell::FormatDataValue(1.5, false), "1.5");
+  EXPECT_EQ(vormshell::FormatDataValue(1.5, true), "Varying");
+  EXPECT_EQ(vormshell::CaptionWithUnit("Corrosion", "mm"), "Corrosion (mm)");
+  EXPECT_EQ(vormshell::DensitySuggestions(true, "kg/m3").front(), "2710 (Aluminium)");
+  // 1 lb/ft3 = 0.45359237 kg / 0.028316847 m3 = 16.018463 kg/m3: 2710 / 16.018463 = 169.18.
+  EXPECT_EQ(vormshell::DensitySuggestions(true, "lb/ft3"),
+            (std::vector<std::string>{"169.18 (Aluminium)", "490.06 (Carbon Steel)", "87.3992 (Mastic)",
+                                      "96.0142 (Self-setting Cement)"}));
+  EXPECT_EQ(vormshell::DensitySuggestions(false, "lb/ft3"),
+            (std::vector<std::string>{"8.98963 (Glass/Rock Wool)", "13.9839 (Calcium Silicate)"}));
+  EXPECT_TRUE(vormshell::DensitySuggestions(false, "").empty());
+}
+
+TEST_F(PanesTest, DisplayOptionsStoreThePickedSettings) {
+  CDisplayOptionsWnd* pane = frame_->DisplayOptionsPane();
+  uilib::Base_Gfx& gfx = vormviews::GetGfxInterface();
+  gfx.SetColourCodingMode(false);
+  gfx.GetDisplaySettings().supports = true;
+  gfx.GetDisplaySettings().insulation = 3;
+  gfx.GetDisplaySettings().label_size = 100;
+  pane->SetDpiY(96);
+  pane->Update();
+  EXPECT_EQ(pane->windowTitle().toStdString(), "Display Options (Model View)");
+  CPropertyItem* general = pane->Group(CDisplayOptionsWnd::kGeneral);
+  ASSERT_EQ(general->GetSubItemsCount(), 4);
+  EXPECT_EQ(general->GetSubItem(1)->GetName(), "Supports");
+  EXPECT_EQ(general->GetSubItem(1)->GetValue(), "Draw");
+  // A stored mode of 3 shows as translucent.
+  CPropertyItem* insulation = pane->Group(CDisplayOptionsWnd::kView3D)->GetSubItem(0);
+  EXPECT_EQ(insulation->GetValue(), "Translucent");
+  pane->Grid()->CommitValue(general->GetSubItem(1), "Hide");
+  EXPECT_FALSE(gfx.GetDisplaySettings().supports);
+  for (const auto& [text, mode] : std::vector<std::pair<std::string, int>>{{"Opaque", 2}, {"Invisible", 0}, {"Translucent", 1}}) {
+    pane->Grid()->CommitValue(insulation, text);
+    EXPECT_EQ(gfx.GetDisplaySettings().insulation, mode) << text;
+  }
+  // LabelSize 100 (10 points) at 96 dpi: a height of 13 pixels; a font 16 pixels high stores 120.
+  auto* font = dynamic_cast<vormshell::CFontProperty*>(pane->Group(CDisplayOptionsWnd::kText)->GetSubItem(0));
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetFont().pixelSize(), 13);
+  QFont bigger = font->GetFont();
+  bigger.setPixelSize(16);
+  pane->Grid()->CommitFont(font, bigger);
+  EXPECT_EQ(gfx.GetDisplaySettings().label_size, 120);
+  // Colour coding edits its own set.
+  gfx.SetColourCodingMode(true);
+  pane->Update();
+  EXPECT_EQ(pane->windowTitle().toStdString(), "Display Options (Colour Coding)");
+  gfx.SetColourCodingMode(false);
+}
+
+}  // namespace
