@@ -13,6 +13,7 @@
 #include "uilib/view.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormshell/command_table.hpp"
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormshell/troubleshooting.hpp"
@@ -611,6 +612,19 @@ TEST_F(ShellCommandsTest, InternalDataTablesShowSlotsAndDeletedRows) {
   dlg.ShowTable(5);
   ASSERT_EQ(dlg.View()->rowCount(), 5);
   EXPECT_EQ(dlg.View()->item(3, 0)->text().toStdString(), "Branch Start Point");
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's command table holds the handlers; commands whose dialog is not built stay out.
+TEST(MenuCommands, InstalledInTheCommandTable) {
+  vormshell::InstallShellCommands();
+  for (int id : {201, 211, 303, 305, 306, 405, 408, 511, 602, 603, 805, 903, 904, 905, 1304, 1524, 1548, 32821,
+                 32874, 32880, 32918, 32921})
+    EXPECT_NE(vormshell::FindCommand(id), nullptr) << id;
+  for (int id : {304, 801, 802, 803, 804, 1549}) EXPECT_EQ(vormshell::FindCommand(id), nullptr) << id;
 }
 
 }  // namespace
