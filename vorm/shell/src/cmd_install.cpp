@@ -16,7 +16,10 @@
 #include "vormshell/shell_commands.hpp"
 #include "vormshell/troubleshooting.hpp"
 #include "vormshell/undo_options.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "vormviews/colour_coding_dialog.hpp"
 #include "vormviews/gfx_interface.hpp"
+#include "vormviews/vorm_view.hpp"
 
 namespace vormshell {
 
@@ -155,6 +158,27 @@ void InstallMenuCommands() {
   });
   RegisterCommand(51688, [](CMainFrame& f) {
     f.Document().CentreViewOnCurrentPoint();
+    f.RefreshView();
+  });
+  RegisterCommand(1007, [](CMainFrame& f) {
+    vormviews::CVormView* v = f.CurrentView();
+    if (!v) return;
+    vormviews::TColourCodingDlg dlg(&f, *v);
+    const bool on = dlg.DoModal() == uilib::kIdOk;
+    f.SetColourCoding(on);
+    if (!on) v->ClearColourCoding();
+    if (f.DisplayOptionsPane()) f.DisplayOptionsPane()->Update();
+  });
+  RegisterCommand(51690, [](CMainFrame& f) {
+    f.SetColourCoding(false);
+    if (vormviews::CVormView* v = f.CurrentView()) v->ClearColourCoding();
+    if (f.DisplayOptionsPane()) f.DisplayOptionsPane()->Update();
+  });
+  RegisterCommand(32856, [](CMainFrame& f) {
+    vormviews::CVormView* v = f.CurrentView();
+    if (!v) return;
+    v->showAttributes = !v->showAttributes;
+    vormdoc::CVormReg("Display").SetInt("Attributes", v->showAttributes ? 1 : 0);
     f.RefreshView();
   });
   // Toolbars and windows

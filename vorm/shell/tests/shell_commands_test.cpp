@@ -2,18 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <filesystem>
 #include <QTableWidget>
 #include <memory>
 
 #include "doc_fixture.hpp"
 #include "editops_fixture.hpp"
 #include "editops/editops.hpp"
+#include "editops/exchange.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/view.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormdoc/vorm_reg.hpp"
 #include "vormshell/command_table.hpp"
+#include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormshell/troubleshooting.hpp"
@@ -625,6 +631,87 @@ TEST(MenuCommands, InstalledInTheCommandTable) {
                  32874, 32880, 32918, 32921})
     EXPECT_NE(vormshell::FindCommand(id), nullptr) << id;
   for (int id : {304, 801, 802, 803, 804, 1549}) EXPECT_EQ(vormshell::FindCommand(id), nullptr) << id;
+}
+
+}  // namespace
+
+namespace {
+
+// The frame runs the handlers with its own context.
+class FrameCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uilib::dlgtest::App();
+    previous_store_ = plat::SetSettingsBackend(store_);
+    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
+    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
+  }
+  void TearDown() override {
+    frame_.reset();
+    plat::SetSettingsBackend(previous_store_);
+  }
+  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
+  std::shared_ptr<plat::SettingsBackend> previous_store_;
+  std::unique_ptr<vormshell::CMainFrame> frame_;
+};
+
+TEST_F(FrameCommandsTest, AttributesToggleWritesOneThenZero) {
+  frame_->RunCommand(32856);
+  EXPECT_EQ(vormdoc::CVormReg("Display").GetInt("Attributes", -1), 1);
+  frame_->RunCommand(32856);
+  EXPECT_EQ(vormdoc::CVormReg("Display").GetInt("Attributes", -1), 0);
+}
+
+TEST_F(FrameCommandsTest, ViewAlongThroughTheFrame) {
+  editops::SetVerticalAxis("Y");
+  frame_->RunCommand(32824);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetRotation(), 180.0);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetElevation(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+class FileCommandsTest : public ShellCommandsTest {
+ protected:
+  talvtest::TempDir dir_{"shellcmd"};
+  talvtest::ScopedEnv env_{"TALV_DATA_DIR", dir_.path()};
+};
+
+TEST_F(FileCommandsTest, PointForceFileAppliedOrItsErrorShown) {
+  Doc().AddLoadcase(CLoadcase("SUS", 1, 0, 0));
+  Branch(1, "L1", "L2");
+  dir_.write("f.txt", "L1,SUS,1,2,3,4,5,6\n");
+  scripted_.QueueFile(dir_.file("f.txt"));
+  scripted_.QueueAnswer(201);
+  vormshell::ApplyPointForceFileCommand(ctx_);
+  EXPECT_EQ(LastText(), "Point force change file applied.");
+  EXPECT_EQ(scripted_.shown().back().instruction, "Point Force Change File");
+  EXPECT_EQ(rebuilds_, 1);
+  dir_.write("g.txt", "L7,SUS,1,2,3,4,5,6\n");
+  scripted_.QueueFile(dir_.file("g.txt"));
+  vormshell::ApplyPointForceFileCommand(ctx_);
+  EXPECT_EQ(LastText(), "Error: L7 is not a branch end label");
+  EXPECT_EQ(rebuilds_, 1);
+}
+
+TEST_F(FileCommandsTest, ExportThenImportReportsAndWithoutFileFails) {
+  vormshell::ImportSubstructureCommand(ctx_);
+  EXPECT_EQ(LastText(), "Substructure import failed.\n\nNo exported substructure found.");
+  Branch(1, "A1", "B1");
+  Doc().SetWholeModel(true);
+  vormshell::ExportSubstructureCommand(ctx_);
+  EXPECT_EQ(LastText(), "Substructure copied to temporary file.");
+  editops::SetLoadcaseMapChooser([](const auto&, const auto&, editops::LoadcaseMap&) { return true; });
+  vormshell::ImportSubstructureCommand(ctx_);
+  editops::SetLoadcaseMapChooser(nullptr);
+  EXPECT_EQ(LastText(),
+            "Substructure imported successfully.\n\nPlease check imported loadcase data, definable supports, anchor "
+            "displacements, point forces \nand cold pull carefully as these may be affected by differences in "
+            "loadcase definitions.");
+  EXPECT_EQ(Doc().GetBranchCount(), 2);
+  EXPECT_EQ(GetUndoCount(), 0);
 }
 
 }  // namespace
