@@ -9,6 +9,7 @@
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/update_check.hpp"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
       vormshell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   const std::string& job = line.job;
   const bool batch = line.batch;
+  // The update check at start runs before the main window exists (not in batch mode).
+  if (!batch) vormshell::RunStartupUpdateCheck(nullptr);
   vormshell::CMainFrame frame;
   frame.show();
   if (!job.empty()) {

@@ -5,6 +5,7 @@
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/shell_commands.hpp"
+#include "vormshell/update_check.hpp"
 
 namespace vormshell {
 
@@ -16,6 +17,10 @@ void InstallDialogCommands() {
       if (run(&f)) f.RefreshView();
     });
   }
+  RegisterCommand(32872, [](CMainFrame& f) {
+    CVerDlg dlg(&f, false);
+    dlg.DoModal();
+  });
   RegisterCommand(1203, [](CMainFrame& f) {
     vormdatagenui::TDatagenOptionsDlg dlg(&f);
     dlg.DoModal();
@@ -25,6 +30,7 @@ void InstallDialogCommands() {
 void InstallShellCommands() {
   InstallFrameCommands();
   InstallDialogCommands();
+  InstallOutputCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
 }

@@ -80,3 +80,16 @@ std::string StatusPaneText(int pane, bool job, double elevation, double rotation
 }
 
 }  // namespace vormshell
+
+namespace vormshell {
+
+RegisteredCommand DecodeRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam) {
+  RegisteredCommand c;
+  c.command = static_cast<int>(wparam & 0xFFFFu);
+  c.from_property = (wparam >> 16) != 0;
+  c.x = static_cast<std::int16_t>(lparam & 0xFFFFu);
+  c.y = static_cast<std::int16_t>(lparam >> 16);
+  return c;
+}
+
+}  // namespace vormshell

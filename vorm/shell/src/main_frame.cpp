@@ -31,7 +31,9 @@
 #include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/new_job_wizard.hpp"
 #include "vormshell/panes.hpp"
+#include "vormshell/undo_options.hpp"
 #include "vormshell/property_grid.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
@@ -135,7 +137,8 @@ std::string FileTitle(const std::string& path) { return std::filesystem::path(pa
 
 CMainFrame::CMainFrame(std::filesystem::path data_folder)
     : data_folder_(data_folder.empty() ? std::filesystem::path(plat::GetDataFolder()) : std::move(data_folder)),
-      recent_(std::make_unique<uilib::CPreviousJobs>("VORM")) {
+      recent_(std::make_unique<uilib::CPreviousJobs>("VORM")),
+      colour_maps_(std::make_unique<uilib::ColourMapList>()) {
   vormdoc::SetDocumentHost(this);
   previous_host_ = vormviews::SetViewHost(this);
   editops::SetMainWindow(this);
@@ -164,6 +167,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);
+  StartWindowMechanics();
   RestorePlacement();
   UpdateCommandStates();
 
@@ -193,6 +197,7 @@ bool CMainFrame::IdleAutosave() {
 }
 
 CMainFrame::~CMainFrame() {
+  SetPropertyCommandHandler(nullptr);
   modeldlgs::ResetFrameServices();
   editops::SetJobOpenQuery({});
   editops::SetMainWindow(nullptr);
@@ -209,6 +214,7 @@ void CMainFrame::CreateDocument() {
   editops::SetCurrentDocument(doc_.get());
   job_folder_.clear();
   vormdoc::ClearUndoList();
+  LoadUndoLimit();
   job_loaded_ = false;
 }
 
@@ -292,8 +298,18 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
 
 void CMainFrame::OnFileNew() {
   if (doc_->IsModified() && !AskSaveChanges()) return;
-  // The new-job wizard's pages are dialogs of their own issues; until they land the editor
-  // holds an empty, unnamed document.
+  CreateDocument();
+  UpdateTitle();
+  UpdatePanes();
+  RefreshView();
+  if (RunNewJobWizard(this, *doc_)) {
+    job_loaded_ = true;
+    UpdateTitle();
+    UpdatePanes();
+    // The first pipe is asked for at once.
+    RunCommand(501);
+    return;
+  }
   CreateDocument();
   UpdateTitle();
   UpdatePanes();
@@ -616,6 +632,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     return;
   }
   modeldlgs::StoreAutosaveSettingsAtExit();
+  SaveBarState();
   SavePlacement();
   vormdoc::CVormReg("Display").SetInt("Model View", three_d_ ? 0 : 1);
   event->accept();

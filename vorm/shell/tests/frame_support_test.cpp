@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "vormshell/frame_support.hpp"
 
 namespace {
@@ -53,6 +56,51 @@ TEST(StatusPanes, Texts) {
   EXPECT_EQ(StatusPaneText(108, true, 30, -179.6, xyz), "Rotation:-180");
   EXPECT_EQ(StatusPaneText(109, true, 30, 45, xyz), "X:1.5000");
   EXPECT_EQ(StatusPaneText(111, true, 30, 45, xyz), "Z:2.0000");
+}
+
+}  // namespace
+
+namespace {
+
+// Holding the zoom-in button for one second (ticks 0 to 50 of 20 ms): the press is seen at tick 0,
+// the command repeats at ticks 10, 12, ..., 50: 21 times.
+TEST(ViewButtonRepeat, OneSecondHeldSendsTwentyOneTimes) {
+  vormshell::ViewButtonRepeat repeat;
+  std::vector<int> sent;
+  bool held = true;
+  auto pressed = [&held](int c) { return held && c == 1004; };
+  for (int tick = 0; tick <= 50; ++tick)
+    if (const int c = repeat.Tick(pressed).send) {
+      EXPECT_EQ(c, 1004);
+      sent.push_back(tick);
+    }
+  EXPECT_EQ(sent.size(), 21u);
+  EXPECT_EQ(sent.front(), 10);
+  EXPECT_EQ(sent[1], 12);
+  EXPECT_EQ(sent.back(), 50);
+  held = false;
+  const auto r = repeat.Tick(pressed);
+  EXPECT_TRUE(r.released);
+  EXPECT_EQ(r.send, 0);
+  EXPECT_EQ(repeat.Held(), 0);
+}
+
+TEST(ViewButtonRepeat, OfTwoHeldTheLaterInOrderRepeats) {
+  vormshell::ViewButtonRepeat repeat;
+  repeat.Tick([](int c) { return c == 1005 || c == 32800; });
+  EXPECT_EQ(repeat.Held(), 1005);
+  vormshell::ViewButtonRepeat other;
+  other.Tick([](int c) { return c == 32802 || c == 32803; });
+  EXPECT_EQ(other.Held(), 32802);
+}
+
+TEST(RegisteredCommand, CommandAndSignedPosition) {
+  const auto c = vormshell::DecodeRegisteredCommand(65536u + 904u, (static_cast<std::uint32_t>(300) << 16) | 0xFFF6u);
+  EXPECT_EQ(c.command, 904);
+  EXPECT_TRUE(c.from_property);
+  EXPECT_EQ(c.x, -10);
+  EXPECT_EQ(c.y, 300);
+  EXPECT_FALSE(vormshell::DecodeRegisteredCommand(800, 0).from_property);
 }
 
 }  // namespace

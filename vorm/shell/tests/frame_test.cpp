@@ -5,7 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDockWidget>
 #include <algorithm>
 #include <filesystem>
@@ -25,6 +28,9 @@
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/message_catalogue.hpp"
+#include "vormshell/new_job_wizard.hpp"
+#include "uilib/filename.hpp"
+#include "uiviews/gfx_view.hpp"
 #include "vormshell/panes.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
@@ -433,4 +439,167 @@ TEST_F(FrameTest, CodeComplianceAndDataGenerationOptionsOpenTheirDialogs) {
     frame_->RunCommand(command);
     EXPECT_FALSE(shown.empty()) << command;
   }
+}
+
+// Print view twice: the second dialog shows what the first stored; the bitmap options stay apart.
+TEST_F(FrameTest, PrintOptionsAreStoredPerKindAndTheBrowserStartsFromAnArgumentList) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  std::vector<uilib::PrintViewSettings> seen;
+  auto old = vormshell::SetPrintOptionsRunner([&seen](QWidget*, uilib::PrintViewSettings& o) {
+    seen.push_back(o);
+    o.left_margin = 2.5;
+    return seen.size() == 1;  // OK the first time, cancel after
+  });
+  auto chooser = uilib::CGfxView::SetPrinterChooser([](QPrinter&) { return false; });
+  frame_->RunCommand(32846);
+  frame_->RunCommand(32846);
+  auto bitmap_dialog = vormviews::CVormView::SetBitmapDialogRunner([](uilib::BitmapSettings&) { return false; });
+  frame_->RunCommand(32864);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_DOUBLE_EQ(seen[0].left_margin, 1.0);
+  EXPECT_TRUE(seen[0].printing);
+  EXPECT_EQ(seen[0].colour_map, "Printing Default");
+  EXPECT_DOUBLE_EQ(seen[1].left_margin, 2.5);
+  EXPECT_FALSE(seen[2].printing);
+  EXPECT_DOUBLE_EQ(seen[2].left_margin, 0.0);  // the bitmap copy has no margins
+  vormviews::CVormView::SetBitmapDialogRunner(bitmap_dialog);
+  uilib::CGfxView::SetPrinterChooser(chooser);
+  vormshell::SetPrintOptionsRunner(old);
+
+  std::vector<std::vector<std::string>> started;
+  auto starter = vormshell::SetBrowserStarter([&started](const std::vector<std::string>& a) { started.push_back(a); });
+  frame_->RunCommand(51689);
+  frame_->RunCommand(51689);
+  vormshell::SetBrowserStarter(starter);
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0], vormshell::BrowserArguments(uilib::GetProgramFolder()));
+  // A folder with blanks stays one argument.
+  EXPECT_EQ(vormshell::BrowserArguments("/opt/my talv"),
+            (std::vector<std::string>{"/opt/my talv/browser", "/TALV"}));
+}
+
+// The new-job wizard with stand-in pages: each records its visit and answers from a script.
+class WizardTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    for (int page = 0; page < vormshell::kWizardPages; ++page)
+      previous_[static_cast<std::size_t>(page)] =
+          vormshell::SetWizardPage(page, [this, page](QWidget*, vormdoc::TDoc& doc, bool has_back) {
+            visits_.push_back(page);
+            backs_.push_back(has_back);
+            if (page == vormshell::kAnalysisParamsPage) {
+              auto a = doc.GetAnalysisParams();
+              a.model_name = "NEWJOB";
+              doc.SetAnalysisParams(a);
+            }
+            if (answers_.empty()) return 1;
+            const int a = answers_.front();
+            answers_.erase(answers_.begin());
+            return a;
+          });
+  }
+  void TearDown() override {
+    for (int page = 0; page < vormshell::kWizardPages; ++page)
+      vormshell::SetWizardPage(page, previous_[static_cast<std::size_t>(page)]);
+    FrameTest::TearDown();
+  }
+  std::array<vormshell::WizardPageRunner, vormshell::kWizardPages> previous_;
+  std::vector<int> answers_, visits_;
+  std::vector<bool> backs_;
+};
+
+TEST_F(WizardTest, PagesInTurnWithBackAndTheFirstPipeAskedForAfterTheLast) {
+  int add_pipe = 0;
+  vormshell::RegisterCommand(501, [&add_pipe](CMainFrame&) { ++add_pipe; });
+  answers_ = {1, 1, 996, 1, 1, 1, 1, 1, 7, 1, 1};  // Back on page 2; 7 shows page 6 again
+  frame_->RunCommand(101);
+  vormshell::UnregisterCommand(501);
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 1, 2, 3, 4, 5, 6, 6, 7}));
+  EXPECT_FALSE(backs_[0]);
+  EXPECT_TRUE(backs_[1]);
+  EXPECT_TRUE(frame_->HasJob());
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : NEWJOB");
+  EXPECT_EQ(add_pipe, 1);
+}
+
+TEST_F(WizardTest, CancelOnTheFirstPageAbandonsWithoutAQuestion) {
+  answers_ = {2};
+  frame_->RunCommand(101);
+  EXPECT_EQ(visits_, (std::vector<int>{0}));
+  EXPECT_TRUE(ui_.shown().empty());
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
+}
+
+TEST_F(WizardTest, CancelOnALaterPageAsksAndNoShowsThePageAgain) {
+  answers_ = {1, 1, 2, 2};
+  ui_.QueueAnswer(7);  // No: page 2 again
+  ui_.QueueAnswer(6);  // Yes: abandoned
+  frame_->RunCommand(101);
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 2}));
+  ASSERT_EQ(ui_.shown().size(), 2u);
+  EXPECT_EQ(ui_.shown()[0].text, "This will cancel the entire new job. Are you sure ?");
+  EXPECT_EQ(ui_.shown()[0].instruction, "Warning");
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "");
+}
+
+TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
+  for (int page : {3, 4}) vormshell::SetWizardPage(page, {});
+  answers_ = {1, 1, 1, 996, 996, 1, 1, 1, 1};
+  frame_->RunCommand(101);
+  // Back from the branch data page goes to the static loadcases page.
+  EXPECT_EQ(visits_, (std::vector<int>{0, 1, 2, 5, 2, 1, 2, 5, 6, 7}));
+  EXPECT_TRUE(frame_->HasJob());
+}
+
+TEST_F(FrameTest, AHeldZoomButtonRepeatsThroughTheTimer) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  int zooms = 0;
+  vormshell::RegisterCommand(1004, [&zooms](CMainFrame&) { ++zooms; });
+  auto* button = qobject_cast<QToolButton*>(frame_->Toolbar(1)->widgetForAction(frame_->Action(1004)));
+  ASSERT_NE(button, nullptr);
+  button->setDown(true);
+  for (int tick = 0; tick <= 50; ++tick) frame_->RepeatTick();
+  button->setDown(false);
+  for (int tick = 0; tick < 20; ++tick) frame_->RepeatTick();
+  vormshell::UnregisterCommand(1004);
+  EXPECT_EQ(zooms, 21);
+}
+
+TEST_F(FrameTest, RegisteredCommandMessage1034BarStateAndIcons) {
+  int jumps = 0;
+  vormshell::RegisterCommand(904, [&jumps](CMainFrame& f) {
+    ++jumps;
+    EXPECT_TRUE(f.LastRegisteredCommand().from_property);
+  });
+  frame_->OnRegisteredCommand(65536u + 904u, 0);
+  frame_->PostRegisteredCommand(65536u + 904u, 0);
+  EXPECT_EQ(jumps, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(jumps, 2);
+  vormshell::UnregisterCommand(904);
+
+  QPointer<QWidget> group = new QWidget;
+  frame_->SetVisualGroupWindow(group);
+  frame_->PostVisualGroupDone();
+  EXPECT_FALSE(group.isNull());
+  QApplication::processEvents();
+  EXPECT_TRUE(group.isNull());
+  EXPECT_EQ(frame_->VisualGroupWindow(), nullptr);
+  frame_->OnVisualGroupDone();  // none: nothing happens
+
+  frame_->show();
+  frame_->Toolbar(2)->hide();
+  frame_->SaveBarState();
+  CMainFrame again{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  again.show();
+  EXPECT_FALSE(again.Toolbar(2)->isVisible());
+  EXPECT_TRUE(again.Toolbar(0)->isVisible());
+
+  for (int id : {101, 102, 103, 1004, 32837, 904, 501, 405}) {
+    EXPECT_FALSE(frame_->Action(id)->icon().isNull()) << id;
+  }
+  EXPECT_TRUE(vormshell::CommandIcon(57665).isNull());
 }

@@ -32,5 +32,7 @@ void InstallFrameCommands();
 // The dialogs the frame opens directly: code compliance (211) and the data generation options
 // (1203).
 void InstallDialogCommands();
+// Print view, save view as bitmap and open browser.
+void InstallOutputCommands();
 
 }  // namespace vormshell

@@ -16,10 +16,14 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormshell/command_states.hpp"
+#include "vormshell/frame_support.hpp"
+#include "uigraphics/colour_maps.hpp"
+#include "uigraphics/print_view.hpp"
 #include "uiviews/base_gfx.hpp"
 #include "vormviews/view_host.hpp"
 
 class QAction;
+class QIcon;
 class QDockWidget;
 class QLabel;
 class QToolBar;
@@ -42,6 +46,18 @@ class CMainFrame;
 // installs it. Returns the previous one.
 using DxfExportHook = std::function<void(CMainFrame& frame, const uilib::DisplaySettings& options)>;
 DxfExportHook SetDxfExportHook(DxfExportHook hook);
+
+// The drawn icon of a toolbar command; a null icon for a command without one.
+QIcon CommandIcon(int command);
+
+// How the print options dialog runs (true on OK); tests install their own. Returns the previous.
+using PrintOptionsRunner = std::function<bool(QWidget* parent, uilib::PrintViewSettings& options)>;
+PrintOptionsRunner SetPrintOptionsRunner(PrintOptionsRunner runner);
+// How the browser is started from its argument list; the default starts it without waiting.
+using BrowserStarter = std::function<void(const std::vector<std::string>& args)>;
+BrowserStarter SetBrowserStarter(BrowserStarter starter);
+// The browser's command line: the program folder's "browser" and "/TALV".
+std::vector<std::string> BrowserArguments(const std::string& program_folder);
 
 inline constexpr const char* kFrameCaption = "TALV Interactive Data Entry System";
 
@@ -102,7 +118,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) override;
 
   // ---- ViewHost
-  uilib::ColourMapList* ColourMaps() override { return nullptr; }
+  uilib::ColourMapList* ColourMaps() override { return colour_maps_.get(); }
   bool HasJob() const override { return job_loaded_; }
   bool RefreshModelDataPane() override;
   void RefreshModelessDialogs() override {}
@@ -121,6 +137,33 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void SetClock(std::function<std::uint32_t()> clock) { clock_ = std::move(clock); }
   // The job's own file: the job folder and the job name with ".vwb"; empty without one.
   std::string JobFile() const;
+
+  // ---- window mechanics
+  static constexpr int kRepeatPeriodMs = 20;  // timer 12345
+  // One tick of the repeat timer over the View toolbar's held buttons.
+  void RepeatTick();
+  // The registered command: word = command + 65,536 from a property button, long = the screen
+  // position; 800 rebuilds the view after its dialog. Direct and queued.
+  void OnRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam);
+  void PostRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam);
+  // The parameters of the registered command being run (the substructures dialog's position).
+  const RegisteredCommand& LastRegisteredCommand() const { return registered_; }
+  // Message 1034: the visual group window (set by its dialog) is deleted. Direct and queued.
+  void SetVisualGroupWindow(QWidget* window);
+  QWidget* VisualGroupWindow() const { return visual_group_window_; }
+  void OnVisualGroupDone();
+  void PostVisualGroupDone();
+  // The toolbars' and panes' places under the profile "VORM608".
+  void LoadBarState();
+  void SaveBarState();
+
+  // ---- output commands
+  // 32846 and 32864: the print options of the kind (print or bitmap) from the settings, the
+  // options dialog, the colour maps reloaded; on OK the options are stored and the current view
+  // is printed or saved as a bitmap.
+  void OutputView(bool print);
+  // 51689: the output browser, without a file and without waiting.
+  void OpenBrowser();
 
   // ---- services of the dialogs and views
   // After a geometry change: a "Nozzle warning" for each nozzle whose first pipe leaves more than
@@ -155,6 +198,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
   int CountVerticalPipes(int point, bool vertical) const;
+  void StartWindowMechanics();
   void RestorePlacement();
   void SavePlacement();
 
@@ -163,12 +207,16 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool job_loaded_ = false;
   std::string job_folder_;
   std::unique_ptr<uilib::CPreviousJobs> recent_;
+  std::unique_ptr<uilib::ColourMapList> colour_maps_;
   vormviews::CChildView* view_ = nullptr;
   vormviews::COpenGLView* view3d_ = nullptr;
   QStackedWidget* views_ = nullptr;
   bool three_d_ = false;
   bool colour_coding_ = false;
   std::array<QToolBar*, 4> toolbars_{};
+  ViewButtonRepeat repeat_;
+  RegisteredCommand registered_;
+  QWidget* visual_group_window_ = nullptr;
   CDataWnd* model_data_ = nullptr;
   CDisplayOptionsWnd* display_options_ = nullptr;
   std::map<int, QAction*> actions_;

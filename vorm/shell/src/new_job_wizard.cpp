@@ -1,0 +1,55 @@
+#include "vormshell/new_job_wizard.hpp"
+
+#include <array>
+
+#include "uiwidgets/dialog.hpp"
+#include "uiwidgets/one_call.hpp"
+
+namespace vormshell {
+
+namespace {
+
+std::array<WizardPageRunner, kWizardPages>& Pages() {
+  static std::array<WizardPageRunner, kWizardPages> pages;
+  return pages;
+}
+
+bool Valid(int page) { return page >= 0 && page < kWizardPages; }
+
+// The nearest registered page from `page` in steps of `step`; -1 when none.
+int NextRegistered(int page, int step) {
+  for (; Valid(page); page += step)
+    if (Pages()[static_cast<std::size_t>(page)]) return page;
+  return -1;
+}
+
+}  // namespace
+
+WizardPageRunner SetWizardPage(int page, WizardPageRunner runner) {
+  if (!Valid(page)) return {};
+  WizardPageRunner old = std::move(Pages()[static_cast<std::size_t>(page)]);
+  Pages()[static_cast<std::size_t>(page)] = std::move(runner);
+  return old;
+}
+
+bool HasWizardPage(int page) { return Valid(page) && Pages()[static_cast<std::size_t>(page)]; }
+
+bool RunNewJobWizard(QWidget* frame, vormdoc::TDoc& doc) {
+  const int first = NextRegistered(0, 1);
+  int page = first;
+  while (page != -1) {
+    const int result = Pages()[static_cast<std::size_t>(page)](frame, doc, page != first);
+    if (result == uilib::kIdOk) {
+      page = NextRegistered(page + 1, 1);
+    } else if (result == kWizardBack) {
+      const int previous = NextRegistered(page - 1, -1);
+      if (previous != -1) page = previous;
+    } else if (result == uilib::kIdCancel) {
+      if (page == first) return false;
+      if (uilib::AskYesNo("This will cancel the entire new job. Are you sure ?", frame, "Warning") == 6) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace vormshell
