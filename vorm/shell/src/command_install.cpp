@@ -4,6 +4,7 @@
 #include "vormdatagenui/options_dialog.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/shell_commands.hpp"
 #include "vormshell/update_check.hpp"
 
 namespace vormshell {
@@ -31,6 +32,7 @@ void InstallShellCommands() {
   InstallDialogCommands();
   InstallOutputCommands();
   // Menu command handlers: add their installers below.
+  InstallMenuCommands();
 }
 
 }  // namespace vormshell
