@@ -172,8 +172,8 @@ const uilib::DialogTemplate& ColdPullTemplate() {
 
 CColdPullDlg::CColdPullDlg(QWidget* parent) : CVormDialog(ColdPullTemplate(), parent), grid_(new uilib::SGrid) {
   grid_->setParent(this);
-  MapCommand(kAxial, &CColdPullDlg::OnType);
-  MapCommand(kGeneral, &CColdPullDlg::OnType);
+  MapChange(kAxial, &CColdPullDlg::OnType);
+  MapChange(kGeneral, &CColdPullDlg::OnType);
 }
 
 void CColdPullDlg::OnType() {
