@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "editops/editops.hpp"
+#include "fittingdlgs/entry_points.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
 #include "modeldlgs/notes_dialogs.hpp"
@@ -143,6 +144,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
+  fittingdlgs::InstallFittingDialogs();
   UpdateTitle();
   resize(1000, 700);
   RestorePlacement();

@@ -106,6 +106,12 @@ std::string Number(double v) { return Given(v) ? uilib::DoubleToString(v) : std:
 
 }  // namespace
 
+std::string SupportLabelPrefix(int kind) {
+  static const char* const kPrefixes[16] = {"ERROR", "H",  "S",  "ANC", "LS",    "S",   "G",  "C",
+                                            "US",    "GS", "SS", "DG",  "TS", "ERROR", "DGS", "TA"};
+  return kind >= 0 && kind <= 15 ? kPrefixes[kind] : "ERROR";
+}
+
 bool HasVerticalPipeAt(const vormdoc::TDoc& doc, int point, const std::string& vertical) {
   return AnyPipe(doc, point, vertical, true);
 }

@@ -46,6 +46,14 @@ TEST(OfferedKinds, BendsAndVerticalPipesDecide) {
   EXPECT_EQ(OfferedSupportKinds({false, true, false}), (std::vector<int>{1, 2, 3, 4, 5, 7, 8, 11, 12, 13, 14, 15}));
 }
 
+TEST(OfferedKinds, LabelPrefixes) {
+  EXPECT_EQ(SupportLabelPrefix(kAnchor), "ANC");
+  EXPECT_EQ(SupportLabelPrefix(kSpring), "S");
+  EXPECT_EQ(SupportLabelPrefix(kDoubleGuidedSupport), "DGS");
+  EXPECT_EQ(SupportLabelPrefix(kNoSupport), "ERROR");
+  EXPECT_EQ(SupportLabelPrefix(16), "ERROR");
+}
+
 TEST(OfferedKinds, FactsOfThePoint) {
   Straight x(1000, 0, 0);
   PointFacts f = FactsAtPoint(x.doc, x.p, "Y");

@@ -16,6 +16,10 @@ enum SupportKind : int {
   kNoSupport = 13, kDoubleGuidedSupport = 14, kTranslationalAnchor = 15
 };
 
+// The label name proposed for a support of the kind at an unlabelled point ("H", "S", "ANC", ...;
+// "ERROR" for kinds 0 and 13 and any other number).
+std::string SupportLabelPrefix(int kind);
+
 // The facts about a point that decide the kinds offered there.
 struct PointFacts {
   bool direction_change = false;
