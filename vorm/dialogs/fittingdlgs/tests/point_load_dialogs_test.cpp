@@ -152,3 +152,15 @@ TEST_F(PointLoads, NoColdPullAtABend) {
   EXPECT_FALSE(RunColdPull(&frame));
   EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(149)}));
 }
+
+TEST_F(PointLoads, TheTypeButtonsSwapTheSections) {
+  SetCurrent(points[1], 0);
+  CColdPullDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_TRUE(dlg.IsShown(CColdPullDlg::kMagnitude));
+  EXPECT_FALSE(dlg.IsShown(CColdPullDlg::kGrid));
+  ASSERT_TRUE(dt::Click(dlg, CColdPullDlg::kGeneral));
+  EXPECT_FALSE(dlg.IsShown(CColdPullDlg::kMagnitude));
+  EXPECT_TRUE(dlg.IsShown(CColdPullDlg::kGrid));
+  EXPECT_EQ(dlg.GetText(CColdPullDlg::kGeneralLabel), "Displacement from normal to cold-pulled (mm):");
+}
