@@ -53,6 +53,23 @@ std::vector<BendRow> BendRowsOf(int type, int design_code) {
 
 double ParseDouble(std::string_view text) { return ParseLeadingNumber(text); }
 
+bool ParseBendRadius(const std::string& text, int& kind, double& value) {
+  value = UnsetValue;
+  if (text == "Long") kind = 0;
+  else if (text == "Short") kind = 1;
+  else if (text.empty()) return false;
+  else {
+    kind = text.back() == 'D' ? 2 : 3;
+    value = ParseDouble(text);
+  }
+  return true;
+}
+
+std::string WeldCodeOf(const std::string& item) {
+  const std::string code = item.substr(0, 2);
+  return code == "No" ? std::string() : code;
+}
+
 const char* BendLengthUnit(const CBend& b) { return b.units == 1 ? "mm" : "in"; }
 
 double GetBendRadiusForDisplay(const CBend& b, bool convert, const std::function<double(const std::string&)>& to_job) {

@@ -38,6 +38,13 @@ std::vector<BendRow> BendRowsOf(int type, int design_code);
 // it begins with none.
 double ParseDouble(std::string_view text);
 
+// The radius as typed: "Long" kind 0, "Short" kind 1, a text ending in an upper-case D kind 2
+// (the leading number the multiple), anything else kind 3 (the leading number the length, 0 when
+// none); the value of kinds 0 and 1 is not given. False for an empty text.
+bool ParseBendRadius(const std::string& text, int& kind, double& value);
+// The weld code of a weld list item: its first two characters, empty for "None".
+std::string WeldCodeOf(const std::string& item);
+
 // The length unit of the bend record's radius: "mm" for units 1, else "in".
 const char* BendLengthUnit(const CBend& b);
 // The radius as a length (CBend::GetRadiusAsLength, throwing as it does), times the factor from

@@ -78,7 +78,7 @@ CFittingDlg::CFittingDlg(QWidget* parent, FittingPick* pick) : CLibraryDlg(Fitti
   MapChange(kImperial, &CFittingDlg::OnUnitsClicked);
 }
 
-CFittingDlg::~CFittingDlg() = default;
+CFittingDlg::~CFittingDlg() { DetachControls(this); }
 
 bool CFittingDlg::OnInitDialog() {
   for (int id : {kDescription, kLength, kWeight, kInertia}) Control(id)->installEventFilter(this);

@@ -56,6 +56,13 @@ std::optional<std::string> ChooseListingFile(QWidget* owner, const std::string& 
   return plat::Ui().ChooseFile(owner, req);
 }
 
+void DetachControls(QObject* dialog) {
+  for (QObject* o : dialog->findChildren<QObject*>()) {
+    o->removeEventFilter(dialog);
+    QObject::disconnect(o, nullptr, dialog, nullptr);
+  }
+}
+
 std::string Windows1252ToUtf8(std::string_view text) {
   // 0x80..0x9F differ from Latin-1; 0 marks the five bytes the code page leaves undefined.
   static const char16_t k80[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

@@ -79,7 +79,7 @@ CPipesDlg::CPipesDlg(QWidget* parent, std::string nominal, std::string schedule,
   for (int id : {kMillimetres, kInches, kInner}) MapChange(id, &CPipesDlg::OnUnitsChanged);
 }
 
-CPipesDlg::~CPipesDlg() = default;
+CPipesDlg::~CPipesDlg() { DetachControls(this); }
 
 bool CPipesDlg::OnInitDialog() {
   TreeCtrl()->SetImageList(TreeImages({QColor(0, 0, 0), QColor(255, 0, 0), QColor(255, 0, 0), QColor(0, 160, 0),

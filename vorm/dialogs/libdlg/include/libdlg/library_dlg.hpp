@@ -47,6 +47,11 @@ std::vector<QPixmap> TreeImages(const std::vector<QColor>& colours);
 // the proposed name, overwrite prompt. The chosen path, or nothing.
 std::optional<std::string> ChooseListingFile(QWidget* owner, const std::string& proposed);
 
+// Cuts the connections and event filters of the dialog's controls to the dialog, so that the
+// focus and change notices that Qt sends while the controls go never reach a dialog that is
+// being destroyed. Destructors of dialogs that watch their controls call it first.
+void DetachControls(QObject* dialog);
+
 // An 8-bit text of the Windows-1252 code page as UTF-8.
 std::string Windows1252ToUtf8(std::string_view text);
 
