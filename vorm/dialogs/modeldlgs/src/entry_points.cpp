@@ -114,7 +114,10 @@ CModeless*& NotesIndexSlot() {
 }
 
 namespace {
+<<<<<<< HEAD
 
+=======
+>>>>>>> i40
 std::vector<DialogEntry>& EntryTable() {
   static std::vector<DialogEntry> entries{
       {300, "Transfer point", RunTransferPoint},
@@ -134,6 +137,14 @@ std::vector<DialogEntry>& EntryTable() {
          return false;
        }}};
   return entries;
+}
+}  // namespace
+
+const std::vector<DialogEntry>& ModelDialogEntries() { return EntryTable(); }
+
+void RegisterDialogEntries(const std::vector<DialogEntry>& entries) {
+  for (const DialogEntry& e : entries)
+    if (!FindModelDialogEntry(e.command)) EntryTable().push_back(e);
 }
 
 }  // namespace
