@@ -62,6 +62,6 @@ const std::vector<modeldlgs::DialogEntry>& LibraryDialogEntries() {
   return entries;
 }
 
-void InstallLibraryDialogs() { modeldlgs::RegisterDialogEntries(LibraryDialogEntries()); }
+void InstallLibraryDialogs() { modeldlgs::AddDialogEntries(LibraryDialogEntries()); }
 
 }  // namespace libdlg

@@ -114,10 +114,7 @@ CModeless*& NotesIndexSlot() {
 }
 
 namespace {
-<<<<<<< HEAD
 
-=======
->>>>>>> i40
 std::vector<DialogEntry>& EntryTable() {
   static std::vector<DialogEntry> entries{
       {300, "Transfer point", RunTransferPoint},
@@ -140,14 +137,6 @@ std::vector<DialogEntry>& EntryTable() {
 }
 }  // namespace
 
-const std::vector<DialogEntry>& ModelDialogEntries() { return EntryTable(); }
-
-void RegisterDialogEntries(const std::vector<DialogEntry>& entries) {
-  for (const DialogEntry& e : entries)
-    if (!FindModelDialogEntry(e.command)) EntryTable().push_back(e);
-}
-
-}  // namespace
 
 const std::vector<DialogEntry>& ModelDialogEntries() { return EntryTable(); }
 

@@ -11,7 +11,7 @@ namespace libdlg {
 // Libraries menu: 204 materials, 203 pipe sizes, 32893 flanges, 32889 valves, 32917 rigid
 // parts, 32891 reducers, 32924 bends; Edit 207 default bend; Point 301 bend.
 const std::vector<modeldlgs::DialogEntry>& LibraryDialogEntries();
-// Registers them with modeldlgs::RegisterDialogEntries (once).
+// Registers them with modeldlgs::AddDialogEntries (once).
 void InstallLibraryDialogs();
 
 bool RunBendLibrary(QWidget* frame);

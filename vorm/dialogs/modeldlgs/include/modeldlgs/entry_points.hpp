@@ -52,9 +52,6 @@ struct DialogEntry {
   std::function<bool(QWidget* frame)> run;  // true when the model changed
 };
 const std::vector<DialogEntry>& ModelDialogEntries();
-// Adds the entries of another dialog library (the library dialogs) to the table; a command that
-// the table already answers keeps its entry.
-void RegisterDialogEntries(const std::vector<DialogEntry>& entries);
 // The entry of the command; nullptr when no dialog here answers it.
 const DialogEntry* FindModelDialogEntry(int command);
 // The slot of the notes index, shared by the table's entry and the frame's refresh.
