@@ -70,18 +70,6 @@ bool IsMitre(int type) { return type >= 3 && type <= 5; }
 
 }  // namespace
 
-bool ParseBendRadius(const std::string& text, int& kind, double& value) {
-  value = libfiles::UnsetValue;
-  if (text == "Long") kind = 0;
-  else if (text == "Short") kind = 1;
-  else if (text.empty()) return false;
-  else {
-    kind = text.back() == 'D' ? 2 : 3;
-    value = uilib::TextToDouble(text.c_str());
-  }
-  return true;
-}
-
 std::string BendRadiusText(const CBend& b) {
   switch (b.radius_kind) {
     case 0: return "Long";
@@ -89,11 +77,6 @@ std::string BendRadiusText(const CBend& b) {
     case 2: return uilib::DoubleToString(b.radius_multiple) + "D";
     default: return uilib::DoubleToString(b.radius_length);
   }
-}
-
-std::string WeldCodeOf(const std::string& item) {
-  const std::string code = item.substr(0, 2);
-  return code == "No" ? std::string() : code;
 }
 
 CBendFieldsDlg::CBendFieldsDlg(const uilib::DialogTemplate& t, QWidget* parent) : CLibeditDlg(t, parent) {

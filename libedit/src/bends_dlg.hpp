@@ -7,17 +7,16 @@
 
 #include "libedit_dlg.hpp"
 #include "libfiles/bend.hpp"
+#include "libfiles/bend_rows.hpp"
 
 namespace libedit {
 
-// The radius as typed: "Long" kind 0, "Short" kind 1, a text ending in D kind 2 (the leading
-// number the multiple), anything else kind 3 (the leading number the length, 0 when none).
-// False for an empty text.
-bool ParseBendRadius(const std::string& text, int& kind, double& value);
+// The radius text and the weld items are read as the editor reads them.
+using libfiles::ParseBendRadius;
+using libfiles::WeldCodeOf;
+
 // The radius text of a bend: "Long", "Short", the multiple followed by D, or the length.
 std::string BendRadiusText(const libfiles::CBend& b);
-// The weld code of a weld list item: its first two characters, empty for "None".
-std::string WeldCodeOf(const std::string& item);
 
 // The controls and lists that the library dialog and the Add Bend dialog share.
 class CBendFieldsDlg : public CLibeditDlg {

@@ -36,8 +36,6 @@ const uilib::DialogTemplate kKindTemplate{156, "Type Of Material", {
 
 constexpr int kRecordRole = Qt::UserRole;
 
-void UnsetAll(std::array<float, 30>& a) { a.fill(static_cast<float>(libfiles::UnsetValue)); }
-
 }  // namespace
 
 bool EditMaterial(QWidget* parent, CMaterial& material) {
@@ -64,16 +62,7 @@ void InitNewMaterial(CMaterial& m, std::size_t n) {
   if (num.size() < 3) num.insert(0, 3 - num.size(), '0');
   m.code = (std::string(iso ? "MAT" : "LT3") + num).substr(0, 9);
   m.description = (std::string("User ") + (iso ? "Material " : "Type 3 Laminate ") + std::to_string(n)).substr(0, 39);
-  m.circ_poisson = static_cast<float>(libfiles::UnsetValue);
-  m.units = 1;
-  m.density = libfiles::UnsetValue;
-  m.base_temperature = 20.0;
-  for (auto* a : {&m.modulus_temps, &m.modulus, &m.circ_modulus_temps, &m.circ_modulus, &m.shear_modulus_temps,
-                  &m.shear_modulus})
-    UnsetAll(*a);
-  m.expansion_temps.fill(static_cast<float>(libfiles::UnsetValue));
-  m.expansion.fill(static_cast<float>(libfiles::UnsetValue));
-  m.editable = 1;
+  libfiles::SetNewMaterialValues(m);
 }
 
 CMaterialsDlg::CMaterialsDlg(QWidget* parent, Editor editor)

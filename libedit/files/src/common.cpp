@@ -155,4 +155,20 @@ void WriteFileReplacing(const std::filesystem::path& target, const std::vector<c
   }
 }
 
+bool AppendLibraryRecord(const std::filesystem::path& path, const std::vector<char>& record, std::string* note) {
+  std::vector<char> bytes = ReadFileBytes(path).value_or(std::vector<char>());
+  const std::size_t whole = record.empty() ? bytes.size() : bytes.size() / record.size() * record.size();
+  if (whole != bytes.size() && note)
+    *note = path.string() + ": a broken record of " + std::to_string(bytes.size() - whole) + " bytes at the end was dropped";
+  bytes.resize(whole);
+  bytes.insert(bytes.end(), record.begin(), record.end());
+  try {
+    WriteFileReplacing(path, bytes);
+  } catch (const LibraryFileError& e) {
+    if (note) *note = e.what();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace libfiles

@@ -126,21 +126,25 @@ int Cmp(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
 
+int CompareFittingSizes(const CFitting& a, const CFitting& b) {
+  std::string_view na = a.nominal.view(), nb = b.nominal.view();
+  int ka = NominalClass(na), kb = NominalClass(nb);
+  if (int c = Cmp(ka, kb)) return c;
+  if (ka != 2) {
+    std::string_view split = ka == 0 ? "IN" : "M";
+    if (int c = CompareExact(FirstPiece(na, split), FirstPiece(nb, split))) return c;
+  }
+  if (int c = CompareBytes(na, nb)) return c;
+  std::string_view ra = a.rating.view(), rb = b.rating.view();
+  if (int c = CompareExact(RatingValue(ra), RatingValue(rb))) return c;
+  if (int c = CompareExact(PressureNominal(ra), PressureNominal(rb))) return c;
+  return CompareBytes(ra, rb);
+}
+
 bool FittingOrder(const CFitting& a, const CFitting& b) {
   if (int c = Cmp(a.user, b.user)) return c < 0;
   if (int c = CompareBytes(a.code.view(), b.code.view())) return c < 0;
-  std::string_view na = a.nominal.view(), nb = b.nominal.view();
-  int ka = NominalClass(na), kb = NominalClass(nb);
-  if (int c = Cmp(ka, kb)) return c < 0;
-  if (ka != 2) {
-    std::string_view split = ka == 0 ? "IN" : "M";
-    if (int c = CompareExact(FirstPiece(na, split), FirstPiece(nb, split))) return c < 0;
-  }
-  if (int c = CompareBytes(na, nb)) return c < 0;
-  std::string_view ra = a.rating.view(), rb = b.rating.view();
-  if (int c = CompareExact(RatingValue(ra), RatingValue(rb))) return c < 0;
-  if (int c = CompareExact(PressureNominal(ra), PressureNominal(rb))) return c < 0;
-  return CompareBytes(ra, rb) < 0;
+  return CompareFittingSizes(a, b) < 0;
 }
 
 long ReadFittingFile(const std::filesystem::path& path, FittingCatalogue& cat) {

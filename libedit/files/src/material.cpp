@@ -90,4 +90,18 @@ void WriteMaterialFile(const std::filesystem::path& path, const std::vector<CMat
   WriteFileReplacing(path, out);
 }
 
+void SetNewMaterialValues(CMaterial& m) {
+  const float unset = static_cast<float>(UnsetValue);
+  m.circ_poisson = unset;
+  m.units = 1;
+  m.density = UnsetValue;
+  m.base_temperature = 20.0;
+  for (auto* a : {&m.modulus_temps, &m.modulus, &m.circ_modulus_temps, &m.circ_modulus, &m.shear_modulus_temps,
+                  &m.shear_modulus})
+    a->fill(unset);
+  m.expansion_temps.fill(unset);
+  m.expansion.fill(unset);
+  m.editable = 1;
+}
+
 }  // namespace libfiles

@@ -37,23 +37,6 @@ void TDoc::CheckMaterialsLibrary(std::vector<std::string>& lines, const Material
 
 namespace {
 
-// The user file's whole records followed by one more; a broken last record is dropped and named.
-bool AppendRecord(const std::filesystem::path& path, const std::vector<char>& record, std::string* note) {
-  std::vector<char> bytes = libfiles::ReadFileBytes(path).value_or(std::vector<char>());
-  const std::size_t whole = bytes.size() / record.size() * record.size();
-  if (whole != bytes.size() && note)
-    *note = path.string() + ": a broken record of " + std::to_string(bytes.size() - whole) + " bytes at the end was dropped";
-  bytes.resize(whole);
-  bytes.insert(bytes.end(), record.begin(), record.end());
-  try {
-    libfiles::WriteFileReplacing(path, bytes);
-  } catch (const libfiles::LibraryFileError& e) {
-    if (note) *note = e.what();
-    return false;
-  }
-  return true;
-}
-
 // The user fitting file of a kind text; empty for another first letter.
 std::string UserFittingFileOf(const std::string& kind) {
   if (kind.empty()) return "";
@@ -82,7 +65,7 @@ int TDoc::CopyFittingToUserLibrary(const CFitting& f, std::string* note) {
     if (note) *note = "No user library file for the fitting kind \"" + f.kind.str() + "\"";
     return 3;
   }
-  if (!AppendRecord(std::filesystem::path(folder) / file, libfiles::EncodeFitting(copy), note)) return 3;
+  if (!libfiles::AppendLibraryRecord(std::filesystem::path(folder) / file, libfiles::EncodeFitting(copy), note)) return 3;
   libfiles::AddFittingToCatalogue(cat, copy);
   return 0;
 }
@@ -101,9 +84,21 @@ int TDoc::CopyPipeSizeToUserLibrary(const std::string& nominal, const std::strin
   }
   const std::string folder = plat::GetDataFolder();
   if (folder.empty() ||
-      !AppendRecord(std::filesystem::path(folder) / libfiles::kUserPipeFile, libfiles::EncodePipeSize(job), note))
+      !libfiles::AppendLibraryRecord(std::filesystem::path(folder) / libfiles::kUserPipeFile, libfiles::EncodePipeSize(job), note))
     return 4;
   AddLibraryPipeSize(job);
+  return 0;
+}
+
+int TDoc::CopyMaterialToUserLibrary(const CMaterial& m, std::string* note) {
+  CMaterial held;
+  if (FindLibraryMaterial(held, m.code.str())) return 1;
+  const std::string folder = plat::GetDataFolder();
+  if (folder.empty() ||
+      !libfiles::AppendLibraryRecord(libfiles::ResolveLibraryFile(folder, libfiles::kUserMaterialFile),
+                                     libfiles::EncodeMaterial(m), note))
+    return 3;
+  AddLibraryMaterial(m);
   return 0;
 }
 

@@ -15,6 +15,8 @@
 #include <chrono>
 
 #include "editops/editops.hpp"
+#include "fittingdlgs/entry_points.hpp"
+#include "libdlg/entry_points.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
 #include "modeldlgs/dxf_reduce_dialogs.hpp"
@@ -104,6 +106,9 @@ const std::vector<MenuDef>& Menu128() {
         {1105, "SRS &combinations"}, {1106, "Seismic &rafts..."}, {1107, "&MRS loadcases..."},
         {1108, "&Forcing functions..."}, {1109, "&Load definitions..."}, {32926, "File &management..."}}},
       {"&Reports", {{32865, "&Springs in the system..."}, {32916, "&Locations"}, {32923, "&Nozzles"}}},
+      {"&Libraries",
+       {{204, "&Materials..."}, {203, "&Pipe sizes..."}, {32893, "&Flanges..."}, {32889, "&Valves..."},
+        {32917, "R&igid parts..."}, {32890, "&Special parts..."}, {32891, "&Reducers..."}, {32924, "&Bends..."}}},
       {"&Options",
        {{1201, "&Autosave..."}, {1203, "&Data generation..."}, {32913, "&Undo..."},
         {32856, "Attributes for current &fitting"}}},
@@ -164,6 +169,8 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
+  fittingdlgs::InstallFittingDialogs();
+  libdlg::InstallLibraryDialogs();
   InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);

@@ -239,6 +239,27 @@ CommandSnapshot With(CommandSnapshot s, void (*f)(CommandSnapshot&)) {
   return s;
 }
 
+TEST_F(FrameTest, LibrariesMenuOpensEveryLibraryDialog) {
+  const std::vector<std::pair<int, std::string>> commands = {
+      {204, "Materials Library"}, {203, "Pipe Geometry Library"}, {32893, "Flanges Library"},
+      {32889, "Valves Library"},  {32917, "Rigids Library"},      {32891, "Reducer Library"},
+      {32924, "Bend Library"}};
+  for (const auto& [command, title] : commands) {
+    QAction* action = frame_->Action(command);
+    ASSERT_TRUE(action) << command;
+    EXPECT_TRUE(action->isEnabled()) << command;
+    std::string seen;
+    QTimer::singleShot(0, [&seen] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        seen = w->windowTitle().toStdString();
+        w->close();
+      }
+    });
+    frame_->RunCommand(command);
+    EXPECT_EQ(seen, title) << command;
+  }
+}
+
 TEST(CommandStates, Rules) {
   const CommandSnapshot none;
   const StateCase cases[] = {

@@ -2,6 +2,8 @@
 // details.
 #include <cmath>
 
+#include "editops/editops.hpp"
+#include "fittingdlgs/tee_sif.hpp"
 #include "libfiles/bend.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/blocks.hpp"
@@ -231,6 +233,8 @@ std::vector<std::string> TeeDetailLines(const GfxInterface& gfx, int point) {
     if (Given(tee.thickened_main)) lines.push_back("Thickened main length: " + Num(tee.thickened_main) + L);
     if (Given(tee.thickened_branch)) lines.push_back("Thickened branch length: " + Num(tee.thickened_branch) + L);
   }
+  if (const vormdoc::TDoc* doc = editops::CurrentDocument())
+    fittingdlgs::TeeSifCalculator(*doc, point, tee).Calculate(lines);
   return lines;
 }
 

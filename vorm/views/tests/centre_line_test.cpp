@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "vormdoc/design_codes.hpp"
 #include "vormviews/centre_line.hpp"
 #include "views_fixture.hpp"
@@ -188,4 +191,32 @@ TEST_F(ViewsTest, BendDetails) {
   p.rigid = Doc().Rigids().Add(CRigid());
   Doc().SetPipe(second, p);
   EXPECT_TRUE(vormviews::BendDetailLines(Gfx(), b).empty());
+}
+
+TEST_F(ViewsTest, TeeDetailsEndWithTheFactorsOfTheTee) {
+  // A welding tee on a 6" schedule 40 run with a 4" branch, under B31.3 of 1993: h = 4.4 T / R.
+  const int centre = Point(0);
+  TPipe p1(Point(-1000), centre), p2(centre, Point(1000)), p3(centre, Point(0, 500));
+  p1.pipe_data = p2.pipe_data = p3.pipe_data = Doc().AddPipeData(CPipeData("6IN", "40", "", UnsetValue, UnsetValue, UnsetValue));
+  Doc().AddPipe(p1);
+  Doc().AddPipe(p2);
+  Doc().AddPipe(p3);
+  TCurrentState s;
+  Doc().GetCurrentState(s);
+  s.units[kUnitDiameterThickness] = "mm";
+  Doc().SetCurrentState(s);
+  const int l = Label(centre, "J1");
+  CTee tee;
+  tee.type = "T1";
+  TBranchEndLabel rec;
+  Doc().GetLabel(l, rec);
+  rec.tee = Doc().AddTee(tee);
+  Doc().Labels().Set(l, rec);
+  editops::SetDesignCodeAndEdition(2, vormdoc::FindEditionSlot(2, 1993));
+  const double T = 0.280 * 25.4, R = (6.625 - 0.280) * 25.4 / 2.0;  // ASME B36.10M
+  const double io = 0.9 / std::pow(4.4 * T / R, 2.0 / 3.0);
+  char ip[40], op[40];
+  std::snprintf(ip, sizeof ip, "I/P SIF = %.3f", 0.75 * io + 0.25);
+  std::snprintf(op, sizeof op, "O/P SIF = %.3f", io);
+  EXPECT_EQ(vormviews::TeeDetailLines(Gfx(), centre), (std::vector<std::string>{"TEE: T1", ip, op}));
 }

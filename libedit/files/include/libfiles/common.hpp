@@ -109,4 +109,9 @@ std::optional<std::vector<char>> ReadFileBytes(const std::filesystem::path& path
 // failure leaves the old file as it was. Throws LibraryFileError with the reason on failure.
 void WriteFileReplacing(const std::filesystem::path& path, const std::vector<char>& bytes);
 
+// Appends one record to a library file of fixed-size records (created when missing) through
+// WriteFileReplacing: the file's whole records, then the record. A broken last record is dropped
+// and named in *note; false with the reason in *note when the file could not be written.
+bool AppendLibraryRecord(const std::filesystem::path& path, const std::vector<char>& record, std::string* note);
+
 }  // namespace libfiles

@@ -75,6 +75,9 @@ CFitting FittingRecord(const TFittingCode& c, const TFittingNominal& n, const TF
 // The listing order of fitting records (user flag, code, nominal size class and number, nominal
 // text, rating number, PN number, rating text).
 bool FittingOrder(const CFitting& a, const CFitting& b);
+// The part of that order after the code: nominal size class and number, nominal text, rating
+// number, PN number, rating text; -1, 0 or 1.
+int CompareFittingSizes(const CFitting& a, const CFitting& b);
 
 // Adds every whole record of the file to the catalogue; returns the number of records, or -1
 // when the file could not be opened.

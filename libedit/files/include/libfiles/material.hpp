@@ -49,6 +49,11 @@ std::size_t TableLength(const std::array<float, N>& values) {
   return N;
 }
 
+// The values of a new user material: metric, density not given, base temperature 20, every
+// table entry and the laminate Poisson ratio not given, editable. Code, description, the
+// isotropic flag and the ASME III type are the caller's.
+void SetNewMaterialValues(CMaterial& m);
+
 // Read-only materials first, then by description, then by code.
 bool MaterialLess(const CMaterial& a, const CMaterial& b);
 

@@ -129,6 +129,7 @@ TDatagenDlg::TDatagenDlg(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, 
   setSizeGripEnabled(true);
   SetHelpId(hanger_mode ? 91 : 90);
   program_starter = [](const std::vector<std::string>& args, bool wait) { plat::RunProcess(args, wait, "Untitled"); };
+  hanger_parameters_dialog = DefaultHangerParametersDialog();
   beep = [] { QApplication::beep(); };
   MapCommand(kRunId, &TDatagenDlg::OnRun);
   MapCommand(kOptionsId, &TDatagenDlg::OnOptions);
@@ -384,6 +385,11 @@ void TDatagenDlg::OnClose() {
 
 // Escape and the window's close box follow Close.
 void TDatagenDlg::OnCancel() { OnClose(); }
+
+std::function<bool(QWidget*)>& DefaultHangerParametersDialog() {
+  static std::function<bool(QWidget*)> dialog;
+  return dialog;
+}
 
 int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode) {
   TDatagenDlg dlg(parent, doc, hanger_mode, batch_mode);

@@ -503,6 +503,9 @@ class TDoc {
   // 0 done, 1 the library has the nominal size with other values, 2 the library has it, 4 the
   // file could not be written (the library stays as it was), 5 the job has no such size.
   int CopyPipeSizeToUserLibrary(const std::string& nominal, const std::string& schedule, std::string* note = nullptr);
+  // Appends a material to usrmat.dat in the data folder, then to the program-wide library: 0 done,
+  // 1 the library holds its code, 3 the file could not be written (the library stays as it was).
+  int CopyMaterialToUserLibrary(const CMaterial& m, std::string* note = nullptr);
   // The job's fittings of one kind become the given set (the modified flag stays).
   void ReplaceJobFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind);
   // Rewrites the user library file of the kind with the set's user codes, then replaces the

@@ -115,4 +115,8 @@ class TDatagenDlg : public vormshell::TErrDialog {
 // true). Returns the dialog's result (8 when closed).
 int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode);
 
+// The hanger selection parameters dialog that every new data generation dialog starts with
+// (the editor installs its dialog when it starts; empty until then).
+std::function<bool(QWidget*)>& DefaultHangerParametersDialog();
+
 }  // namespace vormdatagenui

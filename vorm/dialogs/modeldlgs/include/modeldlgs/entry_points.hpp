@@ -60,4 +60,9 @@ CModeless*& NotesIndexSlot();
 // Makes the Merge Data dialog the editing functions' chooser of merge data.
 void InstallModelDialogs();
 
+// ---- entries of the dialog libraries built on this one
+// Adds the entries to the table the main frame's commands look in; a command that the table
+// already answers keeps its entry.
+void AddDialogEntries(const std::vector<DialogEntry>& entries);
+
 }  // namespace modeldlgs

@@ -1,0 +1,77 @@
+// The rules of the support dialogs as plain functions over the document: which support kinds a
+// point offers, a support turned into constraint lines, the checks of one constraint line, the
+// lines of the definable page's list and the order of the springs report. No widgets.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "vormdoc/document.hpp"
+
+namespace fittingdlgs {
+
+// Support kinds 1 .. 15 (13 "No support"; 0 is never offered).
+enum SupportKind : int {
+  kHanger = 1, kSupport = 2, kAnchor = 3, kLineStop = 4, kSpring = 5, kGuide = 6, kConstantEffort = 7,
+  kDefinable = 8, kGuidedSupport = 9, kStoppedSupport = 10, kDoubleGuide = 11, kTwinSpring = 12,
+  kNoSupport = 13, kDoubleGuidedSupport = 14, kTranslationalAnchor = 15
+};
+
+// The label name proposed for a support of the kind at an unlabelled point ("H", "S", "ANC", ...;
+// "ERROR" for kinds 0 and 13 and any other number).
+std::string SupportLabelPrefix(int kind);
+
+// The facts about a point that decide the kinds offered there.
+struct PointFacts {
+  bool direction_change = false;
+  bool some_vertical = false;      // a pipe there is parallel to the vertical axis
+  bool some_not_vertical = false;  // a pipe there is not
+};
+// |cos| between a pipe at the point and the vertical axis ("X", "Y" or "Z") above 0.99.
+bool HasVerticalPipeAt(const vormdoc::TDoc& doc, int point, const std::string& vertical);
+bool HasNonVerticalPipeAt(const vormdoc::TDoc& doc, int point, const std::string& vertical);
+PointFacts FactsAtPoint(const vormdoc::TDoc& doc, int point, const std::string& vertical);
+// The kinds offered, ascending.
+std::vector<int> OfferedSupportKinds(const PointFacts& facts);
+
+// The working record as a new support: kind 13, no values, no catalogue entry.
+vormdoc::CSupport ResetSupport();
+
+// Turns the record into constraint lines (the definable page's conversion). The result is 0, or
+// the catalogue message that was due: 45 (a line stop, guide, guided or stopped support at a
+// direction change: one empty line, the record keeps its kind) or 46 (constant effort: the
+// lines stay, the record's kind becomes 0). On success the record is reset with kind 8; kinds
+// 0, 8 and 13 change nothing.
+int ConvertSupport(const vormdoc::TDoc& doc, int point, const std::string& vertical, vormdoc::CSupport& record,
+                   vormdoc::TUserSupport& lines);
+// Count 0 and every line slot empty.
+void ClearUserSupport(vormdoc::TUserSupport& s);
+
+// A line read from the grid, before its stiffness became a flexibility.
+struct ConstraintLine {
+  std::string kind, direction, loadcase;
+  double ratios[3] = {-0.325381818, -0.325381818, -0.325381818};
+  double stiffness = -0.325381818;
+  double plus = -0.325381818, minus = -0.325381818;
+};
+bool IsLineEmpty(const ConstraintLine& l);
+// 0 when the line passes; else the catalogue message (227 .. 232) and the column to select.
+struct LineFault {
+  int message = 0;
+  int column = -1;
+};
+LineFault ValidateLine(const ConstraintLine& l, const std::vector<std::string>& loadcases);
+// The stored line: the stiffness as its reciprocal (0 stays 0, not given stays not given).
+vormdoc::TUserSupportLine StoredLine(const ConstraintLine& l);
+
+// The definable page's list: one tab-separated item per line, and the column samples.
+std::vector<std::string> DefinableListItems(const vormdoc::TUserSupport& s);
+const std::vector<std::string>& DefinableListSamples();
+
+// The springs report's order: manufacturer, then label name (bytes).
+struct SpringRecord {
+  std::string label;
+  vormdoc::CSupport support;
+};
+bool SpringOrderLess(const SpringRecord& a, const SpringRecord& b);
+
+}  // namespace fittingdlgs

@@ -1,0 +1,345 @@
+// The support and constraints dialog and the variable support table.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "editops/editops.hpp"
+#include "fittingdlgs/pictures.hpp"
+#include "fittingdlgs/support_dialogs.hpp"
+#include "fittingdlgs/support_rules.hpp"
+#include "modeldlgs/frame_services.hpp"
+#include "modeldlgs/label_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
+#include "uilib/text.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormshell/message_catalogue.hpp"
+
+namespace fittingdlgs {
+
+using uilib::Kind;
+using vormdoc::CSupport;
+
+namespace {
+
+const uilib::DialogTemplate& SupportTemplate() {
+  using D = CSupportDlg;
+  static const uilib::DialogTemplate t{314, "Support and Constraints", {
+      {D::kCurrent, Kind::Static, "Current support:"},
+      {1176, Kind::Static, "Select a support:"},
+      {D::kList, Kind::ListBox},
+      {-1, Kind::NextColumn},
+      {1177, Kind::Static, "Support details:"},
+      {D::kSpringPage, Kind::Placeholder},
+      {D::kConstantPage, Kind::Placeholder},
+      {D::kTwinPage, Kind::Placeholder},
+      {D::kDefinablePage, Kind::Placeholder},
+      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
+      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
+  return t;
+}
+
+}  // namespace
+
+CSupportDlg::CSupportDlg(QWidget* parent)
+    : TErrDialog(SupportTemplate(), parent),
+      record_(ResetSupport()),
+      lines_(std::make_shared<vormdoc::TUserSupport>()),
+      spring_(new CSpringDlg(nullptr, &record_)),
+      constant_(new TConstantDlg(nullptr, &record_)),
+      twin_(new CTwinSpringDlg(nullptr, &record_)),
+      definable_(new CDefinableSupportDlg(nullptr, &record_, lines_)) {
+  ClearUserSupport(*lines_);
+  for (QWidget* page : {static_cast<QWidget*>(spring_), static_cast<QWidget*>(constant_), static_cast<QWidget*>(twin_),
+                        static_cast<QWidget*>(definable_)})
+    page->setParent(this);
+}
+
+CSupportDlg::~CSupportDlg() = default;  // the pages are children of the dialog
+
+bool CSupportDlg::OnInitDialog() {
+  TErrDialog::OnInitDialog();
+  names_.clear();
+  for (int k = 0; k <= 15; ++k) names_.push_back(vormdoc::TDoc::SupportTypeName(k));
+  QListWidget* list = List(kList);
+  list->setViewMode(QListView::IconMode);
+  list->setIconSize(QSize(48, 48));
+  list->setResizeMode(QListView::Adjust);
+  list->setMovement(QListView::Static);
+  list->setMinimumSize(360, 420);
+  QObject::connect(list, &QListWidget::currentRowChanged, this, [this](int row) { OnTypeChanged(row); });
+  FillList();
+  LoadSupport();
+  const std::pair<int, CSupportPage*> pages[] = {
+      {kSpringPage, spring_}, {kConstantPage, constant_}, {kTwinPage, twin_}, {kDefinablePage, definable_}};
+  for (const auto& [id, page] : pages) {
+    Attach(id, page);
+    page->Open();
+    Show(id, false);
+    Enable(id, false);
+  }
+  for (std::size_t i = 0; i < offered_.size(); ++i)
+    if (offered_[i] == record_.type) {
+      list->setCurrentRow(static_cast<int>(i));
+      break;
+    }
+  return true;
+}
+
+void CSupportDlg::FillList() {
+  QListWidget* list = List(kList);
+  list->blockSignals(true);
+  list->clear();
+  list->blockSignals(false);
+  offered_.clear();
+  const vormdoc::TDoc* doc = editops::CurrentDocument();
+  if (!doc) return;
+  const std::vector<QPixmap> pictures = SupportPictures();
+  for (int k : OfferedSupportKinds(FactsAtPoint(*doc, editops::GetCurrentPoint(), editops::GetVerticalAxis()))) {
+    offered_.push_back(k);
+    list->addItem(new QListWidgetItem(QIcon(pictures[static_cast<std::size_t>(k)]),
+                                      QString::fromStdString(names_[static_cast<std::size_t>(k)])));
+  }
+}
+
+void CSupportDlg::LoadSupport() {
+  record_ = ResetSupport();
+  const vormdoc::TDoc* doc = editops::CurrentDocument();
+  if (!doc) return;
+  const int label = doc->FindLabelAtPoint(editops::GetCurrentPoint());
+  vormdoc::TBranchEndLabel l;
+  if (label == -1 || !doc->GetLabel(label, l)) return;
+  CSupport s;
+  if (doc->GetSupport(l.support, s)) record_ = s;
+}
+
+bool CSupportDlg::ChooseKind(int kind) {
+  for (std::size_t i = 0; i < offered_.size(); ++i)
+    if (offered_[i] == kind) {
+      List(kList)->setCurrentRow(static_cast<int>(i));
+      return true;
+    }
+  return false;
+}
+
+CSupportPage* CSupportDlg::PageOf(int kind) const {
+  switch (kind) {
+    case kSpring: return spring_;
+    case kConstantEffort: return constant_;
+    case kDefinable: return definable_;
+    case kTwinSpring: return twin_;
+    default: return nullptr;
+  }
+}
+
+void CSupportDlg::OnTypeChanged(int row) {
+  if (row < 0) return;
+  const int kind = row < static_cast<int>(offered_.size()) ? offered_[static_cast<std::size_t>(row)] : 0;
+  // A record loaded for another kind is not carried into the new one; Definable converts it.
+  if (kind != record_.type && kind != kDefinable) record_ = ResetSupport();
+  SetControlText(kCurrent, "Current support: " + names_[static_cast<std::size_t>(kind)]);
+  for (int id : {kSpringPage, kConstantPage, kTwinPage, kDefinablePage}) {
+    Show(id, false);
+    Enable(id, false);
+  }
+  const int ids[] = {0, 0, 0, 0, 0, kSpringPage, 0, kConstantPage, kDefinablePage, 0, 0, 0, kTwinPage};
+  if (CSupportPage* page = PageOf(kind)) {
+    Show(ids[kind], true);
+    Enable(ids[kind], true);
+    page->Refresh();
+  }
+}
+
+void CSupportDlg::OnOK() {
+  QListWidget* list = List(kList);
+  const int row = list->currentRow();
+  if (row < 0 || row >= static_cast<int>(offered_.size()) || !list->item(row)->isSelected()) return;
+  const int kind = offered_[static_cast<std::size_t>(row)];
+  if (kind == 0) return;
+  record_.type = kind;
+  if (CSupportPage* page = PageOf(kind); page && kind != kDefinable && !page->Apply()) return;
+  vormdoc::TDoc* doc = editops::CurrentDocument();
+  if (!doc) return;
+  const int point = editops::GetCurrentPoint();
+  if (doc->FindLabelAtPoint(point) == -1) {
+    if (kind == kNoSupport) {
+      EndDialog(uilib::kIdOk);
+      return;
+    }
+    modeldlgs::TAddLabelDlg add(this, SupportLabelPrefix(kind), 1);
+    if (add.DoModal() != uilib::kIdOk) return;
+    doc = editops::CurrentDocument();
+  }
+  const int label = doc->FindLabelAtPoint(point);
+  vormdoc::TBranchEndLabel l;
+  if (label == -1 || !doc->GetLabel(label, l)) {
+    EndDialog(uilib::kIdCancel);
+    return;
+  }
+  const int e = l.support;
+  if (kind != kNoSupport) {
+    vormdoc::PushUndo(e == -1 ? "add support" : "edit support");
+    doc = editops::CurrentDocument();
+    // Every OK on a definable support stores its lines as a new entry.
+    if (kind == kDefinable) record_.i1 = doc->AddUserSupport(*lines_);
+    doc->SetModified();
+    if (e == -1) {
+      l.support = doc->AddSupport(record_);
+      doc->SetModified();
+      doc->Labels().Set(label, l);
+    } else {
+      doc->Supports().Set(e, record_);
+    }
+  } else if (e != -1) {
+    vormdoc::PushUndo("delete support");
+    doc = editops::CurrentDocument();
+    doc->SetModified();
+    doc->Supports().Remove(e);
+    l.support = -1;
+    doc->Labels().Set(label, l);
+  }
+  if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
+  EndDialog(uilib::kIdOk);
+}
+
+bool RunSupportDialog(QWidget* frame) {
+  CSupportDlg dlg(frame);
+  return dlg.DoModal() == uilib::kIdOk;
+}
+
+// ---- CSpringSelectDlg
+
+namespace {
+
+const uilib::DialogTemplate& SpringSelectTemplate() {
+  using D = CSpringSelectDlg;
+  static const uilib::DialogTemplate t{102, "Variable Support Table", {
+      {D::kManufacturer, Kind::DropList, "Manufacturer:"},
+      {D::kSelectedType, Kind::Edit, "Selected:", 0, uilib::kReadOnly},
+      {D::kSelectedSize, Kind::Edit, "", 0, uilib::kSameRow | uilib::kReadOnly},
+      {D::kSearch, Kind::Edit, "Search for load (N) : "},
+      {D::kFind, Kind::Button, "Find", 0, uilib::kSameRow},
+      {-1, Kind::Static, "Travel (mm):"},
+      {-1, Kind::Static, "Loads (N):", 0, uilib::kSameRow | uilib::kFieldColumn},
+      {D::kTravel, Kind::Placeholder},
+      {D::kLoads, Kind::Placeholder, "", 0, uilib::kSameRow},
+      {uilib::kIdOk, Kind::DialogButton, "OK"},
+      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
+  return t;
+}
+
+}  // namespace
+
+CSpringSelectDlg::CSpringSelectDlg(QWidget* parent, std::string& manufacturer, std::string& type, std::string& size)
+    : TErrDialog(SpringSelectTemplate(), parent),
+      manufacturer_(manufacturer),
+      type_(type),
+      size_(size),
+      loads_(new vormviews::DefaultingGrid),
+      travel_(new vormviews::DefaultingGrid) {
+  manufacturer_ = uilib::Trimmed(manufacturer_);
+  type_ = uilib::Trimmed(type_);
+  size_ = uilib::Trimmed(size_);
+  GetVariableSupportCatalogue();
+  loads_->setParent(this);
+  travel_->setParent(this);
+  MapCommand(kFind, &CSpringSelectDlg::OnFind);
+  MapChange(kManufacturer, &CSpringSelectDlg::OnManufacturerChange);
+  for (vormviews::DefaultingGrid* g : {loads_, travel_}) {
+    g->SetReadOnly(true);
+    QObject::connect(g, &uilib::SGrid::cellSelected, this,
+                     [this](int id, int column, int row) { OnCellSelected(id, column, row); });
+  }
+  QObject::connect(loads_, &uilib::SGrid::scrolled, this, [this](int, int, bool vertical) {
+    if (vertical) travel_->verticalScrollBar()->setValue(loads_->VerticalPosition());
+  });
+}
+
+bool CSpringSelectDlg::OnInitDialog() {
+  loads_->SubclassDlgItem(kLoads, this);
+  travel_->SubclassDlgItem(kTravel, this);
+  TErrDialog::OnInitDialog();
+  loads_->SetScrollBars(true, true);
+  travel_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  travel_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QComboBox* combo = Combo(kManufacturer);
+  int selected = 0;
+  int i = 0;
+  for (const libfiles::CVLSManufac& m : GetVariableSupportCatalogue()) {
+    combo->addItem(QString::fromStdString(m.name.str()));
+    combo->setItemData(i, m.user ? QColor(0, 120, 0) : QColor(160, 0, 0), Qt::ForegroundRole);
+    if (m.name.str() == manufacturer_) selected = i;
+    ++i;
+  }
+  combo->setCurrentIndex(combo->count() > 0 ? selected : -1);
+  OnManufacturerChange();
+  SetText(kSelectedType, type_);
+  SetText(kSelectedSize, size_);
+  Edit(kSearch)->setFocus();
+  return false;
+}
+
+void CSpringSelectDlg::OnManufacturerChange() {
+  QComboBox* combo = Combo(kManufacturer);
+  const std::string name = combo->currentIndex() >= 0 ? uilib::Trimmed(combo->currentText().toStdString()) : "";
+  std::vector<libfiles::CVLSSupportCode> supports;
+  std::vector<libfiles::CVLSSizeCode> sizes;
+  GetSupportCodes(name, supports);
+  GetSizeCodes(name, sizes);
+  table_ = BuildVariableSupportTable(supports, sizes);
+  const int rows = table_.rows;
+  std::vector<uilib::ColumnDescription> lc(table_.size_codes.size());
+  for (std::size_t c = 0; c < lc.size(); ++c) lc[c].heading = uilib::Utf8ToWide(table_.size_codes[c]), lc[c].width = 60;
+  loads_->Setup(static_cast<int>(lc.size()), rows, 0, 20, {}, lc);
+  std::vector<uilib::ColumnDescription> tc(table_.support_codes.size() + 1);
+  for (std::size_t c = 0; c < table_.support_codes.size(); ++c)
+    tc[c + 1].heading = uilib::Utf8ToWide(table_.support_codes[c]), tc[c + 1].width = 45;
+  travel_->Setup(static_cast<int>(table_.support_codes.size()), rows, 50, 20, table_.travel_headings, tc);
+  const uilib::Colour red = uilib::Rgb(255, 0, 0), white = uilib::Rgb(255, 255, 255);
+  for (int r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < table_.loads.size(); ++c) {
+      loads_->SetCellText(static_cast<int>(c), r, table_.loads[c][static_cast<std::size_t>(r)], false);
+      if (table_.OverTravel(r)) loads_->SetCellColours(static_cast<int>(c), r, red, white);
+    }
+    for (std::size_t c = 0; c < table_.travel.size(); ++c) {
+      travel_->SetCellText(static_cast<int>(c), r, table_.travel[c][static_cast<std::size_t>(r)], false);
+      if (table_.OverTravel(r)) travel_->SetCellColours(static_cast<int>(c), r, red, white);
+    }
+  }
+  loads_->FitWindow();
+  travel_->FitWindow();
+  SetText(kSelectedType, "");
+  SetText(kSelectedSize, "");
+  update();
+}
+
+void CSpringSelectDlg::OnFind() {
+  int load = 0;
+  if (!Edit(kSearch)->GetInt(load)) return;
+  int column = -1, row = -1;
+  if (!FindLoadInTable(table_, load, column, row)) {
+    vormshell::ShowCatalogueMessage(this, 175, "");
+    return;
+  }
+  loads_->SelectCell(column, row, false);
+  loads_->EnsureVisible(column, row);
+  travel_->verticalScrollBar()->setValue(loads_->VerticalPosition());
+  travel_->viewport()->update();
+}
+
+void CSpringSelectDlg::OnCellSelected(int grid, int column, int row) {
+  (void)row;
+  if (grid == kTravel && column >= 0 && column < static_cast<int>(table_.support_codes.size()))
+    SetText(kSelectedType, table_.support_codes[static_cast<std::size_t>(column)]);
+  if (grid == kLoads && column >= 0 && column < static_cast<int>(table_.size_codes.size()))
+    SetText(kSelectedSize, table_.size_codes[static_cast<std::size_t>(column)]);
+}
+
+void CSpringSelectDlg::OnOK() {
+  QComboBox* combo = Combo(kManufacturer);
+  manufacturer_ = combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+  type_ = GetText(kSelectedType);
+  size_ = GetText(kSelectedSize);
+  EndDialog(uilib::kIdOk);
+}
+
+}  // namespace fittingdlgs

@@ -1,0 +1,71 @@
+// A library dialog test: a current job whose libraries come from a temporary data folder (the
+// generated system library with sys and user files written here through libfiles), that folder
+// as the program's data folder, an open job, scripted boxes and a counting password dialog.
+#pragma once
+#include <filesystem>
+
+#include "dlg_fixture.hpp"
+#include "libdlg/library_dlg.hpp"
+#include "libfiles/fitting.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace libdlg_test {
+
+using namespace vormdoc;
+namespace dt = uilib::dlgtest;
+
+class LibraryTest : public modeldlgs_test::DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    std::filesystem::create_directories(Folder());
+    for (const auto& e : std::filesystem::directory_iterator(LIBFILES_SHARE_DIR))
+      std::filesystem::copy(e.path(), Folder() / e.path().filename());
+    WriteLibraryFiles();
+    Reload();
+    editops::SetJobOpenQuery([this] { return job_open; });
+    libdlg::SetPasswordAsker([this](QWidget*) {
+      ++passwords;
+      return password_ok;
+    });
+  }
+  void TearDown() override {
+    libdlg::SetPasswordAsker({});
+    editops::SetJobOpenQuery({});
+    DialogTest::TearDown();
+  }
+  // Subclasses write their sys and usr files here.
+  virtual void WriteLibraryFiles() {}
+  // A new current job over the folder's libraries.
+  void Reload() {
+    host_.doc = std::make_unique<TDoc>(Folder());
+    editops::SetCurrentDocument(host_.doc.get());
+    SetLengthUnit("mm");
+  }
+  std::filesystem::path Folder() const { return std::filesystem::path(tmp.path()) / "TALV_608"; }
+  std::filesystem::path File(const char* name) const { return Folder() / name; }
+
+  talvtest::TempDir tmp{"libdlg"};
+  talvtest::ScopedEnv data_dir{"TALV_DATA_DIR", tmp.path()};
+  bool job_open = true;
+  bool password_ok = true;
+  int passwords = 0;
+};
+
+inline libfiles::CFitting Fitting(const std::string& kind, const std::string& code, const std::string& nominal,
+                                  const std::string& rating, int user, double length = 100.0) {
+  libfiles::CFitting f;
+  f.kind = kind;
+  f.code = code;
+  f.description = "Desc " + code;
+  f.user = user;
+  f.nominal = nominal;
+  f.rating = rating;
+  f.length = length;
+  f.weight = 20.0;
+  f.inertia = 0.5;
+  return f;
+}
+
+}  // namespace libdlg_test
