@@ -503,7 +503,7 @@ std::string LocalFittingsText(const std::string& kind, const std::vector<CTagged
       first = false;
       code = f.code.str();
       nominal.clear();
-      out += "\r\n" + code + "  " + f.description.str() + "\r\n";
+      out += code + "  " + f.description.str() + "\r\n";
       out += "Nominal    Rating          Length          Weight       Rotary Inertia\r\n";
     }
     const bool metric = f.units != 0;
