@@ -1,8 +1,10 @@
 #include "codedlg/entry_points.hpp"
 
+#include "codedlg/asme3_dialogs.hpp"
 #include "codedlg/b31_dialogs.hpp"
 #include "codedlg/bs7159_dlg.hpp"
 #include "codedlg/bs806_dialogs.hpp"
+#include "codedlg/en13480_dialog.hpp"
 #include "editops/editops.hpp"
 
 namespace codedlg {
@@ -12,9 +14,11 @@ int CodeComplianceDialogId(int design_code, int edition) {
     case 1: return edition == kB31180Edition ? 210 : 211;
     case 2: return 212;
     case 3: return 213;
+    case 4: return 220;
     case 5: return 215;
     case 6: return 53;
     case 7: return 211;
+    case 9: return 292;
     default: return 0;
   }
 }
@@ -38,6 +42,8 @@ bool RunCodeCompliance(QWidget* frame) {
     case 213: return RunDialog<CB314Dlg>(frame);
     case 53: return RunDialog<TBS7159Dlg>(frame);
     case 215: return RunDialog<CBS806Dlg>(frame);
+    case 220: return RunDialog<CAsmeDlg>(frame);
+    case 292: return RunDialog<CEN13480Dlg>(frame);
     default: return false;
   }
 }
