@@ -5,6 +5,11 @@
 #include "codedlg/bs7159_dlg.hpp"
 #include "codedlg/bs806_dialogs.hpp"
 #include "codedlg/en13480_dialog.hpp"
+#include "codedlg/friction_params_dlg.hpp"
+#include "codedlg/loadcase_display_dlg.hpp"
+#include "codedlg/static_loadcases_dlg.hpp"
+#include "codedlg/thermal_dlg.hpp"
+#include "codedlg/weight_dlg.hpp"
 #include "editops/editops.hpp"
 
 namespace codedlg {
@@ -48,9 +53,23 @@ bool RunCodeCompliance(QWidget* frame) {
   }
 }
 
+modeldlgs::CModeless*& LoadcaseDataSlot() {
+  static modeldlgs::CModeless* slot = nullptr;
+  return slot;
+}
+
 const std::vector<modeldlgs::DialogEntry>& CodeDialogEntries() {
   static const std::vector<modeldlgs::DialogEntry> entries{
-      {kCodeComplianceCommand, "Code compliance...", RunCodeCompliance}};
+      {kCodeComplianceCommand, "Code compliance...", RunCodeCompliance},
+      {700, "Loadcase names...", [](QWidget* f) { return RunDialog<CStaticLoadcasesDlg>(f, false); }},
+      {701, "Override live weight directions...", [](QWidget* f) { return RunDialog<CWeightDlg>(f, CWeightDlg::kLive); }},
+      {32834, "Override dead weight directions...", [](QWidget* f) { return RunDialog<CWeightDlg>(f, CWeightDlg::kDead); }},
+      {32873, "Support friction parameters...", [](QWidget* f) { return RunDialog<CFrictionParamsDlg>(f); }},
+      {32876, "ASME III thermal and transient data...", [](QWidget* f) { return RunDialog<CThermalDlg>(f); }},
+      {702, "Loadcase data...", [](QWidget* f) {
+         modeldlgs::OpenModeless(LoadcaseDataSlot(), [f] { return new CLoadcaseDisplayDlg(f, false); });
+         return false;
+       }}};
   return entries;
 }
 

@@ -1,5 +1,7 @@
 #include "code_fixture.hpp"
+#include "codedlg/entry_points.hpp"
 #include "codedlg/loadcase_display_dlg.hpp"
+#include "codedlg/new_job_pages.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
 
@@ -114,4 +116,14 @@ TEST_F(LoadcaseData, ModelessWindowAppliesEachChangeAtOnce) {
   dt::Click(*dlg, uilib::kIdCancel);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(slot, nullptr);
+}
+
+TEST(NewJobPagesTable, PagesInWizardOrder) {
+  const auto& pages = NewJobPages();
+  ASSERT_EQ(pages.size(), 5u);
+  for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_LT(pages[i - 1].order, pages[i].order);
+  EXPECT_STREQ(pages.front().name, "Analysis Parameters");
+  EXPECT_STREQ(pages.back().name, "Loadcase Data");
+  EXPECT_NE(FindCodeDialogEntry(702), nullptr);
+  EXPECT_NE(FindCodeDialogEntry(700), nullptr);
 }
