@@ -1,7 +1,12 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
 #include "code_fixture.hpp"
 #include "codedlg/entry_points.hpp"
 #include "codedlg/loadcase_display_dlg.hpp"
 #include "codedlg/new_job_pages.hpp"
+#include "modeldlgs/analysis_params_dlg.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
 
@@ -126,4 +131,44 @@ TEST(NewJobPagesTable, PagesInWizardOrder) {
   EXPECT_STREQ(pages.back().name, "Loadcase Data");
   EXPECT_NE(FindCodeDialogEntry(702), nullptr);
   EXPECT_NE(FindCodeDialogEntry(700), nullptr);
+}
+
+namespace {
+
+// Acts on the modal page once its loop runs: `act` gets the page.
+void WhenPageOpens(std::function<void(uilib::CTableDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* page = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget())) act(*page);
+  });
+}
+
+}  // namespace
+
+TEST_F(LoadcaseData, WizardPagesRunInOrderAndBackKeepsWhatWasStored) {
+  const auto& pages = NewJobPages();
+  WhenPageOpens([](uilib::CTableDialog& p) {
+    p.SetText(1010, "Rig");
+    p.SetText(1011, "C1");
+    p.Combo(501)->setCurrentIndex(2);
+    if (auto* a = dynamic_cast<modeldlgs::TAnalysisParamsDlg*>(&p)) a->OnDesignCodeChange();
+    p.SetChecked(301, true);
+    p.Combo(503)->setCurrentIndex(1);
+    p.SetText(1283, "0.3");
+    p.SendCommand(uilib::kIdOk);
+  });
+  EXPECT_EQ(pages[0].run(nullptr), uilib::kIdOk);
+  EXPECT_EQ(editops::GetModelName(), "Rig");
+  WhenPageOpens([](uilib::CTableDialog& p) {
+    EXPECT_EQ(p.TemplateId(), 20);
+    p.SendCommand(vormshell::kIdBack);
+  });
+  EXPECT_EQ(pages[1].run(nullptr), vormshell::kIdBack);
+  // Back on the first page again: it opens on what its Next stored.
+  std::string shown;
+  WhenPageOpens([&shown](uilib::CTableDialog& p) {
+    shown = p.GetText(1010);
+    p.SendCommand(uilib::kIdCancel);
+  });
+  EXPECT_EQ(pages[0].run(nullptr), uilib::kIdCancel);
+  EXPECT_EQ(shown, "Rig");
 }
