@@ -581,16 +581,7 @@ void JobReader::ReadNotes() {
   }
 }
 
-void JobReader::ReadTimeHistoryImport() {
-  const std::int32_t n = Count(1, "text length");
-  if (n == 0) Fail("text length 0 leaves no room for the terminator");
-  std::string text = r.text(static_cast<std::size_t>(n));
-  doc.time_history_import_.folder = text.substr(0, text.find('\0'));
-  doc.time_history_import_.single_file = r.i4();
-  doc.time_history_import_.add_definitions = r.i4();
-  doc.time_history_import_.delete_functions = r.i4();
-  doc.time_history_import_.delete_definitions = r.i4();
-}
+void JobReader::ReadTimeHistoryImport() { doc.time_history_import_.Read(r); }
 
 void JobReader::ReadLaterSections() {
   Section("job reducer table", [&] {

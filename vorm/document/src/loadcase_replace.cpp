@@ -127,6 +127,15 @@ void TDoc::ReplaceLoadcases(const std::vector<std::string>& old_names, const std
     modified_ = 1;
   }
 
+  // The friction statuses follow their loadcases like the other tables; a new loadcase starts
+  // at 0 and a deleted one's status goes.
+  {
+    const auto old = friction_.statuses;
+    friction_.statuses.fill(0);
+    for (std::size_t j = 0; j < n; ++j)
+      if (map[j] >= 0) friction_.statuses[j] = old[static_cast<std::size_t>(map[j])];
+  }
+
   loadcases_.Clear();
   for (std::size_t j = 0; j < n; ++j) loadcases_.Add(list[j]);
   SortLoadcases();

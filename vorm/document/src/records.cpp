@@ -51,4 +51,19 @@ void TTimeHistoryImport::Write(rt::ByteWriter& w) const {
   w.i4(delete_definitions);
 }
 
+void TTimeHistoryImport::Read(rt::ByteReader& r) {
+  const std::int32_t n = r.i4();
+  if (n < 1 || static_cast<std::size_t>(n) > r.remaining())
+    throw rt::FormatError("time history settings: text length " + std::to_string(n) + " outside 1 to the " +
+                          std::to_string(r.remaining()) + " bytes left");
+  const std::string text = r.text(static_cast<std::size_t>(n));
+  const std::size_t nul = text.find('\0');
+  if (nul == std::string::npos) throw rt::FormatError("time history settings: folder text without its terminator");
+  folder = text.substr(0, nul);
+  single_file = r.i4();
+  add_definitions = r.i4();
+  delete_functions = r.i4();
+  delete_definitions = r.i4();
+}
+
 }  // namespace vormdoc

@@ -150,3 +150,22 @@ TEST(FillModulusTemperatures, ModeOneTakesTheExpansionTemperatureEveryOtherNone)
 }
 
 }  // namespace
+
+TEST(ReplaceLoadcases, FrictionStatusesFollowTheirLoadcases) {
+  TDoc doc = Job(false);
+  TFrictionParams p;
+  p.stored = 1;
+  p.statuses[0] = 1;  // A
+  p.statuses[1] = 2;  // B
+  p.statuses[2] = 7;  // beyond the list
+  doc.SetFrictionParams(p);
+  // B moves to the front, A goes, C is new.
+  std::vector<CLoadcase> list{CLoadcase("B", 4, 0, 1), CLoadcase("C", 3, 0, 0)};
+  TDoc::TReplaceFlags f;
+  doc.ReplaceLoadcases(Names(doc), list, f);
+  TFrictionParams out;
+  doc.GetFrictionParams(out);
+  EXPECT_EQ(out.statuses[0], 2);
+  EXPECT_EQ(out.statuses[1], 0);
+  EXPECT_EQ(out.statuses[2], 0);
+}

@@ -82,3 +82,52 @@ TEST(RecordAccess, SetBendName) {
   p.SetBendName("");
   EXPECT_TRUE(p.bend.empty());
 }
+
+TEST(TimeHistoryFileSettings, DefaultBytesAndRoundTrip) {
+  TTimeHistoryFileSettings s;
+  rt::ByteWriter w;
+  s.Write(w);
+  const std::vector<char> expected{0x0A, 0, 0, 0, 'U', 'n', 'd', 'e', 'f', 'i', 'n', 'e', 'd', 0,
+                                   1,    0, 0, 0, 1,   0,   0,   0,   0,   0,   0,   0,   0,   0, 0, 0};
+  EXPECT_EQ(w.buffer(), expected);
+  TTimeHistoryFileSettings empty;
+  empty.folder.clear();
+  empty.delete_functions = 1;
+  rt::ByteWriter w2;
+  empty.Write(w2);
+  EXPECT_EQ(w2.buffer()[0], 1);  // n = 1 and a single NUL
+  rt::ByteReader r(w2.buffer());
+  TTimeHistoryFileSettings back;
+  back.Read(r);
+  EXPECT_EQ(back, empty);
+}
+
+TEST(TimeHistoryFileSettings, DamagedLengthsAndAMissingTerminatorAreRefused) {
+  const auto bytes = [](std::int32_t n, const std::string& text) {
+    rt::ByteWriter w;
+    w.i4(n);
+    w.bytes(text.data(), text.size());
+    for (int i = 0; i < 4; ++i) w.i4(0);
+    return w.buffer();
+  };
+  for (const auto& b : {bytes(0, "A"), bytes(-1, "A"), bytes(1000, "ABC"), bytes(3, "ABC")}) {
+    rt::ByteReader r(b);
+    TTimeHistoryFileSettings s;
+    EXPECT_THROW(s.Read(r), rt::FormatError);
+  }
+  // At most n bytes are taken; the folder stops at the first NUL.
+  const auto ok = bytes(4, std::string("AB\0C", 4));
+  rt::ByteReader r(ok);
+  TTimeHistoryFileSettings s;
+  s.Read(r);
+  EXPECT_EQ(s.folder, "AB");
+  EXPECT_EQ(r.remaining(), 0u);
+}
+
+TEST(FrictionParams, ANewRecordHasZerosAtOffsetFive) {
+  const std::vector<char> b = EncodeRecord(TFrictionParams{});
+  ASSERT_EQ(b.size(), TFrictionParams::kSize);
+  const std::vector<char> head{0, 10, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+  EXPECT_EQ(std::vector<char>(b.begin(), b.begin() + 13), head);
+  EXPECT_TRUE(std::all_of(b.begin() + 13, b.end(), [](char c) { return c == 0; }));
+}

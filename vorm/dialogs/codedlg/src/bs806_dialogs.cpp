@@ -34,6 +34,17 @@ std::vector<std::string> BS806OccasionalItems(const TBS806Occasional& c) {
 
 int BS806ItemLines(int items) { return (items - 1) / 4 + 2; }
 
+CombinationItem BS806ListItem(const TBS806Occasional& c, int index) {
+  CombinationItem item;
+  item.title = "Combination " + std::to_string(index + 1);
+  const std::vector<std::string> pieces = BS806OccasionalItems(c);
+  for (std::size_t i = 0; i < pieces.size(); i += 4)
+    item.rows.emplace_back(pieces.begin() + static_cast<std::ptrdiff_t>(i),
+                           pieces.begin() + static_cast<std::ptrdiff_t>(std::min(i + 4, pieces.size())));
+  item.lines = BS806ItemLines(static_cast<int>(pieces.size()));
+  return item;
+}
+
 bool BS806OffersOccasional(int year, bool dynamic_cases, const std::vector<CLoadcase>& loadcases) {
   if (year == 1975) return false;
   if (dynamic_cases) return true;
@@ -137,6 +148,11 @@ CBS806Dlg::CBS806Dlg(QWidget* parent)
   MapCommand(kAdd, [this] { OnAdd(); });
   MapCommand(kEdit, [this] { OnEdit(); });
   MapCommand(kDelete, [this] { OnDelete(); });
+  delegate_ = new CombinationList(List(kList), [this](int i) {
+    return i >= 0 && i < std::clamp<int>(table_.occasional_count, 0, TBS806Table::kOccasional)
+               ? BS806ListItem(table_.occasional[static_cast<std::size_t>(i)], i)
+               : CombinationItem{};
+  });
 }
 
 SCodeGrid& CBS806Dlg::GridById(int id) {
@@ -173,6 +189,7 @@ bool CBS806Dlg::OnInitDialog() {
     max_range_->SetCellText(0, r, table_.max_range[static_cast<std::size_t>(r)].str());
     hot_stress_->SetCellText(0, r, table_.hot_stress[static_cast<std::size_t>(r)].str());
   }
+  delegate_->Measure(Loadcases());
   if (offers_occasional_) RefreshOccasionalList();
   return true;
 }

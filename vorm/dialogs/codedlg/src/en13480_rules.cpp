@@ -99,7 +99,7 @@ std::vector<std::string> CombinationTextLines(const TEN13480Data& c, int width) 
   return lines;
 }
 
-int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok) {
+int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok, bool* mixed) {
   ok = false;
   const int count = std::clamp<int>(b.count, 0, static_cast<int>(b.combinations.size()));
   int with_sus = 0, without_sus = 0;
@@ -112,6 +112,7 @@ int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok) {
     if (range) ++(s ? with_sus : without_sus);
     if (s && !other) sustained_only = true;
   }
+  if (mixed) *mixed = with_sus >= 1 && without_sus >= 1;
   if (!sustained_only) return 204;
   ok = true;
   return with_sus >= 1 && without_sus >= 1 ? 203 : 0;

@@ -287,8 +287,13 @@ struct TTimeHistoryImport {
 
   // The text's length plus one, the text and a NUL, the four flags.
   void Write(rt::ByteWriter& w) const;
+  // The same back: a length outside 1 to the bytes left, or a text without its NUL, throws
+  // rt::FormatError (a damaged job file); the folder is the text up to the NUL.
+  void Read(rt::ByteReader& r);
   bool operator==(const TTimeHistoryImport&) const = default;
 };
+// The record under the name of the time history file management's settings.
+using TTimeHistoryFileSettings = TTimeHistoryImport;
 
 // The support friction parameters (4,413 bytes); the first byte says the block was stored.
 struct TFrictionParams {

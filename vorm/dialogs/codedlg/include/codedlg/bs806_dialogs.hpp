@@ -6,6 +6,7 @@
 
 #include "codedlg/b31_records.hpp"
 #include "codedlg/code_dlg.hpp"
+#include "codedlg/combination_list.hpp"
 #include "vormdoc/blocks.hpp"
 
 namespace codedlg {
@@ -14,6 +15,8 @@ namespace codedlg {
 // load; and the item height in line heights, ((n - 1) / 4 + 2).
 std::vector<std::string> BS806OccasionalItems(const vormdoc::TBS806Occasional& c);
 int BS806ItemLines(int items);
+// The list item of combination `index`: rows of four items.
+CombinationItem BS806ListItem(const vormdoc::TBS806Occasional& c, int index);
 // Whether the dialog offers occasional loading: never for the 1975 edition, else with dynamic
 // cases or an occasional loadcase.
 bool BS806OffersOccasional(int year, bool dynamic_cases, const std::vector<vormdoc::CLoadcase>& loadcases);
@@ -37,6 +40,7 @@ class CBS806Dlg : public CCodeDlg {
   SCodeGrid& GridById(int id);
   const vormdoc::TBS806Table& Table() const { return table_; }
   bool OffersOccasional() const { return offers_occasional_; }
+  CombinationList& ListDelegate() { return *delegate_; }
   void OnAdd();
   void OnEdit();
   void OnDelete();
@@ -54,6 +58,7 @@ class CBS806Dlg : public CCodeDlg {
   SCodeGrid* hot_stress_;
   vormdoc::TBS806Table table_;
   bool offers_occasional_ = false;
+  CombinationList* delegate_ = nullptr;
 };
 
 class CBS806OccasionalDlg : public CCodeDlg {

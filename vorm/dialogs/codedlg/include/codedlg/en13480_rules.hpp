@@ -22,6 +22,7 @@ std::vector<std::string> CombinationTextLines(const vormdoc::TEN13480Data& c, in
 // The checks of OK over the combinations in use: 204 without a sustained-only combination
 // (also with none), else 203 as a warning when thermal or alternating combinations come both
 // with and without a sustained case; 0 when all is well. `ok` whether the block may be stored.
-int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok);
+// `mixed`, when given, tells whether the 203 case holds (also when 204 is the answer).
+int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok, bool* mixed = nullptr);
 
 }  // namespace codedlg

@@ -18,7 +18,11 @@ int CodeComplianceDialogId(int design_code, int edition);
 // Runs that dialog; true when OK stored the data.
 bool RunCodeCompliance(QWidget* frame);
 
+// The code compliance command and the loadcase menu's dialogs (names, data, weight directions,
+// friction, ASME III thermal data) by command id.
 const std::vector<modeldlgs::DialogEntry>& CodeDialogEntries();
+// The frame's slot of the modeless loadcase data window (command 702).
+modeldlgs::CModeless*& LoadcaseDataSlot();
 const modeldlgs::DialogEntry* FindCodeDialogEntry(int command);
 
 }  // namespace codedlg

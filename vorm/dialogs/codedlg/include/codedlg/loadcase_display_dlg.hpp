@@ -1,0 +1,59 @@
+// The per-loadcase data of the piping (temperatures, pressure, allowable stresses, weight
+// factors, design strain) in a grid with one row per static loadcase, and the ambient
+// temperature. The last new-job wizard page, and a modeless window that applies every change
+// at once.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "editops/loadcase_data_ops.hpp"
+#include "grid/sgrid.hpp"
+#include "modeldlgs/vorm_dialog.hpp"
+#include "vormdoc/load_records.hpp"
+#include "vormshell/err_dialog.hpp"
+
+namespace codedlg {
+
+// The items shown by design code, in display order (EN 13480 with fc and fcr, BS 7159 with the
+// design strain).
+std::vector<int> LoadcaseDataItems(int design_code);
+// The long names of the items in display order, or their column headings with the job's units.
+std::vector<std::string> LoadcaseDataItemNames(bool headings);
+std::string LoadcaseDataHeading(int item);
+
+class CLoadcaseDisplayDlg : public vormshell::TNewJobDialog, public modeldlgs::CModeless {
+ public:
+  static constexpr int kAmbientLabel = 1530, kAmbient = 1070, kGrid = 1265;
+  static constexpr int kMaxRowsShown = 14;
+  CLoadcaseDisplayDlg(QWidget* parent, bool wizard);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void Refresh() override;
+
+  uilib::SGrid& Grid() { return *grid_; }
+  const std::vector<int>& Items() const { return items_; }
+  bool IsModeless() const { return HasOwnerSlot(); }
+  // The grid read into a record (items not shown not given); with `required`, an empty cell of
+  // the Pressure column onwards (fcr excepted) gives message 243 and false.
+  bool ReadGrid(vormdoc::CLoadcaseData& out, bool required);
+  bool ApplyAmbientTemperature();
+  void OnCellChanged(int column, int row);
+  void OnBackPressed();
+
+ protected:
+  void OnCancel() override;
+
+ private:
+  void SetUpGrid();
+  void FillGrid(const vormdoc::CLoadcaseData& record);
+  void SetTemperatureCell(int column, int row, const std::string& text);
+  int ColumnOfItem(int item) const;
+
+  uilib::SGrid* grid_;
+  std::vector<vormdoc::CLoadcase> loadcases_;
+  std::vector<int> items_;
+  editops::LoadcaseDataVarying varying_{};
+  bool group_ = false;
+};
+
+}  // namespace codedlg

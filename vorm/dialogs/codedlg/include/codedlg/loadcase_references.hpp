@@ -1,0 +1,47 @@
+// How the code compliance data follow an edited loadcase list: every stored loadcase name is
+// resolved against the list's entries (a previous name takes the entry's current name; a current
+// name stays; any other name belongs to a deleted loadcase), rows naming a deleted loadcase are
+// removed and the rest close up. Also the default code data of a new job.
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vormdoc/b31_1980.hpp"
+#include "vormdoc/blocks.hpp"
+#include "vormdoc/load_records.hpp"
+
+namespace codedlg {
+
+class LoadcaseRenames {
+ public:
+  // Pairs of previous name (empty for a loadcase new in the list) and current name.
+  explicit LoadcaseRenames(std::vector<std::pair<std::string, std::string>> entries) : entries_(std::move(entries)) {}
+  // False for a deleted loadcase; otherwise `out` holds the name to keep (empty stays empty).
+  bool Resolve(const std::string& name, std::string& out) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> entries_;
+};
+
+void UpdateReferences(vormdoc::TB31180Combinations& d, const LoadcaseRenames& r);
+// The three names of the row and the support movement name follow their loadcases.
+void UpdateReferences(vormdoc::TLoadcaseCombinations& d, const LoadcaseRenames& r);
+// Loadset texts of the dynamic types (D and R) and the null placeholder are not names.
+void UpdateReferences(vormdoc::TAsme3Data& d, const LoadcaseRenames& r);
+void UpdateReferences(vormdoc::TBS806Table& d, const LoadcaseRenames& r);
+void UpdateReferences(vormdoc::TEN13480Block& d, const LoadcaseRenames& r);
+
+// The default rows of a new job, from the loadcases in list order: {first sustained}, {it with
+// each occasional}, {it with each thermal as third}, {each other sustained}, {last hydro-test}.
+struct DefaultRow {
+  std::string first, second, third;
+};
+std::vector<DefaultRow> DefaultCombinationRows(const std::vector<vormdoc::CLoadcase>& loadcases);
+vormdoc::TB31180Combinations DefaultB31180Data(const std::vector<vormdoc::CLoadcase>& loadcases);
+vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases);
+// A cleared table with the sustained and NIDW names, the thermal and hot stress lists; no flag
+// beyond the sectionalised switch (0) and the occasional word (0).
+vormdoc::TBS806Table DefaultBS806Data(const std::vector<vormdoc::CLoadcase>& loadcases);
+
+}  // namespace codedlg

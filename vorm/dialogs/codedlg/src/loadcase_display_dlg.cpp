@@ -1,0 +1,275 @@
+#include "codedlg/loadcase_display_dlg.hpp"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <algorithm>
+#include <cmath>
+
+#include "codedlg/code_dlg.hpp"
+#include "editops/editops.hpp"
+#include "uilib/text.hpp"
+#include "uiwidgets/controls.hpp"
+#include "vormdoc/document.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormshell/message_catalogue.hpp"
+
+namespace codedlg {
+
+using uilib::Kind;
+using vormdoc::CLoadcaseData;
+
+namespace {
+
+struct ItemText {
+  int item;
+  const char* name;
+  const char* heading;
+  int unit;  // input quantity of the unit; -1 none
+};
+constexpr ItemText kItemTexts[] = {
+    {0, "Temperature (Expansion)", "Temp Exp", 0}, {1, "Temperature (Modulus)", "Temp Mod", 0},
+    {2, "Pressure", "Pressure", 12},                {3, "Allowable Stress", "Allowable", 7},
+    {7, "Allowable Stress fc", "fc", 7},            {8, "Allowable Stress fcr", "fcr", 7},
+    {4, "Dead Weight Factor", "Dead Wt\nFactor", -1}, {5, "Contents Factor", "Contents\nFactor", -1},
+    {6, "Design Strain", "Design\nStrain", -1}};
+
+const uilib::Colour kAmbientColour = uilib::Rgb(0, 100, 0);
+const uilib::Colour kVaryingColour = uilib::Rgb(60, 0, 60);
+
+const uilib::DialogTemplate& Template() {
+  static const uilib::DialogTemplate t = [] {
+    uilib::DialogTemplate d{284, "Loadcase Data", {
+        {CLoadcaseDisplayDlg::kAmbientLabel, Kind::Static, "Ambient temperature:"},
+        {CLoadcaseDisplayDlg::kAmbient, Kind::FloatEdit, "", 0, uilib::kSameRow},
+        {CLoadcaseDisplayDlg::kGrid, Kind::Placeholder}}};
+    for (auto& b : vormshell::WizardPageButtons()) d.controls.push_back(b);
+    return d;
+  }();
+  return t;
+}
+
+bool IsTemperatureItem(int item) { return item == 0 || item == 1; }
+
+}  // namespace
+
+std::vector<int> LoadcaseDataItems(int design_code) {
+  switch (design_code) {
+    case 9: return {0, 1, 2, 3, 7, 8, 4, 5};
+    case 6: return {0, 1, 2, 3, 4, 5, 6};
+    default: return {0, 1, 2, 3, 4, 5};
+  }
+}
+
+std::string LoadcaseDataHeading(int item) {
+  for (const ItemText& t : kItemTexts)
+    if (t.item == item) return t.unit < 0 ? t.heading : std::string(t.heading) + "\n(" + editops::GetUnitText(t.unit) + ")";
+  return {};
+}
+
+std::vector<std::string> LoadcaseDataItemNames(bool headings) {
+  std::vector<std::string> out;
+  for (const ItemText& t : kItemTexts) out.push_back(headings ? LoadcaseDataHeading(t.item) : t.name);
+  return out;
+}
+
+CLoadcaseDisplayDlg::CLoadcaseDisplayDlg(QWidget* parent, bool wizard)
+    : TNewJobDialog(Template(), parent, wizard, wizard), CModeless(parent), grid_(new uilib::SGrid) {
+  grid_->setParent(this);
+  MapCommand(vormshell::kIdBack, [this] { OnBackPressed(); });
+  QObject::connect(grid_, &uilib::SGrid::cellChanged, this, [this](int, int column, int row) { OnCellChanged(column, row); });
+  QObject::connect(grid_, &uilib::SGrid::cellSelected, this, [this](int, int column, int row) {
+    // Temp Mod is typed only for a loadcase whose modulus temperature is given separately.
+    const bool locked = ColumnOfItem(1) == column && row >= 0 && row < static_cast<int>(loadcases_.size()) &&
+                        loadcases_[static_cast<std::size_t>(row)].modulus_mode != 2;
+    grid_->SetEditorLocked(locked);
+  });
+  QObject::connect(static_cast<QLineEdit*>(Edit(kAmbient)), &QLineEdit::editingFinished, this, [this] {
+    if (IsModeless()) ApplyAmbientTemperature();
+  });
+}
+
+int CLoadcaseDisplayDlg::ColumnOfItem(int item) const {
+  const auto it = std::find(items_.begin(), items_.end(), item);
+  return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+}
+
+bool CLoadcaseDisplayDlg::OnInitDialog() {
+  grid_->SubclassDlgItem(kGrid, this);
+  TNewJobDialog::OnInitDialog();
+  if (IsModeless()) {
+    SetText(uilib::kIdCancel, "&Close");
+    Enable(uilib::kIdOk, false);
+    Show(uilib::kIdOk, false);
+  }
+  loadcases_ = editops::GetLoadcases();
+  if (loadcases_.size() > static_cast<std::size_t>(vormdoc::kMaxLoadcases)) loadcases_.resize(vormdoc::kMaxLoadcases);
+  items_ = LoadcaseDataItems(editops::GetDesignCode());
+  SetUpGrid();
+  Refresh();
+  return true;
+}
+
+void CLoadcaseDisplayDlg::SetUpGrid() {
+  grid_->SetColumnCount(static_cast<int>(items_.size()));
+  grid_->SetRowCount(static_cast<int>(loadcases_.size()));
+  grid_->SetRowHeadingWidth(70);
+  grid_->SetHeadingHeight(30);
+  std::vector<std::string> names;
+  for (const auto& lc : loadcases_) names.push_back(lc.name.str());
+  grid_->SetRowHeadings(names);
+  for (std::size_t c = 0; c < items_.size(); ++c) {
+    grid_->SetColumn(static_cast<int>(c), 0, uilib::kNumberText, 70, 0);
+    grid_->SetColumnHeading(static_cast<int>(c), LoadcaseDataHeading(items_[c]));
+  }
+  grid_->FitToRows(std::min<int>(kMaxRowsShown, static_cast<int>(loadcases_.size())));
+}
+
+void CLoadcaseDisplayDlg::Refresh() {
+  SetText(kAmbientLabel, "Ambient temperature (" + editops::GetUnitText(0) + "):");
+  double ambient = vormdoc::UnsetValue;
+  if (const vormdoc::TDoc* d = editops::CurrentDocument()) ambient = d->GetAnalysisParams().ambient;
+  FloatEdit(kAmbient)->SetValue(ambient);
+  group_ = editops::IsGroupEditing();
+  for (auto& item : varying_) item.fill(false);
+  const CLoadcaseData record = group_ ? editops::GetScopeLoadcaseData(varying_) : editops::GetCurrentLoadcaseData();
+  FillGrid(record);
+}
+
+void CLoadcaseDisplayDlg::FillGrid(const CLoadcaseData& record) {
+  std::string title = "Loadcase Data";
+  if (group_) title += " (" + editops::GetSubstructureName() + ")";
+  setWindowTitle(QString::fromStdString(title));
+  for (std::size_t r = 0; r < loadcases_.size(); ++r)
+    for (std::size_t c = 0; c < items_.size(); ++c) {
+      const auto item = static_cast<std::size_t>(items_[c]);
+      const double v = record.items[item][r];
+      const int col = static_cast<int>(c), row = static_cast<int>(r);
+      if (group_ && varying_[item][r]) {
+        grid_->SetCellColours(col, row, kVaryingColour, uilib::Rgb(255, 255, 255));
+        grid_->SetCellText(col, row, "Varying", true);
+      } else if (IsNotGiven(v) && IsTemperatureItem(items_[c])) {
+        grid_->SetCellColours(col, row, kAmbientColour, uilib::Rgb(255, 255, 255));
+        grid_->SetCellText(col, row, "Ambient", true);
+      } else {
+        grid_->SetCellColours(col, row, uilib::Rgb(0, 0, 0), uilib::Rgb(255, 255, 255));
+        grid_->SetCellText(col, row, RealCellText(v), true);
+      }
+    }
+  grid_->viewport()->update();
+}
+
+void CLoadcaseDisplayDlg::SetTemperatureCell(int column, int row, const std::string& text) {
+  const std::string t = text.empty() ? std::string("Ambient") : text;
+  grid_->SetCellColours(column, row, t == "Ambient" ? kAmbientColour : uilib::Rgb(0, 0, 0), uilib::Rgb(255, 255, 255));
+  grid_->SetCellText(column, row, t, true);
+}
+
+void CLoadcaseDisplayDlg::OnCellChanged(int column, int row) {
+  if (column < 0 || column >= static_cast<int>(items_.size()) || row < 0 ||
+      row >= static_cast<int>(loadcases_.size()))
+    return;
+  const int item = items_[static_cast<std::size_t>(column)];
+  if (IsTemperatureItem(item)) SetTemperatureCell(column, row, grid_->GetCellText(column, row));
+  if (item == 0) {
+    const int mod = ColumnOfItem(1);
+    switch (loadcases_[static_cast<std::size_t>(row)].modulus_mode) {
+      case 0: SetTemperatureCell(mod, row, "Ambient"); break;
+      case 1: SetTemperatureCell(mod, row, grid_->GetCellText(column, row)); break;
+      default: break;
+    }
+  }
+  if (!IsModeless()) return;
+  CLoadcaseData record;
+  ReadGrid(record, false);
+  if (group_) editops::ApplyLoadcaseDataToScope(record, varying_);
+  else editops::ApplyLoadcaseDataToBranches(record);
+}
+
+bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required) {
+  grid_->CommitEdit();
+  const bool en = editops::GetDesignCode() == 9;
+  if (required && !IsModeless()) {
+    for (std::size_t r = 0; r < loadcases_.size(); ++r)
+      for (std::size_t c = 2; c < items_.size(); ++c) {
+        if (en && items_[c] == 8) continue;
+        if (uilib::Trimmed(grid_->GetCellText(static_cast<int>(c), static_cast<int>(r))).empty()) {
+          vormshell::ShowCatalogueMessage(this, 243, "");
+          grid_->SelectCell(static_cast<int>(c), static_cast<int>(r), true);
+          return false;
+        }
+      }
+  }
+  out = CLoadcaseData();
+  // Items not shown keep their own values in a group edit.
+  for (std::size_t i = 0; i < out.items.size(); ++i)
+    if (std::find(items_.begin(), items_.end(), static_cast<int>(i)) == items_.end()) varying_[i].fill(true);
+  for (std::size_t r = 0; r < loadcases_.size(); ++r)
+    for (std::size_t c = 0; c < items_.size(); ++c) {
+      const auto item = static_cast<std::size_t>(items_[c]);
+      const std::string text = uilib::Trimmed(grid_->GetCellText(static_cast<int>(c), static_cast<int>(r)));
+      varying_[item][r] = text == "Varying";
+      double v = vormdoc::UnsetValue;
+      if (!text.empty() && text != "Varying" && text != "Ambient") {
+        char* end = nullptr;
+        const double x = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && std::isfinite(x)) v = x;
+      }
+      out.items[item][r] = static_cast<float>(v);
+    }
+  return true;
+}
+
+bool CLoadcaseDisplayDlg::ApplyAmbientTemperature() {
+  double t = vormdoc::UnsetValue;
+  const bool given = FloatEdit(kAmbient)->GetValue(t, false);
+  if (!given || IsNotGiven(t) || !std::isfinite(t)) {
+    vormshell::ShowCatalogueMessage(this, 242, "");
+    return false;
+  }
+  vormdoc::PushUndo("change ambient temperature");
+  vormdoc::TDoc* d = editops::CurrentDocument();
+  if (d && d->GetAnalysisParams().ambient != t) {
+    vormdoc::TAnalysisParams p = d->GetAnalysisParams();
+    p.ambient = t;
+    d->SetAnalysisParams(p);
+    d->SetModified();
+  }
+  return true;
+}
+
+void CLoadcaseDisplayDlg::OnOK() {
+  ApplyAmbientTemperature();
+  CLoadcaseData record;
+  if (!ReadGrid(record, true)) return;
+  if (group_) {
+    vormdoc::PushUndo("edit substructure loadcase data");
+    editops::ApplyLoadcaseDataToScope(record, varying_);
+  } else {
+    vormdoc::PushUndo("edit loadcase data");
+    editops::ApplyLoadcaseDataToBranches(record);
+  }
+  EndDialog(uilib::kIdOk);
+  EndModeless();
+}
+
+void CLoadcaseDisplayDlg::OnBackPressed() {
+  double t = vormdoc::UnsetValue;
+  if (!FloatEdit(kAmbient)->GetValue(t, false) || !std::isfinite(t)) t = vormdoc::UnsetValue;
+  if (vormdoc::TDoc* d = editops::CurrentDocument(); d && d->GetAnalysisParams().ambient != t) {
+    vormdoc::TAnalysisParams p = d->GetAnalysisParams();
+    p.ambient = t;
+    d->SetAnalysisParams(p);
+    d->SetModified();
+  }
+  CLoadcaseData record;
+  ReadGrid(record, false);
+  editops::ApplyLoadcaseDataToBranches(record);
+  OnBack();
+}
+
+void CLoadcaseDisplayDlg::OnCancel() {
+  EndDialog(uilib::kIdCancel);
+  EndModeless();
+}
+
+}  // namespace codedlg

@@ -1,0 +1,174 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QTimer>
+
+#include "code_fixture.hpp"
+#include "codedlg/entry_points.hpp"
+#include "codedlg/loadcase_display_dlg.hpp"
+#include "codedlg/new_job_pages.hpp"
+#include "modeldlgs/analysis_params_dlg.hpp"
+#include "uiwidgets/controls.hpp"
+#include "vormdoc/document.hpp"
+
+using namespace codedlg;
+using namespace codedlg_test;
+
+class LoadcaseData : public CodeTest {
+ protected:
+  // Every required cell of the grid filled with the row number.
+  static void FillRequired(CLoadcaseDisplayDlg& dlg) {
+    for (int r = 0; r < dlg.Grid().GetRowCount(); ++r)
+      for (int c = 2; c < dlg.Grid().GetColumnCount(); ++c)
+        dlg.Grid().SetCellText(c, r, std::to_string(r + 1), true);
+  }
+  static void Type(CLoadcaseDisplayDlg& dlg, int column, int row, const std::string& text) {
+    dlg.Grid().SetCellText(column, row, text, true);
+    dlg.OnCellChanged(column, row);
+  }
+};
+
+TEST_F(LoadcaseData, ColumnsByDesignCode) {
+  EXPECT_EQ(LoadcaseDataItems(2).size(), 6u);
+  EXPECT_EQ(LoadcaseDataItems(6), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(LoadcaseDataItemNames(false)[4], "Allowable Stress fc");
+  SetCode(9, 2017);
+  CLoadcaseDisplayDlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.windowTitle(), "Loadcase Data");
+  EXPECT_EQ(dlg.Grid().GetColumnCount(), 8);
+  EXPECT_EQ(dlg.Grid().GetRowCount(), 6);
+  EXPECT_EQ(dlg.Grid().GetColumnHeading(2), "Pressure\n(" + editops::GetUnitText(12) + ")");
+  EXPECT_EQ(dlg.Grid().GetCellText(0, 0), "Ambient");
+}
+
+TEST_F(LoadcaseData, RequiredCellsAndTheModulusColumn) {
+  SetCode(9, 2017);
+  CLoadcaseDisplayDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  dlg.SetText(CLoadcaseDisplayDlg::kAmbient, "20");
+  FillRequired(dlg);
+  for (int r = 0; r < 6; ++r) dlg.Grid().SetCellText(5, r, std::string(""), true);  // fcr may stay empty
+  dlg.Grid().SetCellText(2, 3, std::string(""), true);
+  dt::Click(dlg, uilib::kIdOk);
+  EXPECT_NE(dlg.ResultCode(), uilib::kIdOk);
+  EXPECT_EQ(LastShown(), Msg(243));
+  EXPECT_EQ(dlg.Grid().GetCurrentRow(), 3);
+  EXPECT_EQ(dlg.Grid().GetCurrentColumn(), 2);
+  // SUS: modulus at ambient; OCC: same as expansion (fixture modes 0 and 1).
+  Type(dlg, 0, 0, "150");
+  EXPECT_EQ(dlg.Grid().GetCellText(1, 0), "Ambient");
+  Type(dlg, 0, 1, "150");
+  EXPECT_EQ(dlg.Grid().GetCellText(1, 1), "150");
+  Type(dlg, 0, 1, "");
+  EXPECT_EQ(dlg.Grid().GetCellText(0, 1), "Ambient");
+  EXPECT_EQ(dlg.Grid().GetCellText(1, 1), "Ambient");
+  Type(dlg, 0, 1, "150");
+  dlg.Grid().SetCellText(2, 3, std::string("7.5"), true);
+  dt::Click(dlg, uilib::kIdOk);
+  ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  const vormdoc::CLoadcaseData rec = editops::GetCurrentLoadcaseData();
+  EXPECT_EQ(rec.items[0][0], 150.0f);
+  EXPECT_TRUE(IsNotGiven(rec.items[1][0]));
+  EXPECT_EQ(rec.items[1][1], 150.0f);
+  EXPECT_EQ(rec.items[2][3], 7.5f);
+  EXPECT_TRUE(IsNotGiven(rec.items[8][0]));
+  EXPECT_TRUE(IsNotGiven(rec.items[6][0]));  // not shown for EN 13480
+  EXPECT_EQ(Doc().GetAnalysisParams().ambient, 20.0);
+}
+
+TEST_F(LoadcaseData, EmptyAmbientGives242ButTheDataAreApplied) {
+  SetCode(2, 2004);
+  CLoadcaseDisplayDlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  dlg.SetText(CLoadcaseDisplayDlg::kAmbient, "");
+  FillRequired(dlg);
+  dt::Click(dlg, uilib::kIdOk);
+  EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  EXPECT_EQ(Shown().front(), Msg(242));
+  EXPECT_EQ(editops::GetCurrentLoadcaseData().items[2][0], 1.0f);
+}
+
+TEST_F(LoadcaseData, WizardBackAppliesWithoutChecksOrUndo) {
+  SetCode(2, 2004);
+  CLoadcaseDisplayDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  EXPECT_TRUE(dlg.IsShown(vormshell::kIdBack));
+  dlg.Grid().SetCellText(2, 0, std::string("12"), true);
+  dt::Click(dlg, vormshell::kIdBack);
+  EXPECT_EQ(dlg.ResultCode(), vormshell::kIdBack);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(vormdoc::GetUndoCount(), 0);
+  EXPECT_EQ(editops::GetCurrentLoadcaseData().items[2][0], 12.0f);
+  // The page opened again shows what was kept.
+  CLoadcaseDisplayDlg again(nullptr, true);
+  dt::ShowDialog(again);
+  EXPECT_EQ(again.Grid().GetCellText(2, 0), "12");
+}
+
+TEST_F(LoadcaseData, ModelessWindowAppliesEachChangeAtOnce) {
+  SetCode(2, 2004);
+  modeldlgs::CModeless* slot = nullptr;
+  modeldlgs::ShowModelessWindow(slot, new CLoadcaseDisplayDlg(nullptr, false));
+  auto* dlg = dynamic_cast<CLoadcaseDisplayDlg*>(slot);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsModeless());
+  EXPECT_FALSE(dlg->IsShown(uilib::kIdOk));
+  EXPECT_EQ(dlg->GetText(uilib::kIdCancel), "&Close");
+  dlg->Grid().SetCellText(2, 1, std::string("3.5"), true);
+  dlg->OnCellChanged(2, 1);
+  EXPECT_EQ(editops::GetCurrentLoadcaseData().items[2][1], 3.5f);
+  EXPECT_EQ(vormdoc::GetUndoCount(), 0);
+  dt::Click(*dlg, uilib::kIdCancel);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(slot, nullptr);
+}
+
+TEST(NewJobPagesTable, PagesInWizardOrder) {
+  const auto& pages = NewJobPages();
+  ASSERT_EQ(pages.size(), 5u);
+  for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_LT(pages[i - 1].order, pages[i].order);
+  EXPECT_STREQ(pages.front().name, "Analysis Parameters");
+  EXPECT_STREQ(pages.back().name, "Loadcase Data");
+  EXPECT_NE(FindCodeDialogEntry(702), nullptr);
+  EXPECT_NE(FindCodeDialogEntry(700), nullptr);
+}
+
+namespace {
+
+// Acts on the modal page once its loop runs: `act` gets the page.
+void WhenPageOpens(std::function<void(uilib::CTableDialog&)> act) {
+  QTimer::singleShot(0, [act] {
+    if (auto* page = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget())) act(*page);
+  });
+}
+
+}  // namespace
+
+TEST_F(LoadcaseData, WizardPagesRunInOrderAndBackKeepsWhatWasStored) {
+  const auto& pages = NewJobPages();
+  WhenPageOpens([](uilib::CTableDialog& p) {
+    p.SetText(1010, "Rig");
+    p.SetText(1011, "C1");
+    p.Combo(501)->setCurrentIndex(2);
+    if (auto* a = dynamic_cast<modeldlgs::TAnalysisParamsDlg*>(&p)) a->OnDesignCodeChange();
+    p.SetChecked(301, true);
+    p.Combo(503)->setCurrentIndex(1);
+    p.SetText(1283, "0.3");
+    p.SendCommand(uilib::kIdOk);
+  });
+  EXPECT_EQ(pages[0].run(nullptr), uilib::kIdOk);
+  EXPECT_EQ(editops::GetModelName(), "Rig");
+  WhenPageOpens([](uilib::CTableDialog& p) {
+    EXPECT_EQ(p.TemplateId(), 20);
+    p.SendCommand(vormshell::kIdBack);
+  });
+  EXPECT_EQ(pages[1].run(nullptr), vormshell::kIdBack);
+  // Back on the first page again: it opens on what its Next stored.
+  std::string shown;
+  WhenPageOpens([&shown](uilib::CTableDialog& p) {
+    shown = p.GetText(1010);
+    p.SendCommand(uilib::kIdCancel);
+  });
+  EXPECT_EQ(pages[0].run(nullptr), uilib::kIdCancel);
+  EXPECT_EQ(shown, "Rig");
+}

@@ -1,0 +1,40 @@
+// The input units of the job: one drop-down list per kind of input value, filled from one
+// table of unit texts with a mask of the kinds each serves. A new-job wizard page and the dialog
+// of "Input units...".
+#pragma once
+#include <string>
+#include <vector>
+
+#include "editops/editops.hpp"
+#include "vormshell/err_dialog.hpp"
+
+namespace modeldlgs {
+
+struct UnitEntry {
+  const char* text;
+  unsigned mask;  // 1 force, 2 length, 4 temperature, 8 pressure, 16 stress, 32 spring rate,
+                  // 64 density, 128 moment, 256 flexibility
+};
+// The 34 unit texts in table order.
+const std::vector<UnitEntry>& UnitTable();
+// The masks of the 18 lists, in id order 501 to 518, and their quantity names in the notice.
+const std::vector<unsigned>& UnitListMasks();
+const std::vector<std::string>& UnitQuantityNames();
+// The units a list of the mask offers, in table order.
+std::vector<std::string> UnitsForMask(unsigned mask);
+// The notice of changed units; empty when none changed.
+std::string UnitsChangedNotice(const editops::InputUnitSlots& before, const editops::InputUnitSlots& after);
+
+class TInputUnitsDlg : public vormshell::TNewJobDialog {
+ public:
+  static constexpr int kFirstList = 501, kLists = 18, kSetAsDefaults = 703;
+  TInputUnitsDlg(QWidget* parent, bool wizard);
+  bool OnInitDialog() override;
+  void OnOK() override;
+  void SelectUnits(const editops::InputUnitSlots& units);
+  bool ReadUnits(editops::InputUnitSlots& units) const;
+  void OnBackPressed();
+  void OnSetAsDefaults();
+};
+
+}  // namespace modeldlgs
