@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
@@ -143,6 +144,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   }
   InstallFrameServices();
   modeldlgs::InstallModelDialogs();
+  dyndlgs::InstallDynamicsDialogs();
   UpdateTitle();
   resize(1000, 700);
   RestorePlacement();

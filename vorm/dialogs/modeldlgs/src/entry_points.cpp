@@ -113,8 +113,10 @@ CModeless*& NotesIndexSlot() {
   return slot;
 }
 
-const std::vector<DialogEntry>& ModelDialogEntries() {
-  static const std::vector<DialogEntry> entries{
+namespace {
+
+std::vector<DialogEntry>& EntryTable() {
+  static std::vector<DialogEntry> entries{
       {300, "Transfer point", RunTransferPoint},
       {302, "Split bend", RunSplitBend},
       {400, "Add label", RunAddLabel},
@@ -132,6 +134,15 @@ const std::vector<DialogEntry>& ModelDialogEntries() {
          return false;
        }}};
   return entries;
+}
+
+}  // namespace
+
+const std::vector<DialogEntry>& ModelDialogEntries() { return EntryTable(); }
+
+void AddModelDialogEntries(const std::vector<DialogEntry>& entries) {
+  for (const DialogEntry& e : entries)
+    if (!FindModelDialogEntry(e.command)) EntryTable().push_back(e);
 }
 
 const DialogEntry* FindModelDialogEntry(int command) {

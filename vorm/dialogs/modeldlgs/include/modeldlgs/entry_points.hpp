@@ -60,4 +60,8 @@ CModeless*& NotesIndexSlot();
 // Makes the Merge Data dialog the editing functions' chooser of merge data.
 void InstallModelDialogs();
 
+// The dialog libraries built on this one add their commands to the table; a command that the
+// table holds already keeps its entry.
+void AddModelDialogEntries(const std::vector<DialogEntry>& entries);
+
 }  // namespace modeldlgs
