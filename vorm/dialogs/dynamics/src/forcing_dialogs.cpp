@@ -117,6 +117,7 @@ int SelectedRow(QListWidget* list) {
 // ---- TForcingFnsDlg
 
 TForcingFnsDlg::TForcingFnsDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent) {
+  SetHelpId(43);
   MapCommand(kTrigNew, &TForcingFnsDlg::OnTrigNew);
   MapCommand(kTrigEdit, &TForcingFnsDlg::OnTrigEdit);
   MapCommand(kTrigDelete, &TForcingFnsDlg::OnTrigDelete);
@@ -265,6 +266,7 @@ void TForcingFnsDlg::OnDampingDelete() {
 // ---- CTrigDlg
 
 CTrigDlg::CTrigDlg(QWidget* parent, int index) : CVormDialog(TrigTemplate(), parent), index_(index) {
+  SetHelpId(40);
   MapCommand(kGraph, &CTrigDlg::OnGraph);
   MapChange(kForce, &CTrigDlg::OnType);
   MapChange(kMoment, &CTrigDlg::OnType);
@@ -358,6 +360,7 @@ void CTrigDlg::OnGraph() {
 // ---- CPointwiseDlg
 
 CPointwiseDlg::CPointwiseDlg(QWidget* parent, int number) : CPointDataDlg(PointwiseTemplate(), parent, -1), number_(number) {
+  SetHelpId(41);
   MapCommand(kGraph, &CPointwiseDlg::OnGraph);
   MapChange(kForce, &CPointwiseDlg::SetHeadings);
   MapChange(kMoment, &CPointwiseDlg::SetHeadings);

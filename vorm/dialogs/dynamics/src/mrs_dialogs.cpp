@@ -139,7 +139,9 @@ void TMRSCaseDlg::OnRenumberAll() {
 
 // ---- CMRSCasesDlg
 
-CMRSCasesDlg::CMRSCasesDlg(QWidget* parent, int slot) : CDynGridDlg(CaseTemplate(), parent), slot_(slot) {}
+CMRSCasesDlg::CMRSCasesDlg(QWidget* parent, int slot) : CDynGridDlg(CaseTemplate(), parent), slot_(slot) {
+  SetHelpId(56);
+}
 
 bool CMRSCasesDlg::OnInitDialog() {
   CDynGridDlg::OnInitDialog();

@@ -55,7 +55,7 @@ std::vector<std::pair<int, std::string>> SpectraInUse(const vormdoc::TDoc& doc) 
 
 // ---- CSRSCasesDlg
 
-CSRSCasesDlg::CSRSCasesDlg(QWidget* parent) : CDynGridDlg(CasesTemplate(), parent) {}
+CSRSCasesDlg::CSRSCasesDlg(QWidget* parent) : CDynGridDlg(CasesTemplate(), parent) { SetHelpId(68); }
 
 bool CSRSCasesDlg::OnInitDialog() {
   CDynGridDlg::OnInitDialog();
@@ -153,7 +153,7 @@ void CSRSCasesDlg::OnOK() {
 
 // ---- CSRSCombsDlg
 
-CSRSCombsDlg::CSRSCombsDlg(QWidget* parent) : CDynGridDlg(CombsTemplate(), parent) {}
+CSRSCombsDlg::CSRSCombsDlg(QWidget* parent) : CDynGridDlg(CombsTemplate(), parent) { SetHelpId(69); }
 
 bool CSRSCombsDlg::OnInitDialog() {
   CDynGridDlg::OnInitDialog();

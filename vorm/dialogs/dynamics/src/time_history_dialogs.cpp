@@ -71,7 +71,7 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 // ---- CTimeHistoryLoadDlg
 
-CTimeHistoryLoadDlg::CTimeHistoryLoadDlg(QWidget* parent) : CDynGridDlg(LoadTemplate(), parent) {}
+CTimeHistoryLoadDlg::CTimeHistoryLoadDlg(QWidget* parent) : CDynGridDlg(LoadTemplate(), parent) { SetHelpId(57); }
 
 bool CTimeHistoryLoadDlg::OnInitDialog() {
   CDynGridDlg::OnInitDialog();
@@ -168,7 +168,7 @@ void CTimeHistoryLoadDlg::OnOK() {
 // ---- CTimeHistoryManagementDlg
 
 CTimeHistoryManagementDlg::CTimeHistoryManagementDlg(QWidget* parent) : CVormDialog(ManagementTemplate(), parent) {
-  SetHelpId(374);
+  SetHelpId(105);
   MapCommand(kBrowse, &CTimeHistoryManagementDlg::OnBrowse);
   MapCommand(kTest, &CTimeHistoryManagementDlg::OnTest);
   MapCommand(kLoad, &CTimeHistoryManagementDlg::OnLoad);

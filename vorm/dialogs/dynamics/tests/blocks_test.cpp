@@ -5,6 +5,7 @@
 #include "doc_fixture.hpp"
 #include "old_job_writer.hpp"
 #include "vormdoc/document.hpp"
+#include "vormdoc/node_tree.hpp"
 
 using namespace vormdoc;
 
@@ -141,4 +142,29 @@ TEST(DynamicsBlocks, NumberedOldRaftsAndTheCurrentForm) {
   TDoc damaged = vormtest::NewDoc();
   const oldjob::Blocks blocks{{}, bad.b};
   EXPECT_THROW(damaged.DecodeJobFile(oldjob::Write(608603, true, false, &blocks)), TDoc::CDocException);
+}
+
+TEST(DynamicsBlocks, TheOldNodeTreeWalksOnlyWhatItsLinksName) {
+  // Root with one child whose first-child word is 0 (childless) and payload start -1.
+  oldjob::Out o;
+  o.i4(2).i4(0).i4(1);                               // node entries -> slots
+  o.i4(2);                                            // node slots
+  o.i4(0).i4(-1).i4(-1).i4(1).i4(-1);                 // root: first child entry 1
+  o.i4(0).i4(0).i4(-1).i4(0).i4(-1);                  // child: no child, no payload
+  o.i4(1).i4(1);                                      // in-use flags
+  o.i4(0).i4(0);                                      // no payload entries or words
+  rt::ByteReader in(o.b);
+  TNodeTree t;
+  t.Read(in);
+  EXPECT_TRUE(in.at_end());
+  std::int32_t buffer[2] = {42, 43};
+  EXPECT_TRUE(t.GetData(buffer, 2));  // the cursor stayed on the root, whose payload starts at -1
+  EXPECT_EQ(buffer[0], 42);
+  EXPECT_EQ(buffer[1], 43);
+  ASSERT_TRUE(t.FirstChild());
+  EXPECT_FALSE(t.FirstChild());  // a first-child word of 0 is no child
+  EXPECT_FALSE(t.NextSibling());
+  ASSERT_TRUE(t.Parent());
+  TNodeTree fresh;
+  EXPECT_FALSE(fresh.FirstChild());  // a new tree's root has no child
 }
