@@ -60,10 +60,11 @@ CSRSCasesDlg::CSRSCasesDlg(QWidget* parent) : CDynGridDlg(CasesTemplate(), paren
 bool CSRSCasesDlg::OnInitDialog() {
   CDynGridDlg::OnInitDialog();
   const vormdoc::TDoc* d = editops::CurrentDocument();
-  if (d) spectra_ = SpectraInUse(*d);
-  const auto& cases = d ? d->SpectrumCases() : vormdoc::CCArr<vormdoc::TSRSCase>{};
+  if (!d) return true;
+  spectra_ = SpectraInUse(*d);
+  const auto& cases = d->SpectrumCases();
   // A row for every stored earthquake, so that OK never drops one it did not show.
-  const int rows = std::max(kRows, d ? cases.Count() : 0);
+  const int rows = std::max(kRows, cases.Count());
   std::vector<std::string> headings;
   for (int i = 0; i < rows; ++i) headings.push_back(std::to_string(i + 1));
   Grid().Setup(9, rows, 65, 30, headings,
@@ -73,7 +74,7 @@ bool CSRSCasesDlg::OnInitDialog() {
                 Column("Max Accel\n(% of g)", false, 55, uilib::kNumberText),
                 Column("Soil Amp\nFactor", false, 55, uilib::kNumberText),
                 Column("Damping\n(%)", false, 55, uilib::kNumberText)});
-  for (int i = 0; d && i < cases.Count(); ++i) {
+  for (int i = 0; i < cases.Count(); ++i) {
     const vormdoc::TSRSCase& c = cases.Slot(i);
     Put(0, i, c.kind >= 0 && c.kind <= 2 ? kKinds[c.kind] : "");
     Put(1, i, c.direction.str());
