@@ -164,6 +164,10 @@ void CEditSpectraDlg::ApplyType() {
   SetChanged();
 }
 
+void CEditSpectraDlg::OnCancel() {
+  if (auto* owner = dynamic_cast<uilib::CTableDialog*>(window()); owner && owner != this) owner->SendCommand(uilib::kIdCancel);
+}
+
 void CEditSpectraDlg::OnLoadFile() {
   CPointDataDlg::OnLoadFile();
   SetChanged();

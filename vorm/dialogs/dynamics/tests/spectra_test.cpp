@@ -146,3 +146,18 @@ TEST_F(Spectra, DeleteRefusesASpectrumInUseAndRenumberCarriesTheCases) {
   EXPECT_EQ(Item(dlg, 1), "2: three");
   EXPECT_EQ(Doc().SpectrumCases().Slot(0).spectrum, 2);
 }
+
+TEST_F(Spectra, EscapeInTheEditorIsTheListsCancelAndAsksAboutUnsavedEdits) {
+  AddSpectrum(1, "one");
+  S dlg(nullptr);
+  dt::ShowDialog(dlg);
+  Pick(dlg, 0);
+  dlg.Editor().SetText(E::kDescription, "changed");
+  env.ui.QueueAnswer(2);  // "&Discard changes"
+  QTest::keyClick(dlg.Editor().Control(E::kDescription), Qt::Key_Escape);
+  EXPECT_EQ(dlg.ResultCode(), uilib::kIdCancel);
+  EXPECT_TRUE(dlg.Editor().isVisibleTo(&dlg));
+  ASSERT_EQ(env.ui.shown().size(), 1u);
+  EXPECT_EQ(env.ui.shown()[0].caption, "Response Spectra");
+  EXPECT_EQ(Doc().ResponseSpectra().Slot(1).description.str(), "one");
+}

@@ -37,6 +37,8 @@ class CEditSpectraDlg : public modeldlgs::CPointDataDlg {
  protected:
   bool OnInitDialog() override;
   void OnLoadFile() override;
+  // The editor is a part of the list dialog: Escape in it is the list dialog's Cancel.
+  void OnCancel() override;
 
  private:
   void Load();
