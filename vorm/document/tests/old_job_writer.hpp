@@ -99,10 +99,16 @@ inline void Table(Out& o, Form form, const std::vector<Rec>& recs) {
 }
 inline void Empty(Out& o, Form form) { Table(o, form, {}); }
 
+// Bytes that stand in place of a section's empty table (the tests of one block's forms).
+struct Blocks {
+  std::vector<char> forcing_functions;  // section 33
+  std::vector<char> rafts;              // section 37
+};
+
 // The job file of the model in the layout of `version`; without a header when `header` is false
 // (the oldest files, read as 6.00.2.00).
 // Without `sentinel` the last sections hold what a new job holds there.
-inline std::vector<char> Write(std::int32_t V, bool header = true, bool sentinel = true) {
+inline std::vector<char> Write(std::int32_t V, bool header = true, bool sentinel = true, const Blocks* blocks = nullptr) {
   Out o;
   auto older = [&](std::int32_t record_from, Form f) { return V >= record_from ? Form::Record : f; };
   const Form tcarr = older(608003, Form::TCArr), tarr = older(608003, Form::TArr);
@@ -269,7 +275,9 @@ inline std::vector<char> Write(std::int32_t V, bool header = true, bool sentinel
   Empty(o, tarr);
   Empty(o, tcarr);
   // 33 forcing functions
-  if (V >= 607900)
+  if (blocks && !blocks->forcing_functions.empty())
+    o.add(blocks->forcing_functions);
+  else if (V >= 607900)
     o.i4(0);
   else
     Empty(o, Form::TArr);
@@ -284,7 +292,9 @@ inline std::vector<char> Write(std::int32_t V, bool header = true, bool sentinel
     Table(o, older(608006, Form::TArr), {m});
   }
   // 37 rafts
-  if (V > 607112)
+  if (blocks && !blocks->rafts.empty())
+    o.add(blocks->rafts);
+  else if (V > 607112)
     o.i4(0);
   else
     Empty(o, Form::TArr);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "libdlg/entry_points.hpp"
@@ -171,6 +172,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   modeldlgs::InstallModelDialogs();
   fittingdlgs::InstallFittingDialogs();
   libdlg::InstallLibraryDialogs();
+  dyndlgs::InstallDynamicsDialogs();
   InstallShellCommands();
   UpdateTitle();
   resize(1000, 700);

@@ -137,7 +137,6 @@ std::vector<DialogEntry>& EntryTable() {
 }
 }  // namespace
 
-
 const std::vector<DialogEntry>& ModelDialogEntries() { return EntryTable(); }
 
 void AddDialogEntries(const std::vector<DialogEntry>& entries) {

@@ -310,8 +310,8 @@ struct TForcingFunction {
   std::int32_t deleted = 0;
   CText<128> description;
   std::int32_t number = -1;  // the key by which functions are found and listed
-  std::int32_t second = 0;
-  std::vector<std::pair<double, double>> points;  // (time, value)
+  std::int32_t second = 0;  // 1: the values are moments, 0: forces
+  std::vector<std::pair<double, double>> points;  // (value, time), as the job file stores them
 };
 
 // A seismic raft and the labels on it.
