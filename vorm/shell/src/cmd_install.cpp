@@ -17,6 +17,7 @@
 #include "vormshell/troubleshooting.hpp"
 #include "vormshell/undo_options.hpp"
 #include "vormdoc/vorm_reg.hpp"
+#include "vormgroups/first_nozzle_dlg.hpp"
 #include "vormviews/colour_coding_dialog.hpp"
 #include "vormviews/gfx_interface.hpp"
 #include "vormviews/vorm_view.hpp"
@@ -108,6 +109,7 @@ void InstallMenuCommands() {
   // Pipe and Branch menus
   On(511, DeleteCurrentPipe);
   On(602, DeleteCurrentBranch);
+  Dialogs().first_nozzle = vormgroups::RunFirstNozzle;
   On(603, RenumberBranchesCommand);
   // Substructure menu
   On(32918, ExportSubstructureCommand);
