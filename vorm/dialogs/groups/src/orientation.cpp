@@ -99,6 +99,12 @@ QIcon Picture(PickerKind kind, const Direction& d, int vertical) {
 
 }  // namespace
 
+QIcon DirectionPicture(const Direction& d, const std::string& vertical_axis, int size) {
+  if (vertical_axis != "X" && vertical_axis != "Y" && vertical_axis != "Z") return {};
+  const QIcon icon = Picture(PickerKind::Nozzle, d, vertical_axis[0] - 'X');
+  return size == 48 ? icon : QIcon(icon.pixmap(48, 48).scaled(size, size));
+}
+
 void DirectionPicker::Fill(uilib::CTableDialog& dlg, const std::string& vertical_axis) const {
   QComboBox* box = dlg.Combo(list);
   box->clear();

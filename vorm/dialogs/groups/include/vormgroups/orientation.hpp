@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QIcon;
+
 namespace uilib {
 class CTableDialog;
 }
@@ -32,6 +34,10 @@ std::string DirectionName(PickerKind kind, const Direction& d);
 // The picture numbers of the list entries for the views' vertical axis ("X", "Y" or "Z");
 // empty for any other axis (the lists show no pictures).
 std::vector<int> PickerPictures(PickerKind kind, const std::string& vertical_axis);
+
+// A picture of a direction, `size` pixels square, in the isometric projection with the vertical
+// axis upwards (a pipe leaving a disc); an empty icon for an unknown vertical axis.
+QIcon DirectionPicture(const Direction& d, const std::string& vertical_axis, int size);
 
 // A picker over the controls of a dialog: the list radio, the list, the ratio radio and the
 // three ratio edits.
