@@ -19,6 +19,7 @@
 #include "vormdoc/vorm_reg.hpp"
 #include "vormgroups/first_nozzle_dlg.hpp"
 #include "vormgroups/group_dialogs.hpp"
+#include "vormgroups/move_to_branch_dlg.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
 #include "vormviews/colour_coding_dialog.hpp"
 #include "vormviews/gfx_interface.hpp"
@@ -141,6 +142,12 @@ void InstallMenuCommands() {
   On(51683, CancelSelection);
   On(805, DeleteSubstructureBranches);
   // Move menu
+  On(902, [](const CommandContext& c) {
+    vormgroups::CMoveToBranchDlg dlg(c.owner);
+    if (dlg.DoModal() != uilib::kIdOk) return;
+    c.KeepPointVisible();
+    c.Refresh(true);
+  });
   RegisterCommand(903, [](CMainFrame& f) { JumpCommand(ContextOf(f), false); });
   RegisterCommand(904, [](CMainFrame& f) { JumpCommand(ContextOf(f), true); });
   On(905, Change);
