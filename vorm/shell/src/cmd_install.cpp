@@ -17,6 +17,10 @@
 #include "vormshell/troubleshooting.hpp"
 #include "vormshell/undo_options.hpp"
 #include "vormdoc/vorm_reg.hpp"
+#include "vormgroups/first_nozzle_dlg.hpp"
+#include "vormgroups/group_dialogs.hpp"
+#include "vormgroups/move_to_branch_dlg.hpp"
+#include "vormgroups/nozzle_dialogs.hpp"
 #include "vormviews/colour_coding_dialog.hpp"
 #include "vormviews/gfx_interface.hpp"
 #include "vormviews/vorm_view.hpp"
@@ -82,6 +86,21 @@ void RestorePositions(CMainFrame& f) {
     }
 }
 
+// 802: the offset dialog, then the points of the visible part move.
+void TransferCommand(const CommandContext& c) {
+  vormgroups::TGroupTransferDlg dlg(c.owner);
+  if (dlg.DoModal() != uilib::kIdOk) return;
+  TransferSubstructure(c, dlg.offset[0], dlg.offset[1], dlg.offset[2], dlg.move_nozzles);
+}
+
+// 804: the centre label, then the axis and angle dialog, which turns the part.
+void RotateCommand(const CommandContext& c) {
+  const int centre = RotatePivotLabel(c);
+  if (centre < 0) return;
+  vormgroups::CRotateGroupDlg dlg(c.owner, centre);
+  if (dlg.DoModal() == uilib::kIdOk) c.Rebuild();
+}
+
 }  // namespace
 
 void InstallMenuCommands() {
@@ -100,21 +119,35 @@ void InstallMenuCommands() {
   On(32861, RestoreLabelTextPositions);
   On(408, RemoveLabel);
   RegisterCommand(300, [](CMainFrame& f) {
-    // While a group is edited the point transfer is the substructure's, whose dialog is not
-    // built yet.
-    if (editops::IsGroupEditing()) return;
+    // While a group is edited the point transfer is the substructure's.
+    if (editops::IsGroupEditing()) return TransferCommand(ContextOf(f));
     if (modeldlgs::RunTransferPoint(&f)) f.RefreshView();
   });
   // Pipe and Branch menus
   On(511, DeleteCurrentPipe);
   On(602, DeleteCurrentBranch);
+  Dialogs().first_nozzle = vormgroups::RunFirstNozzle;
+  RegisterCommand(209, [](CMainFrame& f) {
+    vormgroups::TNozzleDlg dlg(&f, false);
+    dlg.refresh_view = [&f] { f.RefreshView(); };
+    dlg.check_nozzles = [&f] { f.CheckNozzlePipeSize(); };
+    if (dlg.DoModal() == uilib::kIdOk) f.RefreshView();
+  });
   On(603, RenumberBranchesCommand);
   // Substructure menu
+  On(802, TransferCommand);
+  On(804, RotateCommand);
   On(32918, ExportSubstructureCommand);
   On(32921, ImportSubstructureCommand);
   On(51683, CancelSelection);
   On(805, DeleteSubstructureBranches);
   // Move menu
+  On(902, [](const CommandContext& c) {
+    vormgroups::CMoveToBranchDlg dlg(c.owner);
+    if (dlg.DoModal() != uilib::kIdOk) return;
+    c.KeepPointVisible();
+    c.Refresh(true);
+  });
   RegisterCommand(903, [](CMainFrame& f) { JumpCommand(ContextOf(f), false); });
   RegisterCommand(904, [](CMainFrame& f) { JumpCommand(ContextOf(f), true); });
   On(905, Change);
