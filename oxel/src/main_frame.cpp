@@ -27,6 +27,7 @@
 namespace oxel {
 
 CMainFrame::CMainFrame() {
+  RegisterResultFamilies();
   setWindowTitle("Oxel");
   previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
   oxfw::GetGfxInterface().LoadDisplaySettings();

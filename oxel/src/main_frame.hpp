@@ -23,6 +23,10 @@ namespace oxel {
 
 class CChildView;
 
+// The result families the program shows (statics, B31.3, B31.1 and their ranging tables), by
+// their result-type and high-table numbers; calling it again changes nothing.
+void RegisterResultFamilies();
+
 class CMainFrame : public QMainWindow {
  public:
   CMainFrame();

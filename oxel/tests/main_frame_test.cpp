@@ -110,6 +110,19 @@ TEST_F(OxelFrame, OpeningWritesThePreviousJobsSettingsAndRestoresThem) {
   }
 }
 
+TEST_F(OxelFrame, AJobWithoutSettingsOpensThePipePointAndStressWindows) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  oxfw::CResManager* manager = frame.ResultManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->resultSet(0), nullptr);
+  EXPECT_NE(manager->resultSet(0)->form(), nullptr);  // pipe/point results
+  ASSERT_NE(manager->resultSet(3), nullptr);
+  EXPECT_NE(manager->resultSet(3)->form(), nullptr);  // the job's B31.3 stresses
+  EXPECT_EQ(manager->resultSet(1)->form(), nullptr);
+  EXPECT_TRUE(manager->AnyFormOpen());
+}
+
 TEST_F(OxelFrame, JumpAndChangeMoveTheCurrentPosition) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
