@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "oxel/framework/data.hpp"
-#include "uilib/text.hpp"
 
 namespace oxel {
 
@@ -42,8 +41,6 @@ std::vector<Vector3D> BendArcPoints(const std::array<double, 3>& centre, const s
   return points;
 }
 
-QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
@@ -52,16 +49,6 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 void CChildView::Rebuild() { Redraw(false); }
 
 void CChildView::Redraw(bool) { update(); }
-
-std::string CChildView::GetTitleText(int index) {
-  auto& gfx = oxfw::GetGfxInterface();
-  switch (index) {
-    case 0: return gfx.GetPrintTitle();
-    case 1: return gfx.GetResultsFileCaption();
-    case 2: return gfx.GetCaption();
-    default: return "";
-  }
-}
 
 bool CChildView::event(QEvent* e) {
   if (uilib::ForwardGfxViewEvent(*this, e)) return true;
@@ -135,40 +122,9 @@ void CChildView::DrawPipework(QPainter& p) {
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
-  const uilib::DisplaySettings& ds = gfx.GetDisplaySettings();
-  QFont font(QString::fromStdString(ds.label_face_name.empty() ? std::string("Arial") : ds.label_face_name));
-  font.setPointSizeF(std::max(1.0, ds.label_size / 10.0 * textScale * uilib::EffectiveViewFontScale()));
-  font.setWeight(ds.label_weight >= 600 ? QFont::Bold : QFont::Normal);
-  font.setItalic(ds.label_italics);
-  p.setFont(font);
+  p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
   const double s = symbolScale;
-  auto drawLabel = [&](const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
-    Vector3D at;
-    if (!point(pointIndex, at)) return;
-    const std::string text = uilib::Trimmed(rawText);
-    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
-    const QFontMetrics fm(p.font(), p.device());
-    const int w = fm.horizontalAdvance(QString::fromStdString(text)), h = fm.height();
-    const int x = sp.x + static_cast<int>(dx * s), y = sp.y + static_cast<int>(dy * s);
-    p.setPen(QPen(colour, 1));
-    p.drawText(QRect(x, y - h / 2, w + 2, h), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-    p.drawLine(x + (dx * s < -w ? w : 0), y, sp.x, sp.y);
-  };
-  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
-  if (!oxfw::Data::LabelsHidden) {
-    for (int i = 0; i < gfx.GetLabelCount(); ++i) {
-      oxres::ResultLabel label;
-      if (!gfx.GetLabel(i, label)) continue;
-      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
-          flag(oxfw::Data::LabelFiltered, i))
-        continue;
-      uilib::ColourRef text = 0, back = 0;
-      gfx.GetLabelColours(i, text, back);
-      const auto& offsets = oxfw::Data::LabelOffsets;
-      const oxfw::LabelOffset off = i < static_cast<int>(offsets.size()) ? offsets[i] : oxfw::LabelOffset{};
-      drawLabel(label.text, label.point, off.dx, off.dy, ToQColor(text));
-    }
-  }
+  DrawResultLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
   p.setPen(QPen(highlight, 3));
@@ -180,9 +136,14 @@ void CChildView::DrawPipework(QPainter& p) {
     p.drawLine(QPointF(sp.x - x, sp.y - 2 * x), QPointF(sp.x + x, sp.y + 2 * x));
     p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
   }
-  for (const auto* list : {&oxfw::Data::UserLabels, &oxfw::Data::HighRankLabels})
-    for (const oxfw::ExtraLabel& e : *list)
-      if (e.shown && !e.filtered) drawLabel(e.text, e.point, e.dx, e.dy, highlight);
+  if (printLayout) {
+    p.save();
+    p.translate(printLayout->left_offset, printLayout->top_offset);
+    DrawAxesIndicator(p, printLayout->printable_height, highlight);
+    p.restore();
+  } else {
+    DrawAxesIndicator(p, p.device() ? p.device()->height() : 0, highlight);
+  }
   p.setFont(oldFont);
 
   // The current position.

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "centre_line_view.hpp"
+#include "opengl_view.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_window.hpp"
 #include "oxel/framework/selection_dialogs.hpp"
@@ -33,8 +34,7 @@ CMainFrame::CMainFrame() {
   oxfw::GetGfxInterface().LoadDisplaySettings();
   programFolder_ = uilib::GetProgramFolder();
   while (programFolder_.size() > 1 && programFolder_.back() == '/') programFolder_.pop_back();
-  view_ = new CChildView(this);
-  setCentralWidget(view_);
+  SwitchView(kCmdCentreLine);
   BuildMenus();
   BuildToolbars();
   BuildStatusBar();
@@ -54,7 +54,7 @@ CMainFrame::CMainFrame() {
           return button && button->isDown();
         },
         released);
-    if (released) view_->repaint();
+    if (released) view_->RepaintNow();
     if (command != 0) RunCommand(command);
   });
   repeatTimer_.start(HeldButtonRepeat::kPeriodMs);
@@ -69,12 +69,45 @@ CMainFrame::~CMainFrame() {
   if (manager_) manager_->DestroyAllForms();
 }
 
+bool CMainFrame::SwitchView(int viewCommand) {
+  const bool want3D = viewCommand == kCmd3D;
+  if (view_ && (dynamic_cast<COpenGLView*>(view_) != nullptr) == want3D) return true;
+  CResultView* view = nullptr;
+  if (want3D)
+    view = new COpenGLView(this);
+  else
+    view = new CChildView(this);
+  // The new view takes the old one's place; the frame deletes the old one.
+  setCentralWidget(view->Widget());
+  view_ = view;
+  view->Widget()->show();
+  const QSize size = view->ClientSize();
+  if (size.width() > 0 && size.height() > 0) uilib::SetViewportSize(size.width(), size.height());
+  return true;
+}
+
+void CMainFrame::SwitchToView(int viewCommand) {
+  const bool ok = SwitchView(viewCommand);
+  if (viewCommand == kCmd3D) {
+    auto* gl = dynamic_cast<COpenGLView*>(view_);
+    if (!ok || !gl) {
+      ShowCatalogueMessage(10, "");
+    } else if (!gl->HasContext()) {
+      // No usable context (message 16 shown): the program goes on with the centre-line view.
+      SwitchView(kCmdCentreLine);
+    }
+  }
+  view_->Rebuild();
+  update();
+  view_->RepaintNow();
+}
+
 void CMainFrame::InstallGlue() {
   auto& gfx = oxfw::GetGfxInterface();
   gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
   colourMaps_.SetCurrentMap("Screen");
   gfx.SetColourSource([this](int index) { return colourMaps_.GetColour(index); });
-  oxfw::SetMainWindowRepaint([this] { view_->update(); });
+  oxfw::SetMainWindowRepaint([this] { view_->Redraw(false); });
   oxfw::InstallResultWindows(this);
   oxfw::InstallResultDialogs();
   oxfw::SetResultWindowShortcuts([this](QKeyEvent* e) {
@@ -121,6 +154,7 @@ void CMainFrame::BuildMenus() {
   AddCommand(view, kCmdRotRight, "Rotate Right");
   view->addSeparator();
   AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
+  AddCommand(view, kCmd3D, "&3D visualisation (OpenGL)")->setCheckable(true);
   QMenu* move = menuBar()->addMenu("&Move");
   AddCommand(move, kCmdJump, "&Jump");
   AddCommand(move, kCmdChange, "&Change");
@@ -145,7 +179,8 @@ void CMainFrame::BuildToolbars() {
   QToolBar* view = addToolBar("View");
   viewBar_ = view;
   view->setObjectName("View");
-  for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight})
+  for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight,
+                kCmdCentreLine, kCmd3D})
     view->addAction(Action(c));
   QToolBar* move = addToolBar("Move");
   move->setObjectName("Move");
@@ -173,7 +208,7 @@ FrameState CMainFrame::CurrentFrameState() const {
   s.appendix_h = s.job_loaded && oxfw::Data::HasAppHResults();
   s.dynamics_kind = s.job_loaded && oxfw::Data::HasDynamicResults() ? 1 : 0;
   s.stepping_mode = oxfw::GetGfxInterface().GetSteppingMode();
-  s.centre_line_active = true;
+  s.centre_line_active = dynamic_cast<CChildView*>(view_) != nullptr;
   for (int n = 0; n < previousJobs_->GetCount() && n < 5; ++n) s.previous_jobs[n] = previousJobs_->GetEntry(n).GetFullName();
   return s;
 }
@@ -244,10 +279,12 @@ void CMainFrame::RunCommand(int command) {
     case kCmdPrintView: PrintView(); break;
     case kCmdSaveBitmap: {
       const QString path = QFileDialog::getSaveFileName(this, "Save view as bitmap", QString(), "Bitmaps (*.bmp)");
-      if (!path.isEmpty()) SaveViewBitmap(path.toStdString(), view_->width(), false);
+      if (!path.isEmpty()) SaveViewBitmap(path.toStdString(), view_->ClientSize().width(), false);
       break;
     }
     case kCmdBrowser: StartBrowser(""); break;
+    case kCmdCentreLine: SwitchToView(kCmdCentreLine); break;
+    case kCmd3D: SwitchToView(kCmd3D); break;
     case kCmdValidationOutput: StartBrowser(".tl1"); break;
     case kCmdStaticsOutput: StartBrowser(".tl2"); break;
     case kCmdStressOutput: StartBrowser(".tl3"); break;
@@ -282,7 +319,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
   if (!oxfw::Data::LoadJobResults(path)) {
     UpdateTitle();
     UpdateCommandStates();
-    view_->update();
+    view_->Redraw(false);
     return;
   }
   previousJobs_->AddJob(path);
@@ -290,7 +327,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
   auto& gfx = oxfw::GetGfxInterface();
   const int vertical = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->vertical : 1;
   gfx.SetVerticalAxis(vertical == 0 ? "X" : vertical == 2 ? "Z" : "Y");
-  const QSize size = view_->size();
+  const QSize size = view_->ClientSize();
   uilib::SetViewportSize(std::max(1, size.width()), std::max(1, size.height()));
   gfx.MakePositionValid();
   gfx.FitToView();
@@ -381,19 +418,19 @@ bool CMainFrame::PrintView() {
     int y = 0;
     view_->DrawTitleBlock(y);
     view_->PrepareOutput(y);
-    view_->DrawPipework(painter);
+    view_->DrawForOutput(painter);
     painter.end();
   }
   view_->RestoreScreenView();
   view_->outputDC = nullptr;
   view_->printLayout = nullptr;
   layout.DeleteDC();
-  view_->update();
+  view_->Redraw(false);
   return true;
 }
 
 QImage CMainFrame::ViewBitmap(int width) {
-  QSize client = view_->size();
+  QSize client = view_->ClientSize();
   if (client.width() > 0 && client.height() > 0) lastUsableSize_ = client;
   client = lastUsableSize_;
   const int height = static_cast<int>(static_cast<long long>(width) * client.height() / client.width());

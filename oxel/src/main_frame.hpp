@@ -21,7 +21,7 @@ class QToolBar;
 
 namespace oxel {
 
-class CChildView;
+class CResultView;
 
 // The result families the program shows (statics, B31.3, B31.1 and their ranging tables), by
 // their result-type and high-table numbers; calling it again changes nothing.
@@ -59,7 +59,11 @@ class CMainFrame : public QMainWindow {
   QImage ViewBitmap(int width);
   bool SaveViewBitmap(const std::string& path, int width, bool monochrome);
 
-  CChildView* View() const { return view_; }
+  CResultView* View() const { return view_; }
+  // Makes the view of the command (kCmdCentreLine or kCmd3D) the active one; true when it is.
+  bool SwitchView(int viewCommand);
+  // The view commands: the switch, message 10 when it failed, then the new view rebuilt.
+  void SwitchToView(int viewCommand);
   oxfw::CResManager* ResultManager() const { return manager_.get(); }
   // The program's folder for the browser (the running program's by default).
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
@@ -82,7 +86,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<oxfw::CResManager> manager_;
   oxfw::Data data_;
   uilib::ColourMapList colourMaps_;
-  CChildView* view_ = nullptr;
+  CResultView* view_ = nullptr;
   std::map<int, QAction*> actions_;
   std::array<QLabel*, 10> panes_{};
   QTimer stateTimer_;
