@@ -134,37 +134,93 @@ QAction* CMainFrame::Action(int command) const {
 
 void CMainFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  AddCommand(file, kCmdOpen, "&Open...");
+  AddCommand(file, kCmdOpen, "&Open...\tCtrl+O")->setShortcut(QKeySequence("Ctrl+O"));
   AddCommand(file, kCmdPrintView, "&Print view...");
-  AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
   AddCommand(file, kCmdPrintAll, "Print &all...");
+  AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
   AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(false);  // no word processor yet
   file->addSeparator();
   for (int n = 0; n < 5; ++n) AddCommand(file, kCmdPrevious1 + n, QString("&%1. ").arg(n + 1));
   file->addSeparator();
   AddCommand(file, kCmdExit, "E&xit");
-  QMenu* view = menuBar()->addMenu("&View");
-  AddCommand(view, kCmdZoomIn, "Zoom &in");
-  AddCommand(view, kCmdZoomOut, "Zoom &out");
-  AddCommand(view, kCmdFit, "&Fit to screen");
-  AddCommand(view, kCmdCentre, "&Centre current point");
-  AddCommand(view, kCmdElevUp, "Increase view elevation");
-  AddCommand(view, kCmdElevDown, "Decrease view elevation");
-  AddCommand(view, kCmdRotLeft, "Rotate Left");
-  AddCommand(view, kCmdRotRight, "Rotate Right");
-  view->addSeparator();
-  AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
-  AddCommand(view, kCmd3D, "&3D visualisation (OpenGL)")->setCheckable(true);
+  QMenu* results = menuBar()->addMenu("&Results");
+  AddCommand(results, kCmdPipePointResults, "&Pipe/point results");
+  AddCommand(results, kCmdAnchorResults, "&Anchor reactions");
+  AddCommand(results, kCmdConstraintResults, "&Constraint reactions");
+  AddCommand(results, kCmdStressResults, "&Stress results");
+  results->addSeparator();
+  AddCommand(results, kCmdHighTable, "&High table...");
+  highTableMenu_ = results->addMenu("High &tables");
+  results->addSeparator();
+  AddCommand(results, kCmdDisplacedShapes, "&Displaced shapes...");
   QMenu* move = menuBar()->addMenu("&Move");
-  AddCommand(move, kCmdJump, "&Jump");
-  AddCommand(move, kCmdChange, "&Change");
+  AddCommand(move, kCmdToLabel, "To &label...");
+  AddCommand(move, kCmdToBranch, "To &branch number...\tCtrl+Shift+B")->setShortcut(QKeySequence("Ctrl+Shift+B"));
+  AddCommand(move, kCmdJump, "&Jump\tCtrl+Shift+J")->setShortcut(QKeySequence("Ctrl+Shift+J"));
+  AddCommand(move, kCmdChange, "&Change\tCtrl+Shift+C")->setShortcut(QKeySequence("Ctrl+Shift+C"));
+  QMenu* labels = menuBar()->addMenu("&Labels");
+  AddCommand(labels, kCmdJumpTo, "&Jump to...");
+  AddCommand(labels, kCmdAddUserLabel, "&Add to current point...");
+  AddCommand(labels, kCmdEditUserLabels, "&Edit user labels...");
+  AddCommand(labels, kCmdHideLabels, "&Hide labels on current point");
+  AddCommand(labels, kCmdShowHideLabels, "&Show/hide labels...");
+  AddCommand(labels, kCmdRestoreLabelPositions, "Restore &label positions");
   QMenu* output = menuBar()->addMenu("&Output");
   AddCommand(output, kCmdValidationOutput, "&Validation output");
   AddCommand(output, kCmdStaticsOutput, "&Statics output");
-  AddCommand(output, kCmdStressOutput, "Stress &output");
   AddCommand(output, kCmdDynamicsOutput, "&Dynamics output");
+  AddCommand(output, kCmdStressOutput, "Stress &output");
+  QMenu* view = menuBar()->addMenu("&View");
+  AddCommand(view, kCmdCentre, "&Centre current point");
+  AddCommand(view, kCmdZoomDrag, "&Zoom by dragging")->setCheckable(true);
+  AddCommand(view, kCmdZoomIn, "Zoom &in");
+  AddCommand(view, kCmdZoomOut, "Zoom &out");
+  AddCommand(view, kCmdFit, "&Fit to screen");
+  AddCommand(view, kCmdElevUp, "Increase view elevation")->setVisible(false);  // keys and toolbar only
+  AddCommand(view, kCmdElevDown, "Decrease view elevation")->setVisible(false);
+  AddCommand(view, kCmdRotLeft, "Rotate Left")->setVisible(false);
+  AddCommand(view, kCmdRotRight, "Rotate Right")->setVisible(false);
+  view->addSeparator();
+  AddCommand(view, kCmdSelectView, "&Select view...");
+  QMenu* directions = view->addMenu("Viewing &direction");
+  AddCommand(directions, kCmdViewIsometric, "Isometric");
+  AddCommand(directions, kCmdViewAlongPlusX, "View along +X");
+  AddCommand(directions, kCmdViewAlongMinusX, "View along -X");
+  AddCommand(directions, kCmdViewAlongPlusY, "View along +Y");
+  AddCommand(directions, kCmdViewAlongMinusY, "View along -Y (plan)");
+  AddCommand(directions, kCmdViewAlongPlusZ, "View along +Z");
+  AddCommand(directions, kCmdViewAlongMinusZ, "View along -Z");
+  userViewMenu_ = view->addMenu("&User views");
+  AddCommand(view, kCmdEditUserViews, "Edit user &views...");
+  view->addSeparator();
+  AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
+  AddCommand(view, kCmd3D, "&3D visualisation (OpenGL)")->setCheckable(true);
+  QMenu* reports = menuBar()->addMenu("Re&ports");
+  AddCommand(reports, kCmdAnchorReport, "&Anchor...");
+  AddCommand(reports, kCmdConstraintReport, "&Constraint...");
+  AddCommand(reports, kCmdSupportCheckReport, "&Support check...");
+  AddCommand(reports, kCmdAppendixHReport, "Appendix &H...");
+  AddCommand(reports, kCmdLocationsReport, "&Locations...");
+  AddCommand(reports, kCmdDynamicsReport, "&Dynamics");
+  AddCommand(reports, kCmdHighTableReport, "H&igh table");
+  reports->addSeparator();
+  AddCommand(reports, kCmdOutputWarnings, "&Output warnings");
+  QMenu* options = menuBar()->addMenu("Op&tions");
+  AddCommand(options, kCmdSteppingMode, "&Stepping mode...");
+  AddCommand(options, kCmdBranchesDisplayed, "&Branches displayed...");
+  AddCommand(options, kCmdVerticalDirection, "&Vertical direction...");
+  AddCommand(options, kCmdBackgroundColour, "Background &colour...");
+  AddCommand(options, kCmdLabelFont, "Label &font...");
+  options->addSeparator();
+  AddCommand(options, kCmdRestoreAllSettings, "Restore &all settings");
+  AddCommand(options, kCmdRestoreToolbars, "&Restore toolbar positions");
+  options->addSeparator();
+  AddCommand(options, kCmdTile, "&Tile");
+  AddCommand(options, kCmdTilingPreferences, "Tiling &preferences...");
   QMenu* help = menuBar()->addMenu("&Help");
+  AddCommand(help, kCmdHelpContents, "&Contents");
   AddCommand(help, kCmdAbout, "&About");
+  BuildMoreMenus();
 }
 
 void CMainFrame::BuildToolbars() {
@@ -184,6 +240,7 @@ void CMainFrame::BuildToolbars() {
     view->addAction(Action(c));
   QToolBar* move = addToolBar("Move");
   move->setObjectName("Move");
+  move->addAction(Action(kCmdToLabel));
   move->addAction(Action(kCmdJump));
   move->addAction(Action(kCmdChange));
 }
@@ -245,7 +302,8 @@ PaneState CMainFrame::CurrentPaneState() const {
 void CMainFrame::UpdateCommandStates() {
   const FrameState s = CurrentFrameState();
   for (auto& [command, action] : actions_) {
-    const CommandUi ui = CommandState(command, s);
+    CommandUi ui = CommandState(command, s);
+    if (IsReportCommand(command) && !HasReportHandler(command)) ui.enabled = false;
     action->setEnabled(ui.enabled);
     if (action->isCheckable()) action->setChecked(ui.checked);
     if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
@@ -257,7 +315,7 @@ void CMainFrame::UpdateCommandStates() {
 void CMainFrame::RunCommand(int command) {
   auto& gfx = oxfw::GetGfxInterface();
   const CommandUi state = CommandState(command, CurrentFrameState());
-  if (!state.enabled) return;
+  if (!state.enabled || (IsReportCommand(command) && !HasReportHandler(command))) return;
   switch (command) {
     case kCmdOpen: {
       const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "Results files (*.SV1 *.sv1)");
@@ -292,6 +350,8 @@ void CMainFrame::RunCommand(int command) {
     default:
       if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5)
         OpenResultsFile(CurrentFrameState().previous_jobs[command - kCmdPrevious1], true);
+      else
+        RunMoreCommand(command);
       break;
   }
   UpdateCommandStates();

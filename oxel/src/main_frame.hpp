@@ -4,16 +4,20 @@
 #pragma once
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "frame_logic.hpp"
+#include "tiling.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/job_settings.hpp"
 #include "oxel/framework/result_manager.hpp"
 #include "uigraphics/colour_maps.hpp"
+#include "uigraphics/user_views.hpp"
 #include "uilib/recent_jobs.hpp"
+#include "uiwidgets/dialog.hpp"
 
 class QAction;
 class QLabel;
@@ -72,6 +76,28 @@ class CMainFrame : public QMainWindow {
   // The last call of the browser (for tests; set even when starting failed).
   ProgramCall last_browser_call;
 
+  // The further commands (labels, result windows, dialogs, view settings); false for a command
+  // that is not one of them.
+  bool RunMoreCommand(int command);
+  void SetVerticalAxis(const std::string& letter);
+  void RestoreAllSettings();
+  void RestoreToolbarPositions();
+  void AutoTile();
+  void Tile();
+  uilib::UserViewList& UserViews() { return userViews_; }
+  TilingPreferences& Tiling() { return tiling_; }
+  // Moves and sizes the frame window (its outer rectangle) to the rectangle.
+  void SetFrameRect(const oxfw::FormRect& r);
+  // How the frame runs its modal dialogs, the colour chooser (true with the chosen colour, the
+  // colour untouched on Cancel) and the font chooser; tests replace them.
+  std::function<int(uilib::CTableDialog&)> runDialog;
+  std::function<bool(uilib::ColourRef&)> chooseColour;
+  std::function<bool(QFont&)> chooseFont;
+  // The report commands run what the reports install; a report without a handler is disabled.
+  using ReportHandler = std::function<void(CMainFrame&, int command)>;
+  static void SetReportHandler(int command, ReportHandler handler);
+  static bool HasReportHandler(int command);
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
@@ -95,6 +121,13 @@ class CMainFrame : public QMainWindow {
   QToolBar* viewBar_ = nullptr;
   std::string programFolder_;
   QSize lastUsableSize_{800, 600};
+  uilib::UserViewList userViews_;
+  TilingPreferences tiling_;
+  QMenu* userViewMenu_ = nullptr;
+  QMenu* highTableMenu_ = nullptr;
+  void BuildMoreMenus();
+  void FillUserViewMenu();
+  void FillHighTableMenu();
 };
 
 }  // namespace oxel
