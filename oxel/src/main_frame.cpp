@@ -24,6 +24,9 @@
 #include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
 #include "uiviews/bitmap_file.hpp"
+#include "oxel/framework/oxel_reg.hpp"
+#include "plat/settings.hpp"
+#include "uilib/window_placement.hpp"
 
 namespace oxel {
 
@@ -40,6 +43,8 @@ CMainFrame::CMainFrame() {
   BuildStatusBar();
   InstallGlue();
   resize(1000, 700);
+  RestorePlacement();
+  LoadBarLayout();
   UpdateTitle();
   UpdateCommandStates();
   connect(&stateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
@@ -508,7 +513,38 @@ bool CMainFrame::SaveViewBitmap(const std::string& path, int width, bool monochr
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
   if (oxfw::GetGfxInterface().IsJobLoaded()) SaveJobSettings();
+  oxfw::COxelReg("Display").SetInt("Model View", dynamic_cast<CChildView*>(view_) ? 1 : 0);
+  SaveBarLayout();
+  SavePlacement();
+  userViews_.Save("OXEL");
   e->accept();
+}
+
+void CMainFrame::RestorePlacement() {
+  const std::string text = plat::CReg(kProfileSettingsKey).GetString("WindowPos", "");
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int bottom = screen ? screen->geometry().bottom() + 1 : 0;
+  const auto p = uilib::ParseWindowPos(text, bottom);
+  if (!p || p->Right() <= p->Left() || p->Bottom() <= p->Top()) return;  // the default place
+  setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
+  if (p->show == 3) setWindowState(Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() {
+  uilib::WindowPlacement p;
+  p.show = isMaximized() ? 3u : 1u;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.values = {-1, -1, -1, -1, r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  plat::CReg(kProfileSettingsKey).SetString("WindowPos", uilib::FormatWindowPos(p));
+}
+
+void CMainFrame::SaveBarLayout() {
+  plat::CReg(kProfileSettingsKey).SetString("ToolbarLayout", saveState().toBase64().toStdString());
+}
+
+void CMainFrame::LoadBarLayout() {
+  const std::string text = plat::CReg(kProfileSettingsKey).GetString("ToolbarLayout", "");
+  if (!text.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(text)));
 }
 
 }  // namespace oxel

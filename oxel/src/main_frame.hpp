@@ -27,6 +27,9 @@ namespace oxel {
 
 class CResultView;
 
+// The application profile's section of the frame's own settings ("WindowPos", the toolbar layout).
+inline constexpr const char* kProfileSettingsKey = "OXEL607\\Settings";
+
 // The result families the program shows (statics, B31.3, B31.1 and their ranging tables), by
 // their result-type and high-table numbers; calling it again changes nothing.
 void RegisterResultFamilies();
@@ -88,6 +91,10 @@ class CMainFrame : public QMainWindow {
   TilingPreferences& Tiling() { return tiling_; }
   // Moves and sizes the frame window (its outer rectangle) to the rectangle.
   void SetFrameRect(const oxfw::FormRect& r);
+  void RestorePlacement();
+  void SavePlacement();
+  void SaveBarLayout();
+  void LoadBarLayout();
   // How the frame runs its modal dialogs, the colour chooser (true with the chosen colour, the
   // colour untouched on Cancel) and the font chooser; tests replace them.
   std::function<int(uilib::CTableDialog&)> runDialog;

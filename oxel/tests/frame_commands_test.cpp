@@ -382,3 +382,22 @@ TEST_F(OxelTiling, ThePreferencesDialogAndStore) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, ClosingStoresThePlacementTheViewAndTheToolbars) {
+  frame_->setGeometry(50, 60, 700, 500);
+  frame_->close();
+  EXPECT_EQ(oxfw::COxelReg("Display").GetInt("Model View", -1), 1);  // the centre-line view
+  const std::string pos = plat::CReg(oxel::kProfileSettingsKey).GetString("WindowPos", "");
+  EXPECT_EQ(pos, "0,1,-1,-1,-1,-1,50,60,750,560");
+  EXPECT_FALSE(plat::CReg(oxel::kProfileSettingsKey).GetString("ToolbarLayout", "").empty());
+  oxel::CMainFrame again;
+  EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
+  // Nine numbers: the default place.
+  plat::CReg(oxel::kProfileSettingsKey).SetString("WindowPos", "0,1,-1,-1,-1,-1,50,60,750");
+  oxel::CMainFrame third;
+  EXPECT_NE(third.geometry().topLeft(), QPoint(50, 60));
+}
+
+}  // namespace
