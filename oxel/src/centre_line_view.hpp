@@ -8,7 +8,10 @@
 #include <array>
 #include <vector>
 
+#include <QTimer>
+
 #include "result_view.hpp"
+#include "shapes.hpp"
 
 namespace oxel {
 
@@ -32,13 +35,28 @@ class CChildView : public QWidget, public CResultView {
   // The pipework onto `outputDC` (already set up) over the current camera.
   void DrawPipework(QPainter& painter);
 
+  // The shapes of the data model's shapes settings: still shapes, or the frames of an animation
+  // (whose timer then runs).
+  void BuildShapes();
+  const std::vector<ShapeRecord>& Shapes() const { return shapes_; }
+  bool Animating() const { return animation_.isActive(); }
+  int ShownFrame() const { return stepper_.Index(); }
+  // One tick of the animation timer.
+  void StepAnimation();
+  // The pen width: the "Width" setting, times the print settings' line thickness in output.
+  int PenWidth() const;
+
  protected:
   void paintEvent(QPaintEvent*) override;
   bool event(QEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  void DrawShapes(QPainter& p, bool output);
   int lineWidth_ = 1;
+  std::vector<ShapeRecord> shapes_;
+  FrameStepper stepper_;
+  QTimer animation_;
 };
 
 }  // namespace oxel

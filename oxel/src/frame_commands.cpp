@@ -237,7 +237,10 @@ bool CMainFrame::RunMoreCommand(int command) {
       return true;
     case kCmdDisplacedShapes: {
       oxfw::CShapesDlg dlg(this);
-      if (runDialog(dlg) == uilib::kIdOk) refresh();
+      if (runDialog(dlg) == uilib::kIdOk) {
+        if (auto* centreLine = dynamic_cast<CChildView*>(view_)) centreLine->BuildShapes();
+        refresh();
+      }
       return true;
     }
     case kCmdToLabel:

@@ -404,6 +404,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
     manager_->OpenResultSet(0);
     manager_->OpenStressResults();
   }
+  if (auto* centreLine = dynamic_cast<CChildView*>(view_)) centreLine->BuildShapes();
   view_->Rebuild();
   ShowModelAnalysisWarnings();
   if (path.find('/') != std::string::npos) {

@@ -58,12 +58,7 @@ bool COpenGLView::event(QEvent* e) {
 }
 
 void COpenGLView::mouseReleaseEvent(QMouseEvent* e) {
-  panning = false;
-  rotating = false;
-  if (zoomBandActive) {
-    zoomBandActive = false;
-    ZoomToBand();
-  }
+  OnButtonUp(e->button(), e->pos());
   QOpenGLWidget::mouseReleaseEvent(e);
 }
 
