@@ -9,7 +9,7 @@
 #include "oxel/framework/oxel_reg.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
-#include "sample_run.hpp"
+#include "oxel_fixture.hpp"
 #include "shapes.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -30,14 +30,10 @@ TEST(OxelShapes, AModeRunsThroughItsNineFramesAndBack) {
   EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3, 2, 1, 0}));
 }
 
-class OxelCentreLineJob : public oxeltest::SampleJobSuite {
+class OxelCentreLineJob : public oxeltest::OxelJobTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ran_);
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    std::filesystem::remove(dir_->file("SAMPLE.OXS"));
-    uilib::ResetCamera();
+    OxelJobTest::SetUp();
     frame_ = std::make_unique<oxel::CMainFrame>();
     frame_->resize(1000, 700);
     frame_->show();
@@ -51,12 +47,8 @@ class OxelCentreLineJob : public oxeltest::SampleJobSuite {
   }
   void TearDown() override {
     frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
+    OxelJobTest::TearDown();
   }
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui;
-  plat::ScopedUiServices scope{ui};
   std::unique_ptr<oxel::CMainFrame> frame_;
   oxel::CChildView* view_ = nullptr;
 };

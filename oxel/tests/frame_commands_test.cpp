@@ -16,7 +16,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "result_view.hpp"
-#include "sample_run.hpp"
+#include "oxel_fixture.hpp"
 #include "tiling.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -24,21 +24,17 @@ namespace {
 
 using uilib::CTableDialog;
 
-class OxelCommands : public oxeltest::SampleJobSuite {
+class OxelCommands : public oxeltest::OxelJobTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(ran_);
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    std::filesystem::remove(dir_->file("SAMPLE.OXS"));
-    uilib::ResetCamera();
+    OxelJobTest::SetUp();
     frame_ = std::make_unique<oxel::CMainFrame>();
     frame_->OpenResultsFile(dir_->file("SAMPLE.SV1"), false);
     ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
   }
   void TearDown() override {
     frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
+    OxelJobTest::TearDown();
   }
   // Runs the next dialog with the script instead of modally.
   void Script(std::function<void(CTableDialog&)> script) {
@@ -50,10 +46,6 @@ class OxelCommands : public oxeltest::SampleJobSuite {
   }
   oxfw::GfxInterface& gfx() { return oxfw::GetGfxInterface(); }
 
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui;
-  plat::ScopedUiServices scope{ui};
   std::unique_ptr<oxel::CMainFrame> frame_;
 };
 

@@ -9,31 +9,18 @@
 #include "opengl_view.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
-#include "sample_run.hpp"
+#include "oxel_fixture.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace {
 
-class Oxel3DRender : public oxeltest::SampleJobSuite {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(ran_);
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    uilib::ResetCamera();
-  }
-  void TearDown() override { plat::SetSettingsBackend(previous_store_); }
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui;
-  plat::ScopedUiServices scope{ui};
-};
+using Oxel3DRender = oxeltest::OxelJobTest;
 
 TEST_F(Oxel3DRender, TheBackgroundShowsInTheCornersAndThePipeColourMidPipe) {
   oxel::CMainFrame frame;
   frame.resize(900, 700);
   frame.show();
-  frame.OpenResultsFile(dir_->file("SAMPLE.SV1"), false);
+  frame.OpenResultsFile(Sample(), false);
   auto& gfx = oxfw::GetGfxInterface();
   ASSERT_TRUE(gfx.IsJobLoaded());
   // Pipes red, the highlight green, the background black.

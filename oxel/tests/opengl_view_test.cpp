@@ -7,26 +7,13 @@
 #include "oxel/framework/data.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
-#include "sample_run.hpp"
+#include "oxel_fixture.hpp"
 #include "uiviews/gl_recorder.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace {
 
-class Oxel3D : public oxeltest::SampleJobSuite {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(ran_);
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    uilib::ResetCamera();
-  }
-  void TearDown() override { plat::SetSettingsBackend(previous_store_); }
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui;
-  plat::ScopedUiServices scope{ui};
-};
+using Oxel3D = oxeltest::OxelJobTest;
 
 TEST(Oxel3DColours, ElementKindsTakeTheirColourIndices) {
   const int expected[][2] = {{0, 12}, {1, 14}, {2, 15}, {3, 18}, {4, 16}, {5, 17}, {6, 20}, {7, 19}, {8, -1}};
@@ -36,7 +23,7 @@ TEST(Oxel3DColours, ElementKindsTakeTheirColourIndices) {
 
 TEST_F(Oxel3D, TheSolidsListIsRecordedOncePerChangeAndHoldsOnlyShownBranches) {
   oxel::CMainFrame frame;
-  frame.OpenResultsFile(dir_->file("SAMPLE.SV1"), false);
+  frame.OpenResultsFile(Sample(), false);
   ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
   oxel::COpenGLView view;
   uilib::GlRecorder recorder;
