@@ -21,6 +21,7 @@
 #include "oxel/framework/shapes_dialog.hpp"
 #include "plat/ui_services.hpp"
 #include "uigraphics/user_view_dialogs.hpp"
+#include "uilib/help.hpp"
 #include "uiviews/viewing_direction_dialog.hpp"
 
 namespace oxel {
@@ -356,6 +357,7 @@ bool CMainFrame::RunMoreCommand(int command) {
     case kCmdRestoreAllSettings: RestoreAllSettings(); return true;
     case kCmdRestoreToolbars: RestoreToolbarPositions(); return true;
     case kCmdTile: Tile(); return true;
+    case kCmdHelpContents: uilib::ShowHelpTopic(this, "introduction"); return true;
     case kCmdTilingPreferences: {
       CTilePrefsDlg dlg(this, tiling_);
       if (runDialog(dlg) == uilib::kIdOk) AutoTile();

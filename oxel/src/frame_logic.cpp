@@ -116,10 +116,25 @@ CommandUi CommandState(int command, const FrameState& s) {
     case kCmdExit:
     case kCmdAbout:
     case kCmdBrowser:
+    // Commands without a rule: always enabled.
+    case kCmdEditUserViews:
+    case kCmdBackgroundColour:
+    case kCmdLabelFont:
+    case kCmdRestoreToolbars:
+    case kCmdHelpContents:
+    case kCmdViewIsometric:
+    case kCmdViewAlongPlusX:
+    case kCmdViewAlongMinusX:
+    case kCmdViewAlongPlusY:
+    case kCmdViewAlongMinusY:
+    case kCmdViewAlongPlusZ:
+    case kCmdViewAlongMinusZ:
       return ui;
     default:
       break;
   }
+  if ((command >= kCmdUserView1 && command <= kCmdUserView1 + 24) || (command >= kCmdHighTable0 && command <= kCmdHighTable0 + 15))
+    return ui;
   if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5) {
     const int n = command - kCmdPrevious1;
     ui.text = "&" + std::to_string(n + 1) + ". " + s.previous_jobs[n];

@@ -23,6 +23,7 @@
 #include "oxel/framework/shapes_params.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/help.hpp"
 #include "uiviews/bitmap_file.hpp"
 #include "oxel/framework/oxel_reg.hpp"
 #include "plat/settings.hpp"
@@ -32,6 +33,7 @@ namespace oxel {
 
 CMainFrame::CMainFrame() {
   RegisterResultFamilies();
+  uilib::SetHelpFile("oxel");
   setWindowTitle("Oxel");
   previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
   oxfw::GetGfxInterface().LoadDisplaySettings();

@@ -18,6 +18,8 @@
 #include "result_view.hpp"
 #include "oxel_fixture.hpp"
 #include "tiling.hpp"
+#include "plat/folders.hpp"
+#include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace {
@@ -390,6 +392,34 @@ TEST_F(OxelCommands, ClosingStoresThePlacementTheViewAndTheToolbars) {
   plat::CReg(oxel::kProfileSettingsKey).SetString("WindowPos", "0,1,-1,-1,-1,-1,50,60,750");
   oxel::CMainFrame third;
   EXPECT_NE(third.geometry().topLeft(), QPoint(50, 60));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, HelpContentsOpensTheIntroductionPageOfTheDataFolder) {
+  const char* old = std::getenv("TALV_DATA_DIR");
+  const std::string previous = old ? old : "";
+  setenv("TALV_DATA_DIR", dir_->file("data").c_str(), 1);
+  const std::string data = plat::GetDataFolder();
+  std::filesystem::create_directories(data + "/oxel/html");
+  talvtest::write_file(data + "/oxel/html/introduction.htm", "<html></html>");
+  std::string opened;
+  uilib::SetHelpViewer([&](QWidget*, const std::string& page) { opened = page; });
+  frame_->RunCommand(oxel::kCmdHelpContents);
+  EXPECT_EQ(opened, data + "/oxel/html/introduction.htm") << (ui.shown().empty() ? "" : ui.shown()[0].text);
+  // Without a help file nothing opens and nothing is reported.
+  opened.clear();
+  uilib::SetHelpFile("");
+  frame_->RunCommand(oxel::kCmdHelpContents);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(ui.shown().empty());
+  uilib::SetHelpViewer(nullptr);
+  if (old)
+    setenv("TALV_DATA_DIR", previous.c_str(), 1);
+  else
+    unsetenv("TALV_DATA_DIR");
 }
 
 }  // namespace
