@@ -341,12 +341,11 @@ void CMainFrame::RunCommand(int command) {
     case kCmdElevDown: gfx.LowerViewpoint(5); view_->Refresh(true); break;
     case kCmdRotLeft: gfx.RotateViewLeft(5); view_->Refresh(true); break;
     case kCmdRotRight: gfx.RotateViewRight(5); view_->Refresh(true); break;
-    case kCmdPrintView: PrintView(); break;
-    case kCmdSaveBitmap: {
-      const QString path = QFileDialog::getSaveFileName(this, "Save view as bitmap", QString(), "Bitmaps (*.bmp)");
-      if (!path.isEmpty()) SaveViewBitmap(path.toStdString(), view_->ClientSize().width(), false);
+    case kCmdPrintView:
+    case kCmdPrintAll:
+    case kCmdSaveBitmap:
+      RunOutputCommand(command);
       break;
-    }
     case kCmdBrowser: StartBrowser(""); break;
     case kCmdCentreLine: SwitchToView(kCmdCentreLine); break;
     case kCmd3D: SwitchToView(kCmd3D); break;
@@ -472,29 +471,6 @@ void CMainFrame::RunTestMode(int, int, bool, int) { oxfw::GetGfxInterface().SetS
 
 void CMainFrame::ShowCatalogueMessage(int key, const std::string& caption) {
   plat::Ui().MessageBox(this, GetMessageText(key), caption, plat::MB_OK);
-}
-
-bool CMainFrame::PrintView() {
-  uilib::PrintViewSettings options;
-  uilib::PrintLayout layout(options);
-  if (!view_->SelectPrinter(layout)) return false;
-  layout.ComputePrintArea();
-  {
-    QPainter painter(layout.device);
-    view_->outputDC = &painter;
-    view_->printLayout = &layout;
-    int y = 0;
-    view_->DrawTitleBlock(y);
-    view_->PrepareOutput(y);
-    view_->DrawForOutput(painter);
-    painter.end();
-  }
-  view_->RestoreScreenView();
-  view_->outputDC = nullptr;
-  view_->printLayout = nullptr;
-  layout.DeleteDC();
-  view_->Redraw(false);
-  return true;
 }
 
 QImage CMainFrame::ViewBitmap(int width) {

@@ -15,6 +15,8 @@
 #include "oxel/framework/job_settings.hpp"
 #include "oxel/framework/result_manager.hpp"
 #include "uigraphics/colour_maps.hpp"
+#include "uigraphics/bitmap_settings.hpp"
+#include "uigraphics/print_view.hpp"
 #include "uigraphics/user_views.hpp"
 #include "uilib/recent_jobs.hpp"
 #include "uiwidgets/dialog.hpp"
@@ -60,11 +62,20 @@ class CMainFrame : public QMainWindow {
   void RunCommand(int command);
 
   // Output of the view: a print (through the view's printer chooser), a bitmap file.
-  bool PrintView();
+  bool PrintView(const uilib::PrintViewSettings& options = {});
+  // One page for each point (the point made current first); the current view for none.
+  bool PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points);
+  // Print view, Print all and Save view as bitmap: the settings dialog, then the output.
+  void RunOutputCommand(int command);
+  // The points of the labels Print all visits: anchors in stepping mode 5, constraints in 6.
+  static std::vector<int> PrintAllPoints(int steppingMode);
   // The picture `width` pixels wide in the window's proportions (one pixel more each way),
   // from the last usable window size when the window is minimised.
   QImage ViewBitmap(int width);
   bool SaveViewBitmap(const std::string& path, int width, bool monochrome);
+  // The bitmap of the bitmap options: into their file or onto the clipboard, the view's
+  // background kept with "Black", else white; texts scaled by the options' font size.
+  bool OutputBitmap(const uilib::BitmapSettings& options);
 
   CResultView* View() const { return view_; }
   // Makes the view of the command (kCmdCentreLine or kCmd3D) the active one; true when it is.

@@ -2,7 +2,10 @@
 // and viewing-direction dialogs, view settings, the report entry points and tiling on fake screens.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QPrinter>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "plat/ui_services.hpp"
 #include "result_view.hpp"
 #include "oxel_fixture.hpp"
+#include "talvtest/pdf_pages.hpp"
 #include "tiling.hpp"
 #include "plat/folders.hpp"
 #include "uilib/help.hpp"
@@ -420,6 +424,50 @@ TEST_F(OxelCommands, HelpContentsOpensTheIntroductionPageOfTheDataFolder) {
     setenv("TALV_DATA_DIR", previous.c_str(), 1);
   else
     unsetenv("TALV_DATA_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, PrintAllOutsideTheReactionModesShowsMessage12AndNoDialog) {
+  gfx().SetSteppingMode(0);
+  int dialogs = 0;
+  frame_->runDialog = [&](CTableDialog&) { return ++dialogs, uilib::kIdCancel; };
+  frame_->RunOutputCommand(oxel::kCmdPrintAll);
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, oxel::GetMessageText(12));
+}
+
+TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
+  const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
+  ASSERT_FALSE(anchors.empty());
+  gfx().SetSteppingMode(5);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  const std::string pdf = dir_->file("all.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  frame_->RunCommand(oxel::kCmdPrintAll);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
+  EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
+  gfx().SetSteppingMode(0);
+}
+
+TEST_F(OxelCommands, ABitmapOnTheClipboard) {
+  frame_->View()->Widget()->resize(1000, 500);
+  uilib::BitmapSettings options;
+  options.copy_to_clipboard = 1;
+  options.width = 800;
+  ASSERT_TRUE(frame_->OutputBitmap(options));
+  const QImage image = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(image.width(), 801);
+  EXPECT_EQ(image.height(), 401);
+  EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::white));  // no "Black": a white background
 }
 
 }  // namespace
