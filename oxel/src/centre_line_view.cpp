@@ -188,11 +188,14 @@ void CChildView::DrawPipework(QPainter& p) {
   } else {
     DrawAxesIndicator(p, p.device() ? p.device()->height() : 0, highlight);
   }
-  p.setFont(oldFont);
 
   DrawShapes(p, printLayout != nullptr);
 
   // The current position, with the shapes' ends at the current point.
+  if (!currentMarker) {
+    p.setFont(oldFont);
+    return;
+  }
   int cp, cpipe;
   gfx.GetCurrentPosition(cp, cpipe);
   Vector3D c;
@@ -214,6 +217,7 @@ void CChildView::DrawPipework(QPainter& p) {
     p.setPen(QPen(highlight, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
     drawPipe(r);
   }
+  p.setFont(oldFont);
 }
 
 QImage CChildView::RenderImage(QSize size) {

@@ -48,6 +48,8 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
   uilib::PrintLayout layout(options);
   if (!view_->SelectPrinter(layout)) return false;
   layout.ComputePrintArea();
+  const bool marker = view_->currentMarker;
+  view_->currentMarker = !options.hide_selection;
   {
     BackgroundFor white(kWhite);
     QPainter painter(layout.device);
@@ -74,6 +76,7 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
     }
     painter.end();
   }
+  view_->currentMarker = marker;
   view_->outputDC = nullptr;
   view_->printLayout = nullptr;
   layout.DeleteDC();
@@ -81,7 +84,7 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
   return true;
 }
 
-bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {
+QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options) {
   const double previousScale = uilib::ViewFontScale;
   uilib::ViewFontScale = options.font_scale / 10.0;
   QImage image;
@@ -91,6 +94,11 @@ bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {
   }
   uilib::ViewFontScale = previousScale;
   if (options.monochrome) image = image.convertToFormat(QImage::Format_Mono);
+  return image;
+}
+
+bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {
+  const QImage image = BitmapOf(options);
   if (options.copy_to_clipboard) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard) {

@@ -17,6 +17,7 @@
 
 #include "centre_line_view.hpp"
 #include "opengl_view.hpp"
+#include "word_export.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_window.hpp"
 #include "oxel/framework/selection_dialogs.hpp"
@@ -127,7 +128,9 @@ void CMainFrame::InstallGlue() {
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text) {
-  QAction* a = menu->addAction(text);
+  // Without a menu the command belongs to the frame (keys and toolbars only).
+  QAction* a = menu ? menu->addAction(text) : new QAction(text, this);
+  if (!menu) addAction(a);
   a->setData(command);
   actions_[command] = a;
   connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
@@ -145,7 +148,8 @@ void CMainFrame::BuildMenus() {
   AddCommand(file, kCmdPrintView, "&Print view...");
   AddCommand(file, kCmdPrintAll, "Print &all...");
   AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
-  AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(false);  // no word processor yet
+  // Shown once the word processor's wrapper is installed.
+  AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(HasWordProcessor());
   file->addSeparator();
   for (int n = 0; n < 5; ++n) AddCommand(file, kCmdPrevious1 + n, QString("&%1. ").arg(n + 1));
   file->addSeparator();
@@ -163,8 +167,10 @@ void CMainFrame::BuildMenus() {
   QMenu* move = menuBar()->addMenu("&Move");
   AddCommand(move, kCmdToLabel, "To &label...");
   AddCommand(move, kCmdToBranch, "To &branch number...\tCtrl+Shift+B")->setShortcut(QKeySequence("Ctrl+Shift+B"));
-  AddCommand(move, kCmdJump, "&Jump\tCtrl+Shift+J")->setShortcut(QKeySequence("Ctrl+Shift+J"));
-  AddCommand(move, kCmdChange, "&Change\tCtrl+Shift+C")->setShortcut(QKeySequence("Ctrl+Shift+C"));
+  AddCommand(move, kCmdJump, "&Jump\tCtrl+Shift+J")
+      ->setShortcuts({QKeySequence("Ctrl+Shift+J"), QKeySequence(Qt::KeypadModifier | Qt::Key_Slash)});
+  AddCommand(move, kCmdChange, "&Change\tCtrl+Shift+C")
+      ->setShortcuts({QKeySequence("Ctrl+Shift+C"), QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk)});
   QMenu* labels = menuBar()->addMenu("&Labels");
   AddCommand(labels, kCmdJumpTo, "&Jump to...");
   AddCommand(labels, kCmdAddUserLabel, "&Add to current point...");
@@ -183,10 +189,28 @@ void CMainFrame::BuildMenus() {
   AddCommand(view, kCmdZoomIn, "Zoom &in");
   AddCommand(view, kCmdZoomOut, "Zoom &out");
   AddCommand(view, kCmdFit, "&Fit to screen");
-  AddCommand(view, kCmdElevUp, "Increase view elevation")->setVisible(false);  // keys and toolbar only
-  AddCommand(view, kCmdElevDown, "Decrease view elevation")->setVisible(false);
-  AddCommand(view, kCmdRotLeft, "Rotate Left")->setVisible(false);
-  AddCommand(view, kCmdRotRight, "Rotate Right")->setVisible(false);
+  // Keys and toolbar only.
+  AddCommand(nullptr, kCmdElevDown, "Decrease view elevation")->setShortcut(QKeySequence(Qt::Key_Up));
+  AddCommand(nullptr, kCmdElevUp, "Increase view elevation")->setShortcut(QKeySequence(Qt::Key_Down));
+  AddCommand(nullptr, kCmdRotLeft, "Rotate Left")->setShortcut(QKeySequence(Qt::Key_Left));
+  AddCommand(nullptr, kCmdRotRight, "Rotate Right")->setShortcut(QKeySequence(Qt::Key_Right));
+  AddCommand(nullptr, kCmdViewDirection, "Viewing Direction");
+  AddCommand(nullptr, kCmdConfigureResults, "Configure results windows");
+  Action(kCmdZoomIn)->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  Action(kCmdZoomOut)->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+  // The nudges of the view centre.
+  const std::pair<Qt::Key, void (uilib::CGfxView::*)()> nudges[] = {{Qt::Key_Up, &uilib::CGfxView::NudgeUp},
+                                                                    {Qt::Key_Down, &uilib::CGfxView::NudgeDown},
+                                                                    {Qt::Key_Left, &uilib::CGfxView::NudgeLeft},
+                                                                    {Qt::Key_Right, &uilib::CGfxView::NudgeRight}};
+  for (const auto& [key, nudge] : nudges) {
+    QAction* a = new QAction(this);
+    a->setShortcut(QKeySequence(Qt::ShiftModifier | key));
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, nudge = nudge] {
+      if (oxfw::GetGfxInterface().IsJobLoaded()) (view_->*nudge)();
+    });
+  }
   view->addSeparator();
   AddCommand(view, kCmdSelectView, "&Select view...");
   QMenu* directions = view->addMenu("Viewing &direction");
@@ -242,8 +266,8 @@ void CMainFrame::BuildToolbars() {
   QToolBar* view = addToolBar("View");
   viewBar_ = view;
   view->setObjectName("View");
-  for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight,
-                kCmdCentreLine, kCmd3D})
+  for (int c : std::initializer_list<int>{kCmdZoomDrag, kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevDown, kCmdElevUp, kCmdRotLeft,
+                kCmdRotRight, kCmdViewDirection, kCmdCentreLine, kCmd3D, kCmdTile, kCmdConfigureResults})
     view->addAction(Action(c));
   QToolBar* move = addToolBar("Move");
   move->setObjectName("Move");
@@ -311,6 +335,8 @@ void CMainFrame::UpdateCommandStates() {
   for (auto& [command, action] : actions_) {
     CommandUi ui = CommandState(command, s);
     if (IsReportCommand(command) && !HasReportHandler(command)) ui.enabled = false;
+    if (command == kCmdZoomDrag) ui.checked = view_->IsZoomByDragging();
+    if (command == kCmdSaveAllWord) action->setVisible(HasWordProcessor());
     action->setEnabled(ui.enabled);
     if (action->isCheckable()) action->setChecked(ui.checked);
     if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
@@ -346,6 +372,7 @@ void CMainFrame::RunCommand(int command) {
     case kCmdSaveBitmap:
       RunOutputCommand(command);
       break;
+    case kCmdSaveAllWord: SaveAllToWord(); break;
     case kCmdBrowser: StartBrowser(""); break;
     case kCmdCentreLine: SwitchToView(kCmdCentreLine); break;
     case kCmd3D: SwitchToView(kCmd3D); break;

@@ -76,6 +76,11 @@ class CMainFrame : public QMainWindow {
   // The bitmap of the bitmap options: into their file or onto the clipboard, the view's
   // background kept with "Black", else white; texts scaled by the options' font size.
   bool OutputBitmap(const uilib::BitmapSettings& options);
+  // The picture OutputBitmap puts out.
+  QImage BitmapOf(const uilib::BitmapSettings& options);
+  // One picture per label (anchors in stepping mode 5, constraints in 6, every label otherwise)
+  // into the word processor's document; messages 7, 8 and 9.
+  bool SaveAllToWord();
 
   CResultView* View() const { return view_; }
   // Makes the view of the command (kCmdCentreLine or kCmd3D) the active one; true when it is.

@@ -234,7 +234,7 @@ void COpenGLView::Render() {
   SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
   if (listsDirty) BuildDisplayLists();
   g->CallList(SolidsList);
-  DrawCurrentPosition();
+  if (currentMarker) DrawCurrentPosition();
   g->Disable(gl::Lighting);
   g->Disable(gl::DepthTest);
   g->Flush();

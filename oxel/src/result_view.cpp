@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "oxel/framework/data.hpp"
+#include "plat/version.hpp"
 #include "uilib/text.hpp"
 #include "uiviews/axes_indicator.hpp"
 
@@ -19,10 +20,13 @@ QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (
 std::string CResultView::GetTitleText(int index) {
   auto& gfx = oxfw::GetGfxInterface();
   switch (index) {
-    case 0: return gfx.GetPrintTitle();
-    case 1: return gfx.GetResultsFileCaption();
-    case 2: return gfx.GetCaption();
-    default: return "";
+    case 0: return "TALV OXEL Results System version " + plat::GetVersionText();
+    case 1: return "Calculation";
+    case 2: return gfx.GetCalculationId();
+    case 3: return "File Details";
+    case 4: return gfx.GetResultsFileCaption();
+    case 5: return gfx.GetCaption();
+    default: return "Error";
   }
 }
 

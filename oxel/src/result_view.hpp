@@ -24,6 +24,9 @@ class CResultView : public uilib::CGfxView {
   bool SelectColourMap(const std::string&) override { return true; }
   std::string GetTitleText(int index) override;
 
+  // Whether the views mark the current point and pipe (an output may hide them).
+  bool currentMarker = true;
+
   virtual QWidget* Widget() = 0;
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
   // the nearest pipe, a right click the nearest point; pans and rotations finish.

@@ -166,3 +166,18 @@ TEST_F(OxelCentreLineJob, ThePenWidthComesFromTheSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OxelCentreLineJob, TheTitleBlockLines) {
+  auto& gfx = oxfw::GetGfxInterface();
+  EXPECT_EQ(view_->GetTitleText(0).rfind("TALV OXEL Results System version ", 0), 0u);
+  EXPECT_EQ(view_->GetTitleText(1), "Calculation");
+  EXPECT_EQ(view_->GetTitleText(2), gfx.GetCalculationId());
+  EXPECT_EQ(view_->GetTitleText(3), "File Details");
+  EXPECT_EQ(view_->GetTitleText(4), gfx.GetResultsFileCaption());
+  EXPECT_EQ(view_->GetTitleText(5), gfx.GetCaption());
+  EXPECT_EQ(view_->GetTitleText(6), "Error");
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "oxel_fixture.hpp"
 #include "talvtest/pdf_pages.hpp"
 #include "tiling.hpp"
+#include "word_export.hpp"
 #include "plat/folders.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -468,6 +469,66 @@ TEST_F(OxelCommands, ABitmapOnTheClipboard) {
   EXPECT_EQ(image.width(), 801);
   EXPECT_EQ(image.height(), 401);
   EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::white));  // no "Black": a white background
+}
+
+}  // namespace
+
+namespace {
+
+// The word processor's calls, as the export makes them.
+struct RecordingWord : oxel::WordProcessor {
+  struct Log {
+    bool connects = true, opens = true;
+    std::string opened;
+    int pictures = 0;
+    QSize size;
+    bool finished = false;
+  };
+  explicit RecordingWord(Log& log) : log_(log) {}
+  bool Connect() override { return log_.connects; }
+  bool Open(const std::string& path) override {
+    log_.opened = path;
+    return log_.opens;
+  }
+  void AddPicture(const QImage& picture) override {
+    ++log_.pictures;
+    log_.size = picture.size();
+  }
+  void Finish() override { log_.finished = true; }
+  Log& log_;
+};
+
+TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
+  EXPECT_EQ(oxel::WordDocumentName("JOB", 5), "JOB_Anchors.docx");
+  EXPECT_EQ(oxel::WordDocumentName("JOB", 0), "JOB_Constraints.docx");
+  RecordingWord::Log log;
+  const auto previous = oxel::SetWordProcessorFactory([&log] { return std::make_unique<RecordingWord>(log); });
+  frame_->View()->Widget()->resize(1000, 500);
+  gfx().SetSteppingMode(6);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(oxel::kCmdSaveAllWord)->isEnabled());
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  const std::vector<int> constraints = oxel::CMainFrame::PrintAllPoints(6);
+  EXPECT_EQ(log.pictures, static_cast<int>(constraints.size()));
+  EXPECT_TRUE(log.finished);
+  EXPECT_NE(log.opened.find("_Constraints.docx"), std::string::npos);
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  // A word processor that cannot start: message 7 and no document.
+  log = {};
+  log.connects = false;
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(7));
+  EXPECT_TRUE(log.opened.empty());
+  // A document that cannot be opened: message 8 and no picture.
+  log = {};
+  log.opens = false;
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
+  EXPECT_EQ(log.pictures, 0);
+  oxel::SetWordProcessorFactory(previous);
+  gfx().SetSteppingMode(0);
 }
 
 }  // namespace
