@@ -101,7 +101,8 @@ void CMainFrame::SwitchToView(int viewCommand) {
     if (!ok || !gl) {
       ShowCatalogueMessage(10, "");
     } else if (!gl->HasContext()) {
-      // No usable context (message 16 shown): the program goes on with the centre-line view.
+      // No usable context: message 16, and the program goes on with the centre-line view.
+      if (!gl->NoContextReported()) ShowCatalogueMessage(16, "");
       SwitchView(kCmdCentreLine);
     }
   }
@@ -432,8 +433,10 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
     manager_->OpenResultSet(0);
     manager_->OpenStressResults();
   }
+  AutoTile();
   if (auto* centreLine = dynamic_cast<CChildView*>(view_)) centreLine->BuildShapes();
   view_->Rebuild();
+  FillHighTableMenu();
   ShowModelAnalysisWarnings();
   if (path.find('/') != std::string::npos) {
     const std::string folder = uilib::FolderOfPath(path);

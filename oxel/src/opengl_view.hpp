@@ -50,6 +50,8 @@ class COpenGLView : public QOpenGLWidget, public CResultView, public uilib::CBas
   QImage RenderScaled(QSize size, int quality);
   // True when the view has a context with the OpenGL 1.1 functions (made at the first frame).
   bool HasContext();
+  // Message 16 was shown (the context had no OpenGL 1.1 functions).
+  bool NoContextReported() const { return noContext_; }
 
   // The lists recorded so far (for the tests).
   int recordings = 0;

@@ -532,3 +532,20 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, TheHighTableMenuListsTheJobsTables) {
+  oxfw::CHighManager* high = frame_->ResultManager()->highManager();
+  ASSERT_NE(high, nullptr);
+  int available = 0;
+  for (const auto& [number, table] : high->tables())
+    if (table->IsAvailable()) {
+      ++available;
+      ASSERT_NE(frame_->Action(oxel::kCmdHighTable0 + number), nullptr) << number;
+      EXPECT_EQ(frame_->Action(oxel::kCmdHighTable0 + number)->text().toStdString(), table->GetName());
+    }
+  EXPECT_GT(available, 0);
+}
+
+}  // namespace
