@@ -1,8 +1,11 @@
 #include "app.hpp"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 
 #include "main_frame.hpp"
+#include "uilib/help.hpp"
 #include "uiwidgets/one_call.hpp"
 
 namespace oxel {
@@ -25,6 +28,10 @@ int RunOxel(int argc, char** argv) {
   QApplication::setApplicationName("Oxel");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  // Help pages open in the desktop's browser.
+  uilib::SetHelpViewer([](QWidget*, const std::string& page) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+  });
   std::vector<std::string> params;
   for (int k = 1; k < argc; ++k) params.emplace_back(argv[k]);
   COxelApp oxelApp(params);

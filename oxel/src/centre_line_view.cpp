@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "oxel/framework/data.hpp"
-#include "uilib/text.hpp"
+#include "oxel/framework/oxel_reg.hpp"
 
 namespace oxel {
 
@@ -42,26 +42,75 @@ std::vector<Vector3D> BendArcPoints(const std::array<double, 3>& centre, const s
   return points;
 }
 
-QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+static void Line(QPainter& p, Vector3D a, Vector3D b) {
+  const uilib::ScreenPoint s = uilib::WorldToScreen(a), t = uilib::WorldToScreen(b);
+  p.drawLine(s.x, s.y, t.x, t.y);
+}
+
+static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
+  const uilib::ScreenPoint s = uilib::WorldToScreen(a);
+  const int r = static_cast<int>((lineWidth < 8 ? 3 : lineWidth / 2) * factor);
+  p.setPen(QPen(colour, lineWidth));
+  p.setBrush(colour);
+  p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
+  p.setBrush(Qt::NoBrush);
+}
 
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
+  connect(&animation_, &QTimer::timeout, this, [this] { StepAnimation(); });
+}
+
+int CChildView::PenWidth() const {
+  const int width = oxfw::COxelReg("Pen").GetInt("Width", 1);
+  const int factor = printLayout ? printLayout->settings.line_thickness : 1;
+  return std::clamp(width, 1, 100) * std::clamp(factor, 1, 100);
+}
+
+void CChildView::BuildShapes() {
+  animation_.stop();
+  shapes_.clear();
+  stepper_.Reset();
+  const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
+  if (!params || !params->display) return;
+  if (params->animate) {
+    shapes_ = BuildAnimation(*params);
+    if (!shapes_.empty()) animation_.start(std::max(1, params->FrameInterval()));
+    return;
+  }
+  shapes_ = BuildStillShapes(*params);
+}
+
+void CChildView::StepAnimation() {
+  stepper_.Step(static_cast<int>(shapes_.size()));
+  Refresh(false);
+}
+
+void CChildView::DrawShapes(QPainter& p, bool output) {
+  const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
+  if (!params || !params->display) return;
+  const QFontMetrics fm(p.font(), p.device());
+  const int line = fm.height() + fm.leading();
+  int n = 0;
+  auto legend = [&](const std::string& text, const QColor& colour) {
+    p.setPen(colour);
+    p.drawText(QPoint(line, line * (n + 1)), QString::fromStdString(text));
+    ++n;
+  };
+  legend("Displaced Shape", output ? Qt::black : Qt::white);
+  for (std::size_t k = 0; k < shapes_.size(); ++k) {
+    if (Animating() && static_cast<int>(k) != stepper_.Index()) continue;
+    const ShapeRecord& r = shapes_[k];
+    legend(r.name, output ? QColor(Qt::black) : ToQColor(r.colour));
+    p.setPen(QPen(ToQColor(r.colour), 1));
+    for (std::size_t i = 0; i < r.starts.size() && i < r.ends.size(); ++i) Line(p, r.starts[i], r.ends[i]);
+  }
 }
 
 void CChildView::Rebuild() { Redraw(false); }
 
 void CChildView::Redraw(bool) { update(); }
-
-std::string CChildView::GetTitleText(int index) {
-  auto& gfx = oxfw::GetGfxInterface();
-  switch (index) {
-    case 0: return gfx.GetPrintTitle();
-    case 1: return gfx.GetResultsFileCaption();
-    case 2: return gfx.GetCaption();
-    default: return "";
-  }
-}
 
 bool CChildView::event(QEvent* e) {
   if (uilib::ForwardGfxViewEvent(*this, e)) return true;
@@ -69,27 +118,8 @@ bool CChildView::event(QEvent* e) {
 }
 
 void CChildView::mouseReleaseEvent(QMouseEvent* e) {
-  panning = false;
-  rotating = false;
-  if (zoomBandActive) {
-    zoomBandActive = false;
-    ZoomToBand();
-  }
+  OnButtonUp(e->button(), e->pos());
   QWidget::mouseReleaseEvent(e);
-}
-
-static void Line(QPainter& p, Vector3D a, Vector3D b) {
-  const uilib::ScreenPoint s = uilib::WorldToScreen(a), t = uilib::WorldToScreen(b);
-  p.drawLine(s.x, s.y, t.x, t.y);
-}
-
-static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth) {
-  const uilib::ScreenPoint s = uilib::WorldToScreen(a);
-  const int r = lineWidth < 8 ? 3 : lineWidth / 2;
-  p.setPen(QPen(colour, lineWidth));
-  p.setBrush(colour);
-  p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
-  p.setBrush(Qt::NoBrush);
 }
 
 void CChildView::DrawPipework(QPainter& p) {
@@ -98,6 +128,7 @@ void CChildView::DrawPipework(QPainter& p) {
   const QColor pipe = ToQColor(gfx.GetColour(7)), rigid = ToQColor(gfx.GetColour(10)),
                special = ToQColor(gfx.GetColour(17)), highlight = ToQColor(gfx.GetColour(8));
   const bool dots = gfx.GetDisplaySettings().dot_points;
+  lineWidth_ = PenWidth();
   auto point = [&](int index, Vector3D& out) {
     try {
       out = gfx.GetPointCoordinates(index);
@@ -135,40 +166,9 @@ void CChildView::DrawPipework(QPainter& p) {
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
-  const uilib::DisplaySettings& ds = gfx.GetDisplaySettings();
-  QFont font(QString::fromStdString(ds.label_face_name.empty() ? std::string("Arial") : ds.label_face_name));
-  font.setPointSizeF(std::max(1.0, ds.label_size / 10.0 * textScale * uilib::EffectiveViewFontScale()));
-  font.setWeight(ds.label_weight >= 600 ? QFont::Bold : QFont::Normal);
-  font.setItalic(ds.label_italics);
-  p.setFont(font);
+  p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
   const double s = symbolScale;
-  auto drawLabel = [&](const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
-    Vector3D at;
-    if (!point(pointIndex, at)) return;
-    const std::string text = uilib::Trimmed(rawText);
-    const uilib::ScreenPoint sp = uilib::WorldToScreen(at);
-    const QFontMetrics fm(p.font(), p.device());
-    const int w = fm.horizontalAdvance(QString::fromStdString(text)), h = fm.height();
-    const int x = sp.x + static_cast<int>(dx * s), y = sp.y + static_cast<int>(dy * s);
-    p.setPen(QPen(colour, 1));
-    p.drawText(QRect(x, y - h / 2, w + 2, h), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
-    p.drawLine(x + (dx * s < -w ? w : 0), y, sp.x, sp.y);
-  };
-  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
-  if (!oxfw::Data::LabelsHidden) {
-    for (int i = 0; i < gfx.GetLabelCount(); ++i) {
-      oxres::ResultLabel label;
-      if (!gfx.GetLabel(i, label)) continue;
-      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
-          flag(oxfw::Data::LabelFiltered, i))
-        continue;
-      uilib::ColourRef text = 0, back = 0;
-      gfx.GetLabelColours(i, text, back);
-      const auto& offsets = oxfw::Data::LabelOffsets;
-      const oxfw::LabelOffset off = i < static_cast<int>(offsets.size()) ? offsets[i] : oxfw::LabelOffset{};
-      drawLabel(label.text, label.point, off.dx, off.dy, ToQColor(text));
-    }
-  }
+  DrawResultLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
   p.setPen(QPen(highlight, 3));
@@ -180,21 +180,44 @@ void CChildView::DrawPipework(QPainter& p) {
     p.drawLine(QPointF(sp.x - x, sp.y - 2 * x), QPointF(sp.x + x, sp.y + 2 * x));
     p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
   }
-  for (const auto* list : {&oxfw::Data::UserLabels, &oxfw::Data::HighRankLabels})
-    for (const oxfw::ExtraLabel& e : *list)
-      if (e.shown && !e.filtered) drawLabel(e.text, e.point, e.dx, e.dy, highlight);
-  p.setFont(oldFont);
+  if (printLayout) {
+    p.save();
+    p.translate(printLayout->left_offset, printLayout->top_offset);
+    DrawAxesIndicator(p, printLayout->printable_height, highlight);
+    p.restore();
+  } else {
+    DrawAxesIndicator(p, p.device() ? p.device()->height() : 0, highlight);
+  }
 
-  // The current position.
+  DrawShapes(p, printLayout != nullptr);
+
+  // The current position, with the shapes' ends at the current point.
+  if (!currentMarker) {
+    p.setFont(oldFont);
+    return;
+  }
   int cp, cpipe;
   gfx.GetCurrentPosition(cp, cpipe);
   Vector3D c;
-  if (point(cp, c)) Dot(p, c, highlight, lineWidth_);
+  const double pointFactor = printLayout ? printLayout->settings.point_highlight : 1.0;
+  const double pipeFactor = printLayout ? printLayout->settings.pipe_highlight : 1.0;
+  if (point(cp, c)) Dot(p, c, highlight, lineWidth_, pointFactor);
+  const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
+  if (params && params->display && params->dotCurrentPoint)
+    for (std::size_t k = 0; k < shapes_.size(); ++k) {
+      if (Animating() && static_cast<int>(k) != stepper_.Index()) continue;
+      const ShapeRecord& shape = shapes_[k];
+      for (std::size_t i = 0; i < shape.starts.size(); ++i) {
+        if (shape.startPoints[i] == cp) Dot(p, shape.starts[i], ToQColor(shape.colour), lineWidth_);
+        if (shape.endPoints[i] == cp) Dot(p, shape.ends[i], ToQColor(shape.colour), lineWidth_);
+      }
+    }
   oxres::ResultPipe r;
   if (gfx.GetPipe(cpipe, r)) {
-    p.setPen(QPen(highlight, lineWidth_));
+    p.setPen(QPen(highlight, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
     drawPipe(r);
   }
+  p.setFont(oldFont);
 }
 
 QImage CChildView::RenderImage(QSize size) {

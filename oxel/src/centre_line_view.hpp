@@ -8,8 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "oxel/framework/gfx_interface.hpp"
-#include "uiviews/gfx_view.hpp"
+#include <QTimer>
+
+#include "result_view.hpp"
+#include "shapes.hpp"
 
 namespace oxel {
 
@@ -18,25 +20,31 @@ namespace oxel {
 std::vector<uilib::Vector3D> BendArcPoints(const std::array<double, 3>& centre, const std::array<double, 3>& a,
                                            const std::array<double, 3>& b, double radius);
 
-QColor ToQColor(uilib::ColourRef c);
-
-class CChildView : public QWidget, public uilib::CGfxView {
+class CChildView : public QWidget, public CResultView {
  public:
   explicit CChildView(QWidget* parent = nullptr);
 
   void Rebuild() override;
-  uilib::Base_Gfx& GetGfxInterface() override { return oxfw::GetGfxInterface(); }
-  bool BeginLabelDrag(int, int, int&, QRect&) override { return false; }
-  bool SelectColourMap(const std::string&) override { return true; }
   void Redraw(bool refreshPanes) override;
-  std::string GetTitleText(int index) override;
   void RepaintNow() override { repaint(); }
   QSize ClientSize() const override { return size(); }
 
-  // The picture of the given size (the window's picture is one of the window's size).
-  QImage RenderImage(QSize size);
+  QWidget* Widget() override { return this; }
+  QImage RenderImage(QSize size) override;
+  void DrawForOutput(QPainter& painter) override { DrawPipework(painter); }
   // The pipework onto `outputDC` (already set up) over the current camera.
   void DrawPipework(QPainter& painter);
+
+  // The shapes of the data model's shapes settings: still shapes, or the frames of an animation
+  // (whose timer then runs).
+  void BuildShapes();
+  const std::vector<ShapeRecord>& Shapes() const { return shapes_; }
+  bool Animating() const { return animation_.isActive(); }
+  int ShownFrame() const { return stepper_.Index(); }
+  // One tick of the animation timer.
+  void StepAnimation();
+  // The pen width: the "Width" setting, times the print settings' line thickness in output.
+  int PenWidth() const;
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -44,7 +52,11 @@ class CChildView : public QWidget, public uilib::CGfxView {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  void DrawShapes(QPainter& p, bool output);
   int lineWidth_ = 1;
+  std::vector<ShapeRecord> shapes_;
+  FrameStepper stepper_;
+  QTimer animation_;
 };
 
 }  // namespace oxel

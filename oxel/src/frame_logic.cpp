@@ -116,10 +116,25 @@ CommandUi CommandState(int command, const FrameState& s) {
     case kCmdExit:
     case kCmdAbout:
     case kCmdBrowser:
+    // Commands without a rule: always enabled.
+    case kCmdEditUserViews:
+    case kCmdBackgroundColour:
+    case kCmdLabelFont:
+    case kCmdRestoreToolbars:
+    case kCmdHelpContents:
+    case kCmdViewIsometric:
+    case kCmdViewAlongPlusX:
+    case kCmdViewAlongMinusX:
+    case kCmdViewAlongPlusY:
+    case kCmdViewAlongMinusY:
+    case kCmdViewAlongPlusZ:
+    case kCmdViewAlongMinusZ:
       return ui;
     default:
       break;
   }
+  if ((command >= kCmdUserView1 && command <= kCmdUserView1 + 24) || (command >= kCmdHighTable0 && command <= kCmdHighTable0 + 15))
+    return ui;
   if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5) {
     const int n = command - kCmdPrevious1;
     ui.text = "&" + std::to_string(n + 1) + ". " + s.previous_jobs[n];
@@ -181,6 +196,66 @@ namespace oxel {
 const std::array<int, 6>& HeldButtonRepeat::Buttons() {
   static const std::array<int, 6> buttons = {kCmdElevDown, kCmdElevUp, kCmdRotLeft, kCmdRotRight, kCmdZoomIn, kCmdZoomOut};
   return buttons;
+}
+
+}  // namespace oxel
+
+namespace oxel {
+
+bool IsReportCommand(int command) {
+  for (int c : {kCmdAnchorReport, kCmdConstraintReport, kCmdSupportCheckReport, kCmdAppendixHReport,
+                kCmdLocationsReport, kCmdDynamicsReport, kCmdHighTableReport, kCmdOutputWarnings})
+    if (c == command) return true;
+  return false;
+}
+
+const std::vector<std::string>& SteppingModeEntries() {
+  static const std::vector<std::string> entries = {"Pipe / points",     "Bends",   "Rigid sections", "Special parts",
+                                                   "Branch end labels", "Anchors", "Constraints",    "Junctions"};
+  return entries;
+}
+
+std::string SteppingModePrompt(int currentMode) {
+  const auto& entries = SteppingModeEntries();
+  const std::string current =
+      currentMode >= 0 && currentMode < static_cast<int>(entries.size()) ? entries[currentMode] : "ERROR";
+  return "Select the class of items over which the Jump command will move the selection.\nThe current mode is " +
+         current;
+}
+
+int SteppingModeOfEntry(const std::string& entry) {
+  const auto& entries = SteppingModeEntries();
+  for (std::size_t k = 0; k < entries.size(); ++k)
+    if (entries[k] == entry) return static_cast<int>(k);
+  return -1;
+}
+
+int VerticalIndexOfAxis(const std::string& letter) { return letter == "X" ? 0 : letter == "Z" ? 2 : 1; }
+
+std::string VerticalAxisOfIndex(int index) { return index == 0 ? "X" : index == 2 ? "Z" : "Y"; }
+
+int LabelFontPixelHeight(int tenths, int dpi) { return -static_cast<int>(std::lround(tenths * double(dpi) / 720.0)); }
+
+int LabelFontTenths(int pixelHeight, int dpi, int previousTenths) {
+  if (dpi == 0) return previousTenths;
+  return static_cast<int>(std::lround(720.0 * -pixelHeight / dpi));
+}
+
+bool ViewDirectionAngles(int command, double& rotation, double& elevation) {
+  struct Row {
+    int command;
+    double rotation, elevation;
+  };
+  static const Row rows[] = {{kCmdViewIsometric, 45, 30},   {kCmdViewAlongPlusX, 180, 0}, {kCmdViewAlongMinusX, 0, 0},
+                             {kCmdViewAlongPlusY, 0, -90},  {kCmdViewAlongMinusY, 0, 90}, {kCmdViewAlongPlusZ, 270, 0},
+                             {kCmdViewAlongMinusZ, 90, 0}};
+  for (const Row& r : rows)
+    if (r.command == command) {
+      rotation = r.rotation;
+      elevation = r.elevation;
+      return true;
+    }
+  return false;
 }
 
 }  // namespace oxel

@@ -154,3 +154,73 @@ class HeldButtonRepeat {
 };
 
 }  // namespace oxel
+
+namespace oxel {
+
+// The further commands of the menus.
+enum MoreCommand : int {
+  kCmdPipePointResults = 32776,
+  kCmdAnchorResults = 32781,
+  kCmdConstraintResults = 32782,
+  kCmdStressResults = 32783,
+  kCmdHighTable = 32788,
+  kCmdDisplacedShapes = 32880,
+  kCmdJumpTo = 32870,
+  kCmdAddUserLabel = 32871,
+  kCmdEditUserLabels = 32872,
+  kCmdHideLabels = 32873,
+  kCmdShowHideLabels = 32874,
+  kCmdRestoreLabelPositions = 32868,
+  kCmdSelectView = 32890,
+  kCmdEditUserViews = 1001,
+  kCmdAnchorReport = 32785,
+  kCmdConstraintReport = 32786,
+  kCmdSupportCheckReport = 32889,
+  kCmdAppendixHReport = 32787,
+  kCmdLocationsReport = 32888,
+  kCmdDynamicsReport = 32883,
+  kCmdHighTableReport = 32893,
+  kCmdOutputWarnings = 32897,
+  kCmdBranchesDisplayed = 32796,
+  kCmdVerticalDirection = 32799,
+  kCmdBackgroundColour = 32887,
+  kCmdLabelFont = 32896,
+  kCmdRestoreAllSettings = 32869,
+  kCmdRestoreToolbars = 32886,
+  kCmdTile = 32892,
+  kCmdTilingPreferences = 32891,
+  kCmdHelpContents = 32884,
+  kCmdConfigureResults = 32885,
+  kCmdViewIsometric = 1037,
+  kCmdViewAlongPlusX = 32824,
+  kCmdViewAlongMinusX = 32819,
+  kCmdViewAlongPlusY = 32821,
+  kCmdViewAlongMinusY = 1036,
+  kCmdViewAlongPlusZ = 32825,
+  kCmdViewAlongMinusZ = 32822,
+  kCmdUserView1 = 1524,   // to 1548
+  kCmdHighTable0 = 2000,  // to 2015
+};
+
+// The report commands (their handlers come with the reports).
+bool IsReportCommand(int command);
+
+// The stepping modes' entry texts, modes 0 to 7, and the stepping dialog's prompt for a mode.
+const std::vector<std::string>& SteppingModeEntries();
+std::string SteppingModePrompt(int currentMode);
+// The mode of an entry text, -1 for none.
+int SteppingModeOfEntry(const std::string& entry);
+
+// The vertical-direction dialog's index for an axis letter (0 X, 2 Z, 1 otherwise), and back.
+int VerticalIndexOfAxis(const std::string& letter);
+std::string VerticalAxisOfIndex(int index);
+
+// The label font's height: tenths of a point to a negative pixel height at `dpi`, and back (the
+// tenths stay as they were for a dpi of 0).
+int LabelFontPixelHeight(int tenths, int dpi);
+int LabelFontTenths(int pixelHeight, int dpi, int previousTenths);
+
+// The rotation and elevation of a viewing-direction command (false for another command).
+bool ViewDirectionAngles(int command, double& rotation, double& elevation);
+
+}  // namespace oxel

@@ -16,29 +16,38 @@
 #include <filesystem>
 
 #include "centre_line_view.hpp"
+#include "opengl_view.hpp"
+#include "word_export.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_window.hpp"
 #include "oxel/framework/selection_dialogs.hpp"
 #include "oxel/framework/shapes_params.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/help.hpp"
 #include "uiviews/bitmap_file.hpp"
+#include "oxel/framework/oxel_reg.hpp"
+#include "plat/settings.hpp"
+#include "uilib/window_placement.hpp"
 
 namespace oxel {
 
 CMainFrame::CMainFrame() {
+  RegisterResultFamilies();
+  uilib::SetHelpFile("oxel");
   setWindowTitle("Oxel");
   previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
   oxfw::GetGfxInterface().LoadDisplaySettings();
   programFolder_ = uilib::GetProgramFolder();
   while (programFolder_.size() > 1 && programFolder_.back() == '/') programFolder_.pop_back();
-  view_ = new CChildView(this);
-  setCentralWidget(view_);
+  SwitchView(kCmdCentreLine);
   BuildMenus();
   BuildToolbars();
   BuildStatusBar();
   InstallGlue();
   resize(1000, 700);
+  RestorePlacement();
+  LoadBarLayout();
   UpdateTitle();
   UpdateCommandStates();
   connect(&stateTimer_, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
@@ -53,7 +62,7 @@ CMainFrame::CMainFrame() {
           return button && button->isDown();
         },
         released);
-    if (released) view_->repaint();
+    if (released) view_->RepaintNow();
     if (command != 0) RunCommand(command);
   });
   repeatTimer_.start(HeldButtonRepeat::kPeriodMs);
@@ -68,12 +77,46 @@ CMainFrame::~CMainFrame() {
   if (manager_) manager_->DestroyAllForms();
 }
 
+bool CMainFrame::SwitchView(int viewCommand) {
+  const bool want3D = viewCommand == kCmd3D;
+  if (view_ && (dynamic_cast<COpenGLView*>(view_) != nullptr) == want3D) return true;
+  CResultView* view = nullptr;
+  if (want3D)
+    view = new COpenGLView(this);
+  else
+    view = new CChildView(this);
+  // The new view takes the old one's place; the frame deletes the old one.
+  setCentralWidget(view->Widget());
+  view_ = view;
+  view->Widget()->show();
+  const QSize size = view->ClientSize();
+  if (size.width() > 0 && size.height() > 0) uilib::SetViewportSize(size.width(), size.height());
+  return true;
+}
+
+void CMainFrame::SwitchToView(int viewCommand) {
+  const bool ok = SwitchView(viewCommand);
+  if (viewCommand == kCmd3D) {
+    auto* gl = dynamic_cast<COpenGLView*>(view_);
+    if (!ok || !gl) {
+      ShowCatalogueMessage(10, "");
+    } else if (!gl->HasContext()) {
+      // No usable context: message 16, and the program goes on with the centre-line view.
+      if (!gl->NoContextReported()) ShowCatalogueMessage(16, "");
+      SwitchView(kCmdCentreLine);
+    }
+  }
+  view_->Rebuild();
+  update();
+  view_->RepaintNow();
+}
+
 void CMainFrame::InstallGlue() {
   auto& gfx = oxfw::GetGfxInterface();
   gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
   colourMaps_.SetCurrentMap("Screen");
   gfx.SetColourSource([this](int index) { return colourMaps_.GetColour(index); });
-  oxfw::SetMainWindowRepaint([this] { view_->update(); });
+  oxfw::SetMainWindowRepaint([this] { view_->Redraw(false); });
   oxfw::InstallResultWindows(this);
   oxfw::InstallResultDialogs();
   oxfw::SetResultWindowShortcuts([this](QKeyEvent* e) {
@@ -86,7 +129,9 @@ void CMainFrame::InstallGlue() {
 }
 
 QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text) {
-  QAction* a = menu->addAction(text);
+  // Without a menu the command belongs to the frame (keys and toolbars only).
+  QAction* a = menu ? menu->addAction(text) : new QAction(text, this);
+  if (!menu) addAction(a);
   a->setData(command);
   actions_[command] = a;
   connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
@@ -100,36 +145,114 @@ QAction* CMainFrame::Action(int command) const {
 
 void CMainFrame::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  AddCommand(file, kCmdOpen, "&Open...");
+  AddCommand(file, kCmdOpen, "&Open...\tCtrl+O")->setShortcut(QKeySequence("Ctrl+O"));
   AddCommand(file, kCmdPrintView, "&Print view...");
-  AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
   AddCommand(file, kCmdPrintAll, "Print &all...");
-  AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(false);  // no word processor yet
+  AddCommand(file, kCmdSaveBitmap, "&Save view as bitmap...");
+  // Shown once the word processor's wrapper is installed.
+  AddCommand(file, kCmdSaveAllWord, "Save all to &Word...")->setVisible(HasWordProcessor());
   file->addSeparator();
   for (int n = 0; n < 5; ++n) AddCommand(file, kCmdPrevious1 + n, QString("&%1. ").arg(n + 1));
   file->addSeparator();
   AddCommand(file, kCmdExit, "E&xit");
-  QMenu* view = menuBar()->addMenu("&View");
-  AddCommand(view, kCmdZoomIn, "Zoom &in");
-  AddCommand(view, kCmdZoomOut, "Zoom &out");
-  AddCommand(view, kCmdFit, "&Fit to screen");
-  AddCommand(view, kCmdCentre, "&Centre current point");
-  AddCommand(view, kCmdElevUp, "Increase view elevation");
-  AddCommand(view, kCmdElevDown, "Decrease view elevation");
-  AddCommand(view, kCmdRotLeft, "Rotate Left");
-  AddCommand(view, kCmdRotRight, "Rotate Right");
-  view->addSeparator();
-  AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
+  QMenu* results = menuBar()->addMenu("&Results");
+  AddCommand(results, kCmdPipePointResults, "&Pipe/point results");
+  AddCommand(results, kCmdAnchorResults, "&Anchor reactions");
+  AddCommand(results, kCmdConstraintResults, "&Constraint reactions");
+  AddCommand(results, kCmdStressResults, "&Stress results");
+  results->addSeparator();
+  AddCommand(results, kCmdHighTable, "&High table...");
+  highTableMenu_ = results->addMenu("High &tables");
+  results->addSeparator();
+  AddCommand(results, kCmdDisplacedShapes, "&Displaced shapes...");
   QMenu* move = menuBar()->addMenu("&Move");
-  AddCommand(move, kCmdJump, "&Jump");
-  AddCommand(move, kCmdChange, "&Change");
+  AddCommand(move, kCmdToLabel, "To &label...");
+  AddCommand(move, kCmdToBranch, "To &branch number...\tCtrl+Shift+B")->setShortcut(QKeySequence("Ctrl+Shift+B"));
+  AddCommand(move, kCmdJump, "&Jump\tCtrl+Shift+J")
+      ->setShortcuts({QKeySequence("Ctrl+Shift+J"), QKeySequence(Qt::KeypadModifier | Qt::Key_Slash)});
+  AddCommand(move, kCmdChange, "&Change\tCtrl+Shift+C")
+      ->setShortcuts({QKeySequence("Ctrl+Shift+C"), QKeySequence(Qt::KeypadModifier | Qt::Key_Asterisk)});
+  QMenu* labels = menuBar()->addMenu("&Labels");
+  AddCommand(labels, kCmdJumpTo, "&Jump to...");
+  AddCommand(labels, kCmdAddUserLabel, "&Add to current point...");
+  AddCommand(labels, kCmdEditUserLabels, "&Edit user labels...");
+  AddCommand(labels, kCmdHideLabels, "&Hide labels on current point");
+  AddCommand(labels, kCmdShowHideLabels, "&Show/hide labels...");
+  AddCommand(labels, kCmdRestoreLabelPositions, "Restore &label positions");
   QMenu* output = menuBar()->addMenu("&Output");
   AddCommand(output, kCmdValidationOutput, "&Validation output");
   AddCommand(output, kCmdStaticsOutput, "&Statics output");
-  AddCommand(output, kCmdStressOutput, "Stress &output");
   AddCommand(output, kCmdDynamicsOutput, "&Dynamics output");
+  AddCommand(output, kCmdStressOutput, "Stress &output");
+  QMenu* view = menuBar()->addMenu("&View");
+  AddCommand(view, kCmdCentre, "&Centre current point");
+  AddCommand(view, kCmdZoomDrag, "&Zoom by dragging")->setCheckable(true);
+  AddCommand(view, kCmdZoomIn, "Zoom &in");
+  AddCommand(view, kCmdZoomOut, "Zoom &out");
+  AddCommand(view, kCmdFit, "&Fit to screen");
+  // Keys and toolbar only.
+  AddCommand(nullptr, kCmdElevDown, "Decrease view elevation")->setShortcut(QKeySequence(Qt::Key_Up));
+  AddCommand(nullptr, kCmdElevUp, "Increase view elevation")->setShortcut(QKeySequence(Qt::Key_Down));
+  AddCommand(nullptr, kCmdRotLeft, "Rotate Left")->setShortcut(QKeySequence(Qt::Key_Left));
+  AddCommand(nullptr, kCmdRotRight, "Rotate Right")->setShortcut(QKeySequence(Qt::Key_Right));
+  AddCommand(nullptr, kCmdViewDirection, "Viewing Direction");
+  AddCommand(nullptr, kCmdConfigureResults, "Configure results windows");
+  Action(kCmdZoomIn)->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+  Action(kCmdZoomOut)->setShortcuts({QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
+  // The nudges of the view centre.
+  const std::pair<Qt::Key, void (uilib::CGfxView::*)()> nudges[] = {{Qt::Key_Up, &uilib::CGfxView::NudgeUp},
+                                                                    {Qt::Key_Down, &uilib::CGfxView::NudgeDown},
+                                                                    {Qt::Key_Left, &uilib::CGfxView::NudgeLeft},
+                                                                    {Qt::Key_Right, &uilib::CGfxView::NudgeRight}};
+  for (const auto& [key, nudge] : nudges) {
+    QAction* a = new QAction(this);
+    a->setShortcut(QKeySequence(Qt::ShiftModifier | key));
+    addAction(a);
+    connect(a, &QAction::triggered, this, [this, nudge = nudge] {
+      if (oxfw::GetGfxInterface().IsJobLoaded()) (view_->*nudge)();
+    });
+  }
+  view->addSeparator();
+  AddCommand(view, kCmdSelectView, "&Select view...");
+  QMenu* directions = view->addMenu("Viewing &direction");
+  AddCommand(directions, kCmdViewIsometric, "Isometric");
+  AddCommand(directions, kCmdViewAlongPlusX, "View along +X");
+  AddCommand(directions, kCmdViewAlongMinusX, "View along -X");
+  AddCommand(directions, kCmdViewAlongPlusY, "View along +Y");
+  AddCommand(directions, kCmdViewAlongMinusY, "View along -Y (plan)");
+  AddCommand(directions, kCmdViewAlongPlusZ, "View along +Z");
+  AddCommand(directions, kCmdViewAlongMinusZ, "View along -Z");
+  userViewMenu_ = view->addMenu("&User views");
+  AddCommand(view, kCmdEditUserViews, "Edit user &views...");
+  view->addSeparator();
+  AddCommand(view, kCmdCentreLine, "&Centre-line representation")->setCheckable(true);
+  AddCommand(view, kCmd3D, "&3D visualisation (OpenGL)")->setCheckable(true);
+  QMenu* reports = menuBar()->addMenu("Re&ports");
+  AddCommand(reports, kCmdAnchorReport, "&Anchor...");
+  AddCommand(reports, kCmdConstraintReport, "&Constraint...");
+  AddCommand(reports, kCmdSupportCheckReport, "&Support check...");
+  AddCommand(reports, kCmdAppendixHReport, "Appendix &H...");
+  AddCommand(reports, kCmdLocationsReport, "&Locations...");
+  AddCommand(reports, kCmdDynamicsReport, "&Dynamics");
+  AddCommand(reports, kCmdHighTableReport, "H&igh table");
+  reports->addSeparator();
+  AddCommand(reports, kCmdOutputWarnings, "&Output warnings");
+  QMenu* options = menuBar()->addMenu("Op&tions");
+  AddCommand(options, kCmdSteppingMode, "&Stepping mode...");
+  AddCommand(options, kCmdBranchesDisplayed, "&Branches displayed...");
+  AddCommand(options, kCmdVerticalDirection, "&Vertical direction...");
+  AddCommand(options, kCmdBackgroundColour, "Background &colour...");
+  AddCommand(options, kCmdLabelFont, "Label &font...");
+  options->addSeparator();
+  AddCommand(options, kCmdRestoreAllSettings, "Restore &all settings");
+  AddCommand(options, kCmdRestoreToolbars, "&Restore toolbar positions");
+  options->addSeparator();
+  AddCommand(options, kCmdTile, "&Tile");
+  AddCommand(options, kCmdTilingPreferences, "Tiling &preferences...");
   QMenu* help = menuBar()->addMenu("&Help");
+  AddCommand(help, kCmdHelpContents, "&Contents");
   AddCommand(help, kCmdAbout, "&About");
+  BuildMoreMenus();
 }
 
 void CMainFrame::BuildToolbars() {
@@ -144,10 +267,12 @@ void CMainFrame::BuildToolbars() {
   QToolBar* view = addToolBar("View");
   viewBar_ = view;
   view->setObjectName("View");
-  for (int c : {kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevUp, kCmdElevDown, kCmdRotLeft, kCmdRotRight})
+  for (int c : std::initializer_list<int>{kCmdZoomDrag, kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevDown, kCmdElevUp, kCmdRotLeft,
+                kCmdRotRight, kCmdViewDirection, kCmdCentreLine, kCmd3D, kCmdTile, kCmdConfigureResults})
     view->addAction(Action(c));
   QToolBar* move = addToolBar("Move");
   move->setObjectName("Move");
+  move->addAction(Action(kCmdToLabel));
   move->addAction(Action(kCmdJump));
   move->addAction(Action(kCmdChange));
 }
@@ -172,7 +297,7 @@ FrameState CMainFrame::CurrentFrameState() const {
   s.appendix_h = s.job_loaded && oxfw::Data::HasAppHResults();
   s.dynamics_kind = s.job_loaded && oxfw::Data::HasDynamicResults() ? 1 : 0;
   s.stepping_mode = oxfw::GetGfxInterface().GetSteppingMode();
-  s.centre_line_active = true;
+  s.centre_line_active = dynamic_cast<CChildView*>(view_) != nullptr;
   for (int n = 0; n < previousJobs_->GetCount() && n < 5; ++n) s.previous_jobs[n] = previousJobs_->GetEntry(n).GetFullName();
   return s;
 }
@@ -209,7 +334,10 @@ PaneState CMainFrame::CurrentPaneState() const {
 void CMainFrame::UpdateCommandStates() {
   const FrameState s = CurrentFrameState();
   for (auto& [command, action] : actions_) {
-    const CommandUi ui = CommandState(command, s);
+    CommandUi ui = CommandState(command, s);
+    if (IsReportCommand(command) && !HasReportHandler(command)) ui.enabled = false;
+    if (command == kCmdZoomDrag) ui.checked = view_->IsZoomByDragging();
+    if (command == kCmdSaveAllWord) action->setVisible(HasWordProcessor());
     action->setEnabled(ui.enabled);
     if (action->isCheckable()) action->setChecked(ui.checked);
     if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
@@ -221,7 +349,7 @@ void CMainFrame::UpdateCommandStates() {
 void CMainFrame::RunCommand(int command) {
   auto& gfx = oxfw::GetGfxInterface();
   const CommandUi state = CommandState(command, CurrentFrameState());
-  if (!state.enabled) return;
+  if (!state.enabled || (IsReportCommand(command) && !HasReportHandler(command))) return;
   switch (command) {
     case kCmdOpen: {
       const QString path = QFileDialog::getOpenFileName(this, "Open", QString(), "Results files (*.SV1 *.sv1)");
@@ -240,13 +368,15 @@ void CMainFrame::RunCommand(int command) {
     case kCmdElevDown: gfx.LowerViewpoint(5); view_->Refresh(true); break;
     case kCmdRotLeft: gfx.RotateViewLeft(5); view_->Refresh(true); break;
     case kCmdRotRight: gfx.RotateViewRight(5); view_->Refresh(true); break;
-    case kCmdPrintView: PrintView(); break;
-    case kCmdSaveBitmap: {
-      const QString path = QFileDialog::getSaveFileName(this, "Save view as bitmap", QString(), "Bitmaps (*.bmp)");
-      if (!path.isEmpty()) SaveViewBitmap(path.toStdString(), view_->width(), false);
+    case kCmdPrintView:
+    case kCmdPrintAll:
+    case kCmdSaveBitmap:
+      RunOutputCommand(command);
       break;
-    }
+    case kCmdSaveAllWord: SaveAllToWord(); break;
     case kCmdBrowser: StartBrowser(""); break;
+    case kCmdCentreLine: SwitchToView(kCmdCentreLine); break;
+    case kCmd3D: SwitchToView(kCmd3D); break;
     case kCmdValidationOutput: StartBrowser(".tl1"); break;
     case kCmdStaticsOutput: StartBrowser(".tl2"); break;
     case kCmdStressOutput: StartBrowser(".tl3"); break;
@@ -254,6 +384,8 @@ void CMainFrame::RunCommand(int command) {
     default:
       if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5)
         OpenResultsFile(CurrentFrameState().previous_jobs[command - kCmdPrevious1], true);
+      else
+        RunMoreCommand(command);
       break;
   }
   UpdateCommandStates();
@@ -281,7 +413,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
   if (!oxfw::Data::LoadJobResults(path)) {
     UpdateTitle();
     UpdateCommandStates();
-    view_->update();
+    view_->Redraw(false);
     return;
   }
   previousJobs_->AddJob(path);
@@ -289,7 +421,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
   auto& gfx = oxfw::GetGfxInterface();
   const int vertical = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->vertical : 1;
   gfx.SetVerticalAxis(vertical == 0 ? "X" : vertical == 2 ? "Z" : "Y");
-  const QSize size = view_->size();
+  const QSize size = view_->ClientSize();
   uilib::SetViewportSize(std::max(1, size.width()), std::max(1, size.height()));
   gfx.MakePositionValid();
   gfx.FitToView();
@@ -301,7 +433,10 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
     manager_->OpenResultSet(0);
     manager_->OpenStressResults();
   }
+  AutoTile();
+  if (auto* centreLine = dynamic_cast<CChildView*>(view_)) centreLine->BuildShapes();
   view_->Rebuild();
+  FillHighTableMenu();
   ShowModelAnalysisWarnings();
   if (path.find('/') != std::string::npos) {
     const std::string folder = uilib::FolderOfPath(path);
@@ -368,31 +503,8 @@ void CMainFrame::ShowCatalogueMessage(int key, const std::string& caption) {
   plat::Ui().MessageBox(this, GetMessageText(key), caption, plat::MB_OK);
 }
 
-bool CMainFrame::PrintView() {
-  uilib::PrintViewSettings options;
-  uilib::PrintLayout layout(options);
-  if (!view_->SelectPrinter(layout)) return false;
-  layout.ComputePrintArea();
-  {
-    QPainter painter(layout.device);
-    view_->outputDC = &painter;
-    view_->printLayout = &layout;
-    int y = 0;
-    view_->DrawTitleBlock(y);
-    view_->PrepareOutput(y);
-    view_->DrawPipework(painter);
-    painter.end();
-  }
-  view_->RestoreScreenView();
-  view_->outputDC = nullptr;
-  view_->printLayout = nullptr;
-  layout.DeleteDC();
-  view_->update();
-  return true;
-}
-
 QImage CMainFrame::ViewBitmap(int width) {
-  QSize client = view_->size();
+  QSize client = view_->ClientSize();
   if (client.width() > 0 && client.height() > 0) lastUsableSize_ = client;
   client = lastUsableSize_;
   const int height = static_cast<int>(static_cast<long long>(width) * client.height() / client.width());
@@ -410,7 +522,38 @@ bool CMainFrame::SaveViewBitmap(const std::string& path, int width, bool monochr
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
   if (oxfw::GetGfxInterface().IsJobLoaded()) SaveJobSettings();
+  oxfw::COxelReg("Display").SetInt("Model View", dynamic_cast<CChildView*>(view_) ? 1 : 0);
+  SaveBarLayout();
+  SavePlacement();
+  userViews_.Save("OXEL");
   e->accept();
+}
+
+void CMainFrame::RestorePlacement() {
+  const std::string text = plat::CReg(kProfileSettingsKey).GetString("WindowPos", "");
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int bottom = screen ? screen->geometry().bottom() + 1 : 0;
+  const auto p = uilib::ParseWindowPos(text, bottom);
+  if (!p || p->Right() <= p->Left() || p->Bottom() <= p->Top()) return;  // the default place
+  setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
+  if (p->show == 3) setWindowState(Qt::WindowMaximized);
+}
+
+void CMainFrame::SavePlacement() {
+  uilib::WindowPlacement p;
+  p.show = isMaximized() ? 3u : 1u;
+  const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+  p.values = {-1, -1, -1, -1, r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+  plat::CReg(kProfileSettingsKey).SetString("WindowPos", uilib::FormatWindowPos(p));
+}
+
+void CMainFrame::SaveBarLayout() {
+  plat::CReg(kProfileSettingsKey).SetString("ToolbarLayout", saveState().toBase64().toStdString());
+}
+
+void CMainFrame::LoadBarLayout() {
+  const std::string text = plat::CReg(kProfileSettingsKey).GetString("ToolbarLayout", "");
+  if (!text.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(text)));
 }
 
 }  // namespace oxel

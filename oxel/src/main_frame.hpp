@@ -4,16 +4,22 @@
 #pragma once
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "frame_logic.hpp"
+#include "tiling.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/job_settings.hpp"
 #include "oxel/framework/result_manager.hpp"
 #include "uigraphics/colour_maps.hpp"
+#include "uigraphics/bitmap_settings.hpp"
+#include "uigraphics/print_view.hpp"
+#include "uigraphics/user_views.hpp"
 #include "uilib/recent_jobs.hpp"
+#include "uiwidgets/dialog.hpp"
 
 class QAction;
 class QLabel;
@@ -21,7 +27,14 @@ class QToolBar;
 
 namespace oxel {
 
-class CChildView;
+class CResultView;
+
+// The application profile's section of the frame's own settings ("WindowPos", the toolbar layout).
+inline constexpr const char* kProfileSettingsKey = "OXEL607\\Settings";
+
+// The result families the program shows (statics, B31.3, B31.1 and their ranging tables), by
+// their result-type and high-table numbers; calling it again changes nothing.
+void RegisterResultFamilies();
 
 class CMainFrame : public QMainWindow {
  public:
@@ -49,13 +62,31 @@ class CMainFrame : public QMainWindow {
   void RunCommand(int command);
 
   // Output of the view: a print (through the view's printer chooser), a bitmap file.
-  bool PrintView();
+  bool PrintView(const uilib::PrintViewSettings& options = {});
+  // One page for each point (the point made current first); the current view for none.
+  bool PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points);
+  // Print view, Print all and Save view as bitmap: the settings dialog, then the output.
+  void RunOutputCommand(int command);
+  // The points of the labels Print all visits: anchors in stepping mode 5, constraints in 6.
+  static std::vector<int> PrintAllPoints(int steppingMode);
   // The picture `width` pixels wide in the window's proportions (one pixel more each way),
   // from the last usable window size when the window is minimised.
   QImage ViewBitmap(int width);
   bool SaveViewBitmap(const std::string& path, int width, bool monochrome);
+  // The bitmap of the bitmap options: into their file or onto the clipboard, the view's
+  // background kept with "Black", else white; texts scaled by the options' font size.
+  bool OutputBitmap(const uilib::BitmapSettings& options);
+  // The picture OutputBitmap puts out.
+  QImage BitmapOf(const uilib::BitmapSettings& options);
+  // One picture per label (anchors in stepping mode 5, constraints in 6, every label otherwise)
+  // into the word processor's document; messages 7, 8 and 9.
+  bool SaveAllToWord();
 
-  CChildView* View() const { return view_; }
+  CResultView* View() const { return view_; }
+  // Makes the view of the command (kCmdCentreLine or kCmd3D) the active one; true when it is.
+  bool SwitchView(int viewCommand);
+  // The view commands: the switch, message 10 when it failed, then the new view rebuilt.
+  void SwitchToView(int viewCommand);
   oxfw::CResManager* ResultManager() const { return manager_.get(); }
   // The program's folder for the browser (the running program's by default).
   void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
@@ -63,6 +94,32 @@ class CMainFrame : public QMainWindow {
 
   // The last call of the browser (for tests; set even when starting failed).
   ProgramCall last_browser_call;
+
+  // The further commands (labels, result windows, dialogs, view settings); false for a command
+  // that is not one of them.
+  bool RunMoreCommand(int command);
+  void SetVerticalAxis(const std::string& letter);
+  void RestoreAllSettings();
+  void RestoreToolbarPositions();
+  void AutoTile();
+  void Tile();
+  uilib::UserViewList& UserViews() { return userViews_; }
+  TilingPreferences& Tiling() { return tiling_; }
+  // Moves and sizes the frame window (its outer rectangle) to the rectangle.
+  void SetFrameRect(const oxfw::FormRect& r);
+  void RestorePlacement();
+  void SavePlacement();
+  void SaveBarLayout();
+  void LoadBarLayout();
+  // How the frame runs its modal dialogs, the colour chooser (true with the chosen colour, the
+  // colour untouched on Cancel) and the font chooser; tests replace them.
+  std::function<int(uilib::CTableDialog&)> runDialog;
+  std::function<bool(uilib::ColourRef&)> chooseColour;
+  std::function<bool(QFont&)> chooseFont;
+  // The report commands run what the reports install; a report without a handler is disabled.
+  using ReportHandler = std::function<void(CMainFrame&, int command)>;
+  static void SetReportHandler(int command, ReportHandler handler);
+  static bool HasReportHandler(int command);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -78,7 +135,7 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<oxfw::CResManager> manager_;
   oxfw::Data data_;
   uilib::ColourMapList colourMaps_;
-  CChildView* view_ = nullptr;
+  CResultView* view_ = nullptr;
   std::map<int, QAction*> actions_;
   std::array<QLabel*, 10> panes_{};
   QTimer stateTimer_;
@@ -87,6 +144,13 @@ class CMainFrame : public QMainWindow {
   QToolBar* viewBar_ = nullptr;
   std::string programFolder_;
   QSize lastUsableSize_{800, 600};
+  uilib::UserViewList userViews_;
+  TilingPreferences tiling_;
+  QMenu* userViewMenu_ = nullptr;
+  QMenu* highTableMenu_ = nullptr;
+  void BuildMoreMenus();
+  void FillUserViewMenu();
+  void FillHighTableMenu();
 };
 
 }  // namespace oxel

@@ -110,6 +110,19 @@ TEST_F(OxelFrame, OpeningWritesThePreviousJobsSettingsAndRestoresThem) {
   }
 }
 
+TEST_F(OxelFrame, AJobWithoutSettingsOpensThePipePointAndStressWindows) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  oxfw::CResManager* manager = frame.ResultManager();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(manager->resultSet(0), nullptr);
+  EXPECT_NE(manager->resultSet(0)->form(), nullptr);  // pipe/point results
+  ASSERT_NE(manager->resultSet(3), nullptr);
+  EXPECT_NE(manager->resultSet(3)->form(), nullptr);  // the job's B31.3 stresses
+  EXPECT_EQ(manager->resultSet(1)->form(), nullptr);
+  EXPECT_TRUE(manager->AnyFormOpen());
+}
+
 TEST_F(OxelFrame, JumpAndChangeMoveTheCurrentPosition) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
@@ -131,9 +144,10 @@ TEST_F(OxelFrame, TheCentreLinePictureShowsThePipeColour) {
   frame.resize(1000, 700);
   frame.show();
   frame.OpenResultsFile(Sample(), false);
-  oxel::CChildView& view = *frame.View();
-  uilib::SetViewportSize(view.width(), view.height());
-  const QImage image = view.RenderImage(view.size());
+  oxel::CResultView& view = *frame.View();
+  const QSize size = view.ClientSize();
+  uilib::SetViewportSize(size.width(), size.height());
+  const QImage image = view.RenderImage(size);
   const QColor pipe = oxel::ToQColor(oxfw::GetGfxInterface().GetColour(7));
   const QColor back = oxel::ToQColor(uilib::ViewBackgroundColour);
   ASSERT_NE(pipe, back);
@@ -147,14 +161,14 @@ TEST_F(OxelFrame, TheCentreLinePictureShowsThePipeColour) {
 TEST_F(OxelFrame, ABitmapOf800PixelsOfA1000By500Window) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
-  frame.View()->resize(1000, 500);
+  frame.View()->Widget()->resize(1000, 500);
   const std::string path = dir_->file("view.bmp");
   ASSERT_TRUE(frame.SaveViewBitmap(path, 800, false));
   QImage read(QString::fromStdString(path));
   EXPECT_EQ(read.width(), 801);
   EXPECT_EQ(read.height(), 401);
   // A minimised window (client width 0) keeps the last usable size.
-  frame.View()->resize(0, 0);
+  frame.View()->Widget()->resize(0, 0);
   const QImage again = frame.ViewBitmap(800);
   EXPECT_EQ(again.width(), 801);
   EXPECT_EQ(again.height(), 401);

@@ -181,6 +181,8 @@ void Base_Gfx::SelectIsometricView() {
   ChangeAngles([](ViewOrientation& o) { o.Reset(); });
 }
 
+void Base_Gfx::SetPlanView() { SetViewAngles(0.0, 90.0); }
+
 void Base_Gfx::ZoomInAtCurrentPoint() {
   Vector3D p;
   if (!CurrentPointCoordinates(p)) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "uiviews/axes_indicator.hpp"
+
 namespace vormviews {
 
 namespace {
@@ -53,26 +55,12 @@ void View3DOverlay::AddLabels(const OverlayInput& in, Overlay& out) const {
 
 void View3DOverlay::AddTriad(const OverlayInput& in, Overlay& out) const {
   const double m = in.divisor;
-  const double h = in.font.heightOfA * m, a = 3.0 * h;
-  const uilib::Vector3D axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-  const char* letters[3] = {"X", "Y", "Z"};
-  int ex[3], ey[3];
-  double depth[3];
-  for (int i = 0; i < 3; ++i) {
-    double dx = 0.0, dy = 0.0, dz = 0.0;
-    orientation_.Project(axes[i].x, axes[i].y, axes[i].z, dx, dy, dz);
-    ex[i] = static_cast<int>(a * dx);
-    ey[i] = static_cast<int>(a * dy);
-    depth[i] = dz;
-  }
-  if (ex[0] == ex[1] && ex[1] == ex[2] && ey[0] == ey[1] && ey[1] == ey[2]) return;
+  std::array<uilib::AxisArrow, 3> arrows;
+  if (!uilib::AxesIndicator(orientation_, in.font.heightOfA * m, in.height * m, arrows)) return;
   const uilib::ColourRef colour = ColourOf(in, kTriadColour);
-  const double x0 = static_cast<int>(1.5 * a), y0 = static_cast<int>(in.height * m - 1.5 * a);
-  for (int i = 0; i < 3; ++i) {
-    out.lines.push_back({x0, y0, x0 + ex[i], y0 - ey[i], colour, 1.0f, depth[i] <= 0.0});
-    const double cx = ex[i] == 0 ? -h / 4.0 : ex[i] < 0 ? -h / 2.0 : 0.0;
-    const double cy = ey[i] < 0 ? h : 0.0;
-    out.texts.push_back({x0 + ex[i] + cx, y0 - ey[i] - h / 3.0 + cy, letters[i], colour});
+  for (const uilib::AxisArrow& a : arrows) {
+    out.lines.push_back({a.x1, a.y1, a.x2, a.y2, colour, 1.0f, a.dashed});
+    out.texts.push_back({a.textX, a.textY, std::string(1, a.letter), colour});
   }
 }
 

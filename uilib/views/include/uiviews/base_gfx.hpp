@@ -104,6 +104,8 @@ class Base_Gfx {
   void RotateViewLeft(double degrees);
   void RotateViewRight(double degrees);
   void SelectIsometricView();
+  // Looking down: rotation 0, elevation 90.
+  void SetPlanView();
   // x 1.1; a current point inside the window comes 8 percent nearer the window centre.
   void ZoomInAtCurrentPoint();
   // / 1.1, not below 0.01.

@@ -37,6 +37,9 @@ class CBaseGLView {
   // Alpha 0.4 on, 1.0 off; a change issues the current colour again.
   void SetTranslucent(bool on);
   ColourRef CurrentColour() const { return colour_; }
+  // The next SetColour reaches the GL whatever it is (a display list about to be recorded must
+  // carry its own first colour).
+  void ForgetColour() { colour_ = NoColour; }
   float CurrentAlpha() const { return alpha_; }
 
   // Solids, in the coordinates the caller's transformation expects. Degenerate input (a zero

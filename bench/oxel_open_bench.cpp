@@ -1,0 +1,103 @@
+// The results program on a generated job of 20,007 pipe pieces (1,053 branches of ten pieces in
+// a zigzag line with a bend at every corner, 19 result pieces each; B31.3 with three load cases),
+// run once through the validator, the statics solver and the B31.3 check. Timed: opening the
+// results file in the main
+// frame (data model, fitted view, default result windows), then the centre-line view's picture
+// painted offscreen. Prints the median of the repetitions and the targets (2 s, 100 ms).
+//
+//   oxel_open_bench [--reps N] [--branches N]
+//
+// A plain main; Qt runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "centre_line_view.hpp"
+#include "main_frame.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace {
+
+void WriteInput(const std::string& path, int branches) {
+  std::ofstream f(path);
+  f << "1,BIG\n1,Generated line of the results program's opening benchmark\n1\n1\n1\n1\n"
+       "1,Y,31.3,2018,Y,Y,N,20\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
+  for (int b = 0; b < branches; ++b) {
+    f << "3," << b + 1 << ",P" << b << ",P" << b + 1 << (b == 0 ? ",0.0,0.0,0.0" : "") << "\n";
+    for (int i = 0; i < 10; ++i) {
+      const bool alongX = i % 2 == 0;
+      if (b == 0 && i == 0) f << "4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n";
+      f << "4," << (alongX ? "1000.0" : "0.0") << ",0.0," << (alongX ? "0.0" : "1000.0");
+      if (i < 9) f << ",,229";
+      if (b == 0 && i == 0) f << ",168.3,7.11,5.221,31.2,18.64";
+      f << "\n";
+      if (b == 0 && i == 0)
+        f << "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1\n"
+             "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627\n5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1\n";
+    }
+  }
+  f << "S,SUS,,,1,1,,0.75\nS,,,EXP,1,1\n*\n";
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int reps = 3, branches = 1053;  // 19 pieces a branch in the results (straights and bends)
+  for (int k = 1; k + 1 < argc; ++k) {
+    if (!std::strcmp(argv[k], "--reps")) reps = std::max(1, std::atoi(argv[++k]));
+    else if (!std::strcmp(argv[k], "--branches")) branches = std::max(1, std::atoi(argv[++k]));
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  talvtest::TempDir dir("oxel_open_bench");
+  WriteInput(dir.file("BIG.INP"), branches);
+  for (const char* program : {"free", "statics", "DSGC13"}) {
+    const talvtest::RunResult r = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, "BIG"},
+                                                {dir.path(), dir.file(std::string(program) + ".out")});
+    if (!r.exited || r.status != 0) {
+      std::fprintf(stderr, "%s failed with status %d\n", program, r.status);
+      return 1;
+    }
+  }
+  plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices scope(ui);
+  std::vector<double> open, paint;
+  for (int r = 0; r < reps; ++r) {
+    oxel::CMainFrame frame;
+    frame.resize(1200, 900);
+    frame.show();
+    QApplication::processEvents();
+    const auto t0 = std::chrono::steady_clock::now();
+    frame.OpenResultsFile(dir.file("BIG.SV1"), false);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!oxfw::GetGfxInterface().IsJobLoaded()) {
+      std::fprintf(stderr, "the results file did not open\n");
+      return 1;
+    }
+    oxel::CResultView& view = *frame.View();
+    const QImage image = view.RenderImage(view.ClientSize());
+    const auto t2 = std::chrono::steady_clock::now();
+    open.push_back(std::chrono::duration<double>(t1 - t0).count());
+    paint.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    if (image.isNull()) return 1;
+  }
+  std::printf("pieces %d: open %.3f s (target 2 s), centre-line paint %.1f ms (target 100 ms), median of %d\n",
+              oxfw::GetGfxInterface().GetPipeCount(), Median(open), Median(paint), reps);
+  return 0;
+}

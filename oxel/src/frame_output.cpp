@@ -1,0 +1,145 @@
+// The main frame's output commands: printing the view (one page, or one per anchor or
+// constraint) and the view's bitmap into a file or onto the clipboard, each after its settings
+// dialog.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPrinter>
+
+#include "centre_line_view.hpp"
+#include "main_frame.hpp"
+#include "oxel/framework/data.hpp"
+#include "oxel/results/results.hpp"
+#include "plat/ui_services.hpp"
+#include "uigraphics/bitmap_dialogs.hpp"
+#include "uigraphics/print_view_dialog.hpp"
+#include "uiviews/bitmap_file.hpp"
+
+namespace oxel {
+
+namespace {
+
+constexpr uilib::ColourRef kWhite = 0xFFFFFF;
+
+// The background for an output for its duration.
+class BackgroundFor {
+ public:
+  explicit BackgroundFor(uilib::ColourRef c) : previous_(uilib::ViewBackgroundColour) { uilib::ViewBackgroundColour = c; }
+  ~BackgroundFor() { uilib::ViewBackgroundColour = previous_; }
+
+ private:
+  uilib::ColourRef previous_;
+};
+
+}  // namespace
+
+std::vector<int> CMainFrame::PrintAllPoints(int steppingMode) {
+  std::vector<int> points;
+  const int kind = steppingMode == 5 ? 1 : steppingMode == 6 ? 2 : -1;
+  if (kind < 0) return points;
+  for (const oxres::ResultLabel& l : oxres::GetResultModel().labels)
+    if (l.support == kind) points.push_back(l.point);
+  return points;
+}
+
+bool CMainFrame::PrintView(const uilib::PrintViewSettings& options) { return PrintPages(options, {}); }
+
+bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points) {
+  uilib::PrintLayout layout(options);
+  if (!view_->SelectPrinter(layout)) return false;
+  layout.ComputePrintArea();
+  const bool marker = view_->currentMarker;
+  view_->currentMarker = !options.hide_selection;
+  {
+    BackgroundFor white(kWhite);
+    QPainter painter(layout.device);
+    view_->outputDC = &painter;
+    view_->printLayout = &layout;
+    const std::size_t pages = points.empty() ? 1 : points.size();
+    for (std::size_t k = 0; k < pages; ++k) {
+      if (!points.empty()) {
+        oxfw::GetGfxInterface().MoveToPoint(points[k]);
+        if (k > 0)
+          if (auto* printer = dynamic_cast<QPrinter*>(layout.device)) printer->newPage();
+      }
+      int y = 0;
+      if (options.show_border) {
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(layout.left_offset, layout.top_offset, layout.printable_width, layout.printable_height);
+        if (options.show_header) view_->DrawTitleBlock(y);
+      }
+      if (!options.hide_graphics || !points.empty()) {
+        view_->PrepareOutput(y);
+        view_->DrawForOutput(painter);
+        view_->RestoreScreenView();
+      }
+    }
+    painter.end();
+  }
+  view_->currentMarker = marker;
+  view_->outputDC = nullptr;
+  view_->printLayout = nullptr;
+  layout.DeleteDC();
+  view_->Redraw(false);
+  return true;
+}
+
+QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options) {
+  const double previousScale = uilib::ViewFontScale;
+  uilib::ViewFontScale = options.font_scale / 10.0;
+  QImage image;
+  {
+    BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
+    image = ViewBitmap(std::max(1, options.width));
+  }
+  uilib::ViewFontScale = previousScale;
+  if (options.monochrome) image = image.convertToFormat(QImage::Format_Mono);
+  return image;
+}
+
+bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {
+  const QImage image = BitmapOf(options);
+  if (options.copy_to_clipboard) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+      plat::Ui().MessageBox(this, "SetClipboardData failure", "OXEL", plat::MB_ICONERROR);
+      return false;
+    }
+    clipboard->setImage(image);
+    return true;
+  }
+  const uilib::ColourRef back = options.black_background ? uilib::ViewBackgroundColour : kWhite;
+  return uilib::SaveBitmapFile(options.FileName(), image, options.monochrome != 0, ToQColor(back).rgb());
+}
+
+void CMainFrame::RunOutputCommand(int command) {
+  auto& gfx = oxfw::GetGfxInterface();
+  if (command == kCmdPrintAll && gfx.GetSteppingMode() != 5 && gfx.GetSteppingMode() != 6) {
+    ShowCatalogueMessage(12, "");
+    return;
+  }
+  if (command == kCmdSaveBitmap) {
+    uilib::BitmapSettings options;
+    options.Load("OXEL");
+    options.SetFileName(gfx.GetModelName() + ".bmp");
+    uilib::CBitmapDlg dlg(&options, false);
+    if (runDialog(dlg) != uilib::kIdOk) return;
+    options.Save("OXEL");
+    OutputBitmap(options);
+    return;
+  }
+  uilib::PrintViewSettings options;
+  options.Load("OXEL", true);
+  uilib::CPrintViewDlg dlg(this, &options, false);
+  const int answer = runDialog(dlg);
+  colourMaps_.Load();  // the dialog may have changed the colour maps
+  colourMaps_.SetCurrentMap("Screen");
+  if (answer != uilib::kIdOk) return;
+  options.Save("OXEL");
+  if (command == kCmdPrintAll)
+    PrintPages(options, PrintAllPoints(gfx.GetSteppingMode()));
+  else
+    PrintView(options);
+}
+
+}  // namespace oxel

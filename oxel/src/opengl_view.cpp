@@ -1,0 +1,335 @@
+#include "opengl_view.hpp"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPainter>
+#include <cmath>
+
+#include "frame_logic.hpp"
+#include "oxel/framework/data.hpp"
+#include "plat/ui_services.hpp"
+#include "uiviews/qt_gl_calls.hpp"
+
+namespace oxel {
+
+namespace gl = uilib::gl;
+using uilib::Vector3D;
+
+namespace {
+
+constexpr int kNoPixelFormat = 16;
+constexpr int kCannotRender = 17;
+constexpr int kOutOfMemory = 18;
+constexpr int kUserLabelColour = 8;
+
+Vector3D V(const std::array<double, 3>& a) { return {a[0], a[1], a[2]}; }
+
+bool IsBend(int type) { return type == 2 || type == 6; }
+
+void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, GetMessageText(key), "", plat::MB_OK); }
+
+}  // namespace
+
+COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent) {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setDepthBufferSize(24);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  setFormat(format);
+  setMouseTracking(false);
+}
+
+COpenGLView::~COpenGLView() { SetGl(nullptr); }
+
+void COpenGLView::Rebuild() {
+  listsDirty = true;
+  SetVerticalDirection(oxfw::GetGfxInterface().GetVerticalDirection());
+  Redraw(true);
+}
+
+void COpenGLView::ShowError(const std::string& text) { plat::Ui().MessageBox(this, text, "Error", plat::MB_OK); }
+
+bool COpenGLView::event(QEvent* e) {
+  if (uilib::ForwardGfxViewEvent(*this, e)) return true;
+  return QOpenGLWidget::event(e);
+}
+
+void COpenGLView::mouseReleaseEvent(QMouseEvent* e) {
+  OnButtonUp(e->button(), e->pos());
+  QOpenGLWidget::mouseReleaseEvent(e);
+}
+
+int COpenGLView::ElementColourIndex(int kind, bool highlight) {
+  if (highlight) return 13;
+  switch (kind) {
+    case 0: return 12;
+    case 1: return 14;
+    case 2: return 15;
+    case 3: return 18;
+    case 4: return 16;
+    case 5: return 17;
+    case 6: return 20;
+    case 7: return 19;
+    default: return -1;
+  }
+}
+
+void COpenGLView::SetElementColour(int kind) {
+  const int index = ElementColourIndex(kind, currentItem);
+  SetColour(index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index));
+}
+
+void COpenGLView::initializeGL() {
+  calls_ = uilib::QtGlCalls::ForContext(context());
+  if (!calls_) {
+    noContext_ = true;
+    SetGl(nullptr);
+    ShowCatalogue(this, kNoPixelFormat);
+    return;
+  }
+  SetGl(calls_.get());
+  ForgetColour();
+  listsDirty = true;
+  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+}
+
+void COpenGLView::resizeGL(int w, int h) {
+  viewportWidth = w;
+  viewportHeight = h;
+  SetProjection(uilib::GlobalViewport.GetZoom());
+}
+
+bool COpenGLView::HasContext() {
+  if (!context() && !noContext_) (void)grabFramebuffer();
+  return Gl() != nullptr && context() != nullptr && context()->isValid();
+}
+
+bool COpenGLView::PipeEnds(const oxres::ResultPipe& pipe, Vector3D& a, Vector3D& b) {
+  auto& gfx = oxfw::GetGfxInterface();
+  try {
+    a = ModelToGL(gfx.GetPointCoordinates(pipe.point1));
+    b = ModelToGL(gfx.GetPointCoordinates(pipe.point2));
+  } catch (const uilib::Base_Gfx::InvalidIndex&) {
+    return false;
+  }
+  return true;
+}
+
+void COpenGLView::DrawBendSolid(const oxres::ResultPipe& pipe) {
+  oxres::BendArcRecord arc;
+  if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, arc)) return;
+  const double d = currentItem ? 1.2 * pipe.diameter : pipe.diameter;
+  DrawBend(ModelToGL(V(arc.centre)), ModelToGL(V(arc.a)), ModelToGL(V(arc.b)), arc.radius, d, false);
+}
+
+void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+  const double d = pipe.diameter;
+  if (IsBend(pipe.type)) {
+    DrawBendSolid(pipe);
+  } else if (pipe.type == 3) {
+    SetElementColour(5);
+    if (!displaySettings || !displaySettings->fittings) {
+      DrawTube(a, b, 1.1 * d, 1.1 * d, false);
+    } else {
+      // Six sections, 1.5 d wide at both ends of the part and d at its sixths in between.
+      for (int k = 1; k <= 6; ++k) {
+        const Vector3D s = a + (b - a) * ((k - 1) / 6.0), e = a + (b - a) * (k / 6.0);
+        if (k % 2 == 1)
+          DrawTube(s, e, 1.5 * d, d, true);
+        else
+          DrawTube(s, e, d, 1.5 * d, true);
+      }
+    }
+  } else if (pipe.type == 4) {
+    SetElementColour(4);
+    DrawTube(a, b, 1.1 * d, 1.1 * d, true);
+  } else {
+    DrawTube(a, b, d, d, true);
+  }
+}
+
+void COpenGLView::BuildDisplayLists() {
+  uilib::GlCalls* g = Gl();
+  listsDirty = false;
+  if (!g) return;
+  ++recordings;
+  g->LineWidth(static_cast<float>(lineThickness));
+  auto& gfx = oxfw::GetGfxInterface();
+  const std::vector<int> pipes = gfx.GetPipeList();
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  g->DeleteLists(SolidsList, 1);
+  g->NewList(SolidsList, gl::Compile);
+  g->Enable(gl::Lighting);
+  ForgetColour();
+  SetElementColour(0);
+  const auto& shown = oxfw::Data::BranchShown;
+  for (int index : pipes) {
+    oxres::ResultPipe pipe;
+    if (!gfx.GetPipe(index, pipe)) continue;
+    if (pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) || !shown[pipe.branch]) continue;
+    Vector3D a, b;
+    if (!PipeEnds(pipe, a, b)) continue;
+    DrawPipeSolid(pipe, a, b);
+    SetElementColour(0);
+  }
+  g->EndList();
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void COpenGLView::DrawCurrentPosition() {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  auto& gfx = oxfw::GetGfxInterface();
+  int point = -1, pipeIndex = -1;
+  gfx.GetCurrentPosition(point, pipeIndex);
+  oxres::ResultPipe pipe;
+  if (!gfx.GetPipe(pipeIndex, pipe)) return;
+  currentItem = true;
+  Vector3D a, b;
+  if (!PipeEnds(pipe, a, b)) {
+    currentItem = false;
+    return;
+  }
+  SetElementColour(0);
+  if (IsBend(pipe.type))
+    DrawBendSolid(pipe);
+  else
+    DrawTube(a, b, 1.2 * pipe.diameter, 1.2 * pipe.diameter, false);
+  Vector3D c;
+  try {
+    c = ModelToGL(gfx.GetPointCoordinates(point));
+  } catch (const uilib::Base_Gfx::InvalidIndex&) {
+    c = a;
+  }
+  uilib::CrossSection ring(2 * 1.2 * pipe.diameter);
+  ring.AlignTo(b - a);
+  ring.centre = c;
+  g->Disable(gl::Lighting);
+  g->Begin(gl::LineStrip);
+  for (int k = 0; k < uilib::CrossSection::PointCount; ++k) {
+    const Vector3D p = ring.WorldPoint(k);
+    g->Vertex(p.x, p.y, p.z);
+  }
+  const Vector3D p0 = ring.WorldPoint(0);
+  g->Vertex(p0.x, p0.y, p0.z);
+  g->End();
+  g->Enable(gl::Lighting);
+  currentItem = false;
+  SetElementColour(0);
+}
+
+void COpenGLView::Render() {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  const uilib::ColourRef bg = uilib::ViewBackgroundColour;
+  g->ClearColour((bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 1.0f);
+  SetProjection(uilib::GlobalViewport.GetZoom());
+  g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+  auto& gfx = oxfw::GetGfxInterface();
+  if (!displaySettings || !gfx.IsJobLoaded()) return;
+  SetVerticalDirection(gfx.GetVerticalDirection());
+  SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
+  if (listsDirty) BuildDisplayLists();
+  g->CallList(SolidsList);
+  if (currentMarker) DrawCurrentPosition();
+  g->Disable(gl::Lighting);
+  g->Disable(gl::DepthTest);
+  g->Flush();
+  g->Enable(gl::DepthTest);
+  g->Enable(gl::Lighting);
+}
+
+void COpenGLView::PaintOverlay(QPainter& painter, int height) {
+  auto& gfx = oxfw::GetGfxInterface();
+  if (!gfx.IsJobLoaded()) return;
+  painter.save();
+  painter.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale / std::max(1, bitmapDivisor)));
+  const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
+  DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
+  DrawAxesIndicator(painter, height, extra);
+  painter.restore();
+}
+
+void COpenGLView::paintGL() {
+  if (offscreen) return;
+  displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings();
+  if (!Gl()) return;
+  viewportWidth = width();
+  viewportHeight = height();
+  QPainter painter(this);
+  painter.beginNativePainting();
+  Render();
+  painter.endNativePainting();
+  PaintOverlay(painter, height());
+  DrawOverlay(painter);
+}
+
+QImage COpenGLView::RenderScaled(QSize size, int quality) {
+  if (quality != 1 && quality != 2 && quality != 4) quality = 1;
+  const int w = size.width() / quality, h = size.height() / quality;
+  if (!HasContext() || w <= 0 || h <= 0) {
+    ShowCatalogue(this, kOutOfMemory);
+    return {};
+  }
+  makeCurrent();
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::Depth);
+  auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
+  if (!fbo->isValid()) {
+    doneCurrent();
+    ShowCatalogue(this, kOutOfMemory);
+    return {};
+  }
+  const int oldW = viewportWidth, oldH = viewportHeight;
+  const uilib::Viewport oldViewport = uilib::GlobalViewport;
+  offscreen = true;
+  bitmapDivisor = quality;
+  viewportWidth = w;
+  viewportHeight = h;
+  uilib::GlobalViewport.SetSize(w, h);
+  QImage image;
+  if (fbo->bind()) {
+    displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings();
+    listsDirty = true;
+    ForgetColour();
+    InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+    Render();
+    fbo->release();
+    image = fbo->toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  if (!image.isNull()) {
+    QPainter onImage(&image);
+    PaintOverlay(onImage, h);
+  }
+  // Back to the screen: size, divisor and camera as before; the lists are recorded again.
+  offscreen = false;
+  bitmapDivisor = 1;
+  viewportWidth = oldW;
+  viewportHeight = oldH;
+  uilib::GlobalViewport = oldViewport;
+  ForgetColour();
+  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+  listsDirty = true;
+  fbo.reset();
+  doneCurrent();
+  if (image.isNull()) {
+    ShowCatalogue(this, kCannotRender);
+    return {};
+  }
+  return quality == 1 ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage COpenGLView::RenderImage(QSize size) { return RenderScaled(size.expandedTo(QSize(1, 1)), 1); }
+
+void COpenGLView::DrawForOutput(QPainter& painter) {
+  if (!printLayout) return;
+  const uilib::PrintLayout& l = *printLayout;
+  const QRect area(l.left_offset, l.top_offset, l.printable_width, l.printable_height);
+  const QImage image = RenderScaled(area.size(), l.settings.quality);
+  if (!image.isNull()) painter.drawImage(area, image);
+}
+
+}  // namespace oxel

@@ -1,0 +1,182 @@
+#include "result_view.hpp"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+#include "oxel/framework/data.hpp"
+#include "plat/version.hpp"
+#include "uilib/text.hpp"
+#include "uiviews/axes_indicator.hpp"
+
+namespace oxel {
+
+using uilib::Vector3D;
+
+QColor ToQColor(uilib::ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+std::string CResultView::GetTitleText(int index) {
+  auto& gfx = oxfw::GetGfxInterface();
+  switch (index) {
+    case 0: return "TALV OXEL Results System version " + plat::GetVersionText();
+    case 1: return "Calculation";
+    case 2: return gfx.GetCalculationId();
+    case 3: return "File Details";
+    case 4: return gfx.GetResultsFileCaption();
+    case 5: return gfx.GetCaption();
+    default: return "Error";
+  }
+}
+
+bool CResultView::BeginLabelDrag(int x, int y, int& label, QRect& rect) {
+  return GetLabelAt(ResultLabelFont(oxfw::GetGfxInterface().GetDisplaySettings(), 1.0), x, y, label, rect);
+}
+
+void CResultView::OnButtonUp(Qt::MouseButton button, QPoint p) {
+  auto& gfx = oxfw::GetGfxInterface();
+  const int dx = p.x() - anchor.x(), dy = p.y() - anchor.y();
+  const bool moved = std::abs(dx) > 4 || std::abs(dy) > 4;
+  if (button == Qt::LeftButton) {
+    if (zoomByDragging) {
+      if (zoomBandActive) {
+        zoomBandActive = false;
+        ZoomToBand();
+      }
+      SetZoomByDragging(false);
+      return;
+    }
+    if (draggingLabel) {
+      gfx.MoveLabel(draggedLabel, dx, dy);
+      draggingLabel = false;
+      draggedLabel = -1;
+      Redraw(false);
+      return;
+    }
+    if (!moved) {
+      int pipe = -1, point = -1;
+      gfx.HitTest(0, p.x(), p.y(), pipe, point);
+      if (pipe >= 0) gfx.SetCurrent(pipe, point);
+      panning = false;
+      Redraw(false);
+      return;
+    }
+    if (panning) PanTo(p);
+    panning = false;
+  } else if (button == Qt::MiddleButton) {
+    if (moved) {
+      if (rotating)
+        RotateByDrag(p);
+      else if (panning)
+        PanTo(p);
+    }
+    panning = false;
+    rotating = false;
+    Redraw(false);
+  } else if (button == Qt::RightButton) {
+    int pipe = -1, point = -1;
+    gfx.HitTest(1, p.x(), p.y(), pipe, point);
+    if (pipe >= 0 && point >= 0) gfx.SetCurrent(pipe, point);
+  }
+}
+
+QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale) {
+  QFont font(QString::fromStdString(ds.label_face_name.empty() ? std::string("Arial") : ds.label_face_name));
+  font.setPointSizeF(std::max(1.0, ds.label_size / 10.0 * textScale * uilib::EffectiveViewFontScale()));
+  font.setWeight(ds.label_weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(ds.label_italics);
+  return font;
+}
+
+void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn) {
+  auto& gfx = oxfw::GetGfxInterface();
+  auto visit = [&](int id, const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
+    DrawnLabel l;
+    try {
+      l.at = gfx.GetPointCoordinates(pointIndex);
+    } catch (const uilib::Base_Gfx::InvalidIndex&) {
+      return;
+    }
+    l.id = id;
+    l.text = uilib::Trimmed(rawText);
+    l.dx = dx;
+    l.dy = dy;
+    l.colour = colour;
+    fn(l);
+  };
+  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
+  if (!oxfw::Data::LabelsHidden) {
+    for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+      oxres::ResultLabel label;
+      if (!gfx.GetLabel(i, label)) continue;
+      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
+          flag(oxfw::Data::LabelFiltered, i))
+        continue;
+      uilib::ColourRef text = 0, back = 0;
+      gfx.GetLabelColours(i, text, back);
+      const auto& offsets = oxfw::Data::LabelOffsets;
+      const oxfw::LabelOffset off = i < static_cast<int>(offsets.size()) ? offsets[i] : oxfw::LabelOffset{};
+      visit(i, label.text, label.point, off.dx, off.dy, ToQColor(text));
+    }
+  }
+  int base = oxfw::kUserLabelBase;
+  for (const auto* list : {&oxfw::Data::UserLabels, &oxfw::Data::HighRankLabels}) {
+    for (std::size_t k = 0; k < list->size(); ++k) {
+      const oxfw::ExtraLabel& e = (*list)[k];
+      if (e.shown && !e.filtered) visit(base + static_cast<int>(k), e.text, e.point, e.dx, e.dy, extraColour);
+    }
+    base = oxfw::kHighRankLabelBase;
+  }
+}
+
+QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double s) {
+  const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
+  const int w = fm.horizontalAdvance(QString::fromStdString(l.text)), h = fm.height();
+  const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s);
+  return QRect(x, y - h / 2, w, h);
+}
+
+void DrawResultLabels(QPainter& p, double s, const QColor& extraColour) {
+  const QFontMetrics fm(p.font(), p.device());
+  ForEachDrawnLabel(extraColour, [&](const DrawnLabel& l) {
+    const QRect r = LabelTextRect(l, fm, s);
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
+    p.setPen(QPen(l.colour, 1));
+    p.drawText(QRect(r.left(), r.top(), r.width() + 2, r.height()), Qt::AlignLeft | Qt::AlignTop,
+               QString::fromStdString(l.text));
+    const int y = r.top() + r.height() / 2;
+    p.drawLine(r.left() + (l.dx * s < -r.width() ? r.width() : 0), y, sp.x, sp.y);
+  });
+}
+
+bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect) {
+  const QFontMetrics fm(font);
+  bool found = false;
+  ForEachDrawnLabel(QColor(), [&](const DrawnLabel& l) {
+    if (found) return;
+    const QRect r = LabelTextRect(l, fm, 1.0);
+    if (r.contains(x, y)) {
+      found = true;
+      id = l.id;
+      rect = r;
+    }
+  });
+  return found;
+}
+
+void DrawAxesIndicator(QPainter& p, int height, const QColor& colour) {
+  const QFontMetrics fm(p.font(), p.device());
+  std::array<uilib::AxisArrow, 3> arrows;
+  if (!uilib::AxesIndicator(uilib::GlobalViewOrientation, fm.boundingRect('A').height(), height, arrows)) return;
+  for (const uilib::AxisArrow& a : arrows) {
+    QPen pen(colour, 1);
+    if (a.dashed) pen.setDashPattern({4.0, 4.0});
+    p.setPen(pen);
+    p.drawLine(QPointF(a.x1, a.y1), QPointF(a.x2, a.y2));
+    p.setPen(QPen(colour, 1));
+    p.drawText(QPointF(a.textX, a.textY), QString(QChar(a.letter)));
+  }
+}
+
+}  // namespace oxel

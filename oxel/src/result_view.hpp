@@ -1,0 +1,68 @@
+// What the two views of the results program share: the view base with the job's title texts, the
+// output operations the main frame calls on whichever view is active, and the drawing of the
+// labels (results labels, user labels, high-table rank labels) and of the axes indicator through
+// Qt at their projected window positions.
+#pragma once
+#include <QFont>
+#include <QFontMetrics>
+#include <functional>
+#include <QImage>
+#include <QWidget>
+
+#include "oxel/framework/gfx_interface.hpp"
+#include "uiviews/gfx_view.hpp"
+
+namespace oxel {
+
+QColor ToQColor(uilib::ColourRef c);
+
+class CResultView : public uilib::CGfxView {
+ public:
+  uilib::Base_Gfx& GetGfxInterface() override { return oxfw::GetGfxInterface(); }
+  // A drawn label's text under the position (the label font, offsets unscaled).
+  bool BeginLabelDrag(int x, int y, int& label, QRect& rect) override;
+  bool SelectColourMap(const std::string&) override { return true; }
+  std::string GetTitleText(int index) override;
+
+  // Whether the views mark the current point and pipe (an output may hide them).
+  bool currentMarker = true;
+
+  virtual QWidget* Widget() = 0;
+  // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
+  // the nearest pipe, a right click the nearest point; pans and rotations finish.
+  void OnButtonUp(Qt::MouseButton button, QPoint p);
+  // The picture of the given size (the window's picture is one of the window's size).
+  virtual QImage RenderImage(QSize size) = 0;
+  // The view onto `outputDC` over the print layout (title block and camera already prepared).
+  virtual void DrawForOutput(QPainter& painter) = 0;
+};
+
+// The label font of the display settings, scaled by the view's text scale.
+QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale);
+
+// A label as the views draw it: its identifier (the results label's index, 100000 + the user
+// label's, 200000 + the rank label's), trimmed text, point, offset and colour.
+struct DrawnLabel {
+  int id = -1;
+  std::string text;
+  uilib::Vector3D at;
+  int dx = 0, dy = 0;
+  QColor colour;
+};
+// Every label that may be drawn, in drawing order (results labels, user labels, rank labels).
+void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn);
+// The text rectangle: from the point's window position moved by the offset times `scale`,
+// centred on it vertically.
+QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double scale);
+// The first drawn label whose text rectangle (in `font`, offsets unscaled) holds the position.
+bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
+
+// The labels that may be drawn, each at its point moved by its offset (times `offsetScale`) with
+// a leader line back to the point; user and rank labels in `extraColour`. In the painter's font.
+void DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour);
+
+// The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
+// painter's current font.
+void DrawAxesIndicator(QPainter& p, int height, const QColor& colour);
+
+}  // namespace oxel

@@ -1,0 +1,551 @@
+// The main frame's further commands on the sample job: labels, the stepping, vertical, branch
+// and viewing-direction dialogs, view settings, the report entry points and tiling on fake screens.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "frame_dialogs.hpp"
+#include "label_commands.hpp"
+#include "main_frame.hpp"
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/oxel_reg.hpp"
+#include "oxel/results/results.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "result_view.hpp"
+#include "oxel_fixture.hpp"
+#include "talvtest/pdf_pages.hpp"
+#include "tiling.hpp"
+#include "word_export.hpp"
+#include "plat/folders.hpp"
+#include "uilib/help.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+
+namespace {
+
+using uilib::CTableDialog;
+
+class OxelCommands : public oxeltest::OxelJobTest {
+ protected:
+  void SetUp() override {
+    OxelJobTest::SetUp();
+    frame_ = std::make_unique<oxel::CMainFrame>();
+    frame_->OpenResultsFile(dir_->file("SAMPLE.SV1"), false);
+    ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
+  }
+  void TearDown() override {
+    frame_.reset();
+    OxelJobTest::TearDown();
+  }
+  // Runs the next dialog with the script instead of modally.
+  void Script(std::function<void(CTableDialog&)> script) {
+    frame_->runDialog = [script](CTableDialog& dlg) {
+      dlg.Open();
+      script(dlg);
+      return dlg.ResultCode();
+    };
+  }
+  oxfw::GfxInterface& gfx() { return oxfw::GetGfxInterface(); }
+
+  std::unique_ptr<oxel::CMainFrame> frame_;
+};
+
+TEST_F(OxelCommands, AddToCurrentPointAddsRenamesAndRemovesTheUserLabel) {
+  auto& labels = oxfw::Data::UserLabels;
+  labels.clear();
+  std::string typed;
+  Script([&typed](CTableDialog& dlg) {
+    dlg.SetText(1058, typed);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  typed = "";  // none there and an empty text: nothing changes
+  frame_->RunCommand(oxel::kCmdAddUserLabel);
+  EXPECT_TRUE(labels.empty());
+  typed = "NEW";
+  frame_->RunCommand(oxel::kCmdAddUserLabel);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "NEW");
+  EXPECT_EQ(labels[0].point, gfx().GetCurrentPoint());
+  EXPECT_EQ(labels[0].dx, 20);
+  EXPECT_EQ(labels[0].dy, 20);
+  EXPECT_TRUE(labels[0].shown);
+  typed = "RENAMED";
+  frame_->RunCommand(oxel::kCmdAddUserLabel);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0].text, "RENAMED");
+  typed = "";
+  frame_->RunCommand(oxel::kCmdAddUserLabel);
+  EXPECT_TRUE(labels.empty());
+}
+
+TEST_F(OxelCommands, HidingAndRestoringLabels) {
+  auto& user = oxfw::Data::UserLabels;
+  const int point = gfx().GetCurrentPoint();
+  user = {{"A", true, false, 5, 6, point}, {"B", true, false, 7, 8, point + 1}};
+  oxfw::Data::HighRankLabels = {{"R", true, false, 1, 2, point}};
+  frame_->RunCommand(oxel::kCmdHideLabels);
+  EXPECT_FALSE(user[0].shown);
+  EXPECT_TRUE(user[1].shown);
+  EXPECT_FALSE(oxfw::Data::HighRankLabels[0].shown);
+  const int label = gfx().FindLabelIndex(point);
+  if (label >= 0) {
+    EXPECT_FALSE(oxfw::Data::LabelShown[static_cast<std::size_t>(label)]);
+  }
+  if (!oxfw::Data::LabelOffsets.empty()) oxfw::Data::LabelOffsets[0] = {-5, 9};
+  frame_->RunCommand(oxel::kCmdRestoreLabelPositions);
+  for (const auto& o : oxfw::Data::LabelOffsets) EXPECT_TRUE(o.dx == 30 && o.dy == 0);
+  for (const auto& e : user) EXPECT_TRUE(e.dx == 20 && e.dy == 20);
+  EXPECT_EQ(oxfw::Data::HighRankLabels[0].dx, 20);
+  user.clear();
+  oxfw::Data::HighRankLabels.clear();
+}
+
+TEST_F(OxelCommands, TheSteppingModeDialog) {
+  EXPECT_EQ(oxel::SteppingModePrompt(4),
+            "Select the class of items over which the Jump command will move the selection.\n"
+            "The current mode is Branch end labels");
+  EXPECT_EQ(oxel::SteppingModePrompt(9).substr(oxel::SteppingModePrompt(9).size() - 5), "ERROR");
+  gfx().SetSteppingMode(4);
+  std::string prompt;
+  int codeWithoutChoice = -1;
+  Script([&](CTableDialog& dlg) {
+    prompt = dlg.GetText(1093);
+    dlg.SendCommand(uilib::kIdOk);  // nothing chosen: the dialog stays open
+    codeWithoutChoice = dlg.ResultCode();
+    QListWidget* list = dlg.List(1042);
+    ASSERT_EQ(list->count(), 8);
+    QListWidgetItem* anchors = list->item(5);
+    list->setCurrentItem(anchors);
+    Q_EMIT list->itemDoubleClicked(anchors);
+  });
+  frame_->RunCommand(oxel::kCmdSteppingMode);
+  EXPECT_EQ(prompt, oxel::SteppingModePrompt(4));
+  EXPECT_EQ(codeWithoutChoice, 0);
+  EXPECT_EQ(gfx().GetSteppingMode(), 5);
+  gfx().SetSteppingMode(0);
+}
+
+TEST_F(OxelCommands, TheVerticalDirectionDialogStartsAtTheAxis) {
+  frame_->SetVerticalAxis("Z");
+  bool thirdChecked = false;
+  Script([&](CTableDialog& dlg) {
+    thirdChecked = dlg.IsChecked(1036);
+    dlg.SetChecked(1034, true);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdVerticalDirection);
+  EXPECT_TRUE(thirdChecked);
+  EXPECT_EQ(gfx().GetVerticalAxis(), "X");
+  frame_->SetVerticalAxis("Q");  // not an axis: Y
+  EXPECT_EQ(gfx().GetVerticalAxis(), "Y");
+}
+
+TEST(OxelLeadingInteger, TheNumberAtTheStart) {
+  const std::pair<const char*, int> cases[] = {{"3", 3}, {"3a", 3}, {"  12", 12}, {"abc", -1}, {"", -1}, {"-4", -4}};
+  for (const auto& [text, value] : cases) EXPECT_EQ(oxel::LeadingInteger(text), value) << text;
+}
+
+TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
+  const auto& branches = oxres::GetResultModel().branches;
+  ASSERT_GE(branches.size(), 2u);
+  oxel::CMoveToBranchDlg dlg(frame_.get());
+  dlg.Open();
+  EXPECT_EQ(dlg.Rows()->topLevelItemCount(), static_cast<int>(branches.size()));
+  EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
+  dlg.SetText(1102, "2");
+  EXPECT_TRUE(dlg.Button(uilib::kIdOk)->isEnabled());
+  EXPECT_EQ(dlg.Rows()->currentItem()->text(0), "2");
+  dlg.SetText(1102, "30");
+  EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
+  dlg.SetText(1102, "x");
+  EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
+  dlg.SetText(1102, "2b");
+  EXPECT_TRUE(dlg.Button(uilib::kIdOk)->isEnabled());
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  int first = -1;
+  for (int slot : branches[1].slots)
+    if (slot >= 0) {
+      first = slot;
+      break;
+    }
+  oxres::ResultPipe pipe;
+  ASSERT_TRUE(gfx().GetPipe(first, pipe));
+  EXPECT_EQ(gfx().GetCurrentPipe(), first);
+  EXPECT_EQ(gfx().GetCurrentPoint(), pipe.point1);
+}
+
+TEST_F(OxelCommands, BranchesDisplayed) {
+  EXPECT_EQ(oxel::BranchEntryText(2, "A10 ", "B20"), "3:  A10 to B20");
+  auto& shown = oxfw::Data::BranchShown;
+  const std::vector<bool> before = shown;
+  Script([](CTableDialog& dlg) {
+    dlg.SendCommand(1003);  // All, then Cancel
+    dlg.SendCommand(uilib::kIdCancel);
+  });
+  frame_->RunCommand(oxel::kCmdBranchesDisplayed);
+  EXPECT_EQ(shown, before);
+  Script([](CTableDialog& dlg) {
+    dlg.SendCommand(1004);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdBranchesDisplayed);
+  for (bool s : shown) EXPECT_FALSE(s);
+  for (bool h : oxfw::Data::LabelOnHiddenBranch) EXPECT_TRUE(h);
+  // Showing the first branch again brings back the labels named by its ends.
+  std::vector<bool> first(shown.size(), false);
+  first[0] = true;
+  oxel::ApplyBranchesShown(first);
+  const auto& model = oxres::GetResultModel();
+  for (std::size_t k = 0; k < model.labels.size(); ++k)
+    EXPECT_EQ(oxfw::Data::LabelOnHiddenBranch[k],
+              model.labels[k].text != model.branches[0].label1 && model.labels[k].text != model.branches[0].label2);
+  oxel::ApplyBranchesShown(std::vector<bool>(shown.size(), true));
+}
+
+TEST_F(OxelCommands, ViewingDirectionsAndThePlanViewKeepTheCurrentPoint) {
+  frame_->View()->Widget()->resize(800, 600);
+  uilib::SetViewportSize(800, 600);
+  uilib::Vector3D p;
+  ASSERT_TRUE(gfx().CurrentPointCoordinates(p));
+  const uilib::ScreenPoint before = uilib::WorldToScreen(p);
+  frame_->RunCommand(oxel::kCmdViewAlongMinusY);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetRotation(), 0.0);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetElevation(), 90.0);
+  const uilib::ScreenPoint after = uilib::WorldToScreen(p);
+  EXPECT_NEAR(after.x, before.x, 1);
+  EXPECT_NEAR(after.y, before.y, 1);
+  frame_->RunCommand(oxel::kCmdViewAlongPlusZ);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetRotation(), 270.0);
+  // The dialog's row 0 through the frame's commands.
+  Script([](CTableDialog& dlg) {
+    dlg.List(1035)->setCurrentRow(0);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdSelectView);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetRotation(), 45.0);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetElevation(), 30.0);
+}
+
+TEST_F(OxelCommands, BackgroundColourIsStoredAndCancelKeepsIt) {
+  oxfw::COxelReg("Background").SetInt("Colour", 0x102030);
+  frame_->chooseColour = [](uilib::ColourRef&) { return false; };
+  frame_->RunCommand(oxel::kCmdBackgroundColour);
+  EXPECT_EQ(oxfw::COxelReg("Background").GetInt("Colour", 0), 0x102030);
+  EXPECT_EQ(uilib::ViewBackgroundColour, 0x102030u);
+  frame_->chooseColour = [](uilib::ColourRef& c) {
+    c = 0x00FF00;
+    return true;
+  };
+  frame_->RunCommand(oxel::kCmdBackgroundColour);
+  EXPECT_EQ(oxfw::COxelReg("Background").GetInt("Colour", 0), 0x00FF00);
+  EXPECT_EQ(uilib::ViewBackgroundColour, 0x00FF00u);
+  uilib::ViewBackgroundColour = 0;
+}
+
+TEST_F(OxelCommands, LabelFontHeights) {
+  EXPECT_EQ(oxel::LabelFontPixelHeight(90, 96), -12);
+  EXPECT_EQ(oxel::LabelFontTenths(-12, 96, 0), 90);  // 720 x 12 / 96
+  EXPECT_EQ(oxel::LabelFontTenths(-12, 0, 77), 77);
+  frame_->chooseFont = [](QFont& f) {
+    f.setFamily("Courier");
+    f.setPixelSize(24);
+    f.setItalic(true);
+    return true;
+  };
+  frame_->RunCommand(oxel::kCmdLabelFont);
+  const auto& ds = gfx().GetDisplaySettings();
+  EXPECT_EQ(ds.label_face_name, "Courier");
+  EXPECT_TRUE(ds.label_italics);
+  EXPECT_GT(ds.label_size, 90);
+}
+
+TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
+  int ran = 0;
+  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, [&](oxel::CMainFrame&, int command) {
+    EXPECT_EQ(command, oxel::kCmdAnchorReport);
+    ++ran;
+  });
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
+  frame_->RunCommand(oxel::kCmdAnchorReport);
+  EXPECT_EQ(ran, 1);
+  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
+}
+
+TEST_F(OxelCommands, RestoreAllSettingsDeletesTheJobSettingsAndReopens) {
+  frame_->SaveJobSettings();
+  ASSERT_TRUE(std::filesystem::exists(dir_->file("SAMPLE.OXS")));
+  frame_->RunCommand(oxel::kCmdRestoreAllSettings);
+  EXPECT_FALSE(std::filesystem::exists(dir_->file("SAMPLE.OXS")));
+  EXPECT_TRUE(gfx().IsJobLoaded());
+  EXPECT_TRUE(ui.shown().empty());
+}
+
+TEST_F(OxelCommands, ResultWindowCommandsSetTheSteppingMode) {
+  frame_->Tiling().autoTile = false;
+  frame_->RunCommand(oxel::kCmdAnchorResults);
+  EXPECT_EQ(gfx().GetSteppingMode(), 5);
+  EXPECT_NE(frame_->ResultManager()->resultSet(1)->form(), nullptr);
+  EXPECT_EQ(frame_->ResultManager()->resultSet(0)->form(), nullptr);  // one statics window at a time
+  frame_->RunCommand(oxel::kCmdPipePointResults);
+  EXPECT_EQ(gfx().GetSteppingMode(), 0);
+  EXPECT_EQ(frame_->ResultManager()->resultSet(1)->form(), nullptr);
+}
+
+// Tiling on fake screens.
+class OxelTiling : public OxelCommands {
+ protected:
+  void SetUp() override {
+    OxelCommands::SetUp();
+    previous_ = oxel::SetMonitorSource([this] { return screens_; });
+  }
+  void TearDown() override {
+    oxel::SetMonitorSource(previous_);
+    OxelCommands::TearDown();
+  }
+  std::vector<oxel::MonitorInfo> screens_{{{0, 0, 1600, 1000}, "A"}};
+  oxel::MonitorSource previous_;
+};
+
+TEST_F(OxelTiling, OneScreenResultsBelowPutsTheFrameAboveTheWindows) {
+  frame_->Tiling().SetMainMonitor(true);
+  frame_->Tile();
+  const QRect r = frame_->frameGeometry();
+  EXPECT_EQ(r.left(), 0);
+  EXPECT_EQ(r.top(), 0);
+  EXPECT_EQ(r.width(), 1600);
+  EXPECT_LT(r.height(), 1000);  // the default windows take the bottom
+  EXPECT_GT(r.height(), 0);
+  // No result window open: the frame fills the area.
+  frame_->ResultManager()->DestroyAllForms();
+  frame_->Tile();
+  EXPECT_EQ(frame_->frameGeometry(), QRect(0, 0, 1600, 1000));
+}
+
+TEST_F(OxelTiling, TwoScreensGiveThePipeworkAWholeScreen) {
+  screens_ = {{{0, 0, 1600, 1000}, "A"}, {{1600, 0, 3200, 1000}, "B"}};
+  frame_->Tiling().SetTwoMonitors("B", "A");
+  frame_->Tile();
+  EXPECT_EQ(frame_->frameGeometry(), QRect(1600, 0, 1600, 1000));
+  // A name that matches no screen falls back to the primary.
+  frame_->Tiling().SetTwoMonitors("C", "A");
+  frame_->ResultManager()->DestroyAllForms();
+  frame_->Tiling().resultsBelow = false;
+  frame_->Tile();
+  EXPECT_EQ(frame_->frameGeometry(), QRect(0, 0, 1600, 1000));
+}
+
+TEST_F(OxelTiling, ThePreferencesDialogAndStore) {
+  screens_ = {{{0, 0, 1600, 1000}, "A"}, {{-1600, 0, 0, 1000}, "B"}};
+  EXPECT_EQ(oxel::MonitorLine(screens_[0]), "Main monitor (0,0 to 1600,1000)");
+  EXPECT_EQ(oxel::MonitorLine(screens_[1]), "Secondary monitor (-1600,0 to 0,1000)");
+  oxel::TilingPreferences& prefs = frame_->Tiling();
+  Script([](CTableDialog& dlg) {
+    dlg.SetChecked(1102, true);
+    dlg.Combo(1107)->setCurrentIndex(1);
+    dlg.Combo(1043)->setCurrentIndex(1);  // the same screen twice
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdTilingPreferences);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Monitor Configuration");
+  EXPECT_FALSE(prefs.twoMonitors);
+  Script([](CTableDialog& dlg) {
+    dlg.SetChecked(1098, false);
+    dlg.SetChecked(1102, true);
+    dlg.Combo(1107)->setCurrentIndex(1);
+    dlg.Combo(1043)->setCurrentIndex(0);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdTilingPreferences);
+  EXPECT_TRUE(prefs.twoMonitors);
+  EXPECT_EQ(prefs.pipeworkMonitor, "B");
+  EXPECT_EQ(prefs.resultsMonitor, "A");
+  oxel::TilingPreferences read;
+  read.Load();
+  EXPECT_TRUE(read.twoMonitors);
+  EXPECT_FALSE(read.autoTile);
+  EXPECT_EQ(read.pipeworkMonitor, "B");
+  oxfw::COxelReg("Tiling").SetInt("Auto", 2);  // only 1 is on
+  read.Load();
+  EXPECT_FALSE(read.IsAutoTile());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, ClosingStoresThePlacementTheViewAndTheToolbars) {
+  frame_->setGeometry(50, 60, 700, 500);
+  frame_->close();
+  EXPECT_EQ(oxfw::COxelReg("Display").GetInt("Model View", -1), 1);  // the centre-line view
+  const std::string pos = plat::CReg(oxel::kProfileSettingsKey).GetString("WindowPos", "");
+  EXPECT_EQ(pos, "0,1,-1,-1,-1,-1,50,60,750,560");
+  EXPECT_FALSE(plat::CReg(oxel::kProfileSettingsKey).GetString("ToolbarLayout", "").empty());
+  oxel::CMainFrame again;
+  EXPECT_EQ(again.geometry(), QRect(50, 60, 700, 500));
+  // Nine numbers: the default place.
+  plat::CReg(oxel::kProfileSettingsKey).SetString("WindowPos", "0,1,-1,-1,-1,-1,50,60,750");
+  oxel::CMainFrame third;
+  EXPECT_NE(third.geometry().topLeft(), QPoint(50, 60));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, HelpContentsOpensTheIntroductionPageOfTheDataFolder) {
+  const char* old = std::getenv("TALV_DATA_DIR");
+  const std::string previous = old ? old : "";
+  setenv("TALV_DATA_DIR", dir_->file("data").c_str(), 1);
+  const std::string data = plat::GetDataFolder();
+  std::filesystem::create_directories(data + "/oxel/html");
+  talvtest::write_file(data + "/oxel/html/introduction.htm", "<html></html>");
+  std::string opened;
+  uilib::SetHelpViewer([&](QWidget*, const std::string& page) { opened = page; });
+  frame_->RunCommand(oxel::kCmdHelpContents);
+  EXPECT_EQ(opened, data + "/oxel/html/introduction.htm") << (ui.shown().empty() ? "" : ui.shown()[0].text);
+  // Without a help file nothing opens and nothing is reported.
+  opened.clear();
+  uilib::SetHelpFile("");
+  frame_->RunCommand(oxel::kCmdHelpContents);
+  EXPECT_TRUE(opened.empty());
+  EXPECT_TRUE(ui.shown().empty());
+  uilib::SetHelpViewer(nullptr);
+  if (old)
+    setenv("TALV_DATA_DIR", previous.c_str(), 1);
+  else
+    unsetenv("TALV_DATA_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, PrintAllOutsideTheReactionModesShowsMessage12AndNoDialog) {
+  gfx().SetSteppingMode(0);
+  int dialogs = 0;
+  frame_->runDialog = [&](CTableDialog&) { return ++dialogs, uilib::kIdCancel; };
+  frame_->RunOutputCommand(oxel::kCmdPrintAll);
+  EXPECT_EQ(dialogs, 0);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, oxel::GetMessageText(12));
+}
+
+TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
+  const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
+  ASSERT_FALSE(anchors.empty());
+  gfx().SetSteppingMode(5);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  const std::string pdf = dir_->file("all.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  frame_->RunCommand(oxel::kCmdPrintAll);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
+  EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
+  gfx().SetSteppingMode(0);
+}
+
+TEST_F(OxelCommands, ABitmapOnTheClipboard) {
+  frame_->View()->Widget()->resize(1000, 500);
+  uilib::BitmapSettings options;
+  options.copy_to_clipboard = 1;
+  options.width = 800;
+  ASSERT_TRUE(frame_->OutputBitmap(options));
+  const QImage image = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(image.width(), 801);
+  EXPECT_EQ(image.height(), 401);
+  EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::white));  // no "Black": a white background
+}
+
+}  // namespace
+
+namespace {
+
+// The word processor's calls, as the export makes them.
+struct RecordingWord : oxel::WordProcessor {
+  struct Log {
+    bool connects = true, opens = true;
+    std::string opened;
+    int pictures = 0;
+    QSize size;
+    bool finished = false;
+  };
+  explicit RecordingWord(Log& log) : log_(log) {}
+  bool Connect() override { return log_.connects; }
+  bool Open(const std::string& path) override {
+    log_.opened = path;
+    return log_.opens;
+  }
+  void AddPicture(const QImage& picture) override {
+    ++log_.pictures;
+    log_.size = picture.size();
+  }
+  void Finish() override { log_.finished = true; }
+  Log& log_;
+};
+
+TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
+  EXPECT_EQ(oxel::WordDocumentName("JOB", 5), "JOB_Anchors.docx");
+  EXPECT_EQ(oxel::WordDocumentName("JOB", 0), "JOB_Constraints.docx");
+  RecordingWord::Log log;
+  const auto previous = oxel::SetWordProcessorFactory([&log] { return std::make_unique<RecordingWord>(log); });
+  frame_->View()->Widget()->resize(1000, 500);
+  gfx().SetSteppingMode(6);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(oxel::kCmdSaveAllWord)->isEnabled());
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  const std::vector<int> constraints = oxel::CMainFrame::PrintAllPoints(6);
+  EXPECT_EQ(log.pictures, static_cast<int>(constraints.size()));
+  EXPECT_TRUE(log.finished);
+  EXPECT_NE(log.opened.find("_Constraints.docx"), std::string::npos);
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  // A word processor that cannot start: message 7 and no document.
+  log = {};
+  log.connects = false;
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(7));
+  EXPECT_TRUE(log.opened.empty());
+  // A document that cannot be opened: message 8 and no picture.
+  log = {};
+  log.opens = false;
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
+  EXPECT_EQ(log.pictures, 0);
+  oxel::SetWordProcessorFactory(previous);
+  gfx().SetSteppingMode(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OxelCommands, TheHighTableMenuListsTheJobsTables) {
+  oxfw::CHighManager* high = frame_->ResultManager()->highManager();
+  ASSERT_NE(high, nullptr);
+  int available = 0;
+  for (const auto& [number, table] : high->tables())
+    if (table->IsAvailable()) {
+      ++available;
+      ASSERT_NE(frame_->Action(oxel::kCmdHighTable0 + number), nullptr) << number;
+      EXPECT_EQ(frame_->Action(oxel::kCmdHighTable0 + number)->text().toStdString(), table->GetName());
+    }
+  EXPECT_GT(available, 0);
+}
+
+}  // namespace
