@@ -110,9 +110,14 @@ bool CStressTable::Configure() {
   spec.title = family_.tableDialogTitle;
   spec.categories = family_.tableCategories;
   for (const StressSearchField& s : family_.searchFields) spec.searchFields.push_back(s.listText);
-  spec.options = {"Show Combination Details"};
-  spec.caseNames = Data::GetB31CombinationNames();
-  spec.option = &showCombinationDetails;
+  if (!family_.tableOption.empty()) {
+    spec.options = {family_.tableOption};
+    spec.option = &showCombinationDetails;
+  }
+  if (family_.numberedCombinations)
+    for (int c = 0; c < CombinationCount(); ++c) spec.caseNames.push_back(std::to_string(c + 1));
+  else
+    spec.caseNames = Data::GetB31CombinationNames();
   return RunTableDialog(*this, spec);
 }
 
@@ -144,6 +149,7 @@ void CStressTable::Build() {
           if (category != 0 && category != static_cast<int>(k) + 1) continue;
           double slots[kSlots];
           ReadStressSlots(family_, scanBranch, scanPosition, start, j, family_.categories[k], slots);
+          if (family_.rankOnlyWithRatio && slots[kRatio] < 1e-10) continue;
           oxfw::HighTableEntry entry;
           entry.point = point;
           entry.pipe = static_cast<int>(e);
@@ -158,8 +164,11 @@ void CStressTable::Build() {
 
 void CStressTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) {
   AddLocationColumns(columns);
-  AddCombinationColumn(columns);
-  if (category == 0) columns.push_back({"\nCategory", 80, 1});
+  if (family_.numberedCombinations)
+    columns.push_back({"\nComb", 60, 0});
+  else
+    AddCombinationColumn(columns);
+  if (category == 0) columns.push_back({family_.categoryHeading, family_.categoryWidth, 1});
   const StressSearchField* f = Field();
   if (!f) {
     columns.push_back({"Error\n", 100, 0});
@@ -176,7 +185,7 @@ void CStressTable::FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation
   SetCellText(grid, 2, row, l.endText);
   SetCellText(grid, 3, row, l.labelText);
   std::string comb = std::to_string(e.caseIndex + 1);
-  if (showCombinationDetails) {
+  if (showCombinationDetails && !family_.numberedCombinations) {
     const std::vector<std::string> names = Data::GetB31CombinationNames();
     comb = e.caseIndex >= 0 && e.caseIndex < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(e.caseIndex)] : "";
   }

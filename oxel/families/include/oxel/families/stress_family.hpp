@@ -64,6 +64,15 @@ struct StressFamily {
   // and the search field.
   std::function<std::string(int field, int searchField)> titleEnding;
   std::function<std::string(int category, int searchField)> categoryText;
+  // The table's one option after the framework's two (empty: none).
+  std::string tableOption = "Show Combination Details";
+  // Combinations shown and listed by number only.
+  bool numberedCombinations = false;
+  // The heading and width of the category column of "all categories".
+  std::string categoryHeading = "\nCategory";
+  int categoryWidth = 80;
+  // Only values whose stress ratio is at least 1e-10 are ranked.
+  bool rankOnlyWithRatio = false;
 };
 
 // The getter's outputs as value slots; every slot undefined when the getter writes nothing.

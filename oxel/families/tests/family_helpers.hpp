@@ -1,0 +1,58 @@
+// What the families' tests share: every family registered by number and taken off again, a
+// result type opened with all its columns, and a cell compared with a value to its decimals.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "oxel/families/check_lists.hpp"
+#include "oxel/families/en13480.hpp"
+#include "oxel/families/ranging.hpp"
+#include "oxel/families/statics.hpp"
+#include "oxel/families/stress_family.hpp"
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "oxel/framework/result_manager.hpp"
+#include "oxel/results/results.hpp"
+#include "plat/ui_services.hpp"
+
+namespace familytest {
+
+inline oxfw::GfxInterface& gfx() { return oxfw::CBaseForm::GetGfxInterface(); }
+
+inline void RegisterAllFamilies() {
+  oxfam::RegisterStaticsFamilies();
+  oxfam::RegisterB313();
+  oxfam::RegisterB311();
+  oxfam::RegisterEN13480();
+}
+
+inline void UnregisterAllFamilies() {
+  for (int n = 0; n <= 16; ++n) {
+    oxfw::RegisterResultType(n, nullptr);
+    oxfw::RegisterHighTable(n, nullptr);
+  }
+}
+
+// Opens result type n with every column shown.
+inline oxfw::CResForm& OpenAllColumns(oxfw::CResManager& manager, int n) {
+  manager.OpenResultSet(n);
+  oxfw::CResSet& set = *manager.resultSet(n);
+  for (int c = 0; c < oxfw::CResParams::kColumns; ++c) set.params()->SetColumnSelected(c, true);
+  set.form()->BuildGrid();
+  set.form()->Refresh();
+  return *set.form();
+}
+
+// The cell holds the value to its decimals, or is empty for an undefined value.
+inline void ExpectCell(const uilib::GridModel& g, int column, int row, double value, int decimals) {
+  if (oxres::IsUndefined(value)) {
+    EXPECT_EQ(g.GetCellText(column, row), "") << column << "," << row;
+    return;
+  }
+  double shown = 0;
+  ASSERT_TRUE(g.GetCellDouble(column, row, shown)) << column << "," << row;
+  EXPECT_NEAR(shown, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << column << "," << row;
+}
+
+}  // namespace familytest
