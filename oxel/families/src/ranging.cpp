@@ -174,37 +174,27 @@ double CRangingTable::GetLimit() { return Field() ? Field()->limit : 1e20; }
 void CRangingTable::Build() {
   const RangeSearchField* field = Field();
   if (!field) return;
-  const auto& pipes = oxres::GetResultModel().pipes;
-  for (std::size_t e = 0; e < pipes.size(); ++e)
-    for (bool start : {true, false}) {
-      if (!start && oxres::IsBendType(pipes[e].type)) continue;
-      const int point = start ? pipes[e].point1 : pipes[e].point2;
-      SetLocation(point, static_cast<int>(e));
-      if (scanBranch < 0) continue;
-      if (family_.PerRecord()) {
-        for (int i = 0; i < static_cast<int>(family_.recordNames.size()); ++i) {
-          if (category != 0 && category != i + 1) continue;
-          const RangeRecord r = ReadRange(scanBranch, scanPosition, start, i);
-          oxfw::HighTableEntry entry;
-          entry.point = point;
-          entry.pipe = static_cast<int>(e);
-          entry.family1 = i;
-          entry.value = r.values[field->word];
-          Offer(entry);
-        }
-        continue;
+  ScanPipeEnds(*this, 0, [&](int point, int pipe, int, bool start) {
+    oxfw::HighTableEntry entry;
+    entry.point = point;
+    entry.pipe = pipe;
+    if (family_.PerRecord()) {
+      for (int i = 0; i < static_cast<int>(family_.recordNames.size()); ++i) {
+        if (category != 0 && category != i + 1) continue;
+        entry.family1 = i;
+        entry.value = ReadRange(scanBranch, scanPosition, start, i).values[field->word];
+        Offer(entry);
       }
-      const RangeRecord r = ReadRange(scanBranch, scanPosition, start);
-      oxfw::HighTableEntry entry;
-      entry.point = point;
-      entry.pipe = static_cast<int>(e);
-      entry.family1 = r.hot[0] - 1;
-      entry.family2 = r.hot[1] - 1;
-      entry.family3 = r.comb[0];
-      entry.family4 = r.comb[1];
-      entry.value = r.values[field->word];
-      Offer(entry);
+      return;
     }
+    const RangeRecord r = ReadRange(scanBranch, scanPosition, start);
+    entry.family1 = r.hot[0] - 1;
+    entry.family2 = r.hot[1] - 1;
+    entry.family3 = r.comb[0];
+    entry.family4 = r.comb[1];
+    entry.value = r.values[field->word];
+    Offer(entry);
+  });
 }
 
 void CRangingTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) {

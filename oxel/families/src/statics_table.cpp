@@ -1,5 +1,6 @@
 // What the three statics families share: the dialog hooks, the search fields and the ranked
 // table's columns and insertion.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -28,6 +29,22 @@ bool RunStaticsDialog(oxfw::CResParams& params, const StaticsDialogSpec& spec) {
 void SetTableDialog(TableDialog dialog) { TableHook() = std::move(dialog); }
 bool RunTableDialog(oxfw::CHighTable& table, const TableDialogSpec& spec) {
   return TableHook() ? TableHook()(table, spec) : false;
+}
+
+void ScanPipeEnds(oxfw::CHighTable& table, int cases,
+                  const std::function<void(int point, int pipe, int caseIndex, bool atStart)>& visit) {
+  const auto& pipes = oxres::GetResultModel().pipes;
+  for (std::size_t e = 0; e < pipes.size(); ++e)
+    for (int j = cases > 0 ? 0 : -1; j < std::max(cases, 0); ++j) {
+      if (j >= 0 && !table.IsCaseScanned(j)) continue;
+      for (bool start : {true, false}) {
+        if (!start && oxres::IsBendType(pipes[e].type)) continue;
+        const int point = start ? pipes[e].point1 : pipes[e].point2;
+        table.SetLocation(point, static_cast<int>(e));
+        if (table.scanBranch < 0) continue;
+        visit(point, static_cast<int>(e), j, start);
+      }
+    }
 }
 
 double RankedValue(int searchField, double a, double b, double c) {

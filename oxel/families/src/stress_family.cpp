@@ -18,6 +18,9 @@ StressDialog& StressHook() {
   return d;
 }
 bool JobHasCode(int code) { return Data::JobParameters && Data::JobParameters->design_code == code; }
+bool FamilyAvailable(const StressFamily& f) {
+  return JobHasCode(f.designCode) && (!f.needsCombinations || CombinationCount() > 0);
+}
 }  // namespace
 
 void SetStressDialog(StressDialog dialog) { StressHook() = std::move(dialog); }
@@ -26,6 +29,11 @@ int CombinationCount() { return Data::JobParameters ? std::max(Data::JobParamete
 
 void ReadStressSlots(const StressFamily& f, int branch, int position, bool atStart, int combination, int category,
                      double slots[kSlots]) {
+  if (f.slotGetter) {
+    std::fill(slots, slots + kSlots, oxres::kUndefined);
+    f.slotGetter(branch, position, atStart, combination, category, slots);
+    return;
+  }
   const auto undefined = static_cast<float>(oxres::kUndefined);
   float m[4] = {undefined, undefined, undefined, undefined};
   float s[9];
@@ -95,15 +103,16 @@ void CStressFamilyForm::FillGrid() {
   }
 }
 
-bool CStressResSet::IsAvailable() { return JobHasCode(family_.designCode); }
+bool CStressResSet::IsAvailable() { return FamilyAvailable(family_); }
 
 CStressTable::CStressTable(const StressFamily& f) : family_(f) {
   caseFlags.fill(true);
   searchField = f.defaultSearchField;
+  category = f.defaultCategory;
   showCombinationDetails = true;
 }
 
-bool CStressTable::IsAvailable() { return JobHasCode(family_.designCode); }
+bool CStressTable::IsAvailable() { return FamilyAvailable(family_); }
 
 bool CStressTable::Configure() {
   TableDialogSpec spec;
@@ -134,32 +143,21 @@ double CStressTable::GetLimit() { return Field() ? Field()->limit : 1e20; }
 void CStressTable::Build() {
   const StressSearchField* field = Field();
   if (!field) return;
-  const int combinations = std::min(CombinationCount(), kCaseFlags);
-  const auto& pipes = oxres::GetResultModel().pipes;
-  for (std::size_t e = 0; e < pipes.size(); ++e)
-    for (int j = 0; j < combinations; ++j) {
-      if (!IsCaseScanned(j)) continue;
-      for (bool start : {true, false}) {
-        // A bend's values are held once, at its start.
-        if (!start && oxres::IsBendType(pipes[e].type)) continue;
-        const int point = start ? pipes[e].point1 : pipes[e].point2;
-        SetLocation(point, static_cast<int>(e));
-        if (scanBranch < 0) continue;
-        for (std::size_t k = 0; k < family_.categories.size(); ++k) {
-          if (category != 0 && category != static_cast<int>(k) + 1) continue;
-          double slots[kSlots];
-          ReadStressSlots(family_, scanBranch, scanPosition, start, j, family_.categories[k], slots);
-          if (family_.rankOnlyWithRatio && slots[kRatio] < 1e-10) continue;
-          oxfw::HighTableEntry entry;
-          entry.point = point;
-          entry.pipe = static_cast<int>(e);
-          entry.caseIndex = j;
-          entry.family1 = family_.categories[k];
-          entry.value = slots[field->slot];
-          Offer(entry);
-        }
-      }
+  ScanPipeEnds(*this, std::min(CombinationCount(), kCaseFlags), [&](int point, int pipe, int j, bool start) {
+    for (std::size_t k = 0; k < family_.categories.size(); ++k) {
+      if (category != 0 && category != static_cast<int>(k) + 1) continue;
+      double slots[kSlots];
+      ReadStressSlots(family_, scanBranch, scanPosition, start, j, family_.categories[k], slots);
+      if (family_.rankOnlyWithRatio && slots[kRatio] < 1e-10) continue;
+      oxfw::HighTableEntry entry;
+      entry.point = point;
+      entry.pipe = pipe;
+      entry.caseIndex = j;
+      entry.family1 = family_.categories[k];
+      entry.value = slots[field->slot];
+      Offer(entry);
     }
+  });
 }
 
 void CStressTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "oxel/families/bs806.hpp"
 #include "oxel/families/check_lists.hpp"
 #include "oxel/families/en13480.hpp"
 #include "oxel/families/ranging.hpp"
@@ -25,6 +26,10 @@ inline void RegisterAllFamilies() {
   oxfam::RegisterB313();
   oxfam::RegisterB311();
   oxfam::RegisterEN13480();
+  oxfam::RegisterBS806();
+  oxfam::RegisterBS806Occasional();
+  oxfam::RegisterBS7159();
+  oxfam::RegisterAppendixH();
 }
 
 inline void UnregisterAllFamilies() {

@@ -73,6 +73,11 @@ struct StressFamily {
   int categoryWidth = 80;
   // Only values whose stress ratio is at least 1e-10 are ranked.
   bool rankOnlyWithRatio = false;
+  // A getter of the family's own that writes the value slots (in place of `getter`).
+  std::function<void(int b, int s, bool firstEnd, int n, int category, double slots[kSlots])> slotGetter;
+  // Offered only to jobs with code combinations.
+  bool needsCombinations = false;
+  int defaultCategory = 0;
 };
 
 // The getter's outputs as value slots; every slot undefined when the getter writes nothing.
