@@ -54,6 +54,16 @@ RangeRecord ReadRange(int branch, int position, bool atStart, int record) {
   return r;
 }
 
+bool RangingFamily::Read(int branch, int position, bool atStart, int record, RangeRecord& r) const {
+  if (!reader) {
+    r = ReadRange(branch, position, atStart, record);
+    return true;
+  }
+  r = RangeRecord{};
+  std::fill(r.values, r.values + 10, oxres::kUndefined);
+  return reader(branch, position, atStart, r);
+}
+
 std::string RangeCaseText(int hotCase, int comb) {
   const std::vector<std::string> names = Data::GetLoadcaseNames();
   const bool known = hotCase >= 1 && hotCase <= static_cast<int>(names.size());
@@ -130,7 +140,8 @@ void CRangingForm::GetColumnLimits(std::vector<double>& limits) {
 
 void CRangingForm::FillGrid() {
   for (int row = 0; row < GetRowCount(); ++row) {
-    const RangeRecord r = ReadRange(branch_, position_, atStart_, row);
+    RangeRecord r;
+    if (!family_.Read(branch_, position_, atStart_, row, r)) continue;
     int shownCol = 2;
     for (std::size_t k = 0; k < family_.columns.size(); ++k) {
       const int column = static_cast<int>(k) + 2;
@@ -187,7 +198,8 @@ void CRangingTable::Build() {
       }
       return;
     }
-    const RangeRecord r = ReadRange(scanBranch, scanPosition, start);
+    RangeRecord r;
+    if (!family_.Read(scanBranch, scanPosition, start, 0, r)) return;
     entry.family1 = r.hot[0] - 1;
     entry.family2 = r.hot[1] - 1;
     entry.family3 = r.comb[0];
@@ -210,7 +222,7 @@ void CRangingTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& column
     columns.push_back({"Error\n", 100, 0});
     return;
   }
-  columns.push_back({std::string(f->heading) + "\n" + UnitLine(f->unit, unitTexts[4], unitTexts[3], f->line2), 100, 0});
+  columns.push_back({std::string(f->heading) + "\n" + UnitLine(f->unit, unitTexts[4], unitTexts[3], f->line2), family_.valueWidth, 0});
 }
 
 void CRangingTable::FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& l, int row) {

@@ -173,9 +173,7 @@ TEST_F(BS806Job, TableRanksCaseRows) {
   EXPECT_EQ(columns[4].heading, "\nLoadcase");
   EXPECT_EQ(columns[5].heading, "Stress\nRatio");
   uilib::GridModel grid;
-  t->SetUpGrid(grid);
-  oxfw::HighTableLocation l;
-  t->FillRow(grid, l, 1);
+  familytest::FillTableRow(*t, grid, 1);
   EXPECT_EQ(grid.GetCellText(4, 1), "WIND");  // the loadcase's own name
   EXPECT_EQ(grid.GetCellText(5, 1), "1.000");
   // The set-up dialog offers the case rows with the same rows disabled.

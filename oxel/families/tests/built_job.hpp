@@ -38,10 +38,10 @@ class BuiltJob : public ::testing::Test {
     for (std::size_t i = 0; i < v.size(); ++i) built_.putr(At(b, s, off) + static_cast<sv1build::i32>(i), v[i]);
   }
   void Ints(int b, int s, int off, const std::vector<sv1build::i32>& v) { built_.put(At(b, s, off), v); }
-  void Section(int edition, int system, int branch, int piece) {
+  void Section(int edition, int system, int branch, int piece, const std::vector<sv1build::i32>& pieces = {2, 1}) {
     branchWords_ = branch;
     pieceWords_ = piece;
-    built_.add_section(edition, system, branch, piece, {2, 1});
+    built_.add_section(edition, system, branch, piece, pieces);
   }
   // Writes the file, opens it as the job and makes a result manager; the current pipe end is the
   // start of branch 1's first pipe.

@@ -203,9 +203,7 @@ TEST_F(EN13480, TableRanksEquationsWithARatio) {
   EXPECT_EQ(columns[5].heading, "\nEquation");
   EXPECT_EQ(columns[6].heading, "Stress\nRatio");
   uilib::GridModel grid;
-  t->SetUpGrid(grid);
-  oxfw::HighTableLocation l;
-  t->FillRow(grid, l, 0);
+  familytest::FillTableRow(*t, grid, 0);
   EXPECT_EQ(grid.GetCellText(4, 0), "1");
   EXPECT_EQ(grid.GetCellText(5, 0), "Thermal/Alt");
   EXPECT_EQ(grid.GetCellText(6, 0), "1.001");
@@ -269,9 +267,7 @@ TEST_F(EN13480, RangingShowsTheThreeRanges) {
   EXPECT_NEAR(t->entries[0].value, 0.7, 1e-6);
   EXPECT_EQ(t->entries[0].family1, 2);
   uilib::GridModel grid;
-  t->SetUpGrid(grid);
-  oxfw::HighTableLocation l;
-  t->FillRow(grid, l, 0);
+  familytest::FillTableRow(*t, grid, 0);
   EXPECT_EQ(grid.GetCellText(4, 0), "5: CREEP");
   EXPECT_EQ(grid.GetCellText(5, 0), "0.700");
   // In-plane moment ranges.

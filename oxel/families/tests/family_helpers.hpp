@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "oxel/families/asme.hpp"
 #include "oxel/families/bs806.hpp"
 #include "oxel/families/check_lists.hpp"
 #include "oxel/families/en13480.hpp"
@@ -30,6 +31,7 @@ inline void RegisterAllFamilies() {
   oxfam::RegisterBS806Occasional();
   oxfam::RegisterBS7159();
   oxfam::RegisterAppendixH();
+  oxfam::RegisterASME3();
 }
 
 inline void UnregisterAllFamilies() {
@@ -58,6 +60,12 @@ inline void ExpectCell(const uilib::GridModel& g, int column, int row, double va
   double shown = 0;
   ASSERT_TRUE(g.GetCellDouble(column, row, shown)) << column << "," << row;
   EXPECT_NEAR(shown, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << column << "," << row;
+}
+
+// Row `row` of the table filled into a grid laid out by the table, at an empty location.
+inline void FillTableRow(oxfw::CHighTable& t, uilib::GridModel& grid, int row) {
+  t.SetUpGrid(grid);
+  t.FillRow(grid, oxfw::HighTableLocation{}, row);
 }
 
 }  // namespace familytest

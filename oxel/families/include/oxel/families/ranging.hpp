@@ -59,6 +59,12 @@ struct RangingFamily {
   std::vector<std::string> recordNames, recordCategories, recordTexts;
   std::string allRecords;
   bool PerRecord() const { return !recordNames.empty(); }
+  // A reader of the family's own in place of record 0 of the B31 ranges: false when the pipe end
+  // has no ranges (its row stays empty and the table passes it over).
+  std::function<bool(int branch, int position, bool atStart, RangeRecord& record)> reader;
+  int valueWidth = 100;
+  // Record `record` of the pipe end, by the family's reader or the B31 range getter.
+  bool Read(int branch, int position, bool atStart, int record, RangeRecord& r) const;
 };
 
 // The ranging selection dialog: the parameters, the caption and the names of columns 2 on.
