@@ -214,6 +214,16 @@ bool C13480ResForm::IsRowShown(int row) {
   return !oxfw::IsUndefinedValue(slots[kRatio]) && slots[kRatio] >= 1e-10;
 }
 
+void C13480ResForm::Configure() {
+  oxfw::OneMessageScope oneMessage;
+  CResForm::Configure();
+}
+
+bool C13480ResForm::OnInitDialog() {
+  oxfw::OneMessageScope oneMessage;
+  return CResForm::OnInitDialog();
+}
+
 void C13480ResForm::FillGrid() {
   BuildGrid();
   WriteRows();

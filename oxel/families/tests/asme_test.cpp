@@ -196,7 +196,7 @@ TEST_F(AsmeJob, Class2RangesOfTheThermalPlusSustainedStates) {
   const int end = RangeEnd(1);
   Ints(1, 0, end - 17, {2, 1, 2, 1});
   Reals(1, 0, end - 17 + 4, {8000, 60, 0.6f});
-  Ints(1, 0, end - 9, {2, 0, 1, 2});
+  Ints(1, 0, end - 9, {2, 1825491855, 1, 2});  // the second state's loadcase: past the list
   Reals(1, 0, end - 9 + 6, {110, 1.2f});
   Open();
   ASSERT_NE(oxfw::Data::JobParameters->ranging, 0);

@@ -55,6 +55,11 @@ class C13480ResForm : public oxfw::CResForm {
   void GetColumnLimits(std::vector<double>& limits) override;
   // Selected, and the code check found a stress ratio of at least 1e-10 here.
   bool IsRowShown(int row) override;
+  // The layout asks the getter for every row: its messages are shown once.
+  void Configure() override;
+
+ protected:
+  bool OnInitDialog() override;
 
  private:
   void WriteRows();
