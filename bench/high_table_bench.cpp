@@ -39,7 +39,7 @@ std::string BuildFile(const std::string& path) {
   std::vector<std::vector<sv1build::i32>> combs(kCombinations, sv1build::b31_comb(1, 2, 3));
   j.comb_block = sv1build::b31_block(combs);
   sv1build::Built built = sv1build::build(j);
-  const sv1build::B31Layout lay{kCombinations, 0};
+  const sv1build::B31Layout lay{kCombinations, 1};  // two thermal combinations or more: with ranges
   built.add_section(66, lay.system(), lay.branch(), lay.piece(), {kPieces});
   // Ratios that differ from pipe end to pipe end and category to category.
   unsigned seed = 12345;

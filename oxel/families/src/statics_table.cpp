@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "oxel/families/statics.hpp"
@@ -33,18 +34,34 @@ bool RunTableDialog(oxfw::CHighTable& table, const TableDialogSpec& spec) {
 
 void ScanPipeEnds(oxfw::CHighTable& table, int cases,
                   const std::function<void(int point, int pipe, int caseIndex, bool atStart)>& visit) {
+  // An end's location is the same for every case: looked up once per pipe.
+  struct Location {
+    int branch = -1, position = -1, pipeType = 0;
+    bool atStart = false;
+    std::string label;
+  };
   const auto& pipes = oxres::GetResultModel().pipes;
-  for (std::size_t e = 0; e < pipes.size(); ++e)
+  for (std::size_t e = 0; e < pipes.size(); ++e) {
+    Location ends[2];
+    const bool bend = oxres::IsBendType(pipes[e].type);
+    for (int k = 0; k < (bend ? 1 : 2); ++k) {
+      table.SetLocation(k == 0 ? pipes[e].point1 : pipes[e].point2, static_cast<int>(e));
+      ends[k] = {table.scanBranch, table.scanPosition, table.scanPipeType, table.scanAtStart, table.scanLabel};
+    }
     for (int j = cases > 0 ? 0 : -1; j < std::max(cases, 0); ++j) {
       if (j >= 0 && !table.IsCaseScanned(j)) continue;
-      for (bool start : {true, false}) {
-        if (!start && oxres::IsBendType(pipes[e].type)) continue;
-        const int point = start ? pipes[e].point1 : pipes[e].point2;
-        table.SetLocation(point, static_cast<int>(e));
-        if (table.scanBranch < 0) continue;
-        visit(point, static_cast<int>(e), j, start);
+      for (int k = 0; k < (bend ? 1 : 2); ++k) {
+        const Location& l = ends[k];
+        if (l.branch < 0) continue;
+        table.scanBranch = l.branch;
+        table.scanPosition = l.position;
+        table.scanPipeType = l.pipeType;
+        table.scanAtStart = l.atStart;
+        table.scanLabel = l.label;
+        visit(k == 0 ? pipes[e].point1 : pipes[e].point2, static_cast<int>(e), j, k == 0);
       }
     }
+  }
 }
 
 double RankedValue(int searchField, double a, double b, double c) {
