@@ -81,9 +81,9 @@ TEST_F(AsmeJob, EachFamilyIsOfferedByItsOwnTest) {
   for (int n : {8, 9, 10}) EXPECT_TRUE(manager_->resultSet(n)->IsAvailable()) << n;
   EXPECT_FALSE(manager_->resultSet(15)->IsAvailable());  // no ranges
   for (int n : {3, 4, 5, 6, 7, 11}) EXPECT_FALSE(manager_->resultSet(n)->IsAvailable()) << n;
-  oxfw::CHighManager& h = *manager_->highManager();
-  for (int n : {10, 11, 12}) EXPECT_TRUE(h.table(n)->IsAvailable()) << n;
-  for (int n : {3, 5, 7, 8, 9, 13}) EXPECT_FALSE(h.table(n)->IsAvailable()) << n;
+  // Exactly the statics and ASME III families.
+  EXPECT_EQ(familytest::AvailableTypes(*manager_), (std::vector<int>{0, 1, 2, 8, 9, 10}));
+  EXPECT_EQ(familytest::AvailableTables(*manager_), (std::vector<int>{0, 1, 2, 10, 11, 12}));
 }
 
 TEST_F(AsmeJob, Class2WindowFillsOnlyOnClass2And3) {

@@ -238,6 +238,14 @@ TEST_F(BS806Job, OccasionalFamilyShowsTheThreeParts) {
   EXPECT_NEAR(t->entries[2].value, 20000, 1e-6);
 }
 
+// Exactly the statics and BS806 families: windows 0, 1, 2, 5, 6 and tables 0, 1, 2, 7, 8.
+TEST_F(BS806Job, OffersExactlyItsFamilies) {
+  Build();
+  Open();
+  EXPECT_EQ(familytest::AvailableTypes(*manager_), (std::vector<int>{0, 1, 2, 5, 6}));
+  EXPECT_EQ(familytest::AvailableTables(*manager_), (std::vector<int>{0, 1, 2, 7, 8}));
+}
+
 TEST_F(BS806Job, NoCombinationsNoOccasionalFamily) {
   sv1build::Job j = sample::job();
   j.edition = 30;

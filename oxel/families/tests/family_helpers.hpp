@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "oxel/families/asme.hpp"
 #include "oxel/families/bs806.hpp"
@@ -60,6 +61,20 @@ inline void ExpectCell(const uilib::GridModel& g, int column, int row, double va
   double shown = 0;
   ASSERT_TRUE(g.GetCellDouble(column, row, shown)) << column << "," << row;
   EXPECT_NEAR(shown, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << column << "," << row;
+}
+
+// The numbers of the result types and of the high tables the open job offers.
+inline std::vector<int> AvailableTypes(const oxfw::CResManager& m) {
+  std::vector<int> n;
+  for (const auto& [number, set] : m.resultSets())
+    if (set->IsAvailable()) n.push_back(number);
+  return n;
+}
+inline std::vector<int> AvailableTables(const oxfw::CResManager& m) {
+  std::vector<int> n;
+  for (const auto& [number, table] : m.highManager()->tables())
+    if (table->IsAvailable()) n.push_back(number);
+  return n;
 }
 
 // Row `row` of the table filled into a grid laid out by the table, at an empty location.
