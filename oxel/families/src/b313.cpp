@@ -87,24 +87,11 @@ RangingFamily MakeB313Ranging() {
   f.designCode = oxres::kB313;
   f.loadcaseHeading = "\nLoadcase/\nComb";
   f.cornerText = "\n\n";
-  f.columns = {
-      {"Angle/Mitre Number", "Angle/\nMitre\nNumber", T, kRangeAngle, 0, kNone},
-      {"In-plane Moment", "In-plane\nMoment", M, kRangeMi, 0, kNone},
-      {"Out-plane Moment", "Out-plane\nMoment", M, kRangeMo, 0, kNone},
-      {"Torsional Moment", "Torsional\nMoment", M, kRangeMt, 0, kNone},
-      {"Total Stress", "Total\nStress", S, kRange, 0, kNone},
-      {"Stress Ratio", "\nStress\nRatio", T, kRangeRatio, 3, 1.0},
-  };
+  f.columns = ThreeMomentRangeColumns();
   f.defaultColumns = {0, 1, 6, 7};
   f.tableName = "B31.3 Stress Ranging";
   f.tableDialogTitle = "B31.3 Stress Ranging High Table";
-  f.searchFields = {
-      {"In-plane Moment", kRangeMi, "In-plane Moment", M, "", 0, kNone},
-      {"Out-plane Moment", kRangeMo, "Out-plane Moment", M, "", 0, kNone},
-      {"Thermal Torsional Moment", kRangeMt, "Torsional Moment", M, "", 0, kNone},
-      {"Stress Range", kRange, "Stress Range", S, "", 0, kNone},
-      {"Stress Range Ratio", kRangeRatio, "Stress Range", T, "Ratio", 3, 1.0},
-  };
+  f.searchFields = ThreeMomentRangeSearchFields("Thermal Torsional Moment");
   f.defaultSearchField = 4;
   return f;
 }

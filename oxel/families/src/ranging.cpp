@@ -3,6 +3,7 @@
 #include "oxel/families/ranging.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -38,12 +39,12 @@ std::string UnitLine(Line3 unit, const std::string& moment, const std::string& s
 
 void SetRangingDialog(RangingDialog dialog) { RangingHook() = std::move(dialog); }
 
-RangeRecord ReadRange(int branch, int position, bool atStart) {
+RangeRecord ReadRange(int branch, int position, bool atStart, int record) {
   const auto undefined = static_cast<float>(oxres::kUndefined);
   float w[10];
   std::fill(w, w + 10, undefined);
   for (int k = 5; k <= 8; ++k) w[k] = AsWord(-1);
-  oxres::GetB31StressRange(branch, position, atStart, w, 0);
+  oxres::GetB31StressRange(branch, position, atStart, w, record);
   RangeRecord r;
   for (int k = 0; k < 10; ++k) r.values[k] = (k >= 5 && k <= 8) ? oxres::kUndefined : w[k];
   r.hot[0] = AsInteger(w[5]);
@@ -51,6 +52,16 @@ RangeRecord ReadRange(int branch, int position, bool atStart) {
   r.comb[0] = AsInteger(w[7]);
   r.comb[1] = AsInteger(w[8]);
   return r;
+}
+
+bool RangingFamily::Read(int branch, int position, bool atStart, int record, RangeRecord& r) const {
+  if (!reader) {
+    r = ReadRange(branch, position, atStart, record);
+    return true;
+  }
+  r = RangeRecord{};
+  std::fill(r.values, r.values + 10, oxres::kUndefined);
+  return reader(branch, position, atStart, r);
 }
 
 std::string RangeCaseText(int hotCase, int comb) {
@@ -69,6 +80,39 @@ void CRangingParams::GetDefaultColumns(std::vector<int>& columns) {
   columns.insert(columns.end(), family_.defaultColumns.begin(), family_.defaultColumns.end());
 }
 
+std::vector<RangeColumn> ThreeMomentRangeColumns() {
+  constexpr double kNone = 1e20;
+  return {
+      {"Angle/Mitre Number", "Angle/\nMitre\nNumber", Line3::Text, kRangeAngle, 0, kNone},
+      {"In-plane Moment", "In-plane\nMoment", Line3::Moment, kRangeMi, 0, kNone},
+      {"Out-plane Moment", "Out-plane\nMoment", Line3::Moment, kRangeMo, 0, kNone},
+      {"Torsional Moment", "Torsional\nMoment", Line3::Moment, kRangeMt, 0, kNone},
+      {"Total Stress", "Total\nStress", Line3::Stress, kRange, 0, kNone},
+      {"Stress Ratio", "\nStress\nRatio", Line3::Text, kRangeRatio, 3, 1.0},
+  };
+}
+
+std::vector<RangeSearchField> ThreeMomentRangeSearchFields(const char* torsionalText) {
+  constexpr double kNone = 1e20;
+  return {
+      {"In-plane Moment", kRangeMi, "In-plane Moment", Line3::Moment, "", 0, kNone},
+      {"Out-plane Moment", kRangeMo, "Out-plane Moment", Line3::Moment, "", 0, kNone},
+      {torsionalText, kRangeMt, "Torsional Moment", Line3::Moment, "", 0, kNone},
+      {"Stress Range", kRange, "Stress Range", Line3::Stress, "", 0, kNone},
+      {"Stress Range Ratio", kRangeRatio, "Stress Range", Line3::Text, "Ratio", 3, 1.0},
+  };
+}
+
+std::string GeneralNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+void CRangingForm::GetRowNames(std::vector<std::string>& names) {
+  names = family_.PerRecord() ? family_.recordNames : std::vector<std::string>{"dummy"};
+}
+
 void CRangingForm::GetColumnHeadings(std::vector<std::string>& headings) {
   headings = {family_.loadcaseHeading, family_.loadcaseHeading};
   for (const RangeColumn& c : family_.columns) {
@@ -84,7 +128,8 @@ void CRangingForm::GetColumnDecimals(std::vector<int>& decimals) {
 }
 
 void CRangingForm::GetColumnWidths(std::vector<int>& widths) {
-  widths = {100, 100};
+  const int loadcase = family_.PerRecord() ? 40 : 100;
+  widths = {loadcase, loadcase};
   widths.resize(family_.columns.size() + 2, 66);
 }
 
@@ -94,13 +139,18 @@ void CRangingForm::GetColumnLimits(std::vector<double>& limits) {
 }
 
 void CRangingForm::FillGrid() {
-  const RangeRecord r = ReadRange(branch_, position_, atStart_);
-  int shownCol = 2;
-  for (std::size_t k = 0; k < family_.columns.size(); ++k) {
-    const int column = static_cast<int>(k) + 2;
-    if (IsColumnShown(column)) SetCellValue(0, shownCol++, column, r.values[family_.columns[k].word]);
+  for (int row = 0; row < GetRowCount(); ++row) {
+    RangeRecord r;
+    if (!family_.Read(branch_, position_, atStart_, row, r)) continue;
+    int shownCol = 2;
+    for (std::size_t k = 0; k < family_.columns.size(); ++k) {
+      const int column = static_cast<int>(k) + 2;
+      if (IsColumnShown(column)) SetCellValue(row, shownCol++, column, r.values[family_.columns[k].word]);
+    }
+    for (int i = 0; i < 2; ++i)
+      Grid().SetCellText(i, row, family_.PerRecord() ? GeneralNumber(r.comb[i]) : RangeCaseText(r.hot[i], r.comb[i]),
+                         false);
   }
-  for (int i = 0; i < 2; ++i) Grid().SetCellText(i, 0, RangeCaseText(r.hot[i], r.comb[i]), false);
 }
 
 bool CRangingResSet::IsAvailable() { return JobHasRanging(family_.designCode); }
@@ -116,6 +166,10 @@ bool CRangingTable::Configure() {
   TableDialogSpec spec;
   spec.title = family_.tableDialogTitle;
   spec.categories = {"Stress Ranging"};
+  if (family_.PerRecord()) {
+    spec.categories = {family_.allRecords};
+    spec.categories.insert(spec.categories.end(), family_.recordCategories.begin(), family_.recordCategories.end());
+  }
   for (const RangeSearchField& s : family_.searchFields) spec.searchFields.push_back(s.listText);
   return RunTableDialog(*this, spec);
 }
@@ -131,36 +185,44 @@ double CRangingTable::GetLimit() { return Field() ? Field()->limit : 1e20; }
 void CRangingTable::Build() {
   const RangeSearchField* field = Field();
   if (!field) return;
-  const auto& pipes = oxres::GetResultModel().pipes;
-  for (std::size_t e = 0; e < pipes.size(); ++e)
-    for (bool start : {true, false}) {
-      if (!start && oxres::IsBendType(pipes[e].type)) continue;
-      const int point = start ? pipes[e].point1 : pipes[e].point2;
-      SetLocation(point, static_cast<int>(e));
-      if (scanBranch < 0) continue;
-      const RangeRecord r = ReadRange(scanBranch, scanPosition, start);
-      oxfw::HighTableEntry entry;
-      entry.point = point;
-      entry.pipe = static_cast<int>(e);
-      entry.family1 = r.hot[0] - 1;
-      entry.family2 = r.hot[1] - 1;
-      entry.family3 = r.comb[0];
-      entry.family4 = r.comb[1];
-      entry.value = r.values[field->word];
-      Offer(entry);
+  ScanPipeEnds(*this, 0, [&](int point, int pipe, int, bool start) {
+    oxfw::HighTableEntry entry;
+    entry.point = point;
+    entry.pipe = pipe;
+    if (family_.PerRecord()) {
+      for (int i = 0; i < static_cast<int>(family_.recordNames.size()); ++i) {
+        if (category != 0 && category != i + 1) continue;
+        entry.family1 = i;
+        entry.value = ReadRange(scanBranch, scanPosition, start, i).values[field->word];
+        Offer(entry);
+      }
+      return;
     }
+    RangeRecord r;
+    if (!family_.Read(scanBranch, scanPosition, start, 0, r)) return;
+    entry.family1 = r.hot[0] - 1;
+    entry.family2 = r.hot[1] - 1;
+    entry.family3 = r.comb[0];
+    entry.family4 = r.comb[1];
+    entry.value = r.values[field->word];
+    Offer(entry);
+  });
 }
 
 void CRangingTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) {
   AddLocationColumns(columns);
-  columns.push_back({"Loadcase\n/Comb", 100, 1});
-  columns.push_back({"Loadcase\n/Comb", 100, 1});
+  if (family_.PerRecord()) {
+    columns.push_back({"\nEquation", 100, 1});
+  } else {
+    columns.push_back({"Loadcase\n/Comb", 100, 1});
+    columns.push_back({"Loadcase\n/Comb", 100, 1});
+  }
   const RangeSearchField* f = Field();
   if (!f) {
     columns.push_back({"Error\n", 100, 0});
     return;
   }
-  columns.push_back({std::string(f->heading) + "\n" + UnitLine(f->unit, unitTexts[4], unitTexts[3], f->line2), 100, 0});
+  columns.push_back({std::string(f->heading) + "\n" + UnitLine(f->unit, unitTexts[4], unitTexts[3], f->line2), family_.valueWidth, 0});
 }
 
 void CRangingTable::FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& l, int row) {
@@ -169,9 +231,15 @@ void CRangingTable::FillRow(uilib::GridModel& grid, const oxfw::HighTableLocatio
   SetCellInt(grid, 1, row, l.pointNumber);
   SetCellText(grid, 2, row, l.endText);
   SetCellText(grid, 3, row, l.labelText);
+  const RangeSearchField* f = Field();
+  if (family_.PerRecord()) {
+    const auto i = static_cast<std::size_t>(e.family1);
+    if (e.family1 >= 0 && i < family_.recordTexts.size()) SetCellText(grid, 4, row, family_.recordTexts[i]);
+    SetCellValue(grid, 5, row, e.value, f ? f->decimals : 0);
+    return;
+  }
   if (e.family3 >= 0) SetCellText(grid, 4, row, RangeCaseText(e.family1 + 1, e.family3));
   if (e.family4 >= 0) SetCellText(grid, 5, row, RangeCaseText(e.family2 + 1, e.family4));
-  const RangeSearchField* f = Field();
   SetCellValue(grid, 6, row, e.value, f ? f->decimals : 0);
 }
 

@@ -1,7 +1,9 @@
 // What the three statics families share: the dialog hooks, the search fields and the ranked
 // table's columns and insertion.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string>
 #include <utility>
 
 #include "oxel/families/statics.hpp"
@@ -28,6 +30,38 @@ bool RunStaticsDialog(oxfw::CResParams& params, const StaticsDialogSpec& spec) {
 void SetTableDialog(TableDialog dialog) { TableHook() = std::move(dialog); }
 bool RunTableDialog(oxfw::CHighTable& table, const TableDialogSpec& spec) {
   return TableHook() ? TableHook()(table, spec) : false;
+}
+
+void ScanPipeEnds(oxfw::CHighTable& table, int cases,
+                  const std::function<void(int point, int pipe, int caseIndex, bool atStart)>& visit) {
+  // An end's location is the same for every case: looked up once per pipe.
+  struct Location {
+    int branch = -1, position = -1, pipeType = 0;
+    bool atStart = false;
+    std::string label;
+  };
+  const auto& pipes = oxres::GetResultModel().pipes;
+  for (std::size_t e = 0; e < pipes.size(); ++e) {
+    Location ends[2];
+    const bool bend = oxres::IsBendType(pipes[e].type);
+    for (int k = 0; k < (bend ? 1 : 2); ++k) {
+      table.SetLocation(k == 0 ? pipes[e].point1 : pipes[e].point2, static_cast<int>(e));
+      ends[k] = {table.scanBranch, table.scanPosition, table.scanPipeType, table.scanAtStart, table.scanLabel};
+    }
+    for (int j = cases > 0 ? 0 : -1; j < std::max(cases, 0); ++j) {
+      if (j >= 0 && !table.IsCaseScanned(j)) continue;
+      for (int k = 0; k < (bend ? 1 : 2); ++k) {
+        const Location& l = ends[k];
+        if (l.branch < 0) continue;
+        table.scanBranch = l.branch;
+        table.scanPosition = l.position;
+        table.scanPipeType = l.pipeType;
+        table.scanAtStart = l.atStart;
+        table.scanLabel = l.label;
+        visit(k == 0 ? pipes[e].point1 : pipes[e].point2, static_cast<int>(e), j, k == 0);
+      }
+    }
+  }
 }
 
 double RankedValue(int searchField, double a, double b, double c) {

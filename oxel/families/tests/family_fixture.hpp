@@ -7,12 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "oxel/families/statics.hpp"
-#include "oxel/families/stress_family.hpp"
-#include "oxel/framework/data.hpp"
-#include "oxel/framework/gfx_interface.hpp"
-#include "oxel/framework/result_manager.hpp"
-#include "plat/ui_services.hpp"
+#include "family_helpers.hpp"
 #include "sample_run.hpp"
 
 namespace familytest {
@@ -26,37 +21,17 @@ class FamilyJob : public oxeltest::SampleJobSuite {
     ASSERT_TRUE(Data::LoadJobResults(dir_->file("SAMPLE.SV1")));
     gfx().MakePositionValid();
     gfx().SetSteppingMode(oxfw::kStepPipes);
-    oxfam::RegisterStaticsFamilies();
-    oxfam::RegisterB313();
-    oxfam::RegisterB311();
+    RegisterAllFamilies();
     manager_ = std::make_unique<oxfw::CResManager>();
   }
   void TearDown() override {
     manager_.reset();
-    for (int n = 0; n <= 16; ++n) {
-      oxfw::RegisterResultType(n, nullptr);
-      oxfw::RegisterHighTable(n, nullptr);
-    }
+    UnregisterAllFamilies();
   }
-  static oxfw::GfxInterface& gfx() { return oxfw::CBaseForm::GetGfxInterface(); }
-  // Opens result type n with every column shown.
-  oxfw::CResForm& Open(int n) {
-    manager_->OpenResultSet(n);
-    oxfw::CResSet& set = *manager_->resultSet(n);
-    for (int c = 0; c < oxfw::CResParams::kColumns; ++c) set.params()->SetColumnSelected(c, true);
-    set.form()->BuildGrid();
-    set.form()->Refresh();
-    return *set.form();
-  }
-  // The cell holds the value to its decimals, or is empty for an undefined value.
+  oxfw::CResForm& Open(int n) { return OpenAllColumns(*manager_, n); }
+  static oxfw::GfxInterface& gfx() { return familytest::gfx(); }
   static void ExpectCell(const uilib::GridModel& g, int column, int row, double value, int decimals) {
-    if (oxres::IsUndefined(value)) {
-      EXPECT_EQ(g.GetCellText(column, row), "") << column << "," << row;
-      return;
-    }
-    double shown = 0;
-    ASSERT_TRUE(g.GetCellDouble(column, row, shown)) << column << "," << row;
-    EXPECT_NEAR(shown, value, 0.5 * std::pow(10.0, -decimals) + 1e-9) << column << "," << row;
+    familytest::ExpectCell(g, column, row, value, decimals);
   }
   // The first label of the support kind and a pipe at its point.
   static bool FindSupport(int kind, int& label, int& pipe) {

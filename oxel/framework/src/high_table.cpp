@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
@@ -59,14 +60,18 @@ void CHighTable::GetCaseNames(std::vector<std::string>& names) { names = Data::G
 int CHighTable::Offer(const HighTableEntry& candidate, bool dropUndefined) {
   if (dropUndefined && IsUndefinedResult(candidate.value)) return -1;
   const int n = std::clamp(entryCount, 0, kPositions);
-  for (int k = 0; k < n; ++k) {
-    HighTableEntry& e = entries[static_cast<std::size_t>(k)];
-    if (e.point != -1 && !(e.value < candidate.value)) continue;
-    for (int j = n - 1; j > k; --j) entries[static_cast<std::size_t>(j)] = entries[static_cast<std::size_t>(j - 1)];
-    e = candidate;
-    return k;
-  }
-  return -1;
+  if (n == 0) return -1;
+  // The first position that is empty or holds a strictly smaller value. The positions hold their
+  // values largest first with the empty ones after them, so that position is found by halving;
+  // a value that compares with nothing (NaN) takes the first empty position, as a scan would.
+  const auto takes = [&candidate](const HighTableEntry& e) { return e.point == -1 || e.value < candidate.value; };
+  const auto first = entries.begin(), last = entries.begin() + n;
+  if (!takes(*(last - 1))) return -1;
+  const auto at = std::isnan(candidate.value) ? std::find_if(first, last, takes) : std::partition_point(first, last, [&](const HighTableEntry& e) { return !takes(e); });
+  if (at == last) return -1;
+  std::move_backward(at, last - 1, last);
+  *at = candidate;
+  return static_cast<int>(at - first);
 }
 
 void CHighTable::RefreshUnitTexts() {

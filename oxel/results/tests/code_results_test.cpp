@@ -19,16 +19,7 @@ using sample::Messages;
 
 constexpr double kDeg = 57.29577950560105;
 
-struct B31Layout {
-  int n;
-  int r;
-  int system() const { return 42 * n + 33 * r; }
-  int branch() const { return 36 * n + 30 * r; }
-  int piece() const { return 160 * n + 8 + 60 * r; }
-  int moment(int k, int e, int j) const { return 2 + 48 * (k - 1) + 24 * (e - 1) + 4 * (j - 1); }
-  int stress(int k, int e, int j) const { return 2 + 48 * n + 112 * (k - 1) + 56 * (e - 1) + 8 * (j - 1); }
-  int range(int e, int i) const { return 8 + 160 * n + 30 * (e - 1) + 10 * (i - 1); }
-};
+using sv1build::B31Layout;
 
 struct CodeTest : ::testing::Test {
   Messages messages;

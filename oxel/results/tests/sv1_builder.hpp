@@ -236,6 +236,20 @@ inline std::vector<i32> b31_comb(i32 sus, i32 therm, i32 ocst1 = 0, i32 ocdy = 0
   return c;
 }
 
+// The code-check section of the B31 family (B31.3, B31.1, EN 13480) for n combinations, r = 1
+// with ranging: system block, branch block and piece record lengths; offsets in a piece record
+// of the moments and stresses of combination k, end e, slot j, and of range record i of end e.
+struct B31Layout {
+  int n;
+  int r;
+  int system() const { return 42 * n + 33 * r; }
+  int branch() const { return 36 * n + 30 * r; }
+  int piece() const { return 160 * n + 8 + 60 * r; }
+  int moment(int k, int e, int j) const { return 2 + 48 * (k - 1) + 24 * (e - 1) + 4 * (j - 1); }
+  int stress(int k, int e, int j) const { return 2 + 48 * n + 112 * (k - 1) + 56 * (e - 1) + 8 * (j - 1); }
+  int range(int e, int i) const { return 8 + 160 * n + 30 * (e - 1) + 10 * (i - 1); }
+};
+
 // A combination block of the B31 family: the count word, then the records.
 inline std::vector<i32> b31_block(const std::vector<std::vector<i32>>& combs) {
   std::vector<i32> w{static_cast<i32>(combs.size())};

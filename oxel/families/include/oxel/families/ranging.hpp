@@ -20,7 +20,7 @@ struct RangeRecord {
 };
 // Record 0 of the pipe end; every value undefined and every number -1 when the getter writes
 // nothing.
-RangeRecord ReadRange(int branch, int position, bool atStart);
+RangeRecord ReadRange(int branch, int position, bool atStart, int record = 0);
 // "Name/comb": the hot loadcase's name (numbered from 1), "Null" and four blanks for a number
 // outside the job's loadcases.
 std::string RangeCaseText(int hotCase, int comb);
@@ -53,6 +53,18 @@ struct RangingFamily {
   std::string tableName, tableDialogTitle;
   std::vector<RangeSearchField> searchFields;
   int defaultSearchField = 0;
+  // Families with one range per ranged equation: the window's row names (one row per record),
+  // the table's category texts after `allRecords` and the range texts of its "Equation" column.
+  // Empty: one record, whose two loadcase columns read "name/comb".
+  std::vector<std::string> recordNames, recordCategories, recordTexts;
+  std::string allRecords;
+  bool PerRecord() const { return !recordNames.empty(); }
+  // A reader of the family's own in place of record 0 of the B31 ranges: false when the pipe end
+  // has no ranges (its row stays empty and the table passes it over).
+  std::function<bool(int branch, int position, bool atStart, RangeRecord& record)> reader;
+  int valueWidth = 100;
+  // Record `record` of the pipe end, by the family's reader or the B31 range getter.
+  bool Read(int branch, int position, bool atStart, int record, RangeRecord& r) const;
 };
 
 // The ranging selection dialog: the parameters, the caption and the names of columns 2 on.
@@ -74,10 +86,10 @@ class CRangingForm : public oxfw::CResForm {
  public:
   CRangingForm(oxfw::CResSet* owner, const RangingFamily& f) : CResForm(owner), family_(f) {}
   std::string GetTitle() override { return family_.title; }
-  void GetRowNames(std::vector<std::string>& names) override { names = {"dummy"}; }
+  void GetRowNames(std::vector<std::string>& names) override;
   void GetColumnHeadings(std::vector<std::string>& headings) override;
   int GetColumnCount() override { return 2 + static_cast<int>(family_.columns.size()); }
-  int GetRowCount() override { return 1; }
+  int GetRowCount() override { return family_.PerRecord() ? static_cast<int>(family_.recordNames.size()) : 1; }
   void GetColumnDecimals(std::vector<int>& decimals) override;
   void GetColumnWidths(std::vector<int>& widths) override;
   void GetColumnLimits(std::vector<double>& limits) override;
@@ -85,7 +97,7 @@ class CRangingForm : public oxfw::CResForm {
   bool IsColumnShown(int column) override { return column < 2 || CResForm::IsColumnShown(column); }
   void FillGrid() override;
   std::string GetCornerText() override { return family_.cornerText; }
-  int GetRowHeaderWidth() override { return 0; }
+  int GetRowHeaderWidth() override { return family_.PerRecord() ? 100 : 0; }
 
  private:
   const RangingFamily& family_;
@@ -109,9 +121,9 @@ class CRangingTable : public oxfw::CHighTable {
   bool IsAvailable() override;
   std::string GetName() override { return family_.tableName; }
   bool Configure() override;
-  std::string GetCaseLabel() override { return "Cases/Combinations"; }
+  std::string GetCaseLabel() override { return family_.PerRecord() ? "Combinations" : "Cases/Combinations"; }
   void Build() override;
-  int GetColumnCount() override { return 7; }
+  int GetColumnCount() override { return family_.PerRecord() ? 6 : 7; }
   void FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& location, int row) override;
   void GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) override;
   double GetLimit() override;
@@ -126,5 +138,14 @@ void RegisterRangingFamily(const RangingFamily& f, int resultType, int highTable
 // B31.3 ranging: result type 13, table 4. B31.1 ranging: result type 12, table 6.
 const RangingFamily& B313RangingFamily();
 const RangingFamily& B311RangingFamily();
+
+// The columns and search fields of the codes that range three moments (B31.3, EN 13480): angle,
+// the three moment ranges, the stress range and its ratio; the torsional search field's list
+// text is the family's.
+std::vector<RangeColumn> ThreeMomentRangeColumns();
+std::vector<RangeSearchField> ThreeMomentRangeSearchFields(const char* torsionalText);
+
+// Writes a number in the general format of the listings ("3", "-1", "2.5").
+std::string GeneralNumber(double value);
 
 }  // namespace oxfam

@@ -31,6 +31,7 @@ struct TableDialogSpec {
   std::string title;
   std::vector<std::string> categories, searchFields, options, caseNames;
   bool* option = nullptr;
+  std::vector<bool> caseEnabled;  // per case name; empty: every case may be ticked
 };
 // The families' high-table set-up dialog on a table, true after OK (the graphical library
 // installs it; without one Configure answers false and nothing changes).
@@ -162,6 +163,13 @@ class CReactionTable : public CStaticsTable {
 // Writes one row of a statics window: value j under column j when that column is shown; an
 // undefined value or the dynamic marker leaves its cell empty.
 void WriteStaticsRow(oxfw::CResForm& form, int shownRow, const double* values, int count);
+
+// The code tables' scan: pipe by pipe in model order, case by case (each of the `cases` cases
+// the table scans; with no cases once, as case -1), start end first and never a bend's far end
+// (its values are held once, at its start). The table's scan location is set for each end; an
+// end in no branch is passed over.
+void ScanPipeEnds(oxfw::CHighTable& table, int cases,
+                  const std::function<void(int point, int pipe, int caseIndex, bool atStart)>& visit);
 
 // Result types 0, 1, 2 and high tables 0, 1, 2.
 void RegisterStaticsFamilies();

@@ -64,6 +64,40 @@ struct StressFamily {
   // and the search field.
   std::function<std::string(int field, int searchField)> titleEnding;
   std::function<std::string(int category, int searchField)> categoryText;
+  // The table's one option after the framework's two (empty: none).
+  std::string tableOption = "Show Combination Details";
+  // Combinations shown and listed by number only.
+  bool numberedCombinations = false;
+  // The heading and width of the category column of "all categories".
+  std::string categoryHeading = "\nCategory";
+  int categoryWidth = 80;
+  // Only values whose stress ratio is at least 1e-10 are ranked.
+  bool rankOnlyWithRatio = false;
+  // A getter of the family's own that writes the value slots (in place of `getter`).
+  std::function<void(int b, int s, bool firstEnd, int n, int category, double slots[kSlots])> slotGetter;
+  // Offered only to jobs with code combinations.
+  bool needsCombinations = false;
+  int defaultCategory = 0;
+  // The family's combinations, when they are not the job's code combinations: their count and
+  // the label of each, its name (`full`) or its number; `listed` says which the dialog offers.
+  std::function<int()> combinationCount;
+  std::function<std::string(int c, bool full)> combinationLabel;
+  std::function<bool(int c)> listed;
+  // The names the row header is measured over (empty: the combinations' names).
+  std::function<std::vector<std::string>()> headerNames;
+  // A further availability test, and which branches the window fills (empty: every one).
+  std::function<bool()> available;
+  std::function<bool(int branch)> showsBranch;
+  // Texts that follow the open job's edition (titles, headings, list texts).
+  std::function<std::string(const std::string&)> editionText;
+  // The table's category column with "all categories" and its value column's width.
+  bool categoryColumn = true;
+  int valueWidth = 100;
+
+  int Count() const;
+  std::string Label(int c, bool full) const;
+  std::vector<std::string> Labels(bool full) const;
+  std::string Text(const std::string& text) const { return editionText ? editionText(text) : text; }
 };
 
 // The getter's outputs as value slots; every slot undefined when the getter writes nothing.
@@ -71,11 +105,22 @@ void ReadStressSlots(const StressFamily& f, int branch, int position, bool atSta
                      double slots[kSlots]);
 int CombinationCount();
 
-// The stress families' selection dialog: the parameters, the caption, the column names; true
-// after OK (the graphical library installs it; without one Configure changes nothing).
-using StressDialog = std::function<bool(oxfw::CStressParams&, const std::string& title,
-                                        const std::vector<std::string>& columnNames)>;
+// What the stress families' selection dialog lists: the caption, the combinations (item i
+// stands for case flag caseOf[i]) and the column names (item n is column n), with the tick box
+// "Show combination details in full".
+struct StressDialogSpec {
+  std::string title;
+  std::vector<std::string> caseNames, columnNames;
+  std::vector<int> caseOf;
+};
+// The dialog on the parameters; true after OK (the graphical library installs it; without one
+// Configure changes nothing).
+using StressDialog = std::function<bool(oxfw::CStressParams&, const StressDialogSpec& spec)>;
 void SetStressDialog(StressDialog dialog);
+// What the dialog's OK stores: case flag caseOf[i] from case item i, column flag n from column
+// item n and the tick box.
+void ApplyStressSelection(oxfw::CStressParams& params, const StressDialogSpec& spec, const std::vector<bool>& caseMarks,
+                          const std::vector<bool>& columnMarks, bool showFullDetails);
 
 class CStressFamilyParams : public oxfw::CStressParams {
  public:
@@ -90,11 +135,11 @@ class CStressFamilyParams : public oxfw::CStressParams {
 class CStressFamilyForm : public oxfw::CResForm {
  public:
   CStressFamilyForm(oxfw::CResSet* owner, const StressFamily& f) : CResForm(owner), family_(f) {}
-  std::string GetTitle() override { return family_.title; }
+  std::string GetTitle() override { return family_.Text(family_.title); }
   void GetRowNames(std::vector<std::string>& names) override;
   void GetColumnHeadings(std::vector<std::string>& headings) override;
   int GetColumnCount() override { return static_cast<int>(family_.columns.size()); }
-  int GetRowCount() override { return std::min(CombinationCount(), oxfw::CResParams::kCases); }
+  int GetRowCount() override { return std::min(family_.Count(), oxfw::CResParams::kCases); }
   void GetColumnDecimals(std::vector<int>& decimals) override;
   void GetColumnLimits(std::vector<double>& limits) override;
   void FillGrid() override;
@@ -104,6 +149,7 @@ class CStressFamilyForm : public oxfw::CResForm {
  private:
   bool ShowsDetails();
   const StressFamily& family_;
+  int headerWidth_ = -1;
 };
 
 class CStressResSet : public oxfw::CResSet {
@@ -123,12 +169,12 @@ class CStressTable : public oxfw::CHighTable {
  public:
   explicit CStressTable(const StressFamily& f);
   bool IsAvailable() override;
-  std::string GetName() override { return family_.tableName; }
+  std::string GetName() override { return family_.Text(family_.tableName); }
   bool Configure() override;
   std::string GetTitle() override;
   std::string GetCaseLabel() override { return "Combinations"; }
   void Build() override;
-  int GetColumnCount() override { return category == 0 ? 7 : 6; }
+  int GetColumnCount() override { return category == 0 && family_.categoryColumn ? 7 : 6; }
   void FillRow(uilib::GridModel& grid, const oxfw::HighTableLocation& location, int row) override;
   void GetColumnHeadings(std::vector<oxfw::HighTableColumn>& columns) override;
   double GetLimit() override;
