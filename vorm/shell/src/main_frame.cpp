@@ -174,6 +174,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   libdlg::InstallLibraryDialogs();
   dyndlgs::InstallDynamicsDialogs();
   InstallShellCommands();
+  InstallNewJobPages();
   UpdateTitle();
   resize(1000, 700);
   StartWindowMechanics();

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "codedlg/new_job_pages.hpp"
+#include "libdlg/bend_dlg.hpp"
 #include "uiwidgets/dialog.hpp"
 #include "uiwidgets/one_call.hpp"
+#include "vormgroups/nozzle_dialogs.hpp"
 
 namespace vormshell {
 
@@ -50,6 +53,19 @@ bool RunNewJobWizard(QWidget* frame, vormdoc::TDoc& doc) {
     }
   }
   return true;
+}
+
+void InstallNewJobPages() {
+  for (const codedlg::NewJobPage& p : codedlg::NewJobPages())
+    SetWizardPage(p.order - 1, [run = p.run](QWidget* frame, vormdoc::TDoc&, bool) { return run(frame); });
+  SetWizardPage(kDefaultBendPage, [](QWidget* frame, vormdoc::TDoc&, bool) {
+    libdlg::CDefaultBendDlg page(frame, true);
+    return page.DoModal();
+  });
+  SetWizardPage(kNozzlesPage, [](QWidget* frame, vormdoc::TDoc&, bool) {
+    vormgroups::TNozzleDlg page(frame, true);
+    return page.DoModal();
+  });
 }
 
 }  // namespace vormshell

@@ -530,6 +530,12 @@ class WizardTest : public FrameTest {
   std::vector<bool> backs_;
 };
 
+// The frame installs the page dialogs of the dialog libraries; the branch data page has none yet.
+TEST_F(FrameTest, TheWizardHasItsPageDialogs) {
+  for (int page = 0; page < vormshell::kWizardPages; ++page)
+    EXPECT_EQ(vormshell::HasWizardPage(page), page != vormshell::kBranchDataPage) << page;
+}
+
 TEST_F(WizardTest, PagesInTurnWithBackAndTheFirstPipeAskedForAfterTheLast) {
   int add_pipe = 0;
   vormshell::RegisterCommand(501, [&add_pipe](CMainFrame&) { ++add_pipe; });

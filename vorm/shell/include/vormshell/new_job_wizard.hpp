@@ -38,4 +38,8 @@ bool HasWizardPage(int page);
 // runner is passed over in the direction of travel; Back with no earlier page shows the same page.
 bool RunNewJobWizard(QWidget* frame, vormdoc::TDoc& doc);
 
+// Registers the page dialogs of the model data, loadcase, library and nozzle dialogs; each works
+// on the current job document, which is the wizard's document.
+void InstallNewJobPages();
+
 }  // namespace vormshell
