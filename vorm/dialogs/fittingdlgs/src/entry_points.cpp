@@ -1,8 +1,12 @@
 #include "fittingdlgs/entry_points.hpp"
 
+#include "editops/editops.hpp"
+
 #include "fittingdlgs/hanger_dialogs.hpp"
 #include "fittingdlgs/point_load_dialogs.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
+#include "fittingdlgs/tee_dlg.hpp"
+#include "modeldlgs/sif_dlg.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 
 namespace fittingdlgs {
@@ -17,6 +21,16 @@ bool RunAnchorDisplacement(QWidget* frame) {
   return dlg.DoModal() == uilib::kIdOk;
 }
 
+// A point whose label has a tee gets the tee data dialog; any other the SIF/marker dialog.
+bool RunSifOrTee(QWidget* frame) {
+  const vormdoc::TDoc* doc = editops::CurrentDocument();
+  const int point = editops::GetCurrentPoint();
+  vormdoc::TBranchEndLabel l;
+  if (doc && doc->GetLabel(doc->FindLabelAtPoint(point), l) && l.tee >= 0)
+    return RunTeeDialog(frame, doc->IsPointFull(point), doc->FindLabelAtPoint(point), 0.0, 0.0, 0.0);
+  return modeldlgs::RunSifMarker(frame);
+}
+
 const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
   static const std::vector<modeldlgs::DialogEntry> entries{
       {210, "Hanger selection parameters", [](QWidget* frame) {
@@ -27,7 +41,8 @@ const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
       {402, "Support", RunSupportDialog},
       {404, "Point force", RunPointForce},
       {406, "Anchor/nozzle displacement", RunAnchorDisplacement},
-      {407, "Hanger selection point", RunSelectionPoint}};
+      {407, "Hanger selection point", RunSelectionPoint},
+      {51682, "SIF/marker", RunSifOrTee}};
   return entries;
 }
 

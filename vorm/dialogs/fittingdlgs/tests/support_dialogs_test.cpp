@@ -306,7 +306,8 @@ TEST_F(Supports, CommandsOpenTheirDialogs) {
   struct Case {
     int command, dialog;
   };
-  for (const Case c : {Case{402, 314}, Case{404, 342}, Case{406, 342}, Case{304, 337}, Case{407, 23}, Case{210, 300}}) {
+  for (const Case c : {Case{402, 314}, Case{404, 342}, Case{406, 342}, Case{304, 337}, Case{407, 23}, Case{210, 300},
+                     Case{51682, 70}}) {
     const modeldlgs::DialogEntry* e = modeldlgs::FindModelDialogEntry(c.command);
     ASSERT_NE(e, nullptr) << c.command;
     int opened = 0;

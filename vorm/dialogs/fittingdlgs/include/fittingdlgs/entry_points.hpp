@@ -13,6 +13,8 @@ namespace fittingdlgs {
 const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries();
 bool RunPointForce(QWidget* frame);
 bool RunAnchorDisplacement(QWidget* frame);
+// 51682 "&SIF/Marker..." of the Point menu: the tee data dialog at a tee, else the SIF/marker dialog.
+bool RunSifOrTee(QWidget* frame);
 
 // Adds the entries to the model dialogs' table and makes the hanger selection parameters
 // dialog the data generation dialog's.
