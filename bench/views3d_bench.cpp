@@ -9,6 +9,7 @@
 #include <QImage>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,13 @@ using namespace vormdoc;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Processor time of the drawing thread: on a loaded machine a steadier figure than the wall clock.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void BuildJob(TDoc& doc) {
   const int data = doc.AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
@@ -75,7 +83,9 @@ int main(int argc, char** argv) {
   vormviews::GetGfxInterface().FitModelToView();
 
   const auto t0 = Clock::now();
+  const double c0 = ThreadSeconds();
   const QImage first = view.grabFramebuffer();
+  const double c1 = ThreadSeconds();
   const auto t1 = Clock::now();
   if (first.isNull() || view.Gl() == nullptr) {
     std::fprintf(stderr, "views3d_bench: no OpenGL context\n");
@@ -88,8 +98,8 @@ int main(int argc, char** argv) {
     replays.push_back(Seconds(a, Clock::now()));
   }
   std::sort(replays.begin(), replays.end());
-  std::printf("first frame (lists compiled): %.3f s\nreplayed frame (median of %d): %.3f s\ncompilations: %d\n",
-              Seconds(t0, t1), frames, replays[replays.size() / 2], view.compilations);
+  std::printf("first frame (lists compiled): %.3f s (drawing thread %.3f s)\nreplayed frame (median of %d): %.3f s\ncompilations: %d\n",
+              Seconds(t0, t1), c1 - c0, frames, replays[replays.size() / 2], view.compilations);
   editops::SetCurrentDocument(nullptr);
   return 0;
 }

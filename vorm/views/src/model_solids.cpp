@@ -74,18 +74,34 @@ void ModelSolids::DrawShape(int index, const vormdoc::TPipe& pipe, Vector3D s, V
 }
 
 void ModelSolids::BuildDisplayLists() {
+  BuildSolidsList();
+  BuildInsulationList();
+}
+
+ModelSolids::ListSource ModelSolids::BeginLists() {
+  ListSource source;
+  source.group = editops::IsGroupEditing();
+  source.selective = editops::IsSelectiveDisplay();
+  source.active = editops::GetActiveBranches();
+  gfx_.GetPipeList(source.pipes);
+  return source;
+}
+
+void ModelSolids::BuildSolidsList() {
   uilib::GlCalls* g = view_.Gl();
   view_.listsDirty = false;
+  insulationStale_ = true;
   if (!g) return;
   editops::FreezeActiveBranches(true);
-  const bool group = editops::IsGroupEditing();
-  const bool selective = editops::IsSelectiveDisplay();
-  const std::vector<int> active = editops::GetActiveBranches();
-  std::vector<int> pipes;
-  gfx_.GetPipeList(pipes);
+  const ListSource source = BeginLists();
+  const bool group = source.group, selective = source.selective;
+  const std::vector<int>& active = source.active;
+  const std::vector<int>& pipes = source.pipes;
 
   g->LineWidth(lineThickness);
   g->NewList(SolidsList, gl::Compile);
+  // A list starts with its own colour, whatever was current when it was compiled.
+  view_.ForgetColour();
   Colour(PipeColour);
   view_.SetTranslucent(true);
   g->Enable(gl::Lighting);
@@ -121,8 +137,22 @@ void ModelSolids::BuildDisplayLists() {
   }
   if (offsetArrow) offsetArrow();
   g->EndList();
+  Colour(PipeColour);
+  editops::FreezeActiveBranches(false);
+}
+
+void ModelSolids::BuildInsulationList() {
+  uilib::GlCalls* g = view_.Gl();
+  if (!g) return;
+  insulationStale_ = false;
+  editops::FreezeActiveBranches(true);
+  const ListSource source = BeginLists();
+  const bool group = source.group, selective = source.selective;
+  const std::vector<int>& active = source.active;
+  const std::vector<int>& pipes = source.pipes;
 
   g->NewList(InsulationList, gl::Compile);
+  view_.ForgetColour();
   Colour(PipeColour);
   view_.SetTranslucent(true);
   g->Enable(gl::Lighting);

@@ -106,9 +106,10 @@ void COpenGLView::Render() {
     solids_.pipeColours = ColourCoding().pipe_colours;
     solids_.lineThickness = static_cast<float>(lineThickness);
     solids_.offsetArrow = vectorShown ? std::function<void()>([this] { DrawOffsetArrow(); }) : nullptr;
-    solids_.BuildDisplayLists();
+    solids_.BuildSolidsList();
     ++compilations;
   }
+  if (displaySettings->insulation != 0 && solids_.InsulationStale()) solids_.BuildInsulationList();
   auto callBlended = [g](unsigned list) {
     g->Enable(gl::Blend);
     g->BlendFunc(gl::SrcAlpha, gl::OneMinusSrcAlpha);

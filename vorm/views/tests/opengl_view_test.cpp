@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 #include "talvtest/pdf_pages.hpp"
@@ -68,7 +69,9 @@ TEST_F(View3DTest, TheInsulationModeChoosesHowTheEnvelopeListIsCalled) {
     view.displaySettings = &settings;
     view.Render();
     ASSERT_NE(rec.List(100), nullptr);
-    ASSERT_NE(rec.List(102), nullptr);  // compiled whatever the mode
+    // The envelope list is compiled only for a frame that shows it.
+    ASSERT_EQ(rec.List(102) != nullptr, mode != 0) << mode;
+    if (mode == 0) continue;
     const ListCall solids = CallOf(rec, 100), envelope = CallOf(rec, 102);
     EXPECT_TRUE(solids.called && solids.blend && !solids.depthWrites);
     EXPECT_EQ(envelope.called, mode != 0) << mode;
@@ -81,6 +84,42 @@ TEST_F(View3DTest, TheInsulationModeChoosesHowTheEnvelopeListIsCalled) {
     EXPECT_FALSE(view.listsDirty);
     view.SetGl(nullptr);
   }
+}
+
+TEST_F(View3DTest, TheEnvelopeListIsCompiledWhenFirstShownAndAfterEachRebuild) {
+  OnePipe();
+  COpenGLView view;
+  GlRecorder rec;
+  view.SetGl(&rec);
+  view.viewportWidth = view.viewportHeight = 100;
+  uilib::DisplaySettings settings;
+  view.displaySettings = &settings;
+  view.Render();
+  EXPECT_EQ(rec.List(102), nullptr);
+  settings.insulation = 1;
+  view.Render();
+  const std::vector<GlRecorder::Call>* envelope = rec.List(102);
+  ASSERT_NE(envelope, nullptr);
+  // Replayed after list 100, the envelope must set its own colour before it draws.
+  const std::vector<std::string> names = GlRecorder::Names(*envelope);
+  const auto colour = std::find(names.begin(), names.end(), "Colour");
+  const auto drawn = std::find_if(names.begin(), names.end(),
+                                  [](const std::string& n) { return n == "Begin" || n == "DrawArrays"; });
+  EXPECT_TRUE(colour < drawn);
+  EXPECT_EQ(view.compilations, 1);
+  const auto newLists = [&rec] {
+    const std::vector<std::string> log = GlRecorder::Names(rec.Log());
+    return std::count(log.begin(), log.end(), std::string("NewList"));
+  };
+  const auto compiled = newLists();
+  EXPECT_EQ(compiled, 2);
+  view.Render();  // nothing stale: no list is compiled again
+  EXPECT_EQ(newLists(), compiled);
+  view.Rebuild();
+  view.Render();
+  EXPECT_EQ(view.compilations, 2);
+  EXPECT_FALSE(view.listsDirty);
+  view.SetGl(nullptr);
 }
 
 TEST_F(View3DTest, ListsAreCompiledOnlyWhenDirty) {

@@ -46,6 +46,12 @@ class ModelSolids {
 
   // Compiles lists 100 and 102 and clears the view's lists-dirty flag.
   void BuildDisplayLists();
+  // The two halves of BuildDisplayLists. A view that shows no insulation compiles list 102 only when
+  // it first needs it: the bends are most of both lists, so this halves the cost of a first frame.
+  void BuildSolidsList();
+  void BuildInsulationList();
+  // List 102 is older than list 100: compiled before the last BuildSolidsList, or never.
+  bool InsulationStale() const { return insulationStale_; }
   // The current pipe enlarged in the highlight colour with a ring about the current point.
   void DrawCurrentPosition();
 
@@ -71,6 +77,13 @@ class ModelSolids {
   void DrawShape(int index, const vormdoc::TPipe& pipe, uilib::Vector3D s, uilib::Vector3D e, double d, double t,
                  double scale);
   void BendWalk(bool insulationList, bool group, bool selective, const std::vector<int>& active);
+  // What both lists are compiled from: the group and selective display state and the pipes.
+  struct ListSource {
+    bool group = false, selective = false;
+    std::vector<int> active, pipes;
+  };
+  ListSource BeginLists();
+  bool insulationStale_ = true;
   void LookUpDimensions(int pipeData);
   bool FarEnd(const vormdoc::TPipe& pipe, int q, uilib::Vector3D& far) const;
 
