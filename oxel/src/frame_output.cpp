@@ -9,6 +9,7 @@
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
 #include "oxel/framework/data.hpp"
+#include "oxel/framework/result_window.hpp"
 #include "oxel/results/results.hpp"
 #include "plat/ui_services.hpp"
 #include "uigraphics/bitmap_dialogs.hpp"
@@ -50,11 +51,35 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
   layout.ComputePrintArea();
   const bool marker = view_->currentMarker;
   view_->currentMarker = !options.hide_selection;
+  oxfw::CResManager* manager = ResultManager();
+  const bool forms = manager && oxfw::HasPrintedForms(*manager);
   {
     BackgroundFor white(kWhite);
     QPainter painter(layout.device);
     view_->outputDC = &painter;
     view_->printLayout = &layout;
+    // The border and title block of a page, in page co-ordinates; gives the height they take.
+    const auto pageFrame = [&] {
+      int y = 0;
+      painter.resetTransform();
+      painter.setClipping(false);
+      if (options.show_border) {
+        painter.setPen(QPen(Qt::black, 3));
+        painter.drawRect(layout.left_offset, layout.top_offset, layout.printable_width, layout.printable_height);
+        if (options.show_header) view_->DrawTitleBlock(y);
+      }
+      return y;
+    };
+    // Below the frame the view keeps the window's proportions and takes at most half of what is
+    // left when result windows are open (their grids follow it), else all of it.
+    const auto viewHeight = [&](int frame) {
+      const int rest = layout.printable_height - frame;
+      if (!forms) return rest;
+      const QSize client = view_->ClientSize();
+      const double w = layout.printable_width;
+      const double ratio = client.width() > 0 ? static_cast<double>(client.height()) / client.width() : 1.0;
+      return static_cast<int>(w * std::min(ratio, rest / (2.0 * w)));
+    };
     const std::size_t pages = points.empty() ? 1 : points.size();
     for (std::size_t k = 0; k < pages; ++k) {
       if (!points.empty()) {
@@ -62,16 +87,32 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
         if (k > 0)
           if (auto* printer = dynamic_cast<QPrinter*>(layout.device)) printer->newPage();
       }
-      int y = 0;
-      if (options.show_border) {
-        painter.setPen(QPen(Qt::black, 3));
-        painter.drawRect(layout.left_offset, layout.top_offset, layout.printable_width, layout.printable_height);
-        if (options.show_header) view_->DrawTitleBlock(y);
-      }
+      int y = pageFrame();
       if (!options.hide_graphics || !points.empty()) {
+        const int height = viewHeight(y), pageHeight = layout.printable_height;
+        layout.printable_height = height;
         view_->PrepareOutput(y);
         view_->DrawForOutput(painter);
         view_->RestoreScreenView();
+        layout.printable_height = pageHeight;
+        y += height;
+      }
+      if (forms) {
+        painter.resetTransform();
+        painter.setClipping(false);
+        painter.translate(layout.left_offset, layout.top_offset);
+        oxfw::FormsPrintState state;
+        state.painter = &painter;
+        state.pageWidth = layout.printable_width;
+        state.pageHeight = layout.printable_height;
+        state.newPage = [&]() -> int {
+          auto* printer = dynamic_cast<QPrinter*>(layout.device);
+          if (!printer || !printer->newPage()) return 0;
+          const int frame = pageFrame();
+          painter.translate(layout.left_offset, layout.top_offset);
+          return frame;
+        };
+        oxfw::PrintForms(*manager, state, y);
       }
     }
     painter.end();
@@ -91,6 +132,29 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options) {
   {
     BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
     image = ViewBitmap(std::max(1, options.width));
+  }
+  // With result windows open their grids go below the view, as on a printed page.
+  oxfw::CResManager* manager = ResultManager();
+  if (manager && oxfw::HasPrintedForms(*manager) && !image.isNull()) {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    int extra = 0;
+    oxfw::SetExportFontScale(options.font_scale / 10.0);
+    {
+      QPainter measure(&probe);
+      extra = oxfw::ManagerPrintHeight(*manager, measure);
+    }
+    QImage page(image.width(), image.height() + extra, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    painter.drawImage(0, 0, image);
+    oxfw::FormsPrintState state;
+    state.painter = &painter;
+    state.pageWidth = page.width();
+    state.pageHeight = page.height();
+    oxfw::PrintForms(*manager, state, image.height());
+    oxfw::SetExportFontScale(-1.0);
+    painter.end();
+    image = page;
   }
   uilib::ViewFontScale = previousScale;
   if (options.monochrome) image = image.convertToFormat(QImage::Format_Mono);

@@ -459,8 +459,44 @@ TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
   gfx().SetSteppingMode(0);
 }
 
+TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
+  frame_->Tiling().autoTile = false;
+  frame_->View()->Widget()->resize(1000, 500);
+  uilib::BitmapSettings options;
+  options.width = 800;
+  options.font_scale = 10;
+  frame_->ResultManager()->DestroyAllForms();
+  const QImage plain = frame_->BitmapOf(options);
+  EXPECT_EQ(plain.height(), 401);
+  frame_->RunCommand(oxel::kCmdAnchorResults);
+  ASSERT_NE(frame_->ResultManager()->resultSet(1)->form(), nullptr);
+  const QImage withGrid = frame_->BitmapOf(options);
+  EXPECT_EQ(withGrid.width(), 801);
+  ASSERT_GT(withGrid.height(), 401 + 40);
+  int dark = 0;  // the grid's frame and texts below the view
+  for (int y = 402; y < withGrid.height(); ++y)
+    for (int x = 0; x < withGrid.width(); ++x)
+      if (qGray(withGrid.pixel(x, y)) < 128) ++dark;
+  EXPECT_GT(dark, 100);
+
+  // Printed, every anchor's page carries the grid under the view: one page each as long as it fits.
+  gfx().SetSteppingMode(5);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  const std::string pdf = dir_->file("grids.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  frame_->RunCommand(oxel::kCmdPrintAll);
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_GE(talvtest::PdfPageCount(pdf), static_cast<int>(oxel::CMainFrame::PrintAllPoints(5).size()));
+  gfx().SetSteppingMode(0);
+}
+
 TEST_F(OxelCommands, ABitmapOnTheClipboard) {
   frame_->View()->Widget()->resize(1000, 500);
+  frame_->ResultManager()->DestroyAllForms();  // the view alone, no grids below it
   uilib::BitmapSettings options;
   options.copy_to_clipboard = 1;
   options.width = 800;

@@ -251,6 +251,8 @@ std::vector<CBaseForm*> PrintedForms(CResManager& m) {
 
 }  // namespace
 
+bool HasPrintedForms(CResManager& manager) { return !PrintedForms(manager).empty(); }
+
 int ManagerPrintHeight(CResManager& manager, QPainter& p) {
   int total = 20;
   for (CBaseForm* f : PrintedForms(manager)) {

@@ -85,6 +85,8 @@ struct FormsPrintState {
   int pageWidth = 0, pageHeight = 0;
   std::function<int()> newPage;
 };
+// Whether any result window (or the high table) is open, so that outputs print grids below the view.
+bool HasPrintedForms(CResManager& manager);
 int ManagerPrintHeight(CResManager& manager, QPainter& p);
 void PrintForms(CResManager& manager, FormsPrintState& state, int y);
 // Prints the open result windows alone to a PDF file; false when it cannot be written.
