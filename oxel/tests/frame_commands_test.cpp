@@ -44,6 +44,19 @@ class OxelCommands : public oxeltest::OxelJobTest {
     OxelJobTest::TearDown();
   }
   // Runs the next dialog with the script instead of modally.
+  // Print all with the settings dialog answered OK, printed into a PDF file of the test folder.
+  std::string PrintAllToPdf(const std::string& name) {
+    Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+    const std::string pdf = dir_->file(name);
+    const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    frame_->RunCommand(oxel::kCmdPrintAll);
+    uilib::CGfxView::SetPrinterChooser(previous);
+    return pdf;
+  }
   void Script(std::function<void(CTableDialog&)> script) {
     frame_->runDialog = [script](CTableDialog& dlg) {
       dlg.Open();
@@ -445,15 +458,7 @@ TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
   const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
   ASSERT_FALSE(anchors.empty());
   gfx().SetSteppingMode(5);
-  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
-  const std::string pdf = dir_->file("all.pdf");
-  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  frame_->RunCommand(oxel::kCmdPrintAll);
-  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::string pdf = PrintAllToPdf("all.pdf");
   EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
   EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
   gfx().SetSteppingMode(0);
@@ -481,15 +486,7 @@ TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
 
   // Printed, every anchor's page carries the grid under the view: one page each as long as it fits.
   gfx().SetSteppingMode(5);
-  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
-  const std::string pdf = dir_->file("grids.pdf");
-  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  frame_->RunCommand(oxel::kCmdPrintAll);
-  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::string pdf = PrintAllToPdf("grids.pdf");
   EXPECT_GE(talvtest::PdfPageCount(pdf), static_cast<int>(oxel::CMainFrame::PrintAllPoints(5).size()));
   gfx().SetSteppingMode(0);
 }
