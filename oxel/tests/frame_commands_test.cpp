@@ -23,6 +23,8 @@
 #include "talvtest/pdf_pages.hpp"
 #include "tiling.hpp"
 #include "word_export.hpp"
+#include "oxel/reports/word_document.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "plat/folders.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -478,11 +480,13 @@ namespace {
 // The word processor's calls, as the export makes them.
 struct RecordingWord : oxel::WordProcessor {
   struct Log {
-    bool connects = true, opens = true;
+    bool connects = true, opens = true, writes = true;
+    int failAt = -1;  // the picture that cannot be added
     std::string opened;
     int pictures = 0;
     QSize size;
-    bool finished = false;
+    bool finished = false, abandoned = false;
+    std::vector<std::string> progress;
   };
   explicit RecordingWord(Log& log) : log_(log) {}
   bool Connect() override { return log_.connects; }
@@ -490,11 +494,18 @@ struct RecordingWord : oxel::WordProcessor {
     log_.opened = path;
     return log_.opens;
   }
-  void AddPicture(const QImage& picture) override {
+  bool AddPicture(const QImage& picture) override {
+    if (log_.pictures == log_.failAt) return false;
     ++log_.pictures;
     log_.size = picture.size();
+    return true;
   }
-  void Finish() override { log_.finished = true; }
+  bool Finish() override {
+    log_.finished = true;
+    return log_.writes;
+  }
+  void Abandon() override { log_.abandoned = true; }
+  void ShowProgress(const std::string& text) override { log_.progress.push_back(text); }
   Log& log_;
 };
 
@@ -512,6 +523,9 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
   const std::vector<int> constraints = oxel::CMainFrame::PrintAllPoints(6);
   EXPECT_EQ(log.pictures, static_cast<int>(constraints.size()));
   EXPECT_TRUE(log.finished);
+  ASSERT_EQ(log.progress.size(), constraints.size() + 1);
+  EXPECT_EQ(log.progress[0], "Initialising");
+  EXPECT_EQ(log.progress[1].rfind("Label ", 0), 0u);
   EXPECT_NE(log.opened.find("_Constraints.docx"), std::string::npos);
   ASSERT_FALSE(ui.shown().empty());
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
@@ -527,7 +541,57 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
   frame_->RunCommand(oxel::kCmdSaveAllWord);
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
   EXPECT_EQ(log.pictures, 0);
+  // A picture that cannot be added: message 8, nothing written, never message 9.
+  log = {};
+  log.failAt = 1;
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_TRUE(log.abandoned);
+  EXPECT_FALSE(log.finished);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
+  // A document that cannot be written: message 8.
+  log = {};
+  log.writes = false;
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_TRUE(log.finished);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
   oxel::SetWordProcessorFactory(previous);
+  gfx().SetSteppingMode(0);
+}
+
+TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {
+  // The program's own document writer: one picture a page, one page per anchor.
+  ASSERT_TRUE(oxel::HasWordProcessor());
+  talvtest::TempDir out("word");
+  const std::string doc = out.file("SAMPLE_Anchors.docx");
+  frame_->View()->Widget()->resize(400, 200);
+  gfx().SetSteppingMode(5);
+  const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
+  ASSERT_FALSE(anchors.empty());
+  Script([doc](CTableDialog& dlg) {
+    dlg.SetText(1262, doc);
+    dlg.SetText(1276, "300");
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  const std::string package = talvtest::read_file(doc);
+  std::vector<oxrep::WordPicture> pictures;
+  std::string reason;
+  ASSERT_TRUE(oxrep::ReadWordPackage(package, pictures, reason)) << reason;
+  EXPECT_EQ(pictures.size(), anchors.size());
+  EXPECT_EQ(pictures[0].width, 301);  // the asked width and one pixel more
+  // A second run appended on Yes holds twice the pages.
+  ui.Clear();
+  ui.QueueAnswer(plat::IDYES);
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_TRUE(oxrep::ReadWordPackage(talvtest::read_file(doc), pictures, reason)) << reason;
+  EXPECT_EQ(pictures.size(), 2 * anchors.size());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
   gfx().SetSteppingMode(0);
 }
 
