@@ -15,6 +15,8 @@
 #include "main_frame.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/oxel_reg.hpp"
+#include "oxel/reports/setup_dialogs.hpp"
+#include "report/report_window.hpp"
 #include "oxel/results/results.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -267,6 +269,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
 }
 
 TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
+  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
   frame_->UpdateCommandStates();
   EXPECT_FALSE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   int ran = 0;
@@ -278,7 +281,38 @@ TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
   EXPECT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   frame_->RunCommand(oxel::kCmdAnchorReport);
   EXPECT_EQ(ran, 1);
-  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
+  oxel::RegisterReports();
+}
+
+// "Reports, Anchor..." on the sample job: the set-up first, then the report in its window.
+TEST_F(OxelCommands, AnchorReportOpensTheSetUpThenTheReportWindow) {
+  std::string caption;
+  oxrep::InstallSetupDialog([&caption](uilib::CTableDialog& d) {
+    uilib::dlgtest::ShowDialog(d);
+    caption = d.windowTitle().toStdString();
+    d.SendCommand(uilib::kIdOk);
+    return d.ResultCode();
+  });
+  auto previous = rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
+  auto& windows = dynamic_cast<rep::WindowBackend&>(rep::CurrentBackend());
+  frame_->UpdateCommandStates();
+  ASSERT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
+  frame_->RunCommand(oxel::kCmdAnchorReport);
+  EXPECT_EQ(caption, "Anchor Report Setup");
+  rep::ReportWindow* w = windows.last_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->document().header[0], "TALV Results System");
+  EXPECT_NE(w->document().file_name.find("Anchor Report"), std::string::npos);
+  bool anchorRow = false;
+  for (const rep::Block& b : w->document().blocks)
+    for (const rep::Row& r : b.rows)
+      if (!r.cells.empty() && !r.cells[0].text.empty() && r.cells[0].text != " " && r.cells[0].text != "Label")
+        anchorRow = true;
+  EXPECT_TRUE(anchorRow);
+  w->close();
+  rep::SetReportBackend(std::move(previous));
+  oxrep::InstallSetupDialog();
 }
 
 TEST_F(OxelCommands, RestoreAllSettingsDeletesTheJobSettingsAndReopens) {

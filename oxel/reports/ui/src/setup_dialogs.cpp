@@ -386,10 +386,10 @@ void CAncConRepDlg::OnOK() {
   EndDialog(uilib::kIdOk);
 }
 
-void InstallSetupDialog() {
-  SetSetupRunner([](AncConRepParams& s) {
+void InstallSetupDialog(ChildRunner run) {
+  SetSetupRunner([run](AncConRepParams& s) {
     CAncConRepDlg dlg(s, uilib::MainWindow());
-    return dlg.DoModal() == uilib::kIdOk;
+    return (run ? run(dlg) : dlg.DoModal()) == uilib::kIdOk;
   });
 }
 

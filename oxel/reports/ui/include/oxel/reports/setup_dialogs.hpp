@@ -94,7 +94,8 @@ class CAncConRepDlg : public uilib::CTableDialog {
 // The caption of the set-up dialog: "Anchor Report Setup", "Constraint Report Setup" or
 // "Point Force Report Setup" for the data model's three set-ups.
 std::string SetupCaption(const AncConRepParams& setup);
-// Installs the set-up dialog as what the reaction reports run first (over the main window).
-void InstallSetupDialog();
+// Installs the set-up dialog as what the reaction reports run first (over the main window),
+// run modally or by the runner given.
+void InstallSetupDialog(ChildRunner run = {});
 
 }  // namespace oxrep
