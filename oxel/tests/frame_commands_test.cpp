@@ -15,6 +15,11 @@
 #include "main_frame.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/oxel_reg.hpp"
+#include "oxel/reports/check_reports.hpp"
+#include "oxel/reports/output_warnings.hpp"
+#include "oxel/reports/setup_dialogs.hpp"
+#include "uiwidgets/list_box.hpp"
+#include "report/report_window.hpp"
 #include "oxel/results/results.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -269,6 +274,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
 }
 
 TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
+  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
   frame_->UpdateCommandStates();
   EXPECT_FALSE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   int ran = 0;
@@ -280,7 +286,82 @@ TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
   EXPECT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   frame_->RunCommand(oxel::kCmdAnchorReport);
   EXPECT_EQ(ran, 1);
-  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
+  oxel::RegisterReports();
+}
+
+// "Reports, Anchor..." on the sample job: the set-up first, then the report in its window.
+TEST_F(OxelCommands, AnchorReportOpensTheSetUpThenTheReportWindow) {
+  std::string caption;
+  oxrep::InstallSetupDialog([&caption](uilib::CTableDialog& d) {
+    uilib::dlgtest::ShowDialog(d);
+    caption = d.windowTitle().toStdString();
+    d.SendCommand(uilib::kIdOk);
+    return d.ResultCode();
+  });
+  auto previous = rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
+  auto& windows = dynamic_cast<rep::WindowBackend&>(rep::CurrentBackend());
+  frame_->UpdateCommandStates();
+  ASSERT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
+  frame_->RunCommand(oxel::kCmdAnchorReport);
+  EXPECT_EQ(caption, "Anchor Report Setup");
+  rep::ReportWindow* w = windows.last_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->document().header[0], "TALV Results System");
+  EXPECT_NE(w->document().file_name.find("Anchor Report"), std::string::npos);
+  bool anchorRow = false;
+  for (const rep::Block& b : w->document().blocks)
+    for (const rep::Row& r : b.rows)
+      if (!r.cells.empty() && !r.cells[0].text.empty() && r.cells[0].text != " " && r.cells[0].text != "Label")
+        anchorRow = true;
+  EXPECT_TRUE(anchorRow);
+  w->close();
+  rep::SetReportBackend(std::move(previous));
+  oxrep::InstallSetupDialog();
+}
+
+// The support check, locations, dynamics, high table and output warnings commands on the
+// sample job: each runs its dialog (scripted here) and shows its report.
+TEST_F(OxelCommands, CheckReportsAndOutputWarningsRunFromTheirCommands) {
+  auto previous = rep::SetReportBackend(std::make_unique<rep::DocumentBackend>());
+  auto& backend = dynamic_cast<rep::DocumentBackend&>(rep::CurrentBackend());
+  frame_->UpdateCommandStates();
+  for (int c : {oxel::kCmdSupportCheckReport, oxel::kCmdLocationsReport, oxel::kCmdHighTableReport,
+                oxel::kCmdOutputWarnings})
+    EXPECT_TRUE(frame_->Action(c)->isEnabled()) << c;
+  EXPECT_EQ(frame_->Action(oxel::kCmdAppendixHReport)->isEnabled(), oxfw::Data::HasAppHResults());
+
+  oxrep::SupportCheck::SetDialogRunner([](oxfw::SupportCheckSetup&) { return true; });
+  frame_->RunCommand(oxel::kCmdSupportCheckReport);
+  ASSERT_FALSE(backend.last_shown().header.empty());
+  EXPECT_EQ(backend.last_shown().header[3], oxfw::GetGfxInterface().GetModelName());
+  EXPECT_NE(backend.last_shown().file_name.find("Supports Check"), std::string::npos);
+  oxrep::SupportCheck::SetDialogRunner({});
+
+  oxrep::LocationsReport::SetDialogRunner([](oxfw::LocationsReportSetup&) { return true; });
+  frame_->RunCommand(oxel::kCmdLocationsReport);
+  EXPECT_NE(backend.last_shown().file_name.find("Location of Significant Points"), std::string::npos);
+  oxrep::LocationsReport::SetDialogRunner({});
+
+  // With no high-table window open and no table chosen there is no report.
+  backend.last_shown();
+  const std::string before = backend.last_shown().file_name;
+  oxfw::SetHighSelector([](oxfw::CHighManager&) { return false; });
+  frame_->RunCommand(oxel::kCmdHighTableReport);
+  EXPECT_EQ(backend.last_shown().file_name, before);
+
+  // Output warnings: the scan of the sample job's listings fills the list.
+  std::vector<std::string> lines;
+  Script([&lines](CTableDialog& dlg) {
+    auto& warnings = dynamic_cast<oxrep::COutputWarningsDlg&>(dlg);
+    warnings.ScanListings();
+    for (const auto& l : warnings.Lines().Lines()) lines.push_back(l.text);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdOutputWarnings);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Validation output file (.TL1)");
+  rep::SetReportBackend(std::move(previous));
 }
 
 TEST_F(OxelCommands, RestoreAllSettingsDeletesTheJobSettingsAndReopens) {

@@ -220,4 +220,132 @@ TEST_F(Reports, TheContributingLinesBreakAfterSeventyCharacters) {
   EXPECT_EQ(p.back(), "SUS + OPE");
 }
 
+// Code 1000 and -1000 take the first and second entries of the dynamic list, -1002 subtracts
+// case 2; a case missing from the list, or -1000 with one entry only, is blank.
+TEST_F(Reports, DynamicPartsAndPartsThatNameNothing) {
+  SetDynamics({5, 6, 7, 8, 0, 0, 0, 0, 0, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  AncConRepParams& s = *Data::AnchorReport;
+  oxfw::SetDefaultLines(s, 2);
+  AddCompound(s, 0, 1000);   // SUS + Dyn Max
+  AddCompound(s, 0, -1000);  // SUS + Dyn Min
+  AddCompound(s, 0, -1002);  // SUS - Dyn2
+  AddCompound(s, 0, 1007);   // SUS + Dyn7: not in the list
+  AddCompound(s, 4, 1);      // SUS - Dyn2 + OPE: a compound on a compound
+  Rows t = Table(Run<oxrep::AnchorReport>(), 0);
+  ASSERT_EQ(t.size(), 10u);
+  EXPECT_EQ(t[5], (std::vector<std::string>{"", "SUS + Dyn Max", "15", "26", "37", "9", "2", "3"}));
+  EXPECT_EQ(t[6], (std::vector<std::string>{"", "SUS + Dyn Min", "40", "20", "30", "1", "2", "3"}));
+  EXPECT_EQ(t[7], (std::vector<std::string>{"", "SUS - Dyn2", "-20", "20", "30", "1", "2", "3"}));
+  EXPECT_EQ(t[8], (std::vector<std::string>{"", "SUS + Dyn7", " ", " ", " ", " ", " ", " "}));
+  EXPECT_EQ(t[9], (std::vector<std::string>{"", "SUS - Dyn2 + OPE", "80", "220", "330", "-3", "7", " "}));
+
+  // One entry in the dynamic list: the second entry is not read.
+  Data::DynamicResults.caseNumbers = {1};
+  Data::DynamicResults.anchorResults.resize(1);
+  t = Table(Run<oxrep::AnchorReport>(), 0);
+  EXPECT_EQ(t[5][2], "15");
+  EXPECT_EQ(t[6], (std::vector<std::string>{"", "SUS + Dyn Min", " ", " ", " ", " ", " ", " "}));
+  EXPECT_EQ(t[7][2], " ");  // case 2 is gone
+}
+
+// A label the dynamic getters do not find: every compound with a dynamic part is blank, the
+// static lines and a static compound keep their numbers.
+TEST_F(Reports, ALabelWithoutDynamicResults) {
+  SetDynamics({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "ELSEWHERE");
+  for (int which = 0; which < 2; ++which) {
+    SCOPED_TRACE(which);
+    AncConRepParams& s = which == 0 ? *Data::AnchorReport : *Data::ConstraintReport;
+    oxfw::SetDefaultLines(s, 2);
+    AddCompound(s, 0, 1001);
+    AddCompound(s, 0, 1);
+    if (which == 0) Data::DynamicResults.constraintResults = {{{"ELSEWHERE", {}}}, {{"ELSEWHERE", {}}}};
+    const Rows t = which == 0 ? Table(Run<oxrep::AnchorReport>(), 0) : Table(Run<oxrep::ConstraintReport>(), 0);
+    ASSERT_EQ(t.size(), 7u);
+    EXPECT_EQ(t[5], (std::vector<std::string>{"", "SUS + Dyn1", " ", " ", " ", " ", " ", " "}));
+    EXPECT_NE(t[3][2], " ");
+    EXPECT_NE(t[6][2], " ");
+  }
+}
+
+// Forces with deflections in the first table, moments with rotations in the second.
+TEST_F(Reports, ConstraintReportPairsForcesWithDeflections) {
+  const rep::Document& d = Run<oxrep::ConstraintReport>();
+  const Rows first = Table(d, 0), second = Table(d, 1);
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_EQ(first[1], (std::vector<std::string>{"", "External Forces (N)", "Deflections (mm)"}));
+  EXPECT_EQ(first[3], (std::vector<std::string>{"A20", "SUS", "1", "2", "3", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(first[4], (std::vector<std::string>{"", "OPE", "-7", "-8", "-9", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(second[1], (std::vector<std::string>{"", "External Moments (Nm)", "Rotations (deg)"}));
+  EXPECT_EQ(second[3], (std::vector<std::string>{"A20", "SUS", "4", "5", "6", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(second[4], (std::vector<std::string>{"", "OPE", "0", "0", "-24", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(Paragraphs(d)[1], "Constraint Report");
+}
+
+TEST_F(Reports, PointForceReportShowsTheLoadAtThePoint) {
+  const rep::Document& d = Run<oxrep::PointForceReport>();
+  const Rows first = Table(d, 0), second = Table(d, 1);
+  ASSERT_EQ(first.size(), 5u);
+  // Only A30 (kind 3); the deflections of the branch end A30 (second end of branch 2).
+  EXPECT_EQ(first[3], (std::vector<std::string>{"A30", "SUS", "0", "50", "0", "0.500", "0.600", "0.700"}));
+  EXPECT_EQ(first[4], (std::vector<std::string>{"", "OPE", "-1", "-2", "-3", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(second[3], (std::vector<std::string>{"A30", "SUS", "0", "0", "-7", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(Paragraphs(d)[1], "Point Forces Report");
+}
+
+// Labels hidden in the views are left out; blocks after the first are parted by a spacer row,
+// and the lines and the extremes of one label too.
+TEST_F(Reports, HiddenLabelsAndSpacerRows) {
+  AncConRepParams& s = *Data::ConstraintReport;
+  oxfw::SetDefaultLines(s, 2);
+  s.lines[1]->selected = false;
+  s.MaxMin = s.Contrib = true;
+  Rows t = Table(Run<oxrep::ConstraintReport>(), 0);
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_EQ(t[3], (std::vector<std::string>{"A20", "SUS", "1", "2", "3", "0.000", "0.000", "0.000"}));
+  EXPECT_EQ(t[4], kSpacer);
+  EXPECT_EQ(t[5][1], "Maximum");
+  EXPECT_EQ(t[5][0], "");
+  for (auto* flags : {&Data::LabelShown, &Data::LabelOnHiddenBranch, &Data::LabelFiltered}) {
+    const bool hidden = flags == &Data::LabelShown ? false : true;
+    (*flags)[1] = hidden;
+    t = Table(Run<oxrep::ConstraintReport>(), 0);
+    EXPECT_EQ(t.size(), 3u);  // headings only
+    (*flags)[1] = !hidden;
+  }
+}
+
+TEST_F(Reports, CancelledSetUpShowsNothing) {
+  oxrep::SetSetupRunner([](AncConRepParams&) { return false; });
+  oxrep::AnchorReport r("REPJOB", "/jobs/REPJOB", backend);
+  EXPECT_FALSE(r.BuildReport());
+  EXPECT_TRUE(backend.document().blocks.empty());
+  EXPECT_TRUE(backend.last_shown().blocks.empty());
+  oxrep::SetSetupRunner({});
+  EXPECT_FALSE(r.BuildReport());  // no dialog installed: no report
+}
+
+// A job with two anchors: the first block has no spacer row above it, the second has one.
+TEST(ReportBlocks, EveryBlockAfterTheFirstHasASpacerRow) {
+  sv1build::Job j = reportjob::job();
+  j.force_labels.clear();
+  j.anchors.push_back({2, "A30"});
+  j.anchor_loads.push_back({sv1build::F6{7, 0, 0, 0, 0, 0}, sv1build::F6{8, 0, 0, 0, 0, 0}});
+  reportjob::Opened job(j);
+  ASSERT_TRUE(job.ok);
+  oxrep::SetSetupRunner([](AncConRepParams& s) {
+    oxfw::SetDefaultLines(s, 2);
+    return true;
+  });
+  rep::DocumentBackend backend;
+  oxrep::AnchorReport r("REPJOB", "/jobs/REPJOB", backend);
+  ASSERT_TRUE(r.BuildReport());
+  oxrep::SetSetupRunner({});
+  const Rows t = Reports::Table(backend.last_shown(), 0);
+  ASSERT_EQ(t.size(), 8u);
+  EXPECT_EQ(t[3][0], "A10");
+  EXPECT_EQ(t[5], kSpacer);
+  EXPECT_EQ(t[6], (std::vector<std::string>{"A30", "SUS", "7", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(t[7][0], "");
+}
+
 }  // namespace

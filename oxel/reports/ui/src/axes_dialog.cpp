@@ -57,7 +57,10 @@ Axes ReadAxesCells(const uilib::SGrid& grid, double empty, bool* complete) {
 void WriteAxesCells(uilib::SGrid& grid, const Axes& a, int digits) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      grid.SetCellText(j, i, ShortNumber(a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)], digits), false);
+    {
+      const double v = a[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+      grid.SetCellText(j, i, uilib::IsUnset(v) ? std::string() : ShortNumber(v, digits), false);
+    }
   grid.viewport()->update();
 }
 

@@ -17,7 +17,7 @@ namespace oxrep {
 // Reads a grid of three columns X, Y, Z and rows U, V, W as the set-up dialogs show them.
 // An empty cell gives `empty`; a cell's number is read from the start of its text.
 Axes ReadAxesCells(const uilib::SGrid& grid, double empty, bool* complete = nullptr);
-// Writes the nine values in the short form with the digits.
+// Writes the nine values in the short form with the digits; an unset value leaves its cell empty.
 void WriteAxesCells(uilib::SGrid& grid, const Axes& a, int digits);
 // The grid laid out as the axes grids are: columns X, Y, Z of the width, rows U, V, W, the
 // W row read-only in grey on white.
