@@ -673,6 +673,15 @@ TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {
   ASSERT_TRUE(oxrep::ReadWordPackage(talvtest::read_file(doc), pictures, reason)) << reason;
   EXPECT_EQ(pictures.size(), 2 * anchors.size());
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  // A word processor holds the document (its lock file lies beside it): message 8, file kept.
+  const std::string kept = talvtest::read_file(doc);
+  out.write(".~lock.SAMPLE_Anchors.docx#", "user");
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[0].text, "This document is already open.\nPlease close it and try again.");
+  EXPECT_EQ(ui.shown()[1].text, oxel::GetMessageText(8));
+  EXPECT_EQ(talvtest::read_file(doc), kept);
   gfx().SetSteppingMode(0);
 }
 

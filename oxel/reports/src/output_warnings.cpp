@@ -1,5 +1,6 @@
 #include "oxel/reports/output_warnings.hpp"
 
+#include <QLayout>
 #include <QTimer>
 #include <fstream>
 
@@ -65,6 +66,8 @@ const uilib::DialogTemplate kTemplate{160, "Output File Warnings", {
 }  // namespace
 
 COutputWarningsDlg::COutputWarningsDlg(QWidget* parent) : CBaseDialog(kTemplate, parent) {
+  // Resizable: the list takes the room, the Close button stays at the bottom right.
+  if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
   setSizeGripEnabled(true);
 }
 

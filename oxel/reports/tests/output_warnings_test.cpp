@@ -86,6 +86,11 @@ TEST(OutputWarnings, TheDialogScansOnceItIsShown) {
   EXPECT_EQ(lines[1].text, "WARNING ONE");
   EXPECT_FALSE(lines[1].bold || lines[1].heading);
   EXPECT_EQ(lines[1].colour, QColor(0, 0, 0));
+  // The window can be made larger, and the list grows with it.
+  const int width = dlg.Lines().width();
+  dlg.resize(dlg.width() + 300, dlg.height() + 200);
+  QApplication::processEvents();
+  EXPECT_GT(dlg.Lines().width(), width);
   dlg.SendCommand(uilib::kIdOk);
   EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
   oxfw::Data::ResultsPath = previous;

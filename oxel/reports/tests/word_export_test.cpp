@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include "oxel/reports/stored_zip.hpp"
@@ -141,6 +142,13 @@ TEST_F(WordWrapper, ThreePicturesGiveThreePagesAndYesAppendsThreeMore) {
   EXPECT_NE(Part(doc, "word/media/image3.png").find("PNG"), std::string::npos);
   EXPECT_NE(Part(doc, "[Content_Types].xml").find("image/png"), std::string::npos);
   EXPECT_NE(Part(doc, "word/_rels/document.xml.rels").find("media/image3.png"), std::string::npos);
+  // Every XML part is well formed.
+  for (const char* name : {"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "word/document.xml",
+                           "word/_rels/document.xml.rels"}) {
+    QXmlStreamReader xml(QByteArray::fromStdString(Part(doc, name)));
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << name << ": " << xml.errorString().toStdString();
+  }
 
   env.ui.QueueAnswer(plat::IDYES);
   ASSERT_TRUE(Export(3));
