@@ -369,6 +369,25 @@ TEST_F(AddCase, OneDynamicCasePerLine) {
                                       "SUS + Dyn Max + Dyn1*", "SUS + Dyn Max - Dyn1*", "SUS + Dyn Max + OCC*"}));
 }
 
+// In a time-history job the extremes are added as a pair to each ticked row.
+TEST_F(SetupDialogs, TimeHistoryExtremesAreAddedAsAPair) {
+  Dynamics(3);
+  CAncConRepDlg dlg(*Data::AnchorReport);
+  ShowDialog(dlg);
+  dlg.runChild = [](uilib::CTableDialog& d) {
+    auto& add = dynamic_cast<CAddCaseDlg&>(d);
+    ShowDialog(add);
+    add.SetChecked(1023, true);
+    uilib::dlgtest::Click(add, 1023);
+    add.LineList().SetCheck(1, 1);
+    add.SendCommand(uilib::kIdOk);
+    return add.ResultCode();
+  };
+  dlg.SendCommand(1024);
+  EXPECT_EQ(Rows(dlg.LineList()),
+            (std::vector<std::string>{"SUS*", "OPE*", "OCC*", "OPE + Extreme 1*", "OPE + Extreme 2*"}));
+}
+
 // The report command runs the set-up first: Cancel builds nothing, OK shows the report.
 TEST_F(SetupDialogs, TheReportRunsTheSetUpFirst) {
   rep::DocumentBackend backend;
