@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "main_frame.hpp"
+#include "report/report_window.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/one_call.hpp"
 
@@ -28,6 +29,8 @@ int RunOxel(int argc, char** argv) {
   QApplication::setApplicationName("Oxel");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  // Reports show themselves in report windows with Print and Save.
+  rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
   // Help pages open in the desktop's browser.
   uilib::SetHelpViewer([](QWidget*, const std::string& page) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));

@@ -203,7 +203,7 @@ const std::array<int, 6>& HeldButtonRepeat::Buttons() {
 namespace oxel {
 
 bool IsReportCommand(int command) {
-  for (int c : {kCmdAnchorReport, kCmdConstraintReport, kCmdSupportCheckReport, kCmdAppendixHReport,
+  for (int c : {kCmdAnchorReport, kCmdConstraintReport, kCmdPointForceReport, kCmdSupportCheckReport, kCmdAppendixHReport,
                 kCmdLocationsReport, kCmdDynamicsReport, kCmdHighTableReport, kCmdOutputWarnings})
     if (c == command) return true;
   return false;

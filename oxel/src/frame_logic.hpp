@@ -175,6 +175,7 @@ enum MoreCommand : int {
   kCmdEditUserViews = 1001,
   kCmdAnchorReport = 32785,
   kCmdConstraintReport = 32786,
+  kCmdPointForceReport = 32898,
   kCmdSupportCheckReport = 32889,
   kCmdAppendixHReport = 32787,
   kCmdLocationsReport = 32888,

@@ -34,6 +34,7 @@ namespace oxel {
 
 CMainFrame::CMainFrame() {
   RegisterResultFamilies();
+  RegisterReports();
   uilib::SetHelpFile("oxel");
   setWindowTitle("Oxel");
   previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
@@ -230,6 +231,7 @@ void CMainFrame::BuildMenus() {
   QMenu* reports = menuBar()->addMenu("Re&ports");
   AddCommand(reports, kCmdAnchorReport, "&Anchor...");
   AddCommand(reports, kCmdConstraintReport, "&Constraint...");
+  AddCommand(reports, kCmdPointForceReport, "&Point forces...");
   AddCommand(reports, kCmdSupportCheckReport, "&Support check...");
   AddCommand(reports, kCmdAppendixHReport, "Appendix &H...");
   AddCommand(reports, kCmdLocationsReport, "&Locations...");

@@ -35,6 +35,8 @@ inline constexpr const char* kProfileSettingsKey = "OXEL607\\Settings";
 // The result families the program shows (statics, B31.3, B31.1 and their ranging tables), by
 // their result-type and high-table numbers; calling it again changes nothing.
 void RegisterResultFamilies();
+// Installs the reports' command handlers.
+void RegisterReports();
 
 class CMainFrame : public QMainWindow {
  public:

@@ -1,6 +1,6 @@
 // "Save all to Word": one picture of the view per label into a word-processor document, through
-// the word-processor wrapper's interface. The wrapper itself (its document writer) comes with the
-// results reports and installs its factory; without one the command stays hidden.
+// the word-processor wrapper's interface. By default the wrapper is the reports' document writer
+// with its progress window; tests install another factory.
 #pragma once
 #include <QImage>
 #include <functional>
@@ -16,8 +16,14 @@ class WordProcessor {
   virtual bool Connect() = 0;
   // False when the document cannot be opened.
   virtual bool Open(const std::string& path) = 0;
-  virtual void AddPicture(const QImage& picture) = 0;
-  virtual void Finish() = 0;
+  // False when the picture could not be added.
+  virtual bool AddPicture(const QImage& picture) = 0;
+  // Ends the document and writes it; false when it could not be written.
+  virtual bool Finish() = 0;
+  // Ends without writing (after a failure).
+  virtual void Abandon() {}
+  // The progress window's line ("Initialising", "Label " and the label).
+  virtual void ShowProgress(const std::string& /*text*/) {}
 };
 
 using WordProcessorFactory = std::function<std::unique_ptr<WordProcessor>()>;

@@ -15,6 +15,11 @@
 #include "main_frame.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/oxel_reg.hpp"
+#include "oxel/reports/check_reports.hpp"
+#include "oxel/reports/output_warnings.hpp"
+#include "oxel/reports/setup_dialogs.hpp"
+#include "uiwidgets/list_box.hpp"
+#include "report/report_window.hpp"
 #include "oxel/results/results.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -23,6 +28,8 @@
 #include "talvtest/pdf_pages.hpp"
 #include "tiling.hpp"
 #include "word_export.hpp"
+#include "oxel/reports/word_document.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "plat/folders.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -280,6 +287,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
 }
 
 TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
+  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
   frame_->UpdateCommandStates();
   EXPECT_FALSE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   int ran = 0;
@@ -291,7 +299,82 @@ TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
   EXPECT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
   frame_->RunCommand(oxel::kCmdAnchorReport);
   EXPECT_EQ(ran, 1);
-  oxel::CMainFrame::SetReportHandler(oxel::kCmdAnchorReport, nullptr);
+  oxel::RegisterReports();
+}
+
+// "Reports, Anchor..." on the sample job: the set-up first, then the report in its window.
+TEST_F(OxelCommands, AnchorReportOpensTheSetUpThenTheReportWindow) {
+  std::string caption;
+  oxrep::InstallSetupDialog([&caption](uilib::CTableDialog& d) {
+    uilib::dlgtest::ShowDialog(d);
+    caption = d.windowTitle().toStdString();
+    d.SendCommand(uilib::kIdOk);
+    return d.ResultCode();
+  });
+  auto previous = rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
+  auto& windows = dynamic_cast<rep::WindowBackend&>(rep::CurrentBackend());
+  frame_->UpdateCommandStates();
+  ASSERT_TRUE(frame_->Action(oxel::kCmdAnchorReport)->isEnabled());
+  frame_->RunCommand(oxel::kCmdAnchorReport);
+  EXPECT_EQ(caption, "Anchor Report Setup");
+  rep::ReportWindow* w = windows.last_window();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->document().header[0], "TALV Results System");
+  EXPECT_NE(w->document().file_name.find("Anchor Report"), std::string::npos);
+  bool anchorRow = false;
+  for (const rep::Block& b : w->document().blocks)
+    for (const rep::Row& r : b.rows)
+      if (!r.cells.empty() && !r.cells[0].text.empty() && r.cells[0].text != " " && r.cells[0].text != "Label")
+        anchorRow = true;
+  EXPECT_TRUE(anchorRow);
+  w->close();
+  rep::SetReportBackend(std::move(previous));
+  oxrep::InstallSetupDialog();
+}
+
+// The support check, locations, dynamics, high table and output warnings commands on the
+// sample job: each runs its dialog (scripted here) and shows its report.
+TEST_F(OxelCommands, CheckReportsAndOutputWarningsRunFromTheirCommands) {
+  auto previous = rep::SetReportBackend(std::make_unique<rep::DocumentBackend>());
+  auto& backend = dynamic_cast<rep::DocumentBackend&>(rep::CurrentBackend());
+  frame_->UpdateCommandStates();
+  for (int c : {oxel::kCmdSupportCheckReport, oxel::kCmdLocationsReport, oxel::kCmdHighTableReport,
+                oxel::kCmdOutputWarnings})
+    EXPECT_TRUE(frame_->Action(c)->isEnabled()) << c;
+  EXPECT_EQ(frame_->Action(oxel::kCmdAppendixHReport)->isEnabled(), oxfw::Data::HasAppHResults());
+
+  oxrep::SupportCheck::SetDialogRunner([](oxfw::SupportCheckSetup&) { return true; });
+  frame_->RunCommand(oxel::kCmdSupportCheckReport);
+  ASSERT_FALSE(backend.last_shown().header.empty());
+  EXPECT_EQ(backend.last_shown().header[3], oxfw::GetGfxInterface().GetModelName());
+  EXPECT_NE(backend.last_shown().file_name.find("Supports Check"), std::string::npos);
+  oxrep::SupportCheck::SetDialogRunner({});
+
+  oxrep::LocationsReport::SetDialogRunner([](oxfw::LocationsReportSetup&) { return true; });
+  frame_->RunCommand(oxel::kCmdLocationsReport);
+  EXPECT_NE(backend.last_shown().file_name.find("Location of Significant Points"), std::string::npos);
+  oxrep::LocationsReport::SetDialogRunner({});
+
+  // With no high-table window open and no table chosen there is no report.
+  backend.last_shown();
+  const std::string before = backend.last_shown().file_name;
+  oxfw::SetHighSelector([](oxfw::CHighManager&) { return false; });
+  frame_->RunCommand(oxel::kCmdHighTableReport);
+  EXPECT_EQ(backend.last_shown().file_name, before);
+
+  // Output warnings: the scan of the sample job's listings fills the list.
+  std::vector<std::string> lines;
+  Script([&lines](CTableDialog& dlg) {
+    auto& warnings = dynamic_cast<oxrep::COutputWarningsDlg&>(dlg);
+    warnings.ScanListings();
+    for (const auto& l : warnings.Lines().Lines()) lines.push_back(l.text);
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdOutputWarnings);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "Validation output file (.TL1)");
+  rep::SetReportBackend(std::move(previous));
 }
 
 TEST_F(OxelCommands, RestoreAllSettingsDeletesTheJobSettingsAndReopens) {
@@ -511,11 +594,13 @@ namespace {
 // The word processor's calls, as the export makes them.
 struct RecordingWord : oxel::WordProcessor {
   struct Log {
-    bool connects = true, opens = true;
+    bool connects = true, opens = true, writes = true;
+    int failAt = -1;  // the picture that cannot be added
     std::string opened;
     int pictures = 0;
     QSize size;
-    bool finished = false;
+    bool finished = false, abandoned = false;
+    std::vector<std::string> progress;
   };
   explicit RecordingWord(Log& log) : log_(log) {}
   bool Connect() override { return log_.connects; }
@@ -523,11 +608,18 @@ struct RecordingWord : oxel::WordProcessor {
     log_.opened = path;
     return log_.opens;
   }
-  void AddPicture(const QImage& picture) override {
+  bool AddPicture(const QImage& picture) override {
+    if (log_.pictures == log_.failAt) return false;
     ++log_.pictures;
     log_.size = picture.size();
+    return true;
   }
-  void Finish() override { log_.finished = true; }
+  bool Finish() override {
+    log_.finished = true;
+    return log_.writes;
+  }
+  void Abandon() override { log_.abandoned = true; }
+  void ShowProgress(const std::string& text) override { log_.progress.push_back(text); }
   Log& log_;
 };
 
@@ -545,6 +637,9 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
   const std::vector<int> constraints = oxel::CMainFrame::PrintAllPoints(6);
   EXPECT_EQ(log.pictures, static_cast<int>(constraints.size()));
   EXPECT_TRUE(log.finished);
+  ASSERT_EQ(log.progress.size(), constraints.size() + 1);
+  EXPECT_EQ(log.progress[0], "Initialising");
+  EXPECT_EQ(log.progress[1].rfind("Label ", 0), 0u);
   EXPECT_NE(log.opened.find("_Constraints.docx"), std::string::npos);
   ASSERT_FALSE(ui.shown().empty());
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
@@ -560,7 +655,66 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
   frame_->RunCommand(oxel::kCmdSaveAllWord);
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
   EXPECT_EQ(log.pictures, 0);
+  // A picture that cannot be added: message 8, nothing written, never message 9.
+  log = {};
+  log.failAt = 1;
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_TRUE(log.abandoned);
+  EXPECT_FALSE(log.finished);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
+  // A document that cannot be written: message 8.
+  log = {};
+  log.writes = false;
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  EXPECT_TRUE(log.finished);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
   oxel::SetWordProcessorFactory(previous);
+  gfx().SetSteppingMode(0);
+}
+
+TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {
+  // The program's own document writer: one picture a page, one page per anchor.
+  ASSERT_TRUE(oxel::HasWordProcessor());
+  talvtest::TempDir out("word");
+  const std::string doc = out.file("SAMPLE_Anchors.docx");
+  frame_->View()->Widget()->resize(400, 200);
+  gfx().SetSteppingMode(5);
+  const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
+  ASSERT_FALSE(anchors.empty());
+  Script([doc](CTableDialog& dlg) {
+    dlg.SetText(1262, doc);
+    dlg.SetText(1276, "300");
+    dlg.SendCommand(uilib::kIdOk);
+  });
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  const std::string package = talvtest::read_file(doc);
+  std::vector<oxrep::WordPicture> pictures;
+  std::string reason;
+  ASSERT_TRUE(oxrep::ReadWordPackage(package, pictures, reason)) << reason;
+  EXPECT_EQ(pictures.size(), anchors.size());
+  EXPECT_EQ(pictures[0].width, 301);  // the asked width and one pixel more
+  // A second run appended on Yes holds twice the pages.
+  ui.Clear();
+  ui.QueueAnswer(plat::IDYES);
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_TRUE(oxrep::ReadWordPackage(talvtest::read_file(doc), pictures, reason)) << reason;
+  EXPECT_EQ(pictures.size(), 2 * anchors.size());
+  EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(9));
+  // A word processor holds the document (its lock file lies beside it): message 8, file kept.
+  const std::string kept = talvtest::read_file(doc);
+  out.write(".~lock.SAMPLE_Anchors.docx#", "user");
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[0].text, "This document is already open.\nPlease close it and try again.");
+  EXPECT_EQ(ui.shown()[1].text, oxel::GetMessageText(8));
+  EXPECT_EQ(talvtest::read_file(doc), kept);
   gfx().SetSteppingMode(0);
 }
 

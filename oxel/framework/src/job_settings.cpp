@@ -1,6 +1,7 @@
 #include "oxel/framework/job_settings.hpp"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -37,28 +38,38 @@ std::size_t ReadIntegers(std::istringstream& in, int* out, std::size_t n) {
   return k;
 }
 
-// The integer of columns [from, from + count) (1-based): leading blanks skipped, digits up to
-// the first other character; 0 without digits or past the text's end.
+// The integer of columns [from, from + count) (1-based): leading blanks skipped, an optional
+// minus sign, digits up to the first other character; 0 without digits or past the text's end.
 int ColumnInt(const std::string& text, std::size_t from, std::size_t count) {
   if (from > text.size()) return 0;
   const std::string field = text.substr(from - 1, count);
   std::size_t i = 0;
   while (i < field.size() && field[i] == ' ') ++i;
+  const bool negative = i < field.size() && field[i] == '-';
+  if (negative) ++i;
   long v = 0;
   for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])) && v < 100000000; ++i)
     v = v * 10 + (field[i] - '0');
-  return static_cast<int>(v);
+  return static_cast<int>(negative ? -v : v);
 }
 
 std::string RowText(const std::array<double, 3>& row) {
   return uilib::DoubleToString(row[0]) + "," + uilib::DoubleToString(row[1]) + "," + uilib::DoubleToString(row[2]);
 }
 
-// A row of three numbers replaces `row` when the text splits into exactly three words.
-void ReadRow(const std::string& text, std::array<double, 3>& row) {
+// A row of three numbers replaces `row` when the text splits into exactly three words; false
+// (the row kept) otherwise.
+bool ReadRow(const std::string& text, std::array<double, 3>& row) {
   const std::vector<std::string> words = uilib::SplitWords(text);
-  if (words.size() != 3) return;
-  for (std::size_t i = 0; i < 3; ++i) row[i] = std::strtod(words[i].c_str(), nullptr);
+  if (words.size() != 3) return false;
+  std::array<double, 3> r{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    char* end = nullptr;
+    r[i] = std::strtod(words[i].c_str(), &end);
+    if (end == words[i].c_str() || *end != '\0' || !std::isfinite(r[i])) return false;
+  }
+  row = r;
+  return true;
 }
 
 constexpr const char* kAxes[3] = {"X", "Y", "Z"};
@@ -301,8 +312,11 @@ void JobSettings::LoadReportSetups(CConfigFile& f) {
     s->MaxMin = f.GetInt(g.group, "MaxMin") != 0;
     s->Range = f.GetInt(g.group, "Range") != 0;
     s->Contrib = f.GetInt(g.group, "Contrib") != 0;
-    for (int r = 0; r < 3; ++r)
-      ReadRow(f.GetString(g.group, std::string("Transform") + kAxes[r]), s->transformation[static_cast<std::size_t>(r)]);
+    bool damaged = false;
+    for (int r = 0; r < 3; ++r) {
+      const std::string row = f.GetString(g.group, std::string("Transform") + kAxes[r]);
+      if (Present(row) && !ReadRow(row, s->transformation[static_cast<std::size_t>(r)])) damaged = true;
+    }
     for (int i = 0;; ++i) {
       const std::string line = f.GetString(g.group, "Line" + std::to_string(i));
       if (!Present(line) || line.empty()) break;
@@ -311,6 +325,17 @@ void JobSettings::LoadReportSetups(CConfigFile& f) {
       const char kind = line.size() > 5 ? line[5] : ' ';
       if (kind == 'C') s->lines.push_back(std::make_unique<CCompoundComb>(selected, ColumnInt(line, 7, 5), ColumnInt(line, 12, 5)));
       else if (kind == 'S') s->lines.push_back(std::make_unique<CStaticComb>(selected, ColumnInt(line, 7, 5)));
+      else damaged = true;
+    }
+    // A damaged group would make the reports read outside their lines: it gives way to the
+    // default lines and axes.
+    const int loadcases = static_cast<int>(Data::GetLoadcaseNames().size());
+    if (damaged || !HasValidLines(*s, loadcases)) {
+      s->lines.clear();
+      s->lineValues.clear();
+      SetDefaultLines(*s, loadcases);
+      ShowDataError(std::string("The report set-up of group ") + g.group +
+                    " in the job's settings file is damaged: the default lines and axes are used.");
     }
   }
   if (LocationsReportSetup* l = Data::LocationsReport.get()) {

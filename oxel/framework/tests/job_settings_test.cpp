@@ -91,9 +91,10 @@ TEST_F(JobSettingsTest, WrittenReadAndWrittenAgainIsIdentical) {
   Data::BranchShown[1] = false;
   Data::AnchorReport->MaxMin = true;
   Data::AnchorReport->transformation[1] = {0.5, 0.25, -1};
-  Data::AnchorReport->lines.push_back(std::make_unique<oxfw::CCompoundComb>(true, 12, 2));
-  Data::AnchorReport->lines.push_back(std::make_unique<oxfw::CStaticComb>(false, 4));
-  Data::AnchorReport->lineValues = {3, 7};
+  Data::AnchorReport->lines.push_back(std::make_unique<oxfw::CStaticComb>(true, 0));
+  Data::AnchorReport->lines.push_back(std::make_unique<oxfw::CStaticComb>(false, 1));
+  Data::AnchorReport->lines.push_back(std::make_unique<oxfw::CCompoundComb>(true, 1, -1002));
+  Data::AnchorReport->lineValues = {2, 0, 1};
   Data::LocationsReport->start = {1, 2, 3};
   Data::LocationsReport->categories[2] = false;
   Data::SupportCheck->flags[5] = true;
@@ -145,13 +146,15 @@ TEST_F(JobSettingsTest, WrittenReadAndWrittenAgainIsIdentical) {
   EXPECT_TRUE(Data::AnchorReport->MaxMin);
   EXPECT_FALSE(Data::AnchorReport->Range);
   EXPECT_EQ(Data::AnchorReport->transformation[1][1], 0.25);
-  ASSERT_EQ(Data::AnchorReport->lines.size(), 2u);
-  const auto* compound = dynamic_cast<const oxfw::CCompoundComb*>(Data::AnchorReport->lines[0].get());
+  ASSERT_EQ(Data::AnchorReport->lines.size(), 3u);
+  EXPECT_FALSE(Data::AnchorReport->lines[1]->selected);
+  const auto* compound = dynamic_cast<const oxfw::CCompoundComb*>(Data::AnchorReport->lines[2].get());
   ASSERT_NE(compound, nullptr);
   EXPECT_TRUE(compound->selected);
-  EXPECT_EQ(compound->caseNumber, 12);
-  EXPECT_EQ(compound->termNumber, 2);
-  EXPECT_EQ(Data::AnchorReport->lineValues, (std::vector<int>{3, 7}));
+  EXPECT_EQ(compound->caseNumber, 1);
+  EXPECT_EQ(compound->termNumber, -1002);  // the minus sign is read back
+  EXPECT_EQ(Data::AnchorReport->lineValues, (std::vector<int>{2, 0, 1}));
+  EXPECT_TRUE(ui.shown().empty());
   EXPECT_EQ(Data::LocationsReport->start, (std::array<double, 3>{1, 2, 3}));
   EXPECT_FALSE(Data::LocationsReport->categories[2]);
   EXPECT_TRUE(Data::SupportCheck->flags[5]);
@@ -227,10 +230,77 @@ TEST_F(JobSettingsTest, ValuesThatAreNotTaken) {
   EXPECT_TRUE(placed.empty());  // a frame above the screen is not restored
   EXPECT_EQ(Data::BranchShown, (std::vector<bool>{true, false}));
   EXPECT_EQ(Data::AnchorReport->transformation[0], (std::array<double, 3>{1, 0, 0}));
-  // An unknown kind gives its integer and no line; the empty line ends the list.
-  EXPECT_EQ(Data::AnchorReport->lineValues, std::vector<int>{3});
-  EXPECT_TRUE(Data::AnchorReport->lines.empty());
+  // A row of two numbers and an unknown kind make the group damaged: the default lines (one per
+  // loadcase) and axes take its place, with a message naming the group.
+  EXPECT_EQ(Data::AnchorReport->lineValues, (std::vector<int>{0, 1}));
+  ASSERT_EQ(Data::AnchorReport->lines.size(), 2u);
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_NE(ui.shown().back().text.find("AncRep"), std::string::npos);
   gfx.SetSteppingMode(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Set-ups that break the rules of the report lines, each alone in an otherwise sound group.
+TEST_F(JobSettingsTest, DamagedReportGroupsGiveWayToTheDefaults) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    const char* transform;
+  };
+  const std::vector<Case> cases = {
+      {"positions not a permutation", {"   0YS    0", "   0YS    1"}, nullptr},
+      {"a position past the end", {"   0YS    0", "   5YS    1"}, nullptr},
+      {"a code naming a later line", {"   0YS    0", "   1YS    1", "   2YC    2    1"}, nullptr},
+      {"a second part naming a later line", {"   0YS    0", "   1YS    1", "   2YC    1    7"}, nullptr},
+      {"a static case that is not a loadcase", {"   0YS    0", "   1YS    1", "   2YS    5"}, nullptr},
+      {"a kind other than C or S", {"   0YS    0", "   1YX    1"}, nullptr},
+      {"the static lines out of order", {"   0YS    1", "   1YS    0"}, nullptr},
+      {"a transform row of words", {"   0YS    0", "   1YS    1"}, "a,b,c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open();
+    ui.Clear();
+    CConfigFile f(dir.file("BAD.OXS"));
+    for (std::size_t i = 0; i < c.lines.size(); ++i) f.SetString("ConRep", "Line" + std::to_string(i), c.lines[i]);
+    f.SetString("ConRep", "TransformY", c.transform ? c.transform : "0,1,0");
+    f.SetString("ConRep", "TransformX", "0,0,1");
+    JobSettings::LoadReportSetups(f);
+    const oxfw::ReportSetup& s = *Data::ConstraintReport;
+    ASSERT_EQ(s.lines.size(), 2u);
+    EXPECT_EQ(s.lineValues, (std::vector<int>{0, 1}));
+    for (std::size_t k = 0; k < 2; ++k) {
+      const auto* st = dynamic_cast<const oxfw::CStaticComb*>(s.lines[k].get());
+      ASSERT_NE(st, nullptr);
+      EXPECT_EQ(st->caseNumber, static_cast<int>(k));
+      EXPECT_TRUE(st->selected);
+    }
+    EXPECT_EQ(s.transformation[0], (std::array<double, 3>{1, 0, 0}));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_NE(ui.shown()[0].text.find("ConRep"), std::string::npos);
+    Data::ResetDataModel();
+  }
+}
+
+TEST_F(JobSettingsTest, ASoundGroupWithDynamicLinesIsKept) {
+  Open();
+  CConfigFile f(dir.file("GOOD.OXS"));
+  const std::vector<std::string> lines = {"   3NS    0", "   0YS    1", "   1YC    1 1002", "   2YC    1-1002",
+                                          "   4YC    0 1000"};
+  for (std::size_t i = 0; i < lines.size(); ++i) f.SetString("PoiRep", "Line" + std::to_string(i), lines[i]);
+  f.SetString("PoiRep", "TransformX", "0 1 0");
+  JobSettings::LoadReportSetups(f);
+  const oxfw::ReportSetup& s = *Data::PointForcesReport;
+  EXPECT_TRUE(ui.shown().empty());
+  ASSERT_EQ(s.lines.size(), 5u);
+  EXPECT_EQ(s.lineValues, (std::vector<int>{3, 0, 1, 2, 4}));
+  EXPECT_EQ(dynamic_cast<const oxfw::CCompoundComb&>(*s.lines[3]).termNumber, -1002);
+  EXPECT_EQ(s.transformation[0], (std::array<double, 3>{0, 1, 0}));
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(JobSettings::ReportLineText(*s.lines[i], s.lineValues[i]), lines[i]);
 }
 
 }  // namespace

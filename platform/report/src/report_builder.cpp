@@ -39,8 +39,10 @@ ReportBuilder::~ReportBuilder() = default;
 
 void ReportBuilder::SetClock(Clock clock) { TheClock() = std::move(clock); }
 
+std::optional<std::tm> ReportBuilder::CurrentTime() { return TheClock() ? TheClock()() : LocalNow(); }
+
 void ReportBuilder::Start(const std::string& name) {
-  const auto now = TheClock() ? TheClock()() : LocalNow();
+  const auto now = CurrentTime();
   if (!now) throw std::invalid_argument("the local time cannot be obtained");
   backend_.SetHeader("TALV Interactive Data Entry System", "", "Job Name", job_name_, "Report", name,
                      "Created", ReportDate(*now));

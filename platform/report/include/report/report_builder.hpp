@@ -24,6 +24,9 @@ class ReportBuilder {
 
   // Replaces the clock of every builder (an empty function restores the local time).
   static void SetClock(Clock clock);
+  // The time of the clock in force (the local time without SetClock); nullopt when it cannot be
+  // obtained.
+  static std::optional<std::tm> CurrentTime();
 
   // Header, file name and the report's title paragraph. Throws std::invalid_argument when the
   // local time cannot be obtained.

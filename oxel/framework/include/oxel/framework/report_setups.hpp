@@ -45,4 +45,16 @@ struct LocationsReportSetup {
   std::array<std::array<double, 3>, 3> axes{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 };
 
+// ---- the lines of the reaction reports' set-ups
+
+// Every line selected, one static line per loadcase in loadcase order, positions 0, 1, 2, ...;
+// the axes become the identity.
+void SetDefaultLines(ReportSetup& s, int loadcaseCount);
+void ResetAxes(ReportSetup& s);
+// Whether the lines keep the set-up's rules: as many positions as lines, the positions a
+// permutation of 0 to n-1, lines 0 to m-1 the static lines of loadcases 0 to m-1 (when there are
+// lines), every other static line a loadcase and every compound line built on an earlier line
+// with a code that names an earlier line, a dynamic case or one of the two dynamic extremes.
+bool HasValidLines(const ReportSetup& s, int loadcaseCount);
+
 }  // namespace oxfw

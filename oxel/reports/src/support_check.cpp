@@ -1,0 +1,153 @@
+#include <cmath>
+
+#include "oxel/framework/data.hpp"
+#include "oxel/framework/gfx_interface.hpp"
+#include "oxel/framework/support_check_dialog.hpp"
+#include "oxel/reports/check_reports.hpp"
+#include "oxel/results/results.hpp"
+#include "uilib/text.hpp"
+
+namespace oxrep {
+
+using oxfw::Data;
+
+namespace {
+
+std::function<bool(oxfw::SupportCheckSetup&)>& Runner() {
+  static std::function<bool(oxfw::SupportCheckSetup&)> runner = [](oxfw::SupportCheckSetup& s) {
+    return oxfw::RunSupportCheckDialog(s);
+  };
+  return runner;
+}
+
+// A whole number without a sign on zero: a total that rounds to 0 prints 0, never -0.
+double WithoutNegativeZero(double v) { return std::fabs(v) < 0.5 ? 0.0 : v; }
+
+}  // namespace
+
+void SupportCheck::SetDialogRunner(std::function<bool(oxfw::SupportCheckSetup&)> runner) {
+  Runner() = runner ? std::move(runner) : [](oxfw::SupportCheckSetup& s) { return oxfw::RunSupportCheckDialog(s); };
+}
+
+std::vector<std::string> JoinIntoLines(const std::vector<std::string>& names) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& name : names) {
+    if (!line.empty()) line += ", ";
+    line += name;
+    if (line.size() > 70) {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+bool SupportCheck::BuildReport() {
+  oxfw::GfxInterface& gfx = oxfw::GetGfxInterface();
+  const std::string vertical = gfx.GetVerticalAxis();
+  const int component = vertical.empty() ? -1 : vertical[0] == 'X' ? 0 : vertical[0] == 'Y' ? 1 : vertical[0] == 'Z' ? 2 : -1;
+  if (component < 0) {
+    AddText("Error - Unable to determine current vertical direction.");
+    Display();
+    return true;
+  }
+  oxfw::SupportCheckSetup* setup = Data::SupportCheck.get();
+  if (!setup || !Runner()(*setup)) return false;
+
+  const std::vector<std::string> cases = Data::GetLoadcaseNames();
+  const std::size_t caseCount = std::min(cases.size(), setup->flags.size());
+  const auto examined = [&](std::size_t c) { return c < caseCount && setup->flags[c]; };
+  const std::string loadHeading = "Load " + Data::GetUnitLabel(3);
+  std::vector<double> sums(caseCount, 0.0);
+
+  Start(setup->title, gfx.GetResultsFileCaption());
+  SetFont("Arial", 12, 0, 1, 1);
+  AddText(" ");
+  AddText("Upward loads on vertical constraints for operational cases:");
+
+  BeginTable();
+  SetRowBorders(true);
+  AddCell(" ", 0.5, 0, 1);
+  NextRow();
+  SetRowBorders(true);
+  SetBoldTableFont();
+  AddCell("Label", 0.9, 0, 1);
+  AddCell("Loadcase", 0.9, 0, 1);
+  AddCell(loadHeading, 0.9, 0, 0);
+  NextRow();
+  SetPlainTableFont();
+  // Anchors first, then constraints, each in label order.
+  for (int kind : {1, 2}) {
+    for (int label = 0; label < gfx.GetLabelCount(); ++label) {
+      oxres::ResultLabel l;
+      if (!gfx.GetLabel(label, l) || l.support != kind) continue;
+      bool written = false;
+      for (std::size_t c = 0; c < caseCount; ++c) {
+        if (!examined(c)) continue;
+        double f[6] = {oxres::kUndefined, oxres::kUndefined, oxres::kUndefined,
+                       oxres::kUndefined, oxres::kUndefined, oxres::kUndefined};
+        if (kind == 1)
+          oxres::GetAnchorForces(label, static_cast<int>(c), f);
+        else
+          oxres::GetConstraintForces(label, static_cast<int>(c), f);
+        const double v = f[component];
+        // A force the results do not hold is neither listed nor summed.
+        if (oxres::IsUndefined(v) || !std::isfinite(v)) continue;
+        sums[c] += v;
+        if (v <= 0) continue;
+        if (!written) {
+          AddSpacerRow();
+          SetRowBorders(false);
+          AddCell(l.text, 0.9, 0, 1);
+          written = true;
+        } else {
+          SetRowBorders(false);
+          AddCell(" ", 0.9, 0, 1);
+        }
+        AddCell(cases[c], 0.9, 0, 1);
+        AddNumberCell(v, 0, 0.9, 0, 0);
+        NextRow();
+      }
+    }
+  }
+  AddSpacerRow();
+  AddTable();
+
+  SetFont("Arial", 9, 1, 0, 1);
+  AddText("Loadcases examined:");
+  std::vector<std::string> names;
+  for (std::size_t c = 0; c < caseCount; ++c)
+    if (examined(c)) names.push_back(uilib::Trimmed(cases[c]));
+  for (const std::string& line : JoinIntoLines(names)) AddText(line);
+
+  AddBreak();
+  SetFont("Arial", 12, 0, 1, 1);
+  AddText(" ");
+  AddText("Total loads on vertical constraints per loadcase:");
+  BeginTable();
+  SetRowBorders(true);
+  AddCell(" ", 0.5, 0, 1);
+  NextRow();
+  SetRowBorders(true);
+  SetBoldTableFont();
+  AddCell("Loadcase", 1.2, 0, 1);
+  AddCell(loadHeading, 1.2, 0, 0);
+  NextRow();
+  SetPlainTableFont();
+  AddSpacerRow();
+  // Only the examined loadcases carry a total.
+  for (std::size_t c = 0; c < caseCount; ++c) {
+    if (!examined(c)) continue;
+    SetRowBorders(false);
+    AddCell(cases[c], 1.2, 0, 1);
+    AddNumberCell(WithoutNegativeZero(-sums[c]), 0, 1.2, 0, 0);
+    NextRow();
+  }
+  AddTable();
+  Display();
+  return true;
+}
+
+}  // namespace oxrep
