@@ -77,10 +77,10 @@ TEST_F(Class2Job, Edition1980TakesTheEarlyRule) {
   EXPECT_EQ(run("asmetwo1"), 1);
   ASSERT_EQ(run("asmetwo0"), 0) << talvtest::read_file(job_ + ".CON") << listing();
   EXPECT_TRUE(has("(INCORPORATING WINTER 1980 ADDENDA)")) << listing();
-  // 0.75 i M/Z with i = 1: 0.75 x 18.9834 = 14.2376 N/mm2 against Sh = 130, ratio 0.11;
-  // occasional 0.75 i (Mo + Ms)/Z = 28.475 against 1.2 Sh = 156, ratio 0.18. The 1980 listing keeps
+  // 0.75 i M/Z with i = 1, 0.75 i kept at 1.0: 18.9834 N/mm2 against Sh = 130, ratio 0.146;
+  // occasional 0.75 i (Mo + Ms)/Z = 37.967 against 1.2 Sh = 156, ratio 0.243. The 1980 listing keeps
   // the thermal plus sustained column of a level B combination without a thermal case.
-  EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1000.    14238.   0.11     1000.    28475.   0.18" +
+  EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1000.    18983.   0.15     1000.    37967.   0.24" +
                   std::string(35, ' ') + "0.   0.00\n"))
       << listing();
   EXPECT_EQ(listing().find("THERMAL STRESS RANGE"), std::string::npos);

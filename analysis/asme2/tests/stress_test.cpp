@@ -3,11 +3,22 @@
 
 #include <cmath>
 
+#include "asme2/sifs.hpp"
 #include "asme2/stress.hpp"
 
 namespace {
 
 using namespace CLASS2;
+
+// The entry of a plain straight end of marker `marker`.
+SCF_T straight_end(int marker, int year, bool later) {
+  SifInput in;
+  in.marker = marker;
+  in.year = year;
+  in.later = later;
+  in.z = 100;
+  return SIFPP4(in).s;
+}
 
 TEST(Class2Edition, ProgramsTakeTheirOwnEditions) {
   EXPECT_TRUE(EDITION_ACCEPTED(kAfter1980, 1983));
@@ -104,7 +115,7 @@ TEST(Class2Stress, TestJobCantileverLevelB) {
   // Straight pipe, B2 1.0, Z 52677.5 mm^3, Ms = Mo = 1e6 N mm, no pressure, Sh 130, no Sy.
   // Eq. 8: 1e6/52677.5 = 18.983 against 1.5*130 = 195; Eq. 9: 2e6/52677.5 = 37.967 against
   // 1.8*130 = 234, ratio 0.16225.
-  const SCF_T sif = *STRAIGHT_MARKER_SIF(1, 1986, true);
+  const SCF_T sif = straight_end(1, 1986, true);
   CLASS2_T cc;
   cc.kas = {1, 2, 0, 0};
   cc.level = 2;
@@ -151,7 +162,7 @@ TEST(Class2Stress, PressureAndThermalTerms) {
 }
 
 TEST(Class2Stress, ZeroModulusOrAllowableIsNotDefined) {
-  const SCF_T sif = *STRAIGHT_MARKER_SIF(1, 1986, true);
+  const SCF_T sif = straight_end(1, 1986, true);
   CLASS2_T cc;
   cc.kas = {1, 2, 3, 0};
   PointInput in;  // Z 0
@@ -173,6 +184,9 @@ TEST(Class2Stress, BranchConnectionBefore2004) {
 }
 
 TEST(Class2Sif, StraightMarkersByEditionAndClass) {
+  // i from the code's table; 0.75 i not below 1.0; B1 0.5 and B2 1.0 unless the marker has its
+  // own (brazed 1.6 and threaded 0.75/1.7 from 2011, fillet welded 0.75/1.5, B2 max(1, 0.75 i)
+  // from 2006). Markers 1 and 9 carry B indices only under the class rule.
   struct Row {
     int marker, year;
     bool later;
@@ -183,19 +197,22 @@ TEST(Class2Sif, StraightMarkersByEditionAndClass) {
       {1, 1983, false, 1.0f, 0.0f, 0.0f},  {28, 2001, true, 2.1f, 0.5f, 1.0f},
       {28, 2007, true, 2.1f, 0.5f, 1.575f}, {28, 2011, true, 2.1f, 0.5f, 1.6f},
       {31, 2007, true, 2.3f, 0.5f, 1.725f}, {31, 2011, true, 2.3f, 0.75f, 1.7f},
-      {32, 1986, true, 2.1f, 0.75f, 1.5f},  {32, 1986, false, 2.1f, 0.0f, 0.0f},
+      {32, 1986, true, 2.1f, 0.75f, 1.5f},  {32, 1986, false, 2.1f, 0.75f, 1.5f},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.marker * 10000 + r.year);
-    const auto s = STRAIGHT_MARKER_SIF(r.marker, r.year, r.later);
-    ASSERT_TRUE(s.has_value());
-    EXPECT_FLOAT_EQ(s->betao, r.i);
-    EXPECT_FLOAT_EQ(s->betas, 0.75f * r.i);
-    EXPECT_FLOAT_EQ(s->b1, r.b1);
-    EXPECT_FLOAT_EQ(s->b2[0], r.b2);
+    const SCF_T s = straight_end(r.marker, r.year, r.later);
+    EXPECT_FLOAT_EQ(s.betao, r.i);
+    EXPECT_FLOAT_EQ(s.betas, std::max(1.0f, 0.75f * r.i));
+    EXPECT_FLOAT_EQ(s.b1, r.b1);
+    EXPECT_FLOAT_EQ(s.b2[0], r.b2);
   }
   // Markers outside 1 to 36 have no entry: the run refuses them before any result is written.
-  for (int m : {0, 37, -1}) EXPECT_FALSE(STRAIGHT_MARKER_SIF(m, 1986, true).has_value());
+  for (int m : {0, 37, -1}) {
+    SifInput in;
+    in.marker = m;
+    EXPECT_TRUE(SIFPP4(in).bad_marker);
+  }
 }
 
 }  // namespace
