@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "asme1/fatigue.hpp"
+#include "codecheck/dynfile.hpp"
 #include "statics/sv1layout.hpp"
 
 #include "talvtest/run_program.hpp"
@@ -392,6 +393,48 @@ TEST_F(Class2Tee, ExtraDataOfAnotherSystemEndsWithTheDataError) {
   talvtest::write_file(job_ + ".PPI", ppi.substr(0, 30));
   EXPECT_EQ(run("asmetwo1"), 2);
   EXPECT_NE(talvtest::read_file(job_ + ".CON").find("JOB.PPI"), std::string::npos) << talvtest::read_file(job_ + ".CON");
+}
+
+}  // namespace
+
+namespace {
+
+// The cantilever with dynamics: the parameter block of its results file says one dynamic case and
+// its combination takes dynamic case 5 besides SUS as occasional load.
+TEST_F(Class2Job, OccasionalWithADynamicCase) {
+  prepare(job("ASM3,2007"));
+  std::vector<std::int32_t> w = words(job_ + ".SV1");
+  const std::size_t ipos = static_cast<std::size_t>(w[1]);
+  sv1::MainT m;
+  sv1::from_words(&w[ipos], sv1::kMainWords, m, "parameter block");
+  m.isdy = 2;
+  m.ndcomb = 1;
+  const std::vector<std::int32_t> mw = sv1::to_words(m);
+  std::copy(mw.begin(), mw.end(), w.begin() + static_cast<std::ptrdiff_t>(ipos));
+  w[first_class2_combination(w) + 4] = 5;
+  write_words(job_ + ".SV1", w);
+  // Dynamic moments (four values a point, moments in N m): (0, 0, 500) at the anchor, 0 at the tip.
+  codecheck::DynFile d;
+  d.icue = 1;
+  d.cases = {5};
+  codecheck::DynPiece p;
+  p.type = 1;
+  p.points = {{0, 0, 0, 500}, {0, 0, 0, 0}};
+  d.branches = {{1, {p}}};
+  codecheck::write_dyn_file(job_ + ".DYN", d);
+  ASSERT_EQ(run("asmetwo1"), 0) << talvtest::read_file(job_ + ".CON") << listing();
+  // The static moment at the anchor is (0, 0, -1e6) N mm; unsigned dynamics add by components:
+  // |S| + D = (0, 0, 1.5e6), so Mo = 1500 N m; Eq. 9 B2 (Mo + Ms)/Z = 2.5e6/52677.5 = 47.459 N/mm2
+  // against 1.8 Sh = 234, ratio 0.203.
+  EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1000.    18983.   0.10     1500.    47459.   0.20")) << listing();
+  // The combination report: the dynamic case number in 7 columns after the three names.
+  EXPECT_TRUE(has("                           1         SUS          SUS" + std::string(28, ' ') + "5           B\n")) << listing();
+  EXPECT_FALSE(std::filesystem::exists(job_ + ".DV1"));
+  // A .DYN cut short: its name and the data-error exit.
+  std::filesystem::resize_file(job_ + ".DYN", 20);
+  write_words(job_ + ".SV1", w);
+  EXPECT_EQ(run("asmetwo1"), 2);
+  EXPECT_NE(talvtest::read_file(job_ + ".CON").find("JOB.DYN"), std::string::npos) << talvtest::read_file(job_ + ".CON");
 }
 
 }  // namespace
