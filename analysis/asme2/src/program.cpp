@@ -166,6 +166,7 @@ void fmt(std::string_view f, std::initializer_list<rt::Item> items) { lines(rt::
 
 void WRTMSG(const PC2_T& p) {
   const std::size_t n = p.scfmsg.find_last_not_of(' ');
+  OUT("");
   OUT("     " + p.scfmsg.substr(0, n == std::string::npos ? 0 : n + 1));
   PAR.line += 2;
 }
