@@ -471,3 +471,36 @@ TEST_F(Class2Job, UserStressIndices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Class2Tee, DebugListingOfTheRangedPairs) {
+  prepare(tee_job("ASM3,2007"), nullptr);
+  // The intermediate printout switch of the parameter block set.
+  std::vector<std::int32_t> w = words(job_ + ".SV1");
+  const std::size_t ipos = static_cast<std::size_t>(w[1]);
+  sv1::MainT m;
+  sv1::from_words(&w[ipos], sv1::kMainWords, m, "parameter block");
+  m.imin = 1;
+  const std::vector<std::int32_t> mw = sv1::to_words(m);
+  std::copy(mw.begin(), mw.end(), w.begin() + static_cast<std::ptrdiff_t>(ipos));
+  write_words(job_ + ".SV1", w);
+  ASSERT_EQ(run("asmetwo1"), 0) << talvtest::read_file(job_ + ".CON") << listing();
+  const std::string d = talvtest::read_file(job_ + ".DBG");
+  EXPECT_NE(d.find("S T R E S S  R A N G I N G  I N T E R M E D I A T E  P R I N T O U T"), std::string::npos) << d;
+  EXPECT_NE(d.find("\n               *** A        T        ***\n"), std::string::npos);
+  EXPECT_NE(d.find("\n               *** T        B        ***\n"), std::string::npos);
+  // Per point the pairs (unloaded, HOT), (unloaded, HOT2), (HOT, HOT2): load cases 2 and 3. The
+  // range allowable: SA of the hot case against the unloaded state (150 N/mm2), the smaller of
+  // the two between hot states (120); the first pair of the run is the largest so far of piece,
+  // branch and system ("PBS").
+  EXPECT_NE(d.find("\n   1  0 STRAIGHT INITIAL     0   2"), std::string::npos) << d;
+  EXPECT_NE(d.find("150000.   0.00  PBS\n"), std::string::npos) << d;
+  EXPECT_NE(d.find("\n   1  0 STRAIGHT INITIAL     2   3"), std::string::npos);
+  EXPECT_NE(d.find(" 120000.   0.00     \n"), std::string::npos);
+  // The sustained state of combination 1 against Sh + SA = 130 + 150 N/mm2; D/4t = 114.3/(4 x 6.02).
+  EXPECT_NE(d.find("Sh + Sa  280000."), std::string::npos);
+  EXPECT_NE(d.find("Do/4t  4.7467 Sif  1.0000"), std::string::npos);
+}
+
+}  // namespace
