@@ -103,7 +103,9 @@ void READ_EXTRA_HEAD(Run& r, i32& nuser) {
       PAR.ichck = extra.x.ichck;
       OV.fmu = extra.x.fmu;
       std::vector<std::array<i32, 22>> dropped;
-      extra.x.RDXTR1(nuser, PAR.nextr, r.USERSI, dropped);
+      // The file is read in its own order: its count of Class 1 extra records, which the Class 1
+      // check keeps equal to the combination block's.
+      extra.x.RDXTR1(nuser, extra.x.nextr, r.USERSI, dropped);
     } else {
       PAR.idump = 1;
       nuser = 0;

@@ -328,6 +328,7 @@ void PUT23(Run& r, int IEND) {
   }
   const long long at = ADRS.ipos + s.leng3[4] + s.leng3[5] / 2 + s.leng3[6] / 2 + (IEND - 1LL) * s.E;
   PUT(at, r.SIO.data(), 13LL * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
+  if (PAR.range) PUT(at + 13LL * PAR.nclas2, &r.SRNGIO, 17, "THE CLASS 2/3 POINT RANGES");
   if (is_bend(EL.ippty) || IEND == 2) ADRS.ipos += s.lngst;
 }
 
@@ -555,7 +556,7 @@ void PROUT(const Run& r, int IEND) {
 
 void MYSOUT(const Run& r) {
   for (std::size_t c = 0; c < r.CC.size(); ++c) {
-    if (PAR.nclas2 + PAR.line + 5 >= 60) PGHEAD2();
+    if (PAR.nclas2 + PAR.line + (PAR.range ? 6 : 0) + 5 >= 60) PGHEAD2();
     if (c == 0) OUT(" ");
     const MAX_STRESS_T& m = r.MAXS[c];
     fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
