@@ -131,7 +131,8 @@ i32 ExtraData::RDXTR0(const Job& job) {
     throw ExtraDataError("EXTRA DATA FILE " + file_ + ": the head record is too short");
   }
   if (igo != 2) return 0;
-  const std::string a = blanks(9) + "ERROR - ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM";
+  const std::string a = class2 ? "  ERROR-ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM"
+                               : blanks(9) + "ERROR - ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM";
   JobSizes s;
   read(s, "the job sizes record");
   fmu = s.fmu;
@@ -160,9 +161,15 @@ i32 ExtraData::RDXTR0(const Job& job) {
     const auto& jl = job.labels[static_cast<std::size_t>(n - 1)];
     if (!(h.name1 == jl[0]) || !(h.name2 == jl[1])) {
       const i32 ibr = n <= static_cast<i32>(job.branch_numbers.size()) ? job.branch_numbers[static_cast<std::size_t>(n - 1)] : n;
-      out(blanks(9) + "ERROR BRANCH  " + rt::edit_i(ibr, 4) + " " + jl[0].str() + " " + jl[1].str() +
-          " ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM");
-      out(blanks(15) + "BRANCH  " + rt::edit_i(n, 4) + h.name1.str() + " " + h.name2.str());
+      if (class2) {
+        out("  ERROR-BRANCH" + rt::edit_i(ibr, 4) + " " + jl[0].str() + " " + jl[1].str() +
+            " ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM");
+        out(blanks(7) + "(BRANCH " + rt::edit_i(n, 4) + h.name1.str() + " " + h.name2.str() + " )");
+      } else {
+        out(blanks(9) + "ERROR BRANCH  " + rt::edit_i(ibr, 4) + " " + jl[0].str() + " " + jl[1].str() +
+            " ADDITIONAL DATA DESCRIBES A DIFFERENT SYSTEM");
+        out(blanks(15) + "BRANCH  " + rt::edit_i(n, 4) + h.name1.str() + " " + h.name2.str());
+      }
       igo = -1;
       return 0;
     }
@@ -205,8 +212,8 @@ void ExtraData::RDXTRB(const Job& job, i32 n, BranchData& d) {
   if (!(b.name1 == jl[0]) || !(b.name2 == jl[1])) {
     out("");
     out("");
-    out(blanks(9) + "ERROR - INPUT BRANCH NAMES " + b.name1.str() + "  " + b.name2.str() + " TALV BRANCH NAMES " +
-        jl[0].str() + "  " + jl[1].str());
+    out((class2 ? std::string(" ERROR-INPUT BRANCH NAMES ") : blanks(9) + "ERROR - INPUT BRANCH NAMES ") +
+        b.name1.str() + "  " + b.name2.str() + " TALV BRANCH NAMES " + jl[0].str() + "  " + jl[1].str());
     igo = -1;
   }
 }
@@ -220,7 +227,8 @@ void ExtraData::RDXTRP(const Piece& el, PIPE_EXTRA_T& record) {
   read(p, "a piece record of branch " + std::to_string(el.is));
   record = p.rec;
   if (p.ippty != el.ippty) {
-    out(blanks(9) + "ERROR - Branch " + std::to_string(el.is) + " pipe type mismatch: expected " +
+    if (!class2)
+      out(blanks(9) + "ERROR - Branch " + std::to_string(el.is) + " pipe type mismatch: expected " +
         std::to_string(el.ippty) + " actual " + std::to_string(p.ippty));
     igo = -1;
   }
@@ -269,12 +277,13 @@ void ExtraData::PIPDEF(const Piece& el, PIPE_EXTRA_T& record) {
     const i32 K = el.k[static_cast<std::size_t>(e)];
     const bool tee = (e == 0 && el.inp == 1 && el.itno[0] != 0) || (e == 1 && el.inp == el.numpp && el.itno[1] != 0);
     i32& idx = record.idx[static_cast<std::size_t>(e)];
-    if (tee) idx = 16;
+    if (tee) idx = class2 ? 17 : 16;
     if ((K >= 19 && K <= 22) || K == 25) {
       if (tee) {
         idx = K == 19 ? 17 : 16;
       } else {
-        out(" *****WARNING - TEE MARKER IN TALV DATA NOT APPLICABLE. BECOMES A STRAIGHT *****");
+        // The Class 2/3 check carries this warning with the point's entry instead.
+        if (!class2) out(" *****WARNING - TEE MARKER IN TALV DATA NOT APPLICABLE. BECOMES A STRAIGHT *****");
         idx = 1;
       }
     } else if (K == 30) {
@@ -283,7 +292,7 @@ void ExtraData::PIPDEF(const Piece& el, PIPE_EXTRA_T& record) {
       idx = 2;
     } else if (K == 32 || K == 33) {
       idx = 26;
-      if (after_1983_) record.set_real(3 + e + 1, -99.0f);
+      if (after_1983_ && !class2) record.set_real(3 + e + 1, -99.0f);
     }
   }
   if (record.idx[1] == 1 && el.next_ippty == 5) record.idx[1] = 2;

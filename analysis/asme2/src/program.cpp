@@ -2,6 +2,8 @@
 // stresses of every point, the listing and the results section).
 #include "asme2/program.hpp"
 
+#include "run.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "asme1/dumps.hpp"
+#include "asme1/dynamics.hpp"
 #include "asme1/element.hpp"
 #include "asme1/extra.hpp"
 #include "asme1/frame.hpp"
@@ -32,53 +35,8 @@ using namespace BPV_MODULE;
 namespace {
 
 void lines(const std::vector<std::string>& l) {
-  for (const auto& s : l) OUT(s);
+  for (const auto& x : l) OUT(x);
 }
-void fmt(std::string_view f, std::initializer_list<rt::Item> items) { lines(rt::format(f, items)); }
-
-// The run refuses its input before anything is written (exit 1).
-struct Refused {
-  int code;
-};
-
-// One point's values of one combination, as the results section stores them (13 words).
-struct STRESS_RECORD_T {
-  SOT m, sigma;
-  float sigma_c = 0;
-  SOT ratio;
-  float ratio_c = 0, padd = -999.0f, angle = 0;
-};
-static_assert(sizeof(STRESS_RECORD_T) == 13 * 4);
-
-struct MAX_BRANCH_STRESS_T {
-  float sigma = 0;
-  i32 lpp = -1, ipop = -1, ippty = -1;
-  float pt = 0;
-};
-struct MAX_STRESS_T {
-  float sigma = 0;
-  i32 is = -1, lpp = -1, ipop = -1, ippty = -1;
-  float pt = 0;
-};
-static_assert(sizeof(MAX_BRANCH_STRESS_T) == 5 * 4 && sizeof(MAX_STRESS_T) == 6 * 4);
-
-struct Run {
-  Edition e = kAfter1980;
-  int year = 0;
-  std::vector<sv1::Label> NAMES;
-  std::vector<CLASS2_T> CC;
-  std::vector<LOADCASE_DATA_T> LCD;
-  std::vector<float> F12;
-  rt::Array<float, 3> DCWTN;
-  sv1::Asme3Section sec;
-  i32 ndesgn = 0, nzero = 0, nldsts = 0;
-  i32 nof = 0;
-  i32 ipop = 0;  // position code of the current point
-  std::vector<STRESS_RECORD_T> SIO;
-  std::vector<MAX_BRANCH_STRESS_T> MAXBS;
-  std::vector<float> MAXBSRAT, MAXSRAT;
-  std::vector<MAX_STRESS_T> MAXS;
-};
 
 void open_or_fail(int NCON) {
   if (BPV_CHANNEL::OPFILE(NCON) != 0)
@@ -134,8 +92,6 @@ void READCS(Run& r) {
   PAR.range = !r.e.y1980 && thermal >= 2;
 }
 
-bool is_bend(i32 ippty) { return ippty == 2 || ippty == 6; }
-
 // Pass 1 checks of what depends on the combinations and markers alone.
 void PASS1_CHECKS(Run& r) {
   for (const CLASS2_T& cc : r.CC)
@@ -181,81 +137,128 @@ void ADCAL3(Run& r) {
   r.sec = sv1::asme3_section(OV.nbran, r.ndesgn, r.nldsts, r.nzero, PAR.nclas2, PAR.range, start);
 }
 
-// Resultant moment of case L at end IEND of the current piece.
-float end_moment(const Run& r, i32 L, int IEND) {
-  if (L < 1 || L > OV.nrhv) return 0.0f;
-  const float* m = &r.F12[static_cast<std::size_t>(12 * (L - 1) + 6 * (IEND - 1) + 3)];
-  return SQRSS(std::span<const float>(m, 3));
+}  // namespace
+
+std::array<float, 3> END_VECTOR(const Run& r, i32 L, int IEND) {
+  std::array<float, 3> m{};
+  if (L < 1 || L > OV.nrhv) return m;
+  const float* f = &r.F12[static_cast<std::size_t>(12 * (L - 1) + 6 * (IEND - 1) + 3)];
+  return {f[0], f[1], f[2]};
 }
 
-SOT moments(const Run& r, const CLASS2_T& cc, int IEND) {
-  return {end_moment(r, cc.kas[0], IEND), end_moment(r, cc.kas[1], IEND),
-          end_moment(r, cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3], IEND)};
-}
-
-// The index entry of a straight end: the markers whose rule needs no further data; a tee marker
-// away from a tee end becomes a straight with its warning. Any other rule is not yet computed
-// and gives "not defined" values.
-SCF_T straight_sif(const Run& r, int IEND, bool later, std::string& warning) {
-  const i32 k = EL.k[static_cast<std::size_t>(IEND - 1)];
-  if (k >= 19 && k <= 25) {
-    warning = " ***** WARNING - TEE MARKER IN TALV DATA NOT APPLICABLE. BECOMES A STRAIGHT *****";
-    return *STRAIGHT_MARKER_SIF(1, r.year, later);
-  }
-  if (auto s = STRAIGHT_MARKER_SIF(k, r.year, later)) return *s;
-  SCF_T s;
-  s.betao = s.betas = kNotDefined;
-  return s;
+std::array<float, 3> BEND_VECTOR(Run& r, i32 L, float alpha, const BEND_ANGLE_T& B) {
+  if (L < 1 || L > OV.nrhv) return {};
+  std::array<float, 6> f1{}, F{};
+  for (std::size_t k = 0; k < 6; ++k) f1[k] = r.F12[static_cast<std::size_t>(12 * (L - 1)) + k];
+  BENFOR(F, f1, alpha, B, EL.sw, r.LCD[static_cast<std::size_t>(L - 1)].swf, r.DCWTN, 1);
+  return {F[3], F[4], F[5]};
 }
 
 float pressure(const Run& r, i32 L) { return L >= 1 && L <= OV.nrhv ? r.LCD[static_cast<std::size_t>(L - 1)].p : 0.0f; }
 
-// One end of a straight-type piece: the stresses of every combination into SIO.
-void STRT4(Run& r, int IEND, std::string& warning) {
-  const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
-  SCF_T sif;
-  float z = EL.z, pfact = EL.pfact;
-  if (EL.ippty == 5) {
-    const REDUCER_T& a = EL.rd[0];
-    const REDUCER_T& b = EL.rd[1];
-    const REDUCER_T& small = b.odp > a.odp ? a : b;
-    z = EL.rd[static_cast<std::size_t>(IEND - 1)].z;
-    pfact = EL.rd[static_cast<std::size_t>(IEND - 1)].pfact;
-    sif = REDUCER_SIF(60.0f, small.thikp > 0 ? small.odp / small.thikp : 0.0f, r.year);
-    if (!later) sif.b1 = sif.b2[0] = 0.0f;
-  } else if (EL.ippty == 1) {
-    sif = straight_sif(r, IEND, later, warning);
-  }
-  if (EL.undefined) z = 0.0f;
+Allowables allowables(const Run& r, const CLASS2_T& cc) {
   std::vector<float> astrs(r.LCD.size());
   for (std::size_t i = 0; i < r.LCD.size(); ++i) astrs[i] = r.LCD[i].astrs;
-  for (std::size_t c = 0; c < r.CC.size(); ++c) {
-    const CLASS2_T& cc = r.CC[c];
-    STRESS_RECORD_T& o = r.SIO[c];
-    const SOT bm = moments(r, cc, IEND);
-    o.m = bm;
-    if (EL.ippty == 3 || EL.ippty == 4) continue;
-    const Allowables a = SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
-    PointInput in;
-    in.z = z;
-    in.pfact = pfact;
-    in.p_sust = pressure(r, cc.kas[0]);
-    in.p_occ = pressure(r, cc.kas[1]);
-    const STRESSP_T s = STRSS4(sif, in, cc, a, bm, later);
-    o.sigma = s.sigma;
-    o.sigma_c = s.sigma_c;
-    o.ratio = s.ratio;
-    o.ratio_c = s.ratio_c;
-  }
+  return SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
 }
 
-// Resultant moment of case L at angle ALPHA of the current bend or mitre.
-float bend_moment(const Run& r, i32 L, float alpha, const BEND_ANGLE_T& B) {
-  if (L < 1 || L > OV.nrhv) return 0.0f;
-  std::array<float, 6> f1{}, F{};
-  for (std::size_t k = 0; k < 6; ++k) f1[k] = r.F12[static_cast<std::size_t>(12 * (L - 1)) + k];
-  BENFOR(F, f1, alpha, B, EL.sw, r.LCD[static_cast<std::size_t>(L - 1)].swf, r.DCWTN, 1);
-  return SQRSS(std::span<const float>(F.data() + 3, 3));
+void fmt(std::string_view f, std::initializer_list<rt::Item> items) { lines(rt::format(f, items)); }
+
+void WRTMSG(const PC2_T& p) {
+  const std::size_t n = p.scfmsg.find_last_not_of(' ');
+  OUT("");
+  OUT("     " + p.scfmsg.substr(0, n == std::string::npos ? 0 : n + 1));
+  PAR.line += 2;
+}
+
+bool is_bend(i32 ippty) { return ippty == 2 || ippty == 6; }
+
+namespace {
+
+// The three moments of one combination at point IPT: the resultants of the sustained, occasional
+// and thermal cases (the further thermal case when there is no thermal one); a dynamic case adds
+// its moment to the occasional one, by components (with signed dynamics by the sign of S.D).
+SOT MOMT4(Run& r, const CLASS2_T& cc, int IPT, std::array<float, 3> (*vec)(Run&, i32, void*), void* ctx,
+          const std::array<float, 3>& gth) {
+  SOT bm;
+  const i32 Ls = cc.kas[0], Lo = cc.kas[1], Lt = cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3];
+  if (Ls != 0) bm.s = SQRSS(vec(r, Ls, ctx));
+  if (Lt != 0) bm.t = SQRSS(vec(r, Lt, ctx));
+  if (cc.ndlc != 0 && OV.isdy == 2) {
+    std::array<float, 3> D{};
+    i32 ipt = IPT;
+    MDNASM(ipt, gth, cc.ndlc, r.KASDYN, D);
+    if (Lo == 0) {
+      bm.o = SQRSS(D);
+    } else {
+      const std::array<float, 3> S = vec(r, Lo, ctx);
+      std::array<float, 3> M{};
+      const float dot = S[0] * D[0] + S[1] * D[1] + S[2] * D[2];
+      for (std::size_t k = 0; k < 3; ++k)
+        M[k] = OV.istat != 3 ? std::fabs(S[k]) + D[k] : dot < 0 ? S[k] - D[k] : S[k] + D[k];
+      bm.o = SQRSS(M);
+    }
+  } else if (Lo != 0) {
+    bm.o = SQRSS(vec(r, Lo, ctx));
+  }
+  return bm;
+}
+
+void insert(STRESS_RECORD_T& o, const STRESSP_T& s) {
+  o.m = s.m;
+  o.sigma = s.sigma;
+  o.sigma_c = s.sigma_c;
+  o.ratio = s.ratio;
+  o.ratio_c = s.ratio_c;
+}
+
+PointInput point_input(const Run& r, const CLASS2_T& cc, float z, float pfact) {
+  PointInput in;
+  in.z = z;
+  in.pfact = pfact;
+  in.p_sust = pressure(r, cc.kas[0]);
+  in.p_occ = pressure(r, cc.kas[1]);
+  in.sy = r.pt.sy;
+  in.dynamic = cc.ndlc != 0;
+  return in;
+}
+
+// One end of a straight-type piece: its .PC2 entry, the stresses of every combination into SIO,
+// then the stress ranges.
+void STRT4(Run& r, int IEND) {
+  const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
+  const float Z0 = EL.z;
+  float pfact = EL.pfact;
+  if (EL.ippty == 5) {
+    const REDUCER_T& d = EL.rd[static_cast<std::size_t>(IEND - 1)];
+    EL.z = d.z;
+    EL.fi = d.fi;
+    EL.pfact = pfact = d.pfact;
+    if (r.e.y1980) {
+      EL.area = d.area;
+      EL.rp = d.rp;
+    }
+  } else if (EL.ippty == 1 && EL.k[static_cast<std::size_t>(IEND - 1)] == 30 && !r.e.y1980) {
+    float OD = 0, THIK = 0;
+    TRANSP(OD, THIK, pfact, IEND);
+  }
+  r.pt = PC2_READ();
+  r.ipop = r.pt.ipop;
+  if (r.pt.imsg > 0 && BRAN.iclass >= 2) WRTMSG(r.pt);
+  const float z = EL.undefined ? 0.0f : r.pt.ze;
+  auto vec = [](Run& rr, i32 L, void* c) { return END_VECTOR(rr, L, *static_cast<int*>(c)); };
+  int end = IEND;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    const SOT bm = MOMT4(r, cc, IEND, vec, &end, {});
+    if (EL.ippty == 3 || EL.ippty == 4) {
+      r.SIO[c].m = bm;
+      continue;
+    }
+    insert(r.SIO[c], STRSS4(r.pt.scf, point_input(r, cc, z, pfact), cc, allowables(r, cc), bm, later));
+  }
+  if (PAR.range && (EL.ippty == 1 || EL.ippty == 5)) SRANGE(r, IEND, z, pfact, false);
+  EL.z = Z0;
 }
 
 float governing(const SOT& ratio, float ratio_c, const CLASS2_T& cc, bool y1980) {
@@ -263,48 +266,44 @@ float governing(const SOT& ratio, float ratio_c, const CLASS2_T& cc, bool y1980)
   return std::max({ratio.s, ratio.o, x});
 }
 
+struct BendPoint {
+  float alpha;
+  const BEND_ANGLE_T* B;
+};
+
 // The current bend or mitre: every combination at 0, 5, 10 degrees and so on to the bend angle
 // (a mitre at 0, psim, 3 psim and so on); the point of the largest ratio is kept, a tie going to
 // the later point.
 void BEND4(Run& r) {
   const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
   const bool mitre = EL.ippty == 6;
-  const i32 k = EL.k[0];
-  SCF_T sif = mitre ? MITRE_SIF(EL.hp, k, r.year, later) : BEND_SIF(EL.hp, k, later);
-  if (!mitre && k == 11) {
-    sif.betao = EL.sif1.io;
-    sif.betas = 0.75f * sif.betao;
-  }
+  r.pt = PC2_READ();
+  r.ipop = r.pt.ipop;
+  if (r.pt.imsg > 0 && BRAN.iclass >= 2) WRTMSG(r.pt);
   const float z = EL.undefined ? 0.0f : EL.z;
   constexpr float kTol = 0.008726646f;
   const float adinit = mitre ? EL.m.psim : 0.08726646f;
-  std::vector<float> astrs(r.LCD.size());
-  for (std::size_t i = 0; i < r.LCD.size(); ++i) astrs[i] = r.LCD[i].astrs;
+  auto vec = [](Run& rr, i32 L, void* c) {
+    const BendPoint& p = *static_cast<BendPoint*>(c);
+    return BEND_VECTOR(rr, L, p.alpha, *p.B);
+  };
   for (std::size_t c = 0; c < r.CC.size(); ++c) {
     const CLASS2_T& cc = r.CC[c];
     STRESS_RECORD_T& o = r.SIO[c];
-    const Allowables a = SASCSH(cc, astrs.data(), static_cast<int>(astrs.size())).value_or(Allowables{});
-    PointInput in;
-    in.z = z;
-    in.pfact = EL.pfact;
-    in.p_sust = pressure(r, cc.kas[0]);
-    in.p_occ = pressure(r, cc.kas[1]);
+    const Allowables a = allowables(r, cc);
+    const PointInput in = point_input(r, cc, z, EL.pfact);
     float alpha = 0.0f, step = adinit;
     EL.m.nmit = 0;
     // A bend without a defined angle or step is evaluated at its start only.
     const bool walk = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step > 0;
-    for (int n = 0; n < 10000; ++n) {
+    for (int n = 0, ipt = 1; n < 10000; ++n, ++ipt) {
       BEND_ANGLE_T B;
       BNANG(alpha, B);
-      const SOT bm{bend_moment(r, cc.kas[0], alpha, B), bend_moment(r, cc.kas[1], alpha, B),
-                   bend_moment(r, cc.kas[2] != 0 ? cc.kas[2] : cc.kas[3], alpha, B)};
-      const STRESSP_T s = STRSS4(sif, in, cc, a, bm, later);
+      BendPoint bp{alpha, &B};
+      const SOT bm = MOMT4(r, cc, ipt, vec, &bp, B.gth);
+      const STRESSP_T s = STRSS4(r.pt.scf, in, cc, a, bm, later);
       if (n == 0 || governing(s.ratio, s.ratio_c, cc, r.e.y1980) >= governing(o.ratio, o.ratio_c, cc, r.e.y1980)) {
-        o.m = s.m;
-        o.sigma = s.sigma;
-        o.sigma_c = s.sigma_c;
-        o.ratio = s.ratio;
-        o.ratio_c = s.ratio_c;
+        insert(o, s);
         o.angle = mitre ? static_cast<float>(EL.m.nmit) : alpha;
       }
       if (!walk || std::fabs(alpha - EL.phi) < kTol) break;
@@ -318,6 +317,7 @@ void BEND4(Run& r) {
       alpha += step;
     }
   }
+  if (PAR.range) SRANGE(r, 1, z, EL.pfact, true);
 }
 
 void PUT23(Run& r, int IEND) {
@@ -328,6 +328,7 @@ void PUT23(Run& r, int IEND) {
   }
   const long long at = ADRS.ipos + s.leng3[4] + s.leng3[5] / 2 + s.leng3[6] / 2 + (IEND - 1LL) * s.E;
   PUT(at, r.SIO.data(), 13LL * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
+  if (PAR.range) PUT(at + 13LL * PAR.nclas2, &r.SRNGIO, 17, "THE CLASS 2/3 POINT RANGES");
   if (is_bend(EL.ippty) || IEND == 2) ADRS.ipos += s.lngst;
 }
 
@@ -339,21 +340,24 @@ void PUT14(Run& r) {
 
 void PUT16(Run& r) {
   PUT(r.nof + 4LL * r.ndesgn + 20, r.MAXBS.data(), 5LL * PAR.nclas2, "THE BRANCH MAXIMA");
+  if (PAR.range) PUT(r.nof + 4LL * r.ndesgn + 20 + 5LL * PAR.nclas2, &r.MAXBRG, 22, "THE BRANCH RANGE MAXIMA");
 }
 
 void PUT03(Run& r) {
   PUT(r.sec.iadr3[2] + 4LL * r.ndesgn + 20, r.MAXS.data(), 6LL * PAR.nclas2, "THE SYSTEM MAXIMA");
+  if (PAR.range)
+    PUT(r.sec.iadr3[2] + 4LL * r.ndesgn + 20 + 6LL * PAR.nclas2, &r.MAXSRG, 24, "THE SYSTEM RANGE MAXIMA");
 }
 
-// A straight end at a branch end that carries a tee, with a tee marker.
-bool tee_end(int IEND, i32 inp) {
-  if (EL.ippty != 1) return false;
+// The branch-connection flag: a straight end at a branch end that carries a tee, with no marker
+// or a tee marker, in a class 2 branch or a class 3 branch of an edition after 1984.
+bool tee_end(const Run& r, int IEND, i32 inp) {
+  if (r.e.y1980 || EL.ippty != 1) return false;
+  if (!(BRAN.iclass == 2 || (BRAN.iclass == 3 && r.year > 1984))) return false;
   const bool at_end = IEND == 1 ? inp == 1 : inp == BRAN.numpp;
   const i32 k = EL.k[static_cast<std::size_t>(IEND - 1)];
   return at_end && BRAN.itno[static_cast<std::size_t>(IEND - 1)] != 0 && (k == 1 || TALV_TYPES::TP_MARK(k));
 }
-
-i32 point_number(int IEND) { return is_bend(EL.ippty) || IEND == 2 ? EL.ipp : EL.ipp - 1; }
 
 void BRSMAX(Run& r, int IEND) {
   for (std::size_t c = 0; c < r.CC.size(); ++c) {
@@ -371,6 +375,21 @@ void BRSMAX(Run& r, int IEND) {
     }
     if (moved) r.MAXBS[c] = MAX_BRANCH_STRESS_T{r.MAXBS[c].sigma, point_number(IEND), r.ipop, EL.ippty, o.angle};
   }
+  if (!PAR.range) return;
+  const STRESS_RANGE_T& s = r.SRNGIO;
+  STRESS_RANGE_BRANCH_T& m = r.MAXBRG;
+  const bool bend = is_bend(EL.ippty);
+  if (s.trange.ratio > m.trr) {
+    m.range_t = s.range_t;
+    m.tsr = s.trange.stress;
+    m.trr = s.trange.ratio;
+    m.loc_t = {point_number(IEND), r.ipop, EL.ippty, bend ? s.pt_t : 0.0f};
+  }
+  if (s.sust.ratio > m.sust.ratio) {
+    m.range_st = s.range_st;
+    m.sust = s.sust;
+    m.loc_st = {point_number(IEND), r.ipop, EL.ippty, bend ? s.pt_st : 0.0f};
+  }
 }
 
 void SYSMAX(Run& r) {
@@ -380,12 +399,34 @@ void SYSMAX(Run& r) {
       const MAX_BRANCH_STRESS_T& b = r.MAXBS[c];
       r.MAXS[c] = {b.sigma, EL.is, b.lpp, b.ipop, b.ippty, b.pt};
     }
+  if (!PAR.range) return;
+  const STRESS_RANGE_BRANCH_T& b = r.MAXBRG;
+  STRESS_RANGE_SYS_T& m = r.MAXSRG;
+  if (m.trr < b.trr) {
+    m.range_t = b.range_t;
+    m.tsr = b.tsr;
+    m.trr = b.trr;
+    m.loc_t = b.loc_t;
+    m.is_t = EL.is;
+  }
+  if (m.sust.ratio < b.sust.ratio) {
+    m.range_st = b.range_st;
+    m.sust = b.sust;
+    m.loc_st = b.loc_st;
+    m.is_st = EL.is;
+  }
 }
+
+}  // namespace
+
+i32 point_number(int IEND) { return is_bend(EL.ippty) || IEND == 2 ? EL.ipp : EL.ipp - 1; }
 
 void PGHEAD2() {
   PGHEAD();
   PAR.line = 8;
 }
+
+namespace {
 
 std::string name_or_blank(const Run& r, i32 L) {
   return L >= 1 && L <= OV.nrhv ? std::string(r.NAMES[static_cast<std::size_t>(L - 1)].view()) : std::string(8, ' ');
@@ -510,11 +551,12 @@ void PROUT(const Run& r, int IEND) {
     while (!l.empty() && l.back() == ' ') l.pop_back();
     OUT(l);
   }
+  if (PAR.range) RNGOUT(r);
 }
 
 void MYSOUT(const Run& r) {
   for (std::size_t c = 0; c < r.CC.size(); ++c) {
-    if (PAR.nclas2 + PAR.line + 5 >= 60) PGHEAD2();
+    if (PAR.nclas2 + PAR.line + (PAR.range ? 6 : 0) + 5 >= 60) PGHEAD2();
     if (c == 0) OUT(" ");
     const MAX_STRESS_T& m = r.MAXS[c];
     fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
@@ -525,29 +567,55 @@ void MYSOUT(const Run& r) {
       "22X,'LEVEL B SERVICE: ONLY OCCASIONAL AND THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
       "22X,'LEVEL C/D SERVICE: ONLY OCCASIONAL AND SUSTAINED STRESS RATIOS ARE CONSIDERED)')",
       {});
+  if (!PAR.range) return;
+  const STRESS_RANGE_SYS_T& m = r.MAXSRG;
+  auto name = [&](i32 L) {
+    return L >= 1 && L <= OV.nrhv ? std::string(r.NAMES[static_cast<std::size_t>(L - 1)].view()) : std::string("NULL    ");
+  };
+  const float S = BPV_FACTR::CONS;
+  fmt("(/6X,'THE THERMAL STRESS RANGE CORRESPONDING TO THE MAXIMUM THERMAL STRESS RANGE RATIO IS ',F10.0/"
+      "42X,'FOR THERMAL LOADCASE PAIR',2(1X,A8,'(',I2,') '),'IN BRANCH',I5,' AT POINT',I5)",
+      {m.tsr < kNotDefined ? m.tsr * S : m.tsr, name(m.range_t.ihot), m.range_t.i, name(m.range_t.jhot), m.range_t.j,
+       m.is_t, m.loc_t.lpp});
+  if (m.sust.ijsus == 0)
+    fmt("(/6X,'THE THERMAL+SUSTAINED STRESS RANGE CORRESPONDING TO THE MAXIMUM THERMAL+SUSTAINED STRESS RANGE RATIO "
+        "HAS NOT BEEN'/42X,'CALCULATED AS THERMAL+SUSTAINED STRESS RANGING HAS NOT BEEN PERFORMED')",
+        {});
+  else
+    fmt("(/6X,'THE THERMAL+SUSTAINED STRESS RANGE CORRESPONDING TO THE MAXIMUM THERMAL+SUSTAINED STRESS RANGE RATIO "
+        "IS ',F10.0/6X,'FOR SUSTAINED LOADCASE ',A8,'(',I2,') AND THERMAL LOADCASE PAIR',2(1X,A8,'(',I2,') '),"
+        "'IN BRANCH',I5,' AT POINT',I5)",
+        {m.sust.stress < kNotDefined ? m.sust.stress * S : m.sust.stress, name(m.sust.ijsus), m.sust.ij,
+         name(m.range_st.ihot), m.range_st.i, name(m.range_st.jhot), m.range_st.j, m.is_st, m.loc_st.lpp});
 }
 
 void NC3652(Run& r) {
   const std::size_t nc = r.CC.size();
+  if (OV.isdy == 2) RDDYN(r.KASDYN);
   r.MAXS.assign(nc, {});
   r.MAXSRAT.assign(nc, 0.0f);
+  r.MAXSRG = {};
   PAR.npage = 1;
   PGHEAD2();
   TLLIB::TLBNNR(BPV_CHANNEL::CHANNEL(1).unit, std::span<const rt::FixedText<80>>(OV.comment), PAR.line);
   const int incr = PAR.nclas2 == 1 ? 2 : 1;
+  const int rng = PAR.range ? 4 : 0;
   PGHEAD2();
   REPRN0(r);
   PAR.line = 60;
   int prev_class = 0;
+  PC2_REWIND();
   for (i32 b = 1; b <= OV.nbran; ++b) {
     r.MAXBS.assign(nc, {});
     r.MAXBSRAT.assign(nc, 0.0f);
+    r.MAXBRG = {};
     EL.is = b;
     READBR(b, r.LCD);
+    if (OV.isdy == 2) SETDBR(EL.is);
     PUT14(r);
     const bool listed = BRAN.iclass >= 2;
     if (listed) {
-      if (PAR.nclas2 + PAR.line + incr >= 58 || BRAN.iclass != prev_class) {
+      if (PAR.nclas2 + PAR.line + rng + incr >= 58 || BRAN.iclass != prev_class) {
         prev_class = BRAN.iclass;
         TITLES();
       }
@@ -560,31 +628,17 @@ void NC3652(Run& r) {
       READFR(inp, r.F12);
       for (int e = 1; e <= (is_bend(EL.ippty) ? 1 : 2); ++e) {
         r.SIO.assign(nc, {});
-        std::string warning;
-        if (is_bend(EL.ippty)) {
-          r.ipop = TALV_TYPES::IPOPF(1, 1, EL.ippty);
+        r.SRNGIO = {};
+        if (is_bend(EL.ippty))
           BEND4(r);
-        } else {
-          r.ipop = TALV_TYPES::IPOPF(EL.k[static_cast<std::size_t>(e - 1)], e, EL.ippty);
-          STRT4(r, e, warning);
-          if (tee_end(e, inp)) {
-            // Branch connections are not yet evaluated: their stresses stay "not defined"
-            // rather than taking the plain pipe's.
-            warning.clear();
-            for (auto& o : r.SIO) {
-              o.sigma = o.ratio = SOT{kNotDefined, kNotDefined, kNotDefined};
-              o.sigma_c = o.ratio_c = kNotDefined;
-            }
-          }
-        }
-        if (listed && !warning.empty()) {
-          fmt("(/5X,A)", {warning});
-          PAR.line += 2;
-        }
+        else if (tee_end(r, e, inp))
+          BRANCH_END(r, e, BRAN.itno[static_cast<std::size_t>(e - 1)]);
+        else
+          STRT4(r, e);
         PUT23(r, e);
         if (!listed) continue;
         BRSMAX(r, e);
-        if (PAR.nclas2 + PAR.line + incr >= 58) {
+        if (PAR.nclas2 + PAR.line + rng + incr >= 58) {
           TITLES();
           BRANCH_TITLE(false);
           PAR.line += 2;
@@ -600,11 +654,25 @@ void NC3652(Run& r) {
         BRANCH_TITLE(false);
       }
       SYSMAX(r);
+      const bool rule = BRAN.iclass == 2 || (BRAN.iclass == 3 && r.year >= 1984);
+      if (!r.e.y1980 && rule && PAR.igo == 2) {
+        const float f = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1000000.0f : 1.0f;
+        fmt("(/28X,'USER-SUPPLIED Sy (YIELD STRENGTH) FOR BRANCH',I6,'  :',F12.0,1X,A2,'/sq',A2/)",
+            {EL.is, r.pt.sy * f, r.pt.ifsy, r.pt.ilsy});
+      }
       PAR.line += 3;
     }
   }
   PUT03(r);
   MYSOUT(r);
+}
+
+// The force and moment dump, and the shock loads of the dynamics.
+void DUMP(const Run& r) {
+  std::vector<sv1::Label> names(static_cast<std::size_t>(OV.nrhv));
+  GET(ADRS.st.iadr1[sv1::kCaseNames], names.data(), 2LL * OV.nrhv, "THE LOAD-VECTOR NAMES");
+  DUMPF(names);
+  if (OV.isdy != 1) DUMPDF(r.KASDYN);
 }
 
 }  // namespace
@@ -621,6 +689,7 @@ int RUN(const Edition& e) {
     open_or_fail(1);
     open_or_fail(2);
     open_or_fail(5);
+    open_or_fail(8);
     ADRS.file_words = static_cast<long long>(VIRTUAL_ARRAYS::TOP(BPV_CHANNEL::CHANNEL(2).va)) *
                       VIRTUAL_ARRAYS::PAGESIZE;
     CLS2A::PARAM();
@@ -636,17 +705,35 @@ int RUN(const Edition& e) {
     READCS(r);
     if (PAR.nclas2 != 0) {
       if (OV.ndcomb == 0) OV.isdy = 1;
-      if (OV.isdy != 1) throw RunError("THE CLASS 2/3 CHECK OF JOBS WITH DYNAMICS IS NOT AVAILABLE");
+      if (OV.isdy != 1) {
+        open_or_fail(6);
+        open_or_fail(3);
+      }
       BPV_FACTR::SET_FACTORS(OV.iuno);
       if (OV.iuno == 3) BPV_FACTR::CONS = 1000000.0f;
       PASS1_CHECKS(r);
-      ADCAL3(r);
+      i32 nuser = 0;
+      READ_EXTRA_HEAD(r, nuser);
+      if (PAR.igo >= 0) {
+        ADCAL3(r);
+        STRSSI(r, nuser);
+      }
+      // A .PPI of another system leaves fewer entries than the stress pass reads: the run ends
+      // after the messages, as a data error.
+      if (PAR.igo < 0) {
+        OUT("  ERROR RUN TERMINATING - DATA MISMATCH");
+        throw Refused{2};
+      }
+      if (PAR.range && OV.imin != 0) open_or_fail(9);
       ADRS.ipos = r.sec.iadr3[1] + r.sec.leng3[1] + r.sec.leng3[2];
       NC3652(r);
+      ADRS.ipos = r.sec.iadr3[1] + r.sec.leng3[1] + r.sec.leng3[2];
+      SIFOUT(r);
       OUT("");
       OUT("");
       OUT("");
       OUT(std::string(50, ' ') + std::string(17, '*'));
+      if (PAR.idump == 2) DUMP(r);
     }
   } catch (const Refused& x) {
     code = x.code;
@@ -669,7 +756,7 @@ int RUN(const Edition& e) {
   }
   // A run that did not go through leaves the results file as the Class 1 check left it.
   if (code != 0 && BPV_CHANNEL::IS_OPEN(2)) BPV_CHANNEL::ABANDON(2);
-  for (int n = 1; n <= 8; ++n) BPV_CHANNEL::CLFILE(n);
+  for (int n = 1; n <= 9; ++n) BPV_CHANNEL::CLFILE(n);
   VIRTUAL_ARRAYS::ENDVA();
   return code;
 }

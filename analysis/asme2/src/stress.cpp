@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "asme1/helpers.hpp"
+
 namespace CLASS2 {
 
 bool EDITION_ACCEPTED(const Edition& e, int year) { return e.y1980 ? year <= 1980 : year > 1980; }
@@ -17,7 +19,7 @@ namespace {
 float pow23(float x) { return std::pow(x, 2.0f / 3.0f); }
 SCF_T with_i(SCF_T s, float i) {
   s.betao = i;
-  s.betas = i < kNotDefined ? 0.75f * i : kNotDefined;
+  s.betas = i < kNotDefined ? std::max(1.0f, 0.75f * i) : kNotDefined;
   return s;
 }
 }  // namespace
@@ -151,32 +153,64 @@ bool IN_MAXIMA(int level, int which) {
   }
 }
 
-bool MARKER_WITHOUT_GEOMETRY(int marker) {
-  switch (marker) {
-    case 9: case 11: case 12: case 13: case 16: case 17: case 19: case 20: case 21: case 25:
-    case 29: case 30: case 33: case 36:
-      return false;
-    default:
-      return marker >= 1 && marker <= 36;
+}  // namespace CLASS2
+
+namespace CLASS2 {
+
+float COMMOM(const std::array<float, 3>& S, const std::array<float, 3>& D, bool signed_dynamics) {
+  std::array<float, 3> t{};
+  if (signed_dynamics) {
+    const float dot = S[0] * D[0] + S[1] * D[1] + S[2] * D[2];
+    for (std::size_t k = 0; k < 3; ++k) t[k] = dot < 0 ? S[k] - D[k] : S[k] + D[k];
+    return std::max(BPV_MODULE::SQRSS(t), 2 * BPV_MODULE::SQRSS(D));
   }
+  for (std::size_t k = 0; k < 3; ++k) t[k] = std::fabs(S[k]) + D[k];
+  return BPV_MODULE::SQRSS(t);
 }
 
-std::optional<SCF_T> STRAIGHT_MARKER_SIF(int marker, int year, bool later) {
-  if (marker < 1 || marker > 36 || !MARKER_WITHOUT_GEOMETRY(marker)) return std::nullopt;
-  SCF_T s;
-  float i = 1.0f, b1 = 0.5f, b2 = 1.0f;
-  if (marker == 28 || marker == 31 || marker == 32) {
-    i = marker == 31 ? 2.3f : 2.1f;
-    if (year >= 2006) b2 = std::max(1.0f, 0.75f * i);
-    if (marker == 28 && year >= 2011) b2 = 1.6f;
-    if (marker == 31 && year >= 2011) b1 = 0.75f, b2 = 1.7f;
-    if (marker == 32) b1 = 0.75f, b2 = 1.5f;
+STRESSP_T STRSSB(const SCF_T& sif, const BranchInput& in, const CLASS2_T& cc, const Allowables& a, float& ze_out) {
+  STRESSP_T r;
+  const bool run = sif.main == 2;
+  const bool late = in.year >= 2004;
+  float ze = in.ze, b2 = 0;
+  if (late) {
+    r.m.s = in.bm[4];
+    r.m.o = in.bm[7] + in.bm[5];
+    ze = run ? in.zr : in.zb;
+    b2 = run ? sif.b2[0] : sif.b2[1];
+  } else {
+    r.m.s = run ? in.bm[1] : in.bm[0];
+    r.m.o = run ? in.bm[3] : in.bm[2];
   }
-  if (later) {
-    s.b1 = b1;
-    s.b2[0] = b2;
+  r.m.t = in.bm[6];
+  ze_out = ze;
+  const float i = sif.betao, i75 = sif.betas, b1 = sif.b1, b2r = sif.b2[0], b2b = sif.b2[1];
+  const bool ok = i < kNotDefined && (late ? ze != 0 : in.zb != 0 && in.zr != 0);
+  if (cc.kas[0] != 0) {
+    r.sigma.s = !ok ? kNotDefined
+                    : late ? b2 * r.m.s / ze + b1 * in.p1 * in.pfactr
+                           : b1 * in.p1 * in.pfactr + b2b * in.bm[0] / in.zb + b2r * in.bm[1] / in.zr;
+    r.ratio.s = over(r.sigma.s, 1.5f * a.shsust);
   }
-  return with_i(s, i);
+  if (cc.kas[1] != 0 || cc.ndlc != 0) {
+    r.sigma.o = !ok ? kNotDefined
+                    : late ? b2 * (r.m.o + r.m.s) / ze + b1 * in.pfactr * in.p2
+                           : b1 * in.pfactr * in.p2 + b2b * in.bm[8] / in.zb + b2r * in.bm[9] / in.zr;
+    r.ratio.o = over(r.sigma.o, OCCASIONAL_ALLOWABLE(cc.level, a.shol, in.sy, true));
+    if (cc.level == 3 || cc.level == 4) return r;
+  }
+  const bool tok = i < kNotDefined && ze != 0;
+  if (cc.kas[2] != 0) {
+    r.sigma.t = tok ? i * r.m.t / ze : kNotDefined;
+    r.ratio.t = over(r.sigma.t, a.sa);
+    r.sigma_c = tok ? (i75 * in.bm[4] + i * r.m.t) / ze + 0.5f * in.p1 * in.pfactr : kNotDefined;
+    r.ratio_c = over(r.sigma_c, a.shsust + a.sa);
+  }
+  if (cc.kas[3] != 0) {
+    r.sigma.t = tok ? i * r.m.t / ze : kNotDefined;
+    r.ratio.t = over(r.sigma.t, a.sc3);
+  }
+  return r;
 }
 
 }  // namespace CLASS2

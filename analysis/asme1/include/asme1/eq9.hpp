@@ -48,6 +48,12 @@ struct TeeData {
   std::array<float, 3> ec{};
   rt::Array<float, 3> tdmom;  // (3, 2, dynamic cases)
 };
+// Tee record IT and the moment vectors of its three legs (1, 2 the run, 3 the branch) for every
+// load vector, TSMOM(leg, k, L): the current branch IN's leg from F12 (the end forces of the
+// current piece), the others from the end pieces of their branches; per leg its branch number
+// and the record offset of that branch. A tee or leg branch outside the file raises RunError.
+void TEE_LEGS(i32 IT, i32 IN, const std::vector<float>& F12, sv1::TeeRecord& rec, rt::Array<float, 3>& tsmom,
+              std::array<i32, 3>& branch, std::array<i32, 3>& iofbr);
 // Connection IT of the current branch IN; F12 the end forces of the current piece.
 void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T);
 

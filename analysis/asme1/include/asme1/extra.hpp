@@ -105,6 +105,9 @@ class ExtraData {
 
   i32 igo = 0, nextr = 0, ichck = 1, idump = 1;
   float fmu = 0;
+  // The Class 2/3 check's variant: its mismatch messages, no message at a piece-type mismatch,
+  // and its defaults (a tee end 17, no weld dimension preset, no listing warning).
+  bool class2 = false;
   i32 line = 0;  // listing lines written (one per warning or message line)
 
  private:

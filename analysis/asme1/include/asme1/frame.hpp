@@ -166,4 +166,7 @@ void OVLA3(Class1Data& d);
 // The whole program; returns the exit code.
 int RUN(const Edition& e);
 
+// The job as the extra data readers compare it: counts and the branch directory.
+Job JOB_OF_RESULTS();
+
 }  // namespace CLS2A

@@ -477,21 +477,18 @@ float COMMOM(const std::array<float, 3>& SMOM, const std::array<float, 3>& DMOM)
   return SQRSS(t);
 }
 
-void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T) {
+void TEE_LEGS(i32 IT, i32 IN, const std::vector<float>& F12, sv1::TeeRecord& rec, rt::Array<float, 3>& tsmom,
+              std::array<i32, 3>& branch, std::array<i32, 3>& iofbr) {
   const i32 it = IT < 0 ? -IT : IT;
   if (it < 1 || it > OV.ntees)
     throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " NAMES TEE " + std::to_string(it) +
                    ", NOT IN THE FILE");
   std::array<i32, sv1::kTeeWords> w{};
   GET(ADRS.st.tee(it), w.data(), sv1::kTeeWords, "THE TEE RECORD");
-  sv1::from_words(w.data(), w.size(), T.rec, "tee record");
-  const float RR = (T.rec.od_m - T.rec.thik_m) * 0.5f, RB = (T.rec.od_b - T.rec.thik_b) * 0.5f;
-  T.zr = kPi * RR * RR * T.rec.thik_m;
-  T.zb = kPi * RB * RB * T.rec.thik_b;
+  sv1::from_words(w.data(), w.size(), rec, "tee record");
   const i32 N = OV.nrhv;
-  T.tsmom.resize(3, 3, N);
-  T.eh.resize(3, N);
-  const std::array<i32, 3> legs = {T.rec.main[0], T.rec.main[1], T.rec.branch};
+  tsmom.resize(3, 3, N);
+  const std::array<i32, 3> legs = {rec.main[0], rec.main[1], rec.branch};
   std::vector<float> tfor;
   for (int I = 1; I <= 3; ++I) {
     const i32 IB = legs[static_cast<std::size_t>(I - 1)], ab = IB < 0 ? -IB : IB;
@@ -499,28 +496,43 @@ void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T) {
     if (ab < 1 || ab > OV.nbran)
       throw RunError(JOB_FILE(".SV1") + ": TEE " + std::to_string(it) + " NAMES BRANCH " + std::to_string(ab) +
                      ", NOT IN THE FILE");
-    i32 iofbr = BRAN.iofbr;
+    i32 ofs = BRAN.iofbr;
     const std::vector<float>* f = &F12;
     if (ab != IN) {
       const sv1::BrandsT br = BRANCH_DIRECTORY(ab);
-      iofbr = br.ibads;
+      ofs = br.ibads;
       const i32 piece = E == 1 ? 1 : br.numpp;
       tfor.assign(static_cast<std::size_t>(12 * N), 0.0f);
       if (piece >= 1)
-        GET(static_cast<long long>(ADRS.st.element(iofbr, piece)) + ADRS.st.iadr2[5], tfor.data(), 12LL * N,
+        GET(static_cast<long long>(ADRS.st.element(ofs, piece)) + ADRS.st.iadr2[5], tfor.data(), 12LL * N,
             "THE END FORCES");
       f = &tfor;
     }
     for (i32 L = 1; L <= N; ++L)
       for (int k = 1; k <= 3; ++k)
-        T.tsmom(I, k, L) = (*f)[static_cast<std::size_t>(12 * (L - 1) + 6 * (E - 1) + 2 + k)];
-    std::vector<float> ymb(static_cast<std::size_t>(N));
-    GET(static_cast<long long>(iofbr) + sv1::kBranchHeadWords + 2LL * N, ymb.data(), N, "THE LOAD-CASE DATA");
-    for (i32 L = 1; L <= N; ++L) T.eh(I, L) = ymb[static_cast<std::size_t>(L - 1)];
-    PC1_GET(static_cast<long long>(ab - 1) * BRANCH_AREA_WORDS() + 3, &T.ec[static_cast<std::size_t>(I - 1)], 1,
-            "THE BRANCH AREA");
+        tsmom(I, k, L) = (*f)[static_cast<std::size_t>(12 * (L - 1) + 6 * (E - 1) + 2 + k)];
+    branch[static_cast<std::size_t>(I - 1)] = ab;
+    iofbr[static_cast<std::size_t>(I - 1)] = ofs;
   }
-  if (OV.ndcomb != 0 && OV.isdy == 2) GETDTM(legs[0], legs[1], legs[2], T.tdmom);
+}
+
+void TPMOM(i32 IT, i32 IN, const std::vector<float>& F12, TeeData& T) {
+  std::array<i32, 3> ab{}, iofbr{};
+  TEE_LEGS(IT, IN, F12, T.rec, T.tsmom, ab, iofbr);
+  const float RR = (T.rec.od_m - T.rec.thik_m) * 0.5f, RB = (T.rec.od_b - T.rec.thik_b) * 0.5f;
+  T.zr = kPi * RR * RR * T.rec.thik_m;
+  T.zb = kPi * RB * RB * T.rec.thik_b;
+  const i32 N = OV.nrhv;
+  T.eh.resize(3, N);
+  for (int I = 1; I <= 3; ++I) {
+    std::vector<float> ymb(static_cast<std::size_t>(N));
+    GET(static_cast<long long>(iofbr[static_cast<std::size_t>(I - 1)]) + sv1::kBranchHeadWords + 2LL * N, ymb.data(),
+        N, "THE LOAD-CASE DATA");
+    for (i32 L = 1; L <= N; ++L) T.eh(I, L) = ymb[static_cast<std::size_t>(L - 1)];
+    PC1_GET(static_cast<long long>(ab[static_cast<std::size_t>(I - 1)] - 1) * BRANCH_AREA_WORDS() + 3,
+            &T.ec[static_cast<std::size_t>(I - 1)], 1, "THE BRANCH AREA");
+  }
+  if (OV.ndcomb != 0 && OV.isdy == 2) GETDTM(T.rec.main[0], T.rec.main[1], T.rec.branch, T.tdmom);
 }
 
 void GETIX6(i32 INP, i32& IPT, i32& IDX) {

@@ -123,10 +123,7 @@ void READCS(Class1Data& d) {
   PAR.idesgn = s[1];
 }
 
-namespace {
-
-// The job as the extra data readers compare it: counts and the branch directory.
-Job job_of_results() {
+Job JOB_OF_RESULTS() {
   Job j;
   j.nbran = OV.nbran;
   j.iscm = OV.iscm;
@@ -143,6 +140,8 @@ Job job_of_results() {
   }
   return j;
 }
+
+namespace {
 
 void open_or_fail(int NCON) {
   if (BPV_CHANNEL::OPFILE(NCON) != 0)
@@ -177,7 +176,7 @@ int OVLA1(const Edition& e, Class1Data& d) {
 
   statics::UnitRecords src(BPV_CHANNEL::CHANNEL(5).unit);
   ExtraData x(src, job_file(".PPI"), [](const std::string& l) { OUT(l); }, DESIGN_CODES::CODEYR() > 1983);
-  const Job job = job_of_results();
+  const Job job = JOB_OF_RESULTS();
   const i32 nuser = x.RDXTR0(job);
   PAR.igo = x.igo;
   if (PAR.igo >= 0) {

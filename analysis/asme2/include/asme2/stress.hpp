@@ -113,18 +113,35 @@ float BRANCH_SUSTAINED_PRE2004(float b1, float p, float pfactr, float b2b, float
 
 namespace CLASS2 {
 
-// Index entry of a straight end by its marker where the rule needs no geometry: 1 and the markers
-// without a rule of their own (i 1.0, B1 0.5, B2 1.0), 28 brazed, 31 threaded, 32 fillet welded
-// (i from the table; B2 max(1, 0.75 i) from 2006; brazed B2 1.6 and threaded B1 0.75, B2 1.7
-// from 2011; fillet B1 0.75, B2 1.5). A marker outside 1 to 36 has no entry: the run refuses it.
-// B indices are set only under the later rule.
-std::optional<SCF_T> STRAIGHT_MARKER_SIF(int marker, int year, bool later);
-// Whether marker is one that STRAIGHT_MARKER_SIF answers without geometry.
-bool MARKER_WITHOUT_GEOMETRY(int marker);
-
 // Which ratio of a combination of service level `level` takes part in the branch and system
 // maxima: 0 sustained, 1 occasional, 2 thermal, 3 thermal plus sustained. Level A: thermal plus
 // sustained; B: occasional and thermal plus sustained; C and D: occasional and sustained.
 bool IN_MAXIMA(int level, int which);
+
+}  // namespace CLASS2
+
+namespace CLASS2 {
+
+// Static with dynamic moment vector at a branch connection: with signed dynamics (istat 3) the
+// resultant of S - D or S + D by the sign of S.D, not below twice the dynamic resultant; else the
+// resultant of |S_k| + D_k.
+float COMMOM(const std::array<float, 3>& S, const std::array<float, 3>& D, bool signed_dynamics);
+
+// Inputs of STRSSB: the moment table of one combination (BM(1..10) = bm[0..9]: branch and run
+// moments of the sustained and occasional cases before 2004, the point's resultant sustained,
+// occasional, thermal and dynamic moments, branch and run moments of their sum), the moduli of the
+// .PC2 record, half the larger D/t of run and branch, the two pressures, the yield strength.
+struct BranchInput {
+  std::array<float, 10> bm{};
+  float ze = 0, zb = 0, zr = 0;
+  float pfactr = 0;
+  float p1 = 0, p2 = 0;
+  float sy = 0;
+  int year = 0;
+};
+// The four stresses of a branch-connection end (NC-3653 with the branch-connection terms); the
+// modulus used at the point in `ze_out` (from 2004 that of the side of the tee). Levels C and D
+// with an occasional load get no thermal values. Zero moduli or allowables give "not defined".
+STRESSP_T STRSSB(const SCF_T& sif, const BranchInput& in, const CLASS2_T& cc, const Allowables& a, float& ze_out);
 
 }  // namespace CLASS2

@@ -1,0 +1,164 @@
+// State of one run of the Class 2/3 check shared by its source files: the records of the
+// results section, the point entries of the .PC2 work file, and the routines of the passes.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "asme1/element.hpp"
+#include "asme1/extra.hpp"
+#include "asme1/frame.hpp"
+#include "asme1/readers.hpp"
+#include "asme2/sifs.hpp"
+#include "asme2/stress.hpp"
+#include "rt/array.hpp"
+#include "rt/format.hpp"
+#include "statics/sv1layout.hpp"
+
+namespace CLASS2 {
+
+using BPV_MODULE::LOADCASE_DATA_T;
+
+// The run refuses its input before anything is written.
+struct Refused {
+  int code;
+};
+
+// One point's values of one combination, as the results section stores them (13 words).
+struct STRESS_RECORD_T {
+  SOT m, sigma;
+  float sigma_c = 0;
+  SOT ratio;
+  float ratio_c = 0, padd = -999.0f, angle = 0;
+};
+static_assert(sizeof(STRESS_RECORD_T) == 13 * 4);
+
+struct MAX_BRANCH_STRESS_T {
+  float sigma = 0;
+  i32 lpp = -1, ipop = -1, ippty = -1;
+  float pt = 0;
+};
+struct MAX_STRESS_T {
+  float sigma = 0;
+  i32 is = -1, lpp = -1, ipop = -1, ippty = -1;
+  float pt = 0;
+};
+static_assert(sizeof(MAX_BRANCH_STRESS_T) == 5 * 4 && sizeof(MAX_STRESS_T) == 6 * 4);
+
+// Stress ranging: a pair of thermal states (load cases, combination numbers; 0 the unloaded state).
+struct RANGE_CASE_T {
+  i32 ihot = 0, jhot = 0, i = 0, j = 0;
+};
+struct TRANGE_T {
+  float m = 0, stress = 0, ratio = 0;
+};
+struct RANGE_CASE_SUST_T {
+  i32 ijsus = 0, ij = 0;
+  float stress = 0, ratio = 0;
+};
+struct STRESS_RANGE_T {
+  RANGE_CASE_T range_t;
+  TRANGE_T trange;
+  float pt_t = 0;
+  RANGE_CASE_T range_st;
+  RANGE_CASE_SUST_T sust;
+  float pt_st = 0;
+};
+struct MAX_STRESS_LOCATION_T {
+  i32 lpp = 0, ipop = 0, ippty = 0;
+  float pt = 0;
+};
+struct STRESS_RANGE_BRANCH_T {
+  RANGE_CASE_T range_t;
+  float tsr = 0, trr = 0;
+  MAX_STRESS_LOCATION_T loc_t;
+  RANGE_CASE_T range_st;
+  RANGE_CASE_SUST_T sust;
+  MAX_STRESS_LOCATION_T loc_st;
+};
+struct STRESS_RANGE_SYS_T {
+  RANGE_CASE_T range_t;
+  float tsr = 0, trr = 0;
+  i32 is_t = 0;
+  MAX_STRESS_LOCATION_T loc_t;
+  RANGE_CASE_T range_st;
+  RANGE_CASE_SUST_T sust;
+  i32 is_st = 0;
+  MAX_STRESS_LOCATION_T loc_st;
+};
+static_assert(sizeof(STRESS_RANGE_T) == 17 * 4 && sizeof(STRESS_RANGE_BRANCH_T) == 22 * 4 &&
+              sizeof(STRESS_RANGE_SYS_T) == 24 * 4);
+
+// The stress intensification entry of one point (.PC2 record).
+struct PC2_T {
+  float ze = 0, zb = 0, zr = 0;
+  i32 is = 0, ippty = 0, iend = 1, idx = 0, ipop = 0;
+  SCF_T scf;
+  i32 imsg = 0;
+  std::string scfmsg = std::string(100, ' ');
+  float sy = 0;
+  std::string ifsy = "  ", ilsy = "  ";
+};
+
+struct Run {
+  Edition e = kAfter1980;
+  int year = 0;
+  std::vector<sv1::Label> NAMES;
+  std::vector<CLASS2_T> CC;
+  std::vector<LOADCASE_DATA_T> LCD;
+  std::vector<float> F12;
+  rt::Array<float, 3> DCWTN;
+  sv1::Asme3Section sec;
+  i32 ndesgn = 0, nzero = 0, nldsts = 0;
+  i32 nof = 0;
+  i32 ipop = 0;  // position code of the current point
+  std::vector<STRESS_RECORD_T> SIO;
+  STRESS_RANGE_T SRNGIO;
+  std::vector<MAX_BRANCH_STRESS_T> MAXBS;
+  std::vector<float> MAXBSRAT, MAXSRAT;
+  std::vector<MAX_STRESS_T> MAXS;
+  STRESS_RANGE_BRANCH_T MAXBRG;
+  STRESS_RANGE_SYS_T MAXSRG;
+  std::vector<CLS2A::USERSI_T> USERSI;
+  std::vector<i32> KASDYN;
+  // The current point's entry as pass 2 read it back.
+  PC2_T pt;
+};
+
+// Point entries: written in pass 1 and read back, in the same walk order, by pass 2 and the
+// stress intensification tables.
+void PC2_WRITE(const PC2_T& r);
+PC2_T PC2_READ();
+void PC2_REWIND();
+
+// Pass 1: the extra data head and user stress indices, then the entry of every point.
+void READ_EXTRA_HEAD(Run& r, i32& nuser);
+void STRSSI(Run& r, i32 nuser);
+
+// Resultant of a vector, and the moment vector of case L at end IEND of the current piece.
+std::array<float, 3> END_VECTOR(const Run& r, i32 L, int IEND);
+// The moment vector of case L at the point B (angle alpha) of the current bend or mitre.
+std::array<float, 3> BEND_VECTOR(Run& r, i32 L, float alpha, const BPV_MODULE::BEND_ANGLE_T& B);
+float pressure(const Run& r, i32 L);
+Allowables allowables(const Run& r, const CLASS2_T& cc);
+void WRTMSG(const PC2_T& p);
+
+// Branch connections.
+void BRANCH_END(Run& r, int IPT, i32 IT);
+
+// Stress ranging: a straight-type end or the bend walk, a branch-connection end; the point's two
+// range lines; the debug listing.
+void SRANGE(Run& r, int IEND, float z, float pfact, bool bend_walk);
+void SRANGE_B(Run& r, int IEND, float z, float pfact);
+void RNGOUT(const Run& r);
+
+// The stress intensification factor tables.
+void SIFOUT(Run& r);
+
+// Listing helpers.
+void fmt(std::string_view f, std::initializer_list<rt::Item> items);
+void PGHEAD2();
+bool is_bend(i32 ippty);
+i32 point_number(int IEND);
+
+}  // namespace CLASS2
