@@ -257,4 +257,83 @@ TEST_F(DxfGeometry, TwistAndTextRotationFollowTheViewRotation) {
   }
 }
 
+// A front view of the XY plane: screen down is -Y, right is +X, the viewer on +Z.
+vormexport::DxfViewFrame FrontView() {
+  vormexport::DxfViewFrame f;
+  f.Down = {0, -1, 0};
+  f.Right = {1, 0, 0};
+  f.Normal = uilib::Cross(f.Down, f.Right);
+  f.TextHeight = 50;
+  return f;
+}
+
+TEST(DxfSupports, EntitiesOfEachSupportType) {
+  struct Case {
+    int type;
+    std::size_t lines, circles, solids;
+  } cases[] = {{1, 1, 1, 0},  {2, 1, 0, 1},  {3, 2, 0, 0},  {4, 2, 0, 0},  {5, 9, 0, 0},
+               {6, 2, 0, 0},  {7, 8, 0, 0},  {8, 0, 0, 0},  {9, 3, 0, 1},  {10, 3, 0, 1},
+               {11, 4, 0, 0}, {12, 19, 0, 0}, {13, 0, 0, 0}, {14, 0, 0, 0}, {15, 5, 0, 1}};
+  uilib::ResetCamera();  // vertical axis Y
+  vormexport::TDXFOptions o;
+  o.supports = true;
+  for (const Case& c : cases) {
+    Job j;
+    const int a = j.Point(0, 0, 0), b = j.Point(1000, 0, 0);
+    j.Run({a, b});
+    j.Label("S", a, c.type);
+    const auto all = Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView()));
+    EXPECT_EQ(OfKind(all, "LINE").size(), c.lines + 1) << c.type;  // and the pipe
+    EXPECT_EQ(OfKind(all, "CIRCLE").size(), c.circles) << c.type;
+    EXPECT_EQ(OfKind(all, "SOLID").size(), c.solids) << c.type;
+  }
+}
+
+TEST(DxfSupports, AnchorCrossInAFrontViewAndNoneOnAVerticalPipe) {
+  uilib::ResetCamera();  // vertical axis Y
+  vormexport::TDXFOptions o;
+  o.supports = true;
+  Job j;
+  const int a = j.Point(0, 0, 0), b = j.Point(1000, 0, 0), up = j.Point(1000, 1000, 0);
+  j.Run({a, b, up});
+  j.Label("A", a, 3);
+  j.Label("U", up, 3);  // only a vertical pipe there: no symbol
+  const auto lines = OfKind(Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView())), "LINE");
+  ASSERT_EQ(lines.size(), 4u);
+  ExpectNear(lines[2].Point(10), {200, -200, 0});
+  ExpectNear(lines[2].Point(11), {-200, 200, 0});
+  ExpectNear(lines[3].Point(10), {200, 200, 0});
+  ExpectNear(lines[3].Point(11), {-200, -200, 0});
+}
+
+TEST(DxfTexts, FittingCodeTextsByPrecedenceAndLabelRules) {
+  Job j;
+  const int a = j.Point(0, 0, 0), b = j.Point(1000, 0, 0), c = j.Point(2000, 0, 0), d = j.Point(3000, 0, 0);
+  j.Run({a, b, c, d});
+  j.Label("A", a, 2);  // a support: not a local label
+  j.Label("D", d);
+  vormdoc::TFittingKey key;
+  key.code = "WN150";
+  key.kind = "F";
+  vormdoc::TPipe p;
+  j.doc.GetPipe(0, p);
+  p.fitting = j.doc.AddFittingKey(key);
+  p.reducer = 0;
+  j.doc.SetPipe(0, p);
+  j.doc.GetPipe(1, p);
+  p.rigid = 0;
+  p.special = 0;
+  j.doc.SetPipe(1, p);
+  j.doc.GetPipe(2, p);
+  p.fitting = 0;
+  j.doc.SetPipe(2, p);
+  vormexport::TDXFOptions o;
+  o.fitting_codes = true;
+  o.local_labels = true;
+  std::vector<std::string> texts;
+  for (const Entity& e : OfKind(Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView())), "TEXT"))
+    texts.push_back(e.Text(1));
+  EXPECT_EQ(texts, (std::vector<std::string>{"D", "REDUCER", "RIGID", "WN150"}));
+}
+
 }  // namespace
