@@ -98,8 +98,8 @@ void TDatagenBranch::WriteNozzleCards(int entry, int position, int sequence) {
   }
   ScaleNozzleFlexibilities(R, L, C, n.vessel.reduction_given == 1, n.vessel.reduction,
                            w.UnitText(kUnitSpecialFlexibility));
-  auto off = [](double calc, double stored) { return calc != 0.0 && std::fabs(calc - stored) / calc > 0.001; };
-  if (off(R, n.vessel.radial) || off(L, n.vessel.longitudinal) || off(C, n.vessel.circumferential))
+  if (NozzleFlexibilityDiffers(R, n.vessel.radial) || NozzleFlexibilityDiffers(L, n.vessel.longitudinal) ||
+      NozzleFlexibilityDiffers(C, n.vessel.circumferential))
     Error("Nozzle flexibilities at " + e.label + " do NOT match calculated values!");
   CInpFile& s = *w.Input();
   s.precision = 5;

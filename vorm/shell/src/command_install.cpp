@@ -33,6 +33,7 @@ void InstallShellCommands() {
   InstallOutputCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
+  InstallReportCommands();
 }
 
 }  // namespace vormshell

@@ -7,6 +7,7 @@
 // list in a fixed order; no check stops it. Unknown unit names raise uilib::Unit's exceptions.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -138,5 +139,12 @@ NozzleSection NozzleSectionFromPipeSize(const libfiles::CPipeSize& size);
 // `reduce` all three are then multiplied by 1 - percent/100.
 void ScaleNozzleFlexibilities(double& axial, double& longitudinal, double& circumferential, bool reduce,
                               double percent, const std::string& flexibility_unit);
+
+// ---- the check of a nozzle's stored flexibilities against the recalculated ones
+// True when the stored value lies more than 0.1 % of the calculated one away from it; a
+// calculated 0 matches only a stored 0.
+inline bool NozzleFlexibilityDiffers(double calculated, double stored) {
+  return std::fabs(calculated - stored) > 0.001 * std::fabs(calculated);
+}
 
 }  // namespace vormdoc

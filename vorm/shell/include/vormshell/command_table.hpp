@@ -35,4 +35,7 @@ void InstallDialogCommands();
 // Print view, save view as bitmap and open browser.
 void InstallOutputCommands();
 
+// ---- the Reports menu and the DXF export of the current view (cmd_reports.cpp)
+void InstallReportCommands();
+
 }  // namespace vormshell

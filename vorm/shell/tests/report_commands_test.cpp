@@ -1,0 +1,78 @@
+// The Reports menu's commands and the DXF export hook of the main frame, offscreen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "doc_fixture.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "report/report.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "vormshell/main_frame.hpp"
+
+namespace {
+
+class ReportCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uilib::dlgtest::App();
+    previous_store_ = plat::SetSettingsBackend(store_);
+    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
+    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
+    vormdoc::TDoc doc = vormtest::NewDoc();
+    const std::string path = dir_.file("PLANT1.VWB");
+    ASSERT_TRUE(vormdoc::SaveJobFile(doc, path, true));
+    ASSERT_TRUE(frame_->OpenJob(path));
+    auto trace = std::make_unique<rep::TraceBackend>();
+    trace_ = trace.get();
+    previous_backend_ = rep::SetReportBackend(std::move(trace));
+  }
+  void TearDown() override {
+    rep::SetReportBackend(std::move(previous_backend_));
+    frame_.reset();
+    plat::SetSettingsBackend(previous_store_);
+  }
+  bool Traced(const std::string& call) const {
+    return std::find(trace_->calls.begin(), trace_->calls.end(), call) != trace_->calls.end();
+  }
+
+  talvtest::TempDir dir_{"vorm_reports"};
+  std::shared_ptr<plat::SettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
+  std::shared_ptr<plat::SettingsBackend> previous_store_;
+  plat::ScriptedUiServices ui_;
+  plat::ScopedUiServices use_{ui_};
+  std::unique_ptr<vormshell::CMainFrame> frame_;
+  rep::TraceBackend* trace_ = nullptr;
+  std::unique_ptr<rep::Backend> previous_backend_;
+};
+
+TEST_F(ReportCommands, EachReportsMenuCommandBuildsItsReport) {
+  const std::pair<int, const char*> commands[] = {
+      {32865, "Springs in the System"}, {32916, "Location of Significant Points"}, {32923, "Nozzles"}};
+  for (auto [command, title] : commands) {
+    frame_->UpdateCommandStates();
+    EXPECT_TRUE(frame_->Action(command)->isEnabled()) << command;
+    trace_->calls.clear();
+    frame_->RunCommand(command);
+    EXPECT_TRUE(Traced(std::string("RAddText(") + title + ")")) << command;
+    ASSERT_FALSE(trace_->calls.empty());
+    EXPECT_EQ(trace_->calls.back(), "Display()");
+  }
+}
+
+TEST_F(ReportCommands, TheFrameExportsTheViewThroughTheDxfWriter) {
+  const std::string path = dir_.file("view.dxf");
+  ui_.QueueFile(path);
+  frame_->ExportViewToDxf(frame_->DisplaySettingsInEffect());
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].file.filter, "DXF image files (*.DXF)|*.DXF|");
+  EXPECT_NE(talvtest::read_file(path).find("ENTITIES"), std::string::npos);
+}
+
+}  // namespace
