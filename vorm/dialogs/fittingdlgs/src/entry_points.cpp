@@ -4,8 +4,10 @@
 
 #include "fittingdlgs/hanger_dialogs.hpp"
 #include "fittingdlgs/point_load_dialogs.hpp"
+#include "fittingdlgs/reducer_dlg.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
 #include "fittingdlgs/tee_dlg.hpp"
+#include "fittingdlgs/valve_flange_dlgs.hpp"
 #include "modeldlgs/sif_dlg.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 
@@ -42,6 +44,12 @@ const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
       {404, "Point force", RunPointForce},
       {406, "Anchor/nozzle displacement", RunAnchorDisplacement},
       {407, "Hanger selection point", RunSelectionPoint},
+      {502, "Flange", RunFlange},
+      {503, "Flange pair", RunFlangePair},
+      {504, "Valve", RunValve},
+      {505, "Flanged valve", RunFlangedValve},
+      {506, "Reducer", RunReducer},
+      {507, "Rigid part", RunRigidPart},
       {51682, "SIF/marker", RunSifOrTee}};
   return entries;
 }
