@@ -5,6 +5,7 @@
 #include "fittingdlgs/hanger_dialogs.hpp"
 #include "fittingdlgs/point_load_dialogs.hpp"
 #include "fittingdlgs/reducer_dlg.hpp"
+#include "fittingdlgs/special_dlgs.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
 #include "fittingdlgs/tee_dlg.hpp"
 #include "fittingdlgs/valve_flange_dlgs.hpp"
@@ -50,6 +51,8 @@ const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
       {505, "Flanged valve", RunFlangedValve},
       {506, "Reducer", RunReducer},
       {507, "Rigid part", RunRigidPart},
+      {508, "Special part", RunSpecialPart},
+      {32890, "Special parts library", RunSpecialsLibrary},
       {51682, "SIF/marker", RunSifOrTee}};
   return entries;
 }

@@ -35,4 +35,7 @@ void InstallDialogCommands();
 // Print view, save view as bitmap and open browser.
 void InstallOutputCommands();
 
+// ---- in-line fitting commands that need the frame (the special part entry's axes in the view)
+void InstallFittingCommands();
+
 }  // namespace vormshell
