@@ -2,6 +2,8 @@
 
 #include "editops/editops.hpp"
 
+#include "fittingdlgs/add_pipe_dlg.hpp"
+
 #include "fittingdlgs/hanger_dialogs.hpp"
 #include "fittingdlgs/point_load_dialogs.hpp"
 #include "fittingdlgs/reducer_dlg.hpp"
@@ -45,6 +47,7 @@ const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
       {404, "Point force", RunPointForce},
       {406, "Anchor/nozzle displacement", RunAnchorDisplacement},
       {407, "Hanger selection point", RunSelectionPoint},
+      {501, "Add pipe", RunAddPipe},
       {502, "Flange", RunFlange},
       {503, "Flange pair", RunFlangePair},
       {504, "Valve", RunValve},
