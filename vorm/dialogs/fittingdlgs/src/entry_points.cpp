@@ -5,6 +5,7 @@
 #include "fittingdlgs/add_pipe_dlg.hpp"
 
 #include "fittingdlgs/hanger_dialogs.hpp"
+#include "fittingdlgs/label_window.hpp"
 #include "fittingdlgs/point_load_dialogs.hpp"
 #include "fittingdlgs/reducer_dlg.hpp"
 #include "fittingdlgs/special_dlgs.hpp"
@@ -43,6 +44,7 @@ const std::vector<modeldlgs::DialogEntry>& FittingDialogEntries() {
          return false;
        }},
       {304, "Cold pull", RunColdPull},
+      {401, "Edit label", RunLabelWindow},
       {402, "Support", RunSupportDialog},
       {404, "Point force", RunPointForce},
       {406, "Anchor/nozzle displacement", RunAnchorDisplacement},
