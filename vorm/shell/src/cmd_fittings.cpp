@@ -4,12 +4,21 @@
 #include <QTimer>
 
 #include "fittingdlgs/add_pipe_dlg.hpp"
+#include "fittingdlgs/label_window.hpp"
+#include "modeldlgs/entry_points.hpp"
 #include "fittingdlgs/special_dlgs.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormviews/vorm_view.hpp"
 
 namespace vormshell {
+
+// After each redraw with a job: the open Add Pipe, label and notes windows follow the document.
+void CMainFrame::RefreshModelessDialogs() {
+  modeldlgs::CModeless* const open[] = {fittingdlgs::AddPipeSlot(), fittingdlgs::LabelWindowSlot(),
+                                        modeldlgs::NotesIndexSlot()};
+  modeldlgs::RefreshModeless(open, std::size(open));
+}
 
 void InstallFittingCommands() {
   RegisterCommand(501, [](CMainFrame& f) {

@@ -425,3 +425,38 @@ TEST_F(ReducerDialog, TheEntryTableOpensTheInlineFittingDialogs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReducerDialog, AsmeThreeShowsItsFieldsAndKeepsNoMarkerEmpty) {
+  editops::SetDesignCodeAndEdition(4, 0);
+  At(p2, b);
+  for (int weld : {0, 1}) {
+    TReducerDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    EXPECT_TRUE(dlg.IsShown(TReducerDlg::kCone));
+    EXPECT_TRUE(dlg.IsShown(TReducerDlg::kWelds));
+    EXPECT_EQ(dlg.Combo(TReducerDlg::kWelds)->count(), 3);
+    ChooseSizes(dlg, "6", "4");
+    dlg.SetText(TReducerDlg::kCone, "15");
+    dlg.Combo(TReducerDlg::kWelds)->setCurrentIndex(weld);
+    dlg.SendCommand(uilib::kIdOk);
+    ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  }
+  CReducer r;
+  ASSERT_TRUE(Doc().GetReducer(0, r));
+  EXPECT_EQ(r.weld.str(), "");
+  EXPECT_EQ(r.sif_code.str(), "R1");
+  EXPECT_EQ(r.cone_angle, 15.0);
+  ASSERT_TRUE(Doc().GetReducer(1, r));
+  EXPECT_EQ(r.weld.str(), "L1");
+  // A stored reducer of these sizes is shown again from the job's reducer table.
+  TReducerDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  ChooseSizes(dlg, "4", "6");
+  EXPECT_EQ(dlg.GetText(TReducerDlg::kLength), "152");
+  EXPECT_EQ(dlg.GetText(TReducerDlg::kCone), "15");
+  EXPECT_EQ(dlg.Combo(TReducerDlg::kWelds)->currentIndex(), 1);
+}
+
+}  // namespace
