@@ -31,6 +31,7 @@ void InstallShellCommands() {
   InstallFrameCommands();
   InstallDialogCommands();
   InstallOutputCommands();
+  InstallFittingCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
   InstallReportCommands();

@@ -37,5 +37,7 @@ void InstallOutputCommands();
 
 // ---- the Reports menu and the DXF export of the current view (cmd_reports.cpp)
 void InstallReportCommands();
+// ---- in-line fitting commands that need the frame (the special part entry's axes in the view)
+void InstallFittingCommands();
 
 }  // namespace vormshell

@@ -121,7 +121,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   uilib::ColourMapList* ColourMaps() override { return colour_maps_.get(); }
   bool HasJob() const override { return job_loaded_; }
   bool RefreshModelDataPane() override;
-  void RefreshModelessDialogs() override {}
+  void RefreshModelessDialogs() override;  // cmd_fittings.cpp
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
   // Whether the reducer lies reversed, from the nominal sizes of its neighbours and its two

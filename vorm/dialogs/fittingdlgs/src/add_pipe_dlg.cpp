@@ -1,0 +1,281 @@
+#include "fittingdlgs/add_pipe_dlg.hpp"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QTimer>
+#include <cmath>
+
+#include "editops/editops.hpp"
+#include "fittingdlgs/inline_placement.hpp"
+#include "fittingdlgs/tee_dlg.hpp"
+#include "modeldlgs/entry_points.hpp"
+#include "modeldlgs/frame_services.hpp"
+#include "modeldlgs/label_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormshell/message_catalogue.hpp"
+
+namespace fittingdlgs {
+
+using uilib::Kind;
+using vormdoc::TCurrentState;
+using vormdoc::TDoc;
+
+namespace {
+
+const uilib::DialogTemplate& AddPipeTemplate() {
+  using D = TAddPipeDlg;
+  static const uilib::DialogTemplate t{49, "Add Pipe", {
+      {D::kXButton, Kind::Button, "&X"}, {D::kX, Kind::CoordEdit, "", 0, uilib::kSameRow},
+      {D::kYButton, Kind::Button, "&Y"}, {D::kY, Kind::CoordEdit, "", 0, uilib::kSameRow},
+      {D::kZButton, Kind::Button, "&Z"}, {D::kZ, Kind::CoordEdit, "", 0, uilib::kSameRow},
+      {D::kBackOfFlange, Kind::Radio, "Relative (from back of flange)"},
+      {D::kRelative, Kind::Radio, "Relative (from face of flange)"},
+      {D::kAbsolute, Kind::Radio, "Absolute"},
+      {D::kToLabel, Kind::Button, "Add to &label"},
+      {uilib::kIdCancel, Kind::DialogButton, "&Close"},
+      {D::kAdd, Kind::DialogButton, "&Add", 0, uilib::kDefault},
+      {uilib::kIdHelp, Kind::DialogButton, "&Help"},
+      {D::kData, Kind::DialogButton, "&Data"}}};
+  return t;
+}
+
+void Message(QWidget* owner, int code) { vormshell::ShowCatalogueMessage(owner, code, ""); }
+
+// The label at the point, when it has one.
+bool LabelAt(const TDoc& doc, int point, vormdoc::TBranchEndLabel& l) { return doc.GetLabel(doc.FindLabelAtPoint(point), l); }
+
+}  // namespace
+
+AddPipeHooks& AddPipeFrameHooks() {
+  static AddPipeHooks hooks;
+  return hooks;
+}
+
+TAddPipeDlg::TAddPipeDlg(QWidget* owner) : TErrDialog(AddPipeTemplate(), owner), CModeless(owner) {
+  SetHelpId(25);
+  MapCommand(kAdd, &TAddPipeDlg::OnAdd);
+  MapCommand(kToLabel, &TAddPipeDlg::OnAddToLabel);
+  MapCommand(kXButton, [this] { FocusAxis(kX); });
+  MapCommand(kYButton, [this] { FocusAxis(kY); });
+  MapCommand(kZButton, [this] { FocusAxis(kZ); });
+  MapCommand(kData, [this] {
+    if (AddPipeFrameHooks().change_data) AddPipeFrameHooks().change_data(this);
+  });
+}
+
+bool TAddPipeDlg::OnInitDialog() {
+  TErrDialog::OnInitDialog();
+  if (QWidget* owner = OwnerWindow()) move(owner->mapToGlobal(QPoint(50, 50)));
+  installEventFilter(this);
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  for (int id : {kX, kY, kZ}) {
+    SetText(id, "");
+    if (auto* e = Item<uilib::TCoordEdit>(id)) e->SetAxisKeyHandler([this](int m) { OnPostedMessage(m); });
+  }
+  FocusAxis(kX);
+  UpdateForCurrentPoint();
+  const TDoc* doc = editops::CurrentDocument();
+  TCurrentState s;
+  vormdoc::TBranchEndLabel l;
+  vormdoc::TNozzle n;
+  if (doc) doc->GetCurrentState(s);
+  if (doc && LabelAt(*doc, s.point, l) && doc->GetNozzle(l.nozzle, n)) {
+    const auto& d = n.direction;
+    if (d[0] == 0 && d[1] != 0 && d[2] == 0) FocusAxis(kY);
+    else if (d[0] == 0 && d[1] == 0 && d[2] != 0) FocusAxis(kZ);
+  }
+  return true;
+}
+
+void TAddPipeDlg::SendCommand(int id) {
+  if (id == kBackOfFlange || id == kRelative || id == kAbsolute) {
+    SetChecked(id, true);
+    OnModeChanged();
+    return;
+  }
+  TErrDialog::SendCommand(id);
+}
+
+void TAddPipeDlg::OnCancel() {
+  EndDialog(uilib::kIdCancel);
+  EndModeless();
+}
+
+void TAddPipeDlg::OnPostedMessage(int message) {
+  const int axis = message - uilib::TCoordEdit::kAxisMessageX;
+  if (axis >= 0 && axis < 3) FocusAxis(kX + axis);
+}
+
+void TAddPipeDlg::FocusAxis(int edit) {
+  if (auto* e = FloatEdit(edit)) e->FocusAndSelect();
+}
+
+// J, C and L reach the main frame as Jump, Change and Add label; the key goes on as usual.
+bool TAddPipeDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const int command = key == Qt::Key_J ? 904 : key == Qt::Key_C ? 905 : key == Qt::Key_L ? 400 : 0;
+    if (command) {
+      QWidget* owner = OwnerWindow();
+      QTimer::singleShot(0, this, [command, owner] {
+        if (AddPipeFrameHooks().post_command) AddPipeFrameHooks().post_command(command);
+        else if (command == 904 && modeldlgs::Frame().jump) modeldlgs::Frame().jump();
+        else if (command == 905 && modeldlgs::Frame().change_pipe) modeldlgs::Frame().change_pipe();
+        else if (command == 400) modeldlgs::RunAddLabel(owner);
+      });
+    }
+  }
+  return TErrDialog::eventFilter(watched, event);
+}
+
+void TAddPipeDlg::UpdateForCurrentPoint() {
+  const TDoc* doc = editops::CurrentDocument();
+  TCurrentState s;
+  if (doc) doc->GetCurrentState(s);
+  vormdoc::TPipe pipe;
+  vormdoc::TFittingKey key;
+  const bool flange = doc && doc->IsBranchEnd(s.point) && doc->GetPipe(s.pipe, pipe) &&
+                      doc->GetFittingKey(pipe.fitting, key) && key.kind.str() == "F";
+  if (flange) {
+    bool lone = true;
+    const int far = pipe.start == s.point ? pipe.end : pipe.start;
+    const int next = OtherPipeAtPoint(*doc, far, s.pipe);
+    vormdoc::TPipe n;
+    if (next != -1 && doc->GetPipe(next, n) && (n.fitting != -1 || n.rigid != -1 || n.special != -1)) lone = false;
+    setWindowTitle("Add Pipe From Flange");
+    Show(kBackOfFlange, true);
+    SetText(kBackOfFlange, lone ? "Relative (from back of flange)" : "Relative (from face of flange)");
+    SetText(kRelative, lone ? "Relative (from face of flange)" : "Relative (from end of flange)");
+    SetChecked(kBackOfFlange, true);
+    SetChecked(kRelative, false);
+    SetChecked(kAbsolute, false);
+    return;
+  }
+  setWindowTitle("Add Pipe");
+  SetText(kBackOfFlange, "");
+  SetChecked(kBackOfFlange, false);
+  Show(kBackOfFlange, false);
+  SetText(kRelative, "Relative");
+  SetChecked(kRelative, true);
+  SetChecked(kAbsolute, false);
+}
+
+void TAddPipeDlg::OnModeChanged() {
+  if (IsChecked(kAbsolute)) {
+    TCurrentState s;
+    vormdoc::TVormPoint p;
+    const TDoc* doc = editops::CurrentDocument();
+    if (doc) doc->GetCurrentState(s);
+    if (doc && doc->GetPoint(s.point, p)) {
+      FloatEdit(kX)->SetValue(p.x);
+      FloatEdit(kY)->SetValue(p.y);
+      FloatEdit(kZ)->SetValue(p.z);
+    }
+    return;
+  }
+  for (int id : {kX, kY, kZ}) SetText(id, "");
+}
+
+bool TAddPipeDlg::CheckTeeAtCurrentPoint(double dx, double dy, double dz) {
+  const TDoc* doc = editops::CurrentDocument();
+  TCurrentState s;
+  doc->GetCurrentState(s);
+  const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (l > 0) {
+    dx /= l;
+    dy /= l;
+    dz /= l;
+  }
+  switch (doc->CountPipesAtPoint(s.point)) {
+    case 2: return RunTeeDialog(this, false, -1, dx, dy, dz);
+    case 3: return RunTeeDialog(this, true, -1, dx, dy, dz);
+    case 4: Message(this, 74); return false;
+    default: return true;
+  }
+}
+
+void TAddPipeDlg::OnAdd() {
+  TDoc* doc = editops::CurrentDocument();
+  if (!doc) return;
+  TCurrentState earlier;
+  doc->GetCurrentState(earlier);
+  if (doc->IsNozzlePoint(earlier.point) && doc->CountPipesAtPoint(earlier.point) > 0) return Message(this, 73);
+  if (doc->PointHasActiveForce(earlier.point)) return Message(this, 75);
+  double v[3] = {0, 0, 0};
+  bool any = false;
+  for (int i = 0; i < 3; ++i) any = FloatEdit(kX + i)->GetValue(v[i], true) || any;
+  if (!any) return;
+  // In the absolute mode the pending branch runs from the current point to the co-ordinates;
+  // from the back of a flange the vector is the direction.
+  double d[3] = {v[0], v[1], v[2]};
+  if (IsChecked(kAbsolute))
+    for (int i = 0; i < 3; ++i) d[i] = v[i] - earlier.current[static_cast<std::size_t>(i)];
+  if (!CheckTeeAtCurrentPoint(d[0], d[1], d[2])) return;
+  doc = editops::CurrentDocument();
+  TCurrentState s;
+  doc->GetCurrentState(s);
+  s.branch_data = earlier.branch_data;
+  s.pipe_data = earlier.pipe_data;
+  s.loadcase_data = earlier.loadcase_data;
+  s.thermal_data = earlier.thermal_data;
+  doc->SetCurrentState(s);
+  vormdoc::PushUndo("add pipe");
+  doc = editops::CurrentDocument();
+  if (IsChecked(kBackOfFlange)) AddFromBackOfFlange(v[0], v[1], v[2]);
+  else if (IsChecked(kAbsolute)) AddPipeByVector(*doc, d[0], d[1], d[2], -1, -1, -1, -1);
+  else AddPipeByVector(*doc, v[0], v[1], v[2], -1, -1, -1, -1);
+  if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
+  for (int id : {kX, kY, kZ}) SetText(id, "");
+  UpdateForCurrentPoint();
+  if (modeldlgs::Frame().check_nozzle_pipe_size) modeldlgs::Frame().check_nozzle_pipe_size();
+}
+
+void TAddPipeDlg::AddFromBackOfFlange(double dx, double dy, double dz) {
+  TDoc* doc = editops::CurrentDocument();
+  TCurrentState s;
+  doc->GetCurrentState(s);
+  vormdoc::TPipe pipe;
+  vormdoc::TVormPoint a, b;
+  if (!doc->GetPipe(s.pipe, pipe) || !doc->GetPoint(s.point, a) ||
+      !doc->GetPoint(pipe.start == s.point ? pipe.end : pipe.start, b))
+    return;
+  for (int id : {kX, kY, kZ}) SetText(id, "");
+  vormdoc::PushUndo("add pipe");
+  doc = editops::CurrentDocument();
+  doc->AddPipeFromCurrentPoint(dx - a.x + b.x, dy - a.y + b.y, dz - a.z + b.z, -1, -1, -1, -1);
+}
+
+void TAddPipeDlg::OnAddToLabel() {
+  modeldlgs::TExistingLabelDlg choose(this, "Add Pipe To Label", 1);
+  if (choose.DoModal() == uilib::kIdOk) {
+    TDoc* doc = editops::CurrentDocument();
+    vormdoc::TBranchEndLabel l;
+    TCurrentState s;
+    doc->GetCurrentState(s);
+    if (doc->GetLabel(doc->FindLabel(choose.ChosenName()), l)) {
+      if (l.point == s.point) return Message(this, 72);
+      if (doc->IsNozzlePoint(l.point) && doc->CountPipesAtPoint(l.point) > 0) {
+        Message(this, 73);
+      } else {
+        vormdoc::PushUndo("add pipe to label");
+        AddPipeToLabelPoint(*editops::CurrentDocument(), l.point);
+        if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
+        if (modeldlgs::Frame().check_nozzle_pipe_size) modeldlgs::Frame().check_nozzle_pipe_size();
+      }
+    }
+  }
+  UpdateForCurrentPoint();
+}
+
+modeldlgs::CModeless*& AddPipeSlot() {
+  static modeldlgs::CModeless* slot = nullptr;
+  return slot;
+}
+
+bool RunAddPipe(QWidget* frame) {
+  modeldlgs::OpenModeless(AddPipeSlot(), [frame] { return new TAddPipeDlg(frame); });
+  return false;
+}
+
+}  // namespace fittingdlgs

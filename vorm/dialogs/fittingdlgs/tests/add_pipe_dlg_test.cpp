@@ -1,0 +1,192 @@
+// The Add Pipe window on a job built in code: one pipe of 1000 mm along +x from point 0 to 1.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include "fitting_dlg_fixture.hpp"
+#include "fittingdlgs/add_pipe_dlg.hpp"
+#include "fittingdlgs/entry_points.hpp"
+#include "modeldlgs/label_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
+#include "vormdoc/undo.hpp"
+
+using namespace fittingdlgs;
+using namespace fittingdlgs_test;
+
+namespace {
+
+class AddPipe : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    p0 = Point(0);
+    p1 = Point(1000);
+    a = Pipe(p0, p1, 0);
+    Doc().AddBranch(CBranch{});
+    SetCurrent(p1, a);
+    ClearUndoList();
+    AddPipeFrameHooks().post_command = [this](int c) { posted.push_back(c); };
+  }
+  void TearDown() override {
+    AddPipeFrameHooks() = {};
+    DialogTest::TearDown();
+  }
+  TCurrentState State() {
+    TCurrentState s;
+    Doc().GetCurrentState(s);
+    return s;
+  }
+  TVormPoint Current() {
+    TVormPoint p;
+    Doc().GetPoint(State().point, p);
+    return p;
+  }
+  int FlangeKey() {
+    TFittingKey k;
+    k.code = "FL";
+    k.kind = "F";
+    return Doc().AddFittingKey(k);
+  }
+  int p0 = -1, p1 = -1, a = -1;
+  std::vector<int> posted;
+};
+
+TEST_F(AddPipe, EmptyEditsAddNothingAndOnlyYRunsAlongY) {
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "Add Pipe");
+  EXPECT_FALSE(dlg.IsShown(TAddPipeDlg::kBackOfFlange));
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kRelative), "Relative");
+  EXPECT_TRUE(dlg.IsChecked(TAddPipeDlg::kRelative));
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  EXPECT_EQ(Doc().GetPipeCount(), 1);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(GetUndoCount(), 0);
+  dlg.SetText(TAddPipeDlg::kY, "300");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  ASSERT_EQ(Doc().GetPipeCount(), 2);
+  EXPECT_EQ(Current().x, 1000.0);
+  EXPECT_EQ(Current().y, 300.0);
+  EXPECT_EQ(Current().z, 0.0);
+  EXPECT_EQ(GetLastUndoText(), "add pipe");
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kY), "");
+}
+
+TEST_F(AddPipe, AbsoluteModeShowsTheCurrentPointAndAddsToTheCoordinates) {
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.SendCommand(TAddPipeDlg::kAbsolute);
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kX), "1000");
+  dlg.SetText(TAddPipeDlg::kZ, "250");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  EXPECT_EQ(Current().x, 1000.0);
+  EXPECT_EQ(Current().z, 250.0);
+}
+
+TEST_F(AddPipe, FromTheBackOfALoneFlange) {
+  // The end pipe of 100 mm from 1000 to 1100 carries a flange; the current point is its end.
+  const int p2 = Point(1100);
+  TPipe f(p1, p2);
+  f.fitting = FlangeKey();
+  const int fp = Doc().AddPipe(f);
+  SetCurrent(p2, fp);
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.windowTitle().toStdString(), "Add Pipe From Flange");
+  EXPECT_TRUE(dlg.IsChecked(TAddPipeDlg::kBackOfFlange));
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kBackOfFlange), "Relative (from back of flange)");
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kRelative), "Relative (from face of flange)");
+  dlg.SetText(TAddPipeDlg::kZ, "500");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  // From the flange pipe's far end (1000, 0, 0), not from the current point.
+  EXPECT_EQ(Current().x, 1000.0);
+  EXPECT_EQ(Current().z, 500.0);
+}
+
+TEST_F(AddPipe, AFlangeFollowedByAValveReadsFaceAndEnd) {
+  TPipe p;
+  Doc().GetPipe(a, p);
+  p.fitting = FlangeKey();
+  Doc().SetPipe(a, p);
+  const int before = Point(-100);
+  TPipe v(before, p0);
+  TFittingKey k;
+  k.kind = "V";
+  v.fitting = Doc().AddFittingKey(k);
+  Doc().AddPipe(v);
+  SetCurrent(p1, a);
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kBackOfFlange), "Relative (from face of flange)");
+  EXPECT_EQ(dlg.GetText(TAddPipeDlg::kRelative), "Relative (from end of flange)");
+}
+
+TEST_F(AddPipe, AFifthPipeIsRefusedAndCancelInTheTeeDialogAddsNothing) {
+  for (double y : {500.0, -500.0}) Pipe(p1, Point(1000, y), 0);
+  Label(p1, "T1");
+  const int data_before = State().pipe_data;
+  {
+    TAddPipeDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    WhenModal(234, [](uilib::CTableDialog& d) { d.SendCommand(uilib::kIdCancel); });
+    dlg.SetText(TAddPipeDlg::kZ, "300");
+    dlg.SendCommand(TAddPipeDlg::kAdd);
+    EXPECT_EQ(Doc().GetPipeCount(), 3);
+    EXPECT_EQ(GetUndoCount(), 0);
+    EXPECT_EQ(State().pipe_data, data_before);
+  }
+  Pipe(p1, Point(1000, 0, -500), 0);
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.SetText(TAddPipeDlg::kZ, "300");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(74)}));
+  EXPECT_EQ(Doc().GetPipeCount(), 4);
+  EXPECT_EQ(GetUndoCount(), 0);
+}
+
+TEST_F(AddPipe, OneWindowPerSlotAndTheKeysReachTheFrame) {
+  RunAddPipe(nullptr);
+  modeldlgs::CModeless* first = AddPipeSlot();
+  ASSERT_NE(first, nullptr);
+  RunAddPipe(nullptr);
+  EXPECT_EQ(AddPipeSlot(), first);
+  auto* dlg = dynamic_cast<TAddPipeDlg*>(first);
+  ASSERT_NE(dlg, nullptr);
+  QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_J);
+  QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L);
+  QApplication::processEvents();
+  EXPECT_EQ(posted, (std::vector<int>{904, 400}));
+  // Y typed in the X edit moves to the Y edit.
+  dlg->Control(TAddPipeDlg::kX)->setFocus();
+  QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_Y);
+  QApplication::processEvents();
+  EXPECT_TRUE(dlg->Control(TAddPipeDlg::kY)->hasFocus() || QApplication::focusWidget() == nullptr);
+  dlg->SendCommand(uilib::kIdCancel);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(AddPipeSlot(), nullptr);
+}
+
+TEST_F(AddPipe, ToALabel) {
+  const int p2 = Point(0, 800);
+  Label(p2, "A2");
+  Label(p1, "A1");
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  WhenModal(41, [](uilib::CTableDialog& d) {
+    d.SetText(modeldlgs::TExistingLabelDlg::kList, "A1");
+    d.SendCommand(uilib::kIdOk);
+  });
+  dlg.OnAddToLabel();
+  WhenModal(41, [](uilib::CTableDialog& d) {
+    d.SetText(modeldlgs::TExistingLabelDlg::kList, "A2");
+    d.SendCommand(uilib::kIdOk);
+  });
+  dlg.OnAddToLabel();
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(72)}));
+  ASSERT_EQ(Doc().GetPipeCount(), 2);
+  EXPECT_EQ(State().point, p2);
+  EXPECT_EQ(GetLastUndoText(), "add pipe to label");
+}
+
+}  // namespace
