@@ -5,6 +5,7 @@
 
 #include "codedlg/code_dlg.hpp"
 #include "editops/editops.hpp"
+#include "editops/record_copy.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/document.hpp"
@@ -28,7 +29,7 @@ const uilib::DialogTemplate& MirrorTemplate() {
       {D::kNormals, Kind::ListBox},
       {-1, Kind::Static, "Or specify the normal as direction ratios:"},
       {D::kX, Kind::FloatEdit, "X"}, {D::kY, Kind::FloatEdit, "Y"}, {D::kZ, Kind::FloatEdit, "Z"},
-      {D::kStub, Kind::LabelEdit, "Stub for naming mirror image labels:", 4, uilib::kUpperCase},
+      {D::kStub, Kind::LabelEdit, "Stub for naming mirror image labels:", 4},
       {uilib::kIdOk, Kind::DialogButton, "&OK", 0, uilib::kDefault},
       {uilib::kIdCancel, Kind::DialogButton, "&Cancel"},
       {uilib::kIdHelp, Kind::DialogButton, "&Help"}}};
@@ -54,14 +55,6 @@ void MirrorLoadVectors(TLoadcaseVectors& v, const Vec3& n) {
     std::copy(f.begin(), f.end(), row.begin());
     std::copy(m.begin(), m.end(), row.begin() + 3);
   }
-}
-
-template <class T>
-int CopySlot(TDoc& d, CCArr<T>& arr, int index) {
-  T rec;
-  if (!arr.Get(index, rec)) return -1;
-  d.SetModified();
-  return arr.Add(rec);
 }
 
 }  // namespace
@@ -170,7 +163,7 @@ void CMirrorGroupDlg::BuildImage(const Vec3& n, const std::string& stub) {
       np.end = k + 1 == pipes.size() ? image_of(branch.end) : MirroredPoint(p.end, centre, n);
       TFittingKey key;
       np.fitting = d->GetFittingKey(p.fitting, key) ? d->AddFittingKey(key) : -1;
-      np.rigid = CopySlot(*d, d->Rigids(), p.rigid);
+      np.rigid = editops::CopySlot(*d, d->Rigids(), p.rigid);
       CReducer red;
       np.reducer = d->GetReducer(p.reducer, red) ? d->AddReducer(red) : -1;
       CSpecialData sd;
@@ -238,7 +231,7 @@ int CMirrorGroupDlg::MirrorLabel(int index, const Vec3& centre, const Vec3& n, c
   } else {
     label.support = -1;
   }
-  label.tee = CopySlot(*d, d->Tees(), label.tee);
+  label.tee = editops::CopySlot(*d, d->Tees(), label.tee);
   if (CPointForce f; d->GetPointForce(label.point_force, f)) {
     MirrorLoadVectors(f, n);
     label.point_force = d->AddPointForce(f);
@@ -253,7 +246,7 @@ int CMirrorGroupDlg::MirrorLabel(int index, const Vec3& centre, const Vec3& n, c
   } else {
     label.anchor_disp = -1;
   }
-  label.selection_point = CopySlot(*d, d->SelectionPoints(), label.selection_point);
+  label.selection_point = editops::CopySlot(*d, d->SelectionPoints(), label.selection_point);
   d->AddLabel(label);
   return label.point;
 }

@@ -131,6 +131,11 @@ TGroupDefineDlg::TGroupDefineDlg(TSubstructuresDlg* host)
   MapCommand(kVisually, &TGroupDefineDlg::OnVisually);
 }
 
+// The filters go first, so that no focus change while the controls are destroyed reaches Apply.
+TGroupDefineDlg::~TGroupDefineDlg() {
+  for (QObject* f : focus_filters_) delete f;
+}
+
 bool TGroupDefineDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   Control(kName)->setFocus();
@@ -157,8 +162,13 @@ bool TGroupDefineDlg::OnInitDialog() {
     item->setCheckState(Qt::Unchecked);
   }
   // The name edit and the list store their changes when they lose the focus.
-  Control(kName)->installEventFilter(new FocusOutFilter(this, [this] { Apply(kName); }));
-  list->installEventFilter(new FocusOutFilter(this, [this] { Apply(kBranches); }));
+  for (int id : {int(kName), int(kBranches)}) {
+    auto* filter = new FocusOutFilter(this, [this, id] {
+      if (isVisible()) Apply(id);
+    });
+    Control(id)->installEventFilter(filter);
+    focus_filters_.push_back(filter);
+  }
   Refresh();
   return true;
 }

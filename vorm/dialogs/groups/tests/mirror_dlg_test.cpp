@@ -74,7 +74,7 @@ TEST_F(MirrorDlgTest, GlobalXThroughTheCentreMapsTheArmAcrossIt) {
   EXPECT_EQ(Shown().back(), Msg(122));
   EXPECT_EQ(GetUndoCount(), 0);
   Label(Point(5000), "M1");  // taken: the new label is M2
-  dt::Type(dlg, CMirrorGroupDlg::kStub, "m12345");
+  dt::Type(dlg, CMirrorGroupDlg::kStub, "M1 2,345");  // four label characters at most
   EXPECT_EQ(dlg.GetText(CMirrorGroupDlg::kStub), "M123");
   dlg.SetText(CMirrorGroupDlg::kStub, "M");
   dlg.SendCommand(uilib::kIdOk);

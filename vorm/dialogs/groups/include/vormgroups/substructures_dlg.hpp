@@ -52,6 +52,7 @@ class TGroupDefineDlg : public vormshell::TErrDialog {
     kVisually = 755, kByData = 756, kLines = 757
   };
   explicit TGroupDefineDlg(TSubstructuresDlg* host);
+  ~TGroupDefineDlg() override;
 
   void ShowGroup(vormdoc::TGroup* group, int index);
   void Refresh();
@@ -76,6 +77,7 @@ class TGroupDefineDlg : public vormshell::TErrDialog {
   vormdoc::TGroup* group_ = nullptr;
   int index_ = -1;
   std::vector<int> branch_index_, branch_number_;
+  std::vector<QObject*> focus_filters_;
 };
 
 // "Visual Group Define" (dialog 25): the name of the group being picked and "Finished".
