@@ -187,12 +187,7 @@ void PurgeDeletedBranchesFromGroups(std::string& text) {
     else if (changed)
       modified.push_back(g.name.str());
   }
-  auto list = [](const std::vector<std::string>& names) {
-    std::string t;
-    for (std::size_t k = 0; k < names.size() && k < 6; ++k) t += names[k] + "\n";
-    if (names.size() > 6) t += "...and " + uilib::DoubleToString(static_cast<double>(names.size() - 6)) + " more";
-    return t;
-  };
+  const auto list = NameListText;
   if (!removed.empty())
     text = "These substructures have been removed as they contained only branches that no longer exist:\n\n" +
            list(removed);
@@ -201,6 +196,13 @@ void PurgeDeletedBranchesFromGroups(std::string& text) {
     text += "These substructures have been modified as they contained some branches that no longer exist:\n\n" +
             list(modified);
   }
+}
+
+std::string NameListText(const std::vector<std::string>& names) {
+  std::string t;
+  for (std::size_t k = 0; k < names.size() && k < 6; ++k) t += names[k] + "\n";
+  if (names.size() > 6) t += "...and " + uilib::DoubleToString(static_cast<double>(names.size() - 6)) + " more";
+  return t;
 }
 
 }  // namespace editops

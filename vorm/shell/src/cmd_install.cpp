@@ -37,6 +37,7 @@ CommandContext ContextOf(CMainFrame& f) {
   c.update_title = [&f] { f.UpdateTitle(); };
   c.may_leave = [&f] { return f.MayLeaveCurrentPoint(); };
   c.update_data_pane = [&f] { f.UpdatePanes(); };
+  c.keep_point_visible = KeepCurrentPointVisible;
   c.include_group_branch = [](int branch) {
     auto& members = editops::VisualGroupRecord().record.members;
     if (std::find(members.begin(), members.end(), branch) == members.end()) members.push_back(branch);
@@ -248,6 +249,7 @@ void InstallMenuCommands() {
     name = dlg.ChosenName();
     return true;
   };
+  InstallGroupCommands(ContextOf);
 }
 
 }  // namespace vormshell

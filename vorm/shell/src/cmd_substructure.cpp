@@ -6,6 +6,7 @@
 #include "cmd_internal.hpp"
 #include "editops/editops.hpp"
 #include "editops/exchange.hpp"
+#include "editops/record_copy.hpp"
 #include "plat/ui_services.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/undo.hpp"
@@ -19,15 +20,6 @@ using namespace vormdoc;
 namespace {
 
 using cmd::Doc;
-
-// Appends a copy of the record and returns its index; -1 stays -1.
-template <class T>
-int CopySlot(TDoc& d, CCArr<T>& arr, int index) {
-  T rec;
-  if (!arr.Get(index, rec)) return -1;
-  d.SetModified();
-  return arr.Add(rec);
-}
 
 }  // namespace
 
@@ -98,7 +90,7 @@ bool CopySubstructure(const CommandContext& c, const SubstructureCopyRequest& re
       np.end = done + 1 == n ? copy_of(branch.end) : editops::CopyPoint(far, dx, dy, dz);
       TFittingKey key;
       np.fitting = d->GetFittingKey(p.fitting, key) ? d->AddFittingKey(key) : -1;
-      np.rigid = CopySlot(*d, d->Rigids(), p.rigid);
+      np.rigid = editops::CopySlot(*d, d->Rigids(), p.rigid);
       CSpecialData sd;
       if (d->SpecialDataRecords().Get(p.special, sd)) {
         // The special part keeps to the copy of the source point it named.

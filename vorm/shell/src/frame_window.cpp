@@ -116,6 +116,7 @@ void CMainFrame::OnRegisteredCommand(std::uint32_t wparam, std::uint32_t lparam)
   const RegisteredCommand c = DecodeRegisteredCommand(wparam, lparam);
   registered_ = c;
   RunCommand(c.command);
+  registered_ = {};  // a later menu command runs without the button's position
   if (c.command == 800) RefreshView();
 }
 

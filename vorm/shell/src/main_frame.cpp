@@ -18,6 +18,7 @@
 #include "editops/editops.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "libdlg/entry_points.hpp"
+#include "vormgroups/entry_points.hpp"
 #include "modeldlgs/autosave.hpp"
 #include "modeldlgs/entry_points.hpp"
 #include "modeldlgs/dxf_reduce_dialogs.hpp"
@@ -173,6 +174,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   fittingdlgs::InstallFittingDialogs();
   libdlg::InstallLibraryDialogs();
   dyndlgs::InstallDynamicsDialogs();
+  vormgroups::InstallGroupDialogs();
   InstallShellCommands();
   InstallNewJobPages();
   UpdateTitle();

@@ -627,10 +627,10 @@ namespace {
 // The frame's command table holds the handlers; commands whose dialog is not built stay out.
 TEST(MenuCommands, InstalledInTheCommandTable) {
   vormshell::InstallShellCommands();
-  for (int id : {201, 209, 211, 303, 305, 306, 405, 408, 511, 602, 603, 802, 804, 805, 902, 903, 904, 905, 1304, 1524,
-                 1548, 32821, 32874, 32880, 32918, 32921})
+  for (int id : {201, 209, 211, 303, 305, 306, 405, 408, 511, 602, 603, 800, 801, 802, 803, 804, 805, 902, 903, 904,
+                 905, 1304, 1524, 1548, 32821, 32874, 32880, 32918, 32921})
     EXPECT_NE(vormshell::FindCommand(id), nullptr) << id;
-  for (int id : {304, 801, 803, 1549}) EXPECT_EQ(vormshell::FindCommand(id), nullptr) << id;
+  for (int id : {304, 1549}) EXPECT_EQ(vormshell::FindCommand(id), nullptr) << id;
 }
 
 }  // namespace

@@ -92,12 +92,14 @@ bool CRotateGroupDlg::OnInitDialog() {
   for (std::size_t i = 0; i < entries.size(); ++i)
     list->addItem(new QListWidgetItem(DirectionPicture(entries[i].ratios, editops::GetVerticalAxis(), 64),
                                       QString::fromStdString(entries[i].text)));
-  connect(list, &QListWidget::currentRowChanged, this, [this] { OnDirection(); });
+  // A row chosen by the user; the current row that the list takes with the focus is no choice.
+  connect(list, &QListWidget::itemSelectionChanged, this, [this] { OnDirection(); });
   return true;
 }
 
 void CRotateGroupDlg::OnDirection() {
-  const int row = List(kDirections)->currentRow();
+  const QList<QListWidgetItem*> chosen = List(kDirections)->selectedItems();
+  const int row = chosen.isEmpty() ? -1 : List(kDirections)->row(chosen.front());
   const auto& entries = PickerEntries(PickerKind::Nozzle);
   if (row < 0 || row >= static_cast<int>(entries.size())) return;
   const int ids[] = {kX, kY, kZ};

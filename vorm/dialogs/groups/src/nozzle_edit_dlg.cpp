@@ -7,6 +7,7 @@
 
 #include "codedlg/code_dlg.hpp"
 #include "editops/editops.hpp"
+#include "modeldlgs/pipe_data_dlg.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/list_box.hpp"
 #include "vormdoc/document.hpp"
@@ -116,6 +117,9 @@ std::string TNozzleEditDlg::RotationalUnit(const std::string& unit) {
 TNozzleEditDlg::TNozzleEditDlg(QWidget* parent, bool is_new)
     : TErrDialog(NozzleEditTemplate(), parent), new_(is_new) {
   SetHelpId(17);
+  // The pipe library's boxes of nominal sizes and schedules.
+  Attach(kNominal, new modeldlgs::CNominalBox);
+  Attach(kSchedule, new modeldlgs::CScheduleBox);
   MapChange(kNominal, &TNozzleEditDlg::OnNominalChange);
   MapChange(kSchedule, &TNozzleEditDlg::ClearResults);
   MapCommand(kLib, &TNozzleEditDlg::OnLib);
@@ -170,12 +174,8 @@ bool TNozzleEditDlg::OnInitDialog() {
   FloatEdit(kX)->SetValue(x);
   FloatEdit(kY)->SetValue(y);
   FloatEdit(kZ)->SetValue(z);
-  QComboBox* nominal = Combo(kNominal);
-  if (d) {
-    std::vector<std::string> sizes;
-    d->ListNominalSizes(sizes);
-    for (const std::string& s : sizes) nominal->addItem(QString::fromStdString(s));
-  }
+  auto* nominal = Item<modeldlgs::CNominalBox>(kNominal);
+  nominal->Fill();
   SelectString(nominal, nozzle.nominal.str());
   FillSchedules(nozzle.nominal.str(), nozzle.schedule.str());
 
@@ -206,14 +206,9 @@ bool TNozzleEditDlg::OnInitDialog() {
 }
 
 void TNozzleEditDlg::FillSchedules(const std::string& nominal, const std::string& keep) {
-  QComboBox* box = Combo(kSchedule);
+  auto* box = Item<modeldlgs::CScheduleBox>(kSchedule);
   const QSignalBlocker block(box);
-  box->clear();
-  if (const TDoc* d = editops::CurrentDocument()) {
-    std::vector<std::string> list;
-    d->ListSchedules(list, nominal);
-    for (const std::string& s : list) box->addItem(QString::fromStdString(s));
-  }
+  box->FillForNominal(nominal);
   SelectString(box, keep);
 }
 
@@ -226,15 +221,10 @@ void TNozzleEditDlg::OnLib() {
   std::string nominal = ComboGetString(Combo(kNominal));
   std::string schedule = ComboGetString(Combo(kSchedule));
   if (PipeLibraryDialog()) PipeLibraryDialog()(this, nominal, schedule);
-  QComboBox* box = Combo(kNominal);
+  auto* box = Item<modeldlgs::CNominalBox>(kNominal);
   {
     const QSignalBlocker block(box);
-    box->clear();
-    if (const TDoc* d = editops::CurrentDocument()) {
-      std::vector<std::string> sizes;
-      d->ListNominalSizes(sizes);
-      for (const std::string& s : sizes) box->addItem(QString::fromStdString(s));
-    }
+    box->Fill();
     SelectString(box, nominal);
   }
   FillSchedules(nominal, schedule);

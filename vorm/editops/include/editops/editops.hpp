@@ -325,4 +325,10 @@ void StoreLoadcaseData(const vormdoc::CLoadcaseData& data);
 void ApplyBranchDataProperty(const std::string& value, const std::string& key);
 void ApplyPipeDataProperty(const std::string& value, const std::string& key);
 
+// ---------------------------------------------------------------- message texts
+
+// The names of a message: the first six, each followed by a line break, then "...and <n> more"
+// for the others.
+std::string NameListText(const std::vector<std::string>& names);
+
 }  // namespace editops

@@ -118,4 +118,11 @@ void LibraryIntegrityCheck(const CommandContext& c);       // 32880
 // Registers the handlers above, with the frame's context, in the command table.
 void InstallMenuCommands();
 
+// ---- Substructure dialogs in the frame
+// The view centres on the current point when it lies outside the window.
+void KeepCurrentPointVisible();
+// 800 (Substructures), 801 (copy) and 803 (mirror), and the tee data and pipe library dialogs of
+// the group and nozzle dialogs.
+void InstallGroupCommands(const std::function<CommandContext(CMainFrame&)>& context_of);
+
 }  // namespace vormshell
