@@ -31,6 +31,7 @@ void InstallShellCommands() {
   InstallFrameCommands();
   InstallDialogCommands();
   InstallOutputCommands();
+  InstallDataDialogCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
 }

@@ -98,28 +98,30 @@ void TInsulationCombo::FillEntries() {
   for (const TNamedDensity& d : InsulationDensities()) entries_.push_back({d.kg_m3 * factor_, d.name});
 }
 
-double ReadVarying(const uilib::CFloatEdit* edit, bool& flag, bool* given) {
+namespace {
+
+// Both controls read "%lf"-style through GetValue(out, zero_if_empty).
+template <class Control>
+double ReadVaryingText(const Control* control, const QString& text, bool& flag, bool* given) {
   double v = UnsetValue;
-  if (edit->text() == "Varying") {
+  if (text == "Varying") {
     flag = true;
     if (given) *given = true;
     return v;
   }
-  edit->GetValue(v, false);
+  control->GetValue(v, false);
   if (given) *given = !IsUnset(v);
   return v;
 }
 
+}  // namespace
+
+double ReadVarying(const uilib::CFloatEdit* edit, bool& flag, bool* given) {
+  return ReadVaryingText(edit, edit->text(), flag, given);
+}
+
 double ReadVarying(const TFloatCombo* combo, bool& flag, bool* given) {
-  double v = UnsetValue;
-  if (combo->currentText() == "Varying") {
-    flag = true;
-    if (given) *given = true;
-    return v;
-  }
-  combo->GetValue(v, false);
-  if (given) *given = !IsUnset(v);
-  return v;
+  return ReadVaryingText(combo, combo->currentText(), flag, given);
 }
 
 void ShowVarying(uilib::CFloatEdit* edit, double value, bool varying) {

@@ -35,4 +35,7 @@ void InstallDialogCommands();
 // Print view, save view as bitmap and open browser.
 void InstallOutputCommands();
 
+// "&Input units..." (208) and the substructure import's loadcase mapping dialog.
+void InstallDataDialogCommands();
+
 }  // namespace vormshell
