@@ -292,3 +292,31 @@ TEST(NozzleDispatchOfTheDocument, RunsTheCalculationOfMethodAndShape) {
     EXPECT_NE(a1, -1.0);
   }
 }
+
+// ---- the substructure records
+
+TEST(SubstructureRecords, NewRecordsAreInUseEmptyAndChooseNoItem) {
+  const TSubstructure fixed;
+  EXPECT_EQ(fixed.deleted, 0);
+  EXPECT_TRUE(fixed.name.empty());
+  EXPECT_TRUE(fixed.members.empty());
+  TSubstructure named("Rack 2");
+  named.members = {3, 5};
+  const TSubstructure copy = named;
+  EXPECT_EQ(copy.name.str(), "Rack 2");
+  EXPECT_EQ(copy.members, (std::vector<std::int32_t>{3, 5}));
+  EXPECT_EQ(TSubstructure(std::string(50, 'n')).name.str(), std::string(39, 'n'));
+
+  const AdaptingGroup rule("Hot lines");
+  EXPECT_EQ(rule.name.str(), "Hot lines");
+  EXPECT_EQ(rule.item, 26);
+  EXPECT_TRUE(rule.text.empty());
+  EXPECT_TRUE(rule.loadcase.empty());
+  EXPECT_EQ(rule.any_pipe, 0);
+  const auto bytes = EncodeRecord(rule);
+  ASSERT_EQ(bytes.size(), 224u);
+  EXPECT_EQ(vormtest::I4(bytes, 40), 26);
+  EXPECT_EQ(bytes[44], 0);
+  EXPECT_EQ(bytes[204], 0);
+  EXPECT_EQ(vormtest::I4(bytes, 220), 0);
+}

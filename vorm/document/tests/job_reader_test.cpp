@@ -465,3 +465,21 @@ TEST(VormToolCheck, TwoLayoutsOfOneJobPassAndSaveAlike) {
 }
 
 }  // namespace
+
+TEST(JobLoad, AnAdaptingGroupKeepsAllItsBytes) {
+  talvtest::TempDir dir("job_adapting");
+  TDoc doc = vormtest::NewDoc();
+  AdaptingGroup g("Hot lines");
+  g.item = 2;
+  g.text = std::string(159, 'v');
+  g.loadcase = "OPERATING-CASE1";
+  g.any_pipe = 1;
+  doc.Substructures().Add(g);
+  const std::string path = dir.file("ADAPT.vwb");
+  ASSERT_TRUE(SaveJobFile(doc, path, true));
+  TDoc read = vormtest::NewDoc();
+  ASSERT_TRUE(LoadJobFile(path, LIBFILES_SHARE_DIR, read));
+  ASSERT_EQ(read.Substructures().Count(), 1);
+  EXPECT_EQ(EncodeRecord(read.Substructures().Slot(0)), EncodeRecord(g));
+  EXPECT_EQ(read.Substructures().Slot(0).loadcase.str(), "OPERATING-CASE1");
+}

@@ -32,6 +32,7 @@ void InstallShellCommands() {
   InstallDialogCommands();
   InstallOutputCommands();
   InstallFittingCommands();
+  InstallDataDialogCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
   InstallReportCommands();

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "editops/editops.hpp"
+#include "modeldlgs/varying_controls.hpp"
 #include "uilib/text.hpp"
 #include "uilib/units.hpp"
 #include "vormshell/main_frame.hpp"
@@ -20,13 +21,7 @@ namespace {
 
 const QColor kPointColour(0, 0, 120), kPipeColour(120, 0, 0), kBranchColour(0, 80, 0);
 
-struct Density {
-  double kg_m3;
-  const char* name;
-};
-constexpr Density kCladdingDensities[] = {
-    {2710, "Aluminium"}, {7850, "Carbon Steel"}, {1400, "Mastic"}, {1538, "Self-setting Cement"}};
-constexpr Density kInsulationDensities[] = {{144, "Glass/Rock Wool"}, {224, "Calcium Silicate"}};
+using Density = modeldlgs::TNamedDensity;
 
 // Pipe data edits by key, then branch data edits.
 struct KeyEdit {
@@ -75,9 +70,9 @@ std::vector<std::string> DensitySuggestions(bool cladding, const std::string& de
   }
   auto add = [&](const Density& d) { out.push_back(uilib::DoubleToString(d.kg_m3 * factor) + " (" + d.name + ")"); };
   if (cladding) {
-    for (const Density& d : kCladdingDensities) add(d);
+    for (const Density& d : modeldlgs::CladdingDensities()) add(d);
   } else {
-    for (const Density& d : kInsulationDensities) add(d);
+    for (const Density& d : modeldlgs::InsulationDensities()) add(d);
   }
   return out;
 }

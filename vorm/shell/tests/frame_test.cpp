@@ -530,10 +530,44 @@ class WizardTest : public FrameTest {
   std::vector<bool> backs_;
 };
 
-// The frame installs the page dialogs of the dialog libraries; the branch data page has none yet.
+// The frame installs the page dialogs of the dialog libraries, one for every page.
 TEST_F(FrameTest, TheWizardHasItsPageDialogs) {
-  for (int page = 0; page < vormshell::kWizardPages; ++page)
-    EXPECT_EQ(vormshell::HasWizardPage(page), page != vormshell::kBranchDataPage) << page;
+  for (int page = 0; page < vormshell::kWizardPages; ++page) EXPECT_TRUE(vormshell::HasWizardPage(page)) << page;
+}
+
+// The branch data page runs the branch data dialog for the first branch still to be drawn.
+TEST_F(FrameTest, TheBranchDataPageRunsTheBranchDataDialog) {
+  int template_id = 0;
+  bool number_shown = true;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget())) {
+      template_id = d->TemplateId();
+      number_shown = d->IsShown(1320);
+      d->SendCommand(vormshell::kWizardBack);
+    }
+  });
+  vormshell::WizardPageRunner runner = vormshell::SetWizardPage(vormshell::kBranchDataPage, {});
+  vormshell::SetWizardPage(vormshell::kBranchDataPage, runner);
+  EXPECT_EQ(runner(frame_.get(), frame_->Document(), true), vormshell::kWizardBack);
+  EXPECT_EQ(template_id, 12);
+  EXPECT_FALSE(number_shown);
+}
+
+// "&Input units..." runs the dialog stand-alone; the data pane follows whatever closed it.
+TEST_F(FrameTest, InputUnitsOpensItsDialogOutsideTheWizard) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  int template_id = 0;
+  bool back_shown = true;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget())) {
+      template_id = d->TemplateId();
+      back_shown = d->IsShown(vormshell::kWizardBack);
+      d->SendCommand(uilib::kIdCancel);
+    }
+  });
+  frame_->RunCommand(208);
+  EXPECT_EQ(template_id, 20);
+  EXPECT_FALSE(back_shown);
 }
 
 TEST_F(WizardTest, PagesInTurnWithBackAndTheFirstPipeAskedForAfterTheLast) {

@@ -3,6 +3,7 @@
 #include "codedlg/loadcase_display_dlg.hpp"
 #include "codedlg/static_loadcases_dlg.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
+#include "modeldlgs/branch_data_dlg.hpp"
 #include "modeldlgs/input_units_dlg.hpp"
 #include "modeldlgs/pipe_data_dlg.hpp"
 
@@ -23,6 +24,10 @@ const std::vector<NewJobPage>& NewJobPages() {
       {1, "Analysis Parameters", RunPage<modeldlgs::TAnalysisParamsDlg>},
       {2, "Input Units", RunPage<modeldlgs::TInputUnitsDlg>},
       {3, "Static Loadcases", RunPage<CStaticLoadcasesDlg>},
+      {6, "Branch Data", [](QWidget* frame) {
+         modeldlgs::TBranchDataDlg page(frame, true, -1);
+         return page.DoModal();
+       }},
       {7, "Pipe Data", RunPage<modeldlgs::TPipeDataDlg>},
       {8, "Loadcase Data", RunPage<CLoadcaseDisplayDlg>}};
   return pages;

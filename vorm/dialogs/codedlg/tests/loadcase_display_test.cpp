@@ -125,7 +125,7 @@ TEST_F(LoadcaseData, ModelessWindowAppliesEachChangeAtOnce) {
 
 TEST(NewJobPagesTable, PagesInWizardOrder) {
   const auto& pages = NewJobPages();
-  ASSERT_EQ(pages.size(), 5u);
+  ASSERT_EQ(pages.size(), 6u);
   for (std::size_t i = 1; i < pages.size(); ++i) EXPECT_LT(pages[i - 1].order, pages[i].order);
   EXPECT_STREQ(pages.front().name, "Analysis Parameters");
   EXPECT_STREQ(pages.back().name, "Loadcase Data");

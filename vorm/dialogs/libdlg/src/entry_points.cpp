@@ -5,6 +5,7 @@
 #include "libdlg/fitting_dlg.hpp"
 #include "libdlg/materials_dlg.hpp"
 #include "libdlg/pipes_dlg.hpp"
+#include "modeldlgs/library_calls.hpp"
 
 namespace libdlg {
 
@@ -62,6 +63,15 @@ const std::vector<modeldlgs::DialogEntry>& LibraryDialogEntries() {
   return entries;
 }
 
-void InstallLibraryDialogs() { modeldlgs::AddDialogEntries(LibraryDialogEntries()); }
+void InstallLibraryDialogs() {
+  modeldlgs::AddDialogEntries(LibraryDialogEntries());
+  // The libraries the branch and pipe data dialogs open over themselves.
+  modeldlgs::Libraries().materials = [](QWidget* parent, const std::string& material, bool bs7159) {
+    CMaterialsDlg(parent, material, true, bs7159).DoModal();
+  };
+  modeldlgs::Libraries().pipe_sizes = [](QWidget* parent, const std::string& nominal, const std::string& schedule) {
+    CPipesDlg(parent, nominal, schedule, true).DoModal();
+  };
+}
 
 }  // namespace libdlg

@@ -3,6 +3,9 @@
 
 #include "lib_fixture.hpp"
 #include "libdlg/entry_points.hpp"
+#include "modeldlgs/branch_data_dlg.hpp"
+#include "modeldlgs/library_calls.hpp"
+#include "modeldlgs/pipe_data_dlg.hpp"
 
 using namespace libdlg;
 using namespace libdlg_test;
@@ -34,4 +37,26 @@ TEST_F(Entries, EveryLibraryCommandIsRegisteredAndOpensItsDialog) {
     entry->run(nullptr);
     EXPECT_EQ(seen, title) << command;
   }
+}
+
+TEST_F(Entries, TheDataDialogsLibraryButtonsOpenTheLibraries) {
+  InstallLibraryDialogs();
+  const auto title_of_opened = [](const std::function<void()>& click) {
+    std::string seen;
+    QTimer::singleShot(0, [&seen] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        seen = w->windowTitle().toStdString();
+        w->close();
+      }
+    });
+    click();
+    return seen;
+  };
+  modeldlgs::TBranchDataDlg branch(nullptr, false, -1);
+  branch.Open();
+  EXPECT_EQ(title_of_opened([&] { branch.SendCommand(modeldlgs::TBranchDataDlg::kLibrary); }), "Materials Library");
+  modeldlgs::TPipeDataDlg pipe(nullptr, false);
+  pipe.Open();
+  EXPECT_EQ(title_of_opened([&] { pipe.SendCommand(modeldlgs::TPipeDataDlg::kLibrary); }), "Pipe Geometry Library");
+  modeldlgs::Libraries() = {};
 }

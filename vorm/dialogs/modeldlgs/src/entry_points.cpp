@@ -118,6 +118,8 @@ namespace {
 std::vector<DialogEntry>& EntryTable() {
   static std::vector<DialogEntry> entries{
       {300, "Transfer point", RunTransferPoint},
+      {500, "Pipe data", RunPipeData},
+      {600, "Branch data", RunBranchData},
       {302, "Split bend", RunSplitBend},
       {400, "Add label", RunAddLabel},
       {405, "Free end", RunFreeEnd},

@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "editops/editops.hpp"
+#include "modeldlgs/frame_services.hpp"
+#include "modeldlgs/library_calls.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/document.hpp"
@@ -42,12 +44,6 @@ std::vector<std::string> SortedRatings(std::vector<std::string> ratings) {
   std::sort(ratings.begin(), ratings.end(), RatingLess);
   ratings.erase(std::unique(ratings.begin(), ratings.end()), ratings.end());
   return ratings;
-}
-
-void CPipeLibraryBox::AddVaryingEntry() {
-  insertItem(0, "Varying");
-  setCurrentIndex(0);
-  varying_ = true;
 }
 
 void CPipeLibraryBox::SetItems(const std::vector<std::string>& items) {
@@ -144,22 +140,6 @@ const uilib::DialogTemplate& Template() {
   return t;
 }
 
-// "Varying" sets the flag and counts as given; otherwise the edit's number.
-double ReadVaryingEdit(uilib::CFloatEdit* edit, bool& flag) {
-  if (edit->text() == "Varying") {
-    flag = true;
-    return vormdoc::UnsetValue;
-  }
-  double v = vormdoc::UnsetValue;
-  edit->GetValue(v, false);
-  return v;
-}
-
-void ShowVaryingEdit(uilib::CFloatEdit* edit, double v, bool varying) {
-  if (varying) edit->setText("Varying");
-  else edit->SetValue(v);
-}
-
 }  // namespace
 
 TPipeDataDlg::TPipeDataDlg(QWidget* parent, bool wizard)
@@ -178,6 +158,7 @@ TPipeDataDlg::TPipeDataDlg(QWidget* parent, bool wizard)
   });
   QObject::connect(nominal_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnNominalChange(); });
   MapCommand(vormshell::kIdBack, [this] { OnBackPressed(); });
+  MapCommand(kLibrary, [this] { OnLibrary(); });
 }
 
 bool TPipeDataDlg::OnInitDialog() {
@@ -212,15 +193,15 @@ void TPipeDataDlg::Refresh() {
   if (corrosion) {
     if (code == 2) Show(kNote, year >= 1987);
     else SetText(kNote, "If specified, these fields reduce wall thickness for sustained/occasional stress calculations");
-    ShowVaryingEdit(FloatEdit(kCorrosion), rec.corrosion, varies[3] != 0);
-    ShowVaryingEdit(FloatEdit(kTolerance), rec.tolerance, varies[4] != 0);
+    ShowVarying(FloatEdit(kCorrosion), rec.corrosion, varies[3] != 0);
+    ShowVarying(FloatEdit(kTolerance), rec.tolerance, varies[4] != 0);
     SetText(kCorrosionLabel, "Internal corrosion:");
     AppendUnitsToLabel(kCorrosionLabel, 4);
   } else if (code == 4) {
     SetText(kNote, "Note: Out of round is defined as (Dmax - Dmin)/t");
     for (int id : {kToleranceLabel, kReduced, kTolerance}) Show(id, false);
     SetText(kCorrosionLabel, "Out of round:");
-    ShowVaryingEdit(FloatEdit(kCorrosion), rec.out_of_round, varies[5] != 0);
+    ShowVarying(FloatEdit(kCorrosion), rec.out_of_round, varies[5] != 0);
   } else {
     for (int id : {kCorrosion, kTolerance, kReduced, kToleranceLabel, kCorrosionLabel, kNote}) Show(id, false);
   }
@@ -265,10 +246,10 @@ bool TPipeDataDlg::ReadRecord(CPipeData& out, bool flags[6], bool check) {
   out.rating.assign(rating);
   const int code = editops::GetDesignCode();
   if (code == 2 || code == 9) {
-    out.corrosion = ReadVaryingEdit(FloatEdit(kCorrosion), flags[3]);
-    out.tolerance = ReadVaryingEdit(FloatEdit(kTolerance), flags[4]);
+    out.corrosion = ReadVarying(FloatEdit(kCorrosion), flags[3]);
+    out.tolerance = ReadVarying(FloatEdit(kTolerance), flags[4]);
   } else if (code == 4) {
-    out.out_of_round = ReadVaryingEdit(FloatEdit(kCorrosion), flags[5]);
+    out.out_of_round = ReadVarying(FloatEdit(kCorrosion), flags[5]);
   }
   return true;
 }
@@ -296,6 +277,8 @@ void TPipeDataDlg::OnOK() {
       d->SetPipe(s.pipe, pipe);
     }
   }
+  Frame().check_nozzle_pipe_size();
+  Frame().refresh_view();
   EndDialog(uilib::kIdOk);
   EndModeless();
 }
@@ -312,6 +295,21 @@ void TPipeDataDlg::OnBackPressed() {
     d->SetCurrentState(s);
   }
   OnBack();
+}
+
+void TPipeDataDlg::OnLibrary() {
+  const std::string nominal = nominal_->currentText().toStdString();
+  const std::string schedule = schedule_->currentText().toStdString();
+  const bool varying = nominal_->currentIndex() == 0 && nominal_->IsVarying();
+  if (Libraries().pipe_sizes) Libraries().pipe_sizes(this, nominal, schedule);
+  nominal_->Fill();
+  if (varying) {
+    // A group edit keeps "Varying" and its list of common schedules.
+    nominal_->AddVaryingEntry();
+    return;
+  }
+  nominal_->setCurrentIndex(nominal_->findText(QString::fromStdString(nominal), Qt::MatchExactly));
+  OnNominalChange();
 }
 
 void TPipeDataDlg::OnCancel() {

@@ -44,7 +44,7 @@ TEST_F(Entries, EveryMenuCommandOpensItsDialog) {
   };
   const Case cases[] = {{300, 56},    {302, 17},    {400, 40},    {405, 40},    {509, 62},
                         {601, 35},    {901, 41},    {1201, 47},   {32849, 224}, {32875, 301},
-                        {32906, 366}, {32911, 364}};
+                        {32906, 366}, {32911, 364}, {500, 26},   {600, 12}};
   EXPECT_EQ(ModelDialogEntries().size(), std::size(cases) + 1);
   for (const Case& c : cases) {
     const DialogEntry* e = FindModelDialogEntry(c.command);

@@ -74,7 +74,12 @@ TEST_F(PipeData, FieldsByDesignCodeAndTheChecksOfOk) {
   Choose(dlg.Schedule(), "40");
   dlg.Rating().setEditText("CL300");
   dlg.SetText(TPipeDataDlg::kCorrosion, "1.5");
+  int checks = 0, redraws = 0;
+  Frame().check_nozzle_pipe_size = [&checks] { ++checks; };
+  Frame().refresh_view = [&redraws] { ++redraws; };
   dt::Click(dlg, uilib::kIdOk);
+  EXPECT_EQ(checks, 1);  // the nozzles are checked against the new size, then the view redrawn
+  EXPECT_EQ(redraws, 1);
   ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);
   vormdoc::TCurrentState s;
   Doc().GetCurrentState(s);

@@ -279,6 +279,9 @@ struct TSelectionPoint {
 // A substructure: branches chosen by one varying-data item (224 bytes).
 struct AdaptingGroup {
   static constexpr std::size_t kSize = 224;
+  AdaptingGroup() = default;
+  // A new rule of that name: no item chosen, empty value and loadcase, all pipes must match.
+  explicit AdaptingGroup(std::string_view group_name) { name = group_name; }
   CText<40> name;
   std::int32_t item = 26;  // varying-data item 0..25; 26 none chosen
   CText<160> text;
@@ -291,8 +294,11 @@ struct AdaptingGroup {
   }
 };
 
-// A named group of branches for collective editing.
+// A named group of branches for collective editing (a fixed substructure).
 struct TGroup {
+  TGroup() = default;
+  // In use, that name, no branches.
+  explicit TGroup(std::string_view group_name) { name = group_name; }
   std::int32_t deleted = 0;
   CText<40> name;
   std::vector<std::int32_t> members;  // branch indices
@@ -304,6 +310,8 @@ struct TGroup {
     members.clear();
   }
 };
+
+using TSubstructure = TGroup;
 
 // A pointwise time-history forcing function.
 struct TForcingFunction {

@@ -39,5 +39,7 @@ void InstallOutputCommands();
 void InstallReportCommands();
 // ---- in-line fitting commands that need the frame (the special part entry's axes in the view)
 void InstallFittingCommands();
+// "&Input units..." (208) and the substructure import's loadcase mapping dialog.
+void InstallDataDialogCommands();
 
 }  // namespace vormshell

@@ -14,8 +14,9 @@ struct NewJobPage {
   const char* name;
   std::function<int(QWidget* frame)> run;
 };
-// Analysis parameters (1), input units (2), static loadcases (3), pipe data (7) and loadcase
-// data (8); the default bend (4), nozzles (5) and branch data (6) pages come from elsewhere.
+// Analysis parameters (1), input units (2), static loadcases (3), branch data (6, for the first
+// branch still to be drawn), pipe data (7) and loadcase data (8); the default bend (4) and
+// nozzles (5) pages come from elsewhere.
 const std::vector<NewJobPage>& NewJobPages();
 
 }  // namespace codedlg

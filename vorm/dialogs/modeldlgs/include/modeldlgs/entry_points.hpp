@@ -65,4 +65,10 @@ void InstallModelDialogs();
 // already answers keeps its entry.
 void AddDialogEntries(const std::vector<DialogEntry>& entries);
 
+// ---- the branch, pipe and adding data dialogs
+// Branch menu "&Data..." (600): the current branch's data; true on OK.
+bool RunBranchData(QWidget* frame);
+// Pipe menu "&Data..." (500): the dialog itself checks the nozzles and redraws on OK.
+bool RunPipeData(QWidget* frame);
+
 }  // namespace modeldlgs

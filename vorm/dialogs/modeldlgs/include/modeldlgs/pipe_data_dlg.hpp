@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "modeldlgs/varying_controls.hpp"
 #include "modeldlgs/vorm_dialog.hpp"
 #include "vormdoc/geometry_records.hpp"
 #include "vormshell/err_dialog.hpp"
@@ -21,16 +22,10 @@ bool RatingLess(const std::string& a, const std::string& b);
 std::vector<std::string> SortedRatings(std::vector<std::string> ratings);
 
 // A combo of the pipe library with the "Varying" entry of group edits.
-class CPipeLibraryBox : public QComboBox {
+class CPipeLibraryBox : public TVaryingComboBox {
  public:
-  using QComboBox::QComboBox;
-  // Inserts "Varying" as the first item, selects it and sets the mark.
-  void AddVaryingEntry();
-  bool IsVarying() const { return varying_; }
+  using TVaryingComboBox::TVaryingComboBox;
   void SetItems(const std::vector<std::string>& items);
-
- protected:
-  bool varying_ = false;
 };
 
 class CNominalBox : public CPipeLibraryBox {
@@ -67,6 +62,8 @@ class TPipeDataDlg : public vormshell::TNewJobDialog, public CModeless {
   void Refresh() override;
   void OnNominalChange();
   void OnBackPressed();
+  // "&Library...": the pipe geometry library over this dialog, then the lists filled again.
+  void OnLibrary();
 
   CNominalBox& Nominal() { return *nominal_; }
   CScheduleBox& Schedule() { return *schedule_; }
