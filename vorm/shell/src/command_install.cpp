@@ -33,6 +33,8 @@ void InstallShellCommands() {
   InstallOutputCommands();
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
+  InstallModelDialogCommands();
+  InstallViewCommands();
 }
 
 }  // namespace vormshell

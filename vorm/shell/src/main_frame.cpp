@@ -16,6 +16,7 @@
 
 #include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
+#include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "libdlg/entry_points.hpp"
 #include "modeldlgs/autosave.hpp"
@@ -223,6 +224,8 @@ void CMainFrame::CreateDocument() {
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
   job_folder_.clear();
+  editops::LoadReducerLibrary(data_folder_);
+  editops::CreateDefaultJobData();
   vormdoc::ClearUndoList();
   LoadUndoLimit();
   job_loaded_ = false;
@@ -417,7 +420,8 @@ void CMainFrame::OnRecentJob(int k) {
 }
 
 bool CMainFrame::HasHandler(int command) const {
-  return FindCommand(command) != nullptr || modeldlgs::FindModelDialogEntry(command) != nullptr;
+  return FindViewCommand(command) != nullptr || FindCommand(command) != nullptr ||
+         modeldlgs::FindModelDialogEntry(command) != nullptr;
 }
 
 CommandSnapshot CMainFrame::Snapshot(int command) const {
@@ -560,6 +564,7 @@ void CMainFrame::InstallFrameServices() {
   f.check_nozzle_pipe_size = [this] { CheckNozzlePipeSize(); };
   f.display_settings = [this] { return DisplaySettingsInEffect(); };
   f.export_view_to_dxf = [this](const modeldlgs::TDXFOptions& o) { ExportViewToDxf(o); };
+  InstallPipeServices();
 }
 
 void CMainFrame::RefreshView() {
@@ -599,13 +604,17 @@ void CMainFrame::SwitchView(bool three_d) {
   update();
 }
 
-void CMainFrame::CurrentPositionChanged(bool) {
+void CMainFrame::CurrentPositionChanged(bool extend) {
+  HandleViewPick(extend);
   RefreshView();
   UpdateCommandStates();
 }
 
 void CMainFrame::RunCommand(int command) {
-  if (const CommandHandler* h = FindCommand(command)) {
+  // The current view answers its own commands before the frame.
+  if (const ViewCommand* v = FindViewCommand(command); v && CurrentView()) {
+    (*v)(*CurrentView());
+  } else if (const CommandHandler* h = FindCommand(command)) {
     h->run(*this);
   } else if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
     if (entry->run(this)) RefreshView();

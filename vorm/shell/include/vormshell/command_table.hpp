@@ -6,6 +6,10 @@
 
 #include "vormshell/command_states.hpp"
 
+namespace vormviews {
+class CVormView;
+}
+
 namespace vormshell {
 
 class CMainFrame;
@@ -34,5 +38,13 @@ void InstallFrameCommands();
 void InstallDialogCommands();
 // Print view, save view as bitmap and open browser.
 void InstallOutputCommands();
+
+// ---- commands the current view answers before the frame's table: zoom in and out, zoom by
+// dragging and the four pans.
+using ViewCommand = std::function<void(vormviews::CVormView&)>;
+void RegisterViewCommand(int id, ViewCommand run);
+// Nothing when the view does not answer the command.
+const ViewCommand* FindViewCommand(int id);
+void InstallViewCommands();
 
 }  // namespace vormshell
