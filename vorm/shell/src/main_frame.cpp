@@ -163,6 +163,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
 
   BuildMenus();
   BuildToolbars();
+  InstallFrameKeys(*this);
   for (const char* width : {"Elevation:-901", "Rotation:-1801", "X:9999999.9", "Y:9999999.9", "Z:9999999.9"}) {
     auto* pane = new QLabel(this);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(width)));

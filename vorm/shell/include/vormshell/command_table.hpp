@@ -46,5 +46,7 @@ void RegisterViewCommand(int id, ViewCommand run);
 // Nothing when the view does not answer the command.
 const ViewCommand* FindViewCommand(int id);
 void InstallViewCommands();
+// The keys of the frame's commands (the view's keys act only while the view has the focus).
+void InstallFrameKeys(CMainFrame& frame);
 
 }  // namespace vormshell
