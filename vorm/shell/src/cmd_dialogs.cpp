@@ -8,6 +8,7 @@
 #include "uilib/help.hpp"
 #include "uiviews/viewing_direction_dialog.hpp"
 #include "editops/editops.hpp"
+#include "fittingdlgs/tee_dlg.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/help_topics.hpp"
 #include "vormshell/main_frame.hpp"
@@ -98,6 +99,11 @@ void InstallModelDialogCommands() {
     uilib::CViewingDirectionDlg dlg(&f, "VORM", editops::GetVerticalAxis(), *f.ViewActions());
     dlg.DoModal();
   });
+  // The tee data of a junction that a substructure copy makes.
+  Dialogs().tee = [](QWidget* owner, bool four_way, int label) {
+    fittingdlgs::CTeeDlg dlg(owner, four_way, label);
+    return dlg.DoModal();
+  };
   BuildHelpTopicTable();
   RegisterCommand(1301, [](CMainFrame& f) { uilib::ShowHelpForId(&f, kHelpContents); });
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "editops_fixture.hpp"
 #include "editops/editops.hpp"
 #include "editops/pipe_addition.hpp"
+#include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -358,6 +360,36 @@ TEST_F(FrameServicesTest, ThePipeServicesOfTheDialogsAreTheFramesAndAreResetWith
   frame_.reset();
   EXPECT_FALSE(modeldlgs::Frame().confirm_junction(4, -1, {0.0, 0.0, 0.0}));
   EXPECT_TRUE(modeldlgs::Frame().confirm_junction(2, -1, {0.0, 0.0, 0.0}));
+}
+
+TEST_F(FrameServicesTest, AnalysisParametersOkRenamesTheJob) {
+  HandOver();
+  QTimer::singleShot(0, [] {
+    auto* dlg = dynamic_cast<modeldlgs::TAnalysisParamsDlg*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    using D = modeldlgs::TAnalysisParamsDlg;
+    dlg->SetText(D::kModelName, "NEWNAME");
+    dlg->SetText(D::kCalculationId, "CALC1");
+    dlg->Combo(D::kDesignCode)->setCurrentIndex(2);
+    dlg->OnDesignCodeChange();
+    dlg->SetChecked(D::kStatics, true);
+    dlg->Combo(D::kOutputUnits)->setCurrentIndex(1);
+    dlg->SetText(D::kPoisson, "0.3");
+    dlg->SendCommand(uilib::kIdOk);
+    if (dlg->isVisible()) dlg->close();  // refused: the test fails below, without hanging
+  });
+  frame_->RunCommand(206);
+  EXPECT_EQ(frame_->JobName(), "NEWNAME");
+  EXPECT_EQ(GetLastUndoText(), "edit analysis parameters");
+}
+
+TEST_F(FrameServicesTest, HelpContentsOpensTheContentsTopicOfTheEditorsHelp) {
+  frame_->RunCommand(1301);
+  ASSERT_FALSE(scripted_.shown().empty());
+  const std::string text = scripted_.shown().back().text;
+  const std::string tail = "vorm/html/contents.htm cannot be found.";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace
