@@ -1,10 +1,9 @@
 // The commands that open the model data and view dialogs as stand-alone dialogs over the frame,
-// with what each does afterwards: analysis parameters, input units, pipe data, remove fitting,
+// with what each does afterwards: analysis parameters, input units, remove fitting,
 // the ASME III thermal data, the viewing direction and the help contents.
 #include "codedlg/entry_points.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/input_units_dlg.hpp"
-#include "modeldlgs/pipe_data_dlg.hpp"
 #include "uilib/help.hpp"
 #include "uiviews/viewing_direction_dialog.hpp"
 #include "editops/editops.hpp"
@@ -80,11 +79,6 @@ void InstallModelDialogCommands() {
     modeldlgs::TInputUnitsDlg dlg(&f, false);
     dlg.DoModal();
     AfterInputUnits(f);
-  });
-  // No view update follows the pipe data.
-  RegisterCommand(500, [](CMainFrame& f) {
-    modeldlgs::TPipeDataDlg dlg(&f, false);
-    dlg.DoModal();
   });
   RegisterCommand(510, [](CMainFrame& f) { f.RemoveFitting(true, false, true); });
   // The thermal data refreshes the view whatever the dialog's result.

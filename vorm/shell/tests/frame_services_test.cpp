@@ -449,7 +449,7 @@ TEST_F(FrameDialogCommandsTest, TheViewAnswersZoomByDraggingAndThePans) {
 }
 
 TEST_F(FrameDialogCommandsTest, LoadcaseAndModelDialogCommandsHaveHandlers) {
-  for (int id : {206, 207, 208, 301, 500, 510, 700, 701, 702, 32834, 32876, 32878, 1301, 1003, 32850, 32851, 32852,
+  for (int id : {206, 207, 208, 301, 510, 700, 701, 702, 32834, 32876, 32878, 1301, 1003, 32850, 32851, 32852,
                  32853})
     EXPECT_TRUE(vormshell::FindCommand(id) || vormshell::FindViewCommand(id) ||
                 modeldlgs::FindModelDialogEntry(id))

@@ -118,7 +118,7 @@ void LibraryIntegrityCheck(const CommandContext& c);       // 32880
 // Registers the handlers above, with the frame's context, in the command table.
 void InstallMenuCommands();
 
-// ---- the stand-alone model data and view dialogs (206, 208, 500, 510, 32876, 32878, 1301)
+// ---- the stand-alone model data and view dialogs (206, 208, 510, 32876, 32878, 1301)
 void InstallModelDialogCommands();
 // The (rotation, elevation) of the viewing direction dialog's row 1 to 6 (along +X, -X, +Y, -Y,
 // +Z, -Z) for the vertical axis letter; false for another row.
