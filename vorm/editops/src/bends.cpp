@@ -4,6 +4,7 @@
 
 #include "editops/editops.hpp"
 #include "editops_internal.hpp"
+#include "libfiles/common.hpp"
 #include "libfiles/reducer.hpp"
 #include "plat/folders.hpp"
 #include "vormdoc/undo.hpp"
@@ -118,10 +119,12 @@ std::vector<CBend> ReadBendRecords(std::istream& in) {
   return list;
 }
 
-void LoadReducerLibrary() {
+void LoadReducerLibrary() { LoadReducerLibrary(std::filesystem::path(plat::GetDataFolder())); }
+
+void LoadReducerLibrary(const std::filesystem::path& data_folder) {
   ProgramLibraries().reducers.clear();
   libfiles::ReducerLibrary read;
-  libfiles::LoadReducerLibrary(std::filesystem::path(plat::GetDataFolder()) / libfiles::kReducerFile, read);
+  libfiles::LoadReducerLibrary(libfiles::ResolveLibraryFile(data_folder, libfiles::kReducerFile), read);
   TDoc* d = CurrentDocument();
   for (const auto& e : read) {
     if (d)

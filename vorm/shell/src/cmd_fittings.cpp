@@ -13,10 +13,11 @@
 
 namespace vormshell {
 
-// After each redraw with a job: the open Add Pipe, label and notes windows follow the document.
+// After each redraw with a job: the open Add Pipe, loadcase data, label and notes windows follow
+// the document.
 void CMainFrame::RefreshModelessDialogs() {
-  modeldlgs::CModeless* const open[] = {fittingdlgs::AddPipeSlot(), fittingdlgs::LabelWindowSlot(),
-                                        modeldlgs::NotesIndexSlot()};
+  modeldlgs::CModeless* const open[] = {fittingdlgs::AddPipeSlot(), codedlg::LoadcaseDataSlot(),
+                                        fittingdlgs::LabelWindowSlot(), modeldlgs::NotesIndexSlot()};
   modeldlgs::RefreshModeless(open, std::size(open));
 }
 

@@ -38,11 +38,8 @@ CommandContext ContextOf(CMainFrame& f) {
   c.may_leave = [&f] { return f.MayLeaveCurrentPoint(); };
   c.update_data_pane = [&f] { f.UpdatePanes(); };
   c.keep_point_visible = KeepCurrentPointVisible;
-  c.include_group_branch = [](int branch) {
-    auto& members = editops::VisualGroupRecord().record.members;
-    if (std::find(members.begin(), members.end(), branch) == members.end()) members.push_back(branch);
-  };
-  c.exclude_group_branch = [](int branch) { std::erase(editops::VisualGroupRecord().record.members, branch); };
+  c.include_group_branch = [&f](int branch) { f.IncludeGroupBranch(branch); };
+  c.exclude_group_branch = [&f](int branch) { f.ExcludeGroupBranch(branch); };
   return c;
 }
 
@@ -168,14 +165,6 @@ void InstallMenuCommands() {
   On(32927, ToggleInsulation);
   RegisterCommand(1037, [](CMainFrame& f) {
     vormviews::GetGfxInterface().SelectIsometricView();
-    f.RefreshView();
-  });
-  RegisterCommand(1004, [](CMainFrame& f) {
-    vormviews::GetGfxInterface().ZoomInAtCurrentPoint();
-    f.RefreshView();
-  });
-  RegisterCommand(1005, [](CMainFrame& f) {
-    vormviews::GetGfxInterface().ZoomOut();
     f.RefreshView();
   });
   const std::pair<int, void (uilib::Base_Gfx::*)(double)> turns[] = {

@@ -114,6 +114,23 @@ bool ViewAlongAngles(int command, const std::string& vertical_axis, double& rota
   return true;
 }
 
+bool ViewDirectionAngles(int direction, const std::string& vertical_axis, double& rotation, double& elevation) {
+  // -Y has no command of its own: it looks the opposite way to +Y (the table's rows pair up).
+  if (direction == 4) {
+    if (!ViewAlongAngles(32821, vertical_axis, rotation, elevation)) return false;
+    for (int row = 0; row < 6; ++row)
+      if (kDirections[row][0] == rotation && kDirections[row][1] == elevation) {
+        rotation = kDirections[row ^ 1][0];
+        elevation = kDirections[row ^ 1][1];
+        return true;
+      }
+    return false;
+  }
+  static constexpr int kCommands[] = {0, 32824, 32819, 32821, 0, 32825, 32822};
+  if (direction < 1 || direction > 6) return false;
+  return ViewAlongAngles(kCommands[direction], vertical_axis, rotation, elevation);
+}
+
 void ViewAlong(const CommandContext& c, int command) {
   double rotation = 0.0, elevation = 0.0;
   if (!ViewAlongAngles(command, editops::GetVerticalAxis(), rotation, elevation)) return;

@@ -36,6 +36,8 @@ void InstallShellCommands() {
   // Menu command handlers: add their installers below.
   InstallMenuCommands();
   InstallReportCommands();
+  InstallModelDialogCommands();
+  InstallViewCommands();
 }
 
 }  // namespace vormshell

@@ -16,6 +16,7 @@
 
 #include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
+#include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "libdlg/entry_points.hpp"
 #include "vormgroups/entry_points.hpp"
@@ -163,6 +164,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
 
   BuildMenus();
   BuildToolbars();
+  InstallFrameKeys(*this);
   for (const char* width : {"Elevation:-901", "Rotation:-1801", "X:9999999.9", "Y:9999999.9", "Z:9999999.9"}) {
     auto* pane = new QLabel(this);
     pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(width)));
@@ -225,6 +227,8 @@ void CMainFrame::CreateDocument() {
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
   job_folder_.clear();
+  editops::LoadReducerLibrary(data_folder_);
+  editops::CreateDefaultJobData();
   vormdoc::ClearUndoList();
   LoadUndoLimit();
   job_loaded_ = false;
@@ -419,7 +423,8 @@ void CMainFrame::OnRecentJob(int k) {
 }
 
 bool CMainFrame::HasHandler(int command) const {
-  return FindCommand(command) != nullptr || modeldlgs::FindModelDialogEntry(command) != nullptr;
+  return FindViewCommand(command) != nullptr || FindCommand(command) != nullptr ||
+         modeldlgs::FindModelDialogEntry(command) != nullptr;
 }
 
 CommandSnapshot CMainFrame::Snapshot(int command) const {
@@ -562,6 +567,7 @@ void CMainFrame::InstallFrameServices() {
   f.check_nozzle_pipe_size = [this] { CheckNozzlePipeSize(); };
   f.display_settings = [this] { return DisplaySettingsInEffect(); };
   f.export_view_to_dxf = [this](const modeldlgs::TDXFOptions& o) { ExportViewToDxf(o); };
+  InstallPipeServices();
 }
 
 void CMainFrame::RefreshView() {
@@ -601,13 +607,17 @@ void CMainFrame::SwitchView(bool three_d) {
   update();
 }
 
-void CMainFrame::CurrentPositionChanged(bool) {
+void CMainFrame::CurrentPositionChanged(bool extend) {
+  HandleViewPick(extend);
   RefreshView();
   UpdateCommandStates();
 }
 
 void CMainFrame::RunCommand(int command) {
-  if (const CommandHandler* h = FindCommand(command)) {
+  // The current view answers its own commands before the frame.
+  if (const ViewCommand* v = FindViewCommand(command); v && CurrentView()) {
+    (*v)(*CurrentView());
+  } else if (const CommandHandler* h = FindCommand(command)) {
     h->run(*this);
   } else if (const auto* entry = modeldlgs::FindModelDialogEntry(command); entry && entry->run) {
     if (entry->run(this)) RefreshView();

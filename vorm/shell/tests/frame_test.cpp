@@ -618,14 +618,15 @@ TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
 TEST_F(FrameTest, AHeldZoomButtonRepeatsThroughTheTimer) {
   ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
   int zooms = 0;
-  vormshell::RegisterCommand(1004, [&zooms](CMainFrame&) { ++zooms; });
+  // Zoom in is the view's own command.
+  vormshell::RegisterViewCommand(1004, [&zooms](vormviews::CVormView&) { ++zooms; });
   auto* button = qobject_cast<QToolButton*>(frame_->Toolbar(1)->widgetForAction(frame_->Action(1004)));
   ASSERT_NE(button, nullptr);
   button->setDown(true);
   for (int tick = 0; tick <= 50; ++tick) frame_->RepeatTick();
   button->setDown(false);
   for (int tick = 0; tick < 20; ++tick) frame_->RepeatTick();
-  vormshell::UnregisterCommand(1004);
+  vormshell::InstallViewCommands();
   EXPECT_EQ(zooms, 21);
 }
 

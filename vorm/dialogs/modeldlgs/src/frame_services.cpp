@@ -1,6 +1,7 @@
 #include "modeldlgs/frame_services.hpp"
 
 #include "editops/editops.hpp"
+#include "editops/pipe_addition.hpp"
 
 namespace modeldlgs {
 
@@ -28,6 +29,18 @@ FrameServices Defaults() {
   f.refresh_view = [] {};
   f.display_settings = [] { return TDXFOptions(); };
   f.export_view_to_dxf = [](const TDXFOptions&) {};
+  f.add_pipe_to_point = [](double x, double y, double z) { return editops::AddPipeToPoint(x, y, z); };
+  f.add_pipe_by_vector = [](double dx, double dy, double dz, int fitting, int reducer, int special, int rigid) {
+    return editops::AddPipeByVector(dx, dy, dz, fitting, reducer, special, rigid);
+  };
+  f.add_pipe_to_label = [](const std::string& label) { return editops::AddPipeToLabel(label); };
+  f.remove_fitting = [](bool ask, bool join_current, bool record_undo) {
+    int code = 0;
+    editops::RemoveCurrentFitting({ask, join_current, record_undo, {}}, code);
+  };
+  f.confirm_junction = [](int kind, int, const std::array<double, 3>&) {
+    return editops::AcceptJunctionWithoutDialog(kind);
+  };
   return f;
 }
 

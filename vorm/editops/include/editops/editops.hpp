@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -200,6 +201,8 @@ std::vector<vormdoc::CBend> GetBendLibrary();
 std::vector<vormdoc::CBend> ReadBendRecords(std::istream& in);
 // Refills the program-wide reducer library from the data folder's "SYSRED.DAT".
 void LoadReducerLibrary();
+// The same from the given data folder.
+void LoadReducerLibrary(const std::filesystem::path& data_folder);
 
 // ---------------------------------------------------------------- combining and merging
 

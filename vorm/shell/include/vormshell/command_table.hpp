@@ -6,6 +6,10 @@
 
 #include "vormshell/command_states.hpp"
 
+namespace vormviews {
+class CVormView;
+}
+
 namespace vormshell {
 
 class CMainFrame;
@@ -41,5 +45,14 @@ void InstallReportCommands();
 void InstallFittingCommands();
 // "&Input units..." (208) and the substructure import's loadcase mapping dialog.
 void InstallDataDialogCommands();
+// ---- commands the current view answers before the frame's table: zoom in and out, zoom by
+// dragging and the four pans.
+using ViewCommand = std::function<void(vormviews::CVormView&)>;
+void RegisterViewCommand(int id, ViewCommand run);
+// Nothing when the view does not answer the command.
+const ViewCommand* FindViewCommand(int id);
+void InstallViewCommands();
+// The keys of the frame's commands (the view's keys act only while the view has the focus).
+void InstallFrameKeys(CMainFrame& frame);
 
 }  // namespace vormshell

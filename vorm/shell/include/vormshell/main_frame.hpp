@@ -121,13 +121,16 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   uilib::ColourMapList* ColourMaps() override { return colour_maps_.get(); }
   bool HasJob() const override { return job_loaded_; }
   bool RefreshModelDataPane() override;
-  void RefreshModelessDialogs() override;  // cmd_fittings.cpp
+  // After each redraw with a job: the add pipe, loadcase data, label and notes index windows that
+  // are open, in that order (cmd_fittings.cpp).
+  void RefreshModelessDialogs() override;
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
   // Whether the reducer lies reversed, from the nominal sizes of its neighbours and its two
   // outside diameters; false (the flag unchanged) when the neighbours do not tell.
   bool GetReducerEnds(const vormdoc::CReducer& reducer, int pipe, int start, int end, bool& reversed) override;
-  uilib::ViewDirectionActions* ViewActions() override { return nullptr; }
+  // The viewing direction dialog's rows carried out on the current view.
+  uilib::ViewDirectionActions* ViewActions() override;
   QWidget* MainWindow() override { return this; }
   void OnMenuCommand(int command) override { RunCommand(command); }
 
@@ -186,6 +189,32 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // parameters, input units; colour coding switched on or off).
   void UpdatePanes();
 
+  // ---- adding pipes, fittings, junctions and picks (the add pipe and fitting dialogs, the
+  // drawing interface)
+  // From the current point to a new point at (x, y, z), along a vector with the fitting indices,
+  // or to a label's point (closing the branch; -1 for an unknown label or a refused junction):
+  // the branch length warning first, the new point brought into the view.
+  int AddPipeToPoint(double x, double y, double z);
+  int AddPipeByVector(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid);
+  int AddPipeToLabel(const std::string& name);
+  // The current pipe's fittings go; then a plain neighbouring pipe is joined at an unlabelled
+  // end (at the current point only with `join_current`), the adjacent fittings after a question.
+  void RemoveFitting(bool ask, bool join_current, bool record_undo);
+  // Before a new pipe joins a point where `kind` pipes meet: the tee data dialog (2 three-way,
+  // 3 four-way; false on Cancel), message 74 for a fifth pipe, true otherwise.
+  bool ConfirmJunction(int kind, int label, const std::array<double, 3>& direction);
+  // After a pick moved the current position: the branch picked for a visual group definition
+  // (a label range with the modifier), else the first point or, with the modifier, the
+  // point-to-point offset of two picks.
+  void HandleViewPick(bool modifier);
+  // The picked branches of the visual group definition; false outside it (and for an exclusion
+  // of a branch not picked).
+  bool IncludeGroupBranch(int branch);
+  bool ExcludeGroupBranch(int branch);
+  // The pick state: the last picked label of a range and the first point of an offset.
+  int LastPickedLabel() const { return last_picked_label_; }
+  int OffsetFirstPoint() const { return offset_first_point_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -195,6 +224,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void BuildMenus();
   void BuildToolbars();
   void InstallFrameServices();
+  void InstallPipeServices();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
   int CountVerticalPipes(int point, bool vertical) const;
@@ -224,6 +254,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   int previous_point_ = -1;
   vormviews::ViewHost* previous_host_ = nullptr;
   std::function<std::uint32_t()> clock_;
+  int last_picked_label_ = -1;
+  int offset_first_point_ = -1;
 };
 
 }  // namespace vormshell

@@ -124,5 +124,10 @@ void KeepCurrentPointVisible();
 // 800 (Substructures), 801 (copy) and 803 (mirror), and the tee data and pipe library dialogs of
 // the group and nozzle dialogs.
 void InstallGroupCommands(const std::function<CommandContext(CMainFrame&)>& context_of);
+// ---- the stand-alone model data and view dialogs (206, 208, 510, 32876, 32878, 1301)
+void InstallModelDialogCommands();
+// The (rotation, elevation) of the viewing direction dialog's row 1 to 6 (along +X, -X, +Y, -Y,
+// +Z, -Z) for the vertical axis letter; false for another row.
+bool ViewDirectionAngles(int direction, const std::string& vertical_axis, double& rotation, double& elevation);
 
 }  // namespace vormshell

@@ -2,7 +2,9 @@
 // main frame installs its own when it starts; until then (and in tests) the defaults below work
 // on the current document alone.
 #pragma once
+#include <array>
 #include <functional>
+#include <string>
 
 #include "uiviews/base_gfx.hpp"
 
@@ -24,6 +26,23 @@ struct FrameServices {
   std::function<TDXFOptions()> display_settings;
   // The DXF export of the current view with the options (default: nothing).
   std::function<void(const TDXFOptions&)> export_view_to_dxf;
+
+  // ---- adding pipes from the current point and removing fittings (defaults: the editing
+  // functions on the document alone, editops/pipe_addition.hpp)
+  // To a new point at the absolute co-ordinates (job length units): the new pipe's index.
+  std::function<int(double x, double y, double z)> add_pipe_to_point;
+  // Along the vector, with the fitting key, reducer, special part and rigid part indices (-1
+  // none): the new pipe's index.
+  std::function<int(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid)>
+      add_pipe_by_vector;
+  // To the named label's point, closing the branch: the new pipe's index, or -1.
+  std::function<int(const std::string& label)> add_pipe_to_label;
+  // The current pipe's fittings go: ask about adjacent fittings, join at the current point too,
+  // record the undo step "remove fitting(s)".
+  std::function<void(bool ask, bool join_current, bool record_undo)> remove_fitting;
+  // Before a new pipe joins a point where `kind` pipes meet (2: a tee, 3: a four-way junction,
+  // 4: refused): the label there and the new pipe's direction. False refuses the pipe.
+  std::function<bool(int kind, int label, const std::array<double, 3>& direction)> confirm_junction;
 };
 
 // The program-wide services; the defaults are put back with ResetFrameServices.
