@@ -5,6 +5,8 @@
 
 #include "fittingdlgs/add_pipe_dlg.hpp"
 #include "fittingdlgs/label_window.hpp"
+#include "codedlg/entry_points.hpp"
+#include "modeldlgs/adapting_dlg.hpp"
 #include "modeldlgs/entry_points.hpp"
 #include "fittingdlgs/special_dlgs.hpp"
 #include "vormshell/command_table.hpp"
@@ -26,6 +28,7 @@ void InstallFittingCommands() {
     fittingdlgs::AddPipeFrameHooks().post_command = [&f](int command) {
       QTimer::singleShot(0, &f, [&f, command] { f.RunCommand(command); });
     };
+    fittingdlgs::AddPipeFrameHooks().change_data = [](QWidget* parent) { modeldlgs::RunChangeData(parent); };
     fittingdlgs::RunAddPipe(&f);
   });
   RegisterCommand(508, [](CMainFrame& f) {

@@ -665,3 +665,21 @@ TEST_F(FrameTest, RegisteredCommandMessage1034BarStateAndIcons) {
   }
   EXPECT_TRUE(vormshell::CommandIcon(57665).isNull());
 }
+
+namespace {
+
+// Every command of the menus and toolbars reaches a handler: the view's, the frame's table or a
+// dialog entry. A command left without one would show disabled for good.
+TEST_F(FrameTest, EveryMenuAndToolbarCommandHasAHandler) {
+  std::vector<int> missing;
+  int commands = 0;
+  for (int id = 1; id < 65536; ++id) {
+    if (!frame_->Action(id)) continue;
+    ++commands;
+    if (!frame_->Snapshot(id).handled) missing.push_back(id);
+  }
+  EXPECT_GT(commands, 100);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+}  // namespace

@@ -223,8 +223,8 @@ void TAddPipeDlg::OnAdd() {
   vormdoc::PushUndo("add pipe");
   doc = editops::CurrentDocument();
   if (IsChecked(kBackOfFlange)) AddFromBackOfFlange(v[0], v[1], v[2]);
-  else if (IsChecked(kAbsolute)) AddPipeByVector(*doc, d[0], d[1], d[2], -1, -1, -1, -1);
-  else AddPipeByVector(*doc, v[0], v[1], v[2], -1, -1, -1, -1);
+  else if (IsChecked(kAbsolute)) modeldlgs::Frame().add_pipe_by_vector(d[0], d[1], d[2], -1, -1, -1, -1);
+  else modeldlgs::Frame().add_pipe_by_vector(v[0], v[1], v[2], -1, -1, -1, -1);
   if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
   for (int id : {kX, kY, kZ}) SetText(id, "");
   UpdateForCurrentPoint();
@@ -243,7 +243,7 @@ void TAddPipeDlg::AddFromBackOfFlange(double dx, double dy, double dz) {
   for (int id : {kX, kY, kZ}) SetText(id, "");
   vormdoc::PushUndo("add pipe");
   doc = editops::CurrentDocument();
-  doc->AddPipeFromCurrentPoint(dx - a.x + b.x, dy - a.y + b.y, dz - a.z + b.z, -1, -1, -1, -1);
+  modeldlgs::Frame().add_pipe_by_vector(dx - a.x + b.x, dy - a.y + b.y, dz - a.z + b.z, -1, -1, -1, -1);
 }
 
 void TAddPipeDlg::OnAddToLabel() {
@@ -259,7 +259,7 @@ void TAddPipeDlg::OnAddToLabel() {
         Message(this, 73);
       } else {
         vormdoc::PushUndo("add pipe to label");
-        AddPipeToLabelPoint(*editops::CurrentDocument(), l.point);
+        modeldlgs::Frame().add_pipe_to_label(choose.ChosenName());
         if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
         if (modeldlgs::Frame().check_nozzle_pipe_size) modeldlgs::Frame().check_nozzle_pipe_size();
       }

@@ -20,17 +20,6 @@ int AddPipeByVector(vormdoc::TDoc& doc, double dx, double dy, double dz, int fit
   return doc.AddPipeFromCurrentPoint(dx, dy, dz, fitting, reducer, special, rigid);
 }
 
-int AddPipeToLabelPoint(vormdoc::TDoc& doc, int point) {
-  TCurrentState s;
-  doc.GetCurrentState(s);
-  vormdoc::TPipe p(s.point, point);
-  p.pipe_data = s.pipe_data;
-  p.branch = doc.GetBranchCount();
-  const int pipe = doc.AddPipe(p);
-  doc.SetCurrentPoint(point, pipe);
-  return pipe;
-}
-
 void RemoveCurrentFitting(vormdoc::TDoc& doc) {
   TCurrentState s;
   doc.GetCurrentState(s);

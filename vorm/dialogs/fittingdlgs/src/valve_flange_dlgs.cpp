@@ -126,7 +126,7 @@ CFittingListsDlg::CFittingListsDlg(const uilib::DialogTemplate& t, QWidget* pare
       names_(new TFittingNameBox),
       nominals_(new TFittingNominalBox),
       ratings_(new TFittingRatingBox) {
-  names_->kind = kind_letter;
+  names_->SetType(kind_letter);
   QObject::connect(names_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnFittingChange(); });
   QObject::connect(nominals_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnNominalChange(); });
 }
@@ -155,15 +155,15 @@ void CFittingListsDlg::ChooseNominal(const std::string& nominal) {
 void CFittingListsDlg::ChooseRating(const std::string& rating) { SelectExact(ratings_, rating); }
 
 void CFittingListsDlg::OnFittingChange() {
-  nominals_->name = Text(names_);
+  nominals_->SetFittings(Text(names_));
   nominals_->Fill();
   SelectExact(nominals_, CurrentPipeData().nominal.str());
   OnNominalChange();
 }
 
 void CFittingListsDlg::OnNominalChange() {
-  ratings_->name = Text(names_);
-  ratings_->nominal = Text(nominals_);
+  ratings_->SetFittings(Text(names_));
+  ratings_->SetNominal(Text(nominals_));
   ratings_->Fill();
   SelectExact(ratings_, CurrentPipeData().rating.str());
 }
@@ -383,8 +383,8 @@ TFlangedValveDlg::TFlangedValveDlg(QWidget* parent)
       nominals_(new TFittingNominalBox),
       ratings_(new TFittingRatingBox) {
   SetHelpId(26);
-  valves_->kind = "V";
-  flanges_->kind = "F";
+  valves_->SetType("V");
+  flanges_->SetType("F");
   for (TFittingNameBox* b : {valves_, flanges_})
     QObject::connect(b, qOverload<int>(&QComboBox::activated), this, [this](int) { OnFittingChange(); });
   QObject::connect(nominals_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnNominalChange(); });
@@ -436,17 +436,15 @@ void TFlangedValveDlg::ChooseRating(const std::string& rating) {
 }
 
 void TFlangedValveDlg::OnFittingChange() {
-  nominals_->name = Text(valves_);
-  nominals_->second = Text(flanges_);
+  nominals_->SetFittings(Text(valves_), Text(flanges_));
   nominals_->Fill();
   SelectExact(nominals_, CurrentPipeData().nominal.str());
   OnNominalChange();
 }
 
 void TFlangedValveDlg::OnNominalChange() {
-  ratings_->name = Text(valves_);
-  ratings_->second = Text(flanges_);
-  ratings_->nominal = Text(nominals_);
+  ratings_->SetFittings(Text(valves_), Text(flanges_));
+  ratings_->SetNominal(Text(nominals_));
   ratings_->Fill();
   SelectExact(ratings_, CurrentPipeData().rating.str());
   OnRatingChange();

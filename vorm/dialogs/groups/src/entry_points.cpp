@@ -40,6 +40,9 @@ const std::vector<modeldlgs::DialogEntry>& GroupDialogEntries() {
   return entries;
 }
 
-void InstallGroupDialogs() { modeldlgs::AddDialogEntries(GroupDialogEntries()); }
+void InstallGroupDialogs() {
+  modeldlgs::AddDialogEntries(GroupDialogEntries());
+  InstallAdaptingPage();
+}
 
 }  // namespace vormgroups

@@ -7,6 +7,7 @@
 
 #include "dlg_fixture.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormgroups/entry_points.hpp"
 #include "vormgroups/select_dialogs.hpp"
 #include "vormgroups/substructures_dlg.hpp"
 
@@ -28,6 +29,7 @@ class SubstructuresTest : public modeldlgs_test::DialogTest {
   void TearDown() override {
     FrameHooks() = {};
     FixedWorkingList().clear();
+    SetAdaptingPageFactory({});
     DialogTest::TearDown();
   }
   int Group(const std::string& name, std::vector<std::int32_t> members) {
@@ -111,6 +113,23 @@ TEST_F(SubstructuresTest, NewTakesTheLowestFreeNumberAndDeleteMovesTheSelection)
   EXPECT_FALSE(dlg.IsShown(TSubstructuresDlg::kFixedPageSlot));
   dlg.SendCommand(TSubstructuresDlg::kDelete);
   EXPECT_EQ(Shown().back(), Msg(92));
+}
+
+TEST_F(SubstructuresTest, TheAdaptingTabShowsTheAdaptingPageForANewEntry) {
+  Branch(1, "A", "B");
+  InstallAdaptingPage();
+  {
+    TSubstructuresDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.ShowTab(false);
+    dlg.SendCommand(TSubstructuresDlg::kNew);
+    EXPECT_TRUE(dlg.IsShown(TSubstructuresDlg::kAdaptingPageSlot));
+    EXPECT_GE(dlg.AdaptingWorkingList().size(), 2u);
+  }  // the page goes with the dialog, once
+  TSubstructuresDlg again(nullptr);
+  dt::ShowDialog(again);
+  again.ShowTab(false);
+  EXPECT_FALSE(again.IsShown(TSubstructuresDlg::kFixedPageSlot));
 }
 
 TEST_F(SubstructuresTest, EntireSystemCannotBeDeletedAndOkSetsOnlyItsFlag) {

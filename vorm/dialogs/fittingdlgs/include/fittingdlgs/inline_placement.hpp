@@ -17,10 +17,6 @@ PlacementFacts CurrentPlacementFacts(const vormdoc::TDoc& doc);
 int AddPipeByVector(vormdoc::TDoc& doc, double dx, double dy, double dz, int fitting, int reducer, int special,
                     int rigid);
 
-// A pipe from the current point to the point with the current pipe data; the point and the
-// new pipe become current. The new pipe's index.
-int AddPipeToLabelPoint(vormdoc::TDoc& doc, int point);
-
 // Takes the flange or valve off the current pipe, without questions or an undo step.
 void RemoveCurrentFitting(vormdoc::TDoc& doc);
 

@@ -12,7 +12,9 @@ namespace vormgroups {
 bool RunNozzleAtCurrentPoint(QWidget* frame);
 
 const std::vector<modeldlgs::DialogEntry>& GroupDialogEntries();
-// Registers them with modeldlgs::AddDialogEntries.
+// Registers them with modeldlgs::AddDialogEntries and installs the adapting page.
 void InstallGroupDialogs();
+// The Substructures dialog's "Adapting" tab shows the adapting substructure page.
+void InstallAdaptingPage();
 
 }  // namespace vormgroups

@@ -16,6 +16,7 @@ class TFittingNameBox : public QComboBox {
   // Stores the type ("F", "V"; empty: every fitting), takes the dialog's control and fills; false
   // when the dialog has no such control (stored and filled all the same).
   bool Attach(int id, uilib::CTableDialog& dialog, const std::string& type);
+  void SetType(const std::string& type) { type_ = type; }
   void Fill();
 
  private:
