@@ -47,6 +47,15 @@ void OxelReport::AddSpacerRow() {
   NextRow();
 }
 
+void OxelReport::BeginBorderedTable() {
+  BeginTable();
+  SetRowBorders(true);
+  AddCell(" ", 0.5, 0, 1);
+  NextRow();
+  SetRowBorders(true);
+  SetBoldTableFont();
+}
+
 void OxelReport::SetPlainTableFont() { SetFont("Arial", 9, 1, 1, 1); }
 void OxelReport::SetBoldTableFont() { SetFont("Arial", 9, 0, 1, 1); }
 

@@ -23,12 +23,7 @@ void AppHReport::Build() {
   Start("Appendix H Report", gfx.GetResultsFileCaption());
   AddText("");
 
-  BeginTable();
-  SetRowBorders(true);
-  AddCell(" ", 0.5, 0, 1);
-  NextRow();
-  SetRowBorders(true);
-  SetBoldTableFont();
+  BeginBorderedTable();
   AddCell("Label", 0.9, 0, 1);
   AddCell("Loadcase", 0.9, 0, 1);
   AddCell("Stress" + Data::GetUnitLabel(4), 1.0, 0, 0);

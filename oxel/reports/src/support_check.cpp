@@ -67,12 +67,7 @@ bool SupportCheck::BuildReport() {
   AddText(" ");
   AddText("Upward loads on vertical constraints for operational cases:");
 
-  BeginTable();
-  SetRowBorders(true);
-  AddCell(" ", 0.5, 0, 1);
-  NextRow();
-  SetRowBorders(true);
-  SetBoldTableFont();
+  BeginBorderedTable();
   AddCell("Label", 0.9, 0, 1);
   AddCell("Loadcase", 0.9, 0, 1);
   AddCell(loadHeading, 0.9, 0, 0);
@@ -126,12 +121,7 @@ bool SupportCheck::BuildReport() {
   SetFont("Arial", 12, 0, 1, 1);
   AddText(" ");
   AddText("Total loads on vertical constraints per loadcase:");
-  BeginTable();
-  SetRowBorders(true);
-  AddCell(" ", 0.5, 0, 1);
-  NextRow();
-  SetRowBorders(true);
-  SetBoldTableFont();
+  BeginBorderedTable();
   AddCell("Loadcase", 1.2, 0, 1);
   AddCell(loadHeading, 1.2, 0, 0);
   NextRow();

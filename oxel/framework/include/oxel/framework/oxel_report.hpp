@@ -21,6 +21,8 @@ class OxelReport : public rep::ReportBuilder {
   void AddNumberCell(double value, int decimals, double width, double height, int justification);
   // One blank cell of width 0.5 (left, the remembered height) in a row without borders.
   void AddSpacerRow();
+  // Opens a table with a bordered spacer row and starts its bordered heading row in the bold font.
+  void BeginBorderedTable();
   void SetPlainTableFont();  // Arial 9 regular
   void SetBoldTableFont();   // Arial 9 bold
 };
