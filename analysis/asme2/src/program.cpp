@@ -276,13 +276,10 @@ struct BendPoint {
 // the later point.
 void BEND4(Run& r) {
   const bool later = LATER_RULE(r.e, BRAN.iclass, r.year);
-  const bool mitre = EL.ippty == 6;
   r.pt = PC2_READ();
   r.ipop = r.pt.ipop;
   if (r.pt.imsg > 0 && BRAN.iclass >= 2) WRTMSG(r.pt);
   const float z = EL.undefined ? 0.0f : EL.z;
-  constexpr float kTol = 0.008726646f;
-  const float adinit = mitre ? EL.m.psim : 0.08726646f;
   auto vec = [](Run& rr, i32 L, void* c) {
     const BendPoint& p = *static_cast<BendPoint*>(c);
     return BEND_VECTOR(rr, L, p.alpha, *p.B);
@@ -292,29 +289,19 @@ void BEND4(Run& r) {
     STRESS_RECORD_T& o = r.SIO[c];
     const Allowables a = allowables(r, cc);
     const PointInput in = point_input(r, cc, z, EL.pfact);
-    float alpha = 0.0f, step = adinit;
-    EL.m.nmit = 0;
-    // A bend without a defined angle or step is evaluated at its start only.
-    const bool walk = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step > 0;
-    for (int n = 0, ipt = 1; n < 10000; ++n, ++ipt) {
+    BendWalk w;
+    for (int ipt = 1;; ++ipt) {
       BEND_ANGLE_T B;
+      float& alpha = w.Alpha();
       BNANG(alpha, B);
       BendPoint bp{alpha, &B};
       const SOT bm = MOMT4(r, cc, ipt, vec, &bp, B.gth);
       const STRESSP_T s = STRSS4(r.pt.scf, in, cc, a, bm, later);
-      if (n == 0 || governing(s.ratio, s.ratio_c, cc, r.e.y1980) >= governing(o.ratio, o.ratio_c, cc, r.e.y1980)) {
+      if (ipt == 1 || governing(s.ratio, s.ratio_c, cc, r.e.y1980) >= governing(o.ratio, o.ratio_c, cc, r.e.y1980)) {
         insert(o, s);
-        o.angle = mitre ? static_cast<float>(EL.m.nmit) : alpha;
+        o.angle = w.Position();
       }
-      if (!walk || std::fabs(alpha - EL.phi) < kTol) break;
-      if (mitre) {
-        if (EL.m.nmit == 1)
-          step = 2 * EL.m.psim;
-        else if (EL.m.njoint == EL.m.nmit)
-          step = EL.m.psim;
-        EL.m.nmit = std::min(EL.m.njoint + 1, EL.m.nmit + 1);
-      }
-      alpha += step;
+      if (!w.Next()) break;
     }
   }
   if (PAR.range) SRANGE(r, 1, z, EL.pfact, true);

@@ -214,27 +214,35 @@ void SRANGE(Run& r, int IEND, float z, float pfact, bool bend_walk) {
     range_point(r, IEND, z, pfact, [&](i32 L) { return END_VECTOR(r, L, IEND); }, 1.0e-10f, false, 0.0f);
     return;
   }
-  // The bend walk of the stresses: 0, 5, 10 degrees and so on (a mitre at 0, psim, 3 psim, ...).
-  const bool mitre = EL.ippty == 6;
-  constexpr float kTol = 0.008726646f;
-  float alpha = 0.0f, step = mitre ? EL.m.psim : 0.08726646f;
-  EL.m.nmit = 0;
-  const bool walk = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step > 0;
-  for (int n = 0; n < 10000; ++n) {
+  for (BendWalk w;;) {
     BEND_ANGLE_T B;
+    float& alpha = w.Alpha();
     BNANG(alpha, B);
-    const float pt = mitre ? static_cast<float>(EL.m.nmit) : alpha;
-    range_point(r, 1, z, pfact, [&](i32 L) { return BEND_VECTOR(r, L, alpha, B); }, 1.0e-10f, true, pt);
-    if (!walk || std::fabs(alpha - EL.phi) < kTol) break;
-    if (mitre) {
-      if (EL.m.nmit == 1)
-        step = 2 * EL.m.psim;
-      else if (EL.m.njoint == EL.m.nmit)
-        step = EL.m.psim;
-      EL.m.nmit = std::min(EL.m.njoint + 1, EL.m.nmit + 1);
-    }
-    alpha += step;
+    range_point(r, 1, z, pfact, [&](i32 L) { return BEND_VECTOR(r, L, alpha, B); }, 1.0e-10f, true, w.Position());
+    if (!w.Next()) break;
   }
+}
+
+BendWalk::BendWalk() : mitre_(EL.ippty == 6), step_(mitre_ ? EL.m.psim : 0.08726646f) {
+  EL.m.nmit = 0;
+  walk_ = !EL.undefined && EL.phi > 0 && std::isfinite(EL.phi) && step_ > 0;
+}
+
+float BendWalk::Position() const { return mitre_ ? static_cast<float>(EL.m.nmit) : alpha_; }
+
+bool BendWalk::Next() {
+  constexpr float kTol = 0.008726646f;
+  if (!walk_ || std::fabs(alpha_ - EL.phi) < kTol || points_ >= 10000) return false;
+  if (mitre_) {
+    if (EL.m.nmit == 1)
+      step_ = 2 * EL.m.psim;
+    else if (EL.m.njoint == EL.m.nmit)
+      step_ = EL.m.psim;
+    EL.m.nmit = std::min(EL.m.njoint + 1, EL.m.nmit + 1);
+  }
+  alpha_ += step_;
+  ++points_;
+  return true;
 }
 
 void SRANGE_B(Run& r, int IEND, float z, float pfact) {

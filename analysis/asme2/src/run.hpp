@@ -146,6 +146,25 @@ void WRTMSG(const PC2_T& p);
 // Branch connections.
 void BRANCH_END(Run& r, int IPT, i32 IT);
 
+// The walk along a bend: 0, 5, 10 degrees and so on (a mitre at 0, psim, 3 psim and so on), at
+// most 10000 points; a bend without a defined angle or step is evaluated at its start only.
+// Starting a walk resets the mitre count.
+class BendWalk {
+ public:
+  BendWalk();
+  // The angle of the point; the bend-angle routine clamps it to the bend angle.
+  float& Alpha() { return alpha_; }
+  // The point's position as listed: the mitre count of a mitre, else the angle.
+  float Position() const;
+  // Moves on to the next point; false when the walk is over.
+  bool Next();
+
+ private:
+  bool mitre_, walk_;
+  float alpha_ = 0.0f, step_;
+  int points_ = 1;
+};
+
 // Stress ranging: a straight-type end or the bend walk, a branch-connection end; the point's two
 // range lines; the debug listing.
 void SRANGE(Run& r, int IEND, float z, float pfact, bool bend_walk);
