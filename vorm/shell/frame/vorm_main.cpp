@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   if (!job.empty()) {
     frame.OpenJob(job);
     if (batch) {
-      if (frame.HasJob()) vormdatagenui::RunDatagenDialog(&frame, frame.Document(), false, true);
+      if (frame.HasJob())
+        vormdatagenui::RunDatagenDialog(&frame, frame.Document(), false, true, [&frame] { frame.EditComplianceData(); });
       QTimer::singleShot(0, &frame, &QWidget::close);
     }
   }

@@ -28,17 +28,13 @@ class FrameViewActions : public uilib::ViewDirectionActions {
     double rotation = 0.0, elevation = 0.0;
     if (direction == 0) {
       vormviews::GetGfxInterface().SelectIsometricView();
+      Refresh();
     } else if (ViewDirectionAngles(direction, editops::GetVerticalAxis(), rotation, elevation)) {
-      vormviews::GetGfxInterface().SetViewAngles(rotation, elevation);
-    } else {
-      return;
+      frame->SetViewDirection(rotation, elevation);
     }
-    Refresh();
   }
   void ApplyUserView(double rotation, double elevation) override {
-    if (!frame) return;
-    vormviews::GetGfxInterface().SetViewAngles(rotation, elevation);
-    Refresh();
+    if (frame) frame->SetViewDirection(rotation, elevation);
   }
   CMainFrame* frame = nullptr;
 
@@ -66,6 +62,13 @@ void AfterInputUnits(CMainFrame& f) {
 }  // namespace
 
 uilib::ViewDirectionActions* CMainFrame::ViewActions() { return &ViewActionsOf(*this); }
+
+void CMainFrame::SetViewDirection(double rotation, double elevation) {
+  vormviews::GetGfxInterface().SetViewAngles(rotation, elevation);
+  if (vormviews::CVormView* v = CurrentView()) v->Refresh(false);
+}
+
+void CMainFrame::EditComplianceData() { RunCommand(codedlg::kCodeComplianceCommand); }
 
 void InstallModelDialogCommands() {
   RegisterCommand(206, [](CMainFrame& f) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "editops/editops.hpp"
+#include "fittingdlgs/add_pipe_dlg.hpp"
 #include "fittingdlgs/tee_dlg.hpp"
 #include "libdlg/pipes_dlg.hpp"
 #include "uilib/view.hpp"
@@ -33,7 +34,10 @@ void InstallFrameHooks(CMainFrame& f) {
     QWidget* view = frame->CurrentViewWidget();
     return view ? view->mapToGlobal(QPoint(0, 0)) : frame->mapToGlobal(QPoint(0, 0));
   };
-  h.selection_changed = [frame] { frame->UpdatePanes(); };
+  h.selection_changed = [frame] {
+    frame->OnGroupChanged();
+    frame->UpdatePanes();
+  };
 }
 
 void OnSubstructures(CMainFrame& f) {
@@ -62,6 +66,18 @@ void OnMirror(const CommandContext& c) {
 }
 
 }  // namespace
+
+void CMainFrame::OnGroupChanged() {
+  vormdoc::TGroup group;
+  group_disjoint_ = doc_->GetGroup(doc_->CurrentGroup(), group) && doc_->IsGroupDisjoint(group);
+  // The add pipe window works on the old selection: it goes.
+  modeldlgs::CModeless*& slot = fittingdlgs::AddPipeSlot();
+  if (QWidget* w = modeldlgs::ModelessWindow(slot)) {
+    slot = nullptr;
+    w->hide();
+    w->deleteLater();
+  }
+}
 
 void KeepCurrentPointVisible() {
   const vormdoc::TDoc* d = editops::CurrentDocument();

@@ -431,6 +431,7 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
   CommandSnapshot s;
   FillSnapshotFromDocument(*doc_, s);
   s.job = job_loaded_;
+  s.disjoint = group_disjoint_;
   s.undo_text = vormdoc::GetLastUndoText();
   for (int k = 0; k < 5; ++k)
     if (k < recent_->GetCount()) s.recent[static_cast<std::size_t>(k)] = recent_->GetEntry(k).GetFullName();
@@ -627,7 +628,8 @@ void CMainFrame::RunCommand(int command) {
 }
 
 void CMainFrame::RunJobAnalysis(bool hanger_selection) {
-  if (job_loaded_) vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false);
+  if (!job_loaded_) return;
+  vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false, [this] { EditComplianceData(); });
 }
 
 void InstallFrameCommands() {

@@ -14,6 +14,7 @@
 #include "editops_fixture.hpp"
 #include "editops/editops.hpp"
 #include "editops/pipe_addition.hpp"
+#include "fittingdlgs/add_pipe_dlg.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "plat/settings.hpp"
@@ -360,6 +361,44 @@ TEST_F(FrameServicesTest, ThePipeServicesOfTheDialogsAreTheFramesAndAreResetWith
   frame_.reset();
   EXPECT_FALSE(modeldlgs::Frame().confirm_junction(4, -1, {0.0, 0.0, 0.0}));
   EXPECT_TRUE(modeldlgs::Frame().confirm_junction(2, -1, {0.0, 0.0, 0.0}));
+}
+
+TEST_F(FrameServicesTest, AGroupChangeRecordsDisjointnessAndClosesTheAddPipeWindow) {
+  const int b1 = Branch(1, "A1", "B1");
+  const int b2 = Branch(1, "C1", "D1", -1, 0.0, 500.0);
+  TDoc& job = HandOver();
+  TGroup apart("APART"), one("ONE");
+  apart.members = {b1, b2};
+  one.members = {b1};
+  const int g_apart = job.AddGroup(apart), g_one = job.AddGroup(one);
+  frame_->RunCommand(501);
+  ASSERT_NE(fittingdlgs::AddPipeSlot(), nullptr);
+
+  job.SetCurrentGroup(g_apart);
+  frame_->OnGroupChanged();
+  EXPECT_TRUE(frame_->IsGroupDisjoint());
+  EXPECT_TRUE(frame_->Snapshot(801).disjoint);
+  EXPECT_EQ(fittingdlgs::AddPipeSlot(), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // A connected group, and then no fixed group at all, are not disjoint.
+  job.SetCurrentGroup(g_one);
+  frame_->OnGroupChanged();
+  EXPECT_FALSE(frame_->IsGroupDisjoint());
+  job.SetCurrentGroup(g_apart);
+  frame_->OnGroupChanged();
+  ASSERT_TRUE(frame_->IsGroupDisjoint());
+  job.SetCurrentGroup(-1);
+  frame_->OnGroupChanged();
+  EXPECT_FALSE(frame_->IsGroupDisjoint());
+}
+
+TEST_F(FrameServicesTest, EditingComplianceDataRunsTheCodeComplianceCommand) {
+  // Without a design code, command 211 tells so (message 145); the service does the same.
+  HandOver();
+  const std::size_t before = scripted_.shown().size();
+  frame_->EditComplianceData();
+  ASSERT_EQ(scripted_.shown().size(), before + 1);
+  EXPECT_EQ(scripted_.shown().back().text, vormshell::MessageCatalogue(145));
 }
 
 TEST_F(FrameServicesTest, AnalysisParametersOkRenamesTheJob) {

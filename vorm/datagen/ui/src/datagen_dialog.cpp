@@ -391,8 +391,10 @@ std::function<bool(QWidget*)>& DefaultHangerParametersDialog() {
   return dialog;
 }
 
-int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode) {
+int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode,
+                     std::function<void()> edit_compliance_data) {
   TDatagenDlg dlg(parent, doc, hanger_mode, batch_mode);
+  dlg.Run().Writer().code_data_command = std::move(edit_compliance_data);
   return dlg.DoModal();
 }
 

@@ -214,6 +214,15 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // The pick state: the last picked label of a range and the first point of an offset.
   int LastPickedLabel() const { return last_picked_label_; }
   int OffsetFirstPoint() const { return offset_first_point_; }
+  // The viewing angles of the drawing interface (degrees), then the view redrawn.
+  void SetViewDirection(double rotation, double elevation);
+  // The code compliance command (211), run as the menu runs it (the data generation dialog,
+  // when the job's code data are not confirmed).
+  void EditComplianceData();
+  // After the substructure selection changed: whether the current fixed substructure is
+  // disjoint (false without one); the add pipe window is closed.
+  void OnGroupChanged();
+  bool IsGroupDisjoint() const { return group_disjoint_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -256,6 +265,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   std::function<std::uint32_t()> clock_;
   int last_picked_label_ = -1;
   int offset_first_point_ = -1;
+  bool group_disjoint_ = false;
 };
 
 }  // namespace vormshell

@@ -113,7 +113,10 @@ class TDatagenDlg : public vormshell::TErrDialog {
 // Opens the dialog modally for the editor's commands: Run analysis (hanger_mode false,
 // batch_mode false), Run hanger selection (true, false), the command line's BATCH (false,
 // true). Returns the dialog's result (8 when closed).
-int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode);
+// `edit_compliance_data` runs the frame's code compliance command when the writer finds the
+// job's code data unconfirmed.
+int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode,
+                     std::function<void()> edit_compliance_data = {});
 
 // The hanger selection parameters dialog that every new data generation dialog starts with
 // (the editor installs its dialog when it starts; empty until then).
