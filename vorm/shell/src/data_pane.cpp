@@ -23,14 +23,14 @@ const QColor kPointColour(0, 0, 120), kPipeColour(120, 0, 0), kBranchColour(0, 8
 
 using Density = modeldlgs::TNamedDensity;
 
-// Pipe data edits by key, then branch data edits.
+// Pipe data edits by key, then branch data edits; "Active" (key 2) edits nothing but redraws.
 struct KeyEdit {
   int key;
   bool pipe;
-  const char* text;
+  const char* text;  // nullptr: no edit
 };
 constexpr KeyEdit kEdits[] = {
-    {3, true, "NOMINAL"},           {4, true, "SCHEDULE"},           {5, true, "RATING"},
+    {2, true, nullptr},             {3, true, "NOMINAL"},           {4, true, "SCHEDULE"},           {5, true, "RATING"},
     {6, true, "CORROSION"},         {7, true, "TOLERANCE"},          {9, false, "MATERIAL"},
     {10, false, "CONTENTS DENSITY"}, {11, false, "CLADDING DENSITY"}, {12, false, "CLADDING THICKNESS"},
     {13, false, "INSULATION DENSITY"}, {14, false, "INSULATION THICKNESS"}, {15, false, "LINER DENSITY"},
@@ -82,6 +82,7 @@ CDataWnd::CDataWnd(CMainFrame* frame) : QDockWidget("Model Data", frame), frame_
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   grid_ = new CPropertyGrid(this);
   setWidget(grid_);
+  setFocusProxy(grid_);  // the keyboard focus goes to the grid
   resize(300, 800);
   QObject::connect(grid_, &CPropertyGrid::propertyChanged, this, [this](CPropertyItem* item) { OnPropertyChanged(item); });
   BuildGrid();
@@ -322,7 +323,9 @@ void CDataWnd::ShowBranchValues(const vormdoc::TDoc& doc) {
   const bool group_editing = editops::IsGroupEditing();
   std::uint8_t varies[13] = {};
   if (group_editing) {
+    // A common material that is not found keeps the name found for the current branch.
     vormdoc::CMaterial material;
+    material.code = material_name_;
     doc.GetCommonBranchData(branch_data_, material, varies);
     material_name_ = material.code.str();
   }
@@ -357,7 +360,9 @@ void CDataWnd::OnPropertyChanged(CPropertyItem* item) {
   if (!p) return;
   for (const KeyEdit& e : kEdits) {
     if (e.key != p->GetKey()) continue;
-    if (e.pipe) {
+    if (!e.text) {
+      // nothing to store
+    } else if (e.pipe) {
       editops::ApplyPipeDataProperty(p->GetValue(), e.text);
     } else {
       editops::ApplyBranchDataProperty(p->GetValue(), e.text);

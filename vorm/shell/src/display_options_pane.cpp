@@ -2,6 +2,7 @@
 // list items, the label font and the background colour; a change is stored, both settings
 // blocks are saved and the current view is rebuilt.
 #include <QApplication>
+#include <QEvent>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,7 @@ CDisplayOptionsWnd::CDisplayOptionsWnd(CMainFrame* frame) : QDockWidget("Display
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   grid_ = new CPropertyGrid(this);
   setWidget(grid_);
+  setFocusProxy(grid_);  // the keyboard focus goes to the grid
   resize(300, 800);
   QObject::connect(grid_, &CPropertyGrid::propertyChanged, this, [this](CPropertyItem* item) { OnPropertyChanged(item); });
   BuildGrid();
@@ -75,6 +77,15 @@ int CDisplayOptionsWnd::DpiY() const {
   return screen ? static_cast<int>(std::lround(screen->logicalDotsPerInchY())) : 0;
 }
 
+// The grid takes the menu font's size, weight and slant.
+void CDisplayOptionsWnd::SetGridFont() { grid_->setFont(QApplication::font("QMenu")); }
+
+bool CDisplayOptionsWnd::event(QEvent* event) {
+  const bool handled = QDockWidget::event(event);
+  if (event->type() == QEvent::ApplicationFontChange && grid_) SetGridFont();
+  return handled;
+}
+
 void CDisplayOptionsWnd::Update() {
   BuildGrid();
   RefreshValues();
@@ -83,8 +94,7 @@ void CDisplayOptionsWnd::Update() {
 void CDisplayOptionsWnd::BuildGrid() {
   grid_->RemoveAll();
   for (auto*& g : groups_) g = nullptr;
-  // The grid takes the menu font's size, weight and slant.
-  grid_->setFont(QApplication::font("QMenu"));
+  SetGridFont();
   grid_->SetColumnTitles("Property", "Value");
   grid_->EnableHeaderCtrl(false);
   grid_->EnableDescriptionArea(true);

@@ -3,12 +3,16 @@
 // suggestions, and the display settings the Display Options pane stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
+
 #include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
 #include "uilib/geometry.hpp"
+#include "uiviews/gfx_view.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -103,6 +107,9 @@ class PanesTest : public ::testing::Test {
 
 TEST_F(PanesTest, WithoutAJobTheModelDataGridIsEmpty) {
   CMainFrame empty{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  // Both panes hand the keyboard focus to their grid.
+  EXPECT_EQ(empty.ModelDataPane()->focusProxy(), empty.ModelDataPane()->Grid());
+  EXPECT_EQ(empty.DisplayOptionsPane()->focusProxy(), empty.DisplayOptionsPane()->Grid());
   EXPECT_EQ(empty.ModelDataPane()->Grid()->GetPropertyCount(), 0);
   EXPECT_EQ(empty.ModelDataPane()->Group(CDataWnd::kPipe), nullptr);
   EXPECT_EQ(frame_->ModelDataPane()->Grid()->GetPropertyCount(), 4);
@@ -362,6 +369,216 @@ TEST_F(PanesTest, DisplayOptionsStoreThePickedSettings) {
   pane->Update();
   EXPECT_EQ(pane->windowTitle().toStdString(), "Display Options (Colour Coding)");
   gfx.SetColourCodingMode(false);
+}
+
+// The label at the current point: its type parts in their order, each with its trailing blank,
+// and the junction's tee type ("T9" and "T8" only as whole texts).
+TEST_F(PanesTest, LabelTypeAndJunctionTexts) {
+  OnePipe(2, false);
+  vormdoc::CSupport spring;
+  spring.type = 5;
+  const int support = Doc().AddSupport(spring);
+  vormdoc::CPointForce free_end, force;
+  free_end.flag = 1;
+  const int free_end_index = Doc().AddPointForce(free_end);
+  const int force_index = Doc().AddPointForce(force);
+  const int nozzle = Doc().AddNozzle(vormdoc::TNozzle{});
+  const int anchor = Doc().AddAnchorDisp(vormdoc::CAnchorDisp{});
+  const int selection = Doc().AddSelectionPoint(vormdoc::TSelectionPoint{});
+  auto tee = [this](const char* type) {
+    vormdoc::CTee t;
+    t.type = type;
+    return Doc().AddTee(t);
+  };
+  struct Case {
+    const char* what;
+    int support = -1, tee = -1, nozzle = -1, point_force = -1, anchor = -1, selection = -1;
+    const char* type;
+    const char* junction;
+  };
+  const Case cases[] = {
+      {"support only", support, -1, -1, -1, -1, -1, "Spring ", ""},
+      {"nozzle and tee", -1, tee("T9"), nozzle, -1, -1, -1, "Nozzle Junction ", "NM"},
+      {"user tee", -1, tee("T8"), -1, -1, -1, -1, "Junction ", "User Tee"},
+      {"longer tee type", -1, tee("T8X"), -1, -1, -1, -1, "Junction ", "T8X"},
+      {"tee not readable", -1, 999, -1, -1, -1, -1, "Junction ", ""},
+      {"free end", -1, -1, -1, free_end_index, -1, -1, "FreeEnd ", ""},
+      {"point force", -1, -1, -1, force_index, -1, -1, "PointForce ", ""},
+      {"all but a tee", support, -1, nozzle, force_index, anchor, selection,
+       "Nozzle PointForce SelectionPoint AnchorDispl Spring ", ""},
+  };
+  for (const Case& c : cases) {
+    vormdoc::TBranchEndLabel label;
+    ASSERT_TRUE(Doc().GetLabel(0, label));
+    label.support = c.support;
+    label.tee = c.tee;
+    label.nozzle = c.nozzle;
+    label.point_force = c.point_force;
+    label.anchor_disp = c.anchor;
+    label.selection_point = c.selection;
+    Doc().Labels().Set(0, label);
+    frame_->ModelDataPane()->RefreshValues();
+    EXPECT_EQ(Value(CDataWnd::kPoint, 1), c.type) << c.what;
+    EXPECT_EQ(Value(CDataWnd::kPoint, 2), c.junction) << c.what;
+  }
+}
+
+TEST_F(PanesTest, BranchNumberAndTheBranchUnderConstruction) {
+  OnePipe(2, false);
+  for (const auto& [number, text] : std::vector<std::pair<int, std::string>>{{-1, "Incomplete"}, {7, "7"}}) {
+    vormdoc::CBranch br;
+    ASSERT_TRUE(Doc().GetBranch(0, br));
+    br.number = number;
+    Doc().SetBranch(0, br);
+    frame_->ModelDataPane()->RefreshValues();
+    EXPECT_EQ(Value(CDataWnd::kBranch, 0), text);
+  }
+  // No current branch: the branch under construction starts at the labelled start point.
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  s.branch = -1;
+  s.near_end = 0;
+  Doc().SetCurrentState(s);
+  frame_->ModelDataPane()->RefreshValues();
+  EXPECT_EQ(Value(CDataWnd::kBranch, 1), "A100 to Undefined");
+}
+
+// The whole system edited as a group: two branches whose corrosion allowance and contents
+// density differ.
+TEST_F(PanesTest, GroupEditingShowsTheCommonDataAndVarying) {
+  std::vector<std::string> materials;
+  Doc().ListMaterials(materials);
+  ASSERT_FALSE(materials.empty());
+  OnePipe(2, false, materials.front());
+  vormdoc::CPipeData pd;
+  ASSERT_TRUE(Doc().GetPipeData(0, pd));
+  pd.corrosion = 2.0;
+  vormdoc::CBranchData bd;
+  ASSERT_TRUE(Doc().GetBranchData(0, bd));
+  bd.contents_density = 850.0;
+  const int p2 = Doc().AddPoint(vormdoc::TVormPoint(0, 5, 0));
+  const int p3 = Doc().AddPoint(vormdoc::TVormPoint(0, 6, 0));
+  vormdoc::CBranch br;
+  br.start = p2;
+  br.end = p3;
+  br.branch_data = Doc().AddBranchData(bd);
+  vormdoc::TPipe pipe(p2, p3);
+  pipe.pipe_data = Doc().AddPipeData(pd);
+  pipe.branch = Doc().AddBranch(br);
+  Doc().AddPipe(pipe);
+  Doc().SetWholeModel(true);
+  CDataWnd* pane = frame_->ModelDataPane();
+  pane->RefreshValues();
+  auto* active = dynamic_cast<vormshell::SColorProperty*>(pane->Group(CDataWnd::kSubstructure)->GetSubItem(0));
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->GetValue(), "Entire system");
+  EXPECT_EQ(active->BackgroundColour(), QColor(153, 255, 153));
+  EXPECT_EQ(pane->Group(CDataWnd::kPipe)->GetName(), "Pipe Data - Entire system");
+  EXPECT_EQ(pane->Group(CDataWnd::kBranch)->GetName(), "Branch Data - Entire system");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "4");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 2), materials.front());
+  EXPECT_EQ(Value(CDataWnd::kPipe, 5), "Varying");  // corrosion
+  EXPECT_EQ(Value(CDataWnd::kPipe, 6), "None");     // tolerance: the same on both
+  EXPECT_EQ(Value(CDataWnd::kPipe, 7), "");         // type
+  EXPECT_EQ(Value(CDataWnd::kBranch, 0), "");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 1), "");
+  EXPECT_EQ(Value(CDataWnd::kBranch, 3), "Varying");  // contents
+  EXPECT_EQ(Value(CDataWnd::kBranch, 4), "None");
+  Doc().SetWholeModel(false);
+  pane->RefreshValues();
+  EXPECT_EQ(active->GetValue(), "(None)");
+  EXPECT_FALSE(active->BackgroundColour().isValid());
+  EXPECT_EQ(pane->Group(CDataWnd::kBranch)->GetName(), "Current Branch");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 7), "Pipe");
+}
+
+// A value committed in the grid goes to the pipe or branch data edit of its key; the view's
+// redraw then shows the stored value. Items that only show a value send nothing.
+TEST_F(PanesTest, EditsThroughTheModelDataPane) {
+  OnePipe(2, false);
+  CDataWnd* pane = frame_->ModelDataPane();
+  CPropertyItem* contents = pane->Group(CDataWnd::kBranch)->GetSubItem(3);
+  pane->Grid()->CommitValue(contents, "850");
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  vormdoc::CBranchData bd;
+  ASSERT_TRUE(Doc().GetBranchData(s.branch_data, bd));
+  EXPECT_DOUBLE_EQ(bd.contents_density, 850.0);
+  CPropertyItem* corrosion = pane->Group(CDataWnd::kPipe)->GetSubItem(5);
+  pane->Grid()->CommitValue(corrosion, "1.5");
+  Doc().GetCurrentState(s);
+  vormdoc::CPipeData pd;
+  ASSERT_TRUE(Doc().GetPipeData(s.pipe_data, pd));
+  EXPECT_DOUBLE_EQ(pd.corrosion, 1.5);
+  EXPECT_EQ(Value(CDataWnd::kPipe, 5), "1.5");
+  // A nominal size picked: sent as "NOMINAL"; the schedule list follows it at the refresh.
+  std::vector<std::string> sizes;
+  Doc().ListNominalSizes(sizes);
+  ASSERT_GE(sizes.size(), 2u);
+  const std::string other = sizes[0] == "4" ? sizes[1] : sizes[0];
+  pane->Grid()->CommitValue(pane->Group(CDataWnd::kPipe)->GetSubItem(2), other);
+  Doc().GetCurrentState(s);
+  ASSERT_TRUE(Doc().GetPipeData(s.pipe_data, pd));
+  EXPECT_EQ(pd.nominal.str(), other);
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), other);
+  std::vector<std::string> schedules;
+  Doc().ListSchedules(schedules, other);
+  EXPECT_EQ(pane->Group(CDataWnd::kPipe)->GetSubItem(3)->GetOptions(), schedules);
+  // The length item has key -1: nothing is stored.
+  const vormdoc::TCurrentState before = s;
+  pane->OnPropertyChanged(pane->Group(CDataWnd::kPipe)->GetSubItem(0));
+  Doc().GetCurrentState(s);
+  EXPECT_EQ(s.pipe_data, before.pipe_data);
+  EXPECT_EQ(s.branch_data, before.branch_data);
+}
+
+TEST_F(PanesTest, DisplayOptionsSetsTheBackgroundAndKeepTheTwoBlocksApart) {
+  CDisplayOptionsWnd* pane = frame_->DisplayOptionsPane();
+  uilib::Base_Gfx& gfx = vormviews::GetGfxInterface();
+  const uilib::DisplaySettings model = gfx.ModelViewSettings(), coded = gfx.ColourCodingSettings();
+  gfx.SetColourCodingMode(false);
+  gfx.ModelViewSettings().tee_labels = true;
+  gfx.ColourCodingSettings().tee_labels = true;
+  gfx.ModelViewSettings().supports = false;
+  pane->Update();
+  CPropertyItem* general = pane->Group(CDisplayOptionsWnd::kGeneral);
+  // "Draw" stores true and saves both blocks.
+  pane->Grid()->CommitValue(general->GetSubItem(1), "Draw");
+  EXPECT_TRUE(gfx.GetDisplaySettings().supports);
+  gfx.GetDisplaySettings().supports = false;
+  gfx.LoadDisplaySettings();
+  EXPECT_TRUE(gfx.GetDisplaySettings().supports);
+  // "Tee labels" in colour coding changes the colour-coding block only.
+  gfx.SetColourCodingMode(true);
+  pane->Update();
+  CPropertyItem* tee_labels = pane->Group(CDisplayOptionsWnd::kText)->GetSubItem(6);
+  ASSERT_EQ(tee_labels->GetName(), "Tee labels");
+  pane->Grid()->CommitValue(tee_labels, "Hide");
+  EXPECT_FALSE(gfx.ColourCodingSettings().tee_labels);
+  EXPECT_TRUE(gfx.ModelViewSettings().tee_labels);
+  gfx.SetColourCodingMode(false);
+  pane->Update();
+  EXPECT_EQ(pane->Group(CDisplayOptionsWnd::kText)->GetSubItem(6)->GetValue(), "Show");
+  // A background colour: RGB(10, 20, 30) is stored as 0x1E140A and given to the views.
+  auto* background = dynamic_cast<vormshell::CColourProperty*>(general->GetSubItem(3));
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->GetName(), "Background");
+  pane->Grid()->CommitColour(background, QColor(10, 20, 30));
+  EXPECT_EQ(vormdoc::CVormReg("Background").GetInt("Colour", 0), 0x1E140A);
+  EXPECT_EQ(uilib::ViewBackgroundColour, 0x1E140Au);
+  gfx.ModelViewSettings() = model;
+  gfx.ColourCodingSettings() = coded;
+}
+
+// A change of the system fonts gives the grid the menu font again.
+TEST_F(PanesTest, DisplayOptionsGridFollowsTheMenuFont) {
+  CDisplayOptionsWnd* pane = frame_->DisplayOptionsPane();
+  QFont odd = QApplication::font("QMenu");
+  odd.setPointSize(odd.pointSize() + 7);
+  pane->Grid()->setFont(odd);
+  QEvent change(QEvent::ApplicationFontChange);
+  QApplication::sendEvent(pane, &change);
+  EXPECT_EQ(pane->Grid()->font(), QApplication::font("QMenu"));
 }
 
 }  // namespace

@@ -84,11 +84,16 @@ class CDisplayOptionsWnd : public QDockWidget {
   // The vertical pixels per inch the font item's size is converted with (tests set it).
   void SetDpiY(int dpi) { dpi_y_ = dpi; }
 
+ protected:
+  // A change of the system fonts gives the grid the menu font again.
+  bool event(QEvent* event) override;
+
  private:
   int DpiY() const;
+  void SetGridFont();
 
   CMainFrame* frame_;
-  CPropertyGrid* grid_;
+  CPropertyGrid* grid_ = nullptr;
   CPropertyItem* groups_[4] = {nullptr, nullptr, nullptr, nullptr};
   int dpi_y_ = 0;
 };
