@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "editops/editops.hpp"
+#include "fittingdlgs/label_window.hpp"
+#include "fittingdlgs/support_rules.hpp"
 #include "modeldlgs/frame_services.hpp"
+#include "modeldlgs/vorm_dialog.hpp"
 #include "uilib/geometry.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormshell/main_frame.hpp"
@@ -106,7 +110,13 @@ void CMainFrame::CheckProjectionCount() {
   std::vector<int> pipes;
   vormdoc::CBranch branch;
   if (!doc.GetBranch(cs.branch, branch) || branch.end == -1) {
+    // The branch being drawn: its pipes belong to no branch or carry the index of the branch
+    // slot that closing it will append.
     doc.GetUnassignedPipes(pipes, kBranchPipeLimit);
+    for (int i = 0; cs.branch >= 0 && i < doc.GetPipeCount(); ++i) {
+      vormdoc::TPipe p;
+      if (doc.GetPipe(i, p) && p.branch == cs.branch) pipes.push_back(i);
+    }
   } else {
     doc.GetBranchPipes(cs.branch, pipes, kBranchPipeLimit, true);
   }
@@ -118,34 +128,21 @@ void CMainFrame::CheckProjectionCount() {
                         this, "WARNING", "");
 }
 
-bool CMainFrame::MayLeaveCurrentPoint() {
-  vormdoc::TCurrentState cs;
-  doc_->GetCurrentState(cs);
-  if (cs.point >= 0 && doc_->IsBranchEnd(cs.point) && !doc_->HasLabelAtPoint(cs.point)) {
-    uilib::ShowMessageBox(MessageCatalogue(146), this, "VORM", "");
-    return false;
-  }
-  return !IsLabelDialogDisabled();
+// The views' check before a pick (message 146 at an unlabelled free end, then the label wrap
+// window) is the frame's.
+bool CMainFrame::MayLeaveCurrentPoint() { return MayChangeCurrentPosition(); }
+
+bool CMainFrame::IsLabelDialogDisabled() const {
+  const QWidget* window = modeldlgs::ModelessWindow(fittingdlgs::LabelWindowSlot());
+  return window && !window->isEnabled();
 }
 
-bool CMainFrame::HasVerticalPipe(int point) const { return CountVerticalPipes(point, true) > 0; }
-bool CMainFrame::HasNonVerticalPipe(int point) const { return CountVerticalPipes(point, false) > 0; }
-
-int CMainFrame::CountVerticalPipes(int point, bool vertical) const {
-  vormdoc::TVormPoint p;
-  if (!doc_->GetPoint(point, p)) return 0;
-  const uilib::Vector3D up = vormviews::GetGfxInterface().GetVerticalDirection();
-  int count = 0;
-  for (int pipe : p.pipes) {
-    vormdoc::TPipe rec;
-    if (pipe == -1 || !doc_->GetPipe(pipe, rec)) continue;
-    double d[3];
-    doc_->GetPipeVector(pipe, d[0], d[1], d[2], false, -1);
-    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    const bool is_vertical = length > 0.0 && std::fabs((d[0] * up.x + d[1] * up.y + d[2] * up.z) / length) > 0.99;
-    if (is_vertical == vertical) ++count;
-  }
-  return count;
+// The support dialog's rule over the job's vertical axis.
+bool CMainFrame::HasVerticalPipe(int point) const {
+  return fittingdlgs::HasVerticalPipeAt(*doc_, point, editops::GetVerticalAxis());
+}
+bool CMainFrame::HasNonVerticalPipe(int point) const {
+  return fittingdlgs::HasNonVerticalPipeAt(*doc_, point, editops::GetVerticalAxis());
 }
 
 bool CMainFrame::GetReducerEnds(const vormdoc::CReducer& r, int pipe, int start, int end, bool& reversed) {

@@ -15,8 +15,11 @@
 #include "editops/editops.hpp"
 #include "editops/pipe_addition.hpp"
 #include "fittingdlgs/add_pipe_dlg.hpp"
+#include "fittingdlgs/label_window.hpp"
+#include "libdlg/fitting_dlg.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/frame_services.hpp"
+#include "modeldlgs/vorm_dialog.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/view.hpp"
@@ -28,6 +31,7 @@
 #include "vormshell/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormviews/child_view.hpp"
+#include "vormviews/view_host.hpp"
 
 namespace {
 
@@ -399,6 +403,62 @@ TEST_F(FrameServicesTest, EditingComplianceDataRunsTheCodeComplianceCommand) {
   frame_->EditComplianceData();
   ASSERT_EQ(scripted_.shown().size(), before + 1);
   EXPECT_EQ(scripted_.shown().back().text, vormshell::MessageCatalogue(145));
+}
+
+TEST_F(FrameServicesTest, TheSeventeenthPipeDrawnFromALabelWarns) {
+  std::vector<int> p;
+  Branch(1, "A1", "B1", -1, 0.0, 0.0, &p);
+  TDoc& job = HandOver();
+  job.SetCurrentPoint(p[1], job.GetFirstPipeAtPoint(p[1]));
+  const std::size_t before = scripted_.shown().size();
+  // The new branch's pipes carry the index of the branch slot still to come: 16 give no warning.
+  for (int k = 0; k < 16; ++k) frame_->AddPipeByVector(0.0, 10.0, 0.0, -1, -1, -1, -1);
+  EXPECT_EQ(scripted_.shown().size(), before);
+  frame_->AddPipeToPoint(100.0, 200.0, 0.0);
+  ASSERT_EQ(scripted_.shown().size(), before + 1);
+  EXPECT_EQ(scripted_.shown().back().instruction, "WARNING");
+  EXPECT_EQ(scripted_.shown().back().text,
+            "TALV allows a maximum of 20 projections per branch.\n This branch has 17 pipes, and generating analysis "
+            "data may split some of these.\nYou may wish to add a branch end label.");
+  // The pipe is added anyway.
+  TCurrentState s;
+  job.GetCurrentState(s);
+  EXPECT_EQ(s.current, (std::array<double, 3>{100.0, 200.0, 0.0}));
+}
+
+TEST_F(FrameServicesTest, AnUnlabelledEndOrADisabledLabelWrapWindowKeepsTheCurrentPoint) {
+  std::vector<int> p;
+  Branch(1, "A1", "B1", -1, 0.0, 0.0, &p);
+  TDoc& job = HandOver();
+  job.SetCurrentPoint(p[1], job.GetFirstPipeAtPoint(p[1]));
+  frame_->AddPipeByVector(0.0, 10.0, 0.0, -1, -1, -1, -1);
+  EXPECT_FALSE(frame_->MayLeaveCurrentPoint());
+  EXPECT_EQ(scripted_.shown().back().text, vormshell::MessageCatalogue(146));
+  EXPECT_EQ(scripted_.shown().back().instruction, "VORM");
+
+  job.SetCurrentPoint(p[1], job.GetFirstPipeAtPoint(p[1]));
+  EXPECT_TRUE(frame_->MayLeaveCurrentPoint());
+  frame_->RunCommand(401);
+  QWidget* window = modeldlgs::ModelessWindow(fittingdlgs::LabelWindowSlot());
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(frame_->MayLeaveCurrentPoint());
+  window->setEnabled(false);
+  const std::size_t boxes = scripted_.shown().size();
+  EXPECT_FALSE(frame_->MayLeaveCurrentPoint());
+  EXPECT_FALSE(vormviews::GetViewHost()->MayChangeCurrentPosition());
+  EXPECT_EQ(scripted_.shown().size(), boxes);
+  window->setEnabled(true);
+  EXPECT_TRUE(frame_->MayLeaveCurrentPoint());
+  delete window;
+  EXPECT_EQ(fittingdlgs::LabelWindowSlot(), nullptr);
+}
+
+TEST_F(FrameServicesTest, TheRigidPartsLibraryIsTheUsersAlone) {
+  libdlg::CRigidLibDlg dlg(frame_.get());
+  EXPECT_EQ(dlg.GetUserLibraryFile(), "usrrig.dat");
+  EXPECT_EQ(dlg.GetSystemLibraryFile(), "");
+  EXPECT_EQ(dlg.GetKindLetter(), "R");
+  EXPECT_EQ(dlg.GetKindName(), "Rigids");
 }
 
 TEST_F(FrameServicesTest, AnalysisParametersOkRenamesTheJob) {

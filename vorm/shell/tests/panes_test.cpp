@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
+#include "editops/editops.hpp"
 #include "uilib/geometry.hpp"
 #include "uiviews/gfx_view.hpp"
 #include "plat/settings.hpp"
@@ -269,7 +270,8 @@ TEST_F(PanesTest, TheSeventeenthPipeOfAnOpenBranchWarns) {
 
 TEST_F(PanesTest, VerticalPipesAtAPoint) {
   OnePipe(2, false);
-  vormviews::GetGfxInterface().SetVerticalAxis("Z");
+  const std::string axis = editops::GetVerticalAxis();
+  editops::SetVerticalAxis("Z");
   // (1.5, 0, 2) / 2.5 has 0.8 along Z: not vertical.
   EXPECT_FALSE(frame_->HasVerticalPipe(0));
   EXPECT_TRUE(frame_->HasNonVerticalPipe(0));
@@ -279,18 +281,25 @@ TEST_F(PanesTest, VerticalPipesAtAPoint) {
   EXPECT_TRUE(frame_->HasVerticalPipe(0));
   EXPECT_FALSE(frame_->HasVerticalPipe(99));
   EXPECT_FALSE(frame_->HasNonVerticalPipe(99));
+  editops::SetVerticalAxis(axis);
 }
 
 // A reducer on the pipe after the pipe (0,0,0)-(1.5,0,2) of nominal size "4" (job sizes of 80,
-// 100 and 50 mm outside diameter): which way it lies, by the neighbour's size and the diameters.
+// 100 and 50 mm outside diameter, and RC of 3.5 in = 88.9 mm): which way it lies, by the
+// neighbour's size and the diameters.
 TEST_F(PanesTest, ReducerEndsFollowTheNeighboursSizes) {
   OnePipe(2, true);
-  for (const auto& [nominal, od] : std::vector<std::pair<const char*, double>>{{"4", 80.0}, {"RA", 100.0}, {"RB", 50.0}}) {
+  struct Size {
+    const char* nominal;
+    double od;
+    int units;
+  };
+  for (const Size& k : {Size{"4", 80.0, 1}, Size{"RA", 100.0, 1}, Size{"RB", 50.0, 1}, Size{"RC", 3.5, 0}}) {
     vormdoc::CPipeSize size;
-    size.nominal = nominal;
+    size.nominal = k.nominal;
     size.schedule = "S";
-    size.diameter = od;
-    size.units = 1;
+    size.diameter = k.od;
+    size.units = k.units;
     Doc().AddJobPipeSize(size, false);
   }
   const int p2 = Doc().AddPoint(vormdoc::TVormPoint(3.0, 0, 4));
@@ -306,6 +315,8 @@ TEST_F(PanesTest, ReducerEndsFollowTheNeighboursSizes) {
       {"4", "RB", true, false},    // first end at the start neighbour, 80 > 50
       {"RA", "4", true, true},     // turned round, 100 > 80
       {"RB", "4", true, false},    // turned round, 50 < 80
+      {"4", "RC", true, true},     // 80 mm < 3.5 in = 88.9 mm
+      {"RC", "4", true, true},     // turned round, 88.9 > 80
   };
   for (const Case& c : cases) {
     vormdoc::CReducer r;

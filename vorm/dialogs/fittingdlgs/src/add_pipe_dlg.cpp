@@ -223,7 +223,7 @@ void TAddPipeDlg::OnAdd() {
   vormdoc::PushUndo("add pipe");
   doc = editops::CurrentDocument();
   if (IsChecked(kBackOfFlange)) AddFromBackOfFlange(v[0], v[1], v[2]);
-  else if (IsChecked(kAbsolute)) modeldlgs::Frame().add_pipe_by_vector(d[0], d[1], d[2], -1, -1, -1, -1);
+  else if (IsChecked(kAbsolute)) modeldlgs::Frame().add_pipe_to_point(v[0], v[1], v[2]);
   else modeldlgs::Frame().add_pipe_by_vector(v[0], v[1], v[2], -1, -1, -1, -1);
   if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
   for (int id : {kX, kY, kZ}) SetText(id, "");

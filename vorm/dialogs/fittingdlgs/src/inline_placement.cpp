@@ -1,5 +1,8 @@
 #include "fittingdlgs/inline_placement.hpp"
 
+#include "editops/editops.hpp"
+#include "modeldlgs/frame_services.hpp"
+
 namespace fittingdlgs {
 
 using vormdoc::TCurrentState;
@@ -17,6 +20,10 @@ PlacementFacts CurrentPlacementFacts(const vormdoc::TDoc& doc) {
 
 int AddPipeByVector(vormdoc::TDoc& doc, double dx, double dy, double dz, int fitting, int reducer, int special,
                     int rigid) {
+  // On the current document the frame adds it: the branch length warning first, the new point
+  // brought into the view.
+  if (&doc == editops::CurrentDocument())
+    return modeldlgs::Frame().add_pipe_by_vector(dx, dy, dz, fitting, reducer, special, rigid);
   return doc.AddPipeFromCurrentPoint(dx, dy, dz, fitting, reducer, special, rigid);
 }
 

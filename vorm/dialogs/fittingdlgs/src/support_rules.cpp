@@ -28,6 +28,8 @@ bool AnyPipe(const vormdoc::TDoc& doc, int point, const std::string& axis, bool 
   double ax, ay, az;
   AxisOf(axis, ax, ay, az);
   for (int p : pipes) {
+    vormdoc::TPipe rec;
+    if (!doc.GetPipe(p, rec)) continue;
     double x = 0, y = 0, z = 0;
     doc.GetPipeVector(p, x, y, z, true, point);
     const bool parallel = std::fabs(x * ax + y * ay + z * az) > 0.99;

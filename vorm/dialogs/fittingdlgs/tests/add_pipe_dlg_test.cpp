@@ -5,7 +5,9 @@
 
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/add_pipe_dlg.hpp"
+#include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
+#include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
@@ -73,6 +75,15 @@ TEST_F(AddPipe, EmptyEditsAddNothingAndOnlyYRunsAlongY) {
 }
 
 TEST_F(AddPipe, AbsoluteModeShowsTheCurrentPointAndAddsToTheCoordinates) {
+  // The pipe goes to the point through the frame's addition to a point.
+  struct Restore {
+    ~Restore() { modeldlgs::ResetFrameServices(); }
+  } restore;
+  std::vector<std::array<double, 3>> to_point;
+  modeldlgs::Frame().add_pipe_to_point = [&](double x, double y, double z) {
+    to_point.push_back({x, y, z});
+    return editops::AddPipeToPoint(x, y, z);
+  };
   TAddPipeDlg dlg(nullptr);
   dt::ShowDialog(dlg);
   dlg.SendCommand(TAddPipeDlg::kAbsolute);
@@ -81,6 +92,7 @@ TEST_F(AddPipe, AbsoluteModeShowsTheCurrentPointAndAddsToTheCoordinates) {
   dlg.SendCommand(TAddPipeDlg::kAdd);
   EXPECT_EQ(Current().x, 1000.0);
   EXPECT_EQ(Current().z, 250.0);
+  EXPECT_EQ(to_point, (std::vector<std::array<double, 3>>{{1000.0, 0.0, 250.0}}));
 }
 
 TEST_F(AddPipe, FromTheBackOfALoneFlange) {

@@ -6,9 +6,11 @@
 
 #include "fitting_dlg_fixture.hpp"
 #include "fitting_jobs.hpp"
+#include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "fittingdlgs/reducer_dlg.hpp"
 #include "fittingdlgs/valve_flange_dlgs.hpp"
+#include "modeldlgs/frame_services.hpp"
 #include "vormdoc/undo.hpp"
 
 using namespace fittingdlgs;
@@ -106,6 +108,16 @@ TEST_F(InlineFitting, KindsSetCaptionLabelAndNames) {
 
 TEST_F(InlineFitting, FlangeAtAPlainBranchEndAddsAPipeOfTheFlangeLength) {
   At(p2, b);
+  // The new pipe comes through the frame's pipe addition.
+  struct Restore {
+    ~Restore() { modeldlgs::ResetFrameServices(); }
+  } restore;
+  std::vector<int> through_frame;
+  modeldlgs::Frame().add_pipe_by_vector = [&](double dx, double dy, double dz, int fitting, int reducer, int special,
+                                              int rigid) {
+    through_frame.push_back(fitting);
+    return editops::AddPipeByVector(dx, dy, dz, fitting, reducer, special, rigid);
+  };
   TValveFlangeDlg dlg(nullptr, kFlangeKind);
   dt::ShowDialog(dlg);
   EXPECT_TRUE(dlg.IsChecked(CFittingListsDlg::kForward));
@@ -120,6 +132,7 @@ TEST_F(InlineFitting, FlangeAtAPlainBranchEndAddsAPipeOfTheFlangeLength) {
   ASSERT_EQ(Doc().GetPipeCount(), pipes + 1);
   const int added = pipes;
   EXPECT_EQ(KeyCode(added), "FL150");
+  EXPECT_EQ(through_frame, std::vector<int>{PipeRecord(added).fitting});
   EXPECT_NEAR(Doc().GetPipeLength(added), 100.0, 1e-9);
   EXPECT_EQ(State().point, PipeRecord(added).end);
   EXPECT_NEAR(X(State().point), 2100.0, 1e-9);

@@ -124,6 +124,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   // After each redraw with a job: the add pipe, loadcase data, label and notes index windows that
   // are open, in that order (cmd_fittings.cpp).
   void RefreshModelessDialogs() override;
+  // The label wrap window is open but disabled.
+  bool IsLabelDialogDisabled() const override;
   void SetPreviousPoint(int point) override { previous_point_ = point; }
   void CurrentPositionChanged(bool extend) override;
   // Whether the reducer lies reversed, from the nominal sizes of its neighbours and its two
@@ -236,7 +238,6 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void InstallPipeServices();
   bool HasHandler(int command) const;
   void UpdateStatusPanes();
-  int CountVerticalPipes(int point, bool vertical) const;
   void StartWindowMechanics();
   void RestorePlacement();
   void SavePlacement();

@@ -13,7 +13,8 @@ PlacementFacts CurrentPlacementFacts(const vormdoc::TDoc& doc);
 
 // A new point at the current coordinates plus the vector and a pipe to it from the current
 // point with the current pipe data and the given records (-1: none); the new point and pipe
-// become current. The new pipe's index.
+// become current (on the current document through the frame's pipe services). The new pipe's
+// index.
 int AddPipeByVector(vormdoc::TDoc& doc, double dx, double dy, double dz, int fitting, int reducer, int special,
                     int rigid);
 
