@@ -103,10 +103,10 @@ void CMainFrame::RepeatTick() {
     return button && button->isDown();
   };
   const ViewButtonRepeat::TickResult r = repeat_.Tick(pressed);
-  if (r.released) {
+  if (r.released || r.recorded) {
     if (vormviews::CVormView* v = CurrentView()) {
       v->zoomBandActive = v->panning = v->rotating = false;
-      v->RepaintNow();
+      if (r.released) v->RepaintNow();
     }
   }
   if (r.send != 0) RunCommand(r.send);
@@ -156,6 +156,11 @@ void CMainFrame::StartWindowMechanics() {
                             static_cast<std::uint16_t>(at.x());
     PostRegisteredCommand(65536u + static_cast<std::uint32_t>(command), l);
   });
+  // The profile's "ApplicationLook" is read and written back unchanged; the look is always ours.
+  {
+    plat::CReg workspace(kBarStateKey);
+    workspace.SetInt("ApplicationLook", workspace.GetInt("ApplicationLook", 214));
+  }
   LoadBarState();
   auto* timer = new QTimer(this);
   timer->setObjectName("12345");

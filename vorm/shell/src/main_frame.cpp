@@ -16,6 +16,7 @@
 
 #include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
+#include "editops/exchange.hpp"
 #include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "libdlg/entry_points.hpp"
@@ -63,61 +64,61 @@ const std::vector<MenuDef>& Menu128() {
   static const std::vector<MenuDef> menus = {
       {"&File",
        {{101, "&New..."}, {102, "&Open..."}, {51684, "&Import..."}, {103, "&Save"}, {104, "Save &as..."},
-        {0, nullptr}, {105, "&Run analysis"}, {106, "Run &hanger selection"}, {0, nullptr},
+        {0, nullptr}, {105, "&Run analysis"}, {106, "Run &hanger selection..."}, {0, nullptr},
         {32846, "&Print view..."}, {32849, "Save view as &DXF..."}, {32864, "Save view as &bitmap..."},
         {51689, "Open &browser"}, {0, nullptr}, {1500, ""}, {1501, ""}, {1502, ""}, {1503, ""}, {1504, ""},
         {0, nullptr}, {57665, "E&xit"}}},
       {"&Edit",
-       {{201, "&Undo last command"}, {0, nullptr}, {206, "&Analysis parameters..."}, {32911, "&Model notes..."},
-        {207, "&Default bend..."}, {208, "&Input units..."}, {209, "&Nozzle table..."},
-        {210, "&Hanger selection parameters..."}, {51687, "&Remove all hanger selection points"},
-        {211, "Code Compliance..."}, {32925, "Apply &point force change file..."}}},
+       {{201, "&Undo"}, {0, nullptr}, {206, "&Analysis parameters..."}, {32911, "&Model notes..."},
+        {207, "Default &bend..."}, {208, "&Input units..."}, {209, "&Nozzle table..."},
+        {51687, "&Remove all hanger selection points"}, {210, "&Hanger selection parameters..."},
+        {32925, "Apply &point force change file..."}, {211, "&Code compliance..."}}},
+      {"&Libraries",
+       {{204, "&Materials..."}, {203, "&Pipe sizes..."}, {32893, "&Flanges..."}, {32889, "&Valves..."},
+        {32917, "R&igid parts..."}, {32890, "&Special parts..."}, {32891, "&Reducers..."}, {32924, "&Bends..."}}},
       {"&Point",
-       {{300, "&Transfer (change co-ordinates)..."}, {51682, "&SIF/Marker..."}, {32883, "Remove SIF/marker"},
+       {{300, "&Transfer (change co-ordinates)..."}, {51682, "&SIF/Marker..."}, {32883, "Remove SI&F/marker"},
         {301, "&Bend..."}, {302, "S&plit bend..."}, {303, "&Remove bend"}, {304, "&Cold pull..."},
         {305, "Remove c&old pull"}, {32906, "&Note..."}, {306, "&Delete"}}},
-      {"&Label",
+      {"L&abel",
        {{400, "&Add label..."}, {401, "&Edit label..."}, {408, "&Remove label"}, {402, "&Support..."},
         {404, "&Point force..."}, {407, "Automatic &hanger selection point..."}, {405, "&Free end"},
-        {406, "Anchor/&nozzle displacement..."}, {32861, "Restore label &text positions"}}},
+        {406, "Anchor/nozzle &displacement..."}, {32861, "Restore &label text positions"}}},
       {"P&ipe",
        {{500, "&Data..."}, {501, "&Add pipe..."}, {509, "S&plit pipe..."}, {502, "&Flange..."},
-        {503, "Flange p&air..."}, {504, "&Valve..."}, {505, "Flanged va&lve..."}, {506, "&Reducer..."},
-        {507, "R&igid part..."}, {508, "&Special part..."}, {510, "Remove &fitting"}, {511, "D&elete"}}},
-      {"&Branch", {{600, "&Data..."}, {601, "&Copy..."}, {603, "&Renumber branches"}, {602, "&Delete"}}},
-      {"Load&case",
-       {{700, "Loadcase &names..."}, {32875, "&Copy existing loadcase..."},
-        {32834, "Override &dead weight directions..."}, {701, "Override &live weight directions..."},
-        {702, "&Data..."}, {32876, "ASME III &thermal and transient data..."}}},
+        {503, "F&lange pair..."}, {504, "&Valve..."}, {505, "Flanged v&alve..."}, {506, "&Reducer..."},
+        {507, "R&igid part..."}, {508, "&Special part..."}, {510, "R&emove fitting"}, {511, "D&elete"}}},
+      {"&Branch", {{600, "&Data..."}, {601, "&Copy..."}, {603, "&Renumber branches"}, {602, "D&elete"}}},
+      {"L&oadcase",
+       {{700, "&Loadcase names..."}, {32875, "&Copy existing loadcase..."},
+        {32834, "Override dead &weight directions..."}, {701, "&Override live weight directions..."},
+        {702, "&Data..."}, {32876, "&ASME III thermal and transient data..."}}},
       {"&Substructure",
-       {{800, "&Define/select..."}, {801, "&Copy..."}, {802, "&Transfer..."}, {804, "&Rotate..."},
-        {803, "&Mirror..."}, {32918, "&Export"}, {32921, "&Import"}, {51683, "C&ancel selection"},
-        {805, "De&lete branches"}}},
+       {{800, "&Define/select..."}, {801, "C&opy..."}, {802, "&Transfer..."}, {804, "&Rotate..."},
+        {803, "&Mirror..."}, {32918, "&Export"}, {32921, "&Import"}, {51683, "&Cancel selection"},
+        {805, "D&elete branches"}}},
       {"&Move",
-       {{901, "To &label..."}, {902, "To &branch number..."}, {904, "&Jump"}, {903, "Jump (&don't include)"},
+       {{901, "To &label..."}, {902, "To &branch number..."}, {904, "&Jump"}, {903, "Jump (do&n't include)"},
         {905, "&Change"}}},
       {"&View",
-       {{51688, "C&entre current point"}, {1003, "Zoom by &dragging"}, {1004, "Zoom &in"}, {1005, "Zoom &out"},
-        {1006, "&Fit to screen"}, {32915, "&Notes index..."}, {1007, "Colour &coding..."},
-        {51690, "Cancel colour codin&g"}, {32878, "&Select view..."}, {1001, "Edit &user views..."},
-        {0, nullptr}, {32844, "Centre-line &representation"}, {32837, "&3D visualisation (OpenGL)"},
-        {0, nullptr}, {kSubmenu, "&Toolbars and windows"}, {32830, "&File"}, {32831, "&View"}, {32832, "&Move"},
+       {{51688, "&Centre  current point"}, {1003, "&Zoom by dragging"}, {1004, "Zoom &in"}, {1005, "Zoom &out"},
+        {1006, "&Fit to screen"}, {32915, "&Notes index..."}, {1007, "Colour co&ding..."},
+        {51690, "C&ancel colour coding"}, {32878, "&Select view..."}, {1001, "Edit user &views..."},
+        {0, nullptr}, {32844, "Centre-line representation"}, {32837, "3D visualisation (OpenGL)"},
+        {0, nullptr}, {kSubmenu, "Toolbars and windows"}, {32830, "&File"}, {32831, "&View"}, {32832, "&Move"},
         {32833, "&Add/edit"}, {32877, "&Model data"}, {32903, "Display options"}, {0, nullptr},
         {32874, "&Restore positions"}, {kSubmenuEnd, nullptr}}},
       {"&Dynamics",
        {{1102, "&Parameters..."}, {1103, "&Response spectra..."}, {1104, "&SRS loadcases..."},
-        {1105, "SRS &combinations"}, {1106, "Seismic &rafts..."}, {1107, "&MRS loadcases..."},
-        {1108, "&Forcing functions..."}, {1109, "&Load definitions..."}, {32926, "File &management..."}}},
+        {1105, "SRS &combinations"}, {1106, "Seismic r&afts..."}, {1107, "&MRS loadcases..."},
+        {1108, "&Forcing functions..."}, {1109, "&Load definitions..."}, {32926, "F&ile management..."}}},
       {"&Reports", {{32865, "&Springs in the system..."}, {32916, "&Locations"}, {32923, "&Nozzles"}}},
-      {"&Libraries",
-       {{204, "&Materials..."}, {203, "&Pipe sizes..."}, {32893, "&Flanges..."}, {32889, "&Valves..."},
-        {32917, "R&igid parts..."}, {32890, "&Special parts..."}, {32891, "&Reducers..."}, {32924, "&Bends..."}}},
       {"&Options",
-       {{1201, "&Autosave..."}, {1203, "&Data generation..."}, {32913, "&Undo..."},
+       {{1201, "&Autosave..."}, {1203, "Data &generation..."}, {32913, "&Undo..."},
         {32856, "Attributes for current &fitting"}}},
       {"&Help",
        {{1301, "&Contents"}, {1304, "&Troubleshooting..."}, {32872, "Check for &updates"},
-        {32933, "User &manual"}, {1303, "&About..."}}},
+        {32933, "&TALV User Manual"}, {1303, "&About"}}},
   };
   return menus;
 }
@@ -141,6 +142,9 @@ bool IsToggleCommand(int id) {
 
 std::string FileTitle(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// How often the command states are applied at idle.
+constexpr int kIdleStatePeriodMs = 100;
+
 }  // namespace
 
 CMainFrame::CMainFrame(std::filesystem::path data_folder)
@@ -152,6 +156,8 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   editops::SetMainWindow(this);
   editops::SetJobOpenQuery([this] { return job_loaded_; });
   CreateDocument();
+  // The drawing interface's display settings as the user left them (the panes store them).
+  vormviews::GetGfxInterface().LoadDisplaySettings();
 
   views_ = new QStackedWidget(this);
   view_ = new vormviews::CChildView(views_);
@@ -193,6 +199,13 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   auto* idle = new QTimer(this);
   connect(idle, &QTimer::timeout, this, [this] { IdleAutosave(); });
   idle->start(1000);
+  // The toolbars, menus and status panes follow the job and the view at idle as well, not
+  // only after the frame's own commands (a drag in the view, a modeless dialog).
+  auto* idle_states = new QTimer(this);
+  connect(idle_states, &QTimer::timeout, this, [this] {
+    if (QApplication::activeModalWidget() == nullptr) UpdateCommandStates();
+  });
+  idle_states->start(kIdleStatePeriodMs);
 }
 
 std::string CMainFrame::JobFile() const {
@@ -446,21 +459,29 @@ CommandSnapshot CMainFrame::Snapshot(int command) const {
   }
   for (std::size_t k = 0; k < toolbars_.size(); ++k) s.toolbars[k] = toolbars_[k] && toolbars_[k]->isVisible();
   s.panes = {model_data_ && model_data_->isVisible(), display_options_ && display_options_->isVisible()};
-  s.geometry_file = job_loaded_ && std::filesystem::exists(data_folder_ / "geometry.dat");
+  // The file the substructure export writes and the import reads.
+  s.geometry_file = job_loaded_ && std::filesystem::exists(editops::ExchangeFilePath());
   s.handled = HasHandler(command);
   return s;
 }
 
 void CMainFrame::UpdateCommandStates() {
+  // One snapshot serves every command of the pass; only whether a command is handled differs.
+  CommandSnapshot s = Snapshot(0);
   for (auto& [id, action] : actions_) {
-    CommandState c = ComputeCommandState(id, Snapshot(id));
+    s.handled = HasHandler(id);
+    CommandState c = ComputeCommandState(id, s);
     if (const CommandHandler* h = FindCommand(id); h && h->update) h->update(*this, c);
     // A command whose dialog has not been built stays disabled.
-    if (!HasHandler(id)) c.enabled = false;
+    if (!s.handled) c.enabled = false;
     action->setEnabled(c.enabled);
     action->setChecked(c.checked);
     if (c.has_text) action->setText(QString::fromStdString(c.text));
-    if (id >= 1500 && id <= 1504) action->setVisible(c.enabled);
+  }
+  // The Undo button's tip names the newest undo step; without one it is the plain "Undo".
+  if (QAction* undo = Action(201)) {
+    undo->setToolTip(QString::fromStdString(s.undo_text.empty() ? "Undo" : "Undo " + s.undo_text));
+    undo->setStatusTip(QStringLiteral("Undo the previous command"));
   }
   UpdateStatusPanes();
 }
@@ -484,7 +505,8 @@ std::string CMainFrame::StatusPane(int pane) const {
 void CMainFrame::RestorePlacement() {
   const std::string text = plat::CReg(kWindowPosKey).GetString("WindowPos", "");
   const QScreen* screen = QApplication::primaryScreen();
-  const int bottom = screen ? screen->availableGeometry().bottom() : 0;
+  // The desktop's bottom edge: the whole screen, the edge itself (y + height).
+  const int bottom = screen ? screen->geometry().y() + screen->geometry().height() : 0;
   const auto p = ParseWindowPos(text, bottom);
   if (!p) return;  // the default place
   setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
@@ -530,10 +552,15 @@ void CMainFrame::BuildMenus() {
       actions_[id] = a;
     }
   }
-  // Commands of the toolbars that no menu holds.
-  for (const int id : {32800, 32801, 32802, 32803, 32927, 403}) {
+  // Commands of the toolbars that no menu holds: their status texts name them (and give the tips).
+  const std::pair<int, const char*> toolbar_only[] = {
+      {32800, "Lower the elevation of the viewpoint"},      {32801, "Rotate the view of the system to the left"},
+      {32802, "Rotate the view of the system to the right"}, {32803, "Raise the elevation of the viewpoint"},
+      {32927, "Display of cladding/insulation (3D mode)"},   {403, "Add or edit a nozzle at the current point"}};
+  for (const auto& [id, status] : toolbar_only) {
     if (actions_.count(id)) continue;
-    QAction* a = new QAction(QString::number(id), this);
+    QAction* a = new QAction(QString::fromUtf8(status), this);
+    a->setStatusTip(a->text());
     if (IsToggleCommand(id)) a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     actions_[id] = a;
@@ -655,6 +682,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The job goes before the bars and the placement are stored; an empty document stands in,
+  // as everything that asks the frame expects one.
+  CreateDocument();
+  UpdatePanes();
   modeldlgs::StoreAutosaveSettingsAtExit();
   SaveBarState();
   SavePlacement();

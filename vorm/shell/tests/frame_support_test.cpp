@@ -46,6 +46,8 @@ TEST(WindowPos, RoundTripAndRefusals) {
                           "0,1,0,0,0,0,10,20,30,40,", "0,1,0,0,0,0,10,-5,30,40", "0,1,0,0,0,0,10,981,30,40"})
     EXPECT_FALSE(ParseWindowPos(bad, 1080)) << bad;
   EXPECT_TRUE(ParseWindowPos("0,1,0,0,0,0,10,980,30,40", 1080));
+  // The left edge is not looked at: a rectangle far to the right of the screen is used.
+  EXPECT_TRUE(ParseWindowPos("0,1,0,0,0,0,5000,20,5800,620", 1080));
 }
 
 TEST(StatusPanes, Texts) {
@@ -92,6 +94,25 @@ TEST(ViewButtonRepeat, OfTwoHeldTheLaterInOrderRepeats) {
   vormshell::ViewButtonRepeat other;
   other.Tick([](int c) { return c == 32802 || c == 32803; });
   EXPECT_EQ(other.Held(), 32802);
+}
+
+// A held button is recorded once; the tick of its release takes up another button held then,
+// whose first repeat comes 10 ticks later.
+TEST(ViewButtonRepeat, TheReleaseTickTakesUpAnotherHeldButton) {
+  vormshell::ViewButtonRepeat repeat;
+  int down = 1004;
+  auto pressed = [&down](int c) { return c == down; };
+  EXPECT_TRUE(repeat.Tick(pressed).recorded);
+  EXPECT_FALSE(repeat.Tick(pressed).recorded);
+  down = 32800;
+  const auto r = repeat.Tick(pressed);
+  EXPECT_TRUE(r.released);
+  EXPECT_TRUE(r.recorded);
+  EXPECT_EQ(repeat.Held(), 32800);
+  int first = 0;
+  for (int tick = 1; tick <= 12 && first == 0; ++tick)
+    if (repeat.Tick(pressed).send == 32800) first = tick;
+  EXPECT_EQ(first, 10);
 }
 
 TEST(RegisteredCommand, CommandAndSignedPosition) {

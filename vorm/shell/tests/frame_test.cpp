@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QDockWidget>
+#include <QMenuBar>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,11 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "editops/editops.hpp"
+#include "editops/exchange.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "vormdoc/undo.hpp"
+#include "vormviews/gfx_interface.hpp"
+#include "vormshell/property_grid.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
@@ -680,6 +686,132 @@ TEST_F(FrameTest, EveryMenuAndToolbarCommandHasAHandler) {
   }
   EXPECT_GT(commands, 100);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+}  // namespace
+
+namespace {
+
+// Menu 128: the menus in their order and the texts of the items, mnemonics included. Code
+// compliance keeps its menu text while no job gives it one of the rule's texts.
+TEST_F(FrameTest, MenusInOrderWithTheirItemTexts) {
+  std::vector<std::string> titles;
+  for (QAction* menu : frame_->menuBar()->actions()) titles.push_back(menu->text().toStdString());
+  EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Libraries", "&Point", "L&abel", "P&ipe", "&Branch",
+                                              "L&oadcase", "&Substructure", "&Move", "&View", "&Dynamics",
+                                              "&Reports", "&Options", "&Help"}));
+  const std::pair<int, const char*> items[] = {
+      {106, "Run &hanger selection..."},
+      {207, "Default &bend..."},
+      {211, "&Code compliance..."},
+      {32883, "Remove SI&F/marker"},
+      {406, "Anchor/nozzle &displacement..."},
+      {32861, "Restore &label text positions"},
+      {503, "F&lange pair..."},
+      {505, "Flanged v&alve..."},
+      {510, "R&emove fitting"},
+      {602, "D&elete"},
+      {700, "&Loadcase names..."},
+      {32834, "Override dead &weight directions..."},
+      {701, "&Override live weight directions..."},
+      {32876, "&ASME III thermal and transient data..."},
+      {801, "C&opy..."},
+      {51683, "&Cancel selection"},
+      {805, "D&elete branches"},
+      {903, "Jump (do&n't include)"},
+      {51688, "&Centre  current point"},
+      {1003, "&Zoom by dragging"},
+      {1007, "Colour co&ding..."},
+      {51690, "C&ancel colour coding"},
+      {1001, "Edit user &views..."},
+      {32844, "Centre-line representation"},
+      {32837, "3D visualisation (OpenGL)"},
+      {32903, "Display options"},
+      {1106, "Seismic r&afts..."},
+      {32926, "F&ile management..."},
+      {1203, "Data &generation..."},
+      {32933, "&TALV User Manual"},
+      {1303, "&About"},
+  };
+  for (const auto& [id, text] : items) {
+    ASSERT_NE(frame_->Action(id), nullptr) << id;
+    EXPECT_EQ(frame_->Action(id)->text().toStdString(), text) << id;
+  }
+  // An empty recent jobs list shows five disabled items "&1. " to "&5. ".
+  for (int k = 0; k < 5; ++k) {
+    QAction* recent = frame_->Action(1500 + k);
+    EXPECT_TRUE(recent->isVisible()) << k;
+    EXPECT_FALSE(recent->isEnabled()) << k;
+    EXPECT_EQ(recent->text().toStdString(), "&" + std::to_string(k + 1) + ". ") << k;
+  }
+}
+
+// The toolbar commands without a menu item show their status texts; the Undo button's tip
+// names the newest undo step, or is the plain "Undo" without one.
+TEST_F(FrameTest, ToolbarOnlyCommandsAndTheUndoTip) {
+  const std::pair<int, const char*> named[] = {{32800, "Lower the elevation of the viewpoint"},
+                                               {32803, "Raise the elevation of the viewpoint"},
+                                               {32801, "Rotate the view of the system to the left"},
+                                               {32802, "Rotate the view of the system to the right"},
+                                               {32927, "Display of cladding/insulation (3D mode)"},
+                                               {403, "Add or edit a nozzle at the current point"}};
+  for (const auto& [id, text] : named) EXPECT_EQ(frame_->Action(id)->text().toStdString(), text) << id;
+  EXPECT_EQ(frame_->Action(201)->toolTip().toStdString(), "Undo");
+  EXPECT_EQ(frame_->Action(201)->statusTip().toStdString(), "Undo the previous command");
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  vormdoc::PushUndo("Add pipe");
+  frame_->UpdateCommandStates();
+  EXPECT_EQ(frame_->Action(201)->toolTip().toStdString(), "Undo Add pipe");
+  EXPECT_EQ(frame_->Action(201)->text().toStdString(), "Undo Add pipe");
+}
+
+// Closing an unmodified job asks nothing; the job is gone from the frame once it closed. The
+// look value of the profile is written back as read (214 by default).
+TEST_F(FrameTest, ClosingAnUnmodifiedJobAsksNothingAndDropsIt) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  frame_->Document().SetModified(false);
+  frame_->show();
+  ui_.Clear();
+  ASSERT_TRUE(frame_->close());
+  EXPECT_TRUE(ui_.shown().empty());
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->ModelDataPane()->Grid()->GetPropertyCount(), 0);
+  EXPECT_EQ(plat::CReg("VORM608\\Workspace").GetInt("ApplicationLook", 0), 214);
+}
+
+// The frame reads the drawing interface's display settings that the panes stored.
+TEST_F(FrameTest, DisplaySettingsAreReadWhenTheFrameIsBuilt) {
+  auto& gfx = vormviews::GetGfxInterface();
+  gfx.ModelViewSettings().insulation = 2;
+  ASSERT_TRUE(gfx.SaveDisplaySettings());
+  gfx.ModelViewSettings().insulation = 0;
+  CMainFrame again{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  EXPECT_EQ(gfx.ModelViewSettings().insulation, 2);
+}
+
+// Import of a substructure is offered while the exchange file that the export writes exists.
+TEST_F(FrameTest, SubstructureImportFollowsTheExchangeFile) {
+  talvtest::ScopedEnv data{"TALV_DATA_DIR", dir_.string()};
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  frame_->UpdateCommandStates();
+  EXPECT_FALSE(frame_->Action(32921)->isEnabled());
+  std::ofstream(editops::ExchangeFilePath()) << "x";
+  frame_->UpdateCommandStates();
+  EXPECT_TRUE(frame_->Action(32921)->isEnabled());
+}
+
+// A view button seen held resets the view's drag state at once.
+TEST_F(FrameTest, AHeldViewButtonEndsADragOfTheView) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  vormviews::CVormView* view = frame_->CurrentView();
+  view->panning = true;
+  auto* button = qobject_cast<QToolButton*>(frame_->Toolbar(1)->widgetForAction(frame_->Action(32801)));
+  ASSERT_NE(button, nullptr);
+  button->setDown(true);
+  frame_->RepeatTick();
+  EXPECT_FALSE(view->panning);
+  button->setDown(false);
+  frame_->RepeatTick();
 }
 
 }  // namespace

@@ -46,15 +46,18 @@ class ViewButtonRepeat {
   struct TickResult {
     int send = 0;           // the command to send now, 0 for none
     bool released = false;  // the held button was let go: reset the view's drag state, redraw
+    bool recorded = false;  // a held button was seen: reset the view's drag state
   };
-  // One tick; `pressed` tells whether a command's button is held down.
+  // One tick; `pressed` tells whether a command's button is held down. The tick of a release
+  // looks for another held button at once.
   template <class Pressed>
   TickResult Tick(Pressed pressed) {
     TickResult r;
     if (held_ != 0 && !pressed(held_)) {
       held_ = 0;
       r.released = true;
-    } else if (held_ != 0) {
+    }
+    if (held_ != 0) {
       ++count_;
       if (count_ == 10) {
         r.send = held_;
@@ -64,7 +67,10 @@ class ViewButtonRepeat {
       }
     } else {
       for (int c : kCommands)
-        if (pressed(c)) held_ = c;
+        if (pressed(c)) {
+          held_ = c;
+          r.recorded = true;
+        }
       count_ = 0;
     }
     return r;
