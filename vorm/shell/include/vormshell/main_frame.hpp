@@ -228,7 +228,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateDocument();
+  // False (and the close posted) when the document cannot be made; at start it throws.
+  bool CreateDocument();
   bool ReadJob(const std::string& path);
   void BuildMenus();
   void BuildToolbars();
