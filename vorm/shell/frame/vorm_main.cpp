@@ -1,6 +1,7 @@
 // vorm: the model editor. vorm [job] [/BATCH | -BATCH | /batch | -batch]
 #include <QApplication>
 #include <QTimer>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,13 @@ int main(int argc, char** argv) {
   const bool batch = line.batch;
   // The update check at start runs before the main window exists (not in batch mode).
   if (!batch) vormshell::RunStartupUpdateCheck(nullptr);
-  vormshell::CMainFrame frame;
+  std::unique_ptr<vormshell::CMainFrame> made;
+  try {
+    made = std::make_unique<vormshell::CMainFrame>();
+  } catch (const vormdoc::TDoc::CDocException&) {
+    return 1;  // the document could not be made; the frame showed why
+  }
+  vormshell::CMainFrame& frame = *made;
   frame.show();
   if (!job.empty()) {
     frame.OpenJob(job);

@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QTimer>
 #include <chrono>
+#include <fstream>
+#include <unistd.h>
 
 #include "dyndlgs/entry_points.hpp"
 #include "editops/editops.hpp"
@@ -28,6 +30,7 @@
 #include "modeldlgs/frame_services.hpp"
 #include "plat/folders.hpp"
 #include "plat/ui_services.hpp"
+#include "rt/system.hpp"
 #include "uilib/filename.hpp"
 #include "uilib/view.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
@@ -234,8 +237,29 @@ CMainFrame::~CMainFrame() {
   vormdoc::ClearUndoList();
 }
 
-void CMainFrame::CreateDocument() {
-  auto doc = std::make_unique<vormdoc::TDoc>(data_folder_);
+bool CMainFrame::CreateDocument() {
+  std::unique_ptr<vormdoc::TDoc> doc;
+  try {
+    doc = std::make_unique<vormdoc::TDoc>(data_folder_);
+  } catch (const vormdoc::TDoc::CDocException& e) {
+    // While the frame closes the given-up job simply stays until the frame goes.
+    if (doc_ && closing_) return false;
+    // Without its libraries the editor cannot go on: the program ends.
+    plat::Ui().MessageBox(this, e.Text(), "VORM", plat::MB_OK | plat::MB_ICONERROR);
+    if (!doc_) {
+      // At start the frame is not made: the services it installed are taken back.
+      editops::SetJobOpenQuery({});
+      editops::SetMainWindow(nullptr);
+      vormviews::SetViewHost(previous_host_);
+      vormdoc::SetDocumentHost(nullptr);
+      throw;
+    }
+    // The old job was saved or given up before: closing does not ask again.
+    doc_->SetModified(false);
+    job_loaded_ = false;
+    QTimer::singleShot(0, this, &QWidget::close);
+    return false;
+  }
   doc->SetModified(false);
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
@@ -245,6 +269,7 @@ void CMainFrame::CreateDocument() {
   vormdoc::ClearUndoList();
   LoadUndoLimit();
   job_loaded_ = false;
+  return true;
 }
 
 void CMainFrame::ReplaceDocument(std::unique_ptr<vormdoc::TDoc> doc) {
@@ -262,14 +287,18 @@ void CMainFrame::UpdateTitle() {
 }
 
 bool CMainFrame::ReadJob(const std::string& path) {
-  const std::filesystem::path p = std::filesystem::absolute(path);
+  // The exact name first, else the file whose name matches without regard to case.
+  const std::string given = std::filesystem::absolute(path).string();
+  const std::filesystem::path p = rt::find_file(given).value_or(given);
   job_folder_ = p.parent_path().string();
   std::string error;
+  const bool opens = std::ifstream(p, std::ios::binary).is_open();
   auto fresh = std::make_unique<vormdoc::TDoc>(data_folder_);
-  if (!vormdoc::LoadJobFile(p.string(), data_folder_, *fresh, &error)) {
+  if (!opens || !vormdoc::LoadJobFile(p.string(), data_folder_, *fresh, &error)) {
     job_loaded_ = false;
-    plat::Ui().MessageBox(this, error.empty() ? "Unable to open file " + p.string() : error, "File Open Failure",
-                          plat::MB_OK | plat::MB_ICONERROR);
+    // A file that cannot be opened, else the reader's own account of what it could not read.
+    plat::Ui().MessageBox(this, !opens || error.empty() ? "Unable to open file " + p.string() : error,
+                          "File Open Failure", plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
   recent_->AddJob(p.string());
@@ -282,7 +311,7 @@ bool CMainFrame::ReadJob(const std::string& path) {
 bool CMainFrame::OpenJob(const std::string& path) {
   if (doc_->IsModified() && !AskSaveChanges()) return false;
   job_loaded_ = false;
-  CreateDocument();
+  if (!CreateDocument()) return false;
   const bool ok = ReadJob(path);
   UpdateTitle();
   UpdatePanes();
@@ -305,7 +334,7 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
   std::string path;
   bool clear = false;
   if (!copy_path.empty()) {
-    path = copy_path;
+    path = rt::find_file(copy_path).value_or(copy_path);
   } else {
     const std::string name = JobName();
     if (name.empty()) {
@@ -314,11 +343,17 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
       return false;
     }
     path = (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+    // An existing job file is rewritten under its own spelling, so it is not left stale beside
+    // a new file whose name differs only in case.
+    path = rt::find_file(path).value_or(path);
     recent_->AddJob(path);
     clear = true;
   }
   std::string error;
-  if (!vormdoc::SaveJobFile(*doc_, path, clear, &error)) {
+  // A job file that may not be written stays as it is: the save would replace it by renaming.
+  const bool locked = ::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0;
+  if (locked || !vormdoc::SaveJobFile(*doc_, path, clear, &error)) {
+    plat::Ui().MessageBox(this, path, "File Create", plat::MB_OK | plat::MB_ICONERROR);
     plat::Ui().MessageBox(this, "Unable to open file", "File Save", plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
@@ -327,7 +362,7 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
 
 void CMainFrame::OnFileNew() {
   if (doc_->IsModified() && !AskSaveChanges()) return;
-  CreateDocument();
+  if (!CreateDocument()) return;
   UpdateTitle();
   UpdatePanes();
   RefreshView();
@@ -339,7 +374,7 @@ void CMainFrame::OnFileNew() {
     RunCommand(501);
     return;
   }
-  CreateDocument();
+  if (!CreateDocument()) return;
   UpdateTitle();
   UpdatePanes();
   RefreshView();
@@ -413,16 +448,23 @@ void CMainFrame::OnFileImport() {
   const auto path = vormimport::AskImportFile(this);
   if (!path) return;
   const bool merge = vormimport::AskMergeImport(this, *path, job_loaded_);
-  if (!merge) CreateDocument();
+  if (!merge && !CreateDocument()) return;
   std::string vertical;
-  if (!vormimport::RunImport(this, *doc_, *path, merge, &vertical)) {
+  bool imported = false;
+  try {
+    imported = vormimport::RunImport(this, *doc_, *path, merge, &vertical);
+  } catch (const std::exception&) {
+    imported = false;  // reported below as every failed import is
+  }
+  if (!imported) {
     plat::Ui().MessageBox(this, MessageCatalogue(219), "VORM", plat::MB_OK | plat::MB_ICONERROR);
-    CreateDocument();
+    if (!CreateDocument()) return;
   } else {
     job_loaded_ = true;
     // The camera follows the document's vertical axis: one value.
     if (!vertical.empty()) vormdoc::VerticalAxis() = vertical;
     uilib::GlobalViewOrientation.SetVerticalAxis(vormdoc::VerticalAxis());
+    doc_->FitViewToModel();
   }
   UpdateTitle();
   UpdatePanes();
@@ -684,7 +726,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   // The job goes before the bars and the placement are stored; an empty document stands in,
   // as everything that asks the frame expects one.
+  closing_ = true;
   CreateDocument();
+  closing_ = false;
   UpdatePanes();
   modeldlgs::StoreAutosaveSettingsAtExit();
   SaveBarState();

@@ -38,6 +38,8 @@
 #include "uilib/filename.hpp"
 #include "uiviews/gfx_view.hpp"
 #include "vormshell/panes.hpp"
+#include "modeldlgs/dxf_reduce_dialogs.hpp"
+#include "vormdatagenui/datagen_dialog.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/opengl_view.hpp"
 
@@ -102,6 +104,10 @@ TEST_F(FrameTest, OpenTakesTheFileNameAsJobNameAndMarksModified) {
   const std::string path = WriteJob("PLANT1.VWB", "OLDNAME");
   ui_.QueueFile(path);
   frame_->RunCommand(102);
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_EQ(ui_.shown()[0].file.filter, "VORM jobs version 6.00+ (*.VWB)|*.VWB|VORM backup files (*.VBK)|*.VBK|");
+  EXPECT_EQ(ui_.shown()[0].file.default_ext, ".vwb");
+  EXPECT_TRUE(ui_.shown()[0].file.must_exist);
   EXPECT_TRUE(frame_->HasJob());
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : PLANT1");
   EXPECT_TRUE(frame_->Document().IsModified());
@@ -121,16 +127,29 @@ TEST_F(FrameTest, PlacementIsStoredWhenClosingAndRestored) {
   EXPECT_EQ(again.geometry().size(), QSize(700, 500));
 }
 
+// Save rewrites the file that was opened (its name spelt as on disk), never a second file whose
+// name differs only in case; Save as writes the chosen title with ".vwb".
 TEST_F(FrameTest, SaveAndSaveAsRoundTrip) {
-  frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1"));
-  frame_->Document().SetModified(true);
+  const std::string opened = WriteJob("PLANT1.VWB", "OLDNAME");
+  frame_->OpenJob(opened);
   frame_->RunCommand(103);
   EXPECT_FALSE(frame_->Document().IsModified());
-  EXPECT_EQ(Model((dir_ / "PLANT1.vwb").string()), "PLANT1");
+  EXPECT_EQ(Model(opened), "PLANT1");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PLANT1.vwb"));
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), opened);
 
   const std::string other = (dir_ / "PLANT2.VWB").string();
+  ui_.Clear();
   ui_.QueueFile(other);
   frame_->RunCommand(104);
+  ASSERT_FALSE(ui_.shown().empty());
+  const plat::FileDialogRequest& req = ui_.shown()[0].file;
+  EXPECT_EQ(req.kind, plat::FileDialogRequest::Kind::Save);
+  EXPECT_EQ(req.default_ext, ".VWB");
+  EXPECT_EQ(req.initial_name, "PLANT1.vwb");
+  EXPECT_EQ(req.initial_folder, dir_.string());
+  EXPECT_EQ(req.filter, "VORM saved jobs (*.VWB)|*.VWB|");
+  EXPECT_TRUE(req.overwrite_prompt);
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : PLANT2");
   EXPECT_FALSE(frame_->Document().IsModified());
   EXPECT_EQ(Model((dir_ / "PLANT2.vwb").string()), "PLANT2");
@@ -191,6 +210,24 @@ TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
   ASSERT_FALSE(ui_.shown().empty());
   EXPECT_EQ(ui_.shown().back().caption, "File Open Failure");
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
+  // A file that is not there: the open message with the path; the folder is the file's.
+  ui_.Clear();
+  const std::string missing = (dir_ / "MISSING.VWB").string();
+  EXPECT_FALSE(frame_->OpenJob(missing));
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].text, "Unable to open file " + missing);
+  EXPECT_EQ(ui_.shown()[0].caption, "File Open Failure");
+  EXPECT_EQ(frame_->JobFolder(), dir_.string());
+  EXPECT_EQ(frame_->JobName(), "");
+  EXPECT_FALSE(frame_->Document().IsModified());
+}
+
+// A job whose name on disk differs only in letter case is found; the job takes that name.
+TEST_F(FrameTest, AJobIsFoundWithoutRegardToLetterCase) {
+  const std::string stored = WriteJob("PLANT1.VWB", "PLANT1");
+  ASSERT_TRUE(frame_->OpenJob((dir_ / "plant1.vwb").string()));
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : PLANT1");
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), stored);
 }
 
 TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
@@ -812,6 +849,181 @@ TEST_F(FrameTest, AHeldViewButtonEndsADragOfTheView) {
   EXPECT_FALSE(view->panning);
   button->setDown(false);
   frame_->RepeatTick();
+}
+
+// A save that cannot write its file: the "File Create" box with the file name, then "Unable to
+// open file"; the old job stays and so does the modified flag. After "&Save data" such a Save as
+// stops the Open that asked.
+TEST_F(FrameTest, AFailedSaveKeepsTheFlagAndStopsTheCommandThatAsked) {
+  const std::string first = WriteJob("FIRST.VWB", "FIRST");
+  const std::string second = WriteJob("SECOND.VWB", "SECOND");
+  ASSERT_TRUE(frame_->OpenJob(first));
+  frame_->Document().SetModified(true);
+  ui_.Clear();
+  const std::string target = (dir_ / "missing" / "KEPT.vwb").string();
+  ui_.QueueAnswer(6);
+  ui_.QueueFile((dir_ / "missing" / "KEPT.VWB").string());
+  EXPECT_FALSE(frame_->OpenJob(second));
+  ASSERT_EQ(ui_.shown().size(), 4u);  // the question, the file dialog and the two boxes
+  EXPECT_EQ(ui_.shown()[2].text, target);
+  EXPECT_EQ(ui_.shown()[2].caption, "File Create");
+  EXPECT_EQ(ui_.shown()[3].text, "Unable to open file");
+  EXPECT_EQ(ui_.shown()[3].caption, "File Save");
+  EXPECT_TRUE(frame_->Document().IsModified());
+  EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "KEPT");
+  EXPECT_EQ(Model(second), "SECOND");
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// A job file the user may not write is not replaced (the superuser may write anything).
+TEST_F(FrameTest, AReadOnlyJobFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write every file";
+  const std::string path = WriteJob("PLANT1.vwb", "OLDNAME");
+  ASSERT_TRUE(frame_->OpenJob(path));
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  ui_.Clear();
+  frame_->RunCommand(103);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_EQ(ui_.shown().size(), 2u);
+  EXPECT_EQ(ui_.shown()[1].text, "Unable to open file");
+  EXPECT_TRUE(frame_->Document().IsModified());
+  EXPECT_EQ(Model(path), "OLDNAME");
+}
+
+// Without its libraries the frame is not made: their message under "VORM"; the next frame works.
+TEST_F(FrameTest, AFrameWithoutLibrariesShowsWhyAndIsNotMade) {
+  frame_.reset();
+  const std::filesystem::path empty = dir_ / "nolibs";
+  std::filesystem::create_directories(empty);
+  EXPECT_THROW(CMainFrame{empty}, vormdoc::TDoc::CDocException);
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].text, "Error: Unable to load libraries from " + empty.string());
+  EXPECT_EQ(ui_.shown()[0].caption, "VORM");
+  frame_ = std::make_unique<CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
+  EXPECT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  EXPECT_EQ(editops::CurrentDocument(), &frame_->Document());
+}
+
+// Libraries gone while the editor runs: New shows why and the editor closes, without asking again.
+TEST_F(FrameTest, LibrariesGoneDuringTheRunEndTheProgram) {
+  frame_.reset();
+  const std::filesystem::path libs = dir_ / "libs";
+  std::filesystem::copy(LIBFILES_SHARE_DIR, libs, std::filesystem::copy_options::recursive);
+  frame_ = std::make_unique<CMainFrame>(libs);
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "OLDNAME")));
+  frame_->show();
+  std::filesystem::remove_all(libs);
+  ui_.Clear();
+  ui_.QueueAnswer(7);  // discard the changes
+  frame_->RunCommand(101);
+  ASSERT_EQ(ui_.shown().size(), 2u);
+  EXPECT_EQ(ui_.shown()[1].text, "Error: Unable to load libraries from " + libs.string());
+  EXPECT_EQ(ui_.shown()[1].caption, "VORM");
+  EXPECT_FALSE(frame_->HasJob());
+  QApplication::processEvents();
+  EXPECT_FALSE(frame_->isVisible());
+  EXPECT_EQ(ui_.shown().size(), 2u);
+}
+
+// Run analysis and Run hanger selection open the data generation dialog in its two modes, never
+// in batch mode, and nothing of it stays; Save view as DXF opens the DXF options dialog.
+TEST_F(FrameTest, RunCommandsOpenTheDataGenerationDialogInTheirModesAndDxfItsOptions) {
+  ASSERT_TRUE(frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1")));
+  struct Seen {
+    bool datagen = false, hanger = false, batch = true, dxf = false;
+    QPointer<QWidget> dialog;
+  };
+  auto run = [this](int command) {
+    Seen seen;
+    QTimer::singleShot(0, [&seen] {
+      QWidget* w = QApplication::activeModalWidget();
+      seen.dialog = w;
+      if (auto* d = dynamic_cast<vormdatagenui::TDatagenDlg*>(w)) {
+        seen.datagen = true;
+        seen.hanger = d->Run().HangerMode();
+        seen.batch = d->Run().BatchMode();
+      }
+      seen.dxf = dynamic_cast<modeldlgs::TDXFOptionsDlg*>(w) != nullptr;
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+    frame_->RunCommand(command);
+    return seen;
+  };
+  const Seen analysis = run(105);
+  EXPECT_TRUE(analysis.datagen);
+  EXPECT_FALSE(analysis.hanger);
+  EXPECT_FALSE(analysis.batch);
+  EXPECT_TRUE(analysis.dialog.isNull());
+  const Seen hangers = run(106);
+  EXPECT_TRUE(hangers.datagen);
+  EXPECT_TRUE(hangers.hanger);
+  EXPECT_FALSE(hangers.batch);
+  EXPECT_TRUE(hangers.dialog.isNull());
+  EXPECT_TRUE(run(32849).dxf);
+}
+
+// Imports the keyword file through the File menu, closing the import options dialog.
+void ImportKeywordFile(CMainFrame& frame, plat::ScriptedUiServices& ui, const std::string& path) {
+  std::function<void()> close_options = [&close_options] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      d->accept();
+    else
+      QTimer::singleShot(10, close_options);
+  };
+  QTimer::singleShot(0, close_options);
+  ui.QueueFile(path);
+  frame.RunCommand(51684);
+}
+
+constexpr const char* kLineKeywords =
+    "CALC=LINE1\nINPUTUNIT=PROJ_LENGTH,mm\nLABEL=A,0,0,0\nSTARTLABEL=A\n"
+    "BRANCHDATA=CS,1000,,,50,120,,,\nPIPEDATA=6IN,40,150,1.5,12.5\nPROJ=1000,0,0\n";
+
+// Import of a keyword file: a job without a folder, so Save goes through Save as (cancelled:
+// nothing written); a file that cannot be imported gives message 219 and an empty document.
+TEST_F(FrameTest, ImportGivesAJobWithoutAFolderAndAFailedImportAnEmptyDocument) {
+  const std::string cnv = (dir_ / "LINE1.CNV").string();
+  std::ofstream(cnv) << kLineKeywords << "LABEL=B,1000,0,0\nENDLABEL=B\n";
+  ImportKeywordFile(*frame_, ui_, cnv);
+  EXPECT_TRUE(frame_->HasJob());
+  EXPECT_EQ(frame_->JobFolder(), "");
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : LINE1");
+  EXPECT_GT(frame_->Document().GetPointCount(), 0);
+  ui_.Clear();
+  ui_.QueueFile(std::nullopt);
+  frame_->RunCommand(103);
+  ASSERT_EQ(ui_.shown().size(), 1u) << ui_.shown()[0].text;
+  EXPECT_EQ(ui_.shown()[0].kind, plat::ShownBox::Kind::File);
+  EXPECT_EQ(ui_.shown()[0].file.filter, "VORM saved jobs (*.VWB)|*.VWB|");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "LINE1.vwb"));
+
+  frame_->Document().SetModified(false);
+  ui_.Clear();
+  const std::filesystem::path folder = dir_ / "folder.CNV";
+  std::filesystem::create_directory(folder);
+  ui_.QueueFile(folder.string());
+  frame_->RunCommand(51684);
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_EQ(ui_.shown().back().text, vormshell::MessageCatalogue(219));
+  EXPECT_EQ(ui_.shown().back().caption, "VORM");
+  EXPECT_FALSE(frame_->HasJob());
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
+  EXPECT_EQ(frame_->Document().GetPointCount(), 0);
+}
+
+// The current point at a branch end without a label: Save and Save as show only message 146.
+TEST_F(FrameTest, SaveAndSaveAsAtAnUnlabelledBranchEndShowOnlyMessage146) {
+  const std::string cnv = (dir_ / "LINE1.CNV").string();
+  std::ofstream(cnv) << kLineKeywords;
+  ImportKeywordFile(*frame_, ui_, cnv);
+  ASSERT_TRUE(frame_->HasJob());
+  for (const int command : {103, 104}) {
+    ui_.Clear();
+    frame_->RunCommand(command);
+    ASSERT_EQ(ui_.shown().size(), 1u) << command;
+    EXPECT_EQ(ui_.shown()[0].text, vormshell::MessageCatalogue(146)) << command;
+    EXPECT_EQ(ui_.shown()[0].caption, "VORM") << command;
+  }
 }
 
 }  // namespace

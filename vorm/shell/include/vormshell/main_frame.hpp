@@ -230,7 +230,8 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void CreateDocument();
+  // False (and the close posted) when the document cannot be made; at start it throws.
+  bool CreateDocument();
   bool ReadJob(const std::string& path);
   void BuildMenus();
   void BuildToolbars();
@@ -267,6 +268,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   int last_picked_label_ = -1;
   int offset_first_point_ = -1;
   bool group_disjoint_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace vormshell
