@@ -201,8 +201,14 @@ std::string CMainFrame::JobFile() const {
   return (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
 }
 
+namespace {
+// Commands being run, nested ones counted: the autosave never saves in the middle of one, also
+// when a command lets the event loop run meanwhile (while it waits for a child program).
+int commands_running = 0;
+}  // namespace
+
 bool CMainFrame::IdleAutosave() {
-  if (QApplication::activeModalWidget() != nullptr) return false;
+  if (QApplication::activeModalWidget() != nullptr || commands_running > 0) return false;
   const std::string file = JobFile();
   if (file.empty()) return false;
   return modeldlgs::RunIdleAutosave(clock_(), file, [this](const std::filesystem::path& p) {
@@ -615,6 +621,10 @@ void CMainFrame::CurrentPositionChanged(bool extend) {
 }
 
 void CMainFrame::RunCommand(int command) {
+  ++commands_running;
+  struct Ended {
+    ~Ended() { --commands_running; }
+  } ended;
   // The current view answers its own commands before the frame.
   if (const ViewCommand* v = FindViewCommand(command); v && CurrentView()) {
     (*v)(*CurrentView());

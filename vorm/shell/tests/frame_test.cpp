@@ -196,15 +196,20 @@ TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
   EXPECT_TRUE(frame_->close());
 }
 
-// Autosave with a delay of one minute to the backup beside the job: the first pass starts the
-// clock, a save comes only after more than 60,000 ms, the modified flag and the job stay.
-TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
+// Autosave on, to the backup file, with the clock not yet started.
+void AutosaveToTheBackupEvery(std::uint32_t minutes) {
   editops::TAutosaveSettings settings;
   settings.enabled = 1;
   settings.file_type = 0;
-  settings.delay_minutes = 1;
+  settings.delay_minutes = minutes;
   settings.last_tick = 0;
   editops::SetAutosaveSettings(settings);
+}
+
+// Autosave with a delay of one minute to the backup beside the job: the first pass starts the
+// clock, a save comes only after more than 60,000 ms, the modified flag and the job stay.
+TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
+  AutosaveToTheBackupEvery(1);
   std::uint32_t now = 0xFFFFF000u;
   frame_->SetClock([&now] { return now; });
   EXPECT_FALSE(frame_->IdleAutosave());  // no job
@@ -220,6 +225,42 @@ TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
   EXPECT_EQ(Model(backup.string()), "PLANT1");
   EXPECT_TRUE(frame_->Document().IsModified());
   EXPECT_TRUE(frame_->RecentJobs().GetCount() == 1);
+}
+
+// The autosave never saves in the middle of a command, even when the command lets the event loop
+// run; the pass after it saves.
+TEST_F(FrameTest, AutosaveWaitsUntilTheCommandHasEnded) {
+  AutosaveToTheBackupEvery(0);
+  std::uint32_t now = 1000;
+  frame_->SetClock([&now] { return now; });
+  frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1"));
+  EXPECT_FALSE(frame_->IdleAutosave());  // starts the clock
+  ++now;
+  constexpr int kCommand = 32916;
+  bool saved_inside = true;
+  vormshell::RegisterCommand(kCommand, [&saved_inside](CMainFrame& f) { saved_inside = f.IdleAutosave(); });
+  frame_->RunCommand(kCommand);
+  vormshell::UnregisterCommand(kCommand);
+  EXPECT_FALSE(saved_inside);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PLANT1.VBK"));
+  EXPECT_TRUE(frame_->IdleAutosave());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PLANT1.VBK"));
+}
+
+// Items 1500 to 1504 open the entries of the recent jobs list.
+TEST_F(FrameTest, ARecentJobItemOpensItsEntry) {
+  const std::string first = WriteJob("FIRST.VWB", "FIRST");
+  const std::string second = WriteJob("SECOND.VWB", "SECOND");
+  ASSERT_TRUE(frame_->OpenJob(first));
+  ASSERT_TRUE(frame_->OpenJob(second));
+  frame_->UpdateCommandStates();
+  EXPECT_EQ(frame_->Action(1501)->text().toStdString(), "&2. " + first);
+  EXPECT_FALSE(frame_->Action(1502)->isEnabled());
+  frame_->Action(1501)->trigger();
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : FIRST");
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), first);
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(1).GetFullName(), second);
+  EXPECT_EQ(frame_->RecentJobs().GetCount(), 2);
 }
 
 struct StateCase {
