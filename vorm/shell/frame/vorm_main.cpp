@@ -3,13 +3,11 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
-#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "plat/lock_file.hpp"
 #include "uiwidgets/one_call.hpp"
-#include "vormdatagenui/datagen_dialog.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/update_check.hpp"
@@ -53,12 +51,10 @@ int main(int argc, char** argv) {
   frame.setWindowIcon(ProgramIcon());
   frame.show();
   if (!job.empty()) {
-    frame.OpenJob(job);
-    if (batch) {
-      if (frame.HasJob())
-        vormdatagenui::RunDatagenDialog(&frame, frame.Document(), false, true, [&frame] { frame.EditComplianceData(); });
-      QTimer::singleShot(0, &frame, &QWidget::close);
-    }
+    if (batch)
+      frame.RunBatch(job);
+    else
+      frame.OpenJob(job);
   }
   return app.exec();
 }

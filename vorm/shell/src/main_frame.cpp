@@ -639,7 +639,20 @@ void CMainFrame::RunCommand(int command) {
 
 void CMainFrame::RunJobAnalysis(bool hanger_selection) {
   if (!job_loaded_) return;
-  vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false, [this] { EditComplianceData(); });
+  vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false, [this] { EditComplianceData(); },
+                                  JobPathForRuns());
+}
+
+std::string CMainFrame::JobPathForRuns() const {
+  if (job_folder_.empty()) return {};
+  return (std::filesystem::path(job_folder_) / JobName()).string();
+}
+
+void CMainFrame::RunBatch(const std::string& path) {
+  OpenJob(path);
+  if (job_loaded_)
+    vormdatagenui::RunDatagenDialog(this, *doc_, false, true, [this] { EditComplianceData(); }, JobPathForRuns());
+  QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void InstallFrameCommands() {

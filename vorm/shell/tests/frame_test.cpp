@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
+#include "model_jobs.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "plat/settings.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "plat/ui_services.hpp"
@@ -185,6 +188,38 @@ TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
   ASSERT_FALSE(ui_.shown().empty());
   EXPECT_EQ(ui_.shown().back().caption, "File Open Failure");
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
+}
+
+// A batch run of a job that cannot be read shows why, runs nothing and closes the frame.
+TEST_F(FrameTest, ABatchRunOfAnUnreadableJobOnlyCloses) {
+  frame_->show();
+  frame_->RunBatch((dir_ / "MISSING.VWB").string());
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].caption, "File Open Failure");
+  EXPECT_TRUE(frame_->isVisible()) << "the close comes once the event loop runs";
+  for (int turn = 0; turn < 100 && frame_->isVisible(); ++turn) QApplication::processEvents();
+  EXPECT_FALSE(frame_->isVisible());
+  EXPECT_FALSE(frame_->HasJob());
+}
+
+// The batch run writes the job's input beside its job file, whatever the current folder is.
+TEST_F(FrameTest, ABatchRunWritesTheInputInTheJobsFolder) {
+  vormdoc::TDoc doc = vormtest::NewDoc();
+  vormtool::BuildStraightJob(doc, "PLANT1");
+  const std::string job = (dir_ / "PLANT1.VWB").string();
+  ASSERT_TRUE(vormdoc::SaveJobFile(doc, job, true));
+  talvtest::TempDir elsewhere("vorm_cwd");
+  talvtest::CurrentFolder cwd(elsewhere.path());
+  // The run stops where the analysis programs are missing; the dialog is then closed.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  closer.start(20);
+  frame_->show();
+  frame_->RunBatch(job);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PLANT1.INP"));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "PLANT1.INP"));
 }
 
 TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
