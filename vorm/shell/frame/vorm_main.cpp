@@ -1,16 +1,36 @@
 // vorm: the model editor. vorm [job] [/BATCH | -BATCH | /batch | -batch]
 #include <QApplication>
-#include <QTimer>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "plat/lock_file.hpp"
 #include "uiwidgets/one_call.hpp"
-#include "vormdatagenui/datagen_dialog.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/update_check.hpp"
+
+namespace {
+
+// The frame's small icon (16 by 16): a pipe run with an elbow between two anchors.
+QIcon ProgramIcon() {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(30, 90, 170), 3, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygon({QPoint(2, 4), QPoint(11, 4), QPoint(11, 14)}));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(190, 40, 30));
+  p.drawRect(0, 1, 2, 6);
+  p.drawRect(8, 14, 6, 2);
+  return QIcon(pm);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -24,8 +44,10 @@ int main(int argc, char** argv) {
       vormshell::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   const std::string& job = line.job;
   const bool batch = line.batch;
-  // The update check at start runs before the main window exists (not in batch mode).
-  if (!batch) vormshell::RunStartupUpdateCheck(nullptr);
+  // The update check at start runs before the main window exists; an unattended batch run
+  // (a job and the switch) skips it, since its dialog would wait for the user. The switch
+  // alone starts the program as usual.
+  if (!batch || job.empty()) vormshell::RunStartupUpdateCheck(nullptr);
   std::unique_ptr<vormshell::CMainFrame> made;
   try {
     made = std::make_unique<vormshell::CMainFrame>();
@@ -33,14 +55,13 @@ int main(int argc, char** argv) {
     return 1;  // the document could not be made; the frame showed why
   }
   vormshell::CMainFrame& frame = *made;
+  frame.setWindowIcon(ProgramIcon());
   frame.show();
   if (!job.empty()) {
-    frame.OpenJob(job);
-    if (batch) {
-      if (frame.HasJob())
-        vormdatagenui::RunDatagenDialog(&frame, frame.Document(), false, true, [&frame] { frame.EditComplianceData(); });
-      QTimer::singleShot(0, &frame, &QWidget::close);
-    }
+    if (batch)
+      frame.RunBatch(job);
+    else
+      frame.OpenJob(job);
   }
   return app.exec();
 }

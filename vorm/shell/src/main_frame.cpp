@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 #include "dyndlgs/entry_points.hpp"
@@ -214,11 +215,19 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
 std::string CMainFrame::JobFile() const {
   const std::string name = JobName();
   if (!job_loaded_ || job_folder_.empty() || name.empty()) return {};
-  return (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+  // An existing job file under its own spelling (the autosave's backup copies that file).
+  const std::string path = (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+  return rt::find_file(path).value_or(path);
 }
 
+namespace {
+// Commands being run, nested ones counted: the autosave never saves in the middle of one, also
+// when a command lets the event loop run meanwhile (while it waits for a child program).
+int commands_running = 0;
+}  // namespace
+
 bool CMainFrame::IdleAutosave() {
-  if (QApplication::activeModalWidget() != nullptr) return false;
+  if (QApplication::activeModalWidget() != nullptr || commands_running > 0) return false;
   const std::string file = JobFile();
   if (file.empty()) return false;
   return modeldlgs::RunIdleAutosave(clock_(), file, [this](const std::filesystem::path& p) {
@@ -550,9 +559,11 @@ void CMainFrame::RestorePlacement() {
   // The desktop's bottom edge: the whole screen, the edge itself (y + height).
   const int bottom = screen ? screen->geometry().y() + screen->geometry().height() : 0;
   const auto p = ParseWindowPos(text, bottom);
-  if (!p) return;  // the default place
-  setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
-  if (p->show == 3) setWindowState(Qt::WindowMaximized);
+  if (p) setGeometry(p->Left(), p->Top(), p->Right() - p->Left(), p->Bottom() - p->Top());
+  // A frame closed maximised opens maximised whenever the ten numbers convert, also when the
+  // stored place lies off the desktop and the default place is taken.
+  const auto shown = p ? p : ParseWindowPos(text, std::numeric_limits<int>::max());
+  if (shown && shown->show == 3) setWindowState(Qt::WindowMaximized);
 }
 
 void CMainFrame::SavePlacement() {
@@ -684,6 +695,10 @@ void CMainFrame::CurrentPositionChanged(bool extend) {
 }
 
 void CMainFrame::RunCommand(int command) {
+  ++commands_running;
+  struct Ended {
+    ~Ended() { --commands_running; }
+  } ended;
   // The current view answers its own commands before the frame.
   if (const ViewCommand* v = FindViewCommand(command); v && CurrentView()) {
     (*v)(*CurrentView());
@@ -698,7 +713,20 @@ void CMainFrame::RunCommand(int command) {
 
 void CMainFrame::RunJobAnalysis(bool hanger_selection) {
   if (!job_loaded_) return;
-  vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false, [this] { EditComplianceData(); });
+  vormdatagenui::RunDatagenDialog(this, *doc_, hanger_selection, false, [this] { EditComplianceData(); },
+                                  JobPathForRuns());
+}
+
+std::string CMainFrame::JobPathForRuns() const {
+  if (job_folder_.empty()) return {};
+  return (std::filesystem::path(job_folder_) / JobName()).string();
+}
+
+void CMainFrame::RunBatch(const std::string& path) {
+  OpenJob(path);
+  if (job_loaded_)
+    vormdatagenui::RunDatagenDialog(this, *doc_, false, true, [this] { EditComplianceData(); }, JobPathForRuns());
+  QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void InstallFrameCommands() {

@@ -35,10 +35,18 @@ void NetworkFetch(const std::string& address, std::function<void(bool, std::stri
   QNetworkReply* reply = manager->get(request);
   auto callback = std::make_shared<std::function<void(bool, std::string)>>(std::move(done));
   QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callback] {
+    if (!*callback) return;
+    const auto report = std::move(*callback);
+    *callback = nullptr;
     const bool ok = reply->error() == QNetworkReply::NoError;
     const QByteArray body = ok ? reply->read(kMaxVersionText) : QByteArray();
     reply->deleteLater();
-    (*callback)(ok && !reply->bytesAvailable(), body.toStdString());
+    report(ok && !reply->bytesAvailable(), body.toStdString());
+  });
+  // The transfer timeout only counts a silence; a download that still trickles in after the
+  // whole time is given up too (the abort ends it as failed).
+  QTimer::singleShot(kVersionFetchTimeoutMs, reply, [reply] {
+    if (reply->isRunning()) reply->abort();
   });
 }
 

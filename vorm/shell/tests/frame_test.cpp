@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
+#include "model_jobs.hpp"
+#include "talvtest/scoped_env.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "plat/settings.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "plat/ui_services.hpp"
@@ -127,6 +130,17 @@ TEST_F(FrameTest, PlacementIsStoredWhenClosingAndRestored) {
   EXPECT_EQ(again.geometry().size(), QSize(700, 500));
 }
 
+// A place below the desktop is not taken, but the maximised state stored with it is.
+TEST_F(FrameTest, AMaximisedFrameStoredOffTheDesktopOpensMaximisedInTheDefaultPlace) {
+  plat::CReg(vormshell::kWindowPosKey).SetString("WindowPos", "2,3,-1,-1,-1,-1,10,500000,810,500600");
+  CMainFrame again{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  EXPECT_TRUE(again.windowState() & Qt::WindowMaximized);
+  EXPECT_LT(again.geometry().top(), 500000);
+  plat::CReg(vormshell::kWindowPosKey).SetString("WindowPos", "2,1,-1,-1,-1,-1,10,500000,810,500600");
+  CMainFrame normal{std::filesystem::path(LIBFILES_SHARE_DIR)};
+  EXPECT_FALSE(normal.windowState() & Qt::WindowMaximized);
+}
+
 // Save rewrites the file that was opened (its name spelt as on disk), never a second file whose
 // name differs only in case; Save as writes the chosen title with ".vwb".
 TEST_F(FrameTest, SaveAndSaveAsRoundTrip) {
@@ -230,6 +244,38 @@ TEST_F(FrameTest, AJobIsFoundWithoutRegardToLetterCase) {
   EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), stored);
 }
 
+// A batch run of a job that cannot be read shows why, runs nothing and closes the frame.
+TEST_F(FrameTest, ABatchRunOfAnUnreadableJobOnlyCloses) {
+  frame_->show();
+  frame_->RunBatch((dir_ / "MISSING.VWB").string());
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].caption, "File Open Failure");
+  EXPECT_TRUE(frame_->isVisible()) << "the close comes once the event loop runs";
+  for (int turn = 0; turn < 100 && frame_->isVisible(); ++turn) QApplication::processEvents();
+  EXPECT_FALSE(frame_->isVisible());
+  EXPECT_FALSE(frame_->HasJob());
+}
+
+// The batch run writes the job's input beside its job file, whatever the current folder is.
+TEST_F(FrameTest, ABatchRunWritesTheInputInTheJobsFolder) {
+  vormdoc::TDoc doc = vormtest::NewDoc();
+  vormtool::BuildStraightJob(doc, "PLANT1");
+  const std::string job = (dir_ / "PLANT1.VWB").string();
+  ASSERT_TRUE(vormdoc::SaveJobFile(doc, job, true));
+  talvtest::TempDir elsewhere("vorm_cwd");
+  talvtest::CurrentFolder cwd(elsewhere.path());
+  // The run stops where the analysis programs are missing; the dialog is then closed.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  closer.start(20);
+  frame_->show();
+  frame_->RunBatch(job);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PLANT1.INP"));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere / "PLANT1.INP"));
+}
+
 TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
   frame_->OpenJob(WriteJob("FIRST.VWB", "OTHER"));
   frame_->show();
@@ -239,15 +285,20 @@ TEST_F(FrameTest, CloseAsksWhenModifiedAndCancelKeepsTheWindow) {
   EXPECT_TRUE(frame_->close());
 }
 
-// Autosave with a delay of one minute to the backup beside the job: the first pass starts the
-// clock, a save comes only after more than 60,000 ms, the modified flag and the job stay.
-TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
+// Autosave on, to the backup file, with the clock not yet started.
+void AutosaveToTheBackupEvery(std::uint32_t minutes) {
   editops::TAutosaveSettings settings;
   settings.enabled = 1;
   settings.file_type = 0;
-  settings.delay_minutes = 1;
+  settings.delay_minutes = minutes;
   settings.last_tick = 0;
   editops::SetAutosaveSettings(settings);
+}
+
+// Autosave with a delay of one minute to the backup beside the job: the first pass starts the
+// clock, a save comes only after more than 60,000 ms, the modified flag and the job stay.
+TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
+  AutosaveToTheBackupEvery(1);
   std::uint32_t now = 0xFFFFF000u;
   frame_->SetClock([&now] { return now; });
   EXPECT_FALSE(frame_->IdleAutosave());  // no job
@@ -263,6 +314,60 @@ TEST_F(FrameTest, AutosaveWritesTheBackupAfterTheDelay) {
   EXPECT_EQ(Model(backup.string()), "PLANT1");
   EXPECT_TRUE(frame_->Document().IsModified());
   EXPECT_TRUE(frame_->RecentJobs().GetCount() == 1);
+}
+
+// Overwriting autosave of a job whose file name is in capitals: the file on disk is copied to the
+// backup and rewritten; no second file differing only in case appears.
+TEST_F(FrameTest, OverwritingAutosaveKeepsTheJobFilesSpelling) {
+  AutosaveToTheBackupEvery(0);
+  editops::TAutosaveSettings settings = editops::GetAutosaveSettings();
+  settings.file_type = 1;
+  editops::SetAutosaveSettings(settings);
+  std::uint32_t now = 1000;
+  frame_->SetClock([&now] { return now; });
+  frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1"));
+  EXPECT_FALSE(frame_->IdleAutosave());  // starts the clock
+  ++now;
+  EXPECT_TRUE(frame_->IdleAutosave());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PLANT1.VBK"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PLANT1.vwb"));
+  EXPECT_EQ(Model((dir_ / "PLANT1.VWB").string()), "PLANT1");
+}
+
+// The autosave never saves in the middle of a command, even when the command lets the event loop
+// run; the pass after it saves.
+TEST_F(FrameTest, AutosaveWaitsUntilTheCommandHasEnded) {
+  AutosaveToTheBackupEvery(0);
+  std::uint32_t now = 1000;
+  frame_->SetClock([&now] { return now; });
+  frame_->OpenJob(WriteJob("PLANT1.VWB", "PLANT1"));
+  EXPECT_FALSE(frame_->IdleAutosave());  // starts the clock
+  ++now;
+  constexpr int kCommand = 32916;
+  bool saved_inside = true;
+  vormshell::RegisterCommand(kCommand, [&saved_inside](CMainFrame& f) { saved_inside = f.IdleAutosave(); });
+  frame_->RunCommand(kCommand);
+  vormshell::UnregisterCommand(kCommand);
+  EXPECT_FALSE(saved_inside);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "PLANT1.VBK"));
+  EXPECT_TRUE(frame_->IdleAutosave());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "PLANT1.VBK"));
+}
+
+// Items 1500 to 1504 open the entries of the recent jobs list.
+TEST_F(FrameTest, ARecentJobItemOpensItsEntry) {
+  const std::string first = WriteJob("FIRST.VWB", "FIRST");
+  const std::string second = WriteJob("SECOND.VWB", "SECOND");
+  ASSERT_TRUE(frame_->OpenJob(first));
+  ASSERT_TRUE(frame_->OpenJob(second));
+  frame_->UpdateCommandStates();
+  EXPECT_EQ(frame_->Action(1501)->text().toStdString(), "&2. " + first);
+  EXPECT_FALSE(frame_->Action(1502)->isEnabled());
+  frame_->Action(1501)->trigger();
+  EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : FIRST");
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), first);
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(1).GetFullName(), second);
+  EXPECT_EQ(frame_->RecentJobs().GetCount(), 2);
 }
 
 struct StateCase {

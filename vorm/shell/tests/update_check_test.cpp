@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QUrl>
 
 #include "plat/settings.hpp"
+#include "talvtest/temp_dir.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/update_check.hpp"
@@ -114,6 +116,32 @@ TEST_F(UpdateDialog, TheAddressIsASettingAndClosingStoresTheCheckBox) {
   addresses_.clear();
   vormshell::RunStartupUpdateCheck(nullptr);
   EXPECT_TRUE(addresses_.empty());
+}
+
+// The default fetch on local files (no network): the text of a file at a file address, and
+// "Error fetching data" for a file that is not there.
+TEST_F(UpdateDialog, TheDefaultFetchReadsTheAddressGiven) {
+  talvtest::TempDir dir("vorm_version");
+  dir.write("version.txt", "6.09\n");
+  const auto status_of = [](const std::string& address) {
+    vormdoc::CVormReg("Updates").SetString("File", address);
+    CVerDlg dlg(nullptr, false);
+    std::string status;
+    QTimer poll;
+    int turns = 0;
+    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+      status = dlg.GetText(CVerDlg::kStatus);
+      // Bounded far above a local read, so that a fault cannot hang the test.
+      if (status != "Checking for updates..." || ++turns > 500) dlg.SendCommand(uilib::kIdCancel);
+    });
+    poll.start(10);
+    dlg.DoModal();
+    return status;
+  };
+  EXPECT_EQ(status_of(QUrl::fromLocalFile(QString::fromStdString(dir.file("version.txt"))).toString().toStdString()),
+            "Version 6.09 available.");
+  EXPECT_EQ(status_of(QUrl::fromLocalFile(QString::fromStdString(dir.file("none.txt"))).toString().toStdString()),
+            "Error fetching data");
 }
 
 }  // namespace

@@ -392,9 +392,10 @@ std::function<bool(QWidget*)>& DefaultHangerParametersDialog() {
 }
 
 int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode,
-                     std::function<void()> edit_compliance_data) {
+                     std::function<void()> edit_compliance_data, const std::string& job_path) {
   TDatagenDlg dlg(parent, doc, hanger_mode, batch_mode);
   dlg.Run().Writer().code_data_command = std::move(edit_compliance_data);
+  if (!job_path.empty()) dlg.Run().SetJobPath(job_path);
   return dlg.DoModal();
 }
 

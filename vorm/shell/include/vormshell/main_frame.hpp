@@ -79,6 +79,13 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void OnRecentJob(int k);
   // Commands 105 and 106: the data generation dialog for the loaded job.
   void RunJobAnalysis(bool hanger_selection);
+  // The command line's batch run: opens the job, runs the data generation dialog in batch mode
+  // when the job loaded, then asks the frame to close (an ordinary close, once the event loop
+  // runs), whatever the outcome.
+  void RunBatch(const std::string& path);
+  // Where the runs write the job's input and run its programs: the job folder and the job name
+  // without extension; empty for a job without a folder (the model name in the current folder).
+  std::string JobPathForRuns() const;
   void UpdateTitle();
   std::string Caption() const { return windowTitle().toStdString(); }
   const std::string& JobFolder() const { return job_folder_; }

@@ -114,9 +114,10 @@ class TDatagenDlg : public vormshell::TErrDialog {
 // batch_mode false), Run hanger selection (true, false), the command line's BATCH (false,
 // true). Returns the dialog's result (8 when closed).
 // `edit_compliance_data` runs the frame's code compliance command when the writer finds the
-// job's code data unconfirmed.
+// job's code data unconfirmed. `job_path` is the job's folder and name without extension, where
+// the input files are written and the programs run; empty: the model name in the current folder.
 int RunDatagenDialog(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, bool batch_mode,
-                     std::function<void()> edit_compliance_data = {});
+                     std::function<void()> edit_compliance_data = {}, const std::string& job_path = {});
 
 // The hanger selection parameters dialog that every new data generation dialog starts with
 // (the editor installs its dialog when it starts; empty until then).
