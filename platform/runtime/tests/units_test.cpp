@@ -430,4 +430,21 @@ TEST_F(Units, DirectReadOnlyRefusesWrites) {
   EXPECT_TRUE(rt::read_direct(7, 2, &v, 4));
 }
 
+// An empty table reads no bytes into an empty buffer (whose data may be null), also from an
+// empty span; the sanitizer run refuses a copy through a null pointer even of no bytes.
+TEST(ByteReader, ReadsNoBytesFromAndIntoEmptyBuffers) {
+  const std::vector<char> none;
+  std::vector<char> target;
+  rt::ByteReader empty(none, "empty file");
+  empty.bytes(target.data(), 0);
+  EXPECT_TRUE(empty.at_end());
+  EXPECT_THROW(empty.bytes(target.data(), 1), rt::FormatError);
+  const std::vector<char> four{1, 0, 0, 0};
+  rt::ByteReader r(four);
+  r.bytes(target.data(), 0);
+  EXPECT_EQ(r.i4(), 1);
+  r.bytes(nullptr, 0);
+  EXPECT_TRUE(r.at_end());
+}
+
 }  // namespace

@@ -73,7 +73,12 @@ class ByteReader {
       throw FormatError(what_ + " is too short: " + std::to_string(n_) + " bytes, needs more than " +
                         std::to_string(pos_ + n - 1));
   }
-  void raw(void* dst, std::size_t n) { need(n); std::memcpy(dst, p_ + pos_, n); pos_ += n; }
+  // A read of no bytes (an empty table) copies nothing: its source or target may be null.
+  void raw(void* dst, std::size_t n) {
+    need(n);
+    if (n != 0) std::memcpy(dst, p_ + pos_, n);
+    pos_ += n;
+  }
   const char* p_;
   std::size_t n_;
   std::size_t pos_ = 0;
