@@ -9,6 +9,9 @@
 
 #include "codecheck/dynfile.hpp"
 #include "hanger/selection_points.hpp"
+#ifdef TALV_EDITOR_SEEDS
+#include "write_editor_seeds.hpp"
+#endif
 
 namespace {
 
@@ -77,5 +80,8 @@ int main(int argc, char** argv) {
   put(top / "hanger" / "cards", std::string(1, '\1') + head + results + "\f" +
                                     "1,JOB\n*\n3,1,A,B\n8,UNITS,N,N,MM\n8,H3,,5,-7,9\n9,UNITS,MM,N,MM\n"
                                     "9,X1,T,Y\n*\n8,LATER,,1\n");
+#ifdef TALV_EDITOR_SEEDS
+  write_editor_seeds(top);
+#endif
   return 0;
 }
