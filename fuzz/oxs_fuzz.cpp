@@ -6,6 +6,7 @@
 
 #include "fuzz_support.hpp"
 #include "oxel/framework/config_file.hpp"
+#include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/job_settings.hpp"
 
@@ -22,5 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const oxfw::FrameWindow frame;
   oxfw::JobSettings::LoadAll(f, gfx, frame);
   oxfw::JobSettings::LoadCurrentPosition(f, gfx);
+  // As the main frame does when the job closes: the user labels read go with it.
+  oxfw::Data::ResetDataModel();
   return 0;
 }
