@@ -42,7 +42,8 @@ TEST(OutputWarnings, WarningAndErrorLinesOfEachListingUnderItsHeading) {
 
 TEST(OutputWarnings, BytesThatAreNotTextDoNotEndTheScan) {
   talvtest::TempDir dir("warn");
-  dir.write("JOB.TL3", std::string("first\0\x1a\xff\xfe binary\n", 20) + "\x1a\nlater warning\n");
+  const char binary[] = "first\0\x1a\xff\xfe binary\n";
+  dir.write("JOB.TL3", std::string(binary, sizeof binary - 1) + "\x1a\nlater warning\n");
   const std::vector<Line> want = {{"Stress post-processor output file (.TL3)", true}, {"LATER WARNING", false}};
   EXPECT_EQ(Scan(dir.file("JOB.SV1")), want);
 }

@@ -108,7 +108,11 @@ CTableDialog::CTableDialog(const DialogTemplate& t, QWidget* parent)
   Build(t);
 }
 
-CTableDialog::~CTableDialog() = default;
+CTableDialog::~CTableDialog() {
+  // The derived dialogs are gone by now: what the controls signal while the window is hidden and
+  // taken apart (an edit losing the focus) must not reach their handlers.
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+}
 
 QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
   const QString text = QString::fromStdString(c.text);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -330,6 +331,31 @@ TEST_F(DialogTest, TableFaultsAreReported) {
   EXPECT_THROW(dlg.SetText(6, "a"), std::logic_error);
   EXPECT_EQ(dlg.Control(6), nullptr);
   EXPECT_EQ(dlg.Item<QComboBox>(5), nullptr);
+}
+
+// A derived dialog whose edit reports losing the focus: when the dialog is taken apart (hidden
+// with the focus in that edit, just typed in), the report must not reach the derived part, which is gone.
+TEST_F(DialogTest, ControlsSignalNothingOnceTheDerivedDialogIsGone) {
+  struct Reporting : CTableDialog {
+    Reporting(bool& alive, int& late) : CTableDialog(DialogTemplate{1, "x", {{5, Kind::Edit}}}, nullptr) {
+      QObject::connect(static_cast<QLineEdit*>(Control(5)), &QLineEdit::editingFinished, this,
+                       [&alive, &late] { late += alive ? 0 : 1; });
+      alive_ = &alive;
+    }
+    ~Reporting() override { *alive_ = false; }
+    bool* alive_;
+  };
+  bool alive = true;
+  int late = 0;
+  {
+    Reporting dlg(alive, late);
+    ShowDialog(dlg);
+    dlg.activateWindow();
+    Type(dlg, 5, "7");
+    ASSERT_EQ(QApplication::focusWidget(), dlg.Control(5));
+    ASSERT_EQ(QApplication::activeWindow(), &dlg);
+  }
+  EXPECT_EQ(late, 0);
 }
 
 TEST_F(DialogTest, OpeningPlace) {

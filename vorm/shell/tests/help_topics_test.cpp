@@ -74,7 +74,8 @@ TEST_F(HelpTopics, EnteredInAscendingOrderWith56After98) {
   EXPECT_EQ(*(at98 + 1), 56);
   ids.erase(at98 + 1);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-  EXPECT_EQ(rows.front(), (std::pair<int, const char*>{1, "contents"}) );
+  EXPECT_EQ(rows.front().first, 1);
+  EXPECT_STREQ(rows.front().second, "contents");
   for (const auto& [id, topic] : rows) EXPECT_STRNE(topic, "") << id;
   for (int none : {30, 82, 83, 92, 99}) EXPECT_EQ(std::count(ids.begin(), ids.end(), none), 0) << none;
 }

@@ -227,8 +227,9 @@ std::vector<char> RECORD_BYTES(const GRAFDATA& S) {
   std::vector<char> b(8 + 4 * (S.ints.size() + S.reals.size()));
   std::memcpy(b.data(), &S.nints, 4);
   std::memcpy(b.data() + 4, &S.nreals, 4);
-  std::memcpy(b.data() + 8, S.ints.data(), 4 * S.ints.size());
-  std::memcpy(b.data() + 8 + 4 * S.ints.size(), S.reals.data(), 4 * S.reals.size());
+  // Either list may be empty (a damaged table): copy only what is there.
+  if (!S.ints.empty()) std::memcpy(b.data() + 8, S.ints.data(), 4 * S.ints.size());
+  if (!S.reals.empty()) std::memcpy(b.data() + 8 + 4 * S.ints.size(), S.reals.data(), 4 * S.reals.size());
   return b;
 }
 
