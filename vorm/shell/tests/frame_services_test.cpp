@@ -14,6 +14,7 @@
 #include "editops_fixture.hpp"
 #include "editops/editops.hpp"
 #include "editops/pipe_addition.hpp"
+#include "frame_fixture.hpp"
 #include "fittingdlgs/add_pipe_dlg.hpp"
 #include "fittingdlgs/label_window.hpp"
 #include "libdlg/fitting_dlg.hpp"
@@ -496,22 +497,7 @@ TEST_F(FrameServicesTest, HelpContentsOpensTheContentsTopicOfTheEditorsHelp) {
 namespace {
 
 // The frame alone, with its own new document.
-class FrameDialogCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
-  }
-  void TearDown() override {
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
-  }
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  std::unique_ptr<vormshell::CMainFrame> frame_;
-};
+using FrameDialogCommandsTest = shelltest::FrameFixture;
 
 TEST_F(FrameDialogCommandsTest, ANewDocumentHoldsTheDefaultDataUnmodified) {
   TCurrentState s;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
+#include "frame_fixture.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "report/report.hpp"
@@ -18,13 +19,10 @@
 
 namespace {
 
-class ReportCommands : public ::testing::Test {
+class ReportCommands : public shelltest::FrameFixture {
  protected:
   void SetUp() override {
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
+    FrameFixture::SetUp();
     vormdoc::TDoc doc = vormtest::NewDoc();
     const std::string path = dir_.file("PLANT1.VWB");
     ASSERT_TRUE(vormdoc::SaveJobFile(doc, path, true));
@@ -35,19 +33,15 @@ class ReportCommands : public ::testing::Test {
   }
   void TearDown() override {
     rep::SetReportBackend(std::move(previous_backend_));
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
+    FrameFixture::TearDown();
   }
   bool Traced(const std::string& call) const {
     return std::find(trace_->calls.begin(), trace_->calls.end(), call) != trace_->calls.end();
   }
 
   talvtest::TempDir dir_{"vorm_reports"};
-  std::shared_ptr<plat::SettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
   plat::ScriptedUiServices ui_;
   plat::ScopedUiServices use_{ui_};
-  std::unique_ptr<vormshell::CMainFrame> frame_;
   rep::TraceBackend* trace_ = nullptr;
   std::unique_ptr<rep::Backend> previous_backend_;
 };

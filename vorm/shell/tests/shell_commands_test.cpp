@@ -9,6 +9,7 @@
 #include "doc_fixture.hpp"
 #include "editops_fixture.hpp"
 #include "editops/editops.hpp"
+#include "frame_fixture.hpp"
 #include "editops/exchange.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -638,22 +639,7 @@ TEST(MenuCommands, InstalledInTheCommandTable) {
 namespace {
 
 // The frame runs the handlers with its own context.
-class FrameCommandsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    uilib::dlgtest::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
-  }
-  void TearDown() override {
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
-  }
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  std::unique_ptr<vormshell::CMainFrame> frame_;
-};
+using FrameCommandsTest = shelltest::FrameFixture;
 
 TEST_F(FrameCommandsTest, AttributesToggleWritesOneThenZero) {
   frame_->RunCommand(32856);
