@@ -16,7 +16,7 @@
 #include "uilib/view.hpp"
 #include "vormdoc/document.hpp"
 #include "vormexport/dxf.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormexport {
 

@@ -17,7 +17,7 @@
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "vormexport/dxf.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editops/editops.hpp"
 #include "fittingdlgs/tee_dlg.hpp"
 #include "vormshell/command_table.hpp"
-#include "vormshell/help_topics.hpp"
+#include "vormbase/help_topics.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/panes.hpp"
 #include "vormshell/shell_commands.hpp"

@@ -8,7 +8,7 @@
 #include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
 #include "uiwidgets/one_call.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 
 namespace vormshell {

@@ -15,7 +15,7 @@
 #include "vormshell/panes.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormshell/troubleshooting.hpp"
-#include "vormshell/undo_options.hpp"
+#include "vormbase/undo_options.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormgroups/first_nozzle_dlg.hpp"
 #include "vormgroups/group_dialogs.hpp"

@@ -8,7 +8,7 @@
 #include "plat/ui_services.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 
 namespace vormshell {

@@ -11,7 +11,7 @@
 #include "uilib/geometry.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormshell/main_frame.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/vorm_view.hpp"
 
 namespace vormshell {

@@ -14,7 +14,7 @@
 #include "uilib/geometry.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormshell/main_frame.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/gfx_interface.hpp"
 
 namespace vormshell {

@@ -13,7 +13,7 @@
 #include "plat/settings.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
-#include "vormshell/property_grid.hpp"
+#include "vormbase/property_grid.hpp"
 #include "vormviews/vorm_view.hpp"
 
 namespace vormshell {

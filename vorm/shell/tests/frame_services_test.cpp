@@ -29,7 +29,7 @@
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormviews/child_view.hpp"
 #include "vormviews/view_host.hpp"

@@ -5,7 +5,7 @@
 
 #include "editops/editops.hpp"
 #include "uiviews/picking.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/view_host.hpp"
 
 namespace vormviews {

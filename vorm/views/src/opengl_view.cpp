@@ -12,7 +12,7 @@
 #include "editops/editops.hpp"
 #include "uiviews/qt_gl_calls.hpp"
 #include "uiwidgets/one_call.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/gfx_interface.hpp"
 
 namespace vormviews {

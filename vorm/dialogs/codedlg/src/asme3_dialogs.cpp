@@ -9,7 +9,7 @@
 #include "modeldlgs/small_records.hpp"
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

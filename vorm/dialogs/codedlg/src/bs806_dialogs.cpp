@@ -7,7 +7,7 @@
 #include "editops/editops.hpp"
 #include "modeldlgs/small_records.hpp"
 #include "uilib/text.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

@@ -8,7 +8,7 @@
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

@@ -6,7 +6,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

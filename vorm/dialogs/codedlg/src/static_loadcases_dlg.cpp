@@ -15,7 +15,7 @@
 #include "vormdoc/loadcase_layouts.hpp"
 #include "vormdoc/record_io.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

@@ -4,7 +4,7 @@
 #include "editops/editops.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
 

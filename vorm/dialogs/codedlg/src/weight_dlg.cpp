@@ -8,7 +8,7 @@
 #include "uilib/text.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/defaulting_grid.hpp"
 
 namespace codedlg {

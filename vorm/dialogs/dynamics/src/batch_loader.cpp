@@ -9,7 +9,7 @@
 
 #include "dyndlgs/dynamics_rules.hpp"
 #include "uilib/text.hpp"
-#include "vormshell/utilities.hpp"
+#include "vormbase/utilities.hpp"
 
 namespace dyndlgs {
 

@@ -3,7 +3,7 @@
 #include "dyndlgs/dynamics_rules.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/load_records.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace dyndlgs {
 

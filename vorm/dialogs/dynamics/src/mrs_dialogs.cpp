@@ -9,7 +9,7 @@
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace dyndlgs {
 

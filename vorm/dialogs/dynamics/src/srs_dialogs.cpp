@@ -7,7 +7,7 @@
 #include "editops/editops.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace dyndlgs {
 

@@ -13,7 +13,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormdoc/vorm_reg.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

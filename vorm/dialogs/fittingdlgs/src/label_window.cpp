@@ -12,7 +12,7 @@
 #include "modeldlgs/frame_services.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include "vormviews/addable_item.hpp"
 
 namespace fittingdlgs {

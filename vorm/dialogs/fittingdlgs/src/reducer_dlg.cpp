@@ -10,7 +10,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormdoc/unit_factor.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

@@ -13,7 +13,7 @@
 #include "uilib/units.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

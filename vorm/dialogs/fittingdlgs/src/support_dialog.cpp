@@ -12,7 +12,7 @@
 #include "uiwidgets/controls.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

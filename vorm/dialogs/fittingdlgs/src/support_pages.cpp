@@ -12,7 +12,7 @@
 #include "uilib/text.hpp"
 #include "uilib/units.hpp"
 #include "uiwidgets/controls.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

@@ -14,7 +14,7 @@
 #include "uiwidgets/tree_ctrl.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormdoc/unit_factor.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

@@ -6,7 +6,7 @@
 #include "modeldlgs/frame_services.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace fittingdlgs {
 

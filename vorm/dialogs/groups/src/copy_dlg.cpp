@@ -6,7 +6,7 @@
 #include "grid/sgrid.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/document.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormgroups {
 

@@ -6,7 +6,7 @@
 #include "editops/editops.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormgroups {
 

@@ -15,7 +15,7 @@
 #include "vormdoc/undo.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
 #include "vormgroups/orientation.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormgroups {
 

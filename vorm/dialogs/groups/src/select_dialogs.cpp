@@ -9,7 +9,7 @@
 #include "editops/editops.hpp"
 #include "uilib/geometry.hpp"
 #include "vormgroups/select_rules.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormgroups {
 

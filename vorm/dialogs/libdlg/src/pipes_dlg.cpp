@@ -10,7 +10,7 @@
 #include "vormdoc/document.hpp"
 #include "vormdoc/pipe_sizes.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace libdlg {
 

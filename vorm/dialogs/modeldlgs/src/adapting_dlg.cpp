@@ -12,7 +12,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/doc_queries.hpp"
 #include "vormdoc/document.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

@@ -11,7 +11,7 @@
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormdoc/vorm_reg.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

@@ -7,7 +7,7 @@
 
 #include "grid/sgrid.hpp"
 #include "uilib/text.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

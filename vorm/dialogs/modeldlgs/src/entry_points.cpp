@@ -10,7 +10,7 @@
 #include "modeldlgs/notes_dialogs.hpp"
 #include "modeldlgs/split_dialogs.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

@@ -5,7 +5,7 @@
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

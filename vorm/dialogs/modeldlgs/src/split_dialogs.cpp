@@ -14,7 +14,7 @@
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs {
 

@@ -6,7 +6,7 @@
 #include "editops_fixture.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace modeldlgs_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "vormdoc/document.hpp"
-#include "vormshell/property_grid.hpp"
+#include "vormbase/property_grid.hpp"
 
 namespace vormshell {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 class QTableWidget;
 

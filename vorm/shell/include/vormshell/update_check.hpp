@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormshell {
 

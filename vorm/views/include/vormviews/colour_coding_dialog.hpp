@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "uigraphics/colour_map_dialogs.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "vormviews/vorm_view.hpp"
 
 namespace vormviews {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "vormdatagen/run.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 class QProgressBar;
 class QTimer;

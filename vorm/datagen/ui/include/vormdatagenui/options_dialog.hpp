@@ -1,7 +1,7 @@
 // The data generation options dialog (dialog 32, "Analysis Options"): the four check options and
 // how child programs run, stored in the "Data Generation" section of the editor's settings.
 #pragma once
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormdatagenui {
 

@@ -1,7 +1,7 @@
 // The code compliance data of BS 7159: one choice, whether the longitudinal strain due to
 // pressure counts as a temperature change (one byte, 1 yes, 0 no; 1 when the job holds none).
 #pragma once
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace codedlg {
 

@@ -6,7 +6,7 @@
 
 #include "grid/sgrid.hpp"
 #include "vormdoc/load_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace codedlg {
 

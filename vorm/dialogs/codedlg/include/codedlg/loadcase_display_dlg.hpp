@@ -10,7 +10,7 @@
 #include "grid/sgrid.hpp"
 #include "modeldlgs/vorm_dialog.hpp"
 #include "vormdoc/load_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace codedlg {
 

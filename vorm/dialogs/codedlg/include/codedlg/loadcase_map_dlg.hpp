@@ -7,7 +7,7 @@
 
 #include "grid/sgrid.hpp"
 #include "vormdoc/varying_data.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace codedlg {
 

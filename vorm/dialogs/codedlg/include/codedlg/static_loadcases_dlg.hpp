@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "vormdoc/load_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace codedlg {
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "modeldlgs/vorm_dialog.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace fittingdlgs {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vormviews/defaulting_grid.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/load_records.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "modeldlgs/vorm_dialog.hpp"
 #include "vormdoc/geometry_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormviews {
 class CAddableItem;

@@ -7,7 +7,7 @@
 #include "modeldlgs/pipe_data_dlg.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/fitting_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace fittingdlgs {
 

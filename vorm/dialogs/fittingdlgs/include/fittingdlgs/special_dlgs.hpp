@@ -8,7 +8,7 @@
 
 #include "grid/sgrid.hpp"
 #include "vormdoc/fitting_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormdoc {
 class TDoc;

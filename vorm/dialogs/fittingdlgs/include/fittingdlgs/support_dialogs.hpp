@@ -11,7 +11,7 @@
 #include "fittingdlgs/vls_catalogue.hpp"
 #include "grid/sgrid.hpp"
 #include "vormdoc/fitting_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "vormviews/defaulting_grid.hpp"
 
 namespace fittingdlgs {

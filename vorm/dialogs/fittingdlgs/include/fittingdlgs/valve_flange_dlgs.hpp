@@ -7,7 +7,7 @@
 
 #include "fittingdlgs/fitting_boxes.hpp"
 #include "vormdoc/fitting_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormdoc {
 class TDoc;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace uilib {
 class SGrid;

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormgroups {
 

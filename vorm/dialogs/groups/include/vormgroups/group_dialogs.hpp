@@ -3,7 +3,7 @@
 #pragma once
 #include <array>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormgroups {
 

@@ -1,7 +1,7 @@
 // "Move To Branch": every branch by number with its end labels; OK moves the current position to
 // the start of the chosen branch.
 #pragma once
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormgroups {
 

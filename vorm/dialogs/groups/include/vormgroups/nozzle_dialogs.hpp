@@ -6,7 +6,7 @@
 #include <string>
 
 #include "vormdoc/fitting_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormgroups {
 

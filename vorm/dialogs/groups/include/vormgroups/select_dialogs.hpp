@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vormdoc/document.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormgroups {
 

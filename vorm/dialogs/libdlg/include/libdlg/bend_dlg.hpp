@@ -10,7 +10,7 @@
 
 #include "libfiles/bend_rows.hpp"
 #include "modeldlgs/vorm_dialog.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace libdlg {
 

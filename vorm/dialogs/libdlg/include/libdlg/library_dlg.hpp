@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 class QPixmap;
 

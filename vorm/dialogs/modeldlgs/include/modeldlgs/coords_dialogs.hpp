@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace uilib {
 class SGrid;

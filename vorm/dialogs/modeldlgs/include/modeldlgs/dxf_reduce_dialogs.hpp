@@ -2,7 +2,7 @@
 // current view contains, and what becomes of a nozzle's calculated flexibilities.
 #pragma once
 #include "modeldlgs/frame_services.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "editops/editops.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

@@ -5,7 +5,7 @@
 
 #include "modeldlgs/point_data_dlg.hpp"
 #include "vormdoc/load_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

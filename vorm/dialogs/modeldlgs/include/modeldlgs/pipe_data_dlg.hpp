@@ -11,7 +11,7 @@
 #include "modeldlgs/varying_controls.hpp"
 #include "modeldlgs/vorm_dialog.hpp"
 #include "vormdoc/geometry_records.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

@@ -3,7 +3,7 @@
 // shared point-table handling, whose points it orders by the second column.
 #pragma once
 #include "uigraphics/point_data.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace uilib {
 class SGrid;

@@ -6,7 +6,7 @@
 
 #include "grid/sgrid.hpp"
 #include "modeldlgs/sif_marks.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

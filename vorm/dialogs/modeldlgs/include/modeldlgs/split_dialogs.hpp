@@ -4,7 +4,7 @@
 #include <string>
 
 #include "uilib/geometry.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace modeldlgs {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 class QWidget;
 

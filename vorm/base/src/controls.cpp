@@ -1,4 +1,4 @@
-#include "vormshell/controls.hpp"
+#include "vormbase/controls.hpp"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -40,7 +40,7 @@ class Generator : public ::testing::Test {
   TempDir dir;
   std::filesystem::path data = dir / "data";
   void SetUp() override {
-    std::filesystem::copy(std::filesystem::path(TALV_SOURCE_DIR) / "libedit/files/data", data);
+    std::filesystem::copy(std::filesystem::path(TALV_SOURCE_DIR) / "library/data", data);
   }
   void Replace(const std::string& table, const std::string& text) {
     test::WriteBytes(data / table, std::vector<char>(text.begin(), text.end()));

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 using namespace vormshell;
 using uilib::ControlSpec;

@@ -2,7 +2,7 @@
 // steps kept, 5 to 100, default 20; "Beyond", "Allow undo beyond last save", default 1) and the
 // Undo Options dialog that edits it.
 #pragma once
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormshell {
 

@@ -1,4 +1,4 @@
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 #include <map>
 
 #include "uilib/text.hpp"

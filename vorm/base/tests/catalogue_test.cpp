@@ -5,7 +5,7 @@
 #include <string>
 
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 using vormshell::MessageCatalogue;
 

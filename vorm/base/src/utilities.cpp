@@ -1,4 +1,4 @@
-#include "vormshell/utilities.hpp"
+#include "vormbase/utilities.hpp"
 
 #include <stdexcept>
 #include <utility>

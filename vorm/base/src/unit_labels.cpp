@@ -3,7 +3,7 @@
 
 #include "editops/editops.hpp"
 #include "uiwidgets/controls.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 namespace vormshell {
 

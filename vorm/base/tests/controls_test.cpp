@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/controls.hpp"
+#include "vormbase/controls.hpp"
 
 using namespace vormshell;
 using uilib::Kind;

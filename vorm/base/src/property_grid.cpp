@@ -1,4 +1,4 @@
-#include "vormshell/property_grid.hpp"
+#include "vormbase/property_grid.hpp"
 
 #include <QColorDialog>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "vormshell/undo_options.hpp"
+#include "vormbase/undo_options.hpp"
 
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormdoc/vorm_reg.hpp"
-#include "vormshell/message_catalogue.hpp"
+#include "vormbase/message_catalogue.hpp"
 
 namespace vormshell {
 

@@ -9,8 +9,8 @@
 #include "talvtest/temp_dir.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/err_dialog.hpp"
-#include "vormshell/help_topics.hpp"
+#include "vormbase/err_dialog.hpp"
+#include "vormbase/help_topics.hpp"
 
 namespace {
 

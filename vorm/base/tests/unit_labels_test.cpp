@@ -5,7 +5,7 @@
 #include "doc_fixture.hpp"
 #include "editops/editops.hpp"
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 using namespace vormshell;
 using uilib::Kind;

@@ -1,4 +1,4 @@
-#include "vormshell/help_topics.hpp"
+#include "vormbase/help_topics.hpp"
 
 #include "uilib/help.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "vormshell/utilities.hpp"
+#include "vormbase/utilities.hpp"
 
 using namespace vormshell;
 

@@ -3,8 +3,8 @@
 #include "plat/settings.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdoc/undo.hpp"
-#include "vormshell/message_catalogue.hpp"
-#include "vormshell/undo_options.hpp"
+#include "vormbase/message_catalogue.hpp"
+#include "vormbase/undo_options.hpp"
 
 using vormshell::CUndoOptionsDlg;
 namespace dt = uilib::dlgtest;

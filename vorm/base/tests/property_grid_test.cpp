@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 
 #include "uiwidgets/dialog_testing.hpp"
-#include "vormshell/property_grid.hpp"
+#include "vormbase/property_grid.hpp"
 
 using namespace vormshell;
 namespace dt = uilib::dlgtest;

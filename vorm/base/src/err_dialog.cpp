@@ -1,4 +1,4 @@
-#include "vormshell/err_dialog.hpp"
+#include "vormbase/err_dialog.hpp"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
