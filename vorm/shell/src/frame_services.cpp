@@ -8,7 +8,7 @@
 
 #include "editops/editops.hpp"
 #include "fittingdlgs/label_window.hpp"
-#include "fittingdlgs/support_rules.hpp"
+#include "vormrules/support_rules.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/vorm_dialog.hpp"
 #include "uilib/geometry.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "editops/editops.hpp"
-#include "fittingdlgs/tee_sif.hpp"
+#include "vormrules/tee_sif.hpp"
 #include "libfiles/bend.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/blocks.hpp"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "editops/editops.hpp"
-#include "fittingdlgs/hanger_rules.hpp"
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/hanger_rules.hpp"
+#include "vormrules/vls_catalogue.hpp"
 #include "libfiles/common.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "uilib/text.hpp"

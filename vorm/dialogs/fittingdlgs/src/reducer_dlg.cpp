@@ -5,7 +5,7 @@
 #include "editops/editops.hpp"
 #include "fittingdlgs/fitting_boxes.hpp"
 #include "fittingdlgs/inline_placement.hpp"
-#include "fittingdlgs/reducer_rules.hpp"
+#include "vormrules/reducer_rules.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"

@@ -8,8 +8,8 @@
 
 #include "editops/editops.hpp"
 #include "fittingdlgs/inline_placement.hpp"
-#include "fittingdlgs/placement_rules.hpp"
-#include "fittingdlgs/special_rules.hpp"
+#include "vormrules/placement_rules.hpp"
+#include "vormrules/special_rules.hpp"
 #include "uilib/units.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"

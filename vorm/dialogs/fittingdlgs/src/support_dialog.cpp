@@ -6,7 +6,7 @@
 #include "editops/editops.hpp"
 #include "fittingdlgs/pictures.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
-#include "fittingdlgs/support_rules.hpp"
+#include "vormrules/support_rules.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "uiwidgets/controls.hpp"

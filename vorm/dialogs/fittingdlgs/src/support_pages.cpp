@@ -6,7 +6,7 @@
 
 #include "editops/editops.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
-#include "fittingdlgs/support_rules.hpp"
+#include "vormrules/support_rules.hpp"
 #include "libfiles/common.hpp"
 #include "uilib/help.hpp"
 #include "uilib/text.hpp"

@@ -7,7 +7,7 @@
 
 #include "editops/editops.hpp"
 #include "fittingdlgs/pictures.hpp"
-#include "fittingdlgs/tee_sif.hpp"
+#include "vormrules/tee_sif.hpp"
 #include "libfiles/common.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "uilib/text.hpp"

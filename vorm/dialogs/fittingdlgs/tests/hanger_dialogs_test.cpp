@@ -3,7 +3,7 @@
 
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/hanger_dialogs.hpp"
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/vls_catalogue.hpp"
 #include "uiwidgets/controls.hpp"
 
 using namespace fittingdlgs;

@@ -4,8 +4,8 @@
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/entry_points.hpp"
 #include "fittingdlgs/support_dialogs.hpp"
-#include "fittingdlgs/support_rules.hpp"
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/support_rules.hpp"
+#include "vormrules/vls_catalogue.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 

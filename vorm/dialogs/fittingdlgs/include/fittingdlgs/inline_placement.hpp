@@ -2,7 +2,7 @@
 // facts about the current point, a new pipe outward that carries the fitting, and the removal of
 // the current pipe's flange or valve.
 #pragma once
-#include "fittingdlgs/placement_rules.hpp"
+#include "vormrules/placement_rules.hpp"
 #include "vormdoc/document.hpp"
 
 namespace fittingdlgs {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/vls_catalogue.hpp"
 #include "grid/sgrid.hpp"
 #include "vormdoc/fitting_records.hpp"
 #include "vormbase/err_dialog.hpp"

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "fitting_jobs.hpp"
-#include "fittingdlgs/hanger_rules.hpp"
-#include "fittingdlgs/support_rules.hpp"
+#include "vormrules/hanger_rules.hpp"
+#include "vormrules/support_rules.hpp"
 
 using namespace fittingdlgs;
 using namespace fittingtest;

@@ -1,4 +1,4 @@
-#include "fittingdlgs/tee_sif.hpp"
+#include "vormrules/tee_sif.hpp"
 
 #include <algorithm>
 #include <cmath>

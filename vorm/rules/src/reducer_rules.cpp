@@ -1,4 +1,4 @@
-#include "fittingdlgs/reducer_rules.hpp"
+#include "vormrules/reducer_rules.hpp"
 
 namespace fittingdlgs {
 

@@ -1,4 +1,4 @@
-#include "fittingdlgs/support_rules.hpp"
+#include "vormrules/support_rules.hpp"
 
 #include <cmath>
 

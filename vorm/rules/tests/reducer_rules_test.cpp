@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fittingdlgs/reducer_rules.hpp"
+#include "vormrules/reducer_rules.hpp"
 
 using namespace fittingdlgs;
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fitting_jobs.hpp"
-#include "fittingdlgs/tee_sif.hpp"
+#include "vormrules/tee_sif.hpp"
 
 using namespace fittingdlgs;
 using namespace fittingtest;

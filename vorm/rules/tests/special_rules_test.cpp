@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fittingdlgs/special_rules.hpp"
+#include "vormrules/special_rules.hpp"
 #include "libfiles/common.hpp"
 
 using namespace fittingdlgs;

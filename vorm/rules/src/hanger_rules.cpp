@@ -1,4 +1,4 @@
-#include "fittingdlgs/hanger_rules.hpp"
+#include "vormrules/hanger_rules.hpp"
 
 namespace fittingdlgs {
 

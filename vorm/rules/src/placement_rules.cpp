@@ -1,4 +1,4 @@
-#include "fittingdlgs/placement_rules.hpp"
+#include "vormrules/placement_rules.hpp"
 
 #include <cmath>
 

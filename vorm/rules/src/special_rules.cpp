@@ -1,4 +1,4 @@
-#include "fittingdlgs/special_rules.hpp"
+#include "vormrules/special_rules.hpp"
 
 #include <cmath>
 #include <sstream>

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fittingdlgs/placement_rules.hpp"
+#include "vormrules/placement_rules.hpp"
 #include "uilib/units.hpp"
 
 using namespace fittingdlgs;

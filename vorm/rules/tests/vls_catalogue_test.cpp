@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/vls_catalogue.hpp"
 #include "uilib/units.hpp"
 
 using namespace fittingdlgs;

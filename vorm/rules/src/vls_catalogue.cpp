@@ -1,4 +1,4 @@
-#include "fittingdlgs/vls_catalogue.hpp"
+#include "vormrules/vls_catalogue.hpp"
 
 #include <cmath>
 #include <cstdio>
