@@ -86,6 +86,7 @@ bool CMainFrame::SwitchView(int viewCommand) {
     view = new COpenGLView(this);
   else
     view = new CChildView(this);
+  view->colourMapSelector = [this](const std::string& name) { return colourMaps_.SetCurrentMap(name); };
   // The new view takes the old one's place; the frame deletes the old one.
   setCentralWidget(view->Widget());
   view_ = view;

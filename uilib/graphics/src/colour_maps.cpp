@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -44,21 +45,26 @@ const std::array<const char*, kColourSlots>& ColourSlotNames() {
 }
 
 namespace {
-// The file in the common data folder; none when that folder cannot be found.
-std::string ColoursPath() {
-  const std::string folder = plat::GetDataFolder();
-  return folder.empty() ? std::string() : folder + "/" + kColoursFile;
-}
+// The file in a folder; none when the folder is not known.
+std::string ColoursIn(const std::string& folder) { return folder.empty() ? std::string() : folder + "/" + kColoursFile; }
 }  // namespace
 
-ColourMapList::ColourMapList() : ColourMapList(ColoursPath()) {}
+ColourMapList::ColourMapList()
+    : ColourMapList(ColoursIn(plat::GetUserDataFolder(false)), ColoursIn(plat::GetDataFolder())) {}
 
-ColourMapList::ColourMapList(std::string path) : path_(std::move(path)) { Load(); }
+ColourMapList::ColourMapList(std::string path) : ColourMapList(path, path) {}
+
+ColourMapList::ColourMapList(std::string path, std::string shipped)
+    : path_(std::move(path)), shipped_(std::move(shipped)) {
+  Load();
+}
 
 void ColourMapList::Load() {
   maps_.clear();
-  if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
+  std::error_code ec;
+  const std::string& from = !path_.empty() && std::filesystem::exists(path_, ec) ? path_ : shipped_;
+  if (from.empty()) return;
+  std::ifstream in(from, std::ios::binary);
   if (!in) return;
   std::ostringstream all;
   all << in.rdbuf();
@@ -106,6 +112,10 @@ bool ColourMapList::Save(std::string* error) const {
     if (error) *error = "Unable to save the colour maps: the common data folder cannot be found";
     return false;
   }
+  // The user's copy may be the first file of a new user data folder.
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   // Written beside the file and moved over it once complete, so a failure keeps the old maps.
   const std::string temp = path_ + ".new" + std::to_string(::getpid());
   bool ok = false;
@@ -149,6 +159,11 @@ void ColourMapList::SetMap(const std::string& name, const SlotMap& colours) { ma
 const ColourMapList::SlotMap* ColourMapList::GetMap(const std::string& name) const {
   auto m = maps_.find(name);
   return m == maps_.end() ? nullptr : &m->second;
+}
+
+std::string OutputColourMap(const ColourMapList& maps, const std::string& requested, bool black_background) {
+  if (!requested.empty() && maps.HasMap(requested)) return requested;
+  return black_background ? kScreenMap : kPrintMap;
 }
 
 }  // namespace uilib
