@@ -46,6 +46,8 @@ CMainFrame::CMainFrame() {
   BuildToolbars();
   BuildStatusBar();
   InstallGlue();
+  if (!colourMaps_.Problem().empty())
+    plat::Ui().MessageBox(this, "The colour maps are damaged: " + colourMaps_.Problem(), "OXEL", plat::MB_ICONWARNING);
   resize(1000, 700);
   RestorePlacement();
   LoadBarLayout();

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,12 @@ namespace uilib {
 namespace {
 
 // The hexadecimal number at the start of a line (leading blanks skipped); 0 when the line does
-// not begin with a hexadecimal digit. More digits than a colour holds keep the largest value.
-ColourRef ReadHexColour(const std::string& line) {
+// not begin with a hexadecimal digit (*valid is then false). More digits than a colour holds keep
+// the largest value.
+ColourRef ReadHexColour(const std::string& line, bool* valid) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  *valid = i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]));
   std::uint64_t v = 0;
   for (; i < line.size(); ++i) {
     const char c = line[i];
@@ -61,6 +64,8 @@ ColourMapList::ColourMapList(std::string path, std::string shipped)
 
 void ColourMapList::Load() {
   maps_.clear();
+  problem_.clear();
+  read_from_.clear();
   std::error_code ec;
   const std::string& from = !path_.empty() && std::filesystem::exists(path_, ec) ? path_ : shipped_;
   if (from.empty()) return;
@@ -68,6 +73,7 @@ void ColourMapList::Load() {
   if (!in) return;
   std::ostringstream all;
   all << in.rdbuf();
+  read_from_ = from;
   Parse(all.str());
 }
 
@@ -78,12 +84,32 @@ void ColourMapList::Parse(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };
+  problem_.clear();
+  const std::string file = read_from_.empty() ? std::string(kColoursFile) : read_from_;
+  const auto damage = [&](int n, const std::string& what) {
+    if (problem_.empty()) problem_ = file + ", line " + std::to_string(n) + ": " + what;
+  };
   std::string name, line;
+  int n = 0;
   while (next(name)) {
+    ++n;
     SlotMap colours;
     int slot = 0;
-    for (; slot < kColourSlots && next(line); ++slot) colours[slot] = ReadHexColour(line);
-    if (slot < kColourSlots) break;  // a block cut short (the closing "*") ends the file
+    for (; slot < kColourSlots && next(line); ++slot) {
+      ++n;
+      bool valid = true;
+      colours[slot] = ReadHexColour(line, &valid);
+      if (!valid)
+        damage(n, "\"" + line + "\" is no colour: " + ColourSlotNames()[static_cast<std::size_t>(slot)] + " of the map \"" +
+                      name + "\" is drawn black");
+    }
+    if (slot < kColourSlots) {
+      // A block cut short ends the file: the closing "*" is one, any other is a damaged map.
+      if (name != "*")
+        damage(n, "the map \"" + name + "\" ends after " + std::to_string(slot) + " of its " +
+                      std::to_string(kColourSlots) + " colours and is left out");
+      break;
+    }
     maps_[name] = std::move(colours);
   }
 }

@@ -154,3 +154,33 @@ TEST(ColourMaps, TheMapOfAnOutput) {
 
 }  // namespace
 }  // namespace uilib
+
+namespace uilib {
+namespace {
+
+// A damaged file still reads as the reading rules say, and the first damage is named by file and
+// line: a colour line that is no colour (drawn black), a map cut short (left out); a sound file
+// and its closing "*" are no damage.
+TEST(ColourMaps, DamageIsNamedByFileAndLine) {
+  TempFolder dir;
+  dir.write("sound.dat", Block("Screen", 0x100) + "*\n");
+  EXPECT_EQ(ColourMapList(dir.file("sound.dat")).Problem(), "");
+  std::string damaged = Block("Damaged", 0x300);
+  damaged.replace(damaged.find("000305 // "), 6, "xyz123");  // slot 5: after 22 lines, name and 6 colour lines
+  dir.write("bad.dat", Block("First", 0x100) + damaged + "*\n");
+  const ColourMapList bad(dir.file("bad.dat"));
+  EXPECT_EQ(bad.GetMapNames(), (std::vector<std::string>{"Damaged", "First"}));
+  EXPECT_EQ(bad.GetMap("Damaged")->at(5), 0u);
+  EXPECT_EQ(bad.Problem(), dir.file("bad.dat") + ", line 29: \"xyz123 // Anchor displacement tags\" is no colour: "
+                                                 "Anchor displacement tags of the map \"Damaged\" is drawn black");
+  std::string cut = Block("Cut", 0x200);
+  cut = cut.substr(0, cut.find("000205"));  // five colour lines
+  dir.write("cut.dat", Block("First", 0x100) + cut);
+  const ColourMapList short_file(dir.file("cut.dat"));
+  EXPECT_EQ(short_file.GetMapNames(), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(short_file.Problem(),
+            dir.file("cut.dat") + ", line 28: the map \"Cut\" ends after 5 of its 21 colours and is left out");
+}
+
+}  // namespace
+}  // namespace uilib

@@ -39,6 +39,7 @@ int Distance(ColourRef a, ColourRef b) {
 TEST(ShippedColourMaps, ScreenAndPrintAreReadableAndDistinct) {
   ColourMapList maps(kShipped);
   ASSERT_EQ(maps.GetMapNames(), (std::vector<std::string>{"Print", "Screen"}));
+  EXPECT_EQ(maps.Problem(), "");
   const struct {
     const char* map;
     ColourRef background;

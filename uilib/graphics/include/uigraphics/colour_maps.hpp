@@ -60,12 +60,17 @@ class ColourMapList {
   // The file's text for the maps, and the maps of a file's text.
   std::string Format() const;
   void Parse(const std::string& text);
+  // The first damage found by the last reading, naming the file and line (a colour line that is
+  // no colour and reads as black, a map cut short and left out); "" for a sound file.
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::string path_;     // read, and written by Save
   std::string shipped_;  // read while path_ does not exist
   std::string current_ = kScreenMap;
   std::map<std::string, SlotMap> maps_;
+  std::string read_from_;  // the file of the last reading
+  std::string problem_;
 };
 
 // The map an output draws with: `requested` when the list holds it, else "Print" for a picture
