@@ -75,15 +75,58 @@ TEST(SystemLibrary, MaterialsHoldHandbookTablesAndNotGivenElsewhere) {
   EXPECT_EQ(cs.units, 0);
   EXPECT_EQ(cs.editable, 0);
   EXPECT_EQ(cs.asme3_type, 1);
-  EXPECT_EQ(cs.modulus_temps[0], 70.0f);
-  EXPECT_EQ(cs.modulus[0], 29.5f);  // B31.3 Table C-6, carbon steel at 70 degF
-  EXPECT_EQ(TableLength(cs.modulus), 11u);
-  EXPECT_TRUE(IsUnset(cs.modulus_temps[11]));
+  // B31.3 Table C-6, carbon steels C <= 0.3%: 31.4 at -325 degF, 29.5 at 70 degF, fourteen
+  // temperatures to 1100 degF.
+  EXPECT_EQ(cs.modulus_temps[0], -325.0f);
+  EXPECT_EQ(cs.modulus[0], 31.4f);
+  EXPECT_EQ(cs.modulus_temps[3], 70.0f);
+  EXPECT_EQ(cs.modulus[3], 29.5f);
+  EXPECT_EQ(TableLength(cs.modulus), 14u);
+  EXPECT_TRUE(IsUnset(cs.modulus_temps[14]));
   EXPECT_EQ(TableLength(cs.circ_modulus), 0u);
   EXPECT_TRUE(IsUnset(cs.circ_poisson));
   EXPECT_TRUE(IsUnset(cs.expansion[99]));
   EXPECT_GT(TableLength(cs.expansion), 5u);
   EXPECT_EQ(lib.at("A312-316").asme3_type, 3);
+  // Every material the design codes' engineers ask for, with its ASME III type, the metric ones
+  // (EN 10216) in metric units from 20 degC.
+  const struct {
+    const char* code;
+    int type, units;
+  } shipped[] = {{"A106B", 1, 0},     {"A53B", 1, 0},      {"API5LB", 1, 0},     {"A333-6", 1, 0},
+                 {"A335-P11", 2, 0},  {"A335-P22", 2, 0},  {"A335-P91", 2, 0},   {"A312-304", 3, 0},
+                 {"A312-304L", 3, 0}, {"A312-316", 3, 0},  {"A312-316L", 3, 0},  {"A312-321", 3, 0},
+                 {"A312-347", 3, 0},  {"P235GH", 1, 1},    {"P265GH", 1, 1},     {"16MO3", 2, 1},
+                 {"13CRMO4-5", 2, 1}, {"10CRMO9-10", 2, 1}, {"1.4301", 3, 1},    {"1.4541", 3, 1},
+                 {"1.4404", 3, 1}};
+  EXPECT_EQ(lib.size(), std::size(shipped));
+  for (const auto& m : shipped) {
+    SCOPED_TRACE(m.code);
+    ASSERT_TRUE(lib.count(m.code));
+    const CMaterial& c = lib.at(m.code);
+    EXPECT_EQ(c.asme3_type, m.type);
+    EXPECT_EQ(c.units, m.units);
+    EXPECT_EQ(c.base_temperature, m.units != 0 ? 20.0 : 70.0);
+  }
+}
+
+// The metric tubes of EN 10220: 168.3 x 7.1 mm, with the EN 10253-2 elbow radii 229 mm (3D) and
+// 152 mm (2D); 21.3 mm has no short radius elbow.
+TEST(SystemLibrary, MetricTubesOfEn10220) {
+  PipeSizeTable pipes;
+  LoadPipeTable(kShare / kSystemPipeFile, pipes);
+  CPipeSize p;
+  ASSERT_TRUE(GetPipeSize(pipes, "168.3MM", "7.1", p));
+  EXPECT_EQ(p.units, 1);
+  EXPECT_EQ(p.diameter, 168.3);
+  EXPECT_EQ(p.wall, 7.1);
+  EXPECT_EQ(p.long_radius, 229.0);
+  EXPECT_EQ(p.short_radius, 152.0);
+  ASSERT_TRUE(GetPipeSize(pipes, "610MM", "22.2", p));
+  EXPECT_EQ(p.diameter, 610.0);
+  ASSERT_TRUE(GetNominal(pipes, "21.3MM", p));
+  EXPECT_TRUE(IsUnset(p.short_radius));
+  EXPECT_FALSE(GetPipeSize(pipes, "168.3MM", "7.0", p));
 }
 
 TEST(SystemLibrary, CataloguesHoldTheSyntheticSeries) {

@@ -131,7 +131,10 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options) {
   QImage image;
   {
     BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
+    // "Print" on white, the screen's map when the picture keeps the black background.
+    colourMaps_.SetCurrentMap(uilib::OutputColourMap(colourMaps_, "", options.black_background != 0));
     image = ViewBitmap(std::max(1, options.width));
+    colourMaps_.SetCurrentMap(uilib::kScreenMap);
   }
   // With result windows open their grids go below the view, as on a printed page.
   oxfw::CResManager* manager = ResultManager();

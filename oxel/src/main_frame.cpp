@@ -46,6 +46,8 @@ CMainFrame::CMainFrame() {
   BuildToolbars();
   BuildStatusBar();
   InstallGlue();
+  if (!colourMaps_.Problem().empty())
+    plat::Ui().MessageBox(this, "The colour maps are damaged: " + colourMaps_.Problem(), "OXEL", plat::MB_ICONWARNING);
   resize(1000, 700);
   RestorePlacement();
   LoadBarLayout();
@@ -86,6 +88,7 @@ bool CMainFrame::SwitchView(int viewCommand) {
     view = new COpenGLView(this);
   else
     view = new CChildView(this);
+  view->colourMapSelector = [this](const std::string& name) { return colourMaps_.SetCurrentMap(name); };
   // The new view takes the old one's place; the frame deletes the old one.
   setCentralWidget(view->Widget());
   view_ = view;

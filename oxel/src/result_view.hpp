@@ -21,7 +21,10 @@ class CResultView : public uilib::CGfxView {
   uilib::Base_Gfx& GetGfxInterface() override { return oxfw::GetGfxInterface(); }
   // A drawn label's text under the position (the label font, offsets unscaled).
   bool BeginLabelDrag(int x, int y, int& label, QRect& rect) override;
-  bool SelectColourMap(const std::string&) override { return true; }
+  // Makes the named map the program's current one (the frame's list); false when there is none
+  // of that name.
+  bool SelectColourMap(const std::string& name) override { return colourMapSelector && colourMapSelector(name); }
+  std::function<bool(const std::string&)> colourMapSelector;
   std::string GetTitleText(int index) override;
 
   // Whether the views mark the current point and pipe (an output may hide them).

@@ -8,7 +8,9 @@
 #include <QPrinter>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QPainter>
 #include <filesystem>
+#include <map>
 
 #include "frame_dialogs.hpp"
 #include "label_commands.hpp"
@@ -31,6 +33,8 @@
 #include "oxel/reports/word_document.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "plat/folders.hpp"
+#include "uigraphics/colour_maps.hpp"
+#include "uigraphics/print_view.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -599,6 +603,7 @@ struct RecordingWord : oxel::WordProcessor {
     std::string opened;
     int pictures = 0;
     QSize size;
+    QImage first;  // the first picture added
     bool finished = false, abandoned = false;
     std::vector<std::string> progress;
   };
@@ -610,6 +615,7 @@ struct RecordingWord : oxel::WordProcessor {
   }
   bool AddPicture(const QImage& picture) override {
     if (log_.pictures == log_.failAt) return false;
+    if (log_.pictures == 0) log_.first = picture;
     ++log_.pictures;
     log_.size = picture.size();
     return true;
@@ -674,6 +680,97 @@ TEST_F(OxelCommands, SaveAllToWordPutsOnePicturePerConstraintIntoTheDocument) {
   EXPECT_EQ(ui.shown().back().text, oxel::GetMessageText(8));
   oxel::SetWordProcessorFactory(previous);
   gfx().SetSteppingMode(0);
+}
+
+// The pixels of a picture in each slot colour of a map, by slot (slots sharing a colour with the
+// background are left out).
+std::map<int, int> SlotPixels(const QImage& image, const uilib::ColourMapList::SlotMap& map, QRgb background) {
+  std::map<QRgb, int> slot_of;
+  for (const auto& [slot, colour] : map)
+    if (oxel::ToQColor(colour).rgb() != background) slot_of.emplace(oxel::ToQColor(colour).rgb(), slot);
+  std::map<int, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (auto it = slot_of.find(image.pixel(x, y) | 0xFF000000u); it != slot_of.end()) ++counts[it->second];
+  return counts;
+}
+
+// Slots of the map with at least 20 pixels in the picture.
+int SlotsShown(const QImage& image, const uilib::ColourMapList::SlotMap& map, QRgb background) {
+  int n = 0;
+  for (const auto& [slot, pixels] : SlotPixels(image, map, background)) n += pixels >= 20;
+  return n;
+}
+
+// Bitmaps, printed pages and the word processor's pictures of the sample are drawn in the map
+// "Print" on white: its pipe colour and at least two label colours besides, and not one pixel of
+// the screen's light colours; a bitmap that keeps the black background is drawn in "Screen".
+TEST_F(OxelCommands, PicturesOnWhiteAreDrawnInThePrintMap) {
+  const uilib::ColourMapList maps;  // what the frame read: the user's copy or the shipped file
+  const auto* print = maps.GetMap(uilib::kPrintMap);
+  const auto* screen = maps.GetMap(uilib::kScreenMap);
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(screen, nullptr);
+  // The screen's coloured slots (a grey could also be an edge of black text on white).
+  uilib::ColourMapList::SlotMap coloured;
+  for (const auto& [slot, c] : *screen)
+    if (!((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF))) coloured[slot] = c;
+  const QRgb white = QColor(Qt::white).rgb(), black = oxel::ToQColor(uilib::ViewBackgroundColour).rgb();
+  frame_->View()->Widget()->resize(1000, 500);
+  frame_->ResultManager()->DestroyAllForms();
+  uilib::BitmapSettings options;
+  options.width = 1000;
+  const QImage bitmap = frame_->BitmapOf(options);
+  EXPECT_EQ(QColor(bitmap.pixel(0, 0)), QColor(Qt::white));
+  EXPECT_GE(SlotsShown(bitmap, *print, white), 3);
+  EXPECT_GT(SlotPixels(bitmap, *print, white)[7], 100);  // the pipe centre-lines
+  EXPECT_TRUE(SlotPixels(bitmap, coloured, white).empty());
+  // The view on screen is back in "Screen" afterwards.
+  EXPECT_EQ(gfx().GetColour(7), screen->at(7));
+
+  options.black_background = 1;
+  const QImage dark = frame_->BitmapOf(options);
+  EXPECT_GE(SlotsShown(dark, *screen, black), 3);
+
+  // A printed page: the view drawn through the print layout of the settings (map "Print"),
+  // onto a white page.
+  uilib::PrintViewSettings settings;
+  ASSERT_EQ(settings.colour_map, "Print");
+  settings.show_border = false;
+  uilib::PrintLayout layout(settings);
+  QImage page(1100, 850, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  layout.device = &page;
+  layout.page_width = page.width();
+  layout.page_height = page.height();
+  layout.ComputePrintArea();
+  {
+    QPainter painter(&page);
+    oxel::CResultView& view = *frame_->View();
+    view.outputDC = &painter;
+    view.printLayout = &layout;
+    view.PrepareOutput(0);
+    EXPECT_EQ(gfx().GetColour(7), print->at(7));
+    view.DrawForOutput(painter);
+    view.RestoreScreenView();
+    view.outputDC = nullptr;
+    view.printLayout = nullptr;
+  }
+  EXPECT_EQ(gfx().GetColour(7), screen->at(7));
+  EXPECT_GE(SlotsShown(page, *print, white), 3);
+  EXPECT_TRUE(SlotPixels(page, coloured, white).empty());
+
+  // The word processor's pictures.
+  RecordingWord::Log log;
+  const auto previous = oxel::SetWordProcessorFactory([&log] { return std::make_unique<RecordingWord>(log); });
+  gfx().SetSteppingMode(5);
+  Script([](CTableDialog& dlg) { dlg.SendCommand(uilib::kIdOk); });
+  frame_->RunCommand(oxel::kCmdSaveAllWord);
+  oxel::SetWordProcessorFactory(previous);
+  gfx().SetSteppingMode(0);
+  ASSERT_GT(log.pictures, 0);
+  EXPECT_GE(SlotsShown(log.first, *print, white), 3);
+  EXPECT_TRUE(SlotPixels(log.first, coloured, white).empty());
 }
 
 TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {

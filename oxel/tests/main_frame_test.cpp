@@ -15,6 +15,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_run.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -156,6 +157,21 @@ TEST_F(OxelFrame, TheCentreLinePictureShowsThePipeColour) {
     for (int x = 0; x < image.width(); ++x) pipePixels += QColor(image.pixel(x, y)) == pipe;
   EXPECT_GT(pipePixels, 100);
   EXPECT_EQ(QColor(image.pixel(0, 0)), back);  // the fitted model leaves the corners free
+}
+
+// A damaged colour map file (here the user's own copy) is reported when the frame starts, with
+// the file and the line; the maps are read as far as they go.
+TEST_F(OxelFrame, DamagedColourMapsAreReportedWithFileAndLine) {
+  talvtest::TempDir user("oxel_user_maps");
+  std::filesystem::create_directories(user.file("TALV_608"));
+  talvtest::write_file(user.file("TALV_608/colours.dat"), "Screen\nnot a colour\n");
+  talvtest::ScopedEnv env("TALV_USER_DATA_DIR", user.path());
+  oxel::CMainFrame frame;
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, "The colour maps are damaged: " + user.file("TALV_608/colours.dat") +
+                                    ", line 2: \"not a colour\" is no colour: Nozzle labels of the map \"Screen\" "
+                                    "is drawn black");
+  EXPECT_EQ(ui.shown()[0].caption, "OXEL");
 }
 
 TEST_F(OxelFrame, ABitmapOf800PixelsOfA1000By500Window) {

@@ -543,3 +543,39 @@ TEST(Chain, SampleJobRunsAndItsSupportsCarryTheWeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The Class 1 sample of examples/: free, statics and asmeone1 end with 0 and the listing gives
+// the anchor's usage factor of examples/README.md: Sn = Sp = 10 000 N x 2000 mm / Z = 379.7
+// N/mm2 below 3 Sm, Ke = 1, Salt = 189.8 N/mm2, 26.86 ksi at the curve's modulus (28.3E6 psi
+// against 200 000 N/mm2); the 2009 austenitic curve between 1E5 cycles at 28.4 ksi and 2E5 at
+// 24.4 ksi allows 1E5 x 2^(log(28.4/26.86) / log(28.4/24.4)) = 129 000 cycles: 1000 of them use
+// 0.0078. The statics listing carries the shipped bulletin, not the missing-bulletin warning.
+TEST(Chain, Class1SampleOfTheDefaultMaterialCategory) {
+  const std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/CLASS1.INP");
+  ASSERT_FALSE(input.empty());
+  ASSERT_NE(input.find("\n8,TIP,CYC,0,-10000,0,0,0,0\n"), std::string::npos);
+  Job job("CLASS1");
+  job.write_input(input);
+  for (const char* program : {"free", "statics", "asmeone1"}) {
+    const talvtest::RunResult r = job.run(program);
+    ASSERT_TRUE(r.exited && r.status == 0) << program << ": " << r.status << "\n" << r.out;
+  }
+  const double Z = section_modulus(kOd, kWall);
+  const double S = 10000.0 * 2000.0 / Z;
+  ASSERT_NEAR(S, 379.67, 0.01);
+  // N/mm2 to ksi: 0.1450377; the curve's modulus 28.3E6 psi is 28.3E6 x 6.894757E-3 N/mm2.
+  const double salt_ksi = S / 2 * (28.3e6 * 6.894757e-3 / kE) * 0.1450377;
+  ASSERT_NEAR(salt_ksi, 26.86, 0.01);
+  const double cycles = 1e5 * std::pow(2.0, std::log10(28.4 / salt_ksi) / std::log10(28.4 / 24.4));
+  ASSERT_NEAR(1000 / cycles, 0.0078, 0.0001);
+  const std::string tl3 = talvtest::read_file(job.file("TL3"));
+  EXPECT_NE(tl3.find(" 379669.    379669.   189834. "), std::string::npos) << tl3;
+  EXPECT_NE(tl3.find("CUMULATIVE USAGE FACTOR  0.008"), std::string::npos) << tl3;
+  const std::string tl2 = talvtest::read_file(job.file("TL2"));
+  EXPECT_NE(tl2.find("KNOWN LIMITATIONS OF THIS RELEASE"), std::string::npos);
+  EXPECT_EQ(tl2.find("THE FILE WHICH SHOULD CONTAIN DETAILS"), std::string::npos);
+}
+
+}  // namespace

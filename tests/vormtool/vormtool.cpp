@@ -3,6 +3,9 @@
 //   vormtool new FILE        a new, empty job
 //   vormtool sample FILE     the sample job of examples/README.md; prints the lines of the
 //                            connectivity check of the model and ends with 1 when one is an error
+//   vormtool newjob FILE MATERIAL
+//                            the sample's pipework as a new job of the named material of the
+//                            system library, at an ambient of 20 degC
 //   vormtool straight FILE   a straight between two anchors (model_jobs.hpp)
 //   vormtool ell FILE        an L with a bend between two anchors (model_jobs.hpp)
 //   vormtool check FILE      reads a job as the editor opens one and prints the connectivity check;
@@ -43,6 +46,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: vormtool new|sample|straight|ell|cantilever|hangerjob|check|inp|run FILE | vormtool save IN OUT | "
+               "vormtool newjob FILE MATERIAL | "
                "vormtool renumber FILE LABEL | vormtool run --hangers FILE\n");
   return 2;
 }
@@ -133,6 +137,11 @@ int main(int argc, char** argv) {
       return Save(doc, argv[3]);
     }
     if (command == "renumber" && argc == 4) return Renumber(path, argv[3]);
+    if (command == "newjob" && argc == 4) {
+      vormdoc::TDoc doc;
+      vormtool::BuildSampleJob(doc, name, argv[3], 20.0);
+      return Save(doc, path);
+    }
     if (command == "run" && argc == 4 && path == "--hangers") return vormtool::RunJob(argv[3], true);
     if (argc != 3) return Usage();
     if (command == "check") return Check(path);

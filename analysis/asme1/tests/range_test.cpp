@@ -374,6 +374,58 @@ TEST(Class1Curves, ShippedCarbonSteelCurve) {
   NEWCURVS::FREECURVE(g);
 }
 
+// Every curve of the shipped table against the printed table it comes from: one tabulated
+// point of each, the first and last points (where the look-up meets the ends of the range), and
+// the linear extension in the logarithms beyond both ends.
+TEST(Class1Curves, ShippedCurvesAgainstTheirTables) {
+  std::ifstream in(std::string(TALV_SOURCE_DIR) + "/analysis/asme1/data/fatigue-curves.txt");
+  NEWCURVS::GRAFDATA g = NEWCURVS::BUILD_TABLES(in, "fatigue-curves.txt");
+  NEWCURVS::SETCURVE(g);
+  const struct {
+    int curve;
+    float member;
+    double sa, cycles;  // a tabulated point (ksi, cycles)
+  } points[] = {
+      {1, 80, 580, 10},       {1, 80, 12.5, 1e6},    {1, 115, 20, 1e6},
+      {2, 0, 708, 10},        {2, 0, 119, 1e3},      {2, 0, 28.2, 1e6},
+      {4, 0, 28.2, 1e6},      {4, 0, 16.0, 1e11},    {5, 0, 28.2, 1e6},    {5, 0, 12.0, 1e11},
+      {6, 0, 28.2, 1e6},      {6, 0, 9.9, 1e11},
+      {10, 80, 580, 10},      {10, 80, 12.5, 1e6},   {10, 80, 9.2, 1e11},  {10, 115, 420, 10},
+      {11, 0, 870, 10},       {11, 0, 108, 1e3},     {11, 0, 53.4, 1e4},   {11, 0, 18.3, 1e6},
+      {11, 0, 12.9, 1e11},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE("curve " + std::to_string(p.curve) + " at " + std::to_string(p.sa) + " ksi");
+    ASSERT_TRUE(NEWCURVS::HAS_CURVE(p.curve));
+    float Z = 0;
+    NEWCURVS::NCURVS(p.curve, static_cast<float>(std::log10(p.sa)), p.member, Z);
+    EXPECT_NEAR(Z, std::log10(p.cycles), 2e-4);
+  }
+  // NUREG/CR-6909's austenitic design curve in MPa: 368 MPa at 1E4 cycles is 53.4 ksi
+  // (6.895 MPa per ksi).
+  EXPECT_NEAR(368 / 6.895, 53.4, 0.05);
+  // Beyond the ends the first and last two points extend the curve: curve 11 above 870 ksi
+  // (10 and 20 cycles at 870 and 624 ksi) and below 12.9 ksi (1E10 and 1E11 at 13.1 and 12.9).
+  const auto line = [](double x, double x1, double z1, double x2, double z2) {
+    return z1 + (x - x1) * (z2 - z1) / (x2 - x1);
+  };
+  float Z = 0;
+  NEWCURVS::NCURVS(11, static_cast<float>(std::log10(1000.0)), 0, Z);
+  EXPECT_NEAR(Z, line(3, std::log10(870.0), 1, std::log10(624.0), std::log10(20.0)), 2e-4);
+  NEWCURVS::NCURVS(11, static_cast<float>(std::log10(12.0)), 0, Z);
+  EXPECT_NEAR(Z, line(std::log10(12.0), std::log10(13.1), 10, std::log10(12.9), 11), 2e-4);
+  // Curve 2 above 708 ksi: 10 and 20 cycles at 708 and 512 ksi; below 28.2: 5E5 and 1E6 at 31
+  // and 28.2.
+  NEWCURVS::NCURVS(2, static_cast<float>(std::log10(800.0)), 0, Z);
+  EXPECT_NEAR(Z, line(std::log10(800.0), std::log10(708.0), 1, std::log10(512.0), std::log10(20.0)), 2e-4);
+  NEWCURVS::NCURVS(2, static_cast<float>(std::log10(25.0)), 0, Z);
+  EXPECT_NEAR(Z, line(std::log10(25.0), std::log10(31.0), std::log10(5e5), std::log10(28.2), 6), 2e-4);
+  // The curves whose tables are not reproduced publicly are not held (a job needing one ends
+  // with the error that names it).
+  for (int curve : {3, 8, 9, 12, 13}) EXPECT_FALSE(NEWCURVS::HAS_CURVE(curve)) << curve;
+  NEWCURVS::FREECURVE(g);
+}
+
 TEST(Class1Curves, DamagedFilesAreRefused) {
   talvtest::TempDir dir("badcurves");
   const NEWCURVS::GRAFDATA g = tables(kLine);

@@ -736,3 +736,15 @@ TEST_F(StaticsRun, BulletinBesideTheProgram) {
   EXPECT_NE(lst.find("\n" + std::string(20, ' ') + "SECOND LINE\n"), std::string::npos);
   EXPECT_EQ(lst.find("DOES NOT EXIST"), std::string::npos);
 }
+
+// The build ships the bulletin beside the programs: a run of the program as built lists its
+// known limitations and no missing-bulletin warning.
+TEST_F(StaticsRun, ShippedBulletinIsListed) {
+  ASSERT_TRUE(std::filesystem::exists(std::string(TALV_BIN_DIR) + "/TL5MOD.REC"));
+  ASSERT_EQ(binmodel::write_model_file(job_ + ".BIN", with_code_group(testjob::small_model()), 90), 0);
+  auto r = testrun::run(kStatics, {job_}, dir_.str() + "/console.txt");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string lst = listing();
+  EXPECT_NE(lst.find("\n" + std::string(20, ' ') + "KNOWN LIMITATIONS OF THIS RELEASE\n"), std::string::npos);
+  EXPECT_EQ(lst.find("*** WARNING *** THE FILE WHICH SHOULD CONTAIN DETAILS"), std::string::npos);
+}

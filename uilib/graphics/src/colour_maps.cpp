@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,10 +15,12 @@ namespace uilib {
 namespace {
 
 // The hexadecimal number at the start of a line (leading blanks skipped); 0 when the line does
-// not begin with a hexadecimal digit. More digits than a colour holds keep the largest value.
-ColourRef ReadHexColour(const std::string& line) {
+// not begin with a hexadecimal digit (*valid is then false). More digits than a colour holds keep
+// the largest value.
+ColourRef ReadHexColour(const std::string& line, bool* valid) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  *valid = i < line.size() && std::isxdigit(static_cast<unsigned char>(line[i]));
   std::uint64_t v = 0;
   for (; i < line.size(); ++i) {
     const char c = line[i];
@@ -44,24 +48,32 @@ const std::array<const char*, kColourSlots>& ColourSlotNames() {
 }
 
 namespace {
-// The file in the common data folder; none when that folder cannot be found.
-std::string ColoursPath() {
-  const std::string folder = plat::GetDataFolder();
-  return folder.empty() ? std::string() : folder + "/" + kColoursFile;
-}
+// The file in a folder; none when the folder is not known.
+std::string ColoursIn(const std::string& folder) { return folder.empty() ? std::string() : folder + "/" + kColoursFile; }
 }  // namespace
 
-ColourMapList::ColourMapList() : ColourMapList(ColoursPath()) {}
+ColourMapList::ColourMapList()
+    : ColourMapList(ColoursIn(plat::GetUserDataFolder(false)), ColoursIn(plat::GetDataFolder())) {}
 
-ColourMapList::ColourMapList(std::string path) : path_(std::move(path)) { Load(); }
+ColourMapList::ColourMapList(std::string path) : ColourMapList(path, path) {}
+
+ColourMapList::ColourMapList(std::string path, std::string shipped)
+    : path_(std::move(path)), shipped_(std::move(shipped)) {
+  Load();
+}
 
 void ColourMapList::Load() {
   maps_.clear();
-  if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
+  problem_.clear();
+  read_from_.clear();
+  std::error_code ec;
+  const std::string& from = !path_.empty() && std::filesystem::exists(path_, ec) ? path_ : shipped_;
+  if (from.empty()) return;
+  std::ifstream in(from, std::ios::binary);
   if (!in) return;
   std::ostringstream all;
   all << in.rdbuf();
+  read_from_ = from;
   Parse(all.str());
 }
 
@@ -72,12 +84,32 @@ void ColourMapList::Parse(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return true;
   };
+  problem_.clear();
+  const std::string file = read_from_.empty() ? std::string(kColoursFile) : read_from_;
+  const auto damage = [&](int n, const std::string& what) {
+    if (problem_.empty()) problem_ = file + ", line " + std::to_string(n) + ": " + what;
+  };
   std::string name, line;
+  int n = 0;
   while (next(name)) {
+    ++n;
     SlotMap colours;
     int slot = 0;
-    for (; slot < kColourSlots && next(line); ++slot) colours[slot] = ReadHexColour(line);
-    if (slot < kColourSlots) break;  // a block cut short (the closing "*") ends the file
+    for (; slot < kColourSlots && next(line); ++slot) {
+      ++n;
+      bool valid = true;
+      colours[slot] = ReadHexColour(line, &valid);
+      if (!valid)
+        damage(n, "\"" + line + "\" is no colour: " + ColourSlotNames()[static_cast<std::size_t>(slot)] + " of the map \"" +
+                      name + "\" is drawn black");
+    }
+    if (slot < kColourSlots) {
+      // A block cut short ends the file: the closing "*" is one, any other is a damaged map.
+      if (name != "*")
+        damage(n, "the map \"" + name + "\" ends after " + std::to_string(slot) + " of its " +
+                      std::to_string(kColourSlots) + " colours and is left out");
+      break;
+    }
     maps_[name] = std::move(colours);
   }
 }
@@ -106,6 +138,10 @@ bool ColourMapList::Save(std::string* error) const {
     if (error) *error = "Unable to save the colour maps: the common data folder cannot be found";
     return false;
   }
+  // The user's copy may be the first file of a new user data folder.
+  std::error_code ec;
+  const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   // Written beside the file and moved over it once complete, so a failure keeps the old maps.
   const std::string temp = path_ + ".new" + std::to_string(::getpid());
   bool ok = false;
@@ -149,6 +185,11 @@ void ColourMapList::SetMap(const std::string& name, const SlotMap& colours) { ma
 const ColourMapList::SlotMap* ColourMapList::GetMap(const std::string& name) const {
   auto m = maps_.find(name);
   return m == maps_.end() ? nullptr : &m->second;
+}
+
+std::string OutputColourMap(const ColourMapList& maps, const std::string& requested, bool black_background) {
+  if (!requested.empty() && maps.HasMap(requested)) return requested;
+  return black_background ? kScreenMap : kPrintMap;
 }
 
 }  // namespace uilib

@@ -51,7 +51,7 @@ void PrintViewSettings::Load(const std::string& subkey, bool printing_copy) {
   quality = reg.GetInt("Quality", 1);
   line_thickness = reg.GetInt("LineThickness", 3);
   text = reg.GetString("Text", "");
-  colour_map = reg.GetString("ColourMap", "Printing Default");
+  colour_map = reg.GetString("ColourMap", kPrintMap);
 }
 
 bool PrintViewSettings::Save(const std::string& subkey) const {

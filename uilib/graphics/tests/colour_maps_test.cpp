@@ -8,6 +8,7 @@
 namespace uilib {
 namespace {
 
+using gtest_env::ScopedEnv;
 using gtest_env::TempFolder;
 
 // 21 colour lines for the slots 0..20, slot i holding colour base + i.
@@ -101,6 +102,84 @@ TEST(ColourMaps, FailedSaveIsReportedAndKeepsTheOldFile) {
   EXPECT_EQ(error, "Unable to save the colour maps to " + dir.file("sub/colours.dat"));
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("sub/colours.dat")));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("sub")), {}), 1);  // no leftovers
+}
+
+}  // namespace
+}  // namespace uilib
+
+namespace uilib {
+namespace {
+
+// The user's copy is read once it exists; until then the shipped file. Changes always go to the
+// user's copy, whose folder is made on the first save; the shipped file is never written.
+TEST(ColourMaps, ChangesGoToTheUsersCopyNeverToTheShippedFile) {
+  TempFolder dir;
+  dir.write("colours.dat", Block("Screen", 0x100) + "*\n");
+  const std::string shipped = dir.file("colours.dat"), user = dir.file("user/TALV_608/colours.dat");
+  ColourMapList maps(user, shipped);
+  ASSERT_EQ(maps.GetMapNames(), (std::vector<std::string>{"Screen"}));
+  ColourMapList::SlotMap mine;
+  for (int i = 0; i < kColourSlots; ++i) mine[i] = 7;
+  maps.SetMap("Mine", mine);
+  ASSERT_TRUE(maps.Save());
+  EXPECT_EQ(dir.read("colours.dat"), Block("Screen", 0x100) + "*\n");
+  EXPECT_EQ(ColourMapList(user, shipped).GetMapNames(), (std::vector<std::string>{"Mine", "Screen"}));
+  // The default list: the user data folder's copy over the common data folder's file.
+  ScopedEnv data("TALV_DATA_DIR", dir.file("common"));
+  ScopedEnv users("TALV_USER_DATA_DIR", dir.file("user"));
+  std::filesystem::create_directories(dir.file("common/TALV_608"));
+  dir.write("common/TALV_608/colours.dat", Block("Print", 0x300) + "*\n");
+  EXPECT_EQ(ColourMapList().GetMapNames(), (std::vector<std::string>{"Mine", "Screen"}));
+  std::filesystem::remove(user);
+  ColourMapList fresh;
+  EXPECT_EQ(fresh.GetMapNames(), (std::vector<std::string>{"Print"}));
+  EXPECT_EQ(fresh.Path(), user);
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_TRUE(std::filesystem::exists(user));
+}
+
+TEST(ColourMaps, TheMapOfAnOutput) {
+  TempFolder dir;
+  dir.write("colours.dat", Block("Screen", 0x100) + Block("Print", 0x200) + Block("Grey", 0x300) + "*\n");
+  const ColourMapList maps(dir.file("colours.dat"));
+  const struct {
+    const char* requested;
+    bool black;
+    const char* used;
+  } cases[] = {{"Grey", false, "Grey"},  {"Grey", true, "Grey"},     {"", false, "Print"},
+               {"", true, "Screen"},     {"Printing Default", false, "Print"},
+               {"Gone", true, "Screen"}, {"Screen", false, "Screen"}};
+  for (const auto& c : cases) EXPECT_EQ(OutputColourMap(maps, c.requested, c.black), c.used) << c.requested;
+}
+
+}  // namespace
+}  // namespace uilib
+
+namespace uilib {
+namespace {
+
+// A damaged file still reads as the reading rules say, and the first damage is named by file and
+// line: a colour line that is no colour (drawn black), a map cut short (left out); a sound file
+// and its closing "*" are no damage.
+TEST(ColourMaps, DamageIsNamedByFileAndLine) {
+  TempFolder dir;
+  dir.write("sound.dat", Block("Screen", 0x100) + "*\n");
+  EXPECT_EQ(ColourMapList(dir.file("sound.dat")).Problem(), "");
+  std::string damaged = Block("Damaged", 0x300);
+  damaged.replace(damaged.find("000305 // "), 6, "xyz123");  // slot 5: after 22 lines, name and 6 colour lines
+  dir.write("bad.dat", Block("First", 0x100) + damaged + "*\n");
+  const ColourMapList bad(dir.file("bad.dat"));
+  EXPECT_EQ(bad.GetMapNames(), (std::vector<std::string>{"Damaged", "First"}));
+  EXPECT_EQ(bad.GetMap("Damaged")->at(5), 0u);
+  EXPECT_EQ(bad.Problem(), dir.file("bad.dat") + ", line 29: \"xyz123 // Anchor displacement tags\" is no colour: "
+                                                 "Anchor displacement tags of the map \"Damaged\" is drawn black");
+  std::string cut = Block("Cut", 0x200);
+  cut = cut.substr(0, cut.find("000205"));  // five colour lines
+  dir.write("cut.dat", Block("First", 0x100) + cut);
+  const ColourMapList short_file(dir.file("cut.dat"));
+  EXPECT_EQ(short_file.GetMapNames(), (std::vector<std::string>{"First"}));
+  EXPECT_EQ(short_file.Problem(),
+            dir.file("cut.dat") + ", line 28: the map \"Cut\" ends after 5 of its 21 colours and is left out");
 }
 
 }  // namespace

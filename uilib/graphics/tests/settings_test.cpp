@@ -129,7 +129,7 @@ TEST(PrintViewSettingsStore, DefaultsDifferBetweenConstructionAndLoad) {
   EXPECT_EQ(loaded.pipe_highlight, 1.0);
   EXPECT_EQ(loaded.quality, 1);
   EXPECT_EQ(loaded.line_thickness, 3);
-  EXPECT_EQ(loaded.colour_map, "Printing Default");
+  EXPECT_EQ(loaded.colour_map, "Print");
   PrintViewSettings bitmap;
   bitmap.Load("VORM", false);
   EXPECT_FALSE(bitmap.printing);

@@ -308,7 +308,8 @@ bool CGfxView::SelectPrinter(PrintLayout& layout) {
 
 void CGfxView::PrepareOutput(int yOffset) {
   if (!printLayout) return;
-  SelectColourMap(printLayout->settings.colour_map);
+  // The map the settings name; "Print" when there is none of that name (paper is white).
+  if (!SelectColourMap(printLayout->settings.colour_map)) SelectColourMap(kPrintMap);
   const double s0 = GlobalViewport.GetScale();
   SetViewportSize(printLayout->printable_width, printLayout->printable_height);
   const double s1 = GlobalViewport.GetScale();

@@ -240,7 +240,7 @@ TEST_F(GfxViewTest, APrintOfTheViewIsOnePdfPage) {
     int y = 0;
     view.DrawTitleBlock(y);
     view.PrepareOutput(y);
-    EXPECT_EQ(view.map, "Printing Default");
+    EXPECT_EQ(view.map, "Print");
     EXPECT_EQ(GlobalViewport.GetWidth(), layout.printable_width);
     EXPECT_DOUBLE_EQ(view.symbolScale, GlobalViewport.GetScale() / 600.0);
     EXPECT_NEAR(view.textScale, view.ScreenDpiX() * view.symbolScale / dpi, 1e-12);

@@ -253,6 +253,23 @@ TEST(DatagenRoad, SampleJob) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("SAMPLE.SV1")));
 }
 
+// A new job at an ambient of 20 degC runs with each carbon steel of the system library: their
+// tables begin below ambient, so the modulus and expansion at 20 degC interpolate.
+TEST(DatagenRoad, NewJobsOfEachCarbonSteelAt20Degrees) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  for (const char* steel : {"A106B", "A53B", "API5LB", "A333-6", "P235GH", "P265GH"}) {
+    SCOPED_TRACE(steel);
+    talvtest::TempDir dir(std::string("datagen_road_") + steel);
+    const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool", job = dir.file("NEW.VWB");
+    const auto made = talvtest::run({tool, "newjob", job, steel}, {dir.path(), dir.file("make.out")});
+    ASSERT_TRUE(made.exited && made.status == 0) << made.out;
+    const auto r = talvtest::run({tool, "run", job}, {dir.path(), dir.file("run.out")});
+    EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+    EXPECT_EQ(talvtest::lines_of(r.out).back(), "Analysis complete") << r.out;
+    EXPECT_EQ(r.out.find("Unable to interpolate"), std::string::npos) << r.out;
+  }
+}
+
 // A job path with blanks and quotes runs, since nothing goes through a shell.
 TEST(DatagenRoad, JobPathWithBlanksAndQuotes) {
   talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());

@@ -6,6 +6,7 @@
 #include "sample_job.hpp"
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/nozzle_flex.hpp"
+#include "libfiles/material.hpp"
 #include "writer_fixture.hpp"
 
 using namespace vormdoc;
@@ -808,3 +809,65 @@ TEST(InputWriter, ColdPull) {
   EXPECT_EQ(w.With("5,H").at(0), "5,H,2.16,0,0.2,0.1379,0,0,5,0,0,,,1");
   EXPECT_EQ(w.With("5,W").at(0), "5,W,0,0,0.2,0.1379,1,1,,,,,,1");
 }
+
+namespace {
+
+// The shipped materials as the writer interpolates them: the printed values at the table points,
+// linear between them, both ends of each range inside it and a temperature beyond them refused.
+TEST(WriterMaterials, ShippedTablesAtTheirPointsAndEnds) {
+  const auto list = libfiles::ReadMaterialFile(std::filesystem::path(LIBFILES_SHARE_DIR) / libfiles::kSystemMaterialFile);
+  const auto find = [&](const std::string& code) {
+    for (const auto& m : list)
+      if (m.code.str() == code) return m;
+    ADD_FAILURE() << code << " is not shipped";
+    return CMaterial{};
+  };
+  const struct {
+    const char* code;
+    bool modulus;  // else the expansion
+    double t, value;
+  } cases[] = {
+      // ASME B31.3 Table C-6, carbon steels C <= 0.3%, 10^6 psi: -325, 70, 1100 degF.
+      {"A106B", true, -325, 31.4},    {"A106B", true, 70, 29.5},     {"A333-6", true, 1100, 18.0},
+      // Between -100 and 70 degF: 30.2 + (68 + 100) / 170 x (29.5 - 30.2) at 20 degC = 68 degF.
+      {"API5LB", true, 68, 30.2 + 168.0 / 170 * (29.5 - 30.2)},
+      // BPVC II-D Table TE-1 Group 1, 10^-6 in/in/degF: 6.4 at 70, 7.4 at 600, 8.2 at 1100 degF.
+      {"A53B", false, 70, 6.4},       {"A53B", false, 600, 7.4},     {"A106B", false, 1100, 8.2},
+      // C-6 austenitic 28.3 at 70 and 18.1 at 1500 degF; Cr-Mo 5-9% 30.9, Cr-Mo 2 1/4-3% 30.6 at 70.
+      {"A312-316L", true, 70, 28.3},  {"A312-347", true, 1500, 18.1}, {"A335-P91", true, 70, 30.9},
+      {"A335-P22", true, 70, 30.6},   {"A335-P11", true, 70, 29.7},
+      // TE-1 Group 3: 8.5 at 70, 9.8 at 600 degF.
+      {"A312-304", false, 70, 8.5},   {"A312-321", false, 600, 9.8},
+      // EN 10088-1, 1.4301: 200 kN/mm2 at 20, 165 at 500 degC; 16.0 from 20 to 100 degC.
+      {"1.4301", true, 20, 200},      {"1.4541", true, 500, 165},    {"1.4404", false, 100, 16.0},
+      // EN 13480-3 ferritic steels: 212 kN/mm2 at 20 degC, 165 at 600 degC.
+      {"P235GH", true, 20, 212},      {"10CRMO9-10", true, 600, 165},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " at " + std::to_string(c.t));
+    const CMaterial m = find(c.code);
+    double v = 0;
+    ASSERT_TRUE(c.modulus ? vormdatagen::TDatagenWriter::InterpolateModulus(m, c.t, 0, v)
+                          : vormdatagen::TDatagenWriter::InterpolateExpansion(m, c.t, v));
+    EXPECT_NEAR(v, c.value, 1e-5);
+  }
+  // Every table reaches below 20 degC (68 degF) and stops at its last point.
+  for (const auto& m : list) {
+    SCOPED_TRACE(m.code.str());
+    const double ambient = m.units != 0 ? 20.0 : 68.0;
+    const std::size_t ne = libfiles::TableLength(m.modulus), na = libfiles::TableLength(m.expansion);
+    ASSERT_GE(ne, 2u);
+    ASSERT_GE(na, 2u);
+    double v = 0;
+    EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, ambient, 0, v));
+    EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, ambient, v));
+    EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1], 0, v));
+    EXPECT_EQ(v, m.modulus[ne - 1]);
+    EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1] + 1, 0, v));
+    EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[0] - 1, 0, v));
+    EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, m.expansion_temps[na - 1] + 1, v));
+  }
+  EXPECT_EQ(list.size(), 21u);
+}
+
+}  // namespace

@@ -19,17 +19,17 @@ struct Node {
 
 }  // namespace
 
-void BuildSampleJob(TDoc& doc, const std::string& model_name) {
+void BuildSampleJob(TDoc& doc, const std::string& model_name, const std::string& material, double ambient) {
   // Units: millimetres, newtons, bar and degrees Celsius.
   SetMetricUnits(doc, "kN/mm2");
 
-  // ASME B31.3, 2018 edition; the library's material tables begin at 70 degF (21.1 degC).
+  // ASME B31.3, 2018 edition.
   const int code = FindDesignCode("31.3");
   const int edition = FindEditionSlot(code, 2018);
   TAnalysisParams ap = doc.GetAnalysisParams();
   ap.design_code = code;
   ap.code_year = edition;
-  ap.ambient = 21.5;
+  ap.ambient = ambient;
   ap.model_name = model_name;
   ap.calculation_id = "SAMPLE";
   doc.SetAnalysisParams(ap);
@@ -39,7 +39,7 @@ void BuildSampleJob(TDoc& doc, const std::string& model_name) {
   doc.AddLoadcase(CLoadcase("EXP", 4, 0, 1));
 
   CBranchData bd;
-  bd.material = "A106B";
+  bd.material = material;
   bd.contents_density = 1000.0;
   const int branch_data = doc.AddBranchData(bd);
   const int main_pipe = doc.AddPipeData(CPipeData("6IN", "STD", "", 0.0, 12.5, 0.0));
@@ -47,7 +47,7 @@ void BuildSampleJob(TDoc& doc, const std::string& model_name) {
 
   // Per loadcase position: SUS at ambient and 10 bar, OPE at 200 degC and 10 bar, EXP at 200 degC.
   CLoadcaseData lcd;
-  const float temperature[] = {21.5f, 200.0f, 200.0f};
+  const float temperature[] = {static_cast<float>(ambient), 200.0f, 200.0f};
   const float pressure[] = {10.0f, 10.0f, 0.0f};
   for (int j = 0; j < 3; ++j) {
     lcd.items[0][static_cast<std::size_t>(j)] = temperature[j];

@@ -157,6 +157,8 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
       colour_maps_(std::make_unique<uilib::ColourMapList>()) {
   vormdoc::SetDocumentHost(this);
   previous_host_ = vormviews::SetViewHost(this);
+  if (!colour_maps_->Problem().empty())
+    plat::Ui().MessageBox(this, "The colour maps are damaged: " + colour_maps_->Problem(), "VORM", plat::MB_ICONWARNING);
   editops::SetMainWindow(this);
   editops::SetJobOpenQuery([this] { return job_loaded_; });
   CreateDocument();

@@ -627,7 +627,7 @@ TEST_F(FrameTest, PrintOptionsAreStoredPerKindAndTheBrowserStartsFromAnArgumentL
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_DOUBLE_EQ(seen[0].left_margin, 1.0);
   EXPECT_TRUE(seen[0].printing);
-  EXPECT_EQ(seen[0].colour_map, "Printing Default");
+  EXPECT_EQ(seen[0].colour_map, "Print");
   EXPECT_DOUBLE_EQ(seen[1].left_margin, 2.5);
   EXPECT_FALSE(seen[2].printing);
   EXPECT_DOUBLE_EQ(seen[2].left_margin, 0.0);  // the bitmap copy has no margins

@@ -113,6 +113,10 @@ void CVormView::PrintView(const uilib::PrintViewSettings& options) {
 QImage CVormView::RenderBitmap(const uilib::PrintViewSettings& options, const uilib::BitmapSettings& bitmap) {
   OutputScope scope(*this, options);
   uilib::PrintLayout& layout = *scope.layout;
+  // A picture that keeps the black background falls back to the screen's map, not to "Print".
+  if (ViewHost* host = GetViewHost(); host && host->ColourMaps())
+    layout.settings.colour_map =
+        uilib::OutputColourMap(*host->ColourMaps(), options.colour_map, bitmap.black_background != 0);
   uilib::ViewFontScale = bitmap.font_scale / 10.0;
   const QSize client = ClientSize();
   layout.page_width = bitmap.width;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -141,6 +143,55 @@ TEST_F(ViewTest, BitmapOfWidth2500FromA1000By600Window) {
   EXPECT_EQ(image.height(), 1501);
   EXPECT_DOUBLE_EQ(uilib::ViewFontScale, -1.0);
   EXPECT_DOUBLE_EQ(view->symbolScale, 1.0);
+}
+
+// The pixels of a picture in each slot colour of a map that differs from the background, by slot.
+std::map<int, int> SlotPixels(const QImage& image, const uilib::ColourMapList::SlotMap& map, QRgb background) {
+  std::map<QRgb, int> slot_of;
+  for (const auto& [slot, colour] : map)
+    if (vormviews::ToQColor(colour).rgb() != background) slot_of.emplace(vormviews::ToQColor(colour).rgb(), slot);
+  std::map<int, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (auto it = slot_of.find(image.pixel(x, y) | 0xFF000000u); it != slot_of.end()) ++counts[it->second];
+  return counts;
+}
+
+// With the shipped maps a bitmap on white is drawn in the map its settings name ("Print" by
+// default): the pipe colour and at least two more of the map's colours, none of the screen's
+// coloured slots; one that keeps the black background and names no map is drawn in "Screen".
+TEST_F(ViewTest, BitmapsAreDrawnInTheMapOfTheirSettings) {
+  frame_.maps = uilib::ColourMapList(std::string(LIBFILES_SHARE_DIR) + "/colours.dat");
+  const auto* print = frame_.maps.GetMap(uilib::kPrintMap);
+  const auto* screen = frame_.maps.GetMap(uilib::kScreenMap);
+  ASSERT_NE(print, nullptr);
+  ASSERT_NE(screen, nullptr);
+  uilib::ColourMapList::SlotMap coloured;  // a grey may also be an edge of black text
+  for (const auto& [slot, c] : *screen)
+    if (!((c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 16) & 0xFF))) coloured[slot] = c;
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  uilib::BitmapSettings bitmap;
+  bitmap.width = 1000;
+  const QRgb white = QColor(Qt::white).rgb();
+  const QImage image = view->RenderBitmap(options, bitmap);
+  const auto counts = SlotPixels(image, *print, white);
+  int shown = 0;
+  for (const auto& [slot, pixels] : counts) shown += pixels >= 20;
+  EXPECT_GE(shown, 3);
+  EXPECT_GT(counts.count(7) ? counts.at(7) : 0, 100);  // the pipe centre-lines
+  EXPECT_TRUE(SlotPixels(image, coloured, white).empty());
+  EXPECT_EQ(frame_.maps.CurrentMap(), uilib::kScreenMap);  // the screen's map again afterwards
+  // A map of the settings that does not exist: "Screen" on the black background.
+  options.colour_map = "Gone";
+  bitmap.black_background = 1;
+  const QImage dark = view->RenderBitmap(options, bitmap);
+  const QRgb black = vormviews::ToQColor(uilib::ViewBackgroundColour).rgb();
+  int bright = 0;
+  for (const auto& [slot, pixels] : SlotPixels(dark, *screen, black)) bright += pixels >= 20;
+  EXPECT_GE(bright, 3);
 }
 
 TEST_F(ViewTest, SaveViewAsBitmapWritesTheChosenFile) {

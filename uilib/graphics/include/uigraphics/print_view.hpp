@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "uigraphics/colour_maps.hpp"
+
 class QPaintDevice;
 
 namespace uilib {
@@ -26,7 +28,7 @@ struct PrintViewSettings {
   int line_thickness = 1;  // pixels
   bool font_outlines = false;
   int quality = 2;  // 1 High, 2 Medium, 4 Low
-  std::string colour_map = "Printing Default";
+  std::string colour_map = kPrintMap;  // the shipped map for white paper
   std::string text;
 
   // Stores the flag and reads the copy of that output from `subkey` + "\PrintView" or "\Bitmap".
