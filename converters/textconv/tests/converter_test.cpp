@@ -94,8 +94,9 @@ TEST_F(Conversion, SampleJob) {
   EXPECT_TRUE(host.lines.empty()) << host.lines.front();
 }
 
-TEST_F(Conversion, NoLabelsGivesTheJobLinesAndDynamicsOnly) {
-  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "DEFBEND=0\nCALC=JOB\nDYNAMICS=N,,,,,\n");
+// A model without labels cannot be imported: the conversion fails and gives no keyword text.
+TEST_F(Conversion, NoLabelsIsAFailedConversion) {
+  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "");
   EXPECT_EQ(host.lines, std::vector<std::string>{"ERROR: No branch end labels found"});
 }
 
@@ -386,6 +387,19 @@ TEST_F(ConversionFiles, OutputThatCannotBeCreated) {
   c.Convert(dir.file("job.INP"), dir.file("no/such/folder/job.CNV"));
   EXPECT_TRUE(host.Has("ERROR: Unable to create output file"));
   EXPECT_FALSE(host.Has("Finished converting."));
+}
+
+// An input cut before its first branch: the failure is said, no file is written and the
+// conversion does not claim to have finished.
+TEST_F(ConversionFiles, ACutInputSaysItFailedAndLeavesNoFile) {
+  dir.write("job.INP", std::string(kJob));
+  dir.write("job.CNV", "old");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
+  EXPECT_TRUE(host.Has("ERROR: No branch end labels found"));
+  EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
+  EXPECT_FALSE(host.Has("Finished converting."));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV")));
 }
 
 TEST_F(ConversionFiles, AFailedConversionLeavesNoKeywordFile) {
