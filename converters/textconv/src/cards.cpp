@@ -112,7 +112,8 @@ void CFreeFormatConverter::Convert(const std::string& input, const std::string& 
   std::string line;
   while (std::getline(in, line)) ReadLine(line);
   Finish();
-  if (failed_) {
+  // A model without labels (a cut input) cannot be imported either: the conversion has failed.
+  if (failed_ || labels_.empty()) {
     host_.AddLine("ERROR: No keyword file written");
     return;
   }

@@ -62,8 +62,6 @@ void CFreeFormatConverter::Finish() {
 
 bool CFreeFormatConverter::HasLabels() {
   if (!labels_.empty()) return true;
-  // A model without labels cannot be imported: the conversion has failed.
-  failed_ = true;
   host_.AddLine("ERROR: No branch end labels found");
   return false;
 }

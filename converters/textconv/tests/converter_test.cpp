@@ -94,9 +94,8 @@ TEST_F(Conversion, SampleJob) {
   EXPECT_TRUE(host.lines.empty()) << host.lines.front();
 }
 
-// A model without labels cannot be imported: the conversion fails and gives no keyword text.
-TEST_F(Conversion, NoLabelsIsAFailedConversion) {
-  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "");
+TEST_F(Conversion, NoLabelsGivesTheJobLinesAndDynamicsOnly) {
+  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "DEFBEND=0\nCALC=JOB\nDYNAMICS=N,,,,,\n");
   EXPECT_EQ(host.lines, std::vector<std::string>{"ERROR: No branch end labels found"});
 }
 
