@@ -425,7 +425,7 @@ TEST(InputWriter, AnInputThatCannotBeCreatedEndsTheWriting) {
   w.WriteInputFile("INP");
   const auto& lines = w.Messages().Lines();
   ASSERT_EQ(lines.size(), 2u) << w.Messages().Text();
-  EXPECT_EQ(lines[0].text, "Unable to create " + dir.file("missing/GONE.INP"));
+  EXPECT_EQ(lines[0].text, "ERROR:Unable to create " + dir.file("missing/GONE.INP"));
   EXPECT_EQ(w.Messages().Errors(), 1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
