@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vormdoc::TDoc doc = prototype;
   try {
     bool newer = false;
-    std::size_t trailing = 0;
-    (void)doc.DecodeJobFile(bytes, &newer, &trailing);
+    (void)doc.DecodeJobFile(bytes, &newer);
   } catch (const vormdoc::TDoc::CDocException&) {
     return 0;
   }

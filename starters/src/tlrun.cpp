@@ -4,7 +4,9 @@
 #include <fstream>
 #include <new>
 
+#include "rt/binio.hpp"
 #include "rt/system.hpp"
+#include "rt/units.hpp"
 
 namespace tlrun {
 
@@ -37,6 +39,32 @@ std::string CountsLine(int branches, int anchors, int constraints, int loadcases
          group(constraints, "constraint", "s") + "   " + group(loadcases, "loadcase", "s");
 }
 
+namespace {
+
+// Whether the extra data file holds extra data: the validator writes one whose second record
+// says "none" (0) for an ASME III job, the extra data program one with its data.
+bool HoldsExtraData(const std::string& path) {
+  constexpr int kUnit = 92;
+  rt::OpenSpec spec;
+  spec.name = path;
+  spec.form = rt::Form::Unformatted;
+  spec.status = rt::Status::Old;
+  spec.action = rt::Action::Read;
+  if (rt::open_unit(kUnit, spec) != rt::kOpenOk) return false;
+  bool data = true;
+  try {
+    std::vector<char> head, igo;
+    if (rt::read_record(kUnit, head) && rt::read_record(kUnit, igo) && igo.size() >= 4)
+      data = rt::ByteReader(igo).i4() != 0;
+  } catch (const std::exception&) {
+    // A damaged file is the check's own to report.
+  }
+  rt::close_unit(kUnit);
+  return data;
+}
+
+}  // namespace
+
 void ScanListing(Console& con, const std::string& file) {
   auto found = rt::find_file(file);
   if (!found) return;
@@ -53,21 +81,34 @@ Run::Run(std::string job_name, bool no_apph, bool apph, std::string program_fold
     : no_apph_(no_apph), apph_(apph), job_(std::move(job_name)), folder_(std::move(program_folder)), con_(out) {}
 
 int Run::Execute() {
+  // The model file as it is looked for: in any letter case, else as the validator writes it.
+  const std::string bin = rt::find_file(job_ + ".bin").value_or(job_ + ".BIN");
   try {
     bin_ = std::make_unique<starters::BinFile>(job_);
   } catch (const starters::BinFile::OpenFailed&) {
-    con_.Print("Cannot open file " + job_ + ".bin");
+    con_.Print("Cannot open file " + bin);
     return starters::kExitCannotOpen;
   } catch (const std::bad_alloc&) {
-    con_.Print("Cannot open file " + job_ + ".bin");
+    con_.Print("Cannot open file " + bin);
     return starters::kExitCannotOpen;
   } catch (const starters::BinFile::Unreadable& e) {
     // Nothing of the job is deleted or started on a model file that cannot be read.
-    con_.Print("Error: Cannot read the job parameters from " + job_ + ".bin: " + e.what());
+    con_.Print("Error: Cannot read the job parameters from " + bin + ": " + e.what());
     return starters::kExitCannotOpen;
   }
   PrintJobParameters();
+  WarnOfUnreadExtraData();
   return RunSequence();
+}
+
+void Run::WarnOfUnreadExtraData() {
+  const auto extra = rt::find_file(job_ + ".ASM");
+  if (!extra) return;
+  const auto ppi = rt::find_file(job_ + ".PPI");
+  if (ppi && HoldsExtraData(*ppi)) return;
+  con_.Print("Warning: " + *extra + " is not read by this run, which does not run xdata: the ASME III checks take " +
+             "their defaults. Run datacheck " + job_ + " (free, then xdata) before tlrun to use it.");
+  con_.Print("");
 }
 
 void Run::PrintJobParameters() {

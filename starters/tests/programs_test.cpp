@@ -51,7 +51,7 @@ TEST_F(Programs, DriversWithoutJobName) {
 TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
   install(TLRUN_PROGRAM);
   EXPECT_EQ(run({prog + "tlrun", job}), 5);
-  EXPECT_EQ(output, Lines{"Cannot open file " + job + ".bin"});
+  EXPECT_EQ(output, Lines{"Cannot open file " + job + ".BIN"});
 
   // A job that asks for dynamics fails at the dynamics stand-in, whose ERROR- line is copied.
   starters_test::Job j;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "fixture.hpp"
+#include "rt/binio.hpp"
+#include "rt/units.hpp"
 
 namespace {
 
@@ -80,9 +82,49 @@ TEST_F(Tlrun, MissingModelFileDeletesNothing) {
   talvtest::write_file(file("sv1"), "old");
   good_statics();
   EXPECT_EQ(run(), 5);
-  EXPECT_EQ(out, "Cannot open file " + job + ".bin\n");
+  // Named as the validator writes it, which the run would find in any letter case.
+  EXPECT_EQ(out, "Cannot open file " + job + ".BIN\n");
   EXPECT_TRUE(exists("sv1"));
   EXPECT_TRUE(calls().empty());
+}
+
+// An extra data file (.PPI) as the validator writes it for an ASME III job (igo 0: no data) or
+// as the extra data program writes it (igo 2).
+void WritePpi(const std::string& path, std::int32_t igo) {
+  rt::OpenSpec s;
+  s.name = path;
+  s.form = rt::Form::Unformatted;
+  s.status = rt::Status::Replace;
+  s.action = rt::Action::Write;
+  ASSERT_EQ(rt::open_unit(93, s), rt::kOpenOk);
+  rt::ByteWriter head, second;
+  for (int k = 0; k < 4; ++k) head.i4(0);
+  second.i4(igo);
+  rt::write_record(93, head.buffer());
+  rt::write_record(93, second.buffer());
+  rt::close_unit(93, rt::Dispose::Keep);
+}
+
+// The run driver does not run the extra data program: an .ASM without the extra data it should
+// have become is named, and the run goes on with the checks' defaults.
+TEST_F(Tlrun, ExtraDataThatThisRunDoesNotReadAreNamed) {
+  bin();
+  good_statics();
+  good_check("DSGC13");
+  const std::string warning = "Warning: " + file("ASM") +
+                              " is not read by this run, which does not run xdata: the ASME III checks take their "
+                              "defaults. Run datacheck " + job + " (free, then xdata) before tlrun to use it.";
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(printed(warning));  // no .ASM
+  talvtest::write_file(file("ASM"), "A,JOB\n*\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(printed(warning)) << out;  // no .PPI
+  WritePpi(file("PPI"), 0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(printed(warning)) << out;  // the validator's file without data
+  WritePpi(file("PPI"), 2);
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(printed(warning)) << out;
 }
 
 TEST_F(Tlrun, UnreadableModelFileDeletesNothing) {

@@ -59,9 +59,7 @@ bool Open(vormdoc::TDoc& doc, const std::string& path) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
-  if (report.newer)
-    std::fprintf(stderr, "Warning: %s was written by a later release; it was read with the layout of this one.\n",
-                 path.c_str());
+  if (report.newer) std::fprintf(stderr, "Warning: %s\n", vormdoc::LaterReleaseWarning(path).c_str());
   vormdoc::TakeModelNameFromFile(doc, path);
   return true;
 }

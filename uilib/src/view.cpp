@@ -127,13 +127,20 @@ bool ViewOrientation::Read(FileHandle h) {
   std::vector<char> buf;
   if (!ReadBytes(h, buf, 89)) return false;
   rt::ByteReader r(buf, "view orientation");
-  for (double& m : matrix_) m = r.r8();
-  rotation_ = r.r8();
-  elevation_ = r.r8();
+  Read(r);
+  return true;
+}
+
+void ViewOrientation::Read(rt::ByteReader& r) {
+  double m[9];
+  for (double& v : m) v = r.r8();
+  const double rotation = r.r8(), elevation = r.r8();
   char letter;
   r.bytes(&letter, 1);
+  std::copy(m, m + 9, matrix_);
+  rotation_ = rotation;
+  elevation_ = elevation;
   axis_ = std::string(1, letter);
-  return true;
 }
 
 // ---- ModelExtent
@@ -252,13 +259,20 @@ bool Viewport::Read(FileHandle h) {
   std::vector<char> buf;
   if (!ReadBytes(h, buf, 48)) return false;
   rt::ByteReader r(buf, "viewport");
-  zoom_ = r.r8();
-  const double x = r.r8(), y = r.r8(), z = r.r8();
-  centre_ = Vector3D(x, y, z);
-  scale_ = r.r8();
-  height_ = r.i4();
-  width_ = r.i4();
+  Read(r);
   return true;
+}
+
+void Viewport::Read(rt::ByteReader& r) {
+  const double zoom = r.r8();
+  const double x = r.r8(), y = r.r8(), z = r.r8();
+  const double scale = r.r8();
+  const int height = r.i4(), width = r.i4();
+  zoom_ = zoom;
+  centre_ = Vector3D(x, y, z);
+  scale_ = scale;
+  height_ = height;
+  width_ = width;
 }
 
 // ---- Point2D and the projection

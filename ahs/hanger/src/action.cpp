@@ -149,6 +149,10 @@ bool Analysis::Run() {
   if (!OpenResultsFile()) return false;
   for (std::size_t i = 0; i < sp_.points.size(); ++i) SelectSupport(i);
   WriteReport();
+  if (!report_.Commit()) {
+    Print("Error: " + report_.open_error());
+    return false;
+  }
   if (!UpdateSelectionFile()) return false;
   return WriteHs2();
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "hanger/text.hpp"
 #include "rt/system.hpp"
@@ -44,15 +46,38 @@ std::string ReportPageHeader(const std::string& title, const std::string& job_na
   return s;
 }
 
-Report::Report(const std::string& job_name, int mode) : job_(job_name), mode_(mode) {
-  const std::string path = job_name + ".HNG";
+Report::Report(const std::string& job_name, int mode) : path_(job_name + ".HNG"), job_(job_name), mode_(mode) {
   if (mode == 1) {
-    if (const auto found = rt::find_file(path)) out_.open(*found, std::ios::out | std::ios::app);
+    if (const auto found = rt::find_file(path_)) out_.open(*found, std::ios::out | std::ios::app);
   } else {
-    out_.open(path, std::ios::out | std::ios::trunc);
-    if (!out_.is_open()) open_error_ = "cannot create " + path + ": " + std::strerror(errno);
+    // Whether the report can be written, tried without changing the file: an existing one is
+    // opened for writing and left as it is, a new one is created and taken away again.
+    const bool existed = ::access(path_.c_str(), F_OK) == 0;
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | (existed ? 0 : O_CREAT | O_EXCL), 0666);
+    if (fd < 0) {
+      open_error_ = "cannot create " + path_ + ": " + std::strerror(errno);
+    } else {
+      ::close(fd);
+      if (!existed) ::unlink(path_.c_str());
+    }
   }
   stamp_ = JobFileStamp(job_name);
+}
+
+bool Report::Commit() {
+  if (mode_ == 1) return true;
+  std::ofstream f(path_, std::ios::out | std::ios::trunc);
+  if (!f.is_open()) {
+    open_error_ = "cannot create " + path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  f << pending_.str();
+  f.close();
+  if (!f) {
+    open_error_ = "cannot write " + path_;
+    return false;
+  }
+  return true;
 }
 
 void Report::NeedLines(int n) {
@@ -60,15 +85,15 @@ void Report::NeedLines(int n) {
 }
 
 void Report::WriteLine(const std::string& text) {
-  out_ << text << '\n';
+  Out() << text << '\n';
   ++line_count_;
 }
 
 void Report::WriteReportHeading() {
   const std::string title = mode_ == 1 ? "Hanger Verific'n" : "Hanger Selection";
   ++page_;
-  out_ << ReportPageHeader(title, job_, page_, local_time(std::time(nullptr), "%d-%b-%y"));
-  out_ << "          Associated file " << Left(job_ + ".vwb", 12) << ' ' << stamp_ << "\n\n";
+  Out() << ReportPageHeader(title, job_, page_, local_time(std::time(nullptr), "%d-%b-%y"));
+  Out() << "          Associated file " << Left(job_ + ".vwb", 12) << ' ' << stamp_ << "\n\n";
   line_count_ = 3;
   if (!title_written_) {
     const std::string t = mode_ == 0   ? "TALV Hanger Selection"

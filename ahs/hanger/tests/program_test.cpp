@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -52,8 +53,13 @@ TEST_F(HangerProgram, MissingSelectionPointsFileFailsTheRun) {
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out, "Loading variable load support library\nSTANDARD SUPPORTS\nLoading constant load support library\nFile " +
                        job_ + ".HS3 not found.\n");
-  EXPECT_TRUE(fs::exists(job_ + ".HNG"));  // created empty before anything else
-  EXPECT_EQ(fs::file_size(job_ + ".HNG"), 0u);
+  // The report is written only by a selection that ran: no empty file is left, and a report
+  // of an earlier run stays as it was.
+  EXPECT_FALSE(fs::exists(job_ + ".HNG"));
+  std::ofstream(job_ + ".HNG") << "the report of the last run\n";
+  EXPECT_EQ(run({kHanger, job_}).code, 1);
+  std::ifstream in(job_ + ".HNG");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the report of the last run\n");
 }
 
 TEST_F(HangerProgram, DamagedSelectionPointsFileFailsTheRun) {

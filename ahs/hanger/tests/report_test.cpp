@@ -32,6 +32,9 @@ TEST(Report, PagesAndLineCounts) {
     r.NeedLines(1);  // 59 + 1 < 60 does not hold: a new page
     EXPECT_EQ(r.page_number(), 2);
     EXPECT_EQ(r.line_count(), 3);
+    // Held until committed.
+    EXPECT_FALSE(fs::exists(job + ".HNG"));
+    EXPECT_TRUE(r.Commit());
   }
   std::ifstream in(job + ".HNG");
   const std::string text((std::istreambuf_iterator<char>(in)), {});

@@ -215,6 +215,9 @@ TEST_F(Class1Job, ExtraDataUserIndicesAndDumps) {
   EXPECT_TRUE(has("                       4       1.000   2.000   3.000   4.000   5.000   6.000   7.000   8.000   9.000"));
   // Printed in the units given (N/m2), before conversion.
   EXPECT_TRUE(has("             Sm (DESIGN ALLOWABLE STRESS)      :  130000000. N /sqm")) << listing();
+  // E = 2E11 N/m2 has more digits than F12.0 holds: the E form instead of twelve asterisks.
+  EXPECT_TRUE(has("             YOUNGS MODULUS (COLD)             : 0.20000E+12 N /sqm")) << listing();
+  EXPECT_EQ(listing().find(":****"), std::string::npos);
   EXPECT_TRUE(has("             OUT-OF-ROUNDNESS FACTOR           : F1B(K1-Note 3-Table NB-3681(A)-1)"));
   // Code 2 at the anchor: K1 1.2, K2 1.8, C3 0.6, C3' 0.5, K3 1.7; ovality 0.02 t / Do = 0.00105.
   EXPECT_TRUE(has("   1 STRAIGHT   BT       0.500  1.000  1.200  1.000  0.000  1.000  0.000  1.800  0.000  0.600  0.500  1.700  0.001  0.500"))

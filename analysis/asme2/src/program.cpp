@@ -220,6 +220,7 @@ PointInput point_input(const Run& r, const CLASS2_T& cc, float z, float pfact) {
   in.p_occ = pressure(r, cc.kas[1]);
   in.sy = r.pt.sy;
   in.dynamic = cc.ndlc != 0;
+  in.y1980 = r.e.y1980;
   return in;
 }
 
@@ -675,8 +676,6 @@ int RUN(const Edition& e) {
     TLLIB::TLINFL(e.tag);
     open_or_fail(1);
     open_or_fail(2);
-    open_or_fail(5);
-    open_or_fail(8);
     ADRS.file_words = static_cast<long long>(VIRTUAL_ARRAYS::TOP(BPV_CHANNEL::CHANNEL(2).va)) *
                       VIRTUAL_ARRAYS::PAGESIZE;
     CLS2A::PARAM();
@@ -685,7 +684,14 @@ int RUN(const Edition& e) {
     DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
     PROG_INFO::INIT_MODULE(module_name());
     r.year = DESIGN_CODES::CODEYR();
-    if (!DESIGN_CODES::ISASME() || !EDITION_ACCEPTED(e, r.year)) throw Refused{1};
+    // A job of another code or edition has no extra data for this program: it is refused with
+    // the reason before the .PPI is looked for.
+    if (!DESIGN_CODES::ISASME() || !EDITION_ACCEPTED(e, r.year)) {
+      CONSOLE() << CODE_REFUSAL(DESIGN_CODES::ISASME(), r.year, e.y1980 ? "asmetwo1" : "asmetwo0") << "\n";
+      throw Refused{1};
+    }
+    open_or_fail(5);
+    open_or_fail(8);
     PAR.i1 = 3 - OV.isw;
     PAR.i2 = OV.iswin;
     PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;

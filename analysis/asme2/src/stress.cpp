@@ -128,6 +128,10 @@ STRESSP_T STRSS4(const SCF_T& sif, const PointInput& in, const CLASS2_T& cc, con
   if (cc.kas[2] != 0) {
     r.sigma.t = bend(i, bm.t);
     r.ratio.t = over(r.sigma.t, a.sa);
+  }
+  // The 1980 rule sums the sustained and thermal stresses in every combination, so one without
+  // a thermal case lists its sustained stress there.
+  if (cc.kas[2] != 0 || in.y1980) {
     const float p = cc.kas[0] != 0 ? in.p_sust * fact : 0.0f;
     r.sigma_c = defined ? (i75 * bm.s + i * bm.t) / in.z + p : kNotDefined;
     r.ratio_c = over(r.sigma_c, a.shsust + a.sa);

@@ -71,6 +71,24 @@ TEST_F(Class2Job, OtherEditionOrCodeIsRefused) {
   prepare(job("ASM3,2007"));
   EXPECT_EQ(run("asmetwo0"), 1);
   EXPECT_EQ(listing().find("CLASS  2 & 3"), std::string::npos);
+  EXPECT_NE(talvtest::read_file(job_ + ".CON").find("JOB.SV1: THE JOB'S ASME III EDITION (2007) IS CHECKED BY asmetwo1"),
+            std::string::npos)
+      << talvtest::read_file(job_ + ".CON");
+}
+
+// A job of another design code has no extra data file: each ASME III program says why it
+// does not check it and ends with 1, before it looks for the .PPI.
+TEST_F(Class2Job, AJobOfAnotherCodeIsRefusedWithTheReason) {
+  std::string cards = job("31.3,2018");
+  cards.erase(cards.find("R,SUS,SUS,,,B\n"), 14);
+  prepare(cards);
+  ASSERT_FALSE(std::filesystem::exists(job_ + ".PPI"));
+  for (const char* program : {"asmetwo1", "asmetwo0", "asmeone1", "asmeone0"}) {
+    EXPECT_EQ(run(program), 1) << program;
+    const std::string console = talvtest::read_file(job_ + ".CON");
+    EXPECT_NE(console.find("JOB.SV1: THE JOB'S DESIGN CODE IS NOT ASME III"), std::string::npos) << program << ": " << console;
+    EXPECT_EQ(console.find("UNABLE TO OPEN"), std::string::npos) << program << ": " << console;
+  }
 }
 
 TEST_F(Class2Job, Edition1980TakesTheEarlyRule) {
@@ -80,9 +98,10 @@ TEST_F(Class2Job, Edition1980TakesTheEarlyRule) {
   EXPECT_TRUE(has("(INCORPORATING WINTER 1980 ADDENDA)")) << listing();
   // 0.75 i M/Z with i = 1, 0.75 i kept at 1.0: 18.9834 N/mm2 against Sh = 130, ratio 0.146;
   // occasional 0.75 i (Mo + Ms)/Z = 37.967 against 1.2 Sh = 156, ratio 0.243. The 1980 listing keeps
-  // the thermal plus sustained column of a level B combination without a thermal case.
+  // the thermal plus sustained column of a level B combination without a thermal case: the sum
+  // of the sustained stress and no thermal stress, 18.9834 against Sh + SA = 130 + 0, 0.146.
   EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1000.    18983.   0.15     1000.    37967.   0.24" +
-                  std::string(35, ' ') + "0.   0.00\n"))
+                  std::string(31, ' ') + "18983.   0.15\n"))
       << listing();
   EXPECT_EQ(listing().find("THERMAL STRESS RANGE"), std::string::npos);
 }

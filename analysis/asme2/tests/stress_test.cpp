@@ -161,6 +161,31 @@ TEST(Class2Stress, PressureAndThermalTerms) {
   EXPECT_FLOAT_EQ(e.ratio.s, 0.24375f);
 }
 
+// Without a thermal case the later programs leave the thermal plus sustained stress out; the
+// 1980 program sums it all the same: 0.75i Ms/Z + P D/4t = 1.875*500/100 + 3*5 = 24.375
+// against Sh + SA = 150 + 0.
+TEST(Class2Stress, The1980RuleSumsSustainedAndThermalWithoutAThermalCase) {
+  SCF_T sif;
+  sif.betao = 2.5f;
+  sif.betas = 1.875f;
+  CLASS2_T cc;
+  cc.kas = {1, 0, 0, 0};
+  PointInput in;
+  in.z = 100;
+  in.pfact = 10;
+  in.p_sust = 3;
+  const Allowables a{0, 0, 150, 150};  // SA, SC3, Sh occasional, Sh sustained
+  const STRESSP_T later = STRSS4(sif, in, cc, a, SOT{500, 0, 0}, false);
+  EXPECT_EQ(later.sigma_c, 0.0f);
+  EXPECT_EQ(later.ratio_c, 0.0f);
+  in.y1980 = true;
+  const STRESSP_T early = STRSS4(sif, in, cc, a, SOT{500, 0, 0}, false);
+  EXPECT_FLOAT_EQ(early.sigma.s, 24.375f);
+  EXPECT_FLOAT_EQ(early.sigma_c, 24.375f);
+  EXPECT_FLOAT_EQ(early.ratio_c, 24.375f / 150.0f);
+  EXPECT_EQ(early.sigma.t, 0.0f);
+}
+
 TEST(Class2Stress, ZeroModulusOrAllowableIsNotDefined) {
   const SCF_T sif = straight_end(1, 1986, true);
   CLASS2_T cc;

@@ -479,7 +479,9 @@ class Reader {
     label_field(c, 1, "LABEL");
     p.label = c.field(1);
     p.loadcase = c.field(2);
-    if (p.loadcase.empty()) err(c, "LOAD CASE NAME MISSING");
+    // A force card without a load case acts in every case (the hanger programs write such
+    // cards for constant-load supports); a movement names its case.
+    if (p.loadcase.empty() && movement) err(c, "LOAD CASE NAME MISSING");
     for (std::size_t k = 0; k < 6; ++k) p.v[k] = num(c, 3 + k);
     (movement ? J().movements : J().forces).push_back(p);
   }

@@ -108,19 +108,20 @@ void CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     return;
   }
   std::filesystem::remove(output, ec);
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    host_.AddLine("ERROR: Unable to create output file " + output);
-    return;
-  }
   out_.Line("DEFBEND", "0");
   std::string line;
   while (std::getline(in, line)) ReadLine(line);
   Finish();
-  if (failed_) {
-    out.close();
-    std::filesystem::remove(output, ec);
+  // A model without labels (a cut input) cannot be imported either: the conversion has failed.
+  if (failed_ || labels_.empty()) {
     host_.AddLine("ERROR: No keyword file written");
+    return;
+  }
+  // The file is made only when the conversion has succeeded: nothing stands there while the
+  // material matching waits for the user, and a failed conversion leaves none.
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    host_.AddLine("ERROR: Unable to create output file " + output);
     return;
   }
   out << out_.Text();

@@ -388,6 +388,19 @@ TEST_F(ConversionFiles, OutputThatCannotBeCreated) {
   EXPECT_FALSE(host.Has("Finished converting."));
 }
 
+// An input cut before its first branch: the failure is said, no file is written and the
+// conversion does not claim to have finished.
+TEST_F(ConversionFiles, ACutInputSaysItFailedAndLeavesNoFile) {
+  dir.write("job.INP", std::string(kJob));
+  dir.write("job.CNV", "old");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
+  EXPECT_TRUE(host.Has("ERROR: No branch end labels found"));
+  EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
+  EXPECT_FALSE(host.Has("Finished converting."));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV")));
+}
+
 TEST_F(ConversionFiles, AFailedConversionLeavesNoKeywordFile) {
   dir.write("job.INP", "1,A\n3,1,A,B,0,0,0\n4,1,0,0\n3,2,C,D\n");
   dir.write("job.CNV", "old");

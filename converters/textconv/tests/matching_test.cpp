@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "libfiles/common.hpp"
 #include "plat/folders.hpp"
@@ -145,6 +146,27 @@ TEST_F(Matching, MaterialsChosenForBranchesAndTemperaturesDeduced) {
   EXPECT_TRUE(std::next(host.candidates.begin())->second.empty());
   EXPECT_TRUE(Has(out, "BRANCHDATA=CS2\nLCDATA=OPE,220,,,,,,,,,204.4444,")) << out;
   EXPECT_EQ(out.find("BRANCHDATA=\n"), std::string::npos);
+}
+
+// The keyword file is written only after the conversion: while the matching dialog waits for
+// the user no file (not even an empty one) stands where the editor will look for it.
+TEST_F(Matching, NoKeywordFileWhileTheMaterialsAreMatched) {
+  libfiles::WriteMaterialFile(folder + "/sysmat.dat", {ImperialSteel("CS1")});
+  options.MatchMaterials = true;
+  talvtest::TempDir dir{"textconv_waiting"};
+  const std::string output = dir.file("job.CNV");
+  bool seen = true;
+  host.choose = [&](double, const std::vector<std::string>& codes) {
+    seen = std::filesystem::exists(output);
+    return codes.empty() ? "" : codes.front();
+  };
+  dir.write("job.INP", "1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,28.26\n");
+  CFreeFormatConverter c(host, options);
+  c.Convert(dir.file("job.INP"), output);
+  EXPECT_EQ(host.shown, 1);
+  EXPECT_FALSE(seen);
+  EXPECT_EQ(host.lines.back(), "Finished converting.");
+  EXPECT_NE(dir.read("job.CNV").find("BRANCHDATA=CS1\n"), std::string::npos) << dir.read("job.CNV");
 }
 
 TEST_F(Matching, CancelledChoiceAndMixedBranches) {

@@ -254,6 +254,22 @@ TEST(Vormconv, FileNamesFollowTheArgument) {
   EXPECT_TRUE(Has(l, "AMBIENT="));
 }
 
+// Without a database to convert the program says how it is called and ends with 1.
+TEST(Vormconv, NoArgumentGivesTheUsageLine) {
+  talvtest::TempDir dir("vormconv");
+  talvtest::RunOptions o;
+  o.folder = dir.path();
+  o.out_file = dir.file("console.txt");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    std::vector<std::string> command{std::string(TALV_BIN_DIR) + "/vormconv"};
+    command.insert(command.end(), args.begin(), args.end());
+    const auto r = talvtest::run(command, o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out.rfind("usage: vormconv DATABASE.VD3", 0), 0u) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / ".CNV"));
+}
+
 TEST(Vormconv, MissingOrEmptyDatabaseFilesEndWithoutAKeywordFile) {
   for (const char* missing : {"VD1", "VD2", "VD3"}) {
     for (bool empty : {false, true}) {

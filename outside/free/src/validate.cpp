@@ -660,9 +660,17 @@ class Builder {
         binmodel::PointSixRecord r;
         line_ = p.line;
         r.point = p.label;
-        r.lvec = lvec(p.loadcase, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
         for (std::size_t k = 0; k < 6; ++k) r.v[k] = f4(or0(p.v[k]) * f[k]);
         if (!mov) loaded_.insert(p.label);
+        // A force without a load case: one record for every load vector.
+        if (p.loadcase.empty() && !mov) {
+          for (std::size_t i = 1; i <= job_.loadcases.size(); ++i) {
+            r.lvec = static_cast<int>(i);
+            recs.push_back(r);
+          }
+          continue;
+        }
+        r.lvec = lvec(p.loadcase, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
         recs.push_back(r);
       }
       if (mov) {

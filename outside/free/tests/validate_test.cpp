@@ -170,6 +170,23 @@ TEST(SampleModel, AnchorMovementPointForceConstraintsAndCombinations) {
   EXPECT_EQ(tag(m.tail.back()), "END ");
 }
 
+// A force card without a load case acts in every case, as the hanger programs write it for a
+// constant-load support; a movement card still names its case.
+TEST(SampleModel, AForceWithoutALoadCaseActsInEveryCase) {
+  const Outcome o = check(jobs::replace_line(jobs::sample(), "8,D70,SUS,0,0,0,0,0,0", "8,D70,,0,-1250.5,0,0,0,0"));
+  ASSERT_TRUE(o.model) << all(o);
+  const auto& loads = o.model->point_loads->second;
+  ASSERT_EQ(loads.size(), 3u);  // SUS, OPE, EXP
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    EXPECT_EQ(loads[i].point, "D70");
+    EXPECT_EQ(loads[i].lvec, static_cast<int>(i) + 1);
+    EXPECT_FLOAT_EQ(loads[i].v[1], -1250.5f);  // the card's unit is N, as the model file's
+  }
+  const Outcome m = check(jobs::replace_line(jobs::sample(), "7,C60,OPE,2,0,0,0,0,0", "7,C60,,2,0,0,0,0,0"));
+  EXPECT_TRUE(has_error(m, 32, "LOAD CASE NAME MISSING")) << all(m);
+  EXPECT_FALSE(m.model);
+}
+
 TEST(Checks, BadCardsGiveTheirErrors) {
   struct Case {
     const char* from;

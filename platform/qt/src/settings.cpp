@@ -4,9 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 
 #include "plat/folders.hpp"
 #include "plat/ui_services.hpp"
@@ -60,10 +63,31 @@ QString Group(const KeyPath& key) {
   return parts.join(u'/');
 }
 
-int StatusCode(QSettings::Status s) {
+// Why the settings file cannot be written, as the system would say it: the settings class
+// tells only that access failed. Looked up without changing anything: the name is a folder, the
+// nearest folder on its path that exists is a file, or that folder or the file may not be
+// written (also on a read-only file system).
+int WriteFailureCause(const std::string& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path p(file);
+  if (fs::is_directory(p, ec)) return EISDIR;
+  for (fs::path f = p.parent_path(); !f.empty(); f = f.parent_path()) {
+    if (fs::exists(f, ec)) {
+      if (!fs::is_directory(f, ec)) return ENOTDIR;
+      if (::access(f.c_str(), W_OK) != 0) return errno;
+      break;
+    }
+    if (f == f.parent_path()) break;
+  }
+  if (fs::exists(p, ec) && ::access(file.c_str(), W_OK) != 0) return errno;
+  return EACCES;
+}
+
+int StatusCode(QSettings::Status s, const std::string& file) {
   switch (s) {
     case QSettings::NoError: return 0;
-    case QSettings::AccessError: return EACCES;
+    case QSettings::AccessError: return WriteFailureCause(file);
     case QSettings::FormatError: return EINVAL;
   }
   return EIO;
@@ -85,7 +109,7 @@ IniSettingsBackend::~IniSettingsBackend() = default;
 int IniSettingsBackend::Refresh() {
   std::lock_guard g(mutex_);
   impl_->settings->sync();
-  int rc = StatusCode(impl_->settings->status());
+  int rc = StatusCode(impl_->settings->status(), file_);
   // The settings class keeps its first error; start afresh so later writes are judged alone.
   if (rc != 0) impl_ = std::make_unique<Impl>(file_);
   return rc;
@@ -110,7 +134,7 @@ int IniSettingsBackend::Set(const KeyPath& key, const std::string& name, const s
   s.setValue(EscapeName(name), QString::fromStdString(value));
   s.endGroup();
   s.sync();
-  int rc = StatusCode(s.status());
+  int rc = StatusCode(s.status(), file_);
   if (rc != 0) impl_ = std::make_unique<Impl>(file_);
   return rc;
 }
@@ -122,7 +146,7 @@ int IniSettingsBackend::Remove(const KeyPath& key, const std::string& name) {
   s.remove(EscapeName(name));
   s.endGroup();
   s.sync();
-  int rc = StatusCode(s.status());
+  int rc = StatusCode(s.status(), file_);
   if (rc != 0) impl_ = std::make_unique<Impl>(file_);
   return rc;
 }
@@ -135,7 +159,7 @@ int IniSettingsBackend::ClearValues(const KeyPath& key) {
   for (const auto& n : names) s.remove(n);
   s.endGroup();
   s.sync();
-  int rc = StatusCode(s.status());
+  int rc = StatusCode(s.status(), file_);
   if (rc != 0) impl_ = std::make_unique<Impl>(file_);
   return rc;
 }

@@ -1,5 +1,7 @@
 #include "plat/settings.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -203,7 +205,8 @@ TEST(IniStore, FailedWriteShowsRegistryAccessFailure) {
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices use(ui);
   plat::CReg reg("VORM");
-  EXPECT_NE(reg.SetInt("Left", 1), 0);
+  // The reason is the system's: a file stands where the folder should be.
+  EXPECT_EQ(reg.SetInt("Left", 1), ENOTDIR);
   EXPECT_NE(reg.SetString("Name", "x"), 0);
   // One message for the run, however many writes and keys fail after it; a failed write is not
   // kept (the program goes on with the values it holds).
@@ -226,7 +229,8 @@ TEST(IniStore, UnreadableStoreShowsTheInitErrorAndGivesDefaults) {
   plat::ScopedUiServices use(ui);
   plat::CReg reg("VORM");
   ASSERT_EQ(ui.shown().size(), 1u);
-  EXPECT_THAT(ui.shown()[0].text, ::testing::StartsWith("Error in Base_Reg::Init: "));
+  // The real cause, not "Permission denied" for every failure.
+  EXPECT_EQ(ui.shown()[0].text, std::string("Error in Base_Reg::Init: ") + std::strerror(EISDIR));
   EXPECT_EQ(ui.shown()[0].caption, "Error");
   EXPECT_EQ(reg.GetInt("Left", 7), 7);
   EXPECT_EQ(reg.GetValueCount(), 0);

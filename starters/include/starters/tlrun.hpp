@@ -35,6 +35,9 @@ class Run {
     bool signed_number;
   };
   void PrintJobParameters();
+  // The line that warns of ASME III extra data (<job>.ASM) that this run does not read: there
+  // is no extra data file beside them, or only the validator's one without data.
+  void WarnOfUnreadExtraData();
   int RunSequence();
   int RunStep(const Step& step);
   int RunDynamics();

@@ -9,6 +9,10 @@
 #include "uilib/filename.hpp"
 #include "uilib/geometry.hpp"
 
+namespace rt {
+class ByteReader;
+}
+
 namespace uilib {
 
 // The model cube spans this many view units, and at zoom 1 so does the window's smaller side.
@@ -40,8 +44,10 @@ class ViewOrientation {
   void Project(double x, double y, double z, double& o1, double& o2, double& o3) const;
   Vector3D Rotate(Vector3D v) const;
 
-  // Stored form: matrix, rotation, elevation (doubles), the vertical axis letter: 89 bytes.
+  // Stored form: matrix, rotation, elevation (doubles), the vertical axis letter: 89 bytes. The
+  // matrix is taken as stored, not rebuilt from the angles.
   bool Read(FileHandle h);
+  void Read(rt::ByteReader& r);
   bool Write(FileHandle h) const;
   std::vector<char> Encode() const;  // the stored form
 
@@ -105,8 +111,10 @@ class Viewport {
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
 
-  // Stored form: zoom, centre x, y, z, scale (doubles), height, width (int32): 48 bytes.
+  // Stored form: zoom, centre x, y, z, scale (doubles), height, width (int32): 48 bytes. Every
+  // value is taken as stored.
   bool Read(FileHandle h);
+  void Read(rt::ByteReader& r);
   bool Write(FileHandle h) const;
   std::vector<char> Encode() const;  // the stored form
 

@@ -240,8 +240,9 @@ void TDatagenWriter::WriteInputFile(const std::string& ext) {
   }
   try {
     if (code == 4 && !keep_supplementary) WriteAsmFile();
-    OpenCardFile(job_path + "." + ext, inp_file_, inp_);
-    if (WriteHeaderCards() && BuildAndCheckGraph() && WriteGeometry()) {
+    // An input file that cannot be created ends the writing: no section is listed as written.
+    if (OpenCardFile(job_path + "." + ext, inp_file_, inp_) && WriteHeaderCards() && BuildAndCheckGraph() &&
+        WriteGeometry()) {
       ReportUnrestrainedEnds();
       WriteAnchorDisplacementSection();
       WritePointForceSection();

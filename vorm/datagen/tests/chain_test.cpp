@@ -15,6 +15,7 @@
 #include "sample_job.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
+#include "vormdoc/job_file.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "writer_fixture.hpp"
 
@@ -303,4 +304,54 @@ TEST(DatagenRoad, HangerSelectionWithTheSuitesPrograms) {
   ASSERT_TRUE(doc.Supports().Get(m.support, s));
   // Within 5 mm of travel a rigid support does: type 1.
   EXPECT_EQ(s.type, 1);
+}
+
+// The whole hanger road for the three kinds of support: the constant-load support at M1 comes
+// back from the selection as a force card without a load case, which the validator reads as
+// acting in every case; the operational model is analysed and verified, and the job takes the
+// constant-load support, the single spring and the pair of springs.
+//
+// The straight does not move vertically when heated (U = D = 0), so the load variation of
+// every spring is 0. With the weight load W of about 3 m of filled pipe (1,400 N) at each point:
+// one spring of the first body (V25, 25 mm) carries W within S02 (1,000 to 1,600 N), rate
+// (1,600 - 1,000) / 25 = 24 N/mm; each of two springs carries W / 2 within S01 (630 to 1,000 N),
+// rate (1,000 - 630) / 25 = 14.8 N/mm; the constant-load support is C02 (up to 1,600 N).
+TEST(DatagenRoad, HangerSelectionOfAConstantLoadASpringAndTwoSprings) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_hanger_kinds");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("KINDS.VWB");
+  {
+    vormdoc::TDoc doc = dgtest::NewDoc();
+    vormtool::BuildHangerKindsJob(doc, "KINDS");
+    ASSERT_TRUE(vormdoc::SaveJobFile(doc, job, true));
+  }
+  const auto r = talvtest::run({tool, "run", "--hangers", job}, {dir.path(), dir.file("run.out")});
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_NE(r.out.find("Selected support(s) included."), std::string::npos) << r.out;
+  for (const char* ext : {"SVW", "SVO", "HNG", "HSI", "HS3"})
+    EXPECT_TRUE(std::filesystem::exists(dir.file(std::string("KINDS.") + ext))) << ext;
+  // The force card of the constant-load support passed the validation of the operational model.
+  EXPECT_EQ(r.out.find("Operational Validation Failed"), std::string::npos) << r.out;
+
+  vormdoc::TDoc doc = dgtest::NewDoc();
+  ASSERT_TRUE(vormdoc::LoadJobFile(job, std::filesystem::path(LIBFILES_SHARE_DIR), doc));
+  auto support = [&](const std::string& label) {
+    vormdoc::TBranchEndLabel l;
+    vormdoc::CSupport s;
+    EXPECT_TRUE(doc.Labels().Get(doc.FindLabel(label), l)) << label;
+    EXPECT_TRUE(doc.Supports().Get(l.support, s)) << label;
+    return s;
+  };
+  const vormdoc::CSupport constant = support("M1"), single = support("M2"), pair = support("M3");
+  EXPECT_EQ(constant.type, 7);  // constant effort, its load the working load
+  EXPECT_GT(constant.d1, 1000.0);
+  EXPECT_LT(constant.d1, 1600.0);
+  EXPECT_EQ(single.type, 5);  // one spring
+  EXPECT_NEAR(single.d1, 24.0, 1e-6);
+  EXPECT_EQ(single.catalogue_size.str(), "S02");
+  EXPECT_EQ(pair.type, 12);  // two springs, the rate of one
+  EXPECT_NEAR(pair.d1, 14.8, 1e-5);
+  EXPECT_EQ(pair.catalogue_size.str(), "S01");
+  EXPECT_EQ(pair.catalogue_type.str(), "V25");
 }

@@ -415,6 +415,22 @@ TEST(InputWriter, AFailedWriteDeletesTheCutFile) {
   EXPECT_NE(w.Messages().Text().find("Unable to write"), std::string::npos) << w.Messages().Text();
 }
 
+// An input file that cannot be created ends the writing at once: the message, then only the
+// closing line, and no section is listed as written.
+TEST(InputWriter, AnInputThatCannotBeCreatedEndsTheWriting) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "GONE");
+  talvtest::TempDir dir("datagen_gone");
+  vormdatagen::TDatagenWriter w(doc);
+  w.job_path = dir.file("missing/GONE");
+  w.WriteInputFile("INP");
+  const auto& lines = w.Messages().Lines();
+  ASSERT_EQ(lines.size(), 2u) << w.Messages().Text();
+  EXPECT_EQ(lines[0].text, "ERROR:Unable to create " + dir.file("missing/GONE.INP"));
+  EXPECT_EQ(w.Messages().Errors(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
 // Code data not confirmed: the code data command runs once; without it, error 3020.
 TEST(InputWriter, UnconfirmedCodeData) {
   TDoc doc = NewDoc();

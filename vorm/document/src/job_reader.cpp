@@ -216,21 +216,10 @@ void JobReader::ReadViewState() {
     }
     extent.SetSize(r.r8());
   });
-  Section("viewport", [&] {
-    const double zoom = r.r8(), cx = r.r8(), cy = r.r8();
-    r.r8();  // the third centre value, always 0
-    r.r8();  // the scale follows from the window size
-    const int height = r.i4(), width = r.i4();
-    viewport = uilib::Viewport(zoom, cx, cy, width, height);
-  });
-  Section("view orientation", [&] {
-    for (int i = 0; i < 9; ++i) r.r8();  // the matrix follows from the two angles
-    const double rotation = r.r8(), elevation = r.r8();
-    char letter = 0;
-    r.bytes(&letter, 1);
-    orientation = uilib::ViewOrientation(rotation, elevation);
-    orientation.SetVerticalAxis(std::string(1, letter));
-  });
+  // The viewport and the orientation keep every stored value, the matrix too, so a job saves
+  // back the view it was opened with.
+  Section("viewport", [&] { viewport.Read(r); });
+  Section("view orientation", [&] { orientation.Read(r); });
   Section("vertical axis", [&] {
     if (V < 604002) r.skip(12);
     char text[3] = {};
@@ -242,6 +231,10 @@ void JobReader::ReadViewState() {
 void JobReader::ReadCodeData() {
   Section("code data", [&] {
     doc.design_code_ = r.i4();
+    // The code selects the code data's layout and every name of the job's code: a number
+    // outside the table is a damaged file.
+    if (doc.design_code_ < 0 || doc.design_code_ > 9)
+      Fail("design code " + std::to_string(doc.design_code_) + " is not one of 0 to 9");
     doc.edition_ = r.i4();
     const std::size_t n = V < 601011 ? 8192 : kCodeDataSize;
     r.bytes(doc.code_data_.data(), n);
@@ -770,7 +763,7 @@ void JobReader::Read() {
 
 // ---------------------------------------------------------------------------------------------
 
-std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer, std::size_t* trailing) {
+std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
   std::size_t header = 0;
   const std::int32_t version = ParseJobFileVersion(bytes.data(), bytes.size(), &header);
   if (newer) *newer = version > kCurrentJobVersion;
@@ -780,7 +773,15 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer, st
   } catch (const rt::FormatError& e) {
     throw CDocException("The job file cannot be read: " + reader.section + ": " + e.what());
   }
-  if (trailing) *trailing = reader.r.remaining();
+  // The format has no length of its own: a file read in the wrong layout, or one with another
+  // job behind it, shows itself by bytes that no section took.
+  if (const std::size_t left = reader.r.remaining(); left != 0) {
+    std::string why = "The job file cannot be read: its last section ends at byte " +
+                      std::to_string(reader.r.pos()) + ", but " + std::to_string(left) + " of its " +
+                      std::to_string(bytes.size()) + " bytes follow";
+    if (header == 0) why += " (it has no \"VER\" header, so it was read as a job of the first release)";
+    throw CDocException(why);
+  }
   uilib::GlobalModelExtent = reader.extent;
   uilib::GlobalViewport = reader.viewport;
   uilib::GlobalViewOrientation = reader.orientation;
@@ -831,9 +832,8 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
   try {
     TDoc fresh(data_folder);
     bool newer = false;
-    std::size_t trailing = 0;
-    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer, &trailing);
-    if (report) *report = JobReadReport{version, newer, trailing};
+    const std::int32_t version = fresh.DecodeJobFile(bytes, &newer);
+    if (report) *report = JobReadReport{version, newer};
     doc = std::move(fresh);
   } catch (const TDoc::CDocException& e) {
     uilib::GlobalModelExtent = extent;
@@ -843,6 +843,10 @@ bool LoadJobFile(const std::string& path, const std::filesystem::path& data_fold
     return fail(path + ": " + e.Text());
   }
   return true;
+}
+
+std::string LaterReleaseWarning(const std::string& path) {
+  return path + " was written by a later release; it was read with the layout of this one.";
 }
 
 void TakeModelNameFromFile(TDoc& doc, const std::string& path) {

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <random>
 
 #include "uilib/view.hpp"
 #include "vormdoc/job_file.hpp"
@@ -192,40 +195,73 @@ bool TDoc::WriteJobFile(uilib::FileHandle h, bool clear_modified) {
   return true;
 }
 
+namespace {
+
+// The file that a save to `path` replaces: a symbolic link is followed to the file it names,
+// also when that file does not exist yet, so the link stays a link and its target takes the
+// job. Nothing for a chain of links that does not end.
+std::optional<std::filesystem::path> SaveTarget(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  fs::path p = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(p, ec)) return p;
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return std::nullopt;
+}
+
+// A new, empty file beside `target`, created with the rights 0666 less the process's file
+// creation mask (as any new file gets them; the mask itself is never changed, since it is the
+// whole process's). -1 with errno when none can be made.
+int CreateTemporary(const std::filesystem::path& target, std::string& name) {
+  static std::atomic<unsigned> serial{0};
+  static const unsigned seed = std::random_device{}();
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%08x", static_cast<long>(::getpid()), seed ^ (serial++ * 2654435761u));
+    name = (folder / ("." + target.filename().string() + suffix)).string();
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+}  // namespace
+
 bool SaveJobFile(TDoc& doc, const std::string& path, bool clear_modified, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
   };
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) return fail("Unable to create a file in " + folder.string() + ": " + std::strerror(errno));
-  // The job keeps its rights; a new job gets those of a newly created file.
-  struct stat st {};
-  mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  const std::optional<std::filesystem::path> found = SaveTarget(path);
+  if (!found) return fail("Unable to save " + path + ": " + std::strerror(ELOOP));
+  const std::string target = found->string();
+  std::string tmp;
+  const int fd = CreateTemporary(*found, tmp);
+  if (fd < 0) {
+    const std::filesystem::path folder = found->has_parent_path() ? found->parent_path() : ".";
+    return fail("Unable to create a file in " + folder.string() + ": " + std::strerror(errno));
   }
-  ::fchmod(fd, mode);
+  // The job keeps its rights; a new job has those of a newly created file.
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   const bool written = doc.WriteJobFile(fd, false);
   const int saved_errno = errno;
   const bool synced = written && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!written || !synced || !closed) {
-    ::unlink(tmpl.c_str());
+    ::unlink(tmp.c_str());
     return fail("Unable to write " + path + ": " + std::strerror(written ? errno : saved_errno));
   }
-  if (::rename(tmpl.c_str(), path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
     const std::string why = std::strerror(errno);
-    ::unlink(tmpl.c_str());
-    return fail("Unable to replace " + path + ": " + why);
+    ::unlink(tmp.c_str());
+    return fail("Unable to replace " + target + ": " + why);
   }
   if (clear_modified) doc.SetModified(false);
   return true;

@@ -26,8 +26,7 @@ struct Read {
   TDoc doc = vormtest::NewDoc();
   std::int32_t version = 0;
   bool newer = false;
-  std::size_t trailing = 0;
-  explicit Read(const std::vector<char>& bytes) { version = doc.DecodeJobFile(bytes, &newer, &trailing); }
+  explicit Read(const std::vector<char>& bytes) { version = doc.DecodeJobFile(bytes, &newer); }
 };
 
 // The combination table at the start of the code data block.
@@ -236,7 +235,6 @@ TEST_P(Eras, TheModelReadsWithEverySectionConsumed) {
   Read r(bytes);
   EXPECT_EQ(r.version, V);
   EXPECT_FALSE(r.newer);
-  EXPECT_EQ(r.trailing, 0u);
   ExpectModel(r.doc, V);
 }
 
@@ -246,7 +244,6 @@ TEST_P(Eras, WriteReadWriteIsStableFromTheSecondWrite) {
   const std::vector<char> once = first.doc.EncodeJobFile();
   Read second(once);
   EXPECT_EQ(second.version, kCurrentJobVersion);
-  EXPECT_EQ(second.trailing, 0u);
   ExpectModel(second.doc, V);
   EXPECT_EQ(second.doc.EncodeJobFile(), once);
 }
@@ -375,6 +372,66 @@ TEST(JobReader, DamagedCountsAndSlotMapsNameTheirSection) {
             std::string::npos);
 }
 
+// Bytes that no section takes: a job with another one behind it, and a job whose header was
+// wiped, which reads as a headerless job of the first release and ends inside the code data.
+// Both are refused with the offset where the job ended; so is a design code outside the table.
+TEST(JobReader, BytesBeyondTheLastSectionAndForeignDesignCodesAreRefused) {
+  for (const std::int32_t V : {600200, 608009, 608603}) {
+    const std::vector<char> one = oldjob::Write(V, V != 600200);
+    std::vector<char> two = one;
+    two.insert(two.end(), one.begin(), one.end());
+    const std::string doubled = ReadError(two);
+    EXPECT_NE(doubled.find("The job file cannot be read: its last section ends at byte " + std::to_string(one.size()) +
+                           ", but " + std::to_string(one.size()) + " of its " + std::to_string(two.size()) +
+                           " bytes follow"),
+              std::string::npos)
+        << V << ": " << doubled;
+    std::vector<char> extra = one;
+    extra.push_back('\0');
+    EXPECT_NE(ReadError(extra).find("1 of its"), std::string::npos) << V;
+  }
+  std::vector<char> wiped = oldjob::Write(608603);
+  std::fill(wiped.begin(), wiped.begin() + 32, '\0');
+  const std::string headerless = ReadError(wiped);
+  EXPECT_NE(headerless.find("its last section ends at byte "), std::string::npos) << headerless;
+  EXPECT_NE(headerless.find("no \"VER\" header"), std::string::npos) << headerless;
+
+  for (const std::int32_t code : {77, 10, -1}) {
+    const std::string error = ReadError(WithDamage(608603, [&](std::vector<char>& b) {
+      // After the header, the model extent, the viewport (48), the orientation (89), the axis
+      // text (2), the hanger design block (412) and the dynamics parameters (105).
+      std::int32_t present = 0;
+      std::memcpy(&present, b.data() + 32, 4);
+      const std::size_t at = 32 + (present != 0 ? 36 : 12) + 48 + 89 + 2 + 412 + 105;
+      ASSERT_EQ(Find(b, I4s({1, 3, 2})), at);
+      PutI4(b, at, code);
+    }));
+    EXPECT_NE(error.find("code data: design code " + std::to_string(code) + " is not one of 0 to 9"), std::string::npos)
+        << error;
+  }
+}
+
+// The viewport's third centre value and scale and the orientation's matrix are kept as stored,
+// so the job saves back byte for byte.
+TEST(JobReader, TheViewStateIsKeptAsStored) {
+  // A job as this release saves it (the first read tidies the test writer's model).
+  std::vector<char> bytes = Read(oldjob::Write(608603)).doc.EncodeJobFile();
+  std::size_t at = 32;
+  std::int32_t present = 0;
+  std::memcpy(&present, bytes.data() + at, 4);
+  at += present != 0 ? 36 : 12;
+  const std::size_t viewport = at, orientation = at + 48;
+  auto put = [&](std::size_t off, double v) { std::memcpy(bytes.data() + off, &v, 8); };
+  put(viewport + 24, 7.5);   // the third centre value
+  put(viewport + 32, 321.0); // the scale, not the smaller of width and height
+  for (int i = 0; i < 9; ++i) put(orientation + 8 * static_cast<std::size_t>(i), 0.1 * (i + 1));
+  Read r(bytes);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewport.GetCentre().z, 7.5);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewport.GetScale(), 321.0);
+  for (int i = 0; i < 9; ++i) EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetMatrix()[i], 0.1 * (i + 1)) << i;
+  EXPECT_EQ(r.doc.EncodeJobFile(), bytes);
+}
+
 TEST(JobReader, ConvertedCombinationTablesKeepAtMostAHundredEntries) {
   const std::vector<char> bytes = WithDamage(608009, [](std::vector<char>& b) {
     // The count at the start of the code data block (after the design code and the edition).
@@ -462,6 +519,16 @@ TEST(VormToolCheck, TwoLayoutsOfOneJobPassAndSaveAlike) {
   const auto r = talvtest::run({tool, "check", dir.file("cut.vwb")}, {"", dir.file("out.txt")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("The job file cannot be read: "), std::string::npos) << r.out;
+
+  // A job with its header wiped is neither checked nor saved: the copy is not written.
+  std::vector<char> wiped = oldjob::Write(608603);
+  std::fill(wiped.begin(), wiped.begin() + 32, '\0');
+  WriteBytes(dir.file("wiped.vwb"), wiped);
+  const auto w = talvtest::run({tool, "check", dir.file("wiped.vwb")}, {"", dir.file("out.txt")});
+  EXPECT_EQ(w.status, 1);
+  EXPECT_NE(w.out.find("its last section ends at byte "), std::string::npos) << w.out;
+  EXPECT_NE(talvtest::run({tool, "save", dir.file("wiped.vwb"), dir.file("w.vwb")}, {"", dir.file("out.txt")}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("w.vwb")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -314,6 +315,53 @@ TEST(JobWriter, SaveReplacesTheJobAndClearsTheFlagOnlyWhenAsked) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// A save through a symbolic link writes the job into the file the link names and leaves the
+// link a link: a relative link into another folder, a chain of two links, and a link whose
+// target does not exist yet.
+TEST(JobWriter, SaveThroughALinkWritesItsTarget) {
+  namespace fs = std::filesystem;
+  talvtest::TempDir dir("vormdoc_save_link");
+  fs::create_directories(dir.file("jobs"));
+  const std::string target = dir.file("jobs/job.VWB");
+  talvtest::write_file(target, "the old job");
+  ::chmod(target.c_str(), 0640);
+  fs::create_symlink("jobs/job.VWB", dir.file("link.VWB"));
+  fs::create_symlink("link.VWB", dir.file("chain.VWB"));
+  fs::create_symlink("jobs/new.VWB", dir.file("dangling.VWB"));
+  TDoc doc = NewDoc();
+  const auto image = doc.EncodeJobFile();
+  const std::string bytes(image.begin(), image.end());
+  for (const char* via : {"link.VWB", "chain.VWB"}) {
+    talvtest::write_file(target, "the old job");
+    std::string error;
+    ASSERT_TRUE(SaveJobFile(doc, dir.file(via), true, &error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir.file(via))) << via;
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.VWB"))) << via;
+    EXPECT_EQ(talvtest::read_file(target), bytes) << via;
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms(0640)) << via;
+  }
+  ASSERT_TRUE(SaveJobFile(doc, dir.file("dangling.VWB"), true));
+  EXPECT_TRUE(fs::is_symlink(dir.file("dangling.VWB")));
+  EXPECT_EQ(talvtest::read_file(dir.file("jobs/new.VWB")), bytes);
+  // Nothing else is left in either folder.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.file("jobs"))) files += e.is_regular_file();
+  EXPECT_EQ(files, 2);
+}
+
+// A new job gets the rights that the file creation mask leaves of 0666, and the mask stays.
+TEST(JobWriter, ANewJobTakesTheRightsOfTheCreationMask) {
+  talvtest::TempDir dir("vormdoc_save_mask");
+  TDoc doc = NewDoc();
+  const mode_t before = ::umask(027);
+  ASSERT_TRUE(SaveJobFile(doc, dir.file("job.VWB"), true));
+  const mode_t during = ::umask(before);
+  EXPECT_EQ(during, 027u);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("job.VWB").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(JobWriter, FailedSaveKeepsTheOldJob) {

@@ -1,5 +1,8 @@
 #include "run_jobs.hpp"
 
+#include <map>
+#include <vector>
+
 #include "model_jobs.hpp"
 
 namespace vormtool {
@@ -30,7 +33,10 @@ void BuildCantileverJob(TDoc& doc, const std::string& model_name) {
   }
 }
 
-void BuildHangerJob(TDoc& doc, const std::string& model_name) {
+namespace {
+
+// W, H and O (weight and 200 degC) with the hanger roles weight, thermal and operational.
+int SetUpHangerLoadcases(TDoc& doc, const std::string& model_name) {
   const int data = SetUpTestJob(doc, model_name);
   doc.AddLoadcase(CLoadcase("O", 6, 0, 0));
   CLoadcaseData lcd;
@@ -38,6 +44,53 @@ void BuildHangerJob(TDoc& doc, const std::string& model_name) {
   for (auto& item : lcd.items) item[2] = item[0];
   lcd.items[0][2] = 200.0f;  // the temperature of H with the weight of W
   doc.LoadcaseDataRecords().Set(data, lcd);
+  THangerDesign roles;
+  roles.roles[0] = 1;
+  roles.roles[1] = 2;
+  roles.roles[2] = 3;
+  doc.SetHangerLoadcaseRoles(roles);
+  return data;
+}
+
+// Anchors at A and B, and the selection points at the labels named.
+void PlaceSupports(TDoc& doc, const std::map<std::string, int>& points) {
+  CSupport anchor;
+  anchor.type = 3;
+  for (int i = 0; i < doc.Labels().Count(); ++i) {
+    TBranchEndLabel l;
+    if (!doc.Labels().Get(i, l)) continue;
+    if (l.name.str() == "A" || l.name.str() == "B") l.support = doc.AddSupport(anchor);
+    if (const auto it = points.find(l.name.str()); it != points.end()) l.selection_point = it->second;
+    doc.Labels().Set(i, l);
+  }
+}
+
+}  // namespace
+
+void BuildHangerKindsJob(TDoc& doc, const std::string& model_name) {
+  const int data = SetUpHangerLoadcases(doc, model_name);
+  const std::vector<std::string> labels = {"A", "M1", "M2", "M3", "B"};
+  for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+    AddTestBranch(doc, {{3000.0 * static_cast<double>(i), 0, 0}, {3000.0 * static_cast<double>(i + 1), 0, 0}},
+                  labels[i], labels[i + 1], data);
+  TSelectionPoint p;
+  p.rigid_allowed = 0;
+  p.spring_manufacturer = "STANDARD SUPPORTS";
+  p.constant_manufacturer = "STANDARD SUPPORTS";
+  p.spring_allowed = 0;  // no springs: the constant-load support
+  const int constant = doc.SelectionPoints().Add(p);
+  p.spring_allowed = 1;
+  p.load_variation = 25.0;
+  p.multiple_springs = 0;  // one spring
+  const int single = doc.SelectionPoints().Add(p);
+  p.multiple_springs = 2;  // exactly two springs
+  p.forced_number = 2;
+  const int pair = doc.SelectionPoints().Add(p);
+  PlaceSupports(doc, {{"M1", constant}, {"M2", single}, {"M3", pair}});
+}
+
+void BuildHangerJob(TDoc& doc, const std::string& model_name) {
+  const int data = SetUpHangerLoadcases(doc, model_name);
   AddTestBranch(doc, {{0, 0, 0}, {3000, 0, 0}}, "A", "M", data);
   AddTestBranch(doc, {{3000, 0, 0}, {6000, 0, 0}}, "M", "B", data);
   TSelectionPoint p;
@@ -48,21 +101,7 @@ void BuildHangerJob(TDoc& doc, const std::string& model_name) {
   p.spring_manufacturer = "STANDARD SUPPORTS";
   p.constant_manufacturer = "STANDARD SUPPORTS";
   p.multiple_springs = 0;
-  const int sp = doc.SelectionPoints().Add(p);
-  CSupport anchor;
-  anchor.type = 3;
-  for (int i = 0; i < doc.Labels().Count(); ++i) {
-    TBranchEndLabel l;
-    if (!doc.Labels().Get(i, l)) continue;
-    if (l.name.str() == "A" || l.name.str() == "B") l.support = doc.AddSupport(anchor);
-    if (l.name.str() == "M") l.selection_point = sp;
-    doc.Labels().Set(i, l);
-  }
-  THangerDesign roles;
-  roles.roles[0] = 1;
-  roles.roles[1] = 2;
-  roles.roles[2] = 3;
-  doc.SetHangerLoadcaseRoles(roles);
+  PlaceSupports(doc, {{"M", doc.SelectionPoints().Add(p)}});
 }
 
 }  // namespace vormtool

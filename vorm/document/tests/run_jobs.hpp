@@ -21,4 +21,10 @@ void BuildCantileverJob(vormdoc::TDoc& doc, const std::string& model_name);
 // and O (operational: weight and 200 degC) in those hanger selection roles.
 void BuildHangerJob(vormdoc::TDoc& doc, const std::string& model_name);
 
+// The loadcases and roles of the hanger job on a 12 m straight from anchor A to anchor B
+// through M1, M2 and M3 at 3, 6 and 9 m, each a hanger selection point of "STANDARD SUPPORTS"
+// without rigid supports: M1 takes no springs (so a constant-load support), M2 one spring, M3
+// exactly two springs, each spring within 25 % load variation.
+void BuildHangerKindsJob(vormdoc::TDoc& doc, const std::string& model_name);
+
 }  // namespace vormtool

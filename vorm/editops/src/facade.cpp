@@ -492,10 +492,15 @@ std::string SuggestLabelName(const std::string& prefix, bool support) {
   const TDoc* d = State().doc;
   int n = 1;
   if (support && d) n = d->Supports().Count() + d->SelectionPoints().Count() + 1;
-  for (;; ++n) {
-    std::string candidate = prefix + std::to_string(n);
+  // A label holds at most 8 bytes: the prefix gives way to the number, so that the proposal is
+  // the name that is stored and no existing label's.
+  constexpr std::size_t kLabelBytes = 8;
+  for (; n < 99999999; ++n) {
+    const std::string number = std::to_string(n);
+    const std::string candidate = prefix.substr(0, kLabelBytes - number.size()) + number;
     if (!d || d->FindLabel(candidate) == -1) return candidate;
   }
+  return "";
 }
 
 std::string MakeUniqueLabelName(const std::string& given) {

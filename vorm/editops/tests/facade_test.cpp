@@ -204,6 +204,13 @@ TEST_F(FacadeTest, LabelNames) {
   EXPECT_EQ(SuggestLabelName("A", true), "A7");
   Label(0, "A7");
   EXPECT_EQ(SuggestLabelName("A", true), "A8");
+  // From a prefix of eight characters the number takes the place of the last ones, so the
+  // proposal fits a label and is no existing label's.
+  Label(1, "LONGNAME");
+  EXPECT_EQ(SuggestLabelName("LONGNAME", false), "LONGNAM1");
+  Label(1, "LONGNAM1");
+  EXPECT_EQ(SuggestLabelName("LONGNAME", false), "LONGNAM2");
+  EXPECT_EQ(SuggestLabelName("LONGNAMES", true), "LONGNAM7");
 
   Label(0, "ABCDE");
   EXPECT_EQ(MakeUniqueLabelName("ABCDE"), "ABCDE_1");

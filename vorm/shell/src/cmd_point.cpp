@@ -164,6 +164,8 @@ void DeleteCurrentPoint(const CommandContext& c) {
   int code = 0;
   if (editops::DeletePoint(State().point, code))
     c.Rebuild();
+  else if (code == editops::kJunctionPoint)
+    uilib::ShowMessageBox(editops::kJunctionPointText, c.owner, "VORM", "");
   else if (code != 0)
     Catalogue(c, code);
 }

@@ -305,13 +305,17 @@ bool CMainFrame::ReadJob(const std::string& path) {
   std::string error;
   const bool opens = std::ifstream(p, std::ios::binary).is_open();
   auto fresh = std::make_unique<vormdoc::TDoc>(data_folder_);
-  if (!opens || !vormdoc::LoadJobFile(p.string(), data_folder_, *fresh, &error)) {
+  vormdoc::JobReadReport report;
+  if (!opens || !vormdoc::LoadJobFile(p.string(), data_folder_, *fresh, &error, &report)) {
     job_loaded_ = false;
     // A file that cannot be opened, else the reader's own account of what it could not read.
     plat::Ui().MessageBox(this, !opens || error.empty() ? "Unable to open file " + p.string() : error,
                           "File Open Failure", plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
+  // A later release may hold what this one does not know: saving it writes this release's layout.
+  if (report.newer)
+    plat::Ui().MessageBox(this, vormdoc::LaterReleaseWarning(p.string()), "File Open", plat::MB_OK | plat::MB_ICONWARNING);
   recent_->AddJob(p.string());
   vormdoc::TakeModelNameFromFile(*fresh, p.string());
   ReplaceDocument(std::move(fresh));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -234,6 +235,43 @@ TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
   EXPECT_EQ(frame_->JobFolder(), dir_.string());
   EXPECT_EQ(frame_->JobName(), "");
   EXPECT_FALSE(frame_->Document().IsModified());
+}
+
+// A job whose header was wiped reads as a job of the first release that ends long before the
+// file does: the open is refused with the offset, and no empty model takes the job's place.
+TEST_F(FrameTest, AJobWithBytesBeyondItsLastSectionIsNotOpened) {
+  const std::string path = WriteJob("WIPED.VWB", "WIPED");
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::fill(bytes.begin(), bytes.begin() + 32, '\0');
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_FALSE(frame_->OpenJob(path));
+  EXPECT_FALSE(frame_->HasJob());
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_EQ(ui_.shown().back().caption, "File Open Failure");
+  EXPECT_NE(ui_.shown().back().text.find("its last section ends at byte "), std::string::npos) << ui_.shown().back().text;
+  EXPECT_EQ(frame_->JobName(), "");
+}
+
+// A job of a later release opens with a warning that it was read with this release's layout.
+TEST_F(FrameTest, AJobOfALaterReleaseOpensWithAWarning) {
+  const std::string path = WriteJob("LATER.VWB", "LATER");
+  {
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.write("VER6.09.0.01", 12);
+  }
+  EXPECT_TRUE(frame_->OpenJob(path));
+  EXPECT_TRUE(frame_->HasJob());
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  EXPECT_EQ(ui_.shown()[0].text, vormdoc::LaterReleaseWarning(path));
+  EXPECT_EQ(ui_.shown()[0].caption, "File Open");
+  // A job of this release opens without a word.
+  ui_.Clear();
+  EXPECT_TRUE(frame_->OpenJob(WriteJob("NOW.VWB", "NOW")));
+  EXPECT_TRUE(ui_.shown().empty());
 }
 
 // A job whose name on disk differs only in letter case is found; the job takes that name.

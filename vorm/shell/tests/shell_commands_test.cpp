@@ -228,6 +228,23 @@ TEST_F(ShellCommandsTest, DeleteLabelledPointShows150AfterItsUndoStep) {
   EXPECT_EQ(GetLastUndoText(), "delete point");
 }
 
+// An unlabelled point where three pipes meet has no label to speak of: its refusal says why
+// the point stays, not the label message 147.
+TEST_F(ShellCommandsTest, DeleteUnlabelledJunctionPointSaysWhy) {
+  std::vector<int> p1;
+  Branch(2, "A1", "B1", -1, 0.0, 0.0, &p1);
+  Branch(1, "", "C1", p1[1]);
+  ASSERT_FALSE(Doc().HasLabelAtPoint(p1[1]));
+  SetCurrent(p1[1], FirstPipeAt(p1[1]));
+  const auto before = Doc().EncodeJobFile();
+  vormshell::DeleteCurrentPoint(ctx_);
+  EXPECT_EQ(LastText(), editops::kJunctionPointText);
+  EXPECT_NE(LastText(), vormshell::MessageCatalogue(147));
+  EXPECT_EQ(scripted_.shown().back().instruction, "VORM");
+  PopUndo();
+  EXPECT_EQ(Doc().EncodeJobFile(), before);
+}
+
 TEST_F(ShellCommandsTest, RemoveSifBendAndColdPullAtThePoint) {
   std::vector<int> p;
   Branch(2, "A1", "B1", -1, 0.0, 0.0, &p);

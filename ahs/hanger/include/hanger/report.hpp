@@ -2,6 +2,7 @@
 // creates it (mode 0); `hangercheck` appends to it (mode 1).
 #pragma once
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace hanger {
@@ -10,13 +11,17 @@ class Report {
  public:
   static constexpr int kPageLength = 60;
 
-  // Mode 1 appends to an existing report (a missing one leaves the report unwritten); any other
-  // mode creates the file or empties it.
+  // Mode 1 appends to an existing report (a missing one leaves the report unwritten). Any other
+  // mode makes a new report: it is held until Commit writes it over the file, so a run that
+  // ends early leaves the file as it was (and creates none); the file is tried at once.
   Report(const std::string& job_name, int mode);
 
-  bool is_open() const { return out_.is_open() && out_.good(); }
+  bool is_open() const { return mode_ == 1 ? out_.is_open() && out_.good() : open_error_.empty(); }
   // "cannot create <file>: <reason>" when the report could not be created (mode 0), else empty.
   const std::string& open_error() const { return open_error_; }
+  // A new report: writes what it holds to <job>.HNG; false, with open_error set, when the file
+  // could not be written. Nothing to do in mode 1.
+  bool Commit();
   // Starts a new page when `n` more lines would reach the page length; 999 forces one.
   void NeedLines(int n);
   void WriteLine(const std::string& text);
@@ -26,7 +31,10 @@ class Report {
 
  private:
   void WriteReportHeading();
+  std::ostream& Out() { return mode_ == 1 ? static_cast<std::ostream&>(out_) : pending_; }
   std::ofstream out_;
+  std::ostringstream pending_;
+  std::string path_;
   bool title_written_ = false;
   int line_count_ = 0;
   int page_ = 0;

@@ -108,6 +108,9 @@ void OUT(const std::string& line);
 // The console stream of the run, and the job's file of extension ext.
 std::ostream& CONSOLE();
 std::string JOB_FILE(const char* ext);
+// The console line of a program that does not check the job's design code: the job is not
+// ASME III, or its code year belongs to the program `other` (the results file is named).
+std::string CODE_REFUSAL(bool asme, int year, const char* other);
 
 }  // namespace BPV_MODULE
 

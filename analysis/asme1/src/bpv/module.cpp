@@ -82,6 +82,12 @@ namespace BPV_MODULE {
 std::ostream& CONSOLE() { return TLLIB::CONSOLE_OUT ? *TLLIB::CONSOLE_OUT : std::cout; }
 std::string JOB_FILE(const char* ext) { return std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ext; }
 
+std::string CODE_REFUSAL(bool asme, int year, const char* other) {
+  if (!asme) return " *** ERROR ***  " + JOB_FILE(".SV1") + ": THE JOB'S DESIGN CODE IS NOT ASME III";
+  return " *** ERROR ***  " + JOB_FILE(".SV1") + ": THE JOB'S ASME III EDITION (" + std::to_string(year) +
+         ") IS CHECKED BY " + other;
+}
+
 std::string CAPTION(int k) {
   static const char* const capt[16] = {"    ", "  BT", "  B2", "    ", "    ", "  TT", "  TF", "  T7",
                                        "  T1", "  R1", "  R2", "  F1", "    ", "  3T", "  3F", "    "};

@@ -162,7 +162,10 @@ int OVLA1(const Edition& e, Class1Data& d) {
   ADRS.file_words = RESULTS_WORDS(ADRS.st, BPV_CHANNEL::CHANNEL(2).va);
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
   PROG_INFO::INIT_MODULE(MODULE_NAME());
-  if (!EDITION_ACCEPTED(e)) return 1;
+  if (!EDITION_ACCEPTED(e)) {
+    CONSOLE() << CODE_REFUSAL(DESIGN_CODES::ISASME(), DESIGN_CODES::CODEYR(), e.y1980 ? "asmeone1" : "asmeone0") << "\n";
+    return 1;
+  }
   if (OV.ndcomb == 0) OV.isdy = 1;
   open_or_fail(5);
   if (OV.isdy == 2) {

@@ -198,6 +198,18 @@ void REPRN0(const std::vector<sv1::Label>& NAME, const std::vector<std::array<i3
   }
 }
 
+namespace {
+
+// One material line: the value in F12.0, or in E12.5 when F12.0 cannot hold it (a modulus given
+// in N/m2 has twelve digits), so the listing never shows a field of asterisks.
+void material_line(const char* title, float v, const char* force, const char* length) {
+  const bool fits = v >= 0.0f ? v < 99999999999.5f : v > -9999999999.5f;
+  const std::string edit = fits ? "F12.0" : "E12.5";
+  fmt("(T14,A,T48,':'," + edit + ",1X,A2,'/sq',A2)", {title, v, force, length});
+}
+
+}  // namespace
+
 void REPRNB(const std::vector<LOADCASE_DATA_T>& LCD) {
   auto& d = DC0002;
   std::array<i32, 8> u{};
@@ -237,16 +249,15 @@ void REPRNB(const std::vector<LOADCASE_DATA_T>& LCD) {
                                         "Ni- Cu            ", "Bolting           ", "Ni-Cr-Mb-Fe Alloy ",
                                         "Grade 9 Ti        "};
     fmt("(T14,'MATERIAL',26X,': ',A18)", {d.imat >= 1 && d.imat <= 7 ? mats[d.imat - 1] : "                  "});
-    fmt("(T14,'YOUNGS MODULUS (COLD)',T48,':',F12.0,1X,A2,'/sq',A2)", {d.ecold, force_label(u[6]), length_label(u[7])});
+    material_line("YOUNGS MODULUS (COLD)", d.ecold, force_label(u[6]), length_label(u[7]));
     const char* note = d.note1 == 1 ? "A" : d.note1 == 2 ? "B" : " ";
     if (Y1980)
       fmt("(T14,'OUT-OF-ROUNDNESS FACTOR',T48,': F1',A1,'(K1-NOTE 1-TABLE NB-3681(A)-1)')", {note});
     else
       fmt("(T14,'OUT-OF-ROUNDNESS FACTOR',T48,': F1',A1,'(K1-Note 3-Table NB-3681(A)-1)')", {note});
-    fmt("(T14,'Sm (DESIGN ALLOWABLE STRESS)',T48,':',F12.0,1X,A2,'/sq',A2)", {d.sm, force_label(u[4]), length_label(u[5])});
-    fmt("(T14,'Sy (DESIGN YIELD STRENGTH)',T48,':',F12.0,1X,A2,'/sq',A2)", {d.sy, force_label(u[0]), length_label(u[1])});
-    fmt("(T14,'Su (ULTIMATE TENSILE STRENGTH)',T48,':',F12.0,1X,A2,'/sq',A2)",
-        {d.suts, force_label(u[2]), length_label(u[3])});
+    material_line("Sm (DESIGN ALLOWABLE STRESS)", d.sm, force_label(u[4]), length_label(u[5]));
+    material_line("Sy (DESIGN YIELD STRENGTH)", d.sy, force_label(u[0]), length_label(u[1]));
+    material_line("Su (ULTIMATE TENSILE STRENGTH)", d.suts, force_label(u[2]), length_label(u[3]));
   }
   d.suts *= fsu;
   d.sy *= fsy;

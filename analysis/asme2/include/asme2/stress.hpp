@@ -95,13 +95,16 @@ struct PointInput {
   float p_sust = 0.0f, p_occ = 0.0f;
   float sy = 0.0f;
   bool dynamic = false;  // the combination has a dynamic case
+  bool y1980 = false;    // the 1980 program: thermal plus sustained in every combination
 };
 
 // The four stresses and their ratios (NC/ND-3653 Eqs. 8, 9, 10 and 11). Later rule:
 // sustained B1 P D/2t + B2 Ms/Z against 1.5 Sh; occasional B1 P D/2t + B2 (Mo + Ms)/Z against the
 // level allowable. Early rule: 0.75 i and P D/4t against Sh and 1.2 Sh. Both: thermal i Mt/Z
 // against SA (SC3 for the further thermal case), thermal plus sustained (0.75i Ms + i Mt)/Z + P D/4t
-// against Sh + SA. A zero section modulus or allowable gives "not defined" stresses or ratios.
+// against Sh + SA; the 1980 program takes the thermal plus sustained stress as the sum of the
+// two also for a combination without a thermal case. A zero section modulus or allowable gives
+// "not defined" stresses or ratios.
 STRESSP_T STRSS4(const SCF_T& sif, const PointInput& in, const CLASS2_T& cc, const Allowables& a, SOT bm,
                  bool later);
 

@@ -157,11 +157,13 @@ class CFreeFormatConverter {
   // One conversion per object.
   CFreeFormatConverter(ConverterHost& host, const TextconvOptions& options);
 
-  // Converts the input file into the keyword file. The keyword file is written only when the
-  // conversion found no error that would make the editor refuse or misread it; otherwise the
-  // list ends with "ERROR:" lines and no file of the output's name is left.
+  // Converts the input file into the keyword file. The keyword file is written only at the end
+  // and only when the conversion found labels and no error that would make the editor refuse or
+  // misread it; otherwise the list ends with "ERROR:" lines and no file of the output's name is
+  // left.
   void Convert(const std::string& input, const std::string& output);
-  // The same on a text in memory; the keyword text (empty when the conversion failed).
+  // The cards of a text in memory; the keyword text (empty after an error; a text without
+  // labels gives the lines it has).
   std::string ConvertText(const std::string& input_text);
 
   // Candidate table of the material choice: density (kg/m3) -> library material codes.

@@ -831,11 +831,13 @@ class TDoc {
   // ---- reading job files (job_reader.hpp)
   // Reads the whole file from the handle's position into this document, which should be fresh
   // from the constructor. Throws CDocException naming the section when the file is short or
-  // damaged; the document is then only partly filled.
+  // damaged, when its design code is not one of 0 to 9, or when bytes follow the last section
+  // (a file read in the wrong layout, or another job behind it); the document is then only
+  // partly filled.
   void ReadJobFile(uilib::FileHandle h);
-  // The same from the bytes of a job file; the file's version, whether it is newer than this
-  // release and how many bytes follow the last section.
-  std::int32_t DecodeJobFile(const std::vector<char>& bytes, bool* newer = nullptr, std::size_t* trailing = nullptr);
+  // The same from the bytes of a job file; the file's version and whether it is newer than this
+  // release.
+  std::int32_t DecodeJobFile(const std::vector<char>& bytes, bool* newer = nullptr);
   // The next bend name "B1", "B2", ... that neither the job's bends nor the library hold;
   // "*ERROR*" when all 99999 are taken.
   std::string NextUnusedBendName() const;

@@ -27,13 +27,16 @@ std::int32_t ReadJobFileVersion(uilib::FileHandle h);
 struct JobReadReport {
   std::int32_t version = 0;
   bool newer = false;  // written by a later release: read with the current layout
-  std::size_t trailing = 0;  // bytes after the last section (left by another writer; not read)
 };
+
+// The warning for a job file of a later release, which is read with this release's layout.
+std::string LaterReleaseWarning(const std::string& path);
 
 // Reads the job file into a fresh document built on the libraries of `data_folder` and hands it
 // over in `doc` only when the whole file was read; the program-wide view state and vertical
 // axis then take the file's. False, with the message in *error, when the file cannot be opened
-// or read (a short or damaged file names the section).
+// or read (a short or damaged file names the section, bytes beyond the last section their
+// offset).
 bool LoadJobFile(const std::string& path, const std::filesystem::path& data_folder, TDoc& doc,
                  std::string* error = nullptr, JobReadReport* report = nullptr);
 

@@ -132,7 +132,8 @@ vormdoc::TBranchEndLabel GetLabelByName(const std::string& name);
 std::vector<std::string> GetLabelNames();
 bool IsNozzleOrAnchorLabel(int label);
 // The first free name of the prefix and a number (from 1, or past the support and hanger
-// selection point slots for a support label).
+// selection point slots for a support label), within the 8 bytes of a label: a long prefix is
+// cut to make room for the number.
 std::string SuggestLabelName(const std::string& prefix, bool support);
 // A free name unchanged; a taken one replaced by a free one of at most 8 characters.
 std::string MakeUniqueLabelName(const std::string& name);
@@ -248,8 +249,10 @@ inline constexpr int kOnlyFreeEndPipes = 148;
 inline constexpr int kRemoveLabelFirst = 150;
 inline constexpr int kSystemEndPoint = 151;
 inline constexpr int kFittingEdge = 153;
-// An unlabelled point where three or four pipes meet cannot be joined away.
-inline constexpr int kJunctionPoint = 147;
+// An unlabelled point where three or four pipes meet cannot be joined away. The catalogue has
+// no text for it (147 speaks of labels), so the refusal carries its own.
+inline constexpr int kJunctionPoint = 1147;
+inline constexpr const char* kJunctionPointText = "This point can't be deleted as more than two pipes meet there.";
 
 // Joins the two pipes at the point and removes it; false with a refusal code, or with 0 when
 // nothing is to be shown (cancelled, or no such point).
