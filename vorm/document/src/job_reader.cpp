@@ -782,7 +782,7 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer, st
   }
   if (trailing) *trailing = reader.r.remaining();
   uilib::GlobalModelExtent = reader.extent;
-  uilib::GlobalViewport = reader.viewport;
+  uilib::TakeStoredViewport(reader.viewport);
   uilib::GlobalViewOrientation = reader.orientation;
   VerticalAxis() = reader.axis;
   uilib::GlobalViewOrientation.SetVerticalAxis(reader.axis);
