@@ -105,7 +105,9 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     oxfw::Data::LabelsHidden = true;
     const QImage bare = Grab();
     oxfw::Data::LabelsHidden = false;
-    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 200) << which << ": no label texts";
+    // A leader line alone changes about 30 pixels; a name of two or more letters as many again.
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 60 * oxfw::GetGfxInterface().GetLabelCount())
+        << which << ": no label texts";
   }
   oxel::CMainFrame frame_;
 };

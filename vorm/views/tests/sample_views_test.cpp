@@ -89,7 +89,8 @@ class EditorViewPictures : public ViewsTest {
     ShowLabels(false);
     const QImage bare = Grab(view);
     ShowLabels(true);
-    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 200) << which << ": no label texts";
+    // A leader line alone changes about 30 pixels; a name of two or more letters as many again.
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 60 * Gfx().GetLabelCount()) << which << ": no label texts";
   }
 
   talvtest::TempDir dir_{"editor_views"};
