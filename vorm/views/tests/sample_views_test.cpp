@@ -171,3 +171,92 @@ TEST_F(EditorViewPictures, InTheThreeDimensionalViewAClickPicksTheMenuComesAndAD
 }
 
 }  // namespace
+
+namespace {
+
+// A rack of 5,200 NPS 6 pipes in 130 rows of 40, the rows joined at bends, with a support at
+// every 13th point: 400 supports, drawn in pure green over red pipes.
+class LargeJobView : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    const int data = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+    std::vector<int> points{Point(0.0)};
+    double x = 0.0, z = 0.0;
+    for (int row = 0; row < 130; ++row) {
+      for (int k = 0; k < 40; ++k) {
+        x += row % 2 == 0 ? 1000.0 : -1000.0;
+        points.push_back(Point(x, 0.0, z));
+      }
+      if (row + 1 < 130) {
+        z += 1000.0;
+        points.push_back(Point(x, 0.0, z));
+      }
+    }
+    const int branch = BranchOf(points.front(), points.back());
+    for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, data);
+    for (std::size_t i = 0; i < points.size() && supports < 400; i += 13, ++supports) {
+      CSupport support;
+      support.type = 2;
+      TBranchEndLabel label;
+      label.point = points[i];
+      label.support = Doc().AddSupport(support);
+      Doc().AddLabel(label);
+    }
+    uilib::ColourMapList::SlotMap map;
+    for (int i = 0; i <= 20; ++i) map[i] = uilib::MakeRgb(0, 0, 255);
+    map[12] = uilib::MakeRgb(255, 0, 0);
+    map[20] = uilib::MakeRgb(0, 255, 0);
+    frame_.maps.SetMap("Screen", map);
+    uilib::ViewBackgroundColour = 0;
+    saved_ = Gfx().GetDisplaySettings();
+    Gfx().GetDisplaySettings().supports = true;
+    // Looking down the vertical onto the rack, the support arrows point at the viewer.
+    uilib::GlobalViewOrientation.SetVerticalAxis("Y");
+    uilib::GlobalViewOrientation.SetRotation(0.0);
+    uilib::GlobalViewOrientation.SetElevation(45.0);
+  }
+  void TearDown() override {
+    Gfx().GetDisplaySettings() = saved_;
+    ViewsTest::TearDown();
+  }
+  static int GreenPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.green() > 100 && c.red() < c.green() / 2) ++n;
+      }
+    return n;
+  }
+  int supports = 0;
+  uilib::DisplaySettings saved_;
+};
+
+TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
+  ASSERT_EQ(supports, 400);
+  vormviews::COpenGLView view;
+  view.resize(900, 700);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  (void)view.grabFramebuffer();
+  if (view.Gl() == nullptr || view.context() == nullptr || !view.context()->isValid()) GTEST_SKIP() << "no GL";
+  Doc().FitViewToModel();
+  view.Rebuild();
+  // The first frame builds a part of the lists and says so; later frames go on until it is whole.
+  QImage image = view.grabFramebuffer();
+  EXPECT_TRUE(view.Building());
+  int frames = 1;
+  while (view.Building() && frames < 1000) {
+    image = view.grabFramebuffer();
+    ++frames;
+  }
+  EXPECT_FALSE(view.Building());
+  EXPECT_GT(frames, 2);
+  if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) image.save(QString("%1/editor_rack.png").arg(keep));
+  // Seen whole, a symbol three diameters high is a pixel or two: each support has its arrow of
+  // 20 pixels (some overlap the pipes or each other).
+  EXPECT_GT(GreenPixels(image), 10 * supports);
+}
+
+}  // namespace
