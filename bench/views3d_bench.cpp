@@ -5,7 +5,7 @@
 // took and the longest of them (how long the window goes without painting), and the median of
 // replayed frames. Needs a display with OpenGL (run under xvfb-run for Mesa's software renderer).
 //
-//   views3d_bench [--frames N]
+//   views3d_bench [--frames N] [--whole]    (--whole: the lists built in the first frame, as one stage)
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
@@ -71,8 +71,11 @@ void BuildJob(TDoc& doc) {
 
 int main(int argc, char** argv) {
   int frames = 10;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+  bool whole = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--whole") == 0) whole = true;
+  }
   QApplication app(argc, argv);
   TDoc doc(std::filesystem::path(LIBFILES_SHARE_DIR));
   BuildJob(doc);
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
   vormviews::GetGfxInterface().GetDisplaySettings().supports = true;
   vormviews::COpenGLView view;
   view.resize(1200, 800);
+  if (whole) view.buildBudgetMs = 0;
   uilib::GlobalViewport.SetSize(1200, 800);
   vormviews::GetGfxInterface().FitModelToView();
 

@@ -46,7 +46,7 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
 
   // The time a frame on screen spends building display lists before it paints its progress
   // (milliseconds; 0 builds whole lists in the frame).
-  int buildBudgetMs = 60;
+  int buildBudgetMs = 100;
   // The last frame left its list build unfinished: the next frame goes on with it.
   bool Building() const { return building_; }
   // The share of the list build done, 0 to 1; 1 while nothing is being built.
