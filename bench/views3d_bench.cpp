@@ -1,10 +1,11 @@
 // Benchmark of the editor's three-dimensional view: a job of 2,000 pipes (NPS 6 STD, 1,000 long)
 // turning every fourth pipe (500 bends, alternately into +Y and back to +X) with 200 supports of
-// all fifteen types, drawn in a 1200 x 800 view. Prints the time of the first frame (display lists
-// compiled and drawn) and the median of replayed frames. Needs a display with OpenGL (run under
-// xvfb-run for Mesa's software renderer).
+// all fifteen types, drawn in a 1200 x 800 view. The lists are built in stages, a few per frame:
+// prints the time until the first whole frame (display lists compiled and drawn), the frames it
+// took and the longest of them (how long the window goes without painting), and the median of
+// replayed frames. Needs a display with OpenGL (run under xvfb-run for Mesa's software renderer).
 //
-//   views3d_bench [--frames N]
+//   views3d_bench [--frames N] [--whole]    (--whole: the lists built in the first frame, as one stage)
 #include <QApplication>
 #include <QImage>
 #include <algorithm>
@@ -70,8 +71,11 @@ void BuildJob(TDoc& doc) {
 
 int main(int argc, char** argv) {
   int frames = 10;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+  bool whole = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--whole") == 0) whole = true;
+  }
   QApplication app(argc, argv);
   TDoc doc(std::filesystem::path(LIBFILES_SHARE_DIR));
   BuildJob(doc);
@@ -79,18 +83,27 @@ int main(int argc, char** argv) {
   vormviews::GetGfxInterface().GetDisplaySettings().supports = true;
   vormviews::COpenGLView view;
   view.resize(1200, 800);
+  if (whole) view.buildBudgetMs = 0;
   uilib::GlobalViewport.SetSize(1200, 800);
   vormviews::GetGfxInterface().FitModelToView();
 
   const auto t0 = Clock::now();
   const double c0 = ThreadSeconds();
-  const QImage first = view.grabFramebuffer();
+  int buildFrames = 0;
+  double longest = 0.0;
+  for (;;) {
+    const auto a = Clock::now();
+    const QImage frame = view.grabFramebuffer();
+    longest = std::max(longest, Seconds(a, Clock::now()));
+    ++buildFrames;
+    if (frame.isNull() || view.Gl() == nullptr) {
+      std::fprintf(stderr, "views3d_bench: no OpenGL context\n");
+      return 1;
+    }
+    if (!view.Building()) break;
+  }
   const double c1 = ThreadSeconds();
   const auto t1 = Clock::now();
-  if (first.isNull() || view.Gl() == nullptr) {
-    std::fprintf(stderr, "views3d_bench: no OpenGL context\n");
-    return 1;
-  }
   std::vector<double> replays;
   for (int i = 0; i < frames; ++i) {
     const auto a = Clock::now();
@@ -98,8 +111,9 @@ int main(int argc, char** argv) {
     replays.push_back(Seconds(a, Clock::now()));
   }
   std::sort(replays.begin(), replays.end());
-  std::printf("first frame (lists compiled): %.3f s (drawing thread %.3f s)\nreplayed frame (median of %d): %.3f s\ncompilations: %d\n",
-              Seconds(t0, t1), c1 - c0, frames, replays[replays.size() / 2], view.compilations);
+  std::printf("first whole frame (lists compiled): %.3f s (drawing thread %.3f s) in %d frames, the longest %.3f s\n"
+              "replayed frame (median of %d): %.3f s\ncompilations: %d\n",
+              Seconds(t0, t1), c1 - c0, buildFrames, longest, frames, replays[replays.size() / 2], view.compilations);
   editops::SetCurrentDocument(nullptr);
   return 0;
 }

@@ -60,6 +60,8 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
   connect(&animation_, &QTimer::timeout, this, [this] { StepAnimation(); });
+  // A view made by a switch of views shows the displaced shapes in effect, as the legend lists them.
+  BuildShapes();
 }
 
 int CChildView::PenWidth() const {
@@ -115,11 +117,6 @@ void CChildView::Redraw(bool) { update(); }
 bool CChildView::event(QEvent* e) {
   if (uilib::ForwardGfxViewEvent(*this, e)) return true;
   return QWidget::event(e);
-}
-
-void CChildView::mouseReleaseEvent(QMouseEvent* e) {
-  OnButtonUp(e->button(), e->pos());
-  QWidget::mouseReleaseEvent(e);
 }
 
 void CChildView::DrawPipework(QPainter& p) {
@@ -232,6 +229,7 @@ QImage CChildView::RenderImage(QSize size) {
 }
 
 void CChildView::paintEvent(QPaintEvent*) {
+  PrepareCamera();
   const QImage image = RenderImage(size());
   QPainter painter(this);
   painter.drawImage(0, 0, image);

@@ -49,7 +49,6 @@ class CChildView : public QWidget, public CResultView {
  protected:
   void paintEvent(QPaintEvent*) override;
   bool event(QEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
   void DrawShapes(QPainter& p, bool output);

@@ -1,16 +1,12 @@
 #include "opengl_view.hpp"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <cmath>
 
 #include "frame_logic.hpp"
 #include "oxel/framework/data.hpp"
 #include "plat/ui_services.hpp"
-#include "uiviews/qt_gl_calls.hpp"
 
 namespace oxel {
 
@@ -32,17 +28,7 @@ void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, Get
 
 }  // namespace
 
-COpenGLView::COpenGLView(QWidget* parent) : QOpenGLWidget(parent) {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  setFormat(format);
-  setMouseTracking(false);
-}
-
-COpenGLView::~COpenGLView() { SetGl(nullptr); }
+COpenGLView::COpenGLView(QWidget* parent) : uilib::CGLViewWidget(parent) {}
 
 void COpenGLView::Rebuild() {
   listsDirty = true;
@@ -52,15 +38,15 @@ void COpenGLView::Rebuild() {
 
 void COpenGLView::ShowError(const std::string& text) { plat::Ui().MessageBox(this, text, "Error", plat::MB_OK); }
 
-bool COpenGLView::event(QEvent* e) {
-  if (uilib::ForwardGfxViewEvent(*this, e)) return true;
-  return QOpenGLWidget::event(e);
+void COpenGLView::ReportFailure(Failure failure) {
+  ShowCatalogue(this, failure == Failure::NoContext     ? kNoPixelFormat
+                      : failure == Failure::OutOfMemory ? kOutOfMemory
+                                                        : kCannotRender);
 }
 
-void COpenGLView::mouseReleaseEvent(QMouseEvent* e) {
-  OnButtonUp(e->button(), e->pos());
-  QOpenGLWidget::mouseReleaseEvent(e);
-}
+void COpenGLView::FetchSettings() { displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings(); }
+
+bool COpenGLView::HasModel() const { return oxfw::GetGfxInterface().IsJobLoaded(); }
 
 int COpenGLView::ElementColourIndex(int kind, bool highlight) {
   if (highlight) return 13;
@@ -80,31 +66,6 @@ int COpenGLView::ElementColourIndex(int kind, bool highlight) {
 void COpenGLView::SetElementColour(int kind) {
   const int index = ElementColourIndex(kind, currentItem);
   SetColour(index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index));
-}
-
-void COpenGLView::initializeGL() {
-  calls_ = uilib::QtGlCalls::ForContext(context());
-  if (!calls_) {
-    noContext_ = true;
-    SetGl(nullptr);
-    ShowCatalogue(this, kNoPixelFormat);
-    return;
-  }
-  SetGl(calls_.get());
-  ForgetColour();
-  listsDirty = true;
-  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
-}
-
-void COpenGLView::resizeGL(int w, int h) {
-  viewportWidth = w;
-  viewportHeight = h;
-  SetProjection(uilib::GlobalViewport.GetZoom());
-}
-
-bool COpenGLView::HasContext() {
-  if (!context() && !noContext_) (void)grabFramebuffer();
-  return Gl() != nullptr && context() != nullptr && context()->isValid();
 }
 
 bool COpenGLView::PipeEnds(const oxres::ResultPipe& pipe, Vector3D& a, Vector3D& b) {
@@ -151,31 +112,46 @@ void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vecto
   }
 }
 
-void COpenGLView::BuildDisplayLists() {
+bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadline) {
   uilib::GlCalls* g = Gl();
-  listsDirty = false;
+  if (listsDirty) {
+    listsDirty = false;
+    ++recordings;
+    g->LineWidth(static_cast<float>(lineThickness));
+    auto& gfx = oxfw::GetGfxInterface();
+    pipes_ = gfx.GetPipeList();
+    std::vector<double> costs(pipes_.size(), 1.0);
+    for (std::size_t i = 0; i < pipes_.size(); ++i) {
+      oxres::ResultPipe pipe;
+      if (gfx.GetPipe(pipes_[i], pipe) && IsBend(pipe.type)) costs[i] = 500.0;
+    }
+    solidsList_.Start(uilib::StagedList::CutIntoParts(costs, partCost),
+                      [this](int first, int last) { CompilePipes(first, last); });
+  }
+  const bool done = solidsList_.Advance(*g, deadline);
+  if (solidsList_.Whole()) g->CallList(SolidsList);
+  if (currentMarker) DrawCurrentPosition();
+  return done;
+}
+
+void COpenGLView::CompilePipes(int first, int last) {
+  uilib::GlCalls* g = Gl();
   if (!g) return;
-  ++recordings;
-  g->LineWidth(static_cast<float>(lineThickness));
   auto& gfx = oxfw::GetGfxInterface();
-  const std::vector<int> pipes = gfx.GetPipeList();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  g->DeleteLists(SolidsList, 1);
-  g->NewList(SolidsList, gl::Compile);
   g->Enable(gl::Lighting);
   ForgetColour();
   SetElementColour(0);
   const auto& shown = oxfw::Data::BranchShown;
-  for (int index : pipes) {
+  for (int i = first; i < last && i < static_cast<int>(pipes_.size()); ++i) {
     oxres::ResultPipe pipe;
-    if (!gfx.GetPipe(index, pipe)) continue;
+    if (!gfx.GetPipe(pipes_[static_cast<std::size_t>(i)], pipe)) continue;
     if (pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) || !shown[pipe.branch]) continue;
     Vector3D a, b;
     if (!PipeEnds(pipe, a, b)) continue;
     DrawPipeSolid(pipe, a, b);
     SetElementColour(0);
   }
-  g->EndList();
   QGuiApplication::restoreOverrideCursor();
 }
 
@@ -221,27 +197,6 @@ void COpenGLView::DrawCurrentPosition() {
   SetElementColour(0);
 }
 
-void COpenGLView::Render() {
-  uilib::GlCalls* g = Gl();
-  if (!g) return;
-  const uilib::ColourRef bg = uilib::ViewBackgroundColour;
-  g->ClearColour((bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 1.0f);
-  SetProjection(uilib::GlobalViewport.GetZoom());
-  g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
-  auto& gfx = oxfw::GetGfxInterface();
-  if (!displaySettings || !gfx.IsJobLoaded()) return;
-  SetVerticalDirection(gfx.GetVerticalDirection());
-  SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
-  if (listsDirty) BuildDisplayLists();
-  g->CallList(SolidsList);
-  if (currentMarker) DrawCurrentPosition();
-  g->Disable(gl::Lighting);
-  g->Disable(gl::DepthTest);
-  g->Flush();
-  g->Enable(gl::DepthTest);
-  g->Enable(gl::Lighting);
-}
-
 void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   auto& gfx = oxfw::GetGfxInterface();
   if (!gfx.IsJobLoaded()) return;
@@ -253,73 +208,11 @@ void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   painter.restore();
 }
 
-void COpenGLView::paintGL() {
-  if (offscreen) return;
-  displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings();
-  if (!Gl()) return;
-  viewportWidth = width();
-  viewportHeight = height();
-  QPainter painter(this);
-  painter.beginNativePainting();
-  Render();
-  painter.endNativePainting();
-  PaintOverlay(painter, height());
-  DrawOverlay(painter);
-}
-
 QImage COpenGLView::RenderScaled(QSize size, int quality) {
   if (quality != 1 && quality != 2 && quality != 4) quality = 1;
-  const int w = size.width() / quality, h = size.height() / quality;
-  if (!HasContext() || w <= 0 || h <= 0) {
-    ShowCatalogue(this, kOutOfMemory);
-    return {};
-  }
-  makeCurrent();
-  QOpenGLFramebufferObjectFormat format;
-  format.setAttachment(QOpenGLFramebufferObject::Depth);
-  auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
-  if (!fbo->isValid()) {
-    doneCurrent();
-    ShowCatalogue(this, kOutOfMemory);
-    return {};
-  }
-  const int oldW = viewportWidth, oldH = viewportHeight;
-  const uilib::Viewport oldViewport = uilib::GlobalViewport;
-  offscreen = true;
-  bitmapDivisor = quality;
-  viewportWidth = w;
-  viewportHeight = h;
-  uilib::GlobalViewport.SetSize(w, h);
-  QImage image;
-  if (fbo->bind()) {
-    displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings();
-    listsDirty = true;
-    ForgetColour();
-    InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
-    Render();
-    fbo->release();
-    image = fbo->toImage().convertToFormat(QImage::Format_RGB32);
-  }
-  if (!image.isNull()) {
-    QPainter onImage(&image);
-    PaintOverlay(onImage, h);
-  }
-  // Back to the screen: size, divisor and camera as before; the lists are recorded again.
-  offscreen = false;
-  bitmapDivisor = 1;
-  viewportWidth = oldW;
-  viewportHeight = oldH;
-  uilib::GlobalViewport = oldViewport;
-  ForgetColour();
-  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
-  listsDirty = true;
-  fbo.reset();
-  doneCurrent();
-  if (image.isNull()) {
-    ShowCatalogue(this, kCannotRender);
-    return {};
-  }
-  return quality == 1 ? image : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const QImage image = RenderOffscreenImage(size, quality, uilib::ViewBackgroundColour);
+  if (image.isNull() || quality == 1) return image;
+  return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage COpenGLView::RenderImage(QSize size) { return RenderScaled(size.expandedTo(QSize(1, 1)), 1); }

@@ -34,7 +34,7 @@ bool CResultView::BeginLabelDrag(int x, int y, int& label, QRect& rect) {
   return GetLabelAt(ResultLabelFont(oxfw::GetGfxInterface().GetDisplaySettings(), 1.0), x, y, label, rect);
 }
 
-void CResultView::OnButtonUp(Qt::MouseButton button, QPoint p) {
+void CResultView::OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers) {
   auto& gfx = oxfw::GetGfxInterface();
   const int dx = p.x() - anchor.x(), dy = p.y() - anchor.y();
   const bool moved = std::abs(dx) > 4 || std::abs(dy) > 4;

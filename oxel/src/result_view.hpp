@@ -33,7 +33,7 @@ class CResultView : public uilib::CGfxView {
   virtual QWidget* Widget() = 0;
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
   // the nearest pipe, a right click the nearest point; pans and rotations finish.
-  void OnButtonUp(Qt::MouseButton button, QPoint p);
+  void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers = {}) override;
   // The picture of the given size (the window's picture is one of the window's size).
   virtual QImage RenderImage(QSize size) = 0;
   // The view onto `outputDC` over the print layout (title block and camera already prepared).

@@ -56,10 +56,7 @@ class OxelCentreLineJob : public oxeltest::OxelJobTest {
 TEST_F(OxelCentreLineJob, AShapeOfScaleZeroLiesOnThePipes) {
   auto& params = *oxfw::Data::ShapesParams;
   ASSERT_FALSE(params.loadcaseShown.empty());
-  params.display = true;
-  params.animate = false;
-  params.loadcaseShown.assign(params.loadcaseShown.size(), false);
-  params.loadcaseShown[0] = true;
+  oxeltest::ShowOneStillShape(params, 0);
   params.staticsScale = 0.0;
   view_->BuildShapes();
   ASSERT_EQ(view_->Shapes().size(), 1u);

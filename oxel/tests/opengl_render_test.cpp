@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <cstdlib>
+#include <iterator>
 
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
@@ -10,7 +14,9 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "oxel_fixture.hpp"
+#include "oxel/framework/data.hpp"
 #include "uiwidgets/dialog_testing.hpp"
+#include "uiwidgets/picture_checks.hpp"
 
 namespace {
 
@@ -62,6 +68,109 @@ TEST_F(Oxel3DRender, TheBackgroundShowsInTheCornersAndThePipeColourMidPipe) {
   frame.RunCommand(oxel::kCmdCentreLine);
   EXPECT_NE(dynamic_cast<oxel::CChildView*>(frame.View()), nullptr);
   gfx.SetColourSource(nullptr);
+}
+
+// The frame as a new user meets it: the sample's results opened into a shown window, nothing set
+// by hand but the colours.
+class OxelViewPictures : public oxeltest::OxelJobTest {
+ protected:
+  void SetUp() override {
+    OxelJobTest::SetUp();
+    frame_.resize(900, 700);
+    frame_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame_));
+    frame_.OpenResultsFile(Sample(), false);
+    ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
+    oxfw::GetGfxInterface().SetColourSource([](int i) -> uilib::ColourRef { return uilib::dlgtest::DistinctColour(i); });
+    uilib::ViewBackgroundColour = 0;
+  }
+  void TearDown() override {
+    oxfw::Data::LabelsHidden = false;
+    oxfw::GetGfxInterface().SetColourSource(nullptr);
+    OxelJobTest::TearDown();
+  }
+  QImage Grab() {
+    frame_.View()->Rebuild();
+    QCoreApplication::processEvents();
+    if (auto* gl = dynamic_cast<oxel::COpenGLView*>(frame_.View())) return gl->grabFramebuffer();
+    return frame_.View()->Widget()->grab().toImage();
+  }
+  // The drawing fills a third of the window in at least three colours, and the labels show.
+  void CheckPicture(const char* which) {
+    const QImage labelled = Grab();
+    if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) labelled.save(QString("%1/oxel_%2.png").arg(keep, which));
+    const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(labelled);
+    EXPECT_GE(s.coveredShare, 1.0 / 3.0) << which;
+    EXPECT_GE(s.colours, 3) << which;
+    oxfw::Data::LabelsHidden = true;
+    const QImage bare = Grab();
+    oxfw::Data::LabelsHidden = false;
+    // A leader line alone changes about 30 pixels; a name of two or more letters as many again.
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 60 * oxfw::GetGfxInterface().GetLabelCount())
+        << which << ": no label texts";
+  }
+  oxel::CMainFrame frame_;
+};
+
+TEST_F(OxelViewPictures, TheCentreLineViewShowsTheWholeModelInColourWithItsLabels) {
+  ASSERT_NE(dynamic_cast<oxel::CChildView*>(frame_.View()), nullptr);
+  CheckPicture("centre_line");
+}
+
+TEST_F(OxelViewPictures, TheThreeDimensionalViewShowsTheWholeModelInColourWithItsLabels) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  CheckPicture("3d");
+}
+
+TEST_F(OxelViewPictures, TheDisplacedShapeComesBackWithTheCentreLineView) {
+  auto& params = *oxfw::Data::ShapesParams;
+  ASSERT_FALSE(params.loadcaseShown.empty());
+  oxeltest::ShowOneStillShape(params, 0);
+  auto* first = dynamic_cast<oxel::CChildView*>(frame_.View());
+  ASSERT_NE(first, nullptr);
+  first->BuildShapes();
+  ASSERT_EQ(first->Shapes().size(), 1u);
+  frame_.RunCommand(oxel::kCmd3D);
+  frame_.RunCommand(oxel::kCmdCentreLine);
+  auto* again = dynamic_cast<oxel::CChildView*>(frame_.View());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Shapes().size(), 1u);
+  params.display = false;
+}
+
+TEST_F(OxelViewPictures, AClickPicksAndADragEndsInTheThreeDimensionalView) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  auto& gfx = oxfw::GetGfxInterface();
+  // A pipe that is not the current one, clicked at its middle.
+  int point = -1, current = -1;
+  gfx.GetCurrentPosition(point, current);
+  int target = -1;
+  QPoint at;
+  for (int i = 0; i < gfx.GetPipeCount() && target < 0; ++i) {
+    oxres::ResultPipe pipe;
+    if (i == current || !gfx.GetPipe(i, pipe)) continue;
+    const uilib::ScreenPoint m =
+        uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);
+    if (m.x < 10 || m.y < 10 || m.x >= view->width() - 10 || m.y >= view->height() - 10) continue;
+    target = i;
+    at = QPoint(m.x, m.y);
+  }
+  ASSERT_GE(target, 0);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+  gfx.GetCurrentPosition(point, current);
+  EXPECT_EQ(current, target);
+  // A middle drag ends with the button: the view pans no further after it.
+  QTest::mousePress(view, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+  QMouseEvent move(QEvent::MouseMove, QPointF(160, 100), QPointF(view->mapToGlobal(QPoint(160, 100))), Qt::NoButton,
+                   Qt::MiddleButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
+  QTest::mouseRelease(view, Qt::MiddleButton, Qt::NoModifier, QPoint(160, 100));
+  EXPECT_FALSE(view->panning);
+  EXPECT_FALSE(view->rotating);
 }
 
 }  // namespace

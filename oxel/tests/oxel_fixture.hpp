@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "oxel/framework/shapes_params.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_run.hpp"
@@ -13,6 +14,14 @@
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace oxeltest {
+
+// The shapes settings showing one loadcase's still displaced shape.
+inline void ShowOneStillShape(oxfw::CShapesParams& params, int loadcase) {
+  params.display = true;
+  params.animate = false;
+  params.loadcaseShown.assign(params.loadcaseShown.size(), false);
+  params.loadcaseShown[static_cast<std::size_t>(loadcase)] = true;
+}
 
 class OxelJobTest : public SampleJobSuite {
  protected:

@@ -351,11 +351,49 @@ Vector3D ScreenToWorld(int px, int py) {
 
 void SetViewportSize(int cx, int cy) { GlobalViewport.SetSize(cx, cy); }
 
+namespace {
+
+struct WindowSize {
+  int width = 0, height = 0;
+};
+
+WindowSize& ViewWindow() {
+  static WindowSize size;
+  return size;
+}
+
+// The window's size on the program-wide viewport, when a window has told one.
+void ApplyViewWindowSize() {
+  const WindowSize& w = ViewWindow();
+  if (w.width > 0 && w.height > 0) GlobalViewport.SetSize(w.width, w.height);
+}
+
+}  // namespace
+
+void SetViewWindowSize(int cx, int cy) {
+  WindowSize& w = ViewWindow();
+  if (cx <= 0 || cy <= 0) {
+    w = WindowSize{};
+    return;
+  }
+  w = WindowSize{cx, cy};
+  ApplyViewWindowSize();
+}
+
+int ViewWindowWidth() { return ViewWindow().width; }
+int ViewWindowHeight() { return ViewWindow().height; }
+
 void ResetCamera() {
   GlobalViewOrientation = ViewOrientation(45.0, 30.0);
   GlobalViewOrientation.SetVerticalAxis("Y");
   GlobalViewport = Viewport(1.0, 0.0, 0.0, 100.0, 100.0);
+  ApplyViewWindowSize();
   GlobalModelExtent.Reset();
+}
+
+void TakeStoredViewport(const Viewport& stored) {
+  GlobalViewport = stored;
+  ApplyViewWindowSize();
 }
 
 bool EnsurePointVisible(Viewport& vp, const ModelExtent& extent, const ViewOrientation& o, Vector3D p) {

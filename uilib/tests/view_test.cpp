@@ -256,6 +256,28 @@ TEST_F(GlobalCamera, ResetCamera) {
   EXPECT_EQ(GlobalModelExtent.GetSize(), 1.0);
 }
 
+TEST_F(GlobalCamera, AResetAndAStoredViewportKeepTheWindowsSize) {
+  SetViewWindowSize(900, 700);
+  GlobalViewport.ZoomIn();
+  ResetCamera();
+  EXPECT_EQ(GlobalViewport.GetZoom(), 1.0);
+  EXPECT_EQ(GlobalViewport.GetWidth(), 900);
+  EXPECT_EQ(GlobalViewport.GetHeight(), 700);
+  EXPECT_EQ(GlobalViewport.GetScale(), 700);
+  // A job file's camera: its zoom and centre, the window's size.
+  TakeStoredViewport(Viewport(2.5, 10.0, -4.0, 100.0, 100.0));
+  EXPECT_EQ(GlobalViewport.GetZoom(), 2.5);
+  EXPECT_DOUBLE_EQ(GlobalViewport.GetCentre().x, 10.0);
+  EXPECT_EQ(GlobalViewport.GetWidth(), 900);
+  EXPECT_EQ(GlobalViewport.GetScale(), 700);
+  // Without a window the defaults again.
+  SetViewWindowSize(0, 0);
+  ResetCamera();
+  EXPECT_EQ(GlobalViewport.GetWidth(), 100);
+  TakeStoredViewport(Viewport(1.0, 0.0, 0.0, 300.0, 200.0));
+  EXPECT_EQ(GlobalViewport.GetWidth(), 300);
+}
+
 TEST_F(GlobalCamera, ScreenToWorldWithoutCentreIsTheOrigin) {
   ExpectNear(ScreenToWorld(17, 33), {0, 0, 0});
 }

@@ -169,8 +169,19 @@ ScreenPoint WorldToScreen(Vector3D p);
 // (0, 0, 0) while the extent has no centre.
 Vector3D ScreenToWorld(int px, int py);
 void SetViewportSize(int cx, int cy);
-// Orientation 45/30 with vertical axis "Y", viewport zoom 1 centre (0, 0) 100 x 100, extent reset.
+// The window that shows the camera: a view tells its client size whenever it changes (and while it
+// exists), so that a new document or a camera read from a job file keeps drawing at the window's
+// real size. Zero or negative: no window (a view going away), the 100 x 100 default again.
+void SetViewWindowSize(int cx, int cy);
+// The window's size as told; 0 x 0 while no view has told one.
+int ViewWindowWidth();
+int ViewWindowHeight();
+// Orientation 45/30 with vertical axis "Y", viewport zoom 1 centre (0, 0), extent reset; the
+// viewport takes the window's size (100 x 100 while there is no window).
 void ResetCamera();
+// Takes a stored viewport (zoom and centre of a job file) as the program-wide one, at the
+// window's size when there is a window.
+void TakeStoredViewport(const Viewport& stored);
 
 // Centres the viewport on the model point when its pixel lies outside the window; true when it
 // did (the view then redraws).

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -58,7 +59,37 @@ CGfxView::PrinterChooser CGfxView::SetPrinterChooser(PrinterChooser chooser) {
   return old;
 }
 
-CGfxView::~CGfxView() = default;
+namespace {
+
+// The view that last told the program-wide camera its window's size.
+const CGfxView*& SizedView() {
+  static const CGfxView* view = nullptr;
+  return view;
+}
+
+}  // namespace
+
+CGfxView::~CGfxView() {
+  // Its window goes: the camera no longer has one (unless another view has told its own since).
+  if (SizedView() == this) {
+    SizedView() = nullptr;
+    SetViewWindowSize(0, 0);
+  }
+}
+
+void CGfxView::PrepareCamera() {
+  if (printLayout) return;
+  const QSize client = ClientSize();
+  if (client.width() > 0 && client.height() > 0) {
+    if (GlobalViewport.GetWidth() != client.width() || GlobalViewport.GetHeight() != client.height() ||
+        ViewWindowWidth() != client.width() || ViewWindowHeight() != client.height()) {
+      SizedView() = this;
+      SetViewWindowSize(client.width(), client.height());
+    }
+  }
+  // A model never fitted (a new job's first points) gets the extent of its points.
+  if (!GlobalModelExtent.HasCentre() || !(GlobalModelExtent.GetSize() > 0.0)) GetGfxInterface().FitModelToView();
+}
 
 int CGfxView::ScreenDpiX() const {
   const QScreen* s = QGuiApplication::primaryScreen();
@@ -75,6 +106,10 @@ std::string CGfxView::TitleDateText() const {
 }
 
 // ---- gestures
+
+void CGfxView::OnButtonUp(Qt::MouseButton, QPoint, Qt::KeyboardModifiers) {}
+
+void CGfxView::OnContextMenuAt(QPoint, bool) {}
 
 void CGfxView::OnLButtonDown(int x, int y) {
   if (zoomByDragging) {
@@ -212,7 +247,10 @@ void CGfxView::OnMouseWheel(int x, int y, int delta, bool shift, bool ctrl) {
 }
 
 void CGfxView::OnSize(int width, int height, bool minimised) {
-  if (!minimised) SetViewportSize(width, height);
+  if (!minimised && width > 0 && height > 0) {
+    SizedView() = this;
+    SetViewWindowSize(width, height);
+  }
   Redraw(false);
 }
 
@@ -402,6 +440,16 @@ bool ForwardGfxViewEvent(CGfxView& view, QEvent* event) {
       else if (e->button() == Qt::MiddleButton)
         view.OnMButtonDown(p.x(), p.y(), e->modifiers().testFlag(Qt::ShiftModifier));
       else return false;
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      view.OnButtonUp(e->button(), e->position().toPoint(), e->modifiers());
+      return true;
+    }
+    case QEvent::ContextMenu: {
+      auto* e = static_cast<QContextMenuEvent*>(event);
+      view.OnContextMenuAt(e->pos(), e->modifiers().testFlag(Qt::ShiftModifier));
       return true;
     }
     case QEvent::MouseMove: {

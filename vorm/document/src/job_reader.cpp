@@ -783,7 +783,7 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
     throw CDocException(why);
   }
   uilib::GlobalModelExtent = reader.extent;
-  uilib::GlobalViewport = reader.viewport;
+  uilib::TakeStoredViewport(reader.viewport);
   uilib::GlobalViewOrientation = reader.orientation;
   VerticalAxis() = reader.axis;
   uilib::GlobalViewOrientation.SetVerticalAxis(reader.axis);

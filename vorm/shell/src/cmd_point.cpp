@@ -60,6 +60,8 @@ bool MayLeaveCurrentPoint(const CommandContext& c) {
 
 void OnUndo(const CommandContext& c) {
   PopUndo();
+  // The restored model may be smaller or larger than the one undone: the view fits it again.
+  if (TDoc* d = Doc()) d->FitViewToModel();
   c.Rebuild();
 }
 

@@ -39,18 +39,6 @@ bool CChildView::event(QEvent* e) {
   return QWidget::event(e);
 }
 
-void CChildView::mouseReleaseEvent(QMouseEvent* e) {
-  const QPoint p = e->position().toPoint();
-  if (e->button() == Qt::LeftButton)
-    OnLButtonUp(p.x(), p.y(), e->modifiers() == Qt::ShiftModifier);
-  else if (e->button() == Qt::MiddleButton)
-    OnMButtonUp(p.x(), p.y());
-}
-
-void CChildView::contextMenuEvent(QContextMenuEvent* e) {
-  OnContextMenu(e->pos().x(), e->pos().y(), e->modifiers().testFlag(Qt::ShiftModifier));
-}
-
 void CChildView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   PaintWindow(p);
@@ -58,6 +46,7 @@ void CChildView::paintEvent(QPaintEvent*) {
 }
 
 void CChildView::PaintWindow(QPainter& p) {
+  PrepareCamera();
   FetchDisplaySettings();
   p.fillRect(rect(), ToQColor(uilib::ViewBackgroundColour));
   if (!Gfx().HasJobDocument()) return;

@@ -87,96 +87,134 @@ ModelSolids::ListSource ModelSolids::BeginLists() {
   return source;
 }
 
-void ModelSolids::BuildSolidsList() {
+namespace {
+
+// Costs of the items of a list build, in about the vertices they give: a bend is swept with 511
+// rings, a straight is one band.
+constexpr double kPipeCost = 1.0, kBendCost = 500.0, kOtherPointCost = 0.02, kLabelCost = 20.0;
+
+}  // namespace
+
+void ModelSolids::BeginWork(bool insulationList) {
+  editops::FreezeActiveBranches(true);
+  work_.source = BeginLists();
+  editops::FreezeActiveBranches(false);
+  insulation_ = 20.0;
+  work_.points = gfx_.GetPointCount();
+  work_.labels = insulationList ? 0 : gfx_.GetLabelCount();
+  work_.insulation = insulationList;
+}
+
+int ModelSolids::WorkItems() const {
+  const int pipes = static_cast<int>(work_.source.pipes.size());
+  return work_.insulation ? pipes + work_.points : pipes + work_.points + 2 * work_.labels + 1;
+}
+
+std::vector<double> ModelSolids::WorkCosts() const {
+  std::vector<double> costs(static_cast<std::size_t>(WorkItems()), kLabelCost);
+  const std::size_t pipes = work_.source.pipes.size();
+  std::vector<int> at;
+  for (std::size_t i = 0; i < pipes; ++i) costs[i] = kPipeCost;
+  for (int q = 0; q < work_.points; ++q) {
+    at.clear();
+    gfx_.GetPipesAtPoint(q, at);
+    costs[pipes + static_cast<std::size_t>(q)] = at.size() == 2 ? kBendCost : kOtherPointCost;
+  }
+  return costs;
+}
+
+void ModelSolids::CompileWork(int first, int last) {
   uilib::GlCalls* g = view_.Gl();
-  view_.listsDirty = false;
-  insulationStale_ = true;
   if (!g) return;
   editops::FreezeActiveBranches(true);
-  const ListSource source = BeginLists();
+  const ListSource& source = work_.source;
   const bool group = source.group, selective = source.selective;
-  const std::vector<int>& active = source.active;
-  const std::vector<int>& pipes = source.pipes;
-
-  g->LineWidth(lineThickness);
-  g->NewList(SolidsList, gl::Compile);
-  // A list starts with its own colour, whatever was current when it was compiled.
+  const int pipes = static_cast<int>(source.pipes.size());
+  const int points = work_.points, labels = work_.labels;
+  const bool symbols = !work_.insulation && settings && settings->supports;
+  // A list (or a part of one) starts with its own colour, whatever was current when it was compiled.
   view_.ForgetColour();
   Colour(PipeColour);
   view_.SetTranslucent(true);
   g->Enable(gl::Lighting);
   dimensionsOf_ = -1;
-  for (int p : pipes) {
-    vormdoc::TPipe pipe;
-    if (!gfx_.GetPipe(p, pipe)) continue;
-    LookUpDimensions(pipe.pipe_data);
-    Vector3D s, e;
-    if (!GetPipeEnds(pipe, s, e)) continue;
-    const bool inActive = Contains(active, pipe.branch);
-    if (group && inActive) Colour(SubstructureColour);
-    if (selective && !inActive) continue;
-    if (CodingOn()) view_.SetColour(PipeCodingColour(p));
-    DrawShape(p, pipe, s, e, diameter_, wall_, 1.0);
-    Colour(PipeColour);
-  }
-  Colour(PipeColour);
-  BendWalk(false, group, selective, active);
-  view_.SetTranslucent(false);
-  if (settings && settings->supports) {
-    const int labels = gfx_.GetLabelCount();
-    for (int pass = 0; pass < 2; ++pass) {
-      Colour(pass == 0 ? SupportColour : NozzleColour);
-      for (int i = 0; i < labels; ++i) {
-        vormdoc::TBranchEndLabel label;
-        if (!gfx_.GetLabel(i, label)) continue;
-        if (selective && !gfx_.IsPointVisible(label.point)) continue;
-        if (pass == 0 && label.support != -1) DrawSupportAt(label);
-        if (pass == 1 && label.nozzle != -1) DrawNozzleAt(label);
+  // The state each stretch of the work starts from: pipes, bends, support symbols, nozzles, the arrow.
+  int phase = 0;
+  const auto enter = [&](int next) {
+    if (next == phase) return;
+    phase = next;
+    if (phase == 1) {
+      Colour(PipeColour);
+    } else {
+      view_.SetTranslucent(false);
+      if (phase == 2 && symbols) Colour(SupportColour);
+      if (phase == 3 && symbols) Colour(NozzleColour);
+    }
+  };
+  std::vector<int> at;
+  for (int i = first; i < last; ++i) {
+    if (i < pipes) {
+      const int p = source.pipes[static_cast<std::size_t>(i)];
+      vormdoc::TPipe pipe;
+      if (!gfx_.GetPipe(p, pipe)) continue;
+      LookUpDimensions(pipe.pipe_data);
+      if (work_.insulation && pipe.branch != -1) insulation_ = gfx_.GetBranchInsulationThickness(pipe.branch);
+      Vector3D s, e;
+      if (!GetPipeEnds(pipe, s, e)) continue;
+      const bool inActive = Contains(source.active, pipe.branch);
+      if (group && inActive) Colour(SubstructureColour);
+      if (selective && !inActive) continue;
+      if (CodingOn()) view_.SetColour(PipeCodingColour(p));
+      if (work_.insulation) {
+        DrawPipe(p, s, e, diameter_, wall_, insulation_);
+        if (!CodingOn()) Colour(PipeColour);
+      } else {
+        DrawShape(p, pipe, s, e, diameter_, wall_, 1.0);
+        Colour(PipeColour);
       }
+    } else if (i < pipes + points) {
+      enter(1);
+      BendAt(i - pipes, work_.insulation, group, selective, source.active, at);
+    } else if (i < pipes + points + 2 * labels) {
+      const bool nozzles = i >= pipes + points + labels;
+      enter(nozzles ? 3 : 2);
+      if (!symbols) continue;
+      vormdoc::TBranchEndLabel label;
+      if (!gfx_.GetLabel(i - pipes - points - (nozzles ? labels : 0), label)) continue;
+      if (selective && !gfx_.IsPointVisible(label.point)) continue;
+      if (!nozzles && label.support != -1) DrawSupportAt(label);
+      if (nozzles && label.nozzle != -1) DrawNozzleAt(label);
+    } else {
+      enter(4);
+      if (offsetArrow) offsetArrow();
     }
   }
-  if (offsetArrow) offsetArrow();
+  if (work_.insulation) view_.SetTranslucent(false);
+  editops::FreezeActiveBranches(false);
+}
+
+void ModelSolids::BuildSolidsList() {
+  uilib::GlCalls* g = view_.Gl();
+  view_.listsDirty = false;
+  insulationStale_ = true;
+  if (!g) return;
+  BeginWork(false);
+  g->LineWidth(lineThickness);
+  g->NewList(SolidsList, gl::Compile);
+  CompileWork(0, WorkItems());
   g->EndList();
   Colour(PipeColour);
-  editops::FreezeActiveBranches(false);
 }
 
 void ModelSolids::BuildInsulationList() {
   uilib::GlCalls* g = view_.Gl();
   if (!g) return;
   insulationStale_ = false;
-  editops::FreezeActiveBranches(true);
-  const ListSource source = BeginLists();
-  const bool group = source.group, selective = source.selective;
-  const std::vector<int>& active = source.active;
-  const std::vector<int>& pipes = source.pipes;
-
+  BeginWork(true);
   g->NewList(InsulationList, gl::Compile);
-  view_.ForgetColour();
-  Colour(PipeColour);
-  view_.SetTranslucent(true);
-  g->Enable(gl::Lighting);
-  dimensionsOf_ = -1;
-  double insulation = 20.0;
-  for (int p : pipes) {
-    vormdoc::TPipe pipe;
-    if (!gfx_.GetPipe(p, pipe)) continue;
-    LookUpDimensions(pipe.pipe_data);
-    if (pipe.branch != -1) insulation = gfx_.GetBranchInsulationThickness(pipe.branch);
-    Vector3D s, e;
-    if (!GetPipeEnds(pipe, s, e)) continue;
-    const bool inActive = Contains(active, pipe.branch);
-    if (group && inActive) Colour(SubstructureColour);
-    if (selective && !inActive) continue;
-    if (CodingOn()) view_.SetColour(PipeCodingColour(p));
-    DrawPipe(p, s, e, diameter_, wall_, insulation);
-    if (!CodingOn()) Colour(PipeColour);
-  }
-  BendWalk(true, group, selective, active);
-  view_.SetTranslucent(false);
+  CompileWork(0, WorkItems());
   g->EndList();
   Colour(PipeColour);
-  editops::FreezeActiveBranches(false);
 }
 
 void ModelSolids::DrawPipe(int pipe, Vector3D s, Vector3D e, double diameter, double wall, double insulation) {
@@ -274,37 +312,34 @@ void ModelSolids::DrawSpecial(Vector3D s, Vector3D e, double d) {
   }
 }
 
-void ModelSolids::BendWalk(bool insulationList, bool group, bool selective, const std::vector<int>& active) {
-  const int points = gfx_.GetPointCount();
-  std::vector<int> pipes;
-  for (int q = 0; q < points; ++q) {
-    pipes.clear();
-    gfx_.GetPipesAtPoint(q, pipes);
-    if (pipes.size() != 2) continue;
-    const int p0 = pipes[0], p1 = pipes[1];
-    const bool h0 = selective && !gfx_.IsPipeVisible(p0);
-    const bool h1 = selective && !gfx_.IsPipeVisible(p1);
-    if (CodingOn()) {
-      if (!h0) {
-        view_.SetColour(PipeCodingColour(p0));
-        DrawPointBend(p0, p1, q, insulationList, insulationList);
-      }
-      if (!h1) {
-        view_.SetColour(PipeCodingColour(p1));
-        DrawPointBend(p1, p0, q, insulationList, insulationList);
-      }
-    } else if (group) {
-      for (int p : {p0, p1}) {
-        vormdoc::TPipe pipe;
-        if (!gfx_.GetPipe(p, pipe)) continue;
-        const bool inActive = Contains(active, pipe.branch);
-        if (!inActive && selective) continue;
-        Colour(!inActive || selective ? PipeColour : SubstructureColour);
-        DrawBendFrom(q, p, insulationList);
-      }
-    } else {
-      DrawPointBend(p0, p1, q, false, insulationList);
+void ModelSolids::BendAt(int q, bool insulationList, bool group, bool selective, const std::vector<int>& active,
+                         std::vector<int>& pipes) {
+  pipes.clear();
+  gfx_.GetPipesAtPoint(q, pipes);
+  if (pipes.size() != 2) return;
+  const int p0 = pipes[0], p1 = pipes[1];
+  const bool h0 = selective && !gfx_.IsPipeVisible(p0);
+  const bool h1 = selective && !gfx_.IsPipeVisible(p1);
+  if (CodingOn()) {
+    if (!h0) {
+      view_.SetColour(PipeCodingColour(p0));
+      DrawPointBend(p0, p1, q, insulationList, insulationList);
     }
+    if (!h1) {
+      view_.SetColour(PipeCodingColour(p1));
+      DrawPointBend(p1, p0, q, insulationList, insulationList);
+    }
+  } else if (group) {
+    for (int p : {p0, p1}) {
+      vormdoc::TPipe pipe;
+      if (!gfx_.GetPipe(p, pipe)) continue;
+      const bool inActive = Contains(active, pipe.branch);
+      if (!inActive && selective) continue;
+      Colour(!inActive || selective ? PipeColour : SubstructureColour);
+      DrawBendFrom(q, p, insulationList);
+    }
+  } else {
+    DrawPointBend(p0, p1, q, false, insulationList);
   }
 }
 

@@ -1,16 +1,13 @@
 #include "vormviews/opengl_view.hpp"
 
 #include <QFontMetricsF>
-#include <cmath>
-#include <functional>
 #include <QImage>
-#include <QOpenGLContext>
-#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <functional>
 
 #include "editops/editops.hpp"
-#include "uiviews/qt_gl_calls.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormbase/message_catalogue.hpp"
 #include "vormviews/gfx_interface.hpp"
@@ -25,28 +22,13 @@ constexpr int kNoPixelFormat = 208;
 constexpr int kOutOfMemory = 207;
 constexpr int kCannotRender = 206;
 
-
 }  // namespace
 
 COpenGLView::COpenGLView(QWidget* parent)
-    : QOpenGLWidget(parent), solids_(*this, vormviews::GetGfxInterface(), [this](int i) { return GetColourPen(i); }) {
-  setFormat(RequestedFormat());
-  setMouseTracking(false);
-}
+    : uilib::CGLViewWidget(parent),
+      solids_(*this, vormviews::GetGfxInterface(), [this](int i) { return GetColourPen(i); }) {}
 
-COpenGLView::~COpenGLView() {
-  // The GL functions belong to the context, which goes with the widget.
-  SetGl(nullptr);
-}
-
-QSurfaceFormat COpenGLView::RequestedFormat() {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  format.setDepthBufferSize(24);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  return format;
-}
+COpenGLView::~COpenGLView() = default;
 
 void COpenGLView::Rebuild() {
   listsDirty = true;
@@ -68,48 +50,51 @@ void COpenGLView::RenderOffscreen() {
 
 void COpenGLView::ShowError(const std::string& text) { uilib::ShowMessageBox(text, this, "", "Error"); }
 
-bool COpenGLView::event(QEvent* e) {
-  if (uilib::ForwardGfxViewEvent(*this, e)) return true;
-  return QOpenGLWidget::event(e);
+void COpenGLView::ReportFailure(Failure failure) {
+  const int message = failure == Failure::NoContext ? kNoPixelFormat
+                      : failure == Failure::OutOfMemory ? kOutOfMemory
+                                                        : kCannotRender;
+  vormshell::ShowCatalogueMessage(this, message, "");
 }
 
-void COpenGLView::initializeGL() {
-  calls_ = uilib::QtGlCalls::ForContext(context());
-  if (!calls_) {
-    noContext_ = true;
-    SetGl(nullptr);
-    vormshell::ShowCatalogueMessage(this, kNoPixelFormat, "");
-    return;
-  }
-  SetGl(calls_.get());
-  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
+void COpenGLView::FetchSettings() { displaySettings = &vormviews::GetGfxInterface().GetDisplaySettings(); }
+
+void COpenGLView::ForgetLists() {
+  solidsList_.Forget();
+  insulationList_.Forget();
+  solids_.MarkInsulationStale(true);
 }
 
-void COpenGLView::resizeGL(int w, int h) {
-  viewportWidth = w;
-  viewportHeight = h;
-  SetProjection(uilib::GlobalViewport.GetZoom());
+double COpenGLView::BuildProgress() const {
+  if (solidsList_.Building()) return solidsList_.Progress();
+  return insulationList_.Progress();
 }
 
-void COpenGLView::Render() {
+bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadline) {
   uilib::GlCalls* g = Gl();
-  if (!g) return;
-  const uilib::ColourRef bg = uilib::ViewBackgroundColour;
-  g->ClearColour((bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 1.0f);
-  SetProjection(uilib::GlobalViewport.GetZoom());
-  g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
-  if (!displaySettings) return;
-  SetVerticalDirection(vormviews::GetGfxInterface().GetVerticalDirection());
-  SetModelView(uilib::GlobalViewport, uilib::GlobalViewOrientation, uilib::GlobalModelExtent);
+  const auto compile = [this](int first, int last) { solids_.CompileWork(first, last); };
   if (listsDirty) {
+    listsDirty = false;
     solids_.settings = displaySettings;
     solids_.pipeColours = ColourCoding().pipe_colours;
     solids_.lineThickness = static_cast<float>(lineThickness);
     solids_.offsetArrow = vectorShown ? std::function<void()>([this] { DrawOffsetArrow(); }) : nullptr;
-    solids_.BuildSolidsList();
+    // A build of the envelopes in progress reads the work of list 100 no more: it starts again after.
+    insulationList_.Cancel();
+    solids_.MarkInsulationStale(true);
+    g->LineWidth(solids_.lineThickness);
+    solids_.BeginWork(false);
+    solidsList_.Start(uilib::StagedList::CutIntoParts(solids_.WorkCosts(), partCost), compile);
     ++compilations;
   }
-  if (displaySettings->insulation != 0 && solids_.InsulationStale()) solids_.BuildInsulationList();
+  bool done = solidsList_.Advance(*g, deadline);
+  // The envelopes are compiled when a frame first shows them, after list 100.
+  if (done && displaySettings->insulation != 0 && solids_.InsulationStale() && !insulationList_.Building()) {
+    solids_.MarkInsulationStale(false);
+    solids_.BeginWork(true);
+    insulationList_.Start(uilib::StagedList::CutIntoParts(solids_.WorkCosts(), partCost), compile);
+  }
+  if (done && insulationList_.Building()) done = insulationList_.Advance(*g, deadline);
   auto callBlended = [g](unsigned list) {
     g->Enable(gl::Blend);
     g->BlendFunc(gl::SrcAlpha, gl::OneMinusSrcAlpha);
@@ -118,20 +103,18 @@ void COpenGLView::Render() {
     g->DepthMask(true);
     g->Disable(gl::Blend);
   };
-  callBlended(ModelSolids::SolidsList);
-  if (displaySettings->insulation == 1) {
-    callBlended(ModelSolids::InsulationList);
-  } else if (displaySettings->insulation == 2) {
-    g->Disable(gl::Blend);
-    g->DepthMask(true);
-    g->CallList(ModelSolids::InsulationList);
+  if (solidsList_.Whole()) callBlended(ModelSolids::SolidsList);
+  if (insulationList_.Whole()) {
+    if (displaySettings->insulation == 1) {
+      callBlended(ModelSolids::InsulationList);
+    } else if (displaySettings->insulation == 2) {
+      g->Disable(gl::Blend);
+      g->DepthMask(true);
+      g->CallList(ModelSolids::InsulationList);
+    }
   }
   if (ColourCoding().show_selection_highlight) solids_.DrawCurrentPosition();
-  g->Disable(gl::Lighting);
-  g->Disable(gl::DepthTest);
-  g->Flush();
-  g->Enable(gl::DepthTest);
-  g->Enable(gl::Lighting);
+  return done;
 }
 
 void COpenGLView::DrawOffsetArrow() {
@@ -229,78 +212,13 @@ void COpenGLView::PaintOverlay(QPainter& painter, const Overlay& overlay) const 
   painter.restore();
 }
 
-void COpenGLView::paintGL() {
-  if (offscreen) return;
-  displaySettings = &vormviews::GetGfxInterface().GetDisplaySettings();
-  if (!Gl()) return;
-  viewportWidth = width();
-  viewportHeight = height();
-  QPainter painter(this);
-  painter.beginNativePainting();
-  Render();
-  painter.endNativePainting();
-  if (displaySettings) PaintOverlay(painter, BuildOverlay());
-  DrawOverlay(painter);
+void COpenGLView::PaintTexts(QPainter& painter, int, int) {
+  PaintOverlay(painter, BuildOverlay());
 }
 
 bool COpenGLView::RenderInto(QPainter& target, const QRect& area, int quality, uilib::ColourRef background) {
-  if (quality != 1 && quality != 2 && quality != 4) quality = 1;
-  const int w = area.width() / quality, h = area.height() / quality;
-  // A view never shown has no context yet: a first frame makes it.
-  if (!context()) (void)grabFramebuffer();
-  makeCurrent();
-  if (!Gl() || w <= 0 || h <= 0) {
-    doneCurrent();
-    vormshell::ShowCatalogueMessage(this, kOutOfMemory, "");
-    return false;
-  }
-  QOpenGLFramebufferObjectFormat format;
-  format.setAttachment(QOpenGLFramebufferObject::Depth);
-  auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);
-  if (!fbo->isValid()) {
-    doneCurrent();
-    vormshell::ShowCatalogueMessage(this, kOutOfMemory, "");
-    return false;
-  }
-  const int oldW = viewportWidth, oldH = viewportHeight;
-  const uilib::ColourRef oldBackground = uilib::ViewBackgroundColour;
-  const uilib::Viewport oldViewport = uilib::GlobalViewport;
-  offscreen = true;
-  bitmapDivisor = quality;
-  viewportWidth = w;
-  viewportHeight = h;
-  uilib::ViewBackgroundColour = background;
-  uilib::GlobalViewport.SetSize(w, h);
-  bool ok = fbo->bind();
-  QImage image;
-  if (ok) {
-    displaySettings = &vormviews::GetGfxInterface().GetDisplaySettings();
-    listsDirty = true;
-    InitGL(background, uilib::GlobalViewport.GetZoom());
-    Render();
-    fbo->release();
-    image = fbo->toImage();
-    ok = !image.isNull();
-  }
-  if (ok) {
-    QPainter onImage(&image);
-    PaintOverlay(onImage, BuildOverlay());
-  }
-  // Back to the screen: size, divisor, background and camera as before.
-  offscreen = false;
-  bitmapDivisor = 1;
-  viewportWidth = oldW;
-  viewportHeight = oldH;
-  uilib::ViewBackgroundColour = oldBackground;
-  uilib::GlobalViewport = oldViewport;
-  InitGL(uilib::ViewBackgroundColour, uilib::GlobalViewport.GetZoom());
-  listsDirty = true;
-  fbo.reset();
-  doneCurrent();
-  if (!ok) {
-    vormshell::ShowCatalogueMessage(this, kCannotRender, "");
-    return false;
-  }
+  const QImage image = RenderOffscreenImage(area.size(), quality, background);
+  if (image.isNull()) return false;
   target.drawImage(area, image);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "vormviews/view3d_overlay.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "uiviews/axes_indicator.hpp"
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int kTriadColour = 8;
 constexpr int kSubstructureColour = 11;
+constexpr int kSupportColour = 20;
+// Below this height in pixels a solid support symbol is too small to see.
+constexpr double kSmallestSymbol = 12.0;
 constexpr uilib::ColourRef kWhite = 0xFFFFFFu;
 
 uilib::ColourRef ColourOf(const OverlayInput& in, int index) { return in.colourOf ? in.colourOf(index) : kWhite; }
@@ -27,6 +31,7 @@ Overlay View3DOverlay::Build(const OverlayInput& in) const {
   AddNoteMarkers(out);
   AddLegend(in, out);
   if (!in.pointColours.empty()) AddCodingMarkers(in, out);
+  if (in.settings && in.settings->supports) AddSupportMarkers(in, out);
   return out;
 }
 
@@ -104,6 +109,39 @@ void View3DOverlay::AddCodingMarkers(const OverlayInput& in, Overlay& out) const
     const uilib::Point2D p = Window({point.x, point.y, point.z});
     out.lines.push_back({p.x + 20, p.y - 20, p.x - 20, p.y + 20, c, 10.0f});
     out.lines.push_back({p.x + 20, p.y + 20, p.x - 20, p.y - 20, c, 10.0f});
+  }
+}
+
+}  // namespace vormviews
+
+namespace vormviews {
+
+void View3DOverlay::AddSupportMarkers(const OverlayInput& in, Overlay& out) const {
+  const double size = extent_.GetSize();
+  if (!(size > 0.0)) return;
+  // Window pixels per model length at the camera's zoom.
+  const double perUnit = vp_.GetZoom() * vp_.GetScale() / size;
+  const uilib::ColourRef colour = ColourOf(in, kSupportColour);
+  const double s = in.symbolScale / std::max(1, in.divisor);
+  const int count = gfx_.GetLabelCount();
+  for (int i = 0; i < count; ++i) {
+    vormdoc::TBranchEndLabel label;
+    if (!gfx_.GetLabel(i, label) || label.support == -1) continue;
+    if (in.selective && !gfx_.IsPointVisible(label.point)) continue;
+    vormdoc::CSupport support;
+    vormdoc::TPipe pipe;
+    vormdoc::TVormPoint point;
+    if (!gfx_.GetSupport(label.support, support) || !gfx_.GetPoint(label.point, point)) continue;
+    // Types without a symbol ("Definable", "No support", unknown ones) get no marker either.
+    if (support.type < 1 || support.type > 15 || support.type == 8 || support.type == 13) continue;
+    if (!gfx_.GetPipe(gfx_.GetFirstPipeAtPoint(label.point), pipe)) continue;
+    double d = uilib::UnsetValue, t = uilib::UnsetValue;
+    gfx_.GetPipeDataDimensions(pipe.pipe_data, d, t);
+    if (std::isfinite(d) && !uilib::IsUnset(d) && 3.0 * d * perUnit >= kSmallestSymbol) continue;
+    const uilib::Point2D p = Window({point.x, point.y, point.z});
+    out.lines.push_back({p.x, p.y, p.x, p.y + 20.0 * s, colour, 2.0f});
+    out.lines.push_back({p.x, p.y, p.x - 3.0 * s, p.y + 8.0 * s, colour, 2.0f});
+    out.lines.push_back({p.x, p.y, p.x + 3.0 * s, p.y + 8.0 * s, colour, 2.0f});
   }
 }
 

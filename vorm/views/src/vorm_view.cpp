@@ -118,6 +118,13 @@ bool CVormView::BeginLabelDrag(int x, int y, int& label, QRect& rect) {
   return false;
 }
 
+void CVormView::OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers) {
+  if (button == Qt::LeftButton)
+    OnLButtonUp(p.x(), p.y(), modifiers == Qt::ShiftModifier);
+  else if (button == Qt::MiddleButton)
+    OnMButtonUp(p.x(), p.y());
+}
+
 void CVormView::OnLButtonUp(int x, int y, bool shiftOnly) {
   if (zoomByDragging) {
     if (FitBandToWindow(QPoint(x, y))) ZoomToBand();

@@ -62,13 +62,23 @@ class CGfxView {
   // The date of the title block, "%d/%m/%Y %H:%M" of the local time.
   virtual std::string TitleDateText() const;
 
-  // Mouse and window events (client coordinates). The button-up handlers belong to the views.
+  // The ends of the gestures, which the programs' view bases finish (selection, label drops, the
+  // end of a pan or a turn): a button released at p with the keyboard modifiers then held, and the
+  // context menu asked for at p. The defaults do nothing.
+  virtual void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers);
+  virtual void OnContextMenuAt(QPoint p, bool shift);
+
+  // Mouse and window events (client coordinates).
   void OnLButtonDown(int x, int y);
   void OnMButtonDown(int x, int y, bool shift);
   void OnMouseMove(int x, int y);
   // Ignored with Shift or Ctrl held or while the model extent has no centre.
   void OnMouseWheel(int x, int y, int delta, bool shift, bool ctrl);
+  // The window's size becomes the program-wide camera's (SetViewWindowSize).
   void OnSize(int width, int height, bool minimised);
+  // Before a frame on screen: the camera at the window's client size, and a model whose extent
+  // was never fitted (no centre, or no size) fitted to its points. Nothing while printing.
+  void PrepareCamera();
 
   void Refresh(bool refreshPanes);
   void PanTo(QPoint p);
@@ -129,8 +139,8 @@ class CGfxView {
   void CentreOnPixel(int px, int py);
 };
 
-// Forwards a widget's mouse-press, mouse-move, wheel and resize events to the view; true when
-// the event was one of them. The widget's own handlers (button releases, context menu) stay.
+// Forwards a widget's mouse-press, mouse-move, mouse-release, wheel, context-menu and resize
+// events to the view; true when the event was one of them.
 bool ForwardGfxViewEvent(CGfxView& view, QEvent* event);
 
 }  // namespace uilib

@@ -55,8 +55,6 @@ class CChildView : public QWidget, public CVormView {
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   // The pen of one pipe of kind 0 plain, 1 special, 2 fitting, 3 rigid, 4 reducer; false when the

@@ -52,6 +52,18 @@ class ModelSolids {
   void BuildInsulationList();
   // List 102 is older than list 100: compiled before the last BuildSolidsList, or never.
   bool InsulationStale() const { return insulationStale_; }
+  void MarkInsulationStale(bool stale) { insulationStale_ = stale; }
+
+  // The work of a list as items in drawing order, for building it in stages: list 100 holds each
+  // pipe, each point (its bend or corner), each label for its support symbol, each label for its
+  // nozzle, and the offset arrow; list 102 each pipe and each point. BeginWork takes the pipes and
+  // the group and selective display state of the job as they are; WorkCosts gives each item's
+  // cost; CompileWork records items [first, last) into the list being compiled, starting with the
+  // list's own colour and state.
+  void BeginWork(bool insulationList);
+  int WorkItems() const;
+  std::vector<double> WorkCosts() const;
+  void CompileWork(int first, int last);
   // The current pipe enlarged in the highlight colour with a ring about the current point.
   void DrawCurrentPosition();
 
@@ -76,13 +88,22 @@ class ModelSolids {
   bool Fully() const { return settings && settings->fittings; }
   void DrawShape(int index, const vormdoc::TPipe& pipe, uilib::Vector3D s, uilib::Vector3D e, double d, double t,
                  double scale);
-  void BendWalk(bool insulationList, bool group, bool selective, const std::vector<int>& active);
+  // The bend or corner at point q; `pipes` is scratch space.
+  void BendAt(int q, bool insulationList, bool group, bool selective, const std::vector<int>& active,
+              std::vector<int>& pipes);
   // What both lists are compiled from: the group and selective display state and the pipes.
   struct ListSource {
     bool group = false, selective = false;
     std::vector<int> active, pipes;
   };
   ListSource BeginLists();
+  struct Work {
+    ListSource source;
+    int points = 0, labels = 0;
+    bool insulation = false;
+  };
+  Work work_;
+  double insulation_ = 20.0;
   bool insulationStale_ = true;
   void LookUpDimensions(int pipeData);
   bool FarEnd(const vormdoc::TPipe& pipe, int q, uilib::Vector3D& far) const;

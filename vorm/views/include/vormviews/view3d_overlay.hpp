@@ -61,7 +61,8 @@ class View3DOverlay {
                 const uilib::ViewOrientation& orientation)
       : gfx_(gfx), vp_(vp), extent_(extent), orientation_(orientation) {}
 
-  // Labels and triad, then the note pages, then legend and caption, then the coding crosses.
+  // Labels and triad, then the note pages, then legend and caption, then the coding crosses, then
+  // the markers of supports too small to see.
   Overlay Build(const OverlayInput& in) const;
 
   void AddLabels(const OverlayInput& in, Overlay& out) const;
@@ -69,6 +70,10 @@ class View3DOverlay {
   void AddNoteMarkers(Overlay& out) const;
   void AddLegend(const OverlayInput& in, Overlay& out) const;
   void AddCodingMarkers(const OverlayInput& in, Overlay& out) const;
+  // A support whose solid symbol (three pipe diameters high) would be under 12 pixels on the
+  // screen, as on a large job seen whole, gets an arrow of 20 pixels in the support colour at its
+  // point, so that every support shows at any size.
+  void AddSupportMarkers(const OverlayInput& in, Overlay& out) const;
 
   // The window position of a model point.
   uilib::Point2D Window(uilib::Vector3D p) const;

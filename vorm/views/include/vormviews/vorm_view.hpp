@@ -69,6 +69,8 @@ class CVormView : public uilib::CGfxView {
   virtual QFont LabelFont() const;
 
   // ---- gestures finished here (client coordinates)
+  void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers) override;
+  void OnContextMenuAt(QPoint p, bool shift) override { OnContextMenu(p.x(), p.y(), shift); }
   // `shiftOnly`: Shift held without Ctrl.
   void OnLButtonUp(int x, int y, bool shiftOnly);
   void OnMButtonUp(int x, int y);

@@ -1,0 +1,74 @@
+#include "uiviews/staged_list.hpp"
+
+#include <gtest/gtest.h>
+
+#include "uiviews/gl_recorder.hpp"
+
+namespace {
+
+using uilib::GlRecorder;
+using uilib::StagedList;
+
+TEST(StagedList, CostsAreCutIntoPartsOfAboutTheGivenCost) {
+  const auto parts = StagedList::CutIntoParts({1, 1, 500, 1, 1, 500, 500, 1}, 500.0);
+  const std::vector<std::pair<int, int>> expected = {{0, 3}, {3, 6}, {6, 7}, {7, 8}};
+  EXPECT_EQ(parts, expected);
+  // Nothing to cut: one empty part.
+  EXPECT_EQ(StagedList::CutIntoParts({}, 10.0), (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST(StagedList, OnePartIsCompiledStraightIntoTheList) {
+  GlRecorder rec;
+  StagedList list(100);
+  list.Start({{0, 3}}, [&](int first, int last) {
+    for (int i = first; i < last; ++i) rec.Vertex(i, 0, 0);
+  });
+  EXPECT_TRUE(list.Advance(rec));
+  ASSERT_NE(rec.List(100), nullptr);
+  EXPECT_EQ(rec.List(100)->size(), 3u);
+}
+
+TEST(StagedList, ALongBuildGoesOnOverFramesAndThePreviousListIsCalledMeanwhile) {
+  GlRecorder rec;
+  StagedList list(100);
+  const auto draw = [&](int first, int last) {
+    for (int i = first; i < last; ++i) rec.Vertex(i, 0, 0);
+  };
+  std::vector<std::pair<int, int>> parts;
+  for (int k = 0; k < 12; ++k) parts.emplace_back(k, k + 1);
+  list.Start(parts, draw);
+  // A deadline already past: one part a frame.
+  const auto past = StagedList::Clock::now();
+  EXPECT_FALSE(list.Advance(rec, &past));
+  EXPECT_EQ(list.Done(), 1);
+  EXPECT_FALSE(list.Whole());
+  EXPECT_NEAR(list.Progress(), 1.0 / 12.0, 1e-12);
+  while (!list.Advance(rec, &past)) {
+  }
+  EXPECT_TRUE(list.Whole());
+  EXPECT_EQ(rec.ListPrimitives(100).size(), 0u);  // vertices without Begin are no primitive
+  const auto* whole = rec.List(100);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_EQ(whole->size(), 12u);
+  const unsigned firstRange = static_cast<unsigned>((*whole)[0].args[0]);
+  // A rebuild compiles into the other range; list 100 still calls the first one until it is done.
+  list.Start(parts, draw);
+  EXPECT_FALSE(list.Advance(rec, &past));
+  EXPECT_EQ(static_cast<unsigned>((*rec.List(100))[0].args[0]), firstRange);
+  EXPECT_NE(rec.List(firstRange), nullptr);
+  EXPECT_TRUE(list.Advance(rec));
+  EXPECT_NE(static_cast<unsigned>((*rec.List(100))[0].args[0]), firstRange);
+  EXPECT_EQ(rec.List(firstRange), nullptr);  // the old parts are deleted
+}
+
+TEST(StagedList, AShortBuildIsCompiledWholeWhateverTheDeadline) {
+  GlRecorder rec;
+  StagedList list(500);
+  std::vector<std::pair<int, int>> parts;
+  for (int k = 0; k < StagedList::WholeBelow; ++k) parts.emplace_back(k, k + 1);
+  list.Start(parts, [](int, int) {});
+  const auto past = StagedList::Clock::now();
+  EXPECT_TRUE(list.Advance(rec, &past));
+}
+
+}  // namespace

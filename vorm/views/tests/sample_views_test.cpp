@@ -1,0 +1,262 @@
+// Both views of the editor on the sample job as `vormtool sample` saves it, opened as the editor
+// opens a job file into shown windows: the whole model fills the window in colour with its label
+// texts, in the centre-line view and the three-dimensional view alike; a click picks, the point
+// menu comes, and a drag ends with its button.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QTest>
+#include <cstdlib>
+#include <iterator>
+
+#include "talvtest/run_program.hpp"
+#include "talvtest/temp_dir.hpp"
+#include "uiwidgets/picture_checks.hpp"
+#include "views_fixture.hpp"
+#include "vormdoc/job_reader.hpp"
+#include "vormviews/child_view.hpp"
+#include "vormviews/opengl_view.hpp"
+
+using namespace views_test;
+
+namespace {
+
+class EditorViewPictures : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    const talvtest::RunResult r =
+        talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "sample", dir_.file("SAMPLE.VWB")},
+                      {dir_.path(), dir_.file("vormtool.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+    uilib::ColourMapList::SlotMap map;
+    for (int i = 0; i <= 20; ++i) map[i] = uilib::dlgtest::DistinctColour(i);
+    frame_.maps.SetMap("Screen", map);
+    uilib::ViewBackgroundColour = 0;
+    auto& settings = Gfx().GetDisplaySettings();
+    saved_ = settings;
+    settings.supports = true;
+    ShowLabels(true);
+  }
+  void TearDown() override {
+    Gfx().GetDisplaySettings() = saved_;
+    ViewsTest::TearDown();
+  }
+  void ShowLabels(bool on) {
+    auto& s = Gfx().GetDisplaySettings();
+    s.local_labels = s.support_labels = s.point_force_labels = s.nozzle_labels = on;
+  }
+  // The job read as the editor reads one, while the view is on the screen.
+  void Open() {
+    std::string error;
+    ASSERT_TRUE(vormdoc::LoadJobFile(dir_.file("SAMPLE.VWB"), LIBFILES_SHARE_DIR, Doc(), &error)) << error;
+    editops::SetCurrentDocument(&Doc());
+  }
+  // The view in a shown 900 x 700 window, the job then opened: false without a GL context for a
+  // three-dimensional view.
+  template <class View>
+  bool ShowAndOpen(View& view) {
+    view.resize(900, 700);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) return false;
+    if constexpr (std::is_same_v<View, vormviews::COpenGLView>) {
+      (void)view.grabFramebuffer();
+      if (view.Gl() == nullptr || view.context() == nullptr || !view.context()->isValid()) return false;
+    }
+    Open();
+    return true;
+  }
+  template <class View>
+  QImage Grab(View& view) {
+    view.Rebuild();
+    QCoreApplication::processEvents();
+    if constexpr (std::is_same_v<View, vormviews::COpenGLView>)
+      return view.grabFramebuffer();
+    else
+      return view.grab().toImage();
+  }
+  // The drawing fills a third of the window in at least three colours, and the labels show.
+  template <class View>
+  void CheckPicture(View& view, const char* which) {
+    const QImage labelled = Grab(view);
+    if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) labelled.save(QString("%1/editor_%2.png").arg(keep, which));
+    const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(labelled);
+    EXPECT_GE(s.coveredShare, 1.0 / 3.0) << which;
+    EXPECT_GE(s.colours, 3) << which;
+    ShowLabels(false);
+    const QImage bare = Grab(view);
+    ShowLabels(true);
+    // A leader line alone changes about 30 pixels; a name of two or more letters as many again.
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 60 * Gfx().GetLabelCount()) << which << ": no label texts";
+  }
+
+  talvtest::TempDir dir_{"editor_views"};
+  uilib::DisplaySettings saved_;
+};
+
+TEST_F(EditorViewPictures, TheCentreLineViewOfAnOpenedJobShowsTheWholeModelInColourWithItsLabels) {
+  vormviews::CChildView view;
+  ASSERT_TRUE(ShowAndOpen(view));
+  CheckPicture(view, "centre_line");
+}
+
+TEST_F(EditorViewPictures, TheThreeDimensionalViewOfAnOpenedJobShowsTheWholeModelInColourWithItsLabels) {
+  vormviews::COpenGLView view;
+  if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
+  CheckPicture(view, "3d");
+}
+
+TEST_F(EditorViewPictures, TheFitAfterANewDocumentUsesTheWindowsSize) {
+  vormviews::CChildView view;
+  ASSERT_TRUE(ShowAndOpen(view));
+  // A new document resets the camera; the window keeps its size in it.
+  vormdoc::TDoc fresh(LIBFILES_SHARE_DIR);
+  EXPECT_EQ(uilib::GlobalViewport.GetWidth(), 900);
+  EXPECT_EQ(uilib::GlobalViewport.GetHeight(), 700);
+  Doc().FitViewToModel();
+  const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(Grab(view));
+  EXPECT_GE(std::max(s.widthShare, s.heightShare), 0.6);
+}
+
+TEST_F(EditorViewPictures, InTheThreeDimensionalViewAClickPicksTheMenuComesAndADragEnds) {
+  vormviews::COpenGLView view;
+  if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
+  (void)Grab(view);
+  // The middle of a pipe that is not the current one.
+  vormdoc::TCurrentState state;
+  Doc().GetCurrentState(state);
+  int target = -1;
+  QPoint at;
+  std::vector<int> pipes;
+  Gfx().GetPipeList(pipes);
+  for (int p : pipes) {
+    vormdoc::TPipe pipe;
+    vormdoc::TVormPoint a, b;
+    if (p == state.pipe || !Doc().GetPipe(p, pipe) || !Doc().GetPoint(pipe.start, a) || !Doc().GetPoint(pipe.end, b))
+      continue;
+    const uilib::ScreenPoint m = uilib::WorldToScreen((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    if (m.x < 10 || m.y < 10 || m.x >= 890 || m.y >= 690) continue;
+    target = p;
+    at = QPoint(m.x, m.y);
+    break;
+  }
+  ASSERT_GE(target, 0);
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+  Doc().GetCurrentState(state);
+  EXPECT_EQ(state.pipe, target);
+  // The right button on a point selects it and shows the point menu there.
+  vormdoc::TVormPoint end;
+  ASSERT_TRUE(Doc().GetPoint(state.point, end));
+  const uilib::ScreenPoint q = uilib::WorldToScreen(end.x, end.y, end.z);
+  QPoint menuAt;
+  const auto previous = vormviews::CVormView::SetPointMenuRunner([&](vormviews::CVormView&, QPoint p) {
+    menuAt = p;
+    return 0;
+  });
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(q.x, q.y), view.mapToGlobal(QPoint(q.x, q.y)));
+  QCoreApplication::sendEvent(&view, &menu);
+  vormviews::CVormView::SetPointMenuRunner(previous);
+  EXPECT_EQ(menuAt, QPoint(q.x, q.y));
+  // A middle drag ends with its button: no pan or turn goes on after it.
+  QTest::mousePress(&view, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
+  QMouseEvent move(QEvent::MouseMove, QPointF(160, 100), QPointF(view.mapToGlobal(QPoint(160, 100))), Qt::NoButton,
+                   Qt::MiddleButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&view, &move);
+  QTest::mouseRelease(&view, Qt::MiddleButton, Qt::NoModifier, QPoint(160, 100));
+  EXPECT_FALSE(view.panning);
+  EXPECT_FALSE(view.rotating);
+}
+
+}  // namespace
+
+namespace {
+
+// A rack of 5,200 NPS 6 pipes in 130 rows of 40, the rows joined at bends, with a support at
+// every 13th point: 400 supports, drawn in pure green over red pipes.
+class LargeJobView : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    const int data = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+    std::vector<int> points{Point(0.0)};
+    double x = 0.0, z = 0.0;
+    for (int row = 0; row < 130; ++row) {
+      for (int k = 0; k < 40; ++k) {
+        x += row % 2 == 0 ? 1000.0 : -1000.0;
+        points.push_back(Point(x, 0.0, z));
+      }
+      if (row + 1 < 130) {
+        z += 1000.0;
+        points.push_back(Point(x, 0.0, z));
+      }
+    }
+    const int branch = BranchOf(points.front(), points.back());
+    for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, data);
+    for (std::size_t i = 0; i < points.size() && supports < 400; i += 13, ++supports) {
+      CSupport support;
+      support.type = 2;
+      TBranchEndLabel label;
+      label.point = points[i];
+      label.support = Doc().AddSupport(support);
+      Doc().AddLabel(label);
+    }
+    uilib::ColourMapList::SlotMap map;
+    for (int i = 0; i <= 20; ++i) map[i] = uilib::MakeRgb(0, 0, 255);
+    map[12] = uilib::MakeRgb(255, 0, 0);
+    map[20] = uilib::MakeRgb(0, 255, 0);
+    frame_.maps.SetMap("Screen", map);
+    uilib::ViewBackgroundColour = 0;
+    saved_ = Gfx().GetDisplaySettings();
+    Gfx().GetDisplaySettings().supports = true;
+    // Looking down the vertical onto the rack, the support arrows point at the viewer.
+    uilib::GlobalViewOrientation.SetVerticalAxis("Y");
+    uilib::GlobalViewOrientation.SetRotation(0.0);
+    uilib::GlobalViewOrientation.SetElevation(45.0);
+  }
+  void TearDown() override {
+    Gfx().GetDisplaySettings() = saved_;
+    ViewsTest::TearDown();
+  }
+  static int GreenPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.green() > 100 && c.red() < c.green() / 2) ++n;
+      }
+    return n;
+  }
+  int supports = 0;
+  uilib::DisplaySettings saved_;
+};
+
+TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
+  ASSERT_EQ(supports, 400);
+  vormviews::COpenGLView view;
+  view.resize(900, 700);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  (void)view.grabFramebuffer();
+  if (view.Gl() == nullptr || view.context() == nullptr || !view.context()->isValid()) GTEST_SKIP() << "no GL";
+  Doc().FitViewToModel();
+  view.Rebuild();
+  // The first frame builds a part of the lists and says so; later frames go on until it is whole.
+  QImage image = view.grabFramebuffer();
+  EXPECT_TRUE(view.Building());
+  int frames = 1;
+  while (view.Building() && frames < 1000) {
+    image = view.grabFramebuffer();
+    ++frames;
+  }
+  EXPECT_FALSE(view.Building());
+  EXPECT_GT(frames, 2);
+  if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) image.save(QString("%1/editor_rack.png").arg(keep));
+  // Seen whole, a symbol three diameters high is a pixel or two: each support has its arrow of
+  // 20 pixels (some overlap the pipes or each other).
+  EXPECT_GT(GreenPixels(image), 10 * supports);
+}
+
+}  // namespace
