@@ -140,8 +140,9 @@ void append_f(std::string& out, double v, int w, int d) {
   const double ax = std::fabs(v);
   if (ax >= 1e300 || (w < 300 && ax >= pow10_bound(w))) return stars_to(out, w);  // too many integer digits
   std::uint64_t n = 0;
-  if (scaled_round(ax, d, n)) {
-    // sign, integer digits (none when below one), point, d decimals
+  if (w <= 40 && scaled_round(ax, d, n)) {
+    // The field right to left in one buffer: d decimals, the point, the integer digits (none
+    // when below one), the sign, the blanks before them; appended in one piece.
     char buf[48];
     char* const end = buf + sizeof buf;
     char* p = end;
@@ -156,7 +157,11 @@ void append_f(std::string& out, double v, int w, int d) {
     const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
     if (ip == 0 && (len + 1 <= static_cast<std::size_t>(w) || d == 0)) *--p = '0';
     if (neg) *--p = '-';
-    return right_to(out, p, static_cast<std::size_t>(end - p), w);
+    const char* const first = end - w;
+    if (p < first) return stars_to(out, w);
+    while (p > first) *--p = ' ';
+    out.append(first, static_cast<std::size_t>(w));
+    return;
   }
   std::string buf(static_cast<std::size_t>(d) + 340, '\0');
   int len = std::snprintf(buf.data(), buf.size(), "%.*f", d, ax);
