@@ -11,14 +11,10 @@
 // The model files and the run's files go to FOLDER (default $TMPDIR or /tmp, in a folder of the
 // bench's own), removed at the end unless --keep is given. Every run must end with status 0 and
 // a listing that reports no error; otherwise the bench stops with status 1.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,12 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "child_run.hpp"
 #include "statics/binmodel.hpp"
-
-extern char** environ;
 
 namespace {
 
+using benchrun::ListingSummary;
+using benchrun::RunResult;
+using benchrun::check_listing;
+using benchrun::median;
+using benchrun::run_child;
 using binmodel::i32;
 
 // Model shape. Lengths in millimetres, forces in newtons.
@@ -207,67 +207,6 @@ binmodel::Model line_model(int pieces_wanted, Shape& shape) {
   return m;
 }
 
-struct RunResult {
-  int status = -1;
-  double seconds = 0;
-  double peak_mb = 0;
-};
-
-// Runs `args` (the program first) with its console output in `console`; times it and takes the
-// child's peak resident size from wait4. Linux counts into that peak the resident size of the
-// process that started the child (the memory the child leaves at its exec), so the models are
-// built in a child of their own and this process stays small.
-RunResult run_child(std::vector<std::string> all, const std::string& console) {
-  const std::string program = all.front();
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  RunResult r;
-  pid_t pid = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  const int e = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (e != 0) {
-    std::fprintf(stderr, "cannot start %s (error %d)\n", program.c_str(), e);
-    return r;
-  }
-  int st = 0;
-  struct rusage ru {};
-  if (wait4(pid, &st, 0, &ru) != pid) return r;
-  const auto t1 = std::chrono::steady_clock::now();
-  r.seconds = std::chrono::duration<double>(t1 - t0).count();
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  r.peak_mb = static_cast<double>(ru.ru_maxrss) / 1024.0;   // kilobytes on Linux
-  return r;
-}
-
-// What a listing reports: whether it closes with no error (and holds no error line), and its
-// number of warnings. Read line by line, so that a listing of 100 MB takes no memory here.
-struct ListingSummary {
-  bool clean = false;
-  int warnings = -1;
-};
-
-ListingSummary check_listing(const std::string& path) {
-  std::ifstream f(path);
-  std::string l;
-  bool error_line = false, no_errors = false;
-  ListingSummary r;
-  const std::string errors = "NO OF ERROR MESSAGES -", warnings = "NO OF WARNING MESSAGES -";
-  while (std::getline(f, l)) {
-    if (l.find("*** ERROR") != std::string::npos) error_line = true;
-    if (auto at = l.find(errors); at != std::string::npos) no_errors = std::atoi(l.c_str() + at + errors.size()) == 0;
-    if (auto at = l.find(warnings); at != std::string::npos) r.warnings = std::atoi(l.c_str() + at + warnings.size());
-  }
-  r.clean = no_errors && !error_line;
-  return r;
-}
-
 // The child that builds one model: writes `path` and prints its shape.
 int write_model_child(int pieces, const std::string& path) {
   Shape shape;
@@ -278,12 +217,6 @@ int write_model_child(int pieces, const std::string& path) {
   }
   std::printf("%d %d %d %d\n", shape.pieces, shape.branches, shape.sides, shape.supports);
   return 0;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace

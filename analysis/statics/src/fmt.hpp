@@ -8,18 +8,10 @@
 namespace statics::fmt {
 
 // One field through the runtime's format edits (asterisks when the value does not fit).
-inline std::string edit(const std::string& e, const rt::Item& v) {
-  return rt::cached_format("(" + e + ")")({v}).at(0);
-}
-
-inline std::string I(long long v, int w) { return edit("I" + std::to_string(w), v); }
-inline std::string F(double v, int w, int d) {
-  return edit("F" + std::to_string(w) + "." + std::to_string(d), v);
-}
+inline std::string I(long long v, int w) { return rt::edit_i(v, w); }
+inline std::string F(double v, int w, int d) { return rt::edit_f(v, w, d); }
 // E edit: 0.ddddE+xx with d significant digits.
-inline std::string E(double v, int w, int d) {
-  return edit("E" + std::to_string(w) + "." + std::to_string(d), v);
-}
+inline std::string E(double v, int w, int d) { return rt::edit_e(v, w, d); }
 
 // Places `s` so that it starts at 1-based column `c` of `line` (blank-padded).
 inline void at(std::string& line, int c, std::string_view s) {

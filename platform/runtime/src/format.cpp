@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <unordered_map>
 
@@ -26,12 +28,22 @@ namespace {
 
 using Node = Format::Node;
 
-std::string stars(int w) { return std::string(static_cast<std::size_t>(w), '*'); }
+void stars_to(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
 
-std::string right(std::string s, int w) {
-  if (static_cast<int>(s.size()) > w) return stars(w);
-  s.insert(0, static_cast<std::size_t>(w) - s.size(), ' ');
-  return s;
+// Appends the n characters at s right-justified in w columns, or w asterisks when they do not fit.
+void right_to(std::string& out, const char* s, std::size_t n, int w) {
+  if (n > static_cast<std::size_t>(w)) return stars_to(out, w);
+  out.append(static_cast<std::size_t>(w) - n, ' ');
+  out.append(s, n);
+}
+
+// The decimal digits of v at the end of buf[0, 20); returns where they start.
+char* utoa_end(std::uint64_t v, char* end) {
+  do {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  return end;
 }
 
 // The C library's conversions round the exact binary value to nearest, an exact half to the
@@ -39,109 +51,239 @@ std::string right(std::string s, int w) {
 
 // ax >= 0 as %.*e with `sig` significant digits: the digits and exp with ax = 0.D x 10^exp.
 void e_digits(double ax, int sig, std::string& digits, int& exp) {
-  std::string buf(static_cast<std::size_t>(sig) + 32, '\0');
-  int n = std::snprintf(buf.data(), buf.size(), "%.*e", sig - 1, ax);
-  buf.resize(static_cast<std::size_t>(n));
-  std::size_t epos = buf.find('e');
+  char small[64];
+  std::string big;
+  char* buf = small;
+  std::size_t size = sizeof small;
+  if (static_cast<std::size_t>(sig) + 32 > size) {
+    big.assign(static_cast<std::size_t>(sig) + 32, '\0');
+    buf = big.data();
+    size = big.size();
+  }
+  const int n = std::snprintf(buf, size, "%.*e", sig - 1, ax);
+  const char* epos = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(n)));
   digits.assign(1, buf[0]);
-  if (epos > 2) digits.append(buf, 2, epos - 2);
-  exp = ax == 0 ? 0 : std::atoi(buf.c_str() + epos + 1) + 1;
+  if (epos > buf + 2) digits.append(buf + 2, static_cast<std::size_t>(epos - (buf + 2)));
+  exp = ax == 0 ? 0 : std::atoi(epos + 1) + 1;
 }
 
-// Infinity and NaN as the run time writes them, or nothing for finite values.
-bool special(double v, int w, std::string& out) {
+// Infinity and NaN as the run time writes them; false for finite values.
+bool special_to(std::string& out, double v, int w) {
   if (std::isnan(v)) {
-    out = w >= 3 ? right("NaN", w) : stars(w);
+    if (w >= 3) right_to(out, "NaN", 3, w);
+    else stars_to(out, w);
     return true;
   }
   if (std::isinf(v)) {
-    std::string s = std::signbit(v) ? "-" : "";
-    int room = w - static_cast<int>(s.size());
-    out = room >= 8 ? right(s + "Infinity", w) : room >= 3 ? right(s + "Inf", w) : stars(w);
+    const bool neg = std::signbit(v);
+    const int room = w - (neg ? 1 : 0);
+    if (room >= 8) right_to(out, neg ? "-Infinity" : "Infinity", neg ? 9 : 8, w);
+    else if (room >= 3) right_to(out, neg ? "-Inf" : "Inf", neg ? 4 : 3, w);
+    else stars_to(out, w);
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-std::string edit_i(std::int64_t v, int w, int m) {
-  std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  std::string digits = (m == 0 && v == 0) ? std::string() : std::to_string(mag);
-  if (m > 0 && static_cast<int>(digits.size()) < m)
-    digits.insert(0, static_cast<std::size_t>(m) - digits.size(), '0');
-  if (v < 0) digits.insert(0, 1, '-');
-  return right(std::move(digits), w);
+// 10^k as std::pow gives it, for the test of too many integer digits.
+double pow10_bound(int k) {
+  static const std::vector<double> table = [] {
+    std::vector<double> t(300);
+    for (int i = 0; i < 300; ++i) t[static_cast<std::size_t>(i)] = std::pow(10.0, i);
+    return t;
+  }();
+  return table[static_cast<std::size_t>(k)];
 }
 
-std::string edit_f(double v, int w, int d) {
-  std::string out;
-  if (special(v, w, out)) return out;
-  bool neg = v < 0;  // negative zero prints as zero; a negative value rounding to zero keeps "-"
-  double ax = std::fabs(v);
-  if (ax >= 1e300 || (w < 300 && ax >= std::pow(10.0, w))) return stars(w);  // too many integer digits
+// Powers of ten that doubles and 64-bit integers hold exactly.
+constexpr double kExact10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr std::uint64_t kInt10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                    1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                    1000000000000000ull};
+
+// ax x 10^d rounded to the nearest integer, an exact half to even, as the C library rounds the
+// exact binary value; false when the product's rounding cannot be decided from the double
+// product (near a half, or too large), and the caller converts by the library. The product y
+// differs from the exact one by at most half a unit in its last place (2^-53 y), so when y is
+// farther than that from a half, both lie in the same rounding interval.
+bool scaled_round(double ax, int d, std::uint64_t& n) {
+  if (d > 15) return false;
+  const double y = ax * kExact10[d];
+  if (!(y < 1e15)) return false;
+  const double whole = std::floor(y), frac = y - whole;  // both exact
+  if (std::fabs(frac - 0.5) <= 4.0e-16 * y) return false;
+  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+}  // namespace
+
+void append_i(std::string& out, std::int64_t v, int w, int m) {
+  const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  char buf[24];
+  char* const end = buf + sizeof buf;
+  const char* first = (m == 0 && v == 0) ? end : utoa_end(mag, end);
+  const std::size_t nd = static_cast<std::size_t>(end - first);
+  const std::size_t zeros = m > 0 && static_cast<std::size_t>(m) > nd ? static_cast<std::size_t>(m) - nd : 0;
+  const std::size_t len = nd + zeros + (v < 0 ? 1 : 0);
+  if (len > static_cast<std::size_t>(w)) return stars_to(out, w);
+  out.append(static_cast<std::size_t>(w) - len, ' ');
+  if (v < 0) out.push_back('-');
+  out.append(zeros, '0');
+  out.append(first, nd);
+}
+
+void append_f(std::string& out, double v, int w, int d) {
+  if (special_to(out, v, w)) return;
+  const bool neg = v < 0;  // negative zero prints as zero; a negative value rounding to zero keeps "-"
+  const double ax = std::fabs(v);
+  if (ax >= 1e300 || (w < 300 && ax >= pow10_bound(w))) return stars_to(out, w);  // too many integer digits
+  std::uint64_t n = 0;
+  if (w <= 40 && scaled_round(ax, d, n)) {
+    // The field right to left in one buffer: d decimals, the point, the integer digits (none
+    // when below one), the sign, the blanks before them; appended in one piece.
+    char buf[48];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    std::uint64_t frac = n % kInt10[d], ip = n / kInt10[d];
+    for (int k = 0; k < d; ++k) {
+      *--p = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    *--p = '.';
+    if (ip != 0) p = utoa_end(ip, p);
+    // The leading zero is optional while a digit remains ("." alone is no number).
+    const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+    if (ip == 0 && (len + 1 <= static_cast<std::size_t>(w) || d == 0)) *--p = '0';
+    if (neg) *--p = '-';
+    const char* const first = end - w;
+    if (p < first) return stars_to(out, w);
+    while (p > first) *--p = ' ';
+    out.append(first, static_cast<std::size_t>(w));
+    return;
+  }
   std::string buf(static_cast<std::size_t>(d) + 340, '\0');
-  int n = std::snprintf(buf.data(), buf.size(), "%.*f", d, ax);
-  buf.resize(static_cast<std::size_t>(n));
+  int len = std::snprintf(buf.data(), buf.size(), "%.*f", d, ax);
+  buf.resize(static_cast<std::size_t>(len));
   std::size_t point = buf.find('.');
   std::string ip = buf.substr(0, point);
   std::string fp = point == std::string::npos ? std::string() : buf.substr(point + 1);
   if (ip == "0") ip.clear();
   std::string s = std::string(neg ? "-" : "") + (ip.empty() ? "0" : ip) + "." + fp;
-  // The leading zero is optional while a digit remains ("." alone is no number).
   if (static_cast<int>(s.size()) > w && ip.empty() && d > 0) s.erase(neg ? 1 : 0, 1);
-  return right(std::move(s), w);
+  right_to(out, s.data(), s.size(), w);
 }
 
-std::string edit_e(double v, int w, int d, int e) {
-  std::string out;
-  if (special(v, w, out)) return out;
-  bool neg = v < 0;
+void append_e(std::string& out, double v, int w, int d, int e) {
+  if (special_to(out, v, w)) return;
+  const bool neg = v < 0;
   std::string digits;
   int exp = 0;
   e_digits(std::fabs(v), d, digits, exp);
-  int mag = std::abs(exp);
-  std::string ex = exp < 0 ? "-" : "+";
-  std::string num = std::to_string(mag);
+  const int mag = std::abs(exp);
+  char ex[16];
+  std::size_t exn = 0;
+  char num[24];
+  char* const nend = num + sizeof num;
+  const char* nfirst = utoa_end(static_cast<std::uint64_t>(mag), nend);
+  const std::size_t nn = static_cast<std::size_t>(nend - nfirst);
+  std::string longex;  // an exponent field of more digits than ex holds
   if (e > 0) {
-    if (static_cast<int>(num.size()) > e) return stars(w);
-    ex = "E" + ex + std::string(static_cast<std::size_t>(e) - num.size(), '0') + num;
+    if (nn > static_cast<std::size_t>(e)) return stars_to(out, w);
+    longex = std::string("E") + (exp < 0 ? "-" : "+") + std::string(static_cast<std::size_t>(e) - nn, '0') +
+             std::string(nfirst, nn);
   } else if (mag <= 99) {
-    ex = "E" + ex + (mag < 10 ? "0" : "") + num;
+    ex[exn++] = 'E';
+    ex[exn++] = exp < 0 ? '-' : '+';
+    if (mag < 10) ex[exn++] = '0';
+    for (std::size_t k = 0; k < nn; ++k) ex[exn++] = nfirst[k];
   } else if (mag <= 999) {
-    ex += num;
+    ex[exn++] = exp < 0 ? '-' : '+';
+    for (std::size_t k = 0; k < nn; ++k) ex[exn++] = nfirst[k];
   } else {
-    return stars(w);
+    return stars_to(out, w);
   }
-  std::string s = std::string(neg ? "-" : "") + "0." + digits + ex;
-  if (static_cast<int>(s.size()) > w) s.erase(neg ? 1 : 0, 1);  // optional zero
-  return right(std::move(s), w);
+  const std::size_t exlen = e > 0 ? longex.size() : exn;
+  // [-] 0 . digits exponent; the zero is optional
+  std::size_t len = (neg ? 1 : 0) + 2 + digits.size() + exlen;
+  const bool zero = len <= static_cast<std::size_t>(w);
+  if (!zero) --len;
+  if (len > static_cast<std::size_t>(w)) return stars_to(out, w);
+  out.append(static_cast<std::size_t>(w) - len, ' ');
+  if (neg) out.push_back('-');
+  if (zero) out.push_back('0');
+  out.push_back('.');
+  out += digits;
+  if (e > 0) out += longex;
+  else out.append(ex, exn);
 }
 
-std::string edit_g(double v, int w, int d, int e) {
-  std::string out;
-  if (special(v, w, out)) return out;
+void append_g(std::string& out, double v, int w, int d, int e) {
+  if (special_to(out, v, w)) return;
   const int n = e > 0 ? e + 2 : 4;  // the blanks that stand for the exponent in the F form
-  const std::string tail(static_cast<std::size_t>(n), ' ');
-  double ax = std::fabs(v);
+  const double ax = std::fabs(v);
+  int fw = 0, fd = 0;
   if (ax == 0) {
-    std::string f = w > n ? edit_f(v, w - n, d - 1) : stars(w);
-    return f.front() == '*' ? stars(w) : f + tail;
+    if (w <= n) return stars_to(out, w);
+    fw = w - n;
+    fd = d - 1;
+  } else {
+    // The exponent after rounding to d significant digits decides the form.
+    std::string digits;
+    int exp = 0;
+    e_digits(ax, d, digits, exp);
+    if (exp < 0 || exp > d || w <= n) return append_e(out, v, w, d, e);
+    fw = w - n;
+    fd = d - exp;
   }
-  // The exponent after rounding to d significant digits decides the form.
-  std::string digits;
-  int exp = 0;
-  e_digits(ax, d, digits, exp);
-  if (exp < 0 || exp > d || w <= n) return edit_e(v, w, d, e);
-  std::string f = edit_f(v, w - n, d - exp);
-  return f.front() == '*' ? stars(w) : f + tail;
+  const std::size_t at = out.size();
+  append_f(out, v, fw, fd);
+  if (out[at] == '*') {
+    out.resize(at);
+    return stars_to(out, w);
+  }
+  out.append(static_cast<std::size_t>(n), ' ');
 }
 
+void append_a(std::string& out, std::string_view s, int w) {
+  if (w < 0) {
+    out += s;
+    return;
+  }
+  const std::size_t uw = static_cast<std::size_t>(w);
+  if (s.size() >= uw) {
+    out.append(s.data(), uw);
+    return;
+  }
+  out.append(uw - s.size(), ' ');
+  out += s;
+}
+
+std::string edit_i(std::int64_t v, int w, int m) {
+  std::string s;
+  append_i(s, v, w, m);
+  return s;
+}
+std::string edit_f(double v, int w, int d) {
+  std::string s;
+  append_f(s, v, w, d);
+  return s;
+}
+std::string edit_e(double v, int w, int d, int e) {
+  std::string s;
+  append_e(s, v, w, d, e);
+  return s;
+}
+std::string edit_g(double v, int w, int d, int e) {
+  std::string s;
+  append_g(s, v, w, d, e);
+  return s;
+}
 std::string edit_a(std::string_view s, int w) {
-  if (w < 0) return std::string(s);
-  std::size_t uw = static_cast<std::size_t>(w);
-  if (s.size() >= uw) return std::string(s.substr(0, uw));
-  return std::string(uw - s.size(), ' ') + std::string(s);
+  std::string r;
+  append_a(r, s, w);
+  return r;
 }
 
 // ---- parsing ----
@@ -380,33 +522,44 @@ class Writer {
 
  private:
   void put(std::string_view s) {
-    if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
-    rec_.replace(pos_, s.size(), s);
+    if (pos_ == rec_.size()) {
+      rec_ += s;
+    } else {
+      if (rec_.size() < pos_ + s.size()) rec_.resize(pos_ + s.size(), ' ');
+      rec_.replace(pos_, s.size(), s);
+    }
     pos_ += s.size();
   }
-  std::string data(const Node& n, const Item& it) const {
+  // The field of a data edit, into field_ (kept from field to field, so it allocates once).
+  const std::string& data(const Node& n, const Item& it) {
     auto mismatch = [&](const char* edit) {
       return FormatSpecError("format " + fmt_ + ": item " + std::to_string(next_ + 1) +
                              " does not fit edit " + edit);
     };
+    field_.clear();
     switch (n.kind) {
       case Node::I:
         if (it.kind() != Item::Kind::Integer) throw mismatch("I");
-        return edit_i(it.integer(), n.w, n.m);
+        append_i(field_, it.integer(), n.w, n.m);
+        break;
       case Node::F:
         if (it.kind() == Item::Kind::Text) throw mismatch("F");
-        return edit_f(it.real(), n.w, n.d);
+        append_f(field_, it.real(), n.w, n.d);
+        break;
       case Node::E:
         if (it.kind() == Item::Kind::Text) throw mismatch("E");
-        return edit_e(it.real(), n.w, n.d, n.e);
+        append_e(field_, it.real(), n.w, n.d, n.e);
+        break;
       case Node::G:
-        if (it.kind() == Item::Kind::Integer) return edit_i(it.integer(), n.w);
-        if (it.kind() == Item::Kind::Text) return edit_a(it.text(), n.w);
-        return edit_g(it.real(), n.w, n.d, n.e);
+        if (it.kind() == Item::Kind::Integer) append_i(field_, it.integer(), n.w, -1);
+        else if (it.kind() == Item::Kind::Text) append_a(field_, it.text(), n.w);
+        else append_g(field_, it.real(), n.w, n.d, n.e);
+        break;
       default:
         if (it.kind() != Item::Kind::Text) throw mismatch("A");
-        return edit_a(it.text(), n.w);
+        append_a(field_, it.text(), n.w);
     }
+    return field_;
   }
 
   const std::string& fmt_;
@@ -414,6 +567,7 @@ class Writer {
   std::size_t next_ = 0;
   std::vector<std::string> lines_;
   std::string rec_;
+  std::string field_;
   std::size_t pos_ = 0;
 };
 
@@ -447,15 +601,18 @@ std::vector<std::string> Format::operator()(std::span<const Item> items) const {
 void Format::write(int unit, std::span<const Item> items) const { write_lines(unit, (*this)(items)); }
 
 const Format& cached_format(std::string_view text) {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   static std::mutex lock;  // formats may be shared by threads of a graphical program
-  static std::unordered_map<std::string, std::unique_ptr<Format>> cache;
+  static std::unordered_map<std::string, std::unique_ptr<Format>, Hash, std::equal_to<>> cache;
   std::lock_guard<std::mutex> hold(lock);
-  std::string key(text);
-  auto it = cache.find(key);
+  auto it = cache.find(text);
   if (it != cache.end()) return *it->second;
   auto f = std::make_unique<Format>(text);
   const Format& ref = *f;
-  cache.emplace(std::move(key), std::move(f));
+  cache.emplace(std::string(text), std::move(f));
   return ref;
 }
 

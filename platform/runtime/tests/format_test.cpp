@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "rt/array.hpp"
@@ -118,6 +120,53 @@ TEST(FormatEdits, Table) {
     ASSERT_EQ(got.size(), 1u) << c.fmt;
     EXPECT_EQ(got[0], c.out) << c.fmt;
   }
+}
+
+// The F edit by its definition: the C library's "%.*f" of |v| (the exact binary value rounded to
+// nearest, a half to even), a sign for negative values, the leading zero dropped when only it
+// keeps the field from fitting, right-justified, asterisks when it still does not fit.
+std::string reference_f(double v, int w, int d) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
+  std::string s = buf;
+  if (d == 0) s += ".";
+  if (s.size() > 1 && s[0] == '0' && s[1] == '.' && static_cast<int>(s.size() + (v < 0)) > w && d > 0) s.erase(0, 1);
+  if (v < 0) s.insert(0, "-");
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+// Values in every range the listings print, 4-byte reals among them, exact halves of the last
+// decimal and their neighbours one unit in the last place away.
+TEST(FormatEdits, FixedPointSweepAgainstTheLibraryConversion) {
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto next = [&]() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  int checked = 0;
+  for (int d = 0; d <= 6; ++d) {
+    for (int k = 0; k < 20000; ++k) {
+      const double mant = static_cast<double>(next() % 10000000) / 1e6;  // 0 .. 10
+      const int e10 = static_cast<int>(next() % 14) - 6;                 // 1e-6 .. 1e7
+      double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
+      if (k % 3 == 1) v = static_cast<float>(v);
+      if (k % 3 == 2) {  // an exact half of the last decimal where doubles hold it, or near it
+        const double half = (static_cast<double>(next() % 2000000) + 0.5) / std::pow(10.0, d);
+        const int step = static_cast<int>(next() % 3) - 1;
+        v = step == 0 ? half : std::nextafter(half, step * 1e300);
+      }
+      for (int w : {4, 8, 12, 20}) {
+        ASSERT_EQ(rt::edit_f(v, w, d), reference_f(v, w, d)) << std::hexfloat << v << " F" << w << "." << d;
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 7 * 20000 * 4);
+  for (double v : {0.125, 0.375, 2.5, 3.5, 1e15, 4.5e15, 9.5e15, 123456789.0125, -0.0005, 0.0049999999999999999})
+    for (int d = 0; d <= 4; ++d) EXPECT_EQ(rt::edit_f(v, 24, d), reference_f(v, 24, d)) << v << " F24." << d;
 }
 
 struct RecordCase {

@@ -332,15 +332,18 @@ void B31FamilyHooks::PROUT(int IT) {
   CONV();
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
-  auto where = [&]() {
-    if (dunwhr) return BLANKS(17);
-    dunwhr = true;
-    return rt::edit_i(EL.is, 4) + rt::edit_i(kpp, 3) + " " + TYPE_NAME(EL.ippty) + " ";
+  // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
+  // and combination, the category and its fields.
+  std::string l;
+  auto put_f = [&](double v, int w, int d) { rt::append_f(l, v, w, d); };
+  auto put_moments = [&](const MOMENT_T& M) {
+    put_f(M.mi, 10, 0);
+    put_f(M.mo, 10, 0);
+    put_f(M.mt, 10, 0);
   };
-  auto direct = [&](const STRESS_T& s, bool occ) {
-    std::string m = s.sa < 0 ? "C " : "T ";
-    if (rigid || (occ && IS_SEISMIC())) m = "  ";
-    return f(std::fabs(s.sa), 10, 0) + m;
+  auto put_direct = [&](const STRESS_T& s, bool occ) {
+    put_f(std::fabs(s.sa), 10, 0);
+    l += (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ";
   };
   const int ct = DESIGN_CODES::CODETYP();
   const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
@@ -356,37 +359,86 @@ void B31FamilyHooks::PROUT(int IT) {
     const float ang = LISTED_ANGLE(ANGLE(k));
     const std::string cpos = OUTPOS_CPOS(ang);
     const std::string lead = cpos + rt::edit_i(k, 4) + " ";
+    auto start = [&](bool piece) {
+      l.assign(1, ' ');
+      if (!piece || dunwhr) {
+        l.append(17, ' ');
+      } else {
+        dunwhr = true;
+        rt::append_i(l, EL.is, 4);
+        rt::append_i(l, kpp, 3);
+        l += ' ';
+        l += TYPE_NAME(EL.ippty);
+        l += ' ';
+      }
+      l += lead;
+    };
     int used = 0;
     if (!hs && !ho && !ht) {
-      OUT(" " + where() + lead);
+      start(true);
+      OUT(l);
       ++used;
     }
     if (hs) {
       const STRESS_T& s = SREC(1, k);
       OUT("");
-      OUT(" " + where() + lead + "SUSTAINED " + OUTMSC(MREC(1, k)) + f(s.sp, 10, 0) + direct(s, false) + f(s.sb, 10, 0) +
-          BLANKS(10) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
+      start(true);
+      l += "SUSTAINED ";
+      put_moments(MREC(1, k));
+      put_f(s.sp, 10, 0);
+      put_direct(s, false);
+      put_f(s.sb, 10, 0);
+      l.append(10, ' ');
+      put_f(s.sc, 10, 0);
+      put_f(s.ratio, 7, 2);
+      l += STAR(s.ratio);
+      OUT(l);
       used += 2;
     }
     if (ho) {
       const STRESS_T& s = SREC(2, k);
       OUT("");
-      OUT(" " + where() + lead + "OCCASIONAL" + OUTMSC(MREC(2, k)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) +
-          BLANKS(10) + f(s.sc, 10, 0));
+      start(true);
+      l += "OCCASIONAL";
+      put_moments(MREC(2, k));
+      put_f(s.sp, 10, 0);
+      put_direct(s, true);
+      put_f(s.sb, 10, 0);
+      l.append(10, ' ');
+      put_f(s.sc, 10, 0);
+      OUT(l);
       used += 2;
     }
     if (hs && ho) {
       const STRESS_T& s = SREC(4, k);
-      OUT(" " + BLANKS(17) + lead + "SUST + OCC" +
-          (so_moments ? OUTMSC(MREC(4, k)) : BLANKS(30)) + f(s.sp, 10, 0) + direct(s, true) + f(s.sb, 10, 0) + BLANKS(10) +
-          f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
+      start(false);
+      l += "SUST + OCC";
+      if (so_moments) put_moments(MREC(4, k));
+      else l.append(30, ' ');
+      put_f(s.sp, 10, 0);
+      put_direct(s, true);
+      put_f(s.sb, 10, 0);
+      l.append(10, ' ');
+      put_f(s.sc, 10, 0);
+      put_f(s.ratio, 7, 2);
+      l += STAR(s.ratio);
+      OUT(l);
       used += 1;
     }
     if (ht) {
       const STRESS_T& s = SREC(3, k);
       OUT("");
-      OUT(" " + where() + lead + "THERMAL   " + OUTMSC(MREC(3, k)) + BLANKS(10) + direct(s, false) + BLANKS(10) +
-          f(s.se, 10, 0) + f(s.sc, 10, 0) + f(s.ratio, 7, 2) + STAR(s.ratio));
+      start(true);
+      l += "THERMAL   ";
+      put_moments(MREC(3, k));
+      l.append(10, ' ');
+      put_direct(s, false);
+      l.append(10, ' ');
+      put_f(s.se, 10, 0);
+      put_f(s.sc, 10, 0);
+      put_f(s.ratio, 7, 2);
+      l += STAR(s.ratio);
+      OUT(l);
       used += 2;
     }
     PAR.line += used;

@@ -543,6 +543,7 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
   constexpr double kDeg = 57.295776;
   D.NLINE = 60;
   std::vector<float> def(static_cast<std::size_t>(12 * (N + nd)));
+  std::string l;
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     std::vector<i32> w(sv1::kBrandsWords);
     VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
@@ -564,10 +565,9 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
         if ((t >= 4 && t <= 6) || t >= 10) x *= kDeg;
         return x;
       };
+      // Each line is built in `l`, one buffer for the whole listing.
       auto values = [&](i32 v, int o) {
-        std::string s;
-        for (int t = 1; t <= 6; ++t) s += F(value(v, o + t), 12, 3);
-        return s;
+        for (int t = 1; t <= 6; ++t) rt::append_f(l, value(v, o + t), 12, 3);
       };
       auto end_block = [&](int o, const std::string& point, const std::string& what) {
         for (i32 L = 1; L <= N; ++L) {
@@ -579,10 +579,20 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
           }
           if (first) {
             S.line("");
-            S.line(I(std::abs(br.ibno), 12) + point + blanks(5) + what + case_name(S, L) + values(L, o));
+            l.clear();
+            rt::append_i(l, std::abs(br.ibno), 12);
+            l += point;
+            l.append(5, ' ');
+            l += what;
+            l += S.A.NAME(L).view();
+            values(L, o);
+            S.line(l);
             D.NLINE += 2;
           } else {
-            S.line(blanks(33) + case_name(S, L) + values(L, o));
+            l.assign(33, ' ');
+            l += S.A.NAME(L).view();
+            values(L, o);
+            S.line(l);
             D.NLINE += 1;
           }
         }
@@ -594,8 +604,14 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
           const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], bb = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
           const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
           const bool ok = a >= 1 && a <= N && bb >= 1 && bb <= N;
-          S.line(blanks(24) + (ok ? case_name(S, a) : std::string(8, '?')) + (fac == 1 ? "+" : "-") +
-                 (ok ? case_name(S, bb) : std::string(8, '?')) + values(N + n, o));
+          l.assign(24, ' ');
+          if (ok) l += S.A.NAME(a).view();
+          else l.append(8, '?');
+          l += fac == 1 ? '+' : '-';
+          if (ok) l += S.A.NAME(bb).view();
+          else l.append(8, '?');
+          values(N + n, o);
+          S.line(l);
           D.NLINE += 1;
         }
       };

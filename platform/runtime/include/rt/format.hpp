@@ -133,7 +133,13 @@ inline void write_format(int unit, std::string_view fmt, std::initializer_list<I
 // Writes each line as one record of a formatted sequential unit.
 void write_lines(int unit, const std::vector<std::string>& lines);
 
-// Single edits, as the format list applies them (for callers that build a line themselves).
+// Single edits, as the format list applies them (for callers that build a line themselves):
+// appended to `out`, or returned as a text of their own.
+void append_i(std::string& out, std::int64_t v, int w, int m = -1);
+void append_f(std::string& out, double v, int w, int d);
+void append_e(std::string& out, double v, int w, int d, int e = 0);
+void append_g(std::string& out, double v, int w, int d, int e = 0);
+void append_a(std::string& out, std::string_view s, int w = -1);
 std::string edit_i(std::int64_t v, int w, int m = -1);
 std::string edit_f(double v, int w, int d);
 std::string edit_e(double v, int w, int d, int e = 0);  // e = 0: exponent as Ew.d writes it

@@ -1,0 +1,120 @@
+// The analysis chain on the 1,000-piece benchmark line (talvtest::LineJob): the validator, the
+// statics solver and the B31.3 check run in one folder, and every file they leave there -- the
+// listings, the model file, the results file, the console output of each program -- is compared
+// by its SHA-256 with the checksum of the same file from the programs as they were before their
+// speed work. Any change of a byte fails.
+//
+// What varies from run to run is held still or masked: the input and every file a program
+// writes get a fixed last-write time before the next program runs, the programs run in UTC, and
+// before the checksum is taken the run date of the page headers ("dd-Mon-yy") becomes
+// "##-###-##" and the digits of the date and time that close an associated-file line
+// ("dd-mm-yyyy     hh:mm") become "#" (the validator lists the model file it has just written).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "talvtest/line_job.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/sha256.hpp"
+#include "talvtest/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The checksums of the outputs before the speed work (run date masked).
+const std::map<std::string, std::string> kExpected = {
+    {"DSGC13.out", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    {"LINE.BIN", "0f796152d3a3d26900a5fcbf53ff317ffddd7c0a2454e656031b7a2ec527f5f1"},
+    {"LINE.INP", "62f00a619b4085c9221dcce3134275fb74e2372b1de8528aaf9e02513d97e240"},
+    {"LINE.SV1", "39df649a86e3e29841119102560d0e81842ae35b7d87c6aad76345026b9a66be"},
+    {"LINE.TL1", "58818ea5e608d94f8d4ac9d5641856758894fb814cf40eaaba45c607af065065"},
+    {"LINE.TL2", "7cfbb39666a56bdcc94313db3dfddf283da76e26ad37f71f4926b359786f667e"},
+    {"LINE.TL3", "03da3b6c870111bd7fafe9436a64f51147c42765ecdfc5726d56353b88188fee"},
+    {"free.out", "86fc02d769e2d2785ca0ed651d41cf8139ca17a1b21a7f73258f8415462aa849"},
+    {"statics.out", "a176fc3fb4aba5c20ac5661da6f7d71223d251b545c69637ea23e08be0964af1"},
+};
+
+// The run date as the listings' page headers write it, for the day of `t` in UTC.
+std::string run_date(std::time_t t) {
+  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  std::tm u{};
+  gmtime_r(&t, &u);
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d-%.3s-%02d", u.tm_mday, kMonths + 3 * u.tm_mon, u.tm_year % 100);
+  return b;
+}
+
+// The date and time at the end of every "Associated file:" line.
+void mask_file_dates(std::string& s) {
+  const std::string key = "Associated file: ";
+  constexpr std::size_t kStamp = 20;  // "dd-mm-yyyy     hh:mm"
+  for (std::size_t at = s.find(key); at != std::string::npos; at = s.find(key, at + key.size())) {
+    std::size_t end = s.find('\n', at);
+    if (end == std::string::npos) end = s.size();
+    if (end - at < key.size() + kStamp) continue;
+    for (std::size_t k = end - kStamp; k < end; ++k)
+      if (s[k] >= '0' && s[k] <= '9') s[k] = '#';
+  }
+}
+
+void replace_all(std::string& s, const std::string& from, const std::string& to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+}
+
+// Every file of the folder gets the same last-write time: 2 January 2020, 03:04 UTC.
+void fix_times(const std::string& dir) {
+  const timespec t{1577934240, 0};
+  const timespec both[2] = {t, t};
+  for (const auto& e : fs::directory_iterator(dir)) ASSERT_EQ(utimensat(AT_FDCWD, e.path().c_str(), both, 0), 0);
+}
+
+TEST(ChainBytes, OutputsOfTheThousandPieceLineAreThoseOfBefore) {
+  ASSERT_EQ(setenv("TZ", "UTC", 1), 0);
+  talvtest::TempDir dir("chain_bytes");
+  const talvtest::LineJob line(1000);
+  ASSERT_EQ(line.pieces(), 1000);
+  dir.write("LINE.INP", line.input_file("LINE"));
+  const std::time_t start = std::time(nullptr);
+  for (const char* program : {"free", "statics", "DSGC13"}) {
+    fix_times(dir.path());
+    const talvtest::RunResult r = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, "LINE"},
+                                                {dir.path(), dir.file(std::string(program) + ".out")});
+    ASSERT_TRUE(r.clean_end()) << program << ":\n" << r.out;
+    ASSERT_EQ(r.status, 0) << program << ":\n" << r.out;
+  }
+  const std::time_t end = std::time(nullptr);
+
+  std::map<std::string, std::string> got;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    std::string bytes = talvtest::read_file(e.path().string());
+    for (std::time_t t : {start, end}) replace_all(bytes, run_date(t), "##-###-##");
+    mask_file_dates(bytes);
+    got[e.path().filename().string()] = talvtest::sha256_hex(bytes);
+  }
+  std::string table;
+  for (const auto& [name, sum] : got) table += "    {\"" + name + "\", \"" + sum + "\"},\n";
+  EXPECT_EQ(got, kExpected) << "the outputs now:\n" << table;
+}
+
+// The checksum itself against the published test vectors, so that a fault there cannot hide one
+// of the outputs.
+TEST(ChainBytes, Sha256OfKnownTexts) {
+  EXPECT_EQ(talvtest::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(talvtest::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(talvtest::sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(talvtest::sha256_hex(std::string(1000000, 'a')),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+}  // namespace
