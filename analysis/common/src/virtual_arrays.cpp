@@ -170,6 +170,7 @@ void read_record(int F, int R, std::int32_t* dest) {
       a.path = name;
     }
     if (a.fd >= 0) {
+      rt::flush_direct(unit);  // the run of records written last, for this descriptor to see
       const long ahead = a.streak >= 6 ? kAheadRecords : (2L << a.streak);
       a.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
       const std::size_t want = static_cast<std::size_t>(ahead) * kRecordBytes;
@@ -246,6 +247,7 @@ void OLDVA(int N, int NCH) {
   std::int32_t count = 0;
   GETVA(0, &count, 1, N);
   const std::string name = rt::unit_name(NCH);
+  rt::flush_direct(NCH);  // the size on the disk
   if (count < 0) fail("record count " + std::to_string(count) + " in word 0 of " + name + " is negative");
   struct stat st;
   if (!name.empty() && ::stat(name.c_str(), &st) == 0 &&
@@ -394,6 +396,7 @@ void SAVEVA(int N) {
       page_dirty(p) = 0;
     }
   }
+  rt::flush_direct(FILNO(N));  // a saved file is complete on the disk
 }
 
 void DELVA(int N) {
@@ -419,7 +422,7 @@ void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR) {
 
 void RANOUT(int NCH, int IREC, const void* IBUF, int LEN) {
   const std::size_t n = 4 * static_cast<std::size_t>(std::max(LEN, 0));
-  rt::write_direct(NCH, IREC, IBUF, n);
+  rt::write_direct_gathered(NCH, IREC, IBUF, n);
   for (auto& a : g_ahead) {
     if (a.unit == NCH && a.count > 0 && IREC >= a.first && IREC < a.first + a.count) {
       if (n < kRecordBytes) {

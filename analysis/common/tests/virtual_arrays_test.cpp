@@ -31,8 +31,10 @@ class PagedFile : public ::testing::Test {
     s.recl = kRec;
     ASSERT_EQ(rt::open_unit(unit, s), 0);
   }
-  // The words of a file as they are on disk.
+  // The words of a file as they are on disk, read as any reader other than the unit reads them:
+  // after the unit's pending run of written records has gone to the disk.
   std::vector<std::int32_t> disk(int unit) const {
+    rt::flush_direct(unit);
     std::string bytes = talvtest::read_file(path(unit));
     std::vector<std::int32_t> w(bytes.size() / 4);
     std::memcpy(w.data(), bytes.data(), w.size() * 4);

@@ -36,6 +36,11 @@ struct Unit {
   off_t buf_off = 0;
   std::size_t buf_len = 0;
   bool dirty = false;
+  // Direct units: a run of whole records written last, records run_first .. run_first +
+  // run_count - 1, not yet on the disk.
+  std::vector<char> run;
+  long run_first = 0;
+  std::size_t run_count = 0;
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -73,6 +78,18 @@ struct Unit {
       pwrite_all(buf.data(), buf_len, buf_off);
       dirty = false;
     }
+    flush_run();
+  }
+  void flush_run() {
+    if (run_count == 0) return;
+    const std::size_t n = run_count;
+    run_count = 0;  // a failing write is not tried again
+    pwrite_all(run.data(), n * spec.recl, static_cast<off_t>(run_first - 1) * static_cast<off_t>(spec.recl));
+  }
+  // Record rec in the pending run: its bytes, else null.
+  char* in_run(long rec) {
+    if (run_count == 0 || rec < run_first || rec >= run_first + static_cast<long>(run_count)) return nullptr;
+    return run.data() + static_cast<std::size_t>(rec - run_first) * spec.recl;
   }
 
   // Sequential reading of up to n bytes at pos; returns the count read (less at the end of file).
@@ -468,19 +485,36 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
   if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
   if (u->spec.action == Action::Write) return false;
+  if (const char* pending = u->in_run(rec)) {
+    std::memcpy(buf, pending, n);
+    return true;
+  }
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   char* p = static_cast<char*>(buf);
   std::size_t got = 0;
   while (got < n) {
     ssize_t k = ::pread(u->fd, p + got, n - got, off + static_cast<off_t>(got));
     if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) return false;
+    if (k <= 0) {
+      // Records between the disk's end and a pending run read back as zeros once it is written.
+      if (k == 0 && u->run_count > 0) {
+        u->flush_run();
+        continue;
+      }
+      return false;
+    }
     got += static_cast<std::size_t>(k);
   }
   return true;
 }
 
-void write_direct(int unit, long rec, const void* buf, std::size_t n) {
+void flush_direct(int unit) {
+  if (Unit* u = find_unit(unit)) u->flush_run();
+}
+
+namespace {
+
+void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gather) {
   Unit* u = find_unit(unit);
   if (u == nullptr) throw IoError("write on unit " + std::to_string(unit) + ", which is not open");
   if (u->spec.access != Access::Direct) u->fail("direct write on a sequential unit");
@@ -488,14 +522,40 @@ void write_direct(int unit, long rec, const void* buf, std::size_t n) {
   if (rec < 1) u->fail("write of record " + std::to_string(rec));
   if (n > u->spec.recl)
     u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(u->spec.recl));
+  off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(u->spec.recl);
+  if (gather && n == u->spec.recl) {
+    // Whole records gather in the run while they follow each other (or rewrite one of it).
+    constexpr std::size_t kRunRecords = 128;
+    if (char* pending = u->in_run(rec)) {
+      std::memcpy(pending, buf, n);
+      return;
+    }
+    if (u->run_count == 0 || rec != u->run_first + static_cast<long>(u->run_count) || u->run_count == kRunRecords) {
+      u->flush_run();
+      u->run_first = rec;
+      if (u->run.size() < kRunRecords * n) u->run.resize(kRunRecords * n);
+    }
+    std::memcpy(u->run.data() + u->run_count * n, buf, n);
+    ++u->run_count;
+    if (rec_end > u->end) u->end = rec_end;
+    return;
+  }
+  u->flush_run();
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
-  off_t rec_end = off + static_cast<off_t>(u->spec.recl);
   if (rec_end > u->end) {
     if (n < u->spec.recl && ::ftruncate(u->fd, rec_end) != 0)
       u->fail("cannot extend the file: " + sys_text());
     u->end = rec_end;
   }
+}
+
+}  // namespace
+
+void write_direct(int unit, long rec, const void* buf, std::size_t n) { direct_write(unit, rec, buf, n, false); }
+
+void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n) {
+  direct_write(unit, rec, buf, n, true);
 }
 
 }  // namespace rt

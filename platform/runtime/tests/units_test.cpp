@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "rt/binio.hpp"
@@ -381,6 +382,52 @@ TEST_F(Units, BackspaceOverBrokenFramingThrows) {
 }
 
 // ---- direct access ----
+
+// Gathered writes: the file as the plain writes would leave it, the run read back before it is
+// on the disk, a gap before the run read as zeros, a plain write into the run after it.
+TEST_F(Units, GatheredDirectWritesReachTheDiskInOrder) {
+  const std::string name = dir.file("G.SV1");
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512)), rt::kOpenOk);
+  auto record = [](int r) {
+    std::vector<std::int32_t> w(128);
+    for (int i = 0; i < 128; ++i) w[static_cast<std::size_t>(i)] = 1000 * r + i;
+    return w;
+  };
+  std::vector<std::int32_t> back(128, -1);
+  for (int r = 3; r <= 200; ++r) rt::write_direct_gathered(7, r, record(r).data(), 512);  // a run fills at 128
+  rt::write_direct_gathered(7, 4, record(40).data(), 512);  // an earlier record again
+  rt::write_direct_gathered(7, 150, record(41).data(), 512);  // one of the pending run
+  ASSERT_TRUE(rt::read_direct(7, 150, back.data(), 512));
+  EXPECT_EQ(back, record(41));
+  ASSERT_TRUE(rt::read_direct(7, 1, back.data(), 512));  // the gap before record 3
+  EXPECT_EQ(back, std::vector<std::int32_t>(128, 0));
+  std::int32_t one = 77;
+  rt::write_direct(7, 199, &one, 4);  // a plain write of part of a pending record
+  EXPECT_FALSE(rt::read_direct(7, 201, back.data(), 512));  // past the end
+  rt::close_unit(7);
+  const std::string f = read_file(name);
+  ASSERT_EQ(f.size(), 200u * 512u);
+  auto word = [&](int r, int i) {
+    std::int32_t v;
+    std::memcpy(&v, f.data() + static_cast<std::size_t>(r - 1) * 512 + 4 * static_cast<std::size_t>(i), 4);
+    return v;
+  };
+  EXPECT_EQ(word(1, 0), 0);
+  EXPECT_EQ(word(3, 5), 3005);
+  EXPECT_EQ(word(4, 5), 40005);
+  EXPECT_EQ(word(130, 127), 130127);
+  EXPECT_EQ(word(150, 1), 41001);
+  EXPECT_EQ(word(199, 0), 77);
+  EXPECT_EQ(word(199, 1), 199001);
+  EXPECT_EQ(word(200, 127), 200127);
+  // flush_direct puts a pending run on the disk while the unit stays open.
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512, rt::Status::Old)), rt::kOpenOk);
+  rt::write_direct_gathered(7, 201, record(201).data(), 512);
+  EXPECT_EQ(std::filesystem::file_size(name), 200u * 512u);
+  rt::flush_direct(7);
+  EXPECT_EQ(std::filesystem::file_size(name), 201u * 512u);
+  rt::close_unit(7);
+}
 
 TEST_F(Units, DirectRecordsWithGapsAndReadsPastTheEnd) {
   ASSERT_EQ(rt::open_unit(7, direct(dir.file("J.SV1"), 512)), rt::kOpenOk);

@@ -31,7 +31,12 @@
 // units have no backspace (IoError).
 //
 // Direct-access units hold records of `recl` bytes, counted from 1, read and written straight with
-// pread/pwrite (no buffering of our own; the paged file above keeps its own cache).
+// pread/pwrite (the paged file above keeps its own cache). write_direct_gathered is the same
+// write for a caller that writes many whole records in ascending order (the paged file's
+// evictions): records that follow each other gather in a run of up to 128 that reaches the disk
+// in one pwrite when a record outside the run is written, at flush_direct, at any other write or
+// close of the unit. A read of a record of the run is answered from it. Whatever reads the file
+// other than through read_direct (another descriptor, the file's size) calls flush_direct first.
 // read_direct returns false when the read fails: unit not open for direct access, record number
 // below 1, more bytes asked than the record length, or the record not (completely) in the file --
 // reading past the end counts as a failure here. write_direct extends the file as needed; records
@@ -110,5 +115,8 @@ void rewind(int unit);  // formatted or unformatted sequential
 // Direct-access records of the unit's record length, counted from 1.
 bool read_direct(int unit, long rec, void* buf, std::size_t n);   // false when the read fails
 void write_direct(int unit, long rec, const void* buf, std::size_t n);
+void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n);
+// The pending run of whole records of a direct unit written to the disk (nothing when none).
+void flush_direct(int unit);
 
 }  // namespace rt
