@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app.hpp"
+#include "frame_dialogs.hpp"
 #include "main_frame.hpp"
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
@@ -112,7 +113,9 @@ TEST_F(ResultsProgram, TheJobsVerticalAxisIsTheViewsAndTheSupportChecks) {
 }
 
 // The sample job (gravity along -Y): 925.9 kg of pipe and contents, 9080 N (worked out by hand
-// from its cards in the chain tests of tests/e2e), on the anchors and supports in SUS.
+// from its cards in the chain tests of tests/e2e), on the anchors and supports in SUS and OPE;
+// the only upward load is the anchor A10's, whose Y force the statics listing gives as 739 N in
+// SUS and 742 N in OPE ("LOADS EXERTED BY THE PIPE SYSTEM UPON THE CONSTRAINTS").
 TEST_F(ResultsProgram, TheSampleJobsSupportsCarryItsWeight) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
@@ -120,6 +123,28 @@ TEST_F(ResultsProgram, TheSampleJobsSupportsCarryItsWeight) {
   EXPECT_EQ(oxfw::GetGfxInterface().GetVerticalAxis(), "Y");
   const rep::Document d = Report(frame, oxel::kCmdSupportCheckReport);
   EXPECT_NEAR(TotalOf(d, "SUS"), 9080.0, 0.005 * 9080.0);
+  EXPECT_NEAR(TotalOf(d, "OPE"), 9080.0, 0.005 * 9080.0);
+  std::vector<std::vector<std::string>> upward;
+  for (const auto& row : reportjob::TableTexts(d, 0))
+    if (row.size() == 3 && row[2] != "Load (N)") upward.push_back(row);
+  EXPECT_EQ(upward, (std::vector<std::vector<std::string>>{{"A10", "SUS", "739"}, {" ", "OPE", "742"}}));
+}
+
+// The Vertical Direction dialog is wide enough for its caption beside the title bar's buttons.
+TEST_F(ResultsProgram, TheVerticalDirectionDialogShowsItsWholeCaption) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  int width = 0, needed = 0;
+  frame.runDialog = [&](uilib::CTableDialog& d) {
+    d.Open();
+    QApplication::processEvents();
+    width = d.width();
+    needed = oxel::CaptionWidth(d);
+    return uilib::kIdCancel;
+  };
+  frame.RunCommand(oxel::kCmdVerticalDirection);
+  EXPECT_GT(needed, 160);
+  EXPECT_GE(width, needed);
 }
 
 // A report's file goes into the job's folder under the job's name and the report's title.
