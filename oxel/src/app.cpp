@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "main_frame.hpp"
+#include "plat/ui_services.hpp"
 #include "report/report_window.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/one_call.hpp"
@@ -12,9 +13,22 @@
 namespace oxel {
 
 COxelApp::COxelApp(const std::vector<std::string>& params) { cli_.Parse(params); }
-COxelApp::~COxelApp() = default;
+COxelApp::~COxelApp() {
+  frame_.reset();
+  if (sinkInstalled_) oxres::SetMessageSink(previousSink_);
+}
 
 bool COxelApp::InitInstance() {
+  if (!sinkInstalled_) {
+    previousSink_ = oxres::GetMessageSink();
+    sinkInstalled_ = true;
+    oxres::SetMessageSink([](const oxres::Message& m) {
+      const unsigned icon = m.icon == oxres::MessageIcon::Stop      ? plat::MB_ICONERROR
+                            : m.icon == oxres::MessageIcon::Warning ? plat::MB_ICONWARNING
+                                                                    : 0u;
+      plat::Ui().MessageBox(nullptr, m.text, m.caption, plat::MB_OK | icon);
+    });
+  }
   frame_ = std::make_unique<CMainFrame>();
   frame_->show();
   if (!cli_.file_name.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "oxel/results/results.hpp"
 
 namespace oxel {
 
@@ -14,7 +15,9 @@ class COxelApp {
  public:
   explicit COxelApp(const std::vector<std::string>& params);
   ~COxelApp();
-  // Creates and shows the frame, then opens the command line's job (and runs the test mode).
+  // Shows the results reader's messages (a file it refuses and why, the version warning) in
+  // message boxes without owner, creates and shows the frame, then opens the command line's job
+  // (and runs the test mode).
   bool InitInstance();
   CMainFrame* Frame() { return frame_.get(); }
   const CLI& Cli() const { return cli_; }
@@ -22,6 +25,8 @@ class COxelApp {
  private:
   CLI cli_;
   std::unique_ptr<CMainFrame> frame_;
+  oxres::MessageSink previousSink_;
+  bool sinkInstalled_ = false;
 };
 
 int RunOxel(int argc, char** argv);

@@ -161,8 +161,7 @@ void CMainFrame::RestoreAllSettings() {
   }
   const std::string results = oxfw::Data::ResultsPath;
   OpenResultsFile(results, false);
-  const int vertical = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->vertical : 1;
-  SetVerticalAxis(vertical == 0 ? "X" : vertical == 2 ? "Z" : "Y");
+  SetVerticalAxis(oxfw::Data::GetVerticalAxisName());
 }
 
 void CMainFrame::RestoreToolbarPositions() {

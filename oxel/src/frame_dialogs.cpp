@@ -1,5 +1,9 @@
 #include "frame_dialogs.hpp"
 
+#include <QFontMetrics>
+#include <QLayout>
+#include <QSpacerItem>
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
@@ -55,6 +59,14 @@ const uilib::DialogTemplate kVerticalTemplate{144, "Vertical Direction", {
 const std::vector<oxres::ResultBranch>& BranchList() { return oxres::GetResultModel().branches; }
 
 }  // namespace
+
+int CaptionWidth(const QWidget& window) {
+  // The title bar also holds the window's icon and its three buttons.
+  constexpr int kTitleBarControls = 160;
+  QFont bold = window.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kTitleBarControls;
+}
 
 // ---------------------------------------------------------------------------------------------
 // CSelectDlg
@@ -234,6 +246,11 @@ CVerticalDlg::CVerticalDlg(QWidget* parent, int& index) : CTableDialog(kVertical
 
 bool CVerticalDlg::OnInitDialog() {
   SetChecked(1034 + std::clamp(index_, 0, 2), true);
+  // The layout fixes the dialog's size: a strut in it keeps room for the caption.
+  if (QLayout* l = layout()) {
+    const QMargins m = l->contentsMargins();
+    l->addItem(new QSpacerItem(CaptionWidth(*this) - m.left() - m.right(), 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+  }
   return true;
 }
 

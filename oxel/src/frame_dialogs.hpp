@@ -69,6 +69,10 @@ class CBranchesDisplayedDlg : public uilib::CTableDialog {
 };
 
 // 0 X, 1 Y, 2 Z.
+// The width a window needs for its caption in the title bar, with the bar's icon and buttons.
+int CaptionWidth(const QWidget& window);
+
+// "Vertical Direction": at least as wide as its caption needs.
 class CVerticalDlg : public uilib::CTableDialog {
  public:
   CVerticalDlg(QWidget* parent, int& index);

@@ -424,8 +424,7 @@ void CMainFrame::OpenResultsFile(const std::string& given, bool save) {
   previousJobs_->AddJob(path);
   uilib::ResetCamera();
   auto& gfx = oxfw::GetGfxInterface();
-  const int vertical = oxfw::Data::JobParameters ? oxfw::Data::JobParameters->vertical : 1;
-  gfx.SetVerticalAxis(vertical == 0 ? "X" : vertical == 2 ? "Z" : "Y");
+  gfx.SetVerticalAxis(oxfw::Data::GetVerticalAxisName());
   const QSize size = view_->ClientSize();
   uilib::SetViewportSize(std::max(1, size.width()), std::max(1, size.height()));
   gfx.MakePositionValid();
@@ -532,6 +531,12 @@ void CMainFrame::closeEvent(QCloseEvent* e) {
   SavePlacement();
   userViews_.Save("OXEL");
   e->accept();
+  // The result windows, the high table and the report windows belong to the program: they
+  // close with the frame, and so the program ends.
+  if (manager_) manager_->DestroyAllForms();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) w->close();
+  QCoreApplication::quit();
 }
 
 void CMainFrame::RestorePlacement() {

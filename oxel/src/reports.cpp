@@ -6,6 +6,7 @@
 #include "oxel/reports/output_warnings.hpp"
 #include "oxel/reports/reaction_reports.hpp"
 #include "oxel/reports/setup_dialogs.hpp"
+#include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
 
 namespace oxel {
@@ -25,13 +26,29 @@ void RunReport(CMainFrame&, int) {
   report.Build();
 }
 
+// The reaction reports of a job without the supports they list: a message instead of a set-up
+// and an empty report.
+template <class Report>
+void RunReactionReport(CMainFrame& frame, int command) {
+  const oxres::ResultJobParameters* job = oxfw::Data::JobParameters;
+  const bool anchors = command == kCmdAnchorReport;
+  if (job && (anchors ? job->na : job->nq) <= 0) {
+    plat::Ui().MessageBox(&frame,
+                          "The job " + oxfw::Data::ResultsPath + " has no " + (anchors ? "anchors" : "constraints") +
+                              ": there is nothing to report.",
+                          anchors ? "Anchor Report" : "Constraint Report", plat::MB_OK | plat::MB_ICONINFORMATION);
+    return;
+  }
+  RunReport<Report>(frame, command);
+}
+
 }  // namespace
 
 // The reports open their set-up first and then show themselves in a report window.
 void RegisterReports() {
   oxrep::InstallSetupDialog();
-  CMainFrame::SetReportHandler(kCmdAnchorReport, &RunReport<oxrep::AnchorReport>);
-  CMainFrame::SetReportHandler(kCmdConstraintReport, &RunReport<oxrep::ConstraintReport>);
+  CMainFrame::SetReportHandler(kCmdAnchorReport, &RunReactionReport<oxrep::AnchorReport>);
+  CMainFrame::SetReportHandler(kCmdConstraintReport, &RunReactionReport<oxrep::ConstraintReport>);
   CMainFrame::SetReportHandler(kCmdPointForceReport, &RunReport<oxrep::PointForceReport>);
   CMainFrame::SetReportHandler(kCmdSupportCheckReport, &RunReport<oxrep::SupportCheck>);
   CMainFrame::SetReportHandler(kCmdAppendixHReport, &RunReport<oxrep::AppHReport>);

@@ -195,21 +195,22 @@ class Builder {
     check(h.live, "2UDL CARD");
     if (h.weight.empty() && h.self_weight) error(h.options_line, "SELF WEIGHT IS ASKED FOR BUT NO WEIGHT CARD GIVES ITS DIRECTION");
     if (h.live.empty() && h.second_load) error(h.options_line, "THE SECOND LOAD IS ASKED FOR BUT NO 2UDL CARD GIVES ITS DIRECTION");
-    // Vertical axis from the first weight direction.
-    int vertical = 2;
+    // Vertical axis from the first weight direction: the axis it names, else its largest
+    // component; Y without a weight card.
+    int vertical = binmodel::kVerticalY;
     if (!h.weight.empty()) {
       const WeightDirection& w = h.weight.front();
-      if (!w.text.empty()) vertical = w.text.back() - 'X' + 1;
+      if (!w.text.empty()) vertical = w.text.back() - 'X';
       else {
         int best = 0;
         for (int i = 1; i < 3; ++i)
           if (std::fabs(w.c[static_cast<std::size_t>(i)]) > std::fabs(w.c[static_cast<std::size_t>(best)])) best = i;
-        vertical = best + 1;
+        vertical = best;
       }
     }
     m_.h2.vertical = vertical;
     if (!h.self_weight && !h.second_load) return;
-    const std::string down = "-" + std::string(1, static_cast<char>('X' + vertical - 1));
+    const std::string down = "-" + std::string(1, static_cast<char>('X' + vertical));
     auto find = [&](const std::vector<WeightDirection>& list, const std::string& lc) -> const WeightDirection* {
       for (const auto& w : list)
         if (w.loadcase == lc) return &w;

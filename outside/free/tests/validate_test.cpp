@@ -58,7 +58,7 @@ TEST(SampleModel, HeaderCountsAndWalk) {
   EXPECT_EQ(m.h1.ncalc, "SAMPLE");
   EXPECT_EQ(m.h2.istat, 2);
   EXPECT_EQ(m.h2.isdy, 1);
-  EXPECT_EQ(m.h2.vertical, 2);
+  EXPECT_EQ(m.h2.vertical, 1);  // Y: weight along -Y
   EXPECT_EQ(m.h4.iscm, 66);
   EXPECT_EQ(m.h4.nbran, 6);
   EXPECT_EQ(m.h4.nrhv, 3);
@@ -571,4 +571,32 @@ TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {
       EXPECT_EQ(o.findings.errors(), 0) << c.next << c.second << "\n" << all(o);
     }
   }
+}
+
+// The vertical-axis word takes the coding of the results file that statics copies it into:
+// 0 X, 1 Y, 2 Z, from the first weight card's axis or its largest component; Y without one.
+TEST(SampleModel, VerticalAxisWordIsZeroOneTwo) {
+  const std::string sample = jobs::sample();
+  struct Case {
+    const char* weight;  // the first weight card, or nothing
+    int vertical;
+  } cases[] = {
+      {"1,WEIGHT,,-X", 0},         {"1,WEIGHT,,-Y", 1},        {"1,WEIGHT,,-Z", 2},
+      {"1,WEIGHT,,+Z", 2},         {"1,WEIGHT,,Y", 1},         {"1,WEIGHT,,,0.1,0.2,-9.81", 2},
+      {"1,WEIGHT,,,-9.81,0,0.5", 0}, {"1,WEIGHT,,,0,-1,0", 1},
+  };
+  for (const Case& c : cases) {
+    // The second load follows the same axis, so that only the weight card differs.
+    std::string text = jobs::replace_line(sample, "1,WEIGHT,,-Y", c.weight);
+    const Outcome o = check(text);
+    ASSERT_TRUE(o.model) << c.weight << "\n" << all(o);
+    EXPECT_EQ(o.model->h2.vertical, c.vertical) << c.weight;
+  }
+  // Without self weight and second load no weight card is needed: the axis is Y.
+  std::string bare = jobs::replace_line(sample, "1,WEIGHT,,-Y", "");
+  bare = jobs::replace_line(bare, "1,2UDL,,-Y", "");
+  bare = jobs::replace_line(bare, "1,Y,31.3,2018,Y,Y,N,20", "1,Y,31.3,2018,N,N,N,20");
+  const Outcome o = check(bare);
+  ASSERT_TRUE(o.model) << all(o);
+  EXPECT_EQ(o.model->h2.vertical, 1);
 }

@@ -58,18 +58,7 @@ sv1build::Branch Branch(int number, const std::string& l1, std::array<double, 3>
   return b;
 }
 
-Rows Table(const rep::Document& d, int n) {
-  Rows rows;
-  for (const rep::Block& b : d.blocks) {
-    if (b.kind != rep::Block::Kind::Table || n-- != 0) continue;
-    for (const rep::Row& r : b.rows) {
-      std::vector<std::string> cells;
-      for (const rep::Cell& c : r.cells) cells.push_back(c.text);
-      rows.push_back(cells);
-    }
-  }
-  return rows;
-}
+Rows Table(const rep::Document& d, int n) { return reportjob::TableTexts(d, n); }
 const rep::Block* TableBlock(const rep::Document& d, int n) {
   for (const rep::Block& b : d.blocks)
     if (b.kind == rep::Block::Kind::Table && n-- == 0) return &b;

@@ -11,14 +11,30 @@
 // OPE (1.5, -2.5, 3.25) mm.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
+#include "report/report.hpp"
 #include "sample_job.hpp"
 #include "sv1_builder.hpp"
 #include "talvtest/temp_dir.hpp"
 
 namespace reportjob {
+
+// The texts of table n (from 0) of a report, row by row.
+inline std::vector<std::vector<std::string>> TableTexts(const rep::Document& d, int n) {
+  std::vector<std::vector<std::string>> rows;
+  for (const rep::Block& b : d.blocks) {
+    if (b.kind != rep::Block::Kind::Table || n-- != 0) continue;
+    for (const rep::Row& r : b.rows) {
+      std::vector<std::string> cells;
+      for (const rep::Cell& c : r.cells) cells.push_back(c.text);
+      rows.push_back(cells);
+    }
+  }
+  return rows;
+}
 
 inline sv1build::Job job() {
   using namespace sv1build;

@@ -84,18 +84,7 @@ struct Reports : ::testing::Test {
     EXPECT_TRUE(r.BuildReport());
     return backend.last_shown();
   }
-  static Rows Table(const rep::Document& d, int n) {
-    Rows rows;
-    for (const rep::Block& b : d.blocks) {
-      if (b.kind != rep::Block::Kind::Table || n-- != 0) continue;
-      for (const rep::Row& r : b.rows) {
-        std::vector<std::string> cells;
-        for (const rep::Cell& c : r.cells) cells.push_back(c.text);
-        rows.push_back(cells);
-      }
-    }
-    return rows;
-  }
+  static Rows Table(const rep::Document& d, int n) { return reportjob::TableTexts(d, n); }
   static std::vector<std::string> Paragraphs(const rep::Document& d) {
     std::vector<std::string> p;
     for (const rep::Block& b : d.blocks)

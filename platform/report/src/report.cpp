@@ -1,5 +1,7 @@
 #include "report/report.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,7 +32,19 @@ void DocumentBackend::SetHeader(const std::string& title, const std::string& sub
   doc_.header = {title, subtitle, label1, value1, label2, value2, label3, value3};
 }
 
-void DocumentBackend::SetFileName(const std::string& name) { doc_.file_name = SafeFileName(name); }
+void DocumentBackend::SetFileName(const std::string& name) {
+  // The reports pass the job's path without extension, a blank and the title: the folder part
+  // says where the file goes, the rest is its name.
+  const std::size_t slash = name.find_last_of('/');
+  doc_.folder = slash == std::string::npos ? std::string() : name.substr(0, slash == 0 ? 1 : slash);
+  doc_.file_name = SafeFileName(slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
+std::string ReportPath(const Document& doc, const std::string& extension) {
+  const std::string name = (doc.file_name.empty() ? std::string("report") : doc.file_name) + extension;
+  if (doc.folder.empty()) return name;
+  return doc.folder.back() == '/' ? doc.folder + name : doc.folder + "/" + name;
+}
 
 void DocumentBackend::RAddText(const std::string& text) {
   Block b;
@@ -79,7 +93,12 @@ void DocumentBackend::RAddBreak() {
 void DocumentBackend::Display() {
   RAddTable();
   Document done = std::move(doc_);
+  // The next report starts from the library's defaults, not from the fonts this one ended with.
   doc_ = Document{};
+  cell_ = Cell{};
+  text_font_ = Font{};
+  table_open_ = false;
+  row_ = Row{};
   Show(std::move(done));
 }
 
@@ -160,6 +179,90 @@ const char* Align(std::int32_t j) {
 
 }  // namespace
 
+double TableWidth(const Block& table) {
+  double widest = 0;
+  for (const Row& r : table.rows) {
+    double w = 0;
+    for (const Cell& c : r.cells) w += std::max(0.0, c.width);
+    widest = std::max(widest, w);
+  }
+  return widest;
+}
+
+double WidestTable(const Document& doc) {
+  double widest = 0;
+  for (const Block& b : doc.blocks)
+    if (b.kind == Block::Kind::Table) widest = std::max(widest, TableWidth(b));
+  return widest;
+}
+
+namespace {
+
+// Cell edges in thousandths of an inch, so that sums of the same widths meet exactly.
+long Edge(double inches) { return std::lround(inches * 1000.0); }
+int Pixels(long thousandths) { return static_cast<int>((thousandths * 96 + 500) / 1000); }
+
+// One table of the report: every row's cells stand at their own positions from the left edge,
+// so the grid has a column between each two neighbouring cell edges of any row, and each cell
+// spans the columns between its own edges.
+void TableHtml(std::ostringstream& h, const Block& b) {
+  std::vector<long> edges{0};
+  for (const Row& r : b.rows) {
+    long x = 0;
+    for (const Cell& c : r.cells) {
+      x += Edge(std::max(0.0, c.width));
+      edges.push_back(x);
+    }
+  }
+  std::sort(edges.begin(), edges.end());
+  edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  const std::size_t columns = edges.size() - 1;
+  const auto column = [&](long x) {
+    return static_cast<std::size_t>(std::lower_bound(edges.begin(), edges.end(), x) - edges.begin());
+  };
+  // A column that no cell fills alone gets its width from a first row of empty cells.
+  std::vector<bool> alone(columns, false);
+  for (const Row& r : b.rows) {
+    long x = 0;
+    for (const Cell& c : r.cells) {
+      const long next = x + Edge(std::max(0.0, c.width));
+      const std::size_t a = column(x), z = column(next);
+      if (z == a + 1) alone[a] = true;
+      x = next;
+    }
+  }
+  h << "<table cellspacing=\"0\" cellpadding=\"1\" width=\"" << Pixels(edges.back())
+    << "\" style=\"border-collapse:collapse;\">\n";
+  if (std::find(alone.begin(), alone.end(), false) != alone.end()) {
+    h << "<tr style=\"font-size:1pt;\">";
+    for (std::size_t k = 0; k < columns; ++k)
+      h << "<td width=\"" << Pixels(edges[k + 1] - edges[k]) << "\" style=\"padding:0; font-size:1pt;\"></td>";
+    h << "</tr>\n";
+  }
+  for (const Row& r : b.rows) {
+    h << "<tr>";
+    long x = 0;
+    for (const Cell& c : r.cells) {
+      const long next = x + Edge(std::max(0.0, c.width));
+      const std::size_t a = column(x), z = column(next);
+      x = next;
+      if (z == a) continue;  // a cell without width takes no place
+      h << "<td align=\"" << Align(c.justification) << "\"";
+      if (z > a + 1) h << " colspan=\"" << (z - a) << "\"";
+      h << " width=\"" << Pixels(edges[z] - edges[a]) << "\" style=\"height:" << c.height
+        << "in; " << FontStyle(c.font);
+      if (r.style == kBorderedRow) h << " border-bottom:1px solid black;";
+      h << "\">" << Escape(c.text) << "</td>";
+    }
+    h << "</tr>\n";
+  }
+  h << "</table>\n";
+}
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
 std::string ToHtml(const Document& doc) {
   std::ostringstream h;
   h << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">\n<title>"
@@ -175,25 +278,18 @@ std::string ToHtml(const Document& doc) {
   }
   for (const Block& b : doc.blocks) {
     switch (b.kind) {
-      case Block::Kind::Paragraph:
-        h << "<p style=\"" << FontStyle(b.font) << " white-space:pre-wrap;\">" << Escape(b.text) << "</p>\n";
+      case Block::Kind::Paragraph: {
+        // A paragraph of blanks keeps its height but shows no underline.
+        Font font = b.font;
+        if (Blank(b.text)) font.underline = false;
+        h << "<p style=\"" << FontStyle(font) << " white-space:pre-wrap;\">" << Escape(b.text) << "</p>\n";
         break;
+      }
       case Block::Kind::Break:
         h << "<div style=\"page-break-after:always;\"></div>\n";
         break;
       case Block::Kind::Table:
-        h << "<table cellspacing=\"0\" cellpadding=\"1\" style=\"border-collapse:collapse;\">\n";
-        for (const Row& r : b.rows) {
-          h << "<tr>";
-          for (const Cell& c : r.cells) {
-            h << "<td align=\"" << Align(c.justification) << "\" width=\"" << static_cast<int>(c.width * 96 + 0.5)
-              << "\" style=\"width:" << c.width << "in; height:" << c.height << "in; " << FontStyle(c.font);
-            if (r.style == kBorderedRow) h << " border-bottom:1px solid black;";
-            h << "\">" << Escape(c.text) << "</td>";
-          }
-          h << "</tr>\n";
-        }
-        h << "</table>\n";
+        TableHtml(h, b);
         break;
     }
   }

@@ -1,6 +1,10 @@
 #include "report/report_window.hpp"
 
+#include <algorithm>
+
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,14 +19,48 @@
 
 namespace rep {
 
-namespace {
-QString Html(const Document& doc) { return QString::fromStdString(ToHtml(doc)); }
-}  // namespace
+void LayOutReport(QTextDocument& text, const Document& doc) {
+  QTextOption option = text.defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  text.setDefaultTextOption(option);
+  text.setHtml(QString::fromStdString(ToHtml(doc)));
+}
 
 void PrintReport(const Document& doc, QPrinter& printer) {
+  // A4 (or the printer's paper) with half-inch margins; upright when the report fits across,
+  // on its side when it does not, and drawn smaller when it is wider than that too.
+  constexpr double kUnitsPerInch = 96;  // the text document's length unit
   QTextDocument text;
-  text.setHtml(Html(doc));
-  text.print(&printer);
+  LayOutReport(text, doc);
+  printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
+  printer.setPageOrientation(QPageLayout::Portrait);
+  const auto bodyWidth = [&printer] {
+    return printer.pageLayout().paintRect(QPageLayout::Inch).width() * kUnitsPerInch;
+  };
+  text.setTextWidth(bodyWidth());
+  // The widest table with its cell padding, or what the laid-out text needs when a word widens it.
+  const double needed = std::max(WidestTable(doc) * kUnitsPerInch + 16, text.idealWidth());
+  if (needed > bodyWidth()) printer.setPageOrientation(QPageLayout::Landscape);
+  const QRectF body = printer.pageLayout().paintRect(QPageLayout::Inch);
+  const double width = std::max(body.width() * kUnitsPerInch, needed);
+  const double scale = body.width() * kUnitsPerInch / width;  // 1, or less for a report too wide
+  const double height = body.height() * kUnitsPerInch / scale;
+  text.setPageSize(QSizeF(width, height));
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  const double toDevice = printer.resolution() / kUnitsPerInch * scale;
+  for (int page = 0; page < text.pageCount(); ++page) {
+    if (page > 0) printer.newPage();
+    painter.save();
+    painter.scale(toDevice, toDevice);
+    painter.translate(0, -page * height);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, page * height, width, height);
+    painter.setClipRect(context.clip);
+    text.documentLayout()->draw(&painter, context);
+    painter.restore();
+  }
+  painter.end();
 }
 
 bool PrintReportToPdf(const Document& doc, const std::string& path) {
@@ -47,7 +85,7 @@ ReportWindow::ReportWindow(Document doc, QWidget* parent) : QWidget(parent, Qt::
   buttons->addStretch();
   layout->addLayout(buttons);
   view_ = new QTextBrowser(this);
-  view_->setHtml(Html(doc_));
+  LayOutReport(*view_->document(), doc_);
   layout->addWidget(view_);
   resize(800, 900);
   connect(print, &QPushButton::clicked, this, [this] { OnPrint(); });
@@ -73,7 +111,7 @@ void ReportWindow::OnSave() {
   req.title = "Save Report";
   req.filter = "HTML files (*.htm)|*.htm|PDF files (*.pdf)|*.pdf|";
   req.default_ext = "htm";
-  req.initial_name = doc_.file_name + ".htm";
+  req.initial_name = ReportPath(doc_, ".htm");
   req.overwrite_prompt = true;
   if (const auto path = plat::Ui().ChooseFile(this, req)) SaveTo(*path);
 }

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <filesystem>
 
 #include "plat/ui_services.hpp"
 #include "report/report.hpp"
 #include "report/report_builder.hpp"
 #include "report/report_window.hpp"
+#include "talvtest/pdf_pages.hpp"
 #include "talvtest/temp_dir.hpp"
 
 namespace {
@@ -148,7 +154,8 @@ rep::Document SampleDocument() {
 
 TEST(DocumentBackend, CollectsParagraphsTablesAndBreaks) {
   const rep::Document d = SampleDocument();
-  EXPECT_EQ(d.file_name, "__PLANT Anchor <Report>");
+  EXPECT_EQ(d.folder, "..");
+  EXPECT_EQ(d.file_name, "PLANT Anchor <Report>");
   ASSERT_EQ(d.header.size(), 8u);
   EXPECT_EQ(d.header[7], "07-Mar-2026  09:05");
   ASSERT_EQ(d.blocks.size(), 5u);
@@ -189,7 +196,7 @@ TEST(Html, EscapesTextAndMarksBorderedRowsAndBreaks) {
   EXPECT_NE(html.find("Fx &amp; Fy"), std::string::npos);
   EXPECT_NE(html.find("border-bottom:1px solid black;\">Label</td>"), std::string::npos);
   EXPECT_NE(html.find("<td align=\"right\""), std::string::npos);
-  EXPECT_NE(html.find("width:0.8in; height:0.2in;"), std::string::npos);
+  EXPECT_NE(html.find("width=\"77\" style=\"height:0.2in;"), std::string::npos);  // 0.8 in
   EXPECT_NE(html.find("page-break-after:always"), std::string::npos);
   EXPECT_NE(html.find("<td>Created</td><td>07-Mar-2026  09:05</td>"), std::string::npos);
 }
@@ -222,7 +229,7 @@ TEST(ReportWindow, DisplayOpensAWindowAndReturnsAtOnce) {
   backend.last_window()->close();
 }
 
-TEST(ReportWindow, SaveWritesTheChosenFileUnderTheSafeName) {
+TEST(ReportWindow, SaveWritesTheChosenFileUnderTheJobsFolderAndName) {
   App();
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices scope(ui);
@@ -232,9 +239,155 @@ TEST(ReportWindow, SaveWritesTheChosenFileUnderTheSafeName) {
   ui.QueueFile(path);
   w.OnSave();
   ASSERT_EQ(ui.shown().size(), 1u);
-  EXPECT_EQ(ui.shown()[0].file.initial_name, "__PLANT Anchor <Report>.htm");
+  EXPECT_EQ(ui.shown()[0].file.initial_name, "../PLANT Anchor <Report>.htm");
   EXPECT_EQ(talvtest::read_file(path), rep::ToHtml(w.document()));
   // A folder that does not exist: one message, no file.
   EXPECT_FALSE(w.SaveTo(dir.path() + "/none/x.htm"));
   EXPECT_EQ(ui.shown().size(), 2u);
+}
+
+// ---- tables on the page
+
+namespace {
+
+// The anchor report's heading rows: a spacer of 0.5 in, then blank 2.9 in and two group headings
+// of 2.0 in, then Label 0.9, Loadcase 1.3 and six components of 0.7 in; one row of values.
+rep::Document AnchorLikeDocument() {
+  rep::DocumentBackend doc;
+  rep::ReportBuilder b("CALC", "/jobs/PLANT", doc);
+  FixedClock clock;
+  b.Start("Anchor Report");
+  b.BeginTable();
+  b.SetRowBorders(true);
+  b.AddCell(" ", 0.5, 0, 1);
+  b.NextRow();
+  b.AddCell("", 2.9, 0, 1);
+  b.AddCell("External Forces (N)", 2.0, 0, 1);
+  b.AddCell("External Moments (Nm)", 2.0, 0, 1);
+  b.NextRow();
+  b.AddCell("Label", 0.9, 0, 1);
+  b.AddCell("Loadcase", 1.3, 0, 1);
+  for (const char* c : {"FX", "FY", "FZ", "MX", "MY", "MZ"}) b.AddCell(c, 0.7, 0, 0);
+  b.NextRow();
+  b.SetRowBorders(false);
+  b.AddCell("A10", 0.9, 0, 1);
+  b.AddCell("SUS", 1.3, 0, 1);
+  for (const char* c : {"-1.0", "-2.0", "-3.0", "-4.0", "-5.0", "-6.0"}) b.AddCell(c, 0.7, 0, 0);
+  b.NextRow();
+  b.AddTable();
+  b.Display();
+  return doc.last_shown();
+}
+
+// The left edge, in the document's 1/96 inch, of the first block that holds exactly the text.
+double LeftOf(QTextDocument& text, const QString& cell) {
+  for (QTextBlock block = text.begin(); block.isValid(); block = block.next())
+    if (block.text() == cell) return text.documentLayout()->blockBoundingRect(block).left();
+  // Cells are in the table's frames: walk every block of the document.
+  QTextCursor found = text.find(cell, 0, QTextDocument::FindWholeWords | QTextDocument::FindCaseSensitively);
+  if (found.isNull()) return -1;
+  return text.documentLayout()->blockBoundingRect(found.block()).left();
+}
+
+}  // namespace
+
+// Each cell stands where the widths before it in its row put it, whatever the other rows hold.
+TEST(Html, RowsOfDifferentCellWidthsKeepTheirOwnColumns) {
+  App();
+  QTextDocument text;
+  rep::LayOutReport(text, AnchorLikeDocument());
+  text.setTextWidth(2000);
+  const double x0 = LeftOf(text, "Label");
+  ASSERT_GE(x0, 0);
+  // In inches from the table's left edge, 96 to the inch, within 0.1 in: a grid column as narrow
+  // as the 0.1 in between 4.9 and 5.0 in gets a little more room for its cell padding.
+  const std::pair<const char*, double> cells[] = {
+      {"Loadcase", 0.9}, {"FX", 2.2}, {"FY", 2.9}, {"MZ", 5.7}, {"External Forces (N)", 2.9},
+      {"External Moments (Nm)", 4.9}, {"SUS", 0.9}, {"-6.0", 5.7}};
+  for (const auto& [cell, inches] : cells) {
+    const double x = LeftOf(text, cell);
+    EXPECT_NEAR(x - x0, inches * 96, 9.6) << cell;
+  }
+}
+
+// A word never breaks inside a cell: "Loadcase" in a column of 1.2 in under a spacer row of
+// 0.5 in, and in a column narrower than the word, is one line.
+TEST(Html, AWordInACellIsNeverBroken) {
+  App();
+  for (double width : {1.2, 0.3}) {
+    SCOPED_TRACE(width);
+    rep::DocumentBackend doc;
+    doc.TblFontName("Arial");
+    doc.TblFontSize(9);
+    doc.TblFontBold(1);
+    doc.TblCellWidth(0.5);
+    doc.RAddCell(" ");
+    doc.RNextRow(102);
+    doc.TblCellWidth(width);
+    doc.RAddCell("Loadcase");
+    doc.RAddCell("Load (N)");
+    doc.RNextRow(102);
+    doc.RAddTable();
+    doc.Display();
+    QTextDocument text;
+    rep::LayOutReport(text, doc.last_shown());
+    text.setTextWidth(800);
+    const QTextCursor found = text.find("Loadcase");
+    ASSERT_FALSE(found.isNull());
+    text.documentLayout()->blockBoundingRect(found.block());  // lays the block out
+    ASSERT_NE(found.block().layout(), nullptr);
+    EXPECT_EQ(found.block().layout()->lineCount(), 1);
+  }
+}
+
+// A report starts from the default fonts: the blank above its title is not underlined by the
+// report shown before it, and a blank paragraph shows no underline in any case.
+TEST(DocumentBackend, EachReportStartsFromTheDefaultFonts) {
+  FixedClock clock;
+  rep::DocumentBackend doc;
+  for (int k = 0; k < 2; ++k) {
+    rep::ReportBuilder b("CALC", "PLANT", doc);
+    b.Start("Report");
+    b.SetFont("Arial", 14, 1, 1, 0);  // the title font stays at the end of the report
+    b.AddText("underlined");
+    b.Display();
+    ASSERT_GE(doc.last_shown().blocks.size(), 1u);
+    EXPECT_EQ(doc.last_shown().blocks[0].text, " ");
+    EXPECT_FALSE(doc.last_shown().blocks[0].font.underline) << "report " << k;
+  }
+  rep::Document d;
+  rep::Block blank;
+  blank.text = "  ";
+  blank.font.underline = true;
+  d.blocks.push_back(blank);
+  EXPECT_EQ(rep::ToHtml(d).find("underline"), std::string::npos);
+}
+
+// Every column of a table is on the page: a table wider than an upright page turns the page, one
+// wider than a turned page is drawn smaller; the page break starts a new page.
+TEST(ReportWindow, EveryColumnOfAWideTableIsInThePdf) {
+  App();
+  talvtest::TempDir dir("report");
+  for (int columns : {6, 12, 20}) {
+    SCOPED_TRACE(columns);
+    rep::DocumentBackend doc;
+    doc.RAddText("Wide");
+    for (int row = 0; row < 2; ++row) {
+      doc.TblCellWidth(0.9);
+      for (int c = 0; c < columns; ++c) doc.RAddCell((row == 0 ? "Col" : "V") + std::to_string(c + 1));
+      doc.RNextRow(row == 0 ? 102 : 0);
+    }
+    doc.RAddTable();
+    doc.RAddBreak();
+    doc.RAddText("Second page");
+    doc.Display();
+    const std::string pdf = dir.file("wide" + std::to_string(columns) + ".pdf");
+    ASSERT_TRUE(rep::PrintReportToPdf(doc.last_shown(), pdf));
+    const std::string text = talvtest::PdfText(pdf);
+    for (int c = 0; c < columns; ++c) {
+      EXPECT_NE(text.find("Col" + std::to_string(c + 1)), std::string::npos) << c + 1;
+      EXPECT_NE(text.find("V" + std::to_string(c + 1)), std::string::npos) << c + 1;
+    }
+    EXPECT_EQ(talvtest::PdfPageCount(pdf), 2);
+  }
 }

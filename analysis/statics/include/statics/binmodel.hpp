@@ -51,9 +51,13 @@ struct Header1 {
   template <class F> void fields(F& f) { f(tag); f(ncalc); }
 };
 
+// The vertical-axis word of header record 2, which statics carries unchanged into word 130 of
+// the results file, where the results program and the hanger programs read it: 0 X, 1 Y, 2 Z.
+enum VerticalAxis : i32 { kVerticalX = 0, kVerticalY = 1, kVerticalZ = 2 };
+
 struct Header2 {
   Tag tag{"H2"};
-  i32 istat = 2, isdy = 1, vertical = 0;
+  i32 istat = 2, isdy = 1, vertical = kVerticalY;
   template <class F> void fields(F& f) { f(tag); f(istat); f(isdy); f(vertical); }
 };
 

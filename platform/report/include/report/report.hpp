@@ -41,7 +41,8 @@ struct Block {
 
 struct Document {
   std::vector<std::string> header;    // title, subtitle, three label and value pairs
-  std::string file_name;              // made safe: see SafeFileName
+  std::string folder;                 // the folder part of the name given to SetFileName, or empty
+  std::string file_name;              // the rest of that name, made safe: see SafeFileName
   std::vector<Block> blocks;
 };
 
@@ -49,6 +50,9 @@ struct Document {
 // path separators, ".." and control characters become "_", leading dots and blanks go; an
 // empty result becomes "report".
 std::string SafeFileName(const std::string& name);
+
+// Where the report's file goes: its folder, its file name and the extension (".htm").
+std::string ReportPath(const Document& doc, const std::string& extension);
 
 // The report window library's calls. Texts are UTF-8.
 class Backend {
@@ -82,8 +86,9 @@ class Backend {
 };
 
 // Builds a Document from the calls. Cells and rows gather into the open table until RAddTable;
-// a row not ended by RNextRow is ended by RAddTable. Display hands the document to Show and
-// starts a new one.
+// a row not ended by RNextRow is ended by RAddTable. SetFileName takes a path: the part up to
+// its last "/" is the document's folder, the rest its (safe) file name. Display hands the
+// document to Show and starts a new one with the default fonts and cell geometry.
 class DocumentBackend : public Backend {
  public:
   void SetHeader(const std::string& title, const std::string& subtitle, const std::string& label1,
@@ -162,8 +167,15 @@ class TraceBackend : public Backend {
   void Add(const std::string& name, const std::string& args) { calls.push_back(name + "(" + args + ")"); }
 };
 
+// The width of a table in inches (its widest row), and of the widest table of the document.
+double TableWidth(const Block& table);
+double WidestTable(const Document& doc);
+
 // The document as a complete HTML page (UTF-8): the header as a table at the top, paragraphs,
-// tables with the cells' widths in inches, bordered rows with a line underneath, page breaks.
+// page breaks, and each table on a grid of its own: every cell stands where the widths of the
+// cells before it in its row put it and spans the grid columns up to its own right edge, so rows
+// of different cell widths keep their own columns. Cells do not wrap; bordered rows have a line
+// underneath; a paragraph of blanks shows no underline.
 std::string ToHtml(const Document& doc);
 // Writes ToHtml to the path through a temporary file and a rename. False when that fails.
 bool SaveHtml(const Document& doc, const std::string& path);

@@ -8,11 +8,16 @@
 #include "report/report.hpp"
 
 class QPrinter;
+class QTextDocument;
 class QTextBrowser;
 
 namespace rep {
 
-// Lays the report out on the printer's pages (the header on the first page).
+// The report as the text document that the window shows and the printer prints: lines break
+// between words only, so a word wider than its cell widens the cell instead of breaking.
+void LayOutReport(QTextDocument& text, const Document& doc);
+// Lays the report out on the printer's pages (the header on the first page): upright when its
+// widest table fits across, else on its side, and drawn smaller when even that is too narrow.
 void PrintReport(const Document& doc, QPrinter& printer);
 // Prints to a PDF file at the path. False when the file cannot be written.
 bool PrintReportToPdf(const Document& doc, const std::string& path);
