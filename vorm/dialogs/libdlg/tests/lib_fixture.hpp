@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "dlg_fixture.hpp"
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
 #include "libfiles/fitting.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -25,13 +25,13 @@ class LibraryTest : public modeldlgs_test::DialogTest {
     WriteLibraryFiles();
     Reload();
     editops::SetJobOpenQuery([this] { return job_open; });
-    libdlg::SetPasswordAsker([this](QWidget*) {
+    uilibdlg::SetPasswordAsker([this](QWidget*) {
       ++passwords;
       return password_ok;
     });
   }
   void TearDown() override {
-    libdlg::SetPasswordAsker({});
+    uilibdlg::SetPasswordAsker({});
     editops::SetJobOpenQuery({});
     DialogTest::TearDown();
   }

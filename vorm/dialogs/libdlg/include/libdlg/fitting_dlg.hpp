@@ -8,11 +8,15 @@
 #include <QMetaType>
 #include <string>
 
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "libfiles/fitting_list.hpp"
 #include "uiwidgets/tree_ctrl.hpp"
 
 namespace libdlg {
+
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
 
 // The record behind every tree item. Kinds: 0 root; code 1 system, 2 user, 3 local; 4 nominal
 // size; rating 5 system, 6 user, 7 local.

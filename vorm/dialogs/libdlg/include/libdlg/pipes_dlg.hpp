@@ -8,11 +8,15 @@
 #include <QMetaType>
 #include <string>
 
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "libfiles/pipe.hpp"
 #include "uiwidgets/tree_ctrl.hpp"
 
 namespace libdlg {
+
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
 
 // Kinds: 0 root; nominal size 1 system, 2 user, 3 local; schedule 4 system, 5 user, 6 local.
 struct CPipeTreeItem {

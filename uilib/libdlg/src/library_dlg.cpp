@@ -1,4 +1,4 @@
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
 
 #include <QPainter>
 #include <QPixmap>
@@ -8,7 +8,7 @@
 #include "plat/ui_services.hpp"
 #include "uiwidgets/one_call.hpp"
 
-namespace libdlg {
+namespace uilibdlg {
 
 namespace {
 PasswordAsker& Asker() {
@@ -24,7 +24,7 @@ PasswordAsker SetPasswordAsker(PasswordAsker asker) {
 }
 
 CLibraryDlg::CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent)
-    : vormshell::TErrDialog(t, parent, vormshell::kPlaceByOwner) {}
+    : uilib::CBaseDialog(t, parent) {}
 
 bool CLibraryDlg::UnlockSystemLibrary() {
   if (unlocked_) return true;
@@ -95,4 +95,4 @@ std::string FormatText(const char* format, ...) {
   return buf;
 }
 
-}  // namespace libdlg
+}  // namespace uilibdlg

@@ -1,4 +1,4 @@
-// The base of the editor's library dialogs (fittings, pipe sizes, materials): the lock on the
+// The base of the component library dialogs (fittings, pipe sizes, materials): the lock on the
 // user library files, opened by the library password once per dialog, and the plain placement
 // (the window system places the dialog). Also the small pieces every library dialog shares: the
 // tree images of our own drawing, the save-file dialog of the text listings.
@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "vormbase/err_dialog.hpp"
+#include "uiwidgets/dialog.hpp"
 
 class QPixmap;
 
-namespace libdlg {
+namespace uilibdlg {
 
 // The library password dialog; replaceable for tests. Answers true when the password was given.
 using PasswordAsker = std::function<bool(QWidget* parent)>;
 PasswordAsker SetPasswordAsker(PasswordAsker asker);  // empty: the shared password dialog
 
-class CLibraryDlg : public vormshell::TErrDialog {
+class CLibraryDlg : public uilib::CBaseDialog {
  public:
   CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent);
 
@@ -58,4 +58,4 @@ std::string Windows1252ToUtf8(std::string_view text);
 // printf-style line for the listings.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace libdlg
+}  // namespace uilibdlg
