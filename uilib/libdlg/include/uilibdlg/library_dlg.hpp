@@ -20,21 +20,47 @@ namespace uilibdlg {
 using PasswordAsker = std::function<bool(QWidget* parent)>;
 PasswordAsker SetPasswordAsker(PasswordAsker asker);  // empty: the shared password dialog
 
+// A lock on changes of the libraries that a window holds for every library dialog it owns (the
+// library manager's main frame: one flag for the whole run).
+class LibraryLock {
+ public:
+  virtual ~LibraryLock() = default;
+  // True once the library password has been given (asked when it has not).
+  virtual bool UnlockSystemLibrary() = 0;
+};
+
 class CLibraryDlg : public uilib::CBaseDialog {
  public:
-  CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent);
+  // Where the dialog opens: where the window system puts it, or beside the opening window as
+  // the dialog base places it.
+  enum class Placement { kWindowSystem, kBesideOwner };
+  // Which lock opens the library: a LibraryLock among the windows that own the dialog, else the
+  // dialog's own (kOwnPassword), or only such a window's, the dialog without one staying locked
+  // (kOwnersOnly).
+  enum class Lock { kOwnPassword, kOwnersOnly };
+  CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent, Placement placement = Placement::kWindowSystem,
+              Lock lock = Lock::kOwnPassword);
 
-  // True when the library may be changed from this dialog now: asks the password the first
-  // time; a refused or cancelled password leaves the dialog locked.
+  // True when the library may be changed from this dialog now: the lock of a window that owns
+  // the dialog when there is one; otherwise (kOwnPassword) the dialog's own lock, which asks the
+  // password the first time (a refused or cancelled password leaves the dialog locked).
   bool UnlockSystemLibrary();
   bool IsUnlocked() const { return unlocked_; }
 
  protected:
-  void PlaceWindow() override {}
+  void PlaceWindow() override;
 
  private:
+  Placement placement_;
+  Lock lock_;
   bool unlocked_ = false;
 };
+
+// The text colour of a group header (a uilib::CColouredStatic) on the button face colour.
+void SetHeaderColour(uilib::CTableDialog& dlg, int id, QColor text);
+
+// The numbered messages of a program, shown over a dialog with the dialog's caption.
+using MessageShower = std::function<void(uilib::CTableDialog& over, int number)>;
 
 // Colours of the library lists: library entries green, local entries dark blue.
 inline const QColor kLibraryColour{0, 120, 0};

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "libfiles/material.hpp"
 #include "uilibdlg/library_dlg.hpp"
 #include "vormbase/err_dialog.hpp"
-#include "libfiles/material.hpp"
 
 class QListWidget;
 class QTabBar;
