@@ -152,7 +152,7 @@ bool CFittingDlg::OnInitDialog() {
 void CFittingDlg::LoadLibrary(bool user) {
   const std::string name = user ? GetUserFileName() : GetSystemFileName();
   if (name.empty()) return;  // no system rigid-part library here
-  libfiles::ReadFittingFile(LibraryPath(name.c_str()), user ? user_ : system_);
+  libfiles::ReadFittingFile(user ? UserLibraryPath(name.c_str()) : LibraryPath(name.c_str()), user ? user_ : system_);
 }
 
 CTreeCtrl::Item CFittingDlg::InsertItem(const std::string& text, const CFittingTreeItem& r, bool user,
@@ -490,7 +490,7 @@ void CFittingDlg::OnDestroy() {
   ClearTree();
   if (!modified_) return;
   const std::string name = GetUserFileName();
-  SaveUserLibrary(parentWidget(), [this, &name] { libfiles::WriteFittingFile(LibraryPath(name.c_str()), user_); });
+  SaveUserLibrary(parentWidget(), [this, &name] { libfiles::WriteFittingFile(UserLibraryPathToWrite(name.c_str()), user_); });
 }
 
 // ---- Import and reports ----

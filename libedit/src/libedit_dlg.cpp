@@ -82,6 +82,14 @@ std::filesystem::path LibraryPath(const char* name) {
   return libfiles::ResolveLibraryFile(plat::GetDataFolder(), name);
 }
 
+std::filesystem::path UserLibraryPath(const char* name) {
+  return libfiles::UserFileToRead({plat::GetDataFolder(), plat::GetUserDataFolder(false)}, name);
+}
+
+std::filesystem::path UserLibraryPathToWrite(const char* name) {
+  return libfiles::UserFileToWrite({plat::GetDataFolder(), plat::GetUserDataFolder()}, name);
+}
+
 void SaveUserLibrary(QWidget* owner, const std::function<void()>& write) {
   try {
     write();

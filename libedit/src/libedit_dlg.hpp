@@ -35,8 +35,14 @@ class CLibeditDlg : public uilibdlg::CLibraryDlg {
   void ShowLibMessage(int n) { libedit::ShowLibMessage(*this, n); }
 };
 
-// A library file in the data folder: the exact name, else one whose name differs only in case.
+// A system library file in the data folder: the exact name, else one whose name differs only in
+// case.
 std::filesystem::path LibraryPath(const char* name);
+// A user library file (usrmat.dat and the others): to read, the user data folder's, else the one
+// beside the system files where older installations kept it; to write, in the user data folder
+// (throws libfiles::LibraryFileError when there is none).
+std::filesystem::path UserLibraryPath(const char* name);
+std::filesystem::path UserLibraryPathToWrite(const char* name);
 
 // The first manufacturer of the name in a catalogue list (names compare as exact bytes);
 // nullptr when there is none.

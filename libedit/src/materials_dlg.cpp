@@ -77,7 +77,7 @@ CMaterialsDlg::CMaterialsDlg(QWidget* parent, Editor editor)
 
 bool CMaterialsDlg::OnInitDialog() {
   system_ = libfiles::ReadMaterialFile(LibraryPath(libfiles::kSystemMaterialFile));
-  user_ = libfiles::ReadMaterialFile(LibraryPath(libfiles::kUserMaterialFile));
+  user_ = libfiles::ReadMaterialFile(UserLibraryPath(libfiles::kUserMaterialFile));
   tabs_->addTab("Standard Materials");
   tabs_->addTab("User Materials");
   tabs_->setCurrentIndex(0);
@@ -216,7 +216,7 @@ void CMaterialsDlg::OnCopy() {
 
 void CMaterialsDlg::SaveUserLibrary() {
   libedit::SaveUserLibrary(
-      this, [this] { libfiles::WriteMaterialFile(LibraryPath(libfiles::kUserMaterialFile), user_); });
+      this, [this] { libfiles::WriteMaterialFile(UserLibraryPathToWrite(libfiles::kUserMaterialFile), user_); });
 }
 
 void CMaterialsDlg::OnClose() {

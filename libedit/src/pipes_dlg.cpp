@@ -81,8 +81,8 @@ bool CPipesDlg::OnInitDialog() {
 }
 
 void CPipesDlg::LoadLibrary(int which) {
-  libfiles::LoadPipeTable(LibraryPath(which == kUser ? libfiles::kUserPipeFile : libfiles::kSystemPipeFile),
-                          TableOf(which));
+  libfiles::LoadPipeTable(
+      which == kUser ? UserLibraryPath(libfiles::kUserPipeFile) : LibraryPath(libfiles::kSystemPipeFile), TableOf(which));
 }
 
 void CPipesDlg::FillTree() {
@@ -275,7 +275,7 @@ void CPipesDlg::SaveUserLibrary() {
   if (saved_ || !modified_) return;
   saved_ = true;
   libedit::SaveUserLibrary(parentWidget(),
-                           [this] { libfiles::SavePipeTable(LibraryPath(libfiles::kUserPipeFile), user_); });
+                           [this] { libfiles::SavePipeTable(UserLibraryPathToWrite(libfiles::kUserPipeFile), user_); });
 }
 
 // ---- Import and reports ----
