@@ -182,7 +182,7 @@ bool CBendLibraryDlg::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool CBendLibraryDlg::OnInitDialog() {
-  libfiles::ReadBendFile(LibraryPath(libfiles::kUserBendFile), bends_);
+  libfiles::ReadBendFile(UserLibraryPath(libfiles::kUserBendFile), bends_);
   FillLists();
   ClearFields();
   FillList();
@@ -343,7 +343,7 @@ void CBendLibraryDlg::OnDelete() {
 void CBendLibraryDlg::OnOK() {
   if (modified_) {
     libedit::SaveUserLibrary(
-        this, [this] { libfiles::WriteBendFile(LibraryPath(libfiles::kUserBendFile), bends_, true); });
+        this, [this] { libfiles::WriteBendFile(UserLibraryPathToWrite(libfiles::kUserBendFile), bends_, true); });
   }
   EndDialog(uilib::kIdOk);
 }

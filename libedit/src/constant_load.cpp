@@ -90,7 +90,8 @@ bool CConstantLoadDlg::OnInitDialog() {
 
 void CConstantLoadDlg::LoadLibrary(bool user) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  (user ? user_ : system_) = libfiles::ReadCLSFile(LibraryPath(user ? libfiles::kUserCLSFile : libfiles::kSystemCLSFile));
+  (user ? user_ : system_) =
+      libfiles::ReadCLSFile(user ? UserLibraryPath(libfiles::kUserCLSFile) : LibraryPath(libfiles::kSystemCLSFile));
   QApplication::restoreOverrideCursor();
 }
 
@@ -424,7 +425,7 @@ void CConstantLoadDlg::OnDestroy() {
   destroyed_ = true;
   ClearTree();
   if (!modified_) return;
-  SaveUserLibrary(parentWidget(), [this] { libfiles::WriteCLSFile(LibraryPath(libfiles::kUserCLSFile), user_); });
+  SaveUserLibrary(parentWidget(), [this] { libfiles::WriteCLSFile(UserLibraryPathToWrite(libfiles::kUserCLSFile), user_); });
 }
 
 bool CConstantLoadDlg::ManufacturerExists(const std::string& name) const {

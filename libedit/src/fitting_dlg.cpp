@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <ostream>
 
-#include "fitting_add.hpp"
 #include "old_import.hpp"
 #include "plat/ui_services.hpp"
+#include "uilibdlg/library_views.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace libedit {
@@ -19,34 +19,31 @@ using D = CFittingDlg;
 
 namespace {
 
-const uilib::DialogTemplate kTemplate{
-    152,
-    "Fitting Library",
-    {
-        {D::kTree, Kind::TreeView},
-        {D::kAdd, Kind::Button, "Add", 0, 0, 16},
-        {D::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
-        {-1, Kind::NextColumn},
-        {D::kCodeHeader, Kind::GroupHeader, "Fitting Code Data"},
-        {D::kDescriptionLabel, Kind::Static, "Description:"},
-        {D::kDescription, Kind::Edit, "", 39, uilib::kSameRow, 30},
-        {D::kApplyCode, Kind::Button, "Apply"},
-        {D::kResetCode, Kind::Button, "Reset", 0, uilib::kInline},
-        {D::kRatingHeader, Kind::GroupHeader, "Code/Nominal/Rating Data"},
-        {D::kMetric, Kind::Radio, "Metric"},
-        {D::kImperial, Kind::Radio, "Imperial", 0, uilib::kInline},
-        {D::kLengthLabel, Kind::Static, "Length:"},
-        {D::kLength, Kind::FloatEdit, "", 0, uilib::kSameRow},
-        {D::kWeightLabel, Kind::Static, "Weight:"},
-        {D::kWeight, Kind::FloatEdit, "", 0, uilib::kSameRow},
-        {D::kInertiaLabel, Kind::Static, "Rotary inertia:"},
-        {D::kInertia, Kind::FloatEdit, "", 0, uilib::kSameRow},
-        {D::kApplyRating, Kind::Button, "Apply"},
-        {D::kResetRating, Kind::Button, "Reset", 0, uilib::kInline},
-        {D::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault},
-    },
-    {{"&File", {{D::kImport, "&Import..."}, {D::kExit, "&Exit"}}},
-     {"&Report", {{D::kReportStandard, "&Standard library..."}, {D::kReportUser, "&User library..."}}}}};
+uilib::DialogTemplate FittingTemplate() {
+  uilib::DialogTemplate t{
+      152,
+      "Fitting Library",
+      {
+          {D::kTree, Kind::TreeView},
+          {D::kAdd, Kind::Button, "Add", 0, 0, 16},
+          {D::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
+          {-1, Kind::NextColumn},
+          {D::kCodeHeader, Kind::GroupHeader, "Fitting Code Data"},
+          {D::kDescriptionLabel, Kind::Static, "Description:"},
+          {D::kDescription, Kind::Edit, "", 39, uilib::kSameRow, 30},
+          {D::kApplyCode, Kind::Button, "Apply"},
+          {D::kResetCode, Kind::Button, "Reset", 0, uilib::kInline},
+      },
+      {{"&File", {{D::kImport, "&Import..."}, {D::kExit, "&Exit"}}},
+       {"&Report", {{D::kReportStandard, "&Standard library..."}, {D::kReportUser, "&User library..."}}}}};
+  for (auto& c : uilibdlg::RatingControls(D::kRatingHeader)) t.controls.push_back(c);
+  t.controls.push_back({D::kApplyRating, Kind::Button, "Apply"});
+  t.controls.push_back({D::kResetRating, Kind::Button, "Reset", 0, uilib::kInline});
+  t.controls.push_back({D::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault});
+  return t;
+}
+
+const uilib::DialogTemplate kTemplate = FittingTemplate();
 
 std::string Trimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
@@ -73,6 +70,9 @@ bool HasFitting(const FittingCatalogue& cat, const std::string& code, const std:
   return n && n->ratings.count(rating) != 0;
 }
 
+// The word of the rotary inertia's label.
+constexpr const char* kInertiaWord = "Rotary intertia";
+
 std::string CodeItemText(const std::string& code, const std::string& description) {
   return code + " : " + description;
 }
@@ -91,6 +91,7 @@ std::vector<CFitting> SortedRecords(std::initializer_list<const FittingCatalogue
 }  // namespace
 
 int FittingImage(int kind, bool user, bool selected) {
+  // Root, code, nominal size and rating images, system ones before user ones.
   int normal = 0;
   switch (kind) {
     case SystemCode: normal = 1; break;
@@ -151,19 +152,13 @@ bool CFittingDlg::OnInitDialog() {
 void CFittingDlg::LoadLibrary(bool user) {
   const std::string name = user ? GetUserFileName() : GetSystemFileName();
   if (name.empty()) return;  // no system rigid-part library here
-  libfiles::ReadFittingFile(LibraryPath(name.c_str()), user ? user_ : system_);
-}
-
-CFittingTreeItem CFittingDlg::Record(CTreeCtrl::Item item) {
-  if (!item) return {};
-  const QVariant v = item->data(0, Qt::UserRole);
-  return v.canConvert<CFittingTreeItem>() ? v.value<CFittingTreeItem>() : CFittingTreeItem{};
+  libfiles::ReadFittingFile(user ? UserLibraryPath(name.c_str()) : LibraryPath(name.c_str()), user ? user_ : system_);
 }
 
 CTreeCtrl::Item CFittingDlg::InsertItem(const std::string& text, const CFittingTreeItem& r, bool user,
                                         CTreeCtrl::Item parent) {
-  return TreeCtrl()->InsertItem(text, FittingImage(r.kind, user, false), FittingImage(r.kind, user, true), parent,
-                                QVariant::fromValue(r));
+  return uilibdlg::InsertFittingItem(*TreeCtrl(), text, r,
+                                     {FittingImage(r.kind, user, false), FittingImage(r.kind, user, true)}, parent);
 }
 
 void CFittingDlg::ClearTree() {
@@ -257,29 +252,14 @@ void CFittingDlg::EnableCodeEdit(bool editable) {
 }
 
 void CFittingDlg::EnableRatingEdit(bool editable) {
-  for (int id : {kMetric, kImperial}) {
-    Enable(id, editable);
-    Show(id, editable);
-  }
-  for (int id : {kLength, kWeight, kInertia}) FloatEdit(id)->SetReadOnly(!editable);
+  uilibdlg::EnableRatingBoxes(*this, editable);
   for (int id : {kApplyRating, kResetRating}) {
     Enable(id, false);
     Show(id, editable);
   }
 }
 
-void CFittingDlg::SetHeaderColour(int id, QColor text) {
-  auto* header = Item<uilib::CColouredStatic>(id);
-  if (!header) return;
-  header->SetColours(text, palette().color(QPalette::Button));
-  header->repaint();
-}
-
-void CFittingDlg::SetUnitLabels(bool metric) {
-  SetText(kLengthLabel, std::string("Length ") + (metric ? "(mm):" : "(in):"));
-  SetText(kWeightLabel, std::string("Weight ") + (metric ? "(kg):" : "(lb):"));
-  SetText(kInertiaLabel, std::string("Rotary intertia ") + (metric ? "(kgm2):" : "(lbft2):"));
-}
+void CFittingDlg::SetUnitLabels(bool metric) { uilibdlg::SetRatingUnitLabels(*this, metric, kInertiaWord); }
 
 void CFittingDlg::ShowCode(const std::string& code, bool user) {
   CFitting f;
@@ -291,13 +271,7 @@ void CFittingDlg::ShowCode(const std::string& code, bool user) {
 void CFittingDlg::ShowRating(const std::string& code, const std::string& nominal, const std::string& rating,
                              bool user) {
   CFitting f;
-  if (!FindFitting(f, code, nominal, rating, user)) return;
-  SetChecked(kMetric, f.units != 0);
-  SetChecked(kImperial, f.units == 0);
-  SetUnitLabels(f.units != 0);
-  FloatEdit(kLength)->SetValue(f.length);
-  FloatEdit(kWeight)->SetValue(f.weight);
-  FloatEdit(kInertia)->SetValue(f.inertia);
+  if (FindFitting(f, code, nominal, rating, user)) uilibdlg::ShowRatingRecord(*this, f, kInertiaWord);
 }
 
 void CFittingDlg::ShowItem(CTreeCtrl::Item item) {
@@ -321,7 +295,7 @@ void CFittingDlg::ShowItem(CTreeCtrl::Item item) {
       buttons("Add nominal", true, user ? "Delete code" : "Delete", user);
       ShowCodeGroup(true);
       ShowRatingGroup(false);
-      SetHeaderColour(kCodeHeader, user ? green : red);
+      SetHeaderColour(*this, kCodeHeader, user ? green : red);
       ShowCode(r.name, user);
       EnableCodeEdit(user);
       break;
@@ -332,8 +306,8 @@ void CFittingDlg::ShowItem(CTreeCtrl::Item item) {
       buttons("Add rating", true, system_first ? "Delete" : "Delete nominal", !system_first);
       ShowCodeGroup(true);
       ShowRatingGroup(false);
-      SetHeaderColour(kCodeHeader, system_first ? red : green);
-      ShowCode(r.parent_name, r.parent_kind == UserCode);
+      SetHeaderColour(*this, kCodeHeader, system_first ? red : green);
+      ShowCode(r.parent, r.parent_kind == UserCode);
       EnableCodeEdit(false);
       break;
     }
@@ -343,10 +317,10 @@ void CFittingDlg::ShowItem(CTreeCtrl::Item item) {
       buttons("Add", false, user ? "Delete rating" : "Delete", user);
       ShowCodeGroup(true);
       ShowRatingGroup(true);
-      SetHeaderColour(kCodeHeader, user && r.grandparent_kind == UserCode ? dark_green : dark_red);
-      SetHeaderColour(kRatingHeader, user ? green : red);
-      ShowCode(r.grandparent_name, r.grandparent_kind == UserCode);
-      ShowRating(r.grandparent_name, r.parent_name, r.name, user);
+      SetHeaderColour(*this, kCodeHeader, user && r.grandparent_kind == UserCode ? dark_green : dark_red);
+      SetHeaderColour(*this, kRatingHeader, user ? green : red);
+      ShowCode(r.grandparent, r.grandparent_kind == UserCode);
+      ShowRating(r.grandparent, r.parent, r.name, user);
       EnableRatingEdit(user);
       EnableCodeEdit(false);
       break;
@@ -385,7 +359,7 @@ int CFittingDlg::QuerySaveChanges() {
   if (r.kind == UserCode) {
     text = "You have changed data for code " + r.name + ". Do you wish to save these changes?";
   } else if (r.kind == UserRating) {
-    text = "You have changed data for fitting " + r.grandparent_name + "/" + r.parent_name + "/" + r.name +
+    text = "You have changed data for fitting " + r.grandparent + "/" + r.parent + "/" + r.name +
            ". Do you wish to save these changes?";
   } else {
     return plat::IDOK;
@@ -424,9 +398,9 @@ void CFittingDlg::OnApplyRating() {
   CTreeCtrl::Item item = TreeCtrl()->GetSelectedItem();
   const CFittingTreeItem r = Record(item);
   CFitting f;
-  if (!FindFitting(f, r.grandparent_name, r.parent_name, r.name, true)) {
+  if (!FindFitting(f, r.grandparent, r.parent, r.name, true)) {
     plat::Ui().MessageBox(this,
-                          "Fitting " + r.grandparent_name + "/" + r.parent_name + "/" + r.name +
+                          "Fitting " + r.grandparent + "/" + r.parent + "/" + r.name +
                               " not found in user system library!",
                           kAppTitle, plat::MB_OK);
     return;
@@ -478,13 +452,13 @@ void CFittingDlg::OnDelete() {
     if (user_.erase(r.name) == 0) return;
   } else if (r.kind == NominalSize) {
     if (!ask("This will delete all ratings under this nominal. Proceed?", "WARNING")) return;
-    auto c = user_.find(r.parent_name);
+    auto c = user_.find(r.parent);
     if (c == user_.end() || c->second.nominals.erase(r.name) == 0) return;
   } else if (r.kind == UserRating) {
     if (!ask("Are you sure?", "Delete Rating")) return;
-    auto c = user_.find(r.grandparent_name);
+    auto c = user_.find(r.grandparent);
     if (c == user_.end()) return;
-    auto n = c->second.nominals.find(r.parent_name);
+    auto n = c->second.nominals.find(r.parent);
     if (n == c->second.nominals.end() || n->second.ratings.erase(r.name) == 0) return;
   } else {
     return;
@@ -516,7 +490,7 @@ void CFittingDlg::OnDestroy() {
   ClearTree();
   if (!modified_) return;
   const std::string name = GetUserFileName();
-  SaveUserLibrary(parentWidget(), [this, &name] { libfiles::WriteFittingFile(LibraryPath(name.c_str()), user_); });
+  SaveUserLibrary(parentWidget(), [this, &name] { libfiles::WriteFittingFile(UserLibraryPathToWrite(name.c_str()), user_); });
 }
 
 // ---- Import and reports ----
@@ -574,5 +548,66 @@ void CFittingDlg::Report(bool user) {
 
 void CFittingDlg::OnReportStandard() { Report(false); }
 void CFittingDlg::OnReportUser() { Report(true); }
+
+// ---- What the new-entry dialogs use ----
+
+namespace {
+
+// The code fields of the record from the catalogue of the code's kind; the other catalogue
+// when the item was built from that one (a code of one flag read from the other file).
+bool CodeOf(const CFittingDlg& dlg, const std::string& code, int kind, CFitting& f) {
+  const bool user = kind == UserCode;
+  return dlg.FindCode(f, code, user) || dlg.FindCode(f, code, !user);
+}
+
+}  // namespace
+
+const uilibdlg::FittingEntryOwner::Messages& CFittingDlg::EntryMessages() const {
+  static const Messages kMessages{23, 14, 24, 25, 26, 30, 15, 16, 17, 31};
+  return kMessages;
+}
+
+CFittingDlg::Added CFittingDlg::AddFittingCode(CFitting f) {
+  const std::string code = f.code.str();
+  if (CodeExists(code)) return Added::kExists;
+  f.kind = GetKindLetter();
+  // Stored as a user entry, so that it stays one when the file is read again and the model
+  // editor copies it into jobs.
+  f.user = 1;
+  libfiles::AddCodeToCatalogue(user_, f);
+  modified_ = true;
+  TreeCtrl()->SelectItem(
+      InsertItem(CodeItemText(code, f.description.str()), {code, UserCode, "ROOT", 0, "Error", 0}, true, root_));
+  return Added::kYes;
+}
+
+CFittingDlg::Added CFittingDlg::AddFittingNominal(const std::string& nominal) {
+  modified_ = true;
+  CTreeCtrl::Item code_item = TreeCtrl()->GetSelectedItem();
+  const CFittingTreeItem place = Record(code_item);
+  CFitting f;
+  // A code item whose code neither catalogue holds adds nothing (it would add under no code).
+  if (!CodeOf(*this, place.name, place.kind, f)) return Added::kNoPlace;
+  f.nominal = nominal;
+  const std::string code = f.code.str();
+  if (NominalExists(code, nominal)) return Added::kExists;
+  libfiles::AddNominalToCatalogue(user_, f);
+  TreeCtrl()->SelectItem(InsertItem(nominal, {nominal, NominalSize, code, place.kind, "ROOT", 0}, true, code_item));
+  return Added::kYes;
+}
+
+CFittingDlg::Added CFittingDlg::AddFittingRating(CFitting f) {
+  modified_ = true;
+  CTreeCtrl::Item nominal_item = TreeCtrl()->GetSelectedItem();
+  const CFittingTreeItem place = Record(nominal_item);
+  if (!CodeOf(*this, place.parent, place.parent_kind, f)) return Added::kNoPlace;
+  f.nominal = place.name;
+  const std::string code = f.code.str(), nominal = f.nominal.str(), rating = f.rating.str();
+  if (FittingExists(code, nominal, rating)) return Added::kExists;
+  libfiles::AddFittingToCatalogue(user_, f);
+  TreeCtrl()->SelectItem(
+      InsertItem(rating, {rating, UserRating, nominal, NominalSize, code, place.parent_kind}, true, nominal_item));
+  return Added::kYes;
+}
 
 }  // namespace libedit

@@ -4,36 +4,30 @@
 // written back when the dialog ends after a change; the import of the older fitting library and
 // the two text reports from the dialog's menu.
 #pragma once
-#include <QMetaType>
 #include <iosfwd>
 #include <string>
 
 #include "libedit_dlg.hpp"
 #include "libfiles/fitting.hpp"
+#include "uilibdlg/fitting_add.hpp"
+#include "uilibdlg/tree_items.hpp"
 #include "uiwidgets/tree_ctrl.hpp"
 
 namespace libedit {
 
-enum FittingItemKind : int {
-  FittingRoot = 0,
-  SystemCode = 1,
-  UserCode = 2,
-  NominalSize = 3,
-  SystemRating = 4,
-  UserRating = 5,
-};
+using uilibdlg::CFittingTreeItem;
+using uilibdlg::CNewFittingCodeDlg;
+using uilibdlg::CNewFittingNominalDlg;
+using uilibdlg::CNewRatingDlg;
+using uilibdlg::FittingItemKind;
+using uilibdlg::FittingRoot;
+using uilibdlg::NominalSize;
+using uilibdlg::SystemCode;
+using uilibdlg::SystemRating;
+using uilibdlg::UserCode;
+using uilibdlg::UserRating;
 
-// The record behind every item of the fitting tree, held by the item.
-struct CFittingTreeItem {
-  std::string name;
-  int kind = FittingRoot;
-  std::string parent_name = "Error";
-  int parent_kind = FittingRoot;
-  std::string grandparent_name = "Error";
-  int grandparent_kind = FittingRoot;
-};
-
-class CFittingDlg : public CLibeditDlg {
+class CFittingDlg : public CLibeditDlg, public uilibdlg::FittingEntryOwner {
  public:
   enum : int {
     kTree = 1024, kAdd = 1056, kDelete = 1004,
@@ -63,7 +57,7 @@ class CFittingDlg : public CLibeditDlg {
   const libfiles::FittingCatalogue& SystemCatalogue() const { return system_; }
   uilib::CTreeCtrl* TreeCtrl() const { return Tree(kTree); }
   uilib::CTreeCtrl::Item RootItem() const { return root_; }
-  static CFittingTreeItem Record(uilib::CTreeCtrl::Item item);
+  static CFittingTreeItem Record(uilib::CTreeCtrl::Item item) { return uilibdlg::FittingRecord(item); }
   // A new item with the record, last under the parent, with the images of its kind (user
   // images for the nominal size of a user code).
   uilib::CTreeCtrl::Item InsertItem(const std::string& text, const CFittingTreeItem& r, bool user,
@@ -78,6 +72,14 @@ class CFittingDlg : public CLibeditDlg {
   void ShowItem(uilib::CTreeCtrl::Item item);
   void FillTree();
   void ClearTree();
+
+  // What the new-entry dialogs use: codes, nominal sizes and ratings are looked for in both
+  // catalogues and added to the user catalogue, under the selected item.
+  const Messages& EntryMessages() const override;
+  void ShowEntryMessage(uilib::CTableDialog& over, int number) override { libedit::ShowLibMessage(over, number); }
+  Added AddFittingCode(libfiles::CFitting f) override;
+  Added AddFittingNominal(const std::string& nominal) override;
+  Added AddFittingRating(libfiles::CFitting f) override;
 
   // The body of the report of the system (false) or user (true) catalogue.
   void WriteReport(std::ostream& out, bool user) const;
@@ -114,7 +116,6 @@ class CFittingDlg : public CLibeditDlg {
   void ShowCode(const std::string& code, bool user);
   void ShowRating(const std::string& code, const std::string& nominal, const std::string& rating, bool user);
   void SetUnitLabels(bool metric);
-  void SetHeaderColour(int id, QColor text);
 
   libfiles::FittingCatalogue system_;
   libfiles::FittingCatalogue user_;
@@ -159,5 +160,3 @@ class CRigidLibDlg : public CFittingDlg {
 int FittingImage(int kind, bool user, bool selected);
 
 }  // namespace libedit
-
-Q_DECLARE_METATYPE(libedit::CFittingTreeItem)

@@ -71,21 +71,23 @@ std::string LibMessage(int n) {
   return "Error - message " + std::to_string(n) + " not recognised";
 }
 
-CLibeditDlg::CLibeditDlg(const uilib::DialogTemplate& t, QWidget* parent) : uilib::CBaseDialog(t, parent) {}
+CLibeditDlg::CLibeditDlg(const uilib::DialogTemplate& t, QWidget* parent)
+    : uilibdlg::CLibraryDlg(t, parent, Placement::kBesideOwner, Lock::kOwnersOnly) {}
 
 CLibeditDlg::~CLibeditDlg() = default;
 
-void CLibeditDlg::ShowLibMessage(int n) { uilib::ShowMessageBox(LibMessage(n), this, "", ""); }
-
-bool CLibeditDlg::UnlockSystemLibrary() {
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-    if (auto* lock = dynamic_cast<LibraryLock*>(w)) return lock->UnlockSystemLibrary();
-  }
-  return false;
-}
+void ShowLibMessage(uilib::CTableDialog& dlg, int n) { uilib::ShowMessageBox(LibMessage(n), &dlg, "", ""); }
 
 std::filesystem::path LibraryPath(const char* name) {
   return libfiles::ResolveLibraryFile(plat::GetDataFolder(), name);
+}
+
+std::filesystem::path UserLibraryPath(const char* name) {
+  return libfiles::UserFileToRead({plat::GetDataFolder(), plat::GetUserDataFolder(false)}, name);
+}
+
+std::filesystem::path UserLibraryPathToWrite(const char* name) {
+  return libfiles::UserFileToWrite({plat::GetDataFolder(), plat::GetUserDataFolder()}, name);
 }
 
 void SaveUserLibrary(QWidget* owner, const std::function<void()>& write) {

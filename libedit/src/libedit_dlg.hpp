@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "uiwidgets/dialog.hpp"
+#include "uilibdlg/library_dlg.hpp"
 
 namespace libedit {
 
@@ -21,26 +21,28 @@ inline constexpr const char* kAppTitle = "libedit";
 std::string LibMessage(int n);
 
 // The lock on changes of the libraries, held by the main frame for the whole run.
-class LibraryLock {
- public:
-  virtual ~LibraryLock() = default;
-  // True once the library password has been given in this run (asked when it has not).
-  virtual bool UnlockSystemLibrary() = 0;
-};
+using uilibdlg::LibraryLock;
 
-class CLibeditDlg : public uilib::CBaseDialog {
+// The message's text in a box with OK and no icon over the dialog, captioned with its window text.
+void ShowLibMessage(uilib::CTableDialog& dlg, int n);
+
+// The library dialogs' base: placed beside the window that opens them; changes unlocked only by
+// the main frame's lock among the windows that own the dialog (nothing may change without it).
+class CLibeditDlg : public uilibdlg::CLibraryDlg {
  public:
   CLibeditDlg(const uilib::DialogTemplate& t, QWidget* parent);
   ~CLibeditDlg() override;
-  // The message's text in a box with OK and no icon, captioned with the dialog's window text.
-  void ShowLibMessage(int n);
-  // The library lock of the main frame among the windows that own this dialog; false (nothing
-  // may change) when there is none.
-  bool UnlockSystemLibrary();
+  void ShowLibMessage(int n) { libedit::ShowLibMessage(*this, n); }
 };
 
-// A library file in the data folder: the exact name, else one whose name differs only in case.
+// A system library file in the data folder: the exact name, else one whose name differs only in
+// case.
 std::filesystem::path LibraryPath(const char* name);
+// A user library file (usrmat.dat and the others): to read, the user data folder's, else the one
+// beside the system files where older installations kept it; to write, in the user data folder
+// (throws libfiles::LibraryFileError when there is none).
+std::filesystem::path UserLibraryPath(const char* name);
+std::filesystem::path UserLibraryPathToWrite(const char* name);
 
 // The first manufacturer of the name in a catalogue list (names compare as exact bytes);
 // nullptr when there is none.

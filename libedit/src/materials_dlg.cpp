@@ -6,6 +6,7 @@
 #include "materials_report.hpp"
 #include "plat/ui_services.hpp"
 #include "uigraphics/material_dialog.hpp"
+#include "uilibdlg/library_views.hpp"
 
 namespace libedit {
 
@@ -24,15 +25,6 @@ const uilib::DialogTemplate kTemplate{130, "System Materials Library", {
     {CMaterialsDlg::kClose, Kind::DialogButton, "&Close", 0, uilib::kDefault}},
     {{"&File", {{CMaterialsDlg::kTextReport, "&Text report..."}, {0, ""}, {CMaterialsDlg::kImport, "&Import..."},
                 {0, ""}, {CMaterialsDlg::kExit, "&Exit"}}}}};
-
-const uilib::DialogTemplate kKindTemplate{156, "Type Of Material", {
-    {-1, Kind::Static, "BS 7159 allows two different kinds of material:"},
-    {-1, Kind::Static,
-     "Normal (isotropic) materials, and orthotropic materials (type 3 laminates). In orthotropic materials, "
-     "the circumferential and longitudinal elastic properties are different.", 0, uilib::kWrap, 50},
-    {-1, Kind::Static, "Which kind of material are you describing?"},
-    {uilib::kIdOk, Kind::DialogButton, "Normal", 0, uilib::kDefault},
-    {uilib::kIdCancel, Kind::DialogButton, "Type 3 laminate"}}};
 
 constexpr int kRecordRole = Qt::UserRole;
 
@@ -85,7 +77,7 @@ CMaterialsDlg::CMaterialsDlg(QWidget* parent, Editor editor)
 
 bool CMaterialsDlg::OnInitDialog() {
   system_ = libfiles::ReadMaterialFile(LibraryPath(libfiles::kSystemMaterialFile));
-  user_ = libfiles::ReadMaterialFile(LibraryPath(libfiles::kUserMaterialFile));
+  user_ = libfiles::ReadMaterialFile(UserLibraryPath(libfiles::kUserMaterialFile));
   tabs_->addTab("Standard Materials");
   tabs_->addTab("User Materials");
   tabs_->setCurrentIndex(0);
@@ -182,8 +174,7 @@ void CMaterialsDlg::OnNew() {
   r.base_temperature = libfiles::UnsetValue;
   r.circ_poisson = static_cast<float>(libfiles::UnsetValue);
   r.asme3_type = -1;
-  CLibeditDlg kind(kKindTemplate, this);
-  r.isotropic = kind.DoModal() == uilib::kIdOk ? 1 : 0;
+  r.isotropic = uilibdlg::AskNormalMaterial(this) ? 1 : 0;
   r.editable = 1;
   InitNewMaterial(r, user_.size() + 1);
   for (;;) {
@@ -225,7 +216,7 @@ void CMaterialsDlg::OnCopy() {
 
 void CMaterialsDlg::SaveUserLibrary() {
   libedit::SaveUserLibrary(
-      this, [this] { libfiles::WriteMaterialFile(LibraryPath(libfiles::kUserMaterialFile), user_); });
+      this, [this] { libfiles::WriteMaterialFile(UserLibraryPathToWrite(libfiles::kUserMaterialFile), user_); });
 }
 
 void CMaterialsDlg::OnClose() {

@@ -20,7 +20,7 @@ void CMaterialsDlg::ImportOldMaterials(libfiles::OldLibReader& r) {
   r.Rewind();
   if (r.Child(first) != libfiles::OldLibReader::kOk) return;  // an empty file: nothing else happens
   const std::vector<libfiles::CMaterial> found = libfiles::CollectOldMaterials(r);
-  user_ = libfiles::ReadMaterialFile(LibraryPath(libfiles::kUserMaterialFile));
+  user_ = libfiles::ReadMaterialFile(UserLibraryPath(libfiles::kUserMaterialFile));
   if (found.empty()) {
     ShowLibMessage(22);
   } else {

@@ -22,8 +22,8 @@ const OldImport kOldPipeImport{
     "(VMPIPE.600)|vmpipe.600|All files (*.*)|*.*|",
     37};
 
-void RunOldImport(CLibeditDlg& dlg, const OldImport& kind, const std::function<void(libfiles::OldLibReader&)>& body,
-                  const std::function<void()>& before_choice) {
+void RunOldImport(uilibdlg::CLibraryDlg& dlg, const OldImport& kind,
+                  const std::function<void(libfiles::OldLibReader&)>& body, const std::function<void()>& before_choice) {
   if (!dlg.UnlockSystemLibrary()) return;
   if (before_choice) before_choice();
   // The file is proposed in the program's folder; the process's current folder stays as it is.
@@ -39,7 +39,7 @@ void RunOldImport(CLibeditDlg& dlg, const OldImport& kind, const std::function<v
   if (!path) return;
   libfiles::OldLibInit();
   if (libfiles::OldLibOpen(kind.slot, *path) != 0) {
-    dlg.ShowLibMessage(kind.open_failure);
+    ShowLibMessage(dlg, kind.open_failure);
     return;
   }
   libfiles::OldLibReader& reader = *libfiles::OldLibSlot(kind.slot);

@@ -27,8 +27,8 @@ extern const OldImport kOldPipeImport;
 // cancelled; the open failure's message when the file cannot be read; else body over the open
 // reader, then the damage warning when the walk met one. before_choice runs after the unlock
 // (the fitting dialog's warning about combined files).
-void RunOldImport(CLibeditDlg& dlg, const OldImport& kind, const std::function<void(libfiles::OldLibReader&)>& body,
-                  const std::function<void()>& before_choice = {});
+void RunOldImport(uilibdlg::CLibraryDlg& dlg, const OldImport& kind,
+                  const std::function<void(libfiles::OldLibReader&)>& body, const std::function<void()>& before_choice = {});
 
 // The caption of the boxes that report each imported entry.
 inline constexpr const char* kImportCaption = "User System Library";

@@ -1,11 +1,10 @@
 #include "reducer_dlg.hpp"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <ostream>
 
 #include "libedit_dlg.hpp"
-#include "uilib/text.hpp"
+#include "uilibdlg/library_views.hpp"
 
 namespace libedit {
 
@@ -29,9 +28,6 @@ CReducerLibDlg::CReducerLibDlg(QWidget* parent, libfiles::ReducerLibrary* librar
     : uilib::CTableDialog(kTemplate, parent),
       library_(library ? *library : ProgramReducerLibrary()),
       list_(new QTreeWidget) {
-  list_->setRootIsDecorated(false);
-  list_->setItemsExpandable(false);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setMinimumSize(250, 320);
   Attach(kList, list_);
   MapCommand(kTextReport, &CReducerLibDlg::OnTextReport);
@@ -41,23 +37,7 @@ void CReducerLibDlg::LoadLibrary() { libfiles::LoadReducerLibrary(LibraryPath(li
 
 bool CReducerLibDlg::OnInitDialog() {
   LoadLibrary();
-  list_->setHeaderLabels({"Nominal 1", "Nominal 2", "Length (in)"});
-  const int widths[] = {70, 70, 80};
-  for (int c = 0; c < 3; ++c) {
-    list_->setColumnWidth(c, widths[c]);
-    list_->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  std::string previous;
-  for (const libfiles::ReducerLibraryEntry& e : library_) {
-    const std::string large = e.large.str();
-    if (large.empty()) continue;
-    auto* row = new QTreeWidgetItem(QStringList{large != previous ? QString::fromStdString(large) : QString(),
-                                                QString::fromStdString(e.small.str()),
-                                                QString::fromStdString(uilib::DoubleToString(e.length))});
-    for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    list_->addTopLevelItem(row);
-    previous = large;
-  }
+  uilibdlg::FillReducerList(*list_, library_);
   return true;
 }
 

@@ -115,7 +115,8 @@ bool CVariableLoadDlg::OnInitDialog() {
 }
 
 void CVariableLoadDlg::LoadLibrary(bool user) {
-  (user ? user_ : system_) = libfiles::ReadVLSFile(LibraryPath(user ? libfiles::kUserVLSFile : libfiles::kSystemVLSFile));
+  (user ? user_ : system_) =
+      libfiles::ReadVLSFile(user ? UserLibraryPath(libfiles::kUserVLSFile) : LibraryPath(libfiles::kSystemVLSFile));
 }
 
 void CVariableLoadDlg::FillManufacturerTree() {
@@ -453,7 +454,7 @@ void CVariableLoadDlg::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (!modified_) return;
-  SaveUserLibrary(parentWidget(), [this] { libfiles::WriteVLSFile(LibraryPath(libfiles::kUserVLSFile), user_); });
+  SaveUserLibrary(parentWidget(), [this] { libfiles::WriteVLSFile(UserLibraryPathToWrite(libfiles::kUserVLSFile), user_); });
 }
 
 bool CVariableLoadDlg::ManufacturerExists(const std::string& name) const {

@@ -3,7 +3,7 @@
 // Escape, the write of the user file when the dialog ends and the reports.
 #include <QTest>
 
-#include "fitting_add.hpp"
+#include "uilibdlg/fitting_add.hpp"
 #include "fitting_dlg.hpp"
 #include "test_util.hpp"
 #include "uiwidgets/controls.hpp"

@@ -113,6 +113,21 @@ TEST_F(FrameTest, TheSharedPasswordDialogOpensTheLock) {
   EXPECT_TRUE(frame.LibraryUnlocked());
 }
 
+// A new installation has no library password: the first change of a library sets it, once the
+// user confirms, and the lock opens.
+TEST_F(FrameTest, ANewUserSetsTheLibraryPasswordAtTheFirstChange) {
+  CMainFrame frame;  // with the real password dialog
+  env_.ui.QueueAnswer(plat::IDYES);
+  WhenModal([](uilib::CTableDialog& d) {
+    Type(d, uilib::CPasswordDlg::kPassword, "Mine");
+    Click(d, uilib::CPasswordDlg::kContinue);
+  });
+  EXPECT_TRUE(frame.UnlockSystemLibrary());
+  const std::string stored = plat::CReg(uilib::kLibraryPasswordKey).GetString("Password", "");
+  EXPECT_EQ(stored.rfind("PBKDF2-SHA256$", 0), 0u);
+  EXPECT_TRUE(uilib::CheckLibraryPassword("mine"));
+}
+
 TEST_F(FrameTest, ADialogWithoutTheMainFrameChangesNothing) {
   CConstantLoadDlg dlg(nullptr);
   EXPECT_FALSE(dlg.UnlockSystemLibrary());

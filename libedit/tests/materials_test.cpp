@@ -74,6 +74,27 @@ TEST_F(MaterialsTest, ACopyTakesTheFirstFreeNumbersAndCloseWritesTheUserFile) {
   EXPECT_EQ(FileBytes(libfiles::kUserMaterialFile).size(), 2 * libfiles::kMaterialRecordSize);
 }
 
+// The user's library is kept in the user data folder: an older installation's user file beside
+// the system files is read and carried over, and the shared library folder is never written.
+TEST_F(MaterialsTest, TheUserLibraryIsWrittenInTheUserDataFolderOnly) {
+  Write(libfiles::kSystemMaterialFile, {Material("CS1", "A")});
+  libfiles::WriteMaterialFile(Folder() + "/" + libfiles::kUserMaterialFile, {Material("OLD1", "Older user entry")});
+  const std::string shared_before = talvtest::read_file(Folder() + "/" + libfiles::kUserMaterialFile);
+  auto dlg = Open();
+  ASSERT_EQ(dlg->Materials(true).size(), 1u);
+  EXPECT_EQ(dlg->Materials(true)[0].code.str(), "OLD1");
+  ASSERT_TRUE(dlg->SelectItem("A"));
+  dlg->SendCommand(D::kCopy);
+  dlg->SendCommand(D::kClose);
+  dlg.reset();
+  const auto user = UserFile();  // in the user data folder
+  ASSERT_EQ(user.size(), 2u);
+  EXPECT_EQ(user[0].code.str(), "OLD1");
+  EXPECT_EQ(user[1].description.str(), "Copy 1 of A");
+  EXPECT_EQ(talvtest::read_file(Folder() + "/" + libfiles::kUserMaterialFile), shared_before);
+  EXPECT_NE(plat::GetUserDataFolder(), Folder());
+}
+
 TEST_F(MaterialsTest, CopyNumbersCompareTheFullDescriptionAndTheCopyIsCut) {
   const std::string long_name(39, 'x');
   const auto [code, description] = CopyNames({Material("X", ("Copy 1 of " + long_name).c_str())}, long_name);

@@ -1,4 +1,5 @@
-// Around every library manager test: a data folder and a runtime folder of its own, scripted
+// Around every library manager test: a data folder, a user data folder and a runtime folder of
+// its own, scripted
 // answers to every box, an in-memory settings store and a main frame whose password question
 // the test answers; catalogue fixtures written through the library files.
 #pragma once
@@ -25,6 +26,7 @@ class LibeditTest : public ::testing::Test {
  protected:
   LibeditTest()
       : data_env_("TALV_DATA_DIR", temp_.path()),
+        user_env_("TALV_USER_DATA_DIR", temp_.path() + "/user"),
         runtime_env_("TALV_RUNTIME_DIR", temp_.path()),
         frame_(std::make_unique<CMainFrame>()) {
     frame_->SetPasswordAsker([this](QWidget*) {
@@ -35,12 +37,19 @@ class LibeditTest : public ::testing::Test {
 
   // The data folder of the test (created on first use).
   std::string Folder() const { return plat::GetDataFolder(); }
-  std::string FilePath(const std::string& name) const { return Folder() + "/" + name; }
+  // The user data folder of the test (created on first use).
+  std::string UserFolder() const { return plat::GetUserDataFolder(); }
+  // A library file: the user files (usr...) in the user data folder, the others in the data folder.
+  std::string FilePath(const std::string& name) const {
+    const bool user = name.size() > 3 && QString::fromStdString(name.substr(0, 3)).toLower() == "usr";
+    return (user ? UserFolder() : Folder()) + "/" + name;
+  }
   std::string FileBytes(const std::string& name) const { return talvtest::read_file(FilePath(name)); }
   bool FileExists(const std::string& name) const { return std::filesystem::exists(FilePath(name)); }
 
   talvtest::TempDir temp_{"libedit"};
   talvtest::ScopedEnv data_env_;
+  talvtest::ScopedEnv user_env_;
   talvtest::ScopedEnv runtime_env_;
   uilib::dlgtest::DialogTestEnv env_;
   std::unique_ptr<CMainFrame> frame_;

@@ -155,6 +155,40 @@ void WriteFileReplacing(const std::filesystem::path& target, const std::vector<c
   }
 }
 
+namespace {
+
+bool HoldsFile(const std::filesystem::path& folder, std::string_view name, std::filesystem::path& found) {
+  std::error_code ec;
+  if (folder.empty()) return false;
+  found = ResolveLibraryFile(folder, name);
+  return std::filesystem::is_regular_file(found, ec);
+}
+
+}  // namespace
+
+std::filesystem::path UserFileToRead(const LibraryFolders& folders, std::string_view name) {
+  std::filesystem::path found;
+  if (HoldsFile(folders.user, name, found)) return found;
+  if (HoldsFile(folders.system, name, found)) return found;
+  return (folders.user.empty() ? folders.system : folders.user) / std::string(name);
+}
+
+std::filesystem::path UserFileToWrite(const LibraryFolders& folders, std::string_view name) {
+  if (folders.user.empty()) throw LibraryFileError("No user data folder for the user library file " + std::string(name));
+  std::error_code ec;
+  std::filesystem::create_directories(folders.user, ec);
+  std::filesystem::path found;
+  if (HoldsFile(folders.user, name, found)) return found;
+  const std::filesystem::path target = folders.user / std::string(name);
+  std::filesystem::path older;
+  if (HoldsFile(folders.system, name, older) && !std::filesystem::equivalent(older.parent_path(), folders.user, ec)) {
+    const auto bytes = ReadFileBytes(older);
+    if (!bytes) throw LibraryFileError(Reason("cannot read", older, errno));
+    WriteFileReplacing(target, *bytes);
+  }
+  return target;
+}
+
 bool AppendLibraryRecord(const std::filesystem::path& path, const std::vector<char>& record, std::string* note) {
   std::vector<char> bytes = ReadFileBytes(path).value_or(std::vector<char>());
   const std::size_t whole = record.empty() ? bytes.size() : bytes.size() / record.size() * record.size();

@@ -2,20 +2,20 @@
 
 namespace libfiles {
 
-bool LoadMaterialLibrary(const std::filesystem::path& folder, MaterialLibrary& lib) {
+bool LoadMaterialLibrary(const LibraryFolders& folders, MaterialLibrary& lib) {
   bool opened = false;
-  auto sys = ReadMaterialFile(ResolveLibraryFile(folder, kSystemMaterialFile), &opened);
+  auto sys = ReadMaterialFile(ResolveLibraryFile(folders.system, kSystemMaterialFile), &opened);
   if (opened) lib.clear();
   for (const auto& m : sys) lib.try_emplace(m.code.str(), m);
-  for (const auto& m : ReadMaterialFile(ResolveLibraryFile(folder, kUserMaterialFile)))
+  for (const auto& m : ReadMaterialFile(UserFileToRead(folders, kUserMaterialFile)))
     lib.try_emplace(m.code.str(), m);
   return !sys.empty();
 }
 
-bool LoadPipeSizeLibrary(const std::filesystem::path& folder, PipeSizeTable& lib) {
+bool LoadPipeSizeLibrary(const LibraryFolders& folders, PipeSizeTable& lib) {
   bool any = false;
-  for (const char* name : {kSystemPipeFile, kUserPipeFile})
-    for (const auto& p : ReadPipeFile(ResolveLibraryFile(folder, name))) {
+  for (const auto& path : {ResolveLibraryFile(folders.system, kSystemPipeFile), UserFileToRead(folders, kUserPipeFile)})
+    for (const auto& p : ReadPipeFile(path)) {
       AddLibraryPipeSize(lib, p);
       any = true;
     }
@@ -24,42 +24,42 @@ bool LoadPipeSizeLibrary(const std::filesystem::path& folder, PipeSizeTable& lib
 
 namespace {
 
-bool LoadFittings(const std::filesystem::path& folder, FittingKind kind, FittingCatalogue& cat) {
-  long sys = ReadFittingFile(ResolveLibraryFile(folder, SystemFittingFile(kind)), cat);
-  long usr = ReadFittingFile(ResolveLibraryFile(folder, UserFittingFile(kind)), cat);
+bool LoadFittings(const LibraryFolders& folders, FittingKind kind, FittingCatalogue& cat) {
+  long sys = ReadFittingFile(ResolveLibraryFile(folders.system, SystemFittingFile(kind)), cat);
+  long usr = ReadFittingFile(UserFileToRead(folders, UserFittingFile(kind)), cat);
   return sys > 0 || usr > 0;
 }
 
 }  // namespace
 
-bool LoadFlangeLibrary(const std::filesystem::path& folder, FittingCatalogue& cat) {
-  return LoadFittings(folder, FittingKind::Flange, cat);
+bool LoadFlangeLibrary(const LibraryFolders& folders, FittingCatalogue& cat) {
+  return LoadFittings(folders, FittingKind::Flange, cat);
 }
 
-bool LoadValveLibrary(const std::filesystem::path& folder, FittingCatalogue& cat) {
-  return LoadFittings(folder, FittingKind::Valve, cat);
+bool LoadValveLibrary(const LibraryFolders& folders, FittingCatalogue& cat) {
+  return LoadFittings(folders, FittingKind::Valve, cat);
 }
 
-bool LoadRigidLibrary(const std::filesystem::path& folder, FittingCatalogue& cat) {
-  LoadFittings(folder, FittingKind::Rigid, cat);
+bool LoadRigidLibrary(const LibraryFolders& folders, FittingCatalogue& cat) {
+  LoadFittings(folders, FittingKind::Rigid, cat);
   return true;
 }
 
-bool LoadBendLibrary(const std::filesystem::path& folder, std::vector<CBend>& bends) {
-  ReadBendFile(ResolveLibraryFile(folder, kSystemBendFile), bends);
-  ReadBendFile(ResolveLibraryFile(folder, "usrbnd.dat"), bends);
+bool LoadBendLibrary(const LibraryFolders& folders, std::vector<CBend>& bends) {
+  ReadBendFile(ResolveLibraryFile(folders.system, kSystemBendFile), bends);
+  ReadBendFile(UserFileToRead(folders, "usrbnd.dat"), bends);
   return true;
 }
 
-bool LoadComponentLibraries(const std::filesystem::path& folder, ComponentLibraries& libs, std::string* error) {
-  bool ok = LoadMaterialLibrary(folder, libs.materials) && LoadPipeSizeLibrary(folder, libs.pipe_sizes) &&
-            LoadFlangeLibrary(folder, libs.fittings) && LoadValveLibrary(folder, libs.fittings) &&
-            LoadRigidLibrary(folder, libs.fittings) && LoadBendLibrary(folder, libs.bends);
+bool LoadComponentLibraries(const LibraryFolders& folders, ComponentLibraries& libs, std::string* error) {
+  bool ok = LoadMaterialLibrary(folders, libs.materials) && LoadPipeSizeLibrary(folders, libs.pipe_sizes) &&
+            LoadFlangeLibrary(folders, libs.fittings) && LoadValveLibrary(folders, libs.fittings) &&
+            LoadRigidLibrary(folders, libs.fittings) && LoadBendLibrary(folders, libs.bends);
   if (!ok) {
-    if (error) *error = "Error: Unable to load libraries from " + folder.string();
+    if (error) *error = "Error: Unable to load libraries from " + folders.system.string();
     return false;
   }
-  LoadReducerLibrary(ResolveLibraryFile(folder, kReducerFile), libs.reducers);
+  LoadReducerLibrary(ResolveLibraryFile(folders.system, kReducerFile), libs.reducers);
   return true;
 }
 

@@ -82,6 +82,51 @@ TEST(ResolveLibraryFile, FindsTheExactNameFirstThenIgnoringCase) {
   EXPECT_EQ(ResolveLibraryFile(dir / "missing", "a.dat"), dir / "missing" / "a.dat");
 }
 
+// The user files live in the user's own data folder; an older installation's user file beside
+// the system files is read while the user folder has none, and carried over on the first write.
+TEST(UserLibraryFiles, AreReadFromTheUserFolderFirstAndWrittenOnlyThere) {
+  TempDir dir;
+  const LibraryFolders folders{dir / "share", dir / "home" / "TALV_608"};
+  std::filesystem::create_directories(folders.system);
+  // Neither holds one: the name in the user folder.
+  EXPECT_EQ(UserFileToRead(folders, "usrmat.dat"), folders.user / "usrmat.dat");
+  test::WriteBytes(folders.system / "USRMAT.DAT", {'o', 'l', 'd'});
+  EXPECT_EQ(UserFileToRead(folders, "usrmat.dat"), folders.system / "USRMAT.DAT");
+
+  // Writing goes to the user folder (made when missing), starting from the older file's bytes;
+  // the older file stays as it was.
+  const auto target = UserFileToWrite(folders, "usrmat.dat");
+  EXPECT_EQ(target, folders.user / "usrmat.dat");
+  EXPECT_EQ(ReadFileBytes(target), (std::vector<char>{'o', 'l', 'd'}));
+  WriteFileReplacing(target, {'n', 'e', 'w'});
+  EXPECT_EQ(UserFileToRead(folders, "usrmat.dat"), target);
+  EXPECT_EQ(ReadFileBytes(folders.system / "USRMAT.DAT"), (std::vector<char>{'o', 'l', 'd'}));
+  // Once the user folder holds the file it is not copied over again.
+  EXPECT_EQ(UserFileToWrite(folders, "usrmat.dat"), target);
+  EXPECT_EQ(ReadFileBytes(target), (std::vector<char>{'n', 'e', 'w'}));
+
+  // One folder for both (a data folder that holds everything).
+  const LibraryFolders one{folders.system, folders.system};
+  EXPECT_EQ(UserFileToWrite(one, "usrmat.dat"), folders.system / "USRMAT.DAT");
+  // No user folder: nothing can be written.
+  EXPECT_THROW(UserFileToWrite(LibraryFolders{folders.system, {}}, "usrpip.dat"), LibraryFileError);
+}
+
+TEST(UserLibraryFiles, AppendingToAnOlderUserFileKeepsItsRecords) {
+  TempDir dir;
+  const LibraryFolders folders{dir / "share", dir / "user"};
+  std::filesystem::create_directories(folders.system);
+  test::WriteBytes(folders.system / "usrpip.dat", std::vector<char>(72, 'a'));
+  std::string note;
+  ASSERT_TRUE(AppendLibraryRecord(UserFileToWrite(folders, "usrpip.dat"), std::vector<char>(72, 'b'), &note));
+  const auto bytes = ReadFileBytes(folders.user / "usrpip.dat");
+  ASSERT_TRUE(bytes);
+  ASSERT_EQ(bytes->size(), 144u);
+  EXPECT_EQ((*bytes)[0], 'a');
+  EXPECT_EQ((*bytes)[72], 'b');
+  EXPECT_EQ(ReadFileBytes(folders.system / "usrpip.dat")->size(), 72u);
+}
+
 class WriteFileReplacingTest : public ::testing::Test {
  protected:
   TempDir dir;

@@ -22,6 +22,10 @@ std::string GetLibraryMessage(int n) {
       {14, "The password has been modified."},
       {15, "Warning: there are no colour maps loaded."},
       {16, "Printing complete."},
+      {17, "No library password has been set yet. Please enter the password that is to protect the component "
+           "libraries."},
+      {18, "The password you entered becomes the library password: it will be asked for every change of the "
+           "component libraries. Do you want to set it?"},
   };
   auto it = catalogue.find(n);
   if (it == catalogue.end() || it->second.empty())

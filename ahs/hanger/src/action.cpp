@@ -8,6 +8,7 @@
 
 #include "hanger/support_cards.hpp"
 #include "hanger/text.hpp"
+#include "libfiles/common.hpp"
 #include "plat/folders.hpp"
 #include "rt/system.hpp"
 
@@ -49,10 +50,7 @@ void load_file(const std::string& path, std::vector<M>& list, Read read, std::os
 // The user's own catalogue: in the user data folder, or where the shipped one lies when the
 // user has none there (a data folder that holds both, as $TALV_DATA_DIR may).
 std::string UserCatalogue(const std::string& folder, const char* name) {
-  const std::string user = plat::GetUserDataFolder(false);
-  std::error_code ec;
-  if (!user.empty() && std::filesystem::is_regular_file(user + "/" + name, ec)) return user + "/" + name;
-  return folder + "/" + name;
+  return libfiles::UserFileToRead({folder, plat::GetUserDataFolder(false)}, name).string();
 }
 
 }  // namespace

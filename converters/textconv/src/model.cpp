@@ -23,10 +23,14 @@ void CFreeFormatConverter::LoadLibraries() {
   materials.clear();
   const std::string folder = plat::GetDataFolder();
   if (folder.empty()) return;
-  libfiles::LoadPipeTable(libfiles::ResolveLibraryFile(folder, libfiles::kUserPipeFile), user_sizes_);
+  // The user's own files are in the user data folder (or, in older installations, beside the
+  // system files).
+  const libfiles::LibraryFolders folders{folder, plat::GetUserDataFolder(false)};
+  libfiles::LoadPipeTable(libfiles::UserFileToRead(folders, libfiles::kUserPipeFile), user_sizes_);
   libfiles::LoadPipeTable(libfiles::ResolveLibraryFile(folder, libfiles::kSystemPipeFile), system_sizes_);
-  for (const char* name : {libfiles::kUserMaterialFile, libfiles::kSystemMaterialFile})
-    for (const auto& m : libfiles::ReadMaterialFile(libfiles::ResolveLibraryFile(folder, name))) {
+  for (const auto& path : {libfiles::UserFileToRead(folders, libfiles::kUserMaterialFile),
+                           libfiles::ResolveLibraryFile(folder, libfiles::kSystemMaterialFile)})
+    for (const auto& m : libfiles::ReadMaterialFile(path)) {
       auto at = std::lower_bound(materials.begin(), materials.end(), m, libfiles::MaterialLess);
       if (at != materials.end() && !libfiles::MaterialLess(m, *at)) continue;  // already held
       materials.insert(at, m);

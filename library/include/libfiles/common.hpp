@@ -102,6 +102,23 @@ class LibraryFileError : public std::runtime_error {
 // entry of the folder whose name matches ignoring ASCII case, else the exact name.
 std::filesystem::path ResolveLibraryFile(const std::filesystem::path& folder, std::string_view name);
 
+// Where the component library lives: the data folder of the shipped system files, and the
+// user's own data folder, which holds the user files (usrmat.dat and the others). Both may be
+// the same folder.
+struct LibraryFolders {
+  std::filesystem::path system;
+  std::filesystem::path user;
+};
+
+// The user file to read: the user folder's (by ResolveLibraryFile) when it holds one, else the
+// one beside the system files, where older installations kept the user's files.
+std::filesystem::path UserFileToRead(const LibraryFolders& folders, std::string_view name);
+
+// The user file to write, in the user folder (created when missing). When only the place beside
+// the system files holds the file, it is first copied into the user folder, so that the entries
+// there are kept. Throws LibraryFileError when there is no user folder or the copy fails.
+std::filesystem::path UserFileToWrite(const LibraryFolders& folders, std::string_view name);
+
 // The whole content of a file, or nothing when it does not exist or cannot be read.
 std::optional<std::vector<char>> ReadFileBytes(const std::filesystem::path& path);
 

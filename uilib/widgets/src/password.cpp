@@ -145,6 +145,13 @@ bool CheckLibraryPassword(const std::string& text) {
   return PasswordMatches(entry, stored, true);
 }
 
+bool LibraryPasswordStored() {
+  plat::CReg reg(kLibraryPasswordKey);
+  for (const char* name : {"Password", "InitialPassword", "MasterPassword"})
+    if (!reg.GetString(name, "").empty()) return true;
+  return false;
+}
+
 int SetLibraryPassword(const std::string& text) {
   plat::CReg reg(kLibraryPasswordKey);
   return reg.SetString("Password", HashPassword(NormalisedPassword(text)));

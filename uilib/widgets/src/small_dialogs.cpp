@@ -82,6 +82,7 @@ bool CPasswordDlg::OnInitDialog() {
 bool CPasswordDlg::CheckPassword() const { return CheckLibraryPassword(GetText(kPassword)); }
 
 void CPasswordDlg::OnCheck() {
+  if (!LibraryPasswordStored()) return OnFirstPassword();
   if (CheckPassword()) {
     EndDialog(plat::IDOK);
   } else {
@@ -89,8 +90,22 @@ void CPasswordDlg::OnCheck() {
   }
 }
 
+void CPasswordDlg::OnFirstPassword() {
+  const std::string entry = NormalisedPassword(GetText(kPassword));
+  if (entry.empty()) {
+    ShowLibraryMessage(*this, 17);
+    return;
+  }
+  const int answer = plat::Ui().AskQuestion(this, GetLibraryMessage(18), {{plat::IDYES, "&Set Password"}},
+                                            "No library password has been set", GetWindowString(this), true);
+  if (answer != plat::IDYES) return;
+  // A failed write has shown "Registry access failure"; the lock then stays closed.
+  if (SetLibraryPassword(entry) == 0) EndDialog(plat::IDOK);
+}
+
 void CPasswordDlg::OnChangePassword() {
-  if (!CheckPassword()) {
+  // With no password stored, the new one is set once it is typed twice.
+  if (LibraryPasswordStored() && !CheckPassword()) {
     ShowLibraryMessage(*this, 12);
     return;
   }

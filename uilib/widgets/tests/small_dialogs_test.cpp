@@ -194,6 +194,78 @@ TEST_F(PasswordDialogTest, InitialAndMasterPasswordsAreInstallationSettings) {
   EXPECT_TRUE(CheckLibraryPassword("master"));
 }
 
+// A new installation stores no password: the first one given on Continue becomes the library
+// password once the user confirms it, kept only in its salted hash form.
+TEST_F(PasswordDialogTest, WithNoPasswordStoredTheFirstOneGivenIsSetAfterAConfirmation) {
+  CPasswordDlg dlg(nullptr);
+  ShowDialog(dlg);
+  // Nothing typed: asked for the password to set.
+  ASSERT_TRUE(Click(dlg, CPasswordDlg::kContinue));
+  ASSERT_EQ(env.ui.shown().size(), 1u);
+  EXPECT_EQ(env.ui.shown()[0].text.rfind("No library password has been set yet.", 0), 0u);
+  EXPECT_TRUE(dlg.isVisible());
+
+  // The confirmation declined: nothing stored, the dialog stays.
+  Type(dlg, CPasswordDlg::kPassword, " First ");
+  env.ui.QueueAnswer(plat::IDCANCEL);
+  ASSERT_TRUE(Click(dlg, CPasswordDlg::kContinue));
+  ASSERT_EQ(env.ui.shown().size(), 2u);
+  EXPECT_EQ(env.ui.shown()[1].kind, plat::ShownBox::Kind::Question);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(LibraryPasswordStored());
+
+  env.ui.QueueAnswer(plat::IDYES);
+  ASSERT_TRUE(Click(dlg, CPasswordDlg::kContinue));
+  EXPECT_EQ(dlg.ResultCode(), plat::IDOK);
+  const std::string stored = Library().GetString("Password", "");
+  EXPECT_EQ(stored.rfind("PBKDF2-SHA256$", 0), 0u);
+  EXPECT_EQ(QString::fromStdString(stored).toUpper().indexOf("FIRST"), -1);
+  EXPECT_TRUE(CheckLibraryPassword("first"));
+  EXPECT_FALSE(CheckLibraryPassword("second"));
+
+  // From now on the password is asked as usual: a wrong one is refused, nothing is replaced.
+  env.ui.Clear();
+  CPasswordDlg again(nullptr);
+  ShowDialog(again);
+  Type(again, CPasswordDlg::kPassword, "second");
+  ASSERT_TRUE(Click(again, CPasswordDlg::kContinue));
+  EXPECT_EQ(env.Texts(), std::vector<std::string>{"The password is incorrect."});
+  EXPECT_TRUE(again.isVisible());
+  EXPECT_EQ(Library().GetString("Password", ""), stored);
+}
+
+TEST_F(PasswordDialogTest, WithNoPasswordStoredModifySetsTheNewPasswordTypedTwice) {
+  CPasswordDlg dlg(nullptr);
+  ShowDialog(dlg);
+  Type(dlg, CPasswordDlg::kNewPassword, "own");
+  Type(dlg, CPasswordDlg::kConfirm, "OWN");
+  ASSERT_TRUE(Click(dlg, CPasswordDlg::kModify));
+  EXPECT_EQ(env.Texts(), std::vector<std::string>{"The password has been modified."});
+  EXPECT_TRUE(CheckLibraryPassword("own"));
+  // Now the old password is needed for the next change.
+  env.ui.Clear();
+  Type(dlg, CPasswordDlg::kPassword, "wrong", true);
+  Type(dlg, CPasswordDlg::kNewPassword, "x", true);
+  Type(dlg, CPasswordDlg::kConfirm, "x", true);
+  ASSERT_TRUE(Click(dlg, CPasswordDlg::kModify));
+  EXPECT_EQ(env.Texts(), std::vector<std::string>{"The password is incorrect."});
+  EXPECT_TRUE(CheckLibraryPassword("own"));
+}
+
+// An installation's initial or master password counts as stored: no first password is taken.
+TEST_F(PasswordDialogTest, AnInstallationPasswordLeavesNoWayForAFirstPassword) {
+  for (const char* name : {"InitialPassword", "MasterPassword"}) {
+    DialogTestEnv fresh;
+    plat::CReg(kLibraryPasswordKey).SetString(name, HashPassword("ADMIN"));
+    CPasswordDlg dlg(nullptr);
+    ShowDialog(dlg);
+    Type(dlg, CPasswordDlg::kPassword, "mine");
+    ASSERT_TRUE(Click(dlg, CPasswordDlg::kContinue));
+    EXPECT_EQ(fresh.Texts(), std::vector<std::string>{"The password is incorrect."}) << name;
+    EXPECT_TRUE(plat::CReg(kLibraryPasswordKey).GetString("Password", "").empty()) << name;
+  }
+}
+
 TEST_F(PasswordDialogTest, AskLibraryPasswordRunsTheDialogModally) {
   Library().SetString("Password", HashPassword("TALV"));
   bool acted = false;

@@ -17,8 +17,9 @@ std::string& VerticalAxis() {
 
 TDoc::TDoc() : TDoc(std::filesystem::path(plat::GetDataFolder())) {}
 
-TDoc::TDoc(const std::filesystem::path& data_folder) {
-  LoadLibraries(data_folder);
+TDoc::TDoc(const std::filesystem::path& data_folder)
+    : library_folders_{data_folder, plat::GetUserDataFolder(false)} {
+  LoadLibraries();
   VerticalAxis().assign(1, 'Y');
   code_data_.fill(0);
   design_code_ = 0;
@@ -27,12 +28,12 @@ TDoc::TDoc(const std::filesystem::path& data_folder) {
   modified_ = 0;
 }
 
-void TDoc::LoadLibraries(const std::filesystem::path& folder) {
+void TDoc::LoadLibraries() {
   // Read into fresh tables and take them over only when every loader succeeded, so a failed
   // construction leaves the libraries of the open job as they were.
   libfiles::ComponentLibraries fresh;
   std::string error;
-  if (!libfiles::LoadComponentLibraries(folder, fresh, &error)) throw CDocException(error);
+  if (!libfiles::LoadComponentLibraries(library_folders_, fresh, &error)) throw CDocException(error);
   library_bends_ = std::move(fresh.bends);
   fresh.bends.clear();
   ProgramLibraries() = std::move(fresh);

@@ -1,9 +1,9 @@
-// Keeping the job's copies of user-library entries and the user library files in step. A user
-// file is rewritten whole through a temporary file and a rename, and the program-wide library is
-// changed only after the file was written, so a failure leaves both as they were.
+// Keeping the job's copies of user-library entries and the user library files in step. The user
+// files are written in the user data folder (libfiles::UserFileToWrite), whole, through a
+// temporary file and a rename, and the program-wide library is changed only after the file was
+// written, so a failure leaves both as they were.
 #include <cmath>
 
-#include "plat/folders.hpp"
 #include "vormdoc/document.hpp"
 
 namespace vormdoc {
@@ -48,6 +48,17 @@ std::string UserFittingFileOf(const std::string& kind) {
   }
 }
 
+// Appends the record to the user file of the name; false with the reason in *note.
+bool AppendUserRecord(const libfiles::LibraryFolders& folders, const std::string& file, const std::vector<char>& record,
+                      std::string* note) {
+  try {
+    return libfiles::AppendLibraryRecord(libfiles::UserFileToWrite(folders, file), record, note);
+  } catch (const libfiles::LibraryFileError& e) {
+    if (note) *note = e.what();
+    return false;
+  }
+}
+
 }  // namespace
 
 int TDoc::CopyFittingToUserLibrary(const CFitting& f, std::string* note) {
@@ -60,12 +71,11 @@ int TDoc::CopyFittingToUserLibrary(const CFitting& f, std::string* note) {
   CFitting copy = f;
   copy.user = 1;
   const std::string file = UserFittingFileOf(f.kind.str());
-  const std::string folder = plat::GetDataFolder();
-  if (file.empty() || folder.empty()) {
+  if (file.empty()) {
     if (note) *note = "No user library file for the fitting kind \"" + f.kind.str() + "\"";
     return 3;
   }
-  if (!libfiles::AppendLibraryRecord(std::filesystem::path(folder) / file, libfiles::EncodeFitting(copy), note)) return 3;
+  if (!AppendUserRecord(library_folders_, file, libfiles::EncodeFitting(copy), note)) return 3;
   libfiles::AddFittingToCatalogue(cat, copy);
   return 0;
 }
@@ -82,10 +92,7 @@ int TDoc::CopyPipeSizeToUserLibrary(const std::string& nominal, const std::strin
                       lib.units == job.units;
     if (!same) return 1;
   }
-  const std::string folder = plat::GetDataFolder();
-  if (folder.empty() ||
-      !libfiles::AppendLibraryRecord(std::filesystem::path(folder) / libfiles::kUserPipeFile, libfiles::EncodePipeSize(job), note))
-    return 4;
+  if (!AppendUserRecord(library_folders_, libfiles::kUserPipeFile, libfiles::EncodePipeSize(job), note)) return 4;
   AddLibraryPipeSize(job);
   return 0;
 }
@@ -93,11 +100,7 @@ int TDoc::CopyPipeSizeToUserLibrary(const std::string& nominal, const std::strin
 int TDoc::CopyMaterialToUserLibrary(const CMaterial& m, std::string* note) {
   CMaterial held;
   if (FindLibraryMaterial(held, m.code.str())) return 1;
-  const std::string folder = plat::GetDataFolder();
-  if (folder.empty() ||
-      !libfiles::AppendLibraryRecord(libfiles::ResolveLibraryFile(folder, libfiles::kUserMaterialFile),
-                                     libfiles::EncodeMaterial(m), note))
-    return 3;
+  if (!AppendUserRecord(library_folders_, libfiles::kUserMaterialFile, libfiles::EncodeMaterial(m), note)) return 3;
   AddLibraryMaterial(m);
   return 0;
 }
@@ -110,8 +113,7 @@ void TDoc::ReplaceJobFittingsOfKind(const libfiles::FittingCatalogue& set, const
 bool TDoc::ReplaceLibraryFittingsOfKind(const libfiles::FittingCatalogue& set, const std::string& kind,
                                         std::string* error) {
   const std::string file = UserFittingFileOf(kind);
-  const std::string folder = plat::GetDataFolder();
-  if (file.empty() || folder.empty()) {
+  if (file.empty()) {
     if (error) *error = "No user library file for the fitting kind \"" + kind + "\"";
     return false;
   }
@@ -125,7 +127,7 @@ bool TDoc::ReplaceLibraryFittingsOfKind(const libfiles::FittingCatalogue& set, c
     bytes.insert(bytes.end(), rec.begin(), rec.end());
   }
   try {
-    libfiles::WriteFileReplacing(std::filesystem::path(folder) / file, bytes);
+    libfiles::WriteFileReplacing(libfiles::UserFileToWrite(library_folders_, file), bytes);
   } catch (const libfiles::LibraryFileError& e) {
     if (error) *error = e.what();
     return false;

@@ -12,7 +12,8 @@ using vormtest::NewDoc;
 
 namespace {
 
-// A document whose data folder is a fresh temporary folder with small known libraries.
+// A document whose data folder and user data folder are fresh temporary folders, with small
+// known libraries.
 class Upkeep : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -20,14 +21,18 @@ class Upkeep : public ::testing::Test {
     ProgramLibraries().pipe_sizes.clear();
     ProgramLibraries().materials.clear();
     data = plat::GetDataFolder();
+    user = plat::GetUserDataFolder(false);
   }
+  // A user library file, in the user data folder.
   std::vector<char> File(const std::string& name) const {
-    return libfiles::ReadFileBytes(std::filesystem::path(data) / name).value_or(std::vector<char>());
+    return libfiles::ReadFileBytes(std::filesystem::path(user) / name).value_or(std::vector<char>());
   }
   talvtest::TempDir dir{"vormdoc_upkeep"};
   talvtest::ScopedEnv env{"TALV_DATA_DIR", dir.path()};
+  talvtest::ScopedEnv user_env{"TALV_USER_DATA_DIR", dir.path() + "/user"};
   TDoc doc = NewDoc();
   std::string data;
+  std::string user;
 };
 
 }  // namespace
@@ -93,7 +98,7 @@ TEST_F(Upkeep, CopyFittingToUserLibrary) {
   // A broken record at the end is dropped, not kept in front of the new one.
   std::vector<char> broken = file;
   broken.resize(116 + 50, 'x');
-  libfiles::WriteFileReplacing(std::filesystem::path(data) / "usrval.dat", broken);
+  libfiles::WriteFileReplacing(std::filesystem::path(user) / "usrval.dat", broken);
   std::string note;
   EXPECT_EQ(doc.CopyFittingToUserLibrary(Fitting("V", "GATE", "Gate valve", "8IN", "150#")), 0);
   EXPECT_EQ(doc.CopyFittingToUserLibrary(Fitting("V", "GATE", "Gate valve", "4IN", "150#"), &note), 0);
@@ -102,7 +107,7 @@ TEST_F(Upkeep, CopyFittingToUserLibrary) {
 
 TEST_F(Upkeep, FailedWriteLeavesTheCatalogue) {
   // A folder in place of the user file makes the rename fail, also for root.
-  std::filesystem::create_directories(std::filesystem::path(data) / "usrflg.dat" / "x");
+  std::filesystem::create_directories(std::filesystem::path(user) / "usrflg.dat" / "x");
   std::string note;
   EXPECT_EQ(doc.CopyFittingToUserLibrary(Fitting("F", "NEW", "New", "6IN", "150#"), &note), 3);
   CFitting f;
@@ -114,6 +119,27 @@ TEST_F(Upkeep, FailedWriteLeavesTheCatalogue) {
   EXPECT_FALSE(doc.ReplaceLibraryFittingsOfKind(set, "F", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(ProgramLibraries().fittings.count("NEW"), 0u);
+}
+
+// The user's own libraries go to the user data folder; the shared library folder, which an
+// installation owned by root keeps read-only, is left as it is.
+TEST_F(Upkeep, UserLibrariesAreWrittenInTheUserDataFolder) {
+  CMaterial m;
+  m.code = "MINE";
+  m.description = "My steel";
+  ASSERT_EQ(doc.CopyMaterialToUserLibrary(m), 0);
+  libfiles::FittingCatalogue set;
+  libfiles::AddFittingToCatalogue(set, Fitting("F", "UF", "User", "6IN", "150#", 10.0, 1));
+  ASSERT_TRUE(doc.ReplaceLibraryFittingsOfKind(set, "F"));
+  EXPECT_EQ(File("usrmat.dat").size(), libfiles::kMaterialRecordSize);
+  EXPECT_EQ(File("usrflg.dat").size(), 116u);
+  for (const std::string& folder : {data, std::string(LIBFILES_SHARE_DIR)})
+    for (const char* name : {"usrmat.dat", "usrflg.dat"})
+      EXPECT_FALSE(std::filesystem::exists(libfiles::ResolveLibraryFile(folder, name))) << folder << " " << name;
+  // A new document reads them back from there.
+  TDoc again = NewDoc();
+  CMaterial back;
+  EXPECT_TRUE(again.FindLibraryMaterial(back, "MINE"));
 }
 
 TEST_F(Upkeep, CopyPipeSizeToUserLibrary) {

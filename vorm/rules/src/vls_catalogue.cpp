@@ -40,7 +40,9 @@ std::string Whole(double v) {
 
 VariableSupportCatalogue LoadVariableSupportCatalogue(const std::filesystem::path& folder) {
   VariableSupportCatalogue list = libfiles::ReadVLSFile(folder / libfiles::kSystemVLSFile);
-  for (libfiles::CVLSManufac& m : libfiles::ReadVLSFile(folder / libfiles::kUserVLSFile)) list.push_back(std::move(m));
+  const libfiles::LibraryFolders folders{folder, plat::GetUserDataFolder(false)};
+  for (libfiles::CVLSManufac& m : libfiles::ReadVLSFile(libfiles::UserFileToRead(folders, libfiles::kUserVLSFile)))
+    list.push_back(std::move(m));
   return list;
 }
 

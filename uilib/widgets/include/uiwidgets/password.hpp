@@ -11,7 +11,8 @@
 //   "MasterPassword"   a password that opens the lock whatever is stored (hash form only; none
 //                      applies when it is not set).
 // Passwords are compared in upper case with blanks removed from both ends, so they are
-// case-insensitive.
+// case-insensitive. While none of the three is stored, the password dialog takes the first
+// password given, after a confirmation, as the library password.
 #pragma once
 #include <string>
 
@@ -38,6 +39,8 @@ std::string NormalisedPassword(const std::string& text);
 // The library password check: the master password, else the stored password, else the
 // installation's initial one.
 bool CheckLibraryPassword(const std::string& text);
+// True when any of the three is stored: no first password may then be set.
+bool LibraryPasswordStored();
 // Stores the normalised password in its hash form; 0 or the settings store's error code.
 int SetLibraryPassword(const std::string& text);
 

@@ -21,6 +21,11 @@ class CPasswordDlg : public CBaseDialog {
   bool OnInitDialog() override;
   void OnCheck();
   void OnChangePassword();
+
+ private:
+  // Continue while no password is stored: the entry becomes the library password once the
+  // user confirms it.
+  void OnFirstPassword();
 };
 
 // Program name, version and copyright, with a "Close" button.

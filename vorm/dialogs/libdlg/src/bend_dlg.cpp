@@ -7,7 +7,7 @@
 #include <map>
 
 #include "editops/editops.hpp"
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
 #include "libfiles/fitting_list.hpp"
 #include "uilib/text.hpp"
 #include "uilib/units.hpp"
@@ -18,6 +18,9 @@
 #include "vormbase/message_catalogue.hpp"
 
 namespace libdlg {
+
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
 
 using libfiles::CBend;
 using libfiles::UnsetValue;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "editops/editops.hpp"
+#include "uilibdlg/library_views.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/document.hpp"
@@ -22,8 +23,8 @@ using TreeItem = uilib::CTreeCtrl::Item;
 
 namespace {
 
-const uilib::DialogTemplate& FittingTemplate() {
-  static const uilib::DialogTemplate t{195, "Fitting Library", {
+uilib::DialogTemplate MakeFittingTemplate() {
+  uilib::DialogTemplate t{195, "Fitting Library", {
       {CFittingDlg::kTree, Kind::TreeView, "", 0, 0, 40},
       {CFittingDlg::kAdd, Kind::Button, "Add"},
       {CFittingDlg::kDelete, Kind::Button, "Delete", 0, uilib::kSameRow},
@@ -32,18 +33,15 @@ const uilib::DialogTemplate& FittingTemplate() {
       {-1, Kind::NextColumn},
       {CFittingDlg::kCodeHeader, Kind::GroupHeader, "Fitting Code Data"},
       {CFittingDlg::kDescriptionLabel, Kind::Static, "Description:"},
-      {CFittingDlg::kDescription, Kind::Edit, "", 39, uilib::kSameRow},
-      {CFittingDlg::kRatingHeader, Kind::GroupHeader, "Code/Nominal/Rating Data"},
-      {CFittingDlg::kMetric, Kind::Radio, "Metric", 0, uilib::kGroupStart},
-      {CFittingDlg::kImperial, Kind::Radio, "Imperial", 0, uilib::kSameRow},
-      {CFittingDlg::kLengthLabel, Kind::Static, "Length:"},
-      {CFittingDlg::kLength, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {CFittingDlg::kWeightLabel, Kind::Static, "Weight:"},
-      {CFittingDlg::kWeight, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {CFittingDlg::kInertiaLabel, Kind::Static, "Rotary inertia:"},
-      {CFittingDlg::kInertia, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
-      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
+      {CFittingDlg::kDescription, Kind::Edit, "", 39, uilib::kSameRow}}};
+  for (auto& c : RatingControls(CFittingDlg::kRatingHeader)) t.controls.push_back(c);
+  t.controls.push_back({uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault});
+  t.controls.push_back({uilib::kIdCancel, Kind::DialogButton, "Cancel"});
+  return t;
+}
+
+const uilib::DialogTemplate& FittingTemplate() {
+  static const uilib::DialogTemplate t = MakeFittingTemplate();
   return t;
 }
 
@@ -104,17 +102,11 @@ bool CFittingDlg::OnInitDialog() {
   return true;
 }
 
-CFittingTreeItem CFittingDlg::Record(TreeItem item) {
-  return item ? item->data(0, Qt::UserRole + 1).value<CFittingTreeItem>() : CFittingTreeItem{"", -1};
-}
-
 TreeItem CFittingDlg::SelectedItem() const { return TreeCtrl()->GetSelectedItem(); }
 
 TreeItem CFittingDlg::InsertItem(const std::string& text, const CFittingTreeItem& r, TreeItem parent) {
-  const int image = ImageOf(r.kind, r.code_kind ? r.code_kind : r.parent_kind);
-  TreeItem item = TreeCtrl()->InsertItem(text, image, image + 1, parent);
-  item->setData(0, Qt::UserRole + 1, QVariant::fromValue(r));
-  return item;
+  const int image = ImageOf(r.kind, r.grandparent_kind ? r.grandparent_kind : r.parent_kind);
+  return InsertFittingItem(*TreeCtrl(), text, r, {image, image + 1}, parent);
 }
 
 void CFittingDlg::ClearTree() {
@@ -153,31 +145,16 @@ void CFittingDlg::FillTree() {
 }
 
 TreeItem CFittingDlg::FindCodeItem(const std::string& text) const {
-  TreeItem found = nullptr;
-  for (TreeItem c : TreeCtrl()->Children(root_))
-    if (TreeCtrl()->GetItemText(c) == text) found = c;
-  return found;
+  return FindItemPath(*TreeCtrl(), root_, {text});
 }
 
 TreeItem CFittingDlg::FindNominalItem(const std::string& code_text, const std::string& nominal) const {
-  TreeItem found = nullptr;
-  for (TreeItem c : TreeCtrl()->Children(root_))
-    if (TreeCtrl()->GetItemText(c) == code_text)
-      for (TreeItem n : TreeCtrl()->Children(c))
-        if (TreeCtrl()->GetItemText(n) == nominal) found = n;
-  return found;
+  return FindItemPath(*TreeCtrl(), root_, {code_text, nominal});
 }
 
 TreeItem CFittingDlg::FindRatingItem(const std::string& code_text, const std::string& nominal,
-                                 const std::string& rating) const {
-  TreeItem found = nullptr;
-  for (TreeItem c : TreeCtrl()->Children(root_))
-    if (TreeCtrl()->GetItemText(c) == code_text)
-      for (TreeItem n : TreeCtrl()->Children(c))
-        if (TreeCtrl()->GetItemText(n) == nominal)
-          for (TreeItem r : TreeCtrl()->Children(n))
-            if (TreeCtrl()->GetItemText(r) == rating) found = r;
-  return found;
+                                     const std::string& rating) const {
+  return FindItemPath(*TreeCtrl(), root_, {code_text, nominal, rating});
 }
 
 void CFittingDlg::SelectFirstItem() {
@@ -208,13 +185,6 @@ bool CFittingDlg::RatingExists(const std::string& code, const std::string& nomin
   return libfiles::CatalogueHasRating(local ? local_ : library_, code, nominal, rating);
 }
 
-void CFittingDlg::SetHeader(int id, QColor colour) {
-  if (auto* h = Item<uilib::CColouredStatic>(id)) {
-    h->SetColours(colour, palette().color(QPalette::Button));
-    h->update();
-  }
-}
-
 void CFittingDlg::ShowCodeFields(bool show) {
   for (int id : {kCodeHeader, kDescriptionLabel, kDescription}) Show(id, show);
 }
@@ -225,35 +195,19 @@ void CFittingDlg::ShowRatingFields(bool show) {
     Show(id, show);
 }
 
-void CFittingDlg::SetRatingEditable(bool editable) {
-  for (int id : {kMetric, kImperial}) {
-    Enable(id, editable);
-    Show(id, editable);
-  }
-  for (int id : {kLength, kWeight, kInertia}) FloatEdit(id)->SetReadOnly(!editable);
-}
+void CFittingDlg::SetRatingEditable(bool editable) { EnableRatingBoxes(*this, editable); }
 
 void CFittingDlg::OnUnitsClicked() {
   UpdateUnitLabels(IsChecked(kMetric));
   StoreCurrentItem();
 }
 
-void CFittingDlg::UpdateUnitLabels(bool metric) {
-  SetText(kLengthLabel, std::string("Length (") + (metric ? "mm" : "in") + "):");
-  SetText(kWeightLabel, std::string("Weight (") + (metric ? "kg" : "lb") + "):");
-  SetText(kInertiaLabel, std::string("Rotary inertia (") + (metric ? "kgm2" : "lbft2") + "):");
-}
+void CFittingDlg::UpdateUnitLabels(bool metric) { SetRatingUnitLabels(*this, metric, "Rotary inertia"); }
 
 void CFittingDlg::ShowRatingData(const std::string& code, const std::string& nominal, const std::string& rating,
                                  bool local) {
   CFitting f;
-  if (!FindFitting(f, code, nominal, rating, local)) return;
-  SetChecked(kMetric, f.units != 0);
-  SetChecked(kImperial, f.units == 0);
-  UpdateUnitLabels(f.units != 0);
-  FloatEdit(kLength)->SetValue(f.length);
-  FloatEdit(kWeight)->SetValue(f.weight);
-  FloatEdit(kInertia)->SetValue(f.inertia);
+  if (FindFitting(f, code, nominal, rating, local)) ShowRatingRecord(*this, f, "Rotary inertia");
 }
 
 void CFittingDlg::ShowItem(const CFittingTreeItem& r) {
@@ -277,14 +231,14 @@ void CFittingDlg::ShowItem(const CFittingTreeItem& r) {
       break;
     case 1: case 2:
       buttons("Add", false, "Delete", false);
-      SetHeader(kCodeHeader, r.kind == 1 ? QColor(255, 0, 0) : QColor(0, 160, 0));
+      SetHeaderColour(*this, kCodeHeader, r.kind == 1 ? QColor(255, 0, 0) : QColor(0, 160, 0));
       ShowCodeFields(true);
       ShowRatingFields(false);
       description(r.name, false, false);
       break;
     case 3:
       buttons("Add Local Nominal", true, "Delete Local Code", true);
-      SetHeader(kCodeHeader, QColor(0, 0, 255));
+      SetHeaderColour(*this, kCodeHeader, QColor(0, 0, 255));
       ShowCodeFields(true);
       ShowRatingFields(false);
       description(r.name, true, true);
@@ -293,10 +247,10 @@ void CFittingDlg::ShowItem(const CFittingTreeItem& r) {
       const bool local = r.parent_kind == 3;
       if (local) {
         buttons("Add Local Rating", has_job_, "Delete Local Nominal", true);
-        SetHeader(kCodeHeader, QColor(0, 0, 160));
+        SetHeaderColour(*this, kCodeHeader, QColor(0, 0, 160));
       } else {
         buttons("Add", false, "Delete", false);
-        SetHeader(kCodeHeader, r.parent_kind == 2 ? QColor(0, 160, 0) : QColor(255, 0, 0));
+        SetHeaderColour(*this, kCodeHeader, r.parent_kind == 2 ? QColor(0, 160, 0) : QColor(255, 0, 0));
       }
       ShowCodeFields(true);
       ShowRatingFields(false);
@@ -305,8 +259,8 @@ void CFittingDlg::ShowItem(const CFittingTreeItem& r) {
     }
     case 5: case 6:
       buttons("Add", false, "Delete", false);
-      SetHeader(kCodeHeader, r.code_kind == 2 ? QColor(0, 80, 0) : QColor(80, 0, 0));
-      SetHeader(kRatingHeader, r.kind == 6 ? QColor(0, 160, 0) : QColor(255, 0, 0));
+      SetHeaderColour(*this, kCodeHeader, r.grandparent_kind == 2 ? QColor(0, 80, 0) : QColor(80, 0, 0));
+      SetHeaderColour(*this, kRatingHeader, r.kind == 6 ? QColor(0, 160, 0) : QColor(255, 0, 0));
       ShowCodeFields(true);
       ShowRatingFields(true);
       description(r.grandparent, false, false);
@@ -316,8 +270,8 @@ void CFittingDlg::ShowItem(const CFittingTreeItem& r) {
     case 7:
       buttons("Add", false, "Delete Local Rating", true);
       Enable(kSystem, true);
-      SetHeader(kCodeHeader, QColor(0, 0, 160));
-      SetHeader(kRatingHeader, QColor(0, 0, 255));
+      SetHeaderColour(*this, kCodeHeader, QColor(0, 0, 160));
+      SetHeaderColour(*this, kRatingHeader, QColor(0, 0, 255));
       ShowCodeFields(true);
       ShowRatingFields(true);
       description(r.grandparent, true, false);
@@ -472,7 +426,7 @@ void CFittingDlg::OnOK() {
   }
   const CFittingTreeItem r = Record(SelectedItem());
   if (pick_ && (r.kind == 5 || r.kind == 7)) {
-    pick_->name = libfiles::GetCodeDescription(r.code_kind == 3 ? local_ : library_, r.grandparent);
+    pick_->name = libfiles::GetCodeDescription(r.grandparent_kind == 3 ? local_ : library_, r.grandparent);
     pick_->nominal = r.parent;
     pick_->rating = r.name;
   }
@@ -525,133 +479,50 @@ bool WriteLocalFittingsText(const std::string& path, const std::string& kind, co
 
 // ---------------------------------------------------------------- new-entry dialogs
 
-namespace {
-
-CFittingDlg* FittingParent(QWidget* w) { return dynamic_cast<CFittingDlg*>(w); }
-
-const uilib::DialogTemplate& NewCodeTemplate() {
-  static const uilib::DialogTemplate t{153, "New Fitting Code", {
-      {CNewFittingCodeDlg::kCode, Kind::Edit, "Code:", 8, uilib::kUpperCase},
-      {CNewFittingCodeDlg::kDescription, Kind::Edit, "Description:", 39, 0, 40},
-      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
-      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
-  return t;
+const FittingEntryOwner::Messages& CFittingDlg::EntryMessages() const {
+  static const Messages kMessages{189, 190, 191, 192, 193, 197, 85, 106, 107, 209};
+  return kMessages;
 }
 
-const uilib::DialogTemplate& NewNominalTemplate() {
-  static const uilib::DialogTemplate t{154, "New Fitting Nominal Size", {
-      {CNewFittingNominalDlg::kNominal, Kind::Edit, "Nominal size:", 8},
-      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
-      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
-  return t;
+void CFittingDlg::ShowEntryMessage(uilib::CTableDialog& over, int number) {
+  vormshell::ShowCatalogueMessage(&over, number, "");
 }
 
-const uilib::DialogTemplate& NewRatingTemplate() {
-  static const uilib::DialogTemplate t{155, "New Fitting Rating", {
-      {CNewRatingDlg::kRating, Kind::Edit, "Rating:", 8},
-      {-1, Kind::Static, "Units:"},
-      {CNewRatingDlg::kMetric, Kind::Radio, "Metric", 0, uilib::kSameRow},
-      {CNewRatingDlg::kImperial, Kind::Radio, "Imperial", 0, uilib::kSameRow},
-      {CNewRatingDlg::kLengthLabel, Kind::Static, "Length:"},
-      {CNewRatingDlg::kLength, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {CNewRatingDlg::kWeightLabel, Kind::Static, "Weight:"},
-      {CNewRatingDlg::kWeight, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {CNewRatingDlg::kInertiaLabel, Kind::Static, "Rotary inertia:"},
-      {CNewRatingDlg::kInertia, Kind::FloatEdit, "", 0, uilib::kSameRow},
-      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
-      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
-  return t;
-}
-
-}  // namespace
-
-CNewFittingCodeDlg::CNewFittingCodeDlg(QWidget* parent)
-    : TErrDialog(NewCodeTemplate(), parent, vormshell::kPlaceByOwner) {}
-
-void CNewFittingCodeDlg::OnOK() {
-  CFitting f;
+CFittingDlg::Added CFittingDlg::AddFittingCode(CFitting f) {
   f.user = 2;
-  f.code = GetText(kCode).substr(0, 8);
-  f.description = GetText(kDescription).substr(0, 39);
-  if (f.code.empty()) return vormshell::ShowCatalogueMessage(this, 189, ""), Edit(kCode)->FocusAndSelect();
-  if (f.description.empty())
-    return vormshell::ShowCatalogueMessage(this, 190, ""), Edit(kDescription)->FocusAndSelect();
-  CFittingDlg* p = FittingParent(parentWidget());
-  if (!p) return EndDialog(uilib::kIdOk);
-  f.kind = p->GetKindLetter();
-  if (!libfiles::GetCodeDescription(p->LocalCatalogue(), f.code.view()).empty())
-    return vormshell::ShowCatalogueMessage(this, 191, ""), Edit(kCode)->FocusAndSelect();
-  p->StoreCode(f);
-  p->SetChanged();
-  TreeItem item = p->InsertItem(Windows1252ToUtf8(f.code.str() + " : " + f.description.str()),
-                            {f.code.str(), 3, "ROOT", 0, "Error", 0}, p->RootItem());
-  p->TreeCtrl()->SelectItem(item);
-  EndDialog(uilib::kIdOk);
+  f.kind = GetKindLetter();
+  if (!libfiles::GetCodeDescription(local_, f.code.view()).empty()) return Added::kExists;
+  StoreCode(f);
+  SetChanged();
+  TreeItem item = InsertItem(Windows1252ToUtf8(f.code.str() + " : " + f.description.str()),
+                             {f.code.str(), 3, "ROOT", 0, "Error", 0}, root_);
+  TreeCtrl()->SelectItem(item);
+  return Added::kYes;
 }
 
-CNewFittingNominalDlg::CNewFittingNominalDlg(QWidget* parent) : TErrDialog(NewNominalTemplate(), parent) {}
-
-void CNewFittingNominalDlg::OnOK() {
-  const std::string nominal = GetText(kNominal).substr(0, 8);
-  if (nominal.empty()) return vormshell::ShowCatalogueMessage(this, 192, ""), Edit(kNominal)->FocusAndSelect();
-  CFittingDlg* p = FittingParent(parentWidget());
-  if (!p) return EndDialog(uilib::kIdOk);
-  p->SetChanged();
-  TreeItem code_item = p->SelectedItem();
-  const CFittingTreeItem c = CFittingDlg::Record(code_item);
-  if (p->NominalExists(c.name, nominal, true))
-    return vormshell::ShowCatalogueMessage(this, 193, ""), Edit(kNominal)->FocusAndSelect();
-  TreeItem item = p->InsertItem(nominal, {nominal, 4, c.name, c.kind, "ROOT", 0}, code_item);
-  p->TreeCtrl()->SelectItem(item);
-  EndDialog(uilib::kIdOk);
+CFittingDlg::Added CFittingDlg::AddFittingNominal(const std::string& nominal) {
+  SetChanged();
+  TreeItem code_item = SelectedItem();
+  const CFittingTreeItem c = Record(code_item);
+  if (NominalExists(c.name, nominal, true)) return Added::kExists;
+  TreeCtrl()->SelectItem(InsertItem(nominal, {nominal, 4, c.name, c.kind, "ROOT", 0}, code_item));
+  return Added::kYes;
 }
 
-CNewRatingDlg::CNewRatingDlg(QWidget* parent) : TErrDialog(NewRatingTemplate(), parent, vormshell::kPlaceByOwner) {
-  MapChange(kMetric, &CNewRatingDlg::OnUnitsChanged);
-  MapChange(kImperial, &CNewRatingDlg::OnUnitsChanged);
-}
-
-bool CNewRatingDlg::OnInitDialog() {
-  SetChecked(kMetric, true);
-  OnUnitsChanged();
-  Edit(kRating)->setFocus();
-  return false;
-}
-
-void CNewRatingDlg::OnUnitsChanged() {
-  const bool metric = IsChecked(kMetric);
-  SetText(kLengthLabel, std::string("Length: (") + (metric ? "mm" : "in") + ")");
-  SetText(kWeightLabel, std::string("Weight: (") + (metric ? "kg" : "lb") + ")");
-  SetText(kInertiaLabel, std::string("Rotary inertia: (") + (metric ? "kgm2" : "lbft2") + ")");
-}
-
-void CNewRatingDlg::OnOK() {
-  CFitting f;
+CFittingDlg::Added CFittingDlg::AddFittingRating(CFitting f) {
+  SetChanged();
+  TreeItem nominal_item = SelectedItem();
+  const CFittingTreeItem n = Record(nominal_item);
   f.user = 2;
-  f.units = IsChecked(kMetric) ? 1 : 0;
-  f.rating = GetText(kRating).substr(0, 8);
-  if (f.rating.empty()) return vormshell::ShowCatalogueMessage(this, 197, ""), Edit(kRating)->FocusAndSelect();
-  if (!FloatEdit(kLength)->GetValue(f.length, false))
-    return vormshell::ShowCatalogueMessage(this, 85, ""), Edit(kLength)->FocusAndSelect();
-  if (!FloatEdit(kWeight)->GetValue(f.weight, false))
-    return vormshell::ShowCatalogueMessage(this, 106, ""), Edit(kWeight)->FocusAndSelect();
-  if (!FloatEdit(kInertia)->GetValue(f.inertia, false))
-    return vormshell::ShowCatalogueMessage(this, 107, ""), Edit(kInertia)->FocusAndSelect();
-  CFittingDlg* p = FittingParent(parentWidget());
-  if (!p) return EndDialog(uilib::kIdOk);
-  p->SetChanged();
-  TreeItem nominal_item = p->SelectedItem();
-  const CFittingTreeItem n = CFittingDlg::Record(nominal_item);
   f.code = n.parent;
   f.nominal = n.name;
-  f.description = libfiles::GetCodeDescription(p->LocalCatalogue(), n.parent);
-  f.kind = p->GetKindLetter();
-  if (p->RatingExists(n.parent, n.name, f.rating.str(), true))
-    return vormshell::ShowCatalogueMessage(this, 209, ""), Edit(kRating)->FocusAndSelect();
-  p->StoreRating(f);
-  TreeItem item = p->InsertItem(f.rating.str(), {f.rating.str(), 7, n.name, 4, n.parent, n.parent_kind}, nominal_item);
-  p->TreeCtrl()->SelectItem(item);
-  EndDialog(uilib::kIdOk);
+  f.description = libfiles::GetCodeDescription(local_, n.parent);
+  f.kind = GetKindLetter();
+  if (RatingExists(n.parent, n.name, f.rating.str(), true)) return Added::kExists;
+  StoreRating(f);
+  TreeCtrl()->SelectItem(
+      InsertItem(f.rating.str(), {f.rating.str(), 7, n.name, 4, n.parent, n.parent_kind}, nominal_item));
+  return Added::kYes;
 }
 
 int RunFittingPicker(QWidget* parent, int kind, FittingPick& pick) {

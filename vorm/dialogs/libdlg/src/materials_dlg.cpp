@@ -12,6 +12,7 @@
 #include "editops/editops.hpp"
 #include "uigraphics/material_dialog.hpp"
 #include "uilib/text.hpp"
+#include "uilibdlg/library_views.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 #include "vormdoc/document.hpp"
@@ -45,18 +46,6 @@ const uilib::DialogTemplate& MaterialsTemplate() {
       {D::kSystem, Kind::Button, "System"},
       {D::kToFile, Kind::Button, "To file..."},
       {D::kClose, Kind::DialogButton, "&Close", 0, uilib::kDefault}}};
-  return t;
-}
-
-const uilib::DialogTemplate& LaminateQuestion() {
-  static const uilib::DialogTemplate t{69, "Type Of Material", {
-      {-1, Kind::Static, "BS 7159 allows two different kinds of material:"},
-      {-1, Kind::Static,
-       "Normal (isotropic) materials, and orthotropic materials (type 3 laminates). In orthotropic materials, the "
-       "circumferential and longitudinal elastic properties are different.", 0, uilib::kWrap, 50},
-      {-1, Kind::Static, "Which kind of material are you describing?"},
-      {uilib::kIdOk, Kind::DialogButton, "Normal", 0, uilib::kDefault},
-      {uilib::kIdCancel, Kind::DialogButton, "Type 3 laminate"}}};
   return t;
 }
 
@@ -185,8 +174,7 @@ void CMaterialsDlg::InitNewMaterial(CMaterial& m) {
   const int n = (Doc() ? Doc()->GetMaterialCount() : 0) + 2;
   m.isotropic = 1;
   if (bs7159_) {
-    vormshell::TErrDialog question(LaminateQuestion(), this);
-    m.isotropic = question.DoModal() == uilib::kIdOk ? 1 : 0;
+    m.isotropic = AskNormalMaterial(this) ? 1 : 0;
   }
   const bool iso = m.isotropic != 0;
   m.description = ((iso ? "User Material " : "User Type 3 Laminate ") + std::to_string(n)).substr(0, 39);
@@ -463,25 +451,8 @@ QTreeWidget* CReducerLibDlg::ListView() const { return Item<QTreeWidget>(kList);
 bool CReducerLibDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   auto* view = new QTreeWidget;
-  view->setRootIsDecorated(false);
-  view->setColumnCount(3);
-  view->setHeaderLabels({"Nominal 1", "Nominal 2", "Length (in)"});
-  view->header()->setDefaultAlignment(Qt::AlignRight);
-  for (int c = 0; c < 3; ++c) view->setColumnWidth(c, c == 2 ? 80 : 70);
   Attach(kList, view);
-  std::string last;
-  if (Doc())
-    for (const auto& e : Doc()->GetReducerLibrary()) {
-      if (e.large.empty()) continue;
-      std::ostringstream length;
-      length << e.length;
-      const std::string first = e.large.str() == last ? std::string() : e.large.str();
-      last = e.large.str();
-      auto* row = new QTreeWidgetItem(view, QStringList{QString::fromStdString(first),
-                                                        QString::fromStdString(e.small.str()),
-                                                        QString::fromStdString(length.str())});
-      for (int c = 0; c < 3; ++c) row->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    }
+  FillReducerList(*view, Doc() ? Doc()->GetReducerLibrary() : libfiles::ReducerLibrary{});
   return true;
 }
 

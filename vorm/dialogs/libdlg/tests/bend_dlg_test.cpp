@@ -71,8 +71,8 @@ TEST_F(Bends, LocalBendNamedLikeALibraryBendFollowsIt) {
   ASSERT_GE(lib_a, 0);
   EXPECT_EQ(loc_a, lib_a + 1);
   EXPECT_EQ(lines.back(), "B");  // kind 2 entries after the rest
-  EXPECT_EQ(dlg.List(CBendLibraryDlg::kList)->item(lib_a)->foreground().color(), kLibraryColour);
-  EXPECT_EQ(dlg.List(CBendLibraryDlg::kList)->item(loc_a)->foreground().color(), kLocalColour);
+  EXPECT_EQ(dlg.List(CBendLibraryDlg::kList)->item(lib_a)->foreground().color(), uilibdlg::kLibraryColour);
+  EXPECT_EQ(dlg.List(CBendLibraryDlg::kList)->item(loc_a)->foreground().color(), uilibdlg::kLocalColour);
 }
 
 TEST_F(Bends, LibraryLengthsShowInTheJobsUnit) {

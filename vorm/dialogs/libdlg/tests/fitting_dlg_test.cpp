@@ -231,14 +231,6 @@ TEST_F(Fittings, ListingHoldsTheLocalEntriesOnly) {
   EXPECT_EQ(LocalFittingsText("F", none.CollectFittings(), "JOB1"), "Local Flanges : Job JOB1\r\n");
 }
 
-TEST(Windows1252, EightBitTextsBecomeUtf8) {
-  EXPECT_EQ(Windows1252ToUtf8("PN16"), "PN16");
-  EXPECT_EQ(Windows1252ToUtf8("\xE9t\xE9"), "\xC3\xA9t\xC3\xA9");   // é
-  EXPECT_EQ(Windows1252ToUtf8("\x80"), "\xE2\x82\xAC");             // euro sign
-  EXPECT_EQ(Windows1252ToUtf8("\xB0"), "\xC2\xB0");                 // degree sign
-  EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xEF\xBF\xBD");             // undefined in the code page
-}
-
 TEST_F(Fittings, CodeTextsOfTheTreeAreReadAsWindows1252) {
   CFitting f = Fitting("F", "CAF\xC9", "2IN", "150", 2);
   Doc().AddJobFitting(f);

@@ -1,11 +1,12 @@
 // A library dialog test: a current job whose libraries come from a temporary data folder (the
-// generated system library with sys and user files written here through libfiles), that folder
-// as the program's data folder, an open job, scripted boxes and a counting password dialog.
+// generated system library with the sys files written here through libfiles) and a temporary
+// user data folder (the user files), those folders as the program's, an open job, scripted
+// boxes and a counting password dialog.
 #pragma once
 #include <filesystem>
 
 #include "dlg_fixture.hpp"
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
 #include "libfiles/fitting.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -20,18 +21,19 @@ class LibraryTest : public modeldlgs_test::DialogTest {
   void SetUp() override {
     DialogTest::SetUp();
     std::filesystem::create_directories(Folder());
+    std::filesystem::create_directories(UserFolder());
     for (const auto& e : std::filesystem::directory_iterator(LIBFILES_SHARE_DIR))
       std::filesystem::copy(e.path(), Folder() / e.path().filename());
     WriteLibraryFiles();
     Reload();
     editops::SetJobOpenQuery([this] { return job_open; });
-    libdlg::SetPasswordAsker([this](QWidget*) {
+    uilibdlg::SetPasswordAsker([this](QWidget*) {
       ++passwords;
       return password_ok;
     });
   }
   void TearDown() override {
-    libdlg::SetPasswordAsker({});
+    uilibdlg::SetPasswordAsker({});
     editops::SetJobOpenQuery({});
     DialogTest::TearDown();
   }
@@ -44,10 +46,16 @@ class LibraryTest : public modeldlgs_test::DialogTest {
     SetLengthUnit("mm");
   }
   std::filesystem::path Folder() const { return std::filesystem::path(tmp.path()) / "TALV_608"; }
-  std::filesystem::path File(const char* name) const { return Folder() / name; }
+  std::filesystem::path UserFolder() const { return std::filesystem::path(tmp.path()) / "user" / "TALV_608"; }
+  // A library file: the user files (usr...) in the user data folder, the others in the data folder.
+  std::filesystem::path File(const std::string& name) const {
+    const bool user = name.size() > 3 && QString::fromStdString(name.substr(0, 3)).toLower() == "usr";
+    return (user ? UserFolder() : Folder()) / name;
+  }
 
   talvtest::TempDir tmp{"libdlg"};
   talvtest::ScopedEnv data_dir{"TALV_DATA_DIR", tmp.path()};
+  talvtest::ScopedEnv user_dir{"TALV_USER_DATA_DIR", tmp.path() + "/user"};
   bool job_open = true;
   bool password_ok = true;
   int passwords = 0;

@@ -73,11 +73,14 @@ class TDoc {
   };
 
   // A new, empty job with its defaults; the component libraries are loaded from the data folder
-  // (plat::GetDataFolder). Throws CDocException "Error: Unable to load libraries from <folder>"
-  // when one cannot be loaded.
+  // (plat::GetDataFolder), the user's own library files from the user data folder
+  // (plat::GetUserDataFolder) or, where it holds none, from beside the system files. Throws
+  // CDocException "Error: Unable to load libraries from <folder>" when one cannot be loaded.
   TDoc();
-  // The same with the libraries read from the given folder.
+  // The same with the system files read from the given folder.
   explicit TDoc(const std::filesystem::path& data_folder);
+  // The folders the libraries were read from; the user library files are written in the user one.
+  const libfiles::LibraryFolders& GetLibraryFolders() const { return library_folders_; }
   TDoc(const TDoc&) = default;
   TDoc& operator=(const TDoc&) = default;
   ~TDoc() = default;
@@ -495,7 +498,7 @@ class TDoc {
   void CheckMaterialsLibrary(std::vector<std::string>& lines, const MaterialCheckDialog& dialog) const;
   void CollectMaterialDifferences(std::set<std::string>& missing, std::set<std::string>& differing,
                                   std::set<std::string>& missing_local) const;
-  // Appends a job fitting to the user library file of its kind in the data folder, then to the
+  // Appends a job fitting to the user library file of its kind in the user data folder, then to the
   // catalogue: 0 done, 1 the catalogue has it, 2 the catalogue has the code with another
   // description or kind, 3 the file could not be written (the catalogue stays as it was). A
   // broken last record of the file is dropped and named in *note.
@@ -503,7 +506,7 @@ class TDoc {
   // 0 done, 1 the library has the nominal size with other values, 2 the library has it, 4 the
   // file could not be written (the library stays as it was), 5 the job has no such size.
   int CopyPipeSizeToUserLibrary(const std::string& nominal, const std::string& schedule, std::string* note = nullptr);
-  // Appends a material to usrmat.dat in the data folder, then to the program-wide library: 0 done,
+  // Appends a material to usrmat.dat in the user data folder, then to the program-wide library: 0 done,
   // 1 the library holds its code, 3 the file could not be written (the library stays as it was).
   int CopyMaterialToUserLibrary(const CMaterial& m, std::string* note = nullptr);
   // The job's fittings of one kind become the given set (the modified flag stays).
@@ -732,7 +735,7 @@ class TDoc {
   std::vector<CBend>& JobBends() { return job_bends_; }
 
  private:
-  void LoadLibraries(const std::filesystem::path& folder);
+  void LoadLibraries();
   // The pipe of a split: a copy of `from` running from `start` to `end` with its own copies of
   // the records it carries.
   TPipe CopyPipeForSplit(const TPipe& from, int start, int end);
@@ -754,6 +757,7 @@ class TDoc {
   std::vector<TGroup> groups_;
   std::vector<CBend> job_bends_;
   std::vector<CBend> library_bends_;
+  libfiles::LibraryFolders library_folders_;
   std::string model_notes_;
   std::map<double, std::int32_t> colour_coding_;
   libfiles::PipeSizeTable job_pipe_sizes_;

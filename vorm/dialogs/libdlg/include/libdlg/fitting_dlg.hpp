@@ -5,25 +5,21 @@
 // dialog); the local entries listed to a text file. Opened from the Libraries menu, or as the
 // picker of the fitting dialogs with the caller's three texts.
 #pragma once
-#include <QMetaType>
 #include <string>
 
-#include "libdlg/library_dlg.hpp"
 #include "libfiles/fitting_list.hpp"
+#include "uilibdlg/fitting_add.hpp"
+#include "uilibdlg/library_dlg.hpp"
+#include "uilibdlg/tree_items.hpp"
 #include "uiwidgets/tree_ctrl.hpp"
 
 namespace libdlg {
 
-// The record behind every tree item. Kinds: 0 root; code 1 system, 2 user, 3 local; 4 nominal
-// size; rating 5 system, 6 user, 7 local.
-struct CFittingTreeItem {
-  std::string name = "ROOT";
-  int kind = 0;
-  std::string parent = "Error";
-  int parent_kind = 0;
-  std::string grandparent = "Error";
-  int code_kind = 0;
-};
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
+
+// The record behind every tree item is a uilibdlg::CFittingTreeItem. Kinds: 0 root; code 1
+// system, 2 user, 3 local; 4 nominal size; rating 5 system, 6 user, 7 local.
 
 // The caller's three texts of a picker (description, nominal size, rating).
 struct FittingPick {
@@ -32,7 +28,7 @@ struct FittingPick {
   std::string rating;
 };
 
-class CFittingDlg : public CLibraryDlg {
+class CFittingDlg : public CLibraryDlg, public FittingEntryOwner {
  public:
   enum : int {
     kTree = 1024, kAdd = 1056, kDelete = 1004, kSystem = 1100, kToFile = 1099,
@@ -61,7 +57,7 @@ class CFittingDlg : public CLibraryDlg {
   void SetChanged() { changed_ = true; }
   uilib::CTreeCtrl* TreeCtrl() const { return Tree(kTree); }
   uilib::CTreeCtrl::Item RootItem() const { return root_; }
-  static CFittingTreeItem Record(uilib::CTreeCtrl::Item item);
+  static CFittingTreeItem Record(uilib::CTreeCtrl::Item item) { return FittingRecord(item); }
   uilib::CTreeCtrl::Item SelectedItem() const;
   // A new item last under the parent with the images of its kind (and library).
   uilib::CTreeCtrl::Item InsertItem(const std::string& text, const CFittingTreeItem& r, uilib::CTreeCtrl::Item parent);
@@ -83,6 +79,14 @@ class CFittingDlg : public CLibraryDlg {
   void OnPromoteToSystem();
   void ExportText();
 
+  // What the new-entry dialogs use: the entries are the job's local ones, added to the local
+  // catalogue under the selected item.
+  const Messages& EntryMessages() const override;
+  void ShowEntryMessage(uilib::CTableDialog& over, int number) override;
+  Added AddFittingCode(libfiles::CFitting f) override;
+  Added AddFittingNominal(const std::string& nominal) override;
+  Added AddFittingRating(libfiles::CFitting f) override;
+
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
@@ -94,7 +98,6 @@ class CFittingDlg : public CLibraryDlg {
   void SelectFirstItem();
   void OnUnitsClicked();
   void UpdateUnitLabels(bool metric);
-  void SetHeader(int id, QColor colour);
   void ShowCodeFields(bool show);
   void ShowRatingFields(bool show);
   void SetRatingEditable(bool editable);
@@ -111,58 +114,32 @@ class CFittingDlg : public CLibraryDlg {
 class CFlangeDlg : public CFittingDlg {
  public:
   using CFittingDlg::CFittingDlg;
-  std::string GetUserLibraryFile() const override { return "usrflg.dat"; }
-  std::string GetSystemLibraryFile() const override { return "sysflg.dat"; }
-  std::string GetKindLetter() const override { return "F"; }
+  std::string GetUserLibraryFile() const override { return libfiles::UserFittingFile(libfiles::FittingKind::Flange); }
+  std::string GetSystemLibraryFile() const override {
+    return libfiles::SystemFittingFile(libfiles::FittingKind::Flange);
+  }
+  std::string GetKindLetter() const override { return libfiles::FittingKindLetter(libfiles::FittingKind::Flange); }
   std::string GetKindName() const override { return "Flanges"; }
 };
 
 class CValveDlg : public CFittingDlg {
  public:
   using CFittingDlg::CFittingDlg;
-  std::string GetUserLibraryFile() const override { return "usrval.dat"; }
-  std::string GetSystemLibraryFile() const override { return "sysval.dat"; }
-  std::string GetKindLetter() const override { return "V"; }
+  std::string GetUserLibraryFile() const override { return libfiles::UserFittingFile(libfiles::FittingKind::Valve); }
+  std::string GetSystemLibraryFile() const override {
+    return libfiles::SystemFittingFile(libfiles::FittingKind::Valve);
+  }
+  std::string GetKindLetter() const override { return libfiles::FittingKindLetter(libfiles::FittingKind::Valve); }
   std::string GetKindName() const override { return "Valves"; }
 };
 
 class CRigidLibDlg : public CFittingDlg {
  public:
   using CFittingDlg::CFittingDlg;
-  std::string GetUserLibraryFile() const override { return "usrrig.dat"; }
+  std::string GetUserLibraryFile() const override { return libfiles::UserFittingFile(libfiles::FittingKind::Rigid); }
   std::string GetSystemLibraryFile() const override { return ""; }
-  std::string GetKindLetter() const override { return "R"; }
+  std::string GetKindLetter() const override { return libfiles::FittingKindLetter(libfiles::FittingKind::Rigid); }
   std::string GetKindName() const override { return "Rigids"; }
-};
-
-// "New Fitting Code" (153), "New Fitting Nominal Size" (154), "New Fitting Rating" (155): each
-// checks its fields and, over a fitting library dialog, adds its entry and selects it.
-class CNewFittingCodeDlg : public vormshell::TErrDialog {
- public:
-  enum : int { kCode = 1032, kDescription = 1060 };
-  explicit CNewFittingCodeDlg(QWidget* parent);
- protected:
-  void OnOK() override;
-};
-
-class CNewFittingNominalDlg : public vormshell::TErrDialog {
- public:
-  enum : int { kNominal = 1058 };
-  explicit CNewFittingNominalDlg(QWidget* parent);
- protected:
-  void OnOK() override;
-};
-
-class CNewRatingDlg : public vormshell::TErrDialog {
- public:
-  enum : int { kRating = 1070, kMetric = 1061, kImperial = 1062, kLengthLabel = 1453, kLength = 1064,
-               kWeightLabel = 61213, kWeight = 403, kInertiaLabel = 61212, kInertia = 404 };
-  explicit CNewRatingDlg(QWidget* parent);
- protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
- private:
-  void OnUnitsChanged();
 };
 
 // The text listing of the local entries (tags 0 and 2) of a merged list; false when the file
@@ -178,5 +155,3 @@ std::string LocalFittingsText(const std::string& kind, const std::vector<libfile
 int RunFittingPicker(QWidget* parent, int kind, FittingPick& pick);
 
 }  // namespace libdlg
-
-Q_DECLARE_METATYPE(libdlg::CFittingTreeItem)

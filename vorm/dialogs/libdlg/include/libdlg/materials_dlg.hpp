@@ -8,14 +8,18 @@
 #include <set>
 #include <string>
 
-#include "libdlg/library_dlg.hpp"
 #include "libfiles/material.hpp"
+#include "uilibdlg/library_dlg.hpp"
+#include "vormbase/err_dialog.hpp"
 
 class QListWidget;
 class QTabBar;
 class QTreeWidget;
 
 namespace libdlg {
+
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
 
 // The material properties dialog over a record, changed in place; true on OK. Replaceable for
 // tests (empty: the shared material dialog).

@@ -5,32 +5,25 @@
 // to a text file. Opened from the Libraries menu, and by the pipe data and nozzle dialogs with
 // their nominal size and schedule, which it hands back when it closes.
 #pragma once
-#include <QMetaType>
 #include <string>
 
-#include "libdlg/library_dlg.hpp"
 #include "libfiles/pipe.hpp"
+#include "uilibdlg/library_dlg.hpp"
+#include "uilibdlg/pipe_add.hpp"
+#include "uilibdlg/pipes_base.hpp"
 #include "uiwidgets/tree_ctrl.hpp"
 
 namespace libdlg {
 
-// Kinds: 0 root; nominal size 1 system, 2 user, 3 local; schedule 4 system, 5 user, 6 local.
-struct CPipeTreeItem {
-  std::string name = "ROOT";
-  int kind = 0;
-  std::string parent = "Error";
-  int parent_kind = 0;
-};
+// The library dialog base and the helpers that the library manager shares.
+using namespace uilibdlg;
 
-class CPipesDlg : public CLibraryDlg {
+// Items are uilibdlg::CPipeTreeItem records. Kinds: 0 root; nominal size 1 system, 2 user,
+// 3 local; schedule 4 system, 5 user, 6 local.
+
+class CPipesDlg : public CPipesDlgBase, public PipeEntryOwner {
  public:
-  enum : int {
-    kTree = 1024, kAdd = 1056, kDelete = 1004, kSystem = 1100, kToFile = 1099, kClose = 8,
-    kNominalHeader = 1044, kMillimetres = 1035, kInches = 1036, kInner = 1450,
-    kDiameterLabel = 1038, kDiameter = 1048, kLongLabel = 1039, kLongRadius = 1032,
-    kShortLabel = 1040, kShortRadius = 1049, kApplyNominal = 1029, kResetNominal = 1030,
-    kScheduleHeader = 1045, kWallLabel = 1046, kWall = 402, kApplySchedule = 1031, kResetSchedule = 1033,
-  };
+  enum : int { kSystem = 1100, kToFile = 1099 };
   CPipesDlg(QWidget* parent, std::string nominal = {}, std::string schedule = {}, bool show_local = false);
   ~CPipesDlg() override;
 
@@ -38,85 +31,52 @@ class CPipesDlg : public CLibraryDlg {
   const std::string& Nominal() const { return nominal_; }
   const std::string& Schedule() const { return schedule_; }
   bool ShowLocal() const { return show_local_; }
-  bool UnsavedEdits() const { return unsaved_; }
+  bool UnsavedEdits() const { return EditChanged(); }
 
-  uilib::CTreeCtrl* TreeCtrl() const { return Tree(kTree); }
-  uilib::CTreeCtrl::Item RootItem() const { return root_; }
-  static CPipeTreeItem Record(uilib::CTreeCtrl::Item item);
-  uilib::CTreeCtrl::Item SelectedItem() const { return TreeCtrl()->GetSelectedItem(); }
+  // A new item of the record; after `after` (under the same parent) when given, else last.
   uilib::CTreeCtrl::Item InsertItem(const CPipeTreeItem& r, uilib::CTreeCtrl::Item parent,
                                     uilib::CTreeCtrl::Item after = nullptr);
-  uilib::CTreeCtrl::Item FindNominalItem(const std::string& nominal) const;
-  uilib::CTreeCtrl::Item FindScheduleItem(const std::string& nominal, const std::string& schedule) const;
   void FillTree();
-  void ShowItem(const CPipeTreeItem& r);
+  void ShowItem(const CPipeTreeItem& r) override;
   // The save-changes question; the button chosen, 1 when nothing was asked.
   int AskSaveChanges();
+  int QuerySaveChanges() override { return AskSaveChanges(); }
 
   void OnApplyNominal();
   void OnApplySchedule();
-  void OnReset();
+  void OnReset() { CPipesDlgBase::OnReset(); }
   void OnAdd();
   void OnDelete();
   void OnSystem();
   void ExportText();
   void OnCloseButton();
 
+  // What the new-entry dialogs use: the job's own pipe sizes.
+  const Messages& EntryMessages() const override;
+  void ShowEntryMessage(uilib::CTableDialog& over, int number) override;
+  bool NominalExists(const std::string& nominal) const override;
+  bool ScheduleExists(const std::string& nominal, const std::string& schedule) const override;
+  libfiles::CPipeSize NominalRecord(const std::string& nominal, bool from_job) const override;
+  void AddNominal(libfiles::CPipeSize p) override;
+  void AddSchedule(libfiles::CPipeSize p, bool from_job) override;
+
  protected:
   bool OnInitDialog() override;
   void reject() override;  // Escape ends at once, no question, no hand-back
   void closeEvent(QCloseEvent* e) override;
+  std::pair<int, int> ImagesOf(const CPipeTreeItem& r) const override;
 
  private:
   bool OnClose();
   void LoadNominalData(const std::string& nominal, bool from_job);
   void LoadScheduleData(const std::string& nominal, const std::string& schedule, bool from_job);
-  void SetDimensionLabels(bool millimetres, bool outside);
-  void EnableNominalEditing(bool editable);
-  void EnableScheduleEditing(bool editable);
-  void ShowGroup(bool nominal, bool show);
-  void SetHeader(int id, QColor colour);
-  void OnNominalEdited();
-  void OnScheduleEdited();
-  void OnUnitsChanged();
 
   std::string nominal_;
   std::string schedule_;
   bool show_local_;
-  bool unsaved_ = false;
-  bool showing_ = false;
-  uilib::CTreeCtrl::Item root_ = nullptr;
-};
-
-// "New Nominal Size" (150) and "New Schedule" (151), over a pipe geometry dialog.
-class CNewNominalDlg : public vormshell::TErrDialog {
- public:
-  enum : int { kNominal = 1058, kMillimetres = 1035, kInches = 1036, kInner = 1450, kDiameterLabel = 1038,
-               kDiameter = 1048, kLongLabel = 1039, kLongRadius = 1032, kShortLabel = 1040, kShortRadius = 1049 };
-  explicit CNewNominalDlg(QWidget* parent);
- protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
- private:
-  void OnUnitsChanged();
-};
-
-class CNewScheduleDlg : public vormshell::TErrDialog {
- public:
-  enum : int { kNominal = 1058, kSchedule = 1059, kWallLabel = 1046, kWall = 402 };
-  CNewScheduleDlg(QWidget* parent, std::string nominal, bool from_job);
- protected:
-  bool OnInitDialog() override;
-  void OnOK() override;
- private:
-  libfiles::CPipeSize NominalRecord(bool* found = nullptr) const;
-  std::string nominal_;
-  bool from_job_;
 };
 
 // A record with every number not given and every flag 1.
 libfiles::CPipeSize FreshPipeSize();
 
 }  // namespace libdlg
-
-Q_DECLARE_METATYPE(libdlg::CPipeTreeItem)

@@ -1,4 +1,4 @@
-#include "libdlg/library_dlg.hpp"
+#include "uilibdlg/library_dlg.hpp"
 
 #include <QPainter>
 #include <QPixmap>
@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "plat/ui_services.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 
-namespace libdlg {
+namespace uilibdlg {
 
 namespace {
 PasswordAsker& Asker() {
@@ -23,13 +24,28 @@ PasswordAsker SetPasswordAsker(PasswordAsker asker) {
   return old;
 }
 
-CLibraryDlg::CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent)
-    : vormshell::TErrDialog(t, parent, vormshell::kPlaceByOwner) {}
+CLibraryDlg::CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent, Placement placement, Lock lock)
+    : uilib::CBaseDialog(t, parent), placement_(placement), lock_(lock) {}
+
+void CLibraryDlg::PlaceWindow() {
+  if (placement_ == Placement::kBesideOwner) uilib::CBaseDialog::PlaceWindow();
+}
 
 bool CLibraryDlg::UnlockSystemLibrary() {
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+    if (auto* lock = dynamic_cast<LibraryLock*>(w)) return lock->UnlockSystemLibrary();
+  }
+  if (lock_ == Lock::kOwnersOnly) return false;
   if (unlocked_) return true;
   unlocked_ = Asker() ? Asker()(this) : uilib::AskLibraryPassword(this);
   return unlocked_;
+}
+
+void SetHeaderColour(uilib::CTableDialog& dlg, int id, QColor text) {
+  auto* header = dlg.Item<uilib::CColouredStatic>(id);
+  if (!header) return;
+  header->SetColours(text, dlg.palette().color(QPalette::Button));
+  header->update();
 }
 
 std::vector<QPixmap> TreeImages(const std::vector<QColor>& colours) {
@@ -95,4 +111,4 @@ std::string FormatText(const char* format, ...) {
   return buf;
 }
 
-}  // namespace libdlg
+}  // namespace uilibdlg

@@ -1,4 +1,4 @@
-// The base of the editor's library dialogs (fittings, pipe sizes, materials): the lock on the
+// The base of the component library dialogs (fittings, pipe sizes, materials): the lock on the
 // user library files, opened by the library password once per dialog, and the plain placement
 // (the window system places the dialog). Also the small pieces every library dialog shares: the
 // tree images of our own drawing, the save-file dialog of the text listings.
@@ -10,31 +10,57 @@
 #include <string_view>
 #include <vector>
 
-#include "vormbase/err_dialog.hpp"
+#include "uiwidgets/dialog.hpp"
 
 class QPixmap;
 
-namespace libdlg {
+namespace uilibdlg {
 
 // The library password dialog; replaceable for tests. Answers true when the password was given.
 using PasswordAsker = std::function<bool(QWidget* parent)>;
 PasswordAsker SetPasswordAsker(PasswordAsker asker);  // empty: the shared password dialog
 
-class CLibraryDlg : public vormshell::TErrDialog {
+// A lock on changes of the libraries that a window holds for every library dialog it owns (the
+// library manager's main frame: one flag for the whole run).
+class LibraryLock {
  public:
-  CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent);
+  virtual ~LibraryLock() = default;
+  // True once the library password has been given (asked when it has not).
+  virtual bool UnlockSystemLibrary() = 0;
+};
 
-  // True when the library may be changed from this dialog now: asks the password the first
-  // time; a refused or cancelled password leaves the dialog locked.
+class CLibraryDlg : public uilib::CBaseDialog {
+ public:
+  // Where the dialog opens: where the window system puts it, or beside the opening window as
+  // the dialog base places it.
+  enum class Placement { kWindowSystem, kBesideOwner };
+  // Which lock opens the library: a LibraryLock among the windows that own the dialog, else the
+  // dialog's own (kOwnPassword), or only such a window's, the dialog without one staying locked
+  // (kOwnersOnly).
+  enum class Lock { kOwnPassword, kOwnersOnly };
+  CLibraryDlg(const uilib::DialogTemplate& t, QWidget* parent, Placement placement = Placement::kWindowSystem,
+              Lock lock = Lock::kOwnPassword);
+
+  // True when the library may be changed from this dialog now: the lock of a window that owns
+  // the dialog when there is one; otherwise (kOwnPassword) the dialog's own lock, which asks the
+  // password the first time (a refused or cancelled password leaves the dialog locked).
   bool UnlockSystemLibrary();
   bool IsUnlocked() const { return unlocked_; }
 
  protected:
-  void PlaceWindow() override {}
+  void PlaceWindow() override;
 
  private:
+  Placement placement_;
+  Lock lock_;
   bool unlocked_ = false;
 };
+
+// The text colour of a group header (a uilib::CColouredStatic) on the button face colour.
+void SetHeaderColour(uilib::CTableDialog& dlg, int id, QColor text);
+
+// The numbered messages of a program, shown over a dialog with the dialog's caption.
+using MessageShower = std::function<void(uilib::CTableDialog& over, int number)>;
 
 // Colours of the library lists: library entries green, local entries dark blue.
 inline const QColor kLibraryColour{0, 120, 0};
@@ -58,4 +84,4 @@ std::string Windows1252ToUtf8(std::string_view text);
 // printf-style line for the listings.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-}  // namespace libdlg
+}  // namespace uilibdlg
