@@ -121,6 +121,21 @@ TEST_F(EditorViewPictures, TheFitAfterANewDocumentUsesTheWindowsSize) {
   EXPECT_GE(std::max(s.widthShare, s.heightShare), 0.6);
 }
 
+TEST_F(EditorViewPictures, ANewJobsFirstPipeIsDrawnThoughItsExtentWasNeverFitted) {
+  vormviews::CChildView view;
+  view.resize(900, 700);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  // A new document resets the camera; the first pipe goes in as the Add Pipe window adds it.
+  Doc() = vormdoc::TDoc(LIBFILES_SHARE_DIR);
+  editops::SetCurrentDocument(&Doc());
+  ASSERT_FALSE(uilib::GlobalModelExtent.HasCentre());
+  const int a = Point(0.0), b = Point(5000.0);
+  Pipe(a, b, BranchOf(a, b));
+  const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(Grab(view));
+  EXPECT_GT(s.widthShare, 0.3);
+}
+
 TEST_F(EditorViewPictures, InTheThreeDimensionalViewAClickPicksTheMenuComesAndADragEnds) {
   vormviews::COpenGLView view;
   if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
