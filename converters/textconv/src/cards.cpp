@@ -681,7 +681,8 @@ void CFreeFormatConverter::WriteInputUnit(const char* quantity, char kind, int a
   if (b) {
     UnitSlot& sb = Slot(kind, b);
     if (!sb.open || sb.declared.empty()) return;
-    v += "/" + unit(sb.declared);
+    // The card 5 pairs are stresses (pressure, Young's modulus, allowable stress): force per area.
+    v += "/" + unit(sb.declared) + (kind == '5' ? "2" : "");
     sb.open = false;
   }
   sa.open = false;

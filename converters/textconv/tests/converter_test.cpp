@@ -59,7 +59,7 @@ TEST_F(Conversion, SampleJob) {
   const std::string out = Convert(sample);
   // Card by card: "Y" is no static-analysis answer the converter knows; job card 9 NM declares
   // metres, the units cards then declare millimetres (pressure, modulus and allowable stress
-  // in N/mm at their first field); 10 bar is 1 N/mm2, 0.1379 thousand is 137.9; the support's
+  // in N/mm2 at their first field); 10 bar is 1 N/mm2, 0.1379 thousand is 137.9; the support's
   // seventh value 20 is written 0.02, its ninth -3 as 3; labels without coordinates follow from
   // the pieces (B20 = A10 + 3000 along X, S40 = T30 + 3000 along Z, L50 = S40 + (3000, 0, 2000)).
   EXPECT_EQ(out,
@@ -69,8 +69,8 @@ TEST_F(Conversion, SampleJob) {
             "TITLE=Carbon steel, 10 bar, 200 deg.C operating, ASME B31.3\nTITLE=\nTITLE=\n"
             "DESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
             "INPUTUNIT=PROJ_LENGTH,mm\nINPUTUNIT=BEND_RADIUS,mm\nINPUTUNIT=OD_THICKNESS,mm\n"
-            "INPUTUNIT=OD_THICKNESS,mm\nINPUTUNIT=PRESSURE,N/mm\nINPUTUNIT=YOUNGS_MOD,N/mm\n"
-            "INPUTUNIT=ALLOWABLE,N/mm\nDYNAMICS=N,,,,,\n"
+            "INPUTUNIT=OD_THICKNESS,mm\nINPUTUNIT=PRESSURE,N/mm2\nINPUTUNIT=YOUNGS_MOD,N/mm2\n"
+            "INPUTUNIT=ALLOWABLE,N/mm2\nDYNAMICS=N,,,,,\n"
             "USERFIT=BEND1,E,,,,,,,229\nUSERFIT=BEND2,E,,,,,,,229\n"
             "LOADCASE=SUS,\nLOADCASE=OPE,\nLOADCASE=EXP,\nAMBIENT=20\n"
             "LABEL=A10,0,0,0\n"
@@ -235,7 +235,7 @@ TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
       "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n"
       "5,OPE,1.2,2,0.2,0.13,1,1,10,20,30\n"
       "3,2,B,C\n4,1,0,0\n5,OPE\n5,SUS,,3\n");
-  // Lengths in mm to the declared metres; stresses declared N/mm (that is N/mm2).
+  // Lengths in mm to the declared metres; stresses declared N/mm2.
   EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"));
   const auto second = std::find(l.begin(), l.end(), "STARTLABEL=A");
   ASSERT_NE(second, l.end());
@@ -264,8 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Declared millimetres stay; later metres are multiplied by 1000.
         UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
         UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1000,0,0"},
-        // Bar without job card 9: N/m, pressures times 100000.
-        UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m"},
+        // Bar without job card 9: N/m2, pressures times 100000.
+        UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m2"},
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "LCDATA=OPE,,200000,,,,,,,,,"},
         // Bar with N/mm declared: 10 bar is 1 N/mm2.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,10\n",

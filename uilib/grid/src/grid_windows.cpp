@@ -95,9 +95,18 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
       return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      // The typed text is stored; the key goes on to the dialog (its default button).
+      // The typed text is stored and the cell stays in edit; the key stays in the grid, so that
+      // it does not press the dialog's default button.
       grid_->CommitEdit();
-      e->ignore();
+      selectAll();
+      e->accept();
+      return;
+    case Qt::Key_Escape:
+      // What was typed is taken back; the key stays in the grid, so that it does not cancel
+      // the dialog.
+      if (grid_->Contains(column, row)) setText(QString::fromStdString(grid_->GetCellText(column, row)));
+      selectAll();
+      e->accept();
       return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyle>
@@ -568,3 +570,44 @@ TEST_F(GridWindow, PrintsIntoAPrintPreviewAtThePrintersScale) {
   EXPECT_EQ(pages, 1);
   EXPECT_GT(scale, 1.0);  // the printer's pixels are finer than the screen's
 }
+
+namespace {
+
+// In a dialog: Return in a cell stores the text without pressing the default button, Escape
+// takes back what was typed without cancelling the dialog, and a click into a cell followed by
+// typing replaces the cell's text.
+TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
+  App();
+  QDialog dlg;
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* grid = new SGrid(&dlg);
+  auto* ok = new QPushButton("OK", &dlg);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+  layout->addWidget(grid);
+  layout->addWidget(ok);
+  grid->Setup(2, 2, 60, 18, {"a", "b"}, {Col(u"", 60), Col(u"Temperature", 100), Col(u"Pressure", 100)});
+  grid->SetCellText(0, 0, "Ambient", true);
+  grid->FitWindow();
+  dlg.resize(400, 200);
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  const GridRect g = grid->GetCellRect(0, 0, grid->HorizontalPosition(), grid->VerticalPosition());
+  const QPoint centre((g.left + g.right) / 2, (g.top + g.bottom) / 2);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  ASSERT_TRUE(grid->Editor()->isVisible());
+  QTest::keyClicks(grid->Editor(), "200");
+  EXPECT_EQ(grid->Editor()->text().toStdString(), "200");
+  QTest::keyClick(grid->Editor(), Qt::Key_Return);
+  EXPECT_EQ(grid->GetCellText(0, 0), "200");
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(dlg.result(), 0);
+  QTest::keyClicks(grid->Editor(), "350");
+  QTest::keyClick(grid->Editor(), Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_EQ(grid->Editor()->text().toStdString(), "200");
+  EXPECT_EQ(grid->GetCellText(0, 0), "200");
+}
+
+}  // namespace

@@ -15,10 +15,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "plat/ui_services.hpp"
@@ -225,16 +228,72 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
   return w;
 }
 
+namespace {
+
+// The most a dialog's controls may take on the screen: the dialog with its buttons and frame
+// fits the screen's free area and a 1280 x 800 screen.
+QSize BodyLimit(const QWidget* w) {
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  QSize room(1280, 800);
+  if (screen) room = room.boundedTo(screen->availableGeometry().size());
+  return {std::max(room.width() - 40, 200), std::max(room.height() - 150, 150)};
+}
+
+// The area around the dialog's controls: as large as they are, up to the screen's limit, beyond
+// which the controls scroll inside it.
+class FittingScrollArea : public QScrollArea {
+ public:
+  explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+  }
+  void SetBody(QWidget* body) {
+    setWidget(body);
+    body->setAutoFillBackground(false);
+    body->installEventFilter(this);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    const QSize limit = BodyLimit(this);
+    QSize out = content;
+    const bool tall = content.height() > limit.height();
+    if (tall) out = {out.width() + verticalScrollBar()->sizeHint().width(), limit.height()};
+    if (out.width() > limit.width()) {
+      out.setWidth(limit.width());
+      if (!tall) out.setHeight(std::min(out.height() + horizontalScrollBar()->sizeHint().height(), limit.height()));
+    }
+    return out;
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    // Controls shown, hidden or changed in size: the dialog takes the new size.
+    if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, e);
+  }
+};
+
+}  // namespace
+
 void CTableDialog::Build(const DialogTemplate& t) {
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
-  auto* sections = new QHBoxLayout;
-  top->addLayout(sections);
+  auto* area = new FittingScrollArea(this);
+  auto* body = new QWidget(area);
+  auto* sections = new QHBoxLayout(body);
+  sections->setContentsMargins(0, 0, 0, 0);
+  area->SetBody(body);
+  top->addWidget(area);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
 
   auto new_section = [&](int id) {
-    auto* box = new QWidget(this);
+    auto* box = new QWidget(body);
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     sections->addWidget(box, 0, Qt::AlignTop);

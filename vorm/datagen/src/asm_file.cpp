@@ -101,7 +101,7 @@ void TDatagenWriter::WriteAsmThermalCards(TDatagenBranch& b) {
   const double ta = ConvertTemperature(analysis_.ambient, MaterialTemperatureUnit(b.material), UnitText(kUnitTemperature));
   double coefficient = 0.0;
   if (!InterpolateExpansion(b.material, ta, coefficient)) {
-    AddMessageId(3010, 2);
+    ReportExpansionFailure(b, analysis_.ambient, 2);
     return;
   }
   const double alpha = coefficient * 0.000001;

@@ -51,13 +51,36 @@ bool TDatagenWriter::InterpolateModulus(const CMaterial& m, double t, int kind, 
   }
 }
 
+std::string TDatagenWriter::InterpolationText(const std::string& text, const TDatagenBranch& b, double t,
+                                              const float* temps, std::size_t n) const {
+  const std::string ju = UnitText(kUnitTemperature), mu = MaterialTemperatureUnit(b.material);
+  // The table's temperatures in the job's unit where the two units convert, else in the material's.
+  const bool convert = IsGiven(ConvertTemperature(0.0, ju, mu));
+  auto shown = [&](double x) { return FixedText(convert ? ConvertTemperature(x, ju, mu) : x, 1); };
+  std::string out = text + ": branch " + NumberText(b.GetNumber()) + " (" + b.start_label_name + " to " +
+                    b.end_label_name + "), material " + Trim(b.material.code.str()) + ", " +
+                    (IsGiven(t) ? FixedText(t, 1) + " " + ju : std::string("no temperature")) + " asked, ";
+  if (n == 0) return out + "the material's table holds no values";
+  return out + "the table holds " + shown(temps[0]) + " to " + shown(temps[n - 1]) + " " + (convert ? ju : mu);
+}
+
+void TDatagenWriter::ReportExpansionFailure(const TDatagenBranch& b, double t, int kind) {
+  AddMessage(InterpolationText(MessageList::DatagenString(3010), b, t, b.material.expansion_temps.data(),
+                               libfiles::TableLength(b.material.expansion)),
+             kind);
+}
+
 double TDatagenWriter::MaterialModulus(const TDatagenBranch& b, double t, int kind) {
   const CMaterial& m = b.material;
   if (kind != 0 && m.isotropic != 0) return kUnset;
   const double tm = ConvertTemperature(t, MaterialTemperatureUnit(m), UnitText(kUnitTemperature));
   double v = 0.0;
   if (!InterpolateModulus(m, tm, kind, v)) {
-    AddMessage(kind == 2 ? "Unable to interpolate shear modulus" : MessageList::DatagenString(3011), 2);
+    const auto& temps = kind == 0 ? m.modulus_temps : kind == 1 ? m.circ_modulus_temps : m.shear_modulus_temps;
+    const std::size_t n = libfiles::TableLength(kind == 0 ? m.modulus : kind == 1 ? m.circ_modulus : m.shear_modulus);
+    AddMessage(InterpolationText(kind == 2 ? "Unable to interpolate shear modulus" : MessageList::DatagenString(3011), b,
+                                 t, temps.data(), n),
+               2);
     return 0.0;
   }
   std::string force, length;
@@ -72,8 +95,9 @@ double TDatagenWriter::ThermalExpansion(const TDatagenBranch& b, double ambient,
   const std::string mu = MaterialTemperatureUnit(m), ju = UnitText(kUnitTemperature);
   const double ta = ConvertTemperature(ambient, mu, ju), tt = ConvertTemperature(t, mu, ju);
   double aa = 0.0, at = 0.0;
-  if (!InterpolateExpansion(m, ta, aa) || !InterpolateExpansion(m, tt, at)) {
-    AddMessageId(3010, 2);
+  const bool ambient_found = InterpolateExpansion(m, ta, aa);
+  if (!ambient_found || !InterpolateExpansion(m, tt, at)) {
+    ReportExpansionFailure(b, ambient_found ? t : ambient, 2);
     return -999999.0;
   }
   const double tr = m.base_temperature;
@@ -259,7 +283,9 @@ void TDatagenWriter::WriteLoadcaseCards(TDatagenBranch& b) {
       const double tmat = ConvertTemperature(te, MaterialTemperatureUnit(m), UnitText(kUnitTemperature));
       double coefficient = 0.0;
       if (!InterpolateExpansion(m, tmat, coefficient)) {
-        AddMessage("Unable to interpolate exp coeffs when calculating pressure effect", 1);
+        AddMessage(InterpolationText("Unable to interpolate exp coeffs when calculating pressure effect", b, te,
+                                     m.expansion_temps.data(), libfiles::TableLength(m.expansion)),
+                   1);
         coefficient = 0.0;
       }
       double alpha = coefficient / 1000000.0;

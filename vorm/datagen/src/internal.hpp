@@ -25,6 +25,15 @@ inline std::string NumberText(int n) {
   return s.str();
 }
 
+// A value with a fixed number of decimals, for messages.
+inline std::string FixedText(double x, int decimals) {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(decimals);
+  s << x;
+  return s.str();
+}
+
 // x when the texts are equal, deg.C <-> deg.F, otherwise not given.
 inline double ConvertTemperature(double x, const std::string& target, const std::string& source) {
   if (target == source) return x;

@@ -34,7 +34,6 @@ void TDatagenWriter::LoadJobData() {
   doc_.GetCurrentState(st);
   for (int q = 0; q < kInputQuantities; ++q) units_[static_cast<std::size_t>(q)] = st.units[static_cast<std::size_t>(q)].str();
   analysis_ = doc_.GetAnalysisParams();
-  analysis_.design_code = doc_.GetDesignCode() != 0 ? doc_.GetDesignCode() : analysis_.design_code;
   doc_.GetDynamicsParams(dynamics_);
   loadcases_.clear();
   loadcase_slots_.clear();

@@ -5,6 +5,8 @@
 
 #include "sample_job.hpp"
 #include "vormdoc/design_codes.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/job_reader.hpp"
 #include "vormdoc/nozzle_flex.hpp"
 #include "libfiles/material.hpp"
 #include "writer_fixture.hpp"
@@ -887,3 +889,67 @@ TEST(WriterMaterials, ShippedTablesAtTheirPointsAndEnds) {
 }
 
 }  // namespace
+
+// The design code and edition of the analysis parameters are the ones the input file names, also
+// after the job is saved and opened again with the code data of its earlier code still stored:
+// every code and edition that the Analysis Parameters dialog offers, changed from B31.3 2018.
+TEST(InputWriter, TheOptionsCardNamesTheCodeOfTheAnalysisParameters) {
+  const std::vector<std::string> names = ListDesignCodeNames();
+  ASSERT_EQ(names.size(), static_cast<std::size_t>(kDesignCodes));
+  talvtest::TempDir dir("datagen_code_change");
+  int changes = 0;
+  for (int code = 1; code < kDesignCodes; ++code) {
+    const std::vector<std::string> editions = CDesignCode(code).GetEditions();
+    for (int slot = 0; slot < static_cast<int>(editions.size()); ++slot) {
+      if (editions[static_cast<std::size_t>(slot)].empty()) continue;
+      TDoc doc = NewDoc();
+      vormtool::BuildStraightJob(doc, "CHG");
+      SetCode(doc, "31.3", 2018);
+      TAnalysisParams ap = doc.GetAnalysisParams();
+      ap.design_code = code;
+      ap.code_year = slot;
+      doc.SetAnalysisParams(ap);
+      const std::string path = dir.file("CHG.VWB");
+      ASSERT_TRUE(SaveJobFile(doc, path, true));
+      TDoc reopened = NewDoc();
+      std::string error;
+      ASSERT_TRUE(LoadJobFile(path, LIBFILES_SHARE_DIR, reopened, &error)) << error;
+      const auto w = Write(reopened, "CHG");
+      ASSERT_GT(w.lines.size(), 6u) << w.messages;
+      const std::vector<std::string> f = Fields(w.lines[6]);
+      ASSERT_GE(f.size(), 4u) << w.lines[6];
+      const std::string edition = editions[static_cast<std::size_t>(slot)];
+      EXPECT_EQ(f[2], CDesignCode(code).GetTag()) << names[static_cast<std::size_t>(code)] << " " << edition;
+      EXPECT_EQ(f[3], edition.substr(0, 4)) << names[static_cast<std::size_t>(code)] << " " << edition;
+      ++changes;
+    }
+  }
+  EXPECT_GT(changes, kDesignCodes - 1);
+}
+
+// A table that does not reach the temperature asked: the error names the branch, the material,
+// the property, the temperature and the table's range, converted to the job's unit
+// (70 F = (70 - 32) x 5/9 = 21.1 C, 500 F = 260.0 C; the job's ambient 20 C lies below).
+TEST(InputWriter, AFailedTableLookUpNamesBranchMaterialTemperatureAndRange) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "RNG");
+  CMaterial m;
+  doc.GetMaterial(0, m);
+  m.units = 0;
+  m.base_temperature = 70.0;
+  m.modulus_temps[0] = 70.0f;
+  m.modulus[0] = 29.0f;
+  m.modulus_temps[1] = 500.0f;
+  m.modulus[1] = 27.0f;
+  m.expansion_temps[0] = 70.0f;
+  m.expansion[0] = 6.5f;
+  m.expansion_temps[1] = 500.0f;
+  m.expansion[1] = 7.0f;
+  doc.Materials().Set(0, m);
+  const auto w = Write(doc, "RNG");
+  EXPECT_GT(w.errors, 0);
+  const std::string where = ": branch 1 (A to B), material TSTEEL, 20.0 deg.C asked, the table holds 21.1 to 260.0 deg.C";
+  EXPECT_NE(w.messages.find("ERROR:Cannot interpolate Youngs Modulus" + where), std::string::npos) << w.messages;
+  EXPECT_NE(w.messages.find("ERROR:Cannot interpolate expansion coefficient" + where), std::string::npos)
+      << w.messages;
+}

@@ -771,6 +771,11 @@ std::int32_t TDoc::DecodeJobFile(const std::vector<char>& bytes, bool* newer) {
   try {
     reader.Read();
   } catch (const rt::FormatError& e) {
+    // Without the version header and not readable in the oldest layout either, the file is no
+    // job at all; a file with the header is a damaged job, told by the section that failed.
+    if (header == 0)
+      throw CDocException("The job file cannot be read: the file is not a job file of this suite (no version "
+                          "header, and its " + reader.section + " section does not read in the oldest layout).");
     throw CDocException("The job file cannot be read: " + reader.section + ": " + e.what());
   }
   // The format has no length of its own: a file read in the wrong layout, or one with another

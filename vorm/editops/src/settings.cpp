@@ -1,6 +1,7 @@
 // The job parameter setters, the registry defaults of the output and input units, and the
 // set-up of a new job.
 #include "editops/editops.hpp"
+#include "editops/pipe_addition.hpp"
 #include "editops_internal.hpp"
 #include "uilib/view.hpp"
 #include "vormdoc/vorm_reg.hpp"
@@ -115,10 +116,8 @@ void InitialiseNewDocument() {
   InputUnitSlots units;
   LoadInputUnitDefaults(units);
   for (int i = 0; i < kInputUnitCount; ++i) s.units[static_cast<std::size_t>(i)] = units[static_cast<std::size_t>(i)];
-  s.branch_data = d->AddBranchData(CBranchData{});
-  s.pipe_data = d->AddPipeData(CPipeData{});
   d->SetCurrentState(s);
-  d->SetModified(false);
+  CreateDefaultJobData();
 }
 
 }  // namespace editops

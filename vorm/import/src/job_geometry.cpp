@@ -1,6 +1,7 @@
 // Job data keywords (calculation, titles, design code, switches, units, loadcases and their
 // data) and geometry keywords (labelled points, projections, branches, pipe and branch data).
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -139,7 +140,13 @@ bool TCnvImporter::InputUnit(const Fields& f) {
   for (int q = 0; q < kInputQuantities; ++q)
     if (f[0] == cnv::InputUnitQuantities()[static_cast<std::size_t>(q)]) {
       TCurrentState s = State();
-      s.units[static_cast<std::size_t>(q)].assign(Cut(f[1], 11));
+      std::string unit = f[1];
+      // Keyword files of earlier converters name a stress by force and length alone ("N/mm"):
+      // for pressure, Young's modulus and allowable stress that is force per area.
+      const bool stress = q == kUnitPressure || q == kUnitYoungsModulus || q == kUnitAllowableStress;
+      if (stress && unit.find('/') != std::string::npos && !std::isdigit(static_cast<unsigned char>(unit.back())))
+        unit += '2';
+      s.units[static_cast<std::size_t>(q)].assign(Cut(unit, 11));
       doc_.SetCurrentState(s);
       return true;
     }

@@ -11,6 +11,7 @@
 #include "uiwidgets/one_call.hpp"
 #include "vormshell/frame_support.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/program_services.hpp"
 #include "vormshell/update_check.hpp"
 
 namespace {
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("vorm");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  vormshell::InstallProgramServices();
   plat::NamedLock marker;
   marker.Create("VORM");
 

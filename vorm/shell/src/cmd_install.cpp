@@ -32,6 +32,7 @@ namespace {
 CommandContext ContextOf(CMainFrame& f) {
   CommandContext c;
   c.owner = &f;
+  c.job_folder = f.JobFolder();
   c.rebuild = [&f] { f.RefreshView(); };
   c.refresh = [&f](bool) { f.RefreshView(); };
   c.update_title = [&f] { f.UpdateTitle(); };

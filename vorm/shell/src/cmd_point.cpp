@@ -80,6 +80,7 @@ void ApplyPointForceFileCommand(const CommandContext& c) {
   plat::FileDialogRequest req;
   req.kind = plat::FileDialogRequest::Kind::Open;
   req.title = "Apply Point Force Change File";
+  req.initial_folder = c.job_folder;
   req.filter = "Text files (*.TXT)|*.TXT|All files (*.*)|*.*|";
   req.must_exist = true;
   const auto path = plat::Ui().ChooseFile(c.owner, req);

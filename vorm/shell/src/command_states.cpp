@@ -27,6 +27,16 @@ CommandState WithText(bool on, std::string text) {
   return c;
 }
 
+// A text shown as it stands in a menu item: each "&" doubled, so it marks no keyboard letter.
+std::string MenuTextOf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += '&';
+    out += c;
+  }
+  return out;
+}
+
 }  // namespace
 
 CommandState ComputeCommandState(int id, const CommandSnapshot& s) {
@@ -46,7 +56,9 @@ CommandState ComputeCommandState(int id, const CommandSnapshot& s) {
     }
     // Edit menu
     case 201:
-      return WithText(!s.undo_text.empty(), s.undo_text.empty() ? "Undo last command" : "Undo " + s.undo_text);
+      // The menu item keeps its keyboard letter U whatever the step's description.
+      return WithText(!s.undo_text.empty(),
+                      s.undo_text.empty() ? "&Undo last command" : "&Undo " + MenuTextOf(s.undo_text));
     case 206: case 32911: case 207: case 208: case 209: case 210: case 32925: case 205:
       return Enabled(job);
     case 51687:

@@ -275,11 +275,9 @@ void CDataWnd::ShowPipeValues(const vormdoc::TDoc& doc) {
   SetItemValue(g, 0, doc.FormatLength(doc.GetPipeLength(state_.pipe)) + unit);
   vormdoc::TVormPoint a, b;
   if (doc.GetPoint(pipe_.start, a) && doc.GetPoint(pipe_.end, b)) {
-    // Seen from the current point: end minus start at the start point, else start minus end.
-    const vormdoc::TVormPoint& from = state_.point == pipe_.start ? a : b;
-    const vormdoc::TVormPoint& to = state_.point == pipe_.start ? b : a;
-    SetItemValue(g, 1, doc.FormatLength(to.x - from.x) + "," + doc.FormatLength(to.y - from.y) + "," +
-                           doc.FormatLength(to.z - from.z));
+    // The pipe as it was entered, end point minus start point, from whichever end it is seen.
+    SetItemValue(g, 1, doc.FormatLength(b.x - a.x) + "," + doc.FormatLength(b.y - a.y) + "," +
+                           doc.FormatLength(b.z - a.z));
   }
   std::uint8_t varies[6] = {0, 0, 0, 0, 0, 0};
   if (group_editing) {

@@ -1,4 +1,4 @@
-// The frame's keys: the Move commands and Add label over the whole window; the camera turns,
+// The frame's keys: the Move commands, Add label and Save (Ctrl+S) over the whole window; the camera turns,
 // the pans and the keypad zoom only while the model view has the focus, so that the panes'
 // grids keep their arrow keys.
 #include <QAction>
@@ -14,7 +14,7 @@ void InstallFrameKeys(CMainFrame& f) {
   const std::pair<int, QKeySequence> window_keys[] = {
       {400, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)}, {902, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B)},
       {903, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}, {904, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
-      {905, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}};
+      {905, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, {103, QKeySequence::Save}};
   for (const auto& [id, key] : window_keys)
     if (QAction* a = f.Action(id)) a->setShortcut(key);
   QWidget* view = f.CurrentViewWidget() ? f.CurrentViewWidget()->parentWidget() : nullptr;

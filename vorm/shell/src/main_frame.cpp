@@ -1,6 +1,7 @@
 #include "vormshell/main_frame.hpp"
 
 #include <QAction>
+#include <cctype>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -117,7 +118,7 @@ const std::vector<MenuDef>& Menu128() {
         {1105, "SRS &combinations"}, {1106, "Seismic r&afts..."}, {1107, "&MRS loadcases..."},
         {1108, "&Forcing functions..."}, {1109, "&Load definitions..."}, {32926, "F&ile management..."}}},
       {"&Reports", {{32865, "&Springs in the system..."}, {32916, "&Locations"}, {32923, "&Nozzles"}}},
-      {"&Options",
+      {"Op&tions",
        {{1201, "&Autosave..."}, {1203, "Data &generation..."}, {32913, "&Undo..."},
         {32856, "Attributes for current &fitting"}}},
       {"&Help",
@@ -214,11 +215,21 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   idle_states->start(kIdleStatePeriodMs);
 }
 
+namespace {
+// The job file's extension as the file is spelled (".VWB" or ".vwb"); ".vwb" for any other name.
+std::string JobExtensionOf(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::string lower = ext;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == ".vwb" ? ext : std::string(".vwb");
+}
+}  // namespace
+
 std::string CMainFrame::JobFile() const {
   const std::string name = JobName();
   if (!job_loaded_ || job_folder_.empty() || name.empty()) return {};
   // An existing job file under its own spelling (the autosave's backup copies that file).
-  const std::string path = (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+  const std::string path = (std::filesystem::path(job_folder_) / (name + job_extension_)).string();
   return rt::find_file(path).value_or(path);
 }
 
@@ -275,8 +286,10 @@ bool CMainFrame::CreateDocument() {
   doc_ = std::move(doc);
   editops::SetCurrentDocument(doc_.get());
   job_folder_.clear();
+  job_extension_ = ".vwb";
   editops::LoadReducerLibrary(data_folder_);
-  editops::CreateDefaultJobData();
+  // The user's input units and the first branch's and pipe's data records.
+  editops::InitialiseNewDocument();
   vormdoc::ClearUndoList();
   LoadUndoLimit();
   job_loaded_ = false;
@@ -302,6 +315,7 @@ bool CMainFrame::ReadJob(const std::string& path) {
   const std::string given = std::filesystem::absolute(path).string();
   const std::filesystem::path p = rt::find_file(given).value_or(given);
   job_folder_ = p.parent_path().string();
+  job_extension_ = JobExtensionOf(p.string());
   std::string error;
   const bool opens = std::ifstream(p, std::ios::binary).is_open();
   auto fresh = std::make_unique<vormdoc::TDoc>(data_folder_);
@@ -318,6 +332,10 @@ bool CMainFrame::ReadJob(const std::string& path) {
     plat::Ui().MessageBox(this, vormdoc::LaterReleaseWarning(p.string()), "File Open", plat::MB_OK | plat::MB_ICONWARNING);
   recent_->AddJob(p.string());
   vormdoc::TakeModelNameFromFile(*fresh, p.string());
+  // A job stored without a current point opens at one of its points, so the panes show it.
+  const bool modified = fresh->IsModified();
+  fresh->EnsureValidCurrentPoint();
+  fresh->SetModified(modified);
   ReplaceDocument(std::move(fresh));
   job_loaded_ = true;
   return true;
@@ -331,7 +349,8 @@ bool CMainFrame::OpenJob(const std::string& path) {
   UpdateTitle();
   UpdatePanes();
   RefreshView();
-  if (modeldlgs::CModelNotesDlg::ShowOnLoad()) modeldlgs::RunModelNotes(this);
+  // Only a job that was read and holds notes shows them.
+  if (ok && !doc_->GetModelNotes().empty() && modeldlgs::CModelNotesDlg::ShowOnLoad()) modeldlgs::RunModelNotes(this);
   return ok;
 }
 
@@ -357,7 +376,7 @@ bool CMainFrame::SaveJob(const std::string& copy_path) {
                             "File Save", plat::MB_OK | plat::MB_ICONWARNING);
       return false;
     }
-    path = (std::filesystem::path(job_folder_) / (name + ".vwb")).string();
+    path = (std::filesystem::path(job_folder_) / (name + job_extension_)).string();
     // An existing job file is rewritten under its own spelling, so it is not left stale beside
     // a new file whose name differs only in case.
     path = rt::find_file(path).value_or(path);
@@ -452,6 +471,7 @@ bool CMainFrame::OnFileSaveAs() {
     doc_->SetAnalysisParams(params);
     doc_->SetModified(true);
     job_folder_ = std::filesystem::absolute(*chosen).parent_path().string();
+    job_extension_ = JobExtensionOf(*chosen);
     const bool saved = SaveJob();
     UpdateTitle();
     return saved;
@@ -547,7 +567,9 @@ void CMainFrame::UpdateStatusPanes() {
   const auto& camera = uilib::GlobalViewOrientation;
   std::array<std::string, 3> xyz;
   vormdoc::TCurrentState cs;
-  if (job_loaded_ && doc_->GetCurrentState(cs))
+  vormdoc::TVormPoint at;
+  // Without a current point there is no position to show.
+  if (job_loaded_ && doc_->GetCurrentState(cs) && doc_->GetPoint(cs.point, at))
     for (std::size_t i = 0; i < 3; ++i) xyz[i] = doc_->FormatLength(cs.current[i]);
   for (std::size_t i = 0; i < status_panes_.size(); ++i)
     status_panes_[i]->setText(QString::fromStdString(StatusPaneText(

@@ -58,7 +58,7 @@ void CMainFrame::OutputView(bool print) {
   if (print) {
     view->PrintView(options);
   } else {
-    view->SaveViewAsBitmap(options);
+    view->SaveViewAsBitmap(options, job_folder_);
   }
 }
 

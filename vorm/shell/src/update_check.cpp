@@ -131,9 +131,15 @@ CVerDlg::CVerDlg(QWidget* parent, bool silent) : TErrDialog(VerTemplate(), paren
 bool CVerDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   vormdoc::CVormReg reg(kSection);
-  const std::string address = reg.GetString("File", kDefaultVersionAddress);
+  const std::string address = TrimmedText(reg.GetString("File", ""));
   Show(kDetails, false);
   SetChecked(kCheckAtStart, reg.GetInt("Check", 1) != 0);
+  if (address.empty()) {
+    SetText(kStatus, kNoAddressText);
+    SetText(uilib::kIdCancel, "Close");
+    finished_ = true;
+    return true;
+  }
   QPointer<CVerDlg> self(this);
   Fetch()(address, [self](bool ok, std::string text) {
     if (self) self->OnFetched(ok, text);
@@ -165,7 +171,8 @@ void CVerDlg::OnFetched(bool ok, const std::string& text) {
 }
 
 void CVerDlg::OnDetails() {
-  const std::string page = vormdoc::CVormReg(kSection).GetString("Page", kDefaultUpdatePage);
+  const std::string page = TrimmedText(vormdoc::CVormReg(kSection).GetString("Page", ""));
+  if (page.empty()) return;
   QDesktopServices::openUrl(QUrl(QString::fromStdString(page)));
 }
 
@@ -176,10 +183,11 @@ void CVerDlg::OnCancel() {
 }
 
 void RunStartupUpdateCheck(QWidget* parent) {
+  vormdoc::CVormReg reg(kSection);
+  if (reg.GetInt("Check", 1) == 0 || TrimmedText(reg.GetString("File", "")).empty()) return;
   static bool once = true;
   if (!once) return;
   once = false;
-  if (vormdoc::CVormReg(kSection).GetInt("Check", 1) == 0) return;
   CVerDlg dlg(parent, true);
   dlg.DoModal();
 }

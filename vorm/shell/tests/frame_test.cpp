@@ -2,6 +2,8 @@
 // questions, the save question's answers, the recent jobs and the command state rules.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QDockWidget>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <algorithm>
 #include <filesystem>
@@ -97,7 +100,7 @@ TEST_F(FrameTest, StartsEmptyWithThePlainCaption) {
   EXPECT_FALSE(frame_->HasJob());
   EXPECT_FALSE(frame_->Action(103)->isEnabled());
   EXPECT_TRUE(frame_->Action(102)->isEnabled());
-  EXPECT_EQ(frame_->Action(201)->text().toStdString(), "Undo last command");
+  EXPECT_EQ(frame_->Action(201)->text().toStdString(), "&Undo last command");
   for (int pane = 107; pane <= 111; ++pane) EXPECT_EQ(frame_->StatusPane(pane), "") << pane;
   EXPECT_FALSE(frame_->Action(201)->isEnabled());
   EXPECT_EQ(frame_->ModelDataPane()->windowTitle().toStdString(), "Model Data");
@@ -167,8 +170,19 @@ TEST_F(FrameTest, SaveAndSaveAsRoundTrip) {
   EXPECT_TRUE(req.overwrite_prompt);
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System : PLANT2");
   EXPECT_FALSE(frame_->Document().IsModified());
-  EXPECT_EQ(Model((dir_ / "PLANT2.vwb").string()), "PLANT2");
-  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), (dir_ / "PLANT2.vwb").string());
+  // The file is named as it was typed.
+  EXPECT_EQ(Model(other), "PLANT2");
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), other);
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string(), "PLANT2.vwb");
+  // A later Save keeps that spelling, and so does Save as of a name typed in small letters.
+  frame_->RunCommand(103);
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), other);
+  const std::string small = (dir_ / "Edited.vwb").string();
+  ui_.QueueFile(small);
+  frame_->RunCommand(104);
+  EXPECT_EQ(Model(small), "Edited");
+  EXPECT_EQ(frame_->RecentJobs().GetEntry(0).GetFullName(), small);
 }
 
 TEST_F(FrameTest, TitlesOfThirtyTwoCharactersAreRefused) {
@@ -214,7 +228,7 @@ TEST_F(FrameTest, SaveDataSavesBeforeOpening) {
   ui_.QueueAnswer(6);
   ui_.QueueFile((dir_ / "KEPT.VWB").string());
   EXPECT_TRUE(frame_->OpenJob(second));
-  EXPECT_EQ(Model((dir_ / "KEPT.vwb").string()), "KEPT");
+  EXPECT_EQ(Model((dir_ / "KEPT.VWB").string()), "KEPT");
 }
 
 TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
@@ -224,6 +238,9 @@ TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
   EXPECT_FALSE(frame_->HasJob());
   ASSERT_FALSE(ui_.shown().empty());
   EXPECT_EQ(ui_.shown().back().caption, "File Open Failure");
+  const std::string text = ui_.shown().back().text;
+  EXPECT_EQ(text.rfind(bad + ": The job file cannot be read: the file is not a job file of this suite", 0), 0u) << text;
+  EXPECT_EQ(text.find("count"), std::string::npos) << text;
   EXPECT_EQ(frame_->Caption(), "TALV Interactive Data Entry System");
   // A file that is not there: the open message with the path; the folder is the file's.
   ui_.Clear();
@@ -459,8 +476,9 @@ TEST(CommandStates, Rules) {
       {105, Job(), true, nullptr},
       {106, Job(), false, nullptr},
       {106, With(Job(), [](CommandSnapshot& s) { s.hanger_points = 1; }), true, nullptr},
-      {201, none, false, "Undo last command"},
-      {201, With(none, [](CommandSnapshot& s) { s.undo_text = "Add pipe"; }), true, "Undo Add pipe"},
+      {201, none, false, "&Undo last command"},
+      {201, With(none, [](CommandSnapshot& s) { s.undo_text = "Add pipe"; }), true, "&Undo Add pipe"},
+      {201, With(none, [](CommandSnapshot& s) { s.undo_text = "cut & paste"; }), true, "&Undo cut && paste"},
       {211, With(Job(), [](CommandSnapshot& s) { s.design_code = 8; }), false, "Code Compliance..."},
       {211, With(Job(), [](CommandSnapshot& s) { s.design_code = 6; }), true, "Pressure Effect..."},
       {211, With(Job(), [](CommandSnapshot& s) { s.design_code = 2; }), true, "Code Compliance..."},
@@ -882,7 +900,16 @@ TEST_F(FrameTest, MenusInOrderWithTheirItemTexts) {
   for (QAction* menu : frame_->menuBar()->actions()) titles.push_back(menu->text().toStdString());
   EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&Libraries", "&Point", "L&abel", "P&ipe", "&Branch",
                                               "L&oadcase", "&Substructure", "&Move", "&View", "&Dynamics",
-                                              "&Reports", "&Options", "&Help"}));
+                                              "&Reports", "Op&tions", "&Help"}));
+  // Each menu of the bar has a keyboard letter of its own.
+  std::set<QChar> letters;
+  for (const std::string& t : titles) {
+    const std::size_t at = t.find('&');
+    ASSERT_LT(at + 1, t.size()) << t;
+    EXPECT_TRUE(letters.insert(QChar(t[at + 1]).toLower()).second) << t;
+  }
+  // Ctrl+S saves.
+  EXPECT_EQ(frame_->Action(103)->shortcut(), QKeySequence(QKeySequence::Save));
   const std::pair<int, const char*> items[] = {
       {106, "Run &hanger selection..."},
       {207, "Default &bend..."},
@@ -945,7 +972,7 @@ TEST_F(FrameTest, ToolbarOnlyCommandsAndTheUndoTip) {
   vormdoc::PushUndo("Add pipe");
   frame_->UpdateCommandStates();
   EXPECT_EQ(frame_->Action(201)->toolTip().toStdString(), "Undo Add pipe");
-  EXPECT_EQ(frame_->Action(201)->text().toStdString(), "Undo Add pipe");
+  EXPECT_EQ(frame_->Action(201)->text().toStdString(), "&Undo Add pipe");
 }
 
 // Closing an unmodified job asks nothing; the job is gone from the frame once it closed. The
@@ -1006,7 +1033,7 @@ TEST_F(FrameTest, AFailedSaveKeepsTheFlagAndStopsTheCommandThatAsked) {
   ASSERT_TRUE(frame_->OpenJob(first));
   frame_->Document().SetModified(true);
   ui_.Clear();
-  const std::string target = (dir_ / "missing" / "KEPT.vwb").string();
+  const std::string target = (dir_ / "missing" / "KEPT.VWB").string();
   ui_.QueueAnswer(6);
   ui_.QueueFile((dir_ / "missing" / "KEPT.VWB").string());
   EXPECT_FALSE(frame_->OpenJob(second));

@@ -172,11 +172,12 @@ TEST_F(PanesTest, ValuesOfTheCurrentPointPipeAndBranch) {
   EXPECT_EQ(frame_->ModelDataPane()->Group(CDataWnd::kPipe)->GetName(), "Current Pipe");
 }
 
-TEST_F(PanesTest, FromTheEndPointTheProjectionsTurnAndAnUnlabelledPointShowsNone) {
+// From the end point just entered the projections are still the pipe as entered.
+TEST_F(PanesTest, FromTheEndPointTheProjectionsKeepTheirSignAndAnUnlabelledPointShowsNone) {
   OnePipe(1, true, "NOSUCHMAT");
   EXPECT_EQ(Value(CDataWnd::kPoint, 0), "None");
   EXPECT_EQ(Value(CDataWnd::kPoint, 1), "");
-  EXPECT_EQ(Value(CDataWnd::kPipe, 1), "-1.5000,0.0000,-2.0000");
+  EXPECT_EQ(Value(CDataWnd::kPipe, 1), "1.5000,0.0000,2.0000");
   EXPECT_EQ(Value(CDataWnd::kBranch, 2), "Unknown");
 }
 

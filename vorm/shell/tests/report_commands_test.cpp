@@ -1,6 +1,9 @@
 // The Reports menu's commands and the DXF export hook of the main frame, offscreen.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTextBrowser>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -11,11 +14,13 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "report/report.hpp"
+#include "report/report_window.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/main_frame.hpp"
+#include "vormshell/program_services.hpp"
 
 namespace {
 
@@ -57,6 +62,24 @@ TEST_F(ReportCommands, EachReportsMenuCommandBuildsItsReport) {
     EXPECT_TRUE(Traced(std::string("RAddText(") + title + ")")) << command;
     ASSERT_FALSE(trace_->calls.empty());
     EXPECT_EQ(trace_->calls.back(), "Display()");
+  }
+}
+
+// With the back end the program installs, each report opens its own report window.
+TEST_F(ReportCommands, EachReportOpensItsReportWindowWithTheProgramsBackEnd) {
+  vormshell::InstallProgramServices();
+  auto* windows = dynamic_cast<rep::WindowBackend*>(&rep::CurrentBackend());
+  ASSERT_NE(windows, nullptr);
+  const std::pair<int, const char*> commands[] = {
+      {32865, "Springs in the System"}, {32916, "Location of Significant Points"}, {32923, "Nozzles"}};
+  for (auto [command, title] : commands) {
+    frame_->RunCommand(command);
+    rep::ReportWindow* window = windows->last_window();
+    ASSERT_NE(window, nullptr) << command;
+    EXPECT_TRUE(window->isVisible()) << command;
+    EXPECT_NE(window->view()->toPlainText().toStdString().find(title), std::string::npos) << command;
+    window->close();
+    QCoreApplication::processEvents();
   }
 }
 

@@ -80,7 +80,19 @@ class UpdateDialog : public ::testing::Test {
   int result_ = 0;
 };
 
+// Without an address the check is off: nothing at start, and the menu's check fetches nothing
+// and says why.
+TEST_F(UpdateDialog, WithoutAnAddressTheCheckIsOffAndSilent) {
+  Answer(true, "6.08");
+  vormshell::RunStartupUpdateCheck(nullptr);
+  EXPECT_TRUE(addresses_.empty());
+  EXPECT_EQ(Run(false), vormshell::kNoAddressText);
+  EXPECT_EQ(button_, "Close");
+  EXPECT_TRUE(addresses_.empty());
+}
+
 TEST_F(UpdateDialog, OutcomesOfTheComparison) {
+  vormdoc::CVormReg("Updates").SetString("File", "https://updates.invalid/version.txt");
   Answer(true, "6.08");
   EXPECT_EQ(Run(false), "No updates available.");
   EXPECT_EQ(button_, "Close");
@@ -93,10 +105,11 @@ TEST_F(UpdateDialog, OutcomesOfTheComparison) {
   Answer(false, "");
   EXPECT_EQ(Run(false), "Error fetching data");
   ASSERT_FALSE(addresses_.empty());
-  EXPECT_EQ(addresses_.front(), vormshell::kDefaultVersionAddress);
+  EXPECT_EQ(addresses_.front(), "https://updates.invalid/version.txt");
 }
 
 TEST_F(UpdateDialog, TheSilentCheckClosesItselfWithNothingToReport) {
+  vormdoc::CVormReg("Updates").SetString("File", "https://updates.invalid/version.txt");
   Answer(true, "6.08");
   CVerDlg quiet(nullptr, true);
   EXPECT_EQ(quiet.DoModal(), uilib::kIdCancel);

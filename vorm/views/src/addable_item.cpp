@@ -1,6 +1,8 @@
 #include "vormviews/addable_item.hpp"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 
 namespace vormviews {
@@ -13,11 +15,13 @@ CAddableItem::CAddableItem(QWidget* parent) : QWidget(parent) {
 
 void CAddableItem::SetTitle(const std::string& title) {
   title_ = title;
+  updateGeometry();
   update();
 }
 
 void CAddableItem::SetTextLines(const std::vector<std::string>& lines) {
   lines_ = lines;
+  updateGeometry();
   update();
 }
 
@@ -25,10 +29,32 @@ void CAddableItem::SetCaption(const std::string& text) { SetTextLines({text}); }
 
 void CAddableItem::SetState(bool emphasised) {
   emphasised_ = emphasised;
+  updateGeometry();
   update();
 }
 
-void CAddableItem::SetCommands(const std::vector<CAddableCommand>& commands) { commands_ = commands; }
+void CAddableItem::SetCommands(const std::vector<CAddableCommand>& commands) {
+  commands_ = commands;
+  updateGeometry();
+}
+
+QSize CAddableItem::sizeHint() const {
+  const QFontMetrics title(TitleFont(true)), line(LineFont()), command(CommandFont());
+  int width = 3 + title.horizontalAdvance(QString::fromStdString(title_));
+  int height = title.height() * 6 / 5 + 2;
+  int last_w = 0, last_h = 0;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const QString text = QString::fromStdString(lines_[i]);
+    last_w = line.horizontalAdvance(text);
+    last_h = line.height();
+    width = std::max(width, 3 + last_w);
+    height += i + 1 < lines_.size() ? last_h * 6 / 5 : last_h;
+  }
+  if (lines_.empty()) height += command.height();
+  int x = lines_.empty() ? 3 : last_w + last_h;
+  for (const CAddableCommand& c : commands_) x += command.horizontalAdvance(QString::fromStdString(c.caption)) + command.height();
+  return {std::max(width, x) + 4, height + 4};
+}
 
 QFont CAddableItem::TitleFont(bool bold) {
   QFont f(QStringLiteral("Segoe UI"));

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 #include "editops/editops.hpp"
@@ -163,10 +164,11 @@ QImage CVormView::RenderBitmap(const uilib::PrintViewSettings& options, const ui
   return image;
 }
 
-bool CVormView::SaveViewAsBitmap(const uilib::PrintViewSettings& options) {
+bool CVormView::SaveViewAsBitmap(const uilib::PrintViewSettings& options, const std::string& folder) {
   uilib::BitmapSettings bitmap;
   bitmap.Load(kVormSubkey);
-  bitmap.SetFileName(Gfx().GetModelName() + ".bmp");
+  const std::string name = Gfx().GetModelName() + ".bmp";
+  bitmap.SetFileName(folder.empty() ? name : (std::filesystem::path(folder) / name).string());
   if (!BitmapRunner()(bitmap)) return false;
   bitmap.Save(kVormSubkey);
   const QImage image = RenderBitmap(options, bitmap);

@@ -110,6 +110,11 @@ class TDatagenWriter {
   // Material values (Part of the geometry section, used by the ASME III cards too).
   double MaterialModulus(const TDatagenBranch& b, double t, int kind);
   double ThermalExpansion(const TDatagenBranch& b, double ambient, double t);
+  // A failed look-up in a material table: the text followed by the branch, the material, the
+  // temperature asked (t, in the job's unit) and the range the table holds.
+  std::string InterpolationText(const std::string& text, const TDatagenBranch& b, double t, const float* temps,
+                                std::size_t n) const;
+  void ReportExpansionFailure(const TDatagenBranch& b, double t, int kind);
   double PressureInBar(double x) const;
   double MaxDiameterRatio(const TDatagenBranch& b) const;
   // The coefficient of the material's expansion table at t (material unit); false outside it.

@@ -191,7 +191,9 @@ bool TDatagenDlg::OnInitDialog() {
     w->show();
   }
   delete layout();
-  if (section != this) section->hide();
+  // What held the controls before (the sections and the area around them) goes out of sight.
+  while (section && section != this && section->parentWidget() != this) section = section->parentWidget();
+  if (section && section != this) section->hide();
   const QSize button = du(kButtonWidthDu, kButtonHeightDu), margin = du(kMarginDu, kMarginDu);
   for (int id : {kRunId, kOptionsId, kPrintId, kViewId, kCloseId}) Control(id)->resize(button);
   Control(kRunId)->move(margin.width(), margin.height());

@@ -13,57 +13,40 @@ using vormdoc::TLoadcaseCombinations;
 
 namespace {
 
-std::vector<uilib::ControlSpec> Headings(std::initializer_list<const char*> texts) {
-  std::vector<uilib::ControlSpec> c;
-  bool first = true;
-  for (const char* t : texts) {
-    c.push_back({-1, Kind::Static, t, 0, first ? 0u : unsigned(uilib::kSameRow)});
-    first = false;
-  }
-  return c;
-}
-
-uilib::DialogTemplate GridTemplate(int id, const char* caption, std::vector<uilib::ControlSpec> controls) {
-  controls.push_back({CCodeDlg::kGrid, Kind::Placeholder, "grid"});
-  controls.push_back({uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault});
-  controls.push_back({uilib::kIdCancel, Kind::DialogButton, "Cancel"});
-  controls.push_back({uilib::kIdHelp, Kind::DialogButton, "Help"});
-  return {id, caption, std::move(controls)};
+uilib::DialogTemplate GridTemplate(int id, const char* caption) {
+  return {id, caption, {{CCodeDlg::kGrid, Kind::Placeholder},
+                        {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
+                        {uilib::kIdCancel, Kind::DialogButton, "Cancel"},
+                        {uilib::kIdHelp, Kind::DialogButton, "Help"}}};
 }
 
 const uilib::DialogTemplate& B31180Template() {
-  static const uilib::DialogTemplate t = GridTemplate(
-      210, "ANSI B31.1 1980 Loadcase Combinations",
-      Headings({"Combination", "Mechanical case reference: Sustained", "Occasional Static", "Dynamic",
-                "Thermal case ref", "Stress scale factor"}));
+  static const uilib::DialogTemplate t = GridTemplate(210, "ANSI B31.1 1980 Loadcase Combinations");
   return t;
 }
 
 const uilib::DialogTemplate& B311Template() {
-  static const uilib::DialogTemplate t = [] {
-    auto c = Headings({"Combination", "Mechanical case reference: Sustained", "Occasional Static", "Dynamic",
-                       "Thermal case ref", "Stress scale factor", "Cyclic stress reduction"});
-    c.push_back({CB311Dlg::kSupportMovementText, Kind::Static, "Support movement case ref", 0, uilib::kSameRow});
-    return GridTemplate(211, "ANSI/ASME B31.1 Loadcase Combinations", std::move(c));
-  }();
+  static const uilib::DialogTemplate t = GridTemplate(211, "ANSI/ASME B31.1 Loadcase Combinations");
   return t;
 }
 
 const uilib::DialogTemplate& B313Template() {
-  static const uilib::DialogTemplate t = GridTemplate(
-      212, "ASME B31.3 Loadcase Combinations",
-      Headings({"Combination", "Mechanical case reference: Sustained", "Occasional Static", "Dynamic",
-                "Thermal case ref", "Cyclic stress reduction factor", "Sus+Occ stress scale factor",
-                "Sus/Occ SIF multiplier"}));
+  static const uilib::DialogTemplate t = GridTemplate(212, "ASME B31.3 Loadcase Combinations");
   return t;
 }
 
 const uilib::DialogTemplate& B314Template() {
-  static const uilib::DialogTemplate t = GridTemplate(
-      213, "ANSI B31.4 Loadcase Combinations",
-      Headings({"Combination", "Mechanical case reference: Sustained", "Occasional Static", "Dynamic",
-                "Thermal case ref"}));
+  static const uilib::DialogTemplate t = GridTemplate(213, "ANSI B31.4 Loadcase Combinations");
   return t;
+}
+
+// The headings over the grid's columns, the row numbers' column first.
+const std::vector<std::string> kFamilyHeadings{"Combination", "Mechanical case reference: Sustained",
+                                               "Occasional Static", "Dynamic", "Thermal case ref"};
+std::vector<std::string> FamilyHeadings(std::initializer_list<const char*> more) {
+  std::vector<std::string> h = kFamilyHeadings;
+  h.insert(h.end(), more.begin(), more.end());
+  return h;
 }
 
 constexpr CodeColumn kDynamicColumn{true, uilib::kChoiceOnly, 40, false};
@@ -105,7 +88,8 @@ bool CB31180Dlg::OnInitDialog() {
   CCodeDlg::OnInitDialog();
   SetHelpId(98);
   LayoutGrid(TB31180Combinations::kEntries,
-             {kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn, {true, uilib::kChoiceOnly, 60, false}});
+             {kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn, {true, uilib::kChoiceOnly, 60, false}},
+             FamilyHeadings({"Stress scale factor"}));
   record_ = B31180Defaults();
   LoadRecord(record_);
   const int count = ShownCount(record_.count, TB31180Combinations::kEntries);
@@ -153,10 +137,13 @@ bool CB311Dlg::OnInitDialog() {
   if (bs3351_) setWindowTitle("BS 3351 Loadcase Combinations");
   std::vector<CodeColumn> columns{kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn,
                                   {true, uilib::kChoiceOnly, 60, false}, {false, uilib::kNumberText, 60, false}};
+  std::vector<std::string> headings = FamilyHeadings({"Stress scale factor", "Cyclic stress reduction"});
   const bool sm = HasSupportMovementColumn();
-  if (sm) columns.push_back(kLoadcaseColumn);
-  else SetText(kSupportMovementText, "");
-  LayoutGrid(100, columns);
+  if (sm) {
+    columns.push_back(kLoadcaseColumn);
+    headings.push_back("Support movement case ref");
+  }
+  LayoutGrid(100, columns, headings);
   record_ = TLoadcaseCombinations();
   LoadRecord(record_);
   const int count = ShownCount(record_.count, 100);
@@ -217,7 +204,8 @@ bool CB313Dlg::OnInitDialog() {
   CCodeDlg::OnInitDialog();
   LayoutGrid(100, {kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn,
                    {false, uilib::kNumberText, 70, false}, {false, uilib::kChoiceOnly, 70, false},
-                   {true, uilib::kChoiceOnly, 60, false}});
+                   {true, uilib::kChoiceOnly, 60, false}},
+             FamilyHeadings({"Cyclic stress reduction factor", "Sus+Occ stress scale factor", "Sus/Occ SIF multiplier"}));
   record_ = TLoadcaseCombinations();
   LoadRecord(record_);
   const int count = ShownCount(record_.count, 100);
@@ -273,7 +261,7 @@ CB314Dlg::CB314Dlg(QWidget* parent) : CCodeDlg(B314Template(), parent) {}
 bool CB314Dlg::OnInitDialog() {
   SetHelpId(86);
   CCodeDlg::OnInitDialog();
-  LayoutGrid(50, {kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn});
+  LayoutGrid(50, {kLoadcaseColumn, kLoadcaseColumn, kDynamicColumn, kLoadcaseColumn}, kFamilyHeadings);
   record_ = TLoadcaseCombinations();
   LoadRecord(record_);
   const int count = ShownCount(record_.count, 50);

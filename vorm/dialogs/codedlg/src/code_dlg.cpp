@@ -1,8 +1,10 @@
 #include "codedlg/code_dlg.hpp"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 
 #include "editops/editops.hpp"
 #include "uilib/text.hpp"
@@ -140,14 +142,48 @@ long CCodeDlg::OnRowHeadingClick(int row) {
   return 0;
 }
 
-void CCodeDlg::LayoutGrid(int rows, const std::vector<CodeColumn>& columns) {
+namespace {
+
+// The words of the text in lines that fit `width` pixels of the grid's font.
+std::string WrappedHeading(const std::string& text, int width, const QFontMetrics& m) {
+  std::string out, line;
+  std::istringstream words(text);
+  for (std::string w; words >> w;) {
+    const std::string longer = line.empty() ? w : line + " " + w;
+    if (!line.empty() && m.horizontalAdvance(QString::fromStdString(longer)) > width - 6) {
+      out += (out.empty() ? "" : "\n") + line;
+      line = w;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+  return out;
+}
+
+}  // namespace
+
+void CCodeDlg::LayoutGrid(int rows, const std::vector<CodeColumn>& columns, const std::vector<std::string>& headings) {
   grid_->SetColumnCount(static_cast<int>(columns.size()));
   grid_->SetRowCount(rows);
-  std::vector<std::string> headings;
-  for (int i = 0; i < rows; ++i) headings.push_back(std::to_string(i + 1));
-  grid_->SetRowHeadings(headings);
-  grid_->SetHeadingHeight(0);
-  grid_->SetRowHeadingWidth(70);
+  std::vector<std::string> numbers;
+  for (int i = 0; i < rows; ++i) numbers.push_back(std::to_string(i + 1));
+  grid_->SetRowHeadings(numbers);
+  constexpr int kRowHeadingWidth = 70;
+  grid_->SetRowHeadingWidth(kRowHeadingWidth);
+  const QFontMetrics m(grid_->font());
+  int lines = 0;
+  for (int c = -1; c < static_cast<int>(columns.size()) && !headings.empty(); ++c) {
+    const std::size_t i = static_cast<std::size_t>(c + 1);
+    const std::string text = i < headings.size() ? headings[i] : std::string();
+    const std::string wrapped = WrappedHeading(text, c < 0 ? kRowHeadingWidth : columns[i - 1].width, m);
+    lines = std::max(lines, static_cast<int>(std::count(wrapped.begin(), wrapped.end(), '\n')) + 1);
+    if (c < 0)
+      grid_->SetHeadingText(-1, uilib::Utf8ToWide(wrapped));
+    else
+      grid_->SetColumnHeading(c, wrapped);
+  }
+  grid_->SetHeadingHeight(lines == 0 ? 0 : lines * 15 + 4);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     const CodeColumn& col = columns[c];
     grid_->SetColumn(static_cast<int>(c), col.drop_down ? 1 : 0, col.kind, col.width, 0);

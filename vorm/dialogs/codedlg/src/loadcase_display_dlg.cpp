@@ -193,7 +193,10 @@ bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required) {
       for (std::size_t c = 2; c < items_.size(); ++c) {
         if (en && items_[c] == 8) continue;
         if (uilib::Trimmed(grid_->GetCellText(static_cast<int>(c), static_cast<int>(r))).empty()) {
-          vormshell::ShowCatalogueMessage(this, 243, "");
+          // The message names the field: the column's heading and the loadcase of the row.
+          std::string heading = grid_->GetColumnHeading(static_cast<int>(c));
+          std::replace(heading.begin(), heading.end(), '\n', ' ');
+          vormshell::ShowCatalogueMessage(this, 243, heading + " of loadcase " + loadcases_[r].name.str());
           grid_->SelectCell(static_cast<int>(c), static_cast<int>(r), true);
           return false;
         }

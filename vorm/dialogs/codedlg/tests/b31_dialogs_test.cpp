@@ -204,7 +204,8 @@ TEST_F(B31Dialogs, B311SupportMovementByEdition) {
   dt::ShowDialog(dlg);
   EXPECT_FALSE(dlg.HasSupportMovementColumn());
   EXPECT_EQ(dlg.Grid().GetColumnCount(), 6);
-  EXPECT_EQ(dlg.GetText(CB311Dlg::kSupportMovementText), "");
+  for (int c = 0; c < dlg.Grid().GetColumnCount(); ++c)
+    EXPECT_EQ(dlg.Grid().GetColumnHeading(c).find("Support"), std::string::npos) << c;
   PutRow(dlg, 0, {"", "OCC", "", "", "1.15"});
   EXPECT_FALSE(PressOk(dlg));
   EXPECT_EQ(LastShown(), Msg(11));

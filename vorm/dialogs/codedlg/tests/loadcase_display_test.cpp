@@ -52,8 +52,13 @@ TEST_F(LoadcaseData, RequiredCellsAndTheModulusColumn) {
   dt::Click(dlg, uilib::kIdOk);
   EXPECT_NE(dlg.ResultCode(), uilib::kIdOk);
   EXPECT_EQ(LastShown(), Msg(243));
+  // The message names the field: its column and the loadcase of its row; the cell is edited.
+  ASSERT_FALSE(env.ui.shown().empty());
+  EXPECT_EQ(env.ui.shown().back().instruction,
+            "Pressure (" + editops::GetUnitText(12) + ") of loadcase " + editops::GetLoadcases().at(3).name.str());
   EXPECT_EQ(dlg.Grid().GetCurrentRow(), 3);
   EXPECT_EQ(dlg.Grid().GetCurrentColumn(), 2);
+  EXPECT_TRUE(dlg.Grid().Editor()->isVisible());
   // SUS: modulus at ambient; OCC: same as expansion (fixture modes 0 and 1).
   Type(dlg, 0, 0, "150");
   EXPECT_EQ(dlg.Grid().GetCellText(1, 0), "Ambient");

@@ -1,6 +1,9 @@
 // The label window on jobs built in code: a branch of two pipes along x (points 0, 1, 2) with a
 // junction at point 1, and a lone labelled point without pipes.
 #include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
 
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/entry_points.hpp"
@@ -149,6 +152,48 @@ TEST_F(LabelWindow, CommandFourHundredAndOneOpensOneWindow) {
   dynamic_cast<CWrapLabelDlg*>(first)->NoLabelPage().SendCommand(uilib::kIdClose);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(LabelWindowSlot(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class LabelWindowLayout : public LabelWindow {};
+
+// Each of the seven attachment items gets room for its title, text and commands inside the
+// window, and a click on an item's "Add" opens the item's dialog.
+TEST_F(LabelWindowLayout, EveryAttachmentItemShowsAndItsAddOpensItsDialog) {
+  SetCurrent(p2, -1);
+  CWrapLabelDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  CLabelDlg& page = dlg.LabelPage();
+  const QImage shot = dlg.grab().toImage();
+  shot.save(QString::fromStdString(::testing::TempDir() + "label_window.png"));
+  const QRect window = dlg.rect();
+  for (int id = CLabelDlg::kNozzle; id <= CLabelDlg::kSelectionPoint; ++id) {
+    vormviews::CAddableItem* item = page.ItemOf(id);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isVisible()) << id;
+    EXPECT_GE(item->height(), item->sizeHint().height()) << id;
+    EXPECT_GE(item->width(), item->sizeHint().width()) << id;
+    EXPECT_GT(item->sizeHint().height(), 20) << id;
+    const QRect in_window(item->mapTo(&dlg, QPoint(0, 0)), item->size());
+    EXPECT_TRUE(window.contains(in_window)) << id;
+  }
+  // The support item of the branch end: its "Add" link, where the item painted it.
+  vormviews::CAddableItem* support = page.ItemOf(CLabelDlg::kSupport);
+  ASSERT_EQ(Commands(page, CLabelDlg::kSupport), (std::vector<int>{CLabelDlg::kAdd}));
+  const QRect link = support->Commands().front().hitRect;
+  ASSERT_FALSE(link.isEmpty());
+  std::string opened;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      opened = modal->windowTitle().toStdString();
+      modal->close();
+    }
+  });
+  QTest::mouseClick(support, Qt::LeftButton, Qt::NoModifier, link.center());
+  EXPECT_FALSE(opened.empty());
 }
 
 }  // namespace

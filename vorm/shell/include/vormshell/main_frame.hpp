@@ -254,6 +254,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   std::unique_ptr<vormdoc::TDoc> doc_;
   bool job_loaded_ = false;
   std::string job_folder_;
+  std::string job_extension_ = ".vwb";  // as the job file is spelled
   std::unique_ptr<uilib::CPreviousJobs> recent_;
   std::unique_ptr<uilib::ColourMapList> colour_maps_;
   vormviews::CChildView* view_ = nullptr;

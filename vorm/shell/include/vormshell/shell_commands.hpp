@@ -19,6 +19,7 @@ class CMainFrame;
 // What a handler asks of the frame.
 struct CommandContext {
   QWidget* owner = nullptr;                       // parent of dialogs and messages
+  std::string job_folder;                         // where the file dialogs start; empty without one
   std::function<void()> rebuild;                  // the view rebuilds from the document
   std::function<void(bool)> refresh;              // the view redraws (with the panes when true)
   std::function<void()> keep_point_visible;       // the current point comes into the window

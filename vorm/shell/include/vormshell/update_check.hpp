@@ -9,10 +9,10 @@
 
 namespace vormshell {
 
-// Where the version text is published unless the "File" setting names another address.
-inline constexpr const char* kDefaultVersionAddress = "https://talv.example.com/vorm/version.txt";
-// The publisher's page that Details opens unless the "Page" setting names another.
-inline constexpr const char* kDefaultUpdatePage = "https://talv.example.com/vorm/";
+// No address is built in: the version text is fetched from the address of the "File" setting and
+// Details opens the page of the "Page" setting. Without "File" the check is off: the check at
+// start shows nothing and the menu's check says that no address is set.
+inline constexpr const char* kNoAddressText = "Updates are not checked: no address is set for them.";
 // A download not ended within this counts as failed.
 inline constexpr int kVersionFetchTimeoutMs = 10000;
 

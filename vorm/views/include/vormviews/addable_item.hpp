@@ -4,6 +4,7 @@
 // number. A disabled block shows its title in grey and no commands.
 #pragma once
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -42,6 +43,10 @@ class CAddableItem : public QWidget {
   bool IsEmphasised() const { return emphasised_; }
   int ControlId() const { return control_id_; }
   void SetControlId(int id) { control_id_ = id; }
+
+  // Room for the title, every text line and the row of commands as Paint lays them out.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
   // Paints the block (also into a picture); the commands' hit rectangles follow.
   void Paint(QPainter& p);

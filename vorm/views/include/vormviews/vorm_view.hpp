@@ -85,7 +85,8 @@ class CVormView : public uilib::CGfxView {
   // ---- output
   void PrintView(const uilib::PrintViewSettings& options);
   // False when cancelled or when the file could not be written (reported).
-  bool SaveViewAsBitmap(const uilib::PrintViewSettings& options);
+  // The file name proposed is the model's name in `folder` (the job's), else as it stands.
+  bool SaveViewAsBitmap(const uilib::PrintViewSettings& options, const std::string& folder = {});
   // The view rendered into an image as SaveViewAsBitmap renders it.
   QImage RenderBitmap(const uilib::PrintViewSettings& options, const uilib::BitmapSettings& bitmap);
   void DrawOutputBorder();

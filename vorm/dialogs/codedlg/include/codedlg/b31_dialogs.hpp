@@ -25,7 +25,6 @@ class CB31180Dlg : public CCodeDlg {
 // movement column of B31.1 editions after 2013), 100 rows, the 7,604-byte record.
 class CB311Dlg : public CCodeDlg {
  public:
-  static constexpr int kSupportMovementText = 1582;
   CB311Dlg(QWidget* parent, bool bs3351);
   bool OnInitDialog() override;
   void OnOK() override;

@@ -86,8 +86,10 @@ class CCodeDlg : public modeldlgs::CVormDialog {
   // The user changed a cell's text.
   virtual void OnCellChanged(int /*column*/, int /*row*/) {}
 
-  // Lays out the grid: counts, row numbers, no column headings, row headings 70 wide, the columns.
-  void LayoutGrid(int rows, const std::vector<CodeColumn>& columns);
+  // Lays out the grid: counts, row numbers, row headings 70 wide, the columns. `headings` (the
+  // row numbers' column first) stand over their columns, broken into lines that fit the
+  // column; without them the grid has no heading row.
+  void LayoutGrid(int rows, const std::vector<CodeColumn>& columns, const std::vector<std::string>& headings = {});
   // Reads the job's stored code data over the image of the record's defaults.
   template <class Record>
   void LoadRecord(Record& record);
