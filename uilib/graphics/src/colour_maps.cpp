@@ -135,7 +135,7 @@ std::string ColourMapList::Format() const {
 
 bool ColourMapList::Save(std::string* error) const {
   if (path_.empty()) {
-    if (error) *error = "Unable to save the colour maps: the common data folder cannot be found";
+    if (error) *error = "Unable to save the colour maps: no folder for them is known";
     return false;
   }
   // The user's copy may be the first file of a new user data folder.

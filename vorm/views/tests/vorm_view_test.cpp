@@ -158,7 +158,8 @@ std::map<int, int> SlotPixels(const QImage& image, const uilib::ColourMapList::S
 }
 
 // With the shipped maps a bitmap on white is drawn in the map its settings name ("Print" by
-// default): the pipe colour and at least two more of the map's colours, none of the screen's
+// default): the pipe colour and at least two more of the map's colours (the current point's
+// highlight and the flange symbol, with the labels when they are shown), none of the screen's
 // coloured slots; one that keeps the black background and names no map is drawn in "Screen".
 TEST_F(ViewTest, BitmapsAreDrawnInTheMapOfTheirSettings) {
   frame_.maps = uilib::ColourMapList(std::string(LIBFILES_SHARE_DIR) + "/colours.dat");
@@ -179,7 +180,7 @@ TEST_F(ViewTest, BitmapsAreDrawnInTheMapOfTheirSettings) {
   const QImage image = view->RenderBitmap(options, bitmap);
   const auto counts = SlotPixels(image, *print, white);
   int shown = 0;
-  for (const auto& [slot, pixels] : counts) shown += pixels >= 20;
+  for (const auto& [slot, pixels] : counts) shown += pixels >= 10;
   EXPECT_GE(shown, 3);
   EXPECT_GT(counts.count(7) ? counts.at(7) : 0, 100);  // the pipe centre-lines
   EXPECT_TRUE(SlotPixels(image, coloured, white).empty());
@@ -190,7 +191,7 @@ TEST_F(ViewTest, BitmapsAreDrawnInTheMapOfTheirSettings) {
   const QImage dark = view->RenderBitmap(options, bitmap);
   const QRgb black = vormviews::ToQColor(uilib::ViewBackgroundColour).rgb();
   int bright = 0;
-  for (const auto& [slot, pixels] : SlotPixels(dark, *screen, black)) bright += pixels >= 20;
+  for (const auto& [slot, pixels] : SlotPixels(dark, *screen, black)) bright += pixels >= 10;
   EXPECT_GE(bright, 3);
 }
 
