@@ -37,6 +37,7 @@ int RunBrowser(int argc, char** argv) {
   QApplication::setApplicationName("Browser");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  uilib::InstallDesktopHelpViewer();
   std::vector<std::string> params;
   for (int k = 1; k < argc; ++k) params.emplace_back(argv[k]);
   CBrowser2App browserApp(params);

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("heat");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  uilib::InstallDesktopHelpViewer();
   heat::CHeatDlg dlg;
   dlg.DoModal();
   return 0;

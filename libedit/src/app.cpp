@@ -34,6 +34,7 @@ int RunLibedit(int argc, char** argv) {
   QApplication::setApplicationName("libedit");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  uilib::InstallDesktopHelpViewer();
   CLibeditApp libeditApp;
   if (!libeditApp.InitInstance()) return 0;
   return app.exec();

@@ -1,8 +1,6 @@
 #include "app.hpp"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 
 #include "main_frame.hpp"
 #include "plat/ui_services.hpp"
@@ -45,10 +43,7 @@ int RunOxel(int argc, char** argv) {
   plat::ScopedUiServices use(ui);
   // Reports show themselves in report windows with Print and Save.
   rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
-  // Help pages open in the desktop's browser.
-  uilib::SetHelpViewer([](QWidget*, const std::string& page) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
-  });
+  uilib::InstallDesktopHelpViewer();
   std::vector<std::string> params;
   for (int k = 1; k < argc; ++k) params.emplace_back(argv[k]);
   COxelApp oxelApp(params);

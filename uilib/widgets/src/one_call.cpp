@@ -1,7 +1,10 @@
 #include "uiwidgets/one_call.hpp"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <QWidget>
 
+#include "uilib/help.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace uilib {
@@ -61,6 +64,12 @@ int WidgetsUiServices::ChooseOption(QWidget*, const std::string& text,
                                     const std::string& instruction, const std::string& caption) {
   COptionsDlg dlg(text, options, caption, instruction);
   return dlg.RunModal();
+}
+
+void InstallDesktopHelpViewer() {
+  SetHelpViewer([](QWidget*, const std::string& page) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+  });
 }
 
 }  // namespace uilib

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("vorm");
   uilib::WidgetsUiServices ui;
   plat::ScopedUiServices use(ui);
+  uilib::InstallDesktopHelpViewer();
   vormshell::InstallProgramServices();
   plat::NamedLock marker;
   marker.Create("VORM");

@@ -31,6 +31,9 @@ int AskYesNo(const std::string& text, QWidget* parent, const std::string& captio
 int ChooseOption(const std::string& text, QWidget* parent, const std::vector<Answer>& options,
                  const std::string& instruction, const std::string& caption);
 
+// Help pages (uilib/help.hpp) open in the desktop's browser: each program installs this at start.
+void InstallDesktopHelpViewer();
+
 // The Qt services with the library's own question and options dialogs.
 class WidgetsUiServices : public plat::QtUiServices {
  public:
