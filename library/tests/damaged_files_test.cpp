@@ -137,6 +137,7 @@ TEST(DamagedLibraryFiles, SupportCatalogueRecordsFromStreams) {
 TEST(DamagedLibraryFiles, ComponentLibrariesFromCutFiles) {
   TempDir dir;
   for (const auto& e : std::filesystem::directory_iterator(kShare)) {
+    if (!e.is_regular_file()) continue;  // the help pages' folders
     const std::vector<char> b = test::ReadBytes(e.path());
     test::WriteBytes(dir / e.path().filename().string(), std::vector<char>(b.begin(), b.begin() + static_cast<long>(b.size() / 3)));
   }

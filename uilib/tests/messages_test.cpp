@@ -13,7 +13,7 @@ TEST(LibraryMessages, TextsStandAsListed) {
 }
 
 TEST(LibraryMessages, UnknownNumbersAreNamed) {
-  for (int n : {0, -3, 17})
+  for (int n : {0, -3, 19})
     EXPECT_EQ(GetLibraryMessage(n), "Error - message " + std::to_string(n) + " not recognised");
-  EXPECT_EQ(GetLibraryMessage(17), "Error - message 17 not recognised") << "asking once does not add a text";
+  EXPECT_EQ(GetLibraryMessage(19), "Error - message 19 not recognised") << "asking once does not add a text";
 }

@@ -2,6 +2,8 @@
 // frame's hooks replaced, then the frame's own services, view commands and dialog commands.
 #include <gtest/gtest.h>
 
+#include "uilib/help.hpp"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
@@ -484,12 +486,13 @@ TEST_F(FrameServicesTest, AnalysisParametersOkRenamesTheJob) {
 }
 
 TEST_F(FrameServicesTest, HelpContentsOpensTheContentsTopicOfTheEditorsHelp) {
+  std::string opened;
+  uilib::SetHelpViewer([&](QWidget*, const std::string& page) { opened = page; });
   frame_->RunCommand(1301);
-  ASSERT_FALSE(scripted_.shown().empty());
-  const std::string text = scripted_.shown().back().text;
-  const std::string tail = "vorm/html/contents.htm cannot be found.";
-  ASSERT_GE(text.size(), tail.size());
-  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  uilib::SetHelpViewer(nullptr);
+  const std::string tail = "vorm/html/contents.htm";
+  ASSERT_GE(opened.size(), tail.size()) << "no page opened";
+  EXPECT_EQ(opened.substr(opened.size() - tail.size()), tail);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void CAddableItem::Paint(QPainter& p) {
   const QString title = QString::fromStdString(title_);
   draw_at(3, 2, title);
   int y = p.fontMetrics().height() * 6 / 5 + 2;
-  int row_y = 2;  // the row of the commands: the last text line, else the title
+  int row_y = y;  // the row of the commands: the last text line, else the row below the title
   int last_w = 0, last_h = 0;
 
   p.setFont(LineFont());

@@ -54,14 +54,20 @@ TEST(AddableItem, CommandsFollowTheLastLineSeparatedByTheirHeight) {
   EXPECT_EQ(edit.top(), last);
 }
 
-TEST(AddableItem, WithoutLinesTheCommandsStartAtThreeOnTheTitleRow) {
+// Without text lines the commands start at x = 3 on the row below the title, inside the height
+// the item asks for, so that the link is not painted over the title.
+TEST(AddableItem, WithoutLinesTheCommandsStartAtThreeBelowTheTitle) {
   dt::App();
   CAddableItem item;
-  item.resize(300, 40);
+  item.SetTitle("Support/Constraint");
   item.SetTextLines({});
   item.SetCommands({CAddableCommand("Add", 7)});
+  item.resize(item.sizeHint());
   Paint(item);
-  EXPECT_EQ(item.Commands()[0].hitRect.topLeft(), QPoint(3, 2));
+  const QRect add = item.Commands()[0].hitRect;
+  EXPECT_EQ(add.left(), 3);
+  EXPECT_GE(add.top(), QFontMetrics(CAddableItem::TitleFont(true)).height());
+  EXPECT_LE(add.bottom(), item.height());
 }
 
 TEST(AddableItem, AClickOnACommandNamesTheBlockAndTheCommand) {

@@ -166,6 +166,7 @@ TEST_F(LabelWindowLayout, EveryAttachmentItemShowsAndItsAddOpensItsDialog) {
   SetCurrent(p2, -1);
   CWrapLabelDlg dlg(nullptr);
   dt::ShowDialog(dlg);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
   CLabelDlg& page = dlg.LabelPage();
   const QImage shot = dlg.grab().toImage();
   shot.save(QString::fromStdString(::testing::TempDir() + "label_window.png"));
