@@ -1,0 +1,125 @@
+// The window census: opens the windows a graphical program can reach and checks that each fits
+// a 1280 x 800 screen and paints whole. A census test per program walks the program's own menus,
+// tool bars and dialog tables through Census::Reach, so that a new dialog is checked without
+// being named in a test; every window it opens is checked, grabbed into the gallery folder and
+// closed with Escape. Windows that cannot be opened are listed with the reason, never skipped
+// silently.
+//
+// The checks of one window (CheckWindow):
+// - the window fits the screen and lies on it; its OK, Cancel, Close and Help buttons lie inside
+//   it and on the screen;
+// - every visible control has a size, lies inside its parent, and overlaps no other visible control
+//   (a control and the controls inside it aside);
+// - no label, check box, radio button or push button shows its text cut short;
+// - labels standing over a grid without headings of its own stand over its columns;
+// - no two visible labels, buttons, tabs or menu titles of the window share a keyboard letter.
+// Reach adds the checks of behaviour: Return in a grid cell or a multi-line field does not end
+// the dialog, and Escape closes it without changing the job.
+#pragma once
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class QAction;
+class QApplication;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+namespace census {
+
+inline constexpr int kScreenWidth = 1280;
+inline constexpr int kScreenHeight = 800;
+
+// Makes the offscreen platform's screen 1280 x 800 at 96 dpi. Call before the application
+// object is made.
+void UseCensusScreen();
+// The test program's application object on the census screen (made on first use).
+QApplication& App();
+
+struct Finding {
+  std::string window;   // the window's title (and state)
+  std::string control;  // the control's identifier ("ctl1017", or its kind and text)
+  std::string problem;
+};
+
+// The checks of one shown window's geometry and texts.
+std::vector<Finding> CheckWindow(QWidget* window, const std::string& name = {});
+// The checks of one menu's items (a keyboard letter used twice).
+std::vector<Finding> CheckMenu(QMenu* menu, const std::string& name);
+
+// The identifier of a control in a finding.
+std::string ControlName(const QWidget* w);
+// The window's title (without the modified mark), else its class.
+std::string WindowName(const QWidget* w);
+
+class Census {
+ public:
+  // program: the gallery's folder name (gallery/<program> beside the test program).
+  explicit Census(std::string program);
+  ~Census();
+  Census(const Census&) = delete;
+  Census& operator=(const Census&) = delete;
+
+  // Checks a shown window under its title and the state (a tab, a ticked option) and grabs it
+  // into the gallery. Counts one window.
+  void Check(QWidget* window, const std::string& state = {});
+
+  // Called for every window a Reach opens, after its first check and before it is closed: the
+  // program's own states (tick an option and Check again, open the nested windows through a
+  // nested Reach).
+  using WindowHook = std::function<void(QWidget* window, Census& census)>;
+  // Runs the command; every modal or new top-level window it opens is checked (each tab of its
+  // tab widgets too), passed to the hook, and closed with Escape (a finding when Escape does not
+  // close it or changes the job). Returns the number of windows it opened.
+  int Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook = {});
+  // A window the census cannot open, with the reason (listed and counted).
+  void NotReached(const std::string& window, const std::string& reason);
+  // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
+  void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }
+  // Adds a finding of the program's own checks.
+  void Add(Finding f) { findings_.push_back(std::move(f)); }
+
+  // Every action of the window's menu bar (and submenus) and tool bars, through Reach. Actions
+  // whose text (without '&') is a key of `skip` are listed as not reached with that reason;
+  // switches (checkable actions) open no window and are left as they are; disabled actions are
+  // listed as not reached in this state. Each menu's keyboard letters are checked.
+  void WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook = {});
+
+  int Checked() const { return checked_; }
+  const std::vector<Finding>& Findings() const { return findings_; }
+  const std::vector<std::pair<std::string, std::string>>& Unreached() const { return unreached_; }
+  // "N windows checked", then the windows not reached with their reasons.
+  std::string Summary() const;
+  // The findings, one a line ("window: control: problem").
+  std::string FindingsText() const;
+  QString GalleryFolder() const { return gallery_; }
+
+ private:
+  void Poll();
+  void Handle(QWidget* w, const WindowHook& hook);
+  void CheckBehaviour(QWidget* w);
+  bool CloseWithEscape(QWidget* w);
+
+  std::string program_;
+  QString gallery_;
+  int checked_ = 0;
+  int shots_ = 0;
+  std::vector<Finding> findings_;
+  std::vector<std::pair<std::string, std::string>> unreached_;
+  std::function<std::string()> job_state_;
+  // Windows being handled or done in the running Reach; the hook of the innermost one.
+  std::set<QWidget*> handled_;
+  std::vector<WindowHook> hooks_;
+  std::vector<std::string> silent_;  // commands that opened no window
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  int polling_ = 0;
+  int opened_ = 0;
+};
+
+}  // namespace census

@@ -1,0 +1,491 @@
+#include "census/census.hpp"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "grid/sgrid.hpp"
+#include "uiwidgets/dialog_testing.hpp"
+
+namespace census {
+
+void UseCensusScreen() {
+  const QString path = QDir::temp().filePath(QStringLiteral("talv_census_screen_%1.json").arg(QCoreApplication::applicationPid()));
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    f.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [{"name": "census", "x": 0, "y": 0,
+ "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(kScreenWidth)
+                .arg(kScreenHeight)
+                .toUtf8());
+  }
+  qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toUtf8());
+}
+
+QApplication& App() {
+  static QApplication& app = [] () -> QApplication& {
+    UseCensusScreen();
+    return uilib::dlgtest::App();
+  }();
+  return app;
+}
+
+namespace {
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+QString Stripped(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+
+// The keyboard letter of a text ('&' before it), 0 without one.
+QChar Accelerator(const QString& text) {
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toLower();
+  }
+  return {};
+}
+
+// Qt's widgets made of inner widgets: what lies inside them is theirs, not a control of its own.
+bool IsComposite(const QWidget* w) {
+  if (qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+      qobject_cast<const QTabBar*>(w) || qobject_cast<const QLineEdit*>(w) ||
+      qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w))
+    return true;
+  return qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QScrollArea*>(w);
+}
+
+bool InsideComposite(const QWidget* c, const QWidget* window) {
+  for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget())
+    if (IsComposite(p)) return true;
+  return false;
+}
+
+bool IsControl(const QWidget* c) {
+  if (qobject_cast<const QScrollBar*>(c) || qobject_cast<const QMenuBar*>(c) || qobject_cast<const QSizeGrip*>(c))
+    return false;
+  return qobject_cast<const QLabel*>(c) || qobject_cast<const QAbstractButton*>(c) ||
+         qobject_cast<const QLineEdit*>(c) || qobject_cast<const QComboBox*>(c) ||
+         qobject_cast<const QAbstractSpinBox*>(c) || qobject_cast<const QGroupBox*>(c) ||
+         qobject_cast<const QAbstractSlider*>(c) || qobject_cast<const QProgressBar*>(c) ||
+         qobject_cast<const QTabBar*>(c) ||
+         (qobject_cast<const QAbstractScrollArea*>(c) && !qobject_cast<const QScrollArea*>(c)) ||
+         c->objectName().startsWith(QLatin1String("ctl"));
+}
+
+QRect RectIn(const QWidget* c, const QWidget* window) { return {c->mapTo(window, QPoint(0, 0)), c->size()}; }
+
+// The part of the control that shows: clipped by every parent up to the window.
+QRect ShownRect(const QWidget* c, const QWidget* window) {
+  QRect r = RectIn(c, window);
+  for (const QWidget* p = c->parentWidget(); p && p != window; p = p->parentWidget()) r &= RectIn(p, window);
+  return r & window->rect();
+}
+
+bool IsAncestor(const QWidget* a, const QWidget* b) {
+  for (const QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+    if (p == a) return true;
+  return false;
+}
+
+const char* StandardButtonName(const QAbstractButton* b) {
+  const QString id = b->objectName();
+  if (id == QLatin1String("ctl1")) return "OK";
+  if (id == QLatin1String("ctl2")) return "Cancel";
+  if (id == QLatin1String("ctl8")) return "Close";
+  if (id == QLatin1String("ctl9")) return "Help";
+  const QString t = Stripped(b->text());
+  for (const char* n : {"OK", "Cancel", "Close", "Help"})
+    if (t == QLatin1String(n)) return n;
+  return nullptr;
+}
+
+// The text of a label or button that does not fit its width (or, wrapped, its height).
+bool TextCut(const QWidget* c) {
+  if (const auto* l = qobject_cast<const QLabel*>(c)) {
+    if (l->text().isEmpty() || (l->pixmap().isNull() == false)) return false;
+    const QRect cr = l->contentsRect();
+    if (l->wordWrap()) return l->heightForWidth(l->width()) > l->height() + 1;
+    return l->sizeHint().width() > l->width() + 1 && cr.width() > 0;
+  }
+  if (qobject_cast<const QCheckBox*>(c) || qobject_cast<const QRadioButton*>(c))
+    return !static_cast<const QAbstractButton*>(c)->text().isEmpty() && c->sizeHint().width() > c->width() + 1;
+  if (const auto* b = qobject_cast<const QPushButton*>(c)) {
+    const QString t = Stripped(b->text());
+    return !t.isEmpty() && b->fontMetrics().horizontalAdvance(t) + 6 > b->width();
+  }
+  return false;
+}
+
+// Labels that stand over a grid without headings of its own must stand over its columns.
+void CheckGridHeadings(QWidget* window, const std::string& name, const std::vector<QWidget*>& controls,
+                       std::vector<Finding>& out) {
+  for (QWidget* c : controls) {
+    auto* grid = qobject_cast<uilib::SGrid*>(c);
+    if (!grid || grid->GetHeadingHeight() > 0 || grid->GetColumnCount() == 0) continue;
+    const QRect g = RectIn(grid->viewport(), window);
+    const int h = grid->HorizontalPosition();
+    for (QWidget* o : controls) {
+      auto* l = qobject_cast<QLabel*>(o);
+      if (!l || l->text().isEmpty()) continue;
+      const QRect r = RectIn(l, window);
+      if (r.bottom() > g.top() + 2 || r.bottom() < g.top() - 40 || r.right() < g.left() || r.left() > g.right())
+        continue;
+      const int centre = r.center().x();
+      bool over = false;
+      for (int col = 0; col < grid->GetColumnCount() && !over; ++col) {
+        const uilib::GridRect cell = grid->GetCellRectUnscrolled(col, 0);
+        const int left = g.left() + cell.left - h, right = g.left() + cell.right - h;
+        over = centre >= left && centre <= right && r.left() >= left - 4 && r.right() <= right + 4;
+      }
+      if (!over)
+        out.push_back({name, ControlName(l), "the heading \"" + Utf8(Stripped(l->text())) + "\" does not stand over a column of " + ControlName(grid)});
+    }
+  }
+}
+
+void CheckAccelerators(const std::string& name, const std::vector<std::pair<QString, std::string>>& texts,
+                       std::vector<Finding>& out) {
+  std::map<QChar, std::string> seen;
+  for (const auto& [text, who] : texts) {
+    const QChar k = Accelerator(text);
+    if (k.isNull()) continue;
+    auto [it, fresh] = seen.emplace(k, who);
+    if (!fresh)
+      out.push_back({name, who, "the keyboard letter Alt+" + Utf8(QString(k).toUpper()) + " is also that of " + it->second});
+  }
+}
+
+}  // namespace
+
+std::string ControlName(const QWidget* w) {
+  if (!w) return "(none)";
+  QString kind = QString::fromLatin1(w->metaObject()->className());
+  QString text;
+  if (const auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+  else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+  else if (const auto* g = qobject_cast<const QGroupBox*>(w)) text = g->title();
+  text = Stripped(text).simplified();
+  if (text.size() > 40) text = text.left(37) + QStringLiteral("...");
+  QString out = w->objectName().isEmpty() ? kind : w->objectName() + QLatin1Char(' ') + kind;
+  if (!text.isEmpty()) out += QStringLiteral(" \"") + text + QLatin1Char('"');
+  return Utf8(out);
+}
+
+std::string WindowName(const QWidget* w) {
+  QString t = w->windowTitle();
+  t.remove(QStringLiteral("[*]"));
+  if (t.trimmed().isEmpty()) t = QString::fromLatin1(w->metaObject()->className());
+  return Utf8(t.trimmed());
+}
+
+std::vector<Finding> CheckWindow(QWidget* window, const std::string& given_name) {
+  std::vector<Finding> out;
+  const std::string name = given_name.empty() ? WindowName(window) : given_name;
+  const QRect screen(0, 0, kScreenWidth, kScreenHeight);
+  const QRect frame = window->frameGeometry();
+  if (frame.width() > kScreenWidth || frame.height() > kScreenHeight)
+    out.push_back({name, "", "the window is " + std::to_string(frame.width()) + " x " + std::to_string(frame.height()) +
+                                 ", larger than the 1280 x 800 screen"});
+  else if (!screen.contains(frame))
+    out.push_back({name, "", "the window lies partly off the screen at " + std::to_string(frame.x()) + ", " + std::to_string(frame.y())});
+
+  std::vector<QWidget*> controls;
+  const QList<QWidget*> all = window->findChildren<QWidget*>();
+  for (QWidget* c : all) {
+    if (c->isWindow() || !c->isVisibleTo(window) || InsideComposite(c, window)) continue;
+    if (qobject_cast<QScrollBar*>(c) || qobject_cast<QSizeGrip*>(c)) continue;
+    const bool control = IsControl(c);
+    bool holds_controls = false;
+    if (!control && (c->width() <= 0 || c->height() <= 0)) {
+      for (QWidget* d : c->findChildren<QWidget*>())
+        if (d->isVisibleTo(window) && IsControl(d)) holds_controls = true;
+    }
+    if ((control || holds_controls) && (c->width() <= 0 || c->height() <= 0))
+      out.push_back({name, ControlName(c), "it has no size (" + std::to_string(c->width()) + " x " + std::to_string(c->height()) + ")"});
+    if (!control) continue;
+    controls.push_back(c);
+    if (QWidget* p = c->parentWidget(); p && p != window->parentWidget() && !p->rect().contains(c->geometry()) && c->width() > 0)
+      out.push_back({name, ControlName(c), "it does not lie inside its parent " + ControlName(p)});
+    if (TextCut(c)) out.push_back({name, ControlName(c), "its text is cut short"});
+    if (const auto* b = qobject_cast<QAbstractButton*>(c)) {
+      if (const char* std_name = StandardButtonName(b)) {
+        const QRect r = RectIn(c, window);
+        const QRect global(c->mapToGlobal(QPoint(0, 0)), c->size());
+        if (!window->rect().contains(r) || !screen.contains(global) || ShownRect(c, window) != r)
+          out.push_back({name, ControlName(c), std::string("the ") + std_name + " button does not lie whole inside the window on the screen"});
+      }
+    }
+  }
+  // Overlaps between controls that show, a control and the controls inside it aside.
+  std::vector<QRect> shown;
+  for (QWidget* c : controls) shown.push_back(ShownRect(c, window));
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (shown[i].isEmpty()) continue;
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      if (shown[j].isEmpty() || IsAncestor(controls[i], controls[j]) || IsAncestor(controls[j], controls[i])) continue;
+      const QRect both = shown[i] & shown[j];
+      if (both.width() > 1 && both.height() > 1)
+        out.push_back({name, ControlName(controls[i]), "it overlaps " + ControlName(controls[j])});
+    }
+  }
+  CheckGridHeadings(window, name, controls, out);
+
+  std::vector<std::pair<QString, std::string>> texts;
+  for (QWidget* c : controls) {
+    if (const auto* l = qobject_cast<QLabel*>(c); l && l->buddy()) texts.emplace_back(l->text(), ControlName(c));
+    else if (const auto* b = qobject_cast<QAbstractButton*>(c)) texts.emplace_back(b->text(), ControlName(c));
+    else if (const auto* g = qobject_cast<QGroupBox*>(c)) texts.emplace_back(g->title(), ControlName(c));
+    else if (const auto* t = qobject_cast<QTabBar*>(c))
+      for (int i = 0; i < t->count(); ++i) texts.emplace_back(t->tabText(i), "tab \"" + Utf8(Stripped(t->tabText(i))) + "\"");
+  }
+  for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+    for (QAction* a : bar->actions())
+      if (a->isVisible()) texts.emplace_back(a->text(), "menu \"" + Utf8(Stripped(a->text())) + "\"");
+  CheckAccelerators(name, texts, out);
+  return out;
+}
+
+std::vector<Finding> CheckMenu(QMenu* menu, const std::string& name) {
+  std::vector<Finding> out;
+  std::vector<std::pair<QString, std::string>> texts;
+  for (QAction* a : menu->actions())
+    if (a->isVisible() && !a->isSeparator()) texts.emplace_back(a->text(), "item \"" + Utf8(Stripped(a->text())) + "\"");
+  CheckAccelerators("menu " + name, texts, out);
+  return out;
+}
+
+Census::Census(std::string program) : program_(std::move(program)) {
+  gallery_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("gallery/") + QString::fromStdString(program_));
+  QDir dir(gallery_);
+  if (dir.exists())
+    for (const QString& f : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) dir.remove(f);
+  else
+    QDir().mkpath(gallery_);
+}
+
+Census::~Census() {
+  polling_ = 0;
+  *alive_ = false;
+}
+
+void Census::Check(QWidget* window, const std::string& state) {
+  ++checked_;
+  QApplication::processEvents();
+  const std::string name = WindowName(window) + (state.empty() ? "" : " (" + state + ")");
+  for (Finding& f : CheckWindow(window, name)) findings_.push_back(std::move(f));
+  QString file = QString::fromStdString(name);
+  for (QChar& ch : file)
+    if (!ch.isLetterOrNumber()) ch = QLatin1Char('_');
+  file = QStringLiteral("%1_%2.png").arg(++shots_, 3, 10, QLatin1Char('0')).arg(file.left(60));
+  window->grab().save(QDir(gallery_).filePath(file));
+}
+
+void Census::NotReached(const std::string& window, const std::string& reason) { unreached_.emplace_back(window, reason); }
+
+void Census::Poll() {
+  if (polling_ <= 0) return;
+  QTimer::singleShot(10, qApp, [this, alive = alive_] {
+    if (*alive) Poll();
+  });
+  QWidget* w = QApplication::activeModalWidget();
+  if (w && w->isVisible() && !handled_.count(w)) Handle(w, hooks_.empty() ? WindowHook{} : hooks_.back());
+}
+
+int Census::Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook) {
+  const std::string before = job_state_ ? job_state_() : std::string();
+  std::set<QWidget*> tops;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible()) tops.insert(t);
+  const int opened_before = opened_;
+  hooks_.push_back(hook);
+  ++polling_;
+  Poll();
+  trigger();
+  QApplication::processEvents();
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible() && !tops.count(t) && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
+  --polling_;
+  hooks_.pop_back();
+  const int opened = opened_ - opened_before;
+  if (opened == 0) silent_.push_back(command);
+  if (opened > 0 && job_state_ && job_state_() != before)
+    findings_.push_back({command, "", "closing its window with Escape changed the job"});
+  return opened;
+}
+
+bool Census::CloseWithEscape(QWidget* w) {
+  QPointer<QWidget> guard(w);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != w) target = w;
+    QTest::keyClick(target, Qt::Key_Escape);
+    QApplication::processEvents();
+    if (!guard || !guard->isVisible()) return true;
+  }
+  return false;
+}
+
+void Census::CheckBehaviour(QWidget* w) {
+  QPointer<QWidget> guard(w);
+  const std::string name = WindowName(w);
+  for (QWidget* c : w->findChildren<QWidget*>()) {
+    if (!guard || !guard->isVisible()) return;
+    if (!c->isVisibleTo(w) || !c->isEnabled() || c->window() != w) continue;
+    const auto* plain = qobject_cast<QPlainTextEdit*>(c);
+    const auto* rich = qobject_cast<QTextEdit*>(c);
+    const bool grid = qobject_cast<uilib::SGrid*>(c) != nullptr;
+    if (!grid && !(plain && !plain->isReadOnly()) && !(rich && !rich->isReadOnly())) continue;
+    c->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(c, Qt::Key_Return);
+    QApplication::processEvents();
+    if (!guard || !guard->isVisible()) {
+      findings_.push_back({name, ControlName(c), "Return in it ended the window (pressed its default button)"});
+      return;
+    }
+    if (grid) {  // leave the cell as it was
+      QTest::keyClick(c, Qt::Key_Escape);
+      QApplication::processEvents();
+      if (!guard || !guard->isVisible()) return;
+    }
+  }
+}
+
+void Census::Handle(QWidget* w, const WindowHook& hook) {
+  handled_.insert(w);
+  ++opened_;
+  QPointer<QWidget> guard(w);
+  QApplication::processEvents();
+  if (!guard || !guard->isVisible()) {
+    handled_.erase(w);
+    return;
+  }
+  Check(w);
+  for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) {
+    if (!guard || !tabs->isVisibleTo(w)) continue;
+    const int first = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == first || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      if (guard) Check(w, "tab " + Utf8(Stripped(tabs->tabText(i))));
+    }
+    if (guard) tabs->setCurrentIndex(first);
+  }
+  if (guard && guard->isVisible() && hook) hook(w, *this);
+  if (guard && guard->isVisible()) CheckBehaviour(w);
+  if (guard && guard->isVisible() && !CloseWithEscape(w)) {
+    findings_.push_back({WindowName(w), "", "Escape does not close the window"});
+    if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
+    else w->close();
+  }
+  // A later window may be made at the same address.
+  handled_.erase(w);
+}
+
+void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook) {
+  std::set<QAction*> walked;
+  std::function<void(QMenu*, const std::string&)> walk_menu;
+  auto act = [&](QAction* a, const std::string& name) {
+    if (!walked.insert(a).second || a->isSeparator()) return;
+    const std::string text = Utf8(Stripped(a->text()).trimmed());
+    if (a->menu()) {
+      walk_menu(a->menu(), name);
+      return;
+    }
+    if (auto it = skip.find(text); it != skip.end()) {
+      NotReached(name, it->second);
+      return;
+    }
+    if (a->isCheckable()) return;  // a switch: opens no window
+    if (!a->isEnabled()) {
+      NotReached(name, "not available in this state");
+      return;
+    }
+    Reach(name, [a] { a->trigger(); }, hook);
+  };
+  walk_menu = [&](QMenu* menu, const std::string& path) {
+    emit menu->aboutToShow();
+    for (Finding& f : CheckMenu(menu, path)) findings_.push_back(std::move(f));
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      act(a, path + " > " + Utf8(Stripped(a->text()).trimmed()));
+    }
+  };
+  if (QMenuBar* bar = frame.menuBar()) {
+    std::vector<std::pair<QString, std::string>> titles;
+    for (QAction* a : bar->actions())
+      if (a->isVisible()) titles.emplace_back(a->text(), "menu \"" + Utf8(Stripped(a->text())) + "\"");
+    CheckAccelerators(WindowName(&frame) + " menu bar", titles, findings_);
+    for (QAction* a : bar->actions())
+      if (a->isVisible() && a->menu()) {
+        walked.insert(a);
+        walk_menu(a->menu(), Utf8(Stripped(a->text()).trimmed()));
+      }
+  }
+  for (QToolBar* bar : frame.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->isVisible()) act(a, "tool bar " + Utf8(bar->windowTitle()) + " > " + Utf8(Stripped(a->text().isEmpty() ? a->toolTip() : a->text())));
+}
+
+std::string Census::Summary() const {
+  std::ostringstream s;
+  s << checked_ << " windows checked\n";
+  if (!unreached_.empty()) {
+    s << unreached_.size() << " windows not reached:\n";
+    for (const auto& [w, why] : unreached_) s << "  " << w << ": " << why << "\n";
+  }
+  if (!silent_.empty()) {
+    s << silent_.size() << " commands opened no window:\n";
+    for (const auto& c : silent_) s << "  " << c << "\n";
+  }
+  return s.str();
+}
+
+std::string Census::FindingsText() const {
+  std::ostringstream s;
+  for (const Finding& f : findings_) s << f.window << ": " << (f.control.empty() ? "" : f.control + ": ") << f.problem << "\n";
+  return s.str();
+}
+
+}  // namespace census
