@@ -41,7 +41,7 @@ const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slo
 #include "plat/ui_services.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
-#include "textconv/converter.hpp"
+#include "carbon_steel_host.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormdoc/vorm_reg.hpp"
@@ -424,19 +424,6 @@ void RunChain(const talvtest::TempDir& dir, const std::string& job) {
   for (const char* program : {"free", "statics", "DSGC13"}) ASSERT_NO_FATAL_FAILURE(RunProgram(dir, program, {job}));
 }
 
-// The material choice of the conversion: the carbon steel of the sample's title.
-struct ChoosingHost : textconv::ConverterHost {
-  std::vector<std::string> lines;
-  std::map<double, std::vector<std::string>> offered;
-  void AddLine(const std::string& line) override { lines.push_back(line); }
-  bool ChooseMaterials(const textconv::CFreeFormatConverter& c, std::map<double, std::string>& chosen) override {
-    offered = c.Candidates();
-    for (const auto& [density, codes] : offered)
-      if (std::find(codes.begin(), codes.end(), "A106B") != codes.end()) chosen[density] = "A106B";
-    return true;
-  }
-};
-
 }  // namespace
 
 // The sample input converted by the free-format converter (materials matched, temperatures
@@ -466,7 +453,7 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   const Results dry = ReadResults(drained.file("SAMPLE.SV1"));
 
   dir_.write("SAMPLE.INP", sample);
-  ChoosingHost host;
+  importtest::CarbonSteelHost host;  // the carbon steel of the sample's title
   textconv::TextconvOptions options;  // pipes, materials and temperatures matched, ambient 20
   {
     textconv::CFreeFormatConverter converter(host, options);
