@@ -72,16 +72,26 @@ TEST_F(ImportConversion, APlantDesignFileGoesToPxfconvWhichWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/plant.CNV"));
 }
 
+// A keyword file already beside the input is never imported, and a conversion that fails
+// leaves it as it was; one that succeeds replaces it and leaves nothing else behind.
 TEST_F(ImportConversion, AStaleKeywordFileIsNeverImported) {
   Stub("textconv", false);
   Write("model.CNV", "LABEL=STALE,0,0,0\n");
   EXPECT_THROW(vormimport::PrepareKeywordFile(Write("model.INP", "input"), programs.path(), messages),
                vormimport::ImportError);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/model.CNV"));
-  Write("model.CNV", "LABEL=STALE,0,0,0\n");
+  EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV"), "LABEL=STALE,0,0,0\n");
   EXPECT_FALSE(ImportFile("model.INP", programs.path()));
   EXPECT_EQ(doc.FindLabel("STALE"), -1);
   EXPECT_EQ(Run("textconv").size(), 2u);  // the record of the second start
+  EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV"), "LABEL=STALE,0,0,0\n");
+  Stub("textconv", true);
+  ASSERT_TRUE(ImportFile("model.INP", programs.path()));
+  EXPECT_EQ(doc.FindLabel("STALE"), -1);
+  EXPECT_NE(doc.FindLabel("A"), -1);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"model.CNV", "model.INP", "textconv.run"}));
 }
 
 TEST_F(ImportConversion, AConverterThatCannotBeStartedIsNamed) {
