@@ -429,7 +429,8 @@ void RunChain(const talvtest::TempDir& dir, const std::string& job) {
 // The sample input converted by the free-format converter (materials matched, temperatures
 // deduced), imported through File > Import with the loadcase types chosen in the Import Options
 // window, saved, its input written by vormtool and analysed: the displacements, forces and
-// stresses are those of the sample input analysed directly.
+// stresses are those of the sample input analysed directly, once the two things the keyword file
+// does not carry (the contents of the pipes and their corroded walls) are taken out of it.
 TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   const std::string sample = talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP");
   ASSERT_FALSE(sample.empty());
@@ -525,9 +526,10 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   // one.
   std::string listed;
   for (const auto& d : Differences(dry, got)) listed += d + "\n";
-  EXPECT_TRUE(listed.empty()) << "differ from the input without contents:\n" << listed;
+  EXPECT_TRUE(listed.empty()) << "differ from the input without contents and corroded walls:\n" << listed;
   // Against the input itself only the cases with weight (SUS, OPE) and the sustained stresses
-  // differ; the thermal case and the expansion stresses are the same.
+  // (weight, and pressure over the corroded wall) differ; the thermal case and the expansion
+  // stresses are the same.
   listed.clear();
   int weight_cases = 0;
   for (const auto& d : Differences(want, got)) {
