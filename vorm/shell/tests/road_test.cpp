@@ -41,7 +41,8 @@ const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slo
 #include "plat/ui_services.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
-#include "carbon_steel_host.hpp"
+#include "textconv/match_materials_dialog.hpp"
+#include "textconv/textconv_dialog.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormdoc/vorm_reg.hpp"
@@ -426,8 +427,8 @@ void RunChain(const talvtest::TempDir& dir, const std::string& job) {
 
 }  // namespace
 
-// The sample input converted by the free-format converter (materials matched, temperatures
-// deduced), imported through File > Import with the loadcase types chosen in the Import Options
+// The sample input converted in the free-format converter's windows (materials matched,
+// temperatures deduced), imported through File > Import with the loadcase types chosen in the Import Options
 // window, saved, its input written by vormtool and analysed: the displacements, forces and
 // stresses are those of the sample input analysed directly, once the two things the keyword file
 // does not carry (the contents of the pipes and their corroded walls) are taken out of it.
@@ -453,23 +454,49 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   ASSERT_NO_FATAL_FAILURE(RunChain(drained, "SAMPLE"));
   const Results dry = ReadResults(drained.file("SAMPLE.SV1"));
 
-  dir_.write("SAMPLE.INP", sample);
-  importtest::CarbonSteelHost host;  // the carbon steel of the sample's title
-  textconv::TextconvOptions options;  // pipes, materials and temperatures matched, ambient 20
-  {
-    textconv::CFreeFormatConverter converter(host, options);
-    converter.Convert(dir_.file("SAMPLE.INP"), dir_.file("SAMPLE.CNV"));
-  }
-  for (const auto& l : host.lines) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
-  // One density for every branch, 7833 kg/m3, and the carbon steels among its materials.
-  ASSERT_EQ(host.offered.size(), 1u);
-  EXPECT_NEAR(host.offered.begin()->first, 7833.0, 0.5);
-  const std::string cnv = talvtest::read_file(dir_.file("SAMPLE.CNV"));
-  EXPECT_NE(cnv.find("\nBRANCHDATA=A106B\n"), std::string::npos) << cnv;
 
   const std::filesystem::path shots = std::filesystem::temp_directory_path() / "vorm_import_windows";
   std::filesystem::create_directories(shots);
   ModalDriver driver(shots.string(), ui_);
+
+  // textconv on the input as the editor's import starts it (the input's name only): the options
+  // of a first use (all ticked), Go, and the material window, which offers the carbon steels for
+  // the one density of the sample's pipes; A106B is chosen.
+  dir_.write("SAMPLE.INP", sample);
+  std::vector<std::string> offered, converted;
+  driver.On(132, [&offered](uilib::CTableDialog& d) {  // Match Materials
+    auto& match = static_cast<textconv::CMatchMaterialsDlg&>(d);
+    uilib::SGrid& grid = match.Grid();
+    ASSERT_EQ(grid.GetRowCount(), 1);
+    EXPECT_NEAR(std::stod(grid.GetCellText(0, 0)), 7833.0, 0.5);
+    for (const auto& item : match.DropDownItems(0)) offered.push_back(item.text);
+    const uilib::GridRect g = grid.GetCellRect(1, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+    if (grid.DropButton()) QTest::mouseClick(grid.DropButton(), Qt::LeftButton);
+    grid.SetTextFromList("A106B");
+    dt::Click(d, uilib::kIdOk);
+  });
+  driver.On(102, [&converted](uilib::CTableDialog& d) {  // FREE Format Import
+    for (int id : {textconv::CTextconvDlg::kMatchPipes, textconv::CTextconvDlg::kMatchMaterials,
+                   textconv::CTextconvDlg::kDeduce})
+      EXPECT_TRUE(d.IsChecked(id)) << id;
+    dt::Click(d, textconv::CTextconvDlg::kGo);
+    converted = static_cast<textconv::CTextconvDlg&>(d).ListLines();
+    dt::Click(d, uilib::kIdOk);
+  });
+  {
+    textconv::CTextconvDlg converter({dir_.file("SAMPLE.INP")});  // makes the input's folder current
+    converter.DoModal();
+  }
+  ASSERT_FALSE(converted.empty());
+  EXPECT_EQ(converted.back(), "Finished converting.");
+  for (const auto& l : converted) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+  for (const char* steel : {"Not assigned", "A106B", "A53B", "API5LB", "A333-6"})
+    EXPECT_NE(std::find(offered.begin(), offered.end(), steel), offered.end()) << steel;
+  const std::string cnv = talvtest::read_file(dir_.file("SAMPLE.CNV"));
+  EXPECT_NE(cnv.find("\nBRANCHDATA=A106B\n"), std::string::npos) << cnv;
+  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.161,"), std::string::npos) << cnv;  // temperatures deduced
   std::map<std::string, std::string> types = {{"SUS", "Sustained"}, {"OPE", "Operational"}, {"EXP", "Thermal"}};
   driver.On(302, [&types](uilib::CTableDialog& d) {  // Import Options: each loadcase's type
     auto* grid = d.findChild<uilib::SGrid*>();
