@@ -40,6 +40,7 @@ const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slo
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "textconv/match_materials_dialog.hpp"
 #include "textconv/textconv_dialog.hpp"
@@ -463,6 +464,7 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   // of a first use (all ticked), Go, and the material window, which offers the carbon steels for
   // the one density of the sample's pipes; A106B is chosen.
   dir_.write("SAMPLE.INP", sample);
+  talvtest::ScopedEnv library{"TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string()};
   std::vector<std::string> offered, converted;
   driver.On(132, [&offered](uilib::CTableDialog& d) {  // Match Materials
     auto& match = static_cast<textconv::CMatchMaterialsDlg&>(d);
