@@ -457,8 +457,8 @@ Model weights(const std::string& input, double weight_factor, double contents_fa
 // and contents. From the sample's cards:
 //   6 inch line: tangents 3000 + (2000 + 3000) + 3000 + (2000 + 3000) + 2000 = 18000 mm, two
 //   90 degree bends of R = 229 mm each shorter by 2 R - pi R / 2 = 98.3 mm: 17803.4 mm at
-//   31.2 + 18.64 = 49.84 kg/m = 887.3 kg; 4 inch drain 1500 mm at 17.5 + 8.21 = 25.71 kg/m =
-//   38.6 kg; together 925.9 kg = 9080 N, carried downwards (-Y) by the supports.
+//   28.2025 + 18.64 = 46.8425 kg/m = 834.0 kg; 4 inch drain 1500 mm at 16.0407 + 8.21 =
+//   24.2507 kg/m = 36.4 kg; together 870.3 kg = 8535 N, carried downwards (-Y) by the supports.
 // With the parts' centres of gravity (straights at their middles, arcs at their centroids) the
 // loads on the supports also have the weights' moment about the origin, and no horizontal sum.
 TEST(Chain, SampleJobRunsAndItsSupportsCarryTheWeight) {
@@ -475,7 +475,7 @@ TEST(Chain, SampleJobRunsAndItsSupportsCarryTheWeight) {
     W += p.w;
     moment = moment + cross((1.0 / 1000) * p.at, {0, -p.w, 0});
   }
-  ASSERT_NEAR(W, 9080.0, 5.0);  // the hand value above
+  ASSERT_NEAR(W, 8535.0, 5.0);  // the hand value above
 
   Job job("SAMPLE");
   job.write_input(input);

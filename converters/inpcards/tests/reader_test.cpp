@@ -72,7 +72,7 @@ TEST(ReadSample, BlankFieldsTakeTheRememberedValues) {
   EXPECT_DOUBLE_EQ(p.od, 168.3);
   EXPECT_DOUBLE_EQ(p.thick, 7.11);
   EXPECT_DOUBLE_EQ(p.corroded, 5.221);
-  EXPECT_DOUBLE_EQ(p.mass, 31.2);
+  EXPECT_DOUBLE_EQ(p.mass, 28.2025);
   EXPECT_DOUBLE_EQ(p.bend_radius, 229);
   EXPECT_EQ(j.branches[1].pieces[1].code, "T3");
   EXPECT_DOUBLE_EQ(j.branches[5].pieces[0].od, 114.3);

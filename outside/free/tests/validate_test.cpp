@@ -265,7 +265,7 @@ TEST(Checks, ProjectionLimitAndMissingSection) {
                                        "3,5,L50,C60,,,,10000.0,0.0,8000.0", many));
   EXPECT_TRUE(has_error(o, 27, "HAS 22 PROJECTIONS; A BRANCH HOLDS AT MOST 20")) << all(o);
 
-  o = check(jobs::replace_line(jobs::sample(), "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,31.2,18.64", "4,3000.0,0.0,0.0"));
+  o = check(jobs::replace_line(jobs::sample(), "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64", "4,3000.0,0.0,0.0"));
   EXPECT_TRUE(has_error(o, 14, "OUTSIDE DIAMETER NOT GIVEN")) << all(o);
 }
 

@@ -105,7 +105,7 @@ TEST_F(SampleJobTest, ValidationThenAnalysisOfTheSampleJob) {
     std::ofstream out(jobs / "BROKEN.INP");
     int n = 0;
     for (std::string line; std::getline(in, line);) {
-      if (++n == 14) line = "4,3000.0,0.0,0.0,,,abc,7.11,5.221,31.2,18.64";
+      if (++n == 14) line = "4,3000.0,0.0,0.0,,,abc,7.11,5.221,28.2025,18.64";
       out << line << '\n';
     }
   }

@@ -143,9 +143,17 @@ std::string PrepareKeywordFile(const std::string& path, const std::string& progr
     return file.string();
   }
   const std::filesystem::path keyword_file = folder / (base + ".CNV");
-  // Only what this run of the converter writes may be imported.
+  // Only what this run of the converter writes may be imported: a keyword file already there is
+  // set aside, and put back when the converter leaves none, so a failed conversion changes no file.
   std::error_code ec;
-  std::filesystem::remove(keyword_file, ec);
+  const std::filesystem::path set_aside = folder / (base + ".CNV.before-import");
+  bool kept = false;
+  if (std::filesystem::exists(keyword_file, ec)) {
+    std::filesystem::remove(set_aside, ec);
+    std::filesystem::rename(keyword_file, set_aside, ec);
+    kept = !ec;
+    if (!kept) std::filesystem::remove(keyword_file, ec);
+  }
   const std::string programs = program_folder.empty() ? uilib::GetProgramFolder() : program_folder;
   QProcess process;
   process.setProgram(QString::fromStdString((std::filesystem::path(programs) / program).string()));
@@ -160,7 +168,11 @@ std::string PrepareKeywordFile(const std::string& path, const std::string& progr
   } else {
     process.waitForFinished(-1);
   }
-  if (!std::filesystem::is_regular_file(keyword_file, ec)) throw ImportError("File conversion error");
+  if (!std::filesystem::is_regular_file(keyword_file, ec)) {
+    if (kept) std::filesystem::rename(set_aside, keyword_file, ec);
+    throw ImportError("File conversion error");
+  }
+  if (kept) std::filesystem::remove(set_aside, ec);
   return keyword_file.string();
 }
 

@@ -246,6 +246,10 @@ bool TCnvImporter::DCodeS(const Fields& f) {
   row.stress_scale = ReadReal(f[3]);
   row.reduction_f = ReadReal(f[4]);
   row.dynamic_occasional = ReadInt(f[5]);
+  // The card's further values: the SIF multiplier of the sustained and occasional stresses and
+  // the support movement case (a row that leaves them out keeps them not given).
+  row.sif_multiplier = f.size() > 6 ? ReadReal(f[6]) : vormdoc::UnsetValue;
+  if (f.size() > 7) row.support_movement.assign(f[7]);
   ++t.count;
   StoreCodeData(doc_, c, e, t, false);
   return true;

@@ -3,7 +3,11 @@
 // a free-format input through the free-format converter into the editor's document.
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "carbon_steel_host.hpp"
 #include "import_fixture.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "textconv/converter.hpp"
 
 using namespace vormdoc;
@@ -68,16 +72,26 @@ TEST_F(ImportConversion, APlantDesignFileGoesToPxfconvWhichWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/plant.CNV"));
 }
 
+// A keyword file already beside the input is never imported, and a conversion that fails
+// leaves it as it was; one that succeeds replaces it and leaves nothing else behind.
 TEST_F(ImportConversion, AStaleKeywordFileIsNeverImported) {
   Stub("textconv", false);
   Write("model.CNV", "LABEL=STALE,0,0,0\n");
   EXPECT_THROW(vormimport::PrepareKeywordFile(Write("model.INP", "input"), programs.path(), messages),
                vormimport::ImportError);
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/model.CNV"));
-  Write("model.CNV", "LABEL=STALE,0,0,0\n");
+  EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV"), "LABEL=STALE,0,0,0\n");
   EXPECT_FALSE(ImportFile("model.INP", programs.path()));
   EXPECT_EQ(doc.FindLabel("STALE"), -1);
   EXPECT_EQ(Run("textconv").size(), 2u);  // the record of the second start
+  EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV"), "LABEL=STALE,0,0,0\n");
+  Stub("textconv", true);
+  ASSERT_TRUE(ImportFile("model.INP", programs.path()));
+  EXPECT_EQ(doc.FindLabel("STALE"), -1);
+  EXPECT_NE(doc.FindLabel("A"), -1);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"model.CNV", "model.INP", "textconv.run"}));
 }
 
 TEST_F(ImportConversion, AConverterThatCannotBeStartedIsNamed) {
@@ -152,4 +166,69 @@ TEST_F(ImportConversion, TheSampleJobRoundTripsThroughTheFreeFormatConverter) {
   back.DecodeJobFile(doc.EncodeJobFile());
   EXPECT_EQ(back.Labels().CountInUse(), 7);
   EXPECT_EQ(back.FindLabel("D70"), doc.FindLabel("D70"));
+}
+
+namespace {
+
+// The LCDATA line of the loadcase in a keyword text, cut into its values.
+std::vector<std::string> LcData(const std::string& keywords, const std::string& loadcase) {
+  const std::string start = "\nLCDATA=" + loadcase + ",";
+  const std::size_t at = keywords.find(start);
+  if (at == std::string::npos) return {};
+  const std::size_t end = keywords.find('\n', at + 1);
+  return vormimport::TCnvImporter::SplitFields(keywords.substr(at + 8, end - at - 8), 12);
+}
+
+}  // namespace
+
+// The sample input through the converter with the build's system library: every branch has
+// the density of carbon steel, the carbon steels are offered, and with A106B chosen the
+// temperatures come from its tables (ASME B31.3 Table C-6 moduli, Section II Part D TE-1 mean
+// coefficients from 70 deg.F, as in library/data/materials.txt).
+//
+// Density: 28.2025 kg/m over pi/4 (168.3^2 - 154.08^2) = 3600.457 mm2 is 7833.0 kg/m3, and
+// 16.0407 kg/m over pi/4 (114.3^2 - 102.26^2) = 2047.833 mm2 7833.0 too; A106B has 489 lb/ft3
+// = 489 x 0.453592205289268 / 0.3048^3 = 7833.03 kg/m3.
+//
+// Moduli in N/mm2 (x 1e6 x 4.44822 / 25.4^2 per Mpsi): 29.5 at 70 F = 203395.1, 28.8 at 200 F
+// = 198568.8, 28.3 at 300 F = 195121.6, 27.7 at 400 F = 190984.7.
+//   SUS and EXP, 203390: 200 - (203390 - 198568.8) / (203395.1 - 198568.8) x 130 = 70.137 F
+//   = 21.19 C; OPE, 191390: 400 - (191390 - 190984.7) / (195121.6 - 190984.7) x 100 = 390.20 F
+//   = 199.00 C.
+// Expansion strain from the ambient A = 20 C = 68 F, e(T) = ((70 - 68) aA + (T - 70) aT) / 1e6
+// with aA = 6.2 + 68/70 x 0.2 = 6.39429 (between 6.2 at 0 F and 6.4 at 70 F):
+//   OPE and EXP, 2.214 mm/m: e(350) = (12.7886 + 280 x 7.0) / 1e6 = 1.97279e-3, e(400) =
+//   (12.7886 + 330 x 7.1) / 1e6 = 2.35579e-3, T = 350 + (2.214 - 1.97279) / (2.35579 - 1.97279)
+//   x 50 = 381.49 F = 194.16 C;
+//   SUS, 0: e(0) = (12.7886 - 70 x 6.2) / 1e6 = -4.21211e-4, e(70) = 1.27886e-5, T = 70 x
+//   4.21211 / 4.34000 = 67.937 F = 19.965 C.
+TEST_F(ImportConversion, TheSampleInputMatchesItsCarbonSteelAndDeducesTheTemperatures) {
+  talvtest::ScopedEnv library{"TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string()};
+  importtest::CarbonSteelHost host;
+  textconv::TextconvOptions options;  // pipes, materials and temperatures matched, ambient 20
+  textconv::CFreeFormatConverter converter(host, options);
+  const std::string keywords = converter.ConvertText(talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP"));
+  for (const auto& l : host.lines) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+  ASSERT_EQ(host.offered.size(), 1u);
+  EXPECT_NEAR(host.offered.begin()->first, 7833.0, 0.1);
+  const auto& codes = host.offered.begin()->second;
+  for (const char* steel : {"A106B", "A53B", "API5LB", "A333-6"})
+    EXPECT_NE(std::find(codes.begin(), codes.end(), steel), codes.end()) << steel;
+  // Every one of the six branches takes the choice.
+  std::size_t n = 0;
+  for (std::size_t at = keywords.find("\nBRANCHDATA=A106B\n"); at != std::string::npos;
+       at = keywords.find("\nBRANCHDATA=A106B\n", at + 1))
+    ++n;
+  EXPECT_EQ(n, 6u) << keywords;
+  // Position 1: the temperature from the expansion; position 10: from Young's modulus.
+  const auto f = [](const std::vector<std::string>& v, std::size_t i) {
+    return v.size() > i && !v[i].empty() ? std::stod(v[i]) : -1e9;
+  };
+  const auto sus = LcData(keywords, "SUS"), ope = LcData(keywords, "OPE"), exp = LcData(keywords, "EXP");
+  EXPECT_NEAR(f(sus, 1), 19.965, 0.01);
+  EXPECT_NEAR(f(sus, 10), 21.19, 0.01);
+  EXPECT_NEAR(f(ope, 1), 194.16, 0.01);
+  EXPECT_NEAR(f(ope, 10), 199.00, 0.01);
+  EXPECT_NEAR(f(exp, 1), 194.16, 0.01);
+  EXPECT_NEAR(f(exp, 10), 21.19, 0.01);
 }

@@ -256,6 +256,22 @@ TEST_F(KeywordImport, DCodeSIsNotDCodeAndAKeywordAloneHasAnEmptyValue) {
   EXPECT_EQ(doc.GetAnalysisParams().calculation_id.str(), "");
 }
 
+// A design-code card of kind S as the free-format converter writes it: after the six values the
+// SIF multiplier of the sustained stresses and the support movement case. A row without them
+// leaves them not given (the input writer then takes 0.75), never 0.
+TEST_F(KeywordImport, DCodeSKeepsTheSifMultiplierAndTheSupportMovementCase) {
+  ASSERT_TRUE(ReadOnly("DESIGNCODE=31.3,2018\nDCODES=SUS,,,1,1,,0.75,MOVE\nDCODES=,,EXP,1,1,\n"));
+  std::vector<char> bytes(TLoadcaseCombinations::kSize);
+  doc.GetCodeData(2, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size());
+  const auto t = DecodeRecord<TLoadcaseCombinations>(bytes);
+  ASSERT_EQ(t.count, 2);
+  EXPECT_DOUBLE_EQ(t.entries[0].sif_multiplier, 0.75);
+  EXPECT_EQ(t.entries[0].support_movement.str(), "MOVE");
+  EXPECT_DOUBLE_EQ(t.entries[1].sif_multiplier, UnsetValue);
+  EXPECT_EQ(t.entries[1].support_movement.str(), "");
+  EXPECT_EQ(t.entries[1].thermal.str(), "EXP");
+}
+
 // ---------------------------------------------------------------- bad lines
 
 struct BadLine {

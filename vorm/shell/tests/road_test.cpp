@@ -8,6 +8,11 @@
 // Before Qt, whose "slots" keyword would take a member's name.
 #include "oxel/results/results.hpp"
 
+namespace {
+// The piece of each slot of a results branch, named before Qt's keyword takes the word.
+const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slots; }
+}  // namespace
+
 #include <array>
 
 #include <QAbstractButton>
@@ -21,6 +26,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,10 +39,15 @@
 #include "grid/sgrid.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
+#include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
+#include "textconv/match_materials_dialog.hpp"
+#include "textconv/textconv_dialog.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormdoc/vorm_reg.hpp"
+#include "vormimport/import_command.hpp"
 #include "vormshell/main_frame.hpp"
 
 namespace {
@@ -308,3 +321,254 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers of one analysed job, by what they are and where: "d|<end>|<case>|k" deflections
+// and "f|<end>|<case>|k" forces at each pipe end (the end's point and the pipe's other point, so
+// that two jobs that number their branches apart still meet), "a|<label>|<case>|k" the loads on
+// anchors and constraints, "s|<end>|<combination>|<category>|k" the B31.3 stresses.
+using Results = std::map<std::string, double>;
+
+std::string PointText(const oxres::ResultPoint& p) {
+  char b[80];
+  std::snprintf(b, sizeof b, "%.0f,%.0f,%.0f", p.x, p.y, p.z);
+  return b;
+}
+
+Results ReadResults(const std::string& sv1) {
+  Results out;
+  if (!oxres::InitialiseJob(sv1, false)) return out;
+  const oxres::ResultModel& m = oxres::GetResultModel();
+  std::vector<oxres::ResultCase> cases;
+  oxres::ReadCaseNames(cases);
+  std::vector<oxres::CombinationEntry> combinations;
+  oxres::BuildCombinationList(combinations);
+  for (std::size_t b = 0; b < m.branches.size(); ++b)
+    for (std::size_t s = 0; s < BranchSlots(m.branches[b]).size(); ++s) {
+      const int pipe = BranchSlots(m.branches[b])[s];
+      if (pipe < 0) continue;
+      const oxres::ResultPipe& p = m.pipes[static_cast<std::size_t>(pipe)];
+      for (bool first : {true, false}) {
+        const auto& at = m.points[static_cast<std::size_t>(first ? p.point1 : p.point2)];
+        const auto& other = m.points[static_cast<std::size_t>(first ? p.point2 : p.point1)];
+        const std::string end = PointText(at) + ">" + PointText(other);
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+          std::string name = cases[c].name;
+          while (!name.empty() && name.back() == ' ') name.pop_back();
+          double d[6] = {}, f[6] = {};
+          oxres::GetDeflections(static_cast<int>(b), static_cast<int>(s), first, static_cast<int>(c), d);
+          oxres::GetForces(static_cast<int>(b), static_cast<int>(s), first, static_cast<int>(c), f);
+          for (int k = 0; k < 6; ++k) {
+            out["d|" + end + "|" + name + "|" + std::to_string(k)] = d[k];
+            out["f|" + end + "|" + name + "|" + std::to_string(k)] = f[k];
+          }
+        }
+        for (std::size_t n = 0; n < combinations.size(); ++n)
+          for (int category = 0; category <= 4; ++category) {
+            float moments[4] = {}, stresses[9] = {};
+            oxres::GetB31Stresses(static_cast<int>(b), static_cast<int>(s), first, static_cast<int>(n), category,
+                                  moments, stresses);
+            for (int k = 0; k < 9; ++k)
+              out["s|" + end + "|" + std::to_string(n) + "|" + std::to_string(category) + "|" + std::to_string(k)] =
+                  stresses[k];
+          }
+      }
+    }
+  for (std::size_t l = 0; l < m.labels.size(); ++l) {
+    const int support = m.labels[l].support;
+    if (support != 1 && support != 2) continue;
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+      std::string name = cases[c].name;
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      double r[6] = {};
+      if (support == 1)
+        oxres::GetAnchorForces(static_cast<int>(l), static_cast<int>(c), r);
+      else
+        oxres::GetConstraintForces(static_cast<int>(l), static_cast<int>(c), r);
+      for (int k = 0; k < 6; ++k) out["a|" + m.labels[l].text + "|" + name + "|" + std::to_string(k)] = r[k];
+    }
+  }
+  oxres::CloseJob();
+  return out;
+}
+
+// The entries that differ by more than the rounding of the numbers written on the way (0.1 % of
+// the larger, and 0.005 mm, 2 N or N m, 2 kN/m2 absolute: the temperatures deduced from the
+// input's expansions come within a few hundredths of a degree), and those only one side has.
+std::vector<std::string> Differences(const Results& want, const Results& got) {
+  std::vector<std::string> out;
+  for (const auto& [key, a] : want) {
+    auto it = got.find(key);
+    if (it == got.end()) {
+      out.push_back(key + ": missing");
+      continue;
+    }
+    const double b = it->second;
+    const double absolute = key[0] == 'd' ? 5e-3 : 2.0;
+    if (std::fabs(a - b) > 1e-3 * std::max(std::fabs(a), std::fabs(b)) + absolute)
+      out.push_back(key + ": " + std::to_string(a) + " / " + std::to_string(b));
+  }
+  for (const auto& [key, b] : got)
+    if (!want.count(key)) out.push_back(key + ": extra " + std::to_string(b));
+  return out;
+}
+
+// Runs a program of the build in the folder, to a clean end.
+void RunProgram(const talvtest::TempDir& dir, const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> argv{std::string(TALV_BIN_DIR) + "/" + program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  const auto r = talvtest::run(argv, {dir.path(), dir.file(program + ".out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << program << ": " << r.status << "\n" << r.out;
+}
+// The validator, statics and the B31.3 check on the job.
+void RunChain(const talvtest::TempDir& dir, const std::string& job) {
+  for (const char* program : {"free", "statics", "DSGC13"}) ASSERT_NO_FATAL_FAILURE(RunProgram(dir, program, {job}));
+}
+
+}  // namespace
+
+// The sample input converted in the free-format converter's windows (materials matched,
+// temperatures deduced), imported through File > Import with the loadcase types chosen in the Import Options
+// window, saved, its input written by vormtool and analysed: the displacements, forces and
+// stresses are those of the sample input analysed directly, once the two things the keyword file
+// does not carry (the contents of the pipes and their corroded walls) are taken out of it.
+TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
+  const std::string sample = talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP");
+  ASSERT_FALSE(sample.empty());
+  talvtest::TempDir direct{"vorm_road_direct"};
+  direct.write("SAMPLE.INP", sample);
+  ASSERT_NO_FATAL_FAILURE(RunChain(direct, "SAMPLE"));
+  const Results want = ReadResults(direct.file("SAMPLE.SV1"));
+  ASSERT_FALSE(want.empty());
+  // The same input without what the keyword file does not carry: the contents of the pipes
+  // (their mass per length 0) and the corroded walls (left blank: the nominal walls).
+  std::string without = sample;
+  for (const auto& [given, left] : std::vector<std::pair<std::string, std::string>>{
+           {",5.221,28.2025,18.64\n", ",,28.2025,0\n"}, {",4.268,16.0407,8.21\n", ",,16.0407,0\n"}}) {
+    const std::size_t at = without.find(given);
+    ASSERT_NE(at, std::string::npos) << given;
+    without.replace(at, given.size(), left);
+  }
+  talvtest::TempDir drained{"vorm_road_dry"};
+  drained.write("SAMPLE.INP", without);
+  ASSERT_NO_FATAL_FAILURE(RunChain(drained, "SAMPLE"));
+  const Results dry = ReadResults(drained.file("SAMPLE.SV1"));
+
+
+  const std::filesystem::path shots = std::filesystem::temp_directory_path() / "vorm_import_windows";
+  std::filesystem::create_directories(shots);
+  ModalDriver driver(shots.string(), ui_);
+
+  // textconv on the input as the editor's import starts it (the input's name only): the options
+  // of a first use (all ticked), Go, and the material window, which offers the carbon steels for
+  // the one density of the sample's pipes; A106B is chosen.
+  dir_.write("SAMPLE.INP", sample);
+  talvtest::ScopedEnv library{"TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string()};
+  std::vector<std::string> offered, converted;
+  driver.On(132, [&offered](uilib::CTableDialog& d) {  // Match Materials
+    auto& match = static_cast<textconv::CMatchMaterialsDlg&>(d);
+    uilib::SGrid& grid = match.Grid();
+    ASSERT_EQ(grid.GetRowCount(), 1);
+    EXPECT_NEAR(std::stod(grid.GetCellText(0, 0)), 7833.0, 0.5);
+    for (const auto& item : match.DropDownItems(0)) offered.push_back(item.text);
+    const uilib::GridRect g = grid.GetCellRect(1, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+    if (grid.DropButton()) QTest::mouseClick(grid.DropButton(), Qt::LeftButton);
+    grid.SetTextFromList("A106B");
+    dt::Click(d, uilib::kIdOk);
+  });
+  driver.On(102, [&converted](uilib::CTableDialog& d) {  // FREE Format Import
+    for (int id : {textconv::CTextconvDlg::kMatchPipes, textconv::CTextconvDlg::kMatchMaterials,
+                   textconv::CTextconvDlg::kDeduce})
+      EXPECT_TRUE(d.IsChecked(id)) << id;
+    dt::Click(d, textconv::CTextconvDlg::kGo);
+    converted = static_cast<textconv::CTextconvDlg&>(d).ListLines();
+    dt::Click(d, uilib::kIdOk);
+  });
+  {
+    textconv::CTextconvDlg converter({dir_.file("SAMPLE.INP")});  // makes the input's folder current
+    converter.DoModal();
+  }
+  ASSERT_FALSE(converted.empty());
+  EXPECT_EQ(converted.back(), "Finished converting.");
+  for (const auto& l : converted) EXPECT_EQ(l.find("ERROR"), std::string::npos) << l;
+  for (const char* steel : {"Not assigned", "A106B", "A53B", "API5LB", "A333-6"})
+    EXPECT_NE(std::find(offered.begin(), offered.end(), steel), offered.end()) << steel;
+  const std::string cnv = talvtest::read_file(dir_.file("SAMPLE.CNV"));
+  EXPECT_NE(cnv.find("\nBRANCHDATA=A106B\n"), std::string::npos) << cnv;
+  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.161,"), std::string::npos) << cnv;  // temperatures deduced
+  std::map<std::string, std::string> types = {{"SUS", "Sustained"}, {"OPE", "Operational"}, {"EXP", "Thermal"}};
+  driver.On(302, [&types](uilib::CTableDialog& d) {  // Import Options: each loadcase's type
+    auto* grid = d.findChild<uilib::SGrid*>();
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < grid->GetRowCount(); ++r) {
+      const uilib::GridRect g = grid->GetCellRect(0, r, grid->HorizontalPosition(), grid->VerticalPosition());
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+      if (grid->DropButton()) QTest::mouseClick(grid->DropButton(), Qt::LeftButton);
+      grid->SetTextFromList(types[grid->RowHeading(r)]);
+    }
+    dt::Click(d, uilib::kIdOk);
+  });
+  ui_.QueueFile(dir_.file("SAMPLE.CNV"));
+  frame_->Action(vormimport::kImportCommand)->trigger();
+  Pump(100);
+  const vormdoc::TDoc& doc = frame_->Document();
+  for (int i = 0; i < doc.GetLoadcaseCount(); ++i) {
+    vormdoc::CLoadcase lc;
+    ASSERT_TRUE(doc.GetLoadcase(i, lc));
+    const int want_type = lc.name.str() == "SUS" ? 1 : lc.name.str() == "EXP" ? 4 : 6;
+    EXPECT_EQ(lc.type, want_type) << lc.name.str();
+  }
+  // The code's combinations as the input gave them, confirmed in Code Compliance. The input's
+  // cyclic factor 1 on the sustained row and on the thermal row (the input's default) is refused
+  // by the window, which takes it only on a row of both: the user clears them.
+  driver.On(212, [](uilib::CTableDialog& d) {
+    auto* grid = d.findChild<uilib::SGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetCellText(0, 0), "SUS");
+    EXPECT_EQ(grid->GetCellText(3, 1), "EXP");
+    for (int row : {0, 1}) {
+      EXPECT_EQ(grid->GetCellText(4, row), "1");
+      grid->EditCell(4, row);
+      grid->Editor()->selectAll();
+      QTest::keyClick(grid->Editor(), Qt::Key_Backspace);
+      grid->CommitEdit();
+      EXPECT_EQ(grid->GetCellText(4, row), "");
+    }
+    dt::Click(d, uilib::kIdOk);
+  });
+  frame_->UpdateCommandStates();
+  frame_->Action(211)->trigger();
+  Pump(100);
+  EXPECT_TRUE(doc.IsCodeDataConfirmed());
+  const std::string job = dir_.file("IMPORTED.VWB");
+  ui_.QueueFile(job);
+  frame_->Action(104)->trigger();
+  ASSERT_TRUE(std::filesystem::exists(job));
+  ASSERT_NO_FATAL_FAILURE(RunProgram(dir_, "vormtool", {"inp", job}));
+  ASSERT_NO_FATAL_FAILURE(RunChain(dir_, "IMPORTED"));
+  const Results got = ReadResults(dir_.file("IMPORTED.SV1"));
+  // The imported job gives the numbers of the input without contents and corroded walls, every
+  // one.
+  std::string listed;
+  for (const auto& d : Differences(dry, got)) listed += d + "\n";
+  EXPECT_TRUE(listed.empty()) << "differ from the input without contents and corroded walls:\n" << listed;
+  // Against the input itself only the cases with weight (SUS, OPE) and the sustained stresses
+  // (weight, and pressure over the corroded wall) differ; the thermal case and the expansion
+  // stresses are the same.
+  listed.clear();
+  int weight_cases = 0;
+  for (const auto& d : Differences(want, got)) {
+    if (d.find("|SUS|") != std::string::npos || d.find("|OPE|") != std::string::npos ||
+        (d[0] == 's' && d.find("|0|0|") != std::string::npos))
+      ++weight_cases;
+    else
+      listed += d + "\n";
+  }
+  EXPECT_GT(weight_cases, 0);
+  EXPECT_TRUE(listed.empty()) << "differ from the input outside the weight cases:\n" << listed;
+  for (const auto& p : driver.problems) ADD_FAILURE() << p;
+}
