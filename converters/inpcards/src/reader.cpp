@@ -41,8 +41,8 @@ class Reader {
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
-      Card c = split_card(line, n);
-      r_.cards.push_back(c);
+      r_.cards.push_back(split_card(line, n));
+      const Card& c = r_.cards.back();
       if (r_.job.closed) {
         if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
         continue;
@@ -336,7 +336,7 @@ class Reader {
     b.asme_class = integer(c, 10, -1);
     b.proj_units = proj_units_;
     b.case_units = case_units_;
-    J().branches.push_back(b);
+    J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
   }
 
@@ -401,7 +401,8 @@ class Reader {
       p.rotary = proj_mem_[5];
     }
     for (std::size_t k = 0; k < 10; ++k) p.sif[k] = num(c, 12 + k);
-    branch_->pieces.push_back(p);
+    if (branch_->pieces.empty()) branch_->pieces.reserve(16);  // one allocation for most branches
+    branch_->pieces.push_back(std::move(p));
   }
 
   void loadcase(const Card& c) {

@@ -36,11 +36,17 @@ struct Unit {
   off_t buf_off = 0;
   std::size_t buf_len = 0;
   bool dirty = false;
-  // Direct units: a run of whole records written last, records run_first .. run_first +
-  // run_count - 1, not yet on the disk.
-  std::vector<char> run;
-  long run_first = 0;
-  std::size_t run_count = 0;
+  // Direct units: runs of whole records written last and not yet on the disk, each of records
+  // first .. first + count - 1. There are several, so that ascending streams of records written
+  // in turn into different parts of the file each gather in a run of their own.
+  struct Run {
+    std::vector<char> bytes;
+    long first = 0;
+    std::size_t count = 0;
+    std::uint64_t used = 0;  // when last written to, for reusing the run idle longest
+  };
+  std::vector<Run> runs;
+  std::uint64_t run_clock = 0;
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -81,15 +87,25 @@ struct Unit {
     flush_run();
   }
   void flush_run() {
-    if (run_count == 0) return;
-    const std::size_t n = run_count;
-    run_count = 0;  // a failing write is not tried again
-    pwrite_all(run.data(), n * spec.recl, static_cast<off_t>(run_first - 1) * static_cast<off_t>(spec.recl));
+    for (Run& r : runs) flush_one(r);
   }
-  // Record rec in the pending run: its bytes, else null.
+  void flush_one(Run& r) {
+    if (r.count == 0) return;
+    const std::size_t n = r.count;
+    r.count = 0;  // a failing write is not tried again
+    pwrite_all(r.bytes.data(), n * spec.recl, static_cast<off_t>(r.first - 1) * static_cast<off_t>(spec.recl));
+  }
+  bool runs_pending() const {
+    for (const Run& r : runs)
+      if (r.count > 0) return true;
+    return false;
+  }
+  // Record rec in a pending run: its bytes, else null.
   char* in_run(long rec) {
-    if (run_count == 0 || rec < run_first || rec >= run_first + static_cast<long>(run_count)) return nullptr;
-    return run.data() + static_cast<std::size_t>(rec - run_first) * spec.recl;
+    for (Run& r : runs)
+      if (r.count > 0 && rec >= r.first && rec < r.first + static_cast<long>(r.count))
+        return r.bytes.data() + static_cast<std::size_t>(rec - r.first) * spec.recl;
+    return nullptr;
   }
 
   // Sequential reading of up to n bytes at pos; returns the count read (less at the end of file).
@@ -497,7 +513,7 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       // Records between the disk's end and a pending run read back as zeros once it is written.
-      if (k == 0 && u->run_count > 0) {
+      if (k == 0 && u->runs_pending()) {
         u->flush_run();
         continue;
       }
@@ -524,19 +540,30 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(u->spec.recl));
   off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(u->spec.recl);
   if (gather && n == u->spec.recl) {
-    // Whole records gather in the run while they follow each other (or rewrite one of it).
-    constexpr std::size_t kRunRecords = 128;
+    // Whole records gather in a run while they follow its last one (or rewrite one of it); a
+    // record that follows none starts a run, in place of the one idle longest.
+    constexpr std::size_t kRunRecords = 128, kRuns = 8;
     if (char* pending = u->in_run(rec)) {
       std::memcpy(pending, buf, n);
       return;
     }
-    if (u->run_count == 0 || rec != u->run_first + static_cast<long>(u->run_count) || u->run_count == kRunRecords) {
-      u->flush_run();
-      u->run_first = rec;
-      if (u->run.size() < kRunRecords * n) u->run.resize(kRunRecords * n);
+    if (u->runs.empty()) u->runs.resize(kRuns);
+    Unit::Run* to = nullptr;
+    for (Unit::Run& r : u->runs)
+      if (r.count > 0 && rec == r.first + static_cast<long>(r.count)) to = &r;
+    if (to == nullptr || to->count == kRunRecords) {
+      if (to == nullptr) {
+        to = &u->runs.front();
+        for (Unit::Run& r : u->runs)
+          if (r.used < to->used) to = &r;
+      }
+      u->flush_one(*to);
+      to->first = rec;
+      if (to->bytes.size() < kRunRecords * n) to->bytes.resize(kRunRecords * n);
     }
-    std::memcpy(u->run.data() + u->run_count * n, buf, n);
-    ++u->run_count;
+    std::memcpy(to->bytes.data() + to->count * n, buf, n);
+    ++to->count;
+    to->used = ++u->run_clock;
     if (rec_end > u->end) u->end = rec_end;
     return;
   }

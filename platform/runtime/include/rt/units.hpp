@@ -34,8 +34,10 @@
 // pread/pwrite (the paged file above keeps its own cache). write_direct_gathered is the same
 // write for a caller that writes many whole records in ascending order (the paged file's
 // evictions): records that follow each other gather in a run of up to 128 that reaches the disk
-// in one pwrite when a record outside the run is written, at flush_direct, at any other write or
-// close of the unit. A read of a record of the run is answered from it. Whatever reads the file
+// in one pwrite when it is full, when a record that follows none of the unit's eight runs needs
+// the run idle longest, at flush_direct, at any other write or close of the unit (so streams of
+// records written in turn into different parts of the file each gather). A read of a record of a
+// run is answered from it. Whatever reads the file
 // other than through read_direct (another descriptor, the file's size) calls flush_direct first.
 // read_direct returns false when the read fails: unit not open for direct access, record number
 // below 1, more bytes asked than the record length, or the record not (completely) in the file --
