@@ -154,12 +154,14 @@ struct ReadAhead {
       s.used = 0;
     }
   }
-  // The stream whose last record is R - 1 (or R), else the one idle longest, started afresh.
+  // The stream whose last record lies shortly before R (or is R), else the one idle longest,
+  // started afresh. A pass that skips a few records between its reads is still ascending.
   Stream& stream_for(long R) {
+    constexpr long kNear = 64;
     Stream* idle = &streams[0];
     for (Stream& s : streams) {
-      if (s.last >= 0 && (R == s.last + 1 || R == s.last)) {
-        s.streak = R == s.last + 1 ? s.streak + 1 : 0;
+      if (s.last >= 0 && R >= s.last && R <= s.last + kNear) {
+        s.streak = R > s.last ? s.streak + 1 : 0;
         return s;
       }
       if (s.used < idle->used) idle = &s;
@@ -183,7 +185,7 @@ void read_record(int F, int R, std::int32_t* dest) {
   for (Stream& s : a.streams)
     if (s.holds(R)) {
       std::memcpy(dest, s.words.data() + (R - s.first) * PAGESIZE, kRecordBytes);
-      s.streak = R == s.last + 1 ? s.streak + 1 : 0;
+      s.streak = R > s.last ? s.streak + 1 : 0;
       s.last = R;
       s.used = ++a.clock;
       return;

@@ -47,6 +47,23 @@ struct Unit {
   };
   std::vector<Run> runs;
   std::uint64_t run_clock = 0;
+  // Direct units read in ascending order: records ahead_first .. ahead_first + ahead_count - 1
+  // as the disk holds them, read in one transfer; every write of a record keeps them in step.
+  std::vector<char> ahead;
+  long ahead_first = 0, ahead_count = 0;
+  long read_last = -1;  // record read last from the disk or the read-ahead
+  int read_streak = 0;  // records read in ascending order up to it
+  char* in_ahead(long rec) {
+    if (ahead_count == 0 || rec < ahead_first || rec >= ahead_first + ahead_count) return nullptr;
+    return ahead.data() + static_cast<std::size_t>(rec - ahead_first) * spec.recl;
+  }
+  // A write of n bytes of record rec: the read-ahead's copy follows it.
+  void written(long rec, const void* buf, std::size_t n) {
+    if (char* held = in_ahead(rec)) {
+      if (n == spec.recl) std::memcpy(held, buf, n);
+      else ahead_count = 0;  // part of a record: read afresh from the disk
+    }
+  }
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -505,6 +522,34 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     std::memcpy(buf, pending, n);
     return true;
   }
+  u->read_streak = rec == u->read_last + 1 ? u->read_streak + 1 : 0;
+  u->read_last = rec;
+  if (const char* held = u->in_ahead(rec)) {
+    std::memcpy(buf, held, n);
+    return true;
+  }
+  if (u->read_streak >= 2 && u->spec.recl <= kBufSize) {
+    // Read ahead once a few records came in ascending order, more the longer the run.
+    const std::size_t recl = u->spec.recl;
+    const std::size_t most = kBufSize / recl;
+    const std::size_t want = u->read_streak >= 6 ? most : std::min<std::size_t>(most, std::size_t{2} << u->read_streak);
+    u->flush_run();  // the disk as the runs make it
+    u->ahead.resize(most * recl);
+    const off_t at = static_cast<off_t>(rec - 1) * static_cast<off_t>(recl);
+    std::size_t got = 0;
+    while (got < want * recl) {
+      ssize_t k = ::pread(u->fd, u->ahead.data() + got, want * recl - got, at + static_cast<off_t>(got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;  // a failing read is left to the single read below
+      got += static_cast<std::size_t>(k);
+    }
+    u->ahead_first = rec;
+    u->ahead_count = static_cast<long>(got / recl);
+    if (const char* held = u->in_ahead(rec)) {
+      std::memcpy(buf, held, n);
+      return true;
+    }
+  }
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   char* p = static_cast<char*>(buf);
   std::size_t got = 0;
@@ -543,6 +588,7 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     // Whole records gather in a run while they follow its last one (or rewrite one of it); a
     // record that follows none starts a run, in place of the one idle longest.
     constexpr std::size_t kRunRecords = 128, kRuns = 8;
+    u->written(rec, buf, n);
     if (char* pending = u->in_run(rec)) {
       std::memcpy(pending, buf, n);
       return;
@@ -568,6 +614,7 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     return;
   }
   u->flush_run();
+  u->written(rec, buf, n);
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
   if (rec_end > u->end) {
