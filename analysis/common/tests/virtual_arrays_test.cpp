@@ -49,6 +49,14 @@ class PagedFile : public ::testing::Test {
     return v;
   }
   static void put(int adr, std::int32_t v, int fil) { PUTVA(adr, &v, 1, fil); }
+  // Unit 41 on a new, empty file, attached as paged file 1 behind a cache of `pages` pages.
+  void fresh(int pages) {
+    rt::close_unit(41);
+    std::filesystem::remove(path(41));
+    open(41);
+    INIVA(pages * 132);
+    NEWVA(1, 41);
+  }
 
   talvtest::TempDir dir_;
 };
@@ -328,11 +336,7 @@ TEST_F(PagedFile, RandomWorkMatchesAPlainArray) {
   std::mt19937 rng(12345);
   for (int pages : {1, 2, 3, 7, 303}) {
     SCOPED_TRACE("pages " + std::to_string(pages));
-    rt::close_unit(41);
-    std::filesystem::remove(path(41));
-    open(41);
-    INIVA(pages * 132);
-    NEWVA(1, 41);
+    fresh(pages);
     const int words = 60 * 128;
     std::vector<std::int32_t> model(words, 0);
     std::vector<std::int32_t> buf(700);
@@ -371,11 +375,7 @@ TEST_F(PagedFile, RandomWorkMatchesAPlainArray) {
 TEST_F(PagedFile, InterleavedAndSkippingPassesMatchAPlainArray) {
   for (int pages : {2, 5}) {
     SCOPED_TRACE("pages " + std::to_string(pages));
-    rt::close_unit(41);
-    std::filesystem::remove(path(41));
-    open(41);
-    INIVA(pages * 132);
-    NEWVA(1, 41);
+    fresh(pages);
     const int region = 400 * 128;
     std::vector<std::int32_t> model(3 * region + 128, 0);
     std::vector<std::int32_t> buf(42);

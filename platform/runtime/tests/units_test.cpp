@@ -430,17 +430,20 @@ TEST_F(Units, GatheredDirectWritesReachTheDiskInOrder) {
   rt::close_unit(7);
 }
 
+// The words of record r as version v writes them: each word tells version, record and place.
+std::vector<std::int32_t> versioned_record(int words, int r, int v) {
+  std::vector<std::int32_t> w(static_cast<std::size_t>(words));
+  for (int i = 0; i < words; ++i) w[static_cast<std::size_t>(i)] = 100000 * v + 1000 * r + i;
+  return w;
+}
+
 // Three ascending streams written in turn into different parts of a file gather in runs of
 // their own; a fourth that starts past the end and more streams than runs push the runs idle
 // longest out. Every record reads back as last written, before and after the disk has it.
 TEST_F(Units, InterleavedGatheredStreamsEachKeepTheirRecords) {
   const std::string name = dir.file("I.SV2");
   ASSERT_EQ(rt::open_unit(7, direct(name, 512)), rt::kOpenOk);
-  auto record = [](int r, int v) {
-    std::vector<std::int32_t> w(128);
-    for (int i = 0; i < 128; ++i) w[static_cast<std::size_t>(i)] = 100000 * v + 1000 * r + i;
-    return w;
-  };
+  auto record = [](int r, int v) { return versioned_record(128, r, v); };
   std::vector<std::int32_t> back(128, -1);
   std::map<int, int> expect;  // record -> version last written
   auto put = [&](int r, int v) {
@@ -474,11 +477,7 @@ TEST_F(Units, InterleavedGatheredStreamsEachKeepTheirRecords) {
 TEST_F(Units, DirectReadAheadFollowsLaterWrites) {
   const std::string name = dir.file("A.DA1");
   ASSERT_EQ(rt::open_unit(7, direct(name, 144)), rt::kOpenOk);
-  auto record = [](int r, int v) {
-    std::vector<std::int32_t> w(36);
-    for (int i = 0; i < 36; ++i) w[static_cast<std::size_t>(i)] = 100000 * v + 1000 * r + i;
-    return w;
-  };
+  auto record = [](int r, int v) { return versioned_record(36, r, v); };
   for (int r = 1; r <= 400; ++r) rt::write_direct(7, r, record(r, 1).data(), 144);
   std::vector<std::int32_t> back(36, -1);
   for (int r = 1; r <= 20; ++r) {
