@@ -41,18 +41,9 @@ class Reader {
     int n = 0;
     while (std::getline(in, line)) {
       ++n;
-      r_.cards.push_back(split_card(line, n));
-      const Card& c = r_.cards.back();
-      if (r_.job.closed) {
-        if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
-        continue;
-      }
-      if (m_continues_) {
-        continue_m_list(c);
-        continue;
-      }
-      if (c.key.empty() && c.count() == 0) continue;   // blank line
-      card(c);
+      Card c = split_card(line, n);
+      take(c);
+      r_.cards.push_back({c.line, std::move(c.raw)});
     }
     r_.job.lines = n;
     finish();
@@ -83,6 +74,16 @@ class Reader {
   Reader() { proj_mem_.fill(kUnset); }
 
  private:
+  void take(const Card& c) {
+    if (r_.job.closed) {
+      if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
+      return;
+    }
+    if (m_continues_) return continue_m_list(c);
+    if (c.key.empty() && c.count() == 0) return;   // blank line
+    card(c);
+  }
+
   void err(const Card& c, const std::string& t) { r_.findings.error(c.line, t); }
   void warn(const Card& c, const std::string& t) { r_.findings.warning(c.line, t); }
 
@@ -336,8 +337,14 @@ class Reader {
     b.asme_class = integer(c, 10, -1);
     b.proj_units = proj_units_;
     b.case_units = case_units_;
+    close_branch();
     J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
+  }
+
+  // The pieces of the branch read last take no more room than they need.
+  void close_branch() {
+    if (branch_) branch_->pieces.shrink_to_fit();
   }
 
   bool need_branch(const Card& c) {
@@ -916,6 +923,7 @@ class Reader {
     if (pointwise_left_ > 0) close_pointwise(end);
     if (m_continues_) err(end, "THE LOAD CASE LIST OF LINE " + std::to_string(m_line_) + " ENDS WITH \"$\" BUT NOTHING FOLLOWS");
     if (!j.closed) err(end, "THE INPUT ENDS WITHOUT ITS CLOSING \"*\" CARD");
+    close_branch();
     fill_loadcases();
   }
 
