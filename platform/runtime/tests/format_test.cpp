@@ -129,6 +129,17 @@ TEST(FormatEdits, Table) {
 // The F edit by its definition: the C library's "%.*f" of |v| (the exact binary value rounded to
 // nearest, a half to even), a sign for negative values, the leading zero dropped when only it
 // keeps the field from fitting, right-justified, asterisks when it still does not fit.
+// A xorshift generator: the same sequence on every machine.
+struct XorShift {
+  std::uint64_t x;
+  std::uint64_t operator()() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  }
+};
+
 std::string reference_f(double v, int w, int d) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
@@ -143,13 +154,7 @@ std::string reference_f(double v, int w, int d) {
 // Values in every range the listings print, 4-byte reals among them, exact halves of the last
 // decimal and their neighbours one unit in the last place away.
 TEST(FormatEdits, FixedPointSweepAgainstTheLibraryConversion) {
-  std::uint64_t x = 0x9E3779B97F4A7C15ull;
-  auto next = [&]() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift next{0x9E3779B97F4A7C15ull};
   int checked = 0;
   for (int d = 0; d <= 6; ++d) {
     for (int k = 0; k < 20000; ++k) {
@@ -193,13 +198,7 @@ std::string reference_e(double v, int w, int d) {
 // them, and binary fractions that are exact halves of a decimal place with their neighbours one
 // unit in the last place away.
 TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
-  std::uint64_t x = 0x2545F4914F6CDD1Dull;
-  auto next = [&]() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift next{0x2545F4914F6CDD1Dull};
   int checked = 0;
   for (int d = 1; d <= 12; ++d) {
     for (int k = 0; k < 15000; ++k) {
