@@ -47,6 +47,10 @@ class Reader {
     }
     r_.job.lines = n;
     finish();
+    // What is read is kept while the model is built from it: no room beyond what it holds.
+    branch_ = nullptr;
+    r_.cards.shrink_to_fit();
+    r_.job.branches.shrink_to_fit();
     return std::move(r_);
   }
 
