@@ -1,11 +1,8 @@
 #include "talv/virtual_arrays.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -138,15 +135,10 @@ struct Stream {
 constexpr int kStreams = 8;
 struct ReadAhead {
   int unit = 0;
-  int fd = -1;
-  std::string path;
   Stream streams[kStreams];
   std::uint64_t clock = 0;
 
   void drop() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    path.clear();
     for (Stream& s : streams) {
       s.first = s.count = 0;
       s.last = -1;
@@ -195,33 +187,14 @@ void read_record(int F, int R, std::int32_t* dest) {
   // Read ahead once a few records came in ascending order (not for a request that merely
   // spans two records), more the longer the run.
   if (s.streak >= 2) {
-    std::string name = rt::unit_name(unit);
-    if (a.fd < 0 || a.path != name) {
-      if (a.fd >= 0) ::close(a.fd);
-      a.fd = name.empty() ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      a.path = name;
-    }
-    if (a.fd >= 0) {
-      rt::flush_direct(unit);  // the runs of records written last, for this descriptor to see
-      const long ahead = s.streak >= 6 ? kAheadRecords : (2L << s.streak);
-      s.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
-      const std::size_t want = static_cast<std::size_t>(ahead) * kRecordBytes;
-      const off_t off = static_cast<off_t>(R - 1) * static_cast<off_t>(kRecordBytes);
-      char* p = reinterpret_cast<char*>(s.words.data());
-      std::size_t got = 0;
-      while (got < want) {
-        ssize_t k = ::pread(a.fd, p + got, want - got, off + static_cast<off_t>(got));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        got += static_cast<std::size_t>(k);
-      }
-      s.first = R;
-      s.count = static_cast<long>(got / kRecordBytes);
-      if (s.count > 0) {
-        std::memcpy(dest, s.words.data(), kRecordBytes);
-        s.last = R;
-        return;
-      }
+    const long ahead = s.streak >= 6 ? kAheadRecords : (2L << s.streak);
+    s.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
+    s.first = R;
+    s.count = static_cast<long>(rt::read_direct_records(unit, R, static_cast<std::size_t>(ahead), s.words.data()));
+    if (s.count > 0) {
+      std::memcpy(dest, s.words.data(), kRecordBytes);
+      s.last = R;
+      return;
     }
   }
   RANIN(unit, R, dest, PAGESIZE);

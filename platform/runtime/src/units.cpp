@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -56,6 +57,27 @@ struct Unit {
   char* in_ahead(long rec) {
     if (ahead_count == 0 || rec < ahead_first || rec >= ahead_first + ahead_count) return nullptr;
     return ahead.data() + static_cast<std::size_t>(rec - ahead_first) * spec.recl;
+  }
+  // Up to `count` whole records from `first` into dst as the file holds them with the pending
+  // runs written (records past the disk's end are not read); returns how many were read.
+  std::size_t read_records(long first, std::size_t count, char* dst) {
+    const std::size_t recl = spec.recl;
+    const off_t at = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
+    std::size_t got = 0;
+    while (got < count * recl) {
+      ssize_t k = ::pread(fd, dst + got, count * recl - got, at + static_cast<off_t>(got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;  // a failing read is left to the single reads of the caller
+      got += static_cast<std::size_t>(k);
+    }
+    const long n = static_cast<long>(got / recl);
+    for (const Run& r : runs) {
+      const long lo = std::max(r.first, first), hi = std::min(r.first + static_cast<long>(r.count), first + n);
+      if (r.count > 0 && lo < hi)
+        std::memcpy(dst + static_cast<std::size_t>(lo - first) * recl, r.bytes.data() + static_cast<std::size_t>(lo - r.first) * recl,
+                    static_cast<std::size_t>(hi - lo) * recl);
+    }
+    return static_cast<std::size_t>(n);
   }
   // A write of n bytes of record rec: the read-ahead's copy follows it.
   void written(long rec, const void* buf, std::size_t n) {
@@ -518,12 +540,12 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
   if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
   if (u->spec.action == Action::Write) return false;
+  u->read_streak = rec == u->read_last + 1 ? u->read_streak + 1 : 0;
+  u->read_last = rec;
   if (const char* pending = u->in_run(rec)) {
     std::memcpy(buf, pending, n);
     return true;
   }
-  u->read_streak = rec == u->read_last + 1 ? u->read_streak + 1 : 0;
-  u->read_last = rec;
   if (const char* held = u->in_ahead(rec)) {
     std::memcpy(buf, held, n);
     return true;
@@ -533,18 +555,9 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     const std::size_t recl = u->spec.recl;
     const std::size_t most = kBufSize / recl;
     const std::size_t want = u->read_streak >= 6 ? most : std::min<std::size_t>(most, std::size_t{2} << u->read_streak);
-    u->flush_run();  // the disk as the runs make it
     u->ahead.resize(most * recl);
-    const off_t at = static_cast<off_t>(rec - 1) * static_cast<off_t>(recl);
-    std::size_t got = 0;
-    while (got < want * recl) {
-      ssize_t k = ::pread(u->fd, u->ahead.data() + got, want * recl - got, at + static_cast<off_t>(got));
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) break;  // a failing read is left to the single read below
-      got += static_cast<std::size_t>(k);
-    }
     u->ahead_first = rec;
-    u->ahead_count = static_cast<long>(got / recl);
+    u->ahead_count = static_cast<long>(u->read_records(rec, want, u->ahead.data()));
     if (const char* held = u->in_ahead(rec)) {
       std::memcpy(buf, held, n);
       return true;
@@ -567,6 +580,12 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     got += static_cast<std::size_t>(k);
   }
   return true;
+}
+
+std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr || u->spec.access != Access::Direct || first < 1 || u->spec.action == Action::Write) return 0;
+  return u->read_records(first, count, static_cast<char*>(buf));
 }
 
 void flush_direct(int unit) {

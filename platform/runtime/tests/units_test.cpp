@@ -473,25 +473,33 @@ TEST_F(Units, InterleavedGatheredStreamsEachKeepTheirRecords) {
 }
 
 // Records read in ascending order come from a read-ahead; a record written after it was read
-// ahead (whole, part of it, gathered or plain) reads back as written.
+// ahead (whole, part of it, gathered or plain), or gathered before and not yet on the disk,
+// reads back as written.
 TEST_F(Units, DirectReadAheadFollowsLaterWrites) {
   const std::string name = dir.file("A.DA1");
   ASSERT_EQ(rt::open_unit(7, direct(name, 144)), rt::kOpenOk);
   auto record = [](int r, int v) { return versioned_record(36, r, v); };
   for (int r = 1; r <= 400; ++r) rt::write_direct(7, r, record(r, 1).data(), 144);
+  for (int r = 100; r <= 200; r += 50) rt::write_direct_gathered(7, r, record(r, 4).data(), 144);  // pending
   std::vector<std::int32_t> back(36, -1);
+  auto version = [](int r) { return r == 21 ? 2 : r == 22 ? 3 : r == 100 || r == 150 || r == 200 ? 4 : 1; };
   for (int r = 1; r <= 20; ++r) {
     ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144));
-    ASSERT_EQ(back, record(r, 1)) << r;
+    ASSERT_EQ(back, record(r, version(r))) << r;
   }
   rt::write_direct(7, 21, record(21, 2).data(), 144);           // plain, whole
   rt::write_direct_gathered(7, 22, record(22, 3).data(), 144);  // gathered
-  std::int32_t one = 77;
-  rt::write_direct(7, 23, &one, 4);                              // part of a record
   for (int r = 21; r <= 400; ++r) {
     ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144)) << r;
-    std::vector<std::int32_t> want = record(r, r == 21 ? 2 : r == 22 ? 3 : 1);
-    if (r == 23) want[0] = 77;
+    ASSERT_EQ(back, record(r, version(r))) << r;
+  }
+  for (int r = 380; r <= 390; ++r) ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144));  // read ahead again
+  std::int32_t one = 77;
+  rt::write_direct(7, 385, &one, 4);  // part of a record
+  for (int r = 385; r <= 400; ++r) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144)) << r;
+    std::vector<std::int32_t> want = record(r, version(r));
+    if (r == 385) want[0] = 77;
     ASSERT_EQ(back, want) << r;
   }
   EXPECT_FALSE(rt::read_direct(7, 401, back.data(), 144));  // past the end, read ahead or not

@@ -118,6 +118,10 @@ void rewind(int unit);  // formatted or unformatted sequential
 bool read_direct(int unit, long rec, void* buf, std::size_t n);   // false when the read fails
 void write_direct(int unit, long rec, const void* buf, std::size_t n);
 void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n);
+// Up to `count` whole records of a direct unit from record `first` into buf, as read_direct would
+// give them one by one, in one transfer; stops at the end of the records on the disk (records
+// still pending past it are not given) and returns how many were read (0 on failure).
+std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf);
 // The pending run of whole records of a direct unit written to the disk (nothing when none).
 void flush_direct(int unit);
 
