@@ -1,11 +1,8 @@
 #include "talv/virtual_arrays.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -122,25 +119,48 @@ void check_file(int fil) {
   if (FILNO(fil) == 0) fail("file " + std::to_string(fil) + " is not attached");
 }
 
-// Read-ahead below the cache: a run of records read in one transfer when a file's pages are
-// missed in ascending order, so sequential work does not cost one system call per record. It is
-// kept in step with every write through RANOUT; only the disk reads change, never the cache.
+// Read-ahead below the cache: runs of records read in one transfer when a file's pages are
+// missed in ascending order, so sequential work does not cost one system call per record. A file
+// keeps several streams, so that ascending passes through different parts of it made in turn are
+// each recognised. They are kept in step with every write through RANOUT; only the disk reads
+// change, never the cache.
+struct Stream {
+  long first = 0, count = 0;  // records first .. first + count - 1 are held
+  long last = -1;             // record read last
+  int streak = 0;             // records read in ascending order up to the last
+  std::uint64_t used = 0;     // when last read from, for reusing the stream idle longest
+  std::vector<std::int32_t> words;
+  bool holds(long R) const { return count > 0 && R >= first && R < first + count; }
+};
+constexpr int kStreams = 8;
 struct ReadAhead {
   int unit = 0;
-  int fd = -1;
-  std::string path;
-  long first = 0, count = 0;  // records first .. first + count - 1 are held
-  long last = 0;              // record read last
-  int streak = 0;             // records read in ascending order up to the last
-  std::vector<std::int32_t> words;
+  Stream streams[kStreams];
+  std::uint64_t clock = 0;
 
   void drop() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    path.clear();
-    first = count = 0;
-    last = 0;
-    streak = 0;
+    for (Stream& s : streams) {
+      s.first = s.count = 0;
+      s.last = -1;
+      s.streak = 0;
+      s.used = 0;
+    }
+  }
+  // The stream whose last record lies shortly before R (or is R), else the one idle longest,
+  // started afresh. A pass that skips a few records between its reads is still ascending.
+  Stream& stream_for(long R) {
+    constexpr long kNear = 64;
+    Stream* idle = &streams[0];
+    for (Stream& s : streams) {
+      if (s.last >= 0 && R >= s.last && R <= s.last + kNear) {
+        s.streak = R > s.last ? s.streak + 1 : 0;
+        return s;
+      }
+      if (s.used < idle->used) idle = &s;
+    }
+    idle->count = 0;
+    idle->streak = 0;
+    return *idle;
   }
 };
 constexpr long kAheadRecords = 128;
@@ -154,46 +174,31 @@ void read_record(int F, int R, std::int32_t* dest) {
     a.drop();
     a.unit = unit;
   }
-  a.streak = R == a.last + 1 ? a.streak + 1 : 0;
-  if (a.count > 0 && R >= a.first && R < a.first + a.count) {
-    std::memcpy(dest, a.words.data() + (R - a.first) * PAGESIZE, kRecordBytes);
-    a.last = R;
-    return;
-  }
+  for (Stream& s : a.streams)
+    if (s.holds(R)) {
+      std::memcpy(dest, s.words.data() + (R - s.first) * PAGESIZE, kRecordBytes);
+      s.streak = R > s.last ? s.streak + 1 : 0;
+      s.last = R;
+      s.used = ++a.clock;
+      return;
+    }
+  Stream& s = a.stream_for(R);
+  s.used = ++a.clock;
   // Read ahead once a few records came in ascending order (not for a request that merely
   // spans two records), more the longer the run.
-  if (a.streak >= 2) {
-    std::string name = rt::unit_name(unit);
-    if (a.fd < 0 || a.path != name) {
-      if (a.fd >= 0) ::close(a.fd);
-      a.fd = name.empty() ? -1 : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-      a.path = name;
-    }
-    if (a.fd >= 0) {
-      rt::flush_direct(unit);  // the run of records written last, for this descriptor to see
-      const long ahead = a.streak >= 6 ? kAheadRecords : (2L << a.streak);
-      a.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
-      const std::size_t want = static_cast<std::size_t>(ahead) * kRecordBytes;
-      const off_t off = static_cast<off_t>(R - 1) * static_cast<off_t>(kRecordBytes);
-      char* p = reinterpret_cast<char*>(a.words.data());
-      std::size_t got = 0;
-      while (got < want) {
-        ssize_t k = ::pread(a.fd, p + got, want - got, off + static_cast<off_t>(got));
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        got += static_cast<std::size_t>(k);
-      }
-      a.first = R;
-      a.count = static_cast<long>(got / kRecordBytes);
-      if (a.count > 0) {
-        std::memcpy(dest, a.words.data(), kRecordBytes);
-        a.last = R;
-        return;
-      }
+  if (s.streak >= 2) {
+    const long ahead = s.streak >= 6 ? kAheadRecords : (2L << s.streak);
+    s.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
+    s.first = R;
+    s.count = static_cast<long>(rt::read_direct_records(unit, R, static_cast<std::size_t>(ahead), s.words.data()));
+    if (s.count > 0) {
+      std::memcpy(dest, s.words.data(), kRecordBytes);
+      s.last = R;
+      return;
     }
   }
   RANIN(unit, R, dest, PAGESIZE);
-  a.last = R;
+  s.last = R;
 }
 
 // Record R of file F written from `src` (128 words).
@@ -424,13 +429,15 @@ void RANOUT(int NCH, int IREC, const void* IBUF, int LEN) {
   const std::size_t n = 4 * static_cast<std::size_t>(std::max(LEN, 0));
   rt::write_direct_gathered(NCH, IREC, IBUF, n);
   for (auto& a : g_ahead) {
-    if (a.unit == NCH && a.count > 0 && IREC >= a.first && IREC < a.first + a.count) {
-      if (n < kRecordBytes) {
-        a.count = 0;  // part of a record: read it afresh from the disk
-      } else {
-        std::memcpy(a.words.data() + (IREC - a.first) * PAGESIZE, IBUF, kRecordBytes);
+    if (a.unit != NCH) continue;
+    for (Stream& s : a.streams)
+      if (s.holds(IREC)) {
+        if (n < kRecordBytes) {
+          s.count = 0;  // part of a record: read it afresh from the disk
+        } else {
+          std::memcpy(s.words.data() + (IREC - s.first) * PAGESIZE, IBUF, kRecordBytes);
+        }
       }
-    }
   }
 }
 

@@ -49,6 +49,14 @@ class PagedFile : public ::testing::Test {
     return v;
   }
   static void put(int adr, std::int32_t v, int fil) { PUTVA(adr, &v, 1, fil); }
+  // Unit 41 on a new, empty file, attached as paged file 1 behind a cache of `pages` pages.
+  void fresh(int pages) {
+    rt::close_unit(41);
+    std::filesystem::remove(path(41));
+    open(41);
+    INIVA(pages * 132);
+    NEWVA(1, 41);
+  }
 
   talvtest::TempDir dir_;
 };
@@ -328,11 +336,7 @@ TEST_F(PagedFile, RandomWorkMatchesAPlainArray) {
   std::mt19937 rng(12345);
   for (int pages : {1, 2, 3, 7, 303}) {
     SCOPED_TRACE("pages " + std::to_string(pages));
-    rt::close_unit(41);
-    std::filesystem::remove(path(41));
-    open(41);
-    INIVA(pages * 132);
-    NEWVA(1, 41);
+    fresh(pages);
     const int words = 60 * 128;
     std::vector<std::int32_t> model(words, 0);
     std::vector<std::int32_t> buf(700);
@@ -361,6 +365,41 @@ TEST_F(PagedFile, RandomWorkMatchesAPlainArray) {
       GETVA(adr, buf.data(), 47, 1);
       ASSERT_TRUE(std::equal(buf.begin(), buf.begin() + 47, model.begin() + adr)) << adr;
     }
+  }
+}
+
+// Passes through several parts of a file made in turn, as the solver makes them: ascending
+// writes of 42 words into three regions, then ascending reads that skip a few records between
+// them (read ahead on streams of their own) while other records are rewritten, with a cache of
+// few pages so that nearly every record comes from below it.
+TEST_F(PagedFile, InterleavedAndSkippingPassesMatchAPlainArray) {
+  for (int pages : {2, 5}) {
+    SCOPED_TRACE("pages " + std::to_string(pages));
+    fresh(pages);
+    const int region = 400 * 128;
+    std::vector<std::int32_t> model(3 * region + 128, 0);
+    std::vector<std::int32_t> buf(42);
+    auto put_words = [&](int adr, std::int32_t seed) {
+      for (int i = 0; i < 42; ++i) buf[static_cast<std::size_t>(i)] = seed + i;
+      PUTVA(adr, buf.data(), 42, 1);
+      std::copy_n(buf.begin(), 42, model.begin() + adr);
+    };
+    for (int k = 0; 42 * (k + 1) < region; ++k)
+      for (int part = 0; part < 3; ++part) put_words(1 + part * region + 42 * k, 1000000 * part + k);
+    SAVEVA(1);
+    INIVA(pages * 132);
+    OLDVA(1, 41);
+    for (int k = 0; 42 * (k + 1) < region; k += 7) {
+      for (int part = 0; part < 3; ++part) {
+        const int adr = 1 + part * region + 42 * k;
+        GETVA(adr, buf.data(), 42, 1);
+        ASSERT_TRUE(std::equal(buf.begin(), buf.end(), model.begin() + adr)) << part << " " << k;
+      }
+      if (k % 5 == 0) put_words(1 + region + 42 * (k + 9), 5000000 + k);  // ahead of the reads
+    }
+    SAVEVA(1);
+    const std::vector<std::int32_t> d = disk(41);
+    for (std::size_t i = 1; i < model.size() && i < d.size(); ++i) ASSERT_EQ(d[i], model[i]) << i;
   }
 }
 

@@ -1,6 +1,8 @@
 #include "inpcards/cards.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -19,12 +21,30 @@ std::string Card::rest() const {
   return comma == std::string::npos ? std::string() : raw.substr(comma + 1);
 }
 
-std::string trim(std::string_view s) {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
   while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-  return std::string(s.substr(a, b - a));
+  return s.substr(a, b - a);
 }
+
+// A field as a NUL-terminated text for the C library's conversions: in `local` when it fits,
+// else in `spill`.
+const char* c_text(std::string_view t, char (&local)[64], std::string& spill) {
+  if (t.size() < sizeof local) {
+    std::memcpy(local, t.data(), t.size());
+    local[t.size()] = '\0';
+    return local;
+  }
+  spill.assign(t);
+  return spill.c_str();
+}
+
+}  // namespace
+
+std::string trim(std::string_view s) { return std::string(trimmed(s)); }
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -38,16 +58,17 @@ Card split_card(std::string_view line, int line_no) {
   std::string_view l = line;
   if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
   c.raw = std::string(l);
+  c.f.reserve(static_cast<std::size_t>(std::count(l.begin(), l.end(), ',')));
   std::size_t start = 0;
   bool first = true;
   while (true) {
     const std::size_t comma = l.find(',', start);
     const std::string_view piece = l.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     if (first) {
-      c.key = upper(trim(piece));
+      c.key = upper(trimmed(piece));
       first = false;
     } else {
-      c.f.push_back(trim(piece));
+      c.f.emplace_back(trimmed(piece));
     }
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -56,30 +77,35 @@ Card split_card(std::string_view line, int line_no) {
 }
 
 bool read_number(std::string_view text, double& value, bool& present) {
-  const std::string t = trim(text);
+  const std::string_view t = trimmed(text);
   present = !t.empty();
   if (!present) return false;
   // Only the characters of a decimal number; strtod would also take "inf", "nan" and hex.
   for (char ch : t)
     if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '+' || ch == '-' || ch == 'E' || ch == 'e'))
       return false;
+  char local[64];
+  std::string spill;
+  const char* ct = c_text(t, local, spill);
   errno = 0;
   char* end = nullptr;
-  const double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  const double v = std::strtod(ct, &end);
+  if (end != ct + t.size() || errno == ERANGE || !std::isfinite(v)) return false;
   value = v;
   return true;
 }
 
 bool read_integer(std::string_view text, long& value, bool& present) {
-  const std::string t = trim(text);
+  const std::string_view t = trimmed(text);
   present = !t.empty();
   if (!present) return false;
   std::size_t i = (t[0] == '+' || t[0] == '-') ? 1 : 0;
   if (i == t.size() || t.size() - i > 9) return false;
   for (; i < t.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-  value = std::strtol(t.c_str(), nullptr, 10);
+  char local[64];
+  std::string spill;
+  value = std::strtol(c_text(t, local, spill), nullptr, 10);
   return true;
 }
 

@@ -42,20 +42,15 @@ class Reader {
     while (std::getline(in, line)) {
       ++n;
       Card c = split_card(line, n);
-      r_.cards.push_back(c);
-      if (r_.job.closed) {
-        if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
-        continue;
-      }
-      if (m_continues_) {
-        continue_m_list(c);
-        continue;
-      }
-      if (c.key.empty() && c.count() == 0) continue;   // blank line
-      card(c);
+      take(c);
+      r_.cards.push_back({c.line, std::move(c.raw)});
     }
     r_.job.lines = n;
     finish();
+    // What is read is kept while the model is built from it: no room beyond what it holds.
+    branch_ = nullptr;
+    r_.cards.shrink_to_fit();
+    r_.job.branches.shrink_to_fit();
     return std::move(r_);
   }
 
@@ -83,6 +78,16 @@ class Reader {
   Reader() { proj_mem_.fill(kUnset); }
 
  private:
+  void take(const Card& c) {
+    if (r_.job.closed) {
+      if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
+      return;
+    }
+    if (m_continues_) return continue_m_list(c);
+    if (c.key.empty() && c.count() == 0) return;   // blank line
+    card(c);
+  }
+
   void err(const Card& c, const std::string& t) { r_.findings.error(c.line, t); }
   void warn(const Card& c, const std::string& t) { r_.findings.warning(c.line, t); }
 
@@ -336,8 +341,14 @@ class Reader {
     b.asme_class = integer(c, 10, -1);
     b.proj_units = proj_units_;
     b.case_units = case_units_;
-    J().branches.push_back(b);
+    close_branch();
+    J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
+  }
+
+  // The pieces of the branch read last take no more room than they need.
+  void close_branch() {
+    if (branch_) branch_->pieces.shrink_to_fit();
   }
 
   bool need_branch(const Card& c) {
@@ -401,7 +412,8 @@ class Reader {
       p.rotary = proj_mem_[5];
     }
     for (std::size_t k = 0; k < 10; ++k) p.sif[k] = num(c, 12 + k);
-    branch_->pieces.push_back(p);
+    if (branch_->pieces.empty()) branch_->pieces.reserve(16);  // one allocation for most branches
+    branch_->pieces.push_back(std::move(p));
   }
 
   void loadcase(const Card& c) {
@@ -915,6 +927,7 @@ class Reader {
     if (pointwise_left_ > 0) close_pointwise(end);
     if (m_continues_) err(end, "THE LOAD CASE LIST OF LINE " + std::to_string(m_line_) + " ENDS WITH \"$\" BUT NOTHING FOLLOWS");
     if (!j.closed) err(end, "THE INPUT ENDS WITHOUT ITS CLOSING \"*\" CARD");
+    close_branch();
     fill_loadcases();
   }
 

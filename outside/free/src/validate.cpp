@@ -440,6 +440,7 @@ class Builder {
         error(b.line, "BRANCH " + std::to_string(b.number) + " HAS " + std::to_string(b.pieces.size()) +
                           " PROJECTIONS; A BRANCH HOLDS AT MOST " + std::to_string(binmodel::kMaxPiecesKept));
       int ppos = 0;
+      br.pieces.reserve(b.pieces.size());
       for (const Projection& p : b.pieces) {
         ++ppos;
         binmodel::PieceRecord r;

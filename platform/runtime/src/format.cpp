@@ -49,8 +49,63 @@ char* utoa_end(std::uint64_t v, char* end) {
 // The C library's conversions round the exact binary value to nearest, an exact half to the
 // even digit: the rounding of a Fortran run time's default mode.
 
+// Powers of ten that doubles hold exactly, and those that 64-bit integers hold.
+constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kInt10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                    1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                    1000000000000000ull};
+
+// y, a double times or divided by an exact power of ten, rounded to the nearest integer, an exact
+// half to even, as the C library rounds the exact value; false when that cannot be decided from
+// the double (near a half, or from 10^15 on). y differs from the exact value by at most half a
+// unit in its last place (2^-53 y), so when it is farther than that from a half, both lie in the
+// same rounding interval.
+bool decided_round(double y, std::uint64_t& n) {
+  if (!(y < 1e15)) return false;
+  const double whole = std::floor(y), frac = y - whole;  // both exact
+  if (std::fabs(frac - 0.5) <= 4.0e-16 * y) return false;
+  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  return true;
+}
+
+// e_digits from ax scaled to `sig` integer digits, when the scaled double decides the rounding.
+bool e_digits_scaled(double ax, int sig, std::string& digits, int& exp) {
+  if (!(ax >= 1e-280 && ax <= 1e280) || sig < 1 || sig > 15) return false;
+  int e10 = static_cast<int>(std::floor(std::log10(ax)));  // may be one off: corrected below
+  for (int tries = 0; tries < 3; ++tries) {
+    const int k = sig - 1 - e10;
+    if (k > 22 || k < -22) return false;
+    const double y = k >= 0 ? ax * kExact10[k] : ax / kExact10[-k];
+    if (y < kExact10[sig - 1]) {
+      --e10;
+      continue;
+    }
+    if (y >= kExact10[sig]) {
+      ++e10;
+      continue;
+    }
+    std::uint64_t n = 0;
+    if (!decided_round(y, n)) return false;
+    if (n == kInt10[sig]) {  // rounded up to the next power of ten
+      n /= 10;
+      ++e10;
+    }
+    digits.resize(static_cast<std::size_t>(sig));
+    for (int i = sig - 1; i >= 0; --i) {
+      digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    exp = e10 + 1;
+    return true;
+  }
+  return false;
+}
+
 // ax >= 0 as %.*e with `sig` significant digits: the digits and exp with ax = 0.D x 10^exp.
 void e_digits(double ax, int sig, std::string& digits, int& exp) {
+  if (e_digits_scaled(ax, sig, digits, exp)) return;
   char small[64];
   std::string big;
   char* buf = small;
@@ -95,27 +150,10 @@ double pow10_bound(int k) {
   return table[static_cast<std::size_t>(k)];
 }
 
-// Powers of ten that doubles and 64-bit integers hold exactly.
-constexpr double kExact10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr std::uint64_t kInt10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-                                    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-                                    1000000000000ull, 10000000000000ull, 100000000000000ull,
-                                    1000000000000000ull};
-
-// ax x 10^d rounded to the nearest integer, an exact half to even, as the C library rounds the
-// exact binary value; false when the product's rounding cannot be decided from the double
-// product (near a half, or too large), and the caller converts by the library. The product y
-// differs from the exact one by at most half a unit in its last place (2^-53 y), so when y is
-// farther than that from a half, both lie in the same rounding interval.
-bool scaled_round(double ax, int d, std::uint64_t& n) {
-  if (d > 15) return false;
-  const double y = ax * kExact10[d];
-  if (!(y < 1e15)) return false;
-  const double whole = std::floor(y), frac = y - whole;  // both exact
-  if (std::fabs(frac - 0.5) <= 4.0e-16 * y) return false;
-  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
-  return true;
-}
+// ax x 10^d rounded to the nearest integer as the C library rounds the exact binary value;
+// false when that cannot be decided from the double product, and the caller converts by the
+// library.
+bool scaled_round(double ax, int d, std::uint64_t& n) { return d <= 15 && decided_round(ax * kExact10[d], n); }
 
 }  // namespace
 

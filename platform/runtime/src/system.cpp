@@ -2,10 +2,15 @@
 #include "rt/system.hpp"
 
 #include <dirent.h>
+#include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -96,6 +101,22 @@ std::string program_folder() {
   std::string p = program_path();
   std::size_t slash = p.rfind('/');
   return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+void reserve_heap(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes < kHuge) return;
+  // Large blocks from the heap rather than mappings of their own, the heap grown by the whole
+  // stretch at its next growth and never given back while the program runs.
+  ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes / 4, 32u << 20)));
+  ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes, 1u << 30)));
+  ::mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(bytes, 1u << 30)));
+  void* probe = std::malloc(kHuge);  // larger than the heap's free top: the heap grows now
+  if (probe == nullptr) return;
+  const auto lo = (reinterpret_cast<std::uintptr_t>(probe) + kHuge - 1) & ~(kHuge - 1);
+  const auto hi = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  std::free(probe);
+  if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);  // advice only: a refusal is harmless
 }
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -36,11 +37,55 @@ struct Unit {
   off_t buf_off = 0;
   std::size_t buf_len = 0;
   bool dirty = false;
-  // Direct units: a run of whole records written last, records run_first .. run_first +
-  // run_count - 1, not yet on the disk.
-  std::vector<char> run;
-  long run_first = 0;
-  std::size_t run_count = 0;
+  // Direct units: runs of whole records written last and not yet on the disk, each of records
+  // first .. first + count - 1. There are several, so that ascending streams of records written
+  // in turn into different parts of the file each gather in a run of their own.
+  struct Run {
+    std::vector<char> bytes;
+    long first = 0;
+    std::size_t count = 0;
+    std::uint64_t used = 0;  // when last written to, for reusing the run idle longest
+  };
+  std::vector<Run> runs;
+  std::uint64_t run_clock = 0;
+  // Direct units read in ascending order: records ahead_first .. ahead_first + ahead_count - 1
+  // as the disk holds them, read in one transfer; every write of a record keeps them in step.
+  std::vector<char> ahead;
+  long ahead_first = 0, ahead_count = 0;
+  long read_last = -1;  // record read last from the disk or the read-ahead
+  int read_streak = 0;  // records read in ascending order up to it
+  char* in_ahead(long rec) {
+    if (ahead_count == 0 || rec < ahead_first || rec >= ahead_first + ahead_count) return nullptr;
+    return ahead.data() + static_cast<std::size_t>(rec - ahead_first) * spec.recl;
+  }
+  // Up to `count` whole records from `first` into dst as the file holds them with the pending
+  // runs written (records past the disk's end are not read); returns how many were read.
+  std::size_t read_records(long first, std::size_t count, char* dst) {
+    const std::size_t recl = spec.recl;
+    const off_t at = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
+    std::size_t got = 0;
+    while (got < count * recl) {
+      ssize_t k = ::pread(fd, dst + got, count * recl - got, at + static_cast<off_t>(got));
+      if (k < 0 && errno == EINTR) continue;
+      if (k <= 0) break;  // a failing read is left to the single reads of the caller
+      got += static_cast<std::size_t>(k);
+    }
+    const long n = static_cast<long>(got / recl);
+    for (const Run& r : runs) {
+      const long lo = std::max(r.first, first), hi = std::min(r.first + static_cast<long>(r.count), first + n);
+      if (r.count > 0 && lo < hi)
+        std::memcpy(dst + static_cast<std::size_t>(lo - first) * recl, r.bytes.data() + static_cast<std::size_t>(lo - r.first) * recl,
+                    static_cast<std::size_t>(hi - lo) * recl);
+    }
+    return static_cast<std::size_t>(n);
+  }
+  // A write of n bytes of record rec: the read-ahead's copy follows it.
+  void written(long rec, const void* buf, std::size_t n) {
+    if (char* held = in_ahead(rec)) {
+      if (n == spec.recl) std::memcpy(held, buf, n);
+      else ahead_count = 0;  // part of a record: read afresh from the disk
+    }
+  }
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -81,15 +126,25 @@ struct Unit {
     flush_run();
   }
   void flush_run() {
-    if (run_count == 0) return;
-    const std::size_t n = run_count;
-    run_count = 0;  // a failing write is not tried again
-    pwrite_all(run.data(), n * spec.recl, static_cast<off_t>(run_first - 1) * static_cast<off_t>(spec.recl));
+    for (Run& r : runs) flush_one(r);
   }
-  // Record rec in the pending run: its bytes, else null.
+  void flush_one(Run& r) {
+    if (r.count == 0) return;
+    const std::size_t n = r.count;
+    r.count = 0;  // a failing write is not tried again
+    pwrite_all(r.bytes.data(), n * spec.recl, static_cast<off_t>(r.first - 1) * static_cast<off_t>(spec.recl));
+  }
+  bool runs_pending() const {
+    for (const Run& r : runs)
+      if (r.count > 0) return true;
+    return false;
+  }
+  // Record rec in a pending run: its bytes, else null.
   char* in_run(long rec) {
-    if (run_count == 0 || rec < run_first || rec >= run_first + static_cast<long>(run_count)) return nullptr;
-    return run.data() + static_cast<std::size_t>(rec - run_first) * spec.recl;
+    for (Run& r : runs)
+      if (r.count > 0 && rec >= r.first && rec < r.first + static_cast<long>(r.count))
+        return r.bytes.data() + static_cast<std::size_t>(rec - r.first) * spec.recl;
+    return nullptr;
   }
 
   // Sequential reading of up to n bytes at pos; returns the count read (less at the end of file).
@@ -485,9 +540,28 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
   if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
   if (u->spec.action == Action::Write) return false;
+  u->read_streak = rec == u->read_last + 1 ? u->read_streak + 1 : 0;
+  u->read_last = rec;
   if (const char* pending = u->in_run(rec)) {
     std::memcpy(buf, pending, n);
     return true;
+  }
+  if (const char* held = u->in_ahead(rec)) {
+    std::memcpy(buf, held, n);
+    return true;
+  }
+  if (u->read_streak >= 2 && u->spec.recl <= kBufSize) {
+    // Read ahead once a few records came in ascending order, more the longer the run.
+    const std::size_t recl = u->spec.recl;
+    const std::size_t most = kBufSize / recl;
+    const std::size_t want = u->read_streak >= 6 ? most : std::min<std::size_t>(most, std::size_t{2} << u->read_streak);
+    u->ahead.resize(most * recl);
+    u->ahead_first = rec;
+    u->ahead_count = static_cast<long>(u->read_records(rec, want, u->ahead.data()));
+    if (const char* held = u->in_ahead(rec)) {
+      std::memcpy(buf, held, n);
+      return true;
+    }
   }
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   char* p = static_cast<char*>(buf);
@@ -497,7 +571,7 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) {
       // Records between the disk's end and a pending run read back as zeros once it is written.
-      if (k == 0 && u->run_count > 0) {
+      if (k == 0 && u->runs_pending()) {
         u->flush_run();
         continue;
       }
@@ -506,6 +580,12 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
     got += static_cast<std::size_t>(k);
   }
   return true;
+}
+
+std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr || u->spec.access != Access::Direct || first < 1 || u->spec.action == Action::Write) return 0;
+  return u->read_records(first, count, static_cast<char*>(buf));
 }
 
 void flush_direct(int unit) {
@@ -524,23 +604,36 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(u->spec.recl));
   off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(u->spec.recl);
   if (gather && n == u->spec.recl) {
-    // Whole records gather in the run while they follow each other (or rewrite one of it).
-    constexpr std::size_t kRunRecords = 128;
+    // Whole records gather in a run while they follow its last one (or rewrite one of it); a
+    // record that follows none starts a run, in place of the one idle longest.
+    constexpr std::size_t kRunRecords = 128, kRuns = 8;
+    u->written(rec, buf, n);
     if (char* pending = u->in_run(rec)) {
       std::memcpy(pending, buf, n);
       return;
     }
-    if (u->run_count == 0 || rec != u->run_first + static_cast<long>(u->run_count) || u->run_count == kRunRecords) {
-      u->flush_run();
-      u->run_first = rec;
-      if (u->run.size() < kRunRecords * n) u->run.resize(kRunRecords * n);
+    if (u->runs.empty()) u->runs.resize(kRuns);
+    Unit::Run* to = nullptr;
+    for (Unit::Run& r : u->runs)
+      if (r.count > 0 && rec == r.first + static_cast<long>(r.count)) to = &r;
+    if (to == nullptr || to->count == kRunRecords) {
+      if (to == nullptr) {
+        to = &u->runs.front();
+        for (Unit::Run& r : u->runs)
+          if (r.used < to->used) to = &r;
+      }
+      u->flush_one(*to);
+      to->first = rec;
+      if (to->bytes.size() < kRunRecords * n) to->bytes.resize(kRunRecords * n);
     }
-    std::memcpy(u->run.data() + u->run_count * n, buf, n);
-    ++u->run_count;
+    std::memcpy(to->bytes.data() + to->count * n, buf, n);
+    ++to->count;
+    to->used = ++u->run_clock;
     if (rec_end > u->end) u->end = rec_end;
     return;
   }
   u->flush_run();
+  u->written(rec, buf, n);
   off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
   if (rec_end > u->end) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <cstring>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -125,6 +129,17 @@ TEST(FormatEdits, Table) {
 // The F edit by its definition: the C library's "%.*f" of |v| (the exact binary value rounded to
 // nearest, a half to even), a sign for negative values, the leading zero dropped when only it
 // keeps the field from fitting, right-justified, asterisks when it still does not fit.
+// A xorshift generator: the same sequence on every machine.
+struct XorShift {
+  std::uint64_t x;
+  std::uint64_t operator()() {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  }
+};
+
 std::string reference_f(double v, int w, int d) {
   char buf[512];
   std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
@@ -139,13 +154,7 @@ std::string reference_f(double v, int w, int d) {
 // Values in every range the listings print, 4-byte reals among them, exact halves of the last
 // decimal and their neighbours one unit in the last place away.
 TEST(FormatEdits, FixedPointSweepAgainstTheLibraryConversion) {
-  std::uint64_t x = 0x9E3779B97F4A7C15ull;
-  auto next = [&]() {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
+  XorShift next{0x9E3779B97F4A7C15ull};
   int checked = 0;
   for (int d = 0; d <= 6; ++d) {
     for (int k = 0; k < 20000; ++k) {
@@ -167,6 +176,47 @@ TEST(FormatEdits, FixedPointSweepAgainstTheLibraryConversion) {
   EXPECT_EQ(checked, 7 * 20000 * 4);
   for (double v : {0.125, 0.375, 2.5, 3.5, 1e15, 4.5e15, 9.5e15, 123456789.0125, -0.0005, 0.0049999999999999999})
     for (int d = 0; d <= 4; ++d) EXPECT_EQ(rt::edit_f(v, 24, d), reference_f(v, 24, d)) << v << " F24." << d;
+}
+
+// Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).
+std::string reference_e(double v, int w, int d) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(v));
+  const char* ep = std::strchr(buf, 'e');
+  std::string digits(1, buf[0]);
+  if (ep > buf + 2) digits.append(buf + 2, static_cast<std::size_t>(ep - (buf + 2)));
+  const int exp = v == 0 ? 0 : std::atoi(ep + 1) + 1;
+  char ex[16];
+  std::snprintf(ex, sizeof ex, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  std::string s = std::string(v < 0 ? "-" : "") + "0." + digits + ex;
+  if (static_cast<int>(s.size()) > w) s.erase(v < 0 ? 1 : 0, 1);  // the zero before the point is optional
+  if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
+  return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
+}
+
+// The E edit's digits against the library's for values from 1e-30 to 1e30, 4-byte reals among
+// them, and binary fractions that are exact halves of a decimal place with their neighbours one
+// unit in the last place away.
+TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
+  XorShift next{0x2545F4914F6CDD1Dull};
+  int checked = 0;
+  for (int d = 1; d <= 12; ++d) {
+    for (int k = 0; k < 15000; ++k) {
+      double v = static_cast<double>(next() % 100000000) / 1e7 * std::pow(10.0, static_cast<int>(next() % 61) - 30);
+      if (next() & 1) v = -v;
+      if (k % 3 == 1) v = static_cast<float>(v);
+      if (k % 3 == 2) {
+        const double half = static_cast<double>(2 * (next() % 100000) + 1) / std::ldexp(1.0, static_cast<int>(next() % 12) + 1);
+        const int step = static_cast<int>(next() % 3) - 1;
+        v = step == 0 ? half : std::nextafter(half, step * 1e300);
+      }
+      ASSERT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << std::hexfloat << v << " E" << d + 8 << "." << d;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 12 * 15000);
+  for (double v : {0.0, 1.0, 9.5, 0.95, 9.9999995, 99999.95, 1e15, 1e-15, 0.125, 2.5, 1e22, 123456789012345.0})
+    for (int d = 1; d <= 8; ++d) EXPECT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << v << " E." << d;
 }
 
 struct RecordCase {

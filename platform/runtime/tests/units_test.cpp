@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "rt/binio.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -426,6 +427,82 @@ TEST_F(Units, GatheredDirectWritesReachTheDiskInOrder) {
   EXPECT_EQ(std::filesystem::file_size(name), 200u * 512u);
   rt::flush_direct(7);
   EXPECT_EQ(std::filesystem::file_size(name), 201u * 512u);
+  rt::close_unit(7);
+}
+
+// The words of record r as version v writes them: each word tells version, record and place.
+std::vector<std::int32_t> versioned_record(int words, int r, int v) {
+  std::vector<std::int32_t> w(static_cast<std::size_t>(words));
+  for (int i = 0; i < words; ++i) w[static_cast<std::size_t>(i)] = 100000 * v + 1000 * r + i;
+  return w;
+}
+
+// Three ascending streams written in turn into different parts of a file gather in runs of
+// their own; a fourth that starts past the end and more streams than runs push the runs idle
+// longest out. Every record reads back as last written, before and after the disk has it.
+TEST_F(Units, InterleavedGatheredStreamsEachKeepTheirRecords) {
+  const std::string name = dir.file("I.SV2");
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512)), rt::kOpenOk);
+  auto record = [](int r, int v) { return versioned_record(128, r, v); };
+  std::vector<std::int32_t> back(128, -1);
+  std::map<int, int> expect;  // record -> version last written
+  auto put = [&](int r, int v) {
+    rt::write_direct_gathered(7, r, record(r, v).data(), 512);
+    expect[r] = v;
+  };
+  for (int k = 0; k < 300; ++k) {
+    put(1 + k, 1);
+    put(1000 + k, 2);
+    put(2000 + k, 3);
+    if (k % 50 == 0)  // now and then a record of another run again, and twelve streams at once
+      for (int j = 0; j < 12; ++j) put(3000 + 100 * j + k / 50, 4);
+  }
+  put(500, 5);     // inside no run: between the streams
+  put(1000, 6);    // an early record of a stream, long on the disk
+  for (const auto& [r, v] : expect) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 512)) << r;
+    ASSERT_EQ(back, record(r, v)) << r;
+  }
+  ASSERT_TRUE(rt::read_direct(7, 700, back.data(), 512));  // a gap between the streams
+  EXPECT_EQ(back, std::vector<std::int32_t>(128, 0));
+  rt::close_unit(7);
+  const std::string f = read_file(name);
+  ASSERT_EQ(f.size(), static_cast<std::size_t>(expect.rbegin()->first) * 512u);
+  for (const auto& [r, v] : expect)
+    ASSERT_EQ(std::memcmp(f.data() + static_cast<std::size_t>(r - 1) * 512, record(r, v).data(), 512), 0) << r;
+}
+
+// Records read in ascending order come from a read-ahead; a record written after it was read
+// ahead (whole, part of it, gathered or plain), or gathered before and not yet on the disk,
+// reads back as written.
+TEST_F(Units, DirectReadAheadFollowsLaterWrites) {
+  const std::string name = dir.file("A.DA1");
+  ASSERT_EQ(rt::open_unit(7, direct(name, 144)), rt::kOpenOk);
+  auto record = [](int r, int v) { return versioned_record(36, r, v); };
+  for (int r = 1; r <= 400; ++r) rt::write_direct(7, r, record(r, 1).data(), 144);
+  for (int r = 100; r <= 200; r += 50) rt::write_direct_gathered(7, r, record(r, 4).data(), 144);  // pending
+  std::vector<std::int32_t> back(36, -1);
+  auto version = [](int r) { return r == 21 ? 2 : r == 22 ? 3 : r == 100 || r == 150 || r == 200 ? 4 : 1; };
+  for (int r = 1; r <= 20; ++r) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144));
+    ASSERT_EQ(back, record(r, version(r))) << r;
+  }
+  rt::write_direct(7, 21, record(21, 2).data(), 144);           // plain, whole
+  rt::write_direct_gathered(7, 22, record(22, 3).data(), 144);  // gathered
+  for (int r = 21; r <= 400; ++r) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144)) << r;
+    ASSERT_EQ(back, record(r, version(r))) << r;
+  }
+  for (int r = 380; r <= 390; ++r) ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144));  // read ahead again
+  std::int32_t one = 77;
+  rt::write_direct(7, 385, &one, 4);  // part of a record
+  for (int r = 385; r <= 400; ++r) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 144)) << r;
+    std::vector<std::int32_t> want = record(r, version(r));
+    if (r == 385) want[0] = 77;
+    ASSERT_EQ(back, want) << r;
+  }
+  EXPECT_FALSE(rt::read_direct(7, 401, back.data(), 144));  // past the end, read ahead or not
   rt::close_unit(7);
 }
 

@@ -15,9 +15,15 @@
 
 namespace inpcards {
 
+// One line of the file as read (a card once its key and fields have been taken in).
+struct CardLine {
+  int line = 0;
+  std::string raw;
+};
+
 struct ReadResult {
   Job job;
-  std::vector<Card> cards;   // every line of the file, in order (blank lines have an empty key)
+  std::vector<CardLine> cards;   // every line of the file, in order
   Findings findings;
 };
 

@@ -22,6 +22,7 @@ static_assert(sizeof(float) == 4 && sizeof(double) == 8);
 // Appends fields to a byte buffer.
 class ByteWriter {
  public:
+  ByteWriter() { buf_.reserve(128); }  // most records in one allocation
   void i4(std::int32_t v) { raw(&v, 4); }
   void r4(float v) { raw(&v, 4); }
   void r8(double v) { raw(&v, 8); }

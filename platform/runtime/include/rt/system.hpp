@@ -6,6 +6,7 @@
 // When several names in the folder match, the first in byte order is taken, so the choice is stable.
 // Folders are not files: find_file and file_exists never report a folder.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,12 @@ struct TimeOfDay {
 Date utc_date();
 // The current local time of day.
 TimeOfDay local_time_of_day();
+
+// For a program that builds a large model in memory: the heap grows in one reserved stretch of
+// `bytes` (address space only, nothing is touched) that the kernel backs with transparent huge
+// pages where it allows them, so that filling it costs one page fault per 2 MB instead of one per
+// 4 KB. Blocks below `bytes` stay in that heap. Call it once, early; it changes no result.
+void reserve_heap(std::size_t bytes);
 
 // Full path of the running program's file (from /proc/self/exe); empty when it cannot be read.
 std::string program_path();

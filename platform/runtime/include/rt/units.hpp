@@ -34,8 +34,10 @@
 // pread/pwrite (the paged file above keeps its own cache). write_direct_gathered is the same
 // write for a caller that writes many whole records in ascending order (the paged file's
 // evictions): records that follow each other gather in a run of up to 128 that reaches the disk
-// in one pwrite when a record outside the run is written, at flush_direct, at any other write or
-// close of the unit. A read of a record of the run is answered from it. Whatever reads the file
+// in one pwrite when it is full, when a record that follows none of the unit's eight runs needs
+// the run idle longest, at flush_direct, at any other write or close of the unit (so streams of
+// records written in turn into different parts of the file each gather). A read of a record of a
+// run is answered from it. Whatever reads the file
 // other than through read_direct (another descriptor, the file's size) calls flush_direct first.
 // read_direct returns false when the read fails: unit not open for direct access, record number
 // below 1, more bytes asked than the record length, or the record not (completely) in the file --
@@ -116,6 +118,10 @@ void rewind(int unit);  // formatted or unformatted sequential
 bool read_direct(int unit, long rec, void* buf, std::size_t n);   // false when the read fails
 void write_direct(int unit, long rec, const void* buf, std::size_t n);
 void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n);
+// Up to `count` whole records of a direct unit from record `first` into buf, as read_direct would
+// give them one by one, in one transfer; stops at the end of the records on the disk (records
+// still pending past it are not given) and returns how many were read (0 on failure).
+std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf);
 // The pending run of whole records of a direct unit written to the disk (nothing when none).
 void flush_direct(int unit);
 
