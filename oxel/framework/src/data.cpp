@@ -11,6 +11,15 @@ namespace oxfw {
 
 void ShowDataError(const std::string& text) { plat::Ui().MessageBox(nullptr, text, "OXEL data error:", plat::MB_OK); }
 
+namespace {
+
+// The largest static displacement of the job of the data model, once found (negative: not yet).
+// The shapes' settings ask for it when the model is built and again when the view is fitted; each
+// answer reads the deflections of every piece end.
+double maxStaticDisplacement = -1.0;
+
+}  // namespace
+
 bool Data::LoadJobResults(const std::string& path) {
   ResetDataModel();
   ResultsPath = path;
@@ -31,6 +40,7 @@ bool Data::LoadJobResults(const std::string& path) {
 }
 
 void Data::BuildDataModel() {
+  maxStaticDisplacement = -1.0;
   JobParameters = oxres::GetJobParameters();
   const int code = JobParameters ? JobParameters->design_code : 0;
   if (code == oxres::kASME3) AsmeBlock = oxres::GetClass1Header();
@@ -64,6 +74,7 @@ void Data::BuildDataModel() {
 }
 
 void Data::ResetDataModel() {
+  maxStaticDisplacement = -1.0;
   if (!Loaded) return;
   oxres::CloseJob();
   BranchShown.clear();
@@ -304,6 +315,7 @@ void Data::GetLocation(int point, int pipe, int& branch, int& position, int& poi
 }
 
 double Data::GetMaxStaticDisplacement() {
+  if (maxStaticDisplacement >= 0.0) return maxStaticDisplacement;
   double most = 1e-5;
   const int cases = JobParameters ? JobParameters->nrhv : 0;
   const auto& model = oxres::GetResultModel();
@@ -326,6 +338,7 @@ double Data::GetMaxStaticDisplacement() {
       }
     }
   }
+  maxStaticDisplacement = most;
   return most;
 }
 
