@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QOpenGLContext>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
@@ -251,6 +252,10 @@ int main(int argc, char** argv) {
   int frames3d = 0;
   Steps view3d;
   if (three_d) {
+    // A window with an OpenGL widget on a platform without OpenGL (Qt's offscreen one) ends the
+    // program inside Qt: ask for a context first.
+    QOpenGLContext probe;
+    if (!probe.create()) Fail("no OpenGL on this display (run under xvfb-run -a, or give --no-3d)");
     frame->SwitchView(true);
     auto* gl = dynamic_cast<vormviews::COpenGLView*>(frame->CurrentViewWidget());
     if (gl == nullptr) Fail("the 3D view was not made");
