@@ -4,8 +4,14 @@
 // results file in the main
 // frame (data model, fitted view, default result windows), then the centre-line view's picture
 // painted offscreen. Prints the median of the repetitions and the targets (2 s, 100 ms).
+// With --line PIECES the job is instead the benchmark line of chain_bench (talvtest::LineJob;
+// 110,000 pieces in docs/PERFORMANCE.md), and the target is the whole of opening and the first
+// drawn view in under 1 s.
 //
-//   oxel_open_bench [--reps N] [--branches N]
+//   oxel_open_bench [--reps N] [--branches N | --line PIECES]
+//
+// A run of the chain that fails, or a results file that does not open, ends the bench with
+// status 1 and no figure.
 //
 // A plain main; Qt runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
@@ -23,6 +29,7 @@
 #include "oxel/framework/gfx_interface.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
+#include "talvtest/line_job.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 
@@ -58,19 +65,27 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int reps = 3, branches = 1053;  // 19 pieces a branch in the results (straights and bends)
+  int line = 0;
   for (int k = 1; k + 1 < argc; ++k) {
     if (!std::strcmp(argv[k], "--reps")) reps = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--branches")) branches = std::max(1, std::atoi(argv[++k]));
+    else if (!std::strcmp(argv[k], "--line")) line = std::max(1, std::atoi(argv[++k]));
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   talvtest::TempDir dir("oxel_open_bench");
-  WriteInput(dir.file("BIG.INP"), branches);
+  if (line > 0)
+    std::ofstream(dir.file("BIG.INP"), std::ios::binary) << talvtest::LineJob(line).input_file("BIG");
+  else
+    WriteInput(dir.file("BIG.INP"), branches);
   for (const char* program : {"free", "statics", "DSGC13"}) {
+    // The line's listings and results file are hundreds of megabytes at 110,000 pieces.
     const talvtest::RunResult r = talvtest::run({std::string(TALV_BIN_DIR) + "/" + program, "BIG"},
-                                                {dir.path(), dir.file(std::string(program) + ".out")});
+                                                {dir.path(), dir.file(std::string(program) + ".out"),
+                                                 std::chrono::minutes(10), rlim_t{4} << 30});
     if (!r.exited || r.status != 0) {
-      std::fprintf(stderr, "%s failed with status %d\n", program, r.status);
+      std::fprintf(stderr, "%s failed with status %d%s\n", program, r.status,
+                   r.too_much_output ? " (a file beyond the size limit)" : r.timed_out ? " (the time limit)" : "");
       return 1;
     }
   }
@@ -95,9 +110,17 @@ int main(int argc, char** argv) {
     const auto t2 = std::chrono::steady_clock::now();
     open.push_back(std::chrono::duration<double>(t1 - t0).count());
     paint.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
-    if (image.isNull()) return 1;
+    if (image.isNull()) {
+      std::fprintf(stderr, "the centre-line view drew no picture\n");
+      return 1;
+    }
   }
   std::printf("pieces %d: open %.3f s (target 2 s), centre-line paint %.1f ms (target 100 ms), median of %d\n",
               oxfw::GetGfxInterface().GetPipeCount(), Median(open), Median(paint), reps);
+  if (line > 0) {
+    std::vector<double> whole;
+    for (std::size_t r = 0; r < open.size(); ++r) whole.push_back(open[r] + paint[r] / 1000.0);
+    std::printf("open to a drawn view %.3f s (target 1 s: %s)\n", Median(whole), Median(whole) <= 1.0 ? "met" : "MISSED");
+  }
   return 0;
 }

@@ -11,6 +11,15 @@ namespace oxfw {
 
 void ShowDataError(const std::string& text) { plat::Ui().MessageBox(nullptr, text, "OXEL data error:", plat::MB_OK); }
 
+namespace {
+
+// The largest static displacement of the job of the data model, once found (negative: not yet).
+// The shapes' settings ask for it when the model is built and again when the view is fitted; each
+// answer reads the deflections of every piece end.
+double maxStaticDisplacement = -1.0;
+
+}  // namespace
+
 bool Data::LoadJobResults(const std::string& path) {
   ResetDataModel();
   ResultsPath = path;
@@ -31,6 +40,7 @@ bool Data::LoadJobResults(const std::string& path) {
 }
 
 void Data::BuildDataModel() {
+  maxStaticDisplacement = -1.0;
   JobParameters = oxres::GetJobParameters();
   const int code = JobParameters ? JobParameters->design_code : 0;
   if (code == oxres::kASME3) AsmeBlock = oxres::GetClass1Header();
@@ -64,6 +74,7 @@ void Data::BuildDataModel() {
 }
 
 void Data::ResetDataModel() {
+  maxStaticDisplacement = -1.0;
   if (!Loaded) return;
   oxres::CloseJob();
   BranchShown.clear();
@@ -263,11 +274,9 @@ int SlotOf(const oxres::ResultBranch& br, int pipe) {
   return it == br.slots.end() ? -1 : static_cast<int>(it - br.slots.begin());
 }
 
-}  // namespace
-
-void Data::GetLocationDescription(int point, int pipe, int& branch, int& position, int& pointNumber, bool& atStart,
-                                  int& pipeType, std::string& labelText, std::string& endText) {
-  labelText = FirstLabelAt(point);
+// A location but its label: the pipe in the slots of its own branch (branch -1 when none holds it).
+void DescribeInItsBranch(int point, int pipe, int& branch, int& position, int& pointNumber, bool& atStart,
+                         int& pipeType, std::string& endText) {
   branch = position = pointNumber = -1;
   atStart = false;
   endText.clear();
@@ -278,6 +287,14 @@ void Data::GetLocationDescription(int point, int pipe, int& branch, int& positio
   const int slot = SlotOf(model.branches[static_cast<std::size_t>(b)], pipe);
   if (slot < 0) return;
   Describe(point, pipe, b, slot, branch, position, pointNumber, atStart, pipeType, endText);
+}
+
+}  // namespace
+
+void Data::GetLocationDescription(int point, int pipe, int& branch, int& position, int& pointNumber, bool& atStart,
+                                  int& pipeType, std::string& labelText, std::string& endText) {
+  labelText = FirstLabelAt(point);
+  DescribeInItsBranch(point, pipe, branch, position, pointNumber, atStart, pipeType, endText);
 }
 
 void Data::GetLocation(int point, int pipe, int& branch, int& position, int& pointNumber, bool& atStart,
@@ -298,17 +315,22 @@ void Data::GetLocation(int point, int pipe, int& branch, int& position, int& poi
 }
 
 double Data::GetMaxStaticDisplacement() {
+  if (maxStaticDisplacement >= 0.0) return maxStaticDisplacement;
   double most = 1e-5;
   const int cases = JobParameters ? JobParameters->nrhv : 0;
   const auto& model = oxres::GetResultModel();
-  for (int c = 0; c < cases; ++c) {
-    for (std::size_t i = 0; i < model.pipes.size(); ++i) {
-      for (int point : {model.pipes[i].point1, model.pipes[i].point2}) {
-        int branch, position, number, type = 0;
-        bool atStart;
-        std::string label, end;
-        GetLocationDescription(point, static_cast<int>(i), branch, position, number, atStart, type, label, end);
-        if (branch < 0) continue;
+  // Piece by piece, every case of a piece end at once: the cases' deflections lie together in
+  // the piece's record, so the results file is read through once, not once a case (the largest
+  // value does not depend on the order).
+  for (std::size_t i = 0; i < model.pipes.size(); ++i) {
+    for (int point : {model.pipes[i].point1, model.pipes[i].point2}) {
+      int branch, position, number, type = 0;
+      bool atStart;
+      std::string end;
+      // The label is not needed: looking it up for every pipe end scans all labels each time.
+      DescribeInItsBranch(point, static_cast<int>(i), branch, position, number, atStart, type, end);
+      if (branch < 0) continue;
+      for (int c = 0; c < cases; ++c) {
         double d[6];
         oxres::GetDeflections(branch, position, atStart, c, d);
         if (oxres::IsUndefined(d[0]) || oxres::IsUndefined(d[1]) || oxres::IsUndefined(d[2])) continue;
@@ -316,6 +338,7 @@ double Data::GetMaxStaticDisplacement() {
       }
     }
   }
+  maxStaticDisplacement = most;
   return most;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
@@ -30,17 +32,72 @@ int AddPoint(const V3& g) {
   return static_cast<int>(S().model.points.size()) - 1;
 }
 
-int AddLabel(const std::string& text, const V3& g) {
-  auto& labels = S().model.labels;
-  for (const ResultLabel& l : labels)
-    if (l.text == text) return l.point;
-  ResultLabel l;
-  l.text = text;
-  l.point = AddPoint(g);
-  l.support = FindConstraint(text);
-  labels.push_back(l);
-  return l.point;
-}
+std::string label_at(i32 address);
+
+// The constraint kind of a label text (FindConstraint): anchors over constraints, a branch end
+// label over both. Each list is read from its start only as far as a question needs, and once:
+// what was read is kept for the next question, so a load reads each entry once, not once a label.
+class ConstraintScan {
+ public:
+  ConstraintScan()
+      : constraints_(S().dir.iadr1[9] + 1, 3, S().par.nq, false),
+        anchors_(S().dir.iadr1[10] + 1, 3, S().par.na, false),
+        ends_(S().dir.iadr1[14], 2, S().par.nbran + 1, true) {}
+  int Kind(const std::string& text) {
+    int kind = 0;
+    if (Holds(constraints_, text)) kind = 2;
+    if (Holds(anchors_, text)) kind = 1;
+    if (Holds(ends_, text)) return 3;
+    return kind;
+  }
+
+ private:
+  struct List {
+    List(i32 b, int s, int n, bool e) : base(b), step(s), count(n), ends_at_empty(e) {}
+    i32 base;
+    int step, count;
+    bool ends_at_empty;  // the list ends at its first empty entry
+    int read = 0;
+    bool ended = false;
+    std::unordered_set<std::string> seen;
+  };
+  static bool Holds(List& l, const std::string& text) {
+    if (l.seen.count(text) != 0) return true;
+    while (!l.ended && l.read < l.count) {
+      std::string entry = label_at(l.base + l.step * l.read);
+      ++l.read;
+      if (l.ends_at_empty && entry.empty()) {
+        l.ended = true;
+        break;
+      }
+      const bool found = entry == text;
+      l.seen.insert(std::move(entry));
+      if (found) return true;
+    }
+    return false;
+  }
+  List constraints_, anchors_, ends_;
+};
+
+// The labels of the branch ends: the first label of a text is the one a later end takes.
+class LabelTable {
+ public:
+  int Add(const std::string& text, const V3& g) {
+    const auto it = point_of_.find(text);
+    if (it != point_of_.end()) return it->second;
+    ResultLabel l;
+    l.text = text;
+    l.point = AddPoint(g);
+    l.support = constraints_.Kind(text);
+    S().model.labels.push_back(l);
+    point_of_.emplace(text, l.point);
+    return l.point;
+  }
+
+ private:
+  std::unordered_map<std::string, int> point_of_;
+  ConstraintScan constraints_;
+};
 
 void AddPipeToPoint(int piece, int point) {
   auto& points = S().model.points;
@@ -142,6 +199,7 @@ void LoadGeometry() {
   const ResultAddressDirectory& D = S().dir;
   auto& branches = S().model.branches;
   try {
+    LabelTable labels;
     branches.assign(static_cast<std::size_t>(P.nbran), ResultBranch{});
     for (int b = 0; b < P.nbran; ++b) {
       std::array<i32, 20> e{};
@@ -157,8 +215,8 @@ void LoadGeometry() {
       br.pclass = e[19];
       // Every piece of the branch gets a slot.
       br.slots.assign(static_cast<std::size_t>(std::max(br.pieces, 0)), -1);
-      const int S0 = AddLabel(br.label1, br.g1);
-      const int E = AddLabel(br.label2, br.g2);
+      const int S0 = labels.Add(br.label1, br.g1);
+      const int E = labels.Add(br.label2, br.g2);
       int start = S0;
       for (int i = 0; i < br.pieces; ++i) {
         const i32 a = br.address + D.lengbr + i * D.lengpp;
@@ -288,27 +346,7 @@ bool IsTee3(int label) {
   return false;
 }
 
-int FindConstraint(const std::string& text) {
-  const ResultJobParameters& P = S().par;
-  const ResultAddressDirectory& D = S().dir;
-  int kind = 0;
-  for (int i = 0; i < P.nq; ++i)
-    if (label_at(D.iadr1[9] + 3 * i + 1) == text) {
-      kind = 2;
-      break;
-    }
-  for (int i = 0; i < P.na; ++i)
-    if (label_at(D.iadr1[10] + 3 * i + 1) == text) {
-      kind = 1;
-      break;
-    }
-  for (int i = 0; i <= P.nbran; ++i) {
-    const std::string l = label_at(D.iadr1[14] + 2 * i);
-    if (l.empty()) break;
-    if (l == text) return 3;
-  }
-  return kind;
-}
+int FindConstraint(const std::string& text) { return ConstraintScan().Kind(text); }
 
 std::string LabelToString(const i32 w[2]) {
   std::string s(reinterpret_cast<const char*>(w), 8);

@@ -12,6 +12,7 @@ void ResultPageCache::InitResultCache(int words) {
   cur_record_ = cur_file_ = cur_slot_ = page_start_ = 0;
   records_.fill(0);
   streams_.fill(nullptr);
+  next_byte_.fill(-1);
   buf_.fill(0);
   pages_ = words / (kWordsPerPage + 4);
   dir_len_ = 4 * pages_;
@@ -23,6 +24,7 @@ void ResultPageCache::InitResultCache(int words) {
 void ResultPageCache::AttachResultFile(int k, std::istream* stream) {
   if (k < 1 || k > kMaxFiles) return;
   streams_[k - 1] = stream;
+  next_byte_[k - 1] = -1;
   records_[k - 1] = 1;
   i32 n = 0;
   ReadResultWords(0, &n, 1, k);
@@ -72,10 +74,16 @@ void ResultPageCache::FindResultPage() {
   if (in != nullptr && R >= 1 && R <= records_[F - 1]) {
     // A record the count says exists must be readable in full; what is missing stays zero and
     // the error is kept for the job opener.
+    // The stream goes on from the record read last without a seek, which would empty its
+    // buffer: a pass through the file then costs a system call per buffer, not two per record.
+    const long long at = static_cast<long long>(R - 1) * 512;
+    long long& next = next_byte_[static_cast<std::size_t>(F - 1)];
     in->clear();
-    in->seekg(static_cast<std::streamoff>(R - 1) * 512);
+    if (next != at) in->seekg(static_cast<std::streamoff>(at));
     in->read(reinterpret_cast<char*>(page), 512);
-    if (in->gcount() != 512) read_error_ = true;
+    const bool whole = in->gcount() == 512;
+    if (!whole) read_error_ = true;
+    next = whole ? at + 512 : -1;
     in->clear();
     ++loads_;
   }

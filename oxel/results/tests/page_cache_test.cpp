@@ -120,4 +120,19 @@ TEST_F(CacheTest, NegativeAddressesReadAsZeros) {
   EXPECT_EQ(v[1], 0);
 }
 
+// Records missed in order are read on from where the stream stands, the others after a seek:
+// every order of misses gives the file's words (a pass forward beyond the 128 pages, so every
+// record is a miss, then back, a jump, forward again, and a second pass).
+TEST_F(CacheTest, EveryOrderOfMissesReadsTheFilesWords) {
+  std::vector<int> records;
+  for (int r = 2; r <= 300; ++r) records.push_back(r);
+  for (int r = 300; r >= 150; r -= 7) records.push_back(r);
+  for (int r : {17, 18, 19, 250, 251, 3, 4, 5, 6}) records.push_back(r);
+  for (int r = 1; r <= 300; ++r) records.push_back(r);
+  for (int r : records) {
+    const i32 a = (r - 1) * 128 + (r * 37) % 128;
+    ASSERT_EQ(at(a), 1000000 + a) << "record " << r;
+  }
+}
+
 }  // namespace

@@ -164,9 +164,10 @@ void InstallMenuCommands() {
       UserViews().Load("VORM");
     });
   On(32927, ToggleInsulation);
+  // The camera's commands change no drawing of the model: the view is drawn again, not rebuilt.
   RegisterCommand(1037, [](CMainFrame& f) {
     vormviews::GetGfxInterface().SelectIsometricView();
-    f.RefreshView();
+    f.RedrawView();
   });
   const std::pair<int, void (uilib::Base_Gfx::*)(double)> turns[] = {
       {32800, &uilib::Base_Gfx::LowerViewpoint}, {32803, &uilib::Base_Gfx::RaiseViewpoint},
@@ -174,15 +175,15 @@ void InstallMenuCommands() {
   for (auto [id, turn] : turns)
     RegisterCommand(id, [turn](CMainFrame& f) {
       (vormviews::GetGfxInterface().*turn)(5.0);
-      f.RefreshView();
+      f.RedrawView();
     });
   RegisterCommand(1006, [](CMainFrame& f) {
     f.Document().FitViewToModel();
-    f.RefreshView();
+    f.RedrawView();
   });
   RegisterCommand(51688, [](CMainFrame& f) {
     f.Document().CentreViewOnCurrentPoint();
-    f.RefreshView();
+    f.RedrawView();
   });
   RegisterCommand(1007, [](CMainFrame& f) {
     vormviews::CVormView* v = f.CurrentView();

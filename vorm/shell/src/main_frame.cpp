@@ -683,6 +683,10 @@ void CMainFrame::RefreshView() {
   if (vormviews::CVormView* v = CurrentView()) v->Rebuild();
 }
 
+void CMainFrame::RedrawView() {
+  if (vormviews::CVormView* v = CurrentView()) v->Redraw(true);
+}
+
 bool CMainFrame::RefreshModelDataPane() {
   if (!model_data_) return false;
   model_data_->RefreshValues();
@@ -717,8 +721,13 @@ void CMainFrame::SwitchView(bool three_d) {
 }
 
 void CMainFrame::CurrentPositionChanged(bool extend) {
+  // A pick that defines a visual group changes the colours of branches, one with the modifier
+  // may show the point-to-point arrow: both are drawn into the 3D view's lists. Any other pick
+  // moves only the marker of the current position.
+  const bool lists = extend || editops::IsVisualGroupActive();
   HandleViewPick(extend);
-  RefreshView();
+  if (lists) RefreshView();
+  else RedrawView();
   UpdateCommandStates();
 }
 

@@ -34,6 +34,8 @@
 #include "vormbase/message_catalogue.hpp"
 #include "vormshell/shell_commands.hpp"
 #include "vormviews/child_view.hpp"
+#include "vormviews/gfx_interface.hpp"
+#include "vormviews/opengl_view.hpp"
 #include "vormviews/view_host.hpp"
 
 namespace {
@@ -336,6 +338,42 @@ TEST_F(FrameServicesTest, PicksDuringVisualDefinitionToggleBranchesAndRanges) {
   EXPECT_FALSE(frame_->ExcludeGroupBranch(b1));
   editops::SetVisualGroupActive(false);
   EXPECT_FALSE(frame_->IncludeGroupBranch(b1));
+}
+
+// The camera's commands and a plain pick draw the 3D view again from its display lists, which
+// hold the model in its own coordinates: compiling them again takes many seconds for a large job
+// on a software renderer. A pick that defines a visual group changes the branches' colours in
+// the lists, so it rebuilds them.
+TEST_F(FrameServicesTest, CameraCommandsAndPlainPicksKeepTheThreeDimensionalViewsLists) {
+  std::vector<int> p;
+  Branch(2, "A1", "B1", -1, 0.0, 0.0, &p);
+  TDoc& job = HandOver();
+  frame_->SwitchView(true);
+  auto* view = dynamic_cast<vormviews::COpenGLView*>(frame_->CurrentView());
+  ASSERT_NE(view, nullptr);
+  for (int command : {32800, 32801, 32802, 32803, 1037, 1006, 51688}) {
+    view->listsDirty = false;
+    frame_->RunCommand(command);
+    EXPECT_FALSE(view->listsDirty) << command;
+  }
+  // The turn itself is made: 5 degrees to the left from the isometric view.
+  frame_->RunCommand(1037);
+  const double rotation = uilib::GlobalViewOrientation.GetRotation();
+  frame_->RunCommand(32801);
+  EXPECT_DOUBLE_EQ(uilib::GlobalViewOrientation.GetRotation(), rotation - 5.0);
+
+  view->listsDirty = false;
+  const int pipe = job.GetFirstPipeAtPoint(p[2]);
+  ASSERT_TRUE(vormviews::GetGfxInterface().SelectHit(pipe, p[2], false));
+  TCurrentState state;
+  job.GetCurrentState(state);
+  EXPECT_EQ(state.point, p[2]);
+  EXPECT_FALSE(view->listsDirty);
+
+  editops::SetVisualGroupActive(true);
+  ASSERT_TRUE(vormviews::GetGfxInterface().SelectHit(job.GetFirstPipeAtPoint(p[0]), p[0], false));
+  EXPECT_TRUE(view->listsDirty);
+  editops::SetVisualGroupActive(false);
 }
 
 TEST_F(FrameServicesTest, TwoPicksWithTheModifierShowThePointToPointVector) {

@@ -113,6 +113,11 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   void SwitchView(bool three_d);
   // Rebuilds the current view from the document.
   void RefreshView();
+  // Draws the current view again after a change of the camera or of the current position
+  // alone, and refreshes the panes: the 3D view replays its display lists instead of compiling
+  // them again (they hold the model in its own coordinates; the marker of the current position
+  // is drawn over them).
+  void RedrawView();
   CommandSnapshot Snapshot(int command) const;
   // The state of one command's action after the rules were applied (tests).
   QAction* Action(int command) const;

@@ -63,7 +63,8 @@ class ResultPageCache {
 
   // Empties the cache over `words` words of the buffer (at most kBufferWords): words / 132 pages.
   void InitResultCache(int words);
-  // Attaches file k (1..9) to a stream that the caller keeps open; reads its record count.
+  // Attaches file k (1..9) to a stream that the caller keeps open and leaves to the cache (a
+  // record that follows the one read last is read without a seek); reads its record count.
   void AttachResultFile(int k, std::istream* stream);
   // Copies `count` words from word address `address` of file `file` into `destination`.
   void ReadResultWords(i32 address, void* destination, int count, int file);
@@ -82,6 +83,8 @@ class ResultPageCache {
   int pages_ = 0, dir_len_ = 0, page_start_ = 0;
   std::array<int, kMaxFiles> records_{};
   std::array<std::istream*, kMaxFiles> streams_{};
+  // The byte of each stream after the record read last from it (-1: not known).
+  std::array<long long, kMaxFiles> next_byte_{};
   std::array<i32, kBufferWords> buf_{};
   long loads_ = 0;
   bool read_error_ = false;

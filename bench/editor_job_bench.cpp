@@ -1,0 +1,294 @@
+// The editor on a job of 10,000 pipes: the line of datagen_bench (line_model.hpp) with a support
+// at every main-line label (a guided support at every other one) saved as a job file, then, in
+// the editor's main frame (1600 x 1000):
+//   - opening the job to the first painted frame of the centre-line view;
+//   - a turn (the camera's turn to the left, as the Left key gives), a zoom in and a pick of a
+//     pipe with the mouse, each to the frame painted after it;
+//   - saving the job (the frame's Save as a copy) and the job's .INP written by the writer;
+//   - the 3D view (unless --no-3d): switched to, built in stages to the first whole frame (the
+//     frames it took and the longest time between two painted frames, which is how long the
+//     window shows no new picture), then the same turn, zoom and pick.
+// Prints the median of the repetitions of each step beside its target.
+//
+//   editor_job_bench [--reps N] [--pieces N] [--no-3d] [--dir FOLDER]
+//
+// Needs a display with OpenGL for the 3D view (xvfb-run -a); the centre-line steps alone run on
+// any Qt platform. A step that cannot run (the job not saved, read or drawn, a message shown, no
+// OpenGL context, a frame never painted) ends the bench with status 1 and the reason, without
+// figures.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QOpenGLContext>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editops/editops.hpp"
+#include "line_model.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "vormdatagen/writer.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "vormshell/main_frame.hpp"
+#include "vormviews/gfx_interface.hpp"
+#include "vormviews/opengl_view.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "editor_job_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// Counts the paint events of a widget and the longest time between two of them.
+class PaintWatch : public QObject {
+ public:
+  int paints = 0;
+  double longestGapMs = 0.0;
+  Clock::time_point last = Clock::now();
+
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      const auto now = Clock::now();
+      longestGapMs = std::max(longestGapMs, Ms(last, now));
+      last = now;
+      ++paints;
+    }
+    return false;
+  }
+};
+
+// Runs the events until the widget has been painted after `before` paints (the paint itself
+// runs inside processEvents, so the time after it is the time the frame was done).
+void WaitForPaint(PaintWatch& watch, int before, const char* step) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (watch.paints == before) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (Clock::now() > deadline) Fail(std::string(step) + ": no frame painted within 60 s");
+  }
+}
+
+// The time of `act` up to the next painted frame of the watched widget, in ms.
+double ToNextFrame(PaintWatch& watch, const std::function<void()>& act, const char* step) {
+  QApplication::processEvents();
+  const int before = watch.paints;
+  const auto t0 = Clock::now();
+  act();
+  WaitForPaint(watch, before, step);
+  return Ms(t0, Clock::now());
+}
+
+// A support at every main-line label but the first (a guided support at every other one), an
+// anchor at the first.
+void AddSupports(vormdoc::TDoc& doc) {
+  int main = 0;
+  for (int i = 0; i < doc.Labels().Count(); ++i) {
+    vormdoc::TBranchEndLabel label;
+    if (!doc.Labels().Get(i, label)) continue;
+    vormdoc::TVormPoint p;
+    doc.GetPoint(label.point, p);
+    if (p.y != 0.0) continue;  // the side branches run at 1 m
+    vormdoc::CSupport support;
+    support.type = main == 0 ? 3 : (main % 2 == 0 ? 9 : 2);
+    ++main;
+    label.support = doc.AddSupport(support);
+    doc.Labels().Set(i, label);
+  }
+}
+
+// The window position of the middle of pipe `i`.
+QPoint PipeMiddle(const vormdoc::TDoc& doc, int i) {
+  vormdoc::TPipe pipe;
+  vormdoc::TVormPoint a, b;
+  if (!doc.GetPipe(i, pipe) || !doc.GetPoint(pipe.start, a) || !doc.GetPoint(pipe.end, b))
+    Fail("pipe " + std::to_string(i) + " of the job not found");
+  int x = 0, y = 0;
+  doc.WorldToScreen(x, y, 0.5 * (a.x + b.x), 0.5 * (a.y + b.y), 0.5 * (a.z + b.z));
+  return {x, y};
+}
+
+struct Steps {
+  std::vector<double> turn, zoom, pick;
+};
+
+// The turn, the zoom and the picks of two pipes in turn on the current view.
+void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& out, const char* view) {
+  QWidget* widget = frame.CurrentViewWidget();
+  for (int r = 0; r < reps; ++r)
+    out.turn.push_back(ToNextFrame(watch, [&] { frame.RunCommand(32801); }, "turn"));
+  for (int r = 0; r < reps; ++r)
+    out.zoom.push_back(ToNextFrame(watch, [&] { frame.RunCommand(1004); }, "zoom"));
+  // Two pipes near the centre of the window (so that both lie inside it after the zoom) that a
+  // click at their middles takes, and that are not the same.
+  vormdoc::TDoc& doc = frame.Document();
+  const QPoint centre(widget->width() / 2, widget->height() / 2);
+  std::vector<std::pair<int, int>> near;  // (squared distance, pipe)
+  for (int i = 0; i < doc.GetPipeCount(); ++i) {
+    const QPoint p = PipeMiddle(doc, i) - centre;
+    near.emplace_back(p.x() * p.x() + p.y() * p.y(), i);
+  }
+  const std::size_t candidates = std::min<std::size_t>(200, near.size());
+  std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(candidates), near.end());
+  std::vector<std::pair<QPoint, int>> targets;  // click position, the pipe it takes
+  for (std::size_t k = 0; k < candidates && targets.size() < 2; ++k) {
+    const QPoint at = PipeMiddle(doc, near[k].second);
+    int pipe = -1, point = -1;
+    vormviews::GetGfxInterface().HitTest(0, at.x(), at.y(), pipe, point);
+    if (pipe >= 0 && (targets.empty() || std::abs(pipe - targets[0].second) > 2)) targets.emplace_back(at, pipe);
+  }
+  if (targets.size() < 2) Fail(std::string(view) + " view: no two pipes to pick");
+  for (int r = 0; r < reps; ++r) {
+    const auto& [at, want] = targets[static_cast<std::size_t>(r % 2)];
+    out.pick.push_back(ToNextFrame(watch, [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }, "pick"));
+    vormdoc::TCurrentState state;
+    doc.GetCurrentState(state);
+    if (state.pipe != want)
+      Fail(std::string(view) + " view: the pick at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) +
+           ") took pipe " + std::to_string(state.pipe) + ", not " + std::to_string(want));
+  }
+}
+
+void Report(const char* what, const std::vector<double>& ms, double target_ms) {
+  const double m = Median(ms);
+  std::printf("%-48s %9.1f ms  (target %.0f ms: %s)\n", what, m, target_ms, m <= target_ms ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int reps = 3, pieces = 10000;
+  bool three_d = true;
+  std::string dir;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--pieces") && i + 1 < argc) pieces = std::max(50, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--no-3d")) three_d = false;
+    else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
+    else Fail(std::string("unknown argument ") + argv[i]);
+  }
+  const bool own = dir.empty();
+  if (own) {
+    const char* tmp = std::getenv("TMPDIR");
+    dir = (std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / ("editor_job_bench_" + std::to_string(getpid()))).string();
+  }
+  std::filesystem::create_directories(dir);
+  const std::string job = (std::filesystem::path(dir) / "BENCH.VWB").string();
+
+  QApplication app(argc, argv);
+  plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
+  vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices scope(ui);
+  const std::filesystem::path data(LIBFILES_SHARE_DIR);
+
+  {
+    vormdoc::TDoc doc(data);
+    benchline::BuildLineModel(doc, pieces);
+    AddSupports(doc);
+    editops::SetCurrentDocument(&doc);
+    uilib::SetViewportSize(1600, 1000);
+    doc.FitViewToModel();
+    std::string error;
+    if (!vormdoc::SaveJobFile(doc, job, true, &error)) Fail("the job was not saved: " + error);
+    editops::SetCurrentDocument(nullptr);
+  }
+
+  auto frame = std::make_unique<vormshell::CMainFrame>(data);
+  frame->resize(1600, 1000);
+  frame->show();
+  if (!QTest::qWaitForWindowExposed(frame.get())) Fail("the editor's window was not shown");
+  PaintWatch centre;
+  frame->CurrentViewWidget()->installEventFilter(&centre);
+  QApplication::processEvents();
+
+  std::vector<double> open;
+  for (int r = 0; r < reps; ++r) {
+    open.push_back(ToNextFrame(centre, [&] {
+      if (!frame->OpenJob(job)) Fail("the editor did not open " + job);
+    }, "open"));
+    if (frame->Document().GetPipeCount() < pieces) Fail("the opened job has too few pipes");
+  }
+  const int pipes = frame->Document().GetPipeCount();
+  Steps centreLine;
+  Interact(*frame, centre, reps, centreLine, "centre-line");
+
+  std::vector<double> save, inp;
+  const std::string copy = (std::filesystem::path(dir) / "COPY.VWB").string();
+  for (int r = 0; r < reps; ++r) {
+    const auto t0 = Clock::now();
+    if (!frame->SaveJob(copy)) Fail("the editor did not save " + copy);
+    save.push_back(Ms(t0, Clock::now()));
+  }
+  for (int r = 0; r < reps; ++r) {
+    vormdatagen::TDatagenWriter w(frame->Document());
+    w.job_path = (std::filesystem::path(dir) / "BENCH").string();
+    const auto t0 = Clock::now();
+    w.WriteInputFile("INP");
+    inp.push_back(Ms(t0, Clock::now()));
+    if (w.Messages().Errors() != 0) Fail("the input writer reported errors:\n" + w.Messages().Text());
+  }
+
+  double build3d = 0.0, longest3d = 0.0;
+  int frames3d = 0;
+  Steps view3d;
+  if (three_d) {
+    // A window with an OpenGL widget on a platform without OpenGL (Qt's offscreen one) ends the
+    // program inside Qt: ask for a context first.
+    QOpenGLContext probe;
+    if (!probe.create()) Fail("no OpenGL on this display (run under xvfb-run -a, or give --no-3d)");
+    frame->SwitchView(true);
+    auto* gl = dynamic_cast<vormviews::COpenGLView*>(frame->CurrentViewWidget());
+    if (gl == nullptr) Fail("the 3D view was not made");
+    PaintWatch watch;
+    gl->installEventFilter(&watch);
+    const auto t0 = Clock::now();
+    watch.last = t0;
+    do {
+      WaitForPaint(watch, watch.paints, "3D build");
+      if (gl->Gl() == nullptr) Fail("no OpenGL context (run under xvfb-run -a)");
+    } while (gl->Building());
+    build3d = Ms(t0, Clock::now());
+    longest3d = watch.longestGapMs;
+    frames3d = watch.paints;
+    Interact(*frame, watch, reps, view3d, "3D");
+  }
+  if (!ui.shown().empty()) Fail("a message was shown: " + ui.shown().front().text);
+
+  std::printf("editor, job of %d pipes (median of %d)\n", pipes, reps);
+  Report("open to the first painted frame", open, 1000);
+  Report("centre-line view: turn", centreLine.turn, 50);
+  Report("centre-line view: zoom", centreLine.zoom, 50);
+  Report("centre-line view: pick", centreLine.pick, 50);
+  Report("save", save, 500);
+  Report("data generation (.INP)", inp, 500);
+  if (three_d) {
+    std::printf("3D view: first whole frame %.0f ms in %d frames, the longest between two frames %.0f ms\n", build3d,
+                frames3d, longest3d);
+    Report("3D view: turn", view3d.turn, 50);
+    Report("3D view: zoom", view3d.zoom, 50);
+    Report("3D view: pick", view3d.pick, 50);
+  }
+  frame.reset();
+  if (own) std::filesystem::remove_all(dir);
+  return 0;
+}
