@@ -184,12 +184,8 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
     Choose(ComboIn(d, 1024), "40");
     dt::Click(d, uilib::kIdOk);
   });
-  driver.On(212, [](uilib::CTableDialog& d) {  // the code's combinations: f of the SUS + TH row
-    auto* grid = d.findChild<uilib::SGrid*>();
-    if (grid) TypeIntoCell(*grid, 4, 1, "1");
-    dt::Click(d, uilib::kIdOk);
-  });
-  for (int id : {20, 305, 230}) driver.On(id, [](uilib::CTableDialog& d) { dt::Click(d, uilib::kIdOk); });
+  // The code's combinations (212) as the wizard made them: OK as they stand.
+  for (int id : {20, 212, 305, 230}) driver.On(id, [](uilib::CTableDialog& d) { dt::Click(d, uilib::kIdOk); });
   driver.On(12, [](uilib::CTableDialog& d) {  // Branch Data
     Choose(ComboIn(d, 1188), "A106B");
     dt::Click(d, uilib::kIdOk);
