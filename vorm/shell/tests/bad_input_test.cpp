@@ -27,6 +27,7 @@
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/main_frame.hpp"
+#include "real_frame.hpp"
 
 namespace {
 
@@ -59,21 +60,9 @@ struct Outcome {
   std::string job_bytes_before, job_bytes_after;
 };
 
-// Public: the cases' actions reach the frame through the fixture.
-class BadInput : public ::testing::Test {
+class BadInput : public vormshell_test::RealFrameTest {
  public:
-  void SetUp() override {
-    dt::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
-    frame_->resize(1280, 800);
-    frame_->show();
-  }
-  void TearDown() override {
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
-  }
+  BadInput() : RealFrameTest("vorm_bad_input") {}
   // The sample job saved under the name, with the material and, unless kept, no combinations.
   std::string SaveSample(const std::string& name, const std::string& material, bool combinations = true) {
     vormdoc::TDoc doc{std::filesystem::path(LIBFILES_SHARE_DIR)};
@@ -93,10 +82,7 @@ class BadInput : public ::testing::Test {
     std::string lines;
     WhenModal run(14, [&lines](uilib::CTableDialog& d) {
       auto& dlg = static_cast<vormdatagenui::TDatagenDlg&>(d);
-      dlg.Run().program_folder = TALV_BIN_DIR;
-      dlg.program_starter = [](const std::vector<std::string>&, bool) {};
-      dt::Click(d, vormdatagenui::kRunId);
-      for (int i = 0; i < 3000 && dlg.ChildRunning(); ++i) QTest::qWait(20);
+      vormshell_test::RunWithTheBuildsPrograms(dlg);
       lines = dlg.Run().Messages().Text();
       dt::Click(d, vormdatagenui::kCloseId);
     });
@@ -112,13 +98,6 @@ class BadInput : public ::testing::Test {
     for (const auto& s : ui_.shown()) all += s.caption + ": " + s.instruction + " " + s.text + "\n";
     return all;
   }
-
-  talvtest::TempDir dir_{"vorm_bad_input"};
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui_;
-  plat::ScopedUiServices use_{ui_};
-  std::unique_ptr<vormshell::CMainFrame> frame_;
 };
 
 // Types text into a cell as a user pastes it: a click on the cell, Ctrl+V, Tab.

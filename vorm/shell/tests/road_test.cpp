@@ -36,6 +36,7 @@
 #include "vormdatagenui/datagen_dialog.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/main_frame.hpp"
+#include "real_frame.hpp"
 
 namespace {
 
@@ -135,28 +136,9 @@ void TypeIntoCell(uilib::SGrid& grid, int column, int row, const std::string& te
   QTest::keyClick(grid.Editor(), Qt::Key_Tab);
 }
 
-class NewUserRoad : public ::testing::Test {
+class NewUserRoad : public vormshell_test::RealFrameTest {
  protected:
-  void SetUp() override {
-    dt::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
-    frame_->resize(1280, 800);
-    frame_->show();
-  }
-  void TearDown() override {
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
-  }
-  void Pump(int ms) { QTest::qWait(ms); }
-
-  talvtest::TempDir dir_{"vorm_road"};
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui_;
-  plat::ScopedUiServices use_{ui_};
-  std::unique_ptr<vormshell::CMainFrame> frame_;
+  NewUserRoad() : RealFrameTest("vorm_road") {}
 };
 
 TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
@@ -266,10 +248,7 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
   int errors = -1;
   driver.On(14, [&](uilib::CTableDialog& d) {
     auto& run = static_cast<vormdatagenui::TDatagenDlg&>(d);
-    run.Run().program_folder = TALV_BIN_DIR;
-    run.program_starter = [](const std::vector<std::string>&, bool) {};
-    dt::Click(d, vormdatagenui::kRunId);
-    for (int i = 0; i < 3000 && run.ChildRunning(); ++i) QTest::qWait(20);
+    vormshell_test::RunWithTheBuildsPrograms(run);
     finished = true;
     messages = run.Run().Messages().Text();
     errors = run.Run().Messages().Errors();
