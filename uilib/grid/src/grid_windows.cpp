@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -35,6 +36,17 @@ void CInplaceEdit::SetTextColour(Colour c) {
   pal.setColor(QPalette::Text, ToQColor(c));
   pal.setColor(QPalette::Base, Qt::white);
   setPalette(pal);
+}
+
+void CInplaceEdit::StartSelected() {
+  mode_ = Mode::kSelected;
+  selectAll();
+}
+
+void CInplaceEdit::EditInPlace(int caret) {
+  mode_ = Mode::kInPlace;
+  deselect();
+  setCursorPosition(caret < 0 ? static_cast<int>(text().size()) : caret);
 }
 
 bool CInplaceEdit::StoreIfChanged() {
@@ -79,7 +91,12 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Up:
       grid_->MoveUp();
       return;
+    case Qt::Key_F2:
+      EditInPlace(-1);
+      e->accept();
+      return;
     case Qt::Key_Left:
+      if (mode_ == Mode::kInPlace) break;  // the caret moves
       if (!ctrl || (sel_start == 0 && (sel_end == 0 || sel_end == length))) {
         grid_->MoveToPreviousCell();
         return;
@@ -87,6 +104,7 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
       QLineEdit::keyPressEvent(e);
       return;
     case Qt::Key_Right:
+      if (mode_ == Mode::kInPlace) break;
       if (!ctrl || (sel_start == 0 && sel_end == length) || (sel_start == length && sel_end == length)) {
         grid_->MoveToNextCell();
         return;
@@ -98,14 +116,14 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
       // The typed text is stored and the cell stays in edit; the key stays in the grid, so that
       // it does not press the dialog's default button.
       grid_->CommitEdit();
-      selectAll();
+      StartSelected();
       e->accept();
       return;
     case Qt::Key_Escape:
       // What was typed is taken back; the key stays in the grid, so that it does not cancel
       // the dialog.
       if (grid_->Contains(column, row)) setText(QString::fromStdString(grid_->GetCellText(column, row)));
-      selectAll();
+      StartSelected();
       e->accept();
       return;
     case Qt::Key_Backspace:
@@ -138,8 +156,15 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
-  const std::u16string current = text().toStdU16String();
-  switch (FilterChar(description.kind, current, ch)) {
+  // In a cell just made current the character replaces the cell's text, whatever the caret.
+  const bool replace = mode_ == Mode::kSelected;
+  const std::u16string current = replace ? std::u16string() : text().toStdU16String();
+  const CharAction action = FilterChar(description.kind, current, ch);
+  if (replace && (action == CharAction::Accept || action == CharAction::Upper)) {
+    selectAll();
+    mode_ = Mode::kTyping;
+  }
+  switch (action) {
     case CharAction::Accept:
       QLineEdit::keyPressEvent(e);
       return;
@@ -161,6 +186,35 @@ void CInplaceEdit::keyReleaseEvent(QKeyEvent* e) {
   QLineEdit::keyReleaseEvent(e);
   e->accept();  // the grid's own clipboard keys must not act on keys of the editor
   grid_->EditorKeyReleased();
+}
+
+void CInplaceEdit::mousePressEvent(QMouseEvent* e) {
+  // A click into a cell just made current keeps its text selected, so that typing replaces it;
+  // once typing has begun a click places the caret and edits in place.
+  if (mode_ == Mode::kSelected && e->button() == Qt::LeftButton) {
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+    return;
+  }
+  if (mode_ == Mode::kTyping && e->button() == Qt::LeftButton) mode_ = Mode::kInPlace;
+  QLineEdit::mousePressEvent(e);
+}
+
+void CInplaceEdit::mouseMoveEvent(QMouseEvent* e) {
+  if (mode_ == Mode::kSelected) {  // no drag selection before editing in place
+    e->accept();
+    return;
+  }
+  QLineEdit::mouseMoveEvent(e);
+}
+
+void CInplaceEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    return;
+  }
+  EditInPlace(cursorPositionAt(e->position().toPoint()));
+  e->accept();
 }
 
 void CInplaceEdit::focusOutEvent(QFocusEvent* e) {

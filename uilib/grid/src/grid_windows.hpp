@@ -15,10 +15,20 @@ namespace uilib {
 
 class SGrid;
 
-// The edit control laid over the cell being edited.
+// The edit control laid over the cell being edited. As in a spreadsheet it has three states: a
+// cell just made current shows its text selected, and the first character typed replaces that
+// text; further characters go in at the caret; F2 or a double-click edits the text in place,
+// where a click places the caret and Left and Right move it. Return and Escape go back to the
+// first state.
 class CInplaceEdit : public QLineEdit {
  public:
+  enum class Mode { kSelected, kTyping, kInPlace };
   CInplaceEdit(SGrid* grid, QWidget* parent);
+  // A cell made current: its whole text selected.
+  void StartSelected();
+  // Editing in place with the caret at the position (-1: at the end).
+  void EditInPlace(int caret);
+  Mode EditMode() const { return mode_; }
 
   // Stores the editor's text in its cell when it differs; true when it did.
   bool StoreIfChanged();
@@ -35,11 +45,15 @@ class CInplaceEdit : public QLineEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   SGrid* grid_;
   Colour text_colour_ = SysColour::WindowText;
   bool locked_ = false;
+  Mode mode_ = Mode::kSelected;
 };
 
 // The small arrow button at the editor's right edge; it never takes the focus from the editor.

@@ -107,7 +107,9 @@ void SGrid::LayoutChanged() {
 void SGrid::ContentChanged() { viewport()->update(); }
 
 void SGrid::UpdateEditorText(int column, int row, const std::string& text) {
-  if (editor_open_ && editor_->column == column && editor_->row == row) SetWindowString(editor_, text);
+  if (!editor_open_ || editor_->column != column || editor_->row != row) return;
+  SetWindowString(editor_, text);
+  if (editor_->EditMode() == CInplaceEdit::Mode::kSelected) editor_->selectAll();
 }
 
 int SGrid::GetCurrentRow() const { return editor_open_ ? editor_->row : -1; }
@@ -260,7 +262,7 @@ void SGrid::EditCell(int column, int row) {
   editor_->show();
   editor_->setFocus(Qt::OtherFocusReason);
   SetWindowString(editor_, GetCellText(column, row));
-  editor_->selectAll();
+  editor_->StartSelected();
 }
 
 void SGrid::CommitEdit() {
@@ -565,6 +567,19 @@ void SGrid::mouseReleaseEvent(QMouseEvent* e) {
   }
   if (marked_row_display_) NotifyRowAt(pt.y());
   if (highlight_) HighlightCellAt(pt);
+}
+
+void SGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  // A double-click edits the cell in place, the caret where it was clicked.
+  if (e->button() != Qt::LeftButton || read_only_ || descriptions_.empty()) return;
+  const QPoint pt = e->position().toPoint();
+  int c = -1, r = -1;
+  if (!HitTest(pt.x(), pt.y(), HorizontalPosition(), VerticalPosition(), c, r)) return;
+  if (!editor_open_ || editor_->column != c || editor_->row != r) {
+    EditCell(c, r);
+    emit cellSelected(control_id_, c, r);
+  }
+  editor_->EditInPlace(editor_->cursorPositionAt(editor_->mapFrom(viewport(), pt)));
 }
 
 bool SGrid::FindHeadingTip(QPoint pt, std::string& text, QRect& screen_rect) const {

@@ -571,6 +571,67 @@ TEST_F(GridWindow, PrintsIntoAPrintPreviewAtThePrintersScale) {
   EXPECT_GT(scale, 1.0);  // the printer's pixels are finer than the screen's
 }
 
+// As in a spreadsheet: a second click into the cell just opened, then typing, replaces its text
+// (it does not go in where the click put the caret); F2 edits in place, with the caret at the
+// end and Left and Right moving it; a double-click edits in place with the caret where it was
+// clicked; Return goes back to replacing.
+TEST_F(GridWindow, TypingReplacesACellsTextUntilF2OrADoubleClickEditsInPlace) {
+  grid->SetCellText(0, 0, "Ambient", false);
+  grid->SetCellText(0, 1, "Ambient", false);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(0, 0));
+  ASSERT_TRUE(Editor()->isVisible());
+  const QPoint middle(Editor()->width() / 2, Editor()->height() / 2);
+  QTest::mouseClick(Editor(), Qt::LeftButton, Qt::NoModifier, middle);
+  Type("200");
+  EXPECT_EQ(Editor()->text().toStdString(), "200");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(grid->GetCellText(0, 0), "200");
+  // F2: in place, at the end; the arrows move the caret, not the cell.
+  QTest::keyClick(Editor(), Qt::Key_F2);
+  Type("5");
+  QTest::keyClick(Editor(), Qt::Key_Left);
+  QTest::keyClick(Editor(), Qt::Key_Left);
+  Type("x");
+  EXPECT_EQ(grid->GetCurrentColumn(), 0);
+  EXPECT_EQ(Editor()->text().toStdString(), "20x05");
+  QTest::keyClick(Editor(), Qt::Key_Escape);  // takes it back and selects the cell's text again
+  Type("7");
+  EXPECT_EQ(Editor()->text().toStdString(), "7");
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->GetCellText(0, 0), "7");
+  // A double-click on another cell: in place, the caret where it was clicked.
+  const QPoint at = CellCentre(0, 1);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(grid->GetCurrentRow(), 1);
+  EXPECT_FALSE(Editor()->hasSelectedText());
+  const int caret = Editor()->cursorPositionAt(Editor()->mapFrom(grid->viewport(), at));
+  EXPECT_EQ(Editor()->cursorPosition(), caret);
+  Type("X");
+  EXPECT_EQ(Editor()->text().toStdString(), std::string("Ambient").insert(static_cast<std::size_t>(caret), "X"));
+  // The same on the editor itself, once it is open on the cell.
+  QTest::keyClick(Editor(), Qt::Key_Escape);
+  QTest::mouseDClick(Editor(), Qt::LeftButton, Qt::NoModifier, QPoint(2, Editor()->height() / 2));
+  Type("Y");
+  EXPECT_EQ(Editor()->text().toStdString(), "YAmbient");
+}
+
+// Replacing keeps the column's filter: a refused character leaves the text as it was, and a
+// number cell's text with a point takes a new point as its first character.
+TEST_F(GridWindow, TheFirstCharacterIsFilteredAgainstAnEmptyCell) {
+  grid->SetCellText(1, 0, "1.5", false);
+  grid->SelectCell(1, 0, true);
+  Type("x");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(Editor()->text().toStdString(), "1.5");
+  Type(".25");
+  EXPECT_EQ(Editor()->text().toStdString(), ".25");
+  EXPECT_EQ(beeps, 1);
+  grid->SetCellText(2, 0, "OLD", false);
+  grid->SelectCell(2, 0, true);
+  Type("ab");
+  EXPECT_EQ(Editor()->text().toStdString(), "AB");
+}
+
 namespace {
 
 // In a dialog: Return in a cell stores the text without pressing the default button, Escape

@@ -90,6 +90,19 @@ void TNewJobDialog::OnBack() {
   EndDialog(kIdBack);
 }
 
+bool ConfirmGiveUpNewJob(QWidget* owner) {
+  return uilib::AskYesNo("This will cancel the entire new job. Are you sure ?", owner, "Warning") == 6;
+}
+
+int RunWizardPage(TNewJobDialog& page) {
+  for (;;) {
+    const int result = page.DoModal();
+    if (result != uilib::kIdCancel || !page.IsShown(kIdBack)) return result;  // the first page
+    // The same window again, its controls as they were left.
+    if (ConfirmGiveUpNewJob(page.parentWidget())) return kIdNewJobGivenUp;
+  }
+}
+
 // ---- list and message helpers
 
 void MoveAllListItems(QListWidget* source, QListWidget* target) {

@@ -528,7 +528,7 @@ TEST(VormTool, SampleJobReadsBack) {
   EXPECT_EQ(line.type.view(), "L");
   EXPECT_EQ(line.direction.view(), "Y");
   EXPECT_EQ(line.positive, 2.0);
-  EXPECT_EQ(line.negative, -3.0);
+  EXPECT_EQ(line.negative, 3.0);
   EXPECT_EQ(forces.Slot(by_name.at("D70").point_force).flag, 1);
   ASSERT_EQ(loadcases.Count(), 3);
   EXPECT_EQ(loadcases.Slot(0).name.view(), "SUS");

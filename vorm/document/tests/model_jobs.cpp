@@ -8,22 +8,22 @@ namespace vormtool {
 
 using namespace vormdoc;
 
-void SetMetricUnits(TDoc& doc, const char* modulus_unit) {
+void SetMetricUnits(TDoc& doc) {
   TCurrentState st;
   doc.GetCurrentState(st);
   const std::pair<InputQuantity, const char*> units[] = {
       {kUnitTemperature, "deg.C"},       {kUnitSpecialFlexibility, "mm/N"}, {kUnitProjectionLength, "mm"},
       {kUnitBendRadius, "mm"},           {kUnitDiameterThickness, "mm"},    {kUnitWeight, "kg"},
-      {kUnitYoungsModulus, modulus_unit}, {kUnitAllowableStress, "N/mm2"},   {kUnitAnchorDisplacement, "mm"},
+      {kUnitYoungsModulus, "N/mm2"},      {kUnitAllowableStress, "N/mm2"},   {kUnitAnchorDisplacement, "mm"},
       {kUnitPointForce, "N"},            {kUnitSupportSpringRate, "N/mm"},  {kUnitSupportDisplacement, "mm"},
       {kUnitPressure, "bar"},            {kUnitDensity, "kg/m3"},           {kUnitTimeHistoryForce, "N"},
-      {kUnitTimeHistoryMoment, "Nm"},    {kUnitRaftMovement, "mm"},         {kUnitResponseSpectra, "mm/s2"}};
+      {kUnitTimeHistoryMoment, "Nm"},    {kUnitRaftMovement, "mm"},         {kUnitResponseSpectra, "mm"}};
   for (const auto& [q, text] : units) st.units[q] = text;
   doc.SetCurrentState(st);
 }
 
 int SetUpTestJob(TDoc& doc, const std::string& model_name, bool confirm_code_data) {
-  SetMetricUnits(doc, "N/mm2");
+  SetMetricUnits(doc);
 
   const int code = FindDesignCode("31.3");
   const int edition = FindEditionSlot(code, 2018);

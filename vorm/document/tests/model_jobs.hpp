@@ -18,8 +18,8 @@ inline constexpr double kTestE = 200000.0;                   // N/mm2
 inline constexpr double kTestExpansion = 12.0;               // 1e-6 per degC
 inline constexpr double kTestDensity = 7850.0, kTestWater = 1000.0;  // kg/m3
 
-// The job's input units: mm, N, bar, deg.C, kg/m3, N/mm2 for stresses and the given modulus unit.
-void SetMetricUnits(vormdoc::TDoc& doc, const char* modulus_unit);
+// The job's input units as a user picks them: mm, N, bar, deg.C, kg/m3, N/mm2 for stresses and the modulus.
+void SetMetricUnits(vormdoc::TDoc& doc);
 // The units (mm, N, bar, deg.C, kg/m3, N/mm2), the material "TSTEEL" and the pipe size
 // "150MM"/"S1" of the test jobs, the loadcases W and H with their data, B31.3 2018 with one
 // sustained and one thermal combination (confirmed unless asked not to). The loadcase data

@@ -21,7 +21,7 @@ struct Node {
 
 void BuildSampleJob(TDoc& doc, const std::string& model_name, const std::string& material, double ambient) {
   // Units: millimetres, newtons, bar and degrees Celsius.
-  SetMetricUnits(doc, "kN/mm2");
+  SetMetricUnits(doc);
 
   // ASME B31.3, 2018 edition.
   const int code = FindDesignCode("31.3");
@@ -128,7 +128,7 @@ void BuildSampleJob(TDoc& doc, const std::string& model_name, const std::string&
   stop->lines[0].type = "L";
   stop->lines[0].direction = "Y";
   stop->lines[0].positive = 2.0;
-  stop->lines[0].negative = -3.0;
+  stop->lines[0].negative = 3.0;  // the gap below, as the support window takes it
   CSupport definable = support(8);
   definable.i1 = doc.AddUserSupport(*stop);
   const int l50 = doc.AddSupport(definable);

@@ -5,7 +5,7 @@
 #include "codedlg/new_job_pages.hpp"
 #include "libdlg/bend_dlg.hpp"
 #include "uiwidgets/dialog.hpp"
-#include "uiwidgets/one_call.hpp"
+#include "vormbase/err_dialog.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
 
 namespace vormshell {
@@ -47,9 +47,10 @@ bool RunNewJobWizard(QWidget* frame, vormdoc::TDoc& doc) {
     } else if (result == kWizardBack) {
       const int previous = NextRegistered(page - 1, -1);
       if (previous != -1) page = previous;
+    } else if (result == vormshell::kIdNewJobGivenUp) {
+      return false;  // the page asked and the user gave up the job
     } else if (result == uilib::kIdCancel) {
-      if (page == first) return false;
-      if (uilib::AskYesNo("This will cancel the entire new job. Are you sure ?", frame, "Warning") == 6) return false;
+      if (page == first || ConfirmGiveUpNewJob(frame)) return false;
     }
   }
   return true;
@@ -60,11 +61,11 @@ void InstallNewJobPages() {
     SetWizardPage(p.order - 1, [run = p.run](QWidget* frame, vormdoc::TDoc&, bool) { return run(frame); });
   SetWizardPage(kDefaultBendPage, [](QWidget* frame, vormdoc::TDoc&, bool) {
     libdlg::CDefaultBendDlg page(frame, true);
-    return page.DoModal();
+    return RunWizardPage(page);
   });
   SetWizardPage(kNozzlesPage, [](QWidget* frame, vormdoc::TDoc&, bool) {
     vormgroups::TNozzleDlg page(frame, true);
-    return page.DoModal();
+    return RunWizardPage(page);
   });
 }
 

@@ -49,6 +49,7 @@ const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slo
 #include "vormdoc/vorm_reg.hpp"
 #include "vormimport/import_command.hpp"
 #include "vormshell/main_frame.hpp"
+#include "real_frame.hpp"
 
 namespace {
 
@@ -148,28 +149,9 @@ void TypeIntoCell(uilib::SGrid& grid, int column, int row, const std::string& te
   QTest::keyClick(grid.Editor(), Qt::Key_Tab);
 }
 
-class NewUserRoad : public ::testing::Test {
+class NewUserRoad : public vormshell_test::RealFrameTest {
  protected:
-  void SetUp() override {
-    dt::App();
-    previous_store_ = plat::SetSettingsBackend(store_);
-    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
-    frame_ = std::make_unique<vormshell::CMainFrame>(std::filesystem::path(LIBFILES_SHARE_DIR));
-    frame_->resize(1280, 800);
-    frame_->show();
-  }
-  void TearDown() override {
-    frame_.reset();
-    plat::SetSettingsBackend(previous_store_);
-  }
-  void Pump(int ms) { QTest::qWait(ms); }
-
-  talvtest::TempDir dir_{"vorm_road"};
-  std::shared_ptr<plat::MemorySettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
-  std::shared_ptr<plat::SettingsBackend> previous_store_;
-  plat::ScriptedUiServices ui_;
-  plat::ScopedUiServices use_{ui_};
-  std::unique_ptr<vormshell::CMainFrame> frame_;
+  NewUserRoad() : RealFrameTest("vorm_road") {}
 };
 
 TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
@@ -197,12 +179,8 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
     Choose(ComboIn(d, 1024), "40");
     dt::Click(d, uilib::kIdOk);
   });
-  driver.On(212, [](uilib::CTableDialog& d) {  // the code's combinations: f of the SUS + TH row
-    auto* grid = d.findChild<uilib::SGrid*>();
-    if (grid) TypeIntoCell(*grid, 4, 1, "1");
-    dt::Click(d, uilib::kIdOk);
-  });
-  for (int id : {20, 305, 230}) driver.On(id, [](uilib::CTableDialog& d) { dt::Click(d, uilib::kIdOk); });
+  // The code's combinations (212) as the wizard made them: OK as they stand.
+  for (int id : {20, 212, 305, 230}) driver.On(id, [](uilib::CTableDialog& d) { dt::Click(d, uilib::kIdOk); });
   driver.On(12, [](uilib::CTableDialog& d) {  // Branch Data
     Choose(ComboIn(d, 1188), "A106B");
     dt::Click(d, uilib::kIdOk);
@@ -283,10 +261,7 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
   int errors = -1;
   driver.On(14, [&](uilib::CTableDialog& d) {
     auto& run = static_cast<vormdatagenui::TDatagenDlg&>(d);
-    run.Run().program_folder = TALV_BIN_DIR;
-    run.program_starter = [](const std::vector<std::string>&, bool) {};
-    dt::Click(d, vormdatagenui::kRunId);
-    for (int i = 0; i < 3000 && run.ChildRunning(); ++i) QTest::qWait(20);
+    vormshell_test::RunWithTheBuildsPrograms(run);
     finished = true;
     messages = run.Run().Messages().Text();
     errors = run.Run().Messages().Errors();

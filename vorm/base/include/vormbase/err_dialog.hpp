@@ -7,7 +7,8 @@
 //
 // TNewJobDialog is a page of the New-job wizard: a Back button (996) that ends the page with 996,
 // OK captioned "&Next" in wizard mode, and OK moved into Back's place on a page without Back.
-// Its results: 1 the next page, 996 the previous one, 2 abandon the wizard.
+// Its results: 1 the next page, 996 the previous one, 2 abandon the wizard (run by RunWizardPage,
+// 997 once the user confirmed that).
 #pragma once
 #include <functional>
 #include <string>
@@ -101,6 +102,15 @@ class TNewJobDialog : public TErrDialog {
   bool going_forward_ = true;
   bool going_back_ = false;
 };
+
+// The result of a wizard page whose Cancel the user confirmed: the whole new job is given up.
+inline constexpr int kIdNewJobGivenUp = 997;
+// The wizard's question on Cancel after its first page: true when the user gives up the job.
+bool ConfirmGiveUpNewJob(QWidget* owner);
+// Runs a wizard page modally and gives its result (1 next, 996 back, 2 cancel). Cancel on a page
+// that shows Back asks the wizard's question: No shows the same page again as the user left it, with
+// everything typed into it; Yes ends with kIdNewJobGivenUp.
+int RunWizardPage(TNewJobDialog& page);
 
 // Moves every item of the source to the target (the target's sorting applies), first to last.
 void MoveAllListItems(QListWidget* source, QListWidget* target);

@@ -180,28 +180,45 @@ void CLoadcaseDisplayDlg::OnCellChanged(int column, int row) {
   }
   if (!IsModeless()) return;
   CLoadcaseData record;
-  ReadGrid(record, false);
+  if (!ReadGrid(record, false, true)) return;
   if (group_) editops::ApplyLoadcaseDataToScope(record, varying_);
   else editops::ApplyLoadcaseDataToBranches(record);
 }
 
-bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required) {
+std::string CLoadcaseDisplayDlg::FieldName(int column, int row) const {
+  std::string heading = grid_->GetColumnHeading(column);
+  std::replace(heading.begin(), heading.end(), '\n', ' ');
+  return heading + " of loadcase " + loadcases_[static_cast<std::size_t>(row)].name.str();
+}
+
+bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required, bool numbers) {
   grid_->CommitEdit();
   const bool en = editops::GetDesignCode() == 9;
+  const int rows = static_cast<int>(loadcases_.size()), columns = static_cast<int>(items_.size());
   if (required && !IsModeless()) {
-    for (std::size_t r = 0; r < loadcases_.size(); ++r)
-      for (std::size_t c = 2; c < items_.size(); ++c) {
-        if (en && items_[c] == 8) continue;
-        if (uilib::Trimmed(grid_->GetCellText(static_cast<int>(c), static_cast<int>(r))).empty()) {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 2; c < columns; ++c) {
+        if (en && items_[static_cast<std::size_t>(c)] == 8) continue;
+        if (uilib::Trimmed(grid_->GetCellText(c, r)).empty()) {
           // The message names the field: the column's heading and the loadcase of the row.
-          std::string heading = grid_->GetColumnHeading(static_cast<int>(c));
-          std::replace(heading.begin(), heading.end(), '\n', ' ');
-          vormshell::ShowCatalogueMessage(this, 243, heading + " of loadcase " + loadcases_[r].name.str());
-          grid_->SelectCell(static_cast<int>(c), static_cast<int>(r), true);
+          vormshell::ShowCatalogueMessage(this, 243, FieldName(c, r));
+          grid_->SelectCell(c, r, true);
           return false;
         }
       }
   }
+  // A cell whose text is not wholly a number (pasted letters, a lone "e") is named, not read as
+  // the number its text begins with or as not given.
+  if (numbers)
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c) {
+        const std::string text = uilib::Trimmed(grid_->GetCellText(c, r));
+        double v = 0.0;
+        if (text.empty() || text == "Varying" || text == "Ambient" || grid_->GetCellDouble(c, r, v)) continue;
+        ShowMessage(FieldName(c, r) + ": \"" + text + "\" is not a number.");
+        grid_->SelectCell(c, r, true);
+        return false;
+      }
   out = CLoadcaseData();
   // Items not shown keep their own values in a group edit.
   for (std::size_t i = 0; i < out.items.size(); ++i)
@@ -243,7 +260,7 @@ bool CLoadcaseDisplayDlg::ApplyAmbientTemperature() {
 void CLoadcaseDisplayDlg::OnOK() {
   ApplyAmbientTemperature();
   CLoadcaseData record;
-  if (!ReadGrid(record, true)) return;
+  if (!ReadGrid(record, true, true)) return;
   if (group_) {
     vormdoc::PushUndo("edit substructure loadcase data");
     editops::ApplyLoadcaseDataToScope(record, varying_);
@@ -265,7 +282,7 @@ void CLoadcaseDisplayDlg::OnBackPressed() {
     d->SetModified();
   }
   CLoadcaseData record;
-  ReadGrid(record, false);
+  ReadGrid(record, false, false);
   editops::ApplyLoadcaseDataToBranches(record);
   OnBack();
 }

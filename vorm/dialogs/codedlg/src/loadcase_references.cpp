@@ -156,8 +156,14 @@ vormdoc::TB31180Combinations DefaultB31180Data(const std::vector<vormdoc::CLoadc
   return DefaultRowsRecord<vormdoc::TB31180Combinations>(loadcases);
 }
 
-vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases) {
-  return DefaultRowsRecord<vormdoc::TLoadcaseCombinations>(loadcases);
+vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor) {
+  auto d = DefaultRowsRecord<vormdoc::TLoadcaseCombinations>(loadcases);
+  if (cyclic_factor)
+    for (std::int32_t i = 0; i < d.count; ++i) {
+      auto& e = d.entries[static_cast<std::size_t>(i)];
+      if (!e.sustained.empty() && !e.thermal.empty()) e.reduction_f = kDefaultCyclicFactor;
+    }
+  return d;
 }
 
 vormdoc::TBS806Table DefaultBS806Data(const std::vector<vormdoc::CLoadcase>& loadcases) {

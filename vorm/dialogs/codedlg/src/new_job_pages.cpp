@@ -14,7 +14,7 @@ namespace {
 template <class Page>
 int RunPage(QWidget* frame) {
   Page page(frame, true);
-  return page.DoModal();
+  return vormshell::RunWizardPage(page);
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ const std::vector<NewJobPage>& NewJobPages() {
       {3, "Static Loadcases", RunPage<CStaticLoadcasesDlg>},
       {6, "Branch Data", [](QWidget* frame) {
          modeldlgs::TBranchDataDlg page(frame, true, -1);
-         return page.DoModal();
+         return vormshell::RunWizardPage(page);
        }},
       {7, "Pipe Data", RunPage<modeldlgs::TPipeDataDlg>},
       {8, "Loadcase Data", RunPage<CLoadcaseDisplayDlg>}};

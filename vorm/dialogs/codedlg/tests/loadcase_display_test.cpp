@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QTest>
 #include <QTimer>
 
 #include "code_fixture.hpp"
@@ -9,6 +11,7 @@
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
+#include "vormdoc/undo.hpp"
 
 using namespace codedlg;
 using namespace codedlg_test;
@@ -176,4 +179,73 @@ TEST_F(LoadcaseData, WizardPagesRunInOrderAndBackKeepsWhatWasStored) {
   });
   EXPECT_EQ(pages[0].run(nullptr), uilib::kIdCancel);
   EXPECT_EQ(shown, "Rig");
+}
+
+// Escape, then No to the wizard's question: the same page comes back with what was typed into
+// it, the grid's cells included; Yes then gives the job up. Nothing reaches the job.
+TEST_F(LoadcaseData, CancelAnsweredNoShowsThePageAgainWithWhatWasTyped) {
+  const NewJobPage& page = NewJobPages().back();
+  ASSERT_STREQ(page.name, "Loadcase Data");
+  const std::string before = editops::GetLoadcases().front().name.str();
+  uilib::CTableDialog* first = nullptr;
+  std::string ambient_again, cell_again;
+  bool same_window = false;
+  WhenPageOpens([&](uilib::CTableDialog& p) {
+    first = &p;
+    auto& dlg = dynamic_cast<CLoadcaseDisplayDlg&>(p);
+    dlg.SetText(CLoadcaseDisplayDlg::kAmbient, "25");
+    uilib::SGrid& grid = dlg.Grid();
+    const uilib::GridRect g = grid.GetCellRect(2, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+    QTest::keyClicks(grid.Editor(), "12.5");
+    QTest::keyClick(grid.Editor(), Qt::Key_Escape);  // in the cell: takes back what was typed there
+    QTest::keyClicks(grid.Editor(), "7");
+    QTest::keyClick(grid.Editor(), Qt::Key_Tab);
+    env.ui.QueueAnswer(7);  // No: the page again
+    env.ui.QueueAnswer(6);  // then Yes: the job given up
+    WhenPageOpens([&](uilib::CTableDialog& again) {
+      same_window = &again == first;
+      ambient_again = again.GetText(CLoadcaseDisplayDlg::kAmbient);
+      cell_again = dynamic_cast<CLoadcaseDisplayDlg&>(again).Grid().GetCellText(2, 0);
+      QTest::keyClick(&again, Qt::Key_Escape);
+    });
+    dlg.Edit(CLoadcaseDisplayDlg::kAmbient)->setFocus();
+    QTest::keyClick(dlg.Edit(CLoadcaseDisplayDlg::kAmbient), Qt::Key_Escape);  // the page's Cancel
+  });
+  EXPECT_EQ(page.run(nullptr), vormshell::kIdNewJobGivenUp);
+  ASSERT_EQ(env.ui.shown().size(), 2u);
+  EXPECT_EQ(env.ui.shown()[0].text, "This will cancel the entire new job. Are you sure ?");
+  EXPECT_TRUE(same_window);
+  EXPECT_EQ(ambient_again, "25");
+  EXPECT_EQ(cell_again, "7");
+  EXPECT_EQ(editops::GetLoadcases().front().name.str(), before);
+  EXPECT_EQ(vormdoc::GetUndoCount(), 0);
+}
+
+// Letters pasted into a number cell: OK names the cell and what is in it, leaves the cell
+// selected and stores nothing of the grid; the modeless window applies nothing either.
+TEST_F(LoadcaseData, LettersInANumberCellAreNamedAndNothingIsStored) {
+  SetCode(2, 2018);
+  const vormdoc::CLoadcaseData before = editops::GetCurrentLoadcaseData();
+  CLoadcaseDisplayDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  dlg.SetText(CLoadcaseDisplayDlg::kAmbient, "20");
+  FillRequired(dlg);
+  uilib::SGrid& grid = dlg.Grid();
+  QGuiApplication::clipboard()->setText("2OO");  // letters O, not zeros
+  const uilib::GridRect g = grid.GetCellRect(2, 1, grid.HorizontalPosition(), grid.VerticalPosition());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+  QTest::keyClick(grid.Editor(), Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(grid.Editor(), Qt::Key_Tab);
+  ASSERT_EQ(grid.GetCellText(2, 1), "2OO");
+  dt::Click(dlg, uilib::kIdOk);
+  EXPECT_NE(dlg.ResultCode(), uilib::kIdOk);
+  const std::string lc = editops::GetLoadcases().at(1).name.str();
+  EXPECT_EQ(LastShown(), "Pressure (" + editops::GetUnitText(12) + ") of loadcase " + lc + ": \"2OO\" is not a number.");
+  EXPECT_EQ(grid.GetCurrentRow(), 1);
+  EXPECT_EQ(grid.GetCurrentColumn(), 2);
+  const vormdoc::CLoadcaseData after = editops::GetCurrentLoadcaseData();
+  EXPECT_EQ(after.items, before.items);
 }

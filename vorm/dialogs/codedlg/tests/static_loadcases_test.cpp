@@ -2,6 +2,7 @@
 #include <QListWidget>
 
 #include "code_fixture.hpp"
+#include "codedlg/b31_dialogs.hpp"
 #include "codedlg/loadcase_references.hpp"
 #include "codedlg/static_loadcases_dlg.hpp"
 #include "vormdoc/document.hpp"
@@ -10,6 +11,7 @@ using namespace codedlg;
 using namespace codedlg_test;
 using vormdoc::CLoadcase;
 using vormdoc::TLoadcaseCombinations;
+using vormdoc::UnsetValue;
 
 TEST(LoadcaseReferences, NamesFollowAndDeletedRowsGo) {
   const LoadcaseRenames r({{"SUS", "SUS"}, {"TH", "OP"}, {"OP", "TH"}, {"", "NEW"}});
@@ -89,7 +91,7 @@ TEST(LoadcaseReferences, DefaultCombinationsAndBS806Table) {
   EXPECT_EQ(rows[3].third, "TH2");
   EXPECT_EQ(rows[4].first, "SUS2");
   EXPECT_EQ(rows[5].first, "HYD");
-  const auto b31 = DefaultB31Data(lcs);
+  const auto b31 = DefaultB31Data(lcs, false);
   EXPECT_EQ(b31.count, 6);
   EXPECT_TRUE(b31.entries[0].support_movement.empty());
   const auto bs = DefaultBS806Data(lcs);
@@ -314,4 +316,35 @@ TEST_F(StaticLoadcases, WizardBackSavesWithoutUndoAndNextStoresDefaultCodeData) 
   EXPECT_EQ(c.entries[0].sustained.str(), "SUS");
   EXPECT_EQ(c.entries[1].thermal.str(), "TH");
   EXPECT_TRUE(env.ui.shown().empty());  // the wizard shows no warning
+}
+
+// The combinations a new job gets from the wizard pass the code's own dialog as they stand: the
+// sustained + thermal row carries f = 1.0, the factor of up to 7,000 full cycles, which lies
+// inside the bounds of every edition (B31.1 and BS 3351 up to 1.0, B31.3 up to 1.0 or 1.2).
+// B31.4 keeps no f.
+TEST_F(StaticLoadcases, NewJobCombinationsPassTheCodeDialogAsTheyStand) {
+  struct Case { int code, year; double f; };
+  const Case cases[] = {{2, 2018, 1.0}, {2, 1995, 1.0}, {1, 2014, 1.0}, {7, 0, 1.0}, {3, 0, UnsetValue}};
+  for (const Case& c : cases) {
+    SetCode(c.code, c.year);
+    {
+      CStaticLoadcasesDlg page(nullptr, true);
+      dt::ShowDialog(page);
+      dt::Click(page, uilib::kIdOk);
+      ASSERT_EQ(page.ResultCode(), uilib::kIdOk) << c.code;
+    }
+    const TLoadcaseCombinations stored = Stored();
+    ASSERT_EQ(stored.count, 2) << c.code;
+    EXPECT_EQ(stored.entries[0].reduction_f, UnsetValue) << c.code;  // SUS alone
+    EXPECT_EQ(stored.entries[1].thermal.str(), "TH") << c.code;
+    EXPECT_EQ(stored.entries[1].reduction_f, c.f) << c.code;
+    std::unique_ptr<CCodeDlg> dlg;
+    if (c.code == 2) dlg = std::make_unique<CB313Dlg>(nullptr);
+    else if (c.code == 3) dlg = std::make_unique<CB314Dlg>(nullptr);
+    else dlg = std::make_unique<CB311Dlg>(nullptr, c.code == 7);
+    dt::ShowDialog(*dlg);
+    dt::Click(*dlg, uilib::kIdOk);
+    EXPECT_EQ(dlg->ResultCode(), uilib::kIdOk) << c.code << " " << c.year << ": " << LastShown();
+  }
+  EXPECT_TRUE(env.ui.shown().empty()) << LastShown();
 }

@@ -43,6 +43,19 @@ std::vector<std::string> UnitsForMask(unsigned mask) {
   return out;
 }
 
+editops::InputUnitSlots UnitSet(bool metric) {
+  editops::InputUnitSlots units{};
+  for (std::size_t i = 0; i < units.size() && i < UnitListMasks().size(); ++i) {
+    // Metric: the units of a new job without saved defaults. Imperial: the last unit of each
+    // list, which is the inch, pound and Fahrenheit one of its kind.
+    if (metric)
+      units[i].assign(editops::kInputUnitDefaults[i].default_text);
+    else
+      units[i].assign(UnitsForMask(UnitListMasks()[i]).back());
+  }
+  return units;
+}
+
 std::string UnitsChangedNotice(const editops::InputUnitSlots& before, const editops::InputUnitSlots& after) {
   std::string changed;
   for (std::size_t i = 0; i < before.size() && i < UnitQuantityNames().size(); ++i)
@@ -67,6 +80,8 @@ const uilib::DialogTemplate& Template() {
       d.controls.push_back({TInputUnitsDlg::kFirstList + i, Kind::DropList, labels[i]});
     }
     d.controls.push_back({TInputUnitsDlg::kSetAsDefaults, Kind::Button, "&Set As Defaults"});
+    d.controls.push_back({TInputUnitsDlg::kMetricSet, Kind::Button, "&Metric"});
+    d.controls.push_back({TInputUnitsDlg::kImperialSet, Kind::Button, "&Imperial"});
     for (auto& b : vormshell::WizardPageButtons()) d.controls.push_back(b);
     return d;
   }();
@@ -79,6 +94,8 @@ TInputUnitsDlg::TInputUnitsDlg(QWidget* parent, bool wizard) : TNewJobDialog(Tem
   SetHelpId(3);
   MapCommand(vormshell::kIdBack, [this] { OnBackPressed(); });
   MapCommand(kSetAsDefaults, [this] { OnSetAsDefaults(); });
+  MapCommand(kMetricSet, [this] { SelectUnits(UnitSet(true)); });
+  MapCommand(kImperialSet, [this] { SelectUnits(UnitSet(false)); });
 }
 
 bool TInputUnitsDlg::OnInitDialog() {

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "editops/editops.hpp"
+#include "libfiles/common.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/library_calls.hpp"
 #include "uiwidgets/controls.hpp"
@@ -245,11 +246,24 @@ bool TPipeDataDlg::ReadRecord(CPipeData& out, bool flags[6], bool check) {
   flags[2] = rating == "Varying" || rating == "VARYING";
   out.rating.assign(rating);
   const int code = editops::GetDesignCode();
+  // A corrosion allowance, tolerance or out-of-roundness below 0 would make the wall thicker
+  // than the pipe's: refused, the field named by its label.
+  const auto refused_negative = [&](double v, int edit, int label) {
+    if (!check || libfiles::IsUnset(v) || v >= 0.0) return false;
+    std::string name = GetText(label);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    Refuse(edit, name + " cannot be negative.");
+    return true;
+  };
   if (code == 2 || code == 9) {
     out.corrosion = ReadVarying(FloatEdit(kCorrosion), flags[3]);
     out.tolerance = ReadVarying(FloatEdit(kTolerance), flags[4]);
+    if (refused_negative(out.corrosion, kCorrosion, kCorrosionLabel) ||
+        refused_negative(out.tolerance, kTolerance, kToleranceLabel))
+      return false;
   } else if (code == 4) {
     out.out_of_round = ReadVarying(FloatEdit(kCorrosion), flags[5]);
+    if (refused_negative(out.out_of_round, kCorrosion, kCorrosionLabel)) return false;
   }
   return true;
 }

@@ -90,8 +90,9 @@ void TSIFDlg::ShowValueRows() {
   columns[1].width = 80;
   grid_->Setup(1, static_cast<int>(rows_.size()), 220, 0, rows_, columns);
   for (std::size_t i = 0; i < rows_.size(); ++i) grid_->SetCellText(0, static_cast<int>(i), std::string(), false);
+  // The grid as tall as its rows (at most eight); the window's layout fits around it.
+  grid_->FitToRows(static_cast<int>(rows_.size()));
   grid_->setVisible(!rows_.empty());
-  grid_->FitWindow();
   grid_->viewport()->update();
 }
 

@@ -4,6 +4,8 @@
 #include "dlg_fixture.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/input_units_dlg.hpp"
+#include "model_jobs.hpp"
+#include "sample_job.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/undo.hpp"
@@ -207,4 +209,52 @@ TEST_F(InputUnits, BackKeepsTheChoiceWithoutChecksAndDefaultsAreSaved) {
   EXPECT_EQ(s.units[3].str(), "");
   EXPECT_EQ(s.value, 1);
   EXPECT_EQ(vormdoc::GetUndoCount(), 0);
+}
+
+// A new user's lists, blank, take a whole set at one click: imperial (the inch, pound and
+// Fahrenheit unit of each list) and metric (the new-job defaults: mm, N, bar, deg.C, kg/m3).
+TEST_F(InputUnits, MetricAndImperialButtonsFillEveryList) {
+  SetUnits({}, true);
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  for (auto& u : s.units) u.assign("");
+  Doc().SetCurrentState(s);
+  TInputUnitsDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  const auto texts = [&dlg] {
+    std::vector<std::string> t;
+    for (int id = 501; id <= 518; ++id) t.push_back(dlg.Combo(id)->currentText().toStdString());
+    return t;
+  };
+  EXPECT_EQ(texts(), std::vector<std::string>(18, ""));
+  ASSERT_TRUE(dlg.IsShown(TInputUnitsDlg::kImperialSet));
+  dt::Click(dlg, TInputUnitsDlg::kImperialSet);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"deg.F", "in/lb", "in", "in", "in", "lb", "lb/in2", "lb/in2", "in",
+                                                "lb", "lb/in", "in", "lb/in2", "lb/in3", "lb", "lbin", "in", "in"}));
+  dt::Click(dlg, TInputUnitsDlg::kMetricSet);
+  EXPECT_EQ(texts(), (std::vector<std::string>{"deg.C", "mm/N", "mm", "mm", "mm", "kg", "N/mm2", "N/mm2", "mm",
+                                                "N", "N/mm", "mm", "bar", "kg/m3", "N", "Nm", "mm", "mm"}));
+  EXPECT_EQ(vormdoc::GetUndoCount(), 0);  // a choice in the lists only
+  dt::Click(dlg, TInputUnitsDlg::kImperialSet);
+  EXPECT_TRUE(PressOk(dlg));
+  Doc().GetCurrentState(s);
+  EXPECT_EQ(s.units[0].str(), "deg.F");
+  EXPECT_EQ(s.units[12].str(), "lb/in2");
+  EXPECT_EQ(Ambient(), 70.0);
+}
+
+// The test jobs hold units a user can choose in the dialog: each list opens with its unit.
+TEST_F(InputUnits, TheTestJobsUnitsAreOnesTheDialogOffers) {
+  for (int job = 0; job < 2; ++job) {
+    if (job == 0)
+      vormtool::BuildSampleJob(Doc(), "SAMPLE");
+    else
+      vormtool::SetUpTestJob(Doc(), "TEST");
+    TInputUnitsDlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    for (int id = 501; id <= 518; ++id)
+      EXPECT_GE(dlg.Combo(id)->currentIndex(), 0) << "job " << job << ", list " << id;
+    editops::InputUnitSlots units{};
+    EXPECT_TRUE(dlg.ReadUnits(units)) << job;
+  }
 }

@@ -91,3 +91,37 @@ TEST_F(PipeData, FieldsByDesignCodeAndTheChecksOfOk) {
   EXPECT_EQ(rec.corrosion, 1.5);
   EXPECT_EQ(vormdoc::GetUndoCount(), 1);
 }
+
+// A negative corrosion allowance, tolerance or out-of-roundness would thicken the wall: OK names
+// the field and stores nothing; 0 is accepted.
+TEST_F(PipeData, NegativeAllowancesAreRefusedByName) {
+  vormdoc::TCurrentState st;
+  Doc().GetCurrentState(st);
+  st.units[4] = "mm";
+  Doc().SetCurrentState(st);
+  struct Case { int code, year, edit; const char* text; const char* message; };
+  const Case cases[] = {
+      {2, 2004, TPipeDataDlg::kCorrosion, "-1", "Internal corrosion (mm) cannot be negative."},
+      {2, 2004, TPipeDataDlg::kTolerance, "-12.5", "Manufacturer's tolerance (%) cannot be negative."},
+      {4, 2013, TPipeDataDlg::kCorrosion, "-0.5", "Out of round cannot be negative."},
+      {2, 2004, TPipeDataDlg::kCorrosion, "0", ""},
+  };
+  for (const Case& c : cases) {
+    SetCode(c.code, c.year);
+    const int records = Doc().PipeDataRecords().Count();
+    TPipeDataDlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    Choose(dlg.Nominal(), "6IN");
+    Choose(dlg.Schedule(), "40");
+    dlg.SetText(c.edit, c.text);
+    dt::Click(dlg, uilib::kIdOk);
+    if (*c.message) {
+      EXPECT_NE(dlg.ResultCode(), uilib::kIdOk) << c.text;
+      EXPECT_EQ(Shown().back(), c.message);
+      EXPECT_EQ(Doc().PipeDataRecords().Count(), records);
+    } else {
+      EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk) << c.text;
+    }
+  }
+  EXPECT_EQ(vormdoc::GetUndoCount(), 1);  // the accepted 0 only
+}

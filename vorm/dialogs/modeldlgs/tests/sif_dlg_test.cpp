@@ -1,8 +1,10 @@
+#include <QTest>
 #include <QComboBox>
 
 #include "dlg_fixture.hpp"
 #include "editops/editops.hpp"
 #include "modeldlgs/sif_dlg.hpp"
+#include "vormdoc/design_codes.hpp"
 
 using namespace modeldlgs;
 using namespace modeldlgs_test;
@@ -94,4 +96,24 @@ TEST_F(SifDialog, ChoosingAnotherMarkClearsTheValues) {
   // Cancel stores nothing.
   dlg.SendCommand(uilib::kIdCancel);
   EXPECT_EQ(StoredIndex(), -1);
+}
+
+// The value rows of a mark all show, on screen, in the dialog: eight for the user SIF of B31.3,
+// one for that of other codes; the window grows and shrinks with them.
+TEST_F(SifDialog, EveryValueRowShowsInTheWindow) {
+  editops::SetDesignCodeAndEdition(2, vormdoc::FindEditionSlot(2, 2018));
+  TSIFDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  for (int mark : {0, 5, 0}) {  // the user SIF (8 rows), "BT" of a 2018 edition (1 row), the user SIF again
+    dlg.ChooseMark(mark);
+    QTest::qWait(50);
+    uilib::SGrid* grid = dlg.Grid();
+    const int rows = static_cast<int>(dlg.Rows().size());
+    ASSERT_GT(rows, 0) << mark;
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_GE(grid->viewport()->height(), grid->TotalHeight()) << rows << " rows in " << grid->height() << " px";
+    const QRect in_dialog(grid->mapTo(&dlg, QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(dlg.rect().contains(in_dialog)) << rows << " rows";
+    if (mark == 0) dlg.grab().save(QString::fromStdString(::testing::TempDir() + "sif_user_rows.png"));
+  }
 }

@@ -26,7 +26,8 @@ enum WizardPageIndex {
 };
 
 // Runs one page modally over the frame on the new document in its new-job page mode (Back shown
-// from the second page on) and gives its result: 1 the next page, 996 the previous one, 2 cancel;
+// from the second page on) and gives its result: 1 the next page, 996 the previous one, 2 cancel
+// (asked about on a later page), 997 the job given up (the page asked, vormshell::RunWizardPage);
 // any other result shows the page again.
 using WizardPageRunner = std::function<int(QWidget* frame, vormdoc::TDoc& doc, bool has_back)>;
 // Registers the page's runner (page 0 to 7); returns the previous one.

@@ -34,8 +34,12 @@ class CLoadcaseDisplayDlg : public vormshell::TNewJobDialog, public modeldlgs::C
   const std::vector<int>& Items() const { return items_; }
   bool IsModeless() const { return HasOwnerSlot(); }
   // The grid read into a record (items not shown not given); with `required`, an empty cell of
-  // the Pressure column onwards (fcr excepted) gives message 243 and false.
-  bool ReadGrid(vormdoc::CLoadcaseData& out, bool required);
+  // the Pressure column onwards (fcr excepted) gives message 243 and false; with `numbers`, a
+  // cell whose text is not a number gives a message naming it and false. The failing cell is
+  // selected.
+  bool ReadGrid(vormdoc::CLoadcaseData& out, bool required, bool numbers);
+  // "<column heading> of loadcase <name>", the heading on one line.
+  std::string FieldName(int column, int row) const;
   bool ApplyAmbientTemperature();
   void OnCellChanged(int column, int row);
   void OnBackPressed();

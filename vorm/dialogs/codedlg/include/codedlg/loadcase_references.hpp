@@ -39,7 +39,11 @@ struct DefaultRow {
 };
 std::vector<DefaultRow> DefaultCombinationRows(const std::vector<vormdoc::CLoadcase>& loadcases);
 vormdoc::TB31180Combinations DefaultB31180Data(const std::vector<vormdoc::CLoadcase>& loadcases);
-vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases);
+// With `cyclic_factor` (the codes whose dialog asks for f: B31.1, B31.3, BS 3351) each row of a
+// sustained and a thermal case gets f = 1.0, the factor of up to 7,000 full cycles, which every
+// edition's bounds admit; otherwise f stays not given.
+inline constexpr double kDefaultCyclicFactor = 1.0;
+vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor);
 // A cleared table with the sustained and NIDW names, the thermal and hot stress lists; no flag
 // beyond the sectionalised switch (0) and the occasional word (0).
 vormdoc::TBS806Table DefaultBS806Data(const std::vector<vormdoc::CLoadcase>& loadcases);

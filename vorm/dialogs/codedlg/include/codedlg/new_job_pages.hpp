@@ -1,6 +1,6 @@
 // The new-job wizard's pages that the model data and loadcase dialogs provide, in wizard order,
 // for the wizard frame to run; each runs its page modally and returns the page's result (1 Next,
-// 996 Back, 2 Cancel).
+// 996 Back, 2 Cancel on the first page, 997 a later page's Cancel confirmed: RunWizardPage).
 #pragma once
 #include <functional>
 #include <vector>

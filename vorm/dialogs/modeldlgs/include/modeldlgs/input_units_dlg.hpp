@@ -1,6 +1,6 @@
 // The input units of the job: one drop-down list per kind of input value, filled from one
 // table of unit texts with a mask of the kinds each serves. A new-job wizard page and the dialog
-// of "Input units...".
+// of "Input units...", with buttons that pick a whole metric or imperial set.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,12 +22,17 @@ const std::vector<unsigned>& UnitListMasks();
 const std::vector<std::string>& UnitQuantityNames();
 // The units a list of the mask offers, in table order.
 std::vector<std::string> UnitsForMask(unsigned mask);
+// The metric set (millimetres, newtons, bar, degrees Celsius: a new job's units without saved
+// defaults) or the imperial set (inches, pounds, lb/in2, degrees Fahrenheit) of the 18 units.
+editops::InputUnitSlots UnitSet(bool metric);
 // The notice of changed units; empty when none changed.
 std::string UnitsChangedNotice(const editops::InputUnitSlots& before, const editops::InputUnitSlots& after);
 
 class TInputUnitsDlg : public vormshell::TNewJobDialog {
  public:
   static constexpr int kFirstList = 501, kLists = 18, kSetAsDefaults = 703;
+  // Buttons that select the metric or the imperial set in the lists (nothing is stored).
+  static constexpr int kMetricSet = 704, kImperialSet = 705;
   TInputUnitsDlg(QWidget* parent, bool wizard);
   bool OnInitDialog() override;
   void OnOK() override;
