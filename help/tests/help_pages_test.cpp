@@ -35,7 +35,7 @@ std::vector<HelpFileTopics> AllTopics() {
         "time", "arbitrary_transients", "arbitrary_velocities", "initial_temperature", "runs", "discontinuities",
         "analysis_params"}},
       {"shared", {"contents", "print_view_screen", "bitmap_screen"}},
-      {"vorm", {"contents", "material_screen", "definable_support_screen"}},
+      {"vorm", {"contents", "material_screen", "colour_map_editor_screen", "definable_support_screen"}},
   };
   for (const auto& [id, topic] : vormshell::HelpTopicEntries()) all.back().topics.emplace_back(topic);
   return all;

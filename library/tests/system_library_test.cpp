@@ -110,6 +110,46 @@ TEST(SystemLibrary, MaterialsHoldHandbookTablesAndNotGivenElsewhere) {
   }
 }
 
+// Rows checked against their printed tables, the arithmetic written out.
+TEST(SystemLibrary, MaterialRowsAgainstTheirTables) {
+  MaterialLibrary lib;
+  ASSERT_TRUE(LoadMaterialLibrary(kShare, lib));
+  const auto at = [](const std::array<float, 30>& temps, const std::array<float, 30>& values, float t) {
+    for (std::size_t i = 0; i < temps.size(); ++i)
+      if (temps[i] == t) return values[i];
+    return -1.0f;
+  };
+  const auto alpha = [](const CMaterial& m, float t) {
+    for (std::size_t i = 0; i < m.expansion_temps.size(); ++i)
+      if (m.expansion_temps[i] == t) return m.expansion[i];
+    return -1.0f;
+  };
+  // ASME II-D Table TE-1 (metric edition), 9Cr-1Mo column B: 10.5 at 20 degC; 10.7 at 75 and 10.9
+  // at 100 degC, so at 200 degF (93.3 degC) (10.7 + 0.2 x 18.3/25)/1.8 = 6.03 per degF; 12.7 at
+  // 600 and 12.8 at 625 degC, so at 1100 degF (593.3 degC) (12.6 + 0.1 x 18.3/25)/1.8 = 7.04.
+  const CMaterial& p91 = lib.at("A335-P91");
+  EXPECT_NEAR(alpha(p91, 70), 10.5 / 1.8, 0.01);
+  EXPECT_NEAR(alpha(p91, 200), (10.7 + 0.2 * 18.333 / 25) / 1.8, 0.005);
+  EXPECT_NEAR(alpha(p91, 1100), (12.6 + 0.1 * 18.333 / 25) / 1.8, 0.005);
+  // Group 1 from 70 degF agrees with the metric column B (11.5 at 20 degC, 14.8 at 600 degC
+  // and 14.7 at 575 degC, so 14.77 at 1100 degF) within the rounding of the two tables.
+  const CMaterial& cs = lib.at("A106B");
+  EXPECT_NEAR(alpha(cs, 70), 11.5 / 1.8, 0.05);
+  EXPECT_NEAR(alpha(cs, 1100), (14.7 + 0.1 * 18.333 / 25) / 1.8, 0.05);
+  // The equation for ferritic steels, E = 213.16 - 6.92E-2 t - 1.824E-5 t^2: 213.16 - 6.92 - 0.18
+  // = 206.06 at 100 degC, 213.16 - 10.38 - 0.41 = 202.37 at 150, 213.16 - 34.6 - 4.56 = 174.0 at 500.
+  const CMaterial& p235 = lib.at("P235GH");
+  EXPECT_EQ(at(p235.modulus_temps, p235.modulus, 100), 206.0f);
+  EXPECT_EQ(at(p235.modulus_temps, p235.modulus, 150), 202.0f);
+  EXPECT_EQ(at(p235.modulus_temps, p235.modulus, 500), 174.0f);
+  // The austenitic equation, E = 201.66 - 8.48E-2 t: 201.66 + 8.48 = 210.1 at -100 degC; EN
+  // 10088-1: 200 at 20 degC and 165 at 500.
+  const CMaterial& x5 = lib.at("1.4301");
+  EXPECT_EQ(at(x5.modulus_temps, x5.modulus, -100), 210.0f);
+  EXPECT_EQ(at(x5.modulus_temps, x5.modulus, 20), 200.0f);
+  EXPECT_EQ(at(x5.modulus_temps, x5.modulus, 500), 165.0f);
+}
+
 // The metric tubes of EN 10220: 168.3 x 7.1 mm, with the EN 10253-2 elbow radii 229 mm (3D) and
 // 152 mm (2D); 21.3 mm has no short radius elbow.
 TEST(SystemLibrary, MetricTubesOfEn10220) {

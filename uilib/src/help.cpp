@@ -63,4 +63,10 @@ void ShowHelpForId(QWidget* owner, int id) {
   ShowHelpTopic(owner, topic);
 }
 
+void ShowHelpTopicOf(QWidget* owner, const std::string& helpFile, const std::string& topic) {
+  SwapHelpFile(helpFile);
+  ShowHelpTopic(owner, topic);
+  SwapHelpFile("");
+}
+
 }  // namespace uilib

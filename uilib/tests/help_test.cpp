@@ -102,3 +102,17 @@ TEST_F(HelpTest, SwapRestoresThePreviousHelpFile) {
   SwapHelpFile("");
   EXPECT_EQ(GetHelpFile(), "shared");
 }
+
+// A library dialog's help opens its topic in the named help file, also when the program has none
+// of its own, and leaves the program's help file current.
+TEST_F(HelpTest, TopicOfAnotherHelpFile) {
+  AddPage("shared", "print_view_screen");
+  SetHelpFile("oxel");
+  ShowHelpTopicOf(nullptr, "shared", "print_view_screen");
+  EXPECT_EQ(GetHelpFile(), "oxel");
+  SetHelpFile("");
+  ShowHelpTopicOf(nullptr, "shared", "print_view_screen");
+  EXPECT_EQ(GetHelpFile(), "");
+  EXPECT_EQ(pages, (std::vector<std::string>{data + "/shared/html/print_view_screen.htm",
+                                             data + "/shared/html/print_view_screen.htm"}));
+}

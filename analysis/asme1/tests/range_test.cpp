@@ -389,10 +389,11 @@ TEST(Class1Curves, ShippedCurvesAgainstTheirTables) {
       {1, 80, 580, 10},       {1, 80, 12.5, 1e6},    {1, 115, 20, 1e6},
       {2, 0, 708, 10},        {2, 0, 119, 1e3},      {2, 0, 28.2, 1e6},
       {4, 0, 28.2, 1e6},      {4, 0, 16.0, 1e11},    {5, 0, 28.2, 1e6},    {5, 0, 12.0, 1e11},
-      {6, 0, 28.2, 1e6},      {6, 0, 9.9, 1e11},
-      {10, 80, 580, 10},      {10, 80, 12.5, 1e6},   {10, 80, 9.2, 1e11},  {10, 115, 420, 10},
+      {6, 0, 28.2, 1e6},      {6, 0, 18.4, 5e6},     {6, 0, 16.4, 1e7},    {6, 0, 13.9, 1e9},
+      {10, 80, 580, 10},      {10, 80, 12.5, 1e6},   {10, 80, 11.2, 1e7},  {10, 80, 6.96, 1e11},
+      {10, 115, 420, 10},     {10, 115, 20, 1e6},    {10, 115, 17.8, 1e7}, {10, 115, 11.2, 1e11},
       {11, 0, 870, 10},       {11, 0, 108, 1e3},     {11, 0, 53.4, 1e4},   {11, 0, 18.3, 1e6},
-      {11, 0, 12.9, 1e11},
+      {11, 0, 14.4, 1e7},     {11, 0, 14.1, 1e8},    {11, 0, 13.6, 1e11},
   };
   for (const auto& p : points) {
     SCOPED_TRACE("curve " + std::to_string(p.curve) + " at " + std::to_string(p.sa) + " ksi");
@@ -401,27 +402,36 @@ TEST(Class1Curves, ShippedCurvesAgainstTheirTables) {
     NEWCURVS::NCURVS(p.curve, static_cast<float>(std::log10(p.sa)), p.member, Z);
     EXPECT_NEAR(Z, std::log10(p.cycles), 2e-4);
   }
-  // NUREG/CR-6909's austenitic design curve in MPa: 368 MPa at 1E4 cycles is 53.4 ksi
-  // (6.895 MPa per ksi).
+  // The rows the tables give in MPa, at 6.895 MPa per ksi: NUREG/CR-6909's and Table I-9.2's
+  // austenitic curve, 368 MPa at 1E4 cycles and 99.0 MPa at 1E7; Table I-9.1 (2010), 77 MPa at 1E7
+  // (80 ksi or less) and 123 MPa (115 to 130 ksi); Table I-9.2.2 curve C, 127 MPa at 5E6.
   EXPECT_NEAR(368 / 6.895, 53.4, 0.05);
+  EXPECT_NEAR(99.0 / 6.895, 14.4, 0.05);
+  EXPECT_NEAR(77 / 6.895, 11.2, 0.05);
+  EXPECT_NEAR(123 / 6.895, 17.8, 0.05);
+  EXPECT_NEAR(127 / 6.895, 18.4, 0.05);
   // Beyond the ends the first and last two points extend the curve: curve 11 above 870 ksi
-  // (10 and 20 cycles at 870 and 624 ksi) and below 12.9 ksi (1E10 and 1E11 at 13.1 and 12.9).
+  // (10 and 20 cycles at 870 and 624 ksi) and below 13.6 ksi (1E10 and 1E11 at 13.7 and 13.6).
   const auto line = [](double x, double x1, double z1, double x2, double z2) {
     return z1 + (x - x1) * (z2 - z1) / (x2 - x1);
   };
   float Z = 0;
   NEWCURVS::NCURVS(11, static_cast<float>(std::log10(1000.0)), 0, Z);
   EXPECT_NEAR(Z, line(3, std::log10(870.0), 1, std::log10(624.0), std::log10(20.0)), 2e-4);
-  NEWCURVS::NCURVS(11, static_cast<float>(std::log10(12.0)), 0, Z);
-  EXPECT_NEAR(Z, line(std::log10(12.0), std::log10(13.1), 10, std::log10(12.9), 11), 2e-4);
+  NEWCURVS::NCURVS(11, static_cast<float>(std::log10(13.0)), 0, Z);
+  EXPECT_NEAR(Z, line(std::log10(13.0), std::log10(13.7), 10, std::log10(13.6), 11), 2e-4);
+  // Between two rows a decade apart the curve is the straight line of their logarithms: curve 10
+  // (80 ksi) half way in log Sa between 12.5 ksi at 1E6 and 11.2 at 1E7 lies at 10^6.5 cycles.
+  NEWCURVS::NCURVS(10, static_cast<float>(0.5 * (std::log10(12.5) + std::log10(11.2))), 80, Z);
+  EXPECT_NEAR(Z, 6.5, 2e-4);
   // Curve 2 above 708 ksi: 10 and 20 cycles at 708 and 512 ksi; below 28.2: 5E5 and 1E6 at 31
   // and 28.2.
   NEWCURVS::NCURVS(2, static_cast<float>(std::log10(800.0)), 0, Z);
   EXPECT_NEAR(Z, line(std::log10(800.0), std::log10(708.0), 1, std::log10(512.0), std::log10(20.0)), 2e-4);
   NEWCURVS::NCURVS(2, static_cast<float>(std::log10(25.0)), 0, Z);
   EXPECT_NEAR(Z, line(std::log10(25.0), std::log10(31.0), std::log10(5e5), std::log10(28.2), 6), 2e-4);
-  // The curves whose tables are not reproduced publicly are not held (a job needing one ends
-  // with the error that names it).
+  // The curves whose tables no reachable public copy reproduces are not held (a job needing one
+  // ends with the error that names it).
   for (int curve : {3, 8, 9, 12, 13}) EXPECT_FALSE(NEWCURVS::HAS_CURVE(curve)) << curve;
   NEWCURVS::FREECURVE(g);
 }

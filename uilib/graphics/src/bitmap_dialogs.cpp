@@ -152,9 +152,7 @@ void CBitmapDlg::OnOK() {
 }
 
 void CBitmapDlg::OnHelp() {
-  SwapHelpFile("shared");
-  ShowHelpTopic(this, "bitmap_screen");
-  SwapHelpFile("");
+  ShowHelpTopicOf(this, "shared", "bitmap_screen");
 }
 
 int ShowBitmapDialog(BitmapSettings& settings, bool word_document) {

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 #include "plat/ui_services.hpp"
+#include "uilib/help.hpp"
 #include "uilib/text.hpp"
 
 namespace uilib {
@@ -289,6 +290,8 @@ void CColourMapDlg::OnOK() {
   }
   EndDialog(kIdOk);
 }
+
+void CColourMapDlg::OnHelp() { ShowHelpTopicOf(this, "vorm", "colour_map_editor_screen"); }
 
 // ---- CNewColourMapDlg -------------------------------------------------------------------------
 

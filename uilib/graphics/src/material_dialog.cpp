@@ -246,9 +246,7 @@ void CMaterialDlg::OnOK() {
 }
 
 void CMaterialDlg::OnHelp() {
-  SwapHelpFile("vorm");
-  ShowHelpTopic(this, "material_screen");
-  SwapHelpFile("");
+  ShowHelpTopicOf(this, "vorm", "material_screen");
 }
 
 int ShowMaterialDialog(QWidget* parent, libfiles::CMaterial& material) {

@@ -199,9 +199,7 @@ void CPrintViewDlg::OnOK() {
 }
 
 void CPrintViewDlg::OnHelp() {
-  SwapHelpFile("shared");
-  ShowHelpTopic(this, "print_view_screen");
-  SwapHelpFile("");
+  ShowHelpTopicOf(this, "shared", "print_view_screen");
 }
 
 int ShowPrintViewDialog(QWidget* parent, PrintViewSettings& settings, bool offer_suppress) {

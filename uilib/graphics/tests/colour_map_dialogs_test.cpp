@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <filesystem>
+#include <fstream>
 
 #include "dialog_env.hpp"
 #include "plat/folders.hpp"
 #include "uigraphics/colour_map_dialogs.hpp"
+#include "uilib/help.hpp"
 
 namespace uilib {
 namespace {
@@ -110,6 +113,25 @@ TEST_F(ColourEditor, WrittenOnOkOnly) {
     EXPECT_EQ(dlg.ResultCode(), kIdOk);
   }
   EXPECT_EQ(ColourMapList(ColoursFile()).GetMapNames(), (std::vector<std::string>{"Screen"}));
+}
+
+// Help opens the colour map editor's page of the editor's help file, in every program, and the
+// program's own help file is current again afterwards.
+TEST_F(ColourEditor, HelpOpensItsPage) {
+  const std::string folder = plat::GetDataFolder() + "/vorm/html";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder + "/colour_map_editor_screen.htm") << "<html></html>";
+  std::vector<std::string> pages;
+  SetHelpViewer([&](QWidget*, const std::string& page) { pages.push_back(page); });
+  SetHelpFile("oxel");
+  CColourMapDlg dlg(nullptr);
+  ShowDialog(dlg);
+  dlg.SendCommand(kIdHelp);
+  EXPECT_EQ(pages, (std::vector<std::string>{folder + "/colour_map_editor_screen.htm"}));
+  EXPECT_EQ(GetHelpFile(), "oxel");
+  EXPECT_TRUE(s.env.ui.shown().empty());  // no "cannot be found" message
+  SetHelpViewer(nullptr);
+  SetHelpFile("");
 }
 
 TEST(NewColourMap, NameRequired) {

@@ -29,5 +29,8 @@ void SwapHelpFile(const std::string& name);
 void ShowHelpTopic(QWidget* owner, const std::string& topic);
 // The topic registered for the identifier, or "contents".
 void ShowHelpForId(QWidget* owner, int id);
+// A library dialog's help: the topic of the named help file, the program's own help file current
+// again afterwards.
+void ShowHelpTopicOf(QWidget* owner, const std::string& helpFile, const std::string& topic);
 
 }  // namespace uilib

@@ -64,6 +64,8 @@ class CColourMapDlg : public CBaseDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // The editor's help file at the colour map editor's page, as the material dialog's.
+  void OnHelp() override;
 
  private:
   std::string SelectedName() const;
