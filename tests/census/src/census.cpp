@@ -338,18 +338,27 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   for (QWidget* t : QApplication::topLevelWidgets())
     if (t->isVisible()) tops.insert(t);
   const int opened_before = opened_;
+  escapes_.push_back(0);
   hooks_.push_back(hook);
   ++polling_;
   Poll();
   trigger();
   QApplication::processEvents();
+  // Handling one window may delete another of the list.
+  std::vector<QPointer<QWidget>> fresh;
   for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->isVisible() && !tops.count(t) && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
+    if (!tops.count(t)) fresh.emplace_back(t);
+  for (const QPointer<QWidget>& t : fresh)
+    if (t && t->isVisible() && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
   --polling_;
   hooks_.pop_back();
   const int opened = opened_ - opened_before;
+  // Only Escape is answerable for the job here: a window its hook closed (a modeless window
+  // that Escape does not close, by design) may have changed it in its own way.
+  const int escaped = escapes_.back();
+  escapes_.pop_back();
   if (opened == 0) silent_.push_back(command);
-  if (opened > 0 && job_state_ && job_state_() != before)
+  if (escaped > 0 && job_state_ && job_state_() != before)
     findings_.push_back({command, "", "closing its window with Escape changed the job"});
   return opened;
 }
@@ -414,6 +423,7 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
   }
   if (guard && guard->isVisible() && hook) hook(w, *this);
   if (guard && guard->isVisible()) CheckBehaviour(w);
+  if (guard && guard->isVisible() && !escapes_.empty()) ++escapes_.back();
   if (guard && guard->isVisible() && !CloseWithEscape(w)) {
     findings_.push_back({WindowName(w), "", "Escape does not close the window"});
     if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
@@ -468,9 +478,28 @@ void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::stri
       if (a->isVisible()) act(a, "tool bar " + Utf8(bar->windowTitle()) + " > " + Utf8(Stripped(a->text().isEmpty() ? a->toolTip() : a->text())));
 }
 
+namespace {
+std::string FindingLine(const Finding& f) {
+  return f.window + ": " + (f.control.empty() ? "" : f.control + ": ") + f.problem;
+}
+}  // namespace
+
+std::vector<Finding> Census::Findings() const {
+  std::vector<Finding> out;
+  for (const Finding& f : findings_) {
+    const std::string line = FindingLine(f);
+    if (std::none_of(accepted_.begin(), accepted_.end(), [&](const auto& a) { return line.find(a.first) != std::string::npos; }))
+      out.push_back(f);
+  }
+  return out;
+}
+
 std::string Census::Summary() const {
   std::ostringstream s;
   s << checked_ << " windows checked\n";
+  for (const auto& [words, why] : accepted_)
+    for (const Finding& f : findings_)
+      if (FindingLine(f).find(words) != std::string::npos) s << "accepted: " << FindingLine(f) << " (" << why << ")\n";
   if (!unreached_.empty()) {
     s << unreached_.size() << " windows not reached:\n";
     for (const auto& [w, why] : unreached_) s << "  " << w << ": " << why << "\n";
@@ -484,7 +513,7 @@ std::string Census::Summary() const {
 
 std::string Census::FindingsText() const {
   std::ostringstream s;
-  for (const Finding& f : findings_) s << f.window << ": " << (f.control.empty() ? "" : f.control + ": ") << f.problem << "\n";
+  for (const Finding& f : Findings()) s << FindingLine(f) << "\n";
   return s.str();
 }
 

@@ -37,20 +37,21 @@ CSupportCheckDlg::CSupportCheckDlg(SupportCheckSetup& setup, QWidget* parent)
 
 CSupportCheckDlg::~CSupportCheckDlg() = default;  // the list and the edit go with the dialog
 
-void CSupportCheckDlg::FillCaseList() {
+void CSupportCheckDlg::FillCaseList(const std::array<bool, 100>& flags) {
   cases_->clear();
   const std::vector<std::string> names = Data::GetLoadcaseNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int row = cases_->AddItem(names[i]);
-    cases_->SetCheck(row, i < setup_.flags.size() && setup_.flags[i] ? 1 : 0);
+    cases_->SetCheck(row, i < flags.size() && flags[i] ? 1 : 0);
   }
 }
 
 bool CSupportCheckDlg::OnInitDialog() {
-  if (std::none_of(setup_.flags.begin(), setup_.flags.end(), [](bool f) { return f; }))
-    Data::GetUncombinedLoadcaseFlags(setup_.flags);
+  // Without a case of its own the list shows the uncombined ones ticked; OK alone stores them.
+  std::array<bool, 100> shown = setup_.flags;
+  if (std::none_of(shown.begin(), shown.end(), [](bool f) { return f; })) Data::GetUncombinedLoadcaseFlags(shown);
   SetText(1030, setup_.title);
-  FillCaseList();
+  FillCaseList(shown);
   cases_->setFont(font());
   return true;
 }

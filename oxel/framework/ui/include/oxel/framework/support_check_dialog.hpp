@@ -1,5 +1,6 @@
 // "Support Check": the report title and the static loadcases the supports check examines.
 #pragma once
+#include <array>
 #include "oxel/framework/check_list.hpp"
 #include "oxel/framework/report_setups.hpp"
 #include "uiwidgets/dialog.hpp"
@@ -12,7 +13,7 @@ class CSupportCheckDlg : public uilib::CTableDialog {
   ~CSupportCheckDlg() override;
   // One line a static loadcase, checked by its flag (loadcases beyond the 100 flags are listed
   // unchecked and never stored).
-  void FillCaseList();
+  void FillCaseList(const std::array<bool, 100>& flags);
   CCheckList& CaseList() const { return *cases_; }
 
  protected:
