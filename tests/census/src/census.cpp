@@ -434,6 +434,11 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
 }
 
 void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook) {
+  WalkMenus(frame, frame.menuBar(), skip, hook);
+}
+
+void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
+                       const WindowHook& hook) {
   std::set<QAction*> walked;
   std::function<void(QMenu*, const std::string&)> walk_menu;
   auto act = [&](QAction* a, const std::string& name) {
@@ -462,7 +467,7 @@ void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::stri
       act(a, path + " > " + Utf8(Stripped(a->text()).trimmed()));
     }
   };
-  if (QMenuBar* bar = frame.menuBar()) {
+  if (QMenuBar* bar = menu_bar) {
     std::vector<std::pair<QString, std::string>> titles;
     for (QAction* a : bar->actions())
       if (a->isVisible()) titles.emplace_back(a->text(), "menu \"" + Utf8(Stripped(a->text())) + "\"");

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
@@ -49,6 +51,24 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
   limit.start(ms);
   if (!done()) loop.exec();
   return done();
+}
+
+// A hook for the windows that a window's buttons open: every visible, enabled push button whose
+// text ends in "..." (the mark of a button that opens a window) is pressed through Reach, and
+// the windows it opens get this hook in turn; `more` runs first on every window.
+inline census::Census::WindowHook OpenButtonWindows(census::Census::WindowHook more = {}) {
+  return [more](QWidget* w, census::Census& census) {
+    if (more) more(w, census);
+    QPointer<QWidget> guard(w);
+    for (QPushButton* b : w->findChildren<QPushButton*>()) {
+      if (!guard || !guard->isVisible()) return;
+      if (b->window() != w || !b->isVisibleTo(w) || !b->isEnabled() || !b->text().endsWith(QStringLiteral("...")))
+        continue;
+      QPointer<QPushButton> button(b);
+      census.Reach(census::WindowName(w) + " > " + b->text().remove(QLatin1Char('&')).toStdString(),
+                   [button] { if (button) button->click(); }, OpenButtonWindows(more));
+    }
+  };
 }
 
 // The surroundings of one program's census: the census screen's application, scripted boxes,

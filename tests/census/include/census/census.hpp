@@ -29,6 +29,7 @@ class QAction;
 class QApplication;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace census {
@@ -91,6 +92,9 @@ class Census {
   // switches (checkable actions) open no window and are left as they are; disabled actions are
   // listed as not reached in this state. Each menu's keyboard letters are checked.
   void WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook = {});
+  // The same for a window with a menu bar of its own (a dialog's), and its tool bars.
+  void WalkMenus(QWidget& window, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
+                 const WindowHook& hook = {});
 
   // Findings whose text holds `words` come from the program's own texts as they stand (a menu
   // that gives one keyboard letter twice, say): they are listed with the reason, not failed.

@@ -1,0 +1,70 @@
+// The thermal transients program's windows: its main dialog on a saved one-run job, every page of
+// its tree, every command of its menu (the analysis dialog among them) and each page's graph.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "heat/job_file.hpp"
+#include "heat/main_dialog.hpp"
+#include "heat/pages.hpp"
+#include "jobs.hpp"
+#include "program_census.hpp"
+#include "uilib/help.hpp"
+
+namespace {
+
+using WindowCensus = censustest::ProgramCensus;
+
+// Every page of the tree in turn, with its graph where it has one, then the menu's commands.
+void MainDialogStates(heat::CHeatDlg& dlg, census::Census& census) {
+  for (int i = 0; i < heat::kPageCount; ++i) {
+    dlg.ChooseCategory(i);
+    QApplication::processEvents();
+    const std::string page = dlg.Tree()->topLevelItem(i)->text(0).toStdString();
+    census.Check(&dlg, "page " + page);
+    auto* graph = dlg.Page(i)->Item<QAbstractButton>(heat::kIdGraph);
+    if (!graph || !graph->isVisible()) continue;
+    if (!graph->isEnabled()) {
+      census.NotReached("the graph of the page " + page, "its button is off without a table");
+      continue;
+    }
+    census.Reach("page " + page + " > Graph", [graph] { graph->click(); });
+  }
+  const std::map<std::string, std::string> skip{{"Exit", "ends the program"}};
+  census.WalkMenus(dlg, dlg.MenuBar(), skip);
+}
+
+TEST_F(WindowCensus, Heat) {
+  talvtest::TempDir jobs("census_heat");
+  talvtest::CurrentFolder here(jobs.path());
+  heat::HeatJob saved;
+  heat::test::LumpedWallJob(saved);
+  saved.pairs.push_back({"", 0, 0});
+  ASSERT_TRUE(heat::WriteHeatJob(saved, jobs.file("WALL.TLH")));
+  uilib::SetHelpViewer([](QWidget*, const std::string&) {});
+
+  census::Census census("heat");
+  heat::Job().Clear();
+  census.Reach("heat", [&] {
+    heat::CHeatDlg dlg;
+    QTimer::singleShot(0, &dlg, [&] { dlg.OpenJob(jobs.file("WALL.TLH")); });
+    dlg.DoModal();
+  }, [&](QWidget* w, census::Census& c) {
+    auto* dlg = dynamic_cast<heat::CHeatDlg*>(w);
+    if (!dlg) return;
+    // The job as the windows the main dialog opens found it, from the job on show on.
+    c.SetJobState([&] {
+      const std::string path = jobs.file("state.TLH");
+      heat::WriteHeatJob(heat::Job(), path);
+      return talvtest::read_file(path);
+    });
+    MainDialogStates(*dlg, c);
+    c.SetJobState({});
+  });
+  heat::Job().Clear();
+  uilib::SetHelpViewer(nullptr);
+  Finish(census);
+}
+
+}  // namespace
