@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -38,6 +39,7 @@
 
 #include "grid/sgrid.hpp"
 #include "uiwidgets/dialog_testing.hpp"
+#include "uiwidgets/picture_checks.hpp"
 
 namespace census {
 
@@ -283,6 +285,22 @@ std::vector<Finding> CheckWindow(QWidget* window, const std::string& given_name)
     for (QAction* a : bar->actions())
       if (a->isVisible()) texts.emplace_back(a->text(), "menu \"" + Utf8(Stripped(a->text())) + "\"");
   CheckAccelerators(name, texts, out);
+  return out;
+}
+
+std::vector<Finding> CheckViewPicture(const QImage& labelled, const QImage& bare, int labels, const std::string& view) {
+  std::vector<Finding> out;
+  const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(labelled);
+  const auto percent = [](double share) { return std::to_string(static_cast<int>(share * 100.0 + 0.5)) + "%"; };
+  if (std::max(s.widthShare, s.heightShare) < 1.0 / 3.0)
+    out.push_back({view, "", "the drawing covers " + percent(s.widthShare) + " of the view's width and " +
+                                 percent(s.heightShare) + " of its height, less than a third"});
+  if (s.colours < 3)
+    out.push_back({view, "", "the drawing uses " + std::to_string(s.colours) + " colours beside the background, fewer than three"});
+  const int differing = uilib::dlgtest::DifferingPixels(labelled, bare);
+  if (differing <= 60 * labels)
+    out.push_back({view, "", "the label texts are not drawn (the pictures with and without labels differ in " +
+                                 std::to_string(differing) + " pixels for " + std::to_string(labels) + " labels)"});
   return out;
 }
 

@@ -71,6 +71,26 @@ inline census::Census::WindowHook OpenButtonWindows(census::Census::WindowHook m
   };
 }
 
+// Runs a command whose modal window works first (a run of child programs started at its first
+// paint) and refuses to close meanwhile: the census takes the window once `idle` says its work
+// is done, from a timer of the window's own loop (never from inside the work's waiting). A
+// finding when no such window came.
+template <class Window>
+void ReachWhenIdle(census::Census& census, const std::string& name, const std::function<void()>& trigger,
+                   const std::function<bool(Window&)>& idle, const census::Census::WindowHook& hook = {}) {
+  bool seen = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget());
+    if (!w || seen || !idle(*w)) return;
+    seen = true;
+    census.Reach(name, [] {}, hook);
+  });
+  poll.start(5);
+  trigger();
+  if (!seen) census.Add({name, "", "its window did not come or its work did not end"});
+}
+
 // The surroundings of one program's census: the census screen's application, scripted boxes,
 // in-memory settings and a home folder of its own.
 class ProgramCensus : public ::testing::Test {

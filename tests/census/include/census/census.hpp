@@ -26,6 +26,7 @@
 #include <vector>
 
 class QAction;
+class QImage;
 class QApplication;
 class QMainWindow;
 class QMenu;
@@ -53,6 +54,12 @@ struct Finding {
 std::vector<Finding> CheckWindow(QWidget* window, const std::string& name = {});
 // The checks of one menu's items (a keyboard letter used twice).
 std::vector<Finding> CheckMenu(QMenu* menu, const std::string& name);
+
+// The checks of a view's picture after Open: the drawing covers at least a third of the view's
+// width or height, in at least three colours beside the background, and the label texts are
+// drawn (the picture with labels differs from the one without by more than `labels` labels'
+// worth of pixels: a leader line alone changes about 30 pixels, a name of two letters as many).
+std::vector<Finding> CheckViewPicture(const QImage& labelled, const QImage& bare, int labels, const std::string& view);
 
 // The identifier of a control in a finding.
 std::string ControlName(const QWidget* w);
