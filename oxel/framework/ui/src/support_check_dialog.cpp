@@ -37,21 +37,20 @@ CSupportCheckDlg::CSupportCheckDlg(SupportCheckSetup& setup, QWidget* parent)
 
 CSupportCheckDlg::~CSupportCheckDlg() = default;  // the list and the edit go with the dialog
 
-void CSupportCheckDlg::FillCaseList(const std::array<bool, 100>& flags) {
+void CSupportCheckDlg::FillCaseList() {
+  shown_ = setup_.flags;
+  if (std::none_of(shown_.begin(), shown_.end(), [](bool f) { return f; })) Data::GetUncombinedLoadcaseFlags(shown_);
   cases_->clear();
   const std::vector<std::string> names = Data::GetLoadcaseNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int row = cases_->AddItem(names[i]);
-    cases_->SetCheck(row, i < flags.size() && flags[i] ? 1 : 0);
+    cases_->SetCheck(row, i < shown_.size() && shown_[i] ? 1 : 0);
   }
 }
 
 bool CSupportCheckDlg::OnInitDialog() {
-  // Without a case of its own the list shows the uncombined ones ticked; OK alone stores them.
-  std::array<bool, 100> shown = setup_.flags;
-  if (std::none_of(shown.begin(), shown.end(), [](bool f) { return f; })) Data::GetUncombinedLoadcaseFlags(shown);
   SetText(1030, setup_.title);
-  FillCaseList(shown);
+  FillCaseList();
   cases_->setFont(font());
   return true;
 }
