@@ -43,7 +43,11 @@ TEST_F(WindowCensus, Libedit) {
         c.WalkMenus(*w, bar, {{"Exit", "closes the library dialog"}, {"Close", "closes the library dialog"}},
                     censustest::OpenButtonWindows());
     };
-    census.WalkMenus(frame, {{"Exit", "ends the program"}}, censustest::OpenButtonWindows(dialog_menus));
+    // The library dialogs' buttons that open a window of their own (an entry's details, a new
+    // entry, a report); Delete and Copy change the library at once and are left alone.
+    const std::vector<QString> openers{"View", "Edit", "New", "Add", "Add code", "Add Nominal", "Add manufacturer",
+                                       "Text Report"};
+    census.WalkMenus(frame, {{"Exit", "ends the program"}}, censustest::OpenButtonWindows(dialog_menus, openers));
   }
   uilib::SetHelpViewer(nullptr);
   Finish(census);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -54,19 +55,23 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 60000) {
 }
 
 // A hook for the windows that a window's buttons open: every visible, enabled push button whose
-// text ends in "..." (the mark of a button that opens a window) is pressed through Reach, and
-// the windows it opens get this hook in turn; `more` runs first on every window.
-inline census::Census::WindowHook OpenButtonWindows(census::Census::WindowHook more = {}) {
-  return [more](QWidget* w, census::Census& census) {
+// text ends in "..." (the mark of a button that opens a window), or whose text (without '&') is
+// one of `openers`, is pressed through Reach, and the windows it opens get this hook in turn;
+// `more` runs first on every window.
+inline census::Census::WindowHook OpenButtonWindows(census::Census::WindowHook more = {},
+                                                   std::vector<QString> openers = {}) {
+  return [more, openers](QWidget* w, census::Census& census) {
     if (more) more(w, census);
     QPointer<QWidget> guard(w);
     for (QPushButton* b : w->findChildren<QPushButton*>()) {
       if (!guard || !guard->isVisible()) return;
-      if (b->window() != w || !b->isVisibleTo(w) || !b->isEnabled() || !b->text().endsWith(QStringLiteral("...")))
+      const QString text = b->text().remove(QLatin1Char('&'));
+      if (b->window() != w || !b->isVisibleTo(w) || !b->isEnabled() ||
+          !(text.endsWith(QStringLiteral("...")) || std::find(openers.begin(), openers.end(), text) != openers.end()))
         continue;
       QPointer<QPushButton> button(b);
-      census.Reach(census::WindowName(w) + " > " + b->text().remove(QLatin1Char('&')).toStdString(),
-                   [button] { if (button) button->click(); }, OpenButtonWindows(more));
+      census.Reach(census::WindowName(w) + " > " + text.toStdString(), [button] { if (button) button->click(); },
+                   OpenButtonWindows(more, openers));
     }
   };
 }

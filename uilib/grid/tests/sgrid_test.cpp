@@ -610,4 +610,27 @@ TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
   EXPECT_EQ(grid->GetCellText(0, 0), "200");
 }
 
+// Return and Enter on the grid itself (its editor closed) stay in the grid: the dialog's default
+// button is not pressed.
+TEST(GridInADialog, ReturnOnTheGridDoesNotPressTheDefaultButton) {
+  App();
+  QDialog dlg;
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* grid = new SGrid(&dlg);
+  auto* ok = new QPushButton("OK", &dlg);
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+  layout->addWidget(grid);
+  layout->addWidget(ok);
+  grid->Setup(2, 2, 60, 18, {"a", "b"}, {Col(u"", 60), Col(u"Temperature", 100)});
+  dlg.show();
+  QApplication::processEvents();
+  grid->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(grid, key);
+    EXPECT_TRUE(dlg.isVisible()) << key;
+    EXPECT_EQ(dlg.result(), 0) << key;
+  }
+}
+
 }  // namespace
