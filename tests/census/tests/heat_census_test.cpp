@@ -2,6 +2,7 @@
 // its tree, every command of its menu (the analysis dialog among them) and each page's graph.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -23,6 +24,12 @@ void MainDialogStates(heat::CHeatDlg& dlg, census::Census& census) {
     QApplication::processEvents();
     const std::string page = dlg.Tree()->topLevelItem(i)->text(0).toStdString();
     census.Check(&dlg, "page " + page);
+    // A record page again with its first record on show.
+    if (QListWidget* list = dlg.Page(i)->Item<QListWidget>(heat::kIdList); list && list->isVisible() && list->count() > 0) {
+      list->setCurrentRow(0);
+      QApplication::processEvents();
+      census.Check(&dlg, "page " + page + ", first record");
+    }
     auto* graph = dlg.Page(i)->Item<QAbstractButton>(heat::kIdGraph);
     if (!graph || !graph->isVisible()) continue;
     if (!graph->isEnabled()) {
@@ -41,10 +48,26 @@ TEST_F(WindowCensus, Heat) {
   heat::HeatJob saved;
   heat::test::LumpedWallJob(saved);
   saved.pairs.push_back({"", 0, 0});
+  // A table of each kind, so that their pages show points and a graph.
+  heat::ArbitraryTable table;
+  table.description = "ramp";
+  table.count = 3;
+  for (int k = 0; k < 3; ++k) table.times[k] = 100.0 * k, table.values[k] = 20.0 + 40.0 * k;
+  saved.arbitrary_transients.push_back(table);
+  saved.arbitrary_velocities.push_back(table);
+  heat::InitialTempProfile profile;
+  profile.description = "warm wall";
+  profile.count = 5;
+  for (int k = 0; k < 5; ++k) profile.temperatures[k] = 20.0 + 5.0 * k;
+  saved.profiles.push_back(profile);
   ASSERT_TRUE(heat::WriteHeatJob(saved, jobs.file("WALL.TLH")));
   uilib::SetHelpViewer([](QWidget*, const std::string&) {});
 
   census::Census census("heat");
+  // Not mended yet: the longer caption "Edit ... - Number 1" widens the list's column by two
+  // pixels and the page keeps its width, so the description field runs past its section.
+  census.Accept("(page Fluid transient data, first record): ctl1016 QLineEdit: it does not lie inside its parent",
+                "a fault left open: the page does not grow with its record caption");
   heat::Job().Clear();
   census.Reach("heat", [&] {
     heat::CHeatDlg dlg;
