@@ -155,6 +155,11 @@ void CHeatDlg::SelectTreeItem(int position) {
   tree_->setCurrentItem(tree_->topLevelItem(position));
 }
 
+void CHeatDlg::resizeEvent(QResizeEvent* e) {
+  CBaseDialog::resizeEvent(e);
+  if (isVisible()) KeepInsideWorkArea();
+}
+
 void CHeatDlg::ShowPage(int position) {
   if (position < 0 || position >= kPageCount) return;
   CBtnDlg* page = pages_[static_cast<std::size_t>(position)];

@@ -137,6 +137,13 @@ QAction* CMainFrame::AddCommand(QMenu* menu, int command, const QString& text) {
   QAction* a = menu ? menu->addAction(text) : new QAction(text, this);
   if (!menu) addAction(a);
   a->setData(command);
+  // A tool bar button shows the item's text without its keys ("Open", not "Open Ctrl+O").
+  if (const int tab = text.indexOf(QLatin1Char('\t')); tab >= 0) {
+    QString button = text.left(tab);
+    button.remove(QLatin1Char('&'));
+    if (button.endsWith(QLatin1String("..."))) button.chop(3);
+    a->setIconText(button);
+  }
   actions_[command] = a;
   connect(a, &QAction::triggered, this, [this, command] { RunCommand(command); });
   return a;

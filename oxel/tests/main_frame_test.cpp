@@ -55,6 +55,14 @@ class OxelFrame : public ::testing::Test {
   plat::ScopedUiServices scope{ui};
 };
 
+// A tool bar button shows its command's text without the keys the menu item names.
+TEST_F(OxelFrame, ToolBarButtonsShowTheirTextsWithoutKeys) {
+  oxel::CMainFrame frame;
+  EXPECT_EQ(frame.Action(oxel::kCmdOpen)->text().toStdString(), "&Open...\tCtrl+O");
+  EXPECT_EQ(frame.Action(oxel::kCmdOpen)->iconText().toStdString(), "Open");
+  EXPECT_EQ(frame.Action(oxel::kCmdToBranch)->iconText().toStdString(), "To branch number");
+}
+
 TEST_F(OxelFrame, ACommandLineJobOpensAndTitlesTheFrame) {
   oxel::COxelApp app({"/TEST:1:2:3:4", Sample()});
   ASSERT_TRUE(app.InitInstance());

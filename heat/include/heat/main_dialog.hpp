@@ -65,6 +65,8 @@ class CHeatDlg : public uilib::CBaseDialog {
  protected:
   bool OnInitDialog() override;
   void OnCancel() override;  // Close, Escape, the close box and Exit
+  // The dialog grows when its first page shows: it stays inside the screen's free area.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void BuildMenu();

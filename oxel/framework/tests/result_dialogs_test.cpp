@@ -3,6 +3,8 @@
 // library's tests and the test family (test_family.hpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -459,6 +461,13 @@ TEST_F(ResultDialogs, UserLabelsAndSelectLabel) {
 
 TEST_F(ResultDialogs, SupportCheck) {
   oxfw::SupportCheckSetup setup;
+  {
+    // The default selection is shown, not stored: Cancel leaves every flag clear.
+    oxfw::CSupportCheckDlg dlg(setup);
+    ShowDialog(dlg);
+    Click(dlg, uilib::kIdCancel);
+  }
+  EXPECT_TRUE(std::none_of(setup.flags.begin(), setup.flags.end(), [](bool f) { return f; }));
   {
     // Every flag clear: the default selection first (the uncombined loadcases: both).
     oxfw::CSupportCheckDlg dlg(setup);

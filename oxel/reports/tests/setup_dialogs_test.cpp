@@ -95,6 +95,20 @@ TEST_F(SetupDialogs, AFreshSetUpOpensWithTheStaticLines) {
   EXPECT_EQ(poi.windowTitle().toStdString(), "Point Force Report Setup");
 }
 
+// The static lines of a fresh set-up are shown, not stored: Cancel leaves it without lines.
+TEST_F(SetupDialogs, CancelOnAFreshSetUpStoresNoLines) {
+  oxrep::AncConRepParams& s = *Data::AnchorReport;
+  ASSERT_TRUE(s.lines.empty());
+  {
+    CAncConRepDlg dlg(s);
+    ShowDialog(dlg);
+    EXPECT_EQ(Rows(dlg.LineList()).size(), 3u);
+    dlg.SendCommand(uilib::kIdCancel);
+  }
+  EXPECT_TRUE(s.lines.empty());
+  EXPECT_TRUE(s.lineValues.empty());
+}
+
 // OCC moved to the top, then dynamic case 2 added to the ticked row OCC: OCC + Dyn2 and
 // OCC - Dyn2 at the end of the list; OK stores them, with their positions.
 TEST_F(SetupDialogs, MoveUpThenAddADynamicCase) {
@@ -125,7 +139,7 @@ TEST_F(SetupDialogs, MoveUpThenAddADynamicCase) {
   dlg.SendCommand(1024);
   EXPECT_EQ(Rows(dlg.LineList()),
             (std::vector<std::string>{"OCC*", "SUS", "OPE", "OCC + Dyn2*", "OCC - Dyn2*"}));
-  EXPECT_TRUE(s.lines.size() == 3u);  // the set-up changes only at OK
+  EXPECT_TRUE(s.lines.empty());  // the set-up changes only at OK
   dlg.SendCommand(uilib::kIdOk);
   EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
   ASSERT_EQ(s.lines.size(), 5u);

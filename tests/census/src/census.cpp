@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -38,6 +39,7 @@
 
 #include "grid/sgrid.hpp"
 #include "uiwidgets/dialog_testing.hpp"
+#include "uiwidgets/picture_checks.hpp"
 
 namespace census {
 
@@ -286,6 +288,22 @@ std::vector<Finding> CheckWindow(QWidget* window, const std::string& given_name)
   return out;
 }
 
+std::vector<Finding> CheckViewPicture(const QImage& labelled, const QImage& bare, int labels, const std::string& view) {
+  std::vector<Finding> out;
+  const uilib::dlgtest::PictureSummary s = uilib::dlgtest::SummarisePicture(labelled);
+  const auto percent = [](double share) { return std::to_string(static_cast<int>(share * 100.0 + 0.5)) + "%"; };
+  if (std::max(s.widthShare, s.heightShare) < 1.0 / 3.0)
+    out.push_back({view, "", "the drawing covers " + percent(s.widthShare) + " of the view's width and " +
+                                 percent(s.heightShare) + " of its height, less than a third"});
+  if (s.colours < 3)
+    out.push_back({view, "", "the drawing uses " + std::to_string(s.colours) + " colours beside the background, fewer than three"});
+  const int differing = uilib::dlgtest::DifferingPixels(labelled, bare);
+  if (differing <= 60 * labels)
+    out.push_back({view, "", "the label texts are not drawn (the pictures with and without labels differ in " +
+                                 std::to_string(differing) + " pixels for " + std::to_string(labels) + " labels)"});
+  return out;
+}
+
 std::vector<Finding> CheckMenu(QMenu* menu, const std::string& name) {
   std::vector<Finding> out;
   std::vector<std::pair<QString, std::string>> texts;
@@ -338,18 +356,27 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   for (QWidget* t : QApplication::topLevelWidgets())
     if (t->isVisible()) tops.insert(t);
   const int opened_before = opened_;
+  escapes_.push_back(0);
   hooks_.push_back(hook);
   ++polling_;
   Poll();
   trigger();
   QApplication::processEvents();
+  // Handling one window may delete another of the list.
+  std::vector<QPointer<QWidget>> fresh;
   for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->isVisible() && !tops.count(t) && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
+    if (!tops.count(t)) fresh.emplace_back(t);
+  for (const QPointer<QWidget>& t : fresh)
+    if (t && t->isVisible() && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
   --polling_;
   hooks_.pop_back();
   const int opened = opened_ - opened_before;
+  // Only Escape is answerable for the job here: a window its hook closed (a modeless window
+  // that Escape does not close, by design) may have changed it in its own way.
+  const int escaped = escapes_.back();
+  escapes_.pop_back();
   if (opened == 0) silent_.push_back(command);
-  if (opened > 0 && job_state_ && job_state_() != before)
+  if (escaped > 0 && job_state_ && job_state_() != before)
     findings_.push_back({command, "", "closing its window with Escape changed the job"});
   return opened;
 }
@@ -414,6 +441,7 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
   }
   if (guard && guard->isVisible() && hook) hook(w, *this);
   if (guard && guard->isVisible()) CheckBehaviour(w);
+  if (guard && guard->isVisible() && !escapes_.empty()) ++escapes_.back();
   if (guard && guard->isVisible() && !CloseWithEscape(w)) {
     findings_.push_back({WindowName(w), "", "Escape does not close the window"});
     if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
@@ -424,6 +452,11 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
 }
 
 void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook) {
+  WalkMenus(frame, frame.menuBar(), skip, hook);
+}
+
+void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
+                       const WindowHook& hook) {
   std::set<QAction*> walked;
   std::function<void(QMenu*, const std::string&)> walk_menu;
   auto act = [&](QAction* a, const std::string& name) {
@@ -452,7 +485,7 @@ void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::stri
       act(a, path + " > " + Utf8(Stripped(a->text()).trimmed()));
     }
   };
-  if (QMenuBar* bar = frame.menuBar()) {
+  if (QMenuBar* bar = menu_bar) {
     std::vector<std::pair<QString, std::string>> titles;
     for (QAction* a : bar->actions())
       if (a->isVisible()) titles.emplace_back(a->text(), "menu \"" + Utf8(Stripped(a->text())) + "\"");
@@ -468,9 +501,28 @@ void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::stri
       if (a->isVisible()) act(a, "tool bar " + Utf8(bar->windowTitle()) + " > " + Utf8(Stripped(a->text().isEmpty() ? a->toolTip() : a->text())));
 }
 
+namespace {
+std::string FindingLine(const Finding& f) {
+  return f.window + ": " + (f.control.empty() ? "" : f.control + ": ") + f.problem;
+}
+}  // namespace
+
+std::vector<Finding> Census::Findings() const {
+  std::vector<Finding> out;
+  for (const Finding& f : findings_) {
+    const std::string line = FindingLine(f);
+    if (std::none_of(accepted_.begin(), accepted_.end(), [&](const auto& a) { return line.find(a.first) != std::string::npos; }))
+      out.push_back(f);
+  }
+  return out;
+}
+
 std::string Census::Summary() const {
   std::ostringstream s;
   s << checked_ << " windows checked\n";
+  for (const auto& [words, why] : accepted_)
+    for (const Finding& f : findings_)
+      if (FindingLine(f).find(words) != std::string::npos) s << "accepted: " << FindingLine(f) << " (" << why << ")\n";
   if (!unreached_.empty()) {
     s << unreached_.size() << " windows not reached:\n";
     for (const auto& [w, why] : unreached_) s << "  " << w << ": " << why << "\n";
@@ -484,7 +536,7 @@ std::string Census::Summary() const {
 
 std::string Census::FindingsText() const {
   std::ostringstream s;
-  for (const Finding& f : findings_) s << f.window << ": " << (f.control.empty() ? "" : f.control + ": ") << f.problem << "\n";
+  for (const Finding& f : Findings()) s << FindingLine(f) << "\n";
   return s.str();
 }
 

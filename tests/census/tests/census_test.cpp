@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -177,6 +178,39 @@ TEST(CensusChecks, ReachFindsEscapeAndReturnFaults) {
   EXPECT_NE(census.FindingsText().find("Return in it ended the window"), std::string::npos) << census.FindingsText();
   EXPECT_EQ(census.Checked(), 4);
   EXPECT_NE(census.Summary().find("4 windows checked"), std::string::npos);
+}
+
+// A window its hook closes (a modeless window that Escape does not close) may change the job;
+// a finding the program's own texts give on purpose is listed with its reason, not failed.
+TEST(CensusChecks, HookClosedWindowsAndAcceptedFindings) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  std::string job = "job";
+  census.SetJobState([&] { return job; });
+  census.Reach("closed by its hook", [&] { StubbornDlg d; d.job = &job; d.DoModal(); },
+               [](QWidget* w, census::Census&) { static_cast<QDialog*>(w)->done(QDialog::Rejected); });
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+  census.Reach("changes the job", [&] { StubbornDlg d; d.job = &job; d.DoModal(); });
+  ASSERT_EQ(census.Findings().size(), 1u);
+  census.Accept("changes the job: closing", "the test's own");
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+  EXPECT_NE(census.Summary().find("accepted: changes the job: closing its window with Escape changed the job (the test's own)"),
+            std::string::npos) << census.Summary();
+}
+
+// The view picture's checks: a drawing in a corner, in one colour, without label texts.
+TEST(CensusChecks, AViewPictureInACornerWithoutColoursOrLabelsIsFound) {
+  census::App();
+  QImage corner(900, 700, QImage::Format_RGB32);
+  corner.fill(Qt::black);
+  for (int y = 10; y < 90; ++y)
+    for (int x = 10; x < 90; ++x) corner.setPixel(x, y, qRgb(255, 255, 0));
+  std::string all;
+  for (const auto& f : census::CheckViewPicture(corner, corner, 7, "view")) all += f.problem + "\n";
+  EXPECT_NE(all.find("less than a third"), std::string::npos) << all;
+  EXPECT_NE(all.find("fewer than three"), std::string::npos) << all;
+  EXPECT_NE(all.find("label texts are not drawn"), std::string::npos) << all;
 }
 
 TEST(CensusChecks, NestedWindowsAreEachChecked) {

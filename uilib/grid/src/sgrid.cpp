@@ -645,7 +645,12 @@ void SGrid::focusOutEvent(QFocusEvent* e) {
   }
 }
 
-void SGrid::keyPressEvent(QKeyEvent* e) { e->ignore(); }  // no keyboard scrolling; keys act on release
+// No keyboard scrolling; keys act on release. Return and Enter stay in the grid: in a cell they
+// never press the dialog's default button.
+void SGrid::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
+  else e->ignore();
+}
 
 void SGrid::keyReleaseEvent(QKeyEvent* e) {
   // Only while the grid window itself has the focus (in the editor its own keys apply).

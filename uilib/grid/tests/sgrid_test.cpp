@@ -637,17 +637,26 @@ namespace {
 // In a dialog: Return in a cell stores the text without pressing the default button, Escape
 // takes back what was typed without cancelling the dialog, and a click into a cell followed by
 // typing replaces the cell's text.
-TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
-  App();
+// A dialog of a grid over an OK button that is the default button.
+struct GridDialog {
   QDialog dlg;
-  auto* layout = new QVBoxLayout(&dlg);
-  auto* grid = new SGrid(&dlg);
-  auto* ok = new QPushButton("OK", &dlg);
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
-  layout->addWidget(grid);
-  layout->addWidget(ok);
-  grid->Setup(2, 2, 60, 18, {"a", "b"}, {Col(u"", 60), Col(u"Temperature", 100), Col(u"Pressure", 100)});
+  SGrid* grid = new SGrid(&dlg);
+  GridDialog() {
+    App();
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* ok = new QPushButton("OK", &dlg);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+    layout->addWidget(grid);
+    layout->addWidget(ok);
+    grid->Setup(2, 2, 60, 18, {"a", "b"}, {Col(u"", 60), Col(u"Temperature", 100), Col(u"Pressure", 100)});
+  }
+};
+
+TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
+  GridDialog d;
+  QDialog& dlg = d.dlg;
+  SGrid* grid = d.grid;
   grid->SetCellText(0, 0, "Ambient", true);
   grid->FitWindow();
   dlg.resize(400, 200);
@@ -669,6 +678,20 @@ TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_EQ(grid->Editor()->text().toStdString(), "200");
   EXPECT_EQ(grid->GetCellText(0, 0), "200");
+}
+
+// Return and Enter on the grid itself (its editor closed) stay in the grid: the dialog's default
+// button is not pressed.
+TEST(GridInADialog, ReturnOnTheGridDoesNotPressTheDefaultButton) {
+  GridDialog d;
+  d.dlg.show();
+  QApplication::processEvents();
+  d.grid->setFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    QTest::keyClick(d.grid, key);
+    EXPECT_TRUE(d.dlg.isVisible()) << key;
+    EXPECT_EQ(d.dlg.result(), 0) << key;
+  }
 }
 
 }  // namespace

@@ -38,17 +38,17 @@ CSupportCheckDlg::CSupportCheckDlg(SupportCheckSetup& setup, QWidget* parent)
 CSupportCheckDlg::~CSupportCheckDlg() = default;  // the list and the edit go with the dialog
 
 void CSupportCheckDlg::FillCaseList() {
+  shown_ = setup_.flags;
+  if (std::none_of(shown_.begin(), shown_.end(), [](bool f) { return f; })) Data::GetUncombinedLoadcaseFlags(shown_);
   cases_->clear();
   const std::vector<std::string> names = Data::GetLoadcaseNames();
   for (std::size_t i = 0; i < names.size(); ++i) {
     const int row = cases_->AddItem(names[i]);
-    cases_->SetCheck(row, i < setup_.flags.size() && setup_.flags[i] ? 1 : 0);
+    cases_->SetCheck(row, i < shown_.size() && shown_[i] ? 1 : 0);
   }
 }
 
 bool CSupportCheckDlg::OnInitDialog() {
-  if (std::none_of(setup_.flags.begin(), setup_.flags.end(), [](bool f) { return f; }))
-    Data::GetUncombinedLoadcaseFlags(setup_.flags);
   SetText(1030, setup_.title);
   FillCaseList();
   cases_->setFont(font());

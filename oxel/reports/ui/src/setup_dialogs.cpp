@@ -258,11 +258,18 @@ void CAncConRepDlg::EnableOptions() {
 
 bool CAncConRepDlg::OnInitDialog() {
   grid_->SubclassDlgItem(kGrid, this);
-  if (setup_.lines.empty()) oxfw::SetDefaultLines(setup_, LoadcaseCount());
   setWindowTitle(QString::fromStdString(SetupCaption(setup_)));
   SetText(kTitle, setup_.title);
-  lines_ = CopyLines(setup_.lines);
-  positions_ = setup_.lineValues;
+  // Without lines of its own the set-up shows the default ones; they are stored by OK only.
+  if (setup_.lines.empty()) {
+    AncConRepParams defaults("");
+    oxfw::SetDefaultLines(defaults, LoadcaseCount());
+    lines_ = std::move(defaults.lines);
+    positions_ = std::move(defaults.lineValues);
+  } else {
+    lines_ = CopyLines(setup_.lines);
+    positions_ = setup_.lineValues;
+  }
   RefreshList();
   SetupAxesGrid(*grid_, 50);
   SetChecked(kMaxMin, setup_.MaxMin);

@@ -26,9 +26,11 @@
 #include <vector>
 
 class QAction;
+class QImage;
 class QApplication;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace census {
@@ -53,6 +55,12 @@ std::vector<Finding> CheckWindow(QWidget* window, const std::string& name = {});
 // The checks of one menu's items (a keyboard letter used twice).
 std::vector<Finding> CheckMenu(QMenu* menu, const std::string& name);
 
+// The checks of a view's picture after Open: the drawing covers at least a third of the view's
+// width or height, in at least three colours beside the background, and the label texts are
+// drawn (the picture with labels differs from the one without by more than `labels` labels'
+// worth of pixels: a leader line alone changes about 30 pixels, a name of two letters as many).
+std::vector<Finding> CheckViewPicture(const QImage& labelled, const QImage& bare, int labels, const std::string& view);
+
 // The identifier of a control in a finding.
 std::string ControlName(const QWidget* w);
 // The window's title (without the modified mark), else its class.
@@ -76,7 +84,8 @@ class Census {
   using WindowHook = std::function<void(QWidget* window, Census& census)>;
   // Runs the command; every modal or new top-level window it opens is checked (each tab of its
   // tab widgets too), passed to the hook, and closed with Escape (a finding when Escape does not
-  // close it or changes the job). Returns the number of windows it opened.
+  // close it or changes the job; a window the hook closes is not held to the job). Returns the
+  // number of windows it opened.
   int Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook = {});
   // A window the census cannot open, with the reason (listed and counted).
   void NotReached(const std::string& window, const std::string& reason);
@@ -90,9 +99,17 @@ class Census {
   // switches (checkable actions) open no window and are left as they are; disabled actions are
   // listed as not reached in this state. Each menu's keyboard letters are checked.
   void WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook = {});
+  // The same for a window with a menu bar of its own (a dialog's), and its tool bars.
+  void WalkMenus(QWidget& window, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
+                 const WindowHook& hook = {});
+
+  // Findings whose text holds `words` come from the program's own texts as they stand (a menu
+  // that gives one keyboard letter twice, say): they are listed with the reason, not failed.
+  void Accept(const std::string& words, const std::string& reason) { accepted_.emplace_back(words, reason); }
 
   int Checked() const { return checked_; }
-  const std::vector<Finding>& Findings() const { return findings_; }
+  // The findings, those accepted aside.
+  std::vector<Finding> Findings() const;
   const std::vector<std::pair<std::string, std::string>>& Unreached() const { return unreached_; }
   // "N windows checked", then the windows not reached with their reasons.
   std::string Summary() const;
@@ -112,10 +129,12 @@ class Census {
   int shots_ = 0;
   std::vector<Finding> findings_;
   std::vector<std::pair<std::string, std::string>> unreached_;
+  std::vector<std::pair<std::string, std::string>> accepted_;
   std::function<std::string()> job_state_;
   // Windows being handled or done in the running Reach; the hook of the innermost one.
   std::set<QWidget*> handled_;
   std::vector<WindowHook> hooks_;
+  std::vector<int> escapes_;  // windows closed with Escape, per running Reach
   std::vector<std::string> silent_;  // commands that opened no window
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int polling_ = 0;

@@ -1,5 +1,6 @@
 #include "vormdatagenui/datagen_dialog.hpp"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -194,11 +195,17 @@ bool TDatagenDlg::OnInitDialog() {
   // What held the controls before (the sections and the area around them) goes out of sight.
   while (section && section != this && section->parentWidget() != this) section = section->parentWidget();
   if (section && section != this) section->hide();
+  SetTitles();
   const QSize button = du(kButtonWidthDu, kButtonHeightDu), margin = du(kMarginDu, kMarginDu);
-  for (int id : {kRunId, kOptionsId, kPrintId, kViewId, kCloseId}) Control(id)->resize(button);
-  Control(kRunId)->move(margin.width(), margin.height());
-  Control(kOptionsId)->move(margin.width() * 2 + button.width(), margin.height());
-  Control(kPrintId)->move(margin.width() * 3 + button.width() * 2, margin.height());
+  // A button is as wide as its text needs ("Select Hangers" in the hanger run), at least the
+  // dialog's button width; the top row stands side by side.
+  for (int id : {kRunId, kOptionsId, kPrintId, kViewId, kCloseId})
+    Control(id)->resize(std::max(button.width(), Control(id)->sizeHint().width()), button.height());
+  int x = margin.width();
+  for (int id : {kRunId, kOptionsId, kPrintId}) {
+    Control(id)->move(x, margin.height());
+    x += Control(id)->width() + margin.width();
+  }
   Control(kMessageListId)->move(margin.width(), margin.height() * 2 + button.height());
   Control(kOutputFilesId)->resize(100, du(0, kFilesHeightDu).height());
   Control(kOutputFilesLabelId)->resize(du(60, kStaticHeightDu));
@@ -207,7 +214,6 @@ bool TDatagenDlg::OnInitDialog() {
   resize(du(400, 300));
   placed_ = true;
   PlaceControls();
-  SetTitles();
   Enable(kPrintId, false);
   List(kOutputFilesId)->setFont(font());
   if (run_->BatchMode()) {
