@@ -171,6 +171,7 @@ const Accepted kSystemTexts[] = {
     {"menu View > Toolbars and windows", "item \"Model data\""},
     {"menu Help", "item \"TALV User Manual\""},
     {"Substructures", "ctl1570 QPushButton \"Off\""},
+    {"Nozzles", "ctl1 QPushButton \"Next\""},
 };
 bool IsSystemText(const census::Finding& f) {
   for (const Accepted& a : kSystemTexts)
@@ -231,6 +232,7 @@ struct Hooks {
       if (i == first) continue;
       code->setCurrentIndex(i);
       emit code->activated(i);
+      QApplication::processEvents();  // the labels' new units laid out
       census.Check(&d, "flexibility code " + code->itemText(i).toStdString());
     }
   }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include "codedlg/code_dlg.hpp"
@@ -39,7 +40,7 @@ const uilib::DialogTemplate& NozzleEditTemplate() {
       {1571, Kind::GroupHeader, "Nozzle details"},
       {D::kName, Kind::LabelEdit, "Branch end label:", 8},
       {-1, Kind::Static, "Coordinates:"},
-      {D::kX, Kind::FloatEdit, "X", 0, uilib::kSameRow}, {D::kY, Kind::FloatEdit, "Y", 0, uilib::kInline},
+      {D::kX, Kind::FloatEdit, "X"}, {D::kY, Kind::FloatEdit, "Y", 0, uilib::kInline},
       {D::kZ, Kind::FloatEdit, "Z", 0, uilib::kInline},
       {D::kNominal, Kind::DropList, "Nominal size:"},
       {D::kSchedule, Kind::DropList, "Schedule:"},
@@ -248,6 +249,11 @@ void TNozzleEditDlg::OnFlexibleClick() {
   Show(kVesselSection, on);
   Show(kFlexibilitySection, on);
   adjustSize();
+}
+
+void TNozzleEditDlg::resizeEvent(QResizeEvent* e) {
+  TErrDialog::resizeEvent(e);
+  if (isVisible()) KeepInsideWorkArea();
 }
 
 void TNozzleEditDlg::OnCodeChange() {

@@ -42,6 +42,8 @@ class TNozzleEditDlg : public vormshell::TErrDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // Grown by the flexibility sections: back inside the screen at the right and bottom.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void OnNominalChange();
