@@ -305,6 +305,42 @@ TEST(WindowCensus, Vorm) {
       }
     }
   };
+  // The panes' dialogs: the font and colour items' choosers (a colour's "other" entry). The
+  // items are found again by their place for each, as a pane may rebuild its grid meanwhile.
+  using Item = vormshell::CPropertyItem;
+  for (vormshell::CPropertyGrid* grid : {frame.ModelDataPane()->Grid(), frame.DisplayOptionsPane()->Grid()}) {
+    std::vector<std::vector<int>> places;
+    std::function<void(Item*, std::vector<int>)> collect = [&](Item* item, std::vector<int> place) {
+      for (int i = 0; i < item->GetSubItemsCount(); ++i) {
+        std::vector<int> sub = place;
+        sub.push_back(i);
+        collect(item->GetSubItem(i), sub);
+      }
+      const auto kind = item->GetKind();
+      if (kind == Item::Kind::Font || kind == Item::Kind::Colour || kind == Item::Kind::Button) places.push_back(place);
+    };
+    for (int i = 0; i < grid->GetPropertyCount(); ++i) collect(grid->GetProperty(i), {i});
+    for (const auto& place : places) {
+      Item* item = place[0] < grid->GetPropertyCount() ? grid->GetProperty(place[0]) : nullptr;
+      for (std::size_t k = 1; item && k < place.size(); ++k)
+        item = place[k] < item->GetSubItemsCount() ? item->GetSubItem(place[k]) : nullptr;
+      if (!item) continue;
+      grid->BeginEdit(item);
+      QWidget* editor = grid->InPlaceEditor();
+      if (!editor) continue;
+      const std::string name = "pane item " + item->GetName();
+      if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        census.Reach(name, [combo] {
+          combo->setCurrentIndex(combo->count() - 1);
+          emit combo->activated(combo->count() - 1);
+        }, hook);
+      } else if (auto* button = editor->findChild<QToolButton*>()) {
+        census.Reach(name, [button] { button->click(); }, hook);
+      }
+      grid->EndEdit(false);
+    }
+  }
+
   const int points = frame.Document().Points().Count();
   for (int p = 0; p < points; ++p) {
     if (!frame.Document().Points().InUse(p)) continue;
