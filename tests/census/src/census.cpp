@@ -339,7 +339,15 @@ void Census::Check(QWidget* window, const std::string& state) {
   window->grab().save(QDir(gallery_).filePath(file));
 }
 
-void Census::NotReached(const std::string& window, const std::string& reason) { unreached_.emplace_back(window, reason); }
+void Census::NotReached(const std::string& window, const std::string& reason) {
+  // Listed once: the reason found last (in the last state tried) holds.
+  for (auto& u : unreached_)
+    if (u.first == window) {
+      u.second = reason;
+      return;
+    }
+  unreached_.emplace_back(window, reason);
+}
 
 void Census::Poll() {
   if (polling_ <= 0) return;
@@ -351,6 +359,9 @@ void Census::Poll() {
 }
 
 int Census::Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook) {
+  // A command reached in a later state is no longer one not reached.
+  unreached_.erase(std::remove_if(unreached_.begin(), unreached_.end(), [&](const auto& u) { return u.first == command; }),
+                   unreached_.end());
   const std::string before = job_state_ ? job_state_() : std::string();
   std::set<QWidget*> tops;
   for (QWidget* t : QApplication::topLevelWidgets())
@@ -403,17 +414,31 @@ void Census::CheckBehaviour(QWidget* w) {
     const auto* rich = qobject_cast<QTextEdit*>(c);
     const bool grid = qobject_cast<uilib::SGrid*>(c) != nullptr;
     if (!grid && !(plain && !plain->isReadOnly()) && !(rich && !rich->isReadOnly())) continue;
-    c->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(c, Qt::Key_Return);
+    // In a grid, Return is typed into a cell: the first cell that opens its editor. A grid
+    // without one passes its keys to the window, as a list does.
+    QWidget* target = c;
+    if (auto* g = qobject_cast<uilib::SGrid*>(c)) {
+      target = nullptr;
+      for (int row = 0; row < g->GetRowCount() && !target; ++row)
+        for (int col = 0; col < g->GetColumnCount() && !target; ++col) {
+          g->EditCell(col, row);
+          QApplication::processEvents();
+          if (g->Editor() && g->Editor()->isVisible()) target = g->Editor();
+        }
+      if (!target) continue;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(target, Qt::Key_Return);
     QApplication::processEvents();
     if (!guard || !guard->isVisible()) {
       findings_.push_back({name, ControlName(c), "Return in it ended the window (pressed its default button)"});
       return;
     }
     if (grid) {  // leave the cell as it was
-      QTest::keyClick(c, Qt::Key_Escape);
+      QTest::keyClick(target, Qt::Key_Escape);
       QApplication::processEvents();
       if (!guard || !guard->isVisible()) return;
+      target->clearFocus();  // the window's Escape, not the cell's, comes next
     }
   }
 }

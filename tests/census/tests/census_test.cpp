@@ -223,4 +223,40 @@ TEST(CensusChecks, NestedWindowsAreEachChecked) {
   EXPECT_EQ(census.Checked(), 2);
 }
 
+// Return is typed into a grid's cell editor, which keeps it: a sound grid gives no finding
+// (Return on the grid itself, with no cell open, goes to the window as in a list).
+TEST(CensusChecks, ReturnInAGridCellIsTypedIntoTheCell) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  census.Reach("grid", [] {
+    const uilib::DialogTemplate t{903, "Grid", {{300, Kind::Placeholder}, {1, Kind::DialogButton, "OK", 0, uilib::kDefault},
+                                                {2, Kind::DialogButton, "Cancel"}}};
+    SampleDlg d(t);
+    auto* grid = new uilib::SGrid;
+    grid->SetColumnCount(2);
+    grid->SetRowCount(2);
+    for (int c = 0; c < 2; ++c) grid->SetColumn(c, 0, uilib::kFreeText, 60, 0);
+    d.Attach(300, grid);
+    d.DoModal();
+  });
+  EXPECT_EQ(census.FindingsText().find("Return in it"), std::string::npos) << census.FindingsText();
+  EXPECT_EQ(census.Checked(), 1);
+}
+
+// A window listed as not reached in one state and reached in another is no longer listed; a
+// window listed twice keeps the later reason.
+TEST(CensusChecks, NotReachedListsEachWindowOnceUntilItIsReached) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  census.NotReached("Menu > Item", "not available in this state");
+  census.NotReached("Menu > Other", "not available in this state");
+  census.NotReached("Menu > Other", "not available in any state");
+  census.Reach("Menu > Item", [] { SampleDlg d; d.DoModal(); });
+  ASSERT_EQ(census.Unreached().size(), 1u);
+  EXPECT_EQ(census.Unreached()[0].first, "Menu > Other");
+  EXPECT_EQ(census.Unreached()[0].second, "not available in any state");
+}
+
 }  // namespace

@@ -71,7 +71,7 @@ const std::vector<MenuDef>& Menu128() {
        {{101, "&New..."}, {102, "&Open..."}, {51684, "&Import..."}, {103, "&Save"}, {104, "Save &as..."},
         {0, nullptr}, {105, "&Run analysis"}, {106, "Run &hanger selection..."}, {0, nullptr},
         {32846, "&Print view..."}, {32849, "Save view as &DXF..."}, {32864, "Save view as &bitmap..."},
-        {51689, "Open &browser"}, {0, nullptr}, {1500, ""}, {1501, ""}, {1502, ""}, {1503, ""}, {1504, ""},
+        {51689, "Open bro&wser"}, {0, nullptr}, {1500, ""}, {1501, ""}, {1502, ""}, {1503, ""}, {1504, ""},
         {0, nullptr}, {57665, "E&xit"}}},
       {"&Edit",
        {{201, "&Undo"}, {0, nullptr}, {206, "&Analysis parameters..."}, {32911, "&Model notes..."},

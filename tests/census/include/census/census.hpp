@@ -84,10 +84,12 @@ class Census {
   using WindowHook = std::function<void(QWidget* window, Census& census)>;
   // Runs the command; every modal or new top-level window it opens is checked (each tab of its
   // tab widgets too), passed to the hook, and closed with Escape (a finding when Escape does not
-  // close it or changes the job; a window the hook closes is not held to the job). Returns the
-  // number of windows it opened.
+  // close it or changes the job; a window the hook closes is not held to the job). A command
+  // listed as not reached before (in another state) is taken off that list. Returns the number
+  // of windows it opened.
   int Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook = {});
-  // A window the census cannot open, with the reason (listed and counted).
+  // A window the census cannot open, with the reason (listed and counted, once: a later reason
+  // for the same window replaces the earlier one).
   void NotReached(const std::string& window, const std::string& reason);
   // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
   void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }

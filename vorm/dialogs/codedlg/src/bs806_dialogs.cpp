@@ -87,13 +87,13 @@ const uilib::DialogTemplate& BS806Template() {
       {1556, Kind::GroupHeader, "Standard analysis:"},
       {CBS806Dlg::kSectionalised, Kind::CheckBox, "Sectionalised system"},
       {-1, Kind::Static, "Sustained:"},
-      {CBS806Dlg::kSustained, Kind::Placeholder},
+      {CBS806Dlg::kSustained, Kind::Placeholder, "", 0, uilib::kSameRow},
       {-1, Kind::Static, "Non-intensified deadweight:"},
-      {CBS806Dlg::kNidw, Kind::Placeholder},
+      {CBS806Dlg::kNidw, Kind::Placeholder, "", 0, uilib::kSameRow},
       {-1, Kind::Static, "Max Stress Range"},
-      {CBS806Dlg::kMaxRange, Kind::Placeholder},
+      {CBS806Dlg::kMaxRange, Kind::Placeholder, "", 0, uilib::kSameRow},
       {-1, Kind::Static, "Hot Stress (/Max)"},
-      {CBS806Dlg::kHotStress, Kind::Placeholder},
+      {CBS806Dlg::kHotStress, Kind::Placeholder, "", 0, uilib::kSameRow},
       {-1, Kind::NextColumn},
       {1557, Kind::GroupHeader, "Occasional loading:"},
       {CBS806Dlg::kList, Kind::ListBox},
@@ -182,6 +182,7 @@ bool CBS806Dlg::OnInitDialog() {
   LayoutSingleColumn(*nidw_, 1, false, uilib::kChoiceOnly, true);
   LayoutSingleColumn(*max_range_, TBS806Table::kRanges, true, uilib::kChoiceOnly, true);
   LayoutSingleColumn(*hot_stress_, TBS806Table::kRanges, true, uilib::kUpperCaseText, true);
+  AlignGridsWithLabels(*this, {kSustained, kNidw, kMaxRange, kHotStress});
   SetChecked(kSectionalised, table_.sectionalised != 0);
   sustained_->SetCellText(0, 0, table_.sustained.str());
   nidw_->SetCellText(0, 0, table_.non_intensified.str());

@@ -1,6 +1,8 @@
 #include "codedlg/code_dlg.hpp"
 
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +15,31 @@
 #include "vormbase/message_catalogue.hpp"
 
 namespace codedlg {
+
+void AlignGridsWithLabels(uilib::CTableDialog& dlg, std::initializer_list<int> grids) {
+  for (int id : grids) {
+    QWidget* grid = dlg.Control(id);
+    QWidget* section = grid ? grid->parentWidget() : nullptr;
+    if (!section) continue;
+    for (QLayout* cell : section->findChildren<QLayout*>()) {
+      if (cell->indexOf(grid) < 0) continue;
+      cell->setAlignment(grid, Qt::AlignLeft | Qt::AlignTop);
+      // The label of the grid's row: the widget in the first column of the section's layout.
+      auto* rows = qobject_cast<QGridLayout*>(section->layout());
+      for (int i = 0; rows && i < rows->count(); ++i) {
+        if (rows->itemAt(i)->layout() != cell) continue;
+        int row = 0, column = 0, row_span = 0, column_span = 0;
+        rows->getItemPosition(i, &row, &column, &row_span, &column_span);
+        QLayoutItem* first = rows->itemAtPosition(row, 0);
+        QLayout* label_cell = first ? first->layout() : nullptr;
+        QLabel* label = label_cell && label_cell->count() > 0 ? qobject_cast<QLabel*>(label_cell->itemAt(0)->widget()) : nullptr;
+        if (!label) continue;
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label_cell->setAlignment(label, Qt::AlignLeft | Qt::AlignTop);
+      }
+    }
+  }
+}
 
 using uilib::Colour;
 using uilib::Rgb;

@@ -45,19 +45,19 @@ const uilib::DialogTemplate& EN13480Template() {
       {-1, Kind::NextColumn},
       {CEN13480Dlg::kHeading, Kind::GroupHeader, "New Combination:"},
       {1300, Kind::Static, "Sustained:"},
-      {CEN13480Dlg::kSustained, Kind::Placeholder},
+      {CEN13480Dlg::kSustained, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1301, Kind::Static, "Thermal:"},
-      {CEN13480Dlg::kThermal, Kind::Placeholder},
+      {CEN13480Dlg::kThermal, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1303, Kind::Static, "Support movement:"},
-      {CEN13480Dlg::kSupportMovement, Kind::Placeholder},
+      {CEN13480Dlg::kSupportMovement, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1304, Kind::Static, "Dynamic alternating:"},
-      {CEN13480Dlg::kAlternating, Kind::Placeholder},
+      {CEN13480Dlg::kAlternating, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1305, Kind::Static, "Dynamic occasional:"},
-      {CEN13480Dlg::kDynamicOccasional, Kind::Placeholder},
+      {CEN13480Dlg::kDynamicOccasional, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1306, Kind::Static, "Stress scale factor:"},
-      {CEN13480Dlg::kScaleFactor, Kind::Placeholder},
+      {CEN13480Dlg::kScaleFactor, Kind::Placeholder, "", 0, uilib::kSameRow},
       {1310, Kind::Static, "Static occasional:"},
-      {CEN13480Dlg::kStaticOccasional, Kind::Placeholder},
+      {CEN13480Dlg::kStaticOccasional, Kind::Placeholder, "", 0, uilib::kSameRow},
       {CEN13480Dlg::kReduction, Kind::FloatEdit, "Stress range reduction factor U:"},
       {CEN13480Dlg::kApply, Kind::Button, "Apply", 0, uilib::kDisabled},
       {CEN13480Dlg::kReset, Kind::Button, "Reset", 0, uilib::kInline | uilib::kDisabled},
@@ -135,6 +135,8 @@ bool CEN13480Dlg::OnInitDialog() {
     g.SetLoadcaseColumn(0, i <= 2 || occasional);
     g.FitWindow();
   }
+  AlignGridsWithLabels(*this, {kSustained, kThermal, kSupportMovement, kAlternating, kDynamicOccasional, kScaleFactor,
+                               kStaticOccasional});
   EnableCombinationControls(false);
   FillList(true);
   return true;

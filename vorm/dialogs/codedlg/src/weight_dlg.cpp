@@ -40,7 +40,6 @@ namespace {
 
 const uilib::DialogTemplate& Template() {
   static const uilib::DialogTemplate t{223, "Override Weight Directions", {
-      {-1, Kind::Static, "Loadcase      Global      Direction cosines:   X      Y      Z"},
       {CWeightDlg::kGrid, Kind::Placeholder},
       {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
       {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
@@ -81,13 +80,16 @@ bool CWeightDlg::OnInitDialog() {
   const int rows = static_cast<int>(loadcases_.size());
   grid_->SetColumnCount(4);
   grid_->SetRowCount(rows);
-  grid_->SetHeadingHeight(0);
+  // The headings stand in the grid's own heading row, over their columns at any font.
+  grid_->SetHeadingHeight(18);
   grid_->SetRowHeadingWidth(90);
   std::vector<std::string> headings;
   for (const auto& lc : loadcases_) headings.push_back(lc.name.str());
   grid_->SetRowHeadings(headings);
   grid_->SetColumn(0, 1, uilib::kChoiceOnly, 50, 0);
   for (int c = 1; c <= 3; ++c) grid_->SetColumn(c, 0, uilib::kNumberText, 70, 0);
+  const char* const headings_over[] = {"Global", "X", "Y", "Z"};
+  for (int c = 0; c < 4; ++c) grid_->SetColumnHeading(c, headings_over[c]);
   grid_->FitWindow();
   for (int i = 0; i < rows; ++i) {
     vormdoc::TWeightDirection& w = Block(loadcases_[static_cast<std::size_t>(i)]);

@@ -272,8 +272,9 @@ TSpectraDlg::TSpectraDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent),
 
 bool TSpectraDlg::OnInitDialog() {
   CVormDialog::OnInitDialog();
-  Attach(kEditor + 10000, editor_);
+  // The editor opens first, so that it takes its place at its full size.
   editor_->Open();
+  Attach(kEditor + 10000, editor_);
   editor_->show();
   QObject::connect(List(kList), &QListWidget::itemSelectionChanged, this, [this] { OnSelection(); });
   editor_->SetActive(false);

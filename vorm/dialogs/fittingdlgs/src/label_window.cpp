@@ -342,11 +342,12 @@ CWrapLabelDlg::CWrapLabelDlg(QWidget* owner)
 }
 
 bool CWrapLabelDlg::OnInitDialog() {
+  // The pages open first, so that they take their places at their full size.
+  label_->Open();
+  none_->Open();
   Attach(kLabelPage, label_);
   Attach(kNoLabelPage, none_);
   TErrDialog::OnInitDialog();
-  label_->Open();
-  none_->Open();
   Show(kLabelPage, true);
   Show(kNoLabelPage, false);
   const TDoc* doc = editops::CurrentDocument();

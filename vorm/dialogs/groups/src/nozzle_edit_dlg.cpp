@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include "codedlg/code_dlg.hpp"
@@ -39,16 +40,16 @@ const uilib::DialogTemplate& NozzleEditTemplate() {
       {1571, Kind::GroupHeader, "Nozzle details"},
       {D::kName, Kind::LabelEdit, "Branch end label:", 8},
       {-1, Kind::Static, "Coordinates:"},
-      {D::kX, Kind::FloatEdit, "X", 0, uilib::kSameRow}, {D::kY, Kind::FloatEdit, "Y", 0, uilib::kSameRow},
-      {D::kZ, Kind::FloatEdit, "Z", 0, uilib::kSameRow},
+      {D::kX, Kind::FloatEdit, "X"}, {D::kY, Kind::FloatEdit, "Y", 0, uilib::kInline},
+      {D::kZ, Kind::FloatEdit, "Z", 0, uilib::kInline},
       {D::kNominal, Kind::DropList, "Nominal size:"},
       {D::kSchedule, Kind::DropList, "Schedule:"},
       {D::kLib, Kind::Button, "Lib", 0, uilib::kInline},
       {-1, Kind::Static, "Orientation:"},
       {1070, Kind::Radio, "Along a global axis:", 0, uilib::kGroupStart}, {1151, Kind::DropList},
       {1071, Kind::Radio, "Use direction ratios:"},
-      {1025, Kind::FloatEdit, "X"}, {1026, Kind::FloatEdit, "Y", 0, uilib::kSameRow},
-      {1027, Kind::FloatEdit, "Z", 0, uilib::kSameRow},
+      {1025, Kind::FloatEdit, "X"}, {1026, Kind::FloatEdit, "Y", 0, uilib::kInline},
+      {1027, Kind::FloatEdit, "Z", 0, uilib::kInline},
       {D::kFlexible, Kind::CheckBox, "Shell/Nozzle Flexibility"},
       {D::kVesselSection, Kind::NextColumn},
       {1572, Kind::GroupHeader, "Vessel details"},
@@ -60,12 +61,13 @@ const uilib::DialogTemplate& NozzleEditTemplate() {
       {-1, Kind::Static, "Orientation:"},
       {1072, Kind::Radio, "Along a global axis:", 0, uilib::kGroupStart}, {1152, Kind::DropList},
       {1073, Kind::Radio, "Use direction ratios:"},
-      {1147, Kind::FloatEdit, "X"}, {1148, Kind::FloatEdit, "Y", 0, uilib::kSameRow},
-      {1229, Kind::FloatEdit, "Z", 0, uilib::kSameRow},
+      {1147, Kind::FloatEdit, "X"}, {1148, Kind::FloatEdit, "Y", 0, uilib::kInline},
+      {1229, Kind::FloatEdit, "Z", 0, uilib::kInline},
       {D::kL1, Kind::FloatEdit, "L&1 from stiffener:"},
       {D::kL2, Kind::FloatEdit, "L&2 from stiffener:"},
       {D::kPadThickness, Kind::FloatEdit, "Pad thickness:"},
       {D::kPadDiameter, Kind::FloatEdit, "Pad diameter:"},
+      {D::kFlexibilitySection, Kind::NextColumn},
       {1575, Kind::GroupHeader, "Flexibility"},
       {D::kRadial, Kind::FloatEdit, "Radial:", 0, uilib::kReadOnly},
       {D::kLongitudinal, Kind::FloatEdit, "Longitudinal:", 0, uilib::kReadOnly},
@@ -245,7 +247,13 @@ void TNozzleEditDlg::OnFlexibleClick() {
   nozzle.vessel.flexible = on ? 1 : 0;
   // Off: the window narrows to the nozzle section.
   Show(kVesselSection, on);
+  Show(kFlexibilitySection, on);
   adjustSize();
+}
+
+void TNozzleEditDlg::resizeEvent(QResizeEvent* e) {
+  TErrDialog::resizeEvent(e);
+  if (isVisible()) KeepInsideWorkArea();
 }
 
 void TNozzleEditDlg::OnCodeChange() {

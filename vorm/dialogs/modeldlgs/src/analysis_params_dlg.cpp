@@ -121,11 +121,12 @@ bool TAnalysisParamsDlg::OnInitDialog() {
   if (nu > 0) FloatEdit(kPoisson)->SetValue(nu);
   QComboBox* units = Combo(kOutputUnits);
   for (const char* u : {"Metric (KG,M)", "S.I. (N,M)", "Imperial (LB,FT)"}) units->addItem(u);
+  // A job without output units shows the user's last choice; it is stored with OK, so that
+  // Cancel leaves the job as it was.
   int choice = editops::GetOutputUnits();
   if (choice < 0) {
     vormdoc::CVormReg reg("OutputUnits");
     choice = reg.GetInt("OutputUnits", 1);
-    editops::SetOutputUnits(choice);
   }
   units->setCurrentIndex(choice >= 0 && choice < 3 ? choice : -1);
   const std::string axis = editops::GetVerticalAxis();

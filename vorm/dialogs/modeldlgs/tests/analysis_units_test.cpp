@@ -9,6 +9,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormdoc/vorm_reg.hpp"
 
 using namespace modeldlgs;
 using namespace modeldlgs_test;
@@ -94,6 +95,30 @@ TEST_F(AnalysisParams, DesignCodeChoiceSetsAppendixHAndNoneStoresNoEdition) {
   EXPECT_TRUE(PressOk(dlg));
   EXPECT_EQ(editops::GetDesignCode(), 0);
   EXPECT_EQ(editops::GetDesignCodeEdition(), -1);
+}
+
+// A job without output units shows the user's last choice (the "OutputUnits" setting) and
+// takes it only with OK: Cancel leaves the job as it was.
+TEST_F(AnalysisParams, OutputUnitsOfAJobWithoutThemAreStoredOnlyWithOk) {
+  vormdoc::CVormReg("OutputUnits").SetInt("OutputUnits", 2);
+  ASSERT_LT(editops::GetOutputUnits(), 0);
+  Doc().SetModified(false);
+  {
+    TAnalysisParamsDlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.Combo(TAnalysisParamsDlg::kOutputUnits)->currentIndex(), 2);
+    dt::Click(dlg, uilib::kIdCancel);
+  }
+  EXPECT_LT(editops::GetOutputUnits(), 0);
+  EXPECT_FALSE(Doc().IsModified());
+  TAnalysisParamsDlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  dlg.SetText(TAnalysisParamsDlg::kModelName, "Model");
+  dlg.SetText(TAnalysisParamsDlg::kCalculationId, "C1");
+  Choose(dlg, 2);
+  dlg.SetChecked(TAnalysisParamsDlg::kStatics, true);
+  EXPECT_TRUE(PressOk(dlg));
+  EXPECT_EQ(editops::GetOutputUnits(), 2);
 }
 
 TEST_F(AnalysisParams, ASixthCommentLineIsRefusedWithABeep) {

@@ -4,6 +4,7 @@
 // lists, checks typed loadcase names, clears a row from its heading and carries out the common
 // steps of OK (read the cells, store the whole record with one undo step).
 #pragma once
+#include <initializer_list>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ struct CodeColumn {
 };
 // A loadcase column: drop-down, capitals, 80 wide.
 inline constexpr CodeColumn kLoadcaseColumn{true, uilib::kUpperCaseText, 80, true};
+
+// Grids placed in the field column beside their labels: each grid at the top left of its cell
+// and its label level with the grid's first row, however tall the grid.
+void AlignGridsWithLabels(uilib::CTableDialog& dlg, std::initializer_list<int> grids);
 
 class CCodeDlg : public modeldlgs::CVormDialog {
  public:

@@ -23,7 +23,7 @@ class TNozzleEditDlg : public vormshell::TErrDialog {
     kFlexible = 1066, kVesselSection = 1576, kCode = 1149, kType = 1141, kMeanDiameter = 1142,
     kThickness = 1143, kModulus = 1144, kL1 = 1145, kL2 = 1146, kPadThickness = 1263, kPadDiameter = 1264,
     kRadial = 1158, kLongitudinal = 1159, kCircumferential = 1160, kReduction = 1279, kCalculate = 1139,
-    kMessages = 1161, kTooClose = 1345,
+    kMessages = 1161, kTooClose = 1345, kFlexibilitySection = 1577,
   };
   TNozzleEditDlg(QWidget* parent, bool is_new);
 
@@ -42,6 +42,8 @@ class TNozzleEditDlg : public vormshell::TErrDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  // Grown by the flexibility sections: back inside the screen at the right and bottom.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void OnNominalChange();

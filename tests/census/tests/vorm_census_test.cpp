@@ -1,0 +1,467 @@
+// The window census of the model editor: the main frame on the sample job, every command of its
+// menus and tool bars, and through hooks the windows those windows open in turn, each checked on
+// the 1280 x 800 screen and grabbed into the gallery (gallery/vorm).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QPointer>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "census/census.hpp"
+#include "plat/settings.hpp"
+#include "plat/ui_services.hpp"
+#include "sample_job.hpp"
+#include "uiwidgets/dialog.hpp"
+#include "vormdoc/job_file.hpp"
+#include "vormdoc/vorm_reg.hpp"
+#include "vormshell/main_frame.hpp"
+#include "vormshell/new_job_wizard.hpp"
+#include "vormshell/panes.hpp"
+#include "vormbase/property_grid.hpp"
+#include "editops/editops.hpp"
+#include "vormdoc/design_codes.hpp"
+#include "vormviews/addable_item.hpp"
+#include "fittingdlgs/add_pipe_dlg.hpp"
+#include "fittingdlgs/label_window.hpp"
+#include "modeldlgs/analysis_params_dlg.hpp"
+#include "vormgroups/nozzle_dialogs.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The census's run over the editor: the frame, the sample job's file and the job state.
+class VormCensus {
+ public:
+  VormCensus() {
+    census::App();
+    previous_store_ = plat::SetSettingsBackend(store_);
+    vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
+    dir_ = fs::temp_directory_path() / ("vorm_census_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    job_ = (dir_ / "SAMPLE.VWB").string();
+    vormdoc::TDoc doc{fs::path(LIBFILES_SHARE_DIR)};
+    vormtool::BuildSampleJob(doc, "SAMPLE");
+    EXPECT_TRUE(vormdoc::SaveJobFile(doc, job_, true));
+    frame_ = std::make_unique<vormshell::CMainFrame>(fs::path(LIBFILES_SHARE_DIR));
+    frame_->resize(census::kScreenWidth, census::kScreenHeight - 40);
+    frame_->move(0, 0);
+    frame_->show();
+    Reopen();
+  }
+  ~VormCensus() {
+    frame_.reset();
+    fs::remove_all(dir_);
+    plat::SetSettingsBackend(previous_store_);
+  }
+
+  vormshell::CMainFrame& Frame() { return *frame_; }
+  plat::ScriptedUiServices& Ui() { return ui_; }
+
+  // The sample job as saved, whatever the commands before did to the one open.
+  void Reopen() {
+    frame_->Document().SetModified(false);
+    EXPECT_TRUE(frame_->OpenJob(job_));
+    frame_->Document().SetModified(false);
+    QApplication::processEvents();
+  }
+
+  // The open job's saved bytes.
+  std::string JobState() {
+    const std::string path = (dir_ / "STATE.VWB").string();
+    if (!vormdoc::SaveJobFile(frame_->Document(), path, false)) return "(not saved)";
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+ private:
+  std::shared_ptr<plat::SettingsBackend> store_ = std::make_shared<plat::MemorySettingsBackend>();
+  std::shared_ptr<plat::SettingsBackend> previous_store_;
+  plat::ScriptedUiServices ui_;
+  plat::ScopedUiServices use_{ui_};
+  fs::path dir_;
+  std::string job_;
+  std::unique_ptr<vormshell::CMainFrame> frame_;
+};
+
+
+std::string Plain(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  t.remove(QLatin1Char('&'));
+  t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return t.trimmed().toStdString();
+}
+
+// The frame's commands under the names the census's menu walk gives them.
+std::map<std::string, QAction*> MenuCommands(QMainWindow& frame) {
+  std::map<std::string, QAction*> out;
+  std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& path) {
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      const std::string name = path + " > " + Plain(a->text());
+      if (a->menu()) walk(a->menu(), name);
+      else out.emplace(name, a);
+    }
+  };
+  for (QAction* a : frame.menuBar()->actions())
+    if (a->menu()) walk(a->menu(), Plain(a->text()));
+  for (QToolBar* bar : frame.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->isVisible())
+        out.emplace("tool bar " + bar->windowTitle().toStdString() + " > " + Plain(a->text().isEmpty() ? a->toolTip() : a->text()), a);
+  return out;
+}
+
+// Commands that end the program or start programs outside it.
+const std::map<std::string, std::string> kSkipped = {
+    {"Exit", "ends the program"},
+    {"Open browser", "starts the output browser, a program of its own"},
+    {"Contents", "opens the help pages in the desktop's browser"},
+    {"TALV User Manual", "opens the manual in the desktop's viewer"},
+    {"Check for updates", "asks the update server over the network"},
+};
+// Commands that change the job at once (or replace it): run after the walk, each on a fresh copy
+// of the sample, so that the windows before them see the sample whole.
+const std::map<std::string, std::string> kLater = {
+    {"New...", "replaces the job: run after the walk"},
+    {"Undo", "undoes the last step: run after the walk"},
+    {"Undo last command", "undoes the last step: run after the walk"},
+    {"Delete", "deletes at once: run after the walk"},
+    {"Remove label", "removes at once: run after the walk"},
+    {"Remove bend", "removes at once: run after the walk"},
+    {"Remove cold pull", "removes at once: run after the walk"},
+    {"Remove SIF/marker", "removes at once: run after the walk"},
+    {"Remove fitting", "removes at once: run after the walk"},
+    {"Remove all hanger selection points", "removes at once: run after the walk"},
+    {"Renumber branches", "renumbers at once: run after the walk"},
+    {"Delete branches", "deletes at once: run after the walk"},
+    {"Restore label text positions", "moves the label texts at once: run after the walk"},
+    {"Free end", "adds a free end at once: run after the walk"},
+};
+
+// Findings the system's own rules give, listed as accepted, not failed: keyboard letters used
+// twice in menus and windows whose texts are the system's own, given as they stand (a letter used
+// twice moves between its items in turn), and the damping function's slot that opening the
+// response spectra makes when the job has none (a record the job keeps).
+const char* const kSystemTexts[] = {
+    "menu Pipe: item \"Flanged valve...\": the keyboard letter",
+    "menu Pipe: item \"Delete\": the keyboard letter",
+    "menu Substructure: item \"Delete branches\": the keyboard letter",
+    "menu View > Toolbars and windows: item \"Model data\": the keyboard letter",
+    "menu Help: item \"TALV User Manual\": the keyboard letter",
+    "Substructures: ctl1570 QPushButton \"Off\": the keyboard letter",
+    "Nozzles: ctl1 QPushButton \"Next\": the keyboard letter",
+};
+void AcceptSystemRules(census::Census& census) {
+  for (const char* words : kSystemTexts) census.Accept(words, "the system's own texts");
+  census.Accept("Dynamics > Response spectra...: closing its window with Escape changed the job",
+                "opening the response spectra makes the damping function's slot");
+}
+
+// Moves the current point to the point (its first pipe) and lets the frame follow.
+void MoveTo(vormshell::CMainFrame& frame, int point) {
+  vormdoc::TDoc& doc = frame.Document();
+  doc.SetCurrentPoint(point, doc.GetFirstPipeAtPoint(point));
+  frame.RefreshView();
+  frame.UpdateCommandStates();
+  QApplication::processEvents();
+}
+
+// The windows the editor's windows open in turn, and the states that change their layout.
+struct Hooks {
+  vormshell::CMainFrame* frame = nullptr;
+  plat::ScriptedUiServices* ui = nullptr;
+  census::Census::WindowHook all;
+
+  void operator()(QWidget* w, census::Census& census) const {
+    if (auto* d = dynamic_cast<modeldlgs::TAnalysisParamsDlg*>(w)) return AnalysisParams(*d, census);
+    if (auto* d = dynamic_cast<vormgroups::TNozzleDlg*>(w)) return NozzleTable(*d, census);
+    if (auto* d = dynamic_cast<vormgroups::TNozzleEditDlg*>(w)) return NozzleEdit(*d, census);
+    if (auto* d = dynamic_cast<fittingdlgs::TAddPipeDlg*>(w)) return AddPipe(*d, census);
+    if (auto* d = dynamic_cast<fittingdlgs::CWrapLabelDlg*>(w)) return LabelWindow(*d, census);
+  }
+
+  // Each design code the dialog offers changes the options it shows.
+  void AnalysisParams(modeldlgs::TAnalysisParamsDlg& d, census::Census& census) const {
+    QComboBox* codes = d.Combo(modeldlgs::TAnalysisParamsDlg::kDesignCode);
+    const int first = codes->currentIndex();
+    for (int i = 0; i < codes->count(); ++i) {
+      if (i == first) continue;
+      codes->setCurrentIndex(i);
+      emit codes->activated(i);
+      census.Check(&d, "design code " + codes->itemText(i).toStdString());
+    }
+    codes->setCurrentIndex(first);
+    emit codes->activated(first);
+  }
+
+  void NozzleTable(vormgroups::TNozzleDlg& d, census::Census& census) const {
+    census.Reach(census::WindowName(&d) + " > New", [&d] { d.SendCommand(vormgroups::TNozzleDlg::kNew); }, all);
+  }
+
+  // The flexibility section, then each code of it.
+  void NozzleEdit(vormgroups::TNozzleEditDlg& d, census::Census& census) const {
+    auto* flexible = d.Button(vormgroups::TNozzleEditDlg::kFlexible);
+    if (!flexible->isChecked()) QTest::mouseClick(flexible, Qt::LeftButton, Qt::NoModifier, QPoint(6, flexible->height() / 2));
+    QApplication::processEvents();
+    census.Check(&d, "flexibility ticked");
+    QComboBox* code = d.Combo(vormgroups::TNozzleEditDlg::kCode);
+    const int first = code->currentIndex();
+    for (int i = 0; i < code->count(); ++i) {
+      if (i == first) continue;
+      code->setCurrentIndex(i);
+      emit code->activated(i);
+      QApplication::processEvents();  // the labels' new units laid out
+      census.Check(&d, "flexibility code " + code->itemText(i).toStdString());
+    }
+  }
+
+  void AddPipe(fittingdlgs::TAddPipeDlg& d, census::Census& census) const {
+    const std::string name = census::WindowName(&d);
+    census.Reach(name + " > Data", [&d] { d.SendCommand(fittingdlgs::TAddPipeDlg::kData); }, all);
+    census.Reach(name + " > Add to label", [&d] { d.SendCommand(fittingdlgs::TAddPipeDlg::kToLabel); }, all);
+  }
+
+  // Each of the label's seven items: its window (Edit where the item holds something, else Add).
+  void LabelWindow(fittingdlgs::CWrapLabelDlg& d, census::Census& census) const {
+    fittingdlgs::CLabelDlg& page = d.LabelPage();
+    if (!page.isVisibleTo(&d)) return;
+    const std::string label = page.GetText(fittingdlgs::CLabelDlg::kName);
+    for (int id = fittingdlgs::CLabelDlg::kNozzle; id <= fittingdlgs::CLabelDlg::kSelectionPoint; ++id) {
+      vormviews::CAddableItem* item = page.ItemOf(id);
+      if (!item || !item->isEnabled()) continue;
+      int command = 0;
+      for (const auto& c : item->Commands())
+        if (c.commandId == fittingdlgs::CLabelDlg::kEdit || (command == 0 && c.commandId == fittingdlgs::CLabelDlg::kAdd))
+          command = c.commandId;
+      const std::string what = "label " + label + " > " + item->Title();
+      if (command == fittingdlgs::CLabelDlg::kAdd &&
+          (id == fittingdlgs::CLabelDlg::kNozzle || id == fittingdlgs::CLabelDlg::kFreeEnd)) {
+        census.NotReached(what + " > Add", "adds at once without a window (the nozzle window is the nozzle table's)");
+        continue;
+      }
+      if (command == 0) continue;
+      census.Reach(what, [&page, id, command] { page.OnItemCommand(id, command); }, all);
+    }
+  }
+};
+
+TEST(WindowCensus, Vorm) {
+  VormCensus run;
+  vormshell::CMainFrame& frame = run.Frame();
+  census::Census census("vorm");
+  AcceptSystemRules(census);
+  census.SetJobState([&run] { return run.JobState(); });
+  census.Check(&frame, "sample job");
+
+  auto hooks = std::make_shared<Hooks>();
+  hooks->frame = &frame;
+  hooks->ui = &run.Ui();
+  const census::Census::WindowHook hook = [hooks](QWidget* w, census::Census& c) { (*hooks)(w, c); };
+  hooks->all = hook;
+
+  std::map<std::string, std::string> skip = kSkipped;
+  skip.insert(kLater.begin(), kLater.end());
+  census.WalkMenus(frame, skip, hook);
+
+  // The commands the sample's first point leaves disabled, at each point of the sample and in
+  // the states that enable them.
+  const std::map<std::string, QAction*> commands = MenuCommands(frame);
+  std::map<std::string, QAction*> pending;
+  for (const auto& [name, why] : census.Unreached())
+    if (why == "not available in this state" && commands.count(name)) pending.emplace(name, commands.at(name));
+  const auto reach_enabled = [&](const std::string& state) {
+    frame.UpdateCommandStates();
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->second->isEnabled()) {
+        QAction* a = it->second;
+        census.Reach(it->first, [a] { a->trigger(); }, hook);
+        (void)state;
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  // The panes' dialogs: the font and colour items' choosers (a colour's "other" entry). The
+  // items are found again by their place for each, as a pane may rebuild its grid meanwhile.
+  using Item = vormshell::CPropertyItem;
+  for (vormshell::CPropertyGrid* grid : {frame.ModelDataPane()->Grid(), frame.DisplayOptionsPane()->Grid()}) {
+    std::vector<std::vector<int>> places;
+    std::function<void(Item*, std::vector<int>)> collect = [&](Item* item, std::vector<int> place) {
+      for (int i = 0; i < item->GetSubItemsCount(); ++i) {
+        std::vector<int> sub = place;
+        sub.push_back(i);
+        collect(item->GetSubItem(i), sub);
+      }
+      const auto kind = item->GetKind();
+      if (kind == Item::Kind::Font || kind == Item::Kind::Colour || kind == Item::Kind::Button) places.push_back(place);
+    };
+    for (int i = 0; i < grid->GetPropertyCount(); ++i) collect(grid->GetProperty(i), {i});
+    for (const auto& place : places) {
+      Item* item = place[0] < grid->GetPropertyCount() ? grid->GetProperty(place[0]) : nullptr;
+      for (std::size_t k = 1; item && k < place.size(); ++k)
+        item = place[k] < item->GetSubItemsCount() ? item->GetSubItem(place[k]) : nullptr;
+      if (!item) continue;
+      grid->BeginEdit(item);
+      QWidget* editor = grid->InPlaceEditor();
+      if (!editor) continue;
+      const std::string name = "pane item " + item->GetName();
+      if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        census.Reach(name, [combo] {
+          combo->setCurrentIndex(combo->count() - 1);
+          emit combo->activated(combo->count() - 1);
+        }, hook);
+      } else if (auto* button = editor->findChild<QToolButton*>()) {
+        census.Reach(name, [button] { button->click(); }, hook);
+      }
+      grid->EndEdit(false);
+    }
+  }
+
+  const int points = frame.Document().Points().Count();
+  for (int p = 0; p < points; ++p) {
+    if (!frame.Document().Points().InUse(p)) continue;
+    MoveTo(frame, p);
+    reach_enabled("point " + std::to_string(p));
+  }
+  // Dynamics of each kind.
+  for (int type = 1; type <= 3; ++type) {
+    run.Reopen();
+    vormdoc::TAnalysisParams ap = frame.Document().GetAnalysisParams();
+    ap.dynamics = 1;
+    frame.Document().SetAnalysisParams(ap);
+    vormdoc::TDynamicsParams dp;
+    frame.Document().GetDynamicsParams(dp);
+    dp.type = type;
+    frame.Document().SetDynamicsParams(dp);
+    reach_enabled("dynamics " + std::to_string(type));
+  }
+  run.Reopen();
+
+  // Each design code's code compliance window (and B31.1's 1980 edition, which has its own).
+  const std::vector<std::string> code_names = vormdoc::ListDesignCodeNames();
+  for (int code = 1; code < static_cast<int>(code_names.size()) && code < vormdoc::kDesignCodes; ++code) {
+    const auto editions = vormdoc::CDesignCode(code).GetEditions();
+    std::vector<int> editions_tried;
+    for (int e = 0; e < static_cast<int>(editions.size()); ++e)
+      if (!editions[static_cast<std::size_t>(e)].empty()) {
+        editions_tried.push_back(e);
+        break;
+      }
+    if (code == 1) editions_tried.push_back(29);
+    for (int slot : editions_tried) {
+      run.Reopen();
+      editops::SetDesignCodeAndEdition(code, slot);
+      frame.Document().SetModified(false);
+      frame.UpdateCommandStates();
+      const std::string name = "Edit > Code compliance... (" + code_names[static_cast<std::size_t>(code)] + " " +
+                               (slot < static_cast<int>(editions.size()) ? editions[static_cast<std::size_t>(slot)] : "") + ")";
+      census.Reach(name, [&frame] { frame.RunCommand(211); }, hook);
+      reach_enabled(name);
+    }
+  }
+  run.Reopen();
+  for (const auto& [name, a] : pending) census.NotReached(name, "not available in any state of the sample the census sets");
+
+  // The commands that change the job at once, each on the sample as saved.
+  for (const auto& [name, a] : commands) {
+    const std::string text = Plain(a->text());
+    if (!kLater.count(text) || text == "New...") continue;
+    run.Reopen();
+    for (int p = 0; p < points && !a->isEnabled(); ++p) {
+      if (!frame.Document().Points().InUse(p)) continue;
+      MoveTo(frame, p);
+    }
+    if (!a->isEnabled()) {
+      census.NotReached(name, "not available in any state of the sample the census sets");
+      continue;
+    }
+    census.Reach(name, [a] { a->trigger(); }, hook);
+  }
+
+  // The new-job wizard, page by page (the job is replaced, so Escape is not compared with it).
+  run.Reopen();
+  census.SetJobState({});
+  int page = 0;
+  const census::Census::WindowHook wizard = [&](QWidget* w, census::Census& c) {
+    auto* d = dynamic_cast<vormshell::TNewJobDialog*>(w);
+    if (!d || !d->IsWizardMode()) return hook(w, c);
+    hook(w, c);
+    if (++page == vormshell::kWizardPages) {
+      run.Ui().QueueAnswer(6);  // give the job up on Escape
+      return;
+    }
+    if (auto* nozzles = dynamic_cast<vormgroups::TNozzleDlg*>(d)) {
+      // The job needs a nozzle before the wizard goes on: one made through the table's New.
+      using E = vormgroups::TNozzleEditDlg;
+      c.Reach("File > New... > Nozzles > New (filled in)", [nozzles] { nozzles->SendCommand(vormgroups::TNozzleDlg::kNew); },
+              [](QWidget* ew, census::Census&) {
+                auto* e = dynamic_cast<E*>(ew);
+                if (!e) return;
+                for (int id : {int(E::kNominal), int(E::kSchedule)}) {
+                  QComboBox* box = e->Combo(id);
+                  if (box->count() > 0) {
+                    box->setCurrentIndex(0);
+                    emit box->activated(0);
+                  }
+                }
+                e->SetText(1025, "1");
+                e->SendCommand(uilib::kIdOk);
+                QApplication::processEvents();
+              });
+    }
+    if (page == 1) {
+      d->SetText(modeldlgs::TAnalysisParamsDlg::kModelName, "CENSUS");
+      d->SetText(modeldlgs::TAnalysisParamsDlg::kCalculationId, "CENSUS");
+      QComboBox* codes = d->Combo(modeldlgs::TAnalysisParamsDlg::kDesignCode);
+      codes->setCurrentIndex(3);
+      emit codes->activated(3);
+      QComboBox* editions = d->Combo(modeldlgs::TAnalysisParamsDlg::kCodeYear);
+      if (editions->currentIndex() < 0 && editions->count() > 0) {
+        editions->setCurrentIndex(0);
+        emit editions->activated(0);
+      }
+    }
+    // Lists the page leaves without a choice take their first entry, as a user would pick one.
+    for (QComboBox* box : d->findChildren<QComboBox*>())
+      if (box->isVisibleTo(d) && box->isEnabled() && !box->isEditable() && box->currentIndex() < 0 && box->count() > 0) {
+        box->setCurrentIndex(0);
+        emit box->activated(0);
+      }
+    d->SendCommand(uilib::kIdOk);
+    QApplication::processEvents();
+    if (d->isVisible()) {
+      const auto& boxes = run.Ui().shown();
+      c.NotReached("File > New... page " + std::to_string(page + 1),
+                   "the page before it stayed open after Next" + (boxes.empty() ? std::string() : ": \"" + boxes.back().text + "\""));
+      run.Ui().QueueAnswer(6);
+    }
+  };
+  census.Reach("File > New...", [&frame] { frame.RunCommand(101); }, wizard);
+  EXPECT_EQ(page, vormshell::kWizardPages);
+
+  std::printf("%s", census.Summary().c_str());
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+}
+
+}  // namespace
