@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <fstream>
 #include <iterator>
@@ -46,6 +47,18 @@ GraphShower& Shower() {
     uilib::ShowGraphDialog(parent, data, settings);
   };
   return shower;
+}
+
+// Brings the layouts from w's parent up to its window up to date at once, so that a text that
+// widens its column widens the page (and the main dialog around it) before anything is painted,
+// instead of one widget a round of the event loop.
+void FollowSizeHint(QWidget* w) {
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+    // A widget without a layout of its own (a scroll area) passes the change on to its parent.
+    if (QLayout* l = p->layout()) l->activate();
+    else p->updateGeometry();
+    if (p->isWindow()) break;
+  }
 }
 
 std::string Text(double v) { return IsUnset(v) ? std::string() : uilib::NumberToString(v); }
@@ -113,7 +126,10 @@ std::string CBtnDlg::Caption() const { return windowTitle().toStdString(); }
 
 void CBtnDlg::SetCaption(const std::string& text) {
   setWindowTitle(QString::fromStdString(text));
-  if (Control(kIdCaption)) SetText(kIdCaption, text);
+  if (QWidget* caption = Control(kIdCaption)) {
+    SetText(kIdCaption, text);
+    FollowSizeHint(caption);
+  }
 }
 
 void CBtnDlg::OnCancel() {

@@ -2,6 +2,8 @@
 // the question on closing, Escape and the close box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QListWidget>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -168,6 +170,25 @@ TEST_F(MainDialog, ADamagedJobFileIsReported) {
   dlg->OpenJob(path);
   EXPECT_NE(env.Texts().back().find("damaged"), std::string::npos);
   EXPECT_TRUE(Job().fluids.empty());
+}
+
+// "Edit ... - Number 1" is longer than the page's first caption and widens the list's column:
+// the page grows with it at once, so that the description field stays inside its section and
+// the caption is not cut.
+TEST_F(MainDialog, APageGrowsWithItsRecordCaption) {
+  dlg->OpenJob(SavedJob("w.TLH"));
+  for (int i = 0; i < kPageCount; ++i) {
+    dlg->ChooseCategory(i);
+    QApplication::processEvents();
+    auto* list = dlg->Page(i)->Item<QListWidget>(kIdList);
+    if (!list || list->count() == 0) continue;
+    list->setCurrentRow(0);
+    const std::string page = dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    QWidget* caption = dlg->Page(i)->Control(kIdCaption);
+    EXPECT_GE(caption->width(), caption->sizeHint().width()) << page;
+    QWidget* edit = dlg->Page(i)->Control(kIdDescription);
+    EXPECT_TRUE(edit->parentWidget()->rect().contains(edit->geometry())) << page;
+  }
 }
 
 TEST_F(MainDialog, ClosingAsksAboutUnsavedData) {

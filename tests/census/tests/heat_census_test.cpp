@@ -64,10 +64,6 @@ TEST_F(WindowCensus, Heat) {
   uilib::SetHelpViewer([](QWidget*, const std::string&) {});
 
   census::Census census("heat");
-  // Not mended yet: the longer caption "Edit ... - Number 1" widens the list's column by two
-  // pixels and the page keeps its width, so the description field runs past its section.
-  census.Accept("(page Fluid transient data, first record): ctl1016 QLineEdit: it does not lie inside its parent",
-                "a fault left open: the page does not grow with its record caption");
   heat::Job().Clear();
   census.Reach("heat", [&] {
     heat::CHeatDlg dlg;
