@@ -33,18 +33,50 @@ function(talv_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# _talv_directories(<out>): the source folders below the top one that the build takes, the top first.
+function(_talv_directories out)
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(all)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    list(APPEND all ${dir})
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+  endwhile()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+# talv_unity_build()
+# With CMAKE_UNITY_BUILD every target compiles its sources in groups, one translation unit per group,
+# in which each source is an included file. GCC then takes a class of a source whose base lives in an
+# anonymous namespace (a GoogleTest fixture) for one declared in a header and warns about it; the
+# warning means nothing for a source, so the unity sources turn it off before their includes.
+function(talv_unity_build)
+  if(NOT CMAKE_UNITY_BUILD OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  _talv_directories(dirs)
+  foreach(dir IN LISTS dirs)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(type ${t} TYPE)
+      if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        set_target_properties(${t} PROPERTIES
+          UNITY_BUILD_CODE_BEFORE_INCLUDE "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # talv_install_programs()
 # `cmake --install` puts every program of build/bin into <prefix>/bin; the data that the
 # folders install themselves (the system library) goes to <prefix>/share/TALV_nnn, so that an
 # installed program finds it beside its own folder as a program of the build tree does.
 # Test-support programs (anything below a tests/ or bench/ folder) and build tools stay out.
 function(talv_install_programs)
-  set(dirs ${CMAKE_SOURCE_DIR})
+  _talv_directories(dirs)
   set(programs)
-  while(dirs)
-    list(POP_FRONT dirs dir)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    list(APPEND dirs ${subdirs})
+  foreach(dir IN LISTS dirs)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
     if("/${rel}/" MATCHES "/(tests|bench)/")
       continue()
@@ -58,7 +90,7 @@ function(talv_install_programs)
         list(APPEND programs ${t})
       endif()
     endforeach()
-  endwhile()
+  endforeach()
   if(programs)
     # OPTIONAL: a partial build installs the programs it made.
     install(TARGETS ${programs} RUNTIME DESTINATION bin OPTIONAL)
