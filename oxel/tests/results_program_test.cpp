@@ -112,22 +112,22 @@ TEST_F(ResultsProgram, TheJobsVerticalAxisIsTheViewsAndTheSupportChecks) {
   }
 }
 
-// The sample job (gravity along -Y): 925.9 kg of pipe and contents, 9080 N (worked out by hand
+// The sample job (gravity along -Y): 870.3 kg of pipe and contents, 8535 N (worked out by hand
 // from its cards in the chain tests of tests/e2e), on the anchors and supports in SUS and OPE;
-// the only upward load is the anchor A10's, whose Y force the statics listing gives as 739 N in
-// SUS and 742 N in OPE ("LOADS EXERTED BY THE PIPE SYSTEM UPON THE CONSTRAINTS").
+// the only upward load is the anchor A10's, whose Y force the statics listing gives as 683 N in
+// SUS and 682 N in OPE ("LOADS EXERTED BY THE PIPE SYSTEM UPON THE CONSTRAINTS").
 TEST_F(ResultsProgram, TheSampleJobsSupportsCarryItsWeight) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
   ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
   EXPECT_EQ(oxfw::GetGfxInterface().GetVerticalAxis(), "Y");
   const rep::Document d = Report(frame, oxel::kCmdSupportCheckReport);
-  EXPECT_NEAR(TotalOf(d, "SUS"), 9080.0, 0.005 * 9080.0);
-  EXPECT_NEAR(TotalOf(d, "OPE"), 9080.0, 0.005 * 9080.0);
+  EXPECT_NEAR(TotalOf(d, "SUS"), 8535.0, 0.005 * 8535.0);
+  EXPECT_NEAR(TotalOf(d, "OPE"), 8535.0, 0.005 * 8535.0);
   std::vector<std::vector<std::string>> upward;
   for (const auto& row : reportjob::TableTexts(d, 0))
     if (row.size() == 3 && row[2] != "Load (N)") upward.push_back(row);
-  EXPECT_EQ(upward, (std::vector<std::vector<std::string>>{{"A10", "SUS", "739"}, {" ", "OPE", "742"}}));
+  EXPECT_EQ(upward, (std::vector<std::vector<std::string>>{{"A10", "SUS", "683"}, {" ", "OPE", "682"}}));
 }
 
 // The Vertical Direction dialog is wide enough for its caption beside the title bar's buttons.

@@ -639,10 +639,10 @@ namespace {
 // typing replaces the cell's text.
 // A dialog of a grid over an OK button that is the default button.
 struct GridDialog {
+  QApplication& app = App();  // before the first widget
   QDialog dlg;
   SGrid* grid = new SGrid(&dlg);
   GridDialog() {
-    App();
     auto* layout = new QVBoxLayout(&dlg);
     auto* ok = new QPushButton("OK", &dlg);
     ok->setDefault(true);
