@@ -108,6 +108,19 @@ void TSIFDlg::SendCommand(int id) {
 }
 
 void TSIFDlg::OnOK() {
+  // A value that is not a number (letters pasted into a cell) is named and refused before
+  // anything is stored; an empty cell stays "not given".
+  for (std::size_t r = 0; r < rows_.size() && r < 16; ++r) {
+    const int row = static_cast<int>(r);
+    const std::string text = grid_->GetCellText(0, row);
+    double v = 0;
+    if (text.find_first_not_of(" \t") != std::string::npos && !grid_->GetCellDouble(0, row, v)) {
+      ShowMessage(rows_[r] + ": \"" + text + "\" is not a number.");
+      grid_->SelectCell(0, row, true);
+      grid_->setFocus();
+      return;
+    }
+  }
   vormdoc::PushUndo("edit SIF/marker");
   vormdoc::TDoc* doc = editops::CurrentDocument();
   const int point = editops::GetCurrentPoint();

@@ -61,6 +61,23 @@ TEST_F(SifDialog, UserSifInB313AsksEightValuesAndIsStoredWithTheBlank) {
   EXPECT_EQ(again.Grid()->GetCellText(0, 1), "2.5");
 }
 
+// Letters in a value cell (pasted: typing is filtered) are named and refused; nothing is stored
+// and the window stays open.
+TEST_F(SifDialog, AValueThatIsNotANumberIsNamedAndNothingIsStored) {
+  editops::SetDesignCodeAndEdition(2, 0);
+  TSIFDlg dlg(nullptr);
+  dlg.Open();
+  dlg.ChooseMark(0);
+  ASSERT_GE(dlg.Rows().size(), 2u);
+  dlg.Grid()->SetCellText(0, 1, "2.5x", false);
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(StoredIndex(), -1);
+  EXPECT_NE(dlg.ResultCode(), uilib::kIdOk);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0], dlg.Rows()[1] + ": \"2.5x\" is not a number.");
+  EXPECT_EQ(dlg.Grid()->GetCurrentRow(), 1);
+}
+
 TEST_F(SifDialog, AMarkTheCodeDoesNotOfferStaysUntilRemovedOnPurpose) {
   editops::SetDesignCodeAndEdition(5, 0);  // offers the user SIF only
   StoreMark("BT", 1.5);
