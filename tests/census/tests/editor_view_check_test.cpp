@@ -12,6 +12,7 @@
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uiwidgets/picture_checks.hpp"
+#include "view_picture.hpp"
 #include "views_fixture.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "vormviews/child_view.hpp"
@@ -63,14 +64,7 @@ class ViewCheck : public views_test::ViewsTest {
     return true;
   }
   template <class View>
-  QImage Grab(View& view) {
-    view.Rebuild();
-    QCoreApplication::processEvents();
-    if constexpr (std::is_same_v<View, vormviews::COpenGLView>)
-      return view.grabFramebuffer();
-    else
-      return view.grab().toImage();
-  }
+  QImage Grab(View& view) { return views_test::GrabPicture(view); }
   template <class View>
   std::string Findings(View& view, const std::string& name) {
     const QImage labelled = Grab(view);

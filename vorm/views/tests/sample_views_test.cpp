@@ -15,6 +15,7 @@
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uiwidgets/picture_checks.hpp"
+#include "view_picture.hpp"
 #include "views_fixture.hpp"
 #include "vormdoc/job_reader.hpp"
 #include "vormviews/child_view.hpp"
@@ -70,14 +71,7 @@ class EditorViewPictures : public ViewsTest {
     return true;
   }
   template <class View>
-  QImage Grab(View& view) {
-    view.Rebuild();
-    QCoreApplication::processEvents();
-    if constexpr (std::is_same_v<View, vormviews::COpenGLView>)
-      return view.grabFramebuffer();
-    else
-      return view.grab().toImage();
-  }
+  QImage Grab(View& view) { return views_test::GrabPicture(view); }
   // The drawing fills a third of the window in at least three colours, and the labels show.
   template <class View>
   void CheckPicture(View& view, const char* which) {
