@@ -112,7 +112,7 @@ void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vecto
   }
 }
 
-bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadline) {
+bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline) {
   uilib::GlCalls* g = Gl();
   if (listsDirty) {
     listsDirty = false;
@@ -130,8 +130,11 @@ bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadlin
   }
   const bool done = solidsList_.Advance(*g, deadline);
   if (solidsList_.Whole()) g->CallList(SolidsList);
-  if (currentMarker) DrawCurrentPosition();
   return done;
+}
+
+void COpenGLView::DrawOverLists() {
+  if (currentMarker) DrawCurrentPosition();
 }
 
 void COpenGLView::CompilePipes(int first, int last) {

@@ -48,8 +48,12 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   void ReportFailure(Failure failure) override;
   void FetchSettings() override;
   bool HasModel() const override;
-  // List 500 (built in stages when out of date), then the current position.
-  bool DrawSolids(const uilib::StagedList::Clock::time_point* deadline) override;
+  // List 500 (built in stages when out of date).
+  bool DrawLists(const uilib::StagedList::Clock::time_point* deadline) override;
+  // The current position over the list.
+  void DrawOverLists() override;
+  // Whether list 500 is whole.
+  std::vector<double> ListsCallState() const override { return {solidsList_.Whole() ? 1.0 : 0.0}; }
   void PaintTexts(QPainter& painter, int, int height) override { PaintOverlay(painter, height); }
   void ForgetLists() override { solidsList_.Forget(); }
 

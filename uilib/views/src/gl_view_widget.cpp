@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <algorithm>
@@ -10,6 +11,67 @@
 #include "uiviews/qt_gl_calls.hpp"
 
 namespace uilib {
+
+// The lists' picture of the last frame on screen that replayed them whole, in a framebuffer
+// object of the window's framebuffer size and formats (colour, and depth with stencil as the
+// widget's own), and the state it was drawn in. Copies go both ways with a nearest-pixel blit,
+// which moves colour and depth values unchanged.
+class KeptPicture {
+ public:
+  // False when the GL cannot copy between framebuffers (or the window's is multisampled): every
+  // frame then replays the lists.
+  bool usable = false;
+  bool valid = false;
+  std::vector<double> state;
+
+  // The widget's framebuffer (bound, `size` device pixels) into the kept picture.
+  void Keep(QOpenGLContext& context, unsigned widgetFbo, QSize size, unsigned textureFormat,
+            std::vector<double> drawnIn) {
+    valid = false;
+    if (!fbo_ || fbo_->size() != size) {
+      fbo_.reset();
+      QOpenGLFramebufferObjectFormat format;
+      format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+      if (textureFormat != 0) format.setInternalTextureFormat(textureFormat);
+      fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+      if (!fbo_->isValid()) {
+        fbo_.reset();
+        return;
+      }
+    }
+    valid = Copy(context, widgetFbo, fbo_->handle(), size, widgetFbo);
+    if (valid) state = std::move(drawnIn);
+  }
+  // The kept picture into the widget's framebuffer; false (and dropped) when it could not be copied.
+  bool Restore(QOpenGLContext& context, unsigned widgetFbo, QSize size) {
+    if (!valid || !fbo_ || fbo_->size() != size) return valid = false;
+    return valid = Copy(context, fbo_->handle(), widgetFbo, size, widgetFbo);
+  }
+  // Frees the framebuffer object (with its context current).
+  void Free() {
+    fbo_.reset();
+    valid = false;
+  }
+
+ private:
+  // Colour and depth from one framebuffer to the other; `bound` is bound again after.
+  bool Copy(QOpenGLContext& context, unsigned from, unsigned to, QSize size, unsigned bound) {
+    QOpenGLExtraFunctions* f = context.extraFunctions();
+    while (f->glGetError() != GL_NO_ERROR) {
+    }
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    f->glBlitFramebuffer(0, 0, size.width(), size.height(), 0, 0, size.width(), size.height(),
+                         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    const bool copied = f->glGetError() == GL_NO_ERROR;
+    f->glBindFramebuffer(GL_FRAMEBUFFER, bound);
+    // A GL that refuses the copy (formats that differ) keeps refusing it.
+    if (!copied) usable = false;
+    return copied;
+  }
+
+  std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+};
 
 CGLViewWidget::CGLViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
   setFormat(RequestedFormat());
@@ -21,8 +83,46 @@ CGLViewWidget::CGLViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
 }
 
 CGLViewWidget::~CGLViewWidget() {
+  if (kept_ && context()) {
+    makeCurrent();
+    kept_->Free();
+    doneCurrent();
+  }
   // The GL functions belong to the context, which goes with the widget.
   SetGl(nullptr);
+}
+
+bool CGLViewWidget::HasKeptPicture() const { return kept_ && kept_->valid; }
+
+void CGLViewWidget::DropKeptPicture() {
+  if (kept_) kept_->valid = false;
+}
+
+std::vector<double> CGLViewWidget::PictureState() const {
+  const QSize device = size() * devicePixelRatio();
+  const Vector3D pan = GlobalViewport.GetCentre(), centre = GlobalModelExtent.GetCentre(),
+                 vertical = VerticalDirection();
+  std::vector<double> state{static_cast<double>(device.width()),
+                            static_cast<double>(device.height()),
+                            static_cast<double>(viewportWidth),
+                            static_cast<double>(viewportHeight),
+                            static_cast<double>(ViewBackgroundColour),
+                            GlobalViewport.GetZoom(),
+                            pan.x,
+                            pan.y,
+                            pan.z,
+                            GlobalViewOrientation.GetElevation(),
+                            GlobalViewOrientation.GetRotation(),
+                            GlobalModelExtent.GetSize(),
+                            centre.x,
+                            centre.y,
+                            centre.z,
+                            vertical.x,
+                            vertical.y,
+                            vertical.z};
+  const std::vector<double> calls = ListsCallState();
+  state.insert(state.end(), calls.begin(), calls.end());
+  return state;
 }
 
 QSurfaceFormat CGLViewWidget::RequestedFormat() {
@@ -56,12 +156,17 @@ void CGLViewWidget::initializeGL() {
   ForgetColour();
   ForgetLists();
   listsDirty = true;
+  // A new context: a picture kept in the old one went with it.
+  kept_ = std::make_unique<KeptPicture>();
+  kept_->usable = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() &&
+                  QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && format().samples() <= 0;
   InitGL(ViewBackgroundColour, GlobalViewport.GetZoom());
 }
 
 void CGLViewWidget::resizeGL(int w, int h) {
   viewportWidth = w;
   viewportHeight = h;
+  DropKeptPicture();
   SetProjection(GlobalViewport.GetZoom());
 }
 
@@ -70,18 +175,44 @@ bool CGLViewWidget::HasContext() {
   return Gl() != nullptr && context() != nullptr && context()->isValid();
 }
 
-void CGLViewWidget::Render(const StagedList::Clock::time_point* deadline) {
+void CGLViewWidget::Render(const StagedList::Clock::time_point* deadline) { RenderFrame(deadline, false); }
+
+void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, bool onScreen) {
   GlCalls* g = Gl();
   if (!g) return;
   const ColourRef bg = ViewBackgroundColour;
   g->ClearColour((bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f, ((bg >> 16) & 0xFF) / 255.0f, 1.0f);
   SetProjection(GlobalViewport.GetZoom());
-  g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+  const bool wasBuilding = building_;
   building_ = false;
-  if (!GfxView().displaySettings || !HasModel()) return;
+  if (!GfxView().displaySettings || !HasModel()) {
+    g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    return;
+  }
   SetVerticalDirection(GfxView().GetGfxInterface().GetVerticalDirection());
-  SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
-  building_ = !DrawSolids(deadline);
+  // A frame that compiles (dirty lists, or a build going on) draws the lists and keeps nothing.
+  const bool compiles = listsDirty || wasBuilding;
+  const bool keeping = onScreen && kept_ && kept_->usable && context();
+  std::vector<double> state;
+  if (keeping) state = PictureState();
+  const QSize device = size() * devicePixelRatio();
+  if (keeping && !compiles && kept_->valid && kept_->state == state &&
+      kept_->Restore(*context(), defaultFramebufferObject(), device)) {
+    ++keptFrames;
+    SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+  } else {
+    g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+    building_ = !DrawLists(deadline);
+    if (onScreen) ++listFrames;
+    if (keeping && !compiles && !building_)
+      kept_->Keep(*context(), defaultFramebufferObject(), device, textureFormat(), std::move(state));
+    else
+      DropKeptPicture();
+  }
+  // The lists leave the GL with their own last colour, whatever the view last issued.
+  ForgetColour();
+  DrawOverLists();
   g->Disable(gl::Lighting);
   g->Disable(gl::DepthTest);
   g->Flush();
@@ -120,7 +251,7 @@ void CGLViewWidget::paintGL() {
     g->Enable(gl::Lighting);
     g->Enable(gl::DepthTest);
   }
-  Render(buildBudgetMs > 0 ? &deadline : nullptr);
+  RenderFrame(buildBudgetMs > 0 ? &deadline : nullptr, true);
   EndNativeFrame();
   painter.endNativePainting();
   if (GfxView().displaySettings) PaintTexts(painter, width(), height());
@@ -144,6 +275,7 @@ QImage CGLViewWidget::RenderOffscreenImage(QSize size, int quality, ColourRef ba
     return {};
   }
   makeCurrent();
+  DropKeptPicture();
   QOpenGLFramebufferObjectFormat format;
   format.setAttachment(QOpenGLFramebufferObject::Depth);
   auto fbo = std::make_unique<QOpenGLFramebufferObject>(w, h, format);

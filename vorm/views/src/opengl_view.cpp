@@ -70,7 +70,7 @@ double COpenGLView::BuildProgress() const {
   return insulationList_.Progress();
 }
 
-bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadline) {
+bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline) {
   uilib::GlCalls* g = Gl();
   const auto compile = [this](int first, int last) { solids_.CompileWork(first, last); };
   if (listsDirty) {
@@ -113,8 +113,16 @@ bool COpenGLView::DrawSolids(const uilib::StagedList::Clock::time_point* deadlin
       g->CallList(ModelSolids::InsulationList);
     }
   }
-  if (ColourCoding().show_selection_highlight) solids_.DrawCurrentPosition();
   return done;
+}
+
+void COpenGLView::DrawOverLists() {
+  if (ColourCoding().show_selection_highlight) solids_.DrawCurrentPosition();
+}
+
+std::vector<double> COpenGLView::ListsCallState() const {
+  return {static_cast<double>(displaySettings ? displaySettings->insulation : 0),
+          solidsList_.Whole() ? 1.0 : 0.0, insulationList_.Whole() ? 1.0 : 0.0};
 }
 
 void COpenGLView::DrawOffsetArrow() {

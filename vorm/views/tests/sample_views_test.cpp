@@ -10,6 +10,8 @@
 #include <QOpenGLContext>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <iterator>
 
 #include "talvtest/run_program.hpp"
@@ -72,6 +74,35 @@ class EditorViewPictures : public ViewsTest {
   }
   template <class View>
   QImage Grab(View& view) { return views_test::GrabPicture(view); }
+  // A pipe other than the current one whose middle lies inside the 900 x 700 window, and that
+  // middle; -1 when there is none.
+  int OtherPipeInWindow(QPoint& at) {
+    vormdoc::TCurrentState state;
+    Doc().GetCurrentState(state);
+    std::vector<int> pipes;
+    Gfx().GetPipeList(pipes);
+    for (int p : pipes) {
+      vormdoc::TPipe pipe;
+      vormdoc::TVormPoint a, b;
+      if (p == state.pipe || !Doc().GetPipe(p, pipe) || !Doc().GetPoint(pipe.start, a) || !Doc().GetPoint(pipe.end, b))
+        continue;
+      const uilib::ScreenPoint m = uilib::WorldToScreen((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+      if (m.x < 10 || m.y < 10 || m.x >= 890 || m.y >= 690) continue;
+      at = QPoint(m.x, m.y);
+      return p;
+    }
+    return -1;
+  }
+  // Clicks the middle of a pipe other than the current one: that pipe (-1 when there is none)
+  // and the current pipe after the click.
+  std::pair<int, int> ClickOtherPipe(QWidget& view) {
+    QPoint at;
+    const int target = OtherPipeInWindow(at);
+    if (target >= 0) QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    vormdoc::TCurrentState state;
+    Doc().GetCurrentState(state);
+    return {target, state.pipe};
+  }
   // The drawing fills a third of the window in at least three colours, and the labels show.
   template <class View>
   void CheckPicture(View& view, const char* which) {
@@ -134,28 +165,11 @@ TEST_F(EditorViewPictures, InTheThreeDimensionalViewAClickPicksTheMenuComesAndAD
   vormviews::COpenGLView view;
   if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
   (void)Grab(view);
-  // The middle of a pipe that is not the current one.
+  const auto [target, picked] = ClickOtherPipe(view);
+  ASSERT_GE(target, 0);
+  EXPECT_EQ(picked, target);
   vormdoc::TCurrentState state;
   Doc().GetCurrentState(state);
-  int target = -1;
-  QPoint at;
-  std::vector<int> pipes;
-  Gfx().GetPipeList(pipes);
-  for (int p : pipes) {
-    vormdoc::TPipe pipe;
-    vormdoc::TVormPoint a, b;
-    if (p == state.pipe || !Doc().GetPipe(p, pipe) || !Doc().GetPoint(pipe.start, a) || !Doc().GetPoint(pipe.end, b))
-      continue;
-    const uilib::ScreenPoint m = uilib::WorldToScreen((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
-    if (m.x < 10 || m.y < 10 || m.x >= 890 || m.y >= 690) continue;
-    target = p;
-    at = QPoint(m.x, m.y);
-    break;
-  }
-  ASSERT_GE(target, 0);
-  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
-  Doc().GetCurrentState(state);
-  EXPECT_EQ(state.pipe, target);
   // The right button on a point selects it and shows the point menu there.
   vormdoc::TVormPoint end;
   ASSERT_TRUE(Doc().GetPoint(state.point, end));
@@ -177,6 +191,70 @@ TEST_F(EditorViewPictures, InTheThreeDimensionalViewAClickPicksTheMenuComesAndAD
   QTest::mouseRelease(&view, Qt::MiddleButton, Qt::NoModifier, QPoint(160, 100));
   EXPECT_FALSE(view.panning);
   EXPECT_FALSE(view.rotating);
+}
+
+// A pick moves only the current-position marker: the frame after it takes the lists' picture
+// kept from the frame before and draws the marker over it, and is the same pixel for pixel as a
+// frame that replays the lists, with the envelopes translucent, opaque (the marker partly hidden
+// by them through the kept depth) and left out.
+TEST_F(EditorViewPictures, AfterAPickTheKeptPictureOfTheListsGivesTheSameFrameAsAReplay) {
+  vormviews::COpenGLView view;
+  if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
+  auto& settings = Gfx().GetDisplaySettings();
+  for (int insulation : {0, 1, 2}) {
+    settings.insulation = insulation;
+    view.Rebuild();
+    (void)view.grabFramebuffer();  // compiles the lists: nothing kept
+    EXPECT_FALSE(view.HasKeptPicture()) << insulation;
+    const QImage beforePick = view.grabFramebuffer();  // replays them whole: kept
+    ASSERT_TRUE(view.HasKeptPicture()) << insulation;
+    const auto [target, picked] = ClickOtherPipe(view);
+    ASSERT_GE(target, 0);
+    ASSERT_EQ(picked, target);
+    const int kept = view.keptFrames;
+    const QImage overKept = view.grabFramebuffer();
+    EXPECT_EQ(view.keptFrames, kept + 1) << insulation;
+    view.DropKeptPicture();
+    const QImage replayed = view.grabFramebuffer();
+    EXPECT_EQ(view.keptFrames, kept + 1) << insulation;
+    ASSERT_EQ(overKept.size(), replayed.size());
+    EXPECT_EQ(uilib::dlgtest::DifferingPixels(overKept, replayed), 0) << insulation;
+    // The marker moved with the pick.
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(beforePick, overKept), 0) << insulation;
+  }
+}
+
+// What changes the lists' picture drops the kept one: a frame after it replays the lists, and the
+// picture kept from that frame gives the same frame again.
+TEST_F(EditorViewPictures, AResizeARebuildAndACameraChangeDropTheKeptPicture) {
+  vormviews::COpenGLView view;
+  if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
+  (void)Grab(view);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"resize", [&] { view.resize(800, 600); }},
+      {"rebuild", [&] { view.Rebuild(); }},
+      {"turn", [] { uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0); }},
+      {"zoom", [] { uilib::GlobalViewport.SetZoom(2.0 * uilib::GlobalViewport.GetZoom()); }},
+      {"pan", [] { uilib::GlobalViewport.SetCentre(uilib::GlobalViewport.GetCentre().x + 100.0, 0.0); }},
+      {"background", [] { uilib::ViewBackgroundColour = uilib::MakeRgb(0, 0, 96); }},
+  };
+  for (const auto& c : changes) {
+    (void)view.grabFramebuffer();
+    ASSERT_TRUE(view.HasKeptPicture()) << c.what;
+    const int replays = view.listFrames;
+    c.change();
+    const QImage first = view.grabFramebuffer();
+    EXPECT_GT(view.listFrames, replays) << c.what << ": the old picture was taken";
+    // A rebuild compiles in its frame; the frame after it replays the lists whole and keeps them.
+    if (!view.HasKeptPicture()) (void)view.grabFramebuffer();
+    ASSERT_TRUE(view.HasKeptPicture()) << c.what;
+    const int kept = view.keptFrames;
+    EXPECT_EQ(uilib::dlgtest::DifferingPixels(view.grabFramebuffer(), first), 0) << c.what;
+    EXPECT_EQ(view.keptFrames, kept + 1) << c.what;
+  }
 }
 
 }  // namespace
@@ -257,10 +335,15 @@ TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
   EXPECT_TRUE(view.Building());
   int frames = 1;
   while (view.Building() && frames < 1000) {
+    // A frame of the build keeps no picture of the lists.
+    EXPECT_FALSE(view.HasKeptPicture());
     image = view.grabFramebuffer();
     ++frames;
   }
   EXPECT_FALSE(view.Building());
+  EXPECT_FALSE(view.HasKeptPicture());
+  (void)view.grabFramebuffer();
+  EXPECT_TRUE(view.HasKeptPicture());
   EXPECT_GT(frames, 2);
   if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) image.save(QString("%1/editor_rack.png").arg(keep));
   // Seen whole, a symbol three diameters high is a pixel or two: each support has its arrow of

@@ -7,11 +7,15 @@
 // drags, pans and turns as in the centre-line view. Display lists are built in stages
 // (StagedList): a long build shows its progress and leaves the window painted and answering.
 // Output renders into a framebuffer object at 1/quality of the output size.
+// The lists' picture of a frame (colour and depth) is kept in a framebuffer object of the
+// window's size: a later frame with the same camera, size and lists (a pick, a moved marker, a
+// zoom band) copies it back and draws only what goes over the lists, instead of replaying them.
 #pragma once
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "uiviews/base_gl_view.hpp"
 #include "uiviews/gfx_view.hpp"
@@ -20,6 +24,7 @@
 namespace uilib {
 
 class QtGlCalls;
+class KeptPicture;
 
 class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
  public:
@@ -32,9 +37,10 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   static QSurfaceFormat RequestedFormat();
 
   // One frame into the current GL, in this order: clear colour and projection, clear; then, with
-  // display settings and a model, the vertical direction, the camera and the program's solids
-  // (DrawSolids); lighting and depth test off for a flush, then on again. `deadline`: the time by
-  // which list building stops for this frame (none: lists are built whole).
+  // display settings and a model, the vertical direction, the camera, the program's lists
+  // (DrawLists) and what goes over them (DrawOverLists); lighting and depth test off for a flush,
+  // then on again. `deadline`: the time by which list building stops for this frame (none: lists
+  // are built whole).
   void Render(const StagedList::Clock::time_point* deadline = nullptr);
   // The frame rendered off-screen at `size` divided by `quality` (1, 2 or 4; any other value 1)
   // over `background`, with the texts painted on it; null after the failure was reported.
@@ -54,6 +60,17 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   // The progress text of a frame whose lists are still being built.
   static QString ProgressText(double progress);
 
+  // A frame on screen whose camera, window size, background and lists are those of the last one
+  // that replayed the lists whole takes the lists' picture kept from it (colour and depth) and
+  // draws only what goes over the lists. A list build, a build frame, a resize, a new context and
+  // an off-screen rendering drop the kept picture; so does DropKeptPicture.
+  bool HasKeptPicture() const;
+  void DropKeptPicture();
+  // Frames on screen answered from the kept picture, and frames on screen that drew the lists
+  // (for the tests and the benchmark).
+  int keptFrames = 0;
+  int listFrames = 0;
+
  protected:
   // What each program's view gives.
   virtual CGfxView& GfxView() = 0;
@@ -62,9 +79,15 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   virtual void FetchSettings() = 0;
   // A model is there to draw.
   virtual bool HasModel() const { return true; }
-  // The solids, after the camera is set (the lists built within the deadline and called, the
-  // current position); false while a list build is still going on.
-  virtual bool DrawSolids(const StagedList::Clock::time_point* deadline) = 0;
+  // The display lists, after the camera is set (built within the deadline and called); false
+  // while a list build is still going on.
+  virtual bool DrawLists(const StagedList::Clock::time_point* deadline) = 0;
+  // What is drawn over the lists in every frame (the current position), after the lists or over
+  // their kept picture; the colour last issued is forgotten before it.
+  virtual void DrawOverLists() {}
+  // What else decides the lists' picture besides the camera, the size and the lists themselves
+  // (how the lists are called), as numbers compared between frames.
+  virtual std::vector<double> ListsCallState() const { return {}; }
   // The texts and markers over the frame, `width` x `height` pixels.
   virtual void PaintTexts(QPainter& painter, int width, int height) = 0;
   // The lists of a new context are still to be built.
@@ -78,8 +101,14 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
  private:
   // The GL state the painter needs after the frame's own: no culling, lighting or depth test.
   void EndNativeFrame();
+  // Render, on screen: the lists' picture taken from the kept one when it is still good, and
+  // kept after a whole replay.
+  void RenderFrame(const StagedList::Clock::time_point* deadline, bool onScreen);
+  // What the lists' picture depends on in this frame.
+  std::vector<double> PictureState() const;
 
   std::unique_ptr<QtGlCalls> calls_;
+  std::unique_ptr<KeptPicture> kept_;
   bool noContext_ = false;
   bool building_ = false;
   QTimer nextStep_;

@@ -59,9 +59,12 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
   uilib::CGfxView& GfxView() override { return *this; }
   void ReportFailure(Failure failure) override;
   void FetchSettings() override;
-  // Lists 100 and 102 (built in stages when dirty) with the insulation mode's blending, then the
-  // current position.
-  bool DrawSolids(const uilib::StagedList::Clock::time_point* deadline) override;
+  // Lists 100 and 102 (built in stages when dirty) with the insulation mode's blending.
+  bool DrawLists(const uilib::StagedList::Clock::time_point* deadline) override;
+  // The current position over the lists.
+  void DrawOverLists() override;
+  // The insulation mode, and which lists are whole.
+  std::vector<double> ListsCallState() const override;
   void PaintTexts(QPainter& painter, int width, int height) override;
   void ForgetLists() override;
 
