@@ -2,8 +2,9 @@
 // turning every fourth pipe (500 bends, alternately into +Y and back to +X) with 200 supports of
 // all fifteen types, drawn in a 1200 x 800 view. The lists are built in stages, a few per frame:
 // prints the time until the first whole frame (display lists compiled and drawn), the frames it
-// took and the longest of them (how long the window goes without painting), and the median of
-// replayed frames. Needs a display with OpenGL (run under xvfb-run for Mesa's software renderer).
+// took and the longest of them (how long the window goes without painting), the median of
+// replayed frames (the kept picture of the lists dropped, as by a turn) and of frames answered
+// from the kept picture (as after a pick). Needs a display with OpenGL (run under xvfb-run for Mesa's software renderer).
 //
 //   views3d_bench [--frames N] [--whole]    (--whole: the lists built in the first frame, as one stage)
 #include <QApplication>
@@ -104,16 +105,32 @@ int main(int argc, char** argv) {
   }
   const double c1 = ThreadSeconds();
   const auto t1 = Clock::now();
-  std::vector<double> replays;
+  // Frames that replay the lists (the kept picture dropped before each, as a turn or a zoom
+  // does), then frames answered from the kept picture (as after a pick).
+  std::vector<double> replays, kept;
   for (int i = 0; i < frames; ++i) {
+    view.DropKeptPicture();
     const auto a = Clock::now();
     (void)view.grabFramebuffer();
     replays.push_back(Seconds(a, Clock::now()));
   }
+  const int keptBefore = view.keptFrames;
+  for (int i = 0; i < frames; ++i) {
+    const auto a = Clock::now();
+    (void)view.grabFramebuffer();
+    kept.push_back(Seconds(a, Clock::now()));
+  }
+  if (view.keptFrames - keptBefore != frames) {
+    std::fprintf(stderr, "views3d_bench: %d of %d frames took the kept picture\n", view.keptFrames - keptBefore, frames);
+    return 1;
+  }
   std::sort(replays.begin(), replays.end());
+  std::sort(kept.begin(), kept.end());
   std::printf("first whole frame (lists compiled): %.3f s (drawing thread %.3f s) in %d frames, the longest %.3f s\n"
-              "replayed frame (median of %d): %.3f s\ncompilations: %d\n",
-              Seconds(t0, t1), c1 - c0, buildFrames, longest, frames, replays[replays.size() / 2], view.compilations);
+              "replayed frame (median of %d): %.3f s\nframe over the kept picture (median of %d): %.4f s\n"
+              "compilations: %d\n",
+              Seconds(t0, t1), c1 - c0, buildFrames, longest, frames, replays[replays.size() / 2], frames,
+              kept[kept.size() / 2], view.compilations);
   editops::SetCurrentDocument(nullptr);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
@@ -109,6 +110,27 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     EXPECT_GT(uilib::dlgtest::DifferingPixels(labelled, bare), 60 * oxfw::GetGfxInterface().GetLabelCount())
         << which << ": no label texts";
   }
+  // Clicks the middle of a pipe that is not the current one: that pipe (-1 when none lies inside
+  // the view) and the current pipe after the click.
+  std::pair<int, int> ClickOtherPipe(QWidget& view) {
+    auto& gfx = oxfw::GetGfxInterface();
+    int point = -1, current = -1;
+    gfx.GetCurrentPosition(point, current);
+    int target = -1;
+    QPoint at;
+    for (int i = 0; i < gfx.GetPipeCount() && target < 0; ++i) {
+      oxres::ResultPipe pipe;
+      if (i == current || !gfx.GetPipe(i, pipe)) continue;
+      const uilib::ScreenPoint m =
+          uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);
+      if (m.x < 10 || m.y < 10 || m.x >= view.width() - 10 || m.y >= view.height() - 10) continue;
+      target = i;
+      at = QPoint(m.x, m.y);
+    }
+    if (target >= 0) QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+    gfx.GetCurrentPosition(point, current);
+    return {target, current};
+  }
   oxel::CMainFrame frame_;
 };
 
@@ -144,24 +166,8 @@ TEST_F(OxelViewPictures, AClickPicksAndADragEndsInTheThreeDimensionalView) {
   frame_.RunCommand(oxel::kCmd3D);
   auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
   if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
-  auto& gfx = oxfw::GetGfxInterface();
-  // A pipe that is not the current one, clicked at its middle.
-  int point = -1, current = -1;
-  gfx.GetCurrentPosition(point, current);
-  int target = -1;
-  QPoint at;
-  for (int i = 0; i < gfx.GetPipeCount() && target < 0; ++i) {
-    oxres::ResultPipe pipe;
-    if (i == current || !gfx.GetPipe(i, pipe)) continue;
-    const uilib::ScreenPoint m =
-        uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);
-    if (m.x < 10 || m.y < 10 || m.x >= view->width() - 10 || m.y >= view->height() - 10) continue;
-    target = i;
-    at = QPoint(m.x, m.y);
-  }
+  const auto [target, current] = ClickOtherPipe(*view);
   ASSERT_GE(target, 0);
-  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-  gfx.GetCurrentPosition(point, current);
   EXPECT_EQ(current, target);
   // A middle drag ends with the button: the view pans no further after it.
   QTest::mousePress(view, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
@@ -171,6 +177,28 @@ TEST_F(OxelViewPictures, AClickPicksAndADragEndsInTheThreeDimensionalView) {
   QTest::mouseRelease(view, Qt::MiddleButton, Qt::NoModifier, QPoint(160, 100));
   EXPECT_FALSE(view->panning);
   EXPECT_FALSE(view->rotating);
+}
+
+// After a pick the frame takes the list's picture kept from the frame before and draws the
+// current pipe over it: the same pixels as a frame that replays the list.
+TEST_F(OxelViewPictures, AfterAPickTheKeptPictureOfTheListGivesTheSameFrameAsAReplay) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  (void)Grab();
+  const QImage beforePick = view->grabFramebuffer();
+  ASSERT_TRUE(view->HasKeptPicture());
+  const auto [target, current] = ClickOtherPipe(*view);
+  ASSERT_GE(target, 0);
+  ASSERT_EQ(current, target);
+  const int kept = view->keptFrames;
+  const QImage overKept = view->grabFramebuffer();
+  EXPECT_EQ(view->keptFrames, kept + 1);
+  view->DropKeptPicture();
+  const QImage replayed = view->grabFramebuffer();
+  EXPECT_EQ(view->keptFrames, kept + 1);
+  EXPECT_EQ(uilib::dlgtest::DifferingPixels(overKept, replayed), 0);
+  EXPECT_GT(uilib::dlgtest::DifferingPixels(beforePick, overKept), 0);
 }
 
 }  // namespace
