@@ -10,6 +10,19 @@
 
 namespace inpcards {
 
+const Shared<ProjectionUnits>& no_projection_units() {
+  static const Shared<ProjectionUnits> none = std::make_shared<const ProjectionUnits>();
+  return none;
+}
+const Shared<LoadcaseUnits>& no_loadcase_units() {
+  static const Shared<LoadcaseUnits> none = std::make_shared<const LoadcaseUnits>();
+  return none;
+}
+const Shared<std::vector<LoadcaseValues>>& no_loadcases() {
+  static const Shared<std::vector<LoadcaseValues>> none = std::make_shared<const std::vector<LoadcaseValues>>();
+  return none;
+}
+
 namespace {
 
 // Section ranks in the order in which the sections follow each other.
@@ -30,26 +43,31 @@ int rank_of(const std::string& key) {
   return 0;
 }
 
-bool is_yes(const std::string& s) { return s == "Y"; }
+bool is_yes(std::string_view s) { return s == "Y"; }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Reader {
  public:
-  ReadResult run(std::istream& in) {
-    std::string line;
+  ReadResult run(std::string text) {
+    r_.text = std::move(text);
+    const std::string_view t = r_.text;
+    Card c;
     int n = 0;
-    while (std::getline(in, line)) {
-      ++n;
-      Card c = split_card(line, n);
+    for (std::size_t pos = 0; pos < t.size();) {
+      const std::size_t nl = t.find('\n', pos);
+      const std::size_t end = nl == std::string_view::npos ? t.size() : nl;
+      r_.line_starts.push_back(pos);
+      split_card(t.substr(pos, end - pos), ++n, c);
       take(c);
-      r_.cards.push_back({c.line, std::move(c.raw)});
+      pos = end + 1;
     }
+    r_.line_starts.push_back(t.size());
     r_.job.lines = n;
     finish();
     // What is read is kept while the model is built from it: no room beyond what it holds.
     branch_ = nullptr;
-    r_.cards.shrink_to_fit();
+    r_.line_starts.shrink_to_fit();
     r_.job.branches.shrink_to_fit();
     return std::move(r_);
   }
@@ -64,6 +82,10 @@ class Reader {
   std::map<std::string, std::array<double, 14>> case_mem_;
   ProjectionUnits proj_units_;
   LoadcaseUnits case_units_;
+  Shared<ProjectionUnits> proj_shared_;   // proj_units_ as the branches share it; null after a change
+  Shared<LoadcaseUnits> case_shared_;
+  // The load case cards of the branches that have any: branch index and its cards.
+  std::vector<std::pair<std::size_t, std::vector<LoadcaseValues>>> own_cases_;
   std::string flex_length_, flex_force_;
   SpecialGroup special_;
   int special_row_ = 0;          // last row read of the open special group; 0 none open
@@ -125,7 +147,7 @@ class Reader {
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
 
   void label_field(const Card& c, std::size_t n, const std::string& what) {
-    const std::string& s = c.field(n);
+    const std::string_view s = c.field(n);
     if (s.empty()) err(c, what + " MISSING IN FIELD " + std::to_string(n));
     else if (s.size() > 8) err(c, what + " " + quoted(s) + " IS LONGER THAN 8 CHARACTERS");
   }
@@ -191,7 +213,7 @@ class Reader {
         err(c, "OUTPUT UNITS " + quoted(c.field(1)) + " ARE NONE OF KGM, NM, LBFT");
       h.poisson = num(c, 2);
       if (!is_given(h.poisson)) err(c, "POISSON'S RATIO MISSING");
-      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + c.field(2) + " IS OUTSIDE -1 TO 0.5");
+      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + std::string(c.field(2)) + " IS OUTSIDE -1 TO 0.5");
       return;
     }
     const std::string kw = upper(c.field(1));
@@ -235,7 +257,7 @@ class Reader {
     h.second_load = is_yes(upper(c.field(5)));
     h.hanger = is_yes(upper(c.field(6)));
     h.iterations = integer(c, 7, 0);
-    if (h.iterations < 0) err(c, "ITERATION LIMIT " + c.field(7) + " IS NEGATIVE");
+    if (h.iterations < 0) err(c, "ITERATION LIMIT " + std::string(c.field(7)) + " IS NEGATIVE");
   }
 
   void dynamics_options(const Card& c) {
@@ -311,7 +333,7 @@ class Reader {
     if (special_.branch < 1) err(c, "BRANCH SEQUENCE NUMBER " + quoted(c.field(2)) + " MISSING OR BELOW 1");
     if (special_.position < 1) err(c, "PROJECTION POSITION " + quoted(c.field(3)) + " MISSING OR BELOW 1");
     for (std::size_t j = 0; j < 9; ++j) special_.axes[j] = num(c, 4 + j);
-    const std::string sense = c.field(13);
+    const std::string_view sense = c.field(13);
     if (sense != "+" && sense != "-") err(c, "SENSE " + quoted(sense) + " IS NEITHER + NOR -");
     special_.sense = sense == "-" ? '-' : '+';
     J().specials.push_back(special_);
@@ -339,11 +361,20 @@ class Reader {
       else if (written && given < 3) err(c, std::string(e == 0 ? "START" : "END") + " CO-ORDINATES INCOMPLETE");
     }
     b.asme_class = integer(c, 10, -1);
-    b.proj_units = proj_units_;
-    b.case_units = case_units_;
+    b.proj_units = proj_in_force();
+    b.case_units = cases_in_force();
     close_branch();
     J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
+  }
+
+  const Shared<ProjectionUnits>& proj_in_force() {
+    if (!proj_shared_) proj_shared_ = std::make_shared<const ProjectionUnits>(proj_units_);
+    return proj_shared_;
+  }
+  const Shared<LoadcaseUnits>& cases_in_force() {
+    if (!case_shared_) case_shared_ = std::make_shared<const LoadcaseUnits>(case_units_);
+    return case_shared_;
   }
 
   // The pieces of the branch read last take no more room than they need.
@@ -370,6 +401,7 @@ class Reader {
   void projection(const Card& c) {
     if (upper(c.field(1)) == "UNITS") {
       units_into(c, proj_units_.data(), proj_units_.size());
+      proj_shared_.reset();
       const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
       for (std::size_t k = 0; k < 4; ++k) unit_check(c, length_unit(proj_units_[k]).has_value(), names[k], k + 2);
       for (std::size_t k = 4; k < 10; k += 2)
@@ -381,7 +413,7 @@ class Reader {
     const bool b313 = J().header.code == "31.3";
     max_fields(c, b313 ? 21 : 17);
     if (branch_->pieces.empty()) {
-      branch_->proj_units = proj_units_;
+      branch_->proj_units = proj_in_force();
       if (proj_units_[0].empty()) err(c, "PROJECTION CARD BEFORE THE \"4,UNITS\" CARD");
     }
     Projection p;
@@ -411,7 +443,16 @@ class Reader {
       p.contents = proj_mem_[4];
       p.rotary = proj_mem_[5];
     }
-    for (std::size_t k = 0; k < 10; ++k) p.sif[k] = num(c, 12 + k);
+    SifValues sif;
+    bool any_sif = false;
+    for (std::size_t k = 0; k < 10; ++k) {
+      sif[k] = num(c, 12 + k);
+      any_sif = any_sif || sif[k] != kUnset;
+    }
+    if (any_sif) {
+      p.sif = static_cast<std::uint32_t>(J().sifs.size());
+      J().sifs.push_back(sif);
+    }
     if (branch_->pieces.empty()) branch_->pieces.reserve(16);  // one allocation for most branches
     branch_->pieces.push_back(std::move(p));
   }
@@ -419,6 +460,7 @@ class Reader {
   void loadcase(const Card& c) {
     if (upper(c.field(1)) == "UNITS") {
       units_into(c, case_units_.data(), case_units_.size());
+      case_shared_.reset();
       unit_check(c, length_unit(case_units_[0]).has_value(), "EXPANSION LENGTH", 2);
       unit_check(c, length_unit(case_units_[1]).has_value(), "EXPANSION PER-LENGTH", 3);
       unit_check(c, pair_unit(case_units_[2], case_units_[3], 2, true).has_value(), "PRESSURE", 4);
@@ -450,10 +492,15 @@ class Reader {
         lv.v[k] = v;
       }
     }
-    for (const auto& other : branch_->cases)
+    const std::size_t at = static_cast<std::size_t>(branch_ - J().branches.data());
+    if (own_cases_.empty() || own_cases_.back().first != at) {
+      own_cases_.emplace_back(at, std::vector<LoadcaseValues>());
+      branch_->case_units = cases_in_force();
+    }
+    auto& own = own_cases_.back().second;
+    for (const auto& other : own)
       if (other.name == lv.name) err(c, "SECOND CARD FOR LOAD CASE " + quoted(lv.name) + " ON THIS BRANCH");
-    if (branch_->cases.empty()) branch_->case_units = case_units_;
-    branch_->cases.push_back(lv);
+    own.push_back(lv);
   }
 
   static bool has_memory(std::size_t k) { return k <= kContentsFactor || k >= kField12; }
@@ -510,7 +557,7 @@ class Reader {
     }
     max_fields(c, 10);
     if (u.line == 0) err(c, "CARD \"9\" BEFORE ITS \"9,UNITS\" CARD");
-    const std::string label = c.field(1);
+    const std::string label(c.field(1));
     const std::string type = upper(c.field(2));
     std::string dir = upper(c.field(3));
     const Vec3 ratios = triple(c, 4);
@@ -642,7 +689,7 @@ class Reader {
       }
       for (std::size_t j = 1; j <= c.count(); ++j) {
         label_field(c, j, "LABEL");
-        d.rafts.back().labels.push_back(c.field(j));
+        d.rafts.back().labels.emplace_back(c.field(j));
       }
     } else if (k == "B2") {
       if (upper(c.field(1)) == "UNITS") {
@@ -881,7 +928,7 @@ class Reader {
         if (t.empty() && j == c.count()) break;
         if (t == "F") o.factor = num(c, j + 1);
         else if (t == "D") o.dynamic.push_back(integer(c, j + 1, 0));
-        else if (t == "O") o.loads.push_back(c.field(j + 1));
+        else if (t == "O") o.loads.emplace_back(c.field(j + 1));
         else {
           err(c, "ITEM " + quoted(c.field(j)) + " IS NONE OF F, D, O");
           break;
@@ -894,24 +941,24 @@ class Reader {
   }
 
   // Names of a BS 806 list; a last field "$" continues the list on the next line.
-  void names_into(const std::vector<std::string>& fields) {
+  void names_into(const std::vector<std::string_view>& fields) {
     m_continues_ = false;
     for (std::size_t j = 0; j < fields.size(); ++j) {
       if (fields[j] == "$" && j + 1 == fields.size()) {
         m_continues_ = true;
         break;
       }
-      if (!fields[j].empty()) m_list_->push_back(fields[j]);
+      if (!fields[j].empty()) m_list_->emplace_back(fields[j]);
     }
   }
 
   void continue_m_list(const Card& c) {
     std::vector<std::string> names;
-    std::string all = c.raw;
+    std::string all(c.raw);
     std::stringstream s(all);
     std::string piece;
     while (std::getline(s, piece, ',')) names.push_back(trim(piece));
-    names_into(names);
+    names_into(std::vector<std::string_view>(names.begin(), names.end()));
   }
 
   // ---- End of file.
@@ -932,23 +979,37 @@ class Reader {
   }
 
   // Every branch gets the values of every load case: its own card, or the values last written
-  // for that load case on an earlier branch (fields without a memory are then not given).
+  // for that load case on an earlier branch (fields without a memory are then not given). The
+  // branches between two that have cards of their own share one list.
   void fill_loadcases() {
     Job& j = J();
     std::map<std::string, LoadcaseValues> last;
-    for (Branch& b : j.branches) {
+    Shared<std::vector<LoadcaseValues>> derived;   // from `last` as it stands
+    auto own = own_cases_.begin();
+    for (std::size_t i = 0; i < j.branches.size(); ++i) {
+      Branch& b = j.branches[i];
+      const std::vector<LoadcaseValues>* mine = nullptr;
+      if (own != own_cases_.end() && own->first == i) mine = &(own++)->second;
+      if (!mine && derived) {
+        for (const std::string& name : j.loadcases)
+          if (last.find(name) == last.end()) no_data(b, name);
+        b.cases = derived;
+        continue;
+      }
       std::vector<LoadcaseValues> full;
+      full.reserve(j.loadcases.size());
       for (const std::string& name : j.loadcases) {
-        auto own = std::find_if(b.cases.begin(), b.cases.end(), [&](const LoadcaseValues& v) { return v.name == name; });
-        if (own != b.cases.end()) {
-          full.push_back(*own);
-          last[name] = *own;
-          continue;
+        if (mine) {
+          auto it = std::find_if(mine->begin(), mine->end(), [&](const LoadcaseValues& v) { return v.name == name; });
+          if (it != mine->end()) {
+            full.push_back(*it);
+            last[name] = *it;
+            continue;
+          }
         }
         auto prev = last.find(name);
         if (prev == last.end()) {
-          err(Card{b.line, "", "", {}}, "NO DATA FOR LOAD CASE " + quoted(name) + " ON BRANCH " + std::to_string(b.number) +
-                                            " (ITS FIRST CARD COMES ON A LATER BRANCH)");
+          no_data(b, name);
           full.emplace_back();
           full.back().name = name;
           continue;
@@ -959,18 +1020,48 @@ class Reader {
           if (!has_memory(k)) v.v[k] = kUnset;
         full.push_back(v);
       }
-      b.cases = std::move(full);
+      b.cases = std::make_shared<const std::vector<LoadcaseValues>>(std::move(full));
+      if (mine) derived.reset();
+      else derived = b.cases;
     }
+    own_cases_.clear();
+  }
+
+  void no_data(const Branch& b, const std::string& name) {
+    err(Card{b.line, "", "", {}}, "NO DATA FOR LOAD CASE " + quoted(name) + " ON BRANCH " + std::to_string(b.number) +
+                                      " (ITS FIRST CARD COMES ON A LATER BRANCH)");
   }
 };
 
 }  // namespace
 
-ReadResult read_input(std::istream& in) { return Reader().run(in); }
-
-ReadResult read_input_text(std::string_view text) {
-  std::istringstream s{std::string(text)};
-  return read_input(s);
+std::string_view ReadResult::line(std::size_t n) const {
+  if (n < 1 || n >= line_starts.size()) return {};
+  std::size_t b = line_starts[n - 1], e = line_starts[n];
+  if (e > b && text[e - 1] == '\n') --e;
+  if (e > b && text[e - 1] == '\r') --e;
+  return std::string_view(text).substr(b, e - b);
 }
+
+ReadResult read_input(std::istream& in) {
+  std::string text;
+  std::streambuf* buf = in.rdbuf();
+  if (buf != nullptr) {
+    // The whole file in one allocation when the stream knows its size, then whatever follows.
+    const auto here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto last = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    if (here != std::streampos(-1) && last != std::streampos(-1) && last >= here &&
+        buf->pubseekpos(here, std::ios::in) == here) {
+      text.resize(static_cast<std::size_t>(last - here));
+      const std::streamsize got = buf->sgetn(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    }
+    char block[1 << 16];
+    for (std::streamsize got; (got = buf->sgetn(block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(got));
+  }
+  return Reader().run(std::move(text));
+}
+
+ReadResult read_input_text(std::string_view text) { return Reader().run(std::string(text)); }
 
 }  // namespace inpcards

@@ -15,16 +15,17 @@ inline constexpr double kUnset = -0.325381818;
 bool is_given(double x);
 
 // One card: its line number in the file, the line as read, the key and the fields after it
-// (f[0] is field 1). Blanks around the key and the fields are removed.
+// (f[0] is field 1). Blanks around the key and the fields are removed. The line and the fields
+// are views of the text the card was split from, which must outlive the card.
 struct Card {
   int line = 0;
-  std::string raw;
+  std::string_view raw;
   std::string key;
-  std::vector<std::string> f;
+  std::vector<std::string_view> f;
 
   std::size_t count() const { return f.size(); }
   // Field n (1-based) or an empty text when the card has fewer fields.
-  const std::string& field(std::size_t n) const;
+  std::string_view field(std::size_t n) const { return n >= 1 && n <= f.size() ? f[n - 1] : std::string_view(); }
   bool empty_field(std::size_t n) const { return field(n).empty(); }
   // The text after the key and its comma, as written (the title cards keep their commas).
   std::string rest() const;
@@ -32,6 +33,8 @@ struct Card {
 
 // Splits one line into key and fields. A line that holds only blanks gives an empty key.
 Card split_card(std::string_view line, int line_no);
+// The same into `c`, whose room is used again (one card object serves a whole file).
+void split_card(std::string_view line, int line_no, Card& c);
 
 // Reads a number field. Empty: false with `present` false. A text that is no number ("*****",
 // "1.2.3", "12A"): false with `present` true.
