@@ -9,8 +9,6 @@
 
 namespace inpcards {
 
-bool is_given(double x) { return !(std::fabs((x - kUnset) / kUnset) < 1e-6); }
-
 std::string Card::rest() const {
   const auto comma = raw.find(',');
   return comma == std::string_view::npos ? std::string() : std::string(raw.substr(comma + 1));

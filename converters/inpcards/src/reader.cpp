@@ -27,19 +27,23 @@ namespace {
 
 // Section ranks in the order in which the sections follow each other.
 int rank_of(const std::string& key) {
-  if (key == "1") return 1;
-  if (key == "2") return 2;
-  if (key == "3" || key == "4" || key == "5" || key == "6") return 3;
-  if (key == "7") return 4;
-  if (key == "8") return 5;
-  if (key == "9") return 6;
-  static const char* const dyn[] = {"B", "C", "D", "B10", "B11", "B2", "C0", "C1", "E", "F", "G", "H"};
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case '1': return 1;
+      case '2': return 2;
+      case '3': case '4': case '5': case '6': return 3;
+      case '7': return 4;
+      case '8': return 5;
+      case '9': return 6;
+      case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'H': return 7;   // dynamics
+      case 'O': case 'S': case 'Q': case 'R': case 'M': case 'N': case 'U': return 8;   // code compliance
+      case '*': return 9;
+      default: return 0;
+    }
+  }
+  static const char* const dyn[] = {"B10", "B11", "B2", "C0", "C1"};
   for (const char* k : dyn)
     if (key == k) return 7;
-  static const char* const code[] = {"O", "S", "Q", "R", "M", "N", "U"};
-  for (const char* k : code)
-    if (key == k) return 8;
-  if (key == "*") return 9;
   return 0;
 }
 
@@ -121,11 +125,16 @@ class Reader {
   }
 
   double num(const Card& c, std::size_t n) {
+    const std::string_view f = c.field(n);
+    if (f.empty()) return kUnset;   // most fields of most cards: blank or beyond the card's end
     double v = kUnset;
     bool present = false;
-    if (read_number(c.field(n), v, present)) return v;
-    if (present) err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A NUMBER");
+    if (read_number(f, v, present)) return v;
+    if (present) bad_number(c, n);
     return kUnset;
+  }
+  void bad_number(const Card& c, std::size_t n) {
+    err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A NUMBER");
   }
 
   // An integer field; `dflt` when blank.
@@ -164,20 +173,24 @@ class Reader {
       if (rank != rank_) leave_section(c);
       rank_ = rank;
     }
-    if (c.key != "C" && spectrum_points_left_ > 0) close_spectrum(c);
-    if (c.key != "G" && pointwise_left_ > 0) close_pointwise(c);
-    if (c.key == "1") return ones(c);
-    if (c.key == "2") return special(c);
-    if (c.key == "3") return branch(c);
-    if (c.key == "4") return projection(c);
-    if (c.key == "5") return loadcase(c);
-    if (c.key == "6") return cold_pull(c);
-    if (c.key == "7" || c.key == "8") return point(c);
-    if (c.key == "9") return constraint(c);
-    if (c.key == "*") {
-      if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
-      J().closed = true;
-      return;
+    if (spectrum_points_left_ > 0 && c.key != "C") close_spectrum(c);
+    if (pointwise_left_ > 0 && c.key != "G") close_pointwise(c);
+    if (c.key.size() == 1) {
+      switch (c.key[0]) {
+        case '1': return ones(c);
+        case '2': return special(c);
+        case '3': return branch(c);
+        case '4': return projection(c);
+        case '5': return loadcase(c);
+        case '6': return cold_pull(c);
+        case '7': case '8': return point(c);
+        case '9': return constraint(c);
+        case '*':
+          if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
+          J().closed = true;
+          return;
+        default: break;
+      }
     }
     if (rank == 7) return dynamics(c);
     return code(c);

@@ -102,7 +102,7 @@ bool write_no_extra_data(const std::string& path) {
 }  // namespace
 
 int main() {
-  // Every card and the whole model are held in memory: about 1 KB per pipe piece.
+  // The input file and the whole model are held in memory: about 0.3 KB per pipe piece.
   rt::reserve_heap(std::size_t{512} << 20);
   TLLIB::TLINFL("FREE");
   const std::string job = job_name();

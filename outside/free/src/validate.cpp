@@ -4,7 +4,10 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "inpcards/units.hpp"
 #include "rt/binio.hpp"
@@ -99,7 +102,9 @@ class Builder {
   std::map<std::string, int> lvec_;            // load-case name -> load vector
   std::vector<std::string> labels_;            // in order of first appearance
   std::map<std::string, std::vector<int>> ends_;
-  std::map<std::string, std::array<double, 3>> xyz_;  // metres
+  // Co-ordinates in metres by label: each branch's start and end label as an index into xyz_.
+  std::vector<std::pair<std::size_t, std::size_t>> ends_at_;
+  std::vector<std::optional<std::array<double, 3>>> xyz_;
   std::set<std::string> loaded_;               // labels with a point force or constraint
 
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
@@ -365,50 +370,65 @@ class Builder {
       for (const auto& p : B[i].pieces)
         for (std::size_t k = 0; k < 3; ++k) sum[i][k] += p.v[k] * f;
     }
-    // Given co-ordinates; a label given twice must agree with itself.
+    // Every label text (an empty one too) gets an index.
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(2 * B.size());
+    ends_at_.clear();
     for (const Branch& b : B) {
+      const std::size_t s = index.emplace(b.start, index.size()).first->second;
+      const std::size_t e = index.emplace(b.end, index.size()).first->second;
+      ends_at_.emplace_back(s, e);
+    }
+    xyz_.assign(index.size(), std::nullopt);
+    bool any = false;
+    // Given co-ordinates; a label given twice must agree with itself.
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Branch& b = B[i];
       for (int e = 0; e < 2; ++e) {
         const Vec3& g = e == 0 ? b.g1 : b.g2;
         const std::string& l = e == 0 ? b.start : b.end;
         if (!is_given(g[0]) || l.empty()) continue;
         std::array<double, 3> x;
         for (std::size_t k = 0; k < 3; ++k) x[k] = g[k] * to_metres(b);
-        const auto it = xyz_.find(l);
-        if (it == xyz_.end()) xyz_[l] = x;
-        else if (dist(it->second, x) > 2 * rounding(b) + 1e-9)
+        auto& at = xyz_[e == 0 ? ends_at_[i].first : ends_at_[i].second];
+        if (!at) at = x;
+        else if (dist(*at, x) > 2 * rounding(b) + 1e-9)
           error(b.line, "LABEL " + q(l) + " IS GIVEN TWO DIFFERENT SETS OF CO-ORDINATES");
+        any = true;
       }
     }
-    if (xyz_.empty()) {
+    if (!any) {
       const std::string& first = B[0].start;
       warning(B[0].line, "NO CO-ORDINATES ARE GIVEN: LABEL " + q(first) + " IS PLACED AT THE ORIGIN");
-      xyz_[first] = {0, 0, 0};
+      xyz_[ends_at_[0].first] = std::array<double, 3>{0, 0, 0};
     }
     // Carry co-ordinates along the branches until nothing changes.
     for (bool changed = true; changed;) {
       changed = false;
       for (std::size_t i = 0; i < B.size(); ++i) {
-        const Branch& b = B[i];
-        const bool s = xyz_.count(b.start) != 0, e = xyz_.count(b.end) != 0;
+        auto& s = xyz_[ends_at_[i].first];
+        auto& e = xyz_[ends_at_[i].second];
         if (s && !e) {
-          auto x = xyz_[b.start];
+          auto x = *s;
           for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
-          xyz_[b.end] = x;
+          e = x;
           changed = true;
         } else if (e && !s) {
-          auto x = xyz_[b.end];
+          auto x = *e;
           for (std::size_t k = 0; k < 3; ++k) x[k] -= sum[i][k];
-          xyz_[b.start] = x;
+          s = x;
           changed = true;
         }
       }
     }
     for (std::size_t i = 0; i < B.size(); ++i) {
       const Branch& b = B[i];
-      if (!xyz_.count(b.start) || !xyz_.count(b.end)) continue;   // disjoint: reported already
-      auto x = xyz_[b.start];
+      const auto& s = xyz_[ends_at_[i].first];
+      const auto& e = xyz_[ends_at_[i].second];
+      if (!s || !e) continue;   // disjoint: reported already
+      auto x = *s;
       for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
-      const double d = dist(x, xyz_[b.end]);
+      const double d = dist(x, *e);
       const double tol = (static_cast<double>(b.pieces.size()) + 2) * rounding(b) + 0.0005;
       if (d > tol) {
         char buf[64];
@@ -470,10 +490,13 @@ class Builder {
       br.head.jel1 = b.start;
       br.head.jel2 = b.end;
       line_ = b.line;
-      const auto g1 = xyz_.find(b.start), g2 = xyz_.find(b.end);
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (g1 != xyz_.end()) br.head.g1[k] = f8(g1->second[k]);
-        if (g2 != xyz_.end()) br.head.g2[k] = f8(g2->second[k]);
+      if (i < ends_at_.size()) {
+        const auto& g1 = xyz_[ends_at_[i].first];
+        const auto& g2 = xyz_[ends_at_[i].second];
+        for (std::size_t k = 0; k < 3; ++k) {
+          if (g1) br.head.g1[k] = f8((*g1)[k]);
+          if (g2) br.head.g2[k] = f8((*g2)[k]);
+        }
       }
       // Units of the pieces.
       const PieceUnits& pu = piece_units(b);

@@ -2,6 +2,7 @@
 // fields; empty fields keep their place, empty fields at the end of a card are not written.
 // A number that was not given leaves its field empty; inside the model it is the value kUnset.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace inpcards {
 // The value of a number that was not given.
 inline constexpr double kUnset = -0.325381818;
 // True unless x is the not-given value (relative test, as the writer of the cards makes it).
-bool is_given(double x);
+inline bool is_given(double x) { return x != kUnset && !(std::fabs((x - kUnset) / kUnset) < 1e-6); }
 
 // One card: its line number in the file, the line as read, the key and the fields after it
 // (f[0] is field 1). Blanks around the key and the fields are removed. The line and the fields
