@@ -49,6 +49,15 @@ int rank_of(const std::string& key) {
 
 bool is_yes(std::string_view s) { return s == "Y"; }
 
+// The field "UNITS" of a units card, in any case.
+bool is_units(std::string_view f) {
+  static constexpr std::string_view kUnits = "UNITS";
+  if (f.size() != kUnits.size()) return false;
+  for (std::size_t k = 0; k < f.size(); ++k)
+    if ((f[k] >= 'a' && f[k] <= 'z' ? f[k] - 'a' + 'A' : f[k]) != kUnits[k]) return false;
+  return true;
+}
+
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Reader {
@@ -81,6 +90,7 @@ class Reader {
   Job& J() { return r_.job; }
   int rank_ = 0;
   int ones_ = 0;                 // "1" cards read
+  bool b313_ = false;            // the options card names B31.3
   Branch* branch_ = nullptr;
   std::array<double, 6> proj_mem_;
   std::map<std::string, std::array<double, 14>> case_mem_;
@@ -125,16 +135,15 @@ class Reader {
   }
 
   double num(const Card& c, std::size_t n) {
-    const std::string_view f = c.field(n);
-    if (f.empty()) return kUnset;   // most fields of most cards: blank or beyond the card's end
+    // Most fields of most cards are blank or beyond the card's end.
+    return n > c.count() || c.f[n - 1].empty() ? kUnset : written_num(c, n);
+  }
+  [[gnu::noinline]] double written_num(const Card& c, std::size_t n) {
     double v = kUnset;
     bool present = false;
-    if (read_number(f, v, present)) return v;
-    if (present) bad_number(c, n);
+    if (read_number(c.field(n), v, present)) return v;
+    if (present) err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A NUMBER");
     return kUnset;
-  }
-  void bad_number(const Card& c, std::size_t n) {
-    err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A NUMBER");
   }
 
   // An integer field; `dflt` when blank.
@@ -261,6 +270,7 @@ class Reader {
     if (s != "Y" && s != "N") err(c, "STATICS OPTION " + quoted(c.field(1)) + " IS NEITHER Y NOR N");
     h.statics = s == "Y";
     h.code = upper(c.field(2));
+    b313_ = h.code == "31.3";
     h.edition = c.field(3);
     static const char* const codes[] = {"", "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480"};
     if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
@@ -302,7 +312,7 @@ class Reader {
   // ---- Section 2.
 
   void special(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       max_fields(c, 3);
       if (!c.field(2).empty()) flex_length_ = upper(c.field(2));
       if (!c.field(3).empty()) flex_force_ = upper(c.field(3));
@@ -412,7 +422,7 @@ class Reader {
   }
 
   void projection(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       units_into(c, proj_units_.data(), proj_units_.size());
       proj_shared_.reset();
       const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
@@ -423,7 +433,7 @@ class Reader {
       return;
     }
     if (!need_branch(c)) return;
-    const bool b313 = J().header.code == "31.3";
+    const bool b313 = b313_;
     max_fields(c, b313 ? 21 : 17);
     if (branch_->pieces.empty()) {
       branch_->proj_units = proj_in_force();
@@ -438,7 +448,7 @@ class Reader {
     p.code = upper(c.field(4));
     p.bend_radius = num(c, 5);
     if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
-    const bool rs = p.code == "R" || p.code == "S";
+    const bool rs = p.code.size() == 1 && (p.code[0] == 'R' || p.code[0] == 'S');
     for (std::size_t k = 0; k < 6; ++k) {
       const double v = num(c, 6 + k);
       if (rs) continue;
@@ -471,7 +481,7 @@ class Reader {
   }
 
   void loadcase(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       units_into(c, case_units_.data(), case_units_.size());
       case_shared_.reset();
       unit_check(c, length_unit(case_units_[0]).has_value(), "EXPANSION LENGTH", 2);
@@ -531,7 +541,7 @@ class Reader {
   void point(const Card& c) {
     const bool movement = c.key == "7";
     PointGroupUnits& u = movement ? J().movement_units : J().force_units;
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       u.line = c.line;
       if (movement) {
         units_into(c, u.t.data(), 1);
@@ -560,7 +570,7 @@ class Reader {
 
   void constraint(const Card& c) {
     PointGroupUnits& u = J().constraint_units;
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       u.line = c.line;
       units_into(c, u.t.data(), 3);
       unit_check(c, length_unit(u.t[0]).has_value(), "FLEXIBILITY LENGTH", 2);
@@ -705,7 +715,7 @@ class Reader {
         d.rafts.back().labels.emplace_back(c.field(j));
       }
     } else if (k == "B2") {
-      if (upper(c.field(1)) == "UNITS") {
+      if (is_units(c.field(1))) {
         max_fields(c, 2);
         d.raft_unit = upper(c.field(2));
         unit_check(c, length_unit(d.raft_unit).has_value(), "RAFT MOVEMENT", 2);
@@ -752,7 +762,7 @@ class Reader {
       l.cosines = triple(c, 7);
       d.loads.push_back(l);
     } else if (k == "F" || k == "G") {
-      if (upper(c.field(1)) == "UNITS") {
+      if (is_units(c.field(1))) {
         max_fields(c, 4);
         for (std::size_t j = 0; j < 3; ++j) d.force_units[j] = upper(c.field(2 + j));
         unit_check(c, force_unit(d.force_units[0]).has_value(), "TIME HISTORY FORCE", 2);

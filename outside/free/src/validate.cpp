@@ -25,6 +25,7 @@ double or0(double v) { return is_given(v) ? v : 0.0; }
 
 // Piece codes of the model file by the end code of a projection card.
 int piece_code(const std::string& code) {
+  if (code.empty()) return 1;   // a plain pipe piece, as nearly all are
   static const std::map<std::string, int> t = {
       {"", 1},    {"NM", 1},  {"S", 2},   {"R", 3},   {"RD", 4},  {"55", 5},  {"C", 6},   {"C2", 7},
       {"C3", 8},  {"I", 9},   {"B2", 10}, {"IB", 11}, {"E1", 12}, {"E2", 13}, {"B3", 14}, {"M", 15},
@@ -273,24 +274,51 @@ class Builder {
 
   // ---- Connectivity and the branch walk.
 
+  // Every label text (an empty one too) gets an index, in order of first appearance; each
+  // branch's start and end label as indices.
+  std::size_t nlabels_ = 0;
+  std::size_t index_labels() {
+    const auto& B = job_.branches;
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(2 * B.size());
+    ends_at_.clear();
+    ends_at_.reserve(B.size());
+    for (const Branch& b : B) {
+      const std::size_t s = index.emplace(b.start, index.size()).first->second;
+      const std::size_t e = index.emplace(b.end, index.size()).first->second;
+      ends_at_.emplace_back(s, e);
+    }
+    nlabels_ = index.size();
+    return nlabels_;
+  }
+
   void labels_and_walk() {
     const auto& B = job_.branches;
     if (B.empty()) {
       error(0, "THE INPUT HOLDS NO BRANCH CARD (\"3\")");
       return;
     }
+    const std::size_t nlabels = index_labels();
+    // The branch ends at each label: +b branch b starts there, -b branch b ends there.
+    std::vector<std::vector<int>> at(nlabels);
     std::map<int, int> numbers;
     for (std::size_t i = 0; i < B.size(); ++i) {
       const Branch& b = B[i];
       const int pos = static_cast<int>(i) + 1;
       const auto [it, fresh] = numbers.emplace(b.number, b.line);
       if (!fresh) error(b.line, "BRANCH NUMBER " + std::to_string(b.number) + " IS USED AGAIN (FIRST AT LINE " + std::to_string(it->second) + ")");
-      for (const std::string* l : {&b.start, &b.end}) {
-        if (l->empty()) continue;
-        if (!ends_.count(*l)) labels_.push_back(*l);
-        ends_[*l].push_back(l == &b.start ? pos : -pos);
+      for (int e = 0; e < 2; ++e) {
+        const std::string& l = e == 0 ? b.start : b.end;
+        if (l.empty()) continue;
+        auto& list = at[e == 0 ? ends_at_[i].first : ends_at_[i].second];
+        if (list.empty()) labels_.push_back(l);
+        list.push_back(e == 0 ? pos : -pos);
       }
       if (b.start == b.end && !b.start.empty()) error(b.line, "BRANCH " + std::to_string(b.number) + " STARTS AND ENDS AT THE SAME LABEL");
+    }
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      if (!at[ends_at_[i].first].empty()) ends_.emplace(B[i].start, at[ends_at_[i].first]);
+      if (!at[ends_at_[i].second].empty()) ends_.emplace(B[i].end, at[ends_at_[i].second]);
     }
     for (const auto& [l, e] : ends_)
       if (e.size() > static_cast<std::size_t>(binmodel::kMaxEndsAtLabel))
@@ -302,39 +330,40 @@ class Builder {
     // branch in card order, else the end of one (walked backwards).
     int root = 0;
     for (std::size_t i = 0; i < B.size() && root == 0; ++i)
-      if (ends_[B[i].start].size() == 1) root = static_cast<int>(i) + 1;
+      if (at[ends_at_[i].first].size() == 1) root = static_cast<int>(i) + 1;
     for (std::size_t i = 0; i < B.size() && root == 0; ++i)
-      if (ends_[B[i].end].size() == 1) root = -(static_cast<int>(i) + 1);
+      if (at[ends_at_[i].second].size() == 1) root = -(static_cast<int>(i) + 1);
     if (root == 0) {
       error(B[0].line, "NO BRANCH END IS FREE OF OTHER BRANCHES: THE WALK OF THE MODEL HAS NO START");
       return;
     }
     std::vector<bool> used(B.size() + 1, false);
-    std::set<std::string> seen;
-    std::deque<std::string> todo;
+    std::vector<bool> seen(nlabels, false);
+    std::deque<std::size_t> todo;
     auto far_end = [&](int signed_pos) {
-      const Branch& b = B[static_cast<std::size_t>(std::abs(signed_pos) - 1)];
-      return signed_pos > 0 ? b.end : b.start;
+      const auto& e = ends_at_[static_cast<std::size_t>(std::abs(signed_pos) - 1)];
+      return signed_pos > 0 ? e.second : e.first;
     };
     auto take = [&](int signed_pos) {
       used[static_cast<std::size_t>(std::abs(signed_pos))] = true;
       out_.summary.walk.push_back(signed_pos);
-      const std::string e = far_end(signed_pos);
-      if (seen.count(e)) {
+      const std::size_t e = far_end(signed_pos);
+      if (seen[e]) {
         ++out_.summary.loops;
       } else {
-        seen.insert(e);
+        seen[e] = true;
         todo.push_back(e);
       }
     };
-    seen.insert(root > 0 ? B[static_cast<std::size_t>(root - 1)].start : B[static_cast<std::size_t>(-root - 1)].end);
+    seen[root > 0 ? ends_at_[static_cast<std::size_t>(root - 1)].first : ends_at_[static_cast<std::size_t>(-root - 1)].second] = true;
     take(root);
+    std::vector<int> here;
     while (!todo.empty()) {
-      const std::string l = todo.front();
+      const std::size_t l = todo.front();
       todo.pop_front();
-      std::vector<int> at = ends_[l];
-      std::sort(at.begin(), at.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
-      for (int e : at)
+      here = at[l];
+      std::sort(here.begin(), here.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+      for (int e : here)
         if (!used[static_cast<std::size_t>(std::abs(e))]) take(e);   // +b starts here, -b ends here
     }
     for (std::size_t i = 0; i < B.size(); ++i)
@@ -370,16 +399,8 @@ class Builder {
       for (const auto& p : B[i].pieces)
         for (std::size_t k = 0; k < 3; ++k) sum[i][k] += p.v[k] * f;
     }
-    // Every label text (an empty one too) gets an index.
-    std::unordered_map<std::string_view, std::size_t> index;
-    index.reserve(2 * B.size());
-    ends_at_.clear();
-    for (const Branch& b : B) {
-      const std::size_t s = index.emplace(b.start, index.size()).first->second;
-      const std::size_t e = index.emplace(b.end, index.size()).first->second;
-      ends_at_.emplace_back(s, e);
-    }
-    xyz_.assign(index.size(), std::nullopt);
+    if (ends_at_.size() != B.size()) index_labels();   // indexed by the walk
+    xyz_.assign(nlabels_, std::nullopt);
     bool any = false;
     // Given co-ordinates; a label given twice must agree with itself.
     for (std::size_t i = 0; i < B.size(); ++i) {
