@@ -620,7 +620,7 @@ class Reader {
     k.direction = dir;
     k.ratios = ratios;
     k.cases.push_back(cc);
-    list.push_back(k);
+    list.push_back(std::move(k));
   }
 
   // ---- Dynamics.
