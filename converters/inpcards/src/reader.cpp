@@ -10,46 +10,77 @@
 
 namespace inpcards {
 
+const Shared<ProjectionUnits>& no_projection_units() {
+  static const Shared<ProjectionUnits> none = std::make_shared<const ProjectionUnits>();
+  return none;
+}
+const Shared<LoadcaseUnits>& no_loadcase_units() {
+  static const Shared<LoadcaseUnits> none = std::make_shared<const LoadcaseUnits>();
+  return none;
+}
+const Shared<std::vector<LoadcaseValues>>& no_loadcases() {
+  static const Shared<std::vector<LoadcaseValues>> none = std::make_shared<const std::vector<LoadcaseValues>>();
+  return none;
+}
+
 namespace {
 
 // Section ranks in the order in which the sections follow each other.
 int rank_of(const std::string& key) {
-  if (key == "1") return 1;
-  if (key == "2") return 2;
-  if (key == "3" || key == "4" || key == "5" || key == "6") return 3;
-  if (key == "7") return 4;
-  if (key == "8") return 5;
-  if (key == "9") return 6;
-  static const char* const dyn[] = {"B", "C", "D", "B10", "B11", "B2", "C0", "C1", "E", "F", "G", "H"};
+  if (key.size() == 1) {
+    switch (key[0]) {
+      case '1': return 1;
+      case '2': return 2;
+      case '3': case '4': case '5': case '6': return 3;
+      case '7': return 4;
+      case '8': return 5;
+      case '9': return 6;
+      case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': case 'H': return 7;   // dynamics
+      case 'O': case 'S': case 'Q': case 'R': case 'M': case 'N': case 'U': return 8;   // code compliance
+      case '*': return 9;
+      default: return 0;
+    }
+  }
+  static const char* const dyn[] = {"B10", "B11", "B2", "C0", "C1"};
   for (const char* k : dyn)
     if (key == k) return 7;
-  static const char* const code[] = {"O", "S", "Q", "R", "M", "N", "U"};
-  for (const char* k : code)
-    if (key == k) return 8;
-  if (key == "*") return 9;
   return 0;
 }
 
-bool is_yes(const std::string& s) { return s == "Y"; }
+bool is_yes(std::string_view s) { return s == "Y"; }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+// The field "UNITS" of a units card, in any case.
+bool is_units(std::string_view f) {
+  static constexpr std::string_view kUnits = "UNITS";
+  if (f.size() != kUnits.size()) return false;
+  for (std::size_t k = 0; k < f.size(); ++k)
+    if ((f[k] >= 'a' && f[k] <= 'z' ? f[k] - 'a' + 'A' : f[k]) != kUnits[k]) return false;
+  return true;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Reader {
  public:
-  ReadResult run(std::istream& in) {
-    std::string line;
+  ReadResult run(std::string text) {
+    r_.text = std::move(text);
+    const std::string_view t = r_.text;
+    Card c;
     int n = 0;
-    while (std::getline(in, line)) {
-      ++n;
-      Card c = split_card(line, n);
+    for (std::size_t pos = 0; pos < t.size();) {
+      const std::size_t nl = t.find('\n', pos);
+      const std::size_t end = nl == std::string_view::npos ? t.size() : nl;
+      r_.line_starts.push_back(pos);
+      split_card(t.substr(pos, end - pos), ++n, c);
       take(c);
-      r_.cards.push_back({c.line, std::move(c.raw)});
+      pos = end + 1;
     }
+    r_.line_starts.push_back(t.size());
     r_.job.lines = n;
     finish();
     // What is read is kept while the model is built from it: no room beyond what it holds.
     branch_ = nullptr;
-    r_.cards.shrink_to_fit();
+    r_.line_starts.shrink_to_fit();
     r_.job.branches.shrink_to_fit();
     return std::move(r_);
   }
@@ -59,11 +90,16 @@ class Reader {
   Job& J() { return r_.job; }
   int rank_ = 0;
   int ones_ = 0;                 // "1" cards read
+  bool b313_ = false;            // the options card names B31.3
   Branch* branch_ = nullptr;
   std::array<double, 6> proj_mem_;
   std::map<std::string, std::array<double, 14>> case_mem_;
   ProjectionUnits proj_units_;
   LoadcaseUnits case_units_;
+  Shared<ProjectionUnits> proj_shared_;   // proj_units_ as the branches share it; null after a change
+  Shared<LoadcaseUnits> case_shared_;
+  // The load case cards of the branches that have any: branch index and its cards.
+  std::vector<std::pair<std::size_t, std::vector<LoadcaseValues>>> own_cases_;
   std::string flex_length_, flex_force_;
   SpecialGroup special_;
   int special_row_ = 0;          // last row read of the open special group; 0 none open
@@ -99,6 +135,10 @@ class Reader {
   }
 
   double num(const Card& c, std::size_t n) {
+    // Most fields of most cards are blank or beyond the card's end.
+    return n > c.count() || c.f[n - 1].empty() ? kUnset : written_num(c, n);
+  }
+  [[gnu::noinline]] double written_num(const Card& c, std::size_t n) {
     double v = kUnset;
     bool present = false;
     if (read_number(c.field(n), v, present)) return v;
@@ -125,7 +165,7 @@ class Reader {
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
 
   void label_field(const Card& c, std::size_t n, const std::string& what) {
-    const std::string& s = c.field(n);
+    const std::string_view s = c.field(n);
     if (s.empty()) err(c, what + " MISSING IN FIELD " + std::to_string(n));
     else if (s.size() > 8) err(c, what + " " + quoted(s) + " IS LONGER THAN 8 CHARACTERS");
   }
@@ -142,20 +182,24 @@ class Reader {
       if (rank != rank_) leave_section(c);
       rank_ = rank;
     }
-    if (c.key != "C" && spectrum_points_left_ > 0) close_spectrum(c);
-    if (c.key != "G" && pointwise_left_ > 0) close_pointwise(c);
-    if (c.key == "1") return ones(c);
-    if (c.key == "2") return special(c);
-    if (c.key == "3") return branch(c);
-    if (c.key == "4") return projection(c);
-    if (c.key == "5") return loadcase(c);
-    if (c.key == "6") return cold_pull(c);
-    if (c.key == "7" || c.key == "8") return point(c);
-    if (c.key == "9") return constraint(c);
-    if (c.key == "*") {
-      if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
-      J().closed = true;
-      return;
+    if (spectrum_points_left_ > 0 && c.key != "C") close_spectrum(c);
+    if (pointwise_left_ > 0 && c.key != "G") close_pointwise(c);
+    if (c.key.size() == 1) {
+      switch (c.key[0]) {
+        case '1': return ones(c);
+        case '2': return special(c);
+        case '3': return branch(c);
+        case '4': return projection(c);
+        case '5': return loadcase(c);
+        case '6': return cold_pull(c);
+        case '7': case '8': return point(c);
+        case '9': return constraint(c);
+        case '*':
+          if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
+          J().closed = true;
+          return;
+        default: break;
+      }
     }
     if (rank == 7) return dynamics(c);
     return code(c);
@@ -191,7 +235,7 @@ class Reader {
         err(c, "OUTPUT UNITS " + quoted(c.field(1)) + " ARE NONE OF KGM, NM, LBFT");
       h.poisson = num(c, 2);
       if (!is_given(h.poisson)) err(c, "POISSON'S RATIO MISSING");
-      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + c.field(2) + " IS OUTSIDE -1 TO 0.5");
+      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + std::string(c.field(2)) + " IS OUTSIDE -1 TO 0.5");
       return;
     }
     const std::string kw = upper(c.field(1));
@@ -226,6 +270,7 @@ class Reader {
     if (s != "Y" && s != "N") err(c, "STATICS OPTION " + quoted(c.field(1)) + " IS NEITHER Y NOR N");
     h.statics = s == "Y";
     h.code = upper(c.field(2));
+    b313_ = h.code == "31.3";
     h.edition = c.field(3);
     static const char* const codes[] = {"", "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480"};
     if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
@@ -235,7 +280,7 @@ class Reader {
     h.second_load = is_yes(upper(c.field(5)));
     h.hanger = is_yes(upper(c.field(6)));
     h.iterations = integer(c, 7, 0);
-    if (h.iterations < 0) err(c, "ITERATION LIMIT " + c.field(7) + " IS NEGATIVE");
+    if (h.iterations < 0) err(c, "ITERATION LIMIT " + std::string(c.field(7)) + " IS NEGATIVE");
   }
 
   void dynamics_options(const Card& c) {
@@ -267,7 +312,7 @@ class Reader {
   // ---- Section 2.
 
   void special(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       max_fields(c, 3);
       if (!c.field(2).empty()) flex_length_ = upper(c.field(2));
       if (!c.field(3).empty()) flex_force_ = upper(c.field(3));
@@ -311,7 +356,7 @@ class Reader {
     if (special_.branch < 1) err(c, "BRANCH SEQUENCE NUMBER " + quoted(c.field(2)) + " MISSING OR BELOW 1");
     if (special_.position < 1) err(c, "PROJECTION POSITION " + quoted(c.field(3)) + " MISSING OR BELOW 1");
     for (std::size_t j = 0; j < 9; ++j) special_.axes[j] = num(c, 4 + j);
-    const std::string sense = c.field(13);
+    const std::string_view sense = c.field(13);
     if (sense != "+" && sense != "-") err(c, "SENSE " + quoted(sense) + " IS NEITHER + NOR -");
     special_.sense = sense == "-" ? '-' : '+';
     J().specials.push_back(special_);
@@ -339,11 +384,20 @@ class Reader {
       else if (written && given < 3) err(c, std::string(e == 0 ? "START" : "END") + " CO-ORDINATES INCOMPLETE");
     }
     b.asme_class = integer(c, 10, -1);
-    b.proj_units = proj_units_;
-    b.case_units = case_units_;
+    b.proj_units = proj_in_force();
+    b.case_units = cases_in_force();
     close_branch();
     J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
+  }
+
+  const Shared<ProjectionUnits>& proj_in_force() {
+    if (!proj_shared_) proj_shared_ = std::make_shared<const ProjectionUnits>(proj_units_);
+    return proj_shared_;
+  }
+  const Shared<LoadcaseUnits>& cases_in_force() {
+    if (!case_shared_) case_shared_ = std::make_shared<const LoadcaseUnits>(case_units_);
+    return case_shared_;
   }
 
   // The pieces of the branch read last take no more room than they need.
@@ -368,8 +422,9 @@ class Reader {
   }
 
   void projection(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       units_into(c, proj_units_.data(), proj_units_.size());
+      proj_shared_.reset();
       const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
       for (std::size_t k = 0; k < 4; ++k) unit_check(c, length_unit(proj_units_[k]).has_value(), names[k], k + 2);
       for (std::size_t k = 4; k < 10; k += 2)
@@ -378,10 +433,10 @@ class Reader {
       return;
     }
     if (!need_branch(c)) return;
-    const bool b313 = J().header.code == "31.3";
+    const bool b313 = b313_;
     max_fields(c, b313 ? 21 : 17);
     if (branch_->pieces.empty()) {
-      branch_->proj_units = proj_units_;
+      branch_->proj_units = proj_in_force();
       if (proj_units_[0].empty()) err(c, "PROJECTION CARD BEFORE THE \"4,UNITS\" CARD");
     }
     Projection p;
@@ -393,7 +448,7 @@ class Reader {
     p.code = upper(c.field(4));
     p.bend_radius = num(c, 5);
     if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
-    const bool rs = p.code == "R" || p.code == "S";
+    const bool rs = p.code.size() == 1 && (p.code[0] == 'R' || p.code[0] == 'S');
     for (std::size_t k = 0; k < 6; ++k) {
       const double v = num(c, 6 + k);
       if (rs) continue;
@@ -411,14 +466,24 @@ class Reader {
       p.contents = proj_mem_[4];
       p.rotary = proj_mem_[5];
     }
-    for (std::size_t k = 0; k < 10; ++k) p.sif[k] = num(c, 12 + k);
+    SifValues sif;
+    bool any_sif = false;
+    for (std::size_t k = 0; k < 10; ++k) {
+      sif[k] = num(c, 12 + k);
+      any_sif = any_sif || sif[k] != kUnset;
+    }
+    if (any_sif) {
+      p.sif = static_cast<std::uint32_t>(J().sifs.size());
+      J().sifs.push_back(sif);
+    }
     if (branch_->pieces.empty()) branch_->pieces.reserve(16);  // one allocation for most branches
     branch_->pieces.push_back(std::move(p));
   }
 
   void loadcase(const Card& c) {
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       units_into(c, case_units_.data(), case_units_.size());
+      case_shared_.reset();
       unit_check(c, length_unit(case_units_[0]).has_value(), "EXPANSION LENGTH", 2);
       unit_check(c, length_unit(case_units_[1]).has_value(), "EXPANSION PER-LENGTH", 3);
       unit_check(c, pair_unit(case_units_[2], case_units_[3], 2, true).has_value(), "PRESSURE", 4);
@@ -450,10 +515,15 @@ class Reader {
         lv.v[k] = v;
       }
     }
-    for (const auto& other : branch_->cases)
+    const std::size_t at = static_cast<std::size_t>(branch_ - J().branches.data());
+    if (own_cases_.empty() || own_cases_.back().first != at) {
+      own_cases_.emplace_back(at, std::vector<LoadcaseValues>());
+      branch_->case_units = cases_in_force();
+    }
+    auto& own = own_cases_.back().second;
+    for (const auto& other : own)
       if (other.name == lv.name) err(c, "SECOND CARD FOR LOAD CASE " + quoted(lv.name) + " ON THIS BRANCH");
-    if (branch_->cases.empty()) branch_->case_units = case_units_;
-    branch_->cases.push_back(lv);
+    own.push_back(lv);
   }
 
   static bool has_memory(std::size_t k) { return k <= kContentsFactor || k >= kField12; }
@@ -471,7 +541,7 @@ class Reader {
   void point(const Card& c) {
     const bool movement = c.key == "7";
     PointGroupUnits& u = movement ? J().movement_units : J().force_units;
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       u.line = c.line;
       if (movement) {
         units_into(c, u.t.data(), 1);
@@ -500,7 +570,7 @@ class Reader {
 
   void constraint(const Card& c) {
     PointGroupUnits& u = J().constraint_units;
-    if (upper(c.field(1)) == "UNITS") {
+    if (is_units(c.field(1))) {
       u.line = c.line;
       units_into(c, u.t.data(), 3);
       unit_check(c, length_unit(u.t[0]).has_value(), "FLEXIBILITY LENGTH", 2);
@@ -510,7 +580,7 @@ class Reader {
     }
     max_fields(c, 10);
     if (u.line == 0) err(c, "CARD \"9\" BEFORE ITS \"9,UNITS\" CARD");
-    const std::string label = c.field(1);
+    const std::string label(c.field(1));
     const std::string type = upper(c.field(2));
     std::string dir = upper(c.field(3));
     const Vec3 ratios = triple(c, 4);
@@ -550,7 +620,7 @@ class Reader {
     k.direction = dir;
     k.ratios = ratios;
     k.cases.push_back(cc);
-    list.push_back(k);
+    list.push_back(std::move(k));
   }
 
   // ---- Dynamics.
@@ -642,10 +712,10 @@ class Reader {
       }
       for (std::size_t j = 1; j <= c.count(); ++j) {
         label_field(c, j, "LABEL");
-        d.rafts.back().labels.push_back(c.field(j));
+        d.rafts.back().labels.emplace_back(c.field(j));
       }
     } else if (k == "B2") {
-      if (upper(c.field(1)) == "UNITS") {
+      if (is_units(c.field(1))) {
         max_fields(c, 2);
         d.raft_unit = upper(c.field(2));
         unit_check(c, length_unit(d.raft_unit).has_value(), "RAFT MOVEMENT", 2);
@@ -692,7 +762,7 @@ class Reader {
       l.cosines = triple(c, 7);
       d.loads.push_back(l);
     } else if (k == "F" || k == "G") {
-      if (upper(c.field(1)) == "UNITS") {
+      if (is_units(c.field(1))) {
         max_fields(c, 4);
         for (std::size_t j = 0; j < 3; ++j) d.force_units[j] = upper(c.field(2 + j));
         unit_check(c, force_unit(d.force_units[0]).has_value(), "TIME HISTORY FORCE", 2);
@@ -881,7 +951,7 @@ class Reader {
         if (t.empty() && j == c.count()) break;
         if (t == "F") o.factor = num(c, j + 1);
         else if (t == "D") o.dynamic.push_back(integer(c, j + 1, 0));
-        else if (t == "O") o.loads.push_back(c.field(j + 1));
+        else if (t == "O") o.loads.emplace_back(c.field(j + 1));
         else {
           err(c, "ITEM " + quoted(c.field(j)) + " IS NONE OF F, D, O");
           break;
@@ -894,24 +964,24 @@ class Reader {
   }
 
   // Names of a BS 806 list; a last field "$" continues the list on the next line.
-  void names_into(const std::vector<std::string>& fields) {
+  void names_into(const std::vector<std::string_view>& fields) {
     m_continues_ = false;
     for (std::size_t j = 0; j < fields.size(); ++j) {
       if (fields[j] == "$" && j + 1 == fields.size()) {
         m_continues_ = true;
         break;
       }
-      if (!fields[j].empty()) m_list_->push_back(fields[j]);
+      if (!fields[j].empty()) m_list_->emplace_back(fields[j]);
     }
   }
 
   void continue_m_list(const Card& c) {
     std::vector<std::string> names;
-    std::string all = c.raw;
+    std::string all(c.raw);
     std::stringstream s(all);
     std::string piece;
     while (std::getline(s, piece, ',')) names.push_back(trim(piece));
-    names_into(names);
+    names_into(std::vector<std::string_view>(names.begin(), names.end()));
   }
 
   // ---- End of file.
@@ -932,23 +1002,37 @@ class Reader {
   }
 
   // Every branch gets the values of every load case: its own card, or the values last written
-  // for that load case on an earlier branch (fields without a memory are then not given).
+  // for that load case on an earlier branch (fields without a memory are then not given). The
+  // branches between two that have cards of their own share one list.
   void fill_loadcases() {
     Job& j = J();
     std::map<std::string, LoadcaseValues> last;
-    for (Branch& b : j.branches) {
+    Shared<std::vector<LoadcaseValues>> derived;   // from `last` as it stands
+    auto own = own_cases_.begin();
+    for (std::size_t i = 0; i < j.branches.size(); ++i) {
+      Branch& b = j.branches[i];
+      const std::vector<LoadcaseValues>* mine = nullptr;
+      if (own != own_cases_.end() && own->first == i) mine = &(own++)->second;
+      if (!mine && derived) {
+        for (const std::string& name : j.loadcases)
+          if (last.find(name) == last.end()) no_data(b, name);
+        b.cases = derived;
+        continue;
+      }
       std::vector<LoadcaseValues> full;
+      full.reserve(j.loadcases.size());
       for (const std::string& name : j.loadcases) {
-        auto own = std::find_if(b.cases.begin(), b.cases.end(), [&](const LoadcaseValues& v) { return v.name == name; });
-        if (own != b.cases.end()) {
-          full.push_back(*own);
-          last[name] = *own;
-          continue;
+        if (mine) {
+          auto it = std::find_if(mine->begin(), mine->end(), [&](const LoadcaseValues& v) { return v.name == name; });
+          if (it != mine->end()) {
+            full.push_back(*it);
+            last[name] = *it;
+            continue;
+          }
         }
         auto prev = last.find(name);
         if (prev == last.end()) {
-          err(Card{b.line, "", "", {}}, "NO DATA FOR LOAD CASE " + quoted(name) + " ON BRANCH " + std::to_string(b.number) +
-                                            " (ITS FIRST CARD COMES ON A LATER BRANCH)");
+          no_data(b, name);
           full.emplace_back();
           full.back().name = name;
           continue;
@@ -959,18 +1043,48 @@ class Reader {
           if (!has_memory(k)) v.v[k] = kUnset;
         full.push_back(v);
       }
-      b.cases = std::move(full);
+      b.cases = std::make_shared<const std::vector<LoadcaseValues>>(std::move(full));
+      if (mine) derived.reset();
+      else derived = b.cases;
     }
+    own_cases_.clear();
+  }
+
+  void no_data(const Branch& b, const std::string& name) {
+    err(Card{b.line, "", "", {}}, "NO DATA FOR LOAD CASE " + quoted(name) + " ON BRANCH " + std::to_string(b.number) +
+                                      " (ITS FIRST CARD COMES ON A LATER BRANCH)");
   }
 };
 
 }  // namespace
 
-ReadResult read_input(std::istream& in) { return Reader().run(in); }
-
-ReadResult read_input_text(std::string_view text) {
-  std::istringstream s{std::string(text)};
-  return read_input(s);
+std::string_view ReadResult::line(std::size_t n) const {
+  if (n < 1 || n >= line_starts.size()) return {};
+  std::size_t b = line_starts[n - 1], e = line_starts[n];
+  if (e > b && text[e - 1] == '\n') --e;
+  if (e > b && text[e - 1] == '\r') --e;
+  return std::string_view(text).substr(b, e - b);
 }
+
+ReadResult read_input(std::istream& in) {
+  std::string text;
+  std::streambuf* buf = in.rdbuf();
+  if (buf != nullptr) {
+    // The whole file in one allocation when the stream knows its size, then whatever follows.
+    const auto here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+    const auto last = buf->pubseekoff(0, std::ios::end, std::ios::in);
+    if (here != std::streampos(-1) && last != std::streampos(-1) && last >= here &&
+        buf->pubseekpos(here, std::ios::in) == here) {
+      text.resize(static_cast<std::size_t>(last - here));
+      const std::streamsize got = buf->sgetn(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    }
+    char block[1 << 16];
+    for (std::streamsize got; (got = buf->sgetn(block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(got));
+  }
+  return Reader().run(std::move(text));
+}
+
+ReadResult read_input_text(std::string_view text) { return Reader().run(std::string(text)); }
 
 }  // namespace inpcards

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "inpcards/cards.hpp"
 #include "inpcards/units.hpp"
@@ -98,4 +102,38 @@ TEST(Units, TokensMapToModelFileUnits) {
   EXPECT_FALSE(pair_unit("KG", "", 1, false));
   EXPECT_FALSE(pair_unit("FOO", "MM", 2, false));
   EXPECT_DOUBLE_EQ(*metres_per("FT"), 0.3048);
+}
+
+TEST(ReadNumber, DecimalsAsTheLibraryConvertsThem) {
+  // Short decimals are converted without the C library; every one must give the library's
+  // double bit for bit: signs, leading and trailing zeros, a point first or last, up to 15
+  // significant digits and 22 decimals, and the longer ones the library converts itself.
+  std::uint64_t state = 12345;
+  auto next = [&] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return state >> 33;
+  };
+  int compared = 0;
+  for (int n = 0; n < 200000; ++n) {
+    std::string t;
+    const auto sign = next() % 4;
+    if (sign == 1) t += '-';
+    if (sign == 2) t += '+';
+    const int before = static_cast<int>(next() % 10), after = static_cast<int>(next() % 25);
+    for (int k = 0; k < before; ++k) t += static_cast<char>('0' + (k == 0 && next() % 3 == 0 ? 0 : next() % 10));
+    if (after > 0 || next() % 2) t += '.';
+    for (int k = 0; k < after; ++k) t += static_cast<char>('0' + (next() % 4 == 0 ? 0 : next() % 10));
+    if (before == 0 && after == 0) continue;
+    double v = -7;
+    bool present = false;
+    const bool ok = read_number(t, v, present);
+    char* end = nullptr;
+    const double lib = std::strtod(t.c_str(), &end);
+    const bool lib_ok = end == t.c_str() + t.size() && t != "." && t != "-." && t != "+.";
+    ASSERT_EQ(ok, lib_ok) << t;
+    if (!ok) continue;
+    ASSERT_EQ(std::memcmp(&v, &lib, sizeof v), 0) << t;
+    ++compared;
+  }
+  EXPECT_GT(compared, 150000);
 }

@@ -78,14 +78,14 @@ TEST(ReadSample, BlankFieldsTakeTheRememberedValues) {
   EXPECT_DOUBLE_EQ(j.branches[5].pieces[0].od, 114.3);
   // Branch 5 has no load case card: every case has branch 1's values.
   const Branch& b5 = j.branches[4];
-  ASSERT_EQ(b5.cases.size(), 3u);
-  EXPECT_EQ(b5.cases[1].name, "OPE");
-  EXPECT_EQ(b5.cases[1].line, 0);
-  EXPECT_DOUBLE_EQ(b5.cases[1].v[kExpansion], 2.214);
-  EXPECT_DOUBLE_EQ(b5.cases[1].v[kRatio], 1.0627);
-  EXPECT_DOUBLE_EQ(b5.cases[2].v[kWeightFactor], 0.0);
-  EXPECT_EQ(b5.case_units[2], "BAR");
-  EXPECT_EQ(b5.proj_units[0], "MM");
+  ASSERT_EQ(b5.cases->size(), 3u);
+  EXPECT_EQ((*b5.cases)[1].name, "OPE");
+  EXPECT_EQ((*b5.cases)[1].line, 0);
+  EXPECT_DOUBLE_EQ((*b5.cases)[1].v[kExpansion], 2.214);
+  EXPECT_DOUBLE_EQ((*b5.cases)[1].v[kRatio], 1.0627);
+  EXPECT_DOUBLE_EQ((*b5.cases)[2].v[kWeightFactor], 0.0);
+  EXPECT_EQ((*b5.case_units)[2], "BAR");
+  EXPECT_EQ((*b5.proj_units)[0], "MM");
   // Co-ordinates only where the card gives them.
   EXPECT_DOUBLE_EQ(j.branches[4].g2[0], 10000.0);
   EXPECT_FALSE(is_given(j.branches[3].g1[0]));
@@ -114,12 +114,12 @@ TEST(ReadLoadcases, ColdPullIsNotCarriedToTheNextBranch) {
   EXPECT_TRUE(has_error(r, 12, "NO DATA FOR LOAD CASE \"OPE\" ON BRANCH 1")) << all_findings(r);
   EXPECT_TRUE(has_error(r, 18, "SECOND CARD FOR LOAD CASE \"SUS\"")) << all_findings(r);
   const auto& b1 = r.job.branches[0];
-  EXPECT_DOUBLE_EQ(b1.cases[0].v[kColdX], 1.5);
-  EXPECT_DOUBLE_EQ(b1.cases[0].v[kColdZ], -2);
+  EXPECT_DOUBLE_EQ((*b1.cases)[0].v[kColdX], 1.5);
+  EXPECT_DOUBLE_EQ((*b1.cases)[0].v[kColdZ], -2);
   EXPECT_EQ(b1.cold_pull, 1);
   const auto& b2 = r.job.branches[1];
-  EXPECT_DOUBLE_EQ(b2.cases[0].v[kModulus], 0.2);
-  EXPECT_FALSE(is_given(b2.cases[0].v[kColdX]));
+  EXPECT_DOUBLE_EQ((*b2.cases)[0].v[kModulus], 0.2);
+  EXPECT_FALSE(is_given((*b2.cases)[0].v[kColdX]));
 }
 
 TEST(ReadCards, FaultsOfTheCardsThemselves) {
@@ -256,4 +256,77 @@ TEST(ReadCodeCards, EveryFamily) {
   ASSERT_EQ(c.bs806.occasional.size(), 1u);
   EXPECT_EQ(c.bs806.occasional[0].dynamic, (std::vector<int>{3}));
   EXPECT_EQ(c.bs806.occasional[0].loads, (std::vector<std::string>{"SUS"}));
+}
+
+TEST(ReadLines, EveryLineAsReadWithoutItsEnd) {
+  // As std::getline splits: a last line without its end counts, an end at the end of the file
+  // opens no further line; a carriage return before the line feed is not part of the line.
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"\n", {""}},
+      {"*", {"*"}},
+      {"1,A\r\n\n1,B", {"1,A", "", "1,B"}},
+      {"1,A\n1,B\n", {"1,A", "1,B"}},
+      {"1,A\r", {"1,A"}},
+      {"\r\n\r\n", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    const ReadResult r = read(c.text);
+    ASSERT_EQ(r.lines(), c.lines.size()) << c.text;
+    EXPECT_EQ(r.job.lines, static_cast<int>(c.lines.size()));
+    for (std::size_t n = 1; n <= c.lines.size(); ++n) EXPECT_EQ(r.line(n), c.lines[n - 1]) << c.text << " line " << n;
+    EXPECT_EQ(r.line(0), "");
+    EXPECT_EQ(r.line(c.lines.size() + 1), "");
+  }
+  // From a stream, from where it stands.
+  std::istringstream s("skipped\n1,T\n*\n");
+  std::string first;
+  std::getline(s, first);
+  const ReadResult r = read_input(s);
+  ASSERT_EQ(r.lines(), 2u);
+  EXPECT_EQ(r.line(1), "1,T");
+}
+
+TEST(ReadLoadcases, BranchesWithoutCardsOfTheirOwnShareTheValuesInForce) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "3,2,B,C\n4,0.0,1000.0,0.0\n3,3,C,D\n4,0.0,1000.0,0.0\n"
+                            "3,4,D,E\n4,0.0,1000.0,0.0\n5,SUS,0,10,0.3\n3,5,E,F\n4,0.0,1000.0,0.0\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const auto& b = r.job.branches;
+  ASSERT_EQ(b.size(), 5u);
+  EXPECT_EQ(b[1].cases, b[2].cases);           // the same list
+  EXPECT_NE(b[0].cases, b[1].cases);           // branch 1's own card has its line
+  EXPECT_EQ((*b[0].cases)[0].line, 16);
+  EXPECT_EQ((*b[1].cases)[0].line, 0);
+  EXPECT_DOUBLE_EQ((*b[2].cases)[0].v[kModulus], 0.2);
+  EXPECT_DOUBLE_EQ((*b[3].cases)[0].v[kModulus], 0.3);   // its own card
+  EXPECT_NE(b[3].cases, b[4].cases);
+  EXPECT_DOUBLE_EQ((*b[4].cases)[0].v[kModulus], 0.3);   // remembered from branch 4
+  EXPECT_EQ((*b[4].cases)[0].line, 0);
+  // One unit set for all five branches: no units card came between them.
+  for (const auto& x : b) {
+    EXPECT_EQ(x.proj_units, b[0].proj_units);
+    EXPECT_EQ(x.case_units, b[0].case_units);
+  }
+}
+
+TEST(ReadProjections, FieldsTwelveToTwentyOneAreKeptForTheCardsThatWriteThem) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "4,100.0,0.0,0.0\n4,100.0,0.0,0.0,T3,,,,,,,,1.5,,2.25\n4,100.0,0.0,0.0\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const auto& ps = r.job.branches[0].pieces;
+  ASSERT_EQ(ps.size(), 4u);
+  const auto& sifs = r.job.sifs;
+  ASSERT_EQ(sifs.size(), 2u);
+  for (double v : sifs[0]) EXPECT_FALSE(is_given(v));
+  EXPECT_EQ(ps[0].sif, 0u);
+  EXPECT_EQ(ps[1].sif, 0u);
+  EXPECT_EQ(ps[3].sif, 0u);
+  ASSERT_EQ(ps[2].sif, 1u);
+  EXPECT_DOUBLE_EQ(sifs[1][0], 1.5);
+  EXPECT_FALSE(is_given(sifs[1][1]));
+  EXPECT_DOUBLE_EQ(sifs[1][2], 2.25);
 }

@@ -5,10 +5,13 @@
 //
 // Exit status: 0 model file written; 1 errors in the input (no model file); 2 the input file
 // cannot be read; 3 the model file cannot be written.
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "free/validate.hpp"
 #include "inpcards/reader.hpp"
@@ -41,7 +44,7 @@ class Listing {
     page();
     return true;
   }
-  void line(const std::string& s) {
+  void line(std::string_view s) {
     if (!open_) return;
     if (line_ >= kPageLines) page();
     rt::write_line(kUnitListing, s);
@@ -62,6 +65,16 @@ class Listing {
   bool open_ = false;
   int page_ = 1, line_ = 0;
 };
+
+// The listing's line number: right-aligned in seven places and three blanks, as "%7d   ".
+void line_number(std::size_t n, std::string& text) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const auto len = static_cast<std::size_t>(end - digits);
+  text.assign(len < 7 ? 7 - len : 0, ' ');
+  text.append(digits, len);
+  text.append(3, ' ');
+}
 
 std::string finding_text(const inpcards::Finding& f) {
   return std::string(f.severity == inpcards::Severity::Error ? "ERROR- " : "WARNING- ") + f.text;
@@ -89,7 +102,7 @@ bool write_no_extra_data(const std::string& path) {
 }  // namespace
 
 int main() {
-  // Every card and the whole model are held in memory: about 1 KB per pipe piece.
+  // The input file and the whole model are held in memory: about 0.3 KB per pipe piece.
   rt::reserve_heap(std::size_t{512} << 20);
   TLLIB::TLINFL("FREE");
   const std::string job = job_name();
@@ -112,8 +125,8 @@ int main() {
     console(" " + msg);
     return 2;
   }
-  const inpcards::ReadResult input = inpcards::read_input(in);
-  freeval::Outcome out = freeval::validate(input);
+  inpcards::ReadResult input = inpcards::read_input(in);
+  freeval::Outcome out = freeval::validate_and_release(input);
 
   int status = out.findings.errors() == 0 ? 0 : 1;
   std::string result;
@@ -153,18 +166,23 @@ int main() {
   l.line("");
   l.line("   LINE   CARD");
   l.line("");
-  std::vector<std::vector<const inpcards::Finding*>> at(input.cards.size() + 1);
+  // Findings on a line follow its card, in the order they were found; the others come at the end.
+  const std::size_t lines = input.lines();
+  std::vector<const inpcards::Finding*> at;
   std::vector<const inpcards::Finding*> whole;
   for (const auto& f : out.findings.list()) {
-    if (f.line >= 1 && static_cast<std::size_t>(f.line) <= input.cards.size()) at[static_cast<std::size_t>(f.line)].push_back(&f);
+    if (f.line >= 1 && static_cast<std::size_t>(f.line) <= lines) at.push_back(&f);
     else whole.push_back(&f);
     console(" " + finding_text(f) + (f.line >= 1 ? "  (LINE " + std::to_string(f.line) + ")" : ""));
   }
-  for (const auto& c : input.cards) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%7d   ", c.line);
-    l.line(buf + c.raw);
-    for (const auto* f : at[static_cast<std::size_t>(c.line)]) l.line(finding_text(*f));
+  std::stable_sort(at.begin(), at.end(), [](const auto* a, const auto* b) { return a->line < b->line; });
+  std::string text;
+  auto next = at.begin();
+  for (std::size_t n = 1; n <= lines; ++n) {
+    line_number(n, text);
+    text += input.line(n);
+    l.line(text);
+    for (; next != at.end() && static_cast<std::size_t>((*next)->line) == n; ++next) l.line(finding_text(**next));
   }
   if (!whole.empty()) {
     l.line("");

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "inpcards/units.hpp"
 #include "rt/binio.hpp"
@@ -22,6 +25,7 @@ double or0(double v) { return is_given(v) ? v : 0.0; }
 
 // Piece codes of the model file by the end code of a projection card.
 int piece_code(const std::string& code) {
+  if (code.empty()) return 1;   // a plain pipe piece, as nearly all are
   static const std::map<std::string, int> t = {
       {"", 1},    {"NM", 1},  {"S", 2},   {"R", 3},   {"RD", 4},  {"55", 5},  {"C", 6},   {"C2", 7},
       {"C3", 8},  {"I", 9},   {"B2", 10}, {"IB", 11}, {"E1", 12}, {"E2", 13}, {"B3", 14}, {"M", 15},
@@ -49,9 +53,30 @@ struct Units {
   std::string name;
 };
 
+// What the model file takes from a set of units, made once per set: the branches share one set
+// until the next units card, so it is made again only when the set changes.
+template <class Set, class Made>
+class PerUnitSet {
+ public:
+  template <class Make>
+  const Made& get(const inpcards::Shared<Set>& set, Make make) {
+    if (of_ != set.get()) {
+      made_ = make(*set);
+      of_ = set.get();
+    }
+    return made_;
+  }
+
+ private:
+  const Set* of_ = nullptr;
+  Made made_;
+};
+
 class Builder {
  public:
-  explicit Builder(const ReadResult& in) : in_(in), job_(in.job) { out_.findings = in.findings; }
+  // With `release`, the job read (the same as in.job) gives back each branch's pieces once its
+  // records are built.
+  Builder(const ReadResult& in, Job* release) : in_(in), job_(in.job), release_(release) { out_.findings = in.findings; }
 
   Outcome run() {
     header();
@@ -71,13 +96,16 @@ class Builder {
  private:
   const ReadResult& in_;
   const Job& job_;
+  Job* release_;
   Outcome out_;
   binmodel::Model m_;
   int row_ = 1;
   std::map<std::string, int> lvec_;            // load-case name -> load vector
   std::vector<std::string> labels_;            // in order of first appearance
   std::map<std::string, std::vector<int>> ends_;
-  std::map<std::string, std::array<double, 3>> xyz_;  // metres
+  // Co-ordinates in metres by label: each branch's start and end label as an index into xyz_.
+  std::vector<std::pair<std::size_t, std::size_t>> ends_at_;
+  std::vector<std::optional<std::array<double, 3>>> xyz_;
   std::set<std::string> loaded_;               // labels with a point force or constraint
 
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
@@ -246,24 +274,51 @@ class Builder {
 
   // ---- Connectivity and the branch walk.
 
+  // Every label text (an empty one too) gets an index, in order of first appearance; each
+  // branch's start and end label as indices.
+  std::size_t nlabels_ = 0;
+  std::size_t index_labels() {
+    const auto& B = job_.branches;
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(2 * B.size());
+    ends_at_.clear();
+    ends_at_.reserve(B.size());
+    for (const Branch& b : B) {
+      const std::size_t s = index.emplace(b.start, index.size()).first->second;
+      const std::size_t e = index.emplace(b.end, index.size()).first->second;
+      ends_at_.emplace_back(s, e);
+    }
+    nlabels_ = index.size();
+    return nlabels_;
+  }
+
   void labels_and_walk() {
     const auto& B = job_.branches;
     if (B.empty()) {
       error(0, "THE INPUT HOLDS NO BRANCH CARD (\"3\")");
       return;
     }
+    const std::size_t nlabels = index_labels();
+    // The branch ends at each label: +b branch b starts there, -b branch b ends there.
+    std::vector<std::vector<int>> at(nlabels);
     std::map<int, int> numbers;
     for (std::size_t i = 0; i < B.size(); ++i) {
       const Branch& b = B[i];
       const int pos = static_cast<int>(i) + 1;
       const auto [it, fresh] = numbers.emplace(b.number, b.line);
       if (!fresh) error(b.line, "BRANCH NUMBER " + std::to_string(b.number) + " IS USED AGAIN (FIRST AT LINE " + std::to_string(it->second) + ")");
-      for (const std::string* l : {&b.start, &b.end}) {
-        if (l->empty()) continue;
-        if (!ends_.count(*l)) labels_.push_back(*l);
-        ends_[*l].push_back(l == &b.start ? pos : -pos);
+      for (int e = 0; e < 2; ++e) {
+        const std::string& l = e == 0 ? b.start : b.end;
+        if (l.empty()) continue;
+        auto& list = at[e == 0 ? ends_at_[i].first : ends_at_[i].second];
+        if (list.empty()) labels_.push_back(l);
+        list.push_back(e == 0 ? pos : -pos);
       }
       if (b.start == b.end && !b.start.empty()) error(b.line, "BRANCH " + std::to_string(b.number) + " STARTS AND ENDS AT THE SAME LABEL");
+    }
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      if (!at[ends_at_[i].first].empty()) ends_.emplace(B[i].start, at[ends_at_[i].first]);
+      if (!at[ends_at_[i].second].empty()) ends_.emplace(B[i].end, at[ends_at_[i].second]);
     }
     for (const auto& [l, e] : ends_)
       if (e.size() > static_cast<std::size_t>(binmodel::kMaxEndsAtLabel))
@@ -275,39 +330,40 @@ class Builder {
     // branch in card order, else the end of one (walked backwards).
     int root = 0;
     for (std::size_t i = 0; i < B.size() && root == 0; ++i)
-      if (ends_[B[i].start].size() == 1) root = static_cast<int>(i) + 1;
+      if (at[ends_at_[i].first].size() == 1) root = static_cast<int>(i) + 1;
     for (std::size_t i = 0; i < B.size() && root == 0; ++i)
-      if (ends_[B[i].end].size() == 1) root = -(static_cast<int>(i) + 1);
+      if (at[ends_at_[i].second].size() == 1) root = -(static_cast<int>(i) + 1);
     if (root == 0) {
       error(B[0].line, "NO BRANCH END IS FREE OF OTHER BRANCHES: THE WALK OF THE MODEL HAS NO START");
       return;
     }
     std::vector<bool> used(B.size() + 1, false);
-    std::set<std::string> seen;
-    std::deque<std::string> todo;
+    std::vector<bool> seen(nlabels, false);
+    std::deque<std::size_t> todo;
     auto far_end = [&](int signed_pos) {
-      const Branch& b = B[static_cast<std::size_t>(std::abs(signed_pos) - 1)];
-      return signed_pos > 0 ? b.end : b.start;
+      const auto& e = ends_at_[static_cast<std::size_t>(std::abs(signed_pos) - 1)];
+      return signed_pos > 0 ? e.second : e.first;
     };
     auto take = [&](int signed_pos) {
       used[static_cast<std::size_t>(std::abs(signed_pos))] = true;
       out_.summary.walk.push_back(signed_pos);
-      const std::string e = far_end(signed_pos);
-      if (seen.count(e)) {
+      const std::size_t e = far_end(signed_pos);
+      if (seen[e]) {
         ++out_.summary.loops;
       } else {
-        seen.insert(e);
+        seen[e] = true;
         todo.push_back(e);
       }
     };
-    seen.insert(root > 0 ? B[static_cast<std::size_t>(root - 1)].start : B[static_cast<std::size_t>(-root - 1)].end);
+    seen[root > 0 ? ends_at_[static_cast<std::size_t>(root - 1)].first : ends_at_[static_cast<std::size_t>(-root - 1)].second] = true;
     take(root);
+    std::vector<int> here;
     while (!todo.empty()) {
-      const std::string l = todo.front();
+      const std::size_t l = todo.front();
       todo.pop_front();
-      std::vector<int> at = ends_[l];
-      std::sort(at.begin(), at.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
-      for (int e : at)
+      here = at[l];
+      std::sort(here.begin(), here.end(), [](int a, int b) { return std::abs(a) < std::abs(b); });
+      for (int e : here)
         if (!used[static_cast<std::size_t>(std::abs(e))]) take(e);   // +b starts here, -b ends here
     }
     for (std::size_t i = 0; i < B.size(); ++i)
@@ -317,16 +373,21 @@ class Builder {
     for (const auto& [l, e] : ends_) out_.summary.tees += std::max<int>(0, static_cast<int>(e.size()) - 2);
   }
 
-  // Factor from the branch's projection length unit to metres.
-  double to_metres(const Branch& b) {
-    const auto f = metres_per(b.proj_units[0]);
-    return f ? *f : 1.0;
+  // The factor from a branch's projection length unit to metres, and half a unit of the last
+  // decimal the editor writes for lengths, in metres.
+  struct LengthScale {
+    double metres = 1.0, rounding = 0.0;
+  };
+  PerUnitSet<ProjectionUnits, LengthScale> scale_;
+  const LengthScale& scale(const Branch& b) {
+    return scale_.get(b.proj_units, [](const ProjectionUnits& u) {
+      const auto f = metres_per(u[0]);
+      const double metres = f ? *f : 1.0;
+      return LengthScale{metres, (upper(u[0]) == "M" ? 0.00005 : 0.05) * metres};
+    });
   }
-  // Half a unit of the last decimal the editor writes for lengths, in metres.
-  double rounding(const Branch& b) {
-    const double f = to_metres(b);
-    return (upper(b.proj_units[0]) == "M" ? 0.00005 : 0.05) * f;
-  }
+  double to_metres(const Branch& b) { return scale(b).metres; }
+  double rounding(const Branch& b) { return scale(b).rounding; }
 
   void coordinates() {
     const auto& B = job_.branches;
@@ -334,58 +395,66 @@ class Builder {
     std::vector<std::array<double, 3>> sum(B.size());
     for (std::size_t i = 0; i < B.size(); ++i) {
       sum[i] = {0, 0, 0};
+      const double f = to_metres(B[i]);
       for (const auto& p : B[i].pieces)
-        for (std::size_t k = 0; k < 3; ++k) sum[i][k] += p.v[k] * to_metres(B[i]);
+        for (std::size_t k = 0; k < 3; ++k) sum[i][k] += p.v[k] * f;
     }
+    if (ends_at_.size() != B.size()) index_labels();   // indexed by the walk
+    xyz_.assign(nlabels_, std::nullopt);
+    bool any = false;
     // Given co-ordinates; a label given twice must agree with itself.
-    for (const Branch& b : B) {
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const Branch& b = B[i];
       for (int e = 0; e < 2; ++e) {
         const Vec3& g = e == 0 ? b.g1 : b.g2;
         const std::string& l = e == 0 ? b.start : b.end;
         if (!is_given(g[0]) || l.empty()) continue;
         std::array<double, 3> x;
         for (std::size_t k = 0; k < 3; ++k) x[k] = g[k] * to_metres(b);
-        const auto it = xyz_.find(l);
-        if (it == xyz_.end()) xyz_[l] = x;
-        else if (dist(it->second, x) > 2 * rounding(b) + 1e-9)
+        auto& at = xyz_[e == 0 ? ends_at_[i].first : ends_at_[i].second];
+        if (!at) at = x;
+        else if (dist(*at, x) > 2 * rounding(b) + 1e-9)
           error(b.line, "LABEL " + q(l) + " IS GIVEN TWO DIFFERENT SETS OF CO-ORDINATES");
+        any = true;
       }
     }
-    if (xyz_.empty()) {
+    if (!any) {
       const std::string& first = B[0].start;
       warning(B[0].line, "NO CO-ORDINATES ARE GIVEN: LABEL " + q(first) + " IS PLACED AT THE ORIGIN");
-      xyz_[first] = {0, 0, 0};
+      xyz_[ends_at_[0].first] = std::array<double, 3>{0, 0, 0};
     }
     // Carry co-ordinates along the branches until nothing changes.
     for (bool changed = true; changed;) {
       changed = false;
       for (std::size_t i = 0; i < B.size(); ++i) {
-        const Branch& b = B[i];
-        const bool s = xyz_.count(b.start) != 0, e = xyz_.count(b.end) != 0;
+        auto& s = xyz_[ends_at_[i].first];
+        auto& e = xyz_[ends_at_[i].second];
         if (s && !e) {
-          auto x = xyz_[b.start];
+          auto x = *s;
           for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
-          xyz_[b.end] = x;
+          e = x;
           changed = true;
         } else if (e && !s) {
-          auto x = xyz_[b.end];
+          auto x = *e;
           for (std::size_t k = 0; k < 3; ++k) x[k] -= sum[i][k];
-          xyz_[b.start] = x;
+          s = x;
           changed = true;
         }
       }
     }
     for (std::size_t i = 0; i < B.size(); ++i) {
       const Branch& b = B[i];
-      if (!xyz_.count(b.start) || !xyz_.count(b.end)) continue;   // disjoint: reported already
-      auto x = xyz_[b.start];
+      const auto& s = xyz_[ends_at_[i].first];
+      const auto& e = xyz_[ends_at_[i].second];
+      if (!s || !e) continue;   // disjoint: reported already
+      auto x = *s;
       for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
-      const double d = dist(x, xyz_[b.end]);
+      const double d = dist(x, *e);
       const double tol = (static_cast<double>(b.pieces.size()) + 2) * rounding(b) + 0.0005;
       if (d > tol) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.4g", d / to_metres(b));
-        error(b.line, "THE PROJECTIONS OF BRANCH " + std::to_string(b.number) + " END " + buf + " " + b.proj_units[0] +
+        error(b.line, "THE PROJECTIONS OF BRANCH " + std::to_string(b.number) + " END " + buf + " " + (*b.proj_units)[0] +
                           " AWAY FROM ITS END LABEL " + q(b.end) + ": THE GEOMETRY DOES NOT CONNECT");
       }
     }
@@ -397,16 +466,43 @@ class Builder {
 
   // ---- Branches, pieces, load-case records, specials.
 
-  std::string length_name(const std::string& tok, double& f) {
+  static std::string length_name(const std::string& tok, double& f) {
     const auto u = length_unit(tok);
     f = u ? u->factor : 1.0;
     return u ? u->name : std::string();
   }
 
+  // The model file's unit names of a branch's pieces and the factors on their values.
+  struct PieceUnits {
+    binmodel::BranchUnits names;
+    double fp = 1, fr = 1, fd = 1, ft = 1;
+    double fw[2] = {1, 1}, fwf[2] = {1, 1};
+  };
+  PerUnitSet<ProjectionUnits, PieceUnits> piece_units_;
+  const PieceUnits& piece_units(const Branch& b) {
+    return piece_units_.get(b.proj_units, [](const ProjectionUnits& u) {
+      PieceUnits pu;
+      pu.names.proj = length_name(u[0], pu.fp);
+      pu.names.bendr = length_name(u[1], pu.fr);
+      pu.names.od = length_name(u[2], pu.fd);
+      pu.names.thick = length_name(u[3], pu.ft);
+      for (int k = 0; k < 2; ++k) {
+        const auto pr = pair_unit(u[static_cast<std::size_t>(4 + 2 * k)], u[static_cast<std::size_t>(5 + 2 * k)], 1, false);
+        const auto fu = force_unit(u[static_cast<std::size_t>(4 + 2 * k)]);
+        if (pr) pu.fw[k] = pr->factor;
+        if (fu) pu.fwf[k] = fu->factor;
+        (k == 0 ? pu.names.wforce : pu.names.uforce) = pr ? pr->force : std::string();
+        (k == 0 ? pu.names.wlen : pu.names.ulen) = pr ? pr->length : std::string();
+      }
+      return pu;
+    });
+  }
+
   void pieces_and_specials() {
     const auto& B = job_.branches;
     const bool b313 = ctype_of(row_) == 8;
-    std::set<std::pair<int, int>> special_pieces;
+    std::map<std::pair<int, int>, int> special_pieces;   // branch and piece position: the card's line
+    m_.branches.reserve(B.size());
     for (std::size_t i = 0; i < B.size(); ++i) {
       const Branch& b = B[i];
       const int pos = static_cast<int>(i) + 1;
@@ -415,26 +511,19 @@ class Builder {
       br.head.jel1 = b.start;
       br.head.jel2 = b.end;
       line_ = b.line;
-      for (std::size_t k = 0; k < 3; ++k) {
-        if (xyz_.count(b.start)) br.head.g1[k] = f8(xyz_[b.start][k]);
-        if (xyz_.count(b.end)) br.head.g2[k] = f8(xyz_[b.end][k]);
+      if (i < ends_at_.size()) {
+        const auto& g1 = xyz_[ends_at_[i].first];
+        const auto& g2 = xyz_[ends_at_[i].second];
+        for (std::size_t k = 0; k < 3; ++k) {
+          if (g1) br.head.g1[k] = f8((*g1)[k]);
+          if (g2) br.head.g2[k] = f8((*g2)[k]);
+        }
       }
-      br.units.pclass = std::max(b.asme_class, 0);
       // Units of the pieces.
-      double fp, fr, fd, ft;
-      br.units.proj = length_name(b.proj_units[0], fp);
-      br.units.bendr = length_name(b.proj_units[1], fr);
-      br.units.od = length_name(b.proj_units[2], fd);
-      br.units.thick = length_name(b.proj_units[3], ft);
-      double fw[2] = {1, 1}, fwf[2] = {1, 1};
-      for (int k = 0; k < 2; ++k) {
-        const auto pr = pair_unit(b.proj_units[static_cast<std::size_t>(4 + 2 * k)], b.proj_units[static_cast<std::size_t>(5 + 2 * k)], 1, false);
-        const auto fu = force_unit(b.proj_units[static_cast<std::size_t>(4 + 2 * k)]);
-        if (pr) fw[k] = pr->factor;
-        if (fu) fwf[k] = fu->factor;
-        (k == 0 ? br.units.wforce : br.units.uforce) = pr ? pr->force : std::string();
-        (k == 0 ? br.units.wlen : br.units.ulen) = pr ? pr->length : std::string();
-      }
+      const PieceUnits& pu = piece_units(b);
+      br.units = pu.names;
+      br.units.pclass = std::max(b.asme_class, 0);
+      const double fp = pu.fp, fr = pu.fr, fd = pu.fd, ft = pu.ft;
       if (b.pieces.empty()) error(b.line, "BRANCH " + std::to_string(b.number) + " HAS NO PROJECTION CARD (\"4\")");
       if (b.pieces.size() > static_cast<std::size_t>(binmodel::kMaxPiecesKept))
         error(b.line, "BRANCH " + std::to_string(b.number) + " HAS " + std::to_string(b.pieces.size()) +
@@ -465,19 +554,20 @@ class Builder {
         if (is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick))
           error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS");
         // Per length for pipe, totals for rigid and special pieces.
-        r.swp[0] = f4(or0(p.mass) * (rs ? fwf[0] : fw[0]));
-        r.swp[1] = f4(or0(p.contents) * (rs ? fwf[1] : fw[1]));
+        r.swp[0] = f4(or0(p.mass) * (rs ? pu.fwf[0] : pu.fw[0]));
+        r.swp[1] = f4(or0(p.contents) * (rs ? pu.fwf[1] : pu.fw[1]));
         r.unused = f4(or0(p.rotary));
-        r.ffi = {f4(or0(p.sif[0])), f4(or0(p.sif[1]))};
-        r.sifi[0] = f4(or0(p.sif[2]));
-        r.sifi[1] = f4(or0(p.sif[3]));
+        const SifValues& sif = job_.sifs[p.sif];
+        r.ffi = {f4(or0(sif[0])), f4(or0(sif[1]))};
+        r.sifi[0] = f4(or0(sif[2]));
+        r.sifi[1] = f4(or0(sif[3]));
         if (b313)
-          for (std::size_t k = 2; k < 8; ++k) r.sifi[k] = f4(or0(p.sif[k + 2]));
+          for (std::size_t k = 2; k < 8; ++k) r.sifi[k] = f4(or0(sif[k + 2]));
         else {
-          r.sifi[2] = f4(or0(p.sif[4]));
-          r.sifi[3] = f4(or0(p.sif[5]));
+          r.sifi[2] = f4(or0(sif[4]));
+          r.sifi[3] = f4(or0(sif[5]));
         }
-        if (r.ki == 2) special_pieces.insert({pos, ppos});
+        if (r.ki == 2) special_pieces.emplace(std::make_pair(pos, ppos), p.line);
         br.pieces.push_back(r);
       }
       bends(b);
@@ -486,7 +576,9 @@ class Builder {
         error(b.cold_pull_line, "COLD PULL POSITION " + std::to_string(b.cold_pull) + " IS BEYOND THE " +
                                     std::to_string(b.pieces.size()) + " PROJECTIONS OF THE BRANCH");
       br.cold_pull.nrcpull = b.cold_pull;
-      m_.branches.push_back(br);
+      m_.branches.push_back(std::move(br));
+      // Nothing after this reads the branch's pieces: a caller done with them gets their room back.
+      if (release_) std::vector<Projection>().swap(release_->branches[i].pieces);
     }
     specials(special_pieces);
   }
@@ -513,11 +605,12 @@ class Builder {
         a = u;
         have_a = true;
       }
+      if (!is_given(P[j].bend_radius) || !(P[j].bend_radius > 0)) continue;
       const int ki = piece_code(P[j].code);
-      if (!is_given(P[j].bend_radius) || !(P[j].bend_radius > 0) || ki == 2 || ki == 3) continue;
-      const std::string where = "BEND RADIUS ON PROJECTION " + std::to_string(j + 1) + " OF BRANCH " + std::to_string(b.number);
+      if (ki == 2 || ki == 3) continue;
+      auto where = [&] { return "BEND RADIUS ON PROJECTION " + std::to_string(j + 1) + " OF BRANCH " + std::to_string(b.number); };
       if (j + 1 == P.size()) {
-        error(P[j].line, where + ", ITS LAST: A BEND TURNS INTO THE NEXT PROJECTION OF ITS OWN BRANCH "
+        error(P[j].line, where() + ", ITS LAST: A BEND TURNS INTO THE NEXT PROJECTION OF ITS OWN BRANCH "
                                  "(WHERE TWO BRANCHES MEET, EACH CARRIES HALF OF THE BEND)");
         continue;
       }
@@ -527,29 +620,44 @@ class Builder {
       const double c = std::clamp(a[0] * at[0] + a[1] * at[1] + a[2] * at[2], -1.0, 1.0);
       const double psi = std::acos(c);
       if (psi < kMinTurn)
-        error(P[j].line, where + ": THE NEXT PROJECTION DOES NOT CHANGE DIRECTION, SO THERE IS NO BEND");
+        error(P[j].line, where() + ": THE NEXT PROJECTION DOES NOT CHANGE DIRECTION, SO THERE IS NO BEND");
       else if (psi > M_PI - kMinTurn)
-        error(P[j].line, where + ": THE NEXT PROJECTION TURNS BACK THROUGH 180 DEGREES");
+        error(P[j].line, where() + ": THE NEXT PROJECTION TURNS BACK THROUGH 180 DEGREES");
     }
   }
 
+  // The model file's load unit names and the factors on the load case values.
+  struct CaseUnits {
+    binmodel::LoadUnits names;
+    double fe1 = 1, fe2 = 1, fc = 1, fpr = 1, fmo = 1, fst = 1;
+  };
+  PerUnitSet<LoadcaseUnits, CaseUnits> case_units_;
+  const CaseUnits& case_units(const Branch& b) {
+    return case_units_.get(b.case_units, [](const LoadcaseUnits& u) {
+      CaseUnits cu;
+      cu.names.exp_len = length_name(u[0], cu.fe1);
+      cu.names.exp_per = length_name(u[1], cu.fe2);
+      cu.names.cold = length_name(u[8], cu.fc);
+      auto pair = [&](std::size_t k, bool bar, binmodel::UnitName& fn, binmodel::UnitName& ln) {
+        const auto p = pair_unit(u[k], u[k + 1], 2, bar);
+        fn = p ? p->force : std::string();
+        ln = p ? p->length : std::string();
+        return p ? p->factor : 1.0;
+      };
+      cu.fpr = pair(2, true, cu.names.pforce, cu.names.plen);
+      cu.fmo = pair(4, false, cu.names.eforce, cu.names.elen);
+      cu.fst = pair(6, false, cu.names.sforce, cu.names.slen);
+      return cu;
+    });
+  }
+
   void load_cases(const Branch& b, binmodel::Branch& br) {
-    const LoadcaseUnits& u = b.case_units;
-    double fe1, fe2, fc;
-    br.load_units.exp_len = length_name(u[0], fe1);
-    br.load_units.exp_per = length_name(u[1], fe2);
-    br.load_units.cold = length_name(u[8], fc);
-    auto pair = [&](std::size_t k, bool bar, binmodel::UnitName& fn, binmodel::UnitName& ln) {
-      const auto p = pair_unit(u[k], u[k + 1], 2, bar);
-      fn = p ? p->force : std::string();
-      ln = p ? p->length : std::string();
-      return p ? p->factor : 1.0;
-    };
-    const double fpr = pair(2, true, br.load_units.pforce, br.load_units.plen);
-    const double fmo = pair(4, false, br.load_units.eforce, br.load_units.elen);
-    const double fst = pair(6, false, br.load_units.sforce, br.load_units.slen);
+    const CaseUnits& cu = case_units(b);
+    br.load_units = cu.names;
+    const double fe1 = cu.fe1, fe2 = cu.fe2, fc = cu.fc, fpr = cu.fpr, fmo = cu.fmo, fst = cu.fst;
     bool warned_p = false, warned_s = false;
-    for (const LoadcaseValues& lv : b.cases) {
+    br.cases.reserve(b.cases->size());
+    for (const LoadcaseValues& lv : *b.cases) {
       binmodel::LoadCaseRecord c;
       const int line = lv.line ? lv.line : b.line;
       line_ = line;
@@ -580,7 +688,7 @@ class Builder {
     }
   }
 
-  void specials(const std::set<std::pair<int, int>>& pieces) {
+  void specials(const std::map<std::pair<int, int>, int>& pieces) {
     std::vector<const SpecialGroup*> list;
     for (const SpecialGroup& g : job_.specials) list.push_back(&g);
     std::stable_sort(list.begin(), list.end(), [](const SpecialGroup* a, const SpecialGroup* b) {
@@ -595,11 +703,8 @@ class Builder {
         error(g->line, "SPECIAL PART GROUP FOR PROJECTION " + std::to_string(g->position) + " OF THE BRANCH IN PLACE " +
                            std::to_string(g->branch) + ", WHICH IS NO SPECIAL (\"S\") PROJECTION");
     }
-    for (const auto& at : pieces)
-      if (!groups.count(at)) {
-        const Branch& b = job_.branches[static_cast<std::size_t>(at.first - 1)];
-        error(b.pieces[static_cast<std::size_t>(at.second - 1)].line, "SPECIAL (\"S\") PROJECTION WITHOUT ITS SPECIAL PART GROUP (\"2\")");
-      }
+    for (const auto& [at, line] : pieces)
+      if (!groups.count(at)) error(line, "SPECIAL (\"S\") PROJECTION WITHOUT ITS SPECIAL PART GROUP (\"2\")");
     out_.summary.specials = static_cast<int>(list.size());
     if (list.empty()) return;
     binmodel::SpecialGroup sg;
@@ -702,6 +807,7 @@ class Builder {
     const double ff = fu ? fu->factor : 1.0;
     ur.u3 = length_name(u.t[2], fd);
     std::vector<binmodel::ConstraintRecord> recs;
+    recs.reserve(job_.constraints.size());
     static const std::map<std::string, int> types = {{"R", 1}, {"T", 2}, {"U", 3}, {"RU", 4}, {"L", 5}, {"RL", 6}};
     for (const Constraint& k : job_.constraints) {
       need_label(k.label, k.line, "CONSTRAINT");
@@ -716,16 +822,13 @@ class Builder {
       if (r.ctype >= 3) ++out_.summary.limit_stops;
       r.dir = k.direction;
       for (std::size_t i = 0; i < 3; ++i) r.cos[i] = f4(or0(k.ratios[i]));
-      std::map<int, int> seen;
+      r.cases.reserve(k.cases.size() == 1 && k.cases[0].loadcase.empty() ? job_.loadcases.size() : k.cases.size());
       for (const ConstraintCase& c : k.cases) {
-        std::vector<int> which;
-        if (c.loadcase.empty()) {
-          for (std::size_t i = 1; i <= job_.loadcases.size(); ++i) which.push_back(static_cast<int>(i));
-        } else if (const int lv = lvec(c.loadcase, c.line, "CONSTRAINT"); lv > 0) {
-          which.push_back(lv);
-        }
-        for (int lv : which) {
-          if (!seen.emplace(lv, c.line).second) {
+        // Every load vector for a case without a name, else the one it names (none if unknown).
+        int first = 1, last = static_cast<int>(job_.loadcases.size());
+        if (!c.loadcase.empty()) first = last = lvec(c.loadcase, c.line, "CONSTRAINT");
+        for (int lv = std::max(first, 1); lv <= last; ++lv) {
+          if (std::any_of(r.cases.begin(), r.cases.end(), [&](const binmodel::ConstraintCase& x) { return x.lvec == lv; })) {
             error(c.line, "CONSTRAINT AT " + q(k.label) + " IS GIVEN TWICE FOR LOAD CASE " + q(std::string(m_.h8.names[static_cast<std::size_t>(lv - 1)].trimmed())));
             continue;
           }
@@ -746,10 +849,10 @@ class Builder {
         }
       }
       std::sort(r.cases.begin(), r.cases.end(), [](const auto& a, const auto& b) { return a.lvec < b.lvec; });
-      recs.push_back(r);
+      recs.push_back(std::move(r));
     }
     out_.summary.constraints = static_cast<int>(recs.size());
-    m_.constraints = std::make_pair(ur, recs);
+    m_.constraints = std::make_pair(ur, std::move(recs));
   }
 
   // ---- Dynamics: response-spectrum cases, spectra and combinations (groups "B", "C", "D").
@@ -1056,6 +1159,8 @@ int design_code_row(const std::string& code, const std::string& edition) {
   return both ? both : by_code ? by_code : by_base;
 }
 
-Outcome validate(const ReadResult& input) { return Builder(input).run(); }
+Outcome validate(const ReadResult& input) { return Builder(input, nullptr).run(); }
+
+Outcome validate_and_release(ReadResult& input) { return Builder(input, &input.job).run(); }
 
 }  // namespace freeval

@@ -600,3 +600,27 @@ TEST(SampleModel, VerticalAxisWordIsZeroOneTwo) {
   ASSERT_TRUE(o.model) << all(o);
   EXPECT_EQ(o.model->h2.vertical, 1);
 }
+
+TEST(Release, GivingBackThePiecesLeavesTheModelAsItIs) {
+  // A special projection without its group is reported at the piece's line (31) after the
+  // pieces are given back.
+  const std::string missing_group = jobs::replace_line(jobs::kSpecials, "2,7,1,3,1,0,0,0,1,0,0,0,1,-", "2,7,1,2,1,0,0,0,1,0,0,0,1,-");
+  {
+    inpcards::ReadResult input = inpcards::read_input_text(missing_group);
+    EXPECT_TRUE(has_error(freeval::validate_and_release(input), 31, "WITHOUT ITS SPECIAL PART GROUP"));
+  }
+  for (const std::string& text : {jobs::sample(), std::string(jobs::kSpecials), std::string(jobs::kLoop),
+                                 std::string(jobs::kAsme), std::string(jobs::kSpectra), missing_group}) {
+    const Outcome kept = check(text);
+    inpcards::ReadResult input = inpcards::read_input_text(text);
+    const Outcome given_back = freeval::validate_and_release(input);
+    EXPECT_EQ(all(given_back), all(kept));
+    ASSERT_EQ(given_back.model.has_value(), kept.model.has_value());
+    for (const auto& b : input.job.branches) EXPECT_TRUE(b.pieces.empty());
+    if (!kept.model) continue;
+    binmodel::MemoryRecords a, b;
+    binmodel::write_model(*kept.model, a);
+    binmodel::write_model(*given_back.model, b);
+    EXPECT_EQ(a.records(), b.records());
+  }
+}

@@ -103,20 +103,24 @@ std::string program_folder() {
   return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
 }
 
-void reserve_heap(std::size_t bytes) {
+bool reserve_heap(std::size_t bytes) {
   constexpr std::size_t kHuge = std::size_t{2} << 20;
-  if (bytes < kHuge) return;
+  if (bytes < kHuge) return false;
   // Large blocks from the heap rather than mappings of their own, the heap grown by the whole
   // stretch at its next growth and never given back while the program runs.
   ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes / 4, 32u << 20)));
   ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes, 1u << 30)));
   ::mallopt(M_TOP_PAD, static_cast<int>(std::min<std::size_t>(bytes, 1u << 30)));
   void* probe = std::malloc(kHuge);  // larger than the heap's free top: the heap grows now
-  if (probe == nullptr) return;
+  if (probe == nullptr) return false;
   const auto lo = (reinterpret_cast<std::uintptr_t>(probe) + kHuge - 1) & ~(kHuge - 1);
-  const auto hi = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  // Freeing the probe gives back what lies above the reserve, so the heap's end is read after it:
+  // the advice must not reach past the heap (the kernel then refuses the whole call with ENOMEM,
+  // though it advises the part that is mapped).
   std::free(probe);
-  if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);  // advice only: a refusal is harmless
+  const auto hi = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
+  // Advice only: a refusal (a kernel without transparent huge pages) is harmless.
+  return hi > lo && ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) == 0;
 }
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -100,3 +101,18 @@ TEST(System, ProgramPathAndFolder) {
 }
 
 }  // namespace
+
+TEST(System, ReserveHeapAdvisesTheWholeStretchItReserves) {
+  // The advice must stay inside the heap: a stretch that reaches past its end is refused.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps no heap of its own to reserve";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer's allocator keeps no heap of its own to reserve";
+#endif
+#endif
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) GTEST_SKIP() << "no transparent huge pages";
+  // In a child of its own: the reserve changes the allocator for the rest of the process.
+  EXPECT_EXIT(std::exit(rt::reserve_heap(std::size_t{64} << 20) ? 0 : 1), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(rt::reserve_heap(4096) ? 1 : 0), testing::ExitedWithCode(0), "");   // too small to reserve
+}

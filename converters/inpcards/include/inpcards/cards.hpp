@@ -2,6 +2,7 @@
 // fields; empty fields keep their place, empty fields at the end of a card are not written.
 // A number that was not given leaves its field empty; inside the model it is the value kUnset.
 #pragma once
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,19 +13,20 @@ namespace inpcards {
 // The value of a number that was not given.
 inline constexpr double kUnset = -0.325381818;
 // True unless x is the not-given value (relative test, as the writer of the cards makes it).
-bool is_given(double x);
+inline bool is_given(double x) { return x != kUnset && !(std::fabs((x - kUnset) / kUnset) < 1e-6); }
 
 // One card: its line number in the file, the line as read, the key and the fields after it
-// (f[0] is field 1). Blanks around the key and the fields are removed.
+// (f[0] is field 1). Blanks around the key and the fields are removed. The line and the fields
+// are views of the text the card was split from, which must outlive the card.
 struct Card {
   int line = 0;
-  std::string raw;
+  std::string_view raw;
   std::string key;
-  std::vector<std::string> f;
+  std::vector<std::string_view> f;
 
   std::size_t count() const { return f.size(); }
   // Field n (1-based) or an empty text when the card has fewer fields.
-  const std::string& field(std::size_t n) const;
+  std::string_view field(std::size_t n) const { return n >= 1 && n <= f.size() ? f[n - 1] : std::string_view(); }
   bool empty_field(std::size_t n) const { return field(n).empty(); }
   // The text after the key and its comma, as written (the title cards keep their commas).
   std::string rest() const;
@@ -32,6 +34,8 @@ struct Card {
 
 // Splits one line into key and fields. A line that holds only blanks gives an empty key.
 Card split_card(std::string_view line, int line_no);
+// The same into `c`, whose room is used again (one card object serves a whole file).
+void split_card(std::string_view line, int line_no, Card& c);
 
 // Reads a number field. Empty: false with `present` false. A text that is no number ("*****",
 // "1.2.3", "12A"): false with `present` true.

@@ -3,6 +3,8 @@
 // Numbers that were not given are kUnset; texts that were not given are empty.
 #pragma once
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,16 +73,20 @@ using ProjectionUnits = std::array<std::string, 10>;
 // "5,UNITS": expansion length and per-length, pressure pair, modulus pair, stress pair, cold pull.
 using LoadcaseUnits = std::array<std::string, 9>;
 
+// Fields 12 to 21 of a projection card as written (SIFs and flexibility factors).
+using SifValues = std::array<double, 10>;
+
 struct Projection {
   int line = 0;
+  // Index of the card's fields 12 to 21 in Job::sifs; 0 (a set of values not given) when the
+  // card writes none of them, as most do.
+  std::uint32_t sif = 0;
   Vec3 v{0, 0, 0};
   std::string code;            // end code, upper case
   double bend_radius = kUnset;
   // Section and masses in force for this projection (blank fields take the remembered values).
   double od = kUnset, thick = kUnset, corroded = kUnset;
   double mass = kUnset, contents = kUnset, rotary = kUnset;
-  std::array<double, 10> sif;  // fields 12 to 21 as written
-  Projection() { sif.fill(kUnset); }
 };
 
 // Values of one load case on one branch, fields 2 to 15 of its "5" card (blank fields with a
@@ -98,6 +104,14 @@ enum LoadcaseField {
   kColdX, kColdY, kColdZ, kShear, kField12, kRatio, kField14, kField15
 };
 
+// Branches share what most of them have alike: the units in force (one set until the next
+// "UNITS" card) and the load case values (the same for every branch between two "5" cards).
+template <class T>
+using Shared = std::shared_ptr<const T>;
+const Shared<ProjectionUnits>& no_projection_units();
+const Shared<LoadcaseUnits>& no_loadcase_units();
+const Shared<std::vector<LoadcaseValues>>& no_loadcases();
+
 struct Branch {
   int line = 0;
   int number = 0;
@@ -105,9 +119,10 @@ struct Branch {
   Vec3 g1 = kUnset3, g2 = kUnset3;    // co-ordinates when given, in the projection length unit
   int asme_class = -1;
   std::vector<Projection> pieces;
-  ProjectionUnits proj_units;         // in force at the branch's first projection card
-  LoadcaseUnits case_units;           // in force at the branch's first load case card
-  std::vector<LoadcaseValues> cases;  // after reading: one per load case of the job, in job order
+  Shared<ProjectionUnits> proj_units = no_projection_units();  // in force at the branch's first projection card
+  Shared<LoadcaseUnits> case_units = no_loadcase_units();      // in force at the branch's first load case card
+  // One per load case of the job, in job order (after reading; never null).
+  Shared<std::vector<LoadcaseValues>> cases = no_loadcases();
   int cold_pull = 0;                  // "6" card; 0 none
   int cold_pull_line = 0;
 };
@@ -265,6 +280,7 @@ struct Job {
   Header header;
   std::vector<SpecialGroup> specials;
   std::vector<Branch> branches;
+  std::vector<SifValues> sifs{SifValues{kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}};  // Projection::sif
   std::vector<std::string> loadcases;       // names in order of first appearance on "5" cards
   PointGroupUnits movement_units;           // "7,UNITS"
   std::vector<PointValues> movements;

@@ -6,7 +6,9 @@
 // complete (special part rows, spectrum points). Whether the model they describe holds
 // together (labels, connectivity, load cases named) is for the caller to check on the Job.
 #pragma once
+#include <cstddef>
 #include <istream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,16 +17,16 @@
 
 namespace inpcards {
 
-// One line of the file as read (a card once its key and fields have been taken in).
-struct CardLine {
-  int line = 0;
-  std::string raw;
-};
-
+// The file as read, its lines and what the reader made of them.
 struct ReadResult {
   Job job;
-  std::vector<CardLine> cards;   // every line of the file, in order
   Findings findings;
+  std::string text;                      // the whole file
+  std::vector<std::size_t> line_starts;  // where each line begins in `text`, then text.size()
+
+  std::size_t lines() const { return line_starts.empty() ? 0 : line_starts.size() - 1; }
+  // Line n (1-based) as read, without its end of line ("\n", "\r\n").
+  std::string_view line(std::size_t n) const;
 };
 
 ReadResult read_input(std::istream& in);

@@ -27,6 +27,10 @@ struct Outcome {
 
 // Checks the input read and, when it holds no error, builds the model file's contents.
 Outcome validate(const inpcards::ReadResult& input);
+// The same for a caller that no longer needs the pieces read: each branch's pieces are given back
+// as soon as its records are built, so that they and the model do not take room at once. The
+// input keeps everything else.
+Outcome validate_and_release(inpcards::ReadResult& input);
 
 // Design-code table row for the options card's code name and edition; 1 for no code; 0 when the
 // edition is not in the table.

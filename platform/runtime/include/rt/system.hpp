@@ -44,7 +44,8 @@ TimeOfDay local_time_of_day();
 // `bytes` (address space only, nothing is touched) that the kernel backs with transparent huge
 // pages where it allows them, so that filling it costs one page fault per 2 MB instead of one per
 // 4 KB. Blocks below `bytes` stay in that heap. Call it once, early; it changes no result.
-void reserve_heap(std::size_t bytes);
+// True when the stretch is reserved and the kernel took the advice for all of it.
+bool reserve_heap(std::size_t bytes);
 
 // Full path of the running program's file (from /proc/self/exe); empty when it cannot be read.
 std::string program_path();
