@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rt/format.hpp"
 #include "talv/common.hpp"
@@ -138,7 +139,19 @@ void B31_3Hooks::SIFPP(int IEND) {
 float BEND_SIF_MODIFIER(int ICASE) {
   if (ICASE < 1 || ICASE > OV.nrhv || !(EL.thikp > 0) || !(EL.rp > 0)) return 1.0f;
   const LOADCASE_DATA_T& l = LCD(ICASE);
-  return 1 + 3.25f * l.p * l.ym * std::pow(EL.rp / EL.thikp, 2.5f) * std::pow(EL.r / EL.rp, 2.0f / 3.0f);
+  // Asked at every station of a bend for the same few cases: the last value of each case is
+  // kept with what it was made from.
+  struct Made {
+    float p, ym, rp, thikp, r, value;
+  };
+  static std::vector<Made> made;
+  if (made.size() != static_cast<std::size_t>(OV.nrhv)) made.assign(static_cast<std::size_t>(OV.nrhv), Made{0, 0, 0, 0, 0, -1});
+  Made& m = made[static_cast<std::size_t>(ICASE - 1)];
+  if (m.value < 0 || m.p != l.p || m.ym != l.ym || m.rp != EL.rp || m.thikp != EL.thikp || m.r != EL.r) {
+    m = {l.p, l.ym, EL.rp, EL.thikp, EL.r,
+         1 + 3.25f * l.p * l.ym * std::pow(EL.rp / EL.thikp, 2.5f) * std::pow(EL.r / EL.rp, 2.0f / 3.0f)};
+  }
+  return m.value;
 }
 
 void BNDSIF(float SIFI, float SIFO, float SIFA, int ICASE, float& SIFIN, float& SIFOUT, float& SIFAX) {

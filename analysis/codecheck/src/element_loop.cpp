@@ -10,7 +10,6 @@ namespace STRESS_PROCS {
 
 using namespace STRESS_DATA;
 using namespace B31_DATA;
-using VIRTUAL_ARRAYS::PUTVA;
 
 namespace {
 
@@ -269,12 +268,14 @@ void STRAIT(CodeHooks& h) {
       h.BRSMAX(isp, k);
     }
     STD_PUTBT(isp);
+    const i32 ipop = EL.ipop;
     if (PAR.range) {
       CLEAR_B31_STRESS_RANGE();
       h.SRANGE(isp, iend, iend, 0.0f, 0, 0.0f, Vec3{});
       PUTRNG(AD.ipos, iend);
       BRGMAX(isp, EL.ipp, EL.ippty);
     }
+    LIST_PIECE_END_DURING_CHECK(h, iend, ipop);
     RESTORE_MODULUS_ETC();
   }
 }
@@ -335,12 +336,14 @@ void BEND(CodeHooks& h) {
     });
   }
   STD_PUTBT(2);
+  const i32 ipop = EL.ipop;
   if (PAR.range) {
     CLEAR_B31_STRESS_RANGE();
     walk_stations([&](int station, int nmit) { h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH); });
     PUTRNG(AD.ipos, 1);
     BRGMAX(2, EL.ipp, EL.ippty);
   }
+  LIST_PIECE_END_DURING_CHECK(h, 1, ipop);
 }
 
 void STD_CALC(CodeHooks& h) {
@@ -348,11 +351,13 @@ void STD_CALC(CodeHooks& h) {
   SMAX.fill(SYSMAX_T{});
   SMAXR = {};
   BMAXR = {};
+  BEGIN_LISTING_DURING_CHECK(h);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b);
     if (OV.isdy == 2) SETDBR(b);
+    LIST_BRANCH_DURING_CHECK(h, b);
     CLEAR_BRANCH_MAX();
     if (OV.imin != 0) {
       if (PAR.line + 2 > kPageLines) h.TITLES(6);
@@ -366,9 +371,11 @@ void STD_CALC(CodeHooks& h) {
       READFR();
       STD_READEL();
       const std::array<i32, 2> head = {EL.ipp, EL.ippty};
-      PUTVA(AD.ipos, head.data(), 2, kSv1File);
+      BEGIN_PIECE_RECORD();
+      PUT_PIECE_WORDS(AD.ipos, head.data(), 2);
       if (EL.ippty == 2 || EL.ippty == 6) BEND(h);
       else STRAIT(h);
+      END_PIECE_RECORD();
       AD.ipos += AD.sec.lngst;
     }
     PTBMX();
