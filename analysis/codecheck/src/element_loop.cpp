@@ -321,18 +321,28 @@ void BEND(CodeHooks& h) {
   }
   TRAN(EL.k[0], 0, EL.ui1, EL.ui2, TR);
   const bool mitre = EL.ippty == 6;
-  for (int k = 1; k <= n; ++k) {
-    DIAGNOSTICS(h, 1, k);
+  auto evaluate = [&](int station, int nmit, int k) {
+    CLEAR_B31_MOMENTS();
+    CLEAR_B31_STRESSES();
+    h.MOMENT(station, 1, COMB(k));
+    h.STRESS(COMB(k));
+    if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
+      INSERT(k);
+      ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
+    }
+    h.BRSMAX(2, k);
+  };
+  if (OV.imin != 0) {
+    // The diagnostic printout lists the stations combination by combination.
+    for (int k = 1; k <= n; ++k) {
+      DIAGNOSTICS(h, 1, k);
+      walk_stations([&](int station, int nmit) { evaluate(station, nmit, k); });
+    }
+  } else {
+    // Each combination's values depend on the station, not on the other combinations: the
+    // stations are laid out once for all of them.
     walk_stations([&](int station, int nmit) {
-      CLEAR_B31_MOMENTS();
-      CLEAR_B31_STRESSES();
-      h.MOMENT(station, 1, COMB(k));
-      h.STRESS(COMB(k));
-      if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
-        INSERT(k);
-        ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
-      }
-      h.BRSMAX(2, k);
+      for (int k = 1; k <= n; ++k) evaluate(station, nmit, k);
     });
   }
   STD_PUTBT(2);
