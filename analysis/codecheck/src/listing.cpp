@@ -122,24 +122,22 @@ void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS) {
 
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
   if (!g_dc.active) return;
-  // PROUT sees what the results pass gives it: a fresh piece with the branch, point, type and
-  // position code, the records as stored (it converts them in place: they are put back after).
+  // PROUT sees what the results pass gives it: the branch as that pass numbers it, the piece's
+  // point, type and position code as stored, the records as stored (which it converts in place:
+  // they are put back after, with the piece's own branch and position code).
   static rt::Array<MOMENT_T, 2> mrec;
   static rt::Array<STRESS_T, 2> srec;
-  const PIPE_ELEMENT_T el = EL;
+  const i32 is = EL.is, ipop = EL.ipop;
   const std::array<RANGE_T, 4> srng = B31_DATA::SRNG;
   const i32 nolst = AD.nolst;
   mrec = MREC;
   srec = SREC;
-  EL = PIPE_ELEMENT_T{};
   EL.is = g_dc.branch;
-  EL.inp = el.inp;
-  EL.ipp = el.ipp;
-  EL.ippty = el.ippty;
   EL.ipop = IPOP;
-  AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (el.inp - 1);
+  AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (EL.inp - 1);
   in_pass([&] { h.PROUT(IT); });
-  EL = el;
+  EL.is = is;
+  EL.ipop = ipop;
   B31_DATA::SRNG = srng;
   AD.nolst = nolst;
   MREC = mrec;

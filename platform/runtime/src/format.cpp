@@ -176,8 +176,9 @@ bool scaled_round(double ax, int d, std::uint64_t& n) {
   if (d > 15) return false;
   const double y = d == 0 ? ax : ax * kExact10[d];
   if (!(y < 1e15)) return false;
-  n = static_cast<std::uint64_t>(y);  // y >= 0: its integer part
-  const double frac = y - static_cast<double>(n);  // exact
+  const auto whole = static_cast<std::int64_t>(y);  // 0 <= y < 10^15: its integer part
+  const double frac = y - static_cast<double>(whole);  // exact
+  n = static_cast<std::uint64_t>(whole);
   if (frac > 0.5) {
     ++n;
   } else if (frac == 0.5) {

@@ -166,10 +166,11 @@ struct CodeHooks {
   virtual void MYSOUT() = 0;
   virtual void PRTSIF(int IEND, bool& NEWBRP) = 0;
   virtual void SIFOUT() = 0;
-  // True when PROUT and TITLES(2) need nothing beyond what the results pass gives them (the
-  // piece's branch, point, type and position, its results records read back) and write to the
-  // listing only through OUT and OUTF: the element loop then lists each piece end as soon as it
-  // has stored it, instead of the results pass reading the section back (see STD_OUTRES).
+  // True when PROUT and TITLES(2) read nothing of the piece beyond what the results pass gives
+  // them (its branch, point, type and position code, its results records read back: EL.is,
+  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG) and write to the listing only
+  // through OUT and OUTF: the element loop then lists each piece end as soon as it has stored it,
+  // instead of the results pass reading the section back (see STD_OUTRES).
   virtual bool LISTS_DURING_CHECK() { return false; }
 };
 
@@ -287,8 +288,8 @@ std::vector<std::string> HEADING_TITLE_LINES(std::string_view spaced_title);
 void STD_OUTRES(CodeHooks& h);
 // The results listing during the element loop, for hooks that list during the check and a
 // check without the diagnostic printout: BEGIN before the first branch, BRANCH after READBR of
-// branch IS,
-// PIECE_END after a piece end's results are stored (IT and the position code EL.ipop as stored).
+// branch IS, PIECE_END after a piece end's results are stored (IT and the position code as
+// stored).
 // Should the loop write anything else to the listing (a warning, a fault), the listing is cut
 // back to where the results began and STD_OUTRES lists them from the section as before, so the
 // listing holds the same lines in the same order either way.
