@@ -36,9 +36,13 @@ void flush_text() {
   g_dc.text.clear();
 }
 
-// Runs BODY as part of the results listing.
+// Runs BODY as part of the results listing (and leaves it also when BODY throws, so that the
+// fault's own message is no part of it).
 template <class F>
 void in_pass(F&& body) {
+  struct Leave {
+    ~Leave() { g_dc.in_pass = false; }
+  } leave;
   g_dc.in_pass = true;
   body();
   g_dc.in_pass = false;
@@ -112,8 +116,6 @@ void BEGIN_LISTING_DURING_CHECK(CodeHooks& h) {
   in_pass([&] { h.TITLES(2); });
 }
 
-bool LISTING_DURING_CHECK() { return g_dc.active; }
-
 void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS) {
   if (!g_dc.active) return;
   g_dc.branch = IS;
@@ -151,7 +153,11 @@ void CANCEL_LISTING_DURING_CHECK() {
   g_dc.text.clear();
   PAR.line = g_dc.line;
   PAR.npage = g_dc.npage;
-  rt::cut_at(kUnitTl3, g_dc.mark);
+  try {
+    rt::cut_at(kUnitTl3, g_dc.mark);
+  } catch (const rt::IoError&) {
+    // The file could not be shortened: the results listed so far stay in it.
+  }
 }
 
 void NEW_PAGE(CodeHooks& h, int IGOTO) { h.TITLES(IGOTO); }

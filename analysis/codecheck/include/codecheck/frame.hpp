@@ -294,7 +294,6 @@ void STD_OUTRES(CodeHooks& h);
 // back to where the results began and STD_OUTRES lists them from the section as before, so the
 // listing holds the same lines in the same order either way.
 void BEGIN_LISTING_DURING_CHECK(CodeHooks& h);
-bool LISTING_DURING_CHECK();
 void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS);
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP);
 // The results listed so far dropped from the listing (a run that fails lists no results).
