@@ -181,8 +181,8 @@ std::string BRANCH_BANNER(int INDENT) {
   return BLANKS(INDENT) + "*** " + TEXT_FIELD(BRAN.jnt1.view(), 8) + " " + TEXT_FIELD(BRAN.jnt2.view(), 8) + " ***";
 }
 
-std::string STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
-std::string STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
+const char* STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
+const char* STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
 
 void CLEAR_NOTES() { NOTES = NOTE_FLAGS_T{}; }
 

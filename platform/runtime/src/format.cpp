@@ -164,6 +164,9 @@ double pow10_bound(int k) {
   return table[static_cast<std::size_t>(k)];
 }
 
+// a x b - y exactly, for y the double nearest a x b (a fused multiply-add rounds only once).
+[[gnu::noinline]] double product_error(double a, double b, double y) { return std::fma(a, b, -y); }
+
 // ax x 10^d rounded to the nearest integer as the C library rounds the exact binary value, an
 // exact half to even; false from 10^15 on (and for more than 15 decimals), where the caller
 // converts by the library. The double product y is within half a unit in its last place of the
@@ -172,9 +175,9 @@ double pow10_bound(int k) {
 // fraction is exactly one half, the product's rounding error (exact through a fused
 // multiply-add) says on which side of the half the exact product lies. With no decimals y is
 // ax itself and the test is exact at once.
-bool scaled_round(double ax, int d, std::uint64_t& n) {
+[[gnu::always_inline]] inline bool scaled_round(double ax, int d, std::uint64_t& n) {
   if (d > 15) return false;
-  const double y = d == 0 ? ax : ax * kExact10[d];
+  const double y = ax * kExact10[d];  // exact for d = 0
   if (!(y < 1e15)) return false;
   const auto whole = static_cast<std::int64_t>(y);  // 0 <= y < 10^15: its integer part
   const double frac = y - static_cast<double>(whole);  // exact
@@ -182,7 +185,7 @@ bool scaled_round(double ax, int d, std::uint64_t& n) {
   if (frac > 0.5) {
     ++n;
   } else if (frac == 0.5) {
-    const double err = d == 0 ? 0.0 : std::fma(ax, kExact10[d], -y);  // exact product - y
+    const double err = d == 0 ? 0.0 : product_error(ax, kExact10[d], y);
     if (err > 0 || (err == 0 && (n & 1) != 0)) ++n;
   }
   return true;
@@ -191,7 +194,7 @@ bool scaled_round(double ax, int d, std::uint64_t& n) {
 // The digits of a fixed-point field that scaled_round has decided, right-justified in w <= 40
 // columns at the end of out: d decimals of n, the point, the integer digits (none when below
 // one), the sign, the blanks before them; false when they do not fit.
-bool fixed_to(std::string& out, std::uint64_t n, bool neg, int w, int d) {
+[[gnu::always_inline]] inline bool fixed_to(std::string& out, std::uint64_t n, bool neg, int w, int d) {
   char buf[48];
   __builtin_memset(buf, ' ', sizeof buf);  // the blanks before the digits
   char* const end = buf + sizeof buf;

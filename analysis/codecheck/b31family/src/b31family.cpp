@@ -388,8 +388,9 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     // Bends store the station angle in radians, mitres the joint number.
     const float ang = LISTED_ANGLE(ANGLE(k));
-    const std::string cpos = OUTPOS_CPOS(ang);
-    const std::string lead = cpos + rt::edit_i(k, 4) + " ";
+    std::string lead = OUTPOS_CPOS(ang);
+    rt::append_i(lead, k, 4);
+    lead += ' ';
     auto start = [&](bool piece) {
       l.assign(1, ' ');
       if (!piece || dunwhr) {

@@ -311,7 +311,7 @@ void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE,
 // The branch line "*** <first joint> <last joint> ***" after INDENT blanks.
 std::string BRANCH_BANNER(int INDENT);
 // The mark of a stress ratio that reaches 1.0: "*" (STAR) or "**" (STAR2), else as many blanks.
-std::string STAR(float RATIO);
-std::string STAR2(float RATIO);
+const char* STAR(float RATIO);
+const char* STAR2(float RATIO);
 
 }  // namespace STRESS_PROCS
