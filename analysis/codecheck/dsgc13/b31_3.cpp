@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "rt/format.hpp"
 #include "talv/common.hpp"
@@ -138,7 +139,19 @@ void B31_3Hooks::SIFPP(int IEND) {
 float BEND_SIF_MODIFIER(int ICASE) {
   if (ICASE < 1 || ICASE > OV.nrhv || !(EL.thikp > 0) || !(EL.rp > 0)) return 1.0f;
   const LOADCASE_DATA_T& l = LCD(ICASE);
-  return 1 + 3.25f * l.p * l.ym * std::pow(EL.rp / EL.thikp, 2.5f) * std::pow(EL.r / EL.rp, 2.0f / 3.0f);
+  // Asked at every station of a bend for the same few cases: the last value of each case is
+  // kept with what it was made from.
+  struct Made {
+    float p, ym, rp, thikp, r, value;
+  };
+  static std::vector<Made> made;
+  if (made.size() != static_cast<std::size_t>(OV.nrhv)) made.assign(static_cast<std::size_t>(OV.nrhv), Made{0, 0, 0, 0, 0, -1});
+  Made& m = made[static_cast<std::size_t>(ICASE - 1)];
+  if (m.value < 0 || m.p != l.p || m.ym != l.ym || m.rp != EL.rp || m.thikp != EL.thikp || m.r != EL.r) {
+    m = {l.p, l.ym, EL.rp, EL.thikp, EL.r,
+         1 + 3.25f * l.p * l.ym * std::pow(EL.rp / EL.thikp, 2.5f) * std::pow(EL.r / EL.rp, 2.0f / 3.0f)};
+  }
+  return m.value;
 }
 
 void BNDSIF(float SIFI, float SIFO, float SIFA, int ICASE, float& SIFIN, float& SIFOUT, float& SIFAX) {
@@ -357,9 +370,14 @@ std::string OUTWHR(int IP, int ICOMB, bool& NEWBRP) {
   std::string where(27, ' ');
   if (ICOMB == 1 || NEWBRP) {
     OUT("");
-    const auto lines = rt::format("(1X,2I4,2(1X,A8))", {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty),
-                                                          TALV_TYPES::POS(EL.ipop)});
-    where = lines.empty() ? where : lines[0];
+    // (1X,2I4,2(1X,A8)): the branch, the point, the piece type and the position.
+    where.assign(1, ' ');
+    rt::append_i(where, EL.is, 4);
+    rt::append_i(where, IP, 4);
+    where += ' ';
+    rt::append_a(where, B31_FAMILY::TYPE_NAME(EL.ippty), 8);
+    where += ' ';
+    rt::append_a(where, TALV_TYPES::POS(EL.ipop).view(), 8);
     where.resize(27, ' ');
     NEWBRP = false;
     ++PAR.line;
@@ -390,23 +408,38 @@ const char* const kCat[3] = {"SUSTAINED       ", "OCCASIONAL      ", "THERMAL   
 
 // The category lines of one block: the first with WHERE (and the combination when given).
 void category_lines(const std::string& where, int icomb, const SifPrintText& t) {
+  static const std::string kNone(9, ' ');
+  std::string l;
   bool first = true;
   for (std::size_t c = 0; c < 3; ++c) {
     const auto& s = t.sif[c];
     if (rt::rtrim(s[0]).empty()) continue;
-    std::string m1, m2;
-    if (c < 2) {
-      m1 = t.zbr;
-      m2 = std::string(9, ' ');
-      if (c == 1 && !first) m1 = std::string(9, ' ');
+    const std::string& m1 = c < 2 && !(c == 1 && !first) ? t.zbr : kNone;
+    const std::string& m2 = c < 2 ? kNone : t.zbn;
+    if (first) {
+      l = where;
+      if (icomb > 0) {
+        l += "  ";
+        rt::append_i(l, icomb, 3);
+        l += "      ";
+      } else {
+        l.append(11, ' ');
+      }
     } else {
-      m1 = std::string(9, ' ');
-      m2 = t.zbn;
+      l.assign(27 + 11, ' ');
     }
-    std::string head;
-    if (first) head = where + (icomb > 0 ? "  " + rt::edit_i(icomb, 3) + "      " : std::string(11, ' '));
-    else head = std::string(27 + 11, ' ');
-    OUT(head + kCat[c] + "    " + "  " + s[0] + "  " + s[1] + "  " + s[3] + "  " + s[2] + "     " + " " + m1 + " " + m2);
+    l += kCat[c];
+    l += "      ";
+    for (std::size_t f : {0, 1, 3, 2}) {
+      l += s[f];
+      l += "  ";
+    }
+    l.resize(l.size() - 2);
+    l += "      ";
+    l += m1;
+    l += ' ';
+    l += m2;
+    OUT(l);
     first = false;
   }
 }
@@ -455,9 +488,20 @@ void B31_3Hooks::PRTSIF(int IEND, bool& NEWBRP) {
         SIFCLC(k, SIFS, bsm, sp, USER);
         const SifPrintText t = POPLAT(sp);
         const std::string where = OUTWHR(IP, k, NEWBRP);
-        std::string l = where + "  " + rt::edit_i(k, 3) + " ";
-        for (std::size_t c = 0; c < 3; ++c) l += t.sif[c][0] + t.sif[c][1] + t.sif[c][3];
-        l += " " + std::string(" ") + t.zbr + " " + t.ztr + " " + t.zbn + " " + t.ztn;
+        std::string l = where + "  ";
+        rt::append_i(l, k, 3);
+        l += ' ';
+        for (std::size_t c = 0; c < 3; ++c) {
+          l += t.sif[c][0];
+          l += t.sif[c][1];
+          l += t.sif[c][3];
+        }
+        l += "  ";
+        l += t.zbr;
+        for (const std::string* m : {&t.ztr, &t.zbn, &t.ztn}) {
+          l += ' ';
+          l += *m;
+        }
         OUT(l);
       }
     }

@@ -10,7 +10,6 @@ namespace STRESS_PROCS {
 
 using namespace STRESS_DATA;
 using namespace B31_DATA;
-using VIRTUAL_ARRAYS::PUTVA;
 
 namespace {
 
@@ -269,12 +268,14 @@ void STRAIT(CodeHooks& h) {
       h.BRSMAX(isp, k);
     }
     STD_PUTBT(isp);
+    const i32 ipop = EL.ipop;
     if (PAR.range) {
       CLEAR_B31_STRESS_RANGE();
       h.SRANGE(isp, iend, iend, 0.0f, 0, 0.0f, Vec3{});
       PUTRNG(AD.ipos, iend);
       BRGMAX(isp, EL.ipp, EL.ippty);
     }
+    LIST_PIECE_END_DURING_CHECK(h, iend, ipop);
     RESTORE_MODULUS_ETC();
   }
 }
@@ -320,27 +321,39 @@ void BEND(CodeHooks& h) {
   }
   TRAN(EL.k[0], 0, EL.ui1, EL.ui2, TR);
   const bool mitre = EL.ippty == 6;
-  for (int k = 1; k <= n; ++k) {
-    DIAGNOSTICS(h, 1, k);
+  auto evaluate = [&](int station, int nmit, int k) {
+    CLEAR_B31_MOMENTS();
+    CLEAR_B31_STRESSES();
+    h.MOMENT(station, 1, COMB(k));
+    h.STRESS(COMB(k));
+    if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
+      INSERT(k);
+      ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
+    }
+    h.BRSMAX(2, k);
+  };
+  if (OV.imin != 0) {
+    // The diagnostic printout lists the stations combination by combination.
+    for (int k = 1; k <= n; ++k) {
+      DIAGNOSTICS(h, 1, k);
+      walk_stations([&](int station, int nmit) { evaluate(station, nmit, k); });
+    }
+  } else {
+    // Each combination's values depend on the station, not on the other combinations: the
+    // stations are laid out once for all of them.
     walk_stations([&](int station, int nmit) {
-      CLEAR_B31_MOMENTS();
-      CLEAR_B31_STRESSES();
-      h.MOMENT(station, 1, COMB(k));
-      h.STRESS(COMB(k));
-      if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
-        INSERT(k);
-        ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
-      }
-      h.BRSMAX(2, k);
+      for (int k = 1; k <= n; ++k) evaluate(station, nmit, k);
     });
   }
   STD_PUTBT(2);
+  const i32 ipop = EL.ipop;
   if (PAR.range) {
     CLEAR_B31_STRESS_RANGE();
     walk_stations([&](int station, int nmit) { h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH); });
     PUTRNG(AD.ipos, 1);
     BRGMAX(2, EL.ipp, EL.ippty);
   }
+  LIST_PIECE_END_DURING_CHECK(h, 1, ipop);
 }
 
 void STD_CALC(CodeHooks& h) {
@@ -348,11 +361,13 @@ void STD_CALC(CodeHooks& h) {
   SMAX.fill(SYSMAX_T{});
   SMAXR = {};
   BMAXR = {};
+  BEGIN_LISTING_DURING_CHECK(h);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b);
     if (OV.isdy == 2) SETDBR(b);
+    LIST_BRANCH_DURING_CHECK(h, b);
     CLEAR_BRANCH_MAX();
     if (OV.imin != 0) {
       if (PAR.line + 2 > kPageLines) h.TITLES(6);
@@ -366,9 +381,11 @@ void STD_CALC(CodeHooks& h) {
       READFR();
       STD_READEL();
       const std::array<i32, 2> head = {EL.ipp, EL.ippty};
-      PUTVA(AD.ipos, head.data(), 2, kSv1File);
+      BEGIN_PIECE_RECORD();
+      PUT_PIECE_WORDS(AD.ipos, head.data(), 2);
       if (EL.ippty == 2 || EL.ippty == 6) BEND(h);
       else STRAIT(h);
+      END_PIECE_RECORD();
       AD.ipos += AD.sec.lngst;
     }
     PTBMX();

@@ -1,5 +1,9 @@
 // The framework's part of the code-check listing (.TL3): title page, results pass over the
 // results section, and the stress intensification table pass.
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "codecheck/frame.hpp"
 #include "rt/units.hpp"
 #include "talv/common.hpp"
@@ -9,15 +13,151 @@ namespace STRESS_PROCS {
 using namespace STRESS_DATA;
 
 namespace {
+
 bool listing_open() { return rt::unit_is_open(kUnitTl3); }
+
+constexpr std::size_t kBlock = 64 * 1024;
+
+// The results listed during the element loop: written from `mark` on, with the page and line
+// counts of that moment kept for a cut back.
+struct DuringCheck {
+  bool active = false;   // results listed since `mark`; the listing may still be cut back
+  bool in_pass = false;  // inside the results listing's own calls, whose lines go to `text`
+  std::int64_t mark = 0;
+  int line = 0, npage = 0;
+  int branch = 0;        // the branch being listed, as the results pass numbers it
+  std::string text;      // lines not yet written to the listing
+};
+DuringCheck g_dc;
+
+void flush_text() {
+  if (g_dc.text.empty()) return;
+  rt::write_text(kUnitTl3, g_dc.text);
+  g_dc.text.clear();
+}
+
+// Runs BODY as part of the results listing (and leaves it also when BODY throws, so that the
+// fault's own message is no part of it).
+template <class F>
+void in_pass(F&& body) {
+  struct Leave {
+    ~Leave() { g_dc.in_pass = false; }
+  } leave;
+  g_dc.in_pass = true;
+  body();
+  g_dc.in_pass = false;
+  if (g_dc.text.size() >= kBlock) flush_text();
+}
+
+// The branch header of the results listing, on a new page when the combinations would not fit.
+void results_branch_head(CodeHooks& h) {
+  if (OV.ncomb + PAR.line > 56) h.TITLES(2);
+  OUT("");
+  OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+  PAR.line += 2;
+}
+
+// The associated-file lines of the page header, the same on every page of a run: made again only
+// when what they show changes.
+const std::string& file_lines() {
+  struct Made {
+    std::string job;
+    std::int32_t ierri = -1, ierrb = -1;
+    std::array<std::int32_t, 10> dates{};
+    std::string text;
+  };
+  static Made made;
+  const std::string_view job = TLLIB::JOBNAM.view().substr(0, static_cast<std::size_t>(std::max(TLLIB::NL, 0)));
+  std::array<std::int32_t, 10> dates{};
+  std::size_t k = 0;
+  for (const rt::Array<std::int32_t>* a : {&TLLIB::DATEI, &TLLIB::TIMEI, &TLLIB::DATEB, &TLLIB::TIMEB})
+    for (std::int32_t v : *a)
+      if (k < dates.size()) dates[k++] = v;
+  if (made.text.empty() || made.job != job || made.ierri != TLLIB::IERRI || made.ierrb != TLLIB::IERRB ||
+      made.dates != dates) {
+    made.job = std::string(job);
+    made.ierri = TLLIB::IERRI;
+    made.ierrb = TLLIB::IERRB;
+    made.dates = dates;
+    made.text = TLLIB::FILE_LINE(made.job + ".INP", TLLIB::IERRI, TLLIB::DATEI, TLLIB::TIMEI) + "\n" +
+                TLLIB::FILE_LINE(made.job + ".BIN", TLLIB::IERRB, TLLIB::DATEB, TLLIB::TIMEB) + "\n";
+  }
+  return made.text;
+}
+
 }  // namespace
 
 void OUT(std::string_view line) {
-  if (listing_open()) rt::write_line(kUnitTl3, line);
+  if (g_dc.in_pass && g_dc.active) {
+    g_dc.text.append(line);
+    g_dc.text.push_back('\n');
+    return;
+  }
+  if (!listing_open()) return;
+  if (g_dc.active) CANCEL_LISTING_DURING_CHECK();
+  rt::write_line(kUnitTl3, line);
 }
 
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items) {
+  if (g_dc.active) {
+    for (const std::string& l : rt::cached_format(fmt)(items)) OUT(l);
+    return;
+  }
   if (listing_open()) rt::write_format(kUnitTl3, fmt, items);
+}
+
+void BEGIN_LISTING_DURING_CHECK(CodeHooks& h) {
+  g_dc = DuringCheck{};
+  if (!h.LISTS_DURING_CHECK() || OV.imin != 0 || !listing_open()) return;
+  g_dc.active = true;
+  g_dc.mark = rt::position(kUnitTl3);
+  g_dc.line = PAR.line;
+  g_dc.npage = PAR.npage;
+  in_pass([&] { h.TITLES(2); });
+}
+
+void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS) {
+  if (!g_dc.active) return;
+  g_dc.branch = IS;
+  in_pass([&] { results_branch_head(h); });
+}
+
+void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
+  if (!g_dc.active) return;
+  // PROUT sees what the results pass gives it: the branch as that pass numbers it, the piece's
+  // point, type and position code as stored, the records as stored (which it converts in place:
+  // they are put back after, with the piece's own branch and position code).
+  static rt::Array<MOMENT_T, 2> mrec;
+  static rt::Array<STRESS_T, 2> srec;
+  const i32 is = EL.is, ipop = EL.ipop;
+  const std::array<RANGE_T, 4> srng = B31_DATA::SRNG;
+  const i32 nolst = AD.nolst;
+  mrec = MREC;
+  srec = SREC;
+  EL.is = g_dc.branch;
+  EL.ipop = IPOP;
+  AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (EL.inp - 1);
+  in_pass([&] { h.PROUT(IT); });
+  EL.is = is;
+  EL.ipop = ipop;
+  B31_DATA::SRNG = srng;
+  AD.nolst = nolst;
+  MREC = mrec;
+  SREC = srec;
+}
+
+void CANCEL_LISTING_DURING_CHECK() {
+  if (!g_dc.active) return;
+  g_dc.active = false;
+  g_dc.in_pass = false;
+  g_dc.text.clear();
+  PAR.line = g_dc.line;
+  PAR.npage = g_dc.npage;
+  try {
+    rt::cut_at(kUnitTl3, g_dc.mark);
+  } catch (const rt::IoError&) {
+    // The file could not be shortened: the results listed so far stay in it.
+  }
 }
 
 void NEW_PAGE(CodeHooks& h, int IGOTO) { h.TITLES(IGOTO); }
@@ -41,15 +181,22 @@ std::string BRANCH_BANNER(int INDENT) {
   return BLANKS(INDENT) + "*** " + TEXT_FIELD(BRAN.jnt1.view(), 8) + " " + TEXT_FIELD(BRAN.jnt2.view(), 8) + " ***";
 }
 
-std::string STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
-std::string STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
+const char* STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
+const char* STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
 
 void CLEAR_NOTES() { NOTES = NOTE_FLAGS_T{}; }
 
 void STD_TITLES(int ITITLE) {
   if (listing_open()) {
-    TLLIB::TLPAGE(kUnitTl3, OV.ncalc.view(), PAR.npage, PAR.line);
+    // The page header as TLLIB::TLPAGE writes it.
+    OUT(TLLIB::PAGE_HEADER_LINE(OV.ncalc.view(), PAR.npage));
+    PAR.npage += 1;
+    const std::string& files = file_lines();
+    const std::size_t nl = files.find('\n');
+    OUT(std::string_view(files).substr(0, nl));
+    OUT(std::string_view(files).substr(nl + 1, files.size() - nl - 2));
     if (ITITLE == 1) {
+      flush_text();
       int line = 0;
       TLLIB::TLBNNR(kUnitTl3, std::span<const rt::FixedText<80>>(OV.comment.data(), 1), line);
       OUTF("(///,20X,'POISSON''S RATIO :',F10.3)", {OV.fmu});
@@ -58,7 +205,7 @@ void STD_TITLES(int ITITLE) {
   PAR.line = kPageLines;
 }
 
-void HEADING_TITLE(std::string_view spaced_title) {
+std::vector<std::string> HEADING_TITLE_LINES(std::string_view spaced_title) {
   rt::FixedText<16> mod;
   rt::FixedText<12> add;
   PROG_INFO::GET_MODNAME(mod, add);
@@ -66,31 +213,36 @@ void HEADING_TITLE(std::string_view spaced_title) {
   t += "( " + mod.str();
   if (add.blank()) t += ")";
   else t += "INCL. ADDENDA UPTO " + add.str() + ")";
-  OUT("");
-  OUT(std::string(10, ' ') + t);
-  OUT(std::string(10, ' ') + std::string(t.size(), '*'));
+  return {"", std::string(10, ' ') + t, std::string(10, ' ') + std::string(t.size(), '*')};
+}
+
+void HEADING_TITLE(std::string_view spaced_title) {
+  for (const std::string& l : HEADING_TITLE_LINES(spaced_title)) OUT(l);
 }
 
 void STD_OUTRES(CodeHooks& h) {
-  h.TITLES(2);
-  for (int b = 1; b <= OV.nbran; ++b) {
-    EL = PIPE_ELEMENT_T{};
-    EL.is = b;
-    READBR(b, false);
-    BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    if (OV.ncomb + PAR.line > 56) h.TITLES(2);
-    OUT("");
-    OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
-    PAR.line += 2;
-    for (int p = 1; p <= BRAN.numpp; ++p) {
-      READ_RESULT_PIECE(p);
-      STD_RETR(1);
-      if (PAR.range) RETRNG(1);
-      h.PROUT(1);
-      if (EL.ippty != 2 && EL.ippty != 6) {
-        STD_RETR(2);
-        if (PAR.range) RETRNG(2);
-        h.PROUT(2);
+  const bool listed = g_dc.active;
+  if (listed) {
+    flush_text();
+    g_dc.active = false;
+  } else {
+    h.TITLES(2);
+    for (int b = 1; b <= OV.nbran; ++b) {
+      EL = PIPE_ELEMENT_T{};
+      EL.is = b;
+      READBR(b, false);
+      BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
+      results_branch_head(h);
+      for (int p = 1; p <= BRAN.numpp; ++p) {
+        READ_RESULT_PIECE(p);
+        STD_RETR(1);
+        if (PAR.range) RETRNG(1);
+        h.PROUT(1);
+        if (EL.ippty != 2 && EL.ippty != 6) {
+          STD_RETR(2);
+          if (PAR.range) RETRNG(2);
+          h.PROUT(2);
+        }
       }
     }
   }

@@ -103,6 +103,8 @@ void CLFILE(int NCON) {
 }
 
 void STOP_RUN(int CODE) {
+  // A run that fails lists no results: those listed during the element loop are dropped.
+  if (CODE != 0) CANCEL_LISTING_DURING_CHECK();
   // A run that fails leaves the results file as it stands on disk: pages changed in this run
   // are dropped, so no half-written section becomes reachable.
   if (CODE != 0 && g_open[1]) {

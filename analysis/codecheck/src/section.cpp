@@ -1,7 +1,10 @@
 // The code-check results section: its layout, its placement in the results file, and the
 // routines that write and read its parts.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "codecheck/frame.hpp"
 #include "talv/common.hpp"
@@ -49,6 +52,67 @@ i32 geti(int adr) {
   return v;
 }
 void puti(int adr, i32 v) { PUTVA(adr, &v, 1, kSv1File); }
+
+// The writes of one piece record gathered between BEGIN_PIECE_RECORD and END_PIECE_RECORD.
+struct PieceRecord {
+  bool on = false;
+  i32 base = 0;
+  std::vector<i32> words;  // lngst words from base
+  struct Part {
+    i32 off, n;
+  };
+  std::vector<Part> parts;  // in the order written
+  std::vector<Part> sorted;  // the same by offset
+};
+PieceRecord g_piece;
+
+// Writes the parts gathered so far and forgets them. Parts that do not overlap go out in runs of
+// adjacent words (all of a straight piece's record in one); parts that overlap are written one by
+// one in their order, the later over the earlier.
+void write_parts(PieceRecord& r) {
+  std::vector<PieceRecord::Part>& sorted = r.sorted;
+  sorted = r.parts;
+  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.off < b.off; });
+  bool overlap = false;
+  for (std::size_t i = 1; i < sorted.size() && !overlap; ++i) overlap = sorted[i].off < sorted[i - 1].off + sorted[i - 1].n;
+  if (overlap) {
+    for (const auto& p : r.parts) PUTVA(r.base + p.off, r.words.data() + p.off, p.n, kSv1File);
+  } else {
+    for (std::size_t i = 0; i < sorted.size();) {
+      const i32 from = sorted[i].off;
+      i32 to = from + sorted[i].n;
+      std::size_t j = i + 1;
+      while (j < sorted.size() && sorted[j].off == to) to += sorted[j++].n;
+      PUTVA(r.base + from, r.words.data() + from, to - from, kSv1File);
+      i = j;
+    }
+  }
+  r.parts.clear();
+}
+
+// N words at ADR of the results section, with what was gathered of the piece record written
+// first.
+void get_words(int ADR, void* A, int N) {
+  if (g_piece.on && !g_piece.parts.empty()) write_parts(g_piece);
+  GETVA(ADR, A, N, kSv1File);
+}
+
+// N words at ADR of the results section: gathered when they lie in the piece record being
+// gathered, else written at once (after what was gathered, when they reach into the record).
+void put_words(int ADR, const void* A, int N) {
+  PieceRecord& r = g_piece;
+  const long long off = static_cast<long long>(ADR) - r.base;
+  const auto size = static_cast<long long>(r.words.size());
+  if (r.on && N > 0) {
+    if (off >= 0 && off + N <= size) {
+      std::memcpy(r.words.data() + off, A, 4 * static_cast<std::size_t>(N));
+      r.parts.push_back({static_cast<i32>(off), N});
+      return;
+    }
+    if (off < size && off + N > 0) write_parts(r);
+  }
+  PUTVA(ADR, A, N, kSv1File);
+}
 
 // Checks every branch directory entry and branch record against the file; returns the total
 // number of pipe pieces.
@@ -150,11 +214,11 @@ void STD_PUTBT(int ISP) {
       m[static_cast<std::size_t>(4 * (j - 1) + 2)] = r.mi;
       m[static_cast<std::size_t>(4 * (j - 1) + 3)] = 0;
     }
-    PUTVA(AD.ipos + AD.sec.moment_slot(k, end, 1), m.data(), 24, kSv1File);
-    PUTVA(AD.ipos + AD.sec.stress_slot(k, end, 1), &SREC(1, k), 56, kSv1File);
+    put_words(AD.ipos + AD.sec.moment_slot(k, end, 1), m.data(), 24);
+    put_words(AD.ipos + AD.sec.stress_slot(k, end, 1), &SREC(1, k), 56);
     if (ISP == 2) {
-      PUTVA(AD.ipos + AD.sec.moment_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
-      PUTVA(AD.ipos + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
+      put_words(AD.ipos + AD.sec.moment_slot(k, 2, 1), &ANGLE(k), 1);
+      put_words(AD.ipos + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1);
     }
   }
   PUT_SIFS(ISP, B31_DATA::BETAO, B31_DATA::BETAS);
@@ -162,7 +226,7 @@ void STD_PUTBT(int ISP) {
 
 void PUT_SIFS(int ISP, float SIF1, float SIF2) {
   const std::array<i32, 3> w = {EL.ipop, sv1::real_word(SIF1), sv1::real_word(SIF2)};
-  PUTVA(AD.ipos + AD.sec.sif_slot(ISP == 3 ? 2 : 1), w.data(), 3, kSv1File);
+  put_words(AD.ipos + AD.sec.sif_slot(ISP == 3 ? 2 : 1), w.data(), 3);
 }
 
 void STD_RETR(int IT) {
@@ -170,12 +234,12 @@ void STD_RETR(int IT) {
   const bool bend = EL.ippty == 2 || EL.ippty == 6;
   for (int k = 1; k <= n; ++k) {
     std::array<float, 24> m{};
-    GETVA(AD.nolst + AD.sec.moment_slot(k, IT, 1), m.data(), 24, kSv1File);
+    get_words(AD.nolst + AD.sec.moment_slot(k, IT, 1), m.data(), 24);
     for (int j = 1; j <= 6; ++j)
       MREC(j, k) = {m[static_cast<std::size_t>(4 * (j - 1))], m[static_cast<std::size_t>(4 * (j - 1) + 1)],
                     m[static_cast<std::size_t>(4 * (j - 1) + 2)], m[static_cast<std::size_t>(4 * (j - 1) + 3)]};
-    GETVA(AD.nolst + AD.sec.stress_slot(k, IT, 1), &SREC(1, k), 56, kSv1File);
-    if (bend) GETVA(AD.nolst + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1, kSv1File);
+    get_words(AD.nolst + AD.sec.stress_slot(k, IT, 1), &SREC(1, k), 56);
+    if (bend) get_words(AD.nolst + AD.sec.stress_slot(k, 2, 1), &ANGLE(k), 1);
   }
   i32 ipop = 0;
   FETCH_SIFS(IT, ipop, B31_DATA::BETAO, B31_DATA::BETAS);
@@ -184,14 +248,32 @@ void STD_RETR(int IT) {
 
 void FETCH_SIFS(int IT, i32& IPOP, float& SIF1, float& SIF2) {
   std::array<i32, 3> w{};
-  GETVA(AD.nolst + AD.sec.sif_slot(IT), w.data(), 3, kSv1File);
+  get_words(AD.nolst + AD.sec.sif_slot(IT), w.data(), 3);
   IPOP = w[0];
   SIF1 = sv1::word_real(w[1]);
   SIF2 = sv1::word_real(w[2]);
 }
 
-void PUTRNG(int IPOS, int IEND) { PUTVA(IPOS + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30, kSv1File); }
-void RETRNG(int IEND) { GETVA(AD.nolst + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30, kSv1File); }
+void PUTRNG(int IPOS, int IEND) { put_words(IPOS + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30); }
+
+void BEGIN_PIECE_RECORD() {
+  PieceRecord& r = g_piece;
+  r.on = true;
+  r.base = AD.ipos;
+  r.words.resize(static_cast<std::size_t>(std::max(AD.sec.lngst, 0)));
+  r.parts.clear();
+}
+
+void PUT_PIECE_WORDS(int ADR, const void* A, int N) { put_words(ADR, A, N); }
+
+void END_PIECE_RECORD() {
+  PieceRecord& r = g_piece;
+  if (!r.on) return;
+  r.on = false;
+  write_parts(r);
+}
+
+void RETRNG(int IEND) { get_words(AD.nolst + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30); }
 void PTBMX() { PUTVA(BRAN.iadst, BMAX.data(), 36 * AD.sec.n, kSv1File); }
 void BRGDBS(int IADDR) { PUTVA(IADDR, BMAXR.data(), 30, kSv1File); }
 void PTSMX() { PUTVA(AD.sec.iadr3[1], SMAX.data(), 42 * AD.sec.n, kSv1File); }

@@ -39,6 +39,26 @@ float& end1_moment(fixture::Job& j, int c, int axis) {
   return j.branches[0].pieces[0].forces[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(3 + axis)];
 }
 
+// One combination of the sustained case 1 and the dynamic occasional case 7 from a dynamics file.
+void with_dynamic_occasional(fixture::Job& j) {
+  j.combs = {fixture::comb(1, 0, 0, 7)};
+  j.isdy = 2;
+  j.ndcomb = 1;
+}
+
+// A dynamics file of case 7 with branches 1, 2, ... of the given piece counts, every piece with
+// the same points.
+codecheck::DynFile dynamics_of(const std::vector<std::size_t>& pieces, const std::vector<std::vector<float>>& points) {
+  codecheck::DynFile d;
+  d.icue = 2;
+  d.cases = {7};
+  codecheck::DynPiece p;
+  p.points = points;
+  for (std::size_t b = 0; b < pieces.size(); ++b)
+    d.branches.push_back({static_cast<i32>(b + 1), std::vector<codecheck::DynPiece>(pieces[b], p)});
+  return d;
+}
+
 struct Section {
   testsv1::Sv1Dump d;
   i32 start = 0;
@@ -454,6 +474,86 @@ TEST(Dsgc13Run, DynamicsSwitchWithoutDynamicCombinationsRunsStaticOnly) {
   EXPECT_EQ(res.out.find("UNABLE TO OPEN"), std::string::npos) << res.out;
 }
 
+// ---- The results listing when the element loop writes to the listing --------------------------
+
+// Lines of a listing, and the numbers of its page headers in order.
+std::vector<int> page_numbers(const std::string& tl3) {
+  std::vector<int> pages;
+  for (const std::string& l : lines_of(tl3))
+    if (l.size() > 130 && l[0] == '\f') pages.push_back(std::atoi(l.substr(127).c_str()));
+  return pages;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Four branches of 40 straight pieces (the most a dynamics branch holds), each piece with a
+// sustained moment and a dynamic occasional case: more listing than one block of the listing's
+// buffer before the last branch is reached.
+fixture::Job dynamic_rows_job() {
+  fixture::Job j;
+  j.code = 66;
+  j.cases = {{137.9f}, {206.85f}, {206.85f}};
+  for (i32 b = 1; b <= 4; ++b) {
+    fixture::Branch br;
+    br.number = b;
+    for (i32 p = 1; p <= 40; ++p) {
+      br.pieces.push_back(fixture::straight(b, p, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 3));
+      br.pieces.back().forces[0][5] = 1.0e6f + 1.0e4f * static_cast<float>(p);
+    }
+    j.branches.push_back(br);
+  }
+  with_dynamic_occasional(j);
+  return j;
+}
+
+codecheck::DynFile dynamic_rows(std::size_t last_branch_pieces) {
+  return dynamics_of({40, 40, 40, last_branch_pieces}, {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}});
+}
+
+TEST(Dsgc13Run, AWarningOfTheElementLoopComesBeforeTheWholeResultsListing) {
+  // The last branch's dynamics hold fewer pieces: the loop warns there, after the results of
+  // three branches would have been listed. The listing holds the warning, then every piece end's
+  // results once, on pages numbered without a gap, as without the warning.
+  JobRun warned("rows_warned"), plain("rows_plain");
+  for (JobRun* r : {&warned, &plain}) fixture::write_words(r->sv1(), fixture::build(dynamic_rows_job()).words);
+  codecheck::write_dyn_file(warned.job + ".DYN", dynamic_rows(39));
+  codecheck::write_dyn_file(plain.job + ".DYN", dynamic_rows(40));
+  ASSERT_EQ(warned.go().status, 0);
+  ASSERT_EQ(plain.go().status, 0);
+  const std::string w = warned.listing(), p = plain.listing();
+  const std::size_t warning = w.find("NUMBER OF PIPES IN BRANCH      4 DIFFER");
+  ASSERT_NE(warning, std::string::npos) << w;
+  EXPECT_LT(warning, w.find("M O M E N T S"));
+  EXPECT_EQ(count_of(p, "M O M E N T S"), count_of(w, "M O M E N T S"));
+  EXPECT_EQ(count_of(w, "SUSTAINED"), count_of(p, "SUSTAINED"));
+  EXPECT_GE(count_of(w, "SUST + OCC"), 4 * 40 * 2);
+  const std::vector<int> pages = page_numbers(w);
+  ASSERT_GT(pages.size(), 10u);
+  for (std::size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i], static_cast<int>(i) + 1);
+  EXPECT_EQ(page_numbers(p).size(), pages.size());
+}
+
+TEST(Dsgc13Run, AFaultAfterManyListedPiecesLeavesNoResultsInTheListing) {
+  // The unresolved tee junction ends the run at the leg, after a long first branch.
+  fixture::Job j = tee_job("X");
+  for (i32 p = 2; p <= 400; ++p)
+    j.branches[0].pieces.insert(j.branches[0].pieces.end() - 1,
+                                fixture::straight(1, p, {1, 0, 0}, 219.1f, 8.18f, 1));
+  JobRun r("fault_after_many");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("SYSTEM ERROR IN S/R TOPOL - RUN ABORTED."), std::string::npos) << tl3;
+  EXPECT_EQ(tl3.find("M O M E N T S"), std::string::npos);
+  EXPECT_EQ(tl3.find("SUSTAINED"), std::string::npos);
+  EXPECT_EQ(page_numbers(tl3).size(), 1u);  // the title page
+}
+
 // ---- Fault cases ------------------------------------------------------------------------------
 
 struct FaultCase {
@@ -473,20 +573,12 @@ fixture::Job plain_job() {
 
 fixture::Job dynamic_job() {
   fixture::Job j = plain_job();
-  j.combs = {fixture::comb(1, 0, 0, 7)};
-  j.isdy = 2;
-  j.ndcomb = 1;
+  with_dynamic_occasional(j);
   return j;
 }
 
 codecheck::DynFile one_piece_dyn(int pieces) {
-  codecheck::DynFile d;
-  d.icue = 2;
-  d.cases = {7};
-  codecheck::DynPiece p;
-  p.points = {{0, 0, 0, 0, 0, 1}};
-  d.branches = {{1, std::vector<codecheck::DynPiece>(static_cast<std::size_t>(pieces), p)}};
-  return d;
+  return dynamics_of({static_cast<std::size_t>(pieces)}, {{0, 0, 0, 0, 0, 1}});
 }
 
 const FaultCase kFaults[] = {
@@ -593,6 +685,10 @@ TEST_P(Dsgc13Fault, EndsNonZeroWithItsMessage) {
   EXPECT_NE(res.out.find(c.console), std::string::npos) << res.out;
   if (c.listing) {
     EXPECT_NE(r.listing().find(c.listing), std::string::npos) << r.listing();
+  }
+  // A failed run lists no results.
+  if (std::filesystem::exists(r.job + ".TL3")) {
+    EXPECT_EQ(r.listing().find("M O M E N T S"), std::string::npos);
   }
   // A check that fails leaves the results file as it was.
   if (had_sv1) {

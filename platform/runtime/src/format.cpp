@@ -37,12 +37,26 @@ void right_to(std::string& out, const char* s, std::size_t n, int w) {
   out.append(s, n);
 }
 
+// "00" to "99".
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // The decimal digits of v at the end of buf[0, 20); returns where they start.
 char* utoa_end(std::uint64_t v, char* end) {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
+  while (v >= 100) {
+    const auto r = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * r, 2);
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
   return end;
 }
 
@@ -150,10 +164,57 @@ double pow10_bound(int k) {
   return table[static_cast<std::size_t>(k)];
 }
 
-// ax x 10^d rounded to the nearest integer as the C library rounds the exact binary value;
-// false when that cannot be decided from the double product, and the caller converts by the
-// library.
-bool scaled_round(double ax, int d, std::uint64_t& n) { return d <= 15 && decided_round(ax * kExact10[d], n); }
+// a x b - y exactly, for y the double nearest a x b (a fused multiply-add rounds only once).
+[[gnu::noinline]] double product_error(double a, double b, double y) { return std::fma(a, b, -y); }
+
+// ax x 10^d rounded to the nearest integer as the C library rounds the exact binary value, an
+// exact half to even; false from 10^15 on (and for more than 15 decimals), where the caller
+// converts by the library. The double product y is within half a unit in its last place of the
+// exact one, and below 10^15 that unit is at most 1/8: a fraction of y other than one half is
+// then at least a unit away from a half, so the exact product rounds as y does. When the
+// fraction is exactly one half, the product's rounding error (exact through a fused
+// multiply-add) says on which side of the half the exact product lies. With no decimals y is
+// ax itself and the test is exact at once.
+[[gnu::always_inline]] inline bool scaled_round(double ax, int d, std::uint64_t& n) {
+  if (d > 15) return false;
+  const double y = ax * kExact10[d];  // exact for d = 0
+  if (!(y < 1e15)) return false;
+  const auto whole = static_cast<std::int64_t>(y);  // 0 <= y < 10^15: its integer part
+  const double frac = y - static_cast<double>(whole);  // exact
+  n = static_cast<std::uint64_t>(whole);
+  if (frac > 0.5) {
+    ++n;
+  } else if (frac == 0.5) {
+    const double err = d == 0 ? 0.0 : product_error(ax, kExact10[d], y);
+    if (err > 0 || (err == 0 && (n & 1) != 0)) ++n;
+  }
+  return true;
+}
+
+// The digits of a fixed-point field that scaled_round has decided, right-justified in w <= 40
+// columns at the end of out: d decimals of n, the point, the integer digits (none when below
+// one), the sign, the blanks before them; false when they do not fit.
+[[gnu::always_inline]] inline bool fixed_to(std::string& out, std::uint64_t n, bool neg, int w, int d) {
+  char buf[48];
+  __builtin_memset(buf, ' ', sizeof buf);  // the blanks before the digits
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  std::uint64_t ip = n;
+  for (int k = 0; k < d; ++k) {
+    *--p = static_cast<char>('0' + ip % 10);
+    ip /= 10;
+  }
+  *--p = '.';
+  if (ip != 0) p = utoa_end(ip, p);
+  // The leading zero is optional while a digit remains ("." alone is no number).
+  const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+  if (ip == 0 && (len + 1 <= static_cast<std::size_t>(w) || d == 0)) *--p = '0';
+  if (neg) *--p = '-';
+  char* const first = end - w;
+  if (p < first) return false;
+  out.append(first, static_cast<std::size_t>(w));
+  return true;
+}
 
 }  // namespace
 
@@ -172,33 +233,19 @@ void append_i(std::string& out, std::int64_t v, int w, int m) {
   out.append(first, nd);
 }
 
-void append_f(std::string& out, double v, int w, int d) {
-  if (special_to(out, v, w)) return;
-  const bool neg = v < 0;  // negative zero prints as zero; a negative value rounding to zero keeps "-"
+namespace {
+
+// The F edit of the values the fast path of append_f leaves: Infinity and NaN, fields of too many
+// integer digits, and those that the C library converts.
+[[gnu::noinline]] void append_f_rest(std::string& out, double v, int w, int d) {
   const double ax = std::fabs(v);
-  if (ax >= 1e300 || (w < 300 && ax >= pow10_bound(w))) return stars_to(out, w);  // too many integer digits
+  if (!(ax <= 1.7976931348623157e308) && special_to(out, v, w)) return;  // Infinity, NaN
+  const bool neg = v < 0;  // negative zero prints as zero; a negative value rounding to zero keeps "-"
+  // Too many integer digits: 10^w as std::pow gives it, exact up to 10^22.
+  if (ax >= 1e300 || (w < 300 && ax >= (w <= 22 ? kExact10[w < 0 ? 0 : w] : pow10_bound(w)))) return stars_to(out, w);
   std::uint64_t n = 0;
-  if (w <= 40 && scaled_round(ax, d, n)) {
-    // The field right to left in one buffer: d decimals, the point, the integer digits (none
-    // when below one), the sign, the blanks before them; appended in one piece.
-    char buf[48];
-    char* const end = buf + sizeof buf;
-    char* p = end;
-    std::uint64_t frac = n % kInt10[d], ip = n / kInt10[d];
-    for (int k = 0; k < d; ++k) {
-      *--p = static_cast<char>('0' + frac % 10);
-      frac /= 10;
-    }
-    *--p = '.';
-    if (ip != 0) p = utoa_end(ip, p);
-    // The leading zero is optional while a digit remains ("." alone is no number).
-    const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-    if (ip == 0 && (len + 1 <= static_cast<std::size_t>(w) || d == 0)) *--p = '0';
-    if (neg) *--p = '-';
-    const char* const first = end - w;
-    if (p < first) return stars_to(out, w);
-    while (p > first) *--p = ' ';
-    out.append(first, static_cast<std::size_t>(w));
+  if (w <= 40 && d >= 0 && scaled_round(ax, d, n)) {
+    if (!fixed_to(out, n, neg, w, d)) stars_to(out, w);
     return;
   }
   std::string buf(static_cast<std::size_t>(d) + 340, '\0');
@@ -211,6 +258,19 @@ void append_f(std::string& out, double v, int w, int d) {
   std::string s = std::string(neg ? "-" : "") + (ip.empty() ? "0" : ip) + "." + fp;
   if (static_cast<int>(s.size()) > w && ip.empty() && d > 0) s.erase(neg ? 1 : 0, 1);
   right_to(out, s.data(), s.size(), w);
+}
+
+}  // namespace
+
+void append_f(std::string& out, double v, int w, int d) {
+  // The common case first, in a small frame: a finite value that fits its field and whose
+  // rounding scaled_round decides (a NaN fails the first test).
+  const double ax = std::fabs(v);
+  std::uint64_t n = 0;
+  if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&
+      fixed_to(out, n, v < 0, w, d))
+    return;
+  append_f_rest(out, v, w, d);
 }
 
 void append_e(std::string& out, double v, int w, int d, int e) {

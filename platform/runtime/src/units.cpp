@@ -393,6 +393,36 @@ void write_line(int unit, std::string_view line) {
   u.write_bytes("\n", 1);
 }
 
+void write_text(int unit, std::string_view text) {
+  Unit& u = sequential(unit, Form::Formatted, "write");
+  u.check_writable();
+  u.at_eof = false;
+  u.write_bytes(text.data(), text.size());
+}
+
+std::int64_t position(int unit) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr) throw IoError("position of unit " + std::to_string(unit) + ", which is not open");
+  if (u->spec.access != Access::Sequential) u->fail("position of a direct-access unit");
+  return static_cast<std::int64_t>(u->pos);
+}
+
+void cut_at(int unit, std::int64_t at) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr) throw IoError("cut of unit " + std::to_string(unit) + ", which is not open");
+  if (u->spec.access != Access::Sequential) u->fail("cut of a direct-access unit");
+  u->check_writable();
+  const off_t to = static_cast<off_t>(at);
+  if (to < 0 || to > u->end) u->fail("cut at byte " + std::to_string(at) + " past the end of the file");
+  u->flush();
+  if (u->buf_off + static_cast<off_t>(u->buf_len) > to)
+    u->buf_len = to > u->buf_off ? static_cast<std::size_t>(to - u->buf_off) : 0;
+  if (::ftruncate(u->fd, to) != 0) u->fail("cannot shorten the file: " + sys_text());
+  u->end = to;
+  u->pos = to;
+  u->at_eof = false;
+}
+
 bool read_line(int unit, std::string& line) {
   Unit& u = sequential(unit, Form::Formatted, "read");
   if (u.spec.action == Action::Write) u.fail("read from a write-only file");

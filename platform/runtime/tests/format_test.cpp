@@ -178,6 +178,34 @@ TEST(FormatEdits, FixedPointSweepAgainstTheLibraryConversion) {
     for (int d = 0; d <= 4; ++d) EXPECT_EQ(rt::edit_f(v, 24, d), reference_f(v, 24, d)) << v << " F24." << d;
 }
 
+// Values whose product with 10^d, rounded to a double, is exactly a half: the exact product lies
+// above, below or on it, and only the product's rounding error tells which (0.005 is stored a
+// little below, 0.125 exactly). Decimal halves as doubles and 4-byte reals (a listing's reals)
+// with their neighbours, and binary halves of the last decimal kept.
+TEST(FormatEdits, FixedPointProductsOnAHalfAgainstTheLibraryConversion) {
+  int checked = 0;
+  for (int d = 0; d <= 8; ++d) {
+    for (int k = 0; k < 4000; ++k) {
+      const double m = static_cast<double>(k) * 97.0 + 0.5;  // k x 97 + 1/2 in units of the last decimal
+      const double half = m / std::pow(10.0, d);
+      const float fhalf = static_cast<float>(half);
+      const double bin = std::ldexp(std::floor(std::ldexp(half, 3)) + 0.5, -3);  // a binary fraction near it
+      for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), static_cast<double>(fhalf),
+                       static_cast<double>(std::nextafter(fhalf, 0.0f)), static_cast<double>(std::nextafter(fhalf, 1e30f)),
+                       bin, -half, -static_cast<double>(fhalf)}) {
+        for (int w : {8, 14, 24}) {
+          ASSERT_EQ(rt::edit_f(v, w, d), reference_f(v, w, d)) << std::hexfloat << v << " F" << w << "." << d;
+          ++checked;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 9 * 4000 * 9 * 3);
+  // Integers and halves of 4-byte reals with no decimals: ties to the even integer.
+  for (float f : {0.5f, 1.5f, 2.5f, 10458.5f, 68921.5f, 8388607.5f, 16777215.0f, -2.5f, -0.5f})
+    for (int w : {3, 10, 12}) EXPECT_EQ(rt::edit_f(f, w, 0), reference_f(f, w, 0)) << f << " F" << w << ".0";
+}
+
 // Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).
 std::string reference_e(double v, int w, int d) {
   char buf[64];

@@ -236,6 +236,31 @@ TEST_F(Units, LinesLongerThanTheBufferAndManyLines) {
   EXPECT_FALSE(rt::read_line(2, line));
 }
 
+TEST_F(Units, TextOfWholeLinesAndACutBackToAnEarlierPosition) {
+  write_file(dir.file("C.TL3"), "title\n");
+  rt::OpenSpec s = seq(dir.file("C.TL3"));
+  s.append = true;
+  ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
+  const std::int64_t mark = rt::position(2);
+  EXPECT_EQ(mark, 6);
+  rt::write_text(2, "one\ntwo\n");
+  rt::write_text(2, std::string(100000, 'x') + "\n");  // more than the unit's buffer
+  rt::write_line(2, "three");
+  EXPECT_EQ(rt::position(2), mark + 8 + 100001 + 6);
+  rt::cut_at(2, mark + 4);  // after "one"
+  EXPECT_EQ(rt::position(2), mark + 4);
+  rt::write_line(2, "error");
+  rt::close_unit(2);
+  EXPECT_EQ(read_file(dir.file("C.TL3")), "title\none\nerror\n");
+  // A cut with nothing written after it still ends the file there; one past the end is refused.
+  ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
+  rt::write_line(2, "more");
+  rt::cut_at(2, 6);
+  EXPECT_THROW(rt::cut_at(2, 7), rt::IoError);
+  rt::close_unit(2);
+  EXPECT_EQ(read_file(dir.file("C.TL3")), "title\n");
+}
+
 // ---- unformatted sequential records ----
 
 std::string bytes_of(std::initializer_list<int> v) {

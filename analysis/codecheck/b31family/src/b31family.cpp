@@ -1,6 +1,8 @@
 #include "codecheck/b31family.hpp"
 
+#include <array>
 #include <cmath>
+#include <vector>
 #include <string>
 
 #include "rt/format.hpp"
@@ -276,53 +278,82 @@ void B31FamilyHooks::WRITE_TITLES() {
   PAR.line = kPageLines;
 }
 
-void B31FamilyHooks::TITLES(int IGOTO) {
-  STD_TITLES(0);
-  PAR.line = 3;
+namespace {
+
+// The heading lines of page kind IGOTO under the page header; none for a kind without them.
+std::vector<std::string> heading_lines(int IGOTO) {
   const std::string lu = OV.iuno == 1 ? "in" : "mm";
   const std::string mu = OV.iuno == 1 ? "(lb ft) " : OV.iuno == 2 ? " (N m)  " : " (kgm)  ";
   const std::string su = OV.iuno == 1 ? " (psi)  " : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
   const std::string fu = OV.iuno == 1 ? "lb" : " N";
+  std::vector<std::string> t;
+  auto add = [&](std::vector<std::string> lines) { t.insert(t.end(), lines.begin(), lines.end()); };
   switch (IGOTO) {
     case 2:
-      HEADING_TITLE("M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   ");
-      OUT("");
-      OUT(" BRANCH NO.  PT. TYPE  SECTION COMB  ANALYSIS  <------ MOMENTS " + mu + "----->  <------------- STRESSES " + su +
-          " ------------------------->");
-      OUT("                       POSITION NO.             INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT   BENDING"
-          "  THERMAL     TOTAL  RATIO");
-      OUT("                                                                                                 EXPANSION");
+      add(HEADING_TITLE_LINES("M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   "));
+      add({"", " BRANCH NO.  PT. TYPE  SECTION COMB  ANALYSIS  <------ MOMENTS " + mu + "----->  <------------- STRESSES " +
+                   su + " ------------------------->",
+           "                       POSITION NO.             INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT   BENDING"
+           "  THERMAL     TOTAL  RATIO",
+           "                                                                                                 EXPANSION"});
       break;
     case 3:
-      HEADING_TITLE("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   ");
-      OUT("");
-      OUT("                            BRANCH      POINT    COMBINATION    ANALYSIS      STRESS      TOTAL");
-      OUT("                            NUMBER      NUMBER                                RATIO       STRESS " + su);
-      OUT("");
+      add(HEADING_TITLE_LINES("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   "));
+      add({"", "                            BRANCH      POINT    COMBINATION    ANALYSIS      STRESS      TOTAL",
+           "                            NUMBER      NUMBER                                RATIO       STRESS " + su, ""});
       break;
     case 4:
     case 5:
     case 7:
-      HEADING_TITLE("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   ");
-      OUT("");
-      OUT(" BRANCH NO. PT.  TYPE     POSITION    COMB   STRESS TYPE           STRESS INTENSIFICATION FACTORS"
-          "              SECTION MODULI (" + lu + "**3)");
-      OUT("                                       NO.                          IN-PLANE OUT-PLANE   AXIAL   TORSIONAL"
-          "       SUST/OCC   THERMAL");
-      OUT("");
-      if (IGOTO != 5) OUT("");
+      add(HEADING_TITLE_LINES("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   "));
+      add({"",
+           " BRANCH NO. PT.  TYPE     POSITION    COMB   STRESS TYPE           STRESS INTENSIFICATION FACTORS"
+           "              SECTION MODULI (" + lu + "**3)",
+           "                                       NO.                          IN-PLANE OUT-PLANE   AXIAL   TORSIONAL"
+           "       SUST/OCC   THERMAL",
+           ""});
+      if (IGOTO != 5) t.emplace_back();
       break;
     case 6:
-      HEADING_TITLE("D I A G N O S T I C   P R I N T O U T   -   I N T E R N A L   L O A D I N G S   O N   P I P E P I E C E S   ");
-      OUT("");
-      OUT(" BRANCH NO. PT. ELEM TYPE  ALPHA     <------------ FORCES (" + fu + ") ----------->  <---------- MOMENTS " + mu +
-          "---------->   DIRECT FORCE");
-      OUT("                                        X            Y            Z            X            Y            Z");
-      OUT("");
+      add(HEADING_TITLE_LINES(
+          "D I A G N O S T I C   P R I N T O U T   -   I N T E R N A L   L O A D I N G S   O N   P I P E P I E C E S   "));
+      add({"", " BRANCH NO. PT. ELEM TYPE  ALPHA     <------------ FORCES (" + fu + ") ----------->  <---------- MOMENTS " +
+                   mu + "---------->   DIRECT FORCE",
+           "                                        X            Y            Z            X            Y            Z",
+           ""});
       break;
     default:
-      return;
+      break;
   }
+  return t;
+}
+
+}  // namespace
+
+void B31FamilyHooks::TITLES(int IGOTO) {
+  STD_TITLES(0);
+  PAR.line = 3;
+  if (IGOTO < 2 || IGOTO > 7) return;
+  // A page kind's heading is the same on every page of the run: made again only when the unit
+  // system or the code's module text changes.
+  struct Made {
+    int iuno = -1;
+    std::string module;
+    std::vector<std::string> lines;
+  };
+  static std::array<Made, 8> made;
+  rt::FixedText<16> mod;
+  rt::FixedText<12> adds;
+  PROG_INFO::GET_MODNAME(mod, adds);
+  Made& m = made[static_cast<std::size_t>(IGOTO)];
+  const bool same = m.iuno == OV.iuno && m.module.size() == 28 && m.module.compare(0, 16, mod.view()) == 0 &&
+                    m.module.compare(16, 12, adds.view()) == 0;
+  if (!same) {
+    m.iuno = OV.iuno;
+    m.module = std::string(mod.view()) + std::string(adds.view());
+    m.lines = heading_lines(IGOTO);
+  }
+  for (const std::string& l : m.lines) OUT(l);
   PAR.line += IGOTO == 4 || IGOTO == 7 ? 8 : 7;
 }
 
@@ -333,8 +364,8 @@ void B31FamilyHooks::PROUT(int IT) {
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
   // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
-  // and combination, the category and its fields.
-  std::string l;
+  // and combination, the category and its fields. (Kept from call to call: its room is made once.)
+  static std::string l;
   auto put_f = [&](double v, int w, int d) { rt::append_f(l, v, w, d); };
   auto put_moments = [&](const MOMENT_T& M) {
     put_f(M.mi, 10, 0);
@@ -357,8 +388,9 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     // Bends store the station angle in radians, mitres the joint number.
     const float ang = LISTED_ANGLE(ANGLE(k));
-    const std::string cpos = OUTPOS_CPOS(ang);
-    const std::string lead = cpos + rt::edit_i(k, 4) + " ";
+    std::string lead = OUTPOS_CPOS(ang);
+    rt::append_i(lead, k, 4);
+    lead += ' ';
     auto start = [&](bool piece) {
       l.assign(1, ' ');
       if (!piece || dunwhr) {

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codecheck/section.hpp"
 #include "codecheck/types.hpp"
@@ -165,6 +166,12 @@ struct CodeHooks {
   virtual void MYSOUT() = 0;
   virtual void PRTSIF(int IEND, bool& NEWBRP) = 0;
   virtual void SIFOUT() = 0;
+  // True when PROUT and TITLES(2) read nothing of the piece beyond what the results pass gives
+  // them (its branch, point, type and position code, its results records read back: EL.is,
+  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG) and write to the listing only
+  // through OUT and OUTF: the element loop then lists each piece end as soon as it has stored it,
+  // instead of the results pass reading the section back (see STD_OUTRES).
+  virtual bool LISTS_DURING_CHECK() { return false; }
 };
 
 // The program: runs the whole check and ends the process with its exit status.
@@ -218,6 +225,12 @@ void PUT_SIFS(int ISP, float SIF1, float SIF2);
 void STD_RETR(int IT);
 void FETCH_SIFS(int IT, i32& IPOP, float& SIF1, float& SIF2);
 void PUTRNG(int IPOS, int IEND);
+// The writes of the piece record at AD.ipos (its head, STD_PUTBT, PUT_SIFS, PUTRNG and
+// PUT_PIECE_WORDS) gathered from BEGIN_PIECE_RECORD to END_PIECE_RECORD, which writes them in as
+// few transfers as they allow: the record's words end as the writes one by one would leave them.
+void BEGIN_PIECE_RECORD();
+void PUT_PIECE_WORDS(int ADR, const void* A, int N);
+void END_PIECE_RECORD();
 void RETRNG(int IEND);
 void PTBMX();
 void BRGDBS(int IADDR);
@@ -267,7 +280,24 @@ bool IS_SEISMIC();
 void STD_TITLES(int ITITLE);
 // The heading title of TITLES: the spaced title with the code's module text, and its underline.
 void HEADING_TITLE(std::string_view spaced_title);
+// The lines HEADING_TITLE writes: a blank line, the title and its underline.
+std::vector<std::string> HEADING_TITLE_LINES(std::string_view spaced_title);
+// The results listing: every branch header and piece end from the results section, then the
+// summary (MYSOUT). When the element loop has listed them already (LISTS_DURING_CHECK), only the
+// summary.
 void STD_OUTRES(CodeHooks& h);
+// The results listing during the element loop, for hooks that list during the check and a
+// check without the diagnostic printout: BEGIN before the first branch, BRANCH after READBR of
+// branch IS, PIECE_END after a piece end's results are stored (IT and the position code as
+// stored).
+// Should the loop write anything else to the listing (a warning, a fault), the listing is cut
+// back to where the results began and STD_OUTRES lists them from the section as before, so the
+// listing holds the same lines in the same order either way.
+void BEGIN_LISTING_DURING_CHECK(CodeHooks& h);
+void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS);
+void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP);
+// The results listed so far dropped from the listing (a run that fails lists no results).
+void CANCEL_LISTING_DURING_CHECK();
 void STD_SIFOUT(CodeHooks& h);
 void CLEAR_NOTES();
 // Writes one line to the listing (channel 2).
@@ -281,7 +311,7 @@ void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE,
 // The branch line "*** <first joint> <last joint> ***" after INDENT blanks.
 std::string BRANCH_BANNER(int INDENT);
 // The mark of a stress ratio that reaches 1.0: "*" (STAR) or "**" (STAR2), else as many blanks.
-std::string STAR(float RATIO);
-std::string STAR2(float RATIO);
+const char* STAR(float RATIO);
+const char* STAR2(float RATIO);
 
 }  // namespace STRESS_PROCS

@@ -49,6 +49,7 @@
 // throw IoError: the run ends with the run time's input/output error. Single-threaded.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -106,6 +107,13 @@ std::string unit_name(int unit);  // the file's path as opened; empty when not o
 // Formatted sequential records (lines without the line feed).
 void write_line(int unit, std::string_view line);
 bool read_line(int unit, std::string& line);  // false at end of file
+// Text of whole lines, each ended by its line feed, written as it stands: the same bytes as a
+// write_line of each line (a listing built in blocks).
+void write_text(int unit, std::string_view text);
+// The byte position of a sequential unit, and the file cut back to an earlier one (what followed
+// it is dropped, and writing goes on from there).
+std::int64_t position(int unit);
+void cut_at(int unit, std::int64_t at);
 
 // Unformatted sequential records, framed as the binary model file frames them.
 void write_record(int unit, const void* data, std::size_t n);
