@@ -32,10 +32,13 @@ struct Unit;
 
 // The record store below the direct units: blocks of up to 64 KB of consecutive records of one
 // unit, each record absent, held as the disk has it (clean), or written and not yet on the disk
-// (dirty). The blocks of all units together stay within a bound. When a new block needs the room,
-// the block used longest ago among those without dirty records leaves, else the one used longest
-// ago among the others, its dirty records written in runs (see write_runs): records written again
-// while they are held reach the disk once, and reading a record again costs less than writing it.
+// (dirty). The blocks of all units together stay within a bound (16 MB: on this kind of machine
+// every megabyte a process touches first costs milliseconds of the kernel's time, so a larger store
+// costs more than the transfers it saves). When a new block needs the room, the block used longest
+// ago among those without dirty records leaves while they hold a quarter of the bound (below that
+// the records read last would leave at once), else the one used longest ago among the others, its
+// dirty records written in runs (see write_runs): records written again while they are held reach
+// the disk once, and reading a record again costs less than writing it.
 enum : std::uint8_t { kAbsent = 0, kClean = 1, kDirty = 2 };
 struct Block {
   std::list<Block>::iterator self;  // in the store's list of clean or of dirty blocks
@@ -48,7 +51,7 @@ struct Block {
   std::size_t dirty = 0;            // records in state kDirty
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
-constexpr std::size_t kStoreBytes = std::size_t{96} << 20;
+constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
 constexpr std::size_t kBridgeBytes = 4 * 1024;
 
 // One open unit. Sequential units go through one buffer that holds the bytes of
@@ -202,6 +205,7 @@ struct Table {
   // the bytes they hold.
   std::list<Block> clean, dirty;
   std::size_t held = 0, limit = kStoreBytes;
+  std::size_t clean_held = 0;  // of it in blocks without dirty records
   Block* last_block = nullptr;  // the front block, found or made last
   // The blocks' bytes: slots of 64 KB in one stretch of address space advised for transparent
   // huge pages (filled at one page fault per 2 MB instead of one per 4 KB), taken in turn and
@@ -259,6 +263,7 @@ void drop_block(Table& t, Block& b) {
   u.dirty_records -= b.dirty;
   u.blocks.erase(b.index);
   t.held -= b.size;
+  if (b.dirty == 0) t.clean_held -= b.size;
   if (t.last_block == &b) t.last_block = nullptr;
   if (!b.own) t.free_slots.push_back(b.bytes);
   list_of(t, b).erase(b.self);
@@ -284,6 +289,7 @@ void make_dirty(Block& b, std::size_t k) {
   if (b.dirty++ == 0) {
     Table& t = table();
     t.dirty.splice(t.dirty.begin(), t.clean, b.self);
+    t.clean_held -= b.size;
   }
 }
 
@@ -311,10 +317,20 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
       }
       off_t off = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
       u.disk_end = std::max(u.disk_end, off + static_cast<off_t>(left));
+      // Each transfer ends at a multiple of 64 KB of the file: the page cache then holds the file
+      // in folios of at most that size, which later writes of single records update cheaply
+      // (a write into a larger folio walks all of its blocks).
       std::size_t at = 0;  // first iovec not yet written
+      std::vector<iovec> part;
       while (left > 0) {
-        const int n = static_cast<int>(std::min<std::size_t>(iov.size() - at, IOV_MAX));
-        ssize_t k = ::pwritev(u.fd, iov.data() + at, n, off);
+        std::size_t chunk = std::min<std::size_t>(left, kBlockBytes - static_cast<std::size_t>(off % kBlockBytes));
+        part.clear();
+        for (std::size_t i = at, c = 0; c < chunk && part.size() < IOV_MAX; ++i) {
+          part.push_back(iov[i]);
+          if (c + iov[i].iov_len > chunk) part.back().iov_len = chunk - c;
+          c += part.back().iov_len;
+        }
+        ssize_t k = ::pwritev(u.fd, part.data(), static_cast<int>(part.size()), off);
         if (k < 0) {
           if (errno == EINTR) continue;
           u.fail("write failed: " + sys_text());
@@ -364,6 +380,7 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
         if (--b->dirty == 0) {
           Table& t = table();
           t.clean.splice(t.clean.begin(), t.dirty, b->self);
+          t.clean_held += b->size;
         }
       }
     }
@@ -381,10 +398,11 @@ void flush_records(Unit& u) {
   write_runs(u, all);
 }
 
-// One block leaves the store: the clean one used longest ago, else the dirty one used longest
-// ago, its dirty records written together with those of the dirty blocks that follow it.
+// One block leaves the store: the clean one used longest ago (while clean blocks hold a quarter
+// of the bound or no block is dirty), else the dirty one used longest ago, its dirty records
+// written together with those of the dirty blocks that follow it.
 void evict_oldest(Table& t) {
-  if (!t.clean.empty()) {
+  if (!t.clean.empty() && (t.dirty.empty() || t.clean_held >= t.limit / 4)) {
     drop_block(t, t.clean.back());
     return;
   }
@@ -417,6 +435,7 @@ Block& new_block(Unit& u, long index) {
   }
   b.state.assign(static_cast<std::size_t>(u.per), kAbsent);
   t.held += bytes;
+  t.clean_held += bytes;
   u.blocks[index] = &b;
   return *(t.last_block = &b);
 }

@@ -32,18 +32,19 @@
 //
 // Direct-access units hold records of `recl` bytes, counted from 1, kept on the disk and, below
 // the caller's own caches (the paged file above keeps one), in a record store in memory: blocks
-// of up to 64 KB of consecutive records of one unit, all units' blocks together at most 96 MB
+// of up to 64 KB of consecutive records of one unit, all units' blocks together at most 16 MB
 // (set_direct_store_limit). read_direct answers a record that the store holds from it; any other
 // record of the file is read from the disk with the records of its block that the store lacks, in
 // one transfer, and kept. write_direct_gathered (for a caller that writes whole records in the
 // order its own cache gives them up, such as the paged file's write-backs) puts the record in the
 // store only; it reaches the disk when its block leaves the store, at flush_direct, before any
 // other write of the unit and at close (a unit deleted at close writes nothing). When a new block
-// needs the room, the block without pending records used longest ago leaves, else the one with
-// pending records used longest ago, written together with the pending records of the blocks that
-// follow it. Writes go in runs: the held records that follow each other, from a pending record to
-// the last one before a record not held, short stretches of records already on the disk between
-// them included, in one transfer each. A plain write_direct writes its record at once, after the
+// needs the room, the block without pending records used longest ago leaves while such blocks
+// hold a quarter of the bound or no block has pending records, else the one with pending records
+// used longest ago, written together with the pending records of the blocks that follow it.
+// Writes go in runs: the held records that follow each other, from a pending record to the last
+// one before a record not held, short stretches of records already on the disk between them
+// included, in transfers that end at multiples of 64 KB of the file. A plain write_direct writes its record at once, after the
 // unit's pending records; a write of part of a record is always plain. Whatever reads the file
 // other than through read_direct (another descriptor, the file's size) calls flush_direct first;
 // a file is written through one unit at a time (a unit does not see writes made through another
@@ -130,7 +131,7 @@ void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n);
 // The records of a direct unit that the disk lacks written to it (nothing when none); the store
 // keeps them.
 void flush_direct(int unit);
-// The bound of the record store in bytes (0: the default and most, 96 MB), for tests of small
+// The bound of the record store in bytes (0: the default and most, 16 MB), for tests of small
 // stores; blocks leave at once while it holds more.
 void set_direct_store_limit(std::size_t bytes);
 
