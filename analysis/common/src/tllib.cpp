@@ -190,7 +190,6 @@ void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
   if (spec.access == rt::Access::Direct && LREC > 0) spec.recl = 4 * static_cast<std::size_t>(LREC);
   spec.delete_on_close = false;
 
-  VIRTUAL_ARRAYS::UNIT_CLOSED(NCH);  // whatever was open on NCH is closed by the open
   int e = rt::open_unit(NCH, spec);
   // A text file that must exist (an input, a support file) is opened for reading and writing; one
   // that the user may only read is still read.
@@ -217,7 +216,6 @@ void TLCLOS(int NCH, int MODE) {
     case 3: d = rt::Dispose::Delete; break;
     default: return;
   }
-  VIRTUAL_ARRAYS::UNIT_CLOSED(NCH);
   rt::close_unit(NCH, d);
 }
 

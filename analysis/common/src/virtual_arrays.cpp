@@ -119,87 +119,9 @@ void check_file(int fil) {
   if (FILNO(fil) == 0) fail("file " + std::to_string(fil) + " is not attached");
 }
 
-// Read-ahead below the cache: runs of records read in one transfer when a file's pages are
-// missed in ascending order, so sequential work does not cost one system call per record. A file
-// keeps several streams, so that ascending passes through different parts of it made in turn are
-// each recognised. They are kept in step with every write through RANOUT; only the disk reads
-// change, never the cache.
-struct Stream {
-  long first = 0, count = 0;  // records first .. first + count - 1 are held
-  long last = -1;             // record read last
-  int streak = 0;             // records read in ascending order up to the last
-  std::uint64_t used = 0;     // when last read from, for reusing the stream idle longest
-  std::vector<std::int32_t> words;
-  bool holds(long R) const { return count > 0 && R >= first && R < first + count; }
-};
-constexpr int kStreams = 8;
-struct ReadAhead {
-  int unit = 0;
-  Stream streams[kStreams];
-  std::uint64_t clock = 0;
-
-  void drop() {
-    for (Stream& s : streams) {
-      s.first = s.count = 0;
-      s.last = -1;
-      s.streak = 0;
-      s.used = 0;
-    }
-  }
-  // The stream whose last record lies shortly before R (or is R), else the one idle longest,
-  // started afresh. A pass that skips a few records between its reads is still ascending.
-  Stream& stream_for(long R) {
-    constexpr long kNear = 64;
-    Stream* idle = &streams[0];
-    for (Stream& s : streams) {
-      if (s.last >= 0 && R >= s.last && R <= s.last + kNear) {
-        s.streak = R > s.last ? s.streak + 1 : 0;
-        return s;
-      }
-      if (s.used < idle->used) idle = &s;
-    }
-    idle->count = 0;
-    idle->streak = 0;
-    return *idle;
-  }
-};
-constexpr long kAheadRecords = 128;
-ReadAhead g_ahead[MAXFIL + 1];
-
-// Record R of file F into `dest` (128 words).
-void read_record(int F, int R, std::int32_t* dest) {
-  ReadAhead& a = g_ahead[F];
-  const int unit = FILNO(F);
-  if (a.unit != unit) {
-    a.drop();
-    a.unit = unit;
-  }
-  for (Stream& s : a.streams)
-    if (s.holds(R)) {
-      std::memcpy(dest, s.words.data() + (R - s.first) * PAGESIZE, kRecordBytes);
-      s.streak = R > s.last ? s.streak + 1 : 0;
-      s.last = R;
-      s.used = ++a.clock;
-      return;
-    }
-  Stream& s = a.stream_for(R);
-  s.used = ++a.clock;
-  // Read ahead once a few records came in ascending order (not for a request that merely
-  // spans two records), more the longer the run.
-  if (s.streak >= 2) {
-    const long ahead = s.streak >= 6 ? kAheadRecords : (2L << s.streak);
-    s.words.resize(static_cast<std::size_t>(kAheadRecords) * PAGESIZE);
-    s.first = R;
-    s.count = static_cast<long>(rt::read_direct_records(unit, R, static_cast<std::size_t>(ahead), s.words.data()));
-    if (s.count > 0) {
-      std::memcpy(dest, s.words.data(), kRecordBytes);
-      s.last = R;
-      return;
-    }
-  }
-  RANIN(unit, R, dest, PAGESIZE);
-  s.last = R;
-}
+// Record R of file F into `dest` (128 words). The unit's record store below answers it, reading
+// the disk a block of records at a time.
+void read_record(int F, int R, std::int32_t* dest) { RANIN(FILNO(F), R, dest, PAGESIZE); }
 
 // Record R of file F written from `src` (128 words).
 void write_record(int F, int R, const std::int32_t* src) { RANOUT(FILNO(F), R, src, PAGESIZE); }
@@ -219,8 +141,6 @@ void attach(int N, int NCH) {
   if (NOPAGE < 1) fail("the page cache is not set up (INIVA)");
   // Pages left from a file attached earlier under this number belong to that file, not to this.
   forget_pages(N);
-  g_ahead[N].drop();
-  g_ahead[N].unit = NCH;
   FILNO(N) = NCH;
 }
 
@@ -231,7 +151,6 @@ void INIVA(int NBUF) {
   g_index.clear();
   TOP.fill(0);
   FILNO.fill(0);
-  for (auto& a : g_ahead) a.drop();
   RECLEN = PAGESIZE;
   NOPAGE = std::clamp(NBUF / (PAGESIZE + 4), 1, BUFSIZE / (PAGESIZE + 4));
   BLKLEN = 4 * NOPAGE;
@@ -407,7 +326,6 @@ void SAVEVA(int N) {
 void DELVA(int N) {
   if (N < 1 || N > MAXFIL) fail("file number " + std::to_string(N) + " outside 1 to 9");
   forget_pages(N);
-  g_ahead[N].drop();
   FILNO(N) = 0;
 }
 
@@ -426,26 +344,7 @@ void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR) {
 }
 
 void RANOUT(int NCH, int IREC, const void* IBUF, int LEN) {
-  const std::size_t n = 4 * static_cast<std::size_t>(std::max(LEN, 0));
-  rt::write_direct_gathered(NCH, IREC, IBUF, n);
-  for (auto& a : g_ahead) {
-    if (a.unit != NCH) continue;
-    for (Stream& s : a.streams)
-      if (s.holds(IREC)) {
-        if (n < kRecordBytes) {
-          s.count = 0;  // part of a record: read it afresh from the disk
-        } else {
-          std::memcpy(s.words.data() + (IREC - s.first) * PAGESIZE, IBUF, kRecordBytes);
-        }
-      }
-  }
-}
-
-void UNIT_CLOSED(int NCH) {
-  for (auto& a : g_ahead)
-    if (a.unit == NCH) {
-      a.drop();
-    }
+  rt::write_direct_gathered(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0)));
 }
 
 }  // namespace VIRTUAL_ARRAYS

@@ -1,5 +1,7 @@
 // Bit sets, scratch-file records and element retrieval shared by the statics phases.
+#include <array>
 #include <cmath>
+#include <stdexcept>
 
 #include "glue.hpp"
 #include "rt/units.hpp"
@@ -41,11 +43,13 @@ i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, 
 }
 
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
+  if (flex.extent(0) != 6 || flex.extent(1) != 6) throw std::logic_error("RDFLX needs a 6 x 6 matrix");
   double v[21];
   glue::getva(iadr, reinterpret_cast<i32*>(v), 42, kVaSv2);
+  double* f = flex.data();  // first index fastest
   int n = 0;
-  for (int i = 1; i <= 6; ++i)
-    for (int j = i; j <= 6; ++j) flex(i, j) = flex(j, i) = v[n++];
+  for (int i = 0; i < 6; ++i)
+    for (int j = i; j < 6; ++j) f[i + 6 * j] = f[j + 6 * i] = v[n++];
 }
 
 void RETREV2(Statics& S, i32 np, i32 l) {
@@ -59,9 +63,9 @@ void RETREV2(Statics& S, i32 np, i32 l) {
 void GETRBR(Statics& S, i32 iss, i32& irev) {
   const auto& L = S.D.ADRES.lay;
   irev = glue::getva1(L.iadr1[sv1::kBranchList] + iss - 1, kVaSv1);
-  std::vector<i32> w(sv1::kBrandsWords);
+  std::array<i32, sv1::kBrandsWords> w;
   glue::getva(L.brands(std::abs(irev)), w.data(), sv1::kBrandsWords, kVaSv1);
-  sv1::from_words(w, S.D.BRANDS, "branch directory entry");
+  sv1::from_words(w.data(), w.size(), S.D.BRANDS, "branch directory entry");
 }
 
 void RETREV(Statics& S, i32 irev) {

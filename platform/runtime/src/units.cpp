@@ -2,13 +2,18 @@
 #include "rt/units.hpp"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <climits>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -22,6 +27,32 @@ namespace {
 constexpr std::size_t kBufSize = 64 * 1024;
 
 std::string sys_text() { return std::strerror(errno); }
+
+struct Unit;
+
+// The record store below the direct units: blocks of up to 64 KB of consecutive records of one
+// unit, each record absent, held as the disk has it (clean), or written and not yet on the disk
+// (dirty). The blocks of all units together stay within a bound (16 MB: on this kind of machine
+// every megabyte a process touches first costs milliseconds of the kernel's time, so a larger store
+// costs more than the transfers it saves). When a new block needs the room, the block used longest
+// ago among those without dirty records leaves while they hold a quarter of the bound (below that
+// the records read last would leave at once), else the one used longest ago among the others, its
+// dirty records written in runs (see write_runs): records written again while they are held reach
+// the disk once, and reading a record again costs less than writing it.
+enum : std::uint8_t { kAbsent = 0, kClean = 1, kDirty = 2 };
+struct Block {
+  std::list<Block>::iterator self;  // in the store's list of clean or of dirty blocks
+  Unit* unit = nullptr;
+  long index = 0;
+  char* bytes = nullptr;            // `per` records of the unit's length
+  std::size_t size = 0;             // their bytes
+  std::unique_ptr<char[]> own;      // the bytes of a block larger than an arena slot
+  std::vector<std::uint8_t> state;  // per record
+  std::size_t dirty = 0;            // records in state kDirty
+};
+constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
+constexpr std::size_t kBridgeBytes = 4 * 1024;
 
 // One open unit. Sequential units go through one buffer that holds the bytes of
 // [buf_off, buf_off + buf_len) as the file logically has them; `dirty` marks bytes the disk lacks.
@@ -37,55 +68,13 @@ struct Unit {
   off_t buf_off = 0;
   std::size_t buf_len = 0;
   bool dirty = false;
-  // Direct units: runs of whole records written last and not yet on the disk, each of records
-  // first .. first + count - 1. There are several, so that ascending streams of records written
-  // in turn into different parts of the file each gather in a run of their own.
-  struct Run {
-    std::vector<char> bytes;
-    long first = 0;
-    std::size_t count = 0;
-    std::uint64_t used = 0;  // when last written to, for reusing the run idle longest
-  };
-  std::vector<Run> runs;
-  std::uint64_t run_clock = 0;
-  // Direct units read in ascending order: records ahead_first .. ahead_first + ahead_count - 1
-  // as the disk holds them, read in one transfer; every write of a record keeps them in step.
-  std::vector<char> ahead;
-  long ahead_first = 0, ahead_count = 0;
-  long read_last = -1;  // record read last from the disk or the read-ahead
-  int read_streak = 0;  // records read in ascending order up to it
-  char* in_ahead(long rec) {
-    if (ahead_count == 0 || rec < ahead_first || rec >= ahead_first + ahead_count) return nullptr;
-    return ahead.data() + static_cast<std::size_t>(rec - ahead_first) * spec.recl;
-  }
-  // Up to `count` whole records from `first` into dst as the file holds them with the pending
-  // runs written (records past the disk's end are not read); returns how many were read.
-  std::size_t read_records(long first, std::size_t count, char* dst) {
-    const std::size_t recl = spec.recl;
-    const off_t at = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
-    std::size_t got = 0;
-    while (got < count * recl) {
-      ssize_t k = ::pread(fd, dst + got, count * recl - got, at + static_cast<off_t>(got));
-      if (k < 0 && errno == EINTR) continue;
-      if (k <= 0) break;  // a failing read is left to the single reads of the caller
-      got += static_cast<std::size_t>(k);
-    }
-    const long n = static_cast<long>(got / recl);
-    for (const Run& r : runs) {
-      const long lo = std::max(r.first, first), hi = std::min(r.first + static_cast<long>(r.count), first + n);
-      if (r.count > 0 && lo < hi)
-        std::memcpy(dst + static_cast<std::size_t>(lo - first) * recl, r.bytes.data() + static_cast<std::size_t>(lo - r.first) * recl,
-                    static_cast<std::size_t>(hi - lo) * recl);
-    }
-    return static_cast<std::size_t>(n);
-  }
-  // A write of n bytes of record rec: the read-ahead's copy follows it.
-  void written(long rec, const void* buf, std::size_t n) {
-    if (char* held = in_ahead(rec)) {
-      if (n == spec.recl) std::memcpy(held, buf, n);
-      else ahead_count = 0;  // part of a record: read afresh from the disk
-    }
-  }
+  // Direct units: the blocks of the record store that hold records of this file, by block number
+  // (records index * per + 1 .. (index + 1) * per), how many held records the disk lacks, and the
+  // size of the file on the disk.
+  std::unordered_map<long, Block*> blocks;
+  long per = 1;
+  std::size_t dirty_records = 0;
+  off_t disk_end = 0;
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -118,33 +107,12 @@ struct Unit {
     return got;
   }
 
+  // The sequential buffer written to the disk (direct units: see flush_unit).
   void flush() {
     if (dirty) {
       pwrite_all(buf.data(), buf_len, buf_off);
       dirty = false;
     }
-    flush_run();
-  }
-  void flush_run() {
-    for (Run& r : runs) flush_one(r);
-  }
-  void flush_one(Run& r) {
-    if (r.count == 0) return;
-    const std::size_t n = r.count;
-    r.count = 0;  // a failing write is not tried again
-    pwrite_all(r.bytes.data(), n * spec.recl, static_cast<off_t>(r.first - 1) * static_cast<off_t>(spec.recl));
-  }
-  bool runs_pending() const {
-    for (const Run& r : runs)
-      if (r.count > 0) return true;
-    return false;
-  }
-  // Record rec in a pending run: its bytes, else null.
-  char* in_run(long rec) {
-    for (Run& r : runs)
-      if (r.count > 0 && rec >= r.first && rec < r.first + static_cast<long>(r.count))
-        return r.bytes.data() + static_cast<std::size_t>(rec - r.first) * spec.recl;
-    return nullptr;
   }
 
   // Sequential reading of up to n bytes at pos; returns the count read (less at the end of file).
@@ -233,23 +201,44 @@ struct Unit {
 };
 
 struct Table {
-  std::unordered_map<int, std::unique_ptr<Unit>> units;
-  ~Table() { close_all(); }
-  // Closes every unit with the disposition it was opened with; returns the first failure.
-  std::string close_all() {
-    std::string first;
-    for (auto& [n, u] : units) {
-      try {
-        if (!u->spec.delete_on_close) u->flush();
-      } catch (const IoError& e) {
-        if (first.empty()) first = e.what();
-      }
-      ::close(u->fd);
-      if (u->spec.delete_on_close) ::unlink(u->path.c_str());
+  // The record store: its blocks without and with dirty records, each list used last first, and
+  // the bytes they hold.
+  std::list<Block> clean, dirty;
+  std::size_t held = 0, limit = kStoreBytes;
+  std::size_t clean_held = 0;  // of it in blocks without dirty records
+  Block* last_block = nullptr;  // the front block, found or made last
+  // The blocks' bytes: slots of 64 KB in one stretch of address space advised for transparent
+  // huge pages (filled at one page fault per 2 MB instead of one per 4 KB), taken in turn and
+  // reused once freed; the stretch is mapped at the first block.
+  char* arena = nullptr;
+  std::size_t arena_used = 0, arena_size = 0;
+  std::vector<char*> free_slots;
+  char* slot() {
+    if (!free_slots.empty()) {
+      char* p = free_slots.back();
+      free_slots.pop_back();
+      return p;
     }
-    units.clear();
-    return first;
+    if (arena == nullptr && arena_size == 0) map_arena();
+    if (arena_used + kBlockBytes > arena_size) return nullptr;
+    char* p = arena + arena_used;
+    arena_used += kBlockBytes;
+    return p;
   }
+  void map_arena() {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    arena_size = 1;  // tried once
+    void* m = ::mmap(nullptr, kStoreBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (m == MAP_FAILED) return;  // blocks get bytes of their own
+    const auto at = (reinterpret_cast<std::uintptr_t>(m) + kHuge - 1) & ~(kHuge - 1);
+    arena = reinterpret_cast<char*>(at);
+    arena_size = kStoreBytes;
+    ::madvise(arena, arena_size, MADV_HUGEPAGE);  // advice only: a refusal is harmless
+  }
+  std::unordered_map<int, std::unique_ptr<Unit>> units;
+  Unit* last_unit = nullptr;  // the unit found last
+  ~Table() { close_all(); }
+  std::string close_all();
 };
 
 Table& table() {
@@ -258,9 +247,263 @@ Table& table() {
 }
 
 Unit* find_unit(int unit) {
-  auto& m = table().units;
-  auto it = m.find(unit);
-  return it == m.end() ? nullptr : it->second.get();
+  Table& t = table();
+  if (t.last_unit != nullptr && t.last_unit->number == unit) return t.last_unit;
+  auto it = t.units.find(unit);
+  if (it == t.units.end()) return nullptr;
+  return t.last_unit = it->second.get();
+}
+
+// ---- the record store ----
+
+std::list<Block>& list_of(Table& t, const Block& b) { return b.dirty > 0 ? t.dirty : t.clean; }
+
+void drop_block(Table& t, Block& b) {
+  Unit& u = *b.unit;
+  u.dirty_records -= b.dirty;
+  u.blocks.erase(b.index);
+  t.held -= b.size;
+  if (b.dirty == 0) t.clean_held -= b.size;
+  if (t.last_block == &b) t.last_block = nullptr;
+  if (!b.own) t.free_slots.push_back(b.bytes);
+  list_of(t, b).erase(b.self);
+}
+
+// Block `index` of u, made the one used last; null when the store holds none of it.
+Block* find_block(Unit& u, long index) {
+  Table& t = table();
+  if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
+  auto it = u.blocks.find(index);
+  if (it == u.blocks.end()) return nullptr;
+  Block& b = *it->second;
+  std::list<Block>& l = list_of(t, b);
+  l.splice(l.begin(), l, b.self);
+  return t.last_block = &b;
+}
+
+// Record k of b is dirty now (or again).
+void make_dirty(Block& b, std::size_t k) {
+  if (b.state[k] == kDirty) return;
+  b.state[k] = kDirty;
+  ++b.unit->dirty_records;
+  if (b.dirty++ == 0) {
+    Table& t = table();
+    t.dirty.splice(t.dirty.begin(), t.clean, b.self);
+    t.clean_held -= b.size;
+  }
+}
+
+// Writes whole records of `from` (blocks of one unit in ascending order) in runs: a run covers
+// records that follow each other in held blocks from a dirty record to the last dirty one before
+// a record the store does not hold, short stretches of clean records between them included (the
+// disk has their bytes already), so records written back in scattered order still reach the disk
+// in long transfers.
+// The records written are clean afterwards.
+void write_runs(Unit& u, const std::vector<Block*>& from) {
+  const std::size_t recl = u.spec.recl;
+  std::vector<iovec> iov;
+  long first = 0, next = 0, end_dirty = 0;  // the run: records first .. next - 1, dirty up to end_dirty - 1
+  auto write_run = [&] {
+    if (first != 0 && end_dirty > first) {
+      // Clean records after the last dirty one are not written.
+      std::size_t left = static_cast<std::size_t>(end_dirty - first) * recl, cover = 0;
+      for (std::size_t i = 0; i < iov.size(); ++i) {
+        if (cover + iov[i].iov_len >= left) {
+          iov[i].iov_len = left - cover;
+          iov.resize(i + 1);
+          break;
+        }
+        cover += iov[i].iov_len;
+      }
+      off_t off = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
+      u.disk_end = std::max(u.disk_end, off + static_cast<off_t>(left));
+      // Each transfer ends at a multiple of 64 KB of the file: the page cache then holds the file
+      // in folios of at most that size, which later writes of single records update cheaply
+      // (a write into a larger folio walks all of its blocks).
+      std::size_t at = 0;  // first iovec not yet written
+      std::vector<iovec> part;
+      while (left > 0) {
+        std::size_t chunk = std::min<std::size_t>(left, kBlockBytes - static_cast<std::size_t>(off % kBlockBytes));
+        part.clear();
+        for (std::size_t i = at, c = 0; c < chunk && part.size() < IOV_MAX; ++i) {
+          part.push_back(iov[i]);
+          if (c + iov[i].iov_len > chunk) part.back().iov_len = chunk - c;
+          c += part.back().iov_len;
+        }
+        ssize_t k = ::pwritev(u.fd, part.data(), static_cast<int>(part.size()), off);
+        if (k < 0) {
+          if (errno == EINTR) continue;
+          u.fail("write failed: " + sys_text());
+        }
+        std::size_t done = static_cast<std::size_t>(k);
+        left -= done;
+        off += k;
+        while (done > 0) {  // step over what was written
+          if (done >= iov[at].iov_len) {
+            done -= iov[at].iov_len;
+            ++at;
+          } else {
+            iov[at].iov_base = static_cast<char*>(iov[at].iov_base) + done;
+            iov[at].iov_len -= done;
+            done = 0;
+          }
+        }
+      }
+    }
+    iov.clear();
+    first = next = end_dirty = 0;
+  };
+  // Clean records are written only to join two dirty ones at most this many records apart: a
+  // transfer costs about as much as copying that many.
+  const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
+  for (Block* b : from) {
+    const long base = b->index * u.per;
+    for (std::size_t k = 0; k < b->state.size(); ++k) {
+      const long rec = base + static_cast<long>(k) + 1;
+      const std::uint8_t st = b->state[k];
+      if (st == kAbsent || (first != 0 && (rec != next || rec - end_dirty >= bridge))) write_run();
+      if (st == kAbsent) continue;
+      if (first == 0) {
+        if (st != kDirty) continue;  // a run starts at a dirty record
+        first = rec;
+      }
+      char* p = b->bytes + k * recl;
+      if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+        iov.back().iov_len += recl;
+      else
+        iov.push_back({p, recl});
+      next = rec + 1;
+      if (st == kDirty) {
+        end_dirty = next;
+        b->state[k] = kClean;  // a failing write is not tried again
+        --u.dirty_records;
+        if (--b->dirty == 0) {
+          Table& t = table();
+          t.clean.splice(t.clean.begin(), t.dirty, b->self);
+          t.clean_held += b->size;
+        }
+      }
+    }
+  }
+  write_run();
+}
+
+// Every dirty record of u on the disk; the store keeps them, clean.
+void flush_records(Unit& u) {
+  if (u.dirty_records == 0) return;
+  std::vector<Block*> all;
+  all.reserve(u.blocks.size());
+  for (auto& [index, b] : u.blocks) all.push_back(b);
+  std::sort(all.begin(), all.end(), [](const Block* a, const Block* b) { return a->index < b->index; });
+  write_runs(u, all);
+}
+
+// One block leaves the store: the clean one used longest ago (while clean blocks hold a quarter
+// of the bound or no block is dirty), else the dirty one used longest ago, its dirty records
+// written together with those of the dirty blocks that follow it.
+void evict_oldest(Table& t) {
+  if (!t.clean.empty() && (t.dirty.empty() || t.clean_held >= t.limit / 4)) {
+    drop_block(t, t.clean.back());
+    return;
+  }
+  Block& b = t.dirty.back();
+  Unit& u = *b.unit;
+  std::vector<Block*> run{&b};
+  for (long i = b.index + 1;; ++i) {
+    auto next = u.blocks.find(i);
+    if (next == u.blocks.end() || next->second->dirty == 0) break;
+    run.push_back(next->second);
+  }
+  write_runs(u, run);
+  drop_block(t, b);
+}
+
+// A new block `index` of u, holding nothing yet, made the one used last.
+Block& new_block(Unit& u, long index) {
+  Table& t = table();
+  const std::size_t bytes = static_cast<std::size_t>(u.per) * u.spec.recl;
+  while (t.held > 0 && t.held + bytes > t.limit) evict_oldest(t);
+  Block& b = t.clean.emplace_front();
+  b.self = t.clean.begin();
+  b.unit = &u;
+  b.index = index;
+  b.size = bytes;
+  b.bytes = bytes <= kBlockBytes ? t.slot() : nullptr;
+  if (b.bytes == nullptr) {
+    b.own = std::make_unique<char[]>(bytes);
+    b.bytes = b.own.get();
+  }
+  b.state.assign(static_cast<std::size_t>(u.per), kAbsent);
+  t.held += bytes;
+  t.clean_held += bytes;
+  u.blocks[index] = &b;
+  return *(t.last_block = &b);
+}
+
+// Every block of u out of the store, written or not.
+void drop_records(Unit& u) {
+  Table& t = table();
+  while (!u.blocks.empty()) drop_block(t, *u.blocks.begin()->second);
+}
+
+// The bytes of record rec of u as the file holds it (the store's, else read from the disk into
+// the store with the rest of its block), or null when the file has no whole record rec: past its
+// end, or the read fails.
+const char* held_record(Unit& u, long rec) {
+  const std::size_t recl = u.spec.recl;
+  const long index = (rec - 1) / u.per;
+  const std::size_t k = static_cast<std::size_t>((rec - 1) % u.per);
+  Block* b = find_block(u, index);
+  if (b != nullptr && b->state[k] != kAbsent) return b->bytes + k * recl;
+  long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl));
+  if (rec > on_disk && u.dirty_records > 0) {
+    // Records between the disk's end and dirty ones past it read back as zeros once those are written.
+    flush_records(u);
+    on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl));
+  }
+  if (rec > on_disk) return nullptr;
+  if (b == nullptr) b = &new_block(u, index);
+  // The absent records of the block that the disk holds, in one transfer.
+  const long base = index * u.per;
+  long lo = static_cast<long>(k), hi = static_cast<long>(k);
+  const long last = std::min(u.per, on_disk - base) - 1;
+  while (lo > 0 && b->state[static_cast<std::size_t>(lo - 1)] == kAbsent) --lo;
+  while (hi < last && b->state[static_cast<std::size_t>(hi + 1)] == kAbsent) ++hi;
+  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
+  char* dst = b->bytes + static_cast<std::size_t>(lo) * recl;
+  const off_t at = static_cast<off_t>(base + lo) * static_cast<off_t>(recl);
+  std::size_t got = 0;
+  while (got < want) {
+    ssize_t n = ::pread(u.fd, dst + got, want - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  for (long j = lo; j < lo + static_cast<long>(got / recl); ++j) b->state[static_cast<std::size_t>(j)] = kClean;
+  return b->state[k] == kClean ? b->bytes + k * recl : nullptr;
+}
+
+// The sequential buffer and every dirty record of u on the disk.
+void flush_unit(Unit& u) {
+  u.flush();
+  flush_records(u);
+}
+
+std::string Table::close_all() {
+  std::string first;
+  for (auto& [n, u] : units) {
+    try {
+      if (!u->spec.delete_on_close) flush_unit(*u);
+    } catch (const IoError& e) {
+      if (first.empty()) first = e.what();
+    }
+    drop_records(*u);
+    ::close(u->fd);
+    if (u->spec.delete_on_close) ::unlink(u->path.c_str());
+  }
+  units.clear();
+  last_unit = nullptr;
+  return first;
 }
 
 Unit& sequential(int unit, Form form, const char* op) {
@@ -347,6 +590,8 @@ int open_unit(int unit, const OpenSpec& spec) {
   u->path = path;
   u->spec = spec;
   u->end = st.st_size;
+  u->disk_end = st.st_size;
+  if (spec.access == Access::Direct) u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
   u->buf_off = u->pos;
   table().units[unit] = std::move(u);
@@ -359,15 +604,17 @@ void close_unit(int unit, Dispose d) {
   if (it == m.end()) return;
   std::unique_ptr<Unit> u = std::move(it->second);
   m.erase(it);
+  table().last_unit = nullptr;
   bool del = d == Dispose::Delete || (d == Dispose::AsOpened && u->spec.delete_on_close);
   std::string err;
   if (!del) {
     try {
-      u->flush();
+      flush_unit(*u);
     } catch (const IoError& e) {
       err = e.what();
     }
   }
+  drop_records(*u);
   if (::close(u->fd) != 0 && err.empty() && !del) err = "close failed: " + sys_text() + " on " + u->where();
   if (del) ::unlink(u->path.c_str());
   if (!err.empty()) throw IoError(err);
@@ -570,56 +817,32 @@ bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
   if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
   if (u->spec.action == Action::Write) return false;
-  u->read_streak = rec == u->read_last + 1 ? u->read_streak + 1 : 0;
-  u->read_last = rec;
-  if (const char* pending = u->in_run(rec)) {
-    std::memcpy(buf, pending, n);
-    return true;
-  }
-  if (const char* held = u->in_ahead(rec)) {
+  if (const char* held = held_record(*u, rec)) {
     std::memcpy(buf, held, n);
     return true;
   }
-  if (u->read_streak >= 2 && u->spec.recl <= kBufSize) {
-    // Read ahead once a few records came in ascending order, more the longer the run.
-    const std::size_t recl = u->spec.recl;
-    const std::size_t most = kBufSize / recl;
-    const std::size_t want = u->read_streak >= 6 ? most : std::min<std::size_t>(most, std::size_t{2} << u->read_streak);
-    u->ahead.resize(most * recl);
-    u->ahead_first = rec;
-    u->ahead_count = static_cast<long>(u->read_records(rec, want, u->ahead.data()));
-    if (const char* held = u->in_ahead(rec)) {
-      std::memcpy(buf, held, n);
-      return true;
-    }
-  }
-  off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
+  // No whole record there: the first n bytes may still be in the file (a file whose size is no
+  // multiple of the record length); the store holds no dirty record past the disk's end now.
+  const off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
   char* p = static_cast<char*>(buf);
   std::size_t got = 0;
   while (got < n) {
     ssize_t k = ::pread(u->fd, p + got, n - got, off + static_cast<off_t>(got));
     if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) {
-      // Records between the disk's end and a pending run read back as zeros once it is written.
-      if (k == 0 && u->runs_pending()) {
-        u->flush_run();
-        continue;
-      }
-      return false;
-    }
+    if (k <= 0) return false;
     got += static_cast<std::size_t>(k);
   }
   return true;
 }
 
-std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf) {
-  Unit* u = find_unit(unit);
-  if (u == nullptr || u->spec.access != Access::Direct || first < 1 || u->spec.action == Action::Write) return 0;
-  return u->read_records(first, count, static_cast<char*>(buf));
+void flush_direct(int unit) {
+  if (Unit* u = find_unit(unit)) flush_records(*u);
 }
 
-void flush_direct(int unit) {
-  if (Unit* u = find_unit(unit)) u->flush_run();
+void set_direct_store_limit(std::size_t bytes) {
+  Table& t = table();
+  t.limit = bytes == 0 ? kStoreBytes : std::min(bytes, kStoreBytes);
+  while (t.held > t.limit) evict_oldest(t);
 }
 
 namespace {
@@ -630,46 +853,34 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
   if (u->spec.access != Access::Direct) u->fail("direct write on a sequential unit");
   u->check_writable();
   if (rec < 1) u->fail("write of record " + std::to_string(rec));
-  if (n > u->spec.recl)
-    u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(u->spec.recl));
-  off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(u->spec.recl);
-  if (gather && n == u->spec.recl) {
-    // Whole records gather in a run while they follow its last one (or rewrite one of it); a
-    // record that follows none starts a run, in place of the one idle longest.
-    constexpr std::size_t kRunRecords = 128, kRuns = 8;
-    u->written(rec, buf, n);
-    if (char* pending = u->in_run(rec)) {
-      std::memcpy(pending, buf, n);
-      return;
-    }
-    if (u->runs.empty()) u->runs.resize(kRuns);
-    Unit::Run* to = nullptr;
-    for (Unit::Run& r : u->runs)
-      if (r.count > 0 && rec == r.first + static_cast<long>(r.count)) to = &r;
-    if (to == nullptr || to->count == kRunRecords) {
-      if (to == nullptr) {
-        to = &u->runs.front();
-        for (Unit::Run& r : u->runs)
-          if (r.used < to->used) to = &r;
-      }
-      u->flush_one(*to);
-      to->first = rec;
-      if (to->bytes.size() < kRunRecords * n) to->bytes.resize(kRunRecords * n);
-    }
-    std::memcpy(to->bytes.data() + to->count * n, buf, n);
-    ++to->count;
-    to->used = ++u->run_clock;
-    if (rec_end > u->end) u->end = rec_end;
+  const std::size_t recl = u->spec.recl;
+  if (n > recl) u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(recl));
+  const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
+  if (rec_end > u->end) u->end = rec_end;
+  const long index = (rec - 1) / u->per;
+  const std::size_t k = static_cast<std::size_t>((rec - 1) % u->per);
+  if (gather && n == recl) {
+    Block* b = find_block(*u, index);
+    if (b == nullptr) b = &new_block(*u, index);
+    std::memcpy(b->bytes + k * recl, buf, n);
+    make_dirty(*b, k);
     return;
   }
-  u->flush_run();
-  u->written(rec, buf, n);
-  off_t off = static_cast<off_t>(rec - 1) * static_cast<off_t>(u->spec.recl);
+  flush_records(*u);
+  const off_t off = rec_end - static_cast<off_t>(recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
-  if (rec_end > u->end) {
-    if (n < u->spec.recl && ::ftruncate(u->fd, rec_end) != 0)
-      u->fail("cannot extend the file: " + sys_text());
-    u->end = rec_end;
+  if (rec_end > u->disk_end) {
+    if (n < recl && ::ftruncate(u->fd, rec_end) != 0) u->fail("cannot extend the file: " + sys_text());
+    u->disk_end = rec_end;
+  }
+  // The store's copy follows: the whole record as written, else read afresh from the disk.
+  if (Block* b = find_block(*u, index)) {
+    if (n == recl) {
+      std::memcpy(b->bytes + k * recl, buf, n);
+      b->state[k] = kClean;
+    } else {
+      b->state[k] = kAbsent;
+    }
   }
 }
 

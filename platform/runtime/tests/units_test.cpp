@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 
 #include "rt/binio.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -567,6 +568,158 @@ TEST_F(Units, DirectRecordsWithGapsAndReadsPastTheEnd) {
   ASSERT_EQ(rt::open_unit(7, direct(dir.file("J.SV1"), 512, rt::Status::Old)), rt::kOpenOk);
   ASSERT_TRUE(rt::read_direct(7, 3, back.data(), 8));
   EXPECT_EQ(back[1], 1001);
+}
+
+// The record store: gathered records stay in memory, answer reads, and reach the disk at every
+// flush point (flush_direct, a plain write, close) and when the store needs their room.
+TEST_F(Units, StoredRecordsAnswerReadsAndReachTheDiskAtEveryFlushPoint) {
+  const std::string name = dir.file("S.SV1");
+  auto size = [&] { return std::filesystem::file_size(name); };
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512)), rt::kOpenOk);
+  auto record = [](int r, int v) { return versioned_record(128, r, v); };
+  std::vector<std::int32_t> back(128, -1);
+  for (int r = 1; r <= 10; ++r) rt::write_direct_gathered(7, r, record(r, 1).data(), 512);
+  EXPECT_EQ(size(), 0u);  // all pending
+  ASSERT_TRUE(rt::read_direct(7, 4, back.data(), 512));
+  EXPECT_EQ(back, record(4, 1));
+  EXPECT_FALSE(rt::read_direct(7, 11, back.data(), 512));  // past the logical end
+  rt::flush_direct(7);
+  EXPECT_EQ(size(), 10u * 512u);
+  rt::write_direct_gathered(7, 12, record(12, 2).data(), 512);  // record 11 a gap
+  EXPECT_EQ(size(), 10u * 512u);
+  ASSERT_TRUE(rt::read_direct(7, 11, back.data(), 512));  // the gap: zeros, once 12 is on the disk
+  EXPECT_EQ(back, std::vector<std::int32_t>(128, 0));
+  EXPECT_EQ(size(), 12u * 512u);
+  rt::write_direct_gathered(7, 13, record(13, 3).data(), 512);
+  rt::write_direct(7, 2, record(2, 4).data(), 512);  // a plain write: the pending record first
+  EXPECT_EQ(size(), 13u * 512u);
+  rt::write_direct_gathered(7, 14, record(14, 5).data(), 512);
+  rt::close_unit(7);  // close writes what is pending
+  const std::string f = read_file(name);
+  ASSERT_EQ(f.size(), 14u * 512u);
+  for (auto [r, v] : {std::pair{1, 1}, {2, 4}, {10, 1}, {12, 2}, {13, 3}, {14, 5}})
+    EXPECT_EQ(std::memcmp(f.data() + (r - 1) * 512, record(r, v).data(), 512), 0) << r;
+  // A store of two blocks (256 records): a third block pushes the first out, written.
+  rt::set_direct_store_limit(2 * 64 * 1024);
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512, rt::Status::Replace)), rt::kOpenOk);
+  for (int r = 1; r <= 256; ++r) rt::write_direct_gathered(7, r, record(r, 6).data(), 512);
+  EXPECT_EQ(size(), 0u);
+  rt::write_direct_gathered(7, 257, record(257, 6).data(), 512);
+  EXPECT_GE(size(), 128u * 512u);
+  for (int r = 1; r <= 257; ++r) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), 512)) << r;
+    ASSERT_EQ(back, record(r, 6)) << r;
+  }
+  rt::close_unit(7);
+  rt::set_direct_store_limit(0);
+  EXPECT_EQ(size(), 257u * 512u);
+  // Deleted at close: nothing left, nothing written.
+  rt::OpenSpec scratch = direct(dir.file("S.TMP"), 512);
+  scratch.delete_on_close = true;
+  ASSERT_EQ(rt::open_unit(7, scratch), rt::kOpenOk);
+  rt::write_direct_gathered(7, 1, record(1, 7).data(), 512);
+  rt::close_unit(7);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("S.TMP")));
+}
+
+// A file whose size is no multiple of the record length: the bytes of its last, partial record
+// can be read, the whole record cannot; a record read from the disk and then written in part
+// reads back as the disk has it.
+TEST_F(Units, StoredRecordsOfAFileWithAPartialLastRecord) {
+  const std::string name = dir.file("P.DA1");
+  std::string bytes(1000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  write_file(name, bytes);
+  ASSERT_EQ(rt::open_unit(7, direct(name, 512, rt::Status::Old)), rt::kOpenOk);
+  std::vector<char> back(512);
+  ASSERT_TRUE(rt::read_direct(7, 1, back.data(), 512));
+  EXPECT_EQ(std::memcmp(back.data(), bytes.data(), 512), 0);
+  ASSERT_TRUE(rt::read_direct(7, 2, back.data(), 488));
+  EXPECT_EQ(std::memcmp(back.data(), bytes.data() + 512, 488), 0);
+  EXPECT_FALSE(rt::read_direct(7, 2, back.data(), 512));
+  const char part[3] = {'a', 'b', 'c'};
+  rt::write_direct(7, 1, part, 3);
+  ASSERT_TRUE(rt::read_direct(7, 1, back.data(), 512));
+  EXPECT_EQ(std::string(back.data(), 3), "abc");
+  EXPECT_EQ(std::memcmp(back.data() + 3, bytes.data() + 3, 509), 0);
+  rt::close_unit(7);
+}
+
+// Every order of gathered and plain writes (whole records and parts), reads, flushes and closes,
+// on units of several record lengths sharing stores of one, three and many blocks, gives what a
+// plain file written in the same order holds: each read, the size after each flush and the
+// files' bytes at the end.
+TEST_F(Units, EveryOrderOfWritesAndReadsGivesTheFilesBytes) {
+  struct File {
+    int unit;
+    std::size_t recl;
+    std::string name;
+    std::string model;  // the file's bytes as plain writes leave them
+  };
+  std::mt19937 rng(2024);
+  for (std::size_t limit : {std::size_t{1}, std::size_t{3 * 64 * 1024}, std::size_t{0}}) {
+    SCOPED_TRACE("store limit " + std::to_string(limit));
+    rt::set_direct_store_limit(limit);
+    std::vector<File> files{{10, 512, dir.file("E1.SV1"), {}}, {11, 144, dir.file("E2.DA1"), {}},
+                            {3, 70000, dir.file("E3.DA1"), {}}};
+    for (File& f : files) {
+      std::filesystem::remove(f.name);
+      ASSERT_EQ(rt::open_unit(f.unit, direct(f.name, f.recl)), rt::kOpenOk);
+    }
+    std::vector<char> data, back;
+    auto fill = [&](std::vector<char>& v, std::size_t n) {  // bytes that tell writes apart
+      v.resize(n);
+      const unsigned seed = static_cast<unsigned>(rng());
+      for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<char>(seed + 131 * i + (i >> 8));
+    };
+    for (int step = 0; step < 4000; ++step) {
+      const unsigned pick = rng() % 10;  // the file of long records less often
+      File& f = files[pick < 9 ? pick % 2 : 2];
+      const long records = static_cast<long>(f.model.size() / f.recl);
+      const long most = f.recl > 60000 ? 6 : 900;
+      // Mostly near the last record, as passes go, now and then anywhere up to a little past the end.
+      const long rec = rng() % 3 == 0 ? 1 + static_cast<long>(rng() % static_cast<unsigned>(most))
+                                      : std::max<long>(1, records - 3 + static_cast<long>(rng() % 6));
+      const int op = static_cast<int>(rng() % 100);
+      if (op < 45 || (op < 55 && f.recl > 60000)) {  // a whole record, gathered or plain
+        fill(data, f.recl);
+        const bool gathered = op < 40;
+        if (gathered) rt::write_direct_gathered(f.unit, rec, data.data(), f.recl);
+        else rt::write_direct(f.unit, rec, data.data(), f.recl);
+        const std::size_t at = static_cast<std::size_t>(rec - 1) * f.recl;
+        if (f.model.size() < at + f.recl) f.model.resize(at + f.recl, '\0');
+        std::memcpy(f.model.data() + at, data.data(), f.recl);
+      } else if (op < 55) {  // part of a record
+        const std::size_t n = 1 + rng() % (f.recl - 1);
+        fill(data, n);
+        rt::write_direct_gathered(f.unit, rec, data.data(), n);
+        const std::size_t at = static_cast<std::size_t>(rec - 1) * f.recl;
+        if (f.model.size() < at + f.recl) f.model.resize(at + f.recl, '\0');
+        std::memcpy(f.model.data() + at, data.data(), n);
+      } else if (op < 95) {  // a read, whole or of the first bytes
+        const std::size_t n = rng() % 4 == 0 ? 1 + rng() % f.recl : f.recl;
+        back.assign(n, '\x55');
+        const bool in_file = static_cast<std::size_t>(rec) * f.recl <= f.model.size();
+        ASSERT_EQ(rt::read_direct(f.unit, rec, back.data(), n), in_file) << "step " << step << " record " << rec;
+        if (in_file) {
+          ASSERT_EQ(std::memcmp(back.data(), f.model.data() + static_cast<std::size_t>(rec - 1) * f.recl, n), 0)
+              << "step " << step << " unit " << f.unit << " record " << rec;
+        }
+      } else if (op < 98) {
+        rt::flush_direct(f.unit);
+        ASSERT_EQ(std::filesystem::file_size(f.name), f.model.size()) << "step " << step;
+      } else {
+        rt::close_unit(f.unit);
+        ASSERT_EQ(read_file(f.name), f.model) << "step " << step;
+        ASSERT_EQ(rt::open_unit(f.unit, direct(f.name, f.recl, rt::Status::Old)), rt::kOpenOk);
+      }
+    }
+    for (File& f : files) {
+      rt::close_unit(f.unit);
+      EXPECT_EQ(read_file(f.name), f.model) << f.name;
+    }
+  }
+  rt::set_direct_store_limit(0);
 }
 
 TEST_F(Units, DirectReadOnlyRefusesWrites) {

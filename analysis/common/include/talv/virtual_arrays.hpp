@@ -92,7 +92,4 @@ void RANIN(int NCH, int IREC, void* IBUF, int LEN);
 void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR);  // ERR 1 when the read fails
 void RANOUT(int NCH, int IREC, const void* IBUF, int LEN);
 
-// Unit NCH is being closed or reopened: the read-ahead of its records is dropped.
-void UNIT_CLOSED(int NCH);
-
 }  // namespace VIRTUAL_ARRAYS

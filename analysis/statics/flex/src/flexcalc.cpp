@@ -14,42 +14,56 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::size_t z(int i) { return static_cast<std::size_t>(i - 1); }
 
+// The hot loops below index the arrays' storage directly (first index fastest, from 1): a 6 x 6
+// matrix, rows of 2 x 6 loads, and the (2, 3, 6) end movements. The operations and their order are
+// those of the element-wise forms, which fix the results' bytes.
+inline double& m6(double* d, int i, int j) { return d[(i - 1) + 6 * (j - 1)]; }
+inline double m6(const double* d, int i, int j) { return d[(i - 1) + 6 * (j - 1)]; }
+inline double& r26(double* v, int I, int j) { return v[(I - 1) + 2 * (j - 1)]; }
+inline double r26(const double* v, int I, int j) { return v[(I - 1) + 2 * (j - 1)]; }
+inline double& d236(double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
+inline double d236(const double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
+
 // y = ds * x with ds used as a symmetric matrix from its upper triangle.
 void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
+  const double* D = ds.data();
+  const double* X = x.data();
+  double* Y = y.data();
   for (int i = 1; i <= 6; ++i) {
     double s = 0;
-    for (int k = 1; k <= 6; ++k) s += (i <= k ? ds(i, k) : ds(k, i)) * x(row, k);
-    y(row, i) = s;
+    for (int k = 1; k <= 6; ++k) s += (i <= k ? m6(D, i, k) : m6(D, k, i)) * r26(X, row, k);
+    r26(Y, row, i) = s;
   }
 }
 
 // The effect of the far-end rotations moved to the origin, for loads I1..I2.
-void shift_def(Def& def, const V3& G, const LoadSet& ls) {
+void shift_def(double* def, const V3& G, const LoadSet& ls) {
   const double X = G[0], Y = G[1], Zc = G[2];
   for (i32 I = ls.I1; I <= ls.I2; ++I)
     for (int k = 1; k <= 3; ++k) {
-      def(I, k, 1) += Y * def(I, k, 6) - Zc * def(I, k, 5);
-      def(I, k, 2) += Zc * def(I, k, 4) - X * def(I, k, 6);
-      def(I, k, 3) += X * def(I, k, 5) - Y * def(I, k, 4);
+      d236(def, I, k, 1) += Y * d236(def, I, k, 6) - Zc * d236(def, I, k, 5);
+      d236(def, I, k, 2) += Zc * d236(def, I, k, 4) - X * d236(def, I, k, 6);
+      d236(def, I, k, 3) += X * d236(def, I, k, 5) - Y * d236(def, I, k, 4);
     }
 }
 
-void scale_def(Def& def, const std::array<float, 2>& swi, const CaseValues& cv) {
+void scale_def(double* def, const std::array<float, 2>& swi, const CaseValues& cv) {
   for (int k = 1; k <= 3; ++k)
     for (int j = 1; j <= 6; ++j) {
-      def(1, k, j) *= static_cast<double>(swi[0]) * cv.dcwt[z(k)];
-      def(2, k, j) *= static_cast<double>(cv.dcwin[z(k)]) * swi[1];
+      d236(def, 1, k, j) *= static_cast<double>(swi[0]) * cv.dcwt[z(k)];
+      d236(def, 2, k, j) *= static_cast<double>(cv.dcwin[z(k)]) * swi[1];
     }
 }
 
 // Distributed-load resultant of the active loads, weighted by their factors in the case.
 double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
+  const double* V = v.data();
   double s = 0;
-  for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * v(I, j);
+  for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * r26(V, I, j);
   return s;
 }
 
-double def_sum(const Def& def, int I, int j) { return def(I, 1, j) + def(I, 2, j) + def(I, 3, j); }
+double def_sum(const double* def, int I, int j) { return d236(def, I, 1, j) + d236(def, I, 2, j) + d236(def, I, 3, j); }
 
 }  // namespace
 
@@ -345,13 +359,18 @@ void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, fl
   }
 }
 
-void symmetrise(Mat6& d) {
+namespace {
+void symmetrise6(double* d) {
   for (int i = 1; i <= 6; ++i)
-    for (int j = i + 1; j <= 6; ++j) d(j, i) = d(i, j);
+    for (int j = i + 1; j <= 6; ++j) m6(d, j, i) = m6(d, i, j);
 }
+}  // namespace
 
-void BROSP(Mat6& d, double X, double Y, double Z) {
-  symmetrise(d);
+void symmetrise(Mat6& d) { symmetrise6(d.data()); }
+
+void BROSP(Mat6& m, double X, double Y, double Z) {
+  double* d = m.data();
+  symmetrise6(d);
   // A = [[I, 0], [-S(r), I]], result A^T F A.
   double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
   double Am[6][6] = {{0}};
@@ -362,16 +381,16 @@ void BROSP(Mat6& d, double X, double Y, double Z) {
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) {
       double s = 0;
-      for (int k = 0; k < 6; ++k) s += d(i + 1, k + 1) * Am[k][j];
+      for (int k = 0; k < 6; ++k) s += d[i + 6 * k] * Am[k][j];
       FA[i][j] = s;
     }
   for (int i = 0; i < 6; ++i)
     for (int j = i; j < 6; ++j) {
       double s = 0;
       for (int k = 0; k < 6; ++k) s += Am[k][i] * FA[k][j];
-      d(i + 1, j + 1) = s;
+      d[i + 6 * j] = s;
     }
-  symmetrise(d);
+  symmetrise6(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -567,10 +586,11 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
   } else {
-    Def D = zero_def();
+    double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
+    const double* def = e.def.data();
     for (i32 I = ls.I1; I <= ls.I2; ++I) {
       for (int k = 1; k <= 3; ++k)
-        for (int j = 1; j <= 6; ++j) D(I, k, j) = e.def(I, k, j);
+        for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
       for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
       sym_times(e.ds, e.swpp, I, e.defs);
     }
@@ -585,8 +605,10 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
     }
   }
   BROSP(e.d, G[0], G[1], G[2]);
+  double* ds = e.ds.data();
+  const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)
-    for (int j = i; j <= 6; ++j) e.ds(i, j) += e.d(i, j);
+    for (int j = i; j <= 6; ++j) m6(ds, i, j) += m6(d, i, j);
   symmetrise(e.d);
   symmetrise(e.ds);
 }
@@ -600,11 +622,11 @@ void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<fl
     cd.swpp.fill(0);
   }
   BROSP(e.d, G[0], G[1], G[2]);
-  shift_def(e.def, G, ls);
-  scale_def(e.def, swi, cv);
+  shift_def(e.def.data(), G, ls);
+  scale_def(e.def.data(), swi, cv);
   for (int j = 1; j <= 6; ++j) {
     double dd = 0;
-    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(e.def, I, j);
+    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(e.def.data(), I, j);
     e.wpp[z(j)] += cv.ym * dd;
     for (int I = 1; I <= 2; ++I) cd.swpp(I, j) += e.swpp(I, j);
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,7 +62,8 @@ std::size_t item_bytes() {
 
 class FieldReader {
  public:
-  FieldReader(rt::ByteReader& r, std::string what) : r_(r), what_(std::move(what)) {}
+  // `what` outlives the reader (decode's argument).
+  FieldReader(rt::ByteReader& r, std::string_view what) : r_(r), what_(what) {}
   void operator()(std::int32_t& v) { v = r_.i4(); }
   void operator()(float& v) { v = r_.r4(); }
   void operator()(double& v) { v = r_.r8(); }
@@ -73,9 +75,9 @@ class FieldReader {
   // taken, so a corrupt count cannot allocate more than the record holds.
   template <typename T>
   void seq(std::vector<T>& v, std::int32_t count) {
-    if (count < 0) throw rt::FormatError(what_ + ": negative item count " + std::to_string(count));
+    if (count < 0) throw rt::FormatError(std::string(what_) + ": negative item count " + std::to_string(count));
     if (static_cast<std::size_t>(count) > r_.remaining() / item_bytes<T>())
-      throw rt::FormatError(what_ + " is too short for its " + std::to_string(count) + " items");
+      throw rt::FormatError(std::string(what_) + " is too short for its " + std::to_string(count) + " items");
     v.assign(static_cast<std::size_t>(count), T{});
     for (T& x : v) item(x);
   }
@@ -88,7 +90,7 @@ class FieldReader {
 
  private:
   rt::ByteReader& r_;
-  std::string what_;
+  std::string_view what_;
 };
 
 // Largest magnitude of a real or double in a model file: far above any quantity of a piping

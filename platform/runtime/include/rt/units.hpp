@@ -30,15 +30,25 @@
 // appending after it keeps the last record); at the start of the file it does nothing. Formatted
 // units have no backspace (IoError).
 //
-// Direct-access units hold records of `recl` bytes, counted from 1, read and written straight with
-// pread/pwrite (the paged file above keeps its own cache). write_direct_gathered is the same
-// write for a caller that writes many whole records in ascending order (the paged file's
-// evictions): records that follow each other gather in a run of up to 128 that reaches the disk
-// in one pwrite when it is full, when a record that follows none of the unit's eight runs needs
-// the run idle longest, at flush_direct, at any other write or close of the unit (so streams of
-// records written in turn into different parts of the file each gather). A read of a record of a
-// run is answered from it. Whatever reads the file
-// other than through read_direct (another descriptor, the file's size) calls flush_direct first.
+// Direct-access units hold records of `recl` bytes, counted from 1, kept on the disk and, below
+// the caller's own caches (the paged file above keeps one), in a record store in memory: blocks
+// of up to 64 KB of consecutive records of one unit, all units' blocks together at most 16 MB
+// (set_direct_store_limit). read_direct answers a record that the store holds from it; any other
+// record of the file is read from the disk with the records of its block that the store lacks, in
+// one transfer, and kept. write_direct_gathered (for a caller that writes whole records in the
+// order its own cache gives them up, such as the paged file's write-backs) puts the record in the
+// store only; it reaches the disk when its block leaves the store, at flush_direct, before any
+// other write of the unit and at close (a unit deleted at close writes nothing). When a new block
+// needs the room, the block without pending records used longest ago leaves while such blocks
+// hold a quarter of the bound or no block has pending records, else the one with pending records
+// used longest ago, written together with the pending records of the blocks that follow it.
+// Writes go in runs: the held records that follow each other, from a pending record to the last
+// one before a record not held, short stretches of records already on the disk between them
+// included, in transfers that end at multiples of 64 KB of the file. A plain write_direct writes its record at once, after the
+// unit's pending records; a write of part of a record is always plain. Whatever reads the file
+// other than through read_direct (another descriptor, the file's size) calls flush_direct first;
+// a file is written through one unit at a time (a unit does not see writes made through another
+// descriptor to records it holds).
 // read_direct returns false when the read fails: unit not open for direct access, record number
 // below 1, more bytes asked than the record length, or the record not (completely) in the file --
 // reading past the end counts as a failure here. write_direct extends the file as needed; records
@@ -126,11 +136,11 @@ void rewind(int unit);  // formatted or unformatted sequential
 bool read_direct(int unit, long rec, void* buf, std::size_t n);   // false when the read fails
 void write_direct(int unit, long rec, const void* buf, std::size_t n);
 void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n);
-// Up to `count` whole records of a direct unit from record `first` into buf, as read_direct would
-// give them one by one, in one transfer; stops at the end of the records on the disk (records
-// still pending past it are not given) and returns how many were read (0 on failure).
-std::size_t read_direct_records(int unit, long first, std::size_t count, void* buf);
-// The pending run of whole records of a direct unit written to the disk (nothing when none).
+// The records of a direct unit that the disk lacks written to it (nothing when none); the store
+// keeps them.
 void flush_direct(int unit);
+// The bound of the record store in bytes (0: the default and most, 16 MB), for tests of small
+// stores; blocks leave at once while it holds more.
+void set_direct_store_limit(std::size_t bytes);
 
 }  // namespace rt
