@@ -8,7 +8,11 @@
 // 110,000 pieces in docs/PERFORMANCE.md), and the target is the whole of opening and the first
 // drawn view in under 1 s.
 //
-//   oxel_open_bench [--reps N] [--branches N | --line PIECES]
+//   oxel_open_bench [--reps N] [--branches N | --line PIECES | --input FILE.INP] [--pictures FOLDER]
+//
+// --input runs the given input file in place of the generated one; --pictures saves the view's
+// picture (the rendered image and the window's own painting, PNG files), so that two builds can
+// be compared pixel for pixel.
 //
 // A run of the chain that fails, or a results file that does not open, ends the bench with
 // status 1 and no figure.
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,15 +71,25 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int reps = 3, branches = 1053;  // 19 pieces a branch in the results (straights and bends)
   int line = 0;
+  std::string input, pictures;
   for (int k = 1; k + 1 < argc; ++k) {
     if (!std::strcmp(argv[k], "--reps")) reps = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--branches")) branches = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--line")) line = std::max(1, std::atoi(argv[++k]));
+    else if (!std::strcmp(argv[k], "--input")) input = argv[++k];
+    else if (!std::strcmp(argv[k], "--pictures")) pictures = argv[++k];
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   talvtest::TempDir dir("oxel_open_bench");
-  if (line > 0)
+  if (!input.empty()) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "the input %s cannot be read\n", input.c_str());
+      return 1;
+    }
+    std::ofstream(dir.file("BIG.INP"), std::ios::binary) << in.rdbuf();
+  } else if (line > 0)
     std::ofstream(dir.file("BIG.INP"), std::ios::binary) << talvtest::LineJob(line).input_file("BIG");
   else
     WriteInput(dir.file("BIG.INP"), branches);
@@ -113,6 +128,15 @@ int main(int argc, char** argv) {
     if (image.isNull()) {
       std::fprintf(stderr, "the centre-line view drew no picture\n");
       return 1;
+    }
+    if (!pictures.empty() && r == 0) {
+      std::filesystem::create_directories(pictures);
+      const QString folder = QString::fromStdString(pictures);
+      if (!image.save(folder + "/results_image.png") ||
+          !view.Widget()->grab().toImage().save(folder + "/results_window.png")) {
+        std::fprintf(stderr, "the pictures were not saved in %s\n", pictures.c_str());
+        return 1;
+      }
     }
   }
   std::printf("pieces %d: open %.3f s (target 2 s), centre-line paint %.1f ms (target 100 ms), median of %d\n",
