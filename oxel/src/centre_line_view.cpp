@@ -110,7 +110,10 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   }
 }
 
-void CChildView::Rebuild() { Redraw(false); }
+void CChildView::Rebuild() {
+  texts_.Clear();
+  Redraw(false);
+}
 
 void CChildView::Redraw(bool) { update(); }
 
@@ -147,25 +150,41 @@ void CChildView::DrawPipework(QPainter& p) {
     if (point(r.point1, a) && point(r.point2, b)) Line(p, a, b);
   };
   const int pipes = gfx.GetPipeCount();
+  const auto shownPipe = [&](int i, oxres::ResultPipe& r) {
+    const auto& shown = oxfw::Data::BranchShown;
+    return gfx.GetPipe(i, r) && r.branch >= 0 && r.branch < static_cast<int>(shown.size()) && shown[r.branch];
+  };
+  // Each point is dotted from the last pipe that dots it (uiviews' PointDots).
+  dots_.Reset();
+  for (int i = 0; dots && i < pipes; ++i) {
+    oxres::ResultPipe r;
+    if (!shownPipe(i, r)) continue;
+    dots_.Offer(r.point1, i);
+    dots_.Offer(r.point2, i);
+  }
   for (int i = 0; i < pipes; ++i) {
     oxres::ResultPipe r;
-    if (!gfx.GetPipe(i, r)) continue;
-    const auto& shown = oxfw::Data::BranchShown;
-    if (r.branch < 0 || r.branch >= static_cast<int>(shown.size()) || !shown[r.branch]) continue;
+    if (!shownPipe(i, r)) continue;
     const QColor& colour = r.type == 3 ? special : (r.type == 4 || r.type == 5) ? rigid : pipe;
     p.setPen(QPen(colour, lineWidth_));
     drawPipe(r);
     if (dots) {
       Vector3D a;
-      if (point(r.point1, a)) Dot(p, a, pipe, lineWidth_);
-      if (point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
+      if (dots_.DrawsAt(r.point1, i) && point(r.point1, a)) Dot(p, a, pipe, lineWidth_);
+      if (dots_.DrawsAt(r.point2, i) && point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
     }
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
   p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
+  if (p.font() != labelFont_) {
+    texts_.Clear();
+    labelFont_ = p.font();
+  }
   const double s = symbolScale;
-  DrawResultLabels(p, s, highlight);
+  texts_.BeginFrame(p);
+  DrawResultLabels(p, s, highlight, &texts_);
+  texts_.EndFrame();
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
   p.setPen(QPen(highlight, 3));
