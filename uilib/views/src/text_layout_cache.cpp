@@ -16,12 +16,11 @@ constexpr std::size_t kMaxFonts = 8;
 
 void TextLayoutCache::BeginFrame(const QPainter& p) {
   frameDevice_ = nullptr;
-  Resolution(p, frameDpiX_, frameDpiY_);
+  Resolution(p.device(), frameDpiX_, frameDpiY_);
   frameDevice_ = p.device();
 }
 
-void TextLayoutCache::Resolution(const QPainter& p, int& dpiX, int& dpiY) const {
-  const QPaintDevice* device = p.device();
+void TextLayoutCache::Resolution(const QPaintDevice* device, int& dpiX, int& dpiY) const {
   if (device != nullptr && device == frameDevice_) {
     dpiX = frameDpiX_;
     dpiY = frameDpiY_;
@@ -37,10 +36,9 @@ void TextLayoutCache::Clear() {
   count_ = 0;
 }
 
-TextLayoutCache::Font& TextLayoutCache::FontOf(const QPainter& p) {
-  const QFont& font = p.font();
+TextLayoutCache::Font& TextLayoutCache::FontOf(const QFont& font, const QPaintDevice* device) {
   int dx = 0, dy = 0;
-  Resolution(p, dx, dy);
+  Resolution(device, dx, dy);
   const auto same = [&](const Font& f) { return f.dpiX == dx && f.dpiY == dy && f.font == font; };
   if (last_ < fonts_.size() && same(*fonts_[last_])) return *fonts_[last_];
   for (std::size_t i = 0; i < fonts_.size(); ++i)
@@ -50,25 +48,32 @@ TextLayoutCache::Font& TextLayoutCache::FontOf(const QPainter& p) {
   f->font = font;
   f->dpiX = dx;
   f->dpiY = dy;
-  const QFontMetrics m(font, p.device());
+  const QFontMetrics m(font, device);
   f->metrics = {m.ascent(), m.descent(), m.height(), m.leading()};
-  f->ascent = QFontMetricsF(font, p.device()).ascent();
+  f->ascent = QFontMetricsF(font, device).ascent();
   fonts_.push_back(std::move(f));
   last_ = fonts_.size() - 1;
   return *fonts_.back();
 }
 
-const TextLayoutCache::Metrics& TextLayoutCache::FontMetrics(const QPainter& p) { return FontOf(p).metrics; }
+const TextLayoutCache::Metrics& TextLayoutCache::FontMetrics(const QPainter& p) {
+  return FontOf(p.font(), p.device()).metrics;
+}
 
 const TextLayoutCache::Layout& TextLayoutCache::Get(const QPainter& p, const QString& text) {
-  Font* f = &FontOf(p);
+  return Get(p.font(), p.device(), text);
+}
+
+const TextLayoutCache::Layout& TextLayoutCache::Get(const QFont& font, const QPaintDevice* device,
+                                                    const QString& text) {
+  Font* f = &FontOf(font, device);
   if (auto it = f->texts.constFind(text); it != f->texts.constEnd()) return *it;
   if (count_ >= limit_) {
     Clear();
-    f = &FontOf(p);
+    f = &FontOf(font, device);
   }
   Layout layout;
-  layout.advance = QFontMetrics(f->font, p.device()).horizontalAdvance(text);
+  layout.advance = QFontMetrics(f->font, device).horizontalAdvance(text);
   layout.text.setText(text);
   layout.text.setTextFormat(Qt::PlainText);
   layout.text.prepare(QTransform(), f->font);

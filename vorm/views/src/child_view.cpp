@@ -19,6 +19,10 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 
 CChildView::~CChildView() = default;
 
+int CChildView::LabelTextWidth(const QFont& font, const std::string& text) const {
+  return texts_.Advance(font, this, QString::fromStdString(text));
+}
+
 void CChildView::Rebuild() {
   texts_.Clear();
   Redraw(true);

@@ -30,12 +30,16 @@ class TextLayoutCache {
   static constexpr std::size_t kDefaultLimit = 32768;
   explicit TextLayoutCache(std::size_t limit = kDefaultLimit) : limit_(limit < 1 ? 1 : limit) {}
 
-  // The text in the painter's font at its device's resolution, laid out on first use; valid until
-  // the next call.
+  // The text in the font at the device's resolution, laid out on first use; valid until the next
+  // call. With a painter: its font and its device.
+  const Layout& Get(const QFont& font, const QPaintDevice* device, const QString& text);
   const Layout& Get(const QPainter& p, const QString& text);
   const Metrics& FontMetrics(const QPainter& p);
-  // The text's advance in the painter's font, as QFontMetrics(p.font(), p.device()) measures it.
+  // The text's advance, as QFontMetrics(font, device) measures it.
   int Advance(const QPainter& p, const QString& text) { return Get(p, text).advance; }
+  int Advance(const QFont& font, const QPaintDevice* device, const QString& text) {
+    return Get(font, device, text).advance;
+  }
   // Draws the text as p.drawText(x, y, text) does: the left end of its baseline at (x, y), in
   // the painter's pen.
   void DrawText(QPainter& p, int x, int y, const QString& text);
@@ -56,8 +60,8 @@ class TextLayoutCache {
     qreal ascent = 0.0;  // the exact ascent: the static text's baseline below its top
     QHash<QString, Layout> texts;
   };
-  Font& FontOf(const QPainter& p);
-  void Resolution(const QPainter& p, int& dpiX, int& dpiY) const;
+  Font& FontOf(const QFont& font, const QPaintDevice* device);
+  void Resolution(const QPaintDevice* device, int& dpiX, int& dpiY) const;
 
   std::vector<std::unique_ptr<Font>> fonts_;
   std::size_t last_ = 0, count_ = 0, limit_;

@@ -28,6 +28,8 @@ class CChildView : public QWidget, public CVormView {
   void InvalidateWindow() override { update(); }
   void ReloadColours() override;
   void RenderOffscreen() override;
+  // Measured through the view's kept texts.
+  int LabelTextWidth(const QFont& font, const std::string& text) const override;
 
   // The drawing pass into the painter (window, page or image coordinates already set).
   void DrawModel(QPainter& p);
@@ -87,7 +89,7 @@ class CChildView : public QWidget, public CVormView {
   // The drawing pass's scope of branches (one flag per branch slot) and modes.
   std::vector<char> inScope_, visible_;
   bool groupEditing_ = false, selective_ = false;
-  uilib::TextLayoutCache texts_;
+  mutable uilib::TextLayoutCache texts_;  // measuring a label's text for a drag keeps it too
   QFont labelFont_;
   bool inPass_ = false;
   uilib::VisibleArea area_;
