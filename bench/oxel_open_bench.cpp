@@ -3,7 +3,8 @@
 // run once through the validator, the statics solver and the B31.3 check. Timed: opening the
 // results file in the main
 // frame (data model, fitted view, default result windows), then the centre-line view's picture
-// painted offscreen. Prints the median of the repetitions and the targets (2 s, 100 ms).
+// painted offscreen, and painted once more as a turn, a zoom or a pick paints it. Prints the
+// median of the repetitions and the targets (2 s, 100 ms, 50 ms).
 // With --line PIECES the job is instead the benchmark line of chain_bench (talvtest::LineJob;
 // 110,000 pieces in docs/PERFORMANCE.md), and the target is the whole of opening and the first
 // drawn view in under 1 s.
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
   plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices scope(ui);
-  std::vector<double> open, paint;
+  std::vector<double> open, paint, repaint;
   for (int r = 0; r < reps; ++r) {
     oxel::CMainFrame frame;
     frame.resize(1200, 900);
@@ -123,8 +124,16 @@ int main(int argc, char** argv) {
     oxel::CResultView& view = *frame.View();
     const QImage image = view.RenderImage(view.ClientSize());
     const auto t2 = std::chrono::steady_clock::now();
+    // The picture again, as a turn, a zoom or a pick draws it: the texts already laid out.
+    const QImage again = view.RenderImage(view.ClientSize());
+    const auto t3 = std::chrono::steady_clock::now();
     open.push_back(std::chrono::duration<double>(t1 - t0).count());
     paint.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    repaint.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+    if (again != image) {
+      std::fprintf(stderr, "the centre-line view drew another picture the second time\n");
+      return 1;
+    }
     if (image.isNull()) {
       std::fprintf(stderr, "the centre-line view drew no picture\n");
       return 1;
@@ -141,6 +150,7 @@ int main(int argc, char** argv) {
   }
   std::printf("pieces %d: open %.3f s (target 2 s), centre-line paint %.1f ms (target 100 ms), median of %d\n",
               oxfw::GetGfxInterface().GetPipeCount(), Median(open), Median(paint), reps);
+  std::printf("centre-line picture drawn again %.1f ms (target 50 ms)\n", Median(repaint));
   if (line > 0) {
     std::vector<double> whole;
     for (std::size_t r = 0; r < open.size(); ++r) whole.push_back(open[r] + paint[r] / 1000.0);

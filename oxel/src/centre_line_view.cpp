@@ -47,13 +47,16 @@ static void Line(QPainter& p, Vector3D a, Vector3D b) {
   p.drawLine(s.x, s.y, t.x, t.y);
 }
 
-static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
-  const uilib::ScreenPoint s = uilib::WorldToScreen(a);
+static void Dot(QPainter& p, uilib::ScreenPoint s, const QColor& colour, int lineWidth, double factor = 1.0) {
   const int r = static_cast<int>((lineWidth < 8 ? 3 : lineWidth / 2) * factor);
   p.setPen(QPen(colour, lineWidth));
   p.setBrush(colour);
   p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
   p.setBrush(Qt::NoBrush);
+}
+
+static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
+  Dot(p, uilib::WorldToScreen(a), colour, lineWidth, factor);
 }
 
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
@@ -137,17 +140,39 @@ void CChildView::DrawPipework(QPainter& p) {
       return false;
     }
   };
+  // Each point's window position, projected once a frame (0 not yet, 1 known, 2 no such point).
+  std::vector<uilib::ScreenPoint> screen;
+  std::vector<char> known;
+  auto project = [&](int index, uilib::ScreenPoint& out) {
+    if (index < 0) return false;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= known.size()) {
+      known.resize(i + 1, 0);
+      screen.resize(i + 1);
+    }
+    if (known[i] == 0) {
+      Vector3D a;
+      known[i] = point(index, a) ? 1 : 2;
+      if (known[i] == 1) screen[i] = uilib::WorldToScreen(a);
+    }
+    out = screen[i];
+    return known[i] == 1;
+  };
+  std::vector<uilib::ScreenPoint> arcPoints;
   auto drawPipe = [&](const oxres::ResultPipe& r) {
-    Vector3D a, b;
     if (r.type == 2) {
       oxres::BendArcRecord arc;
       if (r.arc >= 0 && gfx.GetBend(r.arc, arc)) {
-        const auto pts = BendArcPoints(arc.centre, arc.a, arc.b, arc.radius);
-        for (std::size_t k = 1; k < pts.size(); ++k) Line(p, pts[k - 1], pts[k]);
+        arcPoints.clear();
+        for (const Vector3D& a : BendArcPoints(arc.centre, arc.a, arc.b, arc.radius))
+          arcPoints.push_back(uilib::WorldToScreen(a));
+        for (std::size_t k = 1; k < arcPoints.size(); ++k)
+          p.drawLine(arcPoints[k - 1].x, arcPoints[k - 1].y, arcPoints[k].x, arcPoints[k].y);
       }
       return;
     }
-    if (point(r.point1, a) && point(r.point2, b)) Line(p, a, b);
+    uilib::ScreenPoint a, b;
+    if (project(r.point1, a) && project(r.point2, b)) p.drawLine(a.x, a.y, b.x, b.y);
   };
   const int pipes = gfx.GetPipeCount();
   const auto shownPipe = [&](int i, oxres::ResultPipe& r) {
@@ -169,9 +194,9 @@ void CChildView::DrawPipework(QPainter& p) {
     p.setPen(QPen(colour, lineWidth_));
     drawPipe(r);
     if (dots) {
-      Vector3D a;
-      if (dots_.DrawsAt(r.point1, i) && point(r.point1, a)) Dot(p, a, pipe, lineWidth_);
-      if (dots_.DrawsAt(r.point2, i) && point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
+      uilib::ScreenPoint a;
+      if (dots_.DrawsAt(r.point1, i) && project(r.point1, a)) Dot(p, a, pipe, lineWidth_);
+      if (dots_.DrawsAt(r.point2, i) && project(r.point2, a)) Dot(p, a, pipe, lineWidth_);
     }
   }
   // Labels, the high-table markers and the extra labels.
