@@ -10,7 +10,11 @@
 //     window shows no new picture), then the same turn, zoom and pick.
 // Prints the median of the repetitions of each step beside its target.
 //
-//   editor_job_bench [--reps N] [--pieces N] [--no-3d] [--dir FOLDER]
+//   editor_job_bench [--reps N] [--pieces N] [--no-3d] [--dir FOLDER] [--job FILE] [--pictures FOLDER]
+//
+// --job opens the given job file in place of the generated line; --pictures saves the view's
+// picture after each step (open, turn, zoom, pick; PNG files named by view and step), so that two
+// builds can be compared pixel for pixel.
 //
 // Needs a display with OpenGL for the 3D view (xvfb-run -a); the centre-line steps alone run on
 // any Qt platform. A step that cannot run (the job not saved, read or drawn, a message shown, no
@@ -131,13 +135,24 @@ struct Steps {
   std::vector<double> turn, zoom, pick;
 };
 
+// Where the pictures go; empty: none kept.
+std::string picture_dir;
+
+void SavePicture(QWidget* widget, const std::string& name) {
+  if (picture_dir.empty()) return;
+  const std::string path = (std::filesystem::path(picture_dir) / (name + ".png")).string();
+  if (!widget->grab().toImage().save(QString::fromStdString(path))) Fail("the picture " + path + " was not saved");
+}
+
 // The turn, the zoom and the picks of two pipes in turn on the current view.
 void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& out, const char* view) {
   QWidget* widget = frame.CurrentViewWidget();
   for (int r = 0; r < reps; ++r)
     out.turn.push_back(ToNextFrame(watch, [&] { frame.RunCommand(32801); }, "turn"));
+  SavePicture(widget, std::string(view) + "_turn");
   for (int r = 0; r < reps; ++r)
     out.zoom.push_back(ToNextFrame(watch, [&] { frame.RunCommand(1004); }, "zoom"));
+  SavePicture(widget, std::string(view) + "_zoom");
   // Two pipes near the centre of the window (so that both lie inside it after the zoom) that a
   // click at their middles takes, and that are not the same.
   vormdoc::TDoc& doc = frame.Document();
@@ -160,6 +175,7 @@ void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& 
   for (int r = 0; r < reps; ++r) {
     const auto& [at, want] = targets[static_cast<std::size_t>(r % 2)];
     out.pick.push_back(ToNextFrame(watch, [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }, "pick"));
+    SavePicture(widget, std::string(view) + "_pick" + std::to_string(r));
     vormdoc::TCurrentState state;
     doc.GetCurrentState(state);
     if (state.pipe != want)
@@ -178,12 +194,14 @@ void Report(const char* what, const std::vector<double>& ms, double target_ms) {
 int main(int argc, char** argv) {
   int reps = 3, pieces = 10000;
   bool three_d = true;
-  std::string dir;
+  std::string dir, given_job;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--pieces") && i + 1 < argc) pieces = std::max(50, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--no-3d")) three_d = false;
     else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--job") && i + 1 < argc) given_job = argv[++i];
+    else if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc) picture_dir = argv[++i];
     else Fail(std::string("unknown argument ") + argv[i]);
   }
   const bool own = dir.empty();
@@ -192,7 +210,8 @@ int main(int argc, char** argv) {
     dir = (std::filesystem::path(tmp != nullptr ? tmp : "/tmp") / ("editor_job_bench_" + std::to_string(getpid()))).string();
   }
   std::filesystem::create_directories(dir);
-  const std::string job = (std::filesystem::path(dir) / "BENCH.VWB").string();
+  const std::string job = given_job.empty() ? (std::filesystem::path(dir) / "BENCH.VWB").string() : given_job;
+  if (!picture_dir.empty()) std::filesystem::create_directories(picture_dir);
 
   QApplication app(argc, argv);
   plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
@@ -201,7 +220,7 @@ int main(int argc, char** argv) {
   plat::ScopedUiServices scope(ui);
   const std::filesystem::path data(LIBFILES_SHARE_DIR);
 
-  {
+  if (given_job.empty()) {
     vormdoc::TDoc doc(data);
     benchline::BuildLineModel(doc, pieces);
     AddSupports(doc);
@@ -226,8 +245,9 @@ int main(int argc, char** argv) {
     open.push_back(ToNextFrame(centre, [&] {
       if (!frame->OpenJob(job)) Fail("the editor did not open " + job);
     }, "open"));
-    if (frame->Document().GetPipeCount() < pieces) Fail("the opened job has too few pipes");
+    if (given_job.empty() && frame->Document().GetPipeCount() < pieces) Fail("the opened job has too few pipes");
   }
+  SavePicture(frame->CurrentViewWidget(), "centre-line_open");
   const int pipes = frame->Document().GetPipeCount();
   Steps centreLine;
   Interact(*frame, centre, reps, centreLine, "centre-line");

@@ -3,12 +3,17 @@
 // run once through the validator, the statics solver and the B31.3 check. Timed: opening the
 // results file in the main
 // frame (data model, fitted view, default result windows), then the centre-line view's picture
-// painted offscreen. Prints the median of the repetitions and the targets (2 s, 100 ms).
+// painted offscreen, and painted once more as a turn, a zoom or a pick paints it. Prints the
+// median of the repetitions and the targets (2 s, 100 ms, 50 ms).
 // With --line PIECES the job is instead the benchmark line of chain_bench (talvtest::LineJob;
 // 110,000 pieces in docs/PERFORMANCE.md), and the target is the whole of opening and the first
 // drawn view in under 1 s.
 //
-//   oxel_open_bench [--reps N] [--branches N | --line PIECES]
+//   oxel_open_bench [--reps N] [--branches N | --line PIECES | --input FILE.INP] [--pictures FOLDER]
+//
+// --input runs the given input file in place of the generated one; --pictures saves the view's
+// picture (the rendered image and the window's own painting, PNG files), so that two builds can
+// be compared pixel for pixel.
 //
 // A run of the chain that fails, or a results file that does not open, ends the bench with
 // status 1 and no figure.
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,15 +72,25 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int reps = 3, branches = 1053;  // 19 pieces a branch in the results (straights and bends)
   int line = 0;
+  std::string input, pictures;
   for (int k = 1; k + 1 < argc; ++k) {
     if (!std::strcmp(argv[k], "--reps")) reps = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--branches")) branches = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--line")) line = std::max(1, std::atoi(argv[++k]));
+    else if (!std::strcmp(argv[k], "--input")) input = argv[++k];
+    else if (!std::strcmp(argv[k], "--pictures")) pictures = argv[++k];
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   talvtest::TempDir dir("oxel_open_bench");
-  if (line > 0)
+  if (!input.empty()) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "the input %s cannot be read\n", input.c_str());
+      return 1;
+    }
+    std::ofstream(dir.file("BIG.INP"), std::ios::binary) << in.rdbuf();
+  } else if (line > 0)
     std::ofstream(dir.file("BIG.INP"), std::ios::binary) << talvtest::LineJob(line).input_file("BIG");
   else
     WriteInput(dir.file("BIG.INP"), branches);
@@ -92,7 +108,7 @@ int main(int argc, char** argv) {
   plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
   plat::ScriptedUiServices ui;
   plat::ScopedUiServices scope(ui);
-  std::vector<double> open, paint;
+  std::vector<double> open, paint, repaint;
   for (int r = 0; r < reps; ++r) {
     oxel::CMainFrame frame;
     frame.resize(1200, 900);
@@ -108,15 +124,33 @@ int main(int argc, char** argv) {
     oxel::CResultView& view = *frame.View();
     const QImage image = view.RenderImage(view.ClientSize());
     const auto t2 = std::chrono::steady_clock::now();
+    // The picture again, as a turn, a zoom or a pick draws it: the texts already laid out.
+    const QImage again = view.RenderImage(view.ClientSize());
+    const auto t3 = std::chrono::steady_clock::now();
     open.push_back(std::chrono::duration<double>(t1 - t0).count());
     paint.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    repaint.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+    if (again != image) {
+      std::fprintf(stderr, "the centre-line view drew another picture the second time\n");
+      return 1;
+    }
     if (image.isNull()) {
       std::fprintf(stderr, "the centre-line view drew no picture\n");
       return 1;
     }
+    if (!pictures.empty() && r == 0) {
+      std::filesystem::create_directories(pictures);
+      const QString folder = QString::fromStdString(pictures);
+      if (!image.save(folder + "/results_image.png") ||
+          !view.Widget()->grab().toImage().save(folder + "/results_window.png")) {
+        std::fprintf(stderr, "the pictures were not saved in %s\n", pictures.c_str());
+        return 1;
+      }
+    }
   }
   std::printf("pieces %d: open %.3f s (target 2 s), centre-line paint %.1f ms (target 100 ms), median of %d\n",
               oxfw::GetGfxInterface().GetPipeCount(), Median(open), Median(paint), reps);
+  std::printf("centre-line picture drawn again %.1f ms (target 50 ms)\n", Median(repaint));
   if (line > 0) {
     std::vector<double> whole;
     for (std::size_t r = 0; r < open.size(); ++r) whole.push_back(open[r] + paint[r] / 1000.0);

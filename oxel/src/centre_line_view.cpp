@@ -47,13 +47,16 @@ static void Line(QPainter& p, Vector3D a, Vector3D b) {
   p.drawLine(s.x, s.y, t.x, t.y);
 }
 
-static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
-  const uilib::ScreenPoint s = uilib::WorldToScreen(a);
+static void Dot(QPainter& p, uilib::ScreenPoint s, const QColor& colour, int lineWidth, double factor = 1.0) {
   const int r = static_cast<int>((lineWidth < 8 ? 3 : lineWidth / 2) * factor);
   p.setPen(QPen(colour, lineWidth));
   p.setBrush(colour);
   p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
   p.setBrush(Qt::NoBrush);
+}
+
+static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
+  Dot(p, uilib::WorldToScreen(a), colour, lineWidth, factor);
 }
 
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
@@ -110,7 +113,10 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   }
 }
 
-void CChildView::Rebuild() { Redraw(false); }
+void CChildView::Rebuild() {
+  texts_.Clear();
+  Redraw(false);
+}
 
 void CChildView::Redraw(bool) { update(); }
 
@@ -134,38 +140,76 @@ void CChildView::DrawPipework(QPainter& p) {
       return false;
     }
   };
+  // Each point's window position, projected once a frame (0 not yet, 1 known, 2 no such point).
+  std::vector<uilib::ScreenPoint> screen;
+  std::vector<char> known;
+  auto project = [&](int index, uilib::ScreenPoint& out) {
+    if (index < 0) return false;
+    const auto i = static_cast<std::size_t>(index);
+    if (i >= known.size()) {
+      known.resize(i + 1, 0);
+      screen.resize(i + 1);
+    }
+    if (known[i] == 0) {
+      Vector3D a;
+      known[i] = point(index, a) ? 1 : 2;
+      if (known[i] == 1) screen[i] = uilib::WorldToScreen(a);
+    }
+    out = screen[i];
+    return known[i] == 1;
+  };
+  std::vector<uilib::ScreenPoint> arcPoints;
   auto drawPipe = [&](const oxres::ResultPipe& r) {
-    Vector3D a, b;
     if (r.type == 2) {
       oxres::BendArcRecord arc;
       if (r.arc >= 0 && gfx.GetBend(r.arc, arc)) {
-        const auto pts = BendArcPoints(arc.centre, arc.a, arc.b, arc.radius);
-        for (std::size_t k = 1; k < pts.size(); ++k) Line(p, pts[k - 1], pts[k]);
+        arcPoints.clear();
+        for (const Vector3D& a : BendArcPoints(arc.centre, arc.a, arc.b, arc.radius))
+          arcPoints.push_back(uilib::WorldToScreen(a));
+        for (std::size_t k = 1; k < arcPoints.size(); ++k)
+          p.drawLine(arcPoints[k - 1].x, arcPoints[k - 1].y, arcPoints[k].x, arcPoints[k].y);
       }
       return;
     }
-    if (point(r.point1, a) && point(r.point2, b)) Line(p, a, b);
+    uilib::ScreenPoint a, b;
+    if (project(r.point1, a) && project(r.point2, b)) p.drawLine(a.x, a.y, b.x, b.y);
   };
   const int pipes = gfx.GetPipeCount();
+  const auto shownPipe = [&](int i, oxres::ResultPipe& r) {
+    const auto& shown = oxfw::Data::BranchShown;
+    return gfx.GetPipe(i, r) && r.branch >= 0 && r.branch < static_cast<int>(shown.size()) && shown[r.branch];
+  };
+  // Each point is dotted from the last pipe that dots it (uiviews' PointDots).
+  dots_.Reset();
+  for (int i = 0; dots && i < pipes; ++i) {
+    oxres::ResultPipe r;
+    if (!shownPipe(i, r)) continue;
+    dots_.Offer(r.point1, i);
+    dots_.Offer(r.point2, i);
+  }
   for (int i = 0; i < pipes; ++i) {
     oxres::ResultPipe r;
-    if (!gfx.GetPipe(i, r)) continue;
-    const auto& shown = oxfw::Data::BranchShown;
-    if (r.branch < 0 || r.branch >= static_cast<int>(shown.size()) || !shown[r.branch]) continue;
+    if (!shownPipe(i, r)) continue;
     const QColor& colour = r.type == 3 ? special : (r.type == 4 || r.type == 5) ? rigid : pipe;
     p.setPen(QPen(colour, lineWidth_));
     drawPipe(r);
     if (dots) {
-      Vector3D a;
-      if (point(r.point1, a)) Dot(p, a, pipe, lineWidth_);
-      if (point(r.point2, a)) Dot(p, a, pipe, lineWidth_);
+      uilib::ScreenPoint a;
+      if (dots_.DrawsAt(r.point1, i) && project(r.point1, a)) Dot(p, a, pipe, lineWidth_);
+      if (dots_.DrawsAt(r.point2, i) && project(r.point2, a)) Dot(p, a, pipe, lineWidth_);
     }
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
   p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
+  if (p.font() != labelFont_) {
+    texts_.Clear();
+    labelFont_ = p.font();
+  }
   const double s = symbolScale;
-  DrawResultLabels(p, s, highlight);
+  texts_.BeginFrame(p);
+  DrawResultLabels(p, s, highlight, &texts_);
+  texts_.EndFrame();
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
   p.setPen(QPen(highlight, 3));

@@ -12,6 +12,8 @@
 
 #include "result_view.hpp"
 #include "shapes.hpp"
+#include "uiviews/drawing_pass.hpp"
+#include "uiviews/text_layout_cache.hpp"
 
 namespace oxel {
 
@@ -24,6 +26,7 @@ class CChildView : public QWidget, public CResultView {
  public:
   explicit CChildView(QWidget* parent = nullptr);
 
+  // A new job or new settings: the texts are laid out again.
   void Rebuild() override;
   void Redraw(bool refreshPanes) override;
   void RepaintNow() override { repaint(); }
@@ -45,6 +48,9 @@ class CChildView : public QWidget, public CResultView {
   void StepAnimation();
   // The pen width: the "Width" setting, times the print settings' line thickness in output.
   int PenWidth() const;
+  // The label texts kept laid out across frames (cleared by a rebuild and by a change of the
+  // label font).
+  const uilib::TextLayoutCache& TextCache() const { return texts_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -53,6 +59,9 @@ class CChildView : public QWidget, public CResultView {
  private:
   void DrawShapes(QPainter& p, bool output);
   int lineWidth_ = 1;
+  uilib::TextLayoutCache texts_;
+  QFont labelFont_;
+  uilib::PointDots dots_;
   std::vector<ShapeRecord> shapes_;
   FrameStepper stepper_;
   QTimer animation_;

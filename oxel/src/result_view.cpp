@@ -131,20 +131,28 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
 }
 
 QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double s) {
+  return LabelTextRect(l, fm.horizontalAdvance(QString::fromStdString(l.text)), fm.height(), s);
+}
+
+QRect LabelTextRect(const DrawnLabel& l, int w, int h, double s) {
   const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
-  const int w = fm.horizontalAdvance(QString::fromStdString(l.text)), h = fm.height();
   const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s);
   return QRect(x, y - h / 2, w, h);
 }
 
-void DrawResultLabels(QPainter& p, double s, const QColor& extraColour) {
+void DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache* texts) {
   const QFontMetrics fm(p.font(), p.device());
   ForEachDrawnLabel(extraColour, [&](const DrawnLabel& l) {
-    const QRect r = LabelTextRect(l, fm, s);
+    const QString text = QString::fromStdString(l.text);
+    const QRect r = texts ? LabelTextRect(l, texts->Advance(p, text), texts->FontMetrics(p).height, s)
+                          : LabelTextRect(l, fm, s);
     const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
     p.setPen(QPen(l.colour, 1));
-    p.drawText(QRect(r.left(), r.top(), r.width() + 2, r.height()), Qt::AlignLeft | Qt::AlignTop,
-               QString::fromStdString(l.text));
+    // The text's top at the rectangle's top: its baseline one ascent below.
+    if (texts)
+      texts->DrawText(p, r.left(), r.top() + texts->FontMetrics(p).ascent, text);
+    else
+      p.drawText(QRect(r.left(), r.top(), r.width() + 2, r.height()), Qt::AlignLeft | Qt::AlignTop, text);
     const int y = r.top() + r.height() / 2;
     p.drawLine(r.left() + (l.dx * s < -r.width() ? r.width() : 0), y, sp.x, sp.y);
   });

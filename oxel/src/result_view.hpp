@@ -11,6 +11,7 @@
 
 #include "oxel/framework/gfx_interface.hpp"
 #include "uiviews/gfx_view.hpp"
+#include "uiviews/text_layout_cache.hpp"
 
 namespace oxel {
 
@@ -57,12 +58,16 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
 // The text rectangle: from the point's window position moved by the offset times `scale`,
 // centred on it vertically.
 QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double scale);
+// The same for a text `width` by `height` pixels.
+QRect LabelTextRect(const DrawnLabel& l, int width, int height, double scale);
 // The first drawn label whose text rectangle (in `font`, offsets unscaled) holds the position.
 bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
 
 // The labels that may be drawn, each at its point moved by its offset (times `offsetScale`) with
-// a leader line back to the point; user and rank labels in `extraColour`. In the painter's font.
-void DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour);
+// a leader line back to the point; user and rank labels in `extraColour`. In the painter's font;
+// with `texts` the texts are measured and laid out through that cache.
+void DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour,
+                      uilib::TextLayoutCache* texts = nullptr);
 
 // The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
 // painter's current font.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
@@ -175,6 +176,34 @@ TEST_F(OxelCentreLineJob, TheTitleBlockLines) {
   EXPECT_EQ(view_->GetTitleText(4), gfx.GetResultsFileCaption());
   EXPECT_EQ(view_->GetTitleText(5), gfx.GetCaption());
   EXPECT_EQ(view_->GetTitleText(6), "Error");
+}
+
+// The view keeps its label texts laid out across frames and dots each point once: its picture
+// equals a new view's, with the points dotted, before and after a change of the label font.
+TEST_F(OxelCentreLineJob, AViewWithItsTextsKeptDrawsWhatANewViewDraws) {
+  uilib::DisplaySettings& ds = oxfw::GetGfxInterface().GetDisplaySettings();
+  const uilib::DisplaySettings saved = ds;
+  const auto fresh = [&] {
+    oxel::CChildView v;
+    v.resize(view_->size());
+    return v.RenderImage(view_->size());
+  };
+  const QImage bare = view_->RenderImage(view_->size());
+  ds.dot_points = true;
+  const QImage first = view_->RenderImage(view_->size());
+  EXPECT_NE(first, bare) << "no dots drawn";
+  if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) first.save(QString("%1/results_dotted.png").arg(keep));
+  ASSERT_GT(view_->TextCache().Size(), 0u);
+  EXPECT_EQ(view_->RenderImage(view_->size()), first);
+  EXPECT_EQ(fresh(), first);
+  ds.label_size = 160;
+  const QImage larger = view_->RenderImage(view_->size());
+  EXPECT_NE(larger, first) << "the larger font is not drawn";
+  EXPECT_EQ(larger, fresh());
+  view_->Rebuild();
+  EXPECT_EQ(view_->TextCache().Size(), 0u);
+  EXPECT_EQ(view_->RenderImage(view_->size()), larger);
+  ds = saved;
 }
 
 }  // namespace

@@ -723,11 +723,11 @@ void CMainFrame::SwitchView(bool three_d) {
 void CMainFrame::CurrentPositionChanged(bool extend) {
   // A pick that defines a visual group changes the colours of branches, one with the modifier
   // may show the point-to-point arrow: both are drawn into the 3D view's lists. Any other pick
-  // moves only the marker of the current position.
+  // moves only the marker of the current position, and the view that picked redraws itself and
+  // the panes once its pick is done.
   const bool lists = extend || editops::IsVisualGroupActive();
   HandleViewPick(extend);
   if (lists) RefreshView();
-  else RedrawView();
   UpdateCommandStates();
 }
 

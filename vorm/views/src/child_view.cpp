@@ -11,10 +11,6 @@
 
 namespace vormviews {
 
-namespace {
-
-}  // namespace
-
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
@@ -22,6 +18,15 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 }
 
 CChildView::~CChildView() = default;
+
+int CChildView::LabelTextWidth(const QFont& font, const std::string& text) const {
+  return texts_.Advance(font, this, QString::fromStdString(text));
+}
+
+void CChildView::Rebuild() {
+  texts_.Clear();
+  Redraw(true);
+}
 
 QColor CChildView::Colour(int entry) { return ToQColor(GetColourPen(entry)); }
 
@@ -71,6 +76,12 @@ void CChildView::RenderOffscreen() {
 }
 
 bool CChildView::Project(int point, QPoint& at) const {
+  if (inPass_) {
+    if (point < 0 || static_cast<std::size_t>(point) >= projectedOk_.size() || !projectedOk_[static_cast<std::size_t>(point)])
+      return false;
+    at = projected_[static_cast<std::size_t>(point)];
+    return true;
+  }
   vormdoc::TVormPoint p;
   if (!vormviews::GetGfxInterface().GetPoint(point, p)) return false;
   const uilib::ScreenPoint s = uilib::WorldToScreen(p.x, p.y, p.z);
@@ -80,24 +91,35 @@ bool CChildView::Project(int point, QPoint& at) const {
 
 void CChildView::TextAt(QPainter& p, int x, int y, const std::string& text, int align) {
   const QString t = QString::fromStdString(text);
-  const QFontMetrics m(p.font(), p.device());
-  const int w = m.horizontalAdvance(t);
+  const uilib::TextLayoutCache::Metrics m = texts_.FontMetrics(p);
+  const int w = texts_.Advance(p, t);
   if (align & Qt::AlignRight) x -= w;
   else if (align & Qt::AlignHCenter) x -= w / 2;
-  if (align & Qt::AlignTop) y += m.ascent();
-  else if (align & Qt::AlignBottom) y -= m.descent();
+  if (align & Qt::AlignTop) y += m.ascent;
+  else if (align & Qt::AlignBottom) y -= m.descent;
+  // A line's height around the text covers glyphs that reach beyond their advance.
+  if (!area_.Meets(x, y - m.ascent, x + w, y + m.descent, m.height)) return;
   const QPen pen = p.pen();
   p.setPen(textColour_);
-  p.drawText(x, y, t);
+  texts_.DrawText(p, x, y, t);
   p.setPen(pen);
+}
+
+void CChildView::MeasureLines(const QPainter& p, const std::vector<std::string>& lines, int& h, int& w) {
+  h = texts_.FontMetrics(p).height;
+  w = 0;
+  for (const std::string& l : lines) w = std::max(w, texts_.Advance(p, QString::fromStdString(l)));
 }
 
 // ---- the drawing pass
 
+bool CChildView::InScope(int pipe) const {
+  const int branch = vormviews::GetGfxInterface().GetBranchOfPipe(pipe);
+  return branch >= 0 && static_cast<std::size_t>(branch) < inScope_.size() && inScope_[static_cast<std::size_t>(branch)] != 0;
+}
+
 bool CChildView::SelectElementPen(QPainter& p, int pipe, int kind) {
-  const int branch = Gfx().GetBranchOfPipe(pipe);
-  const bool inScope = branch >= 0 && static_cast<std::size_t>(branch) < inScope_.size() &&
-                       inScope_[static_cast<std::size_t>(branch)] != 0;
+  const bool inScope = InScope(pipe);
   bool hidden = false;
   if (groupEditing_) {
     if (inScope) {
@@ -138,6 +160,7 @@ void CChildView::DrawPipe(QPainter& p, int pipe, const vormdoc::TPipe& rec) {
       DrawPipeLine(p, rec.start, rec.end);
       if (displaySettings && displaySettings->dot_points) {
         for (int end : {rec.start, rec.end}) {
+          if (inPass_ && !dots_.DrawsAt(end, pipe)) continue;
           DrawPointDot(p, end, GetColourPen(7));
           vormdoc::TVormPoint pt;
           if (Gfx().GetPoint(end, pt) && pt.cold_pull != -1) DrawPointDot(p, end, GetColourPen(9));
@@ -152,6 +175,44 @@ void CChildView::DrawPipe(QPainter& p, int pipe, const vormdoc::TPipe& rec) {
   p.setPen(before);
 }
 
+void CChildView::BeginPass(QPainter& p) {
+  const QFont font = LabelFont();
+  if (font != labelFont_) {
+    texts_.Clear();
+    labelFont_ = font;
+  }
+  const int points = std::max(0, Gfx().GetPointCount());
+  projected_.assign(static_cast<std::size_t>(points), QPoint());
+  projectedOk_.assign(static_cast<std::size_t>(points), 0);
+  for (int j = 0; j < points; ++j) {
+    vormdoc::TVormPoint pt;
+    if (!Gfx().GetPoint(j, pt)) continue;
+    const uilib::ScreenPoint s = uilib::WorldToScreen(pt.x, pt.y, pt.z);
+    projected_[static_cast<std::size_t>(j)] = QPoint(s.x, s.y);
+    projectedOk_[static_cast<std::size_t>(j)] = 1;
+  }
+  // The pipes that dot their ends: the plain ones shown (as DrawPipe and SelectElementPen choose).
+  dots_.Reset();
+  if (displaySettings && displaySettings->dot_points) {
+    for (int i = 0; i < Gfx().GetPipeCount(); ++i) {
+      vormdoc::TPipe rec;
+      if (!Gfx().GetPipe(i, rec) || rec.special >= 0 || rec.reducer >= 0 || rec.fitting != -1 || rec.rigid != -1) continue;
+      if (selective_ && !InScope(i)) continue;
+      dots_.Offer(rec.start, i);
+      dots_.Offer(rec.end, i);
+    }
+  }
+  area_ = uilib::VisibleArea::Of(p);
+  texts_.BeginFrame(p);
+  inPass_ = true;
+}
+
+void CChildView::EndPass() {
+  inPass_ = false;
+  texts_.EndFrame();
+  area_ = uilib::VisibleArea();
+}
+
 void CChildView::DrawModel(QPainter& p) {
   if (!p.isActive()) return;
   editops::FreezeActiveBranches(true);
@@ -163,6 +224,7 @@ void CChildView::DrawModel(QPainter& p) {
   groupEditing_ = editops::IsGroupEditing();
   selective_ = editops::IsSelectiveDisplay();
   visible_ = selective_ ? Gfx().GetVisibleBranchFlags() : std::vector<char>();
+  BeginPass(p);
   p.save();
   p.setBackgroundMode(Qt::TransparentMode);
   p.setFont(LabelFont());
@@ -205,6 +267,8 @@ void CChildView::DrawModel(QPainter& p) {
       TextAt(p, at.x() + 5, at.y() - 5, Gfx().GetSIFMarker(pt.sif_marker, marker) ? marker.code.str() : "Unknown SIF",
              Qt::AlignLeft | Qt::AlignBaseline);
     }
+    // The crosses and the note symbol reach 10 pixels around the point (the crosses' pen 5 wide).
+    if (!area_.Meets(at, 16)) continue;
     if (shown && static_cast<std::size_t>(j) < cc.point_colours.size() && cc.point_colours[static_cast<std::size_t>(j)]) {
       p.save();
       p.setPen(QPen(ToQColor(cc.point_colours[static_cast<std::size_t>(j)]), 5));
@@ -230,6 +294,7 @@ void CChildView::DrawModel(QPainter& p) {
   if (axesHighlighted && Gfx().IsPointVisible(current)) DrawLocalAxes(p, current, highlightAxes, true);
   if (vectorShown) DrawPointToPointVector(p);
   p.restore();
+  EndPass();
   editops::FreezeActiveBranches(false);
 }
 

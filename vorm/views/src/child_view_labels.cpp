@@ -27,9 +27,8 @@ void CChildView::DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label) {
   if (!Project(label.point, at) || !displaySettings) return;
   uilib::ColourRef first = 0, second = 0;
   const bool shown = Gfx().GetLabelColours(label, *displaySettings, first, second);
-  const QFontMetrics m(p.font(), p.device());
   const std::string name = label.name.str();
-  const int cx = m.horizontalAdvance(QString::fromStdString(name)), cy = m.height();
+  const int cx = texts_.Advance(p, QString::fromStdString(name)), cy = texts_.FontMetrics(p).height;
   const QColor text = textColour_;
   if (shown) {
     const int dx = Trunc(label.text_angle * symbolScale), dy = Trunc(label.text_offset * symbolScale);
@@ -39,7 +38,7 @@ void CChildView::DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label) {
     TextAt(p, at.x() + dx, at.y() + dy - cy / 2, name, Qt::AlignLeft | Qt::AlignTop);
     // A text wholly left of its point is led from its right end.
     const int from = dx < -cx ? at.x() + dx + cx : at.x() + dx;
-    p.drawLine(QPoint(from, at.y() + dy), at);
+    if (area_.Meets(QPoint(from, at.y() + dy), at, 3)) p.drawLine(QPoint(from, at.y() + dy), at);
     p.restore();
   }
   vormdoc::CTee tee;
@@ -84,6 +83,8 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
   vormdoc::CSupport rec;
   QPoint P;
   if (!displaySettings || !displaySettings->supports || !Gfx().GetSupport(support, rec) || !Project(point, P)) return;
+  // Every symbol lies within 30 pixels, or 24 times the symbol scale, of its point.
+  if (!area_.Meets(P, 40 + Trunc(32 * std::max(1.0, symbolScale)))) return;
   p.save();
   const int width = printing_ && printLayout ? printLayout->settings.line_thickness : 1;
   p.setPen(QPen(Colour(2), std::max(1, width)));
@@ -176,13 +177,13 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
 }
 
 void CChildView::DrawLegendAndStatus(QPainter& p) {
-  const QFontMetrics m(p.font(), p.device());
-  const int h = m.height() + m.leading();
+  const uilib::TextLayoutCache::Metrics m = texts_.FontMetrics(p);
+  const int h = m.height + m.leading;
   const ColourCodingState& cc = ColourCoding();
   const QColor text = textColour_;
   if (!cc.legend.empty()) {
-    int w = m.horizontalAdvance(QString::fromStdString(cc.title));
-    for (const uilib::ColourEntry& e : cc.legend) w = std::max(w, m.horizontalAdvance(QString::fromStdString(e.name)));
+    int w = texts_.Advance(p, QString::fromStdString(cc.title));
+    for (const uilib::ColourEntry& e : cc.legend) w = std::max(w, texts_.Advance(p, QString::fromStdString(e.name)));
     textColour_ = printing_ ? QColor(Qt::black) : QColor(Qt::white);
     TextAt(p, w + h, h, cc.title, Qt::AlignRight | Qt::AlignTop);
     for (std::size_t i = 0; i < cc.legend.size(); ++i) {

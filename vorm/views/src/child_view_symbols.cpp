@@ -17,20 +17,15 @@ uilib::Vector3D Normalised(uilib::Vector3D v) {
   return n > 0.0 ? uilib::Vector3D(v.x / n, v.y / n, v.z / n) : v;
 }
 
-// The line height and the widest line of a box's lines in the painter's font.
-void MeasureBox(const QPainter& p, const std::vector<std::string>& lines, int& h, int& w) {
-  const QFontMetrics m(p.font(), p.device());
-  h = m.height();
-  w = 0;
-  for (const std::string& l : lines) w = std::max(w, m.horizontalAdvance(QString::fromStdString(l)));
-}
+// The margin around a line's ends that its pen may paint.
+int PenMargin(const QPainter& p) { return p.pen().width() + 2; }
 
 }  // namespace
 
 void CChildView::DrawPipeLine(QPainter& p, int start, int end) {
   textColour_ = Colour(7);
   QPoint a, b;
-  if (Project(start, a) && Project(end, b)) p.drawLine(a, b);
+  if (Project(start, a) && Project(end, b) && area_.Meets(a, b, PenMargin(p))) p.drawLine(a, b);
 }
 
 void CChildView::DrawPointDot(QPainter& p, int point, uilib::ColourRef colour) {
@@ -38,12 +33,15 @@ void CChildView::DrawPointDot(QPainter& p, int point, uilib::ColourRef colour) {
   if (printing_ && printLayout && colour == GetColourPen(8))
     r = static_cast<int>(r * printLayout->settings.point_highlight);
   QPoint at;
-  if (!Project(point, at)) return;
-  p.save();
-  p.setPen(QPen(ToQColor(colour), lineWidth_));
-  p.setBrush(ToQColor(colour));
+  if (!Project(point, at) || !area_.Meets(at, r + lineWidth_ + 2)) return;
+  const QPen pen = p.pen();
+  const QBrush brush = p.brush();
+  const QColor c = ToQColor(colour);
+  p.setPen(QPen(c, lineWidth_));
+  p.setBrush(c);
   p.drawEllipse(QRect(QPoint(at.x() - r, at.y() - r), QPoint(at.x() + r, at.y() + r)));
-  p.restore();
+  p.setPen(pen);
+  p.setBrush(brush);
 }
 
 void CChildView::DrawStrokeSymbol(QPainter& p, int x1, int y1, int x2, int y2, int size, int kind, bool horizontal) {
@@ -64,10 +62,14 @@ void CChildView::DrawElementSymbol(QPainter& p, int start, int end, int kind, co
   const uilib::Point2D pb = uilib::Point2D::FromView(GlobalViewport, vb.x, vb.y);
   const int x1 = pa.X(), y1 = pa.Y(), x2 = pb.X(), y2 = pb.Y();
   const double dx = x2 - x1, dy = y2 - y1;
-  if ((dx * dx + dy * dy) * symbolScale * symbolScale < 16.0 || !displaySettings || !displaySettings->fittings)
-    p.drawLine(x1, y1, x2, y2);
-  else
-    DrawStrokeSymbol(p, x1, y1, x2, y2, kSymbolSize, kind, horizontal);
+  // A symbol reaches half its size across the element and a fifth of the element beyond its start.
+  const int reach = Trunc(kSymbolSize * symbolScale + (std::fabs(dx) + std::fabs(dy)) / 5.0) + PenMargin(p);
+  if (area_.Meets(x1, y1, x2, y2, reach)) {
+    if ((dx * dx + dy * dy) * symbolScale * symbolScale < 16.0 || !displaySettings || !displaySettings->fittings)
+      p.drawLine(x1, y1, x2, y2);
+    else
+      DrawStrokeSymbol(p, x1, y1, x2, y2, kSymbolSize, kind, horizontal);
+  }
   if (displaySettings && displaySettings->fitting_codes)
     TextAt(p, Trunc((x1 + x2) * 0.5), Trunc((y1 + y2) * 0.5), code, Qt::AlignRight | Qt::AlignTop);
 }
@@ -170,7 +172,7 @@ void CChildView::DrawPointAttributeBox(QPainter& p, const std::vector<std::strin
   QPoint at;
   if (!showAttributes || lines.empty() || !Project(point, at)) return;
   int h, w;
-  MeasureBox(p, lines, h, w);
+  MeasureLines(p, lines, h, w);
   const int n = static_cast<int>(lines.size());
   p.save();
   p.setBrush(QColor(0, 90, 90));
@@ -190,7 +192,7 @@ void CChildView::DrawPipeAttributeBox(QPainter& p, const std::vector<std::string
   const int mx = static_cast<int>((static_cast<long long>(a.x()) + b.x()) / 2);
   const int my = static_cast<int>((static_cast<long long>(a.y()) + b.y()) / 2);
   int h, w;
-  MeasureBox(p, lines, h, w);
+  MeasureLines(p, lines, h, w);
   const int n = static_cast<int>(lines.size());
   p.save();
   p.setBrush(QColor(80, 80, 80));

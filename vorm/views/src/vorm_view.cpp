@@ -88,13 +88,18 @@ QFont CVormView::LabelFont() const {
   return f;
 }
 
+int CVormView::LabelTextWidth(const QFont& font, const std::string& text) const {
+  const QWidget* w = dynamic_cast<const QWidget*>(this);
+  return (w ? QFontMetrics(font, w) : QFontMetrics(font)).horizontalAdvance(QString::fromStdString(text));
+}
+
 QRect CVormView::LabelTextRect(const vormdoc::TBranchEndLabel& label, const QFont& font, double scale) const {
   const QWidget* w = dynamic_cast<const QWidget*>(this);
   const QFontMetrics m = w ? QFontMetrics(font, w) : QFontMetrics(font);
   vormdoc::TVormPoint p;
   vormviews::GetGfxInterface().GetPoint(label.point, p);
   const uilib::ScreenPoint at = uilib::WorldToScreen(p.x, p.y, p.z);
-  const int cx = m.horizontalAdvance(QString::fromStdString(label.name.str())), cy = m.height();
+  const int cx = LabelTextWidth(font, label.name.str()), cy = m.height();
   const int x = at.x + static_cast<int>(label.text_angle * scale);
   const int y = at.y + static_cast<int>(label.text_offset * scale) - cy / 2;
   return QRect(x, y, cx, cy);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "uiviews/drawing_pass.hpp"
+#include "uiviews/text_layout_cache.hpp"
 #include "vormviews/vorm_view.hpp"
 
 namespace vormviews {
@@ -19,12 +21,15 @@ class CChildView : public QWidget, public CVormView {
   ~CChildView() override;
 
   // ---- CGfxView and CVormView
-  void Rebuild() override { Redraw(true); }
+  // The document changed: the texts are laid out again.
+  void Rebuild() override;
   void RepaintNow() override { repaint(); }
   QSize ClientSize() const override { return size(); }
   void InvalidateWindow() override { update(); }
   void ReloadColours() override;
   void RenderOffscreen() override;
+  // Measured through the view's kept texts.
+  int LabelTextWidth(const QFont& font, const std::string& text) const override;
 
   // The drawing pass into the painter (window, page or image coordinates already set).
   void DrawModel(QPainter& p);
@@ -52,6 +57,9 @@ class CChildView : public QWidget, public CVormView {
   void DrawLegendAndStatus(QPainter& p);
   void DrawCurrentElement(QPainter& p, bool highlight);
 
+  // The texts kept laid out across frames (cleared by a rebuild and by a change of the label font).
+  const uilib::TextLayoutCache& TextCache() const { return texts_; }
+
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
@@ -60,6 +68,13 @@ class CChildView : public QWidget, public CVormView {
   // The pen of one pipe of kind 0 plain, 1 special, 2 fitting, 3 rigid, 4 reducer; false when the
   // pipe is hidden.
   bool SelectElementPen(QPainter& p, int pipe, int kind);
+  bool InScope(int pipe) const;
+  // The pass's own data: the points' window positions, the pipe that dots each point, the area
+  // shown. Items wholly outside the area are left out.
+  void BeginPass(QPainter& p);
+  void EndPass();
+  // The box of a text line as TextAt places it, and the cached measures.
+  void MeasureLines(const QPainter& p, const std::vector<std::string>& lines, int& h, int& w);
   void DrawPipe(QPainter& p, int pipe, const vormdoc::TPipe& rec);
   void DrawStrokePairs(QPainter& p, QPoint at, const uilib::Vector3D& stroke, const uilib::Vector3D& offset);
   bool GuidePipeDirection(int point, uilib::Vector3D& d, uilib::Vector3D& h);
@@ -74,6 +89,13 @@ class CChildView : public QWidget, public CVormView {
   // The drawing pass's scope of branches (one flag per branch slot) and modes.
   std::vector<char> inScope_, visible_;
   bool groupEditing_ = false, selective_ = false;
+  mutable uilib::TextLayoutCache texts_;  // measuring a label's text for a drag keeps it too
+  QFont labelFont_;
+  bool inPass_ = false;
+  uilib::VisibleArea area_;
+  uilib::PointDots dots_;
+  std::vector<QPoint> projected_;
+  std::vector<char> projectedOk_;
 };
 
 }  // namespace vormviews

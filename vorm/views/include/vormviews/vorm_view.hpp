@@ -65,8 +65,9 @@ class CVormView : public uilib::CGfxView {
   virtual void ReloadColours() = 0;
   // The whole view into outputDC for a print or a bitmap.
   virtual void RenderOffscreen() = 0;
-  // The font in which label texts are measured.
+  // The font in which label texts are measured, and a text's width in it on the view's window.
   virtual QFont LabelFont() const;
+  virtual int LabelTextWidth(const QFont& font, const std::string& text) const;
 
   // ---- gestures finished here (client coordinates)
   void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers) override;
