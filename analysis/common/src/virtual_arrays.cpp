@@ -180,7 +180,12 @@ void OLDVA(int N, int NCH) {
   TOP(N) = count;
 }
 
-void GETRVA() {
+namespace {
+
+// Record REC of file CURFIL made resident (INREC, INPOS). A page that is not resident takes page
+// NPOINT, written back first when dirty; its words are read unless `whole`, when the caller
+// writes every word of it next. Which page, its slot and the round robin are the same either way.
+void make_resident(bool whole) {
   const int h = hash(CURFIL, REC);
   const std::int32_t S = slot(h);
   const int first = slot_first(S);
@@ -213,7 +218,7 @@ void GETRVA() {
   // Not resident: reuse page NPOINT, writing it back first when dirty.
   const int p = NPOINT;
   if (page_dirty(p) == 1) RECWVA(page_words(p), page_rec(p), page_file(p));
-  RECRVA(p);
+  if (!whole) RECRVA(p);
   slot(h) = first * (NOPAGE + 1) + p;
   set_page(p, REC, CURFIL);
   page_dirty(p) = 0;
@@ -221,6 +226,10 @@ void GETRVA() {
   INREC = p;
   INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
 }
+
+}  // namespace
+
+void GETRVA() { make_resident(false); }
 
 void RECRVA(int P) {
   std::int32_t* page = page_words(P);
@@ -282,19 +291,18 @@ void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
   int pos = ADR % PAGESIZE;
-  GETRVA();
-  page_dirty(INREC) = 1;
   const char* in = static_cast<const char*>(ARRAY);
   int left = std::max(LENGTH, 0);
   for (;;) {
     const int n = std::min(left, PAGESIZE - pos);
+    // A page this call overwrites whole is not read first.
+    make_resident(n == PAGESIZE);
+    page_dirty(INREC) = 1;
     if (n > 0) std::memcpy(word(INPOS + pos), in, 4 * static_cast<std::size_t>(n));
     in += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
     ++REC;
-    GETRVA();
-    page_dirty(INREC) = 1;
     pos = 0;
   }
 }

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <filesystem>
+#include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "rt/units.hpp"
@@ -401,6 +405,119 @@ TEST_F(PagedFile, InterleavedAndSkippingPassesMatchAPlainArray) {
     const std::vector<std::int32_t> d = disk(41);
     for (std::size_t i = 1; i < model.size() && i < d.size(); ++i) ASSERT_EQ(d[i], model[i]) << i;
   }
+}
+
+// An old file of `records` records whose word i is 1000000 + i (word 0: the record count),
+// attached as paged file 1 behind a cache of `pages` pages.
+std::vector<std::int32_t> old_file_words(int records) {
+  std::vector<std::int32_t> w(static_cast<std::size_t>(records) * 128);
+  std::iota(w.begin(), w.end(), 1000000);
+  w[0] = records;
+  return w;
+}
+
+// Read system calls of this process so far.
+long read_calls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value) {
+    if (key == "syscr:") return value;
+  }
+  return -1;
+}
+
+// Writes in every order, each of them partly or wholly overwriting pages of an old file, among
+// reads that evict pages: the words a write does not give keep the file's words, the words it
+// gives are read back before and after the page leaves the cache, and the disk ends up holding
+// the same.
+TEST_F(PagedFile, WritesInEveryOrderKeepTheWordsTheyDoNotOverwrite) {
+  struct Op {
+    int adr, len;  // len 0: a read of one word at adr
+  };
+  const std::vector<Op> ops = {
+      {128, 128},           // record 2 whole
+      {128 + 10, 11},       // record 2, words 10 to 20
+      {3 * 128 + 100, 300}, // from inside record 4 over record 5 whole into record 6
+      {6 * 128 + 5, 0},     // a read of record 7
+      {7 * 128 + 1, 127},   // record 8 but for its first word
+  };
+  const int records = 12;
+  std::vector<int> order(ops.size());
+  for (int pages : {1, 2, 3}) {
+    SCOPED_TRACE("pages " + std::to_string(pages));
+    std::iota(order.begin(), order.end(), 0);
+    int seed = 0;
+    do {
+      rt::close_unit(41);
+      std::vector<std::int32_t> model = old_file_words(records);
+      write_disk(41, model);
+      open(41);
+      INIVA(pages * 132);
+      OLDVA(1, 41);
+      std::vector<std::int32_t> buf(300);
+      for (int i : order) {
+        const Op& op = ops[static_cast<std::size_t>(i)];
+        if (op.len == 0) {
+          ASSERT_EQ(get(op.adr, 1), model[static_cast<std::size_t>(op.adr)]);
+          continue;
+        }
+        for (int k = 0; k < op.len; ++k) buf[static_cast<std::size_t>(k)] = ++seed;
+        PUTVA(op.adr, buf.data(), op.len, 1);
+        std::copy_n(buf.begin(), op.len, model.begin() + op.adr);
+        GETVA(op.adr, buf.data(), op.len, 1);  // resident yet, unless the call's pages evicted one another
+        ASSERT_TRUE(std::equal(buf.begin(), buf.begin() + op.len, model.begin() + op.adr));
+      }
+      // Every record read back, each evicting others in a small cache.
+      for (int adr = 1; adr < records * 128; adr += 64)
+        ASSERT_EQ(get(adr, 1), model[static_cast<std::size_t>(adr)]) << adr;
+      std::vector<std::int32_t> all(static_cast<std::size_t>(records) * 128 - 1);
+      GETVA(1, all.data(), static_cast<int>(all.size()), 1);
+      ASSERT_TRUE(std::equal(all.begin(), all.end(), model.begin() + 1));
+      SAVEVA(1);
+      const std::vector<std::int32_t> d = disk(41);
+      ASSERT_EQ(d.size(), model.size());
+      ASSERT_TRUE(std::equal(d.begin() + 1, d.end(), model.begin() + 1));
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
+// A page that a write overwrites whole is not read from the disk, and the cache's page table,
+// slots and round robin are those of a page read first (a write of all but one word).
+TEST_F(PagedFile, AWholeRecordWriteDoesNotReadTheRecordAndKeepsThePageTable) {
+  const int records = 300;  // more than a block of the record store below
+  std::vector<std::int32_t> page_table[2];
+  int npoint[2], inrec[2], inpos[2];
+  for (int whole : {0, 1}) {
+    rt::close_unit(41);
+    write_disk(41, old_file_words(records));
+    open(41);
+    INIVA(3 * 132);
+    OLDVA(1, 41);
+    get(5, 1);
+    get(128 * 7 + 5, 1);
+    std::vector<std::int32_t> words(128, 77);
+    const long mark = read_calls();
+    const long before = read_calls();  // the calls of read_calls itself: before - mark
+    PUTVA(128 * 250 + (whole ? 0 : 1), words.data(), whole ? 128 : 127, 1);  // record 251
+    const long after = read_calls();
+    if (whole) {
+      EXPECT_EQ(after - before, before - mark);
+    }
+    page_table[whole].assign(BUFFER.data(), BUFFER.data() + BLKLEN);
+    npoint[whole] = NPOINT;
+    inrec[whole] = INREC;
+    inpos[whole] = INPOS;
+    for (int r = 1; r <= 4; ++r) get(128 * (10 + r) + 5, 1);  // evicts record 251
+    EXPECT_EQ(get(128 * 250, 1), whole ? 77 : 1000000 + 128 * 250);
+    EXPECT_EQ(get(128 * 250 + 127, 1), 77);
+    SAVEVA(1);
+    EXPECT_EQ(disk(41)[128 * 250 + 127], 77);
+  }
+  EXPECT_EQ(page_table[0], page_table[1]);
+  EXPECT_EQ(npoint[0], npoint[1]);
+  EXPECT_EQ(inrec[0], inrec[1]);
+  EXPECT_EQ(inpos[0], inpos[1]);
 }
 
 }  // namespace
