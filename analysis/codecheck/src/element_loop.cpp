@@ -43,6 +43,7 @@ Load6 END_LOADS(int L, int IEND) {
 
 void OPEN_STATION() {
   StationLoads& s = STATION_LOADS_KEPT;
+  if (!s.wanted) return;
   if (++s.last == 0) {
     // After 2^32 stations the numbers start again: forget every slot.
     s.slots.assign(s.slots.size(), KeptLoads{});
@@ -386,6 +387,16 @@ void STD_CALC(CodeHooks& h) {
   SMAX.fill(SYSMAX_T{});
   SMAXR = {};
   BMAXR = {};
+  {
+    // Keeping the loads at a station pays when a case is named by more than one combination
+    // or the ranges take them again.
+    std::vector<int> named(static_cast<std::size_t>(std::max(OV.nrhv, 0)) + 1, 0);
+    bool again = PAR.range;
+    for (int k = 1; k <= NSTRESS; ++k)
+      for (int l : {COMB(k).sus, COMB(k).ocst[0], COMB(k).therm})
+        if (l >= 1 && l <= OV.nrhv && ++named[static_cast<std::size_t>(l)] > 1) again = true;
+    STATION_LOADS_KEPT.wanted = again;
+  }
   BEGIN_LISTING_DURING_CHECK(h);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};

@@ -284,6 +284,7 @@ struct StationLoads {
   std::vector<KeptLoads> slots;  // nrhv for end 1, then nrhv for end 2 (ALLOC)
   unsigned open = 0;             // the open station's number, 0 when none is open
   unsigned last = 0;             // the number of the last station opened
+  bool wanted = false;           // some case serves more than once at a station (STD_CALC)
 };
 inline StationLoads STATION_LOADS_KEPT;
 // The slot of load case L (1..nrhv) at end IEND while a station is open, else nullptr; its
