@@ -2,6 +2,7 @@
 // resolution, loads at bend stations, effective section moduli and the maxima.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "codecheck/frame.hpp"
 #include "talv/common.hpp"
@@ -40,6 +41,17 @@ Load6 END_LOADS(int L, int IEND) {
   return f;
 }
 
+void OPEN_STATION() {
+  StationLoads& s = STATION_LOADS_KEPT;
+  if (!s.wanted) return;
+  if (++s.last == 0) {
+    // After 2^32 stations the numbers start again: forget every slot.
+    s.slots.assign(s.slots.size(), KeptLoads{});
+    s.last = 1;
+  }
+  s.open = s.last;
+}
+
 void ALLOC(int COMB_BOUND) {
   NSTRESS = COMB_BOUND;
   const int n = std::max(NSTRESS, 1);
@@ -48,6 +60,8 @@ void ALLOC(int COMB_BOUND) {
   LCD.resize(OV.nrhv);
   NAME71.resize(OV.nrhv);
   ELM_FORCE.resize(6, OV.nrhv, 2);
+  STATION_LOADS_KEPT = {};
+  STATION_LOADS_KEPT.slots.resize(2 * static_cast<std::size_t>(std::max(OV.nrhv, 0)));
   COMB.resize(n);
   ANGLE.resize(n);
   SREC.resize(7, n);
@@ -258,6 +272,7 @@ void STRAIT(CodeHooks& h) {
     TRAN(EL.k[static_cast<std::size_t>(iend - 1)], iend, EL.a, A2, TR);
     SAVE_MODULUS_ETC();
     h.MODIFY_GEOM(iend);
+    OPEN_STATION();
     for (int k = 1; k <= n; ++k) {
       DIAGNOSTICS(h, 1, k);
       CLEAR_B31_MOMENTS();
@@ -275,6 +290,7 @@ void STRAIT(CodeHooks& h) {
       PUTRNG(AD.ipos, iend);
       BRGMAX(isp, EL.ipp, EL.ippty);
     }
+    CLOSE_STATION();
     LIST_PIECE_END_DURING_CHECK(h, iend, ipop);
     RESTORE_MODULUS_ETC();
   }
@@ -295,7 +311,9 @@ void walk_stations(F&& at) {
   for (int guard = 0; guard < kMaxStations; ++guard) {
     EL.m.nmit = nmit;
     STD_BNANG(BLENG, DEL, ALPHA, PHI2, THETA, GTH, TR, ATH);
+    OPEN_STATION();
     at(station, nmit);
+    CLOSE_STATION();
     if (std::fabs(ALPHA - EL.phi) < kStationTol || !(step > 0)) break;
     if (mitre) {
       if (nmit == 1) step = 2 * psi;
@@ -332,6 +350,7 @@ void BEND(CodeHooks& h) {
     }
     h.BRSMAX(2, k);
   };
+  bool ranges_done = false;
   if (OV.imin != 0) {
     // The diagnostic printout lists the stations combination by combination.
     for (int k = 1; k <= n; ++k) {
@@ -340,16 +359,23 @@ void BEND(CodeHooks& h) {
     }
   } else {
     // Each combination's values depend on the station, not on the other combinations: the
-    // stations are laid out once for all of them.
+    // stations are laid out once for all of them, and for the ranges too when the code's range
+    // hooks allow (the loads of a case at a station then serve both).
+    const bool ranges = PAR.range && h.RANGES_AT_STATIONS();
+    if (ranges) CLEAR_B31_STRESS_RANGE();
     walk_stations([&](int station, int nmit) {
       for (int k = 1; k <= n; ++k) evaluate(station, nmit, k);
+      if (ranges) h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH);
     });
+    ranges_done = ranges;
   }
   STD_PUTBT(2);
   const i32 ipop = EL.ipop;
   if (PAR.range) {
-    CLEAR_B31_STRESS_RANGE();
-    walk_stations([&](int station, int nmit) { h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH); });
+    if (!ranges_done) {
+      CLEAR_B31_STRESS_RANGE();
+      walk_stations([&](int station, int nmit) { h.SRANGE(2, 1, station, ALPHA, nmit, BLENG, ATH); });
+    }
     PUTRNG(AD.ipos, 1);
     BRGMAX(2, EL.ipp, EL.ippty);
   }
@@ -361,6 +387,16 @@ void STD_CALC(CodeHooks& h) {
   SMAX.fill(SYSMAX_T{});
   SMAXR = {};
   BMAXR = {};
+  {
+    // Keeping the loads at a station pays when a case is named by more than one combination
+    // or the ranges take them again.
+    std::vector<int> named(static_cast<std::size_t>(std::max(OV.nrhv, 0)) + 1, 0);
+    bool again = PAR.range;
+    for (int k = 1; k <= NSTRESS; ++k)
+      for (int l : {COMB(k).sus, COMB(k).ocst[0], COMB(k).therm})
+        if (l >= 1 && l <= OV.nrhv && ++named[static_cast<std::size_t>(l)] > 1) again = true;
+    STATION_LOADS_KEPT.wanted = again;
+  }
   BEGIN_LISTING_DURING_CHECK(h);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};

@@ -82,9 +82,9 @@ std::string OUTPOS_CPOS(float ANGLE1) {
   return TALV_TYPES::POS(EL.ipop).str();
 }
 
-Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
+namespace {
+Load6 loads_at_station(int L, int IEND) {
   Load6 out{};
-  if (L < 1 || L > OV.nrhv) return out;
   if (!IS_BEND()) {
     out = END_LOADS(L, IEND);
     for (float& v : out) v = -v;
@@ -93,6 +93,18 @@ Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
   const Load6 f1 = END_LOADS(L, 1);
   BENFOR(f1, out, ALPHA, DEL, EL.sw, LCD(L).swf, L, BLENG, ATH);
   return out;
+}
+}  // namespace
+
+Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
+  if (L < 1 || L > OV.nrhv) return Load6{};
+  KeptLoads* kept = STATION_LOADS(L, IEND);
+  if (!kept) return loads_at_station(L, IEND);
+  if (kept->station != STATION_LOADS_KEPT.open) {
+    kept->loads = loads_at_station(L, IEND);
+    kept->station = STATION_LOADS_KEPT.open;
+  }
+  return kept->loads;
 }
 
 MOMENT_T B31FamilyHooks::RESOLVE(const Vec3& M, const Vec3& F) {

@@ -172,6 +172,11 @@ struct CodeHooks {
   // through OUT and OUTF: the element loop then lists each piece end as soon as it has stored it,
   // instead of the results pass reading the section back (see STD_OUTRES).
   virtual bool LISTS_DURING_CHECK() { return false; }
+  // True when SRANGE at a bend station reads nothing that MOMENT, STRESS and BRSMAX change (it
+  // takes the station's geometry and loads and the piece's factors and moduli, and writes only
+  // SRNG): without the diagnostic printout the element loop then takes a bend's ranges in the
+  // same walk over its stations as its combinations, after them at each station.
+  virtual bool RANGES_AT_STATIONS() { return false; }
 };
 
 // The program: runs the whole check and ends the process with its exit status.
@@ -268,6 +273,30 @@ void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
 void SET_TAPER_MODULUS(int IEND);
 // The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND).
 Load6 END_LOADS(int L, int IEND);
+// The loads of each load case at the station being evaluated (a bend station or a straight
+// piece's end), kept from the first combination or range that needs them for the others: the
+// element loop opens a station once its geometry is set and closes it after its last use.
+struct KeptLoads {
+  Load6 loads{};
+  unsigned station = 0;  // the station they were made at
+};
+struct StationLoads {
+  std::vector<KeptLoads> slots;  // nrhv for end 1, then nrhv for end 2 (ALLOC)
+  unsigned open = 0;             // the open station's number, 0 when none is open
+  unsigned last = 0;             // the number of the last station opened
+  bool wanted = false;           // some case serves more than once at a station (STD_CALC)
+};
+inline StationLoads STATION_LOADS_KEPT;
+// The slot of load case L (1..nrhv) at end IEND while a station is open, else nullptr; its
+// loads hold for the open station when its station is the open one.
+inline KeptLoads* STATION_LOADS(int L, int IEND) {
+  StationLoads& s = STATION_LOADS_KEPT;
+  const std::size_t n = s.slots.size() / 2;
+  if (s.open == 0 || L < 1 || static_cast<std::size_t>(L) > n || IEND < 1 || IEND > 2) return nullptr;
+  return &s.slots[static_cast<std::size_t>(IEND - 1) * n + static_cast<std::size_t>(L - 1)];
+}
+void OPEN_STATION();
+inline void CLOSE_STATION() { STATION_LOADS_KEPT.open = 0; }
 
 // --- Dynamics --------------------------------------------------------------------------------
 void RDDYN();

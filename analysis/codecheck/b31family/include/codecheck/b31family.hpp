@@ -25,6 +25,8 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   void SIFOUT() override;
   // The family's results listing needs only what the results pass reads back.
   bool LISTS_DURING_CHECK() override { return true; }
+  // SRANGE and SRCODE write only the range record.
+  bool RANGES_AT_STATIONS() override { return true; }
 
   // The code's range equation for combinations ICOMB (0: the cold state) and JCOMB.
   virtual void SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL1, const Load6& TL2, const Load6& SL1,
