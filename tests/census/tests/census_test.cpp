@@ -131,6 +131,27 @@ TEST(CensusChecks, LabelsBesideAGridsColumnsAreFound) {
   EXPECT_TRUE(Has(f, "Heading one", "does not stand over a column")) << Text(f);
 }
 
+TEST(CensusChecks, AGridTallerThanItsFittedRowsIsFound) {
+  census::App();
+  const uilib::DialogTemplate t{902, "Grid sample", {{-1, Kind::Static, "Sustained:"}, {200, Kind::Placeholder, "", 0, uilib::kSameRow}, {1, Kind::DialogButton, "OK"}}};
+  uilib::dlgtest::DialogTestEnv env;
+  for (const bool held_taller : {false, true}) {
+    SampleDlg dlg(t);
+    auto* grid = new uilib::SGrid;
+    grid->SubclassDlgItem(200, &dlg);
+    grid->SetColumnCount(1);
+    grid->SetRowCount(1);
+    grid->SetHeadingHeight(0);
+    grid->SetRowHeadingWidth(0);
+    grid->SetColumnWidth(0, 80);
+    grid->FitWindow();
+    if (held_taller) grid->setMinimumHeight(grid->TotalHeight() + 30);
+    uilib::dlgtest::ShowDialog(dlg);
+    const auto f = census::CheckWindow(&dlg);
+    EXPECT_EQ(Has(f, "ctl200", "stands below its last row"), held_taller) << Text(f);
+  }
+}
+
 // A dialog that keeps itself open on Escape, or that ends on Return in its notes.
 class StubbornDlg : public SampleDlg {
  public:
