@@ -198,6 +198,23 @@ void CheckGridHeights(const std::string& name, const std::vector<QWidget*>& cont
   }
 }
 
+// Every command of a tool bar that shows must have its button in view on the bar, none left to the
+// bar's overflow.
+void CheckToolBars(QWidget* window, const std::string& name, std::vector<Finding>& out) {
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    if (!bar->isVisibleTo(window)) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      QWidget* button = bar->widgetForAction(a);
+      const bool shown = button && button->isVisibleTo(window) && button->parentWidget() == bar &&
+                         bar->rect().contains(button->geometry()) && window->rect().contains(RectIn(button, window));
+      if (!shown)
+        out.push_back({name, "tool bar " + Utf8(bar->windowTitle()),
+                       "the command \"" + Utf8(Stripped(a->text()).trimmed()) + "\" is not in view on the bar (in its overflow)"});
+    }
+  }
+}
+
 void CheckAccelerators(const std::string& name, const std::vector<std::pair<QString, std::string>>& texts,
                        std::vector<Finding>& out) {
   std::map<QChar, std::string> seen;
@@ -285,6 +302,7 @@ std::vector<Finding> CheckWindow(QWidget* window, const std::string& given_name)
   }
   CheckGridHeadings(window, name, controls, out);
   CheckGridHeights(name, controls, out);
+  CheckToolBars(window, name, out);
 
   std::vector<std::pair<QString, std::string>> texts;
   for (QWidget* c : controls) {

@@ -2,6 +2,9 @@
 // fault and expects a finding that names it, and the sound dialog gives none.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QToolBar>
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -149,6 +152,22 @@ TEST(CensusChecks, AGridTallerThanItsFittedRowsIsFound) {
     uilib::dlgtest::ShowDialog(dlg);
     const auto f = census::CheckWindow(&dlg);
     EXPECT_EQ(Has(f, "ctl200", "stands below its last row"), held_taller) << Text(f);
+  }
+}
+
+TEST(CensusChecks, ToolBarCommandsInTheOverflowAreFound) {
+  census::App();
+  for (const int commands : {4, 40}) {
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    QToolBar* bar = frame.addToolBar("View");
+    for (int i = 0; i < commands; ++i) bar->addAction(QStringLiteral("Command %1").arg(i));
+    frame.resize(1000, 600);
+    frame.show();
+    QApplication::processEvents();
+    const auto f = census::CheckWindow(&frame);
+    EXPECT_EQ(Has(f, "tool bar View", "\"Command 39\" is not in view"), commands == 40) << Text(f);
+    EXPECT_EQ(Has(f, "tool bar View", "not in view"), commands == 40) << Text(f);
   }
 }
 
