@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
+#include <span>
 
 #include "centre_line_view.hpp"
 #include "opengl_view.hpp"
@@ -29,6 +30,7 @@
 #include "oxel/framework/oxel_reg.hpp"
 #include "plat/settings.hpp"
 #include "uilib/window_placement.hpp"
+#include "uiwidgets/tool_icons.hpp"
 
 namespace oxel {
 
@@ -267,26 +269,67 @@ void CMainFrame::BuildMenus() {
   BuildMoreMenus();
 }
 
+namespace {
+
+using uilib::ToolShape;
+
+// A tool bar button: its drawn glyph, its status-bar prompt and its tool tip.
+struct ToolButton {
+  uilib::ToolGlyph glyph;
+  const char* prompt;
+  const char* tip;
+};
+
+constexpr ToolButton kFileButtons[] = {
+    {{kCmdOpen, ToolShape::Folder, "", 0}, "Open a results file", "Open"},
+    {{kCmdPrintView, ToolShape::Printer, "", 0}, "Print the current view", "Print View"},
+    {{kCmdBrowser, ToolShape::Box, "B", 0}, "Open the Browser", "Browser"},
+};
+constexpr ToolButton kViewButtons[] = {
+    {{kCmdZoomDrag, ToolShape::Magnifier, "[]", 0}, "Zoom by left-dragging a focus rectangle", "Area Zoom"},
+    {{kCmdZoomIn, ToolShape::Magnifier, "+", 0}, "Zoom In", "Zoom In"},
+    {{kCmdZoomOut, ToolShape::Magnifier, "-", 0}, "Zoom Out", "Zoom Out"},
+    {{kCmdFit, ToolShape::Box, "F", 0}, "Fit To Screen", "Fit To Screen"},
+    {{kCmdCentre, ToolShape::Circle, "", 0}, "Centre view on current point", "Centre Current Point"},
+    {{kCmdElevDown, ToolShape::Arrow, "", 90}, "Decrease view elevation", "Up"},
+    {{kCmdElevUp, ToolShape::Arrow, "", 270}, "Increase view elevation", "Down"},
+    {{kCmdRotLeft, ToolShape::Arrow, "", 180}, "Rotate Left", "Left"},
+    {{kCmdRotRight, ToolShape::Arrow, "", 0}, "Rotate Right", "Right"},
+    {{kCmdViewDirection, ToolShape::Box, "V", 0}, "Change to a predefined viewing direction", "Viewing Direction"},
+    {{kCmdCentreLine, ToolShape::Box, "2D", 0}, "Centre-line representation", "Centre-line View"},
+    {{kCmd3D, ToolShape::Box, "3D", 0}, "3D Visualisation of the pipework", "3D View"},
+    {{kCmdTile, ToolShape::Box, "T", 0}, "Tile OXEL windows", "Tile"},
+    {{kCmdConfigureResults, ToolShape::Box, "Cf", 0}, "Configure", "Configure results windows"},
+};
+constexpr ToolButton kMoveButtons[] = {
+    {{kCmdToLabel, ToolShape::Box, "L", 0}, "Jump to an existing label without adding pipe", "Move To Label"},
+    {{kCmdJump, ToolShape::Arrow, "J", 0}, "Jump to the next pipe", "Jump"},
+    {{kCmdChange, ToolShape::Arrow, "C", 90}, "Change the highlight direction", "Change"},
+};
+
+// A tool bar of the frame's commands, each button showing its glyph with its tip.
+QToolBar* AddToolBar(CMainFrame& frame, const char* name, std::span<const ToolButton> buttons) {
+  QToolBar* bar = frame.addToolBar(name);
+  bar->setObjectName(name);
+  bar->setIconSize(QSize(uilib::kToolIconSize, uilib::kToolIconSize));
+  for (const ToolButton& b : buttons) {
+    QAction* a = frame.Action(b.glyph.command);
+    a->setIcon(uilib::DrawToolIcon(b.glyph));
+    a->setToolTip(QString::fromUtf8(b.tip));
+    a->setStatusTip(QString::fromUtf8(b.prompt));
+    bar->addAction(a);
+  }
+  return bar;
+}
+
+}  // namespace
+
 void CMainFrame::BuildToolbars() {
-  QToolBar* file = addToolBar("File");
-  file->setObjectName("File");
-  file->addAction(Action(kCmdOpen));
-  file->addAction(Action(kCmdPrintView));
-  QAction* browser = file->addAction("Browser");
-  browser->setData(kCmdBrowser);
-  actions_[kCmdBrowser] = browser;
-  connect(browser, &QAction::triggered, this, [this] { RunCommand(kCmdBrowser); });
-  QToolBar* view = addToolBar("View");
-  viewBar_ = view;
-  view->setObjectName("View");
-  for (int c : std::initializer_list<int>{kCmdZoomDrag, kCmdZoomIn, kCmdZoomOut, kCmdFit, kCmdCentre, kCmdElevDown, kCmdElevUp, kCmdRotLeft,
-                kCmdRotRight, kCmdViewDirection, kCmdCentreLine, kCmd3D, kCmdTile, kCmdConfigureResults})
-    view->addAction(Action(c));
-  QToolBar* move = addToolBar("Move");
-  move->setObjectName("Move");
-  move->addAction(Action(kCmdToLabel));
-  move->addAction(Action(kCmdJump));
-  move->addAction(Action(kCmdChange));
+  // The browser's command has no menu item: the File tool bar alone carries it.
+  AddCommand(nullptr, kCmdBrowser, "Browser");
+  AddToolBar(*this, "File", kFileButtons);
+  viewBar_ = AddToolBar(*this, "View", kViewButtons);
+  AddToolBar(*this, "Move", kMoveButtons);
 }
 
 void CMainFrame::BuildStatusBar() {

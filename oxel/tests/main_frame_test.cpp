@@ -2,9 +2,13 @@
 // opening, the title, the per-job settings, the centre-line picture, a printed page and a bitmap.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QToolBar>
+#include <map>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 
@@ -61,6 +65,38 @@ TEST_F(OxelFrame, ToolBarButtonsShowTheirTextsWithoutKeys) {
   EXPECT_EQ(frame.Action(oxel::kCmdOpen)->text().toStdString(), "&Open...\tCtrl+O");
   EXPECT_EQ(frame.Action(oxel::kCmdOpen)->iconText().toStdString(), "Open");
   EXPECT_EQ(frame.Action(oxel::kCmdToBranch)->iconText().toStdString(), "To branch number");
+}
+
+// The three tool bars show all their buttons, as drawn icons with their tips, in a frame of the
+// 1280 x 800 screen: none is left to a bar's overflow.
+TEST_F(OxelFrame, EveryToolBarCommandShowsInAFrameOfTheScreensSize) {
+  oxel::CMainFrame frame;
+  frame.resize(1280, 800);
+  frame.show();
+  QApplication::processEvents();
+  const std::map<std::string, std::vector<std::string>> tips{
+      {"File", {"Open", "Print View", "Browser"}},
+      {"View", {"Area Zoom", "Zoom In", "Zoom Out", "Fit To Screen", "Centre Current Point", "Up", "Down", "Left",
+                "Right", "Viewing Direction", "Centre-line View", "3D View", "Tile", "Configure results windows"}},
+      {"Move", {"Move To Label", "Jump", "Change"}}};
+  const QList<QToolBar*> bars = frame.findChildren<QToolBar*>();
+  ASSERT_EQ(bars.size(), 3);
+  for (QToolBar* bar : bars) {
+    const std::string name = bar->windowTitle().toStdString();
+    ASSERT_TRUE(tips.count(name)) << name;
+    std::vector<std::string> shown;
+    for (QAction* a : bar->actions()) {
+      shown.push_back(a->toolTip().toStdString());
+      EXPECT_FALSE(a->icon().isNull()) << name << ": " << shown.back();
+      const QWidget* button = bar->widgetForAction(a);
+      ASSERT_NE(button, nullptr) << name << ": " << shown.back();
+      EXPECT_TRUE(button->isVisible()) << name << ": " << shown.back() << " is in the overflow";
+      const QRect r(button->mapTo(&frame, QPoint(0, 0)), button->size());
+      EXPECT_TRUE(frame.rect().contains(r)) << name << ": " << shown.back();
+    }
+    EXPECT_EQ(shown, tips.at(name)) << name;
+  }
+  EXPECT_EQ(frame.Action(oxel::kCmdZoomDrag)->statusTip().toStdString(), "Zoom by left-dragging a focus rectangle");
 }
 
 TEST_F(OxelFrame, ACommandLineJobOpensAndTitlesTheFrame) {

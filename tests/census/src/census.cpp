@@ -186,6 +186,35 @@ void CheckGridHeadings(QWidget* window, const std::string& name, const std::vect
   }
 }
 
+// A grid fitted to its rows (a fixed size) must be no taller than its headings and rows: an empty
+// band below the last row is a window that did not keep its fitted size.
+void CheckGridHeights(const std::string& name, const std::vector<QWidget*>& controls, std::vector<Finding>& out) {
+  for (QWidget* c : controls) {
+    auto* grid = qobject_cast<uilib::SGrid*>(c);
+    if (!grid || grid->GetColumnCount() == 0 || grid->sizePolicy().verticalPolicy() != QSizePolicy::Fixed) continue;
+    const int band = grid->viewport()->height() - grid->TotalHeight();
+    if (band > 0)
+      out.push_back({name, ControlName(grid), "an empty band of " + std::to_string(band) + " pixels stands below its last row"});
+  }
+}
+
+// Every command of a tool bar that shows must have its button in view on the bar, none left to the
+// bar's overflow.
+void CheckToolBars(QWidget* window, const std::string& name, std::vector<Finding>& out) {
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    if (!bar->isVisibleTo(window)) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      QWidget* button = bar->widgetForAction(a);
+      const bool shown = button && button->isVisibleTo(window) && button->parentWidget() == bar &&
+                         bar->rect().contains(button->geometry()) && window->rect().contains(RectIn(button, window));
+      if (!shown)
+        out.push_back({name, "tool bar " + Utf8(bar->windowTitle()),
+                       "the command \"" + Utf8(Stripped(a->text()).trimmed()) + "\" is not in view on the bar (in its overflow)"});
+    }
+  }
+}
+
 void CheckAccelerators(const std::string& name, const std::vector<std::pair<QString, std::string>>& texts,
                        std::vector<Finding>& out) {
   std::map<QChar, std::string> seen;
@@ -272,6 +301,8 @@ std::vector<Finding> CheckWindow(QWidget* window, const std::string& given_name)
     }
   }
   CheckGridHeadings(window, name, controls, out);
+  CheckGridHeights(name, controls, out);
+  CheckToolBars(window, name, out);
 
   std::vector<std::pair<QString, std::string>> texts;
   for (QWidget* c : controls) {

@@ -2,6 +2,9 @@
 // fault and expects a finding that names it, and the sound dialog gives none.
 #include <gtest/gtest.h>
 
+#include <QMainWindow>
+#include <QToolBar>
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -129,6 +132,43 @@ TEST(CensusChecks, LabelsBesideAGridsColumnsAreFound) {
   uilib::dlgtest::ShowDialog(dlg);
   const auto f = census::CheckWindow(&dlg);
   EXPECT_TRUE(Has(f, "Heading one", "does not stand over a column")) << Text(f);
+}
+
+TEST(CensusChecks, AGridTallerThanItsFittedRowsIsFound) {
+  census::App();
+  const uilib::DialogTemplate t{902, "Grid sample", {{-1, Kind::Static, "Sustained:"}, {200, Kind::Placeholder, "", 0, uilib::kSameRow}, {1, Kind::DialogButton, "OK"}}};
+  uilib::dlgtest::DialogTestEnv env;
+  for (const bool held_taller : {false, true}) {
+    SampleDlg dlg(t);
+    auto* grid = new uilib::SGrid;
+    grid->SubclassDlgItem(200, &dlg);
+    grid->SetColumnCount(1);
+    grid->SetRowCount(1);
+    grid->SetHeadingHeight(0);
+    grid->SetRowHeadingWidth(0);
+    grid->SetColumnWidth(0, 80);
+    grid->FitWindow();
+    if (held_taller) grid->setMinimumHeight(grid->TotalHeight() + 30);
+    uilib::dlgtest::ShowDialog(dlg);
+    const auto f = census::CheckWindow(&dlg);
+    EXPECT_EQ(Has(f, "ctl200", "stands below its last row"), held_taller) << Text(f);
+  }
+}
+
+TEST(CensusChecks, ToolBarCommandsInTheOverflowAreFound) {
+  census::App();
+  for (const int commands : {4, 40}) {
+    QMainWindow frame;
+    frame.setCentralWidget(new QWidget(&frame));
+    QToolBar* bar = frame.addToolBar("View");
+    for (int i = 0; i < commands; ++i) bar->addAction(QStringLiteral("Command %1").arg(i));
+    frame.resize(1000, 600);
+    frame.show();
+    QApplication::processEvents();
+    const auto f = census::CheckWindow(&frame);
+    EXPECT_EQ(Has(f, "tool bar View", "\"Command 39\" is not in view"), commands == 40) << Text(f);
+    EXPECT_EQ(Has(f, "tool bar View", "not in view"), commands == 40) << Text(f);
+  }
 }
 
 // A dialog that keeps itself open on Escape, or that ends on Return in its notes.

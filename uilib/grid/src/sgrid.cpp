@@ -174,6 +174,13 @@ QSize SGrid::sizeHint() const {
   return QSize(TotalWidth(), std::min(TotalHeight(), 300));
 }
 
+QSize SGrid::minimumSizeHint() const {
+  // A fitted window keeps its fitted size: the scroll area's own minimum (room for a whole scroll
+  // bar) would stand an empty band below a grid of one or two rows.
+  if (fitted_size_.isValid()) return fitted_size_;
+  return QAbstractScrollArea::minimumSizeHint();
+}
+
 void SGrid::resizeEvent(QResizeEvent* e) {
   QAbstractScrollArea::resizeEvent(e);
   UpdateScrollRanges();

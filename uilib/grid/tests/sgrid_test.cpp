@@ -64,11 +64,12 @@ class GridWindow : public ::testing::Test {
     grid->Setup(4, 3, 60, 18, {"a", "b", "c"},
                 {Col(u"", 60), Col(u"Name", 80), Col(u"Value", 80, kNumberText), Col(u"Code", 80, kUpperCaseText),
                  Col(u"Kind", 80, kChoiceOnly, 1)});
-    grid->FitWindow();
     window->resize(500, 300);
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    grid->FitWindow();  // to the window as laid out, taller than the rows
+    QApplication::processEvents();  // the layout takes the fitted size
   }
   void TearDown() override {
     window.reset();
@@ -500,6 +501,38 @@ TEST_F(GridWindow, FitToRowsShowsThatManyRowsBesideAScrollBar) {
   EXPECT_EQ(grid->sizeHint(), QSize(grid->TotalWidth(), grid->TotalHeight()));
 }
 
+// A fitted grid in a dialog's layout, as the dialogs place it (top left in its cell beside a
+// label): the laid-out window is as tall as its headings and the rows it shows, however few.
+TEST(GridInALayout, FittedWindowIsAsTallAsItsRows) {
+  App();
+  struct Case {
+    int rows, heading, fit_rows;  // fit_rows < 0: FitWindow, else FitToRows(fit_rows)
+  };
+  const Case cases[] = {{1, 0, -1}, {1, 20, -1}, {2, 18, -1}, {5, 20, -1}, {8, 18, 1}, {8, 0, 2}};
+  for (const Case& c : cases) {
+    QDialog dlg;
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* grid = new SGrid;  // made on its own, as the dialogs make theirs: its client is taller than the rows
+    layout->addWidget(grid, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(new QPushButton("OK", &dlg));
+    grid->SetColumnCount(1);
+    grid->SetRowCount(c.rows);
+    grid->SetHeadingHeight(c.heading);
+    grid->SetRowHeadingWidth(0);
+    grid->SetColumn(0, 1, kChoiceOnly, 80, 0);
+    if (c.fit_rows < 0) grid->FitWindow();
+    else grid->FitToRows(c.fit_rows);
+    dlg.show();
+    QApplication::processEvents();
+    // Headings, the rows shown and the closing grid line (the grid has no frame of its own).
+    const int shown = c.fit_rows < 0 ? c.rows : c.fit_rows;
+    const int rows_height = grid->GetHeadingHeight() + shown * grid->GetRowHeight(0) + 1;
+    EXPECT_EQ(grid->frameWidth(), 0);
+    EXPECT_EQ(grid->height(), rows_height) << c.rows << " rows, heading " << c.heading << ", fit " << c.fit_rows;
+    EXPECT_EQ(grid->viewport()->height(), rows_height) << c.rows << " rows, fit " << c.fit_rows;
+  }
+}
+
 TEST_F(GridWindow, EditorClosesWhenItsRowGoesAway) {
   QSignalSpy changed(grid, &SGrid::cellChanged);
   grid->SelectCell(0, 2, true);
@@ -658,11 +691,11 @@ TEST(GridInADialog, ReturnEscapeAndTypingActOnTheCell) {
   QDialog& dlg = d.dlg;
   SGrid* grid = d.grid;
   grid->SetCellText(0, 0, "Ambient", true);
-  grid->FitWindow();
   dlg.resize(400, 200);
   dlg.show();
   dlg.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  grid->FitWindow();  // to the window as laid out, taller than the rows
   const GridRect g = grid->GetCellRect(0, 0, grid->HorizontalPosition(), grid->VerticalPosition());
   const QPoint centre((g.left + g.right) / 2, (g.top + g.bottom) / 2);
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, centre);

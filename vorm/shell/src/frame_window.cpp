@@ -1,16 +1,14 @@
 // The main frame's window mechanics: the repeat of held view buttons, the registered command of
 // the property buttons, message 1034 of the visual group window, the saved bar state, and the
-// toolbar icons, drawn here.
+// toolbar icons' glyphs.
 #include <QByteArray>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QPolygon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTimer>
 
 #include "plat/settings.hpp"
+#include "uiwidgets/tool_icons.hpp"
 #include "vormshell/command_table.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormbase/property_grid.hpp"
@@ -24,76 +22,29 @@ namespace {
 const char* const kBarStateKey = "VORM608\\Workspace";
 const char* const kBarStateValue = "BarState";
 
-// A glyph of a toolbar button: a shape and a short text.
-enum class Shape { Page, Folder, Disk, Printer, Run, Arrow, Box, Cross, Magnifier, Circle };
-struct Glyph {
-  int command;
-  Shape shape;
-  const char* text;
-  int angle;  // arrows: 0 right, 90 up, 180 left, 270 down
-};
-constexpr Glyph kGlyphs[] = {
-    {101, Shape::Page, "", 0},        {102, Shape::Folder, "", 0},     {103, Shape::Disk, "", 0},
-    {32846, Shape::Printer, "", 0},   {105, Shape::Run, "A", 0},       {106, Shape::Run, "H", 0},
-    {51689, Shape::Box, "B", 0},      {201, Shape::Arrow, "", 180},    {1003, Shape::Magnifier, "[]", 0},
-    {1004, Shape::Magnifier, "+", 0}, {1005, Shape::Magnifier, "-", 0}, {1006, Shape::Box, "F", 0},
-    {51688, Shape::Circle, "", 0},    {32800, Shape::Arrow, "", 270},  {32803, Shape::Arrow, "", 90},
-    {32801, Shape::Arrow, "", 180},   {32802, Shape::Arrow, "", 0},    {32878, Shape::Box, "V", 0},
-    {32856, Shape::Box, "i", 0},      {32844, Shape::Box, "2D", 0},    {32837, Shape::Box, "3D", 0},
-    {32927, Shape::Box, "In", 0},     {904, Shape::Arrow, "J", 0},     {905, Shape::Arrow, "C", 90},
-    {901, Shape::Box, "L", 0},        {300, Shape::Cross, "", 0},      {501, Shape::Box, "P", 0},
-    {509, Shape::Box, "/", 0},        {502, Shape::Box, "F", 0},       {503, Shape::Box, "FF", 0},
-    {504, Shape::Box, "V", 0},        {505, Shape::Box, "FV", 0},      {506, Shape::Box, "R", 0},
-    {508, Shape::Box, "S", 0},        {507, Shape::Box, "Ri", 0},      {400, Shape::Box, "Lb", 0},
-    {403, Shape::Box, "N", 0},        {402, Shape::Box, "Su", 0},      {404, Shape::Box, "Pf", 0},
-    {407, Shape::Box, "Hs", 0},       {405, Shape::Box, "Fe", 0},
-};
+using uilib::ToolShape;
 
-void DrawArrow(QPainter& p, int angle) {
-  p.save();
-  p.translate(10, 10);
-  p.rotate(-angle);
-  p.drawLine(-6, 0, 5, 0);
-  p.drawPolygon(QPolygon({QPoint(6, 0), QPoint(1, -4), QPoint(1, 4)}));
-  p.restore();
-}
+// The toolbar buttons' glyphs: a shape and a short text.
+constexpr uilib::ToolGlyph kGlyphs[] = {
+    {101, ToolShape::Page, "", 0},        {102, ToolShape::Folder, "", 0},     {103, ToolShape::Disk, "", 0},
+    {32846, ToolShape::Printer, "", 0},   {105, ToolShape::Run, "A", 0},       {106, ToolShape::Run, "H", 0},
+    {51689, ToolShape::Box, "B", 0},      {201, ToolShape::Arrow, "", 180},    {1003, ToolShape::Magnifier, "[]", 0},
+    {1004, ToolShape::Magnifier, "+", 0}, {1005, ToolShape::Magnifier, "-", 0}, {1006, ToolShape::Box, "F", 0},
+    {51688, ToolShape::Circle, "", 0},    {32800, ToolShape::Arrow, "", 270},  {32803, ToolShape::Arrow, "", 90},
+    {32801, ToolShape::Arrow, "", 180},   {32802, ToolShape::Arrow, "", 0},    {32878, ToolShape::Box, "V", 0},
+    {32856, ToolShape::Box, "i", 0},      {32844, ToolShape::Box, "2D", 0},    {32837, ToolShape::Box, "3D", 0},
+    {32927, ToolShape::Box, "In", 0},     {904, ToolShape::Arrow, "J", 0},     {905, ToolShape::Arrow, "C", 90},
+    {901, ToolShape::Box, "L", 0},        {300, ToolShape::Cross, "", 0},      {501, ToolShape::Box, "P", 0},
+    {509, ToolShape::Box, "/", 0},        {502, ToolShape::Box, "F", 0},       {503, ToolShape::Box, "FF", 0},
+    {504, ToolShape::Box, "V", 0},        {505, ToolShape::Box, "FV", 0},      {506, ToolShape::Box, "R", 0},
+    {508, ToolShape::Box, "S", 0},        {507, ToolShape::Box, "Ri", 0},      {400, ToolShape::Box, "Lb", 0},
+    {403, ToolShape::Box, "N", 0},        {402, ToolShape::Box, "Su", 0},      {404, ToolShape::Box, "Pf", 0},
+    {407, ToolShape::Box, "Hs", 0},       {405, ToolShape::Box, "Fe", 0},
+};
 
 }  // namespace
 
-QIcon CommandIcon(int command) {
-  for (const Glyph& g : kGlyphs) {
-    if (g.command != command) continue;
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 60, 120), 1.5));
-    p.setBrush(QColor(200, 220, 245));
-    switch (g.shape) {
-      case Shape::Page: p.drawPolygon(QPolygon({QPoint(5, 2), QPoint(12, 2), QPoint(16, 6), QPoint(16, 18), QPoint(5, 18)})); break;
-      case Shape::Folder: p.drawPolygon(QPolygon({QPoint(2, 6), QPoint(8, 6), QPoint(10, 8), QPoint(18, 8), QPoint(18, 17), QPoint(2, 17)})); break;
-      case Shape::Disk: p.drawRect(3, 3, 14, 14); p.drawRect(6, 3, 8, 5); break;
-      case Shape::Printer: p.drawRect(3, 8, 14, 7); p.drawRect(6, 3, 8, 5); p.drawRect(6, 13, 8, 5); break;
-      case Shape::Run: p.drawPolygon(QPolygon({QPoint(5, 3), QPoint(17, 10), QPoint(5, 17)})); break;
-      case Shape::Arrow: p.setBrush(QColor(30, 60, 120)); DrawArrow(p, g.angle); break;
-      case Shape::Box: p.drawRoundedRect(2, 2, 16, 16, 3, 3); break;
-      case Shape::Cross: p.drawLine(10, 2, 10, 18); p.drawLine(2, 10, 18, 10); break;
-      case Shape::Magnifier: p.drawEllipse(2, 2, 12, 12); p.drawLine(12, 12, 18, 18); break;
-      case Shape::Circle: p.drawEllipse(4, 4, 12, 12); p.drawPoint(10, 10); break;
-    }
-    if (*g.text) {
-      QFont f = p.font();
-      f.setPixelSize(std::string(g.text).size() > 1 ? 8 : 10);
-      f.setBold(true);
-      p.setFont(f);
-      p.setPen(QColor(10, 20, 60));
-      const QRect box = g.shape == Shape::Magnifier ? QRect(2, 2, 12, 12) : QRect(0, 0, 20, 20);
-      p.drawText(box, Qt::AlignCenter, QString::fromLatin1(g.text));
-    }
-    return QIcon(pm);
-  }
-  return {};
-}
+QIcon CommandIcon(int command) { return uilib::ToolIcon(kGlyphs, command); }
 
 void CMainFrame::RepeatTick() {
   QToolBar* bar = toolbars_[1];
@@ -148,8 +99,8 @@ void CMainFrame::SaveBarState() {
 }
 
 void CMainFrame::StartWindowMechanics() {
-  for (const Glyph& g : kGlyphs)
-    if (QAction* a = Action(g.command)) a->setIcon(CommandIcon(g.command));
+  for (const uilib::ToolGlyph& g : kGlyphs)
+    if (QAction* a = Action(g.command)) a->setIcon(uilib::DrawToolIcon(g));
   // The property buttons send their command with the position of their in-place window.
   SetPropertyCommandHandler([this](int command, QPoint at) {
     const std::uint32_t l = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(at.y())) << 16) |

@@ -102,6 +102,7 @@ class SGrid : public QAbstractScrollArea, public GridModel {
   QWidget* DropList() const;
   QWidget* TipWindow() const;
   QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  Q_SIGNALS:
   void dropListRequested(int column, int row, int control_id, std::vector<uilib::DropItem>* items);

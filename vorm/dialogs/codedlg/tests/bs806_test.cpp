@@ -188,3 +188,14 @@ TEST_F(BS806, OccasionalDialogCancelLeavesTheRow) {
   QTest::keyClick(&dlg, Qt::Key_Escape);
   EXPECT_EQ(row.loads[0].str(), "OCC");
 }
+
+// The sustained and non-intensified deadweight grids stand as tall as their one row.
+TEST_F(BS806, OneRowGridsAreAsTallAsTheirRow) {
+  CBS806Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  for (int id : {CBS806Dlg::kSustained, CBS806Dlg::kNidw}) {
+    SCodeGrid& g = dlg.GridById(id);
+    ASSERT_EQ(g.GetRowCount(), 1);
+    EXPECT_EQ(g.height(), g.GetRowHeight(0) + 1) << id;
+  }
+}

@@ -170,3 +170,15 @@ TEST_F(EN13480, AddIsRefusedWhileFiftyCombinationsExist) {
   EXPECT_EQ(dlg.Block().count, 50);
   EXPECT_EQ(dlg.Block().combinations[49].loads[0].loadcase.str(), "SUS");
 }
+
+// Each combination grid stands as tall as its headings and rows, the one-row grids too.
+TEST_F(EN13480, GridsAreAsTallAsTheirRows) {
+  CEN13480Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  for (int id : {CEN13480Dlg::kSustained, CEN13480Dlg::kThermal, CEN13480Dlg::kSupportMovement,
+                 CEN13480Dlg::kAlternating, CEN13480Dlg::kDynamicOccasional, CEN13480Dlg::kScaleFactor,
+                 CEN13480Dlg::kStaticOccasional}) {
+    SCodeGrid& g = dlg.GridById(id);
+    EXPECT_EQ(g.height(), g.GetHeadingHeight() + g.GetRowCount() * g.GetRowHeight(0) + 1) << id;
+  }
+}
