@@ -30,6 +30,10 @@ const Program kPrograms[] = {{"DSGC13", 66, true}, {"DSGC14", 14, true}, {"DSGC0
 #endif
 };
 
+// A program prints as its name, so that the test's name in ctest stays the same from build to
+// build (and ctest's record of its time holds).
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
 // Word offset of a parameter-block member inside the block, found by a marker value.
 int main_offset(const std::function<void(sv1::MainT&)>& mark) {
   sv1::MainT m;

@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "small_job.hpp"
 #include "statics/binmodel.hpp"
@@ -233,16 +234,18 @@ struct Outcome {
 
 class ModelFileDamage : public ::testing::Test {
  protected:
-  // Runs statics on every damaged file, several at a time, each in a folder of its own.
+  // Runs statics on every distinct damaged file, several at a time, each in a folder of its own;
+  // a case whose file equals an earlier one's takes that run.
   std::vector<Outcome> run_all(const std::vector<Damage>& cases) {
     std::vector<Outcome> res(cases.size());
-    talvtest::parallel_for(static_cast<int>(cases.size()), [&](int i) {
+    std::vector<std::string_view> inputs;
+    for (const auto& c : cases) inputs.emplace_back(c.bytes);
+    const std::vector<int> first = talvtest::parallel_for_distinct(inputs, [&](int i) {
       const std::string folder = dir_.file("c" + std::to_string(i));
       fs::create_directories(folder);
       const std::string job = folder + "/JOB";
       talvtest::write_file(job + ".BIN", cases[static_cast<std::size_t>(i)].bytes);
       Outcome& o = res[static_cast<std::size_t>(i)];
-      o.what = cases[static_cast<std::size_t>(i)].what;
       o.r = talvtest::run({kStatics, job}, {folder, folder + "/console.txt"});
       o.sv1 = fs::exists(job + ".SV1");
       for (const auto& e : fs::directory_iterator(folder))
@@ -251,6 +254,10 @@ class ModelFileDamage : public ::testing::Test {
       std::error_code ec;
       fs::remove_all(folder, ec);
     });
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      if (first[i] != static_cast<int>(i)) res[i] = res[static_cast<std::size_t>(first[i])];
+      res[i].what = cases[i].what;
+    }
     return res;
   }
 

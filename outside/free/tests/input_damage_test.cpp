@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "../../../tests/support/include/talvtest/run_program.hpp"
 #include "jobs.hpp"
@@ -56,17 +57,19 @@ std::string unsplit(const std::vector<std::string>& f) {
   return s;
 }
 
-// Runs free on every damaged input, several at a time, each in a folder of its own, and the
-// statics solver on every model file that free writes.
+// Runs free on every distinct damaged input, several at a time, each in a folder of its own, and
+// the statics solver on every model file that free writes; a case whose input equals an earlier
+// one's takes that run.
 std::vector<Outcome> run_all(const talvtest::TempDir& dir, const std::vector<Damage>& cases) {
   std::vector<Outcome> res(cases.size());
-  talvtest::parallel_for(static_cast<int>(cases.size()), [&](int i) {
+  std::vector<std::string_view> inputs;
+  for (const auto& c : cases) inputs.emplace_back(c.text);
+  const std::vector<int> first = talvtest::parallel_for_distinct(inputs, [&](int i) {
     const std::string folder = dir.file("c" + std::to_string(i));
     fs::create_directories(folder);
     const std::string job = folder + "/JOB";
     talvtest::write_file(job + ".INP", cases[static_cast<std::size_t>(i)].text);
     Outcome& o = res[static_cast<std::size_t>(i)];
-    o.what = cases[static_cast<std::size_t>(i)].what;
     o.free = talvtest::run({kBin + "/free", job}, {folder, folder + "/free.txt"});
     o.bin = fs::exists(job + ".BIN");
     o.ppi = fs::exists(job + ".PPI");
@@ -79,6 +82,10 @@ std::vector<Outcome> run_all(const talvtest::TempDir& dir, const std::vector<Dam
     std::error_code ec;
     fs::remove_all(folder, ec);
   });
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (first[i] != static_cast<int>(i)) res[i] = res[static_cast<std::size_t>(first[i])];
+    res[i].what = cases[i].what;
+  }
   return res;
 }
 

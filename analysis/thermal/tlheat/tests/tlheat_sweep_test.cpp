@@ -65,13 +65,31 @@ talvtest::RunResult run_on(const TempDir& dir, const std::vector<char>& b) {
   return talvtest::run({std::string(TALV_BIN_DIR) + "/tlheat", "J_heat"}, {dir.path(), dir.file("console.txt")});
 }
 
+// run_on for every file, several at a time, each in a folder of its own; the results in order.
+std::vector<talvtest::RunResult> run_each(const std::vector<std::vector<char>>& files) {
+  std::vector<talvtest::RunResult> res(files.size());
+  talvtest::parallel_for(static_cast<int>(files.size()), [&](int i) {
+    const TempDir dir("tlheat_sweep");
+    res[static_cast<std::size_t>(i)] = run_on(dir, files[static_cast<std::size_t>(i)]);
+  });
+  return res;
+}
+
 TEST(TlheatSweep, CutFilesEndWithoutASignal) {
   TempDir dir;
   Offsets at;
   const std::vector<char> b = job_bytes(dir, at);
   ASSERT_EQ(run_on(dir, b).status, 0);
+  std::vector<std::size_t> cuts;
+  std::vector<std::vector<char>> files;
   for (std::size_t n = 1; n < b.size(); n += 37) {
-    const talvtest::RunResult r = run_on(dir, std::vector<char>(b.begin(), b.begin() + static_cast<long>(n)));
+    cuts.push_back(n);
+    files.emplace_back(b.begin(), b.begin() + static_cast<long>(n));
+  }
+  const auto res = run_each(files);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    const std::size_t n = cuts[i];
+    const talvtest::RunResult& r = res[i];
     ASSERT_TRUE(r.exited) << "cut at " << n << ": " << r.out;
     EXPECT_LE(r.status, 2) << "cut at " << n;
   }
@@ -86,15 +104,27 @@ TEST(TlheatSweep, CorruptedCardWordsEndWithoutASignal) {
   struct Field {
     std::size_t first, words;
   } fields[] = {{at.run, 9}, {at.pipe, 4}, {at.init, 1}, {at.disc, 3}, {at.time, 6}};
+  struct Spoilt {
+    std::size_t first, k;
+    float v;
+  };
+  std::vector<Spoilt> cases;
+  std::vector<std::vector<char>> files;
   for (const Field& f : fields)
     for (std::size_t k = 0; k < f.words; ++k)
       for (float v : values) {
         std::vector<char> c = b;
         std::memcpy(c.data() + f.first + 4 * k, &v, 4);
-        const talvtest::RunResult r = run_on(dir, c);
-        ASSERT_TRUE(r.exited) << "word " << k << " at " << f.first << " = " << v << ": " << r.out;
-        EXPECT_LE(r.status, 2) << "word " << k << " at " << f.first << " = " << v;
+        cases.push_back({f.first, k, v});
+        files.push_back(std::move(c));
       }
+  const auto res = run_each(files);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto [first, k, v] = cases[i];
+    const talvtest::RunResult& r = res[i];
+    ASSERT_TRUE(r.exited) << "word " << k << " at " << first << " = " << v << ": " << r.out;
+    EXPECT_LE(r.status, 2) << "word " << k << " at " << first << " = " << v;
+  }
 }
 
 // A point count or a card number far outside the integer range is a run the solver cannot take.

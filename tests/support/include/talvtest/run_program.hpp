@@ -9,18 +9,24 @@
 // runs may go on at once from different threads.
 #pragma once
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "temp_dir.hpp"
@@ -102,22 +108,50 @@ inline RunResult run(const std::vector<std::string>& args, const RunOptions& o) 
   if (pid > 0) {
     const auto deadline = std::chrono::steady_clock::now() + o.time_limit;
     int st = 0;
-    auto pause = std::chrono::microseconds(200);
-    for (;;) {
-      const pid_t w = ::waitpid(pid, &st, WNOHANG);
-      if (w == pid) break;
-      if (w < 0) {
-        st = -1;
-        break;
+    const auto kill_it = [&] {
+      ::kill(pid, SIGKILL);  // only the child started here
+      ::waitpid(pid, &st, 0);
+      r.timed_out = true;
+    };
+    // A descriptor of the child becomes readable when it ends: the wait wakes at its end, with
+    // no polling. Where the system has none, the status is polled with growing pauses.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    bool waited = false;
+    if (ended >= 0) {
+      while (!waited) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+          kill_it();
+          waited = true;
+          break;
+        }
+        pollfd p{ended, POLLIN, 0};
+        const int k = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+        if (k > 0) {
+          if (::waitpid(pid, &st, 0) != pid) st = -1;
+          waited = true;
+        } else if (k < 0 && errno != EINTR) {
+          break;  // the polled wait below takes over
+        }
       }
-      if (std::chrono::steady_clock::now() > deadline) {
-        ::kill(pid, SIGKILL);  // only the child started here
-        ::waitpid(pid, &st, 0);
-        r.timed_out = true;
-        break;
+      ::close(ended);
+    }
+    if (!waited) {
+      auto pause = std::chrono::microseconds(200);
+      for (;;) {
+        const pid_t w = ::waitpid(pid, &st, WNOHANG);
+        if (w == pid) break;
+        if (w < 0) {
+          st = -1;
+          break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill_it();
+          break;
+        }
+        std::this_thread::sleep_for(pause);
+        if (pause < std::chrono::milliseconds(5)) pause *= 2;
       }
-      std::this_thread::sleep_for(pause);
-      if (pause < std::chrono::milliseconds(5)) pause *= 2;
     }
     if (st != -1) {
       r.exited = !r.timed_out && WIFEXITED(st);
@@ -140,6 +174,23 @@ void parallel_for(int n, F&& job, unsigned threads = 0) {
       for (int i = next++; i < n; i = next++) job(i);
     });
   for (auto& t : pool) t.join();
+}
+
+// Runs job(i) as parallel_for does, once for each distinct input: for the first of the inputs
+// that hold the same bytes. The programs under test read nothing but their input, so every case
+// with those bytes is judged on that run. Returns for each input the index of the run that stands
+// for it (its own index for the first).
+template <class F>
+std::vector<int> parallel_for_distinct(const std::vector<std::string_view>& inputs, F&& job) {
+  std::vector<int> first(inputs.size()), runs;
+  std::unordered_map<std::string_view, int> seen;
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    first[i] = seen.try_emplace(inputs[i], static_cast<int>(i)).first->second;
+    if (first[i] == static_cast<int>(i)) runs.push_back(static_cast<int>(i));
+  }
+  parallel_for(static_cast<int>(runs.size()), [&](int r) { job(runs[static_cast<std::size_t>(r)]); });
+  std::cout << "[          ] " << inputs.size() << " cases, " << runs.size() << " distinct inputs run" << std::endl;
+  return first;
 }
 
 }  // namespace talvtest
