@@ -13,6 +13,15 @@ function(talv_test name)
   target_compile_definitions(${name} PRIVATE
     TALV_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
     TALV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Line tables only for the test sources (-g1 after the build type's -g): full debug information
+  # is a third to a half of a test source's compile, and a failing test's trace still names files
+  # and lines. The libraries and programs under test keep the build type's flags.
+  if(TALV_TEST_LINE_TABLES)
+    target_compile_options(${name} PRIVATE -g1)
+  endif()
+  # In the unity build a test executable's units take sixteen sources, not eight: its sources share
+  # GoogleTest's code as well, so a larger unit saves more (docs/PERFORMANCE.md).
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 16)
   # Widgets in tests never need a display. The environment goes in through env(1) as the test
   # command's prefix, since a list of variables does not survive the discovery's property passing.
   if(T_GL)

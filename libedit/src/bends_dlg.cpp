@@ -14,8 +14,8 @@ namespace libedit {
 
 using libfiles::CBend;
 using uilib::Kind;
-using D = CBendLibraryDlg;
-using F = CBendFieldsDlg;
+using BendsD = CBendLibraryDlg;
+using FieldsD = CBendFieldsDlg;
 
 namespace {
 
@@ -25,41 +25,41 @@ constexpr int kUserDefined = 7;
 
 // The value rows and weld lists, the same in both dialogs.
 std::vector<uilib::ControlSpec> FieldControls() {
-  return {{F::kRadiusLabel, Kind::Static, "Radius:"}, {F::kRadius, Kind::ComboEdit, "", 0, uilib::kSameRow},
-          {F::kLabel1, Kind::Static, "Static"},      {F::kValue1, Kind::FloatEdit, "", 0, uilib::kSameRow},
-          {F::kLabel2, Kind::Static, "Static"},      {F::kValue2, Kind::IntEdit, "", 0, uilib::kSameRow}};
+  return {{FieldsD::kRadiusLabel, Kind::Static, "Radius:"}, {FieldsD::kRadius, Kind::ComboEdit, "", 0, uilib::kSameRow},
+          {FieldsD::kLabel1, Kind::Static, "Static"},      {FieldsD::kValue1, Kind::FloatEdit, "", 0, uilib::kSameRow},
+          {FieldsD::kLabel2, Kind::Static, "Static"},      {FieldsD::kValue2, Kind::IntEdit, "", 0, uilib::kSameRow}};
 }
 
 uilib::DialogTemplate LibraryTemplate() {
   std::vector<uilib::ControlSpec> c{
-      {D::kList, Kind::ListBox},
-      {D::kAdd, Kind::Button, "Add"},
-      {D::kDelete, Kind::Button, "Delete", 0, uilib::kSameRow},
+      {BendsD::kList, Kind::ListBox},
+      {BendsD::kAdd, Kind::Button, "Add"},
+      {BendsD::kDelete, Kind::Button, "Delete", 0, uilib::kSameRow},
       {-1, Kind::NextColumn},
-      {D::kNameLabel, Kind::Static, "Name:"}, {D::kName, Kind::Edit, "", 0, uilib::kSameRow},
-      {D::kTypeLabel, Kind::Static, "Type:"}, {F::kType, Kind::DropList, "", 0, uilib::kSameRow},
-      {D::kUnitsLabel, Kind::Static, "Units:"}, {F::kUnits, Kind::DropList, "", 0, uilib::kSameRow}};
+      {BendsD::kNameLabel, Kind::Static, "Name:"}, {BendsD::kName, Kind::Edit, "", 0, uilib::kSameRow},
+      {BendsD::kTypeLabel, Kind::Static, "Type:"}, {FieldsD::kType, Kind::DropList, "", 0, uilib::kSameRow},
+      {BendsD::kUnitsLabel, Kind::Static, "Units:"}, {FieldsD::kUnits, Kind::DropList, "", 0, uilib::kSameRow}};
   for (auto& f : FieldControls()) c.push_back(f);
-  c.insert(c.end(), {{F::kWeldLabel1, Kind::Static, "ASME III longitudinal weld:"},
-                     {F::kWeld1, Kind::DropList, "", 0, uilib::kSameRow},
-                     {F::kWeldLabel2, Kind::Static, "ASME III butt weld on attached straights:"},
-                     {F::kWeld2, Kind::DropList, "", 0, uilib::kSameRow},
+  c.insert(c.end(), {{FieldsD::kWeldLabel1, Kind::Static, "ASME III longitudinal weld:"},
+                     {FieldsD::kWeld1, Kind::DropList, "", 0, uilib::kSameRow},
+                     {FieldsD::kWeldLabel2, Kind::Static, "ASME III butt weld on attached straights:"},
+                     {FieldsD::kWeld2, Kind::DropList, "", 0, uilib::kSameRow},
                      {1622, Kind::Separator},
-                     {D::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault}});
+                     {BendsD::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault}});
   return {158, "Bend Library", c};
 }
 
 uilib::DialogTemplate AddTemplate() {
   std::vector<uilib::ControlSpec> c{
       {1623, Kind::Static, "Name:"}, {CBendDlg::kName, Kind::Edit, "", 0, uilib::kSameRow},
-      {-1, Kind::Static, "Type:"}, {F::kType, Kind::DropList, "", 0, uilib::kSameRow},
-      {-1, Kind::Static, "Units:"}, {F::kUnits, Kind::DropList, "", 0, uilib::kSameRow}};
+      {-1, Kind::Static, "Type:"}, {FieldsD::kType, Kind::DropList, "", 0, uilib::kSameRow},
+      {-1, Kind::Static, "Units:"}, {FieldsD::kUnits, Kind::DropList, "", 0, uilib::kSameRow}};
   for (auto& f : FieldControls()) c.push_back(f);
   c.insert(c.end(), {{1626, Kind::GroupHeader, "ASME III markers:"},
-                     {F::kWeldLabel1, Kind::Static, "Longitudinal weld:"},
-                     {F::kWeld1, Kind::DropList, "", 0, uilib::kSameRow},
-                     {F::kWeldLabel2, Kind::Static, "Butt weld on attached straights:"},
-                     {F::kWeld2, Kind::DropList, "", 0, uilib::kSameRow},
+                     {FieldsD::kWeldLabel1, Kind::Static, "Longitudinal weld:"},
+                     {FieldsD::kWeld1, Kind::DropList, "", 0, uilib::kSameRow},
+                     {FieldsD::kWeldLabel2, Kind::Static, "Butt weld on attached straights:"},
+                     {FieldsD::kWeld2, Kind::DropList, "", 0, uilib::kSameRow},
                      {-1, Kind::Separator},
                      {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
                      {uilib::kIdCancel, Kind::DialogButton, "Cancel"}});
@@ -160,7 +160,7 @@ bool CBendFieldsDlg::ReadNumbers(CBend& b, int focus_on_radius) {
 // ---- the library dialog
 
 // The controls whose fields are taken over when they lose the focus.
-constexpr int kEdited[] = {D::kName, F::kType, F::kUnits, F::kRadius, F::kWeld1, F::kWeld2, F::kValue1, F::kValue2};
+constexpr int kEdited[] = {BendsD::kName, FieldsD::kType, FieldsD::kUnits, FieldsD::kRadius, FieldsD::kWeld1, FieldsD::kWeld2, FieldsD::kValue1, FieldsD::kValue2};
 
 CBendLibraryDlg::CBendLibraryDlg(QWidget* parent) : CBendFieldsDlg(LibraryTemplate(), parent) {
   QListWidget* list = List(kList);

@@ -41,7 +41,7 @@ void Gauge(QPainter& p, QColor c) {
 }
 
 // A valve body (two triangles) or a flange (a plate on a pipe): the roots.
-void Root(QPainter& p, int number) {
+void DrawRoot(QPainter& p, int number) {
   p.setPen(QPen(QColor(90, 60, 20), 1));
   p.setBrush(QColor(200, 150, 70));
   if (number == 165) {
@@ -69,7 +69,7 @@ bool ComponentBitmap(int number, QPixmap& out) {
   out.fill(Qt::transparent);
   QPainter p(&out);
   if (number == 148 || number == 164 || number == 165) {
-    Root(p, number);
+    DrawRoot(p, number);
     return true;
   }
   const int k = number >= 160 ? number - 160 : (number >= 149 ? number - 149 : number - 141);

@@ -19,7 +19,7 @@ using uilib::Kind;
 
 namespace {
 
-const uilib::DialogTemplate kTemplate{
+const uilib::DialogTemplate kConstantLoadTemplate{
     161,
     "Constant Load Support Library",
     {
@@ -44,7 +44,7 @@ const uilib::DialogTemplate kTemplate{
                   {CConstantLoadDlg::kReportUser, "User library..."}}}}};
 
 // Bitmaps of the image list in the order of the image numbers.
-const std::vector<int> kBitmaps{168, 169, 170, 177, 178, 153, 154, 171, 172, 179, 180, 155, 156};
+const std::vector<int> kConstantLoadBitmaps{168, 169, 170, 177, 178, 153, 154, 171, 172, 179, 180, 155, 156};
 
 }  // namespace
 
@@ -54,7 +54,7 @@ int CLSImage(int kind, bool selected) {
   return kind == 0 ? 0 : kNormal[kind] + (selected ? 1 : 0);
 }
 
-CConstantLoadDlg::CConstantLoadDlg(QWidget* parent) : CLibeditDlg(kTemplate, parent) {
+CConstantLoadDlg::CConstantLoadDlg(QWidget* parent) : CLibeditDlg(kConstantLoadTemplate, parent) {
   TreeCtrl()->setMinimumSize(260, 330);
   MapCommand(kAdd, &CConstantLoadDlg::OnAdd);
   MapCommand(kDelete, &CConstantLoadDlg::OnDelete);
@@ -79,7 +79,7 @@ CConstantLoadDlg::CConstantLoadDlg(QWidget* parent) : CLibeditDlg(kTemplate, par
 CConstantLoadDlg::~CConstantLoadDlg() { OnDestroy(); }
 
 bool CConstantLoadDlg::OnInitDialog() {
-  TreeCtrl()->SetImageList(TreeBitmaps(kBitmaps));
+  TreeCtrl()->SetImageList(TreeBitmaps(kConstantLoadBitmaps));
   LoadLibrary(true);
   LoadLibrary(false);
   FillTree();

@@ -15,7 +15,7 @@ using libfiles::CFitting;
 using libfiles::FittingCatalogue;
 using uilib::CTreeCtrl;
 using uilib::Kind;
-using D = CFittingDlg;
+using FittingD = CFittingDlg;
 
 namespace {
 
@@ -24,26 +24,26 @@ uilib::DialogTemplate FittingTemplate() {
       152,
       "Fitting Library",
       {
-          {D::kTree, Kind::TreeView},
-          {D::kAdd, Kind::Button, "Add", 0, 0, 16},
-          {D::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
+          {FittingD::kTree, Kind::TreeView},
+          {FittingD::kAdd, Kind::Button, "Add", 0, 0, 16},
+          {FittingD::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
           {-1, Kind::NextColumn},
-          {D::kCodeHeader, Kind::GroupHeader, "Fitting Code Data"},
-          {D::kDescriptionLabel, Kind::Static, "Description:"},
-          {D::kDescription, Kind::Edit, "", 39, uilib::kSameRow, 30},
-          {D::kApplyCode, Kind::Button, "Apply"},
-          {D::kResetCode, Kind::Button, "Reset", 0, uilib::kInline},
+          {FittingD::kCodeHeader, Kind::GroupHeader, "Fitting Code Data"},
+          {FittingD::kDescriptionLabel, Kind::Static, "Description:"},
+          {FittingD::kDescription, Kind::Edit, "", 39, uilib::kSameRow, 30},
+          {FittingD::kApplyCode, Kind::Button, "Apply"},
+          {FittingD::kResetCode, Kind::Button, "Reset", 0, uilib::kInline},
       },
-      {{"&File", {{D::kImport, "&Import..."}, {D::kExit, "&Exit"}}},
-       {"&Report", {{D::kReportStandard, "&Standard library..."}, {D::kReportUser, "&User library..."}}}}};
-  for (auto& c : uilibdlg::RatingControls(D::kRatingHeader)) t.controls.push_back(c);
-  t.controls.push_back({D::kApplyRating, Kind::Button, "Apply"});
-  t.controls.push_back({D::kResetRating, Kind::Button, "Reset", 0, uilib::kInline});
-  t.controls.push_back({D::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault});
+      {{"&File", {{FittingD::kImport, "&Import..."}, {FittingD::kExit, "&Exit"}}},
+       {"&Report", {{FittingD::kReportStandard, "&Standard library..."}, {FittingD::kReportUser, "&User library..."}}}}};
+  for (auto& c : uilibdlg::RatingControls(FittingD::kRatingHeader)) t.controls.push_back(c);
+  t.controls.push_back({FittingD::kApplyRating, Kind::Button, "Apply"});
+  t.controls.push_back({FittingD::kResetRating, Kind::Button, "Reset", 0, uilib::kInline});
+  t.controls.push_back({FittingD::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault});
   return t;
 }
 
-const uilib::DialogTemplate kTemplate = FittingTemplate();
+const uilib::DialogTemplate kFittingTemplate = FittingTemplate();
 
 std::string Trimmed(std::string s) {
   s.erase(0, s.find_first_not_of(' '));
@@ -104,25 +104,25 @@ int FittingImage(int kind, bool user, bool selected) {
   return normal + (selected ? 1 : 0);
 }
 
-CFittingDlg::CFittingDlg(QWidget* parent) : CLibeditDlg(kTemplate, parent) {
+CFittingDlg::CFittingDlg(QWidget* parent) : CLibeditDlg(kFittingTemplate, parent) {
   TreeCtrl()->setMinimumSize(260, 330);
-  MapCommand(kAdd, &D::OnAdd);
-  MapCommand(kDelete, &D::OnDelete);
-  MapCommand(kApplyCode, &D::OnApplyCode);
-  MapCommand(kApplyRating, &D::OnApplyRating);
-  MapCommand(kResetCode, &D::OnReset);
-  MapCommand(kResetRating, &D::OnReset);
-  MapCommand(kClose, &D::OnCloseButton);
-  MapCommand(kExit, &D::OnClose);
-  MapCommand(kImport, &D::OnImport);
-  MapCommand(kReportStandard, &D::OnReportStandard);
-  MapCommand(kReportUser, &D::OnReportUser);
-  MapChange(kDescription, &D::OnChangeDescription);
-  MapChange(kLength, &D::OnChangeRatingValue);
-  MapChange(kWeight, &D::OnChangeRatingValue);
-  MapChange(kInertia, &D::OnChangeRatingValue);
-  MapChange(kMetric, &D::OnUnits);
-  MapChange(kImperial, &D::OnUnits);
+  MapCommand(kAdd, &FittingD::OnAdd);
+  MapCommand(kDelete, &FittingD::OnDelete);
+  MapCommand(kApplyCode, &FittingD::OnApplyCode);
+  MapCommand(kApplyRating, &FittingD::OnApplyRating);
+  MapCommand(kResetCode, &FittingD::OnReset);
+  MapCommand(kResetRating, &FittingD::OnReset);
+  MapCommand(kClose, &FittingD::OnCloseButton);
+  MapCommand(kExit, &FittingD::OnClose);
+  MapCommand(kImport, &FittingD::OnImport);
+  MapCommand(kReportStandard, &FittingD::OnReportStandard);
+  MapCommand(kReportUser, &FittingD::OnReportUser);
+  MapChange(kDescription, &FittingD::OnChangeDescription);
+  MapChange(kLength, &FittingD::OnChangeRatingValue);
+  MapChange(kWeight, &FittingD::OnChangeRatingValue);
+  MapChange(kInertia, &FittingD::OnChangeRatingValue);
+  MapChange(kMetric, &FittingD::OnUnits);
+  MapChange(kImperial, &FittingD::OnUnits);
   TreeCtrl()->SetSelChangingHandler([this](CTreeCtrl::Item, CTreeCtrl::Item) {
     return QuerySaveChanges() != plat::IDCANCEL;
   });

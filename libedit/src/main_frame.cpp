@@ -21,7 +21,7 @@ namespace libedit {
 namespace {
 
 template <class Dialog>
-CMainFrame::LibraryCommand Run() {
+CMainFrame::LibraryCommand RunDialog() {
   return [](CMainFrame& frame) {
     Dialog dlg(&frame);
     dlg.DoModal();
@@ -46,15 +46,15 @@ QIcon ProgramIcon() {
 
 const std::map<int, CMainFrame::LibraryCommand>& LibraryDialogs() {
   static const std::map<int, CMainFrame::LibraryCommand> dialogs{
-      {CMainFrame::kMaterials, Run<CMaterialsDlg>()},
-      {CMainFrame::kPipes, Run<CPipesDlg>()},
-      {CMainFrame::kValves, Run<CValveDlg>()},
-      {CMainFrame::kFlanges, Run<CFlangeDlg>()},
-      {CMainFrame::kRigidParts, Run<CRigidLibDlg>()},
-      {CMainFrame::kBends, Run<CBendLibraryDlg>()},
-      {CMainFrame::kReducers, Run<CReducerLibDlg>()},
-      {CMainFrame::kVariableLoad, Run<CVariableLoadDlg>()},
-      {CMainFrame::kConstantLoad, Run<CConstantLoadDlg>()},
+      {CMainFrame::kMaterials, RunDialog<CMaterialsDlg>()},
+      {CMainFrame::kPipes, RunDialog<CPipesDlg>()},
+      {CMainFrame::kValves, RunDialog<CValveDlg>()},
+      {CMainFrame::kFlanges, RunDialog<CFlangeDlg>()},
+      {CMainFrame::kRigidParts, RunDialog<CRigidLibDlg>()},
+      {CMainFrame::kBends, RunDialog<CBendLibraryDlg>()},
+      {CMainFrame::kReducers, RunDialog<CReducerLibDlg>()},
+      {CMainFrame::kVariableLoad, RunDialog<CVariableLoadDlg>()},
+      {CMainFrame::kConstantLoad, RunDialog<CConstantLoadDlg>()},
   };
   return dialogs;
 }

@@ -15,7 +15,7 @@ using uilib::Kind;
 
 namespace {
 
-const uilib::DialogTemplate kTemplate{130, "System Materials Library", {
+const uilib::DialogTemplate kMaterialsTemplate{130, "System Materials Library", {
     {CMaterialsDlg::kTab, Kind::Placeholder},
     {CMaterialsDlg::kList, Kind::ListBox},
     {CMaterialsDlg::kNew, Kind::Button, "&New", 0, uilib::kDisabled},
@@ -58,7 +58,7 @@ void InitNewMaterial(CMaterial& m, std::size_t n) {
 }
 
 CMaterialsDlg::CMaterialsDlg(QWidget* parent, Editor editor)
-    : CLibeditDlg(kTemplate, parent), editor_(std::move(editor)), tabs_(new QTabBar) {
+    : CLibeditDlg(kMaterialsTemplate, parent), editor_(std::move(editor)), tabs_(new QTabBar) {
   Attach(kTab, tabs_);
   list_ = List(kList);
   list_->setSortingEnabled(true);

@@ -14,7 +14,7 @@ namespace libedit {
 using libfiles::CPipeSize;
 using uilib::CTreeCtrl;
 using uilib::Kind;
-using D = CPipesDlg;
+using PipesD = CPipesDlg;
 
 namespace {
 
@@ -22,19 +22,19 @@ uilib::DialogTemplate PipesTemplate() {
   uilib::DialogTemplate t{139,
                           "Pipe Geometry Library",
                           {
-                              {D::kTree, Kind::TreeView},
-                              {D::kAdd, Kind::Button, "Add", 0, 0, 16},
-                              {D::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
+                              {PipesD::kTree, Kind::TreeView},
+                              {PipesD::kAdd, Kind::Button, "Add", 0, 0, 16},
+                              {PipesD::kDelete, Kind::Button, "Delete", 0, uilib::kInline, 16},
                               {-1, Kind::NextColumn},
                           },
-                          {{"&File", {{D::kImport, "&Import..."}, {D::kExit, "&Exit"}}},
-                           {"&Report", {{D::kReportStandard, "&Standard pipes..."}, {D::kReportUser, "&User pipes..."}}}}};
-  for (auto& c : D::DataControls()) t.controls.push_back(c);
-  t.controls.push_back({D::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault});
+                          {{"&File", {{PipesD::kImport, "&Import..."}, {PipesD::kExit, "&Exit"}}},
+                           {"&Report", {{PipesD::kReportStandard, "&Standard pipes..."}, {PipesD::kReportUser, "&User pipes..."}}}}};
+  for (auto& c : PipesD::DataControls()) t.controls.push_back(c);
+  t.controls.push_back({PipesD::kClose, Kind::DialogButton, "Close", 0, uilib::kDefault});
   return t;
 }
 
-const uilib::DialogTemplate kTemplate = PipesTemplate();
+const uilib::DialogTemplate kPipesTemplate = PipesTemplate();
 
 }  // namespace
 
@@ -45,15 +45,15 @@ int PipeImage(int kind, bool selected) {
   return kNormal[kind] + (selected ? 1 : 0);
 }
 
-CPipesDlg::CPipesDlg(QWidget* parent) : CPipesDlgBase(kTemplate, parent, Placement::kBesideOwner, Lock::kOwnersOnly) {
+CPipesDlg::CPipesDlg(QWidget* parent) : CPipesDlgBase(kPipesTemplate, parent, Placement::kBesideOwner, Lock::kOwnersOnly) {
   TreeCtrl()->setMinimumSize(240, 330);
-  MapCommand(kAdd, &D::OnAdd);
-  MapCommand(kDelete, &D::OnDelete);
-  MapCommand(kApplyNominal, &D::OnApplyNominal);
-  MapCommand(kApplySchedule, &D::OnApplySchedule);
-  MapCommand(kClose, &D::OnCloseButton);
-  MapCommand(kExit, &D::OnClose);
-  MapCommand(kImport, &D::OnImport);
+  MapCommand(kAdd, &PipesD::OnAdd);
+  MapCommand(kDelete, &PipesD::OnDelete);
+  MapCommand(kApplyNominal, &PipesD::OnApplyNominal);
+  MapCommand(kApplySchedule, &PipesD::OnApplySchedule);
+  MapCommand(kClose, &PipesD::OnCloseButton);
+  MapCommand(kExit, &PipesD::OnClose);
+  MapCommand(kImport, &PipesD::OnImport);
   MapCommand(kReportStandard, [this] { Report(kStandard); });
   MapCommand(kReportUser, [this] { Report(kUser); });
   ConnectTree();

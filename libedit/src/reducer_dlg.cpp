@@ -12,7 +12,7 @@ using uilib::Kind;
 
 namespace {
 
-const uilib::DialogTemplate kTemplate{157, "Reducer Library", {
+const uilib::DialogTemplate kReducerTemplate{157, "Reducer Library", {
     {CReducerLibDlg::kList, Kind::Placeholder},
     {CReducerLibDlg::kTextReport, Kind::DialogButton, "Text Report"},
     {uilib::kIdOk, Kind::DialogButton, "Close", 0, uilib::kDefault}}};
@@ -25,7 +25,7 @@ libfiles::ReducerLibrary& ProgramReducerLibrary() {
 }
 
 CReducerLibDlg::CReducerLibDlg(QWidget* parent, libfiles::ReducerLibrary* library)
-    : uilib::CTableDialog(kTemplate, parent),
+    : uilib::CTableDialog(kReducerTemplate, parent),
       library_(library ? *library : ProgramReducerLibrary()),
       list_(new QTreeWidget) {
   list_->setMinimumSize(250, 320);

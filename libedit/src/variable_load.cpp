@@ -18,7 +18,7 @@ using uilib::Kind;
 
 namespace {
 
-const uilib::DialogTemplate kTemplate{
+const uilib::DialogTemplate kVariableLoadTemplate{
     1074,
     "Variable Load Support Library",
     {
@@ -54,7 +54,7 @@ const uilib::DialogTemplate kTemplate{
                   {CVariableLoadDlg::kReportUser, "&User library..."}}}}};
 
 // Bitmaps of the image list: 0 to 8 from 168 to 176, 9 to 12 from 153 to 156.
-const std::vector<int> kBitmaps{168, 169, 170, 171, 172, 173, 174, 175, 176, 153, 154, 155, 156};
+const std::vector<int> kVariableLoadBitmaps{168, 169, 170, 171, 172, 173, 174, 175, 176, 153, 154, 155, 156};
 
 std::string SelectedText(const CTreeCtrl* tree) {
   CTreeCtrl::Item item = tree->GetSelectedItem();
@@ -63,7 +63,7 @@ std::string SelectedText(const CTreeCtrl* tree) {
 
 }  // namespace
 
-CVariableLoadDlg::CVariableLoadDlg(QWidget* parent) : CLibeditDlg(kTemplate, parent) {
+CVariableLoadDlg::CVariableLoadDlg(QWidget* parent) : CLibeditDlg(kVariableLoadTemplate, parent) {
   for (int id : {kManufacturerTree, kSupportCodeTree, kSizeCodeTree}) {
     Tree(id)->setMinimumWidth(300);
     Tree(id)->setFixedHeight(110);
@@ -104,7 +104,7 @@ CVariableLoadDlg::CVariableLoadDlg(QWidget* parent) : CLibeditDlg(kTemplate, par
 CVariableLoadDlg::~CVariableLoadDlg() { OnDestroy(); }
 
 bool CVariableLoadDlg::OnInitDialog() {
-  const std::vector<QPixmap> images = TreeBitmaps(kBitmaps);
+  const std::vector<QPixmap> images = TreeBitmaps(kVariableLoadBitmaps);
   for (int id : {kManufacturerTree, kSupportCodeTree, kSizeCodeTree}) Tree(id)->SetImageList(images);
   LoadLibrary(true);
   LoadLibrary(false);

@@ -14,7 +14,7 @@ namespace {
 
 using libfiles::CBend;
 using uilib::dlgtest::ShowDialog;
-using D = CBendLibraryDlg;
+using BendsD = CBendLibraryDlg;
 
 CBend Bend(const char* name, int type) {
   CBend b;
@@ -36,8 +36,8 @@ class BendsTest : public LibeditTest {
     libfiles::ReadBendFile(FilePath(libfiles::kUserBendFile), list);
     return list;
   }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(frame_.get());
+  std::unique_ptr<BendsD> Open() {
+    auto dlg = std::make_unique<BendsD>(frame_.get());
     ShowDialog(*dlg);
     return dlg;
   }
@@ -78,55 +78,55 @@ TEST_F(BendsTest, TheFirstBendIsShownWithTheRowsOfItsType) {
   auto dlg = Open();
   EXPECT_EQ(dlg->windowTitle(), "Bend Library");
   EXPECT_EQ(dlg->CurrentIndex(), 0);
-  EXPECT_EQ(dlg->GetText(D::kName), "MITRE");
-  EXPECT_EQ(dlg->GetText(D::kType), libfiles::BendTypeName(4));
-  EXPECT_EQ(dlg->GetText(D::kUnits), "Imperial");
-  EXPECT_EQ(dlg->GetText(D::kRadiusLabel), "Radius (in):");
-  EXPECT_EQ(dlg->GetText(D::kRadius), "1.5D");
-  EXPECT_EQ(dlg->GetText(D::kWeld1), "L2: Longitudinal butt weld (ground flush)");
-  EXPECT_EQ(dlg->GetText(D::kWeld2), "None");
-  EXPECT_EQ(dlg->GetText(D::kLabel1), "Out-of-roundness:");
-  EXPECT_EQ(dlg->GetText(D::kValue1), "3");
-  EXPECT_EQ(dlg->GetText(D::kLabel2), "Number of cuts:");
-  EXPECT_EQ(dlg->GetText(D::kValue2), "2");
-  EXPECT_TRUE(dlg->IsShown(D::kValue2));
-  EXPECT_EQ(dlg->Combo(D::kType)->count(), 7);  // the user-defined type is not offered
+  EXPECT_EQ(dlg->GetText(BendsD::kName), "MITRE");
+  EXPECT_EQ(dlg->GetText(BendsD::kType), libfiles::BendTypeName(4));
+  EXPECT_EQ(dlg->GetText(BendsD::kUnits), "Imperial");
+  EXPECT_EQ(dlg->GetText(BendsD::kRadiusLabel), "Radius (in):");
+  EXPECT_EQ(dlg->GetText(BendsD::kRadius), "1.5D");
+  EXPECT_EQ(dlg->GetText(BendsD::kWeld1), "L2: Longitudinal butt weld (ground flush)");
+  EXPECT_EQ(dlg->GetText(BendsD::kWeld2), "None");
+  EXPECT_EQ(dlg->GetText(BendsD::kLabel1), "Out-of-roundness:");
+  EXPECT_EQ(dlg->GetText(BendsD::kValue1), "3");
+  EXPECT_EQ(dlg->GetText(BendsD::kLabel2), "Number of cuts:");
+  EXPECT_EQ(dlg->GetText(BendsD::kValue2), "2");
+  EXPECT_TRUE(dlg->IsShown(BendsD::kValue2));
+  EXPECT_EQ(dlg->Combo(BendsD::kType)->count(), 7);  // the user-defined type is not offered
 
   dlg->SelectRow(1);
-  EXPECT_TRUE(dlg->IsShown(D::kValue1));
-  EXPECT_FALSE(dlg->IsShown(D::kValue2));
-  uilib::ComboSelectString(dlg->Combo(D::kType), libfiles::BendTypeName(6));
+  EXPECT_TRUE(dlg->IsShown(BendsD::kValue1));
+  EXPECT_FALSE(dlg->IsShown(BendsD::kValue2));
+  uilib::ComboSelectString(dlg->Combo(BendsD::kType), libfiles::BendTypeName(6));
   dlg->UpdateFactorControls();
-  EXPECT_FALSE(dlg->IsShown(D::kValue1));
-  EXPECT_FALSE(dlg->IsShown(D::kValue2));
-  EXPECT_FALSE(dlg->Combo(D::kRadius)->isEnabled());
+  EXPECT_FALSE(dlg->IsShown(BendsD::kValue1));
+  EXPECT_FALSE(dlg->IsShown(BendsD::kValue2));
+  EXPECT_FALSE(dlg->Combo(BendsD::kRadius)->isEnabled());
 }
 
 TEST_F(BendsTest, NamesAreCheckedWhenTheirControlIsLeft) {
   Write({Bend("A", 0), Bend("B", 1)});
   auto dlg = Open();
-  dlg->SetText(D::kName, std::string(15, 'n'));
-  dlg->ApplyChanges(D::kName);
+  dlg->SetText(BendsD::kName, std::string(15, 'n'));
+  dlg->ApplyChanges(BendsD::kName);
   EXPECT_EQ(dlg->Bends()[0].GetName(), std::string(15, 'n'));
-  dlg->SetText(D::kName, std::string(16, 'n'));
-  dlg->ApplyChanges(D::kName);
+  dlg->SetText(BendsD::kName, std::string(16, 'n'));
+  dlg->ApplyChanges(BendsD::kName);
   EXPECT_EQ(Messages(40), 1);
   EXPECT_EQ(dlg->Bends()[0].GetName(), std::string(15, 'n'));
 
   // Another bend's name: refused in the name edit, kept silently when another control is left,
   // whose field is still taken over.
-  dlg->SetText(D::kName, "B");
-  dlg->ApplyChanges(D::kName);
+  dlg->SetText(BendsD::kName, "B");
+  dlg->ApplyChanges(BendsD::kName);
   EXPECT_EQ(Messages(39), 1);
-  dlg->Combo(D::kRadius)->setEditText("2.5D");
-  dlg->ApplyChanges(D::kRadius);
+  dlg->Combo(BendsD::kRadius)->setEditText("2.5D");
+  dlg->ApplyChanges(BendsD::kRadius);
   EXPECT_EQ(Messages(39), 1);
   EXPECT_EQ(dlg->Bends()[0].GetName(), std::string(15, 'n'));
   EXPECT_EQ(dlg->Bends()[0].radius_kind, 2);
   EXPECT_EQ(dlg->Bends()[0].radius_multiple, 2.5);
 
-  dlg->Combo(D::kRadius)->setEditText("");
-  dlg->ApplyChanges(D::kRadius);
+  dlg->Combo(BendsD::kRadius)->setEditText("");
+  dlg->ApplyChanges(BendsD::kRadius);
   EXPECT_EQ(Messages(41), 1);
   EXPECT_EQ(dlg->Bends()[0].radius_multiple, 2.5);
 }
@@ -136,13 +136,13 @@ TEST_F(BendsTest, AMitreNeedsCutsAndEscapeWritesNothing) {
   const std::string before = FileBytes(libfiles::kUserBendFile);
   auto dlg = Open();
   for (const char* cuts : {"", "0"}) {
-    dlg->SetText(D::kValue2, cuts);
-    dlg->ApplyChanges(D::kValue2);
+    dlg->SetText(BendsD::kValue2, cuts);
+    dlg->ApplyChanges(BendsD::kValue2);
   }
   EXPECT_EQ(Messages(42), 2);
-  dlg->SetText(D::kValue2, "5");
-  dlg->SetText(D::kValue1, "");
-  dlg->ApplyChanges(D::kValue2);
+  dlg->SetText(BendsD::kValue2, "5");
+  dlg->SetText(BendsD::kValue1, "");
+  dlg->ApplyChanges(BendsD::kValue2);
   EXPECT_EQ(dlg->Bends()[0].cuts, 5);
   EXPECT_EQ(dlg->Bends()[0].out_of_roundness, libfiles::UnsetValue);
   EXPECT_TRUE(dlg->Modified());
@@ -153,20 +153,20 @@ TEST_F(BendsTest, AMitreNeedsCutsAndEscapeWritesNothing) {
 TEST_F(BendsTest, RepeatedNamesKeepTheirOwnItemsAndDeleteSelectsTheNeighbour) {
   Write({Bend("Same", 0), Bend("Same", 1), Bend("C", 2)});
   auto dlg = Open();
-  ASSERT_EQ(dlg->List(D::kList)->count(), 3);
+  ASSERT_EQ(dlg->List(BendsD::kList)->count(), 3);
   dlg->SelectRow(1);
   EXPECT_EQ(dlg->CurrentIndex(), 1);
-  EXPECT_EQ(dlg->GetText(D::kType), libfiles::BendTypeName(1));
+  EXPECT_EQ(dlg->GetText(BendsD::kType), libfiles::BendTypeName(1));
   dlg->SelectRow(2);
-  dlg->SendCommand(D::kDelete);  // the last: the new last is selected
+  dlg->SendCommand(BendsD::kDelete);  // the last: the new last is selected
   ASSERT_EQ(dlg->Bends().size(), 2u);
   EXPECT_EQ(dlg->CurrentIndex(), 1);
-  dlg->SendCommand(D::kDelete);
-  dlg->SendCommand(D::kDelete);
+  dlg->SendCommand(BendsD::kDelete);
+  dlg->SendCommand(BendsD::kDelete);
   EXPECT_TRUE(dlg->Bends().empty());
   EXPECT_EQ(dlg->CurrentIndex(), -1);
-  EXPECT_FALSE(dlg->IsShown(D::kName));
-  dlg->SendCommand(D::kClose);
+  EXPECT_FALSE(dlg->IsShown(BendsD::kName));
+  dlg->SendCommand(BendsD::kClose);
   EXPECT_TRUE(UserFile().empty());
 }
 
@@ -191,12 +191,12 @@ TEST_F(BendsTest, AddBendChecksItsFieldsAndAppends) {
     uilib::ComboSelectString(d.Combo(CBendDlg::kWeld2), "B1: Girth butt weld (as welded)");
     d.SendCommand(uilib::kIdOk);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(BendsD::kAdd);
   for (int n : {43, 40, 44, 41, 42, 39}) EXPECT_EQ(Messages(n), 1) << n;
   ASSERT_EQ(dlg->Bends().size(), 2u);
   EXPECT_EQ(dlg->CurrentIndex(), 1);
-  EXPECT_EQ(dlg->GetText(D::kName), "New");
-  dlg->SendCommand(D::kClose);
+  EXPECT_EQ(dlg->GetText(BendsD::kName), "New");
+  dlg->SendCommand(BendsD::kClose);
   const auto user = UserFile();
   ASSERT_EQ(user.size(), 2u);
   EXPECT_EQ(user[1].GetName(), "New");
@@ -213,9 +213,9 @@ TEST_F(BendsTest, AUserDefinedBendKeepsItsTwelveFactorsThroughASave) {
   for (std::size_t i = 0; i < 12; ++i) u.factors[i] = 1.0 + static_cast<double>(i);
   Write({u, Bend("E", 0)});
   auto dlg = Open();
-  dlg->SetText(D::kName, "USER2");
-  dlg->ApplyChanges(D::kName);
-  dlg->SendCommand(D::kClose);
+  dlg->SetText(BendsD::kName, "USER2");
+  dlg->ApplyChanges(BendsD::kName);
+  dlg->SendCommand(BendsD::kClose);
   const auto user = UserFile();
   ASSERT_EQ(user.size(), 2u);
   EXPECT_EQ(user[0].GetName(), "USER2");
@@ -234,9 +234,9 @@ TEST_F(BendsTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     uilib::ComboSelectString(d.Combo(CBendDlg::kType), libfiles::BendTypeName(6));
     d.SendCommand(uilib::kIdOk);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(BendsD::kAdd);
   ASSERT_EQ(dlg->Bends().size(), 1u);
-  dlg->SendCommand(D::kClose);
+  dlg->SendCommand(BendsD::kClose);
   ASSERT_EQ(env_.ui.shown().size(), 1u);
   EXPECT_NE(env_.ui.shown()[0].text.find("have not been saved"), std::string::npos);
   EXPECT_EQ(talvtest::read_file(FilePath(libfiles::kUserBendFile) + "/keep"), "x");

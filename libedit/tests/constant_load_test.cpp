@@ -17,7 +17,7 @@ using libfiles::UnsetValue;
 using uilib::dlgtest::Click;
 using uilib::dlgtest::ShowDialog;
 using uilib::dlgtest::Type;
-using D = CConstantLoadDlg;
+using ConstantD = CConstantLoadDlg;
 
 CCLSManufac Manufacturer(const char* name, unsigned char user, std::vector<CCLSTravelCode> travels) {
   CCLSManufac m(name, user);
@@ -47,18 +47,18 @@ class ConstantLoadTest : public LibeditTest {
                                          {Travel("T100", 1, 100, {{"S1", 1, 2500}, {"S2", 1, UnsetValue}}),
                                           Travel("T050", 1, 50, {})})});
   }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(frame_.get());
+  std::unique_ptr<ConstantD> Open() {
+    auto dlg = std::make_unique<ConstantD>(frame_.get());
     ShowDialog(*dlg);
     return dlg;
   }
-  bool Select(D& dlg, const std::vector<std::string>& path) {
+  bool Select(ConstantD& dlg, const std::vector<std::string>& path) {
     std::vector<std::string> full{"Constant Load Supports"};
     full.insert(full.end(), path.begin(), path.end());
     auto* item = FindItem(dlg.TreeCtrl(), full);
     return item && dlg.TreeCtrl()->SelectItem(item);
   }
-  static std::string Selected(D& dlg) { return dlg.TreeCtrl()->GetItemText(dlg.TreeCtrl()->GetSelectedItem()); }
+  static std::string Selected(ConstantD& dlg) { return dlg.TreeCtrl()->GetItemText(dlg.TreeCtrl()->GetSelectedItem()); }
 };
 
 TEST_F(ConstantLoadTest, OpensOnTheRootWithSystemManufacturersBeforeUserOnesAndWritesNothingUnchanged) {
@@ -75,9 +75,9 @@ TEST_F(ConstantLoadTest, OpensOnTheRootWithSystemManufacturersBeforeUserOnesAndW
               (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(tree->GetItemImage(zeta, false), 1);
     EXPECT_EQ(tree->GetItemImage(FindItem(tree, {"Constant Load Supports", "MY WORKS"}), true), 8);
-    EXPECT_EQ(dlg->GetText(D::kAdd), "Add manufacturer");
-    EXPECT_FALSE(dlg->IsShown(D::kActualTravel));
-    EXPECT_FALSE(dlg->IsShown(D::kMaximumLoad));
+    EXPECT_EQ(dlg->GetText(ConstantD::kAdd), "Add manufacturer");
+    EXPECT_FALSE(dlg->IsShown(ConstantD::kActualTravel));
+    EXPECT_FALSE(dlg->IsShown(ConstantD::kMaximumLoad));
   }
   const std::string before = FileBytes("usrcls.dat");
   { auto dlg = Open(); }
@@ -90,26 +90,26 @@ TEST_F(ConstantLoadTest, ItemsShowTheirKindsButtonsAndValues) {
   WriteUser();
   auto dlg = Open();
   ASSERT_TRUE(Select(*dlg, {"ZETA WORKS", "T200", "B"}));
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete size code");
-  EXPECT_FALSE(dlg->Control(D::kDelete)->isEnabled());
-  EXPECT_EQ(dlg->GetText(D::kActualTravel), "200");
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "1000");
-  EXPECT_FALSE(dlg->Control(D::kMaximumLoad)->isEnabled());
-  EXPECT_FALSE(dlg->Control(D::kApplySize)->isEnabled());
-  EXPECT_EQ(dlg->Item<uilib::CColouredStatic>(D::kSizeHeader)->TextColour(), QColor(255, 0, 0));
+  EXPECT_EQ(dlg->GetText(ConstantD::kDelete), "Delete size code");
+  EXPECT_FALSE(dlg->Control(ConstantD::kDelete)->isEnabled());
+  EXPECT_EQ(dlg->GetText(ConstantD::kActualTravel), "200");
+  EXPECT_EQ(dlg->GetText(ConstantD::kMaximumLoad), "1000");
+  EXPECT_FALSE(dlg->Control(ConstantD::kMaximumLoad)->isEnabled());
+  EXPECT_FALSE(dlg->Control(ConstantD::kApplySize)->isEnabled());
+  EXPECT_EQ(dlg->Item<uilib::CColouredStatic>(ConstantD::kSizeHeader)->TextColour(), QColor(255, 0, 0));
   ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100"}));
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add size code");
-  EXPECT_TRUE(dlg->Control(D::kAdd)->isEnabled());
-  EXPECT_TRUE(dlg->Control(D::kActualTravel)->isEnabled());
-  EXPECT_FALSE(dlg->IsShown(D::kMaximumLoad));
-  EXPECT_FALSE(dlg->Control(D::kApplyTravel)->isEnabled());  // writing the value is no edit
+  EXPECT_EQ(dlg->GetText(ConstantD::kAdd), "Add size code");
+  EXPECT_TRUE(dlg->Control(ConstantD::kAdd)->isEnabled());
+  EXPECT_TRUE(dlg->Control(ConstantD::kActualTravel)->isEnabled());
+  EXPECT_FALSE(dlg->IsShown(ConstantD::kMaximumLoad));
+  EXPECT_FALSE(dlg->Control(ConstantD::kApplyTravel)->isEnabled());  // writing the value is no edit
   EXPECT_FALSE(dlg->EditChanged());
   ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100", "S2"}));
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "");  // not given
-  EXPECT_EQ(dlg->Item<uilib::CColouredStatic>(D::kTravelHeader)->TextColour(), QColor(0, 80, 0));
+  EXPECT_EQ(dlg->GetText(ConstantD::kMaximumLoad), "");  // not given
+  EXPECT_EQ(dlg->Item<uilib::CColouredStatic>(ConstantD::kTravelHeader)->TextColour(), QColor(0, 80, 0));
   ASSERT_TRUE(Select(*dlg, {"ALPHA"}));
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add total travel code");
-  EXPECT_FALSE(dlg->Control(D::kAdd)->isEnabled());
+  EXPECT_EQ(dlg->GetText(ConstantD::kAdd), "Add total travel code");
+  EXPECT_FALSE(dlg->Control(ConstantD::kAdd)->isEnabled());
 }
 
 TEST_F(ConstantLoadTest, AddingManufacturerTravelCodeAndSizeCodeWritesA123ByteFileWhenTheDialogEnds) {
@@ -120,16 +120,16 @@ TEST_F(ConstantLoadTest, AddingManufacturerTravelCodeAndSizeCodeWritesA123ByteFi
       Type(d, CAddManufacDlg::kName, "NEW WORKS");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(ConstantD::kAdd);
     EXPECT_EQ(Selected(*dlg), "NEW WORKS");
-    EXPECT_EQ(dlg->GetText(D::kAdd), "Add total travel code");
+    EXPECT_EQ(dlg->GetText(ConstantD::kAdd), "Add total travel code");
     WhenModal([](uilib::CTableDialog& d) {
       EXPECT_EQ(d.windowTitle(), "NewTotal Travel Code");
       Type(d, CAddCLSTravelCodeDlg::kCode, "T100");
       Type(d, CAddCLSTravelCodeDlg::kActualTravel, "100");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(ConstantD::kAdd);
     EXPECT_EQ(Selected(*dlg), "T100");
     WhenModal([](uilib::CTableDialog& d) {
       EXPECT_EQ(d.GetText(CAddCLSSizeCodeDlg::kLabel), "Maximum load (N):");
@@ -137,9 +137,9 @@ TEST_F(ConstantLoadTest, AddingManufacturerTravelCodeAndSizeCodeWritesA123ByteFi
       Type(d, CAddCLSSizeCodeDlg::kMaximumLoad, "2500");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(ConstantD::kAdd);
     EXPECT_EQ(Selected(*dlg), "S1");
-    EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "2500");
+    EXPECT_EQ(dlg->GetText(ConstantD::kMaximumLoad), "2500");
     EXPECT_EQ(password_asked_, 1);
     EXPECT_FALSE(FileExists("usrcls.dat"));  // written when the dialog ends
   }
@@ -167,14 +167,14 @@ TEST_F(ConstantLoadTest, ARefusedPasswordLeavesEveryListUnchanged) {
   {
     auto dlg = Open();
     ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100"}));
-    dlg->SendCommand(D::kAdd);  // no add dialog opens
-    dlg->SendCommand(D::kDelete);
-    Type(*dlg, D::kActualTravel, "5");
-    dlg->SendCommand(D::kApplyTravel);
+    dlg->SendCommand(ConstantD::kAdd);  // no add dialog opens
+    dlg->SendCommand(ConstantD::kDelete);
+    Type(*dlg, ConstantD::kActualTravel, "5");
+    dlg->SendCommand(ConstantD::kApplyTravel);
     EXPECT_FALSE(dlg->Modified());
     EXPECT_EQ(dlg->UserList()[0].travel_codes.size(), 2u);
     EXPECT_EQ(dlg->UserList()[0].FindTravelCode("T100")->travel, 100.0);
-    dlg->SendCommand(D::kResetTravel);
+    dlg->SendCommand(ConstantD::kResetTravel);
   }
   EXPECT_EQ(password_asked_, 3);
   EXPECT_TRUE(env_.ui.shown().empty());
@@ -184,9 +184,9 @@ TEST_F(ConstantLoadTest, ThePendingEditQuestionsYesNoAndCancel) {
   WriteUser();
   auto dlg = Open();
   ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100"}));
-  Type(*dlg, D::kActualTravel, "150", true);
+  Type(*dlg, ConstantD::kActualTravel, "150", true);
   EXPECT_TRUE(dlg->EditChanged());
-  EXPECT_TRUE(dlg->Control(D::kApplyTravel)->isEnabled());
+  EXPECT_TRUE(dlg->Control(ConstantD::kApplyTravel)->isEnabled());
 
   env_.ui.QueueAnswer(plat::IDCANCEL);
   EXPECT_FALSE(Select(*dlg, {"MY WORKS"}));
@@ -196,15 +196,15 @@ TEST_F(ConstantLoadTest, ThePendingEditQuestionsYesNoAndCancel) {
   EXPECT_EQ(env_.ui.shown()[0].caption, "Constant Load Support");
   EXPECT_EQ(env_.ui.shown()[0].style, static_cast<unsigned>(plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION));
   EXPECT_EQ(Selected(*dlg), "T100");
-  EXPECT_EQ(dlg->GetText(D::kActualTravel), "150");
+  EXPECT_EQ(dlg->GetText(ConstantD::kActualTravel), "150");
 
   env_.ui.QueueAnswer(plat::IDNO);
   EXPECT_TRUE(Select(*dlg, {"MY WORKS"}));
   EXPECT_FALSE(dlg->Modified());
   ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100"}));
-  EXPECT_EQ(dlg->GetText(D::kActualTravel), "100");
+  EXPECT_EQ(dlg->GetText(ConstantD::kActualTravel), "100");
 
-  Type(*dlg, D::kActualTravel, "150", true);
+  Type(*dlg, ConstantD::kActualTravel, "150", true);
   env_.ui.QueueAnswer(plat::IDYES);
   EXPECT_TRUE(Select(*dlg, {"MY WORKS", "T100", "S1"}));
   EXPECT_TRUE(dlg->Modified());
@@ -212,8 +212,8 @@ TEST_F(ConstantLoadTest, ThePendingEditQuestionsYesNoAndCancel) {
   EXPECT_EQ(dlg->UserList()[0].FindTravelCode("T100")->size_codes.size(), 2u);  // only the travel changed
 
   // A size code: Yes with an empty box shows message 2 and still moves on.
-  Type(*dlg, D::kMaximumLoad, "", true);
-  QTest::keyClick(dlg->Control(D::kMaximumLoad), Qt::Key_Delete);
+  Type(*dlg, ConstantD::kMaximumLoad, "", true);
+  QTest::keyClick(dlg->Control(ConstantD::kMaximumLoad), Qt::Key_Delete);
   env_.ui.Clear();
   env_.ui.QueueAnswer(plat::IDYES);
   EXPECT_TRUE(Select(*dlg, {"MY WORKS"}));
@@ -228,10 +228,10 @@ TEST_F(ConstantLoadTest, CloseAsksButEscapeEndsAtOnceAndTheSaveStillRuns) {
   WriteUser();
   auto dlg = Open();
   ASSERT_TRUE(Select(*dlg, {"MY WORKS", "T100", "S1"}));
-  Type(*dlg, D::kMaximumLoad, "3000", true);
-  dlg->SendCommand(D::kApplySize);
+  Type(*dlg, ConstantD::kMaximumLoad, "3000", true);
+  dlg->SendCommand(ConstantD::kApplySize);
   EXPECT_TRUE(dlg->Modified());
-  Type(*dlg, D::kMaximumLoad, "4000", true);
+  Type(*dlg, ConstantD::kMaximumLoad, "4000", true);
   env_.ui.QueueAnswer(plat::IDCANCEL);
   EXPECT_TRUE(Click(*dlg, uilib::kIdClose));
   EXPECT_TRUE(dlg->isVisible());
@@ -252,12 +252,12 @@ TEST_F(ConstantLoadTest, CancelInAnAddDialogChangesNothing) {
     Type(d, CAddManufacDlg::kName, "NEW WORKS");
     Click(d, uilib::kIdCancel);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(ConstantD::kAdd);
   WhenModal([](uilib::CTableDialog& d) {
     Type(d, CAddManufacDlg::kName, "NEW WORKS");
     QTest::keyClick(&d, Qt::Key_Escape);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(ConstantD::kAdd);
   EXPECT_TRUE(dlg->UserList().empty());
   EXPECT_FALSE(dlg->Modified());
   EXPECT_EQ(Selected(*dlg), "Constant Load Supports");
@@ -333,13 +333,13 @@ TEST_F(ConstantLoadTest, AnEntryStoredWithItsUserFlagClearStaysReadOnlyAndIsWrit
   {
     auto dlg = Open();
     ASSERT_TRUE(Select(*dlg, {"OLD WORKS"}));
-    EXPECT_FALSE(dlg->Control(D::kAdd)->isEnabled());
-    EXPECT_FALSE(dlg->Control(D::kDelete)->isEnabled());
+    EXPECT_FALSE(dlg->Control(ConstantD::kAdd)->isEnabled());
+    EXPECT_FALSE(dlg->Control(ConstantD::kDelete)->isEnabled());
     ASSERT_TRUE(Select(*dlg, {"OLD WORKS", "T1", "S"}));
-    EXPECT_FALSE(dlg->Control(D::kMaximumLoad)->isEnabled());
+    EXPECT_FALSE(dlg->Control(ConstantD::kMaximumLoad)->isEnabled());
     ASSERT_TRUE(Select(*dlg, {"MY WORKS"}));
     env_.ui.QueueAnswer(plat::IDYES);
-    dlg->SendCommand(D::kDelete);
+    dlg->SendCommand(ConstantD::kDelete);
     EXPECT_EQ(env_.ui.shown().back().text, "This will delete all supports under this manufacturer. Proceed?");
     EXPECT_EQ(env_.ui.shown().back().caption, "WARNING");
     EXPECT_EQ(FindItem(dlg->TreeCtrl(), {"Constant Load Supports", "MY WORKS"}), nullptr);
@@ -357,10 +357,10 @@ TEST_F(ConstantLoadTest, DeletingAUserTravelCodeRemovesOnlyItAndKeepsASystemName
   auto* user_item = tree->Children(dlg->RootItem())[2];
   ASSERT_TRUE(tree->SelectItem(user_item->child(0)));
   env_.ui.QueueAnswer(plat::IDNO);
-  dlg->SendCommand(D::kDelete);
+  dlg->SendCommand(ConstantD::kDelete);
   EXPECT_EQ(user_item->childCount(), 2);
   env_.ui.QueueAnswer(plat::IDYES);
-  dlg->SendCommand(D::kDelete);
+  dlg->SendCommand(ConstantD::kDelete);
   EXPECT_EQ(env_.ui.shown().back().text, "This will delete all size codes under this manufacturer. Proceed?");
   EXPECT_EQ(Texts(tree, user_item), (std::vector<std::string>{"U2"}));
   ASSERT_EQ(dlg->UserList()[0].travel_codes.size(), 1u);
@@ -379,7 +379,7 @@ TEST_F(ConstantLoadTest, AUserFileThatCannotBeWrittenIsReportedAndTheOldOneStays
       Type(d, CAddManufacDlg::kName, "NEW WORKS");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(ConstantD::kAdd);
     EXPECT_TRUE(dlg->Modified());
   }
   ASSERT_EQ(env_.ui.shown().size(), 1u);
@@ -395,14 +395,14 @@ TEST_F(ConstantLoadTest, BothReportsEqualTheirGoldenFiles) {
   WriteUser();
   auto dlg = Open();
   env_.ui.QueueFile(temp_.file("standard.txt"));
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(ConstantD::kReportStandard)->trigger();
   EXPECT_EQ(temp_.read("standard.txt"), Golden("cls_standard.txt"));
   const plat::ShownBox& box = env_.ui.shown().back();
   EXPECT_EQ(box.file.initial_name, "Standard Constant Load Supports.txt");
   EXPECT_EQ(box.file.default_ext, ".txt");
   EXPECT_TRUE(box.file.overwrite_prompt);
   env_.ui.QueueFile(temp_.file("user.txt"));
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(ConstantD::kReportUser)->trigger();
   EXPECT_EQ(temp_.read("user.txt"), Golden("cls_user.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "User Constant Load Supports.txt");
   EXPECT_FALSE(dlg->Modified());
@@ -411,16 +411,16 @@ TEST_F(ConstantLoadTest, BothReportsEqualTheirGoldenFiles) {
 TEST_F(ConstantLoadTest, AReportNotWrittenIsSaidAndACancelledOneWritesNothing) {
   auto dlg = Open();
   env_.ui.QueueFile(std::nullopt);
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(ConstantD::kReportStandard)->trigger();
   EXPECT_EQ(env_.ui.shown().size(), 1u);
   env_.ui.QueueFile(temp_.path());  // a folder cannot be opened as a file
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(ConstantD::kReportUser)->trigger();
   ASSERT_EQ(env_.ui.shown().size(), 3u);
   EXPECT_EQ(env_.ui.shown()[2].text, "Unable to open file " + temp_.path() + " for writing.");
   EXPECT_EQ(env_.ui.shown()[2].style, static_cast<unsigned>(plat::MB_OK | plat::MB_ICONERROR));
   if (std::filesystem::exists("/dev/full")) {
     env_.ui.QueueFile(std::string("/dev/full"));
-    dlg->MenuCommand(D::kReportStandard)->trigger();
+    dlg->MenuCommand(ConstantD::kReportStandard)->trigger();
     EXPECT_EQ(env_.ui.shown().back().text.rfind("Unable to write file /dev/full", 0), 0u);
   }
 }

@@ -16,7 +16,7 @@ using libfiles::UnsetValue;
 using uilib::dlgtest::Click;
 using uilib::dlgtest::ShowDialog;
 using uilib::dlgtest::Type;
-using D = CFittingDlg;
+using FittingD = CFittingDlg;
 
 CFitting Fitting(const char* code, const char* description, int user, const char* nominal, const char* rating,
                  int units, double length, double weight, double inertia) {
@@ -58,7 +58,7 @@ class FittingsTest : public LibeditTest {
     ShowDialog(*dlg);
     return dlg;
   }
-  uilib::CTreeCtrl::Item Select(D& dlg, const std::vector<std::string>& path) {
+  uilib::CTreeCtrl::Item Select(FittingD& dlg, const std::vector<std::string>& path) {
     auto item = FindItem(dlg.TreeCtrl(), path);
     EXPECT_NE(item, nullptr);
     dlg.TreeCtrl()->SelectItem(item);
@@ -90,8 +90,8 @@ TEST_F(FittingsTest, TheTreeMergesBothCatalogues) {
   EXPECT_EQ(tree->GetItemImage(FindItem(tree, {"Valves", "GV : Gate valve"}), true), 8);
   EXPECT_EQ(tree->GetItemImage(FindItem(tree, {"Valves", "GV : Gate valve", "4IN", "150"}), false), 11);
   // The root is selected and shown.
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add code");
-  EXPECT_FALSE(dlg->IsShown(D::kDescription));
+  EXPECT_EQ(dlg->GetText(FittingD::kAdd), "Add code");
+  EXPECT_FALSE(dlg->IsShown(FittingD::kDescription));
 }
 
 TEST_F(FittingsTest, EachKindOfItemShowsItsGroupsAndButtons) {
@@ -99,71 +99,71 @@ TEST_F(FittingsTest, EachKindOfItemShowsItsGroupsAndButtons) {
   WriteUser();
   auto dlg = Open();
   Select(*dlg, {"Valves", "GLV : Globe valve", "4IN", "300"});
-  EXPECT_TRUE(dlg->IsShown(D::kDescription));
-  EXPECT_TRUE(dlg->IsShown(D::kLength));
-  EXPECT_FALSE(dlg->IsShown(D::kMetric));  // units only through the labels
-  EXPECT_FALSE(dlg->IsShown(D::kApplyRating));
-  EXPECT_TRUE(dlg->FloatEdit(D::kLength)->IsReadOnly());
-  EXPECT_EQ(dlg->GetText(D::kLengthLabel), "Length (in):");
-  EXPECT_EQ(dlg->GetText(D::kInertiaLabel), "Rotary intertia (lbft2):");
-  EXPECT_EQ(dlg->GetText(D::kLength), "12.5");
-  EXPECT_EQ(dlg->GetText(D::kDescription), "Globe valve");
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete");
-  EXPECT_FALSE(dlg->Button(D::kDelete)->isEnabled());
-  EXPECT_FALSE(dlg->Button(D::kAdd)->isEnabled());
+  EXPECT_TRUE(dlg->IsShown(FittingD::kDescription));
+  EXPECT_TRUE(dlg->IsShown(FittingD::kLength));
+  EXPECT_FALSE(dlg->IsShown(FittingD::kMetric));  // units only through the labels
+  EXPECT_FALSE(dlg->IsShown(FittingD::kApplyRating));
+  EXPECT_TRUE(dlg->FloatEdit(FittingD::kLength)->IsReadOnly());
+  EXPECT_EQ(dlg->GetText(FittingD::kLengthLabel), "Length (in):");
+  EXPECT_EQ(dlg->GetText(FittingD::kInertiaLabel), "Rotary intertia (lbft2):");
+  EXPECT_EQ(dlg->GetText(FittingD::kLength), "12.5");
+  EXPECT_EQ(dlg->GetText(FittingD::kDescription), "Globe valve");
+  EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete");
+  EXPECT_FALSE(dlg->Button(FittingD::kDelete)->isEnabled());
+  EXPECT_FALSE(dlg->Button(FittingD::kAdd)->isEnabled());
 
   Select(*dlg, {"Valves", "BV : Ball valve", "100MM", "PN16"});
-  EXPECT_TRUE(dlg->IsShown(D::kMetric));
-  EXPECT_TRUE(dlg->IsChecked(D::kMetric));
-  EXPECT_EQ(dlg->GetText(D::kWeightLabel), "Weight (kg):");
-  EXPECT_FALSE(dlg->FloatEdit(D::kLength)->IsReadOnly());
-  EXPECT_FALSE(dlg->Button(D::kApplyRating)->isEnabled());
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete rating");
+  EXPECT_TRUE(dlg->IsShown(FittingD::kMetric));
+  EXPECT_TRUE(dlg->IsChecked(FittingD::kMetric));
+  EXPECT_EQ(dlg->GetText(FittingD::kWeightLabel), "Weight (kg):");
+  EXPECT_FALSE(dlg->FloatEdit(FittingD::kLength)->IsReadOnly());
+  EXPECT_FALSE(dlg->Button(FittingD::kApplyRating)->isEnabled());
+  EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete rating");
   EXPECT_FALSE(dlg->EditChanged());
 
   Select(*dlg, {"Valves", "GV : Gate valve", "6IN", "150"});
-  EXPECT_EQ(dlg->GetText(D::kLength), "");  // never given
+  EXPECT_EQ(dlg->GetText(FittingD::kLength), "");  // never given
   Select(*dlg, {"Valves", "GV : Gate valve", "6IN"});
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add rating");
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete nominal");
+  EXPECT_EQ(dlg->GetText(FittingD::kAdd), "Add rating");
+  EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete nominal");
   Select(*dlg, {"Valves", "GLV : Globe valve", "4IN"});
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete");
-  EXPECT_FALSE(dlg->Button(D::kDelete)->isEnabled());
+  EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete");
+  EXPECT_FALSE(dlg->Button(FittingD::kDelete)->isEnabled());
   Select(*dlg, {"Valves", "GV : Gate valve"});
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add nominal");
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete code");
-  EXPECT_TRUE(dlg->IsShown(D::kApplyCode));
-  EXPECT_FALSE(dlg->IsShown(D::kLength));
+  EXPECT_EQ(dlg->GetText(FittingD::kAdd), "Add nominal");
+  EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete code");
+  EXPECT_TRUE(dlg->IsShown(FittingD::kApplyCode));
+  EXPECT_FALSE(dlg->IsShown(FittingD::kLength));
 }
 
 TEST_F(FittingsTest, APendingEditIsAskedAboutWhenTheSelectionMoves) {
   WriteUser();
   auto dlg = Open();
   Select(*dlg, {"Valves", "GV : Gate valve", "4IN", "150"});
-  Type(*dlg, D::kLength, "5", true);
+  Type(*dlg, FittingD::kLength, "5", true);
   EXPECT_TRUE(dlg->EditChanged());
-  EXPECT_TRUE(dlg->Button(D::kApplyRating)->isEnabled());
+  EXPECT_TRUE(dlg->Button(FittingD::kApplyRating)->isEnabled());
   const auto other = FindItem(dlg->TreeCtrl(), {"Valves", "GV : Gate valve", "4IN", "300"});
   env_.ui.QueueAnswer(plat::IDCANCEL);
   EXPECT_FALSE(dlg->TreeCtrl()->SelectItem(other));
   EXPECT_EQ(env_.ui.shown().back().text,
             "You have changed data for fitting GV/4IN/150. Do you wish to save these changes?");
   EXPECT_EQ(env_.ui.shown().back().caption, "Valves");
-  EXPECT_EQ(dlg->GetText(D::kLength), "5");
+  EXPECT_EQ(dlg->GetText(FittingD::kLength), "5");
   env_.ui.QueueAnswer(plat::IDNO);
   EXPECT_TRUE(dlg->TreeCtrl()->SelectItem(other));
   EXPECT_FALSE(dlg->Modified());
   // Yes with an empty box: message 16, the selection moves and the typed values are lost.
   Select(*dlg, {"Valves", "GV : Gate valve", "4IN", "150"});
-  dlg->SetText(D::kWeight, "");
+  dlg->SetText(FittingD::kWeight, "");
   env_.ui.QueueAnswer(plat::IDYES);
   EXPECT_TRUE(dlg->TreeCtrl()->SelectItem(other));
   EXPECT_EQ(env_.ui.shown().back().text, LibMessage(16));
   EXPECT_EQ(dlg->UserCatalogue().at("GV").nominals.at("4IN").ratings.at("150").weight, 85.0);
   // The Close button with a pending edit: Cancel keeps the dialog open.
-  Type(*dlg, D::kLength, "7", true);
+  Type(*dlg, FittingD::kLength, "7", true);
   env_.ui.QueueAnswer(plat::IDCANCEL);
-  Click(*dlg, D::kClose);
+  Click(*dlg, FittingD::kClose);
   EXPECT_TRUE(dlg->isVisible());
 }
 
@@ -173,11 +173,11 @@ TEST_F(FittingsTest, ApplyStoresTheTypedValuesAndDeleteRemovesUserEntries) {
   {
     auto dlg = Open();
     Select(*dlg, {"Valves", "GV : Gate valve", "4IN", "300"});
-    Click(*dlg, D::kImperial);  // already imperial: still an edit
-    Click(*dlg, D::kMetric);
-    EXPECT_EQ(dlg->GetText(D::kLengthLabel), "Length (mm):");
-    Type(*dlg, D::kInertia, "0.9", true);
-    ASSERT_TRUE(Click(*dlg, D::kApplyRating));
+    Click(*dlg, FittingD::kImperial);  // already imperial: still an edit
+    Click(*dlg, FittingD::kMetric);
+    EXPECT_EQ(dlg->GetText(FittingD::kLengthLabel), "Length (mm):");
+    Type(*dlg, FittingD::kInertia, "0.9", true);
+    ASSERT_TRUE(Click(*dlg, FittingD::kApplyRating));
     const auto& r = dlg->UserCatalogue().at("GV").nominals.at("4IN").ratings.at("300");
     EXPECT_EQ(r.units, 1);
     EXPECT_EQ(r.length, 11.5);  // numbers are not converted
@@ -185,28 +185,28 @@ TEST_F(FittingsTest, ApplyStoresTheTypedValuesAndDeleteRemovesUserEntries) {
     EXPECT_FALSE(dlg->EditChanged());
 
     auto code = Select(*dlg, {"Valves", "BV : Ball valve"});
-    Type(*dlg, D::kDescription, "Ball valve, full bore", true);
-    ASSERT_TRUE(Click(*dlg, D::kApplyCode));
+    Type(*dlg, FittingD::kDescription, "Ball valve, full bore", true);
+    ASSERT_TRUE(Click(*dlg, FittingD::kApplyCode));
     EXPECT_EQ(dlg->TreeCtrl()->GetItemText(code), "BV : Ball valve, full bore");
-    dlg->SetText(D::kDescription, "");
-    Click(*dlg, D::kApplyCode);
+    dlg->SetText(FittingD::kDescription, "");
+    Click(*dlg, FittingD::kApplyCode);
     EXPECT_EQ(env_.ui.shown().back().text, LibMessage(14));
     EXPECT_TRUE(dlg->EditChanged());
-    ASSERT_TRUE(Click(*dlg, D::kResetCode));
-    EXPECT_EQ(dlg->GetText(D::kDescription), "Ball valve, full bore");
+    ASSERT_TRUE(Click(*dlg, FittingD::kResetCode));
+    EXPECT_EQ(dlg->GetText(FittingD::kDescription), "Ball valve, full bore");
 
     Select(*dlg, {"Valves", "GV : Gate valve", "6IN", "150"});
     env_.ui.QueueAnswer(plat::IDYES);
-    Click(*dlg, D::kDelete);
+    Click(*dlg, FittingD::kDelete);
     EXPECT_EQ(env_.ui.shown().back().text, "Are you sure?");
     EXPECT_EQ(env_.ui.shown().back().caption, "Delete Rating");
     EXPECT_EQ(Texts(dlg->TreeCtrl(), FindItem(dlg->TreeCtrl(), {"Valves", "GV : Gate valve", "6IN"})).size(), 0u);
     Select(*dlg, {"Valves", "BV : Ball valve, full bore"});
     env_.ui.QueueAnswer(plat::IDNO);
-    Click(*dlg, D::kDelete);
+    Click(*dlg, FittingD::kDelete);
     EXPECT_NE(FindItem(dlg->TreeCtrl(), {"Valves", "BV : Ball valve, full bore"}), nullptr);
     env_.ui.QueueAnswer(plat::IDYES);
-    Click(*dlg, D::kDelete);
+    Click(*dlg, FittingD::kDelete);
     EXPECT_EQ(env_.ui.shown().back().text, "This will delete all fittings under this code. Proceed?");
     EXPECT_EQ(FindItem(dlg->TreeCtrl(), {"Valves", "BV : Ball valve, full bore"}), nullptr);
     EXPECT_EQ(password_asked_, 1);
@@ -226,11 +226,11 @@ TEST_F(FittingsTest, ARefusedPasswordStoresAndDeletesNothing) {
   {
     auto dlg = Open();
     Select(*dlg, {"Valves", "GV : Gate valve", "4IN", "150"});
-    Type(*dlg, D::kLength, "1", true);
-    Click(*dlg, D::kApplyRating);
-    Click(*dlg, D::kDelete);
+    Type(*dlg, FittingD::kLength, "1", true);
+    Click(*dlg, FittingD::kApplyRating);
+    Click(*dlg, FittingD::kDelete);
     env_.ui.QueueFile(std::nullopt);
-    dlg->MenuCommand(D::kImport)->trigger();
+    dlg->MenuCommand(FittingD::kImport)->trigger();
     EXPECT_EQ(dlg->UserCatalogue().at("GV").nominals.at("4IN").ratings.at("150").length, 9.0);
     EXPECT_NE(FindItem(dlg->TreeCtrl(), {"Valves", "GV : Gate valve", "4IN", "150"}), nullptr);
     EXPECT_FALSE(dlg->Modified());
@@ -248,16 +248,16 @@ TEST_F(FittingsTest, AddingACodeANominalSizeAndARatingWritesOneUserRecord) {
       Type(d, CNewFittingCodeDlg::kDescription, "Gate valve");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(FittingD::kAdd);
     EXPECT_EQ(dlg->TreeCtrl()->GetItemText(dlg->TreeCtrl()->GetSelectedItem()), "GV : Gate valve");
-    EXPECT_EQ(dlg->GetText(D::kAdd), "Add nominal");
+    EXPECT_EQ(dlg->GetText(FittingD::kAdd), "Add nominal");
     WhenModal([](uilib::CTableDialog& d) {
       EXPECT_EQ(d.windowTitle(), "New Fitting Nominal Size");
       Type(d, CNewFittingNominalDlg::kNominal, "4in");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
-    EXPECT_EQ(dlg->GetText(D::kAdd), "Add rating");
+    dlg->SendCommand(FittingD::kAdd);
+    EXPECT_EQ(dlg->GetText(FittingD::kAdd), "Add rating");
     WhenModal([](uilib::CTableDialog& d) {
       EXPECT_EQ(d.windowTitle(), "New Fitting Rating");
       EXPECT_EQ(d.GetText(CNewRatingDlg::kLengthLabel), "Length: (mm)");
@@ -269,9 +269,9 @@ TEST_F(FittingsTest, AddingACodeANominalSizeAndARatingWritesOneUserRecord) {
       Type(d, CNewRatingDlg::kInertia, "0.5");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
-    EXPECT_EQ(dlg->GetText(D::kDelete), "Delete rating");
-    EXPECT_EQ(dlg->GetText(D::kWeight), "85");
+    dlg->SendCommand(FittingD::kAdd);
+    EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete rating");
+    EXPECT_EQ(dlg->GetText(FittingD::kWeight), "85");
     EXPECT_FALSE(FileExists("usrval.dat"));  // written when the dialog ends
   }
   ASSERT_EQ(FileBytes("usrval.dat").size(), 116u);
@@ -304,7 +304,7 @@ TEST_F(FittingsTest, TheAddDialogsRefuseEmptyAndExistingEntries) {
     EXPECT_TRUE(d.isVisible());
     QTest::keyClick(&d, Qt::Key_Escape);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(FittingD::kAdd);
   Select(*dlg, {"Valves", "GLV : Globe valve"});
   WhenModal([this](uilib::CTableDialog& d) {
     Type(d, CNewFittingNominalDlg::kNominal, "4IN");
@@ -312,7 +312,7 @@ TEST_F(FittingsTest, TheAddDialogsRefuseEmptyAndExistingEntries) {
     EXPECT_EQ(env_.ui.shown().back().text, LibMessage(26));
     Click(d, uilib::kIdCancel);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(FittingD::kAdd);
   Select(*dlg, {"Valves", "GLV : Globe valve", "4IN"});
   WhenModal([this](uilib::CTableDialog& d) {
     Type(d, CNewRatingDlg::kRating, "150");
@@ -327,7 +327,7 @@ TEST_F(FittingsTest, TheAddDialogsRefuseEmptyAndExistingEntries) {
     EXPECT_EQ(env_.ui.shown().back().text, LibMessage(31));
     QTest::keyClick(&d, Qt::Key_Escape);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(FittingD::kAdd);
   EXPECT_TRUE(dlg->UserCatalogue().empty());
   // The nominal size and rating dialogs set the modified flag before their duplicate check.
   EXPECT_TRUE(dlg->Modified());
@@ -342,7 +342,7 @@ TEST_F(FittingsTest, ARatingAddedBelowASystemCodeGoesUnderACopyOfIt) {
     for (int id : {CNewRatingDlg::kLength, CNewRatingDlg::kWeight, CNewRatingDlg::kInertia}) Type(d, id, "2");
     Click(d, uilib::kIdOk);
   });
-  dlg->SendCommand(D::kAdd);
+  dlg->SendCommand(FittingD::kAdd);
   const auto& code = dlg->UserCatalogue().at("GLV");
   EXPECT_EQ(code.description.str(), "Globe valve");
   EXPECT_EQ(code.user, 2);
@@ -357,10 +357,10 @@ TEST_F(FittingsTest, TheRigidPartDialogHasNoSystemLibrary) {
   EXPECT_EQ(Texts(dlg->TreeCtrl()), (std::vector<std::string>{"Rigid Parts"}));
   EXPECT_TRUE(Texts(dlg->TreeCtrl(), dlg->RootItem()).empty());
   env_.ui.QueueFile(temp_.file("rigid.txt"));
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(FittingD::kReportStandard)->trigger();
   EXPECT_EQ(temp_.read("rigid.txt"), "TALV System Rigid Parts Library: Standard Rigid Parts\r\n");
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "Standard Rigid Parts.txt");
-  dlg->MenuCommand(D::kExit)->trigger();
+  dlg->MenuCommand(FittingD::kExit)->trigger();
   EXPECT_FALSE(dlg->isVisible());
   dlg.reset();
   EXPECT_FALSE(FileExists("usrrig.dat"));
@@ -371,11 +371,11 @@ TEST_F(FittingsTest, BothReportsEqualTheirGoldenFiles) {
   WriteUser();
   auto dlg = Open();
   env_.ui.QueueFile(temp_.file("standard.txt"));
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(FittingD::kReportStandard)->trigger();
   EXPECT_EQ(temp_.read("standard.txt"), Golden("valves_standard.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "Standard Valves.txt");
   env_.ui.QueueFile(temp_.file("user.txt"));
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(FittingD::kReportUser)->trigger();
   EXPECT_EQ(temp_.read("user.txt"), Golden("valves_user.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "User Valves.txt");
   EXPECT_FALSE(dlg->Modified());
@@ -390,7 +390,7 @@ TEST_F(FittingsTest, AUserFileThatCannotBeWrittenIsReported) {
       Type(d, CNewFittingCodeDlg::kDescription, "Weld neck");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(FittingD::kAdd);
     EXPECT_EQ(dlg->UserCatalogue().at("WN").kind.str(), "F");
   }
   ASSERT_FALSE(env_.ui.shown().empty());

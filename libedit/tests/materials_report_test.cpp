@@ -42,7 +42,7 @@ CMaterial Laminate(const char* code) {
   return m;
 }
 
-std::string Body(const std::vector<CMaterial>& list, int* told = nullptr) {
+std::string MaterialsReportBody(const std::vector<CMaterial>& list, int* told = nullptr) {
   std::ostringstream out;
   WriteMaterialsReportBody(out, list, [told] {
     if (told) ++*told;
@@ -66,13 +66,13 @@ TEST(MaterialsReport, AMetricMaterialListsItsDataAndBothTables) {
       "\r\n"
       "Temperature(\xB0" "C)      Mean Coeff of Linear Thermal Expansion from Base Temp(\xB5m/m/\xB0" "C)\r\n"
       "  100.00                      11.500\r\n";
-  EXPECT_EQ(Body({CarbonSteel()}), expected);
+  EXPECT_EQ(MaterialsReportBody({CarbonSteel()}), expected);
 }
 
 TEST(MaterialsReport, ImperialHeadingsNameTheImperialUnits) {
   CMaterial m = CarbonSteel();
   m.units = 0;
-  const std::string body = Body({m});
+  const std::string body = MaterialsReportBody({m});
   EXPECT_NE(body.find("Density(lb/ft3)    Base Temp(\xB0" "F)    ASME III Type\r\n"), std::string::npos);
   EXPECT_NE(body.find("Temperature(\xB0" "F)      Modulus of Elasticity(millions of psi)\r\n"), std::string::npos);
   EXPECT_NE(body.find("from Base Temp(\xB5inch/inch/\xB0" "F)\r\n"), std::string::npos);
@@ -80,11 +80,11 @@ TEST(MaterialsReport, ImperialHeadingsNameTheImperialUnits) {
 
 TEST(MaterialsReport, LaminatesAreNamedOnlyAndToldOnce) {
   int told = 0;
-  EXPECT_EQ(Body({Laminate("L1"), Laminate("L2")}, &told),
+  EXPECT_EQ(MaterialsReportBody({Laminate("L1"), Laminate("L2")}, &told),
             "\r\nMaterial Code: L1   Description : GRP\r\n\r\n"
             "\r\nMaterial Code: L2   Description : GRP\r\n\r\n");
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(Body({}), "");
+  EXPECT_EQ(MaterialsReportBody({}), "");
 }
 
 TEST(MaterialsReport, TablesEndAtTheFirstUnsetValueAndAtTheirSize) {
@@ -94,7 +94,7 @@ TEST(MaterialsReport, TablesEndAtTheFirstUnsetValueAndAtTheirSize) {
     full.modulus[j] = 200.0f;
   }
   full.expansion[0] = static_cast<float>(libfiles::UnsetValue);  // temperatures set, no coefficient
-  const std::string body = Body({full});
+  const std::string body = MaterialsReportBody({full});
   std::size_t rows = 0;
   for (std::size_t p = 0; (p = body.find("200.000\r\n", p)) != std::string::npos; ++p) ++rows;
   EXPECT_EQ(rows, 30u);
@@ -102,7 +102,7 @@ TEST(MaterialsReport, TablesEndAtTheFirstUnsetValueAndAtTheirSize) {
 
   CMaterial none = CarbonSteel();
   none.modulus[0] = static_cast<float>(libfiles::UnsetValue);
-  const std::string b2 = Body({none});
+  const std::string b2 = MaterialsReportBody({none});
   const std::string header = "Modulus of Elasticity(kN/mm2)\r\n";
   ASSERT_NE(b2.find(header), std::string::npos);
   EXPECT_EQ(b2.substr(b2.find(header) + header.size(), 2), "\r\n");

@@ -12,7 +12,7 @@ namespace {
 
 using libfiles::CMaterial;
 using uilib::dlgtest::ShowDialog;
-using D = CMaterialsDlg;
+using MaterialsD = CMaterialsDlg;
 
 CMaterial Material(const char* code, const char* description) {
   CMaterial m;
@@ -29,8 +29,8 @@ class MaterialsTest : public LibeditTest {
   void Write(const char* file, const std::vector<CMaterial>& list) {
     libfiles::WriteMaterialFile(FilePath(file), list);
   }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(frame_.get(), [this](QWidget*, CMaterial& m) {
+  std::unique_ptr<MaterialsD> Open() {
+    auto dlg = std::make_unique<MaterialsD>(frame_.get(), [this](QWidget*, CMaterial& m) {
       seen_.push_back(m);
       if (script_.empty()) return false;
       Step step = script_.front();
@@ -55,17 +55,17 @@ TEST_F(MaterialsTest, ACopyTakesTheFirstFreeNumbersAndCloseWritesTheUserFile) {
   Write(libfiles::kUserMaterialFile, {Material("USR1", "Copy 1 of A")});
   auto dlg = Open();
   EXPECT_EQ(dlg->windowTitle(), "System Materials Library");
-  EXPECT_EQ(dlg->GetText(D::kView), "&View");
-  EXPECT_FALSE(dlg->Button(D::kNew)->isEnabled());
-  EXPECT_FALSE(dlg->Button(D::kCopy)->isEnabled());
-  dlg->SendCommand(D::kCopy);  // no selection: nothing
+  EXPECT_EQ(dlg->GetText(MaterialsD::kView), "&View");
+  EXPECT_FALSE(dlg->Button(MaterialsD::kNew)->isEnabled());
+  EXPECT_FALSE(dlg->Button(MaterialsD::kCopy)->isEnabled());
+  dlg->SendCommand(MaterialsD::kCopy);  // no selection: nothing
   EXPECT_EQ(dlg->Materials(true).size(), 1u);
   ASSERT_TRUE(dlg->SelectItem("A"));
-  dlg->SendCommand(D::kCopy);
+  dlg->SendCommand(MaterialsD::kCopy);
   EXPECT_EQ(dlg->Tabs()->currentIndex(), 1);
-  EXPECT_EQ(dlg->GetText(D::kView), "&Edit");
+  EXPECT_EQ(dlg->GetText(MaterialsD::kView), "&Edit");
   ASSERT_EQ(dlg->ListBox()->count(), 2);
-  dlg->SendCommand(D::kClose);
+  dlg->SendCommand(MaterialsD::kClose);
   const auto user = UserFile();
   ASSERT_EQ(user.size(), 2u);
   EXPECT_EQ(user[1].code.str(), "USR2");
@@ -84,8 +84,8 @@ TEST_F(MaterialsTest, TheUserLibraryIsWrittenInTheUserDataFolderOnly) {
   ASSERT_EQ(dlg->Materials(true).size(), 1u);
   EXPECT_EQ(dlg->Materials(true)[0].code.str(), "OLD1");
   ASSERT_TRUE(dlg->SelectItem("A"));
-  dlg->SendCommand(D::kCopy);
-  dlg->SendCommand(D::kClose);
+  dlg->SendCommand(MaterialsD::kCopy);
+  dlg->SendCommand(MaterialsD::kClose);
   dlg.reset();
   const auto user = UserFile();  // in the user data folder
   ASSERT_EQ(user.size(), 2u);
@@ -114,7 +114,7 @@ TEST_F(MaterialsTest, NewProposesTheNextNumberAndATakenCodeIsRefused) {
                m.code = "MAT005";
                return true;
              }};
-  dlg->SendCommand(D::kNew);
+  dlg->SendCommand(MaterialsD::kNew);
   ASSERT_EQ(seen_.size(), 2u);
   EXPECT_EQ(seen_[0].code.str(), "MAT004");
   EXPECT_EQ(seen_[0].description.str(), "User Material 4");
@@ -126,7 +126,7 @@ TEST_F(MaterialsTest, NewProposesTheNextNumberAndATakenCodeIsRefused) {
 
   // Escape on the kind question makes a laminate; a cancelled editor adds nothing.
   WhenModal([](uilib::CTableDialog&) {});
-  dlg->SendCommand(D::kNew);
+  dlg->SendCommand(MaterialsD::kNew);
   EXPECT_EQ(seen_.back().code.str(), "LT3005");
   EXPECT_EQ(seen_.back().description.str(), "User Type 3 Laminate 5");
   EXPECT_EQ(dlg->Materials(true).size(), 4u);
@@ -138,10 +138,10 @@ TEST_F(MaterialsTest, EqualDescriptionsReachTheirOwnMaterial) {
   dlg->SelectTab(1);
   dlg->ListBox()->setCurrentRow(1);
   const std::string chosen = dlg->Materials(true)[dlg->ListBox()->currentItem()->data(Qt::UserRole).toInt()].code.str();
-  dlg->SendCommand(D::kView);
+  dlg->SendCommand(MaterialsD::kView);
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0].code.str(), chosen);
-  dlg->SendCommand(D::kDelete);
+  dlg->SendCommand(MaterialsD::kDelete);
   ASSERT_EQ(dlg->Materials(true).size(), 1u);
   EXPECT_NE(dlg->Materials(true)[0].code.str(), chosen);
 }
@@ -161,7 +161,7 @@ TEST_F(MaterialsTest, ARefusedCodeThenCancelledLeavesTheRecordAsItWas) {
                EXPECT_EQ(m.code.str(), "CS1");  // the editor opens again on the values typed
                return false;
              }};
-  dlg->SendCommand(D::kView);
+  dlg->SendCommand(MaterialsD::kView);
   EXPECT_EQ(Messages(20), 1);
   EXPECT_EQ(dlg->Materials(true)[0].code.str(), "U1");
   EXPECT_EQ(dlg->Materials(true)[0].density, 7833.0);
@@ -170,7 +170,7 @@ TEST_F(MaterialsTest, ARefusedCodeThenCancelledLeavesTheRecordAsItWas) {
     m.description = "Renamed";
     return true;
   }};
-  dlg->SendCommand(D::kView);
+  dlg->SendCommand(MaterialsD::kView);
   EXPECT_EQ(dlg->Materials(true)[0].description.str(), "Renamed");
   EXPECT_EQ(dlg->ListBox()->item(0)->text().toStdString(), "Renamed");
 }
@@ -184,7 +184,7 @@ TEST_F(MaterialsTest, EscapeAsksOnlyAfterAChangeAndNoWritesNothing) {
   }
   auto dlg = Open();
   ASSERT_TRUE(dlg->SelectItem("A"));
-  dlg->SendCommand(D::kCopy);
+  dlg->SendCommand(MaterialsD::kCopy);
   env_.ui.QueueAnswer(plat::IDNO);
   QTest::keyClick(dlg.get(), Qt::Key_Escape);
   ASSERT_EQ(env_.ui.shown().size(), 1u);
@@ -200,7 +200,7 @@ TEST_F(MaterialsTest, TheReportOfTheUserTabIsHeadedAndNamedForIt) {
   auto dlg = Open();
   dlg->SelectTab(1);
   env_.ui.QueueFile(temp_.file("user.txt"));
-  dlg->SendCommand(D::kTextReport);
+  dlg->SendCommand(MaterialsD::kTextReport);
   EXPECT_EQ(env_.ui.shown()[0].file.initial_name, "User Materials.txt");
   EXPECT_EQ(temp_.read("user.txt"),
             "TALV System Materials Library: User Materials\r\n"
@@ -223,7 +223,7 @@ TEST_F(MaterialsTest, TheStandardReportEqualsItsGoldenFile) {
   Write(libfiles::kSystemMaterialFile, {m});
   auto dlg = Open();
   env_.ui.QueueFile(temp_.file("standard.txt"));
-  dlg->SendCommand(D::kTextReport);
+  dlg->SendCommand(MaterialsD::kTextReport);
   EXPECT_EQ(env_.ui.shown()[0].file.initial_name, "Standard Materials.txt");
   EXPECT_EQ(temp_.read("standard.txt"), Golden("materials_standard.txt"));
 }
@@ -231,7 +231,7 @@ TEST_F(MaterialsTest, TheStandardReportEqualsItsGoldenFile) {
 TEST_F(MaterialsTest, AUserFileThatCannotBeWrittenIsReported) {
   std::filesystem::create_directories(FilePath(libfiles::kUserMaterialFile) + "/keep");
   auto dlg = Open();
-  dlg->SendCommand(D::kClose);
+  dlg->SendCommand(MaterialsD::kClose);
   ASSERT_EQ(env_.ui.shown().size(), 1u);
   EXPECT_NE(env_.ui.shown()[0].text.find("have not been saved"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(FilePath(libfiles::kUserMaterialFile) + "/keep"));

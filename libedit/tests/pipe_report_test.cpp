@@ -30,7 +30,7 @@ CPipeSize Pipe(const char* nominal, const char* schedule, double od, double wall
   return p;
 }
 
-std::string Body(const std::vector<CPipeSize>& pipes) {
+std::string PipeReportBody(const std::vector<CPipeSize>& pipes) {
   libfiles::PipeSizeTable t;
   for (const auto& p : pipes) libfiles::AddPipeSize(t, p);
   std::ostringstream out;
@@ -38,7 +38,7 @@ std::string Body(const std::vector<CPipeSize>& pipes) {
   return out.str();
 }
 
-TEST(PipeReport, AnEmptyTableGivesTheNotesOnly) { EXPECT_EQ(Body({}), kNotes); }
+TEST(PipeReport, AnEmptyTableGivesTheNotesOnly) { EXPECT_EQ(PipeReportBody({}), kNotes); }
 
 TEST(PipeReport, EachNominalSizeHasItsHeadingAndFurtherSchedulesKeepTheirColumns) {
   // NPS 4 of ASME B36.10M: OD 4.500 in, schedule 40 wall 0.237 in, schedule 80 wall 0.337 in;
@@ -47,7 +47,7 @@ TEST(PipeReport, EachNominalSizeHasItsHeadingAndFurtherSchedulesKeepTheirColumns
       std::string(kNotes) + kHeading +
       "4IN            No       in       4.500         6.000          4.000   40            0.237\r\n" +
       std::string(70, ' ') + "80            0.337\r\n";
-  EXPECT_EQ(Body({Pipe("4IN", "80", 4.5, 0.337), Pipe("4IN", "40", 4.5, 0.237)}), expected);
+  EXPECT_EQ(PipeReportBody({Pipe("4IN", "80", 4.5, 0.337), Pipe("4IN", "40", 4.5, 0.237)}), expected);
 }
 
 TEST(PipeReport, ControlBoreUnsetNumbersAndLongNominalTexts) {
@@ -55,7 +55,7 @@ TEST(PipeReport, ControlBoreUnsetNumbersAndLongNominalTexts) {
   p.od_flag = 0;
   p.units = 1;
   p.short_radius = libfiles::UnsetValue;
-  EXPECT_EQ(Body({p}), std::string(kNotes) + kHeading +
+  EXPECT_EQ(PipeReportBody({p}), std::string(kNotes) + kHeading +
                            "CONTROLBORE       Yes      mm     100.000         6.000         -0.325   S1            5.000\r\n");
 }
 

@@ -14,7 +14,7 @@ using libfiles::CPipeSize;
 using uilib::dlgtest::Click;
 using uilib::dlgtest::ShowDialog;
 using uilib::dlgtest::Type;
-using D = CPipesDlg;
+using PipesD = CPipesDlg;
 
 CPipeSize Pipe(const char* nominal, const char* schedule, int units, double od, double lr, double sr, double wall,
                int user) {
@@ -45,12 +45,12 @@ class PipesTest : public LibeditTest {
     libfiles::WritePipeFile(FilePath("usrpip.dat"), {Pipe("4IN", "40", 0, 4.5, 6.0, 4.0, 0.237, 1),
                                                       Pipe("4IN", "80", 0, 4.5, 6.0, 4.0, 0.337, 1), cb});
   }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(frame_.get());
+  std::unique_ptr<PipesD> Open() {
+    auto dlg = std::make_unique<PipesD>(frame_.get());
     ShowDialog(*dlg);
     return dlg;
   }
-  void Select(D& dlg, const std::vector<std::string>& path) {
+  void Select(PipesD& dlg, const std::vector<std::string>& path) {
     auto item = FindItem(dlg.TreeCtrl(), path);
     ASSERT_NE(item, nullptr);
     dlg.TreeCtrl()->SelectItem(item);
@@ -69,35 +69,35 @@ TEST_F(PipesTest, TheTreeShowsBothTablesAndEachKindItsGroups) {
   EXPECT_EQ(Texts(tree, dlg->RootItem()), (std::vector<std::string>{"2IN", "4IN", "CB1"}));
   EXPECT_EQ(Texts(tree, FindItem(tree, {"Pipe Sizes", "4IN"})), (std::vector<std::string>{"40", "80", "40", "80"}));
   EXPECT_EQ(tree->GetItemImage(tree->Children(dlg->RootItem())[2], false), 5);
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add Nominal");
-  EXPECT_FALSE(dlg->IsShown(D::kDiameter));
+  EXPECT_EQ(dlg->GetText(PipesD::kAdd), "Add Nominal");
+  EXPECT_FALSE(dlg->IsShown(PipesD::kDiameter));
 
   Select(*dlg, {"Pipe Sizes", "2IN"});
-  EXPECT_EQ(dlg->GetText(D::kAdd), "Add Schedule");
-  EXPECT_FALSE(dlg->Button(D::kDelete)->isEnabled());
-  EXPECT_FALSE(dlg->IsShown(D::kMillimetres));
-  EXPECT_TRUE(dlg->FloatEdit(D::kDiameter)->IsReadOnly());
-  EXPECT_EQ(dlg->GetText(D::kDiameter), "2.375");
-  EXPECT_EQ(dlg->GetText(D::kDiameterLabel), "Outer diameter (in):");
-  EXPECT_FALSE(dlg->IsShown(D::kWall));
+  EXPECT_EQ(dlg->GetText(PipesD::kAdd), "Add Schedule");
+  EXPECT_FALSE(dlg->Button(PipesD::kDelete)->isEnabled());
+  EXPECT_FALSE(dlg->IsShown(PipesD::kMillimetres));
+  EXPECT_TRUE(dlg->FloatEdit(PipesD::kDiameter)->IsReadOnly());
+  EXPECT_EQ(dlg->GetText(PipesD::kDiameter), "2.375");
+  EXPECT_EQ(dlg->GetText(PipesD::kDiameterLabel), "Outer diameter (in):");
+  EXPECT_FALSE(dlg->IsShown(PipesD::kWall));
 
   Select(*dlg, {"Pipe Sizes", "2IN", "40"});
-  EXPECT_TRUE(dlg->IsShown(D::kWall));
-  EXPECT_EQ(dlg->GetText(D::kWall), "0.154");
-  EXPECT_EQ(dlg->GetText(D::kWallLabel), "Wall thickness (in):");
-  EXPECT_FALSE(dlg->IsShown(D::kApplySchedule));
+  EXPECT_TRUE(dlg->IsShown(PipesD::kWall));
+  EXPECT_EQ(dlg->GetText(PipesD::kWall), "0.154");
+  EXPECT_EQ(dlg->GetText(PipesD::kWallLabel), "Wall thickness (in):");
+  EXPECT_FALSE(dlg->IsShown(PipesD::kApplySchedule));
   EXPECT_FALSE(dlg->EditChanged());
 
   Select(*dlg, {"Pipe Sizes", "CB1"});
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete Nominal");
-  EXPECT_TRUE(dlg->IsShown(D::kMillimetres));
-  EXPECT_TRUE(dlg->IsChecked(D::kInnerDiameter));
-  EXPECT_EQ(dlg->GetText(D::kDiameterLabel), "Inner diameter (mm):");
-  EXPECT_FALSE(dlg->FloatEdit(D::kDiameter)->IsReadOnly());
+  EXPECT_EQ(dlg->GetText(PipesD::kDelete), "Delete Nominal");
+  EXPECT_TRUE(dlg->IsShown(PipesD::kMillimetres));
+  EXPECT_TRUE(dlg->IsChecked(PipesD::kInnerDiameter));
+  EXPECT_EQ(dlg->GetText(PipesD::kDiameterLabel), "Inner diameter (mm):");
+  EXPECT_FALSE(dlg->FloatEdit(PipesD::kDiameter)->IsReadOnly());
   Select(*dlg, {"Pipe Sizes", "CB1", "S1"});
-  EXPECT_EQ(dlg->GetText(D::kDelete), "Delete Schedule");
-  EXPECT_FALSE(dlg->FloatEdit(D::kWall)->IsReadOnly());
-  EXPECT_TRUE(dlg->FloatEdit(D::kDiameter)->IsReadOnly());
+  EXPECT_EQ(dlg->GetText(PipesD::kDelete), "Delete Schedule");
+  EXPECT_FALSE(dlg->FloatEdit(PipesD::kWall)->IsReadOnly());
+  EXPECT_TRUE(dlg->FloatEdit(PipesD::kDiameter)->IsReadOnly());
 }
 
 TEST_F(PipesTest, ANewNominalSizeWithASchedulePassesTheChecksAndIsWrittenSorted) {
@@ -128,9 +128,9 @@ TEST_F(PipesTest, ANewNominalSizeWithASchedulePassesTheChecksAndIsWrittenSorted)
       Click(d, CNewNominalDlg::kInnerDiameter);
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     EXPECT_EQ(dlg->TreeCtrl()->GetItemText(dlg->TreeCtrl()->GetSelectedItem()), "4INX");
-    EXPECT_EQ(dlg->GetText(D::kAdd), "Add Schedule");
+    EXPECT_EQ(dlg->GetText(PipesD::kAdd), "Add Schedule");
     WhenModal([this](uilib::CTableDialog& d) {
       EXPECT_EQ(d.windowTitle(), "New Schedule");
       EXPECT_EQ(d.GetText(CNewScheduleDlg::kNominal), "4INX");
@@ -141,9 +141,9 @@ TEST_F(PipesTest, ANewNominalSizeWithASchedulePassesTheChecksAndIsWrittenSorted)
       Type(d, CNewScheduleDlg::kWall, "6.02");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     EXPECT_EQ(dlg->TreeCtrl()->GetItemText(dlg->TreeCtrl()->GetSelectedItem()), "40S");
-    EXPECT_EQ(dlg->GetText(D::kWall), "6.02");
+    EXPECT_EQ(dlg->GetText(PipesD::kWall), "6.02");
     EXPECT_EQ(password_asked_, 1);
   }
   const std::string bytes = FileBytes("usrpip.dat");
@@ -174,7 +174,7 @@ TEST_F(PipesTest, AUserScheduleOfAStandardNominalSizeCarriesTheStandardData) {
       Type(d, CNewScheduleDlg::kSchedule, "XS", true);
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     // A nominal size added and left without a schedule is not written.
     WhenModal([](uilib::CTableDialog& d) {
       Type(d, CNewNominalDlg::kNominal, "EMPTY");
@@ -183,20 +183,20 @@ TEST_F(PipesTest, AUserScheduleOfAStandardNominalSizeCarriesTheStandardData) {
       Click(d, uilib::kIdOk);
     });
     Select(*dlg, {"Pipe Sizes"});
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     // Cancel and Escape add nothing.
     WhenModal([](uilib::CTableDialog& d) {
       Type(d, CNewNominalDlg::kNominal, "NONE");
       Click(d, uilib::kIdCancel);
     });
     Select(*dlg, {"Pipe Sizes"});
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     WhenModal([](uilib::CTableDialog& d) {
       Type(d, CNewNominalDlg::kNominal, "NONE");
       QTest::keyClick(&d, Qt::Key_Escape);
     });
     Select(*dlg, {"Pipe Sizes"});
-    dlg->SendCommand(D::kAdd);
+    dlg->SendCommand(PipesD::kAdd);
     EXPECT_FALSE(dlg->NominalExists("NONE"));
   }
   const auto file = UserFile();
@@ -214,17 +214,17 @@ TEST_F(PipesTest, ApplyStoresTheTypedNumbersInTheNewUnitsAndDeleteRemovesUserEnt
   {
     auto dlg = Open();
     Select(*dlg, {"Pipe Sizes", "CB1"});
-    Click(*dlg, D::kInches);
-    EXPECT_EQ(dlg->GetText(D::kDiameterLabel), "Inner diameter (in):");
-    EXPECT_TRUE(dlg->IsShown(D::kApplyNominal));
-    Click(*dlg, D::kInnerDiameter);  // an outside diameter from now on
-    dlg->SetText(D::kShortRadius, "");
-    Click(*dlg, D::kApplyNominal);
+    Click(*dlg, PipesD::kInches);
+    EXPECT_EQ(dlg->GetText(PipesD::kDiameterLabel), "Inner diameter (in):");
+    EXPECT_TRUE(dlg->IsShown(PipesD::kApplyNominal));
+    Click(*dlg, PipesD::kInnerDiameter);  // an outside diameter from now on
+    dlg->SetText(PipesD::kShortRadius, "");
+    Click(*dlg, PipesD::kApplyNominal);
     EXPECT_EQ(env_.ui.shown().back().text, LibMessage(29));
     EXPECT_TRUE(dlg->EditChanged());
-    Type(*dlg, D::kShortRadius, "4");
-    Click(*dlg, D::kApplyNominal);
-    const auto& n = dlg->TableOf(D::kUser).at("CB1");
+    Type(*dlg, PipesD::kShortRadius, "4");
+    Click(*dlg, PipesD::kApplyNominal);
+    const auto& n = dlg->TableOf(PipesD::kUser).at("CB1");
     EXPECT_EQ(n.units, 0);
     EXPECT_EQ(n.od_flag, 1);
     EXPECT_EQ(n.diameter, 100.0);  // not converted
@@ -233,7 +233,7 @@ TEST_F(PipesTest, ApplyStoresTheTypedNumbersInTheNewUnitsAndDeleteRemovesUserEnt
     EXPECT_FALSE(dlg->EditChanged());
 
     Select(*dlg, {"Pipe Sizes", "4IN", "80"});
-    Type(*dlg, D::kWall, "0.5", true);
+    Type(*dlg, PipesD::kWall, "0.5", true);
     env_.ui.QueueAnswer(plat::IDCANCEL);
     Select(*dlg, {"Pipe Sizes", "4IN", "40"});
     EXPECT_EQ(env_.ui.shown().back().text,
@@ -242,18 +242,18 @@ TEST_F(PipesTest, ApplyStoresTheTypedNumbersInTheNewUnitsAndDeleteRemovesUserEnt
     EXPECT_EQ(dlg->TreeCtrl()->GetItemText(dlg->TreeCtrl()->GetSelectedItem()), "80");
     env_.ui.QueueAnswer(plat::IDYES);
     Select(*dlg, {"Pipe Sizes", "4IN", "40"});
-    EXPECT_EQ(dlg->TableOf(D::kUser).at("4IN").schedules.at("80").wall, 0.5);
+    EXPECT_EQ(dlg->TableOf(PipesD::kUser).at("4IN").schedules.at("80").wall, 0.5);
 
     env_.ui.QueueAnswer(plat::IDNO);
-    Click(*dlg, D::kDelete);
+    Click(*dlg, PipesD::kDelete);
     EXPECT_EQ(env_.ui.shown().back().caption, "Delete Schedule");
-    EXPECT_EQ(dlg->TableOf(D::kUser).at("4IN").schedules.size(), 2u);
+    EXPECT_EQ(dlg->TableOf(PipesD::kUser).at("4IN").schedules.size(), 2u);
     env_.ui.QueueAnswer(plat::IDYES);
-    Click(*dlg, D::kDelete);
-    EXPECT_EQ(dlg->TableOf(D::kUser).at("4IN").schedules.size(), 1u);
+    Click(*dlg, PipesD::kDelete);
+    EXPECT_EQ(dlg->TableOf(PipesD::kUser).at("4IN").schedules.size(), 1u);
     Select(*dlg, {"Pipe Sizes", "CB1"});
     env_.ui.QueueAnswer(plat::IDOK);
-    Click(*dlg, D::kDelete);
+    Click(*dlg, PipesD::kDelete);
     EXPECT_EQ(env_.ui.shown().back().text, "Warning: This will delete all user pipe geometry for this nominal size.");
     EXPECT_EQ(FindItem(dlg->TreeCtrl(), {"Pipe Sizes", "CB1"}), nullptr);
     // Escape ends the dialog without a question; the change is still written.
@@ -270,15 +270,15 @@ TEST_F(PipesTest, TheCloseButtonAsksAboutAPendingEdit) {
   WriteUser();
   auto dlg = Open();
   Select(*dlg, {"Pipe Sizes", "CB1"});
-  dlg->SetText(D::kDiameter, "");
+  dlg->SetText(PipesD::kDiameter, "");
   env_.ui.QueueAnswer(plat::IDYES);
-  Click(*dlg, D::kClose);
+  Click(*dlg, PipesD::kClose);
   EXPECT_EQ(env_.ui.shown().back().text, LibMessage(27));
   EXPECT_TRUE(dlg->isVisible());
   env_.ui.QueueAnswer(plat::IDNO);
-  Click(*dlg, D::kClose);
+  Click(*dlg, PipesD::kClose);
   EXPECT_FALSE(dlg->isVisible());
-  EXPECT_EQ(dlg->ResultCode(), D::kClose);
+  EXPECT_EQ(dlg->ResultCode(), PipesD::kClose);
   EXPECT_FALSE(dlg->Modified());
 }
 
@@ -287,14 +287,14 @@ TEST_F(PipesTest, TheUserReportEqualsItsGoldenFile) {
   WriteUser();
   auto dlg = Open();
   env_.ui.QueueFile(temp_.file("user.txt"));
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(PipesD::kReportUser)->trigger();
   EXPECT_EQ(temp_.read("user.txt"), Golden("pipes_user.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "User Pipe Geometry.txt");
   env_.ui.QueueFile(std::nullopt);
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(PipesD::kReportStandard)->trigger();
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "Standard Pipe Geometry.txt");
   EXPECT_FALSE(dlg->Modified());
-  dlg->MenuCommand(D::kExit)->trigger();
+  dlg->MenuCommand(PipesD::kExit)->trigger();
   EXPECT_FALSE(dlg->isVisible());
 }
 

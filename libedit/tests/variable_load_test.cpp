@@ -16,7 +16,7 @@ using libfiles::UnsetValue;
 using uilib::dlgtest::Click;
 using uilib::dlgtest::ShowDialog;
 using uilib::dlgtest::Type;
-using D = CVariableLoadDlg;
+using VariableD = CVariableLoadDlg;
 
 CVLSManufac Manufacturer(const char* name, unsigned char user, std::vector<CVLSSizeCode> sizes,
                          std::vector<CVLSSupportCode> supports) {
@@ -36,12 +36,12 @@ class VariableLoadTest : public LibeditTest {
                             Manufacturer("ACME", 0, {}, {})});
   }
   void WriteUser(std::vector<CVLSManufac> list) { libfiles::WriteVLSFile(FilePath("usrvls.dat"), list); }
-  std::unique_ptr<D> Open() {
-    auto dlg = std::make_unique<D>(frame_.get());
+  std::unique_ptr<VariableD> Open() {
+    auto dlg = std::make_unique<VariableD>(frame_.get());
     ShowDialog(*dlg);
     return dlg;
   }
-  static bool Select(D& dlg, int tree, const std::string& text, int nth = 0) {
+  static bool Select(VariableD& dlg, int tree, const std::string& text, int nth = 0) {
     for (auto* item : dlg.Tree(tree)->Children()) {
       if (dlg.Tree(tree)->GetItemText(item) == text && nth-- == 0) return dlg.Tree(tree)->SelectItem(item);
     }
@@ -53,23 +53,23 @@ TEST_F(VariableLoadTest, TheTreesShowSystemThenUserManufacturersAndTheCodesOfThe
   WriteSystem();
   WriteUser({Manufacturer("MINE", 1, {}, {}), Manufacturer("MINE", 1, {{"X", 1, 1, 2}}, {})});
   auto dlg = Open();
-  EXPECT_EQ(Texts(dlg->Tree(D::kManufacturerTree)), (std::vector<std::string>{"ACME", "SPRINGCO", "MINE", "MINE"}));
-  EXPECT_FALSE(dlg->IsShown(D::kSizeCodeTree));  // nothing chosen yet
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "SPRINGCO"));
-  EXPECT_EQ(Texts(dlg->Tree(D::kSupportCodeTree)), (std::vector<std::string>{"P100", "P200"}));
-  EXPECT_EQ(Texts(dlg->Tree(D::kSizeCodeTree)), (std::vector<std::string>{"S1", "S2"}));
-  EXPECT_FALSE(dlg->Control(D::kAddSizeCode)->isEnabled());
-  EXPECT_FALSE(dlg->Control(D::kDeleteManufacturer)->isEnabled());
-  EXPECT_FALSE(dlg->IsShown(D::kMaximumLoad));
-  ASSERT_TRUE(Select(*dlg, D::kSizeCodeTree, "S2"));
-  EXPECT_EQ(dlg->GetText(D::kMinimumLoad), "2000");
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "4000");
-  EXPECT_FALSE(dlg->Control(D::kMaximumLoad)->isEnabled());
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kManufacturerTree)), (std::vector<std::string>{"ACME", "SPRINGCO", "MINE", "MINE"}));
+  EXPECT_FALSE(dlg->IsShown(VariableD::kSizeCodeTree));  // nothing chosen yet
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "SPRINGCO"));
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kSupportCodeTree)), (std::vector<std::string>{"P100", "P200"}));
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kSizeCodeTree)), (std::vector<std::string>{"S1", "S2"}));
+  EXPECT_FALSE(dlg->Control(VariableD::kAddSizeCode)->isEnabled());
+  EXPECT_FALSE(dlg->Control(VariableD::kDeleteManufacturer)->isEnabled());
+  EXPECT_FALSE(dlg->IsShown(VariableD::kMaximumLoad));
+  ASSERT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "S2"));
+  EXPECT_EQ(dlg->GetText(VariableD::kMinimumLoad), "2000");
+  EXPECT_EQ(dlg->GetText(VariableD::kMaximumLoad), "4000");
+  EXPECT_FALSE(dlg->Control(VariableD::kMaximumLoad)->isEnabled());
   EXPECT_FALSE(dlg->SizeDataChanged());
   // Both same-named user manufacturers show; either shows the codes of the first of the name.
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "MINE", 1));
-  EXPECT_TRUE(Texts(dlg->Tree(D::kSizeCodeTree)).empty());
-  EXPECT_TRUE(dlg->Control(D::kAddSizeCode)->isEnabled());
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "MINE", 1));
+  EXPECT_TRUE(Texts(dlg->Tree(VariableD::kSizeCodeTree)).empty());
+  EXPECT_TRUE(dlg->Control(VariableD::kAddSizeCode)->isEnabled());
 }
 
 TEST_F(VariableLoadTest, AddingAManufacturerWithTwoSizeCodesAndASupportCodeWritesA168ByteFile) {
@@ -79,9 +79,9 @@ TEST_F(VariableLoadTest, AddingAManufacturerWithTwoSizeCodesAndASupportCodeWrite
       Type(d, CAddManufacDlg::kName, "NEW SPRINGS");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAddManufacturer);
+    dlg->SendCommand(VariableD::kAddManufacturer);
     EXPECT_EQ(dlg->SelectedManufacturer(), "NEW SPRINGS");
-    EXPECT_TRUE(dlg->Control(D::kAddSizeCode)->isEnabled());
+    EXPECT_TRUE(dlg->Control(VariableD::kAddSizeCode)->isEnabled());
     for (const char* code : {"S1", "S2"}) {
       WhenModal([code](uilib::CTableDialog& d) {
         EXPECT_EQ(d.windowTitle(), "New Size Code");
@@ -90,17 +90,17 @@ TEST_F(VariableLoadTest, AddingAManufacturerWithTwoSizeCodesAndASupportCodeWrite
         Type(d, CAddVLSSizeCodeDlg::kMaximumLoad, "2000");
         Click(d, uilib::kIdOk);
       });
-      dlg->SendCommand(D::kAddSizeCode);
+      dlg->SendCommand(VariableD::kAddSizeCode);
     }
     WhenModal([](uilib::CTableDialog& d) {
       Type(d, CAddVLSSupportCodeDlg::kCode, "P1");
       Type(d, CAddVLSSupportCodeDlg::kMaximumTravel, "50");
       Click(d, uilib::kIdOk);
     });
-    dlg->SendCommand(D::kAddSupportCode);
-    EXPECT_EQ(Texts(dlg->Tree(D::kSizeCodeTree)), (std::vector<std::string>{"S1", "S2"}));
-    EXPECT_EQ(Texts(dlg->Tree(D::kSupportCodeTree)), (std::vector<std::string>{"P1"}));
-    EXPECT_EQ(dlg->GetText(D::kMaximumTravel), "50");
+    dlg->SendCommand(VariableD::kAddSupportCode);
+    EXPECT_EQ(Texts(dlg->Tree(VariableD::kSizeCodeTree)), (std::vector<std::string>{"S1", "S2"}));
+    EXPECT_EQ(Texts(dlg->Tree(VariableD::kSupportCodeTree)), (std::vector<std::string>{"P1"}));
+    EXPECT_EQ(dlg->GetText(VariableD::kMaximumTravel), "50");
     EXPECT_EQ(password_asked_, 1);
   }
   const std::string f = FileBytes("usrvls.dat");
@@ -122,7 +122,7 @@ TEST_F(VariableLoadTest, AddDialogsRefuseEmptyAndDuplicateEntries) {
   WriteSystem();
   WriteUser({Manufacturer("SPRINGCO", 1, {}, {})});
   auto dlg = Open();
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "SPRINGCO", 1));
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "SPRINGCO", 1));
   CAddVLSSizeCodeDlg add(dlg.get());
   ShowDialog(add);
   Type(add, CAddVLSSizeCodeDlg::kCode, "NEW");
@@ -162,28 +162,28 @@ TEST_F(VariableLoadTest, AUserManufacturerNamedLikeASystemOneShowsAppliesAndDele
   WriteSystem();
   WriteUser({Manufacturer("SPRINGCO", 1, {{"U1", 1, 10, 20}, {"U2", 1, 30, 40}}, {{"UP", 1, 5}})});
   auto dlg = Open();
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "SPRINGCO", 1));
-  EXPECT_EQ(Texts(dlg->Tree(D::kSizeCodeTree)), (std::vector<std::string>{"U1", "U2"}));
-  EXPECT_EQ(Texts(dlg->Tree(D::kSupportCodeTree)), (std::vector<std::string>{"UP"}));
-  ASSERT_TRUE(Select(*dlg, D::kSizeCodeTree, "U1"));
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "20");
-  Type(*dlg, D::kMaximumLoad, "25", true);
-  EXPECT_TRUE(Click(*dlg, D::kApplySizeCode));
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "SPRINGCO", 1));
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kSizeCodeTree)), (std::vector<std::string>{"U1", "U2"}));
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kSupportCodeTree)), (std::vector<std::string>{"UP"}));
+  ASSERT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "U1"));
+  EXPECT_EQ(dlg->GetText(VariableD::kMaximumLoad), "20");
+  Type(*dlg, VariableD::kMaximumLoad, "25", true);
+  EXPECT_TRUE(Click(*dlg, VariableD::kApplySizeCode));
   EXPECT_EQ(dlg->UserList()[0].size_codes[0].max_load, 25.0);
   EXPECT_EQ(dlg->UserList()[0].size_codes[0].min_load, 10.0);
   EXPECT_TRUE(env_.ui.shown().empty());
   env_.ui.QueueAnswer(plat::IDYES);
-  EXPECT_TRUE(Click(*dlg, D::kDeleteSizeCode));
+  EXPECT_TRUE(Click(*dlg, VariableD::kDeleteSizeCode));
   EXPECT_EQ(env_.ui.shown().back().text, "Delete size code \"U1\"?");
-  EXPECT_EQ(Texts(dlg->Tree(D::kSizeCodeTree)), (std::vector<std::string>{"U2"}));
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kSizeCodeTree)), (std::vector<std::string>{"U2"}));
   ASSERT_EQ(dlg->UserList()[0].size_codes.size(), 1u);
   EXPECT_EQ(dlg->SystemList()[0].size_codes.size(), 2u);
-  ASSERT_TRUE(Select(*dlg, D::kSupportCodeTree, "UP"));
+  ASSERT_TRUE(Select(*dlg, VariableD::kSupportCodeTree, "UP"));
   env_.ui.QueueAnswer(plat::IDYES);
-  EXPECT_TRUE(Click(*dlg, D::kDeleteSupportCode));
+  EXPECT_TRUE(Click(*dlg, VariableD::kDeleteSupportCode));
   EXPECT_EQ(env_.ui.shown().back().text, "Delete support code \"UP\"");
   EXPECT_TRUE(dlg->UserList()[0].support_codes.empty());
-  EXPECT_FALSE(dlg->IsShown(D::kMaximumTravel));  // no support code left to show
+  EXPECT_FALSE(dlg->IsShown(VariableD::kMaximumTravel));  // no support code left to show
   EXPECT_TRUE(dlg->Modified());
 }
 
@@ -191,36 +191,36 @@ TEST_F(VariableLoadTest, ThePendingEditQuestionsYesNoAndCancel) {
   WriteSystem();
   WriteUser({Manufacturer("MINE", 1, {{"A", 1, 1, 2}, {"B", 1, 3, 4}}, {{"P", 1, 9}})});
   auto dlg = Open();
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "MINE"));
-  ASSERT_TRUE(Select(*dlg, D::kSizeCodeTree, "A"));
-  Type(*dlg, D::kMaximumLoad, "7", true);
-  EXPECT_TRUE(dlg->Control(D::kApplySizeCode)->isEnabled());
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "MINE"));
+  ASSERT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "A"));
+  Type(*dlg, VariableD::kMaximumLoad, "7", true);
+  EXPECT_TRUE(dlg->Control(VariableD::kApplySizeCode)->isEnabled());
   env_.ui.QueueAnswer(plat::IDCANCEL);
-  EXPECT_FALSE(Select(*dlg, D::kSizeCodeTree, "B"));
+  EXPECT_FALSE(Select(*dlg, VariableD::kSizeCodeTree, "B"));
   EXPECT_EQ(env_.ui.shown().back().text, "Data for size code A has changed. Save Changes?");
   EXPECT_EQ(env_.ui.shown().back().caption, kAppTitle);
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "7");
+  EXPECT_EQ(dlg->GetText(VariableD::kMaximumLoad), "7");
   env_.ui.QueueAnswer(plat::IDNO);
-  EXPECT_TRUE(Select(*dlg, D::kSizeCodeTree, "B"));
+  EXPECT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "B"));
   EXPECT_EQ(dlg->UserList()[0].size_codes[0].max_load, 2.0);
-  Type(*dlg, D::kMaximumLoad, "8", true);
+  Type(*dlg, VariableD::kMaximumLoad, "8", true);
   env_.ui.QueueAnswer(plat::IDYES);
-  EXPECT_TRUE(Select(*dlg, D::kSizeCodeTree, "A"));
+  EXPECT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "A"));
   EXPECT_EQ(dlg->UserList()[0].size_codes[1].max_load, 8.0);
-  EXPECT_EQ(dlg->GetText(D::kMaximumLoad), "2");
+  EXPECT_EQ(dlg->GetText(VariableD::kMaximumLoad), "2");
 
   // Leaving the manufacturer asks the support code question, then the size code question.
-  ASSERT_TRUE(Select(*dlg, D::kSupportCodeTree, "P"));
-  Type(*dlg, D::kMaximumTravel, "11", true);
-  Type(*dlg, D::kMinimumLoad, "0.5", true);
+  ASSERT_TRUE(Select(*dlg, VariableD::kSupportCodeTree, "P"));
+  Type(*dlg, VariableD::kMaximumTravel, "11", true);
+  Type(*dlg, VariableD::kMinimumLoad, "0.5", true);
   env_.ui.Clear();
   env_.ui.QueueAnswer(plat::IDCANCEL);
-  EXPECT_FALSE(Select(*dlg, D::kManufacturerTree, "ACME"));
+  EXPECT_FALSE(Select(*dlg, VariableD::kManufacturerTree, "ACME"));
   ASSERT_EQ(env_.ui.shown().size(), 1u);
   EXPECT_EQ(env_.ui.shown()[0].text, "Data for support code P has changed. Save changes?");
   env_.ui.QueueAnswer(plat::IDYES);
   env_.ui.QueueAnswer(plat::IDYES);
-  EXPECT_TRUE(Select(*dlg, D::kManufacturerTree, "ACME"));
+  EXPECT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "ACME"));
   ASSERT_EQ(env_.ui.shown().size(), 3u);
   EXPECT_EQ(env_.ui.shown()[2].text, "Data for size code A has changed. Save Changes?");
   EXPECT_EQ(dlg->UserList()[0].support_codes[0].max_travel, 11.0);
@@ -231,14 +231,14 @@ TEST_F(VariableLoadTest, ARefusedPasswordChangesNothingAndEscapeEndsWithoutQuest
   WriteUser({Manufacturer("MINE", 1, {{"A", 1, 1, 2}}, {})});
   password_answer_ = false;
   auto dlg = Open();
-  ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "MINE"));
-  ASSERT_TRUE(Select(*dlg, D::kSizeCodeTree, "A"));
-  Type(*dlg, D::kMaximumLoad, "9", true);
-  EXPECT_TRUE(Click(*dlg, D::kApplySizeCode));
-  EXPECT_TRUE(Click(*dlg, D::kDeleteManufacturer));
-  EXPECT_TRUE(Click(*dlg, D::kAddSizeCode));
+  ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "MINE"));
+  ASSERT_TRUE(Select(*dlg, VariableD::kSizeCodeTree, "A"));
+  Type(*dlg, VariableD::kMaximumLoad, "9", true);
+  EXPECT_TRUE(Click(*dlg, VariableD::kApplySizeCode));
+  EXPECT_TRUE(Click(*dlg, VariableD::kDeleteManufacturer));
+  EXPECT_TRUE(Click(*dlg, VariableD::kAddSizeCode));
   EXPECT_EQ(dlg->UserList()[0].size_codes[0].max_load, 2.0);
-  EXPECT_EQ(Texts(dlg->Tree(D::kManufacturerTree)).size(), 1u);
+  EXPECT_EQ(Texts(dlg->Tree(VariableD::kManufacturerTree)).size(), 1u);
   EXPECT_FALSE(dlg->Modified());
   EXPECT_EQ(password_asked_, 3);
   QTest::keyClick(dlg.get(), Qt::Key_Escape);
@@ -254,11 +254,11 @@ TEST_F(VariableLoadTest, DeletingAUserManufacturerRemovesOnlyTheUserEntry) {
   WriteUser({Manufacturer("SPRINGCO", 1, {}, {}), Manufacturer("OTHER", 1, {}, {})});
   {
     auto dlg = Open();
-    ASSERT_TRUE(Select(*dlg, D::kManufacturerTree, "SPRINGCO", 1));
+    ASSERT_TRUE(Select(*dlg, VariableD::kManufacturerTree, "SPRINGCO", 1));
     env_.ui.QueueAnswer(plat::IDYES);
-    EXPECT_TRUE(Click(*dlg, D::kDeleteManufacturer));
+    EXPECT_TRUE(Click(*dlg, VariableD::kDeleteManufacturer));
     EXPECT_EQ(env_.ui.shown().back().text, "This will delete all data for \"SPRINGCO\".\nContinue?");
-    EXPECT_EQ(Texts(dlg->Tree(D::kManufacturerTree)), (std::vector<std::string>{"ACME", "SPRINGCO", "OTHER"}));
+    EXPECT_EQ(Texts(dlg->Tree(VariableD::kManufacturerTree)), (std::vector<std::string>{"ACME", "SPRINGCO", "OTHER"}));
   }
   const auto user = libfiles::ReadVLSFile(FilePath("usrvls.dat"));
   ASSERT_EQ(user.size(), 1u);
@@ -285,15 +285,15 @@ TEST_F(VariableLoadTest, BothReportsEqualTheirGoldenFilesAndAFailedOneIsReported
   WriteUser({Manufacturer("MY SPRINGS", 1, {{"S9", 1, UnsetValue, 500}}, {})});
   auto dlg = Open();
   env_.ui.QueueFile(temp_.file("standard.txt"));
-  dlg->MenuCommand(D::kReportStandard)->trigger();
+  dlg->MenuCommand(VariableD::kReportStandard)->trigger();
   EXPECT_EQ(temp_.read("standard.txt"), Golden("vls_standard.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "Standard Variable Load Supports.txt");
   env_.ui.QueueFile(temp_.file("user.txt"));
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(VariableD::kReportUser)->trigger();
   EXPECT_EQ(temp_.read("user.txt"), Golden("vls_user.txt"));
   EXPECT_EQ(env_.ui.shown().back().file.initial_name, "User Variable Load Supports.txt");
   env_.ui.QueueFile(temp_.path());
-  dlg->MenuCommand(D::kReportUser)->trigger();
+  dlg->MenuCommand(VariableD::kReportUser)->trigger();
   EXPECT_EQ(env_.ui.shown().back().text, "Unable to open file " + temp_.path() + " for writing.");
   EXPECT_FALSE(dlg->Modified());
 }

@@ -20,7 +20,7 @@ namespace {
 
 using test::TempDir;
 
-const std::filesystem::path kShare = LIBFILES_SHARE_DIR;
+const std::filesystem::path kDamagedShare = LIBFILES_SHARE_DIR;
 
 struct Reader {
   const char* file;
@@ -65,9 +65,9 @@ const Reader kReaders[] = {
 TEST(DamagedLibraryFiles, CutsReadWholeRecordsOnly) {
   TempDir dir;
   for (const Reader& r : kReaders) {
-    const std::vector<char> b = test::ReadBytes(kShare / r.file);
+    const std::vector<char> b = test::ReadBytes(kDamagedShare / r.file);
     ASSERT_FALSE(b.empty()) << r.file;
-    const std::size_t whole = r.read(kShare / r.file);
+    const std::size_t whole = r.read(kDamagedShare / r.file);
     ASSERT_GT(whole, 0u) << r.file;
     const std::size_t step = b.size() / 37 + 1;  // some 40 cuts, at odd places in the records
     const auto cut = dir / r.file;
@@ -88,7 +88,7 @@ TEST(DamagedLibraryFiles, CorruptedCountsReadNoMoreThanTheFileHolds) {
   for (const Reader& r : kReaders) {
     const std::string name = r.file;
     if (name != "sysbnd.dat" && name != "syscls.dat" && name != "sysvls.dat") continue;
-    const std::vector<char> b = test::ReadBytes(kShare / r.file);
+    const std::vector<char> b = test::ReadBytes(kDamagedShare / r.file);
     const auto bad = dir / r.file;
     for (std::size_t off = 0; off + 4 <= std::min<std::size_t>(b.size(), 100); ++off) {
       std::vector<char> c = b;
@@ -103,7 +103,7 @@ TEST(DamagedLibraryFiles, CorruptedCountsReadNoMoreThanTheFileHolds) {
 // files, in memory.
 TEST(DamagedLibraryFiles, SupportCatalogueRecordsFromStreams) {
   for (const char* name : {"syscls.dat", "sysvls.dat"}) {
-    const std::vector<char> b = test::ReadBytes(kShare / name);
+    const std::vector<char> b = test::ReadBytes(kDamagedShare / name);
     const bool cls = std::string(name) == "syscls.dat";
     auto read = [&](const std::string& bytes) {
       std::istringstream in(bytes, std::ios::binary);
@@ -136,7 +136,7 @@ TEST(DamagedLibraryFiles, SupportCatalogueRecordsFromStreams) {
 // A folder of damaged files loads what it can, or says it cannot.
 TEST(DamagedLibraryFiles, ComponentLibrariesFromCutFiles) {
   TempDir dir;
-  for (const auto& e : std::filesystem::directory_iterator(kShare)) {
+  for (const auto& e : std::filesystem::directory_iterator(kDamagedShare)) {
     if (!e.is_regular_file()) continue;  // the help pages' folders
     const std::vector<char> b = test::ReadBytes(e.path());
     test::WriteBytes(dir / e.path().filename().string(), std::vector<char>(b.begin(), b.begin() + static_cast<long>(b.size() / 3)));

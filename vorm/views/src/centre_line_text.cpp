@@ -30,8 +30,6 @@ constexpr std::array<StrokeStep, kStrokeSteps> kPrograms[8] = {
     {{{1, 0, -50}, {1, 0, 50}, {1, 100, -50}, {1, 100, 50}, kEnd}},
 };
 
-int Trunc(double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
-
 std::string Num(double v) { return uilib::DoubleToString(v); }
 
 std::string Trim(const std::string& s) {
@@ -60,11 +58,11 @@ std::vector<QPolygon> StrokeSymbolPolylines(int x1, int y1, int x2, int y2, int 
     if (step.op == -1) break;
     int X, Y;
     if (horizontal) {
-      X = Trunc(step.along * dx / 100.0);
-      Y = (dx != 0.0 ? Trunc(dy * X / dx) : 0) + Trunc(step.across * u);
+      X = TruncOrZero(step.along * dx / 100.0);
+      Y = (dx != 0.0 ? TruncOrZero(dy * X / dx) : 0) + TruncOrZero(step.across * u);
     } else {
-      Y = Trunc(step.along * dy / 100.0);
-      X = (dy != 0.0 ? Trunc(dx * Y / dy) : 0) + Trunc(step.across * u);
+      Y = TruncOrZero(step.along * dy / 100.0);
+      X = (dy != 0.0 ? TruncOrZero(dx * Y / dy) : 0) + TruncOrZero(step.across * u);
     }
     const QPoint at(x1 + X, y1 + Y);
     if (step.op == 1) {

@@ -11,13 +11,11 @@ namespace vormviews {
 
 namespace {
 
-int Trunc(double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
-
 // A model vector turned into the view, in window pixels (view y up on the screen).
 QPoint InView(const uilib::Vector3D& v) {
   double u, w, depth;
   uilib::GlobalViewOrientation.Project(v.x, v.y, v.z, u, w, depth);
-  return QPoint(Trunc(u), -Trunc(w));
+  return QPoint(TruncOrZero(u), -TruncOrZero(w));
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ void CChildView::DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label) {
   const int cx = texts_.Advance(p, QString::fromStdString(name)), cy = texts_.FontMetrics(p).height;
   const QColor text = textColour_;
   if (shown) {
-    const int dx = Trunc(label.text_angle * symbolScale), dy = Trunc(label.text_offset * symbolScale);
+    const int dx = TruncOrZero(label.text_angle * symbolScale), dy = TruncOrZero(label.text_offset * symbolScale);
     p.save();
     p.setPen(QPen(ToQColor(second), 1));
     textColour_ = ToQColor(first);
@@ -53,8 +51,8 @@ void CChildView::DrawSupportArrow(QPainter& p, int x, int y) {
   const double s = symbolScale;
   p.save();
   p.setBrush(Colour(2));
-  p.drawLine(x, y, x, y + Trunc(20 * s));
-  const QPoint tri[] = {{x, y}, {x - Trunc(3 * s), y + Trunc(8 * s)}, {x + Trunc(3 * s), y + Trunc(8 * s)}};
+  p.drawLine(x, y, x, y + TruncOrZero(20 * s));
+  const QPoint tri[] = {{x, y}, {x - TruncOrZero(3 * s), y + TruncOrZero(8 * s)}, {x + TruncOrZero(3 * s), y + TruncOrZero(8 * s)}};
   p.drawPolygon(tri, 3);
   p.restore();
 }
@@ -89,7 +87,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
   const int width = printing_ && printLayout ? printLayout->settings.line_thickness : 1;
   p.setPen(QPen(Colour(2), std::max(1, width)));
   const double s = symbolScale;
-  const int d = Trunc(15 * s);
+  const int d = TruncOrZero(15 * s);
   const uilib::Vector3D up = Gfx().GetVerticalDirection();
   const double ax = up.x, ay = up.y, az = up.z;
   const uilib::Vector3D s1 = 20 * s * uilib::Vector3D(az, ax, ay), o1 = 4 * s * uilib::Vector3D(ay, az, ax);
@@ -143,10 +141,10 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       DrawStrokePairs(p, P, s2, o2);
       break;
     case 12: {
-      const int w = Trunc(7 * s), t = Trunc(3 * s);
+      const int w = TruncOrZero(7 * s), t = TruncOrZero(3 * s);
       const double H = 24 * s;
-      p.drawLine(Trunc(P.x() - 1.5 * w), P.y(), Trunc(P.x() + 1.5 * w), P.y());
-      const auto y = [&](int i) { return Trunc(P.y() + i * H / 6); };
+      p.drawLine(TruncOrZero(P.x() - 1.5 * w), P.y(), TruncOrZero(P.x() + 1.5 * w), P.y());
+      const auto y = [&](int i) { return TruncOrZero(P.y() + i * H / 6); };
       for (int k = 0; k <= 4; k += 2) {
         for (int c : {P.x() - w, P.x() + w}) {
           const QPoint zz[] = {{c - t, y(k)}, {c + t, y(k + 1)}, {c - t, y(k + 2)}};
@@ -166,7 +164,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
     case 15: {
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(P, d, d);
-      const int r = Trunc(d * std::cos(M_PI / 4));
+      const int r = TruncOrZero(d * std::cos(M_PI / 4));
       p.drawLine(P + QPoint(-r, -r), P + QPoint(r, r));
       p.drawLine(P + QPoint(-r, r), P + QPoint(r, -r));
       break;

@@ -10,8 +10,6 @@ namespace vormviews {
 
 namespace {
 
-int Trunc(double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
-
 uilib::Vector3D Normalised(uilib::Vector3D v) {
   const double n = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return n > 0.0 ? uilib::Vector3D(v.x / n, v.y / n, v.z / n) : v;
@@ -71,7 +69,7 @@ void CChildView::DrawElementSymbol(QPainter& p, int start, int end, int kind, co
       DrawStrokeSymbol(p, x1, y1, x2, y2, kSymbolSize, kind, horizontal);
   }
   if (displaySettings && displaySettings->fitting_codes)
-    TextAt(p, Trunc((x1 + x2) * 0.5), Trunc((y1 + y2) * 0.5), code, Qt::AlignRight | Qt::AlignTop);
+    TextAt(p, TruncOrZero((x1 + x2) * 0.5), TruncOrZero((y1 + y2) * 0.5), code, Qt::AlignRight | Qt::AlignTop);
 }
 
 void CChildView::DrawFitting(QPainter& p, int start, int end, int fittingKey) {
@@ -110,7 +108,7 @@ void CChildView::DrawLocalAxes(QPainter& p, int point, const std::array<double, 
     const uilib::Vector3D a = Normalised({axes[3 * k], axes[3 * k + 1], axes[3 * k + 2]});
     double u, v, w;
     uilib::GlobalViewOrientation.Project(a.x * 50.0, a.y * 50.0, a.z * 50.0, u, v, w);
-    ends[k] = {Trunc(u), Trunc(v), w > 0.0};
+    ends[k] = {TruncOrZero(u), TruncOrZero(v), w > 0.0};
   }
   if (ends[0].x == ends[1].x && ends[1].x == ends[2].x && ends[0].y == ends[1].y && ends[1].y == ends[2].y) return;
   p.save();
@@ -146,8 +144,8 @@ void CChildView::DrawPointToPointVector(QPainter& p) {
   const double dx = b.x() - a.x(), dy = b.y() - a.y(), n = std::sqrt(dx * dx + dy * dy);
   if (n > 0.0) {
     const double ux = dx / n, uy = dy / n, vx = uy, vy = -ux;
-    p.drawLine(b, QPoint(Trunc(b.x() - L * ux + 0.3 * L * vx), Trunc(b.y() - L * uy + 0.3 * L * vy)));
-    p.drawLine(b, QPoint(Trunc(b.x() - L * ux - 0.3 * L * vx), Trunc(b.y() - L * uy - 0.3 * L * vy)));
+    p.drawLine(b, QPoint(TruncOrZero(b.x() - L * ux + 0.3 * L * vx), TruncOrZero(b.y() - L * uy + 0.3 * L * vy)));
+    p.drawLine(b, QPoint(TruncOrZero(b.x() - L * ux - 0.3 * L * vx), TruncOrZero(b.y() - L * uy - 0.3 * L * vy)));
   }
   p.restore();
 }

@@ -13,11 +13,11 @@ using vormdoc::UnsetValue;
 
 namespace {
 
-const vormdoc::TDoc* Doc() { return editops::CurrentDocument(); }
+const vormdoc::TDoc* QueriedDoc() { return editops::CurrentDocument(); }
 
 template <class T, class Get>
 bool Read(Get get, T& out) {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   return d && get(*d, out);
 }
 
@@ -46,34 +46,34 @@ bool GfxInterface::GetPipe(int i, vormdoc::TPipe& out) const {
   return Read([i](const vormdoc::TDoc& d, vormdoc::TPipe& o) { return d.GetPipe(i, o); }, out);
 }
 
-int GfxInterface::GetPipeCount() const { return Doc() ? Doc()->GetPipeCount() : 0; }
+int GfxInterface::GetPipeCount() const { return QueriedDoc() ? QueriedDoc()->GetPipeCount() : 0; }
 
 void GfxInterface::GetPipeList(std::vector<int>& pipes) const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   if (!d) return;
   for (int i = 0; i < d->GetPipeCount(); ++i)
     if (d->Pipes().InUse(i)) pipes.push_back(i);
 }
 
 void GfxInterface::GetPipesAtPoint(int point, std::vector<int>& pipes) const {
-  if (const vormdoc::TDoc* d = Doc()) d->GetPipesAtPoint(point, pipes);
+  if (const vormdoc::TDoc* d = QueriedDoc()) d->GetPipesAtPoint(point, pipes);
 }
 
-int GfxInterface::GetFirstPipeAtPoint(int point) const { return Doc() ? Doc()->GetFirstPipeAtPoint(point) : -1; }
+int GfxInterface::GetFirstPipeAtPoint(int point) const { return QueriedDoc() ? QueriedDoc()->GetFirstPipeAtPoint(point) : -1; }
 
 uilib::Vector3D GfxInterface::GetPipeVector(int pipe, bool normalise, int fromPoint) const {
   uilib::Vector3D v;
-  if (const vormdoc::TDoc* d = Doc()) d->GetPipeVector(pipe, v.x, v.y, v.z, normalise, fromPoint);
+  if (const vormdoc::TDoc* d = QueriedDoc()) d->GetPipeVector(pipe, v.x, v.y, v.z, normalise, fromPoint);
   return v;
 }
 
-double GfxInterface::GetBendLength(int point) const { return Doc() ? Doc()->GetBendLength(point) : 0.0; }
+double GfxInterface::GetBendLength(int point) const { return QueriedDoc() ? QueriedDoc()->GetBendLength(point) : 0.0; }
 
 double GfxInterface::GetBendRadius(const std::string& bend, const vormdoc::TPipe& pipe) const {
-  return Doc() ? Doc()->GetBendRadius(bend, pipe) : 0.0;
+  return QueriedDoc() ? QueriedDoc()->GetBendRadius(bend, pipe) : 0.0;
 }
 
-bool GfxInterface::IsDirectionChange(int point) const { return Doc() && Doc()->IsDirectionChange(point); }
+bool GfxInterface::IsDirectionChange(int point) const { return QueriedDoc() && QueriedDoc()->IsDirectionChange(point); }
 
 bool GfxInterface::GetFittingKey(int i, vormdoc::TFittingKey& out) const {
   return Read([i](const vormdoc::TDoc& d, vormdoc::TFittingKey& o) { return d.GetFittingKey(i, o); }, out);
@@ -121,16 +121,16 @@ bool GfxInterface::GetLabel(int i, vormdoc::TBranchEndLabel& out) const {
   return Read([i](const vormdoc::TDoc& d, vormdoc::TBranchEndLabel& o) { return d.GetLabel(i, o); }, out);
 }
 
-int GfxInterface::GetLabelCount() const { return Doc() ? Doc()->Labels().Count() : 0; }
+int GfxInterface::GetLabelCount() const { return QueriedDoc() ? QueriedDoc()->Labels().Count() : 0; }
 
-int GfxInterface::FindLabelAtPoint(int point) const { return Doc() ? Doc()->FindLabelAtPoint(point) : -1; }
+int GfxInterface::FindLabelAtPoint(int point) const { return QueriedDoc() ? QueriedDoc()->FindLabelAtPoint(point) : -1; }
 
-bool GfxInterface::IsPointVisible(int point) const { return Doc() && Doc()->IsPointInVisibleBranches(point); }
+bool GfxInterface::IsPointVisible(int point) const { return QueriedDoc() && QueriedDoc()->IsPointInVisibleBranches(point); }
 
-bool GfxInterface::IsPipeVisible(int pipe) const { return Doc() && Doc()->IsPipeInVisibleBranches(pipe); }
+bool GfxInterface::IsPipeVisible(int pipe) const { return QueriedDoc() && QueriedDoc()->IsPipeInVisibleBranches(pipe); }
 
 std::vector<char> GfxInterface::GetVisibleBranchFlags() const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   if (!d) return {};
   std::vector<char> flags(static_cast<std::size_t>(d->GetBranchCount()), 0);
   for (int b : d->GetVisibleBranches())
@@ -145,12 +145,12 @@ QWidget* GfxInterface::GetMainFrame() const {
 
 bool GfxInterface::HasJobDocument() const {
   ViewHost* host = GetViewHost();
-  return Doc() && host && host->HasJob();
+  return QueriedDoc() && host && host->HasJob();
 }
 
-int GfxInterface::GetDesignCode() const { return Doc() ? editops::GetDesignCode() : 0; }
+int GfxInterface::GetDesignCode() const { return QueriedDoc() ? editops::GetDesignCode() : 0; }
 
-int GfxInterface::GetDesignCodeEdition() const { return Doc() ? editops::GetDesignCodeEdition() : -1; }
+int GfxInterface::GetDesignCodeEdition() const { return QueriedDoc() ? editops::GetDesignCodeEdition() : -1; }
 
 bool GfxInterface::IsDesignCode6() const { return GetDesignCode() == 6; }
 
@@ -175,23 +175,23 @@ bool GfxInterface::GetSpecialData(int i, vormdoc::CSpecialData& out) const {
 }
 
 bool GfxInterface::FindSpecial(const std::string& drawingCode, vormdoc::TSpecial& out) const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   return d && d->GetSpecial(d->FindSpecial(drawingCode), out);
 }
 
-bool GfxInterface::FindFitting(libfiles::CFitting& f) const { return Doc() && Doc()->FindFitting(f, false); }
+bool GfxInterface::FindFitting(libfiles::CFitting& f) const { return QueriedDoc() && QueriedDoc()->FindFitting(f, false); }
 
-double GfxInterface::GetBendAngle(int point) const { return Doc() ? Doc()->GetBendAngle(point) : 0.0; }
+double GfxInterface::GetBendAngle(int point) const { return QueriedDoc() ? QueriedDoc()->GetBendAngle(point) : 0.0; }
 
-bool GfxInterface::IsJunction(int point) const { return Doc() && Doc()->IsJunction(point); }
+bool GfxInterface::IsJunction(int point) const { return QueriedDoc() && QueriedDoc()->IsJunction(point); }
 
-bool GfxInterface::IsVerticalPipe(int pipe) const { return Doc() && Doc()->IsVerticalPipe(pipe); }
+bool GfxInterface::IsVerticalPipe(int pipe) const { return QueriedDoc() && QueriedDoc()->IsVerticalPipe(pipe); }
 
-int GfxInterface::GetBranchOfPipe(int pipe) const { return Doc() ? Doc()->GetBranchOfPipe(pipe) : -1; }
+int GfxInterface::GetBranchOfPipe(int pipe) const { return QueriedDoc() ? QueriedDoc()->GetBranchOfPipe(pipe) : -1; }
 
 uilib::Vector3D GfxInterface::PerpendicularHorizontal(const uilib::Vector3D& v) const {
   uilib::Vector3D h;
-  if (const vormdoc::TDoc* d = Doc()) d->PerpendicularHorizontal(v.x, v.y, v.z, h.x, h.y, h.z);
+  if (const vormdoc::TDoc* d = QueriedDoc()) d->PerpendicularHorizontal(v.x, v.y, v.z, h.x, h.y, h.z);
   return h;
 }
 
@@ -202,7 +202,7 @@ std::string GfxInterface::GetUnit(int quantity) const {
 }
 
 double GfxInterface::GetPipeSizeDiameter(const std::string& nominal, const std::string& schedule) const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   if (!d) return UnsetValue;
   libfiles::CPipeSize size;
   if (!schedule.empty()) {
@@ -215,7 +215,7 @@ double GfxInterface::GetPipeSizeDiameter(const std::string& nominal, const std::
 
 void GfxInterface::GetPipeDataDimensions(int pipeData, double& diameter, double& wall) const {
   diameter = wall = UnsetValue;
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   vormdoc::CPipeData data;
   libfiles::CPipeSize size;
   if (!d || !d->GetPipeData(pipeData, data) || !d->FindPipeSize(size, data.nominal.str(), data.schedule.str()))
@@ -226,7 +226,7 @@ void GfxInterface::GetPipeDataDimensions(int pipeData, double& diameter, double&
 }
 
 double GfxInterface::GetBranchInsulationThickness(int branch) const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   vormdoc::CBranch b;
   if (!d || !d->GetBranch(branch, b)) return 0.0;
   vormdoc::CBranchData data;
@@ -241,7 +241,7 @@ double GfxInterface::GetBranchInsulationThickness(int branch) const {
 void GfxInterface::GetOtherPipeSize(int point, int excludedPipe, std::string& nominal, std::string& schedule) const {
   nominal.clear();
   schedule.clear();
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   vormdoc::TVormPoint p;
   if (!d || !d->GetPoint(point, p)) return;
   for (std::int32_t s : p.pipes) {
@@ -260,7 +260,7 @@ double GfxInterface::GetBendThickeningFactor(const std::string& bend) const {
 }
 
 void GfxInterface::GetTeeThickening(int pipe, bool atEnd, double& factor, double& length) const {
-  const vormdoc::TDoc* d = Doc();
+  const vormdoc::TDoc* d = QueriedDoc();
   if (!d || !IsDesignCode6()) return;
   vormdoc::TPipe p;
   if (!d->GetPipe(pipe, p)) return;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kTriadColour = 8;
 constexpr int kSubstructureColour = 11;
-constexpr int kSupportColour = 20;
+constexpr int kOverlaySupportColour = 20;
 // Below this height in pixels a solid support symbol is too small to see.
 constexpr double kSmallestSymbol = 12.0;
 constexpr uilib::ColourRef kWhite = 0xFFFFFFu;
@@ -121,7 +121,7 @@ void View3DOverlay::AddSupportMarkers(const OverlayInput& in, Overlay& out) cons
   if (!(size > 0.0)) return;
   // Window pixels per model length at the camera's zoom.
   const double perUnit = vp_.GetZoom() * vp_.GetScale() / size;
-  const uilib::ColourRef colour = ColourOf(in, kSupportColour);
+  const uilib::ColourRef colour = ColourOf(in, kOverlaySupportColour);
   const double s = in.symbolScale / std::max(1, in.divisor);
   const int count = gfx_.GetLabelCount();
   for (int i = 0; i < count; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "gl_test_view.hpp"
 #include "uiviews/gl_recorder.hpp"
 #include "views_fixture.hpp"
 
@@ -15,21 +16,7 @@ namespace gl = uilib::gl;
 
 namespace {
 
-class TestView : public uilib::CBaseGLView {
- public:
-  using CBaseGLView::CBaseGLView;
-  void ShowError(const std::string&) override {}
-};
-
-// Colour index i is the grey 0x0i0i0i, so a colour tells the index it came from.
-uilib::ColourRef Grey(int index) { return static_cast<uilib::ColourRef>(index) * 0x010101u; }
 float GreyLevel(int index) { return static_cast<float>(index) / 255.0f; }
-
-std::map<unsigned, int> Count(const std::vector<GlRecorder::Primitive>& p) {
-  std::map<unsigned, int> n;
-  for (const auto& q : p) ++n[q.mode];
-  return n;
-}
 
 // Distance of v from the line through a along the unit u.
 double FromAxis(Vector3D v, Vector3D a, Vector3D u) {

@@ -6,23 +6,16 @@
 #include <map>
 #include <string>
 
+#include "gl_test_view.hpp"
 #include "uiviews/gl_recorder.hpp"
 
 namespace {
 
+using namespace views_test;
 using uilib::GlRecorder;
 using uilib::Vector3D;
 using vormviews::SupportSymbols;
 namespace gl = uilib::gl;
-
-class TestView : public uilib::CBaseGLView {
- public:
-  using CBaseGLView::CBaseGLView;
-  void ShowError(const std::string&) override {}
-};
-
-// Colour index i is the grey 0x0i0i0i, so a colour tells the index it came from.
-uilib::ColourRef Grey(int index) { return static_cast<uilib::ColourRef>(index) * 0x010101u; }
 
 struct Fixture {
   GlRecorder rec;
@@ -34,12 +27,6 @@ void ExpectNear(Vector3D a, Vector3D b, double tol = 1e-9) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
-}
-
-std::map<unsigned, int> Count(const std::vector<GlRecorder::Primitive>& p) {
-  std::map<unsigned, int> n;
-  for (const auto& q : p) ++n[q.mode];
-  return n;
 }
 
 struct Arrow {

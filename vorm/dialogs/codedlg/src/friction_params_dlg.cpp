@@ -25,7 +25,7 @@ int FrictionStatusOf(const std::string& text) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& FrictionParamsTemplate() {
   static const uilib::DialogTemplate t{299, "Support Friction Parameters", {
       {-1, Kind::Static, "Iterative approach:"},
       {CFrictionParamsDlg::kSwitchFully, Kind::Radio, "Switch fully to new calculated direction and magnitude", 0,
@@ -44,7 +44,7 @@ const uilib::DialogTemplate& Template() {
 
 }  // namespace
 
-CFrictionParamsDlg::CFrictionParamsDlg(QWidget* parent) : TErrDialog(Template(), parent), grid_(new uilib::SGrid) {
+CFrictionParamsDlg::CFrictionParamsDlg(QWidget* parent) : TErrDialog(FrictionParamsTemplate(), parent), grid_(new uilib::SGrid) {
   grid_->setParent(this);
   QObject::connect(grid_, &uilib::SGrid::dropListRequested, this,
                    [](int, int, int, std::vector<uilib::DropItem>* items) {

@@ -36,7 +36,7 @@ constexpr ItemText kItemTexts[] = {
 const uilib::Colour kAmbientColour = uilib::Rgb(0, 100, 0);
 const uilib::Colour kVaryingColour = uilib::Rgb(60, 0, 60);
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& LoadcaseDisplayTemplate() {
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{284, "Loadcase Data", {
         {CLoadcaseDisplayDlg::kAmbientLabel, Kind::Static, "Ambient temperature:"},
@@ -73,7 +73,7 @@ std::vector<std::string> LoadcaseDataItemNames(bool headings) {
 }
 
 CLoadcaseDisplayDlg::CLoadcaseDisplayDlg(QWidget* parent, bool wizard)
-    : TNewJobDialog(Template(), parent, wizard, wizard), CModeless(parent), grid_(new uilib::SGrid) {
+    : TNewJobDialog(LoadcaseDisplayTemplate(), parent, wizard, wizard), CModeless(parent), grid_(new uilib::SGrid) {
   grid_->setParent(this);
   MapCommand(vormshell::kIdBack, [this] { OnBackPressed(); });
   QObject::connect(grid_, &uilib::SGrid::cellChanged, this, [this](int, int column, int row) { OnCellChanged(column, row); });

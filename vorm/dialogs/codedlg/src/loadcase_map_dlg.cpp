@@ -10,7 +10,7 @@ using uilib::Kind;
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& LoadcaseMapTemplate() {
   static const uilib::DialogTemplate t{372, "Loadcase Mapping", {
       {CLoadcaseMapDlg::kHeader, Kind::MainInstruction, "Loadcase mapping"},
       {-1, Kind::Static,
@@ -29,7 +29,7 @@ constexpr int kMaxRowsShown = 20;
 
 CLoadcaseMapDlg::CLoadcaseMapDlg(QWidget* parent, const std::vector<std::string>& existing,
                                  const std::vector<std::string>& imported, std::map<int, int>& mapping)
-    : TErrDialog(Template(), parent), existing_(existing), imported_(imported), mapping_(mapping), grid_(new uilib::SGrid) {
+    : TErrDialog(LoadcaseMapTemplate(), parent), existing_(existing), imported_(imported), mapping_(mapping), grid_(new uilib::SGrid) {
   grid_->setParent(this);
   QObject::connect(grid_, &uilib::SGrid::dropListRequested, this,
                    [this](int column, int, int, std::vector<uilib::DropItem>* items) {

@@ -57,7 +57,7 @@ std::vector<CLoadcase> DefaultLoadcases(int design_code, bool dynamics) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& StaticLoadcasesTemplate() {
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{305, "Static Loadcases", {
         {CStaticLoadcasesDlg::kList, Kind::ListBox},
@@ -88,7 +88,7 @@ constexpr int kDetailIds[] = {CStaticLoadcasesDlg::kHeader,   CStaticLoadcasesDl
 }  // namespace
 
 CStaticLoadcasesDlg::CStaticLoadcasesDlg(QWidget* parent, bool wizard)
-    : TNewJobDialog(Template(), parent, wizard, wizard) {
+    : TNewJobDialog(StaticLoadcasesTemplate(), parent, wizard, wizard) {
   MapCommand(kNew, [this] { OnNew(); });
   MapCommand(kDelete, [this] { OnDelete(); });
   MapCommand(kMoveUp, [this] { OnMoveUp(); });

@@ -19,7 +19,7 @@ int CheckThermalRow(const std::array<bool, 5>& given) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& ThermalTemplate() {
   static const uilib::DialogTemplate t{341, "ASME III Thermal and Transient Data", {
       {CThermalDlg::kGrid, Kind::Placeholder},
       {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
@@ -35,7 +35,7 @@ CThermalData Unset() {
 
 }  // namespace
 
-CThermalDlg::CThermalDlg(QWidget* parent) : TErrDialog(Template(), parent), grid_(new uilib::SGrid), working_(Unset()) {
+CThermalDlg::CThermalDlg(QWidget* parent) : TErrDialog(ThermalTemplate(), parent), grid_(new uilib::SGrid), working_(Unset()) {
   grid_->setParent(this);
 }
 

@@ -38,7 +38,7 @@ std::string AxisTextOfCosines(double x, double y, double z) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& WeightTemplate() {
   static const uilib::DialogTemplate t{223, "Override Weight Directions", {
       {CWeightDlg::kGrid, Kind::Placeholder},
       {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
@@ -49,7 +49,7 @@ const uilib::DialogTemplate& Template() {
 }  // namespace
 
 CWeightDlg::CWeightDlg(QWidget* parent, int kind)
-    : TErrDialog(Template(), parent), kind_(kind), grid_(new vormviews::DefaultingGrid) {
+    : TErrDialog(WeightTemplate(), parent), kind_(kind), grid_(new vormviews::DefaultingGrid) {
   SetHelpId(94);
   grid_->setParent(this);
   QObject::connect(grid_, &uilib::SGrid::dropListRequested, this,

@@ -21,7 +21,7 @@ using vormdoc::TDoc;
 
 namespace {
 
-const uilib::DialogTemplate& ListTemplate() {
+const uilib::DialogTemplate& ForcingListTemplate() {
   using F = TForcingFnsDlg;
   static const uilib::DialogTemplate t{2, "Time History Forcing Functions", {
       {-1, Kind::Static, "Trigonometric functions:"},
@@ -116,7 +116,7 @@ int SelectedRow(QListWidget* list) {
 
 // ---- TForcingFnsDlg
 
-TForcingFnsDlg::TForcingFnsDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent) {
+TForcingFnsDlg::TForcingFnsDlg(QWidget* parent) : CVormDialog(ForcingListTemplate(), parent) {
   SetHelpId(43);
   MapCommand(kTrigNew, &TForcingFnsDlg::OnTrigNew);
   MapCommand(kTrigEdit, &TForcingFnsDlg::OnTrigEdit);

@@ -19,7 +19,7 @@ using vormdoc::TDoc;
 
 namespace {
 
-const uilib::DialogTemplate& ListTemplate() {
+const uilib::DialogTemplate& MrsListTemplate() {
   using L = TMRSCaseDlg;
   static const uilib::DialogTemplate t{18, "M.R.S Loadcases (Earthquakes)", {
       {L::kList, Kind::ListBox},
@@ -57,7 +57,7 @@ uilib::ColumnDescription Column(const std::string& heading, bool drop, int width
 
 // ---- TMRSCaseDlg
 
-TMRSCaseDlg::TMRSCaseDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent) {
+TMRSCaseDlg::TMRSCaseDlg(QWidget* parent) : CVormDialog(MrsListTemplate(), parent) {
   SetHelpId(55);
   MapCommand(kNew, &TMRSCaseDlg::OnNew);
   MapCommand(kEdit, &TMRSCaseDlg::OnEdit);

@@ -19,7 +19,7 @@ using vormdoc::TSeismicRaft;
 
 namespace {
 
-const uilib::DialogTemplate& ListTemplate() {
+const uilib::DialogTemplate& RaftListTemplate() {
   using L = TSeismicRaftSelectionDlg;
   static const uilib::DialogTemplate t{67, "Seismic Rafts", {
       {L::kList, Kind::ListBox},
@@ -113,7 +113,7 @@ std::set<int> FreeRaftLabels(const TDoc& doc) {
 
 // ---- TSeismicRaftSelectionDlg
 
-TSeismicRaftSelectionDlg::TSeismicRaftSelectionDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent) {
+TSeismicRaftSelectionDlg::TSeismicRaftSelectionDlg(QWidget* parent) : CVormDialog(RaftListTemplate(), parent) {
   SetHelpId(53);
   MapCommand(kNew, &TSeismicRaftSelectionDlg::OnNew);
   MapCommand(kEdit, &TSeismicRaftSelectionDlg::OnEdit);

@@ -46,7 +46,7 @@ const uilib::DialogTemplate& EditorTemplate() {
   return t;
 }
 
-const uilib::DialogTemplate& ListTemplate() {
+const uilib::DialogTemplate& SpectraListTemplate() {
   using S = TSpectraDlg;
   static const uilib::DialogTemplate t{51, "Response Spectra", {
       {S::kList, Kind::ListBox},
@@ -258,7 +258,7 @@ void CEditSpectraDlg::OnGraph() {
 
 // ---- TSpectraDlg
 
-TSpectraDlg::TSpectraDlg(QWidget* parent) : CVormDialog(ListTemplate(), parent), editor_(new CEditSpectraDlg(this)) {
+TSpectraDlg::TSpectraDlg(QWidget* parent) : CVormDialog(SpectraListTemplate(), parent), editor_(new CEditSpectraDlg(this)) {
   SetHelpId(31);
   MapCommand(kNew, &TSpectraDlg::OnNew);
   MapCommand(kDelete, &TSpectraDlg::OnDelete);

@@ -17,7 +17,7 @@ using vormdoc::TDoc;
 
 namespace {
 
-const char* const kDirections[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
+const char* const kHistoryDirections[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
 
 const uilib::DialogTemplate& LoadTemplate() {
   static const uilib::DialogTemplate t{296, "Time History Load Definition", {
@@ -123,7 +123,7 @@ void CTimeHistoryLoadDlg::OnDropList(int column, int, std::vector<uilib::DropIte
   else if (column == 1)
     for (const FunctionName& f : functions_) items.push_back(DropEntry(f.name, order++));
   else if (column == 4)
-    for (const char* d : kDirections) items.push_back(DropEntry(d, order++));
+    for (const char* d : kHistoryDirections) items.push_back(DropEntry(d, order++));
 }
 
 void CTimeHistoryLoadDlg::OnCellChanged(int column, int row) {

@@ -8,7 +8,7 @@
 using namespace dyndlgs;
 using namespace dyndlgs_test;
 using L = TSeismicRaftSelectionDlg;
-using E = TSeismicRaftsDlg;
+using RaftsDlg = TSeismicRaftsDlg;
 
 namespace {
 
@@ -33,9 +33,9 @@ class Rafts : public DynTest {
     ASSERT_FALSE(items.isEmpty()) << text;
     dlg.List(L::kList)->setCurrentItem(items.first());
   }
-  E* Editor() { return dynamic_cast<E*>(RaftEditorSlot()); }
-  static void Axes(E& e, const std::vector<std::string>& v) {
-    const int ids[6] = {E::kLx, E::kLy, E::kLz, E::kMx, E::kMy, E::kMz};
+  RaftsDlg* Editor() { return dynamic_cast<RaftsDlg*>(RaftEditorSlot()); }
+  static void Axes(RaftsDlg& e, const std::vector<std::string>& v) {
+    const int ids[6] = {RaftsDlg::kLx, RaftsDlg::kLy, RaftsDlg::kLz, RaftsDlg::kMx, RaftsDlg::kMy, RaftsDlg::kMz};
     for (int k = 0; k < 6; ++k) e.SetText(ids[k], v[static_cast<std::size_t>(k)]);
   }
   int middle = -1;
@@ -86,10 +86,10 @@ TEST_F(Rafts, NewHandsOverToTheEditorWhichChecksStoresAndReopensTheList) {
   dt::Click(dlg, L::kNew);
   EXPECT_EQ(dlg.ResultCode(), L::kEditorOpened);
   ASSERT_NE(Editor(), nullptr);
-  E& e = *Editor();
-  EXPECT_EQ(e.GetText(E::kNumber), "3");
-  EXPECT_EQ(e.GetText(E::kDescription), "Raft 3");
-  EXPECT_EQ(e.List(E::kAvailable)->count(), 4);  // A1, A2, B1, B2
+  RaftsDlg& e = *Editor();
+  EXPECT_EQ(e.GetText(RaftsDlg::kNumber), "3");
+  EXPECT_EQ(e.GetText(RaftsDlg::kDescription), "Raft 3");
+  EXPECT_EQ(e.List(RaftsDlg::kAvailable)->count(), 4);  // A1, A2, B1, B2
   struct Case {
     std::string description;
     std::vector<std::string> axes;
@@ -98,15 +98,15 @@ TEST_F(Rafts, NewHandsOverToTheEditorWhichChecksStoresAndReopensTheList) {
   for (const Case& c : {Case{"  ", {"1", "", "", "", "1", ""}, 99}, Case{"R2", {"1", "", "", "", "1", ""}, 100},
                         Case{"Raft 3", {"", "", "", "", "1", ""}, 101}, Case{"Raft 3", {"1", "", "", "", "", ""}, 101},
                         Case{"Raft 3", {"1", "1", "0", "1", "0", "0"}, 102}, Case{"Raft 3", {"1", "0", "0", "0", "1", "0"}, 103}}) {
-    e.SetText(E::kDescription, c.description);
+    e.SetText(RaftsDlg::kDescription, c.description);
     Axes(e, c.axes);
     dt::Click(e, uilib::kIdOk);
     EXPECT_EQ(LastShown(), Msg(c.code)) << c.code;
     EXPECT_TRUE(posted.empty());
   }
-  e.List(E::kAvailable)->item(0)->setSelected(true);
-  dt::Click(e, E::kAdd);
-  ASSERT_EQ(e.List(E::kInRaft)->count(), 1);
+  e.List(RaftsDlg::kAvailable)->item(0)->setSelected(true);
+  dt::Click(e, RaftsDlg::kAdd);
+  ASSERT_EQ(e.List(RaftsDlg::kInRaft)->count(), 1);
   Axes(e, {"1", "", "", "", "2", ""});
   dt::Click(e, uilib::kIdOk);
   EXPECT_EQ(posted, (std::vector<int>{kSeismicRaftsCommand}));

@@ -8,7 +8,7 @@
 using namespace dyndlgs;
 using namespace dyndlgs_test;
 using S = TSpectraDlg;
-using E = CEditSpectraDlg;
+using EditorDlg = CEditSpectraDlg;
 
 namespace {
 
@@ -30,10 +30,10 @@ TEST_F(Spectra, AJobWithoutSpectraGetsSlotZeroAndTheFirstNewSpectrumIsNumberOne)
   ASSERT_EQ(Doc().ResponseSpectra().Count(), 1);
   EXPECT_FALSE(dlg.Editor().IsActive());
   dt::Click(dlg, S::kNew);
-  E& e = dlg.Editor();
+  EditorDlg& e = dlg.Editor();
   EXPECT_TRUE(e.IsActive());
-  EXPECT_EQ(e.GetText(E::kNumber), "1");
-  EXPECT_EQ(e.GetText(E::kDescription), "Spectrum 1");
+  EXPECT_EQ(e.GetText(EditorDlg::kNumber), "1");
+  EXPECT_EQ(e.GetText(EditorDlg::kDescription), "Spectrum 1");
   e.GetGrid().SetCellText(0, 0, "3", false);
   e.GetGrid().SetCellText(1, 0, "0.5", false);
   e.Apply();
@@ -55,30 +55,30 @@ TEST_F(Spectra, SpectraAreListedByNumberAndNumbersStayUnique) {
   EXPECT_EQ(Item(dlg, 0), "2: two");
   EXPECT_EQ(dlg.ListedSlots(), (std::vector<int>{2, 1}));
   Pick(dlg, 1);
-  E& e = dlg.Editor();
-  EXPECT_EQ(e.GetText(E::kDescription), "five");
-  e.SetText(E::kNumber, "2");
+  EditorDlg& e = dlg.Editor();
+  EXPECT_EQ(e.GetText(EditorDlg::kDescription), "five");
+  e.SetText(EditorDlg::kNumber, "2");
   e.Apply();
   EXPECT_EQ(LastShown(), Msg(132));
   EXPECT_TRUE(e.IsChanged());
-  e.SetText(E::kNumber, "0");
+  e.SetText(EditorDlg::kNumber, "0");
   e.Apply();
   EXPECT_EQ(LastShown(), Msg(136));
-  e.SetText(E::kNumber, "5");
-  e.SetText(E::kDescription, " ");
+  e.SetText(EditorDlg::kNumber, "5");
+  e.SetText(EditorDlg::kDescription, " ");
   e.Apply();
   EXPECT_EQ(LastShown(), Msg(135));
-  e.SetText(E::kDescription, "five b");
+  e.SetText(EditorDlg::kDescription, "five b");
   env.ui.Clear();
   e.Apply();  // its own number: no check
   EXPECT_TRUE(Shown().empty());
   EXPECT_EQ(Doc().ResponseSpectra().Slot(1).description.str(), "five b");
   // A new spectrum proposes the slot count, 3; a spectrum numbered 3 exists after this.
   Pick(dlg, 0);
-  e.SetText(E::kNumber, "3");
+  e.SetText(EditorDlg::kNumber, "3");
   e.Apply();
   dt::Click(dlg, S::kNew);
-  EXPECT_EQ(e.GetText(E::kNumber), "3");
+  EXPECT_EQ(e.GetText(EditorDlg::kNumber), "3");
   e.Apply();
   EXPECT_EQ(LastShown(), Msg(132));  // a new spectrum never takes a number in use
 }
@@ -88,17 +88,17 @@ TEST_F(Spectra, TheTypeRelabelsTheColumnsAndEnablesApply) {
   S dlg(nullptr);
   dt::ShowDialog(dlg);
   Pick(dlg, 0);
-  E& e = dlg.Editor();
+  EditorDlg& e = dlg.Editor();
   EXPECT_EQ(e.GetGrid().GetColumnHeading(0), "Velocity (mm/s)");
   EXPECT_EQ(e.GetGrid().GetColumnHeading(1), "Period (s)");
-  EXPECT_FALSE(e.Control(E::kApply)->isEnabled());
-  QComboBox* type = e.Combo(E::kType);
+  EXPECT_FALSE(e.Control(EditorDlg::kApply)->isEnabled());
+  QComboBox* type = e.Combo(EditorDlg::kType);
   type->setCurrentIndex(4);
   emit type->activated(4);
   EXPECT_EQ(e.GetGrid().GetColumnHeading(0), "Accn (mm/s2)");
   EXPECT_EQ(e.GetGrid().GetColumnHeading(1), "Freq (Hz)");
-  EXPECT_EQ(e.GetText(E::kAxis1Label), "Interpolation (Accn):");
-  EXPECT_TRUE(e.Control(E::kApply)->isEnabled());
+  EXPECT_EQ(e.GetText(EditorDlg::kAxis1Label), "Interpolation (Accn):");
+  EXPECT_TRUE(e.Control(EditorDlg::kApply)->isEnabled());
 }
 
 TEST_F(Spectra, UnsavedEditsAreAskedAboutAndAFailedApplyKeepsTheSpectrum) {
@@ -107,8 +107,8 @@ TEST_F(Spectra, UnsavedEditsAreAskedAboutAndAFailedApplyKeepsTheSpectrum) {
   S dlg(nullptr);
   dt::ShowDialog(dlg);
   Pick(dlg, 0);
-  E& e = dlg.Editor();
-  e.SetText(E::kDescription, "");
+  EditorDlg& e = dlg.Editor();
+  e.SetText(EditorDlg::kDescription, "");
   env.ui.QueueAnswer(1);  // "&Apply changes"
   Pick(dlg, 1);
   ASSERT_GE(env.ui.shown().size(), 2u);
@@ -152,9 +152,9 @@ TEST_F(Spectra, EscapeInTheEditorIsTheListsCancelAndAsksAboutUnsavedEdits) {
   S dlg(nullptr);
   dt::ShowDialog(dlg);
   Pick(dlg, 0);
-  dlg.Editor().SetText(E::kDescription, "changed");
+  dlg.Editor().SetText(EditorDlg::kDescription, "changed");
   env.ui.QueueAnswer(2);  // "&Discard changes"
-  QTest::keyClick(dlg.Editor().Control(E::kDescription), Qt::Key_Escape);
+  QTest::keyClick(dlg.Editor().Control(EditorDlg::kDescription), Qt::Key_Escape);
   EXPECT_EQ(dlg.ResultCode(), uilib::kIdCancel);
   EXPECT_TRUE(dlg.Editor().isVisibleTo(&dlg));
   ASSERT_EQ(env.ui.shown().size(), 1u);

@@ -14,6 +14,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -39,8 +40,6 @@ const uilib::DialogTemplate& AddPipeTemplate() {
       {D::kData, Kind::DialogButton, "&Data"}}};
   return t;
 }
-
-void Message(QWidget* owner, int code) { vormshell::ShowCatalogueMessage(owner, code, ""); }
 
 // The label at the point, when it has one.
 bool LabelAt(const TDoc& doc, int point, vormdoc::TBranchEndLabel& l) { return doc.GetLabel(doc.FindLabelAtPoint(point), l); }

@@ -14,6 +14,7 @@
 #include "vormdoc/undo.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -58,10 +59,6 @@ std::string WriteNumber(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%lf", v);
   return buf;
-}
-
-void SelectTrimmed(QComboBox* combo, const std::string& text) {
-  combo->setCurrentIndex(combo->findText(QString::fromStdString(uilib::Trimmed(text)), Qt::MatchExactly));
 }
 
 std::string ComboText39(QComboBox* combo) {

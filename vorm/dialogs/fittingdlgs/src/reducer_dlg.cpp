@@ -11,6 +11,7 @@
 #include "vormdoc/undo.hpp"
 #include "vormdoc/unit_factor.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -48,8 +49,6 @@ const uilib::DialogTemplate& ReducerTemplate() {
       {uilib::kIdCancel, Kind::DialogButton, "&Cancel"}}};
   return t;
 }
-
-std::string Text(const QComboBox* box) { return box->currentIndex() < 0 ? std::string() : box->currentText().toStdString(); }
 
 // The edit's number; nothing (UnsetValue) when it is empty or holds no number.
 double ReadNumber(const uilib::CFloatEdit* edit) {
@@ -171,8 +170,8 @@ void TReducerDlg::ChooseMark(int index) {
 
 void TReducerDlg::OnNominalChanged(int end) {
   modeldlgs::CScheduleBox& schedule = Schedule(end);
-  const std::string kept = Text(&schedule);
-  schedule.FillForNominal(Text(&Nominal(end)));
+  const std::string kept = SelectedText(&schedule);
+  schedule.FillForNominal(SelectedText(&Nominal(end)));
   SelectExact(&schedule, kept);
   OnSizesChanged();
 }
@@ -182,15 +181,15 @@ void TReducerDlg::OnSizesChanged() {
   const vormdoc::TDoc* doc = editops::CurrentDocument();
   if (!doc) return;
   CReducer r;
-  r.nominal1 = Text(nominal1_);
-  r.nominal2 = Text(nominal2_);
-  r.schedule1 = Text(schedule1_);
-  r.schedule2 = Text(schedule2_);
+  r.nominal1 = SelectedText(nominal1_);
+  r.nominal2 = SelectedText(nominal2_);
+  r.schedule1 = SelectedText(schedule1_);
+  r.schedule2 = SelectedText(schedule2_);
   if (doc->LookUpJobReducer(r)) ShowReducer(r);
   else LookupLibraryLength(r.nominal1.str(), r.nominal2.str());
 }
 
-void TReducerDlg::OnSifMarkChanged() { Enable(kUserSif, ReducerMarkWantsUserSif(Text(Combo(kMarks)))); }
+void TReducerDlg::OnSifMarkChanged() { Enable(kUserSif, ReducerMarkWantsUserSif(SelectedText(Combo(kMarks)))); }
 
 bool TReducerDlg::LookupLibraryLength(const std::string& nominal1, const std::string& nominal2) {
   const vormdoc::TDoc* doc = editops::CurrentDocument();
@@ -203,7 +202,7 @@ bool TReducerDlg::LookupLibraryLength(const std::string& nominal1, const std::st
 }
 
 void TReducerDlg::OnFromLibrary() {
-  if (!LookupLibraryLength(Text(nominal1_), Text(nominal2_))) vormshell::ShowCatalogueMessage(this, 80, "");
+  if (!LookupLibraryLength(SelectedText(nominal1_), SelectedText(nominal2_))) vormshell::ShowCatalogueMessage(this, 80, "");
 }
 
 void TReducerDlg::ShowReducer(const CReducer& r) {
@@ -211,7 +210,7 @@ void TReducerDlg::ShowReducer(const CReducer& r) {
   const int mark = ReducerMarkIndex(marks_, r.sif_code.str(), !libfiles::IsUnset(r.user_sif));
   Combo(kMarks)->setCurrentIndex(mark);
   OnSifMarkChanged();
-  if (ReducerMarkWantsUserSif(Text(Combo(kMarks)))) FloatEdit(kUserSif)->SetValue(r.user_sif);
+  if (ReducerMarkWantsUserSif(SelectedText(Combo(kMarks)))) FloatEdit(kUserSif)->SetValue(r.user_sif);
   if (!asme3_) return;
   FloatEdit(kRadius1)->SetValue(r.transition_radius1);
   FloatEdit(kRadius2)->SetValue(r.transition_radius2);
@@ -232,13 +231,13 @@ void TReducerDlg::OnOK() {
     vormshell::ShowCatalogueMessage(this, message, "");
     return false;
   };
-  r.nominal1 = Text(nominal1_).substr(0, 9);
+  r.nominal1 = SelectedText(nominal1_).substr(0, 9);
   if (!need(r.nominal1.str(), 81)) return;
-  r.schedule1 = Text(schedule1_).substr(0, 9);
+  r.schedule1 = SelectedText(schedule1_).substr(0, 9);
   if (!need(r.schedule1.str(), 82)) return;
-  r.nominal2 = Text(nominal2_).substr(0, 9);
+  r.nominal2 = SelectedText(nominal2_).substr(0, 9);
   if (!need(r.nominal2.str(), 83)) return;
-  r.schedule2 = Text(schedule2_).substr(0, 9);
+  r.schedule2 = SelectedText(schedule2_).substr(0, 9);
   if (!need(r.schedule2.str(), 84)) return;
   r.length = ReadNumber(FloatEdit(kLength));
   if (libfiles::IsUnset(r.length)) {
@@ -246,7 +245,7 @@ void TReducerDlg::OnOK() {
     FloatEdit(kLength)->FocusAndSelect();
     return;
   }
-  const std::string mark = Text(Combo(kMarks));
+  const std::string mark = SelectedText(Combo(kMarks));
   if (ReducerMarkWantsUserSif(mark)) {
     r.user_sif = ReadNumber(FloatEdit(kUserSif));
     if (libfiles::IsUnset(r.user_sif)) {
@@ -262,7 +261,7 @@ void TReducerDlg::OnOK() {
     r.shoulder1 = ReadNumber(FloatEdit(kShoulder1));
     r.shoulder2 = ReadNumber(FloatEdit(kShoulder2));
     r.cone_angle = ReadNumber(FloatEdit(kCone));
-    r.weld = ReducerWeldCode(Text(Combo(kWelds)));
+    r.weld = ReducerWeldCode(SelectedText(Combo(kWelds)));
   }
   if (Place(r)) EndDialog(uilib::kIdOk);
 }

@@ -14,6 +14,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -27,10 +28,6 @@ const std::array<int, 21> CSpecialDefnDlg::kTermIds{1501, 1502, 408,  409,  410,
                                                     417,  1498, 102,  1499, 1500, 109, 112, 113, 114, 115};
 
 namespace {
-
-void Message(QWidget* owner, int code, const std::string& detail = {}) {
-  vormshell::ShowCatalogueMessage(owner, code, detail);
-}
 
 // The term of the grid cell (row, column), -1 above the diagonal.
 int TermAt(int row, int column) {
@@ -301,7 +298,6 @@ const uilib::DialogTemplate& EntryTemplate() {
   return t;
 }
 
-std::string Text(const QComboBox* box) { return box->currentIndex() < 0 ? std::string() : box->currentText().toStdString(); }
 }  // namespace
 
 CSpecialDlg::CSpecialDlg(QWidget* parent) : TErrDialog(EntryTemplate(), parent), grid_(new uilib::SGrid) {
@@ -547,7 +543,7 @@ void CSpecialDlg::LoadPlacement() {
 }
 
 void CSpecialDlg::OnLibrary() {
-  const std::string name = Text(Combo(kParts));
+  const std::string name = SelectedText(Combo(kParts));
   TSpecialsLibraryDlg dlg(this, &name);
   dlg.DoModal();
   FillPartList();
@@ -557,7 +553,7 @@ void CSpecialDlg::OnLibrary() {
 
 bool CSpecialDlg::GatherPlacement(CSpecialData& placement, TSpecial& definition) {
   const TDoc* doc = editops::CurrentDocument();
-  const std::string name = Text(Combo(kParts));
+  const std::string name = SelectedText(Combo(kParts));
   if (name.empty()) {
     Message(this, 168);
     return false;

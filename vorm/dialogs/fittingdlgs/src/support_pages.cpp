@@ -13,6 +13,7 @@
 #include "uilib/units.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -22,17 +23,7 @@ using vormdoc::UnsetValue;
 
 namespace {
 
-bool Given(double v) { return !libfiles::IsUnset(v); }
-
 std::string Number(double v) { return Given(v) ? uilib::DoubleToString(v) : std::string(); }
-
-void SelectTrimmed(QComboBox* combo, const std::string& text) {
-  combo->setCurrentIndex(combo->findText(QString::fromStdString(uilib::Trimmed(text)), Qt::MatchExactly));
-}
-
-std::string Selected(QComboBox* combo) {
-  return combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
-}
 
 }  // namespace
 
@@ -278,7 +269,7 @@ void CSpringDlg::OnManufacturerChange() {
   Combo(kType)->clear();
   Combo(kSize)->clear();
   SetText(kRate, "");
-  const std::string m = Selected(Combo(kManufacturer));
+  const std::string m = SelectedText(Combo(kManufacturer));
   if (m.empty()) return;
   std::vector<std::string> names;
   GetSupportCodeNames(m, names);
@@ -290,7 +281,7 @@ void CSpringDlg::OnManufacturerChange() {
 }
 
 void CSpringDlg::OnTypeOrSizeChange() {
-  const std::string m = Selected(Combo(kManufacturer)), t = Selected(Combo(kType)), s = Selected(Combo(kSize));
+  const std::string m = SelectedText(Combo(kManufacturer)), t = SelectedText(Combo(kType)), s = SelectedText(Combo(kSize));
   if (m.empty() || t.empty() || s.empty()) return;
   bool found = false;
   const double rate = GetCatalogueSpringRate(m, t, s, &found);
@@ -302,7 +293,7 @@ void CSpringDlg::OnTypeOrSizeChange() {
 }
 
 void CSpringDlg::OnDisplayTable() {
-  std::string m = Selected(Combo(kManufacturer)), t = Selected(Combo(kType)), s = Selected(Combo(kSize));
+  std::string m = SelectedText(Combo(kManufacturer)), t = SelectedText(Combo(kType)), s = SelectedText(Combo(kSize));
   CSpringSelectDlg dlg(this, m, t, s);
   if (dlg.DoModal() != uilib::kIdOk) return;
   SelectTrimmed(Combo(kManufacturer), m);
@@ -313,9 +304,9 @@ void CSpringDlg::OnDisplayTable() {
 }
 
 bool CSpringDlg::Apply() {
-  record_->manufacturer = Selected(Combo(kManufacturer)).substr(0, 63);
-  record_->catalogue_type = Selected(Combo(kType)).substr(0, 15);
-  record_->catalogue_size = Selected(Combo(kSize)).substr(0, 15);
+  record_->manufacturer = SelectedText(Combo(kManufacturer)).substr(0, 63);
+  record_->catalogue_type = SelectedText(Combo(kType)).substr(0, 15);
+  record_->catalogue_size = SelectedText(Combo(kSize)).substr(0, 15);
   if (!FloatEdit(kRate)->GetValue(record_->d1, false)) {
     vormshell::ShowCatalogueMessage(this, 48, "");
     return false;

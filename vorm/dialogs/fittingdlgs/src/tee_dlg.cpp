@@ -15,6 +15,7 @@
 #include "vormdoc/undo.hpp"
 #include "vormdoc/unit_factor.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -22,8 +23,6 @@ using uilib::Kind;
 using vormdoc::CTee;
 
 namespace {
-
-bool Given(double v) { return !libfiles::IsUnset(v); }
 
 const uilib::DialogTemplate& TeeTemplate() {
   static const uilib::DialogTemplate t{234, "Additional Tee Data", {

@@ -7,6 +7,7 @@
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
 #include "vormbase/message_catalogue.hpp"
+#include "dialog_helpers.hpp"
 
 namespace fittingdlgs {
 
@@ -16,10 +17,6 @@ using vormdoc::TDoc;
 using vormdoc::TFittingKey;
 
 namespace {
-
-std::string Text(const QComboBox* box) { return box->currentIndex() < 0 ? std::string() : box->currentText().toStdString(); }
-
-void Message(QWidget* owner, int code) { vormshell::ShowCatalogueMessage(owner, code, ""); }
 
 std::vector<uilib::ControlSpec> ListRows(const char* name_label, bool direction) {
   using D = CFittingListsDlg;
@@ -155,21 +152,21 @@ void CFittingListsDlg::ChooseNominal(const std::string& nominal) {
 void CFittingListsDlg::ChooseRating(const std::string& rating) { SelectExact(ratings_, rating); }
 
 void CFittingListsDlg::OnFittingChange() {
-  nominals_->SetFittings(Text(names_));
+  nominals_->SetFittings(SelectedText(names_));
   nominals_->Fill();
   SelectExact(nominals_, CurrentPipeData().nominal.str());
   OnNominalChange();
 }
 
 void CFittingListsDlg::OnNominalChange() {
-  ratings_->SetFittings(Text(names_));
-  ratings_->SetNominal(Text(nominals_));
+  ratings_->SetFittings(SelectedText(names_));
+  ratings_->SetNominal(SelectedText(nominals_));
   ratings_->Fill();
   SelectExact(ratings_, CurrentPipeData().rating.str());
 }
 
 void CFittingListsDlg::RunLibrary(int picker_kind) {
-  libdlg::FittingPick pick{Text(names_).substr(0, 79), Text(nominals_).substr(0, 15), Text(ratings_).substr(0, 15)};
+  libdlg::FittingPick pick{SelectedText(names_).substr(0, 79), SelectedText(nominals_).substr(0, 15), SelectedText(ratings_).substr(0, 15)};
   libdlg::RunFittingPicker(this, picker_kind, pick);
   names_->Fill();
   ChooseName(pick.name);
@@ -182,7 +179,7 @@ void CFittingListsDlg::HideDirection() { DisableAndHide(*this, kDirectionLabel);
 bool CFittingListsDlg::ReadKey(TFittingKey& key, const std::string& kind_letter,
                                const std::function<void(const std::string&)>& remember) {
   const TDoc* doc = editops::CurrentDocument();
-  const std::string name = Text(names_).substr(0, 40);
+  const std::string name = SelectedText(names_).substr(0, 40);
   if (name.empty()) {
     Message(this, 50);
     return false;
@@ -193,7 +190,7 @@ bool CFittingListsDlg::ReadKey(TFittingKey& key, const std::string& kind_letter,
     return false;
   }
   key.code = code.substr(0, 8);
-  key.nominal = Text(nominals_).substr(0, 8);
+  key.nominal = SelectedText(nominals_).substr(0, 8);
   if (key.nominal.empty()) {
     Message(this, 51);
     return false;
@@ -202,7 +199,7 @@ bool CFittingListsDlg::ReadKey(TFittingKey& key, const std::string& kind_letter,
   key.rating2 = "NONE";
   key.kind = kind_letter;
   remember(name);
-  key.rating = Text(ratings_).substr(0, 8);
+  key.rating = SelectedText(ratings_).substr(0, 8);
   if (key.rating.empty()) {
     Message(this, 53);
     return false;
@@ -436,15 +433,15 @@ void TFlangedValveDlg::ChooseRating(const std::string& rating) {
 }
 
 void TFlangedValveDlg::OnFittingChange() {
-  nominals_->SetFittings(Text(valves_), Text(flanges_));
+  nominals_->SetFittings(SelectedText(valves_), SelectedText(flanges_));
   nominals_->Fill();
   SelectExact(nominals_, CurrentPipeData().nominal.str());
   OnNominalChange();
 }
 
 void TFlangedValveDlg::OnNominalChange() {
-  ratings_->SetFittings(Text(valves_), Text(flanges_));
-  ratings_->SetNominal(Text(nominals_));
+  ratings_->SetFittings(SelectedText(valves_), SelectedText(flanges_));
+  ratings_->SetNominal(SelectedText(nominals_));
   ratings_->Fill();
   SelectExact(ratings_, CurrentPipeData().rating.str());
   OnRatingChange();
@@ -453,19 +450,19 @@ void TFlangedValveDlg::OnNominalChange() {
 void TFlangedValveDlg::OnRatingChange() {
   const TDoc* doc = editops::CurrentDocument();
   std::string code;
-  if (!doc || valves_->currentIndex() < 0 || !doc->FindFittingCode(code, Text(valves_))) return;
+  if (!doc || valves_->currentIndex() < 0 || !doc->FindFittingCode(code, SelectedText(valves_))) return;
   if (nominals_->currentIndex() < 0 || ratings_->currentIndex() < 0) return;
   TFittingKey key;
   key.code = code.substr(0, 8);
-  key.nominal = Text(nominals_).substr(0, 8);
-  key.rating = Text(ratings_).substr(0, 8);
+  key.nominal = SelectedText(nominals_).substr(0, 8);
+  key.rating = SelectedText(ratings_).substr(0, 8);
   double length = 0.0;
   if (FittingLengthOfKey(*doc, key, length)) FloatEdit(kLength)->SetValue(length);
 }
 
 void TFlangedValveDlg::RunLibrary(int picker_kind) {
   TFittingNameBox* names = picker_kind == kValveKind ? valves_ : flanges_;
-  libdlg::FittingPick pick{Text(names).substr(0, 79), Text(nominals_).substr(0, 8), Text(ratings_).substr(0, 8)};
+  libdlg::FittingPick pick{SelectedText(names).substr(0, 79), SelectedText(nominals_).substr(0, 8), SelectedText(ratings_).substr(0, 8)};
   libdlg::RunFittingPicker(this, picker_kind, pick);
   names->Fill();
   SelectExact(names, pick.name);
@@ -480,20 +477,20 @@ void TFlangedValveDlg::OnOK() {
   if (!doc) return;
   TFittingKey valve, flange;
   std::string code;
-  const std::string valve_name = Text(valves_).substr(0, 40);
+  const std::string valve_name = SelectedText(valves_).substr(0, 40);
   if (valve_name.empty()) return Message(this, 50);
   if (!doc->FindFittingCode(code, valve_name)) return Message(this, 52);
   valve.code = code.substr(0, 8);
-  const std::string flange_name = Text(flanges_).substr(0, 40);
+  const std::string flange_name = SelectedText(flanges_).substr(0, 40);
   if (flange_name.empty()) return Message(this, 50);
   if (!doc->FindFittingCode(code, flange_name)) return Message(this, 52);
   flange.code = code.substr(0, 8);
-  valve.nominal = Text(nominals_).substr(0, 8);
+  valve.nominal = SelectedText(nominals_).substr(0, 8);
   if (valve.nominal.empty()) return Message(this, 51);
   valve.nominal2 = "NONE";
   flange.nominal = valve.nominal;
   flange.nominal2 = valve.nominal2;
-  valve.rating = Text(ratings_).substr(0, 8);
+  valve.rating = SelectedText(ratings_).substr(0, 8);
   if (valve.rating.empty()) return Message(this, 53);
   valve.rating2 = "NONE";
   flange.rating = valve.rating;

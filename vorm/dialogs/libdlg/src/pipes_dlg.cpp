@@ -20,7 +20,7 @@ using TreeItem = uilib::CTreeCtrl::Item;
 
 namespace {
 
-vormdoc::TDoc* Doc() { return editops::CurrentDocument(); }
+vormdoc::TDoc* JobDoc() { return editops::CurrentDocument(); }
 
 uilib::DialogTemplate MakePipesTemplate() {
   using D = CPipesDlg;
@@ -98,7 +98,7 @@ void CPipesDlg::FillTree() {
   TreeCtrl()->DeleteAllItems();
   SetRoot(InsertItem(CPipeTreeItem(), nullptr));
   std::set<vormdoc::CTaggedPipeSize> sizes;
-  if (Doc()) Doc()->GetTaggedPipeSizes(sizes, show_local_);
+  if (JobDoc()) JobDoc()->GetTaggedPipeSizes(sizes, show_local_);
   std::string previous;
   bool previous_local = false, first = true;
   TreeItem nominal_item = nullptr;
@@ -120,13 +120,13 @@ void CPipesDlg::FillTree() {
 
 void CPipesDlg::LoadNominalData(const std::string& nominal, bool from_job) {
   CPipeSize p = FreshPipeSize();
-  if (Doc() && Doc()->FindNominalSize(p, nominal, from_job)) ShowNominalRecord(p);
+  if (JobDoc() && JobDoc()->FindNominalSize(p, nominal, from_job)) ShowNominalRecord(p);
 }
 
 void CPipesDlg::LoadScheduleData(const std::string& nominal, const std::string& schedule, bool from_job) {
   CPipeSize p = FreshPipeSize();
-  if (!Doc()) return;
-  if (from_job ? Doc()->FindJobPipeSize(p, nominal, schedule) : Doc()->FindLibraryPipeSize(p, nominal, schedule))
+  if (!JobDoc()) return;
+  if (from_job ? JobDoc()->FindJobPipeSize(p, nominal, schedule) : JobDoc()->FindLibraryPipeSize(p, nominal, schedule))
     ShowScheduleRecord(p);
 }
 
@@ -200,7 +200,7 @@ int CPipesDlg::AskSaveChanges() {
 void CPipesDlg::OnApplyNominal() {
   const CPipeTreeItem r = Record(SelectedItem());
   CPipeSize p = FreshPipeSize();
-  if (!Doc() || !Doc()->FindNominalSize(p, r.name, true)) {
+  if (!JobDoc() || !JobDoc()->FindNominalSize(p, r.name, true)) {
     uilib::ShowMessageBox("Pipe nominal size " + r.name + "not found in library!", this, "", "Error");
     return;
   }
@@ -209,14 +209,14 @@ void CPipesDlg::OnApplyNominal() {
     return;
   }
   vormdoc::PushUndo("edit pipe size");
-  Doc()->SetJobPipeSize(p);
+  JobDoc()->SetJobPipeSize(p);
   ShowItem(r);
 }
 
 void CPipesDlg::OnApplySchedule() {
   const CPipeTreeItem r = Record(SelectedItem());
   CPipeSize p = FreshPipeSize();
-  if (!Doc() || !Doc()->FindJobPipeSize(p, r.parent, r.name)) {
+  if (!JobDoc() || !JobDoc()->FindJobPipeSize(p, r.parent, r.name)) {
     uilib::ShowMessageBox("Pipe size " + r.parent + "/" + r.name + "not found in user system library!", this, "",
                           "Error");
     return;
@@ -226,7 +226,7 @@ void CPipesDlg::OnApplySchedule() {
     return;
   }
   vormdoc::PushUndo("edit pipe size");
-  Doc()->AddJobPipeSize(p, true);
+  JobDoc()->AddJobPipeSize(p, true);
   ShowItem(r);
 }
 
@@ -248,11 +248,11 @@ void CPipesDlg::OnDelete() {
   const char* text = r.kind == 3 ? "This will delete all local pipe geometry for this nominal size. Do you want to proceed?"
                      : r.kind == 6 ? "Please confirm you wish to delete this schedule."
                                    : nullptr;
-  if (!text || !Doc()) return;
+  if (!text || !JobDoc()) return;
   if (uilib::AskQuestion(text, this, {{6, "&Delete"}, {2, "&Cancel"}}, "", "Warning!", false) != 6) return;
-  if (r.kind == 3) Doc()->RemoveJobNominalSize(r.name);
-  else Doc()->RemoveJobSchedule(r.parent, r.name);
-  Doc()->SetModified(true);
+  if (r.kind == 3) JobDoc()->RemoveJobNominalSize(r.name);
+  else JobDoc()->RemoveJobSchedule(r.parent, r.name);
+  JobDoc()->SetModified(true);
   TreeCtrl()->DeleteItem(item);
 }
 
@@ -260,12 +260,12 @@ void CPipesDlg::OnSystem() {
   if (!UnlockSystemLibrary()) return;
   const CPipeTreeItem r = Record(SelectedItem());
   CPipeSize p = FreshPipeSize();
-  if (!Doc() || !Doc()->FindJobPipeSize(p, r.parent, r.name)) {
+  if (!JobDoc() || !JobDoc()->FindJobPipeSize(p, r.parent, r.name)) {
     uilib::ShowMessageBox("Pipe size " + r.parent + "/" + r.name + "not found in local library!", this, "", "Error");
     return;
   }
   std::string note;
-  switch (Doc()->CopyPipeSizeToUserLibrary(r.parent, r.name, &note)) {
+  switch (JobDoc()->CopyPipeSizeToUserLibrary(r.parent, r.name, &note)) {
     case 0: break;
     case 1: vormshell::ShowCatalogueMessage(this, 177, ""); break;
     case 2: vormshell::ShowCatalogueMessage(this, 178, ""); break;
@@ -278,9 +278,9 @@ void CPipesDlg::OnSystem() {
 }
 
 void CPipesDlg::ExportText() {
-  if (!show_local_ || !Doc()) return;
+  if (!show_local_ || !JobDoc()) return;
   const auto path = ChooseListingFile(this, "VORM Pipe Geometry Library.TXT");
-  if (path) Doc()->WritePipeGeometryReport(*path);
+  if (path) JobDoc()->WritePipeGeometryReport(*path);
 }
 
 bool CPipesDlg::OnClose() {
@@ -288,7 +288,7 @@ bool CPipesDlg::OnClose() {
   const CPipeTreeItem r = Record(SelectedItem());
   nominal_ = r.parent;
   schedule_ = r.name;
-  if (Doc()) Doc()->PurgeEmptyNominalSizes();
+  if (JobDoc()) JobDoc()->PurgeEmptyNominalSizes();
   return true;
 }
 
@@ -321,22 +321,22 @@ void CPipesDlg::ShowEntryMessage(uilib::CTableDialog& over, int number) {
 
 bool CPipesDlg::NominalExists(const std::string& nominal) const {
   CPipeSize held = FreshPipeSize();
-  return Doc() && Doc()->FindNominalSize(held, nominal, true);
+  return JobDoc() && JobDoc()->FindNominalSize(held, nominal, true);
 }
 
 bool CPipesDlg::ScheduleExists(const std::string& nominal, const std::string& schedule) const {
   CPipeSize held = FreshPipeSize();
-  return Doc() && Doc()->FindJobPipeSize(held, nominal, schedule);
+  return JobDoc() && JobDoc()->FindJobPipeSize(held, nominal, schedule);
 }
 
 CPipeSize CPipesDlg::NominalRecord(const std::string& nominal, bool from_job) const {
   CPipeSize p = FreshPipeSize();
-  if (Doc()) Doc()->FindNominalSize(p, nominal, from_job);
+  if (JobDoc()) JobDoc()->FindNominalSize(p, nominal, from_job);
   return p;
 }
 
 void CPipesDlg::AddNominal(CPipeSize p) {
-  vormdoc::TDoc* d = Doc();
+  vormdoc::TDoc* d = JobDoc();
   if (!d) return;
   // A local nominal size stands right after its library namesake.
   CPipeSize held = FreshPipeSize();
@@ -348,9 +348,9 @@ void CPipesDlg::AddNominal(CPipeSize p) {
 }
 
 void CPipesDlg::AddSchedule(CPipeSize p, bool) {
-  if (!Doc()) return;
+  if (!JobDoc()) return;
   vormdoc::PushUndo("edit pipe size");
-  Doc()->AddJobPipeSize(p, false);
+  JobDoc()->AddJobPipeSize(p, false);
   TreeCtrl()->SelectItem(InsertItem({p.schedule.str(), 6, p.nominal.str(), 3}, SelectedItem()));
 }
 

@@ -43,7 +43,7 @@ bool IsValidModelName(const std::string& name) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& AnalysisParamsTemplate() {
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{11, "Analysis Parameters", {
         {1497, Kind::MainInstruction, "Model Analysis Parameters"},
@@ -78,7 +78,7 @@ int EditionIndex(int code, const std::string& text) {
 
 }  // namespace
 
-TAnalysisParamsDlg::TAnalysisParamsDlg(QWidget* parent, bool wizard) : CNewJobDialog(Template(), parent, wizard, wizard) {
+TAnalysisParamsDlg::TAnalysisParamsDlg(QWidget* parent, bool wizard) : CNewJobDialog(AnalysisParamsTemplate(), parent, wizard, wizard) {
   SetHelpId(2);
   QObject::connect(Combo(kDesignCode), qOverload<int>(&QComboBox::activated), this, [this](int) { OnDesignCodeChange(); });
   QObject::connect(MultiLine(kComments), &QPlainTextEdit::textChanged, this, [this] {

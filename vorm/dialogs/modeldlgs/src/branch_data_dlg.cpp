@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kAsme3 = 4;
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& BranchDataTemplate() {
   using D = TBranchDataDlg;
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{12, "Branch Data", {
@@ -83,7 +83,7 @@ bool ResolveMaterial(const std::string& name, std::string& code) {
 }  // namespace
 
 TBranchDataDlg::TBranchDataDlg(QWidget* parent, bool wizard, int branch)
-    : CNewJobDialog(Template(), parent, wizard, wizard),
+    : CNewJobDialog(BranchDataTemplate(), parent, wizard, wizard),
       branch_(branch),
       wizard_(wizard),
       material_(new TVaryingComboBox),

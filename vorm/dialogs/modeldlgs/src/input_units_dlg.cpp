@@ -66,7 +66,7 @@ std::string UnitsChangedNotice(const editops::InputUnitSlots& before, const edit
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& InputUnitsTemplate() {
   static const uilib::DialogTemplate t = [] {
     static const char* labels[18] = {"Temperature:",          "Special flexibility:", "Projection length:",
                                      "Bend radius:",          "Diameter/thickness:",  "Weight:",
@@ -90,7 +90,7 @@ const uilib::DialogTemplate& Template() {
 
 }  // namespace
 
-TInputUnitsDlg::TInputUnitsDlg(QWidget* parent, bool wizard) : TNewJobDialog(Template(), parent, wizard, wizard) {
+TInputUnitsDlg::TInputUnitsDlg(QWidget* parent, bool wizard) : TNewJobDialog(InputUnitsTemplate(), parent, wizard, wizard) {
   SetHelpId(3);
   MapCommand(vormshell::kIdBack, [this] { OnBackPressed(); });
   MapCommand(kSetAsDefaults, [this] { OnSetAsDefaults(); });

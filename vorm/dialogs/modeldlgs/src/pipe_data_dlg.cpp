@@ -120,7 +120,7 @@ void SetGroupPipeData(const CPipeData& record, const bool keep[6]) {
 
 namespace {
 
-const uilib::DialogTemplate& Template() {
+const uilib::DialogTemplate& PipeDataTemplate() {
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{26, "Pipe Data", {
         {TPipeDataDlg::kNominal, Kind::Placeholder, "Nominal size:"},
@@ -144,7 +144,7 @@ const uilib::DialogTemplate& Template() {
 }  // namespace
 
 TPipeDataDlg::TPipeDataDlg(QWidget* parent, bool wizard)
-    : TNewJobDialog(Template(), parent, wizard, wizard),
+    : TNewJobDialog(PipeDataTemplate(), parent, wizard, wizard),
       CModeless(parent),
       nominal_(new CNominalBox),
       schedule_(new CScheduleBox),

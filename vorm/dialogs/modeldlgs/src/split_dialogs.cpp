@@ -72,7 +72,7 @@ std::string DefaultText(double v) {
 
 Vector3D At(const TVormPoint& p) { return {p.x, p.y, p.z}; }
 
-std::string LengthUnit() { return editops::GetUnitText(vormshell::kProjectionLength); }
+std::string SplitLengthUnit() { return editops::GetUnitText(vormshell::kProjectionLength); }
 
 // A static of the dialog whose text holds a link: a click runs the command.
 void MakeLink(uilib::CTableDialog& dlg, int id, std::function<void()> run) {
@@ -341,7 +341,7 @@ void TSplitPipeDlg::OnOK() {
   vormdoc::PushUndo("split pipe");
   TDoc* d = editops::CurrentDocument();
   if (!d) return;
-  const std::string unit = LengthUnit();
+  const std::string unit = SplitLengthUnit();
   if (IsChecked(kAtMidPoint)) {
     if (SplitAtDistance(SectionLength(length_, 2, unit))) EndDialog(uilib::kIdOk);
   } else if (IsChecked(kAtBendEnds)) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <QPolygon>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace vormviews {
 enum SymbolKind { kFlange = 0, kValve = 1, kReducer = 2, kSpecial = 3, kCurrentSpecial = 4, kRigid = 5,
                   kGlobeValve = 6, kCheckValve = 7 };
 inline constexpr int kSymbolSize = 40;
+
+// A view coordinate cut to whole pixels; a value that is not finite gives 0.
+inline int TruncOrZero(double v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
 
 // One step: 1 draws a line to the position, 0 moves there, -1 ends the program. `along` is a
 // percentage of the element, `across` hundredths of the symbol size.
