@@ -37,7 +37,8 @@ float max_ratio(const STRESS_T* first, int n) {
 Load6 END_LOADS(int L, int IEND) {
   Load6 f{};
   if (L < 1 || L > OV.nrhv) return f;
-  for (int p = 1; p <= 6; ++p) f[static_cast<std::size_t>(p - 1)] = ELM_FORCE(p, L, IEND);
+  const float* e = &ELM_FORCE(1, L, IEND);  // the six loads lie together
+  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
   return f;
 }
 
@@ -73,10 +74,13 @@ void ALLOC(int COMB_BOUND) {
 }
 
 void INSERT(int ICOMB) {
-  for (int j = 1; j <= 7; ++j) SREC(j, ICOMB) = STR[static_cast<std::size_t>(j)];
-  for (int j = 1; j <= 6; ++j) {
-    const MOMENT_T& m = MOM[static_cast<std::size_t>(j)];
-    MREC(j, ICOMB) = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
+  // A combination's seven stresses and six moments lie together in SREC and MREC.
+  STRESS_T* s = &SREC(1, ICOMB);
+  for (std::size_t j = 1; j <= 7; ++j) s[j - 1] = STR[j];
+  MOMENT_T* r = &MREC(1, ICOMB);
+  for (std::size_t j = 1; j <= 6; ++j) {
+    const MOMENT_T& m = MOM[j];
+    r[j - 1] = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
   }
 }
 
@@ -398,6 +402,7 @@ void STD_CALC(CodeHooks& h) {
     STATION_LOADS_KEPT.wanted = again;
   }
   BEGIN_LISTING_DURING_CHECK(h);
+  SIF_TABLE_NOTES(false);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
@@ -416,6 +421,7 @@ void STD_CALC(CodeHooks& h) {
       ZERO_STRESS_RECORDS();
       READFR();
       STD_READEL();
+      SIF_TABLE_NOTE();
       const std::array<i32, 2> head = {EL.ipp, EL.ippty};
       BEGIN_PIECE_RECORD();
       PUT_PIECE_WORDS(AD.ipos, head.data(), 2);
@@ -432,6 +438,7 @@ void STD_CALC(CodeHooks& h) {
   }
   PTSMX();
   if (PAR.range) SRGDBS(AD.sec.iadr3[1] + 42 * NSTRESS);
+  SIF_TABLE_NOTES(true);
 }
 
 }  // namespace STRESS_PROCS

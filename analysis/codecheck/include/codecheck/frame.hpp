@@ -327,7 +327,15 @@ void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS);
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP);
 // The results listed so far dropped from the listing (a run that fails lists no results).
 void CANCEL_LISTING_DURING_CHECK();
+// The SIF table: the pieces with a component at an end, and the bends and mitres. It reads
+// again only the element heads it needs (those pieces and the ones before them, whose sizes
+// they take), by what STD_CALC noted of every piece (SIF_TABLE_NOTE); without a note for every
+// piece it reads all of them.
 void STD_SIFOUT(CodeHooks& h);
+// Called by STD_CALC after each piece's element head: notes whether the SIF table lists it;
+// SIF_TABLE_NOTES(false) before its loop forgets the notes, (true) after it marks them complete.
+void SIF_TABLE_NOTE();
+void SIF_TABLE_NOTES(bool complete);
 void CLEAR_NOTES();
 // Writes one line to the listing (channel 2).
 void OUT(std::string_view line);
