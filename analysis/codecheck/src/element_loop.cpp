@@ -183,12 +183,14 @@ void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const s
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(3 + i)] += m[static_cast<std::size_t>(i)];
   if (!PAR.iu || ICASE < 1 || ICASE > OV.nrhv) return;
   Vec3 U{};
-  for (int r = 1; r <= 3; ++r) {
+  const float* const dc = &DCWTN(1, 1, ICASE);  // DCWTN(r, q, ICASE) at dc[(r - 1) + 3 (q - 1)]
+  // Only the two distributed loads exist, whatever the switches say.
+  const int q1 = std::max(PAR.i1, 1), q2 = std::min(PAR.i2, 2);
+  for (int r = 0; r < 3; ++r) {
     float s = 0;
-    // Only the two distributed loads exist, whatever the switches say.
-    for (int q = std::max(PAR.i1, 1); q <= std::min(PAR.i2, 2); ++q)
-      s += DCWTN(r, q, ICASE) * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
-    U[static_cast<std::size_t>(r - 1)] = BLENG_ * s;
+    for (int q = q1; q <= q2; ++q)
+      s += dc[r + 3 * (q - 1)] * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
+    U[static_cast<std::size_t>(r)] = BLENG_ * s;
   }
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(i)] -= U[static_cast<std::size_t>(i)];
   F[3] -= ATH_[2] * U[1] - ATH_[1] * U[2];

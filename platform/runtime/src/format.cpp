@@ -392,6 +392,12 @@ namespace {
   char* const end = at + w;
   char* p = end;
   std::uint64_t ip = n;
+  // Blanks first where two stores cover the field (the digits overwrite them).
+  const bool blanked = w >= 8 && w <= 16;
+  if (blanked) {
+    std::memcpy(at, "        ", 8);
+    std::memcpy(end - 8, "        ", 8);
+  }
   if (d > 0) {
     if (d >= w) return false;
     for (int k = 0; k < d; ++k) {
@@ -426,7 +432,8 @@ namespace {
     if (p == at) return false;
     *--p = '-';
   }
-  while (p > at) *--p = ' ';
+  if (!blanked)
+    while (p > at) *--p = ' ';
   return true;
 }
 
