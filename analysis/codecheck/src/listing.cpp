@@ -126,15 +126,12 @@ void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS) {
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
   if (!g_dc.active) return;
   // PROUT sees what the results pass gives it: the branch as that pass numbers it, the piece's
-  // point, type and position code as stored, the records as stored (which it converts in place:
-  // they are put back after, with the piece's own branch and position code).
-  static rt::Array<MOMENT_T, 2> mrec;
-  static rt::Array<STRESS_T, 2> srec;
+  // point, type and position code as stored, the records as stored (it leaves MREC and SREC as
+  // they are and may convert SRNG in place: that is put back after, with the piece's own branch
+  // and position code).
   const i32 is = EL.is, ipop = EL.ipop;
   const std::array<RANGE_T, 4> srng = B31_DATA::SRNG;
   const i32 nolst = AD.nolst;
-  mrec = MREC;
-  srec = SREC;
   EL.is = g_dc.branch;
   EL.ipop = IPOP;
   AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (EL.inp - 1);
@@ -143,8 +140,6 @@ void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
   EL.ipop = ipop;
   B31_DATA::SRNG = srng;
   AD.nolst = nolst;
-  MREC = mrec;
-  SREC = srec;
 }
 
 void CANCEL_LISTING_DURING_CHECK() {

@@ -383,7 +383,21 @@ void B31FamilyHooks::TITLES(int IGOTO) {
 void B31FamilyHooks::PROUT(int IT) {
   const int n = NSTRESS;
   const bool rigid = EL.ippty == 3 || EL.ippty == 4;
-  CONV();
+  // The records in listing units, as CONV makes them, for the records listed only (MREC and SREC
+  // stay as they are).
+  const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
+  auto moments = [&](int j, int k) {
+    MOMENT_T m = MREC(j, k);
+    m.mt /= md;
+    m.mo /= md;
+    m.mi /= md;
+    return m;
+  };
+  auto stresses = [&](int j, int k) {
+    STRESS_T s = SREC(j, k);
+    s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
+    return s;
+  };
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
   // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
@@ -448,11 +462,11 @@ void B31FamilyHooks::PROUT(int IT) {
       ++used;
     }
     if (hs) {
-      const STRESS_T& s = SREC(1, k);
+      const STRESS_T s = stresses(1, k);
       OUT("");
       start(true);
       put_text("SUSTAINED ");
-      put_moments(MREC(1, k));
+      put_moments(moments(1, k));
       put_f(s.sp, 10, 0);
       put_direct(s, false);
       put_f(s.sb, 10, 0);
@@ -464,11 +478,11 @@ void B31FamilyHooks::PROUT(int IT) {
       used += 2;
     }
     if (ho) {
-      const STRESS_T& s = SREC(2, k);
+      const STRESS_T s = stresses(2, k);
       OUT("");
       start(true);
       put_text("OCCASIONAL");
-      put_moments(MREC(2, k));
+      put_moments(moments(2, k));
       put_f(s.sp, 10, 0);
       put_direct(s, true);
       put_f(s.sb, 10, 0);
@@ -478,10 +492,10 @@ void B31FamilyHooks::PROUT(int IT) {
       used += 2;
     }
     if (hs && ho) {
-      const STRESS_T& s = SREC(4, k);
+      const STRESS_T s = stresses(4, k);
       start(false);
       put_text("SUST + OCC");
-      if (so_moments) put_moments(MREC(4, k));
+      if (so_moments) put_moments(moments(4, k));
       else blanks(30);
       put_f(s.sp, 10, 0);
       put_direct(s, true);
@@ -494,11 +508,11 @@ void B31FamilyHooks::PROUT(int IT) {
       used += 1;
     }
     if (ht) {
-      const STRESS_T& s = SREC(3, k);
+      const STRESS_T s = stresses(3, k);
       OUT("");
       start(true);
       put_text("THERMAL   ");
-      put_moments(MREC(3, k));
+      put_moments(moments(3, k));
       blanks(10);
       put_direct(s, false);
       blanks(10);

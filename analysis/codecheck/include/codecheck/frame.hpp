@@ -168,8 +168,9 @@ struct CodeHooks {
   virtual void SIFOUT() = 0;
   // True when PROUT and TITLES(2) read nothing of the piece beyond what the results pass gives
   // them (its branch, point, type and position code, its results records read back: EL.is,
-  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG) and write to the listing only
-  // through OUT and OUTF: the element loop then lists each piece end as soon as it has stored it,
+  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG), leave MREC and SREC as they
+  // are, and write to the listing only through OUT and OUTF: the element loop then lists each
+  // piece end as soon as it has stored it,
   // instead of the results pass reading the section back (see STD_OUTRES).
   virtual bool LISTS_DURING_CHECK() { return false; }
   // True when SRANGE at a bend station reads nothing that MOMENT, STRESS and BRSMAX change (it
