@@ -454,7 +454,39 @@ namespace {
 
 }  // namespace
 
+// put_f with no decimals in 8 to 16 columns (the listings' moments and stresses): the value
+// rounded to an integer (exact: ax is below 10^15), its digits, the point; false when they do not
+// fit or the value is not below 10^w.
+[[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
+  const double ax = std::fabs(v);
+  if (!(ax < kExact10[w])) return false;  // also NaN
+  auto n = static_cast<std::uint64_t>(ax);
+  const double frac = ax - static_cast<double>(n);
+  if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
+  // The digits, the point and the sign must fit: at most w - 1 - sign digits.
+  if (n >= kInt10[w - 1 - (v < 0 ? 1 : 0)]) return false;
+  char* const end = at + w;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(end - 8, "        ", 8);
+  char* p = end - 1;
+  *p = '.';
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * n, 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (v < 0) *--p = '-';
+  return true;
+}
+
 char* put_f(char* at, double v, int w, int d) {
+  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
   const double ax = std::fabs(v);
   std::uint64_t n = 0;
   if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&
