@@ -37,7 +37,8 @@ float max_ratio(const STRESS_T* first, int n) {
 Load6 END_LOADS(int L, int IEND) {
   Load6 f{};
   if (L < 1 || L > OV.nrhv) return f;
-  for (int p = 1; p <= 6; ++p) f[static_cast<std::size_t>(p - 1)] = ELM_FORCE(p, L, IEND);
+  const float* e = &ELM_FORCE(1, L, IEND);  // the six loads lie together
+  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
   return f;
 }
 
@@ -73,10 +74,13 @@ void ALLOC(int COMB_BOUND) {
 }
 
 void INSERT(int ICOMB) {
-  for (int j = 1; j <= 7; ++j) SREC(j, ICOMB) = STR[static_cast<std::size_t>(j)];
-  for (int j = 1; j <= 6; ++j) {
-    const MOMENT_T& m = MOM[static_cast<std::size_t>(j)];
-    MREC(j, ICOMB) = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
+  // A combination's seven stresses and six moments lie together in SREC and MREC.
+  STRESS_T* s = &SREC(1, ICOMB);
+  for (std::size_t j = 1; j <= 7; ++j) s[j - 1] = STR[j];
+  MOMENT_T* r = &MREC(1, ICOMB);
+  for (std::size_t j = 1; j <= 6; ++j) {
+    const MOMENT_T& m = MOM[j];
+    r[j - 1] = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
   }
 }
 
@@ -179,12 +183,14 @@ void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const s
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(3 + i)] += m[static_cast<std::size_t>(i)];
   if (!PAR.iu || ICASE < 1 || ICASE > OV.nrhv) return;
   Vec3 U{};
-  for (int r = 1; r <= 3; ++r) {
+  const float* const dc = &DCWTN(1, 1, ICASE);  // DCWTN(r, q, ICASE) at dc[(r - 1) + 3 (q - 1)]
+  // Only the two distributed loads exist, whatever the switches say.
+  const int q1 = std::max(PAR.i1, 1), q2 = std::min(PAR.i2, 2);
+  for (int r = 0; r < 3; ++r) {
     float s = 0;
-    // Only the two distributed loads exist, whatever the switches say.
-    for (int q = std::max(PAR.i1, 1); q <= std::min(PAR.i2, 2); ++q)
-      s += DCWTN(r, q, ICASE) * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
-    U[static_cast<std::size_t>(r - 1)] = BLENG_ * s;
+    for (int q = q1; q <= q2; ++q)
+      s += dc[r + 3 * (q - 1)] * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
+    U[static_cast<std::size_t>(r)] = BLENG_ * s;
   }
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(i)] -= U[static_cast<std::size_t>(i)];
   F[3] -= ATH_[2] * U[1] - ATH_[1] * U[2];
@@ -398,6 +404,7 @@ void STD_CALC(CodeHooks& h) {
     STATION_LOADS_KEPT.wanted = again;
   }
   BEGIN_LISTING_DURING_CHECK(h);
+  SIF_TABLE_NOTES(false);
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
@@ -416,6 +423,7 @@ void STD_CALC(CodeHooks& h) {
       ZERO_STRESS_RECORDS();
       READFR();
       STD_READEL();
+      SIF_TABLE_NOTE();
       const std::array<i32, 2> head = {EL.ipp, EL.ippty};
       BEGIN_PIECE_RECORD();
       PUT_PIECE_WORDS(AD.ipos, head.data(), 2);
@@ -432,6 +440,7 @@ void STD_CALC(CodeHooks& h) {
   }
   PTSMX();
   if (PAR.range) SRGDBS(AD.sec.iadr3[1] + 42 * NSTRESS);
+  SIF_TABLE_NOTES(true);
 }
 
 }  // namespace STRESS_PROCS

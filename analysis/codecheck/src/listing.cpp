@@ -2,6 +2,7 @@
 // results section, and the stress intensification table pass.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "codecheck/frame.hpp"
@@ -125,15 +126,12 @@ void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS) {
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
   if (!g_dc.active) return;
   // PROUT sees what the results pass gives it: the branch as that pass numbers it, the piece's
-  // point, type and position code as stored, the records as stored (which it converts in place:
-  // they are put back after, with the piece's own branch and position code).
-  static rt::Array<MOMENT_T, 2> mrec;
-  static rt::Array<STRESS_T, 2> srec;
+  // point, type and position code as stored, the records as stored (it leaves MREC and SREC as
+  // they are and may convert SRNG in place: that is put back after, with the piece's own branch
+  // and position code).
   const i32 is = EL.is, ipop = EL.ipop;
   const std::array<RANGE_T, 4> srng = B31_DATA::SRNG;
   const i32 nolst = AD.nolst;
-  mrec = MREC;
-  srec = SREC;
   EL.is = g_dc.branch;
   EL.ipop = IPOP;
   AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (EL.inp - 1);
@@ -142,8 +140,6 @@ void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP) {
   EL.ipop = ipop;
   B31_DATA::SRNG = srng;
   AD.nolst = nolst;
-  MREC = mrec;
-  SREC = srec;
 }
 
 void CANCEL_LISTING_DURING_CHECK() {
@@ -249,16 +245,50 @@ void STD_OUTRES(CodeHooks& h) {
   h.MYSOUT();
 }
 
+namespace {
+
+// What STD_CALC noted of every piece in order: 1 when the SIF table lists it; complete once its
+// loop has gone through every branch.
+std::vector<std::uint8_t> g_sif_notes;
+bool g_sif_notes_complete = false;
+
+bool sif_listed() {
+  return ((EL.ippty == 1 || EL.ippty == 5) && (EL.k[0] != 1 || EL.k[1] != 1)) || EL.ippty == 2 || EL.ippty == 6;
+}
+
+}  // namespace
+
+void SIF_TABLE_NOTES(bool complete) {
+  if (!complete) g_sif_notes.clear();
+  g_sif_notes_complete = complete;
+}
+void SIF_TABLE_NOTE() { g_sif_notes.push_back(sif_listed() ? 1 : 0); }
+
 void STD_SIFOUT(CodeHooks& h) {
   PAR.line = 999;
   const int ct = DESIGN_CODES::CODETYP();
+  // A piece's head is read when the table lists it; the piece before it too, whose sizes its
+  // own reading takes (EL.prev). Without a note for every piece, every head is read.
+  std::size_t piece = 0;  // index of the branch's first piece in g_sif_notes
   for (int b = 1; b <= OV.nbran; ++b) {
     EL = PIPE_ELEMENT_T{};
     EL.is = b;
     READBR(b, false);
     bool newbrp = true;
     if (PAR.line > 54) h.TITLES(ct == 5 ? 5 : ct == 8 ? 7 : 4);
+    const std::size_t numpp = static_cast<std::size_t>(std::max(BRAN.numpp, 0));
+    const bool noted = g_sif_notes_complete && piece + numpp <= g_sif_notes.size();
+    int read = 0;  // the last piece of the branch read
     for (int p = 1; p <= BRAN.numpp; ++p) {
+      if (noted) {
+        if (g_sif_notes[piece + static_cast<std::size_t>(p - 1)] == 0) continue;
+        if (p > 1 && read != p - 1) {
+          EL.inp = p - 1;
+          AD.nolst = AD.noold + (p - 2) * AD.st.lengpp;
+          STD_READEL();
+        }
+      }
+      read = p;
       EL.inp = p;
       AD.nolst = AD.noold + (p - 1) * AD.st.lengpp;
       STD_READEL();
@@ -286,6 +316,7 @@ void STD_SIFOUT(CodeHooks& h) {
         h.PRTSIF(1, newbrp);
       }
     }
+    piece += numpp;
   }
   if (ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980)) {
     OUT("");

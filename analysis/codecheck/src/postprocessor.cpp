@@ -143,6 +143,10 @@ void FILE_FAULT(const std::string& message) {
 }
 
 void POSTPROCESSOR(CodeHooks& h) {
+  // The check reads and writes the results file in ascending passes, which a store of 2 MB
+  // serves with about the transfers of the full one (16 MB) while the process touches 14 MB less
+  // memory, whose first touch costs the kernel more than the transfers saved.
+  rt::set_direct_store_limit(std::size_t{2} << 20);
   PAR = PARAMS_T{};
   PAR.npage = 1;
   h.SET_MODULE_NUMBER();

@@ -197,10 +197,13 @@ void READFR() {
   AD.nolst = (EL.inp - 1) * AD.st.lengpp + AD.noold;
   std::vector<float> w(static_cast<std::size_t>(12 * N));
   GETVA(AD.nolst + AD.st.iadr2[5], w.data(), 12 * N, kSv1File);
-  for (int q = 1; q <= N; ++q)
-    for (int p = 1; p <= 6; ++p) {
-      ELM_FORCE(p, q, 1) = w[static_cast<std::size_t>(12 * (q - 1) + p - 1)];
-      ELM_FORCE(p, q, 2) = w[static_cast<std::size_t>(12 * (q - 1) + 6 + p - 1)];
+  // ELM_FORCE(:, q, IEND): six loads together, the cases of one end 6 apart.
+  float* const end1 = ELM_FORCE.data();
+  float* const end2 = end1 + 6 * static_cast<std::size_t>(std::max(N, 0));
+  for (std::size_t q = 0; q < static_cast<std::size_t>(std::max(N, 0)); ++q)
+    for (std::size_t p = 0; p < 6; ++p) {
+      end1[6 * q + p] = w[12 * q + p];
+      end2[6 * q + p] = w[12 * q + 6 + p];
     }
 }
 

@@ -207,12 +207,11 @@ void STD_PUTBT(int ISP) {
   const int end = ISP == 3 ? 2 : 1;
   for (int k = 1; k <= n; ++k) {
     std::array<float, 24> m{};
-    for (int j = 1; j <= 6; ++j) {
-      const MOMENT_T& r = MREC(j, k);
-      m[static_cast<std::size_t>(4 * (j - 1))] = r.mt;
-      m[static_cast<std::size_t>(4 * (j - 1) + 1)] = r.mo;
-      m[static_cast<std::size_t>(4 * (j - 1) + 2)] = r.mi;
-      m[static_cast<std::size_t>(4 * (j - 1) + 3)] = 0;
+    const MOMENT_T* const rec = &MREC(1, k);  // the combination's six moments lie together
+    for (std::size_t j = 0; j < 6; ++j) {
+      m[4 * j] = rec[j].mt;
+      m[4 * j + 1] = rec[j].mo;
+      m[4 * j + 2] = rec[j].mi;
     }
     put_words(AD.ipos + AD.sec.moment_slot(k, end, 1), m.data(), 24);
     put_words(AD.ipos + AD.sec.stress_slot(k, end, 1), &SREC(1, k), 56);

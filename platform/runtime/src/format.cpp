@@ -384,6 +384,152 @@ std::string edit_a(std::string_view s, int w) {
   return r;
 }
 
+namespace {
+
+// The field of fixed_to written in place: [at, at + w) right-justified; false when it does not fit
+// (what it wrote is then to be overwritten).
+[[gnu::always_inline]] inline bool fixed_at(char* at, std::uint64_t n, bool neg, int w, int d) {
+  char* const end = at + w;
+  char* p = end;
+  std::uint64_t ip = n;
+  // Blanks first where two stores cover the field (the digits overwrite them).
+  const bool blanked = w >= 8 && w <= 16;
+  if (blanked) {
+    std::memcpy(at, "        ", 8);
+    std::memcpy(end - 8, "        ", 8);
+  }
+  if (d > 0) {
+    if (d >= w) return false;
+    for (int k = 0; k < d; ++k) {
+      *--p = static_cast<char>('0' + ip % 10);
+      ip /= 10;
+    }
+  }
+  *--p = '.';
+  const bool digits = ip != 0;
+  while (ip >= 100) {
+    if (p - at < 2) return false;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (ip % 100), 2);
+    ip /= 100;
+  }
+  if (ip >= 10) {
+    if (p - at < 2) return false;
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * ip, 2);
+  } else if (ip != 0) {
+    if (p == at) return false;
+    *--p = static_cast<char>('0' + ip);
+  } else if (!digits) {
+    // No integer digit: the leading zero, optional while a digit remains.
+    const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
+    if (len + 1 <= static_cast<std::size_t>(w) || d == 0) {
+      if (p == at) return false;
+      *--p = '0';
+    }
+  }
+  if (neg) {
+    if (p == at) return false;
+    *--p = '-';
+  }
+  if (!blanked)
+    while (p > at) *--p = ' ';
+  return true;
+}
+
+// put_f's values that fixed_at does not write: through append_f.
+[[gnu::noinline]] char* put_f_rest(char* at, double v, int w, int d) {
+  std::string s;
+  append_f(s, v, w, d);
+  std::memcpy(at, s.data(), s.size());
+  return at + s.size();
+}
+
+[[gnu::noinline]] char* put_i_rest(char* at, std::int64_t v, int w) {
+  std::string s;
+  append_i(s, v, w);
+  std::memcpy(at, s.data(), s.size());
+  return at + s.size();
+}
+
+}  // namespace
+
+// put_f with no decimals in 8 to 16 columns (the listings' moments and stresses): the value
+// rounded to an integer (exact: ax is below 10^15), its digits, the point; false when they do not
+// fit or the value is not below 10^w.
+[[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
+  const double ax = std::fabs(v);
+  if (!(ax < kExact10[w])) return false;  // also NaN
+  auto n = static_cast<std::uint64_t>(ax);
+  const double frac = ax - static_cast<double>(n);
+  if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
+  // The digits, the point and the sign must fit: at most w - 1 - sign digits.
+  if (n >= kInt10[w - 1 - (v < 0 ? 1 : 0)]) return false;
+  char* const end = at + w;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(end - 8, "        ", 8);
+  char* p = end - 1;
+  *p = '.';
+  while (n >= 100) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (n % 100), 2);
+    n /= 100;
+  }
+  if (n >= 10) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * n, 2);
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (v < 0) *--p = '-';
+  return true;
+}
+
+char* put_f(char* at, double v, int w, int d) {
+  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
+  const double ax = std::fabs(v);
+  std::uint64_t n = 0;
+  if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&
+      fixed_at(at, n, v < 0, w, d))
+    return at + w;
+  return put_f_rest(at, v, w, d);
+}
+
+char* put_i(char* at, std::int64_t v, int w) {
+  const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  if (w >= 1 && w <= 20 && mag < kInt10[15]) {
+    char* p = at + w;
+    std::uint64_t ip = mag;
+    while (ip >= 100 && p - at >= 2) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (ip % 100), 2);
+      ip /= 100;
+    }
+    bool fits = true;
+    if (ip >= 100) {
+      fits = false;
+    } else if (ip >= 10) {
+      if (p - at < 2) fits = false;
+      else {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * ip, 2);
+      }
+    } else {
+      if (p == at) fits = false;
+      else *--p = static_cast<char>('0' + ip);
+    }
+    if (fits && v < 0) {
+      if (p == at) fits = false;
+      else *--p = '-';
+    }
+    if (fits) {
+      while (p > at) *--p = ' ';
+      return at + w;
+    }
+  }
+  return put_i_rest(at, v, w);
+}
+
 // ---- parsing ----
 
 namespace {

@@ -206,6 +206,50 @@ TEST(FormatEdits, FixedPointProductsOnAHalfAgainstTheLibraryConversion) {
     for (int w : {3, 10, 12}) EXPECT_EQ(rt::edit_f(f, w, 0), reference_f(f, w, 0)) << f << " F" << w << ".0";
 }
 
+// The edits written in place (put_f, put_i) give the fields of append_f and append_i: exactly w
+// characters and nothing past them, by the same references, narrow fields (stars, the optional
+// leading zero) and the values the fast path leaves to the general one among them.
+TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
+  XorShift next{0xD1B54A32D192ED03ull};
+  auto put = [](auto write, int w) {
+    char buf[64];
+    std::memset(buf, '#', sizeof buf);
+    char* const end = write(buf);
+    EXPECT_EQ(end - buf, w);
+    EXPECT_EQ(buf[w], '#');  // nothing past the field
+    return std::string(buf, static_cast<std::size_t>(end - buf));
+  };
+  int checked = 0;
+  for (int k = 0; k < 30000; ++k) {
+    const double mant = static_cast<double>(next() % 10000000) / 1e6;
+    const int e10 = static_cast<int>(next() % 16) - 6;  // 1e-6 .. 1e9: some too wide for the field
+    double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
+    if (k % 2 == 1) v = static_cast<float>(v);
+    if (k % 5 == 0) v = static_cast<float>(std::round(v) + 0.5);  // halves of the units
+    for (int w : {1, 2, 3, 4, 7, 10, 12}) {
+      for (int d : {0, 1, 2, 4}) {
+        ASSERT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), reference_f(v, w, d))
+            << std::hexfloat << v << " F" << w << "." << d;
+        ++checked;
+      }
+      const auto i = static_cast<std::int64_t>(v);
+      char ref[64];
+      std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(i));
+      const std::string want = static_cast<int>(std::strlen(ref)) > w ? std::string(static_cast<std::size_t>(w), '*') : ref;
+      ASSERT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
+    }
+  }
+  EXPECT_EQ(checked, 30000 * 7 * 4);
+  for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
+    for (int w : {1, 3, 5, 10, 24})
+      for (int d : {0, 2})
+        EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), rt::edit_f(v, w, d)) << v << " F" << w << "." << d;
+  for (std::int64_t i : {std::int64_t{0}, std::int64_t{-1}, std::int64_t{99}, std::int64_t{-99}, std::int64_t{1000000000000000},
+                         std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
+    for (int w : {1, 2, 3, 20})
+      EXPECT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), rt::edit_i(i, w)) << i << " I" << w;
+}
+
 // Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).
 std::string reference_e(double v, int w, int d) {
   char buf[64];

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "rt/format.hpp"
 #include "talv/common.hpp"
@@ -33,13 +35,16 @@ float MOMENT_DIVISOR() { return OV.iuno == 1 ? 12.0f : 1000.0f; }
 void CONV() {
   const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
   for (int k = 1; k <= NSTRESS; ++k) {
-    for (int j = 1; j <= 6; ++j) {
-      MREC(j, k).mt /= md;
-      MREC(j, k).mo /= md;
-      MREC(j, k).mi /= md;
+    // A combination's six moments and seven stresses lie together.
+    MOMENT_T* m = &MREC(1, k);
+    for (int j = 0; j < 6; ++j) {
+      m[j].mt /= md;
+      m[j].mo /= md;
+      m[j].mi /= md;
     }
-    for (int j = 1; j <= 7; ++j) {
-      STRESS_T& s = SREC(j, k);
+    STRESS_T* st = &SREC(1, k);
+    for (int j = 0; j < 7; ++j) {
+      STRESS_T& s = st[j];
       s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
     }
   }
@@ -77,9 +82,15 @@ const char* TYPE_NAME(int IPPTY) {
   return IPPTY >= 1 && IPPTY <= 6 ? names[IPPTY - 1] : "        ";
 }
 
-std::string OUTPOS_CPOS(float ANGLE1) {
-  if (IS_BEND()) return f(ANGLE1, 6, 0) + "  ";
-  return TALV_TYPES::POS(EL.ipop).str();
+char* OUTPOS_CPOS(char* at, float ANGLE1) {
+  if (IS_BEND()) {
+    at = rt::put_f(at, ANGLE1, 6, 0);
+    std::memcpy(at, "  ", 2);
+    return at + 2;
+  }
+  const rt::FixedText<8> pos = TALV_TYPES::POS(EL.ipop);
+  std::memcpy(at, pos.view().data(), pos.view().size());
+  return at + pos.view().size();
 }
 
 namespace {
@@ -372,13 +383,36 @@ void B31FamilyHooks::TITLES(int IGOTO) {
 void B31FamilyHooks::PROUT(int IT) {
   const int n = NSTRESS;
   const bool rigid = EL.ippty == 3 || EL.ippty == 4;
-  CONV();
+  // The records in listing units, as CONV makes them, for the records listed only (MREC and SREC
+  // stay as they are).
+  const float sf = STRESS_FACTOR(), md = MOMENT_DIVISOR();
+  auto moments = [&](int j, int k) {
+    MOMENT_T m = MREC(j, k);
+    m.mt /= md;
+    m.mo /= md;
+    m.mi /= md;
+    return m;
+  };
+  auto stresses = [&](int j, int k) {
+    STRESS_T s = SREC(j, k);
+    s.sa *= sf; s.sp *= sf; s.sb *= sf; s.st *= sf; s.se *= sf; s.sc *= sf; s.scn *= sf;
+    return s;
+  };
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
   // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
-  // and combination, the category and its fields. (Kept from call to call: its room is made once.)
-  static std::string l;
-  auto put_f = [&](double v, int w, int d) { rt::append_f(l, v, w, d); };
+  // and combination, the category and its fields (at most 150 columns).
+  char l[256];
+  char* at = l;
+  auto blanks = [&](std::size_t k) {
+    std::memset(at, ' ', k);
+    at += k;
+  };
+  auto put_text = [&](std::string_view t) {
+    std::memcpy(at, t.data(), t.size());
+    at += t.size();
+  };
+  auto put_f = [&](double v, int w, int d) { at = rt::put_f(at, v, w, d); };
   auto put_moments = [&](const MOMENT_T& M) {
     put_f(M.mi, 10, 0);
     put_f(M.mo, 10, 0);
@@ -386,8 +420,9 @@ void B31FamilyHooks::PROUT(int IT) {
   };
   auto put_direct = [&](const STRESS_T& s, bool occ) {
     put_f(std::fabs(s.sa), 10, 0);
-    l += (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ";
+    put_text((rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
   };
+  auto out = [&] { OUT(std::string_view(l, static_cast<std::size_t>(at - l))); };
   const int ct = DESIGN_CODES::CODETYP();
   const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
   for (int k = 1; k <= n; ++k) {
@@ -400,89 +435,92 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     // Bends store the station angle in radians, mitres the joint number.
     const float ang = LISTED_ANGLE(ANGLE(k));
-    std::string lead = OUTPOS_CPOS(ang);
-    rt::append_i(lead, k, 4);
-    lead += ' ';
+    char lead[32];
+    char* le = OUTPOS_CPOS(lead, ang);
+    le = rt::put_i(le, k, 4);
+    *le++ = ' ';
+    const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
     auto start = [&](bool piece) {
-      l.assign(1, ' ');
+      at = l;
+      *at++ = ' ';
       if (!piece || dunwhr) {
-        l.append(17, ' ');
+        blanks(17);
       } else {
         dunwhr = true;
-        rt::append_i(l, EL.is, 4);
-        rt::append_i(l, kpp, 3);
-        l += ' ';
-        l += TYPE_NAME(EL.ippty);
-        l += ' ';
+        at = rt::put_i(at, EL.is, 4);
+        at = rt::put_i(at, kpp, 3);
+        *at++ = ' ';
+        put_text(TYPE_NAME(EL.ippty));
+        *at++ = ' ';
       }
-      l += lead;
+      put_text(lead_text);
     };
     int used = 0;
     if (!hs && !ho && !ht) {
       start(true);
-      OUT(l);
+      out();
       ++used;
     }
     if (hs) {
-      const STRESS_T& s = SREC(1, k);
+      const STRESS_T s = stresses(1, k);
       OUT("");
       start(true);
-      l += "SUSTAINED ";
-      put_moments(MREC(1, k));
+      put_text("SUSTAINED ");
+      put_moments(moments(1, k));
       put_f(s.sp, 10, 0);
       put_direct(s, false);
       put_f(s.sb, 10, 0);
-      l.append(10, ' ');
+      blanks(10);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      l += STAR(s.ratio);
-      OUT(l);
+      put_text(STAR(s.ratio));
+      out();
       used += 2;
     }
     if (ho) {
-      const STRESS_T& s = SREC(2, k);
+      const STRESS_T s = stresses(2, k);
       OUT("");
       start(true);
-      l += "OCCASIONAL";
-      put_moments(MREC(2, k));
+      put_text("OCCASIONAL");
+      put_moments(moments(2, k));
       put_f(s.sp, 10, 0);
       put_direct(s, true);
       put_f(s.sb, 10, 0);
-      l.append(10, ' ');
+      blanks(10);
       put_f(s.sc, 10, 0);
-      OUT(l);
+      out();
       used += 2;
     }
     if (hs && ho) {
-      const STRESS_T& s = SREC(4, k);
+      const STRESS_T s = stresses(4, k);
       start(false);
-      l += "SUST + OCC";
-      if (so_moments) put_moments(MREC(4, k));
-      else l.append(30, ' ');
+      put_text("SUST + OCC");
+      if (so_moments) put_moments(moments(4, k));
+      else blanks(30);
       put_f(s.sp, 10, 0);
       put_direct(s, true);
       put_f(s.sb, 10, 0);
-      l.append(10, ' ');
+      blanks(10);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      l += STAR(s.ratio);
-      OUT(l);
+      put_text(STAR(s.ratio));
+      out();
       used += 1;
     }
     if (ht) {
-      const STRESS_T& s = SREC(3, k);
+      const STRESS_T s = stresses(3, k);
       OUT("");
       start(true);
-      l += "THERMAL   ";
-      put_moments(MREC(3, k));
-      l.append(10, ' ');
+      put_text("THERMAL   ");
+      put_moments(moments(3, k));
+      blanks(10);
       put_direct(s, false);
-      l.append(10, ' ');
+      blanks(10);
       put_f(s.se, 10, 0);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      l += STAR(s.ratio);
-      OUT(l);
+      put_text(STAR(s.ratio));
+      out();
       used += 2;
     }
     PAR.line += used;

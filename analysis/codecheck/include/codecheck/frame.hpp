@@ -168,8 +168,9 @@ struct CodeHooks {
   virtual void SIFOUT() = 0;
   // True when PROUT and TITLES(2) read nothing of the piece beyond what the results pass gives
   // them (its branch, point, type and position code, its results records read back: EL.is,
-  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG) and write to the listing only
-  // through OUT and OUTF: the element loop then lists each piece end as soon as it has stored it,
+  // EL.inp, EL.ipp, EL.ippty, EL.ipop, MREC, SREC, ANGLE, SRNG), leave MREC and SREC as they
+  // are, and write to the listing only through OUT and OUTF: the element loop then lists each
+  // piece end as soon as it has stored it,
   // instead of the results pass reading the section back (see STD_OUTRES).
   virtual bool LISTS_DURING_CHECK() { return false; }
   // True when SRANGE at a bend station reads nothing that MOMENT, STRESS and BRSMAX change (it
@@ -327,7 +328,15 @@ void LIST_BRANCH_DURING_CHECK(CodeHooks& h, int IS);
 void LIST_PIECE_END_DURING_CHECK(CodeHooks& h, int IT, i32 IPOP);
 // The results listed so far dropped from the listing (a run that fails lists no results).
 void CANCEL_LISTING_DURING_CHECK();
+// The SIF table: the pieces with a component at an end, and the bends and mitres. It reads
+// again only the element heads it needs (those pieces and the ones before them, whose sizes
+// they take), by what STD_CALC noted of every piece (SIF_TABLE_NOTE); without a note for every
+// piece it reads all of them.
 void STD_SIFOUT(CodeHooks& h);
+// Called by STD_CALC after each piece's element head: notes whether the SIF table lists it;
+// SIF_TABLE_NOTES(false) before its loop forgets the notes, (true) after it marks them complete.
+void SIF_TABLE_NOTE();
+void SIF_TABLE_NOTES(bool complete);
 void CLEAR_NOTES();
 // Writes one line to the listing (channel 2).
 void OUT(std::string_view line);

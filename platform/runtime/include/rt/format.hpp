@@ -146,4 +146,9 @@ std::string edit_e(double v, int w, int d, int e = 0);  // e = 0: exponent as Ew
 std::string edit_g(double v, int w, int d, int e = 0);
 std::string edit_a(std::string_view s, int w = -1);     // w < 0: the text as it stands
 
+// The I edit (no minimum digits) and the F edit written at `at`, as append_i and append_f write
+// them; each returns the end of the field (at + w for 1 <= w <= 40: the caller has that room).
+char* put_i(char* at, std::int64_t v, int w);
+char* put_f(char* at, double v, int w, int d);
+
 }  // namespace rt

@@ -68,7 +68,8 @@ bool BEND_USER_SIFS(int MK);
 float BEND_H_POWER(int MK);
 // The 8-character piece type name of IPPTY 1..6.
 const char* TYPE_NAME(int IPPTY);
-// The position column of a piece end: station angle for bends and mitres, else position label.
-std::string OUTPOS_CPOS(float ANGLE1);
+// The position column of a piece end (station angle for bends and mitres, else position label),
+// 8 columns written at `at`; returns their end.
+char* OUTPOS_CPOS(char* at, float ANGLE1);
 
 }  // namespace B31_FAMILY
