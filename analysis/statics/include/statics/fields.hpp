@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,12 +46,65 @@ class FieldWriter {
   rt::ByteWriter& w_;
 };
 
+// Counts the bytes FieldWriter would append for a record.
+class FieldSize {
+ public:
+  void operator()(const std::int32_t&) { n_ += 4; }
+  void operator()(const float&) { n_ += 4; }
+  void operator()(const double&) { n_ += 8; }
+  template <std::size_t N>
+  void operator()(const rt::FixedText<N>&) { n_ += N; }
+  template <typename T, std::size_t N>
+  void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
+  template <typename T>
+  void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
+  template <typename T>
+  void item(const T& x) {
+    if constexpr (HasFields<T, FieldSize>) const_cast<T&>(x).fields(*this);
+    else (*this)(x);
+  }
+  std::size_t bytes() const { return n_; }
+
+ private:
+  std::size_t n_ = 0;
+};
+
+// Writes the items as FieldWriter appends them into storage of FieldSize's length.
+class FieldStore {
+ public:
+  explicit FieldStore(char* p) : p_(p) {}
+  void operator()(const std::int32_t& v) { raw(&v, 4); }
+  void operator()(const float& v) { raw(&v, 4); }
+  void operator()(const double& v) { raw(&v, 8); }
+  template <std::size_t N>
+  void operator()(const rt::FixedText<N>& t) { raw(t.data(), N); }
+  template <typename T, std::size_t N>
+  void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
+  template <typename T>
+  void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
+  template <typename T>
+  void item(const T& x) {
+    if constexpr (HasFields<T, FieldStore>) const_cast<T&>(x).fields(*this);
+    else (*this)(x);
+  }
+
+ private:
+  void raw(const void* v, std::size_t n) {
+    std::memcpy(p_, v, n);
+    p_ += n;
+  }
+  char* p_;
+};
+
+// The bytes of a record, in one allocation: its length counted first, then its items stored.
 template <class R>
 std::vector<char> encode(const R& rec) {
-  rt::ByteWriter w;
-  FieldWriter f(w);
+  FieldSize n;
+  n.item(rec);
+  std::vector<char> b(n.bytes());
+  FieldStore f(b.data());
   f.item(rec);
-  return std::move(w.buffer());
+  return b;
 }
 
 // Bytes one item of a fixed-size type takes.

@@ -234,9 +234,12 @@ float word_real(i32 w);
 // Record <-> words.
 template <class R>
 std::vector<i32> to_words(const R& rec) {
-  std::vector<char> b = fields::encode(rec);
-  std::vector<i32> w(b.size() / 4);
-  std::memcpy(w.data(), b.data(), w.size() * 4);
+  fields::FieldSize n;
+  n.item(rec);
+  std::vector<i32> w((n.bytes() + 3) / 4);   // whole words; a part word left over is dropped
+  fields::FieldStore f(reinterpret_cast<char*>(w.data()));
+  f.item(rec);
+  w.resize(n.bytes() / 4);
   return w;
 }
 template <class R>
