@@ -1,4 +1,5 @@
 // Listing page header, associated-file lines and job banner.
+#include <array>
 #include <cstdio>
 
 #include "rt/units.hpp"
@@ -63,9 +64,34 @@ std::string FILE_LINE(std::string_view NAME, int MISSING, const rt::Array<std::i
   return line + buf;
 }
 
+const std::array<std::string, 2>& FILE_LINES() {
+  struct Made {
+    std::string job;
+    std::int32_t ierri = 0, ierrb = 0;
+    std::array<std::int32_t, 10> stamps{};
+    std::array<std::string, 2> lines;
+    bool made = false;
+  };
+  static Made m;
+  const std::string_view job = JOBNAM.view().substr(0, static_cast<std::size_t>(NL));
+  // What FILE_LINE shows of the two files' dates and times.
+  const std::array<std::int32_t, 10> stamps = {DATEI(1), DATEI(2), DATEI(3), TIMEI(1), TIMEI(2),
+                                               DATEB(1), DATEB(2), DATEB(3), TIMEB(1), TIMEB(2)};
+  if (!m.made || m.job != job || m.ierri != IERRI || m.ierrb != IERRB || m.stamps != stamps) {
+    m.job = std::string(job);
+    m.ierri = IERRI;
+    m.ierrb = IERRB;
+    m.stamps = stamps;
+    m.lines = {FILE_LINE(job_file(".INP"), IERRI, DATEI, TIMEI), FILE_LINE(job_file(".BIN"), IERRB, DATEB, TIMEB)};
+    m.made = true;
+  }
+  return m.lines;
+}
+
 void FILHDR(int NCH) {
-  rt::write_line(NCH, FILE_LINE(job_file(".INP"), IERRI, DATEI, TIMEI));
-  rt::write_line(NCH, FILE_LINE(job_file(".BIN"), IERRB, DATEB, TIMEB));
+  const auto& lines = FILE_LINES();
+  rt::write_line(NCH, lines[0]);
+  rt::write_line(NCH, lines[1]);
 }
 
 void TLPAGE(int CHAN, std::string_view NCALC, int& PAGE, int& LINE) {
