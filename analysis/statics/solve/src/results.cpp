@@ -639,6 +639,10 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     }
   }
   DEFLEC(S, LA, SA, NCD);
+  // The flexibility file (channel 3, a scratch file) is read for the last time by DEFLEC: closed
+  // and deleted now, so that the kernel's pages that held it take the deflexion listing next,
+  // instead of new memory.
+  CLFL(S, 3);
   DEFOUT(S, NCD);
   if (DESIGN_CODES::CODETYP() == 4) {
     const i32 block = word(lay.code_pair(sv1::iscm_code(D.OVLA.iscm)), kVaSv1);
