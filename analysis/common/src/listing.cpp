@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdio>
 
+#include "rt/format.hpp"
 #include "rt/units.hpp"
 #include "talv/prog_info.hpp"
 #include "talv/tllib.hpp"
@@ -42,13 +43,7 @@ std::string PAGE_HEADER_LINE(std::string_view NCALC, int PAGE) {
   put(line, 102, "Run Date", 8);
   put(line, 112, date.view(), 12);
   put(line, 124, "Page", 4);
-  char num[32];
-  int n = std::snprintf(num, sizeof num, "%6d", PAGE);
-  if (n > 6) {
-    put(line, 128, "******", 6);  // does not fit six columns
-  } else {
-    put(line, 128, num, 6);
-  }
+  put(line, 128, rt::edit_i(PAGE, 6), 6);  // stars when it does not fit six columns
   return line;
 }
 
