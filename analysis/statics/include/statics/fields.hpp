@@ -193,14 +193,24 @@ int first_out_of_range(R& rec) {
 }
 
 // Reads `rec` from a record payload; `what` names the record in the error of a short record.
+// The name is copied only for that error: a record that does not decode is decoded again under
+// its name, which stops at the same item with the named error.
 template <class R>
-void decode(const char* p, std::size_t n, R& rec, const std::string& what) {
-  rt::ByteReader r(p, n, what);
-  FieldReader f(r, what);
-  f.item(rec);
+void decode(const char* p, std::size_t n, R& rec, std::string_view what) {
+  try {
+    rt::ByteReader r(p, n, std::string());
+    FieldReader f(r, {});
+    f.item(rec);
+  } catch (const rt::FormatError&) {
+    const std::string name(what);
+    rt::ByteReader r(p, n, name);
+    FieldReader f(r, name);
+    f.item(rec);
+    throw;
+  }
 }
 template <class R>
-void decode(const std::vector<char>& bytes, R& rec, const std::string& what) {
+void decode(const std::vector<char>& bytes, R& rec, std::string_view what) {
   decode(bytes.data(), bytes.size(), rec, what);
 }
 

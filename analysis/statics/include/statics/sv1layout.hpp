@@ -243,11 +243,11 @@ std::vector<i32> to_words(const R& rec) {
   return w;
 }
 template <class R>
-void from_words(const i32* w, std::size_t n, R& rec, const std::string& what) {
+void from_words(const i32* w, std::size_t n, R& rec, std::string_view what) {
   fields::decode(reinterpret_cast<const char*>(w), n * 4, rec, what);
 }
 template <class R>
-void from_words(const std::vector<i32>& w, R& rec, const std::string& what) {
+void from_words(const std::vector<i32>& w, R& rec, std::string_view what) {
   from_words(w.data(), w.size(), rec, what);
 }
 
