@@ -370,19 +370,30 @@ bool READ56(Statics& S, BranchWork& W) {
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
 
-    std::string r = " " + S.A.NAME(L).str() + "  " + fmt::E(c.reli, 11, 4) + fmt::F(c.presi, 12, 3) +
-                    fmt::E(c.ymi, 12, 4);
+    std::string r = " ";
+    r += S.A.NAME(L).view();
+    r += "  ";
+    rt::append_e(r, c.reli, 11, 4);
+    rt::append_f(r, c.presi, 12, 3);
+    rt::append_e(r, c.ymi, 12, 4);
     if (ct == 12) {
-      r += fmt::F(c.asti, 12, 3) + fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
-      for (float v : c.cpi) r += fmt::F(v, 11, 3);
-      if (shear) r += fmt::E(c.shrmi, 12, 4);
-      r += fmt::F(c.dessti, 10, 5);
+      rt::append_f(r, c.asti, 12, 3);
+      rt::append_f(r, c.wefac, 8, 3);
+      rt::append_f(r, c.wifac, 8, 3);
+      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      if (shear) rt::append_e(r, c.shrmi, 12, 4);
+      rt::append_f(r, c.dessti, 10, 5);
     } else {
-      r += c.rati > 0 ? fmt::F(c.rati, 9, 4) : fmt::blanks(9);
-      r += fmt::F(c.asti, 12, 3);
-      if (ct == 11) r += fmt::F(c.alli2, 10, 3) + fmt::F(c.alli3, 10, 3);
-      r += fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
-      for (float v : c.cpi) r += fmt::F(v, 11, 3);
+      if (c.rati > 0) rt::append_f(r, c.rati, 9, 4);
+      else r.append(9, ' ');
+      rt::append_f(r, c.asti, 12, 3);
+      if (ct == 11) {
+        rt::append_f(r, c.alli2, 10, 3);
+        rt::append_f(r, c.alli3, 10, 3);
+      }
+      rt::append_f(r, c.wefac, 8, 3);
+      rt::append_f(r, c.wifac, 8, 3);
+      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
     }
     S.line(r);
     S.D.NLINE += 1;
