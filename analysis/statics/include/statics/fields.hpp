@@ -23,14 +23,17 @@ namespace fields {
 template <class T, class F>
 concept HasFields = requires(T& t, F& f) { t.fields(f); };
 
-class FieldWriter {
+// Visits the items of a record in file order and hands each one's bytes to `out.bytes(p, n)`:
+// little-endian without padding.
+template <class Out>
+class ItemBytes {
  public:
-  explicit FieldWriter(rt::ByteWriter& w) : w_(w) {}
-  void operator()(const std::int32_t& v) { w_.i4(v); }
-  void operator()(const float& v) { w_.r4(v); }
-  void operator()(const double& v) { w_.r8(v); }
+  explicit ItemBytes(Out& out) : out_(out) {}
+  void operator()(const std::int32_t& v) { out_.bytes(&v, 4); }
+  void operator()(const float& v) { out_.bytes(&v, 4); }
+  void operator()(const double& v) { out_.bytes(&v, 8); }
   template <std::size_t N>
-  void operator()(const rt::FixedText<N>& t) { w_.text(t); }
+  void operator()(const rt::FixedText<N>& t) { out_.bytes(t.data(), N); }
   template <typename T, std::size_t N>
   void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
   // A run of items whose count the reader knows from elsewhere; all of `v` is written.
@@ -38,72 +41,52 @@ class FieldWriter {
   void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
   template <typename T>
   void item(const T& x) {
-    if constexpr (HasFields<T, FieldWriter>) const_cast<T&>(x).fields(*this);
+    if constexpr (HasFields<T, ItemBytes>) const_cast<T&>(x).fields(*this);
     else (*this)(x);
   }
 
  private:
-  rt::ByteWriter& w_;
+  Out& out_;
 };
 
-// Counts the bytes FieldWriter would append for a record.
-class FieldSize {
- public:
-  void operator()(const std::int32_t&) { n_ += 4; }
-  void operator()(const float&) { n_ += 4; }
-  void operator()(const double&) { n_ += 8; }
-  template <std::size_t N>
-  void operator()(const rt::FixedText<N>&) { n_ += N; }
-  template <typename T, std::size_t N>
-  void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
-  template <typename T>
-  void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
-  template <typename T>
-  void item(const T& x) {
-    if constexpr (HasFields<T, FieldSize>) const_cast<T&>(x).fields(*this);
-    else (*this)(x);
-  }
-  std::size_t bytes() const { return n_; }
+// Appends the items to a byte buffer.
+using FieldWriter = ItemBytes<rt::ByteWriter>;
 
- private:
-  std::size_t n_ = 0;
+// Counts the bytes of the items.
+struct ByteCount {
+  std::size_t n = 0;
+  void bytes(const void*, std::size_t k) { n += k; }
 };
 
-// Writes the items as FieldWriter appends them into storage of FieldSize's length.
-class FieldStore {
- public:
-  explicit FieldStore(char* p) : p_(p) {}
-  void operator()(const std::int32_t& v) { raw(&v, 4); }
-  void operator()(const float& v) { raw(&v, 4); }
-  void operator()(const double& v) { raw(&v, 8); }
-  template <std::size_t N>
-  void operator()(const rt::FixedText<N>& t) { raw(t.data(), N); }
-  template <typename T, std::size_t N>
-  void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
-  template <typename T>
-  void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
-  template <typename T>
-  void item(const T& x) {
-    if constexpr (HasFields<T, FieldStore>) const_cast<T&>(x).fields(*this);
-    else (*this)(x);
+// Stores the items from `p` on, into storage of ByteCount's length.
+struct ByteStore {
+  char* p;
+  void bytes(const void* v, std::size_t k) {
+    std::memcpy(p, v, k);
+    p += k;
   }
-
- private:
-  void raw(const void* v, std::size_t n) {
-    std::memcpy(p_, v, n);
-    p_ += n;
-  }
-  char* p_;
 };
+
+// The bytes a record's items take.
+template <class R>
+std::size_t encoded_size(const R& rec) {
+  ByteCount n;
+  ItemBytes<ByteCount>(n).item(rec);
+  return n.n;
+}
+
+// Stores a record's items from `p` on (encoded_size(rec) bytes).
+template <class R>
+void encode_to(const R& rec, char* p) {
+  ByteStore s{p};
+  ItemBytes<ByteStore>(s).item(rec);
+}
 
 // The bytes of a record, in one allocation: its length counted first, then its items stored.
 template <class R>
 std::vector<char> encode(const R& rec) {
-  FieldSize n;
-  n.item(rec);
-  std::vector<char> b(n.bytes());
-  FieldStore f(b.data());
-  f.item(rec);
+  std::vector<char> b(encoded_size(rec));
+  encode_to(rec, b.data());
   return b;
 }
 

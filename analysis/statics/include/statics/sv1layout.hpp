@@ -234,12 +234,10 @@ float word_real(i32 w);
 // Record <-> words.
 template <class R>
 std::vector<i32> to_words(const R& rec) {
-  fields::FieldSize n;
-  n.item(rec);
-  std::vector<i32> w((n.bytes() + 3) / 4);   // whole words; a part word left over is dropped
-  fields::FieldStore f(reinterpret_cast<char*>(w.data()));
-  f.item(rec);
-  w.resize(n.bytes() / 4);
+  const std::size_t n = fields::encoded_size(rec);
+  std::vector<i32> w((n + 3) / 4);   // whole words; a part word left over is dropped
+  fields::encode_to(rec, reinterpret_cast<char*>(w.data()));
+  w.resize(n / 4);
   return w;
 }
 template <class R>
