@@ -1,6 +1,8 @@
 // Listing page header, associated-file lines and job banner.
+#include <array>
 #include <cstdio>
 
+#include "rt/format.hpp"
 #include "rt/units.hpp"
 #include "talv/prog_info.hpp"
 #include "talv/tllib.hpp"
@@ -41,13 +43,7 @@ std::string PAGE_HEADER_LINE(std::string_view NCALC, int PAGE) {
   put(line, 102, "Run Date", 8);
   put(line, 112, date.view(), 12);
   put(line, 124, "Page", 4);
-  char num[32];
-  int n = std::snprintf(num, sizeof num, "%6d", PAGE);
-  if (n > 6) {
-    put(line, 128, "******", 6);  // does not fit six columns
-  } else {
-    put(line, 128, num, 6);
-  }
+  put(line, 128, rt::edit_i(PAGE, 6), 6);  // stars when it does not fit six columns
   return line;
 }
 
@@ -63,9 +59,34 @@ std::string FILE_LINE(std::string_view NAME, int MISSING, const rt::Array<std::i
   return line + buf;
 }
 
+const std::array<std::string, 2>& FILE_LINES() {
+  struct Made {
+    std::string job;
+    std::int32_t ierri = 0, ierrb = 0;
+    std::array<std::int32_t, 10> stamps{};
+    std::array<std::string, 2> lines;
+    bool made = false;
+  };
+  static Made m;
+  const std::string_view job = JOBNAM.view().substr(0, static_cast<std::size_t>(NL));
+  // What FILE_LINE shows of the two files' dates and times.
+  const std::array<std::int32_t, 10> stamps = {DATEI(1), DATEI(2), DATEI(3), TIMEI(1), TIMEI(2),
+                                               DATEB(1), DATEB(2), DATEB(3), TIMEB(1), TIMEB(2)};
+  if (!m.made || m.job != job || m.ierri != IERRI || m.ierrb != IERRB || m.stamps != stamps) {
+    m.job = std::string(job);
+    m.ierri = IERRI;
+    m.ierrb = IERRB;
+    m.stamps = stamps;
+    m.lines = {FILE_LINE(job_file(".INP"), IERRI, DATEI, TIMEI), FILE_LINE(job_file(".BIN"), IERRB, DATEB, TIMEB)};
+    m.made = true;
+  }
+  return m.lines;
+}
+
 void FILHDR(int NCH) {
-  rt::write_line(NCH, FILE_LINE(job_file(".INP"), IERRI, DATEI, TIMEI));
-  rt::write_line(NCH, FILE_LINE(job_file(".BIN"), IERRB, DATEB, TIMEB));
+  const auto& lines = FILE_LINES();
+  rt::write_line(NCH, lines[0]);
+  rt::write_line(NCH, lines[1]);
 }
 
 void TLPAGE(int CHAN, std::string_view NCALC, int& PAGE, int& LINE) {

@@ -114,9 +114,14 @@ void set_page(int p, int rec, int fil) {
 
 [[noreturn]] void fail(const std::string& what) { throw rt::IoError("paged file: " + what); }
 
-void check_file(int fil) {
+[[noreturn, gnu::noinline, gnu::cold]] void bad_file(int fil) {
   if (fil < 1 || fil > MAXFIL) fail("file number " + std::to_string(fil) + " outside 1 to 9");
-  if (FILNO(fil) == 0) fail("file " + std::to_string(fil) + " is not attached");
+  fail("file " + std::to_string(fil) + " is not attached");
+}
+
+// Every request checks its file number: the test inline, the message out of the way.
+inline void check_file(int fil) {
+  if (fil < 1 || fil > MAXFIL || FILNO(fil) == 0) [[unlikely]] bad_file(fil);
 }
 
 // Record R of file F into `dest` (128 words). The unit's record store below answers it, reading

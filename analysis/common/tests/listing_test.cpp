@@ -104,6 +104,57 @@ TEST_F(Listing, AssociatedFileLines) {
   EXPECT_EQ(l[2].substr(79), "05-11-2025     08:03");
 }
 
+// The associated-file lines are kept from page to page: every page shows what the job's names,
+// the missing marks and the files' dates are when it is written.
+TEST_F(Listing, AssociatedFileLinesFollowEachChangeOfWhatTheyShow) {
+  int page = 1, line = 0;
+  const std::string inp = dir_.file("PIPE1.INP"), bin = dir_.file("PIPE1.BIN");
+  auto page_lines = [&] {
+    TLPAGE(30, "X", page, line);
+    return std::vector<std::string>{FILE_LINE(inp, IERRI, DATEI, TIMEI), FILE_LINE(bin, IERRB, DATEB, TIMEB)};
+  };
+  std::vector<std::vector<std::string>> expected;
+  expected.push_back(page_lines());
+  TIMEB(2) = 4;  // a minute later
+  expected.push_back(page_lines());
+  DATEB(1) = 6;
+  expected.push_back(page_lines());
+  IERRI = 0;  // the input file found, with its date
+  DATEI(1) = 1;
+  DATEI(2) = 2;
+  DATEI(3) = 2026;
+  TIMEI(1) = 9;
+  TIMEI(2) = 30;
+  expected.push_back(page_lines());
+  IERRB = 1;
+  expected.push_back(page_lines());
+  expected.push_back(page_lines());  // nothing changed
+  const auto l = listing();
+  ASSERT_EQ(l.size(), 3 * expected.size());
+  for (std::size_t p = 0; p < expected.size(); ++p) {
+    EXPECT_EQ(l[3 * p + 1], expected[p][0]) << "page " << p + 1;
+    EXPECT_EQ(l[3 * p + 2], expected[p][1]) << "page " << p + 1;
+  }
+  EXPECT_EQ(l[5].substr(79), "05-11-2025     08:04");
+  EXPECT_EQ(l[8].substr(79), "06-11-2025     08:04");
+  EXPECT_EQ(l[10].substr(79), "01-02-2026     09:30");
+  EXPECT_EQ(l[14], "      Warning - missing file: " + bin);
+}
+
+// Another job's lines once the job's name changes.
+TEST_F(Listing, AssociatedFileLinesOfANewJobName) {
+  int page = 1, line = 0;
+  TLPAGE(30, "X", page, line);
+  JOBNAM = dir_.file("PIPE2");
+  NL = static_cast<int>(JOBNAM.len_trim());
+  TLPAGE(30, "X", page, line);
+  const auto l = listing();
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(l[1], "      Warning - missing file: " + dir_.file("PIPE1.INP"));
+  EXPECT_EQ(l[4], "      Warning - missing file: " + dir_.file("PIPE2.INP"));
+  EXPECT_EQ(l[5].substr(0, 23 + dir_.file("PIPE2.BIN").size()), "      Associated file: " + dir_.file("PIPE2.BIN"));
+}
+
 TEST_F(Listing, LongFileNameIsKeptWhole) {
   const std::string name(70, 'a');
   std::string l = FILE_LINE(name, 0, DATEB, TIMEB);

@@ -157,9 +157,10 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   SifCarry carry;
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
+  std::string row;
   for (;;) {
     binmodel::PieceRecord p;
-    S.bin->read(p, "piece record " + num(npp) + " of " + bname);
+    S.bin->read(p, [&] { return "piece record " + num(npp) + " of " + bname; });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -180,18 +181,27 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     for (int i = 1; i <= 5; ++i) W.TRANS(i, n) = temp5[static_cast<std::size_t>(i - 1)];
     if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
 
-    // Listing row, raw values.
-    std::string row = fmt::I(n, 4);
-    for (int k = 0; k < 3; ++k) row += fmt::F(p.pri[static_cast<std::size_t>(k)], 12, 4);
-    row += "  " + std::string(marker(ki)) + "  ";
-    row += fmt::F(p.ri, 10, 3) + fmt::F(p.odi, 10, 3) + fmt::F(p.thicki, 8, 3) + fmt::F(p.thickr, 8, 3) +
-           fmt::F(p.swp[0], 10, 3) + fmt::F(p.swp[1], 10, 3);
+    // Listing row, raw values, built in one buffer for all rows.
+    row.clear();
+    rt::append_i(row, n, 4);
+    for (int k = 0; k < 3; ++k) rt::append_f(row, p.pri[static_cast<std::size_t>(k)], 12, 4);
+    row += "  ";
+    row += marker(ki);
+    row += "  ";
+    rt::append_f(row, p.ri, 10, 3);
+    rt::append_f(row, p.odi, 10, 3);
+    rt::append_f(row, p.thicki, 8, 3);
+    rt::append_f(row, p.thickr, 8, 3);
+    rt::append_f(row, p.swp[0], 10, 3);
+    rt::append_f(row, p.swp[1], 10, 3);
     const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
     if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
       if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
-      row += fmt::F(W.FFIN(1, n), 10, 5) + fmt::F(W.FFIN(2, n), 10, 5);
+      rt::append_f(row, W.FFIN(1, n), 10, 5);
+      rt::append_f(row, W.FFIN(2, n), 10, 5);
     } else if (ki == 4 && p.sifi[0] > 1.0f) {
-      row += " SIF =" + fmt::F(p.sifi[0], 10, 3);
+      row += " SIF =";
+      rt::append_f(row, p.sifi[0], 10, 3);
     }
     S.line(row);
     S.D.NLINE += 1;
@@ -299,7 +309,7 @@ bool READ56(Statics& S, BranchWork& W) {
 
   std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
-    S.bin->read(cases[static_cast<std::size_t>(L - 1)], "load-case record " + num(L) + " of " + bname);
+    S.bin->read(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
@@ -360,19 +370,30 @@ bool READ56(Statics& S, BranchWork& W) {
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
 
-    std::string r = " " + S.A.NAME(L).str() + "  " + fmt::E(c.reli, 11, 4) + fmt::F(c.presi, 12, 3) +
-                    fmt::E(c.ymi, 12, 4);
+    std::string r = " ";
+    r += S.A.NAME(L).view();
+    r += "  ";
+    rt::append_e(r, c.reli, 11, 4);
+    rt::append_f(r, c.presi, 12, 3);
+    rt::append_e(r, c.ymi, 12, 4);
     if (ct == 12) {
-      r += fmt::F(c.asti, 12, 3) + fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
-      for (float v : c.cpi) r += fmt::F(v, 11, 3);
-      if (shear) r += fmt::E(c.shrmi, 12, 4);
-      r += fmt::F(c.dessti, 10, 5);
+      rt::append_f(r, c.asti, 12, 3);
+      rt::append_f(r, c.wefac, 8, 3);
+      rt::append_f(r, c.wifac, 8, 3);
+      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      if (shear) rt::append_e(r, c.shrmi, 12, 4);
+      rt::append_f(r, c.dessti, 10, 5);
     } else {
-      r += c.rati > 0 ? fmt::F(c.rati, 9, 4) : fmt::blanks(9);
-      r += fmt::F(c.asti, 12, 3);
-      if (ct == 11) r += fmt::F(c.alli2, 10, 3) + fmt::F(c.alli3, 10, 3);
-      r += fmt::F(c.wefac, 8, 3) + fmt::F(c.wifac, 8, 3);
-      for (float v : c.cpi) r += fmt::F(v, 11, 3);
+      if (c.rati > 0) rt::append_f(r, c.rati, 9, 4);
+      else r.append(9, ' ');
+      rt::append_f(r, c.asti, 12, 3);
+      if (ct == 11) {
+        rt::append_f(r, c.alli2, 10, 3);
+        rt::append_f(r, c.alli3, 10, 3);
+      }
+      rt::append_f(r, c.wefac, 8, 3);
+      rt::append_f(r, c.wifac, 8, 3);
+      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
     }
     S.line(r);
     S.D.NLINE += 1;

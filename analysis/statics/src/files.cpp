@@ -71,14 +71,23 @@ void CLFL(Statics& S, int nchan) {
 
 bool UnitRecords::next(std::vector<char>& payload) { return rt::read_record(unit_, payload); }
 
-void ModelReader::next(const std::string& what) {
-  bool ok;
+int ModelReader::fetch(std::string& why) {
   try {
-    ok = src_.next(buf_);
+    return src_.next(buf_) ? 0 : 1;
   } catch (const rt::FormatError& e) {
-    fail(std::string(e.what()) + " (reading " + what + ")");
+    why = e.what();
+    return 2;
   }
-  if (!ok) fail("the file ends before " + what);
+}
+
+void ModelReader::fetch_failed(int got, const std::string& why, const std::string& what) const {
+  if (got == 2) fail(why + " (reading " + what + ")");
+  fail("the file ends before " + what);
+}
+
+void ModelReader::next(const std::string& what) {
+  std::string why;
+  if (const int got = fetch(why)) fetch_failed(got, why, what);
 }
 
 void ModelReader::fail(const std::string& msg) const {

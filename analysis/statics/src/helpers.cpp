@@ -72,7 +72,8 @@ void RETREV(Statics& S, i32 irev) {
   auto& EL = S.D.EL;
   auto& e = EL.h;
   const auto& AD = S.D.ADRES;
-  std::vector<i32> w(static_cast<std::size_t>(AD.lay.leng2[3]));
+  static std::vector<i32> w;  // kept from call to call: every word is read below
+  w.assign(static_cast<std::size_t>(AD.lay.leng2[3]), 0);
   glue::getva((EL.inp - 1) * AD.lay.lengpp + AD.ofsold, w.data(), AD.lay.leng2[3], kVaSv1);
   sv1::from_words(w, e, "element record");
   if (irev < 1)

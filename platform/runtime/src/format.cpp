@@ -120,6 +120,11 @@ bool e_digits_scaled(double ax, int sig, std::string& digits, int& exp) {
 // ax >= 0 as %.*e with `sig` significant digits: the digits and exp with ax = 0.D x 10^exp.
 void e_digits(double ax, int sig, std::string& digits, int& exp) {
   if (e_digits_scaled(ax, sig, digits, exp)) return;
+  if (ax == 0 && sig >= 1) {  // "%.*e" of zero: sig zeros (listings print many zero loads)
+    digits.assign(static_cast<std::size_t>(sig), '0');
+    exp = 0;
+    return;
+  }
   char small[64];
   std::string big;
   char* buf = small;

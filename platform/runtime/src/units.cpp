@@ -158,6 +158,23 @@ struct Unit {
     if (spec.action == Action::Read) fail("write to a read-only file");
   }
 
+  // A line and its newline at pos: in one copy when they go on at the end of the buffer at the end
+  // of the file without filling it, else as write_bytes writes them.
+  void write_line_bytes(const char* src, std::size_t n) {
+    if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize &&
+        n + 1 < kBufSize - buf_len) {
+      std::memcpy(buf.data() + buf_len, src, n);
+      buf[buf_len + n] = '\n';
+      buf_len += n + 1;
+      dirty = true;
+      pos += static_cast<off_t>(n + 1);
+      end = pos;
+      return;
+    }
+    write_bytes(src, n);
+    write_bytes("\n", 1);
+  }
+
   // Sequential writing at pos; the first write after a repositioning cuts off the rest of the file.
   void write_bytes(const char* src, std::size_t n) {
     if (pos != end) {
@@ -636,8 +653,7 @@ void write_line(int unit, std::string_view line) {
   Unit& u = sequential(unit, Form::Formatted, "write");
   u.check_writable();
   u.at_eof = false;
-  u.write_bytes(line.data(), line.size());
-  u.write_bytes("\n", 1);
+  u.write_line_bytes(line.data(), line.size());
 }
 
 void write_text(int unit, std::string_view text) {

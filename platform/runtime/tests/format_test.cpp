@@ -287,7 +287,7 @@ TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
     }
   }
   EXPECT_EQ(checked, 12 * 15000);
-  for (double v : {0.0, 1.0, 9.5, 0.95, 9.9999995, 99999.95, 1e15, 1e-15, 0.125, 2.5, 1e22, 123456789012345.0})
+  for (double v : {0.0, -0.0, 1.0, 9.5, 0.95, 9.9999995, 99999.95, 1e15, 1e-15, 0.125, 2.5, 1e22, 123456789012345.0})
     for (int d = 1; d <= 8; ++d) EXPECT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << v << " E." << d;
 }
 

@@ -5,6 +5,7 @@
 // JOBNAM(1:NL) + extension. Scratch files lie in the job's folder and are named from the job's
 // base name, the program name and the unit number.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -81,6 +82,9 @@ void TLPAGE(int CHAN, std::string_view NCALC, int& PAGE, int& LINE);
 void TLPAGE(int CHAN, std::string_view NCALC, int& PAGE, int& LINE, int LENGTH);
 // The two associated-file lines (.INP, then .BIN).
 void FILHDR(int NCH);
+// Their texts, made again only when the job's name, the files' missing marks or the dates and
+// times they show change.
+const std::array<std::string, 2>& FILE_LINES();
 // The job banner with five 80-character title lines; LINE = 29. Title lines missing from TITLE
 // are blank.
 void TLBNNR(int CHAN, std::span<const rt::FixedText<80>> TITLE, int& LINE);

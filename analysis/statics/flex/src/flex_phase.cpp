@@ -1,4 +1,5 @@
 // Flexibility phase: the branch loop, the element reader and the .SV2 / .DA1 records.
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -56,9 +57,9 @@ void GETELM(Statics& S, TALS53& F) {
   auto& AD = S.D.ADRES;
   const i32 lengpp = AD.lay.lengpp;
   AD.ofs = (EL.inp - 1) * lengpp + AD.ofsold;
-  std::vector<i32> w(sv1::kElementHeadWords);
+  std::array<i32, sv1::kElementHeadWords> w;
   VIRTUAL_ARRAYS::GETVA(AD.ofs, w.data(), sv1::kElementHeadWords, kVaSv1);
-  sv1::from_words(w, e, "element record");
+  sv1::from_words(w.data(), w.size(), e, "element record");
   auto neighbour = [&](i32 adr) {
     ADJACENT_PIPE_T n;
     i32 v[40];

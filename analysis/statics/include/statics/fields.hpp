@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,14 +23,17 @@ namespace fields {
 template <class T, class F>
 concept HasFields = requires(T& t, F& f) { t.fields(f); };
 
-class FieldWriter {
+// Visits the items of a record in file order and hands each one's bytes to `out.bytes(p, n)`:
+// little-endian without padding.
+template <class Out>
+class ItemBytes {
  public:
-  explicit FieldWriter(rt::ByteWriter& w) : w_(w) {}
-  void operator()(const std::int32_t& v) { w_.i4(v); }
-  void operator()(const float& v) { w_.r4(v); }
-  void operator()(const double& v) { w_.r8(v); }
+  explicit ItemBytes(Out& out) : out_(out) {}
+  void operator()(const std::int32_t& v) { out_.bytes(&v, 4); }
+  void operator()(const float& v) { out_.bytes(&v, 4); }
+  void operator()(const double& v) { out_.bytes(&v, 8); }
   template <std::size_t N>
-  void operator()(const rt::FixedText<N>& t) { w_.text(t); }
+  void operator()(const rt::FixedText<N>& t) { out_.bytes(t.data(), N); }
   template <typename T, std::size_t N>
   void operator()(const std::array<T, N>& a) { for (const T& x : a) item(x); }
   // A run of items whose count the reader knows from elsewhere; all of `v` is written.
@@ -37,20 +41,53 @@ class FieldWriter {
   void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
   template <typename T>
   void item(const T& x) {
-    if constexpr (HasFields<T, FieldWriter>) const_cast<T&>(x).fields(*this);
+    if constexpr (HasFields<T, ItemBytes>) const_cast<T&>(x).fields(*this);
     else (*this)(x);
   }
 
  private:
-  rt::ByteWriter& w_;
+  Out& out_;
 };
 
+// Appends the items to a byte buffer.
+using FieldWriter = ItemBytes<rt::ByteWriter>;
+
+// Counts the bytes of the items.
+struct ByteCount {
+  std::size_t n = 0;
+  void bytes(const void*, std::size_t k) { n += k; }
+};
+
+// Stores the items from `p` on, into storage of ByteCount's length.
+struct ByteStore {
+  char* p;
+  void bytes(const void* v, std::size_t k) {
+    std::memcpy(p, v, k);
+    p += k;
+  }
+};
+
+// The bytes a record's items take.
+template <class R>
+std::size_t encoded_size(const R& rec) {
+  ByteCount n;
+  ItemBytes<ByteCount>(n).item(rec);
+  return n.n;
+}
+
+// Stores a record's items from `p` on (encoded_size(rec) bytes).
+template <class R>
+void encode_to(const R& rec, char* p) {
+  ByteStore s{p};
+  ItemBytes<ByteStore>(s).item(rec);
+}
+
+// The bytes of a record, in one allocation: its length counted first, then its items stored.
 template <class R>
 std::vector<char> encode(const R& rec) {
-  rt::ByteWriter w;
-  FieldWriter f(w);
-  f.item(rec);
-  return std::move(w.buffer());
+  std::vector<char> b(encoded_size(rec));
+  encode_to(rec, b.data());
+  return b;
 }
 
 // Bytes one item of a fixed-size type takes.
@@ -139,14 +176,24 @@ int first_out_of_range(R& rec) {
 }
 
 // Reads `rec` from a record payload; `what` names the record in the error of a short record.
+// The name is copied only for that error: a record that does not decode is decoded again under
+// its name, which stops at the same item with the named error.
 template <class R>
-void decode(const char* p, std::size_t n, R& rec, const std::string& what) {
-  rt::ByteReader r(p, n, what);
-  FieldReader f(r, what);
-  f.item(rec);
+void decode(const char* p, std::size_t n, R& rec, std::string_view what) {
+  try {
+    rt::ByteReader r(p, n, std::string());
+    FieldReader f(r, {});
+    f.item(rec);
+  } catch (const rt::FormatError&) {
+    const std::string name(what);
+    rt::ByteReader r(p, n, name);
+    FieldReader f(r, name);
+    f.item(rec);
+    throw;
+  }
 }
 template <class R>
-void decode(const std::vector<char>& bytes, R& rec, const std::string& what) {
+void decode(const std::vector<char>& bytes, R& rec, std::string_view what) {
   decode(bytes.data(), bytes.size(), rec, what);
 }
 

@@ -1,5 +1,6 @@
 // The statics solver: phase driver and the input phase.
 #pragma once
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,14 +23,21 @@ class ModelReader {
   // stops the run.
   template <class R>
   void read(R& rec, const std::string& what) {
-    next(what);
+    read(rec, [&what]() -> const std::string& { return what; });
+  }
+  // The same with the record's name made by `what()` only when a message needs it (a record read
+  // per piece names the piece).
+  template <class R, std::invocable W>
+  void read(R& rec, const W& what) {
+    std::string why;
+    if (const int got = fetch(why)) fetch_failed(got, why, what());
     try {
-      binmodel::decode(buf_, rec, what);
-    } catch (const rt::FormatError& e) {
-      fail(e.what());
+      binmodel::decode(buf_, rec, std::string());
+    } catch (const rt::FormatError&) {
+      decode_failed(rec, what());
     }
     if (const int k = fields::first_out_of_range(rec))
-      fail(what + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
+      fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
@@ -42,6 +50,20 @@ class ModelReader {
 
  private:
   void next(const std::string& what);
+  // The next record into buf_: 0 when it came, 1 at the end of the file, 2 when it is badly
+  // framed (`why` says how).
+  int fetch(std::string& why);
+  [[noreturn]] void fetch_failed(int got, const std::string& why, const std::string& what) const;
+  // Decodes again under the record's name, for the message of a record too short for its items.
+  template <class R>
+  [[noreturn]] void decode_failed(R& rec, const std::string& what) const {
+    try {
+      binmodel::decode(buf_, rec, what);
+    } catch (const rt::FormatError& e) {
+      fail(e.what());
+    }
+    fail(what + " could not be read");
+  }
   binmodel::RecordSource& src_;
   std::string file_;
   std::uintmax_t bytes_;

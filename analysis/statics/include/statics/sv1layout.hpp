@@ -234,17 +234,18 @@ float word_real(i32 w);
 // Record <-> words.
 template <class R>
 std::vector<i32> to_words(const R& rec) {
-  std::vector<char> b = fields::encode(rec);
-  std::vector<i32> w(b.size() / 4);
-  std::memcpy(w.data(), b.data(), w.size() * 4);
+  const std::size_t n = fields::encoded_size(rec);
+  std::vector<i32> w((n + 3) / 4);   // whole words; a part word left over is dropped
+  fields::encode_to(rec, reinterpret_cast<char*>(w.data()));
+  w.resize(n / 4);
   return w;
 }
 template <class R>
-void from_words(const i32* w, std::size_t n, R& rec, const std::string& what) {
+void from_words(const i32* w, std::size_t n, R& rec, std::string_view what) {
   fields::decode(reinterpret_cast<const char*>(w), n * 4, rec, what);
 }
 template <class R>
-void from_words(const std::vector<i32>& w, R& rec, const std::string& what) {
+void from_words(const std::vector<i32>& w, R& rec, std::string_view what) {
   from_words(w.data(), w.size(), rec, what);
 }
 

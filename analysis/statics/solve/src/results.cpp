@@ -351,6 +351,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   const auto& lay = D.ADRES.lay;
   const double mc = moment_factor(D.IUNO);
   bool page_started = false;
+  std::string line;
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
     if (p < 1 || p > D.NBRAN) throw StopRun(kStatusBadModel, "THE BRANCH INDEX LIST OF THE RESULTS FILE IS INCONSISTENT");
@@ -395,18 +396,29 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
           page_started = true;
           first_line = true;
         }
-        std::string v;
+        // The line's lead, then the six values, in one buffer for all lines.
+        line.clear();
+        if (first_line) {
+          line += ' ';
+          rt::append_i(line, ibno, 3);
+          line += ' ';
+          line += lab.view();
+          line.append(4, ' ');
+          line += case_name(S, L);
+        } else {
+          at(line, 18, case_name(S, L));
+        }
         for (int t = 0; t < 6; ++t) {
           double x = forces[static_cast<std::size_t>(12 * (L - 1) + 6 * end + t)];
           if (t >= 3) x /= mc;
-          v += t == 0 ? F(x, 10, 0) : F(x, 16, 0);
+          rt::append_f(line, x, t == 0 ? 10 : 16, 0);
         }
         if (first_line) {
           S.line("");
-          S.line(" " + I(ibno, 3) + " " + std::string(lab.view()) + blanks(4) + case_name(S, L) + v);
+          S.line(line);
           D.NLINE += 2;
         } else {
-          S.line(col(18, case_name(S, L)) + v);
+          S.line(line);
           D.NLINE += 1;
         }
       }
@@ -439,7 +451,10 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
     IOF(11, L) = IOF(9, L) * g2[0] - IOF(7, L) * g2[2] - IOF(11, L);
     IOF(12, L) = IOF(7, L) * g2[1] - IOF(8, L) * g2[0] - IOF(12, L);
   }
-  std::vector<float> disp(static_cast<std::size_t>(12 * ND)), forc(static_cast<std::size_t>(12 * N));
+  // Kept from piece to piece: every word is set below.
+  static std::vector<float> disp, forc;
+  disp.assign(static_cast<std::size_t>(12 * ND), 0.0f);
+  forc.assign(static_cast<std::size_t>(12 * N), 0.0f);
   for (i32 v = 1; v <= ND; ++v)
     for (int j = 1; j <= 12; ++j) {
       const int src = irev < 0 ? (j <= 6 ? j + 6 : j - 6) : j;
@@ -639,6 +654,10 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     }
   }
   DEFLEC(S, LA, SA, NCD);
+  // The flexibility file (channel 3, a scratch file) is read for the last time by DEFLEC: closed
+  // and deleted now, so that the kernel's pages that held it take the deflexion listing next,
+  // instead of new memory.
+  CLFL(S, 3);
   DEFOUT(S, NCD);
   if (DESIGN_CODES::CODETYP() == 4) {
     const i32 block = word(lay.code_pair(sv1::iscm_code(D.OVLA.iscm)), kVaSv1);

@@ -70,9 +70,12 @@ class ByteReader {
 
  private:
   void need(std::size_t n) const {
-    if (n > n_ - pos_)
-      throw FormatError(what_ + " is too short: " + std::to_string(n_) + " bytes, needs more than " +
-                        std::to_string(pos_ + n - 1));
+    if (n > n_ - pos_) [[unlikely]] too_short(n);
+  }
+  // The message of a read past the end, out of the readers' way.
+  [[noreturn, gnu::noinline, gnu::cold]] void too_short(std::size_t n) const {
+    throw FormatError(what_ + " is too short: " + std::to_string(n_) + " bytes, needs more than " +
+                      std::to_string(pos_ + n - 1));
   }
   // A read of no bytes (an empty table) copies nothing: its source or target may be null.
   void raw(void* dst, std::size_t n) {
