@@ -82,7 +82,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
   QPoint P;
   if (!displaySettings || !displaySettings->supports || !Gfx().GetSupport(support, rec) || !Project(point, P)) return;
   // Every symbol lies within 30 pixels, or 24 times the symbol scale, of its point.
-  if (!area_.Meets(P, 40 + Trunc(32 * std::max(1.0, symbolScale)))) return;
+  if (!area_.Meets(P, 40 + TruncOrZero(32 * std::max(1.0, symbolScale)))) return;
   p.save();
   const int width = printing_ && printLayout ? printLayout->settings.line_thickness : 1;
   p.setPen(QPen(Colour(2), std::max(1, width)));

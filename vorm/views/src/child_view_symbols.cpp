@@ -61,7 +61,7 @@ void CChildView::DrawElementSymbol(QPainter& p, int start, int end, int kind, co
   const int x1 = pa.X(), y1 = pa.Y(), x2 = pb.X(), y2 = pb.Y();
   const double dx = x2 - x1, dy = y2 - y1;
   // A symbol reaches half its size across the element and a fifth of the element beyond its start.
-  const int reach = Trunc(kSymbolSize * symbolScale + (std::fabs(dx) + std::fabs(dy)) / 5.0) + PenMargin(p);
+  const int reach = TruncOrZero(kSymbolSize * symbolScale + (std::fabs(dx) + std::fabs(dy)) / 5.0) + PenMargin(p);
   if (area_.Meets(x1, y1, x2, y2, reach)) {
     if ((dx * dx + dy * dy) * symbolScale * symbolScale < 16.0 || !displaySettings || !displaySettings->fittings)
       p.drawLine(x1, y1, x2, y2);
