@@ -2,7 +2,8 @@
 # two cores (docs/PERFORMANCE.md, "The test run"), so that a run without ctest's own record of
 # times (a fresh clone, CI) starts them first and its jobs end together instead of waiting on a
 # long test started last. Once ctest has timed a test (build/Testing/Temporary/CTestCostData.txt)
-# its record replaces the figure here; a name that no test has is passed over.
+# its record replaces the figure here; a name that no test has is passed over (the executables'
+# names in the default form, the GoogleTest tests' names in the form of one test per executable).
 set(_talv_costs
   InputDamage.BadFields 100
   InputDamage.CardsOutOfPlace 75
@@ -29,7 +30,23 @@ set(_talv_costs
   DatagenRoad.NewJobsOfEachCarbonSteelAt20Degrees 5
   WindowCensus.Vorm 5
   uiviews_gl_tests 4
-  TlheatSweep.CorruptedCardWordsEndWithoutASignal 4)
+  TlheatSweep.CorruptedCardWordsEndWithoutASignal 4
+  # One ctest test per executable (TALV_CTEST_PER_EXECUTABLE=1, tools/run-tests): the executables
+  # that hold the long tests above, with their seconds as one process each.
+  codecheck_damaged_files_tests 167
+  free_tests 123
+  uiwidgets_tests 75
+  statics_damage_tests 55
+  views3d_tests 39
+  vormdatagen_chain_tests 25
+  launcher_tests 18
+  oxel_tests 17
+  starters_tests 15
+  vormdatagen_tests 13
+  libedit_support_tests 13
+  shell_tests 13
+  vorm_road_tests 12
+  vormdoc_tests 10)
 while(_talv_costs)
   list(POP_FRONT _talv_costs _talv_name _talv_cost)
   set_tests_properties(${_talv_name} PROPERTIES COST ${_talv_cost})
