@@ -33,20 +33,19 @@ set(_talv_costs
   TlheatSweep.CorruptedCardWordsEndWithoutASignal 4
   # One ctest test per executable (TALV_CTEST_PER_EXECUTABLE=1, tools/run-tests): the executables
   # that hold the long tests above, with their seconds as one process each.
-  codecheck_damaged_files_tests 167
-  free_tests 123
-  uiwidgets_tests 75
-  statics_damage_tests 55
-  views3d_tests 39
-  vormdatagen_chain_tests 25
-  launcher_tests 18
-  oxel_tests 17
-  starters_tests 15
-  vormdatagen_tests 13
-  libedit_support_tests 13
-  shell_tests 13
-  vorm_road_tests 12
-  vormdoc_tests 10)
+  codecheck_damaged_files_tests 218
+  free_tests 165
+  statics_damage_tests 78
+  views3d_tests 58
+  uiwidgets_tests 18
+  starters_tests 10
+  vormdatagen_chain_tests 7
+  tlinht_run_tests 6
+  hanger_tests 6
+  asme2_run_tests 5
+  vormdatagen_tests 5
+  tlheat_run_tests 5
+  oxel_tests 5)
 while(_talv_costs)
   list(POP_FRONT _talv_costs _talv_name _talv_cost)
   set_tests_properties(${_talv_name} PROPERTIES COST ${_talv_cost})
