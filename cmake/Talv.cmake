@@ -1,5 +1,6 @@
 # talv_test(<name> [GL] SOURCES <files...> LIBS <libs...> [ENV <VAR=value...>])
-# A GoogleTest executable whose tests ctest lists one by one (a GL executable runs as one test).
+# A GoogleTest executable whose tests ctest lists one by one, or runs as one test with
+# TALV_CTEST_PER_EXECUTABLE=1 (a GL executable runs as one test in both forms).
 function(talv_test name)
   if(NOT TALV_BUILD_TESTS)
     return()
@@ -40,6 +41,28 @@ function(talv_test name)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;QT_QPA_PLATFORM=offscreen;${T_ENV}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Two forms, chosen when ctest reads its files: by default one ctest test per GoogleTest test
+  # (`ctest -R Suite.Case`); with TALV_CTEST_PER_EXECUTABLE=1 in ctest's environment (tools/run-tests)
+  # one ctest test per executable, named as it, all its tests in one process, which spares the
+  # process start of every test but the first and the listing of the tests. The discovery appended
+  # one file to the folder's TEST_INCLUDE_FILES; a file of our own takes its place and reads it only
+  # in the default form.
+  get_property(includes DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+  list(POP_BACK includes discovered)
+  set(command)
+  foreach(word env QT_QPA_PLATFORM=offscreen ${T_ENV} $<TARGET_FILE:${name}>)
+    string(APPEND command " [==[${word}]==]")
+  endforeach()
+  set(forms ${CMAKE_CURRENT_BINARY_DIR}/${name}_forms.cmake)
+  file(GENERATE OUTPUT ${forms} CONTENT
+"if(\"\$ENV{TALV_CTEST_PER_EXECUTABLE}\" STREQUAL \"1\")
+  add_test([==[${name}]==]${command})
+  set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+else()
+  include([==[${discovered}]==])
+endif()
+")
+  set_property(DIRECTORY PROPERTY TEST_INCLUDE_FILES ${includes} ${forms})
 endfunction()
 
 # _talv_directories(<out>): the source folders below the top one that the build takes, the top first.
