@@ -1,7 +1,10 @@
 #include "b31_3.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "rt/format.hpp"
@@ -366,24 +369,51 @@ SifPrintText POPLAT(const SifPrint& SP) {
 
 namespace {
 
-std::string OUTWHR(int IP, int ICOMB, bool& NEWBRP) {
-  std::string where(27, ' ');
+// The factor table's lines are built in a character buffer (at most 137 columns).
+using Line = std::array<char, 160>;
+
+char* put_blanks(char* at, std::size_t n) {
+  std::memset(at, ' ', n);
+  return at + n;
+}
+char* put_text(char* at, std::string_view s) {
+  std::memcpy(at, s.data(), s.size());
+  return at + s.size();
+}
+// The A edit of width W: the text's first W characters, or the text after blanks.
+char* put_a(char* at, std::string_view s, std::size_t w) {
+  if (s.size() >= w) return put_text(at, s.substr(0, w));
+  return put_text(put_blanks(at, w - s.size()), s);
+}
+// POPLAT's texts in place: a factor F7.3, a modulus I9, blanks where the value is not above 0.
+char* put_factor(char* at, float v) { return v > 0 ? rt::put_f(at, v, 7, 3) : put_blanks(at, 7); }
+char* put_modulus(char* at, float v) {
+  return v > 0 ? rt::put_i(at, static_cast<long long>(std::lround(v)), 9) : put_blanks(at, 9);
+}
+void out_line(const Line& l, const char* end) { OUT(std::string_view(l.data(), static_cast<std::size_t>(end - l.data()))); }
+
+// The place columns of a table line at `at` (27 columns): on the first combination or after a
+// new branch heading the branch, point, piece type and position (1X,2I4,2(1X,A8)) after a blank
+// line, else blanks.
+char* OUTWHR(char* at, int IP, int ICOMB, bool& NEWBRP) {
   if (ICOMB == 1 || NEWBRP) {
     OUT("");
-    // (1X,2I4,2(1X,A8)): the branch, the point, the piece type and the position.
-    where.assign(1, ' ');
-    rt::append_i(where, EL.is, 4);
-    rt::append_i(where, IP, 4);
-    where += ' ';
-    rt::append_a(where, B31_FAMILY::TYPE_NAME(EL.ippty), 8);
-    where += ' ';
-    rt::append_a(where, TALV_TYPES::POS(EL.ipop).view(), 8);
-    where.resize(27, ' ');
+    char* const start = at;
+    *at++ = ' ';
+    at = rt::put_i(at, EL.is, 4);
+    at = rt::put_i(at, IP, 4);
+    *at++ = ' ';
+    at = put_a(at, B31_FAMILY::TYPE_NAME(EL.ippty), 8);
+    *at++ = ' ';
+    at = put_a(at, TALV_TYPES::POS(EL.ipop).view(), 8);
+    at = start + 27;
     NEWBRP = false;
     ++PAR.line;
+  } else {
+    at = put_blanks(at, 27);
   }
   ++PAR.line;
-  return where;
+  return at;
 }
 
 void NEW_PAGE_IF_REQD(CodeHooks& h, bool& NEWBRP) {
@@ -399,47 +429,50 @@ void NEW_PAGE_IF_REQD(CodeHooks& h, bool& NEWBRP) {
   }
   if (NEWBRP) {
     OUT("");
-    OUTF("(7X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+    // (7X,'*** ',A8,1X,A8,' ***')
+    Line l;
+    char* at = put_text(put_blanks(l.data(), 7), "*** ");
+    at = put_a(at, BRAN.jnt1.view(), 8);
+    *at++ = ' ';
+    at = put_a(at, BRAN.jnt2.view(), 8);
+    out_line(l, put_text(at, " ***"));
     PAR.line += 2;
   }
 }
 
-const char* const kCat[3] = {"SUSTAINED       ", "OCCASIONAL      ", "THERMAL         "};
+constexpr std::string_view kCat[3] = {"SUSTAINED       ", "OCCASIONAL      ", "THERMAL         "};
 
-// The category lines of one block: the first with WHERE (and the combination when given).
-void category_lines(const std::string& where, int icomb, const SifPrintText& t) {
-  static const std::string kNone(9, ' ');
-  std::string l;
+// The category lines of one block after the place columns in `l` (up to `where_end`): the first
+// with the place (and the combination when given), the others blank there.
+void category_lines(Line& l, char* where_end, int icomb, const SifPrint& sp) {
   bool first = true;
   for (std::size_t c = 0; c < 3; ++c) {
-    const auto& s = t.sif[c];
-    if (rt::rtrim(s[0]).empty()) continue;
-    const std::string& m1 = c < 2 && !(c == 1 && !first) ? t.zbr : kNone;
-    const std::string& m2 = c < 2 ? kNone : t.zbn;
+    const SifByCat& s = sp.sif[c];
+    if (!(s.inp > 0)) continue;
+    char* at;
     if (first) {
-      l = where;
+      at = where_end;
       if (icomb > 0) {
-        l += "  ";
-        rt::append_i(l, icomb, 3);
-        l += "      ";
+        at = put_blanks(at, 2);
+        at = rt::put_i(at, icomb, 3);
+        at = put_blanks(at, 6);
       } else {
-        l.append(11, ' ');
+        at = put_blanks(at, 11);
       }
     } else {
-      l.assign(27 + 11, ' ');
+      at = put_blanks(l.data(), 27 + 11);
     }
-    l += kCat[c];
-    l += "      ";
-    for (std::size_t f : {0, 1, 3, 2}) {
-      l += s[f];
-      l += "  ";
-    }
-    l.resize(l.size() - 2);
-    l += "      ";
-    l += m1;
-    l += ' ';
-    l += m2;
-    OUT(l);
+    at = put_text(at, kCat[c]);
+    at = put_blanks(at, 6);
+    at = put_factor(at, s.inp);
+    at = put_factor(put_blanks(at, 2), s.out);
+    at = put_factor(put_blanks(at, 2), s.axi);
+    at = put_factor(put_blanks(at, 2), s.tor);
+    at = put_blanks(at, 6);
+    at = c < 2 && !(c == 1 && !first) ? put_modulus(at, sp.zbr) : put_blanks(at, 9);
+    *at++ = ' ';
+    at = c < 2 ? put_blanks(at, 9) : put_modulus(at, sp.zbn);
+    out_line(l, at);
     first = false;
   }
 }
@@ -448,6 +481,7 @@ void category_lines(const std::string& where, int icomb, const SifPrintText& t) 
 
 void B31_3Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   const int by = DESIGN_CODES::BASEYR();
+  Line l;
   if (EL.ippty == 2) {
     const bool USER = EL.k[0] == 11;
     for (int k = 1; k <= OV.ncomb; ++k) {
@@ -462,9 +496,7 @@ void B31_3Hooks::PRTSIF(int IEND, bool& NEWBRP) {
         if (C.therm != 0) bsm[2] = BEND_SIF_MODIFIER(C.therm);
       }
       SIFCLC(k, SIFS, bsm, sp, USER);
-      const SifPrintText t = POPLAT(sp);
-      const std::string where = OUTWHR(EL.ipp, k, NEWBRP);
-      category_lines(where, k, t);
+      category_lines(l, OUTWHR(l.data(), EL.ipp, k, NEWBRP), k, sp);
     }
   } else {
     if (!(EL.ipop > 2 || ANY_B31_SIFS())) return;
@@ -478,31 +510,26 @@ void B31_3Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       NEW_PAGE_IF_REQD(*this, NEWBRP);
       SifPrint sp;
       for (int k = 1; k <= OV.ncomb; ++k) SIFCLC(k, SIFS, bsm, sp, USER);
-      const SifPrintText t = POPLAT(sp);
-      const std::string where = OUTWHR(IP, 1, NEWBRP);
-      category_lines(where, 0, t);
+      category_lines(l, OUTWHR(l.data(), IP, 1, NEWBRP), 0, sp);
     } else {
       for (int k = 1; k <= OV.ncomb; ++k) {
         SifPrint sp;
         NEW_PAGE_IF_REQD(*this, NEWBRP);
         SIFCLC(k, SIFS, bsm, sp, USER);
-        const SifPrintText t = POPLAT(sp);
-        const std::string where = OUTWHR(IP, k, NEWBRP);
-        std::string l = where + "  ";
-        rt::append_i(l, k, 3);
-        l += ' ';
-        for (std::size_t c = 0; c < 3; ++c) {
-          l += t.sif[c][0];
-          l += t.sif[c][1];
-          l += t.sif[c][3];
+        char* at = put_blanks(OUTWHR(l.data(), IP, k, NEWBRP), 2);
+        at = rt::put_i(at, k, 3);
+        *at++ = ' ';
+        for (const SifByCat& s : sp.sif) {
+          at = put_factor(at, s.inp);
+          at = put_factor(at, s.out);
+          at = put_factor(at, s.axi);
         }
-        l += "  ";
-        l += t.zbr;
-        for (const std::string* m : {&t.ztr, &t.zbn, &t.ztn}) {
-          l += ' ';
-          l += *m;
+        at = put_modulus(put_blanks(at, 2), sp.zbr);
+        for (float m : {sp.ztr, sp.zbn, sp.ztn}) {
+          *at++ = ' ';
+          at = put_modulus(at, m);
         }
-        OUT(l);
+        out_line(l, at);
       }
     }
     NEWBRP = false;
