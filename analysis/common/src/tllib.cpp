@@ -92,11 +92,20 @@ void TLINFL(std::string_view CALLER, int LENGTH) {
 
 void TLDATE(rt::FixedText<12>& DATE) {
   static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  rt::Date d = UTC_DATE();
-  int m = (d.month >= 1 && d.month <= 12) ? d.month : 1;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%.3s-%02d   ", d.day % 100, kMonths + 3 * (m - 1), ((d.year % 100) + 100) % 100);
-  DATE = buf;
+  // Every listing page asks for the date: the clock is read each time, the text made again only
+  // when the date differs from the last one.
+  thread_local rt::Date last{};
+  thread_local rt::FixedText<12> text;
+  const rt::Date d = UTC_DATE();
+  if (d.day != last.day || d.month != last.month || d.year != last.year || last.year == 0) {
+    const int m = (d.month >= 1 && d.month <= 12) ? d.month : 1;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%.3s-%02d   ", d.day % 100, kMonths + 3 * (m - 1),
+                  ((d.year % 100) + 100) % 100);
+    text = buf;
+    last = d;
+  }
+  DATE = text;
 }
 
 void TLTIME(rt::FixedText<8>& TIME) {

@@ -136,6 +136,24 @@ TEST(Clock, DateInUniversalTimeAndLocalTime) {
   LOCAL_TIME = rt::local_time_of_day;
 }
 
+// The text is kept between pages: a date that differs from the last one in only its day, month
+// or year (a run across midnight or a new year) is shown anew.
+TEST(Clock, DateShownAnewWhenOnlyOnePartChanges) {
+  const struct {
+    rt::Date d;
+    const char* text;
+  } cases[] = {{{31, 12, 2026}, "31-Dec-26   "}, {{31, 12, 2026}, "31-Dec-26   "}, {{1, 12, 2026}, "01-Dec-26   "},
+               {{1, 11, 2026}, "01-Nov-26   "}, {{1, 11, 2027}, "01-Nov-27   "}, {{1, 11, 2127}, "01-Nov-27   "},
+               {{1, 11, 2127}, "01-Nov-27   "}};
+  for (const auto& c : cases) {
+    UTC_DATE = [d = c.d] { return d; };
+    rt::FixedText<12> date;
+    TLDATE(date);
+    EXPECT_EQ(date.view(), c.text) << c.d.day << "-" << c.d.month << "-" << c.d.year;
+  }
+  UTC_DATE = rt::utc_date;
+}
+
 TEST(Fnddir, FolderEndsInSlash) {
   struct Case {
     const char* path;
