@@ -429,13 +429,7 @@ void NEW_PAGE_IF_REQD(CodeHooks& h, bool& NEWBRP) {
   }
   if (NEWBRP) {
     OUT("");
-    // (7X,'*** ',A8,1X,A8,' ***')
-    Line l;
-    char* at = put_text(put_blanks(l.data(), 7), "*** ");
-    at = put_a(at, BRAN.jnt1.view(), 8);
-    *at++ = ' ';
-    at = put_a(at, BRAN.jnt2.view(), 8);
-    out_line(l, put_text(at, " ***"));
+    OUT(BRANCH_BANNER(7));
     PAR.line += 2;
   }
 }

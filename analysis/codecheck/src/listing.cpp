@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "codecheck/frame.hpp"
@@ -54,7 +55,7 @@ void in_pass(F&& body) {
 void results_branch_head(CodeHooks& h) {
   if (OV.ncomb + PAR.line > 56) h.TITLES(2);
   OUT("");
-  OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+  OUT(BRANCH_BANNER(15));
   PAR.line += 2;
 }
 
@@ -174,7 +175,19 @@ void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE,
 }
 
 std::string BRANCH_BANNER(int INDENT) {
-  return BLANKS(INDENT) + "*** " + TEXT_FIELD(BRAN.jnt1.view(), 8) + " " + TEXT_FIELD(BRAN.jnt2.view(), 8) + " ***";
+  // The joints' labels are eight characters: the A8 fields of the banner.
+  static_assert(std::is_same_v<decltype(BRAN.jnt1), rt::FixedText<8>> &&
+                std::is_same_v<decltype(BRAN.jnt2), rt::FixedText<8>>);
+  const std::size_t n = static_cast<std::size_t>(std::max(INDENT, 0));
+  std::string l;
+  l.reserve(n + 25);
+  l.append(n, ' ');
+  l += "*** ";
+  l += BRAN.jnt1.view();
+  l += ' ';
+  l += BRAN.jnt2.view();
+  l += " ***";
+  return l;
 }
 
 const char* STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }

@@ -23,7 +23,7 @@ std::string f(double v, int w, int d) { return rt::edit_f(v, w, d); }
 // Branch header of the results pass.
 void branch_header() {
   OUT("");
-  OUTF("(15X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
+  OUT(BRANCH_BANNER(15));
   PAR.line += 2;
 }
 
