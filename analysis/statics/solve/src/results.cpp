@@ -461,14 +461,16 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   }
   // Kept from piece to piece: every word is set below.
   static std::vector<float> disp, forc;
-  disp.assign(static_cast<std::size_t>(12 * ND), 0.0f);
-  forc.assign(static_cast<std::size_t>(12 * N), 0.0f);
-  for (i32 v = 1; v <= ND; ++v)
-    for (int j = 1; j <= 12; ++j) {
-      const int src = irev < 0 ? (j <= 6 ? j + 6 : j - 6) : j;
-      disp[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IO(src, v));
-      if (v <= N) forc[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IOF(src, v));
-    }
+  disp.resize(static_cast<std::size_t>(12 * ND));
+  forc.resize(static_cast<std::size_t>(12 * N));
+  // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
+  const int first = irev < 0 ? 6 : 0, second = 6 - first;
+  auto convert = [&](float* to, const double* from) {
+    for (int j = 0; j < 6; ++j) to[j] = static_cast<float>(from[first + j]);
+    for (int j = 0; j < 6; ++j) to[6 + j] = static_cast<float>(from[second + j]);
+  };
+  for (i32 v = 0; v < ND; ++v) convert(disp.data() + 12 * v, IO.data() + 12 * v);
+  for (i32 v = 0; v < N; ++v) convert(forc.data() + 12 * v, IOF.data() + 12 * v);
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
