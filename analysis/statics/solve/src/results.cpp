@@ -540,11 +540,10 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
   }
 }
 
-void titled(Statics& S) {
-  auto& D = S.D;
-  S.HEADER();
-  S.line("");
-  table_title(S, 42, "D E F L E X I O N S   O F   P I P E   P O I N T S", 49);
+// The heading of the deflexion pages (below the page header), made once for the listing.
+std::vector<std::string> deflexion_heading(const Statics& S) {
+  std::vector<std::string> lines{"", col(42, "D E F L E X I O N S   O F   P I P E   P O I N T S"), col(42, std::string(49, '*')),
+                                 "", "", ""};
   std::string h;
   at(h, 9, "BRANCH   POINT");
   at(h, 27, "T OR B");
@@ -553,12 +552,18 @@ void titled(Statics& S) {
   at(h, 60, "Y-DEFLN");
   at(h, 72, "Z-DEFLN");
   at(h, 83, "X-ROTATION  Y-ROTATION  Z-ROTATION");
-  S.line(h);
-  D.NLINE += 8;
+  lines.push_back(h);
   std::string u = blanks(50);
-  for (int i = 0; i < 3; ++i) u += std::string(D.IUNO == 1 ? "in" : "mm") + blanks(10);
+  for (int i = 0; i < 3; ++i) u += std::string(S.D.IUNO == 1 ? "in" : "mm") + blanks(10);
   for (int i = 0; i < 3; ++i) u += "Deg" + blanks(9);
-  S.line(u);
+  lines.push_back(u);
+  return lines;
+}
+
+void titled(Statics& S, const std::vector<std::string>& heading) {
+  S.HEADER();
+  for (const std::string& l : heading) S.line(l);
+  S.D.NLINE += 8;
 }
 
 void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
@@ -567,6 +572,7 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
   const i32 N = D.NRHV, nd = D.OVLA.inod;
   constexpr double kDeg = 57.295776;
   D.NLINE = 60;
+  const std::vector<std::string> heading = deflexion_heading(S);
   std::vector<float> def(static_cast<std::size_t>(12 * (N + nd)));
   // Each line is built in `l`: 113 columns, the six values from column 42.
   char l[128];
@@ -589,7 +595,7 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
       S.line(blanks(15) + "*** " + std::string(br.jel1.view()) + " " + std::string(br.jel2.view()) + " ***");
       D.NLINE += 3;
     };
-    if (D.NLINE >= 55) titled(S);
+    if (D.NLINE >= 55) titled(S, heading);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
@@ -610,7 +616,7 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
         for (i32 L = 1; L <= N; ++L) {
           bool first = L == 1;
           if (D.NLINE >= (L == 1 ? 58 : 59)) {
-            titled(S);
+            titled(S, heading);
             branch_line();
             first = true;
           }
@@ -632,7 +638,7 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
         }
         for (i32 n = 1; n <= nd; ++n) {
           if (D.NLINE >= 59) {
-            titled(S);
+            titled(S, heading);
             branch_line();
           }
           const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], bb = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
