@@ -1,6 +1,7 @@
 // Branch and pipe-piece reading: heads, units, pieces with their stress-intensification codes,
 // load-case data and cold pull; the branch records and directory entries of the results file.
 #include <cmath>
+#include <cstring>
 
 #include "branch_work.hpp"
 #include "fmt.hpp"
@@ -157,7 +158,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   SifCarry carry;
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
-  std::string row;
+  char row[160];
   for (;;) {
     binmodel::PieceRecord p;
     S.bin->read(p, [&] { return "piece record " + num(npp) + " of " + bname; });
@@ -181,29 +182,32 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     for (int i = 1; i <= 5; ++i) W.TRANS(i, n) = temp5[static_cast<std::size_t>(i - 1)];
     if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
 
-    // Listing row, raw values, built in one buffer for all rows.
-    row.clear();
-    rt::append_i(row, n, 4);
-    for (int k = 0; k < 3; ++k) rt::append_f(row, p.pri[static_cast<std::size_t>(k)], 12, 4);
-    row += "  ";
-    row += marker(ki);
-    row += "  ";
-    rt::append_f(row, p.ri, 10, 3);
-    rt::append_f(row, p.odi, 10, 3);
-    rt::append_f(row, p.thicki, 8, 3);
-    rt::append_f(row, p.thickr, 8, 3);
-    rt::append_f(row, p.swp[0], 10, 3);
-    rt::append_f(row, p.swp[1], 10, 3);
+    // Listing row, raw values, built in `row` (at most 122 columns).
+    char* pos = row;
+    auto put_f = [&](double v, int w, int d) { pos = rt::put_f(pos, v, w, d); };
+    pos = rt::put_i(pos, n, 4);
+    for (int k = 0; k < 3; ++k) put_f(p.pri[static_cast<std::size_t>(k)], 12, 4);
+    std::memcpy(pos, "  ", 2);
+    std::memcpy(pos + 2, marker(ki), 2);
+    std::memcpy(pos + 4, "  ", 2);
+    pos += 6;
+    put_f(p.ri, 10, 3);
+    put_f(p.odi, 10, 3);
+    put_f(p.thicki, 8, 3);
+    put_f(p.thickr, 8, 3);
+    put_f(p.swp[0], 10, 3);
+    put_f(p.swp[1], 10, 3);
     const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
     if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
       if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
-      rt::append_f(row, W.FFIN(1, n), 10, 5);
-      rt::append_f(row, W.FFIN(2, n), 10, 5);
+      put_f(W.FFIN(1, n), 10, 5);
+      put_f(W.FFIN(2, n), 10, 5);
     } else if (ki == 4 && p.sifi[0] > 1.0f) {
-      row += " SIF =";
-      rt::append_f(row, p.sifi[0], 10, 3);
+      std::memcpy(pos, " SIF =", 6);
+      pos += 6;
+      put_f(p.sifi[0], 10, 3);
     }
-    S.line(row);
+    S.line(std::string_view(row, static_cast<std::size_t>(pos - row)));
     S.D.NLINE += 1;
 
     // Internal units.

@@ -1,5 +1,7 @@
 // Bit sets, scratch-file records and element retrieval shared by the statics phases.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -36,8 +38,14 @@ i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, 
     if (w < nes.size()) BITCHK(nes[w], (pos - 1) % 31 + 1, on);
     return on;
   };
-  i32 adr = S.D.ADRES2.npos2;
-  for (i32 i = 1; i < inp; ++i) adr += set(i) ? 42 * S.D.NRHV : 42;
+  // The pieces before inp: 42 words each, 42 per load vector for those in the set.
+  const i32 before = std::max(inp - 1, 0);
+  i32 in_set = 0;
+  for (std::size_t w = 0; w < nes.size() && static_cast<i32>(31 * w) < before; ++w) {
+    const i32 bits = std::min(31, before - static_cast<i32>(31 * w));
+    in_set += std::popcount(static_cast<std::uint32_t>(nes[w]) & ((1u << bits) - 1u));
+  }
+  i32 adr = S.D.ADRES2.npos2 + 42 * before + 42 * (S.D.NRHV - 1) * in_set;
   if (set(inp)) adr += 42 * (ilc - 1);
   return adr;
 }

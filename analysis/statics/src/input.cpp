@@ -13,7 +13,7 @@ namespace statics {
 
 using binmodel::i32;
 
-void Statics::line(const std::string& s) { rt::write_line(kUnitListing, s); }
+void Statics::line(std::string_view s) { rt::write_line(kUnitListing, s); }
 
 void Statics::HEADER() {
   glue::tlpage(kUnitListing, D.OVLA.ncalc, D.NPAGE, D.NLINE);

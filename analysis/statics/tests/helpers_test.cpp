@@ -57,6 +57,23 @@ TEST(StaticsHelpers, FlexibilityAddresses) {
   EXPECT_EQ(IAD2(S, nes, 1, 3, 1), 100);
   EXPECT_EQ(IAD2(S, nes, 2, 3, 3), 100 + 42 + 42 * 2);
   EXPECT_EQ(IAD2(S, nes, 3, 3, 3), 100 + 42 + 42 * 4);
+  // Pieces 31 and 32 are the last bit of the first word and the first of the second; the sign
+  // bit of a word is no piece.
+  SETBIT(nes[0], 31);
+  SETBIT(nes[0], 32);
+  SETBIT(nes[1], 1);
+  SETBIT(nes[1], 31);
+  struct Case {
+    i32 inp, ilc, adr;
+  } cases[] = {
+      {31, 1, 100 + 30 * 42 + 1 * 3 * 42},          // piece 2 before it
+      {31, 4, 100 + 30 * 42 + 1 * 3 * 42 + 3 * 42}, // and its own fourth load vector
+      {32, 2, 100 + 31 * 42 + 2 * 3 * 42 + 42},     // pieces 2 and 31 before it
+      {33, 1, 100 + 32 * 42 + 3 * 3 * 42},          // piece 32 too
+      {62, 2, 100 + 61 * 42 + 3 * 3 * 42 + 42},     // piece 62 (the second word's bit 31)
+      {63, 1, 100 + 62 * 42 + 4 * 3 * 42},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IAD2(S, nes, c.inp, 62, c.ilc), c.adr) << "piece " << c.inp;
 }
 
 // Element retrieval over a real paged file.

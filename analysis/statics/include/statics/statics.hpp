@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "statics/binmodel.hpp"
@@ -91,7 +92,7 @@ struct Statics {
   std::vector<int> open_channels;
 
   // Listing (unit 33).
-  void line(const std::string& s);
+  void line(std::string_view s);
   void HEADER();             // new page: TLPAGE, then NLINE + 1
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 const char* const kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
 
-std::string piece_type_name(i32 t) { return t >= 1 && t <= 6 ? kPieceType[t - 1] : "      "; }
+// Six columns.
+std::string_view piece_type_name(i32 t) { return t >= 1 && t <= 6 ? kPieceType[t - 1] : "      "; }
 
 std::string case_name(const Statics& S, i32 L) { return std::string(S.A.NAME(L).view()); }
 
@@ -67,7 +68,8 @@ void writ5_heading(Statics& S) {
   S.line(u);
 }
 
-void WRIT5(Statics& S, i32 ibno, const Label& label, const std::string& type, const Loads& io) {
+// type: at most 11 columns.
+void WRIT5(Statics& S, i32 ibno, const Label& label, std::string_view type, const Loads& io) {
   auto& D = S.D;
   const i32 N = D.NRHV;
   const double mc = moment_factor(D.IUNO);
@@ -78,21 +80,23 @@ void WRIT5(Statics& S, i32 ibno, const Label& label, const std::string& type, co
     writ5_heading(S);
   }
   S.line("");
+  // Each line is built in `l`: the branch, label and type on the first (columns 1-35), the case
+  // from column 36, the six values from column 44: 113 columns.
+  char l[128];
   for (i32 L = 1; L <= N; ++L) {
-    std::string l;
+    std::memset(l, ' ', 35);
     if (L == 1) {
-      l = I(std::abs(ibno), 12);
-      at(l, 16, label.view());
-      at(l, 25, type);
+      rt::put_i(l, std::abs(ibno), 12);
+      std::memcpy(l + 15, label.view().data(), 8);
+      std::memcpy(l + 24, type.data(), std::min<std::size_t>(type.size(), 11));
     }
-    at(l, 36, case_name(S, L));
-    std::string v;
+    std::memcpy(l + 35, S.A.NAME(L).view().data(), 8);
+    char* pos = l + 43;
     for (int t = 1; t <= 6; ++t) {
       const double x = t > 3 ? io(t, L) / mc : io(t, L);
-      v += t == 1 ? F(x, 10, 0) : F(x, 12, 0);
+      pos = rt::put_f(pos, x, t == 1 ? 10 : 12, 0);
     }
-    at(l, 44, v);
-    S.line(l);
+    S.line(std::string_view(l, static_cast<std::size_t>(pos - l)));
   }
 }
 
@@ -351,7 +355,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   const auto& lay = D.ADRES.lay;
   const double mc = moment_factor(D.IUNO);
   bool page_started = false;
-  std::string line;
+  char line[128];
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
     if (p < 1 || p > D.NBRAN) throw StopRun(kStatusBadModel, "THE BRANCH INDEX LIST OF THE RESULTS FILE IS INCONSISTENT");
@@ -396,29 +400,33 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
           page_started = true;
           first_line = true;
         }
-        // The line's lead, then the six values, in one buffer for all lines.
-        line.clear();
+        // The line's lead (17 columns), the case and the six values: 107 columns.
+        char* pos = line;
         if (first_line) {
-          line += ' ';
-          rt::append_i(line, ibno, 3);
-          line += ' ';
-          line += lab.view();
-          line.append(4, ' ');
-          line += case_name(S, L);
+          *pos++ = ' ';
+          pos = rt::put_i(pos, ibno, 3);
+          *pos++ = ' ';
+          std::memcpy(pos, lab.view().data(), 8);
+          std::memset(pos + 8, ' ', 4);
+          pos += 12;
         } else {
-          at(line, 18, case_name(S, L));
+          std::memset(pos, ' ', 17);
+          pos += 17;
         }
+        std::memcpy(pos, S.A.NAME(L).view().data(), 8);
+        pos += 8;
         for (int t = 0; t < 6; ++t) {
           double x = forces[static_cast<std::size_t>(12 * (L - 1) + 6 * end + t)];
           if (t >= 3) x /= mc;
-          rt::append_f(line, x, t == 0 ? 10 : 16, 0);
+          pos = rt::put_f(pos, x, t == 0 ? 10 : 16, 0);
         }
+        const std::string_view text(line, static_cast<std::size_t>(pos - line));
         if (first_line) {
           S.line("");
-          S.line(line);
+          S.line(text);
           D.NLINE += 2;
         } else {
-          S.line(line);
+          S.line(text);
           D.NLINE += 1;
         }
       }
@@ -453,14 +461,16 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   }
   // Kept from piece to piece: every word is set below.
   static std::vector<float> disp, forc;
-  disp.assign(static_cast<std::size_t>(12 * ND), 0.0f);
-  forc.assign(static_cast<std::size_t>(12 * N), 0.0f);
-  for (i32 v = 1; v <= ND; ++v)
-    for (int j = 1; j <= 12; ++j) {
-      const int src = irev < 0 ? (j <= 6 ? j + 6 : j - 6) : j;
-      disp[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IO(src, v));
-      if (v <= N) forc[static_cast<std::size_t>(12 * (v - 1) + j - 1)] = static_cast<float>(IOF(src, v));
-    }
+  disp.resize(static_cast<std::size_t>(12 * ND));
+  forc.resize(static_cast<std::size_t>(12 * N));
+  // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
+  const int first = irev < 0 ? 6 : 0, second = 6 - first;
+  auto convert = [&](float* to, const double* from) {
+    for (int j = 0; j < 6; ++j) to[j] = static_cast<float>(from[first + j]);
+    for (int j = 0; j < 6; ++j) to[6 + j] = static_cast<float>(from[second + j]);
+  };
+  for (i32 v = 0; v < ND; ++v) convert(disp.data() + 12 * v, IO.data() + 12 * v);
+  for (i32 v = 0; v < N; ++v) convert(forc.data() + 12 * v, IOF.data() + 12 * v);
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
@@ -521,7 +531,7 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
         S.line("");
         S.line("");
         S.line(blanks(6) + "FORCES AND MOMENTS FOR BRANCH: " + I(ibno, 3) + " ELEMENT: " + I(D.EL.h.ipp, 3) + " TYPE: " +
-               piece_type_name(D.EL.h.ippty));
+               std::string(piece_type_name(D.EL.h.ippty)));
         S.line("");
         D.NLINE += 2 * N + 4;
       }
@@ -530,11 +540,10 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
   }
 }
 
-void titled(Statics& S) {
-  auto& D = S.D;
-  S.HEADER();
-  S.line("");
-  table_title(S, 42, "D E F L E X I O N S   O F   P I P E   P O I N T S", 49);
+// The heading of the deflexion pages (below the page header), made once for the listing.
+std::vector<std::string> deflexion_heading(const Statics& S) {
+  std::vector<std::string> lines{"", col(42, "D E F L E X I O N S   O F   P I P E   P O I N T S"), col(42, std::string(49, '*')),
+                                 "", "", ""};
   std::string h;
   at(h, 9, "BRANCH   POINT");
   at(h, 27, "T OR B");
@@ -543,12 +552,18 @@ void titled(Statics& S) {
   at(h, 60, "Y-DEFLN");
   at(h, 72, "Z-DEFLN");
   at(h, 83, "X-ROTATION  Y-ROTATION  Z-ROTATION");
-  S.line(h);
-  D.NLINE += 8;
+  lines.push_back(h);
   std::string u = blanks(50);
-  for (int i = 0; i < 3; ++i) u += std::string(D.IUNO == 1 ? "in" : "mm") + blanks(10);
+  for (int i = 0; i < 3; ++i) u += std::string(S.D.IUNO == 1 ? "in" : "mm") + blanks(10);
   for (int i = 0; i < 3; ++i) u += "Deg" + blanks(9);
-  S.line(u);
+  lines.push_back(u);
+  return lines;
+}
+
+void titled(Statics& S, const std::vector<std::string>& heading) {
+  S.HEADER();
+  for (const std::string& l : heading) S.line(l);
+  S.D.NLINE += 8;
 }
 
 void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
@@ -557,8 +572,19 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
   const i32 N = D.NRHV, nd = D.OVLA.inod;
   constexpr double kDeg = 57.295776;
   D.NLINE = 60;
+  const std::vector<std::string> heading = deflexion_heading(S);
   std::vector<float> def(static_cast<std::size_t>(12 * (N + nd)));
-  std::string l;
+  // Each line is built in `l`: 113 columns, the six values from column 42.
+  char l[128];
+  char* pos = l;
+  auto put_text = [&](std::string_view t) {
+    std::memcpy(pos, t.data(), t.size());
+    pos += t.size();
+  };
+  auto put_blanks = [&](std::size_t k) {
+    std::memset(pos, ' ', k);
+    pos += k;
+  };
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     std::vector<i32> w(sv1::kBrandsWords);
     VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
@@ -569,69 +595,66 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
       S.line(blanks(15) + "*** " + std::string(br.jel1.view()) + " " + std::string(br.jel2.view()) + " ***");
       D.NLINE += 3;
     };
-    if (D.NLINE >= 55) titled(S);
+    if (D.NLINE >= 55) titled(S, heading);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
       const i32 ipp = word(rec + 1, kVaSv1), ippty = word(rec + 2, kVaSv1);
       VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def.data(), 12 * (N + nd), kVaSv1);
-      auto value = [&](i32 v, int t) {
-        double x = def[static_cast<std::size_t>(12 * (v - 1) + t - 1)];
-        if ((t >= 4 && t <= 6) || t >= 10) x *= kDeg;
-        return x;
-      };
-      // Each line is built in `l`, one buffer for the whole listing.
       auto values = [&](i32 v, int o) {
-        for (int t = 1; t <= 6; ++t) rt::append_f(l, value(v, o + t), 12, 3);
+        const float* x = def.data() + 12 * (v - 1) + o;
+        for (int t = 0; t < 6; ++t) {
+          double y = x[t];
+          if (t >= 3) y *= kDeg;  // the rotations
+          pos = rt::put_f(pos, y, 12, 3);
+        }
+        S.line(std::string_view(l, static_cast<std::size_t>(pos - l)));
       };
-      auto end_block = [&](int o, const std::string& point, const std::string& what) {
+      // point: the piece number (0 for the branch start); what: the start's label or the piece's
+      // type, in 9 columns.
+      auto end_block = [&](int o, i32 point, std::string_view what) {
         for (i32 L = 1; L <= N; ++L) {
           bool first = L == 1;
           if (D.NLINE >= (L == 1 ? 58 : 59)) {
-            titled(S);
+            titled(S, heading);
             branch_line();
             first = true;
           }
+          pos = l;
           if (first) {
             S.line("");
-            l.clear();
-            rt::append_i(l, std::abs(br.ibno), 12);
-            l += point;
-            l.append(5, ' ');
-            l += what;
-            l += S.A.NAME(L).view();
-            values(L, o);
-            S.line(l);
+            pos = rt::put_i(pos, std::abs(br.ibno), 12);
+            pos = rt::put_i(pos, point, 7);
+            put_blanks(5);
+            put_text(what);
+            put_blanks(9 - what.size());
             D.NLINE += 2;
           } else {
-            l.assign(33, ' ');
-            l += S.A.NAME(L).view();
-            values(L, o);
-            S.line(l);
+            put_blanks(33);
             D.NLINE += 1;
           }
+          put_text(S.A.NAME(L).view());
+          values(L, o);
         }
         for (i32 n = 1; n <= nd; ++n) {
           if (D.NLINE >= 59) {
-            titled(S);
+            titled(S, heading);
             branch_line();
           }
           const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], bb = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
           const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
           const bool ok = a >= 1 && a <= N && bb >= 1 && bb <= N;
-          l.assign(24, ' ');
-          if (ok) l += S.A.NAME(a).view();
-          else l.append(8, '?');
-          l += fac == 1 ? '+' : '-';
-          if (ok) l += S.A.NAME(bb).view();
-          else l.append(8, '?');
+          pos = l;
+          put_blanks(24);
+          put_text(ok ? S.A.NAME(a).view() : "????????");
+          *pos++ = fac == 1 ? '+' : '-';
+          put_text(ok ? S.A.NAME(bb).view() : "????????");
           values(N + n, o);
-          S.line(l);
           D.NLINE += 1;
         }
       };
-      if (j == 1) end_block(0, I(0, 7), std::string(br.jel1.view()) + " ");
-      end_block(6, I(ipp, 7), piece_type_name(ippty) + blanks(3));
+      if (j == 1) end_block(0, 0, br.jel1.view());
+      end_block(6, ipp, piece_type_name(ippty));
     }
   }
 }

@@ -257,24 +257,30 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
   double tol = 0.0002;
   if (D.IUNO == 1) tol *= 0.01;
   if (D.IUNO == 3) tol *= 0.1;
-  std::vector<std::vector<double>> rows;   // read back from .TM1 once per cycle
+  // The assembled rows, read back from .TM1 in the first cycle and kept for the others: row i
+  // (min(n - i + 1, NBWID) values) starts at first[i - 1] of `rows`.
+  std::vector<double> rows;
+  std::vector<std::size_t> first;
   std::vector<char> buf;
   auto row_of = [&](i32 u) -> std::span<const double> {
-    if (u == 1) {
-      rows.assign(static_cast<std::size_t>(n), {});
+    if (u == 1 && first.empty()) {
+      first.resize(static_cast<std::size_t>(n) + 1);
+      for (i32 i = 1; i <= n; ++i)
+        first[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i - 1)] +
+                                             static_cast<std::size_t>(std::min(n - i + 1, D.NBWID));
+      rows.resize(first[static_cast<std::size_t>(n)]);
       rt::rewind(kUnitTm1);
       for (i32 i = 1; i <= n; ++i) {
         if (!rt::read_record(kUnitTm1, buf)) throw rt::IoError("the system matrix scratch file ends early");
-        const std::size_t len = static_cast<std::size_t>(std::min(n - i + 1, D.NBWID));
+        const std::size_t at = first[static_cast<std::size_t>(i - 1)];
+        const std::size_t len = first[static_cast<std::size_t>(i)] - at;
         if (buf.size() < len * sizeof(double)) throw rt::IoError("a row of the system matrix scratch file is short");
-        auto& r = rows[static_cast<std::size_t>(i - 1)];
-        r.resize(len);
-        std::memcpy(r.data(), buf.data(), len * sizeof(double));
+        std::memcpy(rows.data() + at, buf.data(), len * sizeof(double));
       }
       rt::rewind(kUnitTm1);
     }
-    const auto& r = rows[static_cast<std::size_t>(u - 1)];
-    return {r.data(), r.size()};
+    const std::size_t at = first[static_cast<std::size_t>(u - 1)];
+    return {rows.data() + at, first[static_cast<std::size_t>(u)] - at};
   };
   const RefineResult rr = refine(row_of, SA.A, SA.B, SA.X, SA.RES, tol);
   for (double x : SA.X)
