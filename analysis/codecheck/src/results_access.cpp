@@ -1,9 +1,7 @@
 // Reading the statics results: parameter block, combinations, branches, pipe pieces, tees.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "codecheck/frame.hpp"
@@ -23,40 +21,6 @@ i32 geti(int adr) {
   i32 v = 0;
   GETVA(adr, &v, 1, kSv1File);
   return v;
-}
-
-// Loads a record's items from words known to hold all of them: the element loop reads every
-// piece's head, and the generic reader checks the length item by item.
-struct WordLoad {
-  const char* p;
-  void operator()(std::int32_t& v) { load(&v, 4); }
-  void operator()(float& v) { load(&v, 4); }
-  void operator()(double& v) { load(&v, 8); }
-  template <typename T, std::size_t N>
-  void operator()(std::array<T, N>& a) {
-    for (T& x : a) item(x);
-  }
-  template <typename T>
-  void item(T& x) {
-    if constexpr (fields::HasFields<T, WordLoad>) x.fields(*this);
-    else (*this)(x);
-  }
-  void load(void* v, std::size_t n) {
-    std::memcpy(v, p, n);
-    p += n;
-  }
-};
-
-// The head of a piece from its words; through the generic reader when the words do not hold
-// the whole head.
-void element_head(const std::array<i32, sv1::kElementHeadWords>& w, sv1::ElementHead& h) {
-  static const bool whole = fields::encoded_size(sv1::ElementHead{}) <= sizeof w;
-  if (!whole) {
-    sv1::from_words(w.data(), w.size(), h, "element record");
-    return;
-  }
-  WordLoad l{reinterpret_cast<const char*>(w.data())};
-  l.item(h);
 }
 
 // Section values of a pipe of outside diameter D, wall T and reduced wall Tr.
@@ -261,7 +225,8 @@ void STD_READEL() {
   std::array<i32, sv1::kElementHeadWords> w{};
   GETVA(AD.nolst, w.data(), sv1::kElementHeadWords, kSv1File);
   sv1::ElementHead h;
-  element_head(w, h);
+  // Read on every piece of the element loop: straight from the words when they hold the head.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), sizeof w, h, "element record");
   check_point_number(h.ipp);
   const int inp = EL.inp;
   const ADJACENT_PIPE_T prev = EL.prev;

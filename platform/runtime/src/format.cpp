@@ -197,10 +197,10 @@ double pow10_bound(int k) {
 }
 
 // The digits of a fixed-point field that scaled_round has decided, right-justified in w <= 40
-// columns at the end of out: d decimals of n, the point, the integer digits (none when below
-// one), the sign, the blanks before them; false when they do not fit.
-[[gnu::always_inline]] inline bool fixed_to(std::string& out, std::uint64_t n, bool neg, int w, int d) {
-  char buf[48];
+// columns at the end of buf: d decimals of n, the point, the integer digits (none when below
+// one), the sign, the blanks before them; returns the field's first column, or null when they do
+// not fit.
+[[gnu::always_inline]] inline const char* fixed_field(char (&buf)[48], std::uint64_t n, bool neg, int w, int d) {
   __builtin_memset(buf, ' ', sizeof buf);  // the blanks before the digits
   char* const end = buf + sizeof buf;
   char* p = end;
@@ -216,7 +216,14 @@ double pow10_bound(int k) {
   if (ip == 0 && (len + 1 <= static_cast<std::size_t>(w) || d == 0)) *--p = '0';
   if (neg) *--p = '-';
   char* const first = end - w;
-  if (p < first) return false;
+  return p < first ? nullptr : first;
+}
+
+// The field of fixed_field at the end of out; false when it does not fit.
+[[gnu::always_inline]] inline bool fixed_to(std::string& out, std::uint64_t n, bool neg, int w, int d) {
+  char buf[48];
+  const char* const first = fixed_field(buf, n, neg, w, d);
+  if (first == nullptr) return false;
   out.append(first, static_cast<std::size_t>(w));
   return true;
 }
@@ -391,54 +398,12 @@ std::string edit_a(std::string_view s, int w) {
 
 namespace {
 
-// The field of fixed_to written in place: [at, at + w) right-justified; false when it does not fit
-// (what it wrote is then to be overwritten).
+// The field of fixed_field written in place, [at, at + w); false when it does not fit.
 [[gnu::always_inline]] inline bool fixed_at(char* at, std::uint64_t n, bool neg, int w, int d) {
-  char* const end = at + w;
-  char* p = end;
-  std::uint64_t ip = n;
-  // Blanks first where two stores cover the field (the digits overwrite them).
-  const bool blanked = w >= 8 && w <= 16;
-  if (blanked) {
-    std::memcpy(at, "        ", 8);
-    std::memcpy(end - 8, "        ", 8);
-  }
-  if (d > 0) {
-    if (d >= w) return false;
-    for (int k = 0; k < d; ++k) {
-      *--p = static_cast<char>('0' + ip % 10);
-      ip /= 10;
-    }
-  }
-  *--p = '.';
-  const bool digits = ip != 0;
-  while (ip >= 100) {
-    if (p - at < 2) return false;
-    p -= 2;
-    std::memcpy(p, kPairs + 2 * (ip % 100), 2);
-    ip /= 100;
-  }
-  if (ip >= 10) {
-    if (p - at < 2) return false;
-    p -= 2;
-    std::memcpy(p, kPairs + 2 * ip, 2);
-  } else if (ip != 0) {
-    if (p == at) return false;
-    *--p = static_cast<char>('0' + ip);
-  } else if (!digits) {
-    // No integer digit: the leading zero, optional while a digit remains.
-    const std::size_t len = static_cast<std::size_t>(end - p) + (neg ? 1 : 0);
-    if (len + 1 <= static_cast<std::size_t>(w) || d == 0) {
-      if (p == at) return false;
-      *--p = '0';
-    }
-  }
-  if (neg) {
-    if (p == at) return false;
-    *--p = '-';
-  }
-  if (!blanked)
-    while (p > at) *--p = ' ';
+  char buf[48];
+  const char* const first = fixed_field(buf, n, neg, w, d);
+  if (first == nullptr) return false;
+  std::memcpy(at, first, static_cast<std::size_t>(w));
   return true;
 }
 
@@ -457,8 +422,6 @@ namespace {
   return at + s.size();
 }
 
-}  // namespace
-
 // put_f with no decimals in 8 to 16 columns (the listings' moments and stresses): the value
 // rounded to an integer (exact: ax is below 10^15), its digits, the point; false when they do not
 // fit or the value is not below 10^w.
@@ -473,22 +436,13 @@ namespace {
   char* const end = at + w;
   std::memcpy(at, "        ", 8);
   std::memcpy(end - 8, "        ", 8);
-  char* p = end - 1;
-  *p = '.';
-  while (n >= 100) {
-    p -= 2;
-    std::memcpy(p, kPairs + 2 * (n % 100), 2);
-    n /= 100;
-  }
-  if (n >= 10) {
-    p -= 2;
-    std::memcpy(p, kPairs + 2 * n, 2);
-  } else {
-    *--p = static_cast<char>('0' + n);
-  }
+  end[-1] = '.';
+  char* p = utoa_end(n, end - 1);
   if (v < 0) *--p = '-';
   return true;
 }
+
+}  // namespace
 
 char* put_f(char* at, double v, int w, int d) {
   if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
@@ -501,34 +455,16 @@ char* put_f(char* at, double v, int w, int d) {
 }
 
 char* put_i(char* at, std::int64_t v, int w) {
-  const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  if (w >= 1 && w <= 20 && mag < kInt10[15]) {
-    char* p = at + w;
-    std::uint64_t ip = mag;
-    while (ip >= 100 && p - at >= 2) {
-      p -= 2;
-      std::memcpy(p, kPairs + 2 * (ip % 100), 2);
-      ip /= 100;
-    }
-    bool fits = true;
-    if (ip >= 100) {
-      fits = false;
-    } else if (ip >= 10) {
-      if (p - at < 2) fits = false;
-      else {
-        p -= 2;
-        std::memcpy(p, kPairs + 2 * ip, 2);
-      }
-    } else {
-      if (p == at) fits = false;
-      else *--p = static_cast<char>('0' + ip);
-    }
-    if (fits && v < 0) {
-      if (p == at) fits = false;
-      else *--p = '-';
-    }
-    if (fits) {
-      while (p > at) *--p = ' ';
+  if (w >= 1 && w <= 20) {
+    const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* first = utoa_end(mag, end);
+    if (v < 0) *--first = '-';
+    const auto len = static_cast<std::size_t>(end - first);
+    if (len <= static_cast<std::size_t>(w)) {
+      std::memset(at, ' ', static_cast<std::size_t>(w) - len);
+      std::memcpy(at + (static_cast<std::size_t>(w) - len), first, len);
       return at + w;
     }
   }

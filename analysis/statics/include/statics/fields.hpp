@@ -97,6 +97,32 @@ std::size_t item_bytes() {
   return n;
 }
 
+// Loads the items of a record of fixed size (no counted runs) from `p` on, which holds all of
+// them: the reading twin of ByteStore, without FieldReader's check at every item.
+class ItemLoad {
+ public:
+  explicit ItemLoad(const char* p) : p_(p) {}
+  void operator()(std::int32_t& v) { load(&v, 4); }
+  void operator()(float& v) { load(&v, 4); }
+  void operator()(double& v) { load(&v, 8); }
+  template <std::size_t N>
+  void operator()(rt::FixedText<N>& t) { load(t.data(), N); }
+  template <typename T, std::size_t N>
+  void operator()(std::array<T, N>& a) { for (T& x : a) item(x); }
+  template <typename T>
+  void item(T& x) {
+    if constexpr (HasFields<T, ItemLoad>) x.fields(*this);
+    else (*this)(x);
+  }
+
+ private:
+  void load(void* v, std::size_t k) {
+    std::memcpy(v, p_, k);
+    p_ += k;
+  }
+  const char* p_;
+};
+
 class FieldReader {
  public:
   // `what` outlives the reader (decode's argument).
@@ -195,6 +221,14 @@ void decode(const char* p, std::size_t n, R& rec, std::string_view what) {
 template <class R>
 void decode(const std::vector<char>& bytes, R& rec, std::string_view what) {
   decode(bytes.data(), bytes.size(), rec, what);
+}
+
+// Reads a record of fixed size: straight from the bytes when they hold all its items, else
+// through decode, whose error names the record.
+template <class R>
+void decode_fixed(const char* p, std::size_t n, R& rec, std::string_view what) {
+  if (n < item_bytes<R>()) return decode(p, n, rec, what);
+  ItemLoad(p).item(rec);
 }
 
 }  // namespace fields
