@@ -7,7 +7,11 @@
 //   - saving the job (the frame's Save as a copy) and the job's .INP written by the writer;
 //   - the 3D view (unless --no-3d): switched to, built in stages to the first whole frame (the
 //     frames it took and the longest time between two painted frames, which is how long the
-//     window shows no new picture), then the same turn, zoom and pick.
+//     window shows no new picture), then the same turn, zoom and pick (the pick once the lists'
+//     own picture is drawn after the zoom); a turn answers with the
+//     quick lists when the lists are slow to replay, so the time of a turn to the lists' own
+//     picture (drawn behind the quick lists over several frames) and the longest time between two
+//     frames on the way are printed too.
 // Prints the median of the repetitions of each step beside its target.
 //
 //   editor_job_bench [--reps N] [--pieces N] [--no-3d] [--dir FOLDER] [--job FILE] [--pictures FOLDER]
@@ -144,8 +148,10 @@ void SavePicture(QWidget* widget, const std::string& name) {
   if (!widget->grab().toImage().save(QString::fromStdString(path))) Fail("the picture " + path + " was not saved");
 }
 
-// The turn, the zoom and the picks of two pipes in turn on the current view.
-void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& out, const char* view) {
+// The turn, the zoom and the picks of two pipes in turn on the current view; `settle` runs before
+// the picks (the 3D view's: until the lists' own picture is drawn).
+void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& out, const char* view,
+              const std::function<void()>& settle = nullptr) {
   QWidget* widget = frame.CurrentViewWidget();
   for (int r = 0; r < reps; ++r)
     out.turn.push_back(ToNextFrame(watch, [&] { frame.RunCommand(32801); }, "turn"));
@@ -172,6 +178,7 @@ void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& 
     if (pipe >= 0 && (targets.empty() || std::abs(pipe - targets[0].second) > 2)) targets.emplace_back(at, pipe);
   }
   if (targets.size() < 2) Fail(std::string(view) + " view: no two pipes to pick");
+  if (settle) settle();
   for (int r = 0; r < reps; ++r) {
     const auto& [at, want] = targets[static_cast<std::size_t>(r % 2)];
     out.pick.push_back(ToNextFrame(watch, [&] { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }, "pick"));
@@ -182,6 +189,27 @@ void Interact(vormshell::CMainFrame& frame, PaintWatch& watch, int reps, Steps& 
       Fail(std::string(view) + " view: the pick at (" + std::to_string(at.x()) + ", " + std::to_string(at.y()) +
            ") took pipe " + std::to_string(state.pipe) + ", not " + std::to_string(want));
   }
+}
+
+// Turns and waits for the frame that shows the lists' own picture again: the time of each, and the
+// longest time between two painted frames on the way.
+std::vector<double> TurnsToTheListsPicture(vormshell::CMainFrame& frame, PaintWatch& watch, vormviews::COpenGLView& gl,
+                                           int reps, double& longest) {
+  std::vector<double> times;
+  longest = 0.0;
+  for (int r = 0; r < reps; ++r) {
+    QApplication::processEvents();
+    const auto t0 = Clock::now();
+    watch.last = t0;
+    watch.longestGapMs = 0.0;
+    frame.RunCommand(32801);
+    do {
+      WaitForPaint(watch, watch.paints, "turn to the lists' picture");
+    } while (gl.Refining() || gl.Building() || !gl.HasKeptPicture());
+    times.push_back(Ms(t0, Clock::now()));
+    longest = std::max(longest, watch.longestGapMs);
+  }
+  return times;
 }
 
 void Report(const char* what, const std::vector<double>& ms, double target_ms) {
@@ -268,9 +296,10 @@ int main(int argc, char** argv) {
     if (w.Messages().Errors() != 0) Fail("the input writer reported errors:\n" + w.Messages().Text());
   }
 
-  double build3d = 0.0, longest3d = 0.0;
+  double build3d = 0.0, longest3d = 0.0, longestTurn = 0.0;
   int frames3d = 0;
   Steps view3d;
+  std::vector<double> turnsWhole;
   if (three_d) {
     // A window with an OpenGL widget on a platform without OpenGL (Qt's offscreen one) ends the
     // program inside Qt: ask for a context first.
@@ -290,7 +319,10 @@ int main(int argc, char** argv) {
     build3d = Ms(t0, Clock::now());
     longest3d = watch.longestGapMs;
     frames3d = watch.paints;
-    Interact(*frame, watch, reps, view3d, "3D");
+    Interact(*frame, watch, reps, view3d, "3D", [&] {
+      while (gl->Refining() || gl->Building() || !gl->HasKeptPicture()) WaitForPaint(watch, watch.paints, "3D picture");
+    });
+    turnsWhole = TurnsToTheListsPicture(*frame, watch, *gl, reps, longestTurn);
   }
   if (!ui.shown().empty()) Fail("a message was shown: " + ui.shown().front().text);
 
@@ -307,6 +339,8 @@ int main(int argc, char** argv) {
     Report("3D view: turn", view3d.turn, 50);
     Report("3D view: zoom", view3d.zoom, 50);
     Report("3D view: pick", view3d.pick, 50);
+    std::printf("3D view: turn to the lists' own picture %.0f ms, the longest between two frames %.0f ms\n",
+                Median(turnsWhole), longestTurn);
   }
   frame.reset();
   if (own) std::filesystem::remove_all(dir);

@@ -125,13 +125,25 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
       oxres::ResultPipe pipe;
       if (gfx.GetPipe(pipes_[i], pipe) && IsBend(pipe.type)) costs[i] = 500.0;
     }
-    solidsList_.Start(uilib::StagedList::CutIntoParts(costs, partCost),
-                      [this](int first, int last) { CompilePipes(first, last); });
+    quick_ = StartBuilds(solidsList_, quickList_, costs, partCost, [this](int first, int last) { CompilePipes(first, last); });
   }
-  const bool done = solidsList_.Advance(*g, deadline);
-  if (solidsList_.Whole()) g->CallList(SolidsList);
+  const bool compiling = quickList_.Building() || solidsList_.Building();
+  const bool done = AdvanceBuilds(solidsList_, quickList_, quick_, deadline);
+  const std::vector<ListStep> quick = ListSteps(true);
+  if (compiling && !quick.empty())
+    CallListSteps(quick);
+  else if (solidsList_.Whole())
+    g->CallList(SolidsList);
   return done;
 }
+
+std::vector<uilib::CGLViewWidget::ListStep> COpenGLView::ListSteps(bool quick) const {
+  const uilib::StagedList& list = quick ? quickList_ : solidsList_;
+  if ((quick && !quick_) || !list.Whole() || solidsList_.Building()) return {};
+  return {{&list, ListCall::Plain}};
+}
+
+double COpenGLView::BuildProgress() const { return BuildsProgress(solidsList_, quickList_, quick_); }
 
 void COpenGLView::DrawOverLists() {
   if (currentMarker) DrawCurrentPosition();

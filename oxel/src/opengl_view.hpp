@@ -14,6 +14,8 @@ namespace oxel {
 class COpenGLView : public uilib::CGLViewWidget, public CResultView {
  public:
   static constexpr unsigned SolidsList = 500;
+  // List 500 with coarse bends, the quick stand-in of a large job's list.
+  static constexpr unsigned QuickSolidsList = 501;
 
   explicit COpenGLView(QWidget* parent = nullptr);
 
@@ -36,7 +38,7 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   // Renders the frame off-screen at `size` divided by `quality` (1 when not 1, 2 or 4), then
   // scaled up to `size`; a null image (after message 18 or 17) when it could not.
   QImage RenderScaled(QSize size, int quality);
-  double BuildProgress() const override { return solidsList_.Progress(); }
+  double BuildProgress() const override;
 
   // The builds of list 500 started so far (for the tests).
   int recordings = 0;
@@ -48,14 +50,19 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   void ReportFailure(Failure failure) override;
   void FetchSettings() override;
   bool HasModel() const override;
-  // List 500 (built in stages when out of date).
+  // List 500 (built in stages when out of date); while a large job's list is being built, its
+  // quick stand-in once that is whole.
   bool DrawLists(const uilib::StagedList::Clock::time_point* deadline) override;
+  std::vector<ListStep> ListSteps(bool quick) const override;
   // The current position over the list.
   void DrawOverLists() override;
   // Whether list 500 is whole.
   std::vector<double> ListsCallState() const override { return {solidsList_.Whole() ? 1.0 : 0.0}; }
   void PaintTexts(QPainter& painter, int, int height) override { PaintOverlay(painter, height); }
-  void ForgetLists() override { solidsList_.Forget(); }
+  void ForgetLists() override {
+    solidsList_.Forget();
+    quickList_.Forget();
+  }
 
  private:
   // The pipes [first, last) of the list's work into the list being recorded.
@@ -66,6 +73,8 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   void DrawBendSolid(const oxres::ResultPipe& pipe);
 
   uilib::StagedList solidsList_{SolidsList};
+  uilib::StagedList quickList_{QuickSolidsList};
+  bool quick_ = false;
   std::vector<int> pipes_;  // the pipes of the list being built
 };
 

@@ -70,8 +70,10 @@ void CBaseGLView::DrawBand(const CrossSection& a, const CrossSection& na, const 
     normals[3 * at] = n.x, normals[3 * at + 1] = n.y, normals[3 * at + 2] = n.z;
     ++at;
   };
-  for (int k = 0; k <= CrossSection::PointCount; ++k) {
-    const bool closing = k == CrossSection::PointCount;
+  // Coarse: points 0, 3, .., 15, then 0 again.
+  const int step = coarse ? QuickRingStep : 1;
+  for (int k = 0; k <= CrossSection::PointCount; k += step) {
+    const bool closing = k >= CrossSection::PointCount - (step - 1);
     const int j = closing ? 0 : k;
     const Vector3D n1 = na.WorldPoint(j), n2 = nb.WorldPoint(j);
     const Vector3D first = Normalised(n1);
@@ -87,9 +89,14 @@ void CBaseGLView::DrawCap(Vector3D p, const CrossSection& ring, Vector3D n) {
   gl.Begin(gl::TriangleFan);
   IssueNormal(gl, n);
   IssueVertex(gl, p);
-  for (int k = 0; k < CrossSection::PointCount; ++k) {
+  const int step = coarse ? QuickRingStep : 1;
+  for (int k = 0; k < CrossSection::PointCount; k += step) {
     IssueNormal(gl, n);
     IssueVertex(gl, ring.WorldPoint(k));
+  }
+  if (coarse) {
+    IssueNormal(gl, n);
+    IssueVertex(gl, ring.WorldPoint(0));
   }
   gl.End();
 }
@@ -114,7 +121,7 @@ void CBaseGLView::DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool 
   CrossSection previous = aligned;
   previous.diameter = d0;
   previous.centre = p0;
-  const bool drawCaps = caps && !currentItem;
+  const bool drawCaps = caps && !currentItem && !coarse;
   if (drawCaps) DrawCap(p0, previous, D * -1.0);
 
   const int dR = (Red(c1) - Red(c0)) / n, dG = (Green(c1) - Green(c0)) / n, dB = (Blue(c1) - Blue(c0)) / n;
@@ -148,15 +155,16 @@ void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double 
   const Vector3D N = (a - b) * (h / sine);
   const Vector3D M = (a + b) * (0.5 / h);
 
-  std::vector<Vector3D> arc(BendArcPoints);
-  const double step = theta / (BendArcPoints - 1);
+  const int count = coarse ? QuickBendArcPoints : BendArcPoints;
+  std::vector<Vector3D> arc(static_cast<std::size_t>(count));
+  const double step = theta / (count - 1);
   double t = -theta / 2.0;
-  for (int k = 0; k < BendArcPoints; ++k) {
+  for (int k = 0; k < count; ++k) {
     const double tc = std::clamp(t, -theta / 2.0, theta / 2.0);
     arc[static_cast<std::size_t>(k)] = c + (M * std::sin(tc) + N * std::cos(tc)) * r;
     t += step;
   }
-  SweepRing(arc.data(), BendArcPoints, c, a, b, diameter, half);
+  SweepRing(arc.data(), count, c, a, b, diameter, half);
 }
 
 void CBaseGLView::SweepRing(const Vector3D* p, int count, Vector3D c, Vector3D a, Vector3D b, double diameter,

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "uiviews/qt_gl_calls.hpp"
 
@@ -28,19 +29,20 @@ class KeptPicture {
   void Keep(QOpenGLContext& context, unsigned widgetFbo, QSize size, unsigned textureFormat,
             std::vector<double> drawnIn) {
     valid = false;
-    if (!fbo_ || fbo_->size() != size) {
-      fbo_.reset();
-      QOpenGLFramebufferObjectFormat format;
-      format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
-      if (textureFormat != 0) format.setInternalTextureFormat(textureFormat);
-      fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
-      if (!fbo_->isValid()) {
-        fbo_.reset();
-        return;
-      }
-    }
+    if (!Make(size, textureFormat)) return;
     valid = Copy(context, widgetFbo, fbo_->handle(), size, widgetFbo);
     if (valid) state = std::move(drawnIn);
+  }
+  // Binds the kept picture's framebuffer (made at `size` first) for drawing the lists into it; the
+  // picture is not valid until Drawn. False when it cannot be made or bound.
+  bool BindForDrawing(QSize size, unsigned textureFormat) {
+    valid = false;
+    return Make(size, textureFormat) && fbo_->bind();
+  }
+  // The lists were drawn whole into it, in this state.
+  void Drawn(std::vector<double> drawnIn) {
+    valid = fbo_ != nullptr;
+    state = std::move(drawnIn);
   }
   // The kept picture into the widget's framebuffer; false (and dropped) when it could not be copied.
   bool Restore(QOpenGLContext& context, unsigned widgetFbo, QSize size) {
@@ -54,6 +56,17 @@ class KeptPicture {
   }
 
  private:
+  // The framebuffer object at `size` with the widget's formats.
+  bool Make(QSize size, unsigned textureFormat) {
+    if (fbo_ && fbo_->size() == size) return true;
+    fbo_.reset();
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    if (textureFormat != 0) format.setInternalTextureFormat(textureFormat);
+    fbo_ = std::make_unique<QOpenGLFramebufferObject>(size, format);
+    if (!fbo_->isValid()) fbo_.reset();
+    return fbo_ != nullptr;
+  }
   // Colour and depth from one framebuffer to the other; `bound` is bound again after.
   bool Copy(QOpenGLContext& context, unsigned from, unsigned to, QSize size, unsigned bound) {
     QOpenGLExtraFunctions* f = context.extraFunctions();
@@ -86,6 +99,7 @@ CGLViewWidget::~CGLViewWidget() {
   if (kept_ && context()) {
     makeCurrent();
     kept_->Free();
+    quick_->Free();
     doneCurrent();
   }
   // The GL functions belong to the context, which goes with the widget.
@@ -96,6 +110,8 @@ bool CGLViewWidget::HasKeptPicture() const { return kept_ && kept_->valid; }
 
 void CGLViewWidget::DropKeptPicture() {
   if (kept_) kept_->valid = false;
+  if (quick_) quick_->valid = false;
+  refine_.active = false;
 }
 
 std::vector<double> CGLViewWidget::PictureState() const {
@@ -160,6 +176,8 @@ void CGLViewWidget::initializeGL() {
   kept_ = std::make_unique<KeptPicture>();
   kept_->usable = QOpenGLFramebufferObject::hasOpenGLFramebufferObjects() &&
                   QOpenGLFramebufferObject::hasOpenGLFramebufferBlit() && format().samples() <= 0;
+  quick_ = std::make_unique<KeptPicture>();
+  quick_->usable = kept_->usable;
   InitGL(ViewBackgroundColour, GlobalViewport.GetZoom());
 }
 
@@ -199,11 +217,25 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
   if (keeping && !compiles && kept_->valid && kept_->state == state &&
       kept_->Restore(*context(), defaultFramebufferObject(), device)) {
     ++keptFrames;
+    refine_.active = false;
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+  } else if (keeping && !compiles && deadline && quickAboveMs >= 0 && lastReplayMs_ > quickAboveMs &&
+             !ListSteps(true).empty() && !ListSteps(false).empty()) {
+    RefineFrame(*deadline, state, device);
   } else {
+    refine_.active = false;
     g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+    const auto started = StagedList::Clock::now();
     building_ = !DrawLists(deadline);
+    if (compiles) {
+      // New lists: what their replay costs is known from the first frame that replays them.
+      lastReplayMs_ = std::numeric_limits<double>::infinity();
+      // The frame that ends a build of large lists shows their quick stand-in: the next one draws them.
+      if (!building_ && deadline && !ListSteps(true).empty()) nextStep_.start();
+    } else if (!building_) {
+      lastReplayMs_ = std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();
+    }
     if (onScreen) ++listFrames;
     if (keeping && !compiles && !building_)
       kept_->Keep(*context(), defaultFramebufferObject(), device, textureFormat(), std::move(state));
@@ -218,6 +250,133 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
   g->Flush();
   g->Enable(gl::DepthTest);
   g->Enable(gl::Lighting);
+}
+
+void CGLViewWidget::BeginCall(ListCall call) {
+  GlCalls* g = Gl();
+  if (call == ListCall::Blended) {
+    g->Enable(gl::Blend);
+    g->BlendFunc(gl::SrcAlpha, gl::OneMinusSrcAlpha);
+    g->DepthMask(false);
+  } else if (call == ListCall::Opaque) {
+    g->Disable(gl::Blend);
+    g->DepthMask(true);
+  }
+}
+
+void CGLViewWidget::EndCall(ListCall call) {
+  GlCalls* g = Gl();
+  if (call == ListCall::Blended) {
+    g->DepthMask(true);
+    g->Disable(gl::Blend);
+  }
+}
+
+void CGLViewWidget::CallListSteps(const std::vector<ListStep>& steps) {
+  GlCalls* g = Gl();
+  if (!g) return;
+  for (const ListStep& step : steps) {
+    BeginCall(step.call);
+    g->CallList(step.list->List());
+    EndCall(step.call);
+  }
+}
+
+bool CGLViewWidget::StartBuilds(StagedList& list, StagedList& quick, const std::vector<double>& costs,
+                                double partCost, const StagedList::Compile& compile) {
+  auto parts = StagedList::CutIntoParts(costs, partCost);
+  const bool withQuick = !offscreen && static_cast<int>(parts.size()) > StagedList::WholeBelow;
+  if (withQuick) {
+    // A coarse bend costs about as much as its arc points (a full one about 500).
+    std::vector<double> quickCosts = costs;
+    for (double& c : quickCosts) c = std::min(c, static_cast<double>(QuickBendArcPoints));
+    quick.Start(StagedList::CutIntoParts(quickCosts, partCost), [this, compile](int first, int last) {
+      coarse = true;
+      compile(first, last);
+      coarse = false;
+    });
+  } else {
+    quick.Cancel();
+  }
+  list.Start(std::move(parts), compile);
+  return withQuick;
+}
+
+bool CGLViewWidget::AdvanceBuilds(StagedList& list, StagedList& quick, bool withQuick,
+                                  const StagedList::Clock::time_point* deadline) {
+  GlCalls* g = Gl();
+  if (withQuick && quick.Building()) {
+    quick.Advance(*g, deadline);
+    return false;
+  }
+  return list.Advance(*g, deadline);
+}
+
+double CGLViewWidget::BuildsProgress(const StagedList& list, const StagedList& quick, bool withQuick) {
+  if (!withQuick || !list.Building()) return list.Progress();
+  return static_cast<double>(quick.Done() + list.Done()) / (quick.Parts() + list.Parts());
+}
+
+void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state,
+                                QSize device) {
+  GlCalls* g = Gl();
+  const unsigned screen = defaultFramebufferObject();
+  if (refine_.active && refine_.state == state) {
+    // The lists' calls in order, each part of a list built in stages on its own.
+    std::vector<std::pair<unsigned, ListCall>> calls;
+    for (const ListStep& step : ListSteps(false))
+      for (unsigned list : step.list->WholeCalls()) calls.emplace_back(list, step.call);
+    const auto started = StagedList::Clock::now();
+    if (!kept_->BindForDrawing(device, textureFormat())) {
+      // No framebuffer to draw into: the lists are replayed whole from now on.
+      refine_.active = false;
+      lastReplayMs_ = 0.0;
+      g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+      SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+      building_ = !DrawLists(&deadline);
+      ++listFrames;
+      return;
+    }
+    SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+    if (refine_.next == 0) g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    if (refine_.next < calls.size()) {
+      ListCall call = calls[refine_.next].second;
+      BeginCall(call);
+      do {
+        if (calls[refine_.next].second != call) {
+          EndCall(call);
+          call = calls[refine_.next].second;
+          BeginCall(call);
+        }
+        g->CallList(calls[refine_.next].first);
+        ++refine_.next;
+      } while (refine_.next < calls.size() && StagedList::Clock::now() < deadline);
+      EndCall(call);
+    }
+    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, screen);
+    refine_.ms += std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();
+    if (refine_.next >= calls.size()) {
+      kept_->Drawn(state);
+      refine_.active = false;
+      lastReplayMs_ = refine_.ms;
+      if (kept_->Restore(*context(), screen, device)) {
+        ++keptFrames;
+        return;
+      }
+    }
+  } else {
+    // The first frame of a new camera answers with the quick lists alone.
+    refine_ = Refinement{true, state, 0, 0.0};
+  }
+  // The quick lists' picture of this camera, drawn once and copied back in the frames after.
+  if (!(quick_->valid && quick_->state == state && quick_->Restore(*context(), screen, device))) {
+    g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+    CallListSteps(ListSteps(true));
+    quick_->Keep(*context(), screen, device, textureFormat(), state);
+  }
+  ++quickFrames;
+  if (refine_.active) nextStep_.start();
 }
 
 void CGLViewWidget::EndNativeFrame() {

@@ -33,6 +33,16 @@ unsigned StagedList::PartList(int k) const {
   return list_ * 10000u + static_cast<unsigned>(range_ * kRangeSize + k);
 }
 
+std::vector<unsigned> StagedList::WholeCalls() const {
+  if (!whole_) return {};
+  const int n = oldParts_[wholeRange_];
+  if (n == 0) return {list_};
+  std::vector<unsigned> calls;
+  calls.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) calls.push_back(list_ * 10000u + static_cast<unsigned>(wholeRange_ * kRangeSize + k));
+  return calls;
+}
+
 void StagedList::Start(std::vector<std::pair<int, int>> parts, Compile compile) {
   if (parts.empty()) parts.emplace_back(0, 0);
   // Too many parts for a range: neighbours are taken together.

@@ -223,6 +223,35 @@ TEST(GlBend, ARightAngleBendRunsFromTangentPointToTangentPointIn511Bands) {
   EXPECT_LT(uilib::Dot(FirstTriangleNormal(p.front()), p.front().vertices[0] - ringCentre), 0.0);
 }
 
+// The coarse solids of the quick lists: a bend in 4 bands over the same arc, each band on every
+// third ring point and closed on point 0, its facets facing the same way; a tube has no caps.
+TEST(GlBend, CoarseSolidsTakeEveryThirdRingPointAndFourBandsABend) {
+  Fixture f;
+  f.view.coarse = true;
+  f.view.DrawBend({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.2, false);
+  const auto p = f.rec.Primitives();
+  ASSERT_EQ(p.size(), 4u);
+  for (const auto& band : p) {
+    ASSERT_EQ(band.mode, gl::QuadStrip);
+    ASSERT_EQ(band.vertices.size(), 14u);
+    for (const Vector3D& v : band.vertices) EXPECT_NEAR(TorusDistance(v), 0.1, 1e-9);
+    ExpectNear(band.vertices[12], band.vertices[0]);
+  }
+  ExpectNear(p.front().vertices[0], {0, -0.9, 0}, 1e-9);
+  ExpectNear(p.back().vertices[1], {0.9, 0, 0}, 1e-9);
+  const Vector3D ringCentre(0, -1, 0);
+  EXPECT_LT(uilib::Dot(FirstTriangleNormal(p.front()), p.front().vertices[0] - ringCentre), 0.0);
+  // Ring point 3 of the full ring is coarse point 1.
+  Fixture full;
+  full.view.DrawBend({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.2, false);
+  ExpectNear(p.front().vertices[2], full.rec.Primitives().front().vertices[6], 1e-9);
+  Fixture tube;
+  tube.view.coarse = true;
+  tube.view.DrawTube({0, 0, 0}, {0, 0, 10}, 2, 2, true);
+  ASSERT_EQ(tube.rec.Primitives().size(), 1u);
+  EXPECT_EQ(tube.rec.Primitives()[0].vertices.size(), 14u);
+}
+
 TEST(GlBend, AnyAngleSweepsOnTheArcTangentToBothPipes) {
   for (double degrees : {10.0, 60.0, 135.0, 170.0}) {
     Fixture f;

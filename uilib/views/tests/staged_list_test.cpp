@@ -61,6 +61,44 @@ TEST(StagedList, ALongBuildGoesOnOverFramesAndThePreviousListIsCalledMeanwhile) 
   EXPECT_EQ(rec.List(firstRange), nullptr);  // the old parts are deleted
 }
 
+// The lists a whole list calls are what list 100 calls, in its order: drawing them one by one
+// over several frames draws the same. While a rebuild goes on they stay those of the old build.
+TEST(StagedList, TheWholeListsCallsAreTheListsItCalls) {
+  GlRecorder rec;
+  StagedList list(100);
+  EXPECT_TRUE(list.WholeCalls().empty());
+  const auto draw = [&](int first, int last) {
+    for (int i = first; i < last; ++i) rec.Vertex(i, 0, 0);
+  };
+  const auto calledByTheList = [&] {
+    std::vector<unsigned> called;
+    for (const auto& call : *rec.List(100)) called.push_back(static_cast<unsigned>(call.args[0]));
+    return called;
+  };
+  std::vector<std::pair<int, int>> parts;
+  for (int k = 0; k < 12; ++k) parts.emplace_back(k, k + 1);
+  list.Start(parts, draw);
+  ASSERT_TRUE(list.Advance(rec));
+  const std::vector<unsigned> first = list.WholeCalls();
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_EQ(first, calledByTheList());
+  // A rebuild of fewer parts in the other range.
+  parts.resize(10);
+  list.Start(parts, draw);
+  const auto past = StagedList::Clock::now();
+  EXPECT_FALSE(list.Advance(rec, &past));
+  EXPECT_EQ(list.WholeCalls(), first);
+  EXPECT_TRUE(list.Advance(rec));
+  ASSERT_EQ(list.WholeCalls().size(), 10u);
+  EXPECT_EQ(list.WholeCalls(), calledByTheList());
+  // A build of one part is the list itself.
+  list.Start({{0, 3}}, draw);
+  ASSERT_TRUE(list.Advance(rec));
+  EXPECT_EQ(list.WholeCalls(), std::vector<unsigned>{100u});
+  list.Forget();
+  EXPECT_TRUE(list.WholeCalls().empty());
+}
+
 TEST(StagedList, AShortBuildIsCompiledWholeWhateverTheDeadline) {
   GlRecorder rec;
   StagedList list(500);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -62,11 +63,12 @@ void COpenGLView::FetchSettings() { displaySettings = &vormviews::GetGfxInterfac
 void COpenGLView::ForgetLists() {
   solidsList_.Forget();
   insulationList_.Forget();
+  quickList_.Forget();
   solids_.MarkInsulationStale(true);
 }
 
 double COpenGLView::BuildProgress() const {
-  if (solidsList_.Building()) return solidsList_.Progress();
+  if (solidsList_.Building()) return BuildsProgress(solidsList_, quickList_, quick_);
   return insulationList_.Progress();
 }
 
@@ -84,10 +86,11 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
     solids_.MarkInsulationStale(true);
     g->LineWidth(solids_.lineThickness);
     solids_.BeginWork(false);
-    solidsList_.Start(uilib::StagedList::CutIntoParts(solids_.WorkCosts(), partCost), compile);
+    quick_ = StartBuilds(solidsList_, quickList_, solids_.WorkCosts(), partCost, compile);
     ++compilations;
   }
-  bool done = solidsList_.Advance(*g, deadline);
+  const bool compiling = quickList_.Building() || solidsList_.Building() || insulationList_.Building();
+  bool done = AdvanceBuilds(solidsList_, quickList_, quick_, deadline);
   // The envelopes are compiled when a frame first shows them, after list 100.
   if (done && displaySettings->insulation != 0 && solids_.InsulationStale() && !insulationList_.Building()) {
     solids_.MarkInsulationStale(false);
@@ -95,25 +98,32 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
     insulationList_.Start(uilib::StagedList::CutIntoParts(solids_.WorkCosts(), partCost), compile);
   }
   if (done && insulationList_.Building()) done = insulationList_.Advance(*g, deadline);
-  auto callBlended = [g](unsigned list) {
-    g->Enable(gl::Blend);
-    g->BlendFunc(gl::SrcAlpha, gl::OneMinusSrcAlpha);
-    g->DepthMask(false);
-    g->CallList(list);
-    g->DepthMask(true);
-    g->Disable(gl::Blend);
-  };
-  if (solidsList_.Whole()) callBlended(ModelSolids::SolidsList);
-  if (insulationList_.Whole()) {
-    if (displaySettings->insulation == 1) {
-      callBlended(ModelSolids::InsulationList);
-    } else if (displaySettings->insulation == 2) {
-      g->Disable(gl::Blend);
-      g->DepthMask(true);
-      g->CallList(ModelSolids::InsulationList);
-    }
-  }
+  // A frame that compiles shows the quick stand-in when there is one: replaying the lists of a
+  // large job would hold it for seconds.
+  const std::vector<ListStep> quick = ListSteps(true);
+  CallListSteps(compiling && !quick.empty() ? quick : WholeSteps());
   return done;
+}
+
+std::vector<uilib::CGLViewWidget::ListStep> COpenGLView::WholeSteps() const {
+  std::vector<ListStep> steps;
+  if (solidsList_.Whole()) steps.push_back({&solidsList_, ListCall::Blended});
+  const int insulation = displaySettings ? displaySettings->insulation : 0;
+  if (insulationList_.Whole() && (insulation == 1 || insulation == 2))
+    steps.push_back({&insulationList_, insulation == 1 ? ListCall::Blended : ListCall::Opaque});
+  return steps;
+}
+
+std::vector<uilib::CGLViewWidget::ListStep> COpenGLView::ListSteps(bool quick) const {
+  if (quick) {
+    if (!quick_ || !quickList_.Whole()) return {};
+    return {{&quickList_, ListCall::Blended}};
+  }
+  // Only lists that are whole and up to date, with none being built.
+  const int insulation = displaySettings ? displaySettings->insulation : 0;
+  if (!solidsList_.Whole() || solidsList_.Building() || insulationList_.Building()) return {};
+  if (insulation != 0 && (solids_.InsulationStale() || !insulationList_.Whole())) return {};
+  return WholeSteps();
 }
 
 void COpenGLView::DrawOverLists() {

@@ -316,6 +316,16 @@ class LargeJobView : public ViewsTest {
       }
     return n;
   }
+  // The view in a shown 900 x 700 window with the rack fitted into it; false without a GL context.
+  bool ShowFitted(vormviews::COpenGLView& view) {
+    view.resize(900, 700);
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view)) return false;
+    (void)view.grabFramebuffer();
+    if (view.Gl() == nullptr || view.context() == nullptr || !view.context()->isValid()) return false;
+    Doc().FitViewToModel();
+    return true;
+  }
   int supports = 0;
   uilib::DisplaySettings saved_;
 };
@@ -323,12 +333,7 @@ class LargeJobView : public ViewsTest {
 TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
   ASSERT_EQ(supports, 400);
   vormviews::COpenGLView view;
-  view.resize(900, 700);
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  (void)view.grabFramebuffer();
-  if (view.Gl() == nullptr || view.context() == nullptr || !view.context()->isValid()) GTEST_SKIP() << "no GL";
-  Doc().FitViewToModel();
+  if (!ShowFitted(view)) GTEST_SKIP() << "no GL";
   view.Rebuild();
   // The first frame builds a part of the lists and says so; later frames go on until it is whole.
   QImage image = view.grabFramebuffer();
@@ -342,13 +347,61 @@ TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
   }
   EXPECT_FALSE(view.Building());
   EXPECT_FALSE(view.HasKeptPicture());
-  (void)view.grabFramebuffer();
+  // The lists are then drawn behind their quick stand-in into the kept picture, a part at a time.
+  for (int k = 0; k < 1000 && !view.HasKeptPicture(); ++k) {
+    EXPECT_TRUE(k == 0 || view.Refining());
+    (void)view.grabFramebuffer();
+  }
   EXPECT_TRUE(view.HasKeptPicture());
   EXPECT_GT(frames, 2);
   if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) image.save(QString("%1/editor_rack.png").arg(keep));
   // Seen whole, a symbol three diameters high is a pixel or two: each support has its arrow of
   // 20 pixels (some overlap the pipes or each other).
   EXPECT_GT(GreenPixels(image), 10 * supports);
+}
+
+// After a camera change the frame answers at once with the quick stand-in of the lists (the same
+// solids with coarse bends), and the lists are drawn into the kept picture over the next frames;
+// the frame after the last part is the same pixel for pixel as a frame that replays the lists
+// whole, with the envelopes left out and opaque.
+TEST_F(LargeJobView, ACameraChangeAnswersWithTheQuickListsAndEndsWithTheListsPicture) {
+  vormviews::COpenGLView view;
+  if (!ShowFitted(view)) GTEST_SKIP() << "no GL";
+  view.quickAboveMs = 0;  // every replay counts as slow
+  auto& settings = Gfx().GetDisplaySettings();
+  for (int insulation : {0, 2}) {
+    settings.insulation = insulation;
+    view.Rebuild();
+    (void)view.grabFramebuffer();
+    for (int k = 0; k < 3000 && (view.Building() || view.Refining() || !view.HasKeptPicture()); ++k)
+      (void)view.grabFramebuffer();
+    ASSERT_TRUE(view.HasKeptPicture()) << insulation;
+    view.buildBudgetMs = 5;  // a few parts a frame
+    uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
+    const int quickFrames = view.quickFrames, listFrames = view.listFrames;
+    const QImage quick = view.grabFramebuffer();
+    EXPECT_EQ(view.quickFrames, quickFrames + 1) << insulation;
+    EXPECT_TRUE(view.Refining()) << insulation;
+    EXPECT_GT(GreenPixels(quick), 10 * supports) << insulation;
+    QImage refined;
+    int frames = 0;
+    while (view.Refining() && frames < 1000) {
+      refined = view.grabFramebuffer();
+      ++frames;
+    }
+    EXPECT_GT(frames, 1) << insulation;
+    EXPECT_EQ(view.listFrames, listFrames) << insulation << ": no frame replayed the lists whole";
+    ASSERT_TRUE(view.HasKeptPicture()) << insulation;
+    view.quickAboveMs = -1;
+    view.DropKeptPicture();
+    const QImage replayed = view.grabFramebuffer();
+    EXPECT_EQ(view.listFrames, listFrames + 1) << insulation;
+    ASSERT_EQ(refined.size(), replayed.size());
+    EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0) << insulation;
+    EXPECT_GT(uilib::dlgtest::DifferingPixels(quick, replayed), 0) << insulation << ": the quick bends are coarse";
+    view.quickAboveMs = 0;
+    view.buildBudgetMs = 100;
+  }
 }
 
 }  // namespace

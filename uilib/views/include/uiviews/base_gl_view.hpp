@@ -19,6 +19,11 @@ class CBaseGLView {
   // The value no colour has: the first real colour always reaches the GL.
   static constexpr ColourRef NoColour = 1234567;
   static constexpr int BendArcPoints = 512;
+  // The arc points of a bend in the coarse solids of the quick lists, which stand in for a large
+  // model's lists while a new camera's picture of them is being drawn.
+  static constexpr int QuickBendArcPoints = 5;
+  // The coarse solids' bands and caps take every third point of the ring (six facets).
+  static constexpr int QuickRingStep = 3;
   // Half-extent of the projection on the window's shorter side.
   static constexpr double HalfExtent = 10000.0;
 
@@ -49,7 +54,8 @@ class CBaseGLView {
   void DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool caps, bool graded = false, ColourRef c0 = 0,
                 ColourRef c1 = 0);
   // The arc of radius r about the centre c from the tangent point on the incoming pipe (direction a)
-  // to the one on the outgoing pipe (b); half: only the half next to the incoming pipe.
+  // to the one on the outgoing pipe (b), in BendArcPoints points (QuickBendArcPoints when coarse);
+  // half: only the half next to the incoming pipe.
   void DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half);
   void SweepRing(const Vector3D* points, int count, Vector3D c, Vector3D a, Vector3D b, double diameter, bool half);
   // One closed quadrilateral strip between two rings, with the normals of the normal rings (rings at the origin).
@@ -90,6 +96,9 @@ class CBaseGLView {
 
   // Shared view state.
   bool currentItem = false;  // drawing the current-position marker: no tube caps
+  // Drawing the coarse solids of the quick lists: bends of QuickBendArcPoints, bands and caps on
+  // every QuickRingStep-th ring point, no tube caps.
+  bool coarse = false;
   bool offscreen = false;    // rendering into a bitmap: the paint handler draws nothing
   bool listsDirty = true;    // the display lists are compiled again before the next frame
   int bitmapDivisor = 1;

@@ -10,6 +10,10 @@
 // The lists' picture of a frame (colour and depth) is kept in a framebuffer object of the
 // window's size: a later frame with the same camera, size and lists (a pick, a moved marker, a
 // zoom band) copies it back and draws only what goes over the lists, instead of replaying them.
+// A large model's lists can take seconds to replay on a software renderer: after a new camera the
+// program's quick lists (the same solids with coarse bends) answer at once, and the lists
+// themselves are drawn into the kept picture part by part over the next frames, each within the
+// build budget; the frame after the last part shows that picture, the same as a whole replay.
 #pragma once
 #include <QImage>
 #include <QOpenGLWidget>
@@ -71,6 +75,14 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   int keptFrames = 0;
   int listFrames = 0;
 
+  // After a camera change, lists whose last replay took longer than this (milliseconds; unknown
+  // after each build) are drawn over several frames behind the quick lists; negative: never.
+  int quickAboveMs = 100;
+  // Frames on screen that showed the quick lists while the lists' picture was being drawn.
+  int quickFrames = 0;
+  // The lists' picture of the current camera is being drawn over several frames.
+  bool Refining() const { return refine_.active; }
+
  protected:
   // What each program's view gives.
   virtual CGfxView& GfxView() = 0;
@@ -85,6 +97,31 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   // What is drawn over the lists in every frame (the current position), after the lists or over
   // their kept picture; the colour last issued is forgotten before it.
   virtual void DrawOverLists() {}
+  // How a list is called: within blending without depth writes, opaque with depth writes, or in
+  // the GL state as it stands.
+  enum class ListCall { Blended, Opaque, Plain };
+  struct ListStep {
+    const StagedList* list;
+    ListCall call;
+  };
+  // The whole lists that a frame calls, in order: the lists themselves, or their quick stand-in
+  // (none when the program has none). Empty while a list to call is not whole or out of date.
+  virtual std::vector<ListStep> ListSteps(bool quick) const {
+    (void)quick;
+    return {};
+  }
+  // Calls the steps' lists, each in its way of calling.
+  void CallListSteps(const std::vector<ListStep>& steps);
+  // Starts a build of `list` from its items' costs, compiled by `compile`. When it takes stages (a
+  // large model) and is for the screen, a build of `quick` starts too: the same items drawn as
+  // coarse solids (CBaseGLView::coarse), built first. True when the quick build started.
+  bool StartBuilds(StagedList& list, StagedList& quick, const std::vector<double>& costs, double partCost,
+                   const StagedList::Compile& compile);
+  // Goes on with those builds within the deadline: the quick one first (the frame that ends it
+  // compiles no more), then `list`; true when `list` is whole.
+  bool AdvanceBuilds(StagedList& list, StagedList& quick, bool withQuick, const StagedList::Clock::time_point* deadline);
+  // The share done of those builds taken as one, while `list` is being built.
+  static double BuildsProgress(const StagedList& list, const StagedList& quick, bool withQuick);
   // What else decides the lists' picture besides the camera, the size and the lists themselves
   // (how the lists are called), as numbers compared between frames.
   virtual std::vector<double> ListsCallState() const { return {}; }
@@ -106,11 +143,26 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   void RenderFrame(const StagedList::Clock::time_point* deadline, bool onScreen);
   // What the lists' picture depends on in this frame.
   std::vector<double> PictureState() const;
+  // A frame after a camera change of large lists: the quick lists on screen, and a part of the
+  // lists drawn into the kept picture (none in the first frame, which answers at once); the kept
+  // picture once the last part is in.
+  void RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state, QSize device);
+  void BeginCall(ListCall call);
+  void EndCall(ListCall call);
 
   std::unique_ptr<QtGlCalls> calls_;
   std::unique_ptr<KeptPicture> kept_;
+  std::unique_ptr<KeptPicture> quick_;  // the quick lists' picture while the lists' one is drawn
   bool noContext_ = false;
   bool building_ = false;
+  // The time of the last whole replay of the lists (or of their drawing over several frames).
+  double lastReplayMs_ = 0.0;
+  struct Refinement {
+    bool active = false;
+    std::vector<double> state;  // the picture state being drawn
+    std::size_t next = 0;       // the next of the lists' calls, in order
+    double ms = 0.0;            // the time spent on it so far
+  } refine_;
   QTimer nextStep_;
 };
 

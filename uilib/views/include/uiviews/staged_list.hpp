@@ -41,6 +41,9 @@ class StagedList {
   unsigned List() const { return list_; }
   // The list number of part k of the range in use.
   unsigned PartList(int k) const;
+  // The lists that the whole list calls, in order (the list itself when it was compiled as one);
+  // calling them one after the other draws what the whole list draws. Empty without a whole list.
+  std::vector<unsigned> WholeCalls() const;
   // Drops the build in progress (the whole list, if any, stays).
   void Cancel() {
     building_ = false;

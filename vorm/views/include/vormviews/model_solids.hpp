@@ -18,6 +18,8 @@ class ModelSolids {
  public:
   static constexpr unsigned SolidsList = 100;
   static constexpr unsigned InsulationList = 102;
+  // List 100 with the quick lists' coarse bends.
+  static constexpr unsigned QuickSolidsList = 104;
 
   // Colour-map indices the solids use.
   enum Colour {

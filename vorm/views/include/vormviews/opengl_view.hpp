@@ -59,8 +59,11 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
   uilib::CGfxView& GfxView() override { return *this; }
   void ReportFailure(Failure failure) override;
   void FetchSettings() override;
-  // Lists 100 and 102 (built in stages when dirty) with the insulation mode's blending.
+  // Lists 100 and 102 (built in stages when dirty) with the insulation mode's blending; while a
+  // large job's lists are being built, their quick stand-in once it is whole.
   bool DrawLists(const uilib::StagedList::Clock::time_point* deadline) override;
+  // Lists 100 and 102 as the insulation mode calls them, or the quick stand-in of list 100.
+  std::vector<ListStep> ListSteps(bool quick) const override;
   // The current position over the lists.
   void DrawOverLists() override;
   // The insulation mode, and which lists are whole.
@@ -70,10 +73,15 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
 
  private:
   TextMeasure Measure(const QFont& font) const;
+  // The whole lists as the insulation mode calls them.
+  std::vector<ListStep> WholeSteps() const;
 
   ModelSolids solids_;
   uilib::StagedList solidsList_{ModelSolids::SolidsList};
   uilib::StagedList insulationList_{ModelSolids::InsulationList};
+  // List 100 with coarse bends, for a job whose list 100 is built in stages.
+  uilib::StagedList quickList_{ModelSolids::QuickSolidsList};
+  bool quick_ = false;
 };
 
 }  // namespace vormviews
