@@ -13,6 +13,13 @@
 
 namespace uilib {
 
+namespace {
+
+// The current colour and normal (compatibility profile).
+constexpr GLenum kCurrentColour = 0x0B00, kCurrentNormal = 0x0B02;
+
+}  // namespace
+
 // The lists' picture of the last frame on screen that replayed them whole, in a framebuffer
 // object of the window's framebuffer size and formats (colour, and depth with stencil as the
 // widget's own), and the state it was drawn in. Copies go both ways with a nearest-pixel blit,
@@ -93,6 +100,8 @@ CGLViewWidget::CGLViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
   nextStep_.setSingleShot(true);
   nextStep_.setInterval(0);
   connect(&nextStep_, &QTimer::timeout, this, [this] { update(); });
+  refineWait_.setSingleShot(true);
+  connect(&refineWait_, &QTimer::timeout, this, [this] { update(); });
 }
 
 CGLViewWidget::~CGLViewWidget() {
@@ -321,7 +330,13 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
                                 QSize device) {
   GlCalls* g = Gl();
   const unsigned screen = defaultFramebufferObject();
-  if (refine_.active && refine_.state == state) {
+  const auto now = StagedList::Clock::now();
+  // The lists are drawn only once the camera has rested: turns, zooms and pans in quick
+  // succession (a key held down) each get a frame of the quick lists alone.
+  const auto waited = std::chrono::duration<double, std::milli>(now - refine_.since).count();
+  if (refine_.active && refine_.state == state && waited < refineAfterMs) {
+    refineWait_.start(std::max(1, static_cast<int>(refineAfterMs - waited)));
+  } else if (refine_.active && refine_.state == state) {
     // The lists' calls in order, each part of a list built in stages on its own.
     std::vector<std::pair<unsigned, ListCall>> calls;
     for (const ListStep& step : ListSteps(false))
@@ -338,7 +353,14 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
       return;
     }
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
-    if (refine_.next == 0) g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    QOpenGLFunctions* f = context()->functions();
+    if (refine_.next == 0) {
+      g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
+    } else {
+      // The current normal and colour as the last part left them, as in a whole replay.
+      g->Normal(refine_.normal[0], refine_.normal[1], refine_.normal[2]);
+      g->Colour(refine_.colour[0], refine_.colour[1], refine_.colour[2], refine_.colour[3]);
+    }
     if (refine_.next < calls.size()) {
       ListCall call = calls[refine_.next].second;
       BeginCall(call);
@@ -352,8 +374,10 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
         ++refine_.next;
       } while (refine_.next < calls.size() && StagedList::Clock::now() < deadline);
       EndCall(call);
+      f->glGetFloatv(kCurrentNormal, refine_.normal);
+      f->glGetFloatv(kCurrentColour, refine_.colour);
     }
-    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, screen);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, screen);
     refine_.ms += std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();
     if (refine_.next >= calls.size()) {
       kept_->Drawn(state);
@@ -366,17 +390,20 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
     }
   } else {
     // The first frame of a new camera answers with the quick lists alone.
-    refine_ = Refinement{true, state, 0, 0.0};
+    refine_ = Refinement{true, state, 0, 0.0, now};
+    refineWait_.start(refineAfterMs);
   }
   // The quick lists' picture of this camera, drawn once and copied back in the frames after.
-  if (!(quick_->valid && quick_->state == state && quick_->Restore(*context(), screen, device))) {
+  if (quick_->valid && quick_->state == state && quick_->Restore(*context(), screen, device)) {
+    SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
+  } else {
     g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
     CallListSteps(ListSteps(true));
     quick_->Keep(*context(), screen, device, textureFormat(), state);
   }
   ++quickFrames;
-  if (refine_.active) nextStep_.start();
+  if (refine_.active && !refineWait_.isActive()) nextStep_.start();
 }
 
 void CGLViewWidget::EndNativeFrame() {

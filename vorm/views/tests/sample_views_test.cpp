@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -383,12 +384,15 @@ TEST_F(LargeJobView, ACameraChangeAnswersWithTheQuickListsAndEndsWithTheListsPic
     EXPECT_EQ(view.quickFrames, quickFrames + 1) << insulation;
     EXPECT_TRUE(view.Refining()) << insulation;
     EXPECT_GT(GreenPixels(quick), 10 * supports) << insulation;
+    // Frames until the lists' picture is whole: the camera rests refineAfterMs first.
     QImage refined;
     int frames = 0;
-    while (view.Refining() && frames < 1000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (view.Refining() && std::chrono::steady_clock::now() < until) {
       refined = view.grabFramebuffer();
       ++frames;
     }
+    ASSERT_FALSE(view.Refining()) << insulation;
     EXPECT_GT(frames, 1) << insulation;
     EXPECT_EQ(view.listFrames, listFrames) << insulation << ": no frame replayed the lists whole";
     ASSERT_TRUE(view.HasKeptPicture()) << insulation;

@@ -78,6 +78,8 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   // After a camera change, lists whose last replay took longer than this (milliseconds; unknown
   // after each build) are drawn over several frames behind the quick lists; negative: never.
   int quickAboveMs = 100;
+  // How long the camera rests before the lists are drawn behind the quick lists (milliseconds).
+  int refineAfterMs = 150;
   // Frames on screen that showed the quick lists while the lists' picture was being drawn.
   int quickFrames = 0;
   // The lists' picture of the current camera is being drawn over several frames.
@@ -162,8 +164,11 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
     std::vector<double> state;  // the picture state being drawn
     std::size_t next = 0;       // the next of the lists' calls, in order
     double ms = 0.0;            // the time spent on it so far
+    StagedList::Clock::time_point since;  // the camera's change
+    float normal[3] = {0.0f, 0.0f, 1.0f}, colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};  // as the last part left them
   } refine_;
   QTimer nextStep_;
+  QTimer refineWait_;  // the end of the camera's rest before the lists are drawn
 };
 
 }  // namespace uilib
