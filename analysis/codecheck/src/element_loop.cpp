@@ -2,6 +2,8 @@
 // resolution, loads at bend stations, effective section moduli and the maxima.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "codecheck/frame.hpp"
@@ -77,11 +79,16 @@ void INSERT(int ICOMB) {
   // A combination's seven stresses and six moments lie together in SREC and MREC.
   STRESS_T* s = &SREC(1, ICOMB);
   for (std::size_t j = 1; j <= 7; ++j) s[j - 1] = STR[j];
-  MOMENT_T* r = &MREC(1, ICOMB);
-  for (std::size_t j = 1; j <= 6; ++j) {
-    const MOMENT_T& m = MOM[j];
-    r[j - 1] = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
-  }
+  // Each moment record as its magnitudes without the axial force: the three moments' sign bits
+  // and the force's word cleared, four words at a time.
+  static_assert(sizeof(MOMENT_T) == 4 * sizeof(std::uint32_t), "a moment record is four words");
+  constexpr std::uint32_t m = 0x7fffffffu;
+  alignas(16) static constexpr std::uint32_t kKeep[24] = {m, m, m, 0, m, m, m, 0, m, m, m, 0,
+                                                          m, m, m, 0, m, m, m, 0, m, m, m, 0};
+  alignas(16) std::uint32_t w[24];
+  std::memcpy(w, &MOM[1], sizeof w);
+  for (std::size_t i = 0; i < 24; ++i) w[i] &= kKeep[i];
+  std::memcpy(&MREC(1, ICOMB), w, sizeof w);
 }
 
 // Also the moment records and station angles: a bend whose stresses all have ratio 0 stores

@@ -130,8 +130,8 @@ void B31FamilyHooks::MODIFY_GEOM(int /*IEND*/) {
   SET_EFFECTIVE_MODULUS(SIFS.ii);
 }
 
-void B31FamilyHooks::DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD) {
-  if (OV.imin == 0) return;
+void B31FamilyHooks::DIAGNOSTIC_LINES(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM,
+                                      float FD) {
   static const char* const kinds[] = {"S ", "O ", "T ", "SO"};
   if (PAR.line >= 55) TITLES(6);
   const float md = MOMENT_DIVISOR();
