@@ -155,7 +155,7 @@ struct CodeHooks {
   virtual void SIFPP(int IEND) = 0;
   virtual void MODIFY_GEOM(int IEND) = 0;
   // IPT: end (straights) or station number (bends); IEND: the end whose loads ELM_FORCE(:, :, IEND)
-  // are evaluated (end 1 for bends).
+  // are evaluated (end 1 for bends). The element loop clears MOM and STR before each MOMENT.
   virtual void MOMENT(int IPT, int IEND, const COMBINATION_T& C) = 0;
   virtual void STRESS(const COMBINATION_T& C) = 0;
   virtual void BRSMAX(int ISP, int ICOMB) = 0;
