@@ -352,13 +352,21 @@ void BEND(CodeHooks& h) {
   }
   TRAN(EL.k[0], 0, EL.ui1, EL.ui2, TR);
   const bool mitre = EL.ippty == 6;
+  // The largest ratio of each combination's stored stresses, kept as INSERT replaces them (only
+  // INSERT writes SREC during the walk).
+  static std::vector<float> stored;
+  stored.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  for (int k = 1; k <= n; ++k) stored[static_cast<std::size_t>(k)] = max_ratio(&SREC(1, k), 7);
   auto evaluate = [&](int station, int nmit, int k) {
     CLEAR_B31_MOMENTS();
     CLEAR_B31_STRESSES();
     h.MOMENT(station, 1, COMB(k));
     h.STRESS(COMB(k));
-    if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
+    const float now = max_ratio(&STR[1], 7);
+    float& best = stored[static_cast<std::size_t>(k)];
+    if (now > best) {
       INSERT(k);
+      best = now;
       ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
     }
     h.BRSMAX(2, k);
