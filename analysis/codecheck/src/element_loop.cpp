@@ -193,12 +193,13 @@ void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const s
   const float* const dc = &DCWTN(1, 1, ICASE);  // DCWTN(r, q, ICASE) at dc[(r - 1) + 3 (q - 1)]
   // Only the two distributed loads exist, whatever the switches say.
   const int q1 = std::max(PAR.i1, 1), q2 = std::min(PAR.i2, 2);
-  for (int r = 0; r < 3; ++r) {
-    float s = 0;
-    for (int q = q1; q <= q2; ++q)
-      s += dc[r + 3 * (q - 1)] * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
-    U[static_cast<std::size_t>(r)] = BLENG_ * s;
+  // Each direction's sum over the loads in their order, the three directions side by side.
+  float s[3] = {0, 0, 0};
+  for (int q = q1; q <= q2; ++q) {
+    const float swf = SWF[static_cast<std::size_t>(q - 1)], sw = SW[static_cast<std::size_t>(q - 1)];
+    for (int r = 0; r < 3; ++r) s[r] += dc[r + 3 * (q - 1)] * swf * sw;
   }
+  for (int r = 0; r < 3; ++r) U[static_cast<std::size_t>(r)] = BLENG_ * s[r];
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(i)] -= U[static_cast<std::size_t>(i)];
   F[3] -= ATH_[2] * U[1] - ATH_[1] * U[2];
   F[4] -= ATH_[0] * U[2] - ATH_[2] * U[0];
