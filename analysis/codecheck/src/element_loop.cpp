@@ -166,14 +166,6 @@ void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
   }
 }
 
-void TRNMOM(const Mat3& T, const Vec3& M, float& BMIN, float& BMOU, float& TORM) {
-  TORM = DOT(M, T[0]);
-  BMOU = DOT(M, T[1]);
-  BMIN = DOT(M, T[2]);
-}
-
-float DFORCE(const Mat3& T, const Vec3& TEMP) { return DOT(TEMP, T[0]); }
-
 float DSSIGN(const Vec3& A, const Vec3& B) { return DOT(A, B) >= 0 ? 1.0f : -1.0f; }
 
 float SHKSGN(float FD, const Vec3& STAT) {

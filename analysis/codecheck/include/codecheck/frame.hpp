@@ -261,8 +261,14 @@ void SYSMAX();
 void BRGMAX(int ISP, int IPP, int IPPTY);
 void SRGMAX();
 void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& TR);
-void TRNMOM(const Mat3& TR, const Vec3& MOM, float& BMIN, float& BMOU, float& TORM);
-float DFORCE(const Mat3& TR, const Vec3& TEMP);
+// A moment in the local axes TR: torsion along x, out-of-plane along y, in-plane along z; and a
+// force's axial part. Asked for every category at every station, so defined here.
+inline void TRNMOM(const Mat3& TR, const Vec3& MOM, float& BMIN, float& BMOU, float& TORM) {
+  TORM = DOT(MOM, TR[0]);
+  BMOU = DOT(MOM, TR[1]);
+  BMIN = DOT(MOM, TR[2]);
+}
+inline float DFORCE(const Mat3& TR, const Vec3& TEMP) { return DOT(TEMP, TR[0]); }
 float DSSIGN(const Vec3& A, const Vec3& B);
 float SHKSGN(float FD, const Vec3& STAT);
 void BENFOR(const Load6& FOR1, Load6& FORCE, float ALPHA, const Vec3& DEL, const std::array<float, 2>& SW,
