@@ -36,14 +36,6 @@ float max_ratio(const STRESS_T* first, int n) {
 
 }  // namespace
 
-Load6 END_LOADS(int L, int IEND) {
-  Load6 f{};
-  if (L < 1 || L > OV.nrhv) return f;
-  const float* e = &ELM_FORCE(1, L, IEND);  // the six loads lie together
-  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
-  return f;
-}
-
 void OPEN_STATION() {
   StationLoads& s = STATION_LOADS_KEPT;
   if (!s.wanted) return;

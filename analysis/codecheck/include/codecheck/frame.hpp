@@ -278,8 +278,15 @@ void RESTORE_MODULUS_ETC();
 void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK = 0);
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
 void SET_TAPER_MODULUS(int IEND);
-// The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND).
-Load6 END_LOADS(int L, int IEND);
+// The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND); zeros for a case
+// outside 1 .. nrhv. Asked for every case at every station, so defined here.
+inline Load6 END_LOADS(int L, int IEND) {
+  Load6 f{};
+  if (L < 1 || L > STRESS_DATA::OV.nrhv) return f;
+  const float* e = &STRESS_DATA::ELM_FORCE(1, L, IEND);  // the six loads lie together
+  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
+  return f;
+}
 // The loads of each load case at the station being evaluated (a bend station or a straight
 // piece's end), kept from the first combination or range that needs them for the others: the
 // element loop opens a station once its geometry is set and closes it after its last use.
