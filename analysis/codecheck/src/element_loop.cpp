@@ -2,6 +2,8 @@
 // resolution, loads at bend stations, effective section moduli and the maxima.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "codecheck/frame.hpp"
@@ -33,14 +35,6 @@ float max_ratio(const STRESS_T* first, int n) {
 }
 
 }  // namespace
-
-Load6 END_LOADS(int L, int IEND) {
-  Load6 f{};
-  if (L < 1 || L > OV.nrhv) return f;
-  const float* e = &ELM_FORCE(1, L, IEND);  // the six loads lie together
-  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
-  return f;
-}
 
 void OPEN_STATION() {
   StationLoads& s = STATION_LOADS_KEPT;
@@ -77,11 +71,16 @@ void INSERT(int ICOMB) {
   // A combination's seven stresses and six moments lie together in SREC and MREC.
   STRESS_T* s = &SREC(1, ICOMB);
   for (std::size_t j = 1; j <= 7; ++j) s[j - 1] = STR[j];
-  MOMENT_T* r = &MREC(1, ICOMB);
-  for (std::size_t j = 1; j <= 6; ++j) {
-    const MOMENT_T& m = MOM[j];
-    r[j - 1] = {std::fabs(m.mt), std::fabs(m.mo), std::fabs(m.mi), 0.0f};
-  }
+  // Each moment record as its magnitudes without the axial force: the three moments' sign bits
+  // and the force's word cleared, four words at a time.
+  static_assert(sizeof(MOMENT_T) == 4 * sizeof(std::uint32_t), "a moment record is four words");
+  constexpr std::uint32_t m = 0x7fffffffu;
+  alignas(16) static constexpr std::uint32_t kKeep[24] = {m, m, m, 0, m, m, m, 0, m, m, m, 0,
+                                                          m, m, m, 0, m, m, m, 0, m, m, m, 0};
+  alignas(16) std::uint32_t w[24];
+  std::memcpy(w, &MOM[1], sizeof w);
+  for (std::size_t i = 0; i < 24; ++i) w[i] &= kKeep[i];
+  std::memcpy(&MREC(1, ICOMB), w, sizeof w);
 }
 
 // Also the moment records and station angles: a bend whose stresses all have ratio 0 stores
@@ -159,14 +158,6 @@ void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& T) {
   }
 }
 
-void TRNMOM(const Mat3& T, const Vec3& M, float& BMIN, float& BMOU, float& TORM) {
-  TORM = DOT(M, T[0]);
-  BMOU = DOT(M, T[1]);
-  BMIN = DOT(M, T[2]);
-}
-
-float DFORCE(const Mat3& T, const Vec3& TEMP) { return DOT(TEMP, T[0]); }
-
 float DSSIGN(const Vec3& A, const Vec3& B) { return DOT(A, B) >= 0 ? 1.0f : -1.0f; }
 
 float SHKSGN(float FD, const Vec3& STAT) {
@@ -186,12 +177,13 @@ void BENFOR(const Load6& FOR1, Load6& F, float ALPHA_, const Vec3& DEL_, const s
   const float* const dc = &DCWTN(1, 1, ICASE);  // DCWTN(r, q, ICASE) at dc[(r - 1) + 3 (q - 1)]
   // Only the two distributed loads exist, whatever the switches say.
   const int q1 = std::max(PAR.i1, 1), q2 = std::min(PAR.i2, 2);
-  for (int r = 0; r < 3; ++r) {
-    float s = 0;
-    for (int q = q1; q <= q2; ++q)
-      s += dc[r + 3 * (q - 1)] * SWF[static_cast<std::size_t>(q - 1)] * SW[static_cast<std::size_t>(q - 1)];
-    U[static_cast<std::size_t>(r)] = BLENG_ * s;
+  // Each direction's sum over the loads in their order, the three directions side by side.
+  float s[3] = {0, 0, 0};
+  for (int q = q1; q <= q2; ++q) {
+    const float swf = SWF[static_cast<std::size_t>(q - 1)], sw = SW[static_cast<std::size_t>(q - 1)];
+    for (int r = 0; r < 3; ++r) s[r] += dc[r + 3 * (q - 1)] * swf * sw;
   }
+  for (int r = 0; r < 3; ++r) U[static_cast<std::size_t>(r)] = BLENG_ * s[r];
   for (int i = 0; i < 3; ++i) F[static_cast<std::size_t>(i)] -= U[static_cast<std::size_t>(i)];
   F[3] -= ATH_[2] * U[1] - ATH_[1] * U[2];
   F[4] -= ATH_[0] * U[2] - ATH_[2] * U[0];
@@ -345,13 +337,21 @@ void BEND(CodeHooks& h) {
   }
   TRAN(EL.k[0], 0, EL.ui1, EL.ui2, TR);
   const bool mitre = EL.ippty == 6;
+  // The largest ratio of each combination's stored stresses, kept as INSERT replaces them (only
+  // INSERT writes SREC during the walk).
+  static std::vector<float> stored;
+  stored.resize(static_cast<std::size_t>(std::max(n, 0)) + 1);
+  for (int k = 1; k <= n; ++k) stored[static_cast<std::size_t>(k)] = max_ratio(&SREC(1, k), 7);
   auto evaluate = [&](int station, int nmit, int k) {
     CLEAR_B31_MOMENTS();
     CLEAR_B31_STRESSES();
     h.MOMENT(station, 1, COMB(k));
     h.STRESS(COMB(k));
-    if (max_ratio(&STR[1], 7) > max_ratio(&SREC(1, k), 7)) {
+    const float now = max_ratio(&STR[1], 7);
+    float& best = stored[static_cast<std::size_t>(k)];
+    if (now > best) {
       INSERT(k);
+      best = now;
       ANGLE(k) = mitre ? static_cast<float>(nmit) : ALPHA;
     }
     h.BRSMAX(2, k);

@@ -195,7 +195,9 @@ void READBR(int IS, bool with_results) {
 void READFR() {
   const int N = OV.nrhv;
   AD.nolst = (EL.inp - 1) * AD.st.lengpp + AD.noold;
-  std::vector<float> w(static_cast<std::size_t>(12 * N));
+  // Read for every piece: one buffer, grown to the largest case count, serves them all.
+  static std::vector<float> w;
+  w.resize(static_cast<std::size_t>(12 * std::max(N, 0)));
   GETVA(AD.nolst + AD.st.iadr2[5], w.data(), 12 * N, kSv1File);
   // ELM_FORCE(:, q, IEND): six loads together, the cases of one end 6 apart.
   float* const end1 = ELM_FORCE.data();

@@ -1,7 +1,11 @@
-// Framework routines on their own: section layout, local axes and moment resolution.
+// Framework routines on their own: section layout, local axes, moment resolution and the
+// records of a combination.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "codecheck/frame.hpp"
 
@@ -80,6 +84,54 @@ TEST(LocalAxes, TeeMarkerTakesThePlaneOfTheTee) {
   EXPECT_NEAR(mt, -2, 1e-6);
   EXPECT_NEAR(mo, 1, 1e-6);
   EXPECT_NEAR(mi, 3, 1e-6);
+}
+
+// INSERT keeps a combination's stresses as they are and its moments as magnitudes without the
+// axial force, in that combination's records only.
+TEST(CombinationRecords, MomentsKeptAsMagnitudesWithoutTheForce) {
+  using STRESS_DATA::MREC;
+  using STRESS_DATA::SREC;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float in, out;
+  };
+  // Each value as the torsion, out-of-plane and in-plane moments of one of the six records.
+  const Case cases[] = {{-3.5f, 3.5f}, {2.25f, 2.25f}, {-0.0f, 0.0f}, {-inf, inf}, {1e-40f, 1e-40f}, {-7e30f, 7e30f}};
+  SREC.resize(7, 3);
+  MREC.resize(6, 3);
+  SREC.fill(B31_TYPES::STRESS_T{});
+  MREC.fill(B31_TYPES::MOMENT_T{9, 9, 9, 9});
+  for (std::size_t j = 1; j <= 6; ++j) {
+    const float v = cases[j - 1].in;
+    B31_DATA::MOM[j] = {v, -v, v, -5.0f * static_cast<float>(j)};
+  }
+  for (std::size_t j = 1; j <= 7; ++j) {
+    const float f = static_cast<float>(j);
+    B31_DATA::STR[j] = {f, -f, 2 * f, 3 * f, 4 * f, 5 * f, 6 * f, 0.1f * f};
+  }
+  B31_DATA::MOM[6].mi = -nan;
+  STRESS_PROCS::INSERT(2);
+  for (int j = 1; j <= 6; ++j) {
+    const B31_TYPES::MOMENT_T& m = MREC(j, 2);
+    const float want = cases[j - 1].out;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(m.mt), std::bit_cast<std::uint32_t>(want)) << j;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(m.mo), std::bit_cast<std::uint32_t>(want)) << j;
+    if (j < 6) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(m.mi), std::bit_cast<std::uint32_t>(want)) << j;
+    }
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(m.fd), 0u) << j;  // +0, not the force
+    for (int k : {1, 3}) EXPECT_EQ(MREC(j, k).fd, 9.0f) << j << " " << k;
+  }
+  EXPECT_TRUE(std::isnan(MREC(6, 2).mi));
+  EXPECT_FALSE(std::signbit(MREC(6, 2).mi));
+  for (int j = 1; j <= 7; ++j) {
+    const float f = static_cast<float>(j);
+    EXPECT_EQ(SREC(j, 2).sp, -f) << j;
+    EXPECT_EQ(SREC(j, 2).ratio, 0.1f * f) << j;
+    EXPECT_EQ(SREC(j, 1).sa, 0.0f) << j;
+    EXPECT_EQ(SREC(j, 3).sa, 0.0f) << j;
+  }
 }
 
 }  // namespace

@@ -428,7 +428,8 @@ namespace {
 [[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
   const double ax = std::fabs(v);
   if (!(ax < kExact10[w])) return false;  // also NaN
-  auto n = static_cast<std::uint64_t>(ax);
+  // Below 10^15, so the signed conversion holds it.
+  auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(ax));
   const double frac = ax - static_cast<double>(n);
   if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
   // The digits, the point and the sign must fit: at most w - 1 - sign digits.
@@ -442,10 +443,9 @@ namespace {
   return true;
 }
 
-}  // namespace
-
-char* put_f(char* at, double v, int w, int d) {
-  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
+// put_f's fields that whole_at does not write, in a frame of their own so that the common path
+// saves no registers.
+[[gnu::noinline]] char* put_f_fixed(char* at, double v, int w, int d) {
   const double ax = std::fabs(v);
   std::uint64_t n = 0;
   if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&
@@ -454,7 +454,31 @@ char* put_f(char* at, double v, int w, int d) {
   return put_f_rest(at, v, w, d);
 }
 
+}  // namespace
+
+char* put_f(char* at, double v, int w, int d) {
+  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
+  return put_f_fixed(at, v, w, d);
+}
+
 char* put_i(char* at, std::int64_t v, int w) {
+  if (w >= 1 && w <= 15) {
+    // A field of at most 15 columns whose digits and sign fit: the digits written in place
+    // after blanks.
+    const bool neg = v < 0;
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (mag < kInt10[w - (neg ? 1 : 0)]) {
+      if (w >= 8) {
+        std::memcpy(at, "        ", 8);
+        std::memcpy(at + w - 8, "        ", 8);
+      } else {
+        for (int i = 0; i < w; ++i) at[i] = ' ';
+      }
+      char* p = utoa_end(mag, at + w);
+      if (neg) *--p = '-';
+      return at + w;
+    }
+  }
   if (w >= 1 && w <= 20) {
     const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char buf[24];

@@ -248,6 +248,17 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
                          std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()})
     for (int w : {1, 2, 3, 20})
       EXPECT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), rt::edit_i(i, w)) << i << " I" << w;
+  // The widths of the fields written in place and the one after them, at the digits that just fit.
+  for (std::int64_t i : {std::int64_t{9999999}, std::int64_t{-9999999}, std::int64_t{99999999},
+                         std::int64_t{-99999999}, std::int64_t{99999999999999}, std::int64_t{-99999999999999},
+                         std::int64_t{999999999999999}, std::int64_t{-999999999999999},
+                         std::int64_t{1000000000000000}, std::int64_t{-1000000000000000}})
+    for (int w : {7, 8, 9, 14, 15, 16}) {
+      char ref[64];
+      std::snprintf(ref, sizeof ref, "%*lld", w, static_cast<long long>(i));
+      const std::string want = static_cast<int>(std::strlen(ref)) > w ? std::string(static_cast<std::size_t>(w), '*') : ref;
+      EXPECT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
+    }
 }
 
 // Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).

@@ -130,8 +130,8 @@ void B31FamilyHooks::MODIFY_GEOM(int /*IEND*/) {
   SET_EFFECTIVE_MODULUS(SIFS.ii);
 }
 
-void B31FamilyHooks::DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD) {
-  if (OV.imin == 0) return;
+void B31FamilyHooks::DIAGNOSTIC_LINES(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM,
+                                      float FD) {
   static const char* const kinds[] = {"S ", "O ", "T ", "SO"};
   if (PAR.line >= 55) TITLES(6);
   const float md = MOMENT_DIVISOR();
@@ -146,7 +146,7 @@ void B31FamilyHooks::DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF,
 }
 
 void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
-  MOM = {};
+  // MOM comes cleared from the element loop.
   STFSO = STMSO = DYF = DYM = DYFSO = DYMSO = Vec3{};
   const bool want = C.sus != 0 && (C.ocst[0] != 0 || C.ocdy != 0);
   const std::array<int, 3> L = {C.sus, C.ocst[0], C.therm};
@@ -425,6 +425,11 @@ void B31FamilyHooks::PROUT(int IT) {
   auto out = [&] { OUT(std::string_view(l, static_cast<std::size_t>(at - l))); };
   const int ct = DESIGN_CODES::CODETYP();
   const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
+  // The position column: a bend's station angle of each combination, else the end's position,
+  // the same for all.
+  const bool bend = IS_BEND();
+  char lead[32];
+  char* const pos_end = bend ? lead : OUTPOS_CPOS(lead, 0.0f);
   for (int k = 1; k <= n; ++k) {
     const COMBINATION_T& c = COMB(k);
     const bool hs = c.sus != 0, ho = c.ocst[0] != 0 || c.ocdy != 0, ht = c.therm != 0;
@@ -434,9 +439,7 @@ void B31FamilyHooks::PROUT(int IT) {
       branch_header();
     }
     // Bends store the station angle in radians, mitres the joint number.
-    const float ang = LISTED_ANGLE(ANGLE(k));
-    char lead[32];
-    char* le = OUTPOS_CPOS(lead, ang);
+    char* le = bend ? OUTPOS_CPOS(lead, LISTED_ANGLE(ANGLE(k))) : pos_end;
     le = rt::put_i(le, k, 4);
     *le++ = ' ';
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));

@@ -155,7 +155,7 @@ struct CodeHooks {
   virtual void SIFPP(int IEND) = 0;
   virtual void MODIFY_GEOM(int IEND) = 0;
   // IPT: end (straights) or station number (bends); IEND: the end whose loads ELM_FORCE(:, :, IEND)
-  // are evaluated (end 1 for bends).
+  // are evaluated (end 1 for bends). The element loop clears MOM and STR before each MOMENT.
   virtual void MOMENT(int IPT, int IEND, const COMBINATION_T& C) = 0;
   virtual void STRESS(const COMBINATION_T& C) = 0;
   virtual void BRSMAX(int ISP, int ICOMB) = 0;
@@ -261,8 +261,14 @@ void SYSMAX();
 void BRGMAX(int ISP, int IPP, int IPPTY);
 void SRGMAX();
 void TRAN(int K, int IPT, const Vec3& A1, const Vec3& A2, Mat3& TR);
-void TRNMOM(const Mat3& TR, const Vec3& MOM, float& BMIN, float& BMOU, float& TORM);
-float DFORCE(const Mat3& TR, const Vec3& TEMP);
+// A moment in the local axes TR: torsion along x, out-of-plane along y, in-plane along z; and a
+// force's axial part. Asked for every category at every station, so defined here.
+inline void TRNMOM(const Mat3& TR, const Vec3& MOM, float& BMIN, float& BMOU, float& TORM) {
+  TORM = DOT(MOM, TR[0]);
+  BMOU = DOT(MOM, TR[1]);
+  BMIN = DOT(MOM, TR[2]);
+}
+inline float DFORCE(const Mat3& TR, const Vec3& TEMP) { return DOT(TEMP, TR[0]); }
 float DSSIGN(const Vec3& A, const Vec3& B);
 float SHKSGN(float FD, const Vec3& STAT);
 void BENFOR(const Load6& FOR1, Load6& FORCE, float ALPHA, const Vec3& DEL, const std::array<float, 2>& SW,
@@ -272,8 +278,15 @@ void RESTORE_MODULUS_ETC();
 void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK = 0);
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
 void SET_TAPER_MODULUS(int IEND);
-// The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND).
-Load6 END_LOADS(int L, int IEND);
+// The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND); zeros for a case
+// outside 1 .. nrhv. Asked for every case at every station, so defined here.
+inline Load6 END_LOADS(int L, int IEND) {
+  Load6 f{};
+  if (L < 1 || L > STRESS_DATA::OV.nrhv) return f;
+  const float* e = &STRESS_DATA::ELM_FORCE(1, L, IEND);  // the six loads lie together
+  for (std::size_t p = 0; p < 6; ++p) f[p] = e[p];
+  return f;
+}
 // The loads of each load case at the station being evaluated (a bend station or a straight
 // piece's end), kept from the first combination or range that needs them for the others: the
 // element loop opens a station once its geometry is set and closes it after its last use.

@@ -41,7 +41,12 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
 
  protected:
   void DYNSTA(int IPT, bool WANT_SUSOCC);
-  void DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD);
+  // The diagnostic printout's lines of a category's loads; nothing without the printout (asked
+  // for every category at every station, so the test is made here).
+  void DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD) {
+    if (STRESS_DATA::OV.imin != 0) DIAGNOSTIC_LINES(I, F, M, DF, DM, FD);
+  }
+  void DIAGNOSTIC_LINES(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD);
   Vec3 STF{}, STM{}, STFSO{}, STMSO{}, DYF{}, DYM{}, DYFSO{}, DYMSO{};
 };
 
