@@ -201,4 +201,33 @@ TEST_F(OxelViewPictures, AfterAPickTheKeptPictureOfTheListGivesTheSameFrameAsARe
   EXPECT_GT(uilib::dlgtest::DifferingPixels(beforePick, overKept), 0);
 }
 
+// A list built in stages (the job cut into parts of one pipe each) gets the quick stand-in: after a
+// turn the frame shows it at once, and the list drawn behind it over the next frames gives the
+// same picture as a whole replay.
+TEST_F(OxelViewPictures, ATurnOfAListBuiltInStagesAnswersWithTheQuickListAndEndsWithTheListsPicture) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  view->partCost = 1.0;
+  view->quickAboveMs = 0;
+  view->refineAfterMs = 0;
+  view->Rebuild();
+  (void)view->grabFramebuffer();
+  for (int k = 0; k < 1000 && (view->Building() || view->Refining() || !view->HasKeptPicture()); ++k)
+    (void)view->grabFramebuffer();
+  ASSERT_TRUE(view->HasKeptPicture());
+  uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
+  const int quickFrames = view->quickFrames;
+  (void)view->grabFramebuffer();
+  EXPECT_EQ(view->quickFrames, quickFrames + 1);
+  ASSERT_TRUE(view->Refining());
+  QImage refined;
+  for (int k = 0; k < 1000 && view->Refining(); ++k) refined = view->grabFramebuffer();
+  ASSERT_FALSE(view->Refining());
+  view->quickAboveMs = -1;
+  view->DropKeptPicture();
+  const QImage replayed = view->grabFramebuffer();
+  EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
+}
+
 }  // namespace
