@@ -181,10 +181,31 @@ QFont COpenGLView::LabelFont() const {
   return font;
 }
 
+const COpenGLView::KeptText& COpenGLView::Kept(const QFont& font, const std::string& text) const {
+  // A job's labels are laid out once per font, not in every frame; a new font starts again.
+  constexpr std::size_t kLimit = 65536;
+  if (font.key() != keptFont_ || kept_.size() >= kLimit) {
+    kept_.clear();
+    keptFont_ = font.key();
+    keptAscent_ = QFontMetricsF(font).ascent();
+  }
+  auto it = kept_.find(text);
+  if (it == kept_.end()) {
+    KeptText k;
+    const QString s = QString::fromUtf8(text.c_str());
+    k.advance = QFontMetricsF(font).horizontalAdvance(s);
+    k.glyphs.setText(s);
+    k.glyphs.setTextFormat(Qt::PlainText);
+    k.glyphs.prepare(QTransform(), font);
+    it = kept_.emplace(text, std::move(k)).first;
+  }
+  return it->second;
+}
+
 TextMeasure COpenGLView::Measure(const QFont& font) const {
   const QFontMetricsF metrics(font);
   TextMeasure m;
-  m.width = [metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); };
+  m.width = [this, font](const std::string& text) { return Kept(font, text).advance; };
   m.height = metrics.height();
   m.externalLeading = metrics.leading();
   m.heightOfA = metrics.boundingRect(QStringLiteral("A")).height();
@@ -222,10 +243,12 @@ void COpenGLView::PaintOverlay(QPainter& painter, const Overlay& overlay) const 
     painter.setPen(pen);
     painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
   }
-  painter.setFont(LabelFont());
+  const QFont font = LabelFont();
+  painter.setFont(font);
   for (const OverlayText& t : overlay.texts) {
     painter.setPen(ToQColor(t.colour));
-    painter.drawText(QPointF(t.x, t.y), QString::fromUtf8(t.text.c_str()));
+    const KeptText& k = Kept(font, t.text);
+    painter.drawStaticText(QPointF(t.x, t.y - keptAscent_), k.glyphs);
   }
   painter.restore();
 }

@@ -6,7 +6,9 @@
 // into the output. A context without the OpenGL 1.1 functions shows message 208 and leaves the
 // view empty.
 #pragma once
+#include <QStaticText>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,6 +75,16 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
 
  private:
   TextMeasure Measure(const QFont& font) const;
+  // A text over the frame as the font lays it out, kept across frames: its advance as
+  // QFontMetricsF measures it and its glyphs.
+  struct KeptText {
+    double advance = 0.0;
+    QStaticText glyphs;
+  };
+  const KeptText& Kept(const QFont& font, const std::string& text) const;
+  mutable QString keptFont_;  // the font the kept texts are laid out in
+  mutable double keptAscent_ = 0.0;
+  mutable std::unordered_map<std::string, KeptText> kept_;
   // The whole lists as the insulation mode calls them.
   std::vector<ListStep> WholeSteps() const;
 
