@@ -29,10 +29,18 @@ void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array
   const double* D = ds.data();
   const double* X = x.data();
   double* Y = y.data();
-  for (int i = 1; i <= 6; ++i) {
+  // Storage index of (i, k) in the upper triangle: (min, max), from 0.
+  static constexpr auto kUpper = [] {
+    std::array<std::array<int, 6>, 6> t{};
+    for (int i = 0; i < 6; ++i)
+      for (int k = 0; k < 6; ++k) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i <= k ? i + 6 * k : k + 6 * i;
+    return t;
+  }();
+  const double* x_row = X + (row - 1);  // x(row, k) at x_row[2 (k - 1)]
+  for (std::size_t i = 0; i < 6; ++i) {
     double s = 0;
-    for (int k = 1; k <= 6; ++k) s += (i <= k ? m6(D, i, k) : m6(D, k, i)) * r26(X, row, k);
-    r26(Y, row, i) = s;
+    for (std::size_t k = 0; k < 6; ++k) s += D[kUpper[i][k]] * x_row[2 * k];
+    r26(Y, row, static_cast<int>(i) + 1) = s;
   }
 }
 
