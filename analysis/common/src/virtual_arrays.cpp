@@ -190,35 +190,25 @@ namespace {
 // Record REC of file CURFIL made resident (INREC, INPOS). A page that is not resident takes page
 // NPOINT, written back first when dirty; its words are read unless `whole`, when the caller
 // writes every word of it next. Which page, its slot and the round robin are the same either way.
-void make_resident(bool whole) {
-  const int h = hash(CURFIL, REC);
-  const std::int32_t S = slot(h);
-  const int first = slot_first(S);
-  int found = 0;
-  if (first != 0) {
-    if (holds(first, REC, CURFIL)) {
-      found = first;
-    } else {
-      const int second = slot_second(S);
-      if (second != 0) {
-        if (holds(second, REC, CURFIL)) {
-          found = second;
-        } else {
-          // Search of all pages in order for the one that holds the record.
-          const int p = g_index.find(CURFIL, REC);
-          if (p != 0) {
-            slot(h) = first * (NOPAGE + 1) + p;
-            found = p;
-          }
-        }
-      }
+// The record found in the first or second page of its slot is answered inline; the search of all
+// pages and the loading of a page are out of line.
+
+// Record REC of CURFIL found at page `found`.
+[[gnu::always_inline]] inline void resident_at(int found) {
+  INREC = found;
+  INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
+  if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
+}
+
+// make_resident when neither page of slot h (word S, its first page `first`) holds the record.
+[[gnu::noinline]] void make_resident_slow(bool whole, int h, std::int32_t S, int first) {
+  if (first != 0 && slot_second(S) != 0) {
+    // Search of all pages in order for the one that holds the record.
+    const int p = g_index.find(CURFIL, REC);
+    if (p != 0) {
+      slot(h) = first * (NOPAGE + 1) + p;
+      return resident_at(p);
     }
-  }
-  if (found != 0) {
-    INREC = found;
-    INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
-    if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
-    return;
   }
   // Not resident: reuse page NPOINT, writing it back first when dirty.
   const int p = NPOINT;
@@ -230,6 +220,18 @@ void make_resident(bool whole) {
   NPOINT = NPOINT % NOPAGE + 1;
   INREC = p;
   INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
+}
+
+[[gnu::always_inline]] inline void make_resident(bool whole) {
+  const int h = hash(CURFIL, REC);
+  const std::int32_t S = slot(h);
+  const int first = slot_first(S);
+  if (first != 0) {
+    if (holds(first, REC, CURFIL)) return resident_at(first);
+    const int second = slot_second(S);
+    if (second != 0 && holds(second, REC, CURFIL)) return resident_at(second);
+  }
+  make_resident_slow(whole, h, S, first);
 }
 
 }  // namespace
@@ -275,7 +277,7 @@ void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
   int pos = ADR % PAGESIZE;
-  GETRVA();
+  make_resident(false);
   char* out = static_cast<char*>(ARRAY);
   int left = std::max(LENGTH, 0);
   for (;;) {
@@ -285,7 +287,7 @@ void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
     left -= n;
     if (left == 0) break;
     ++REC;
-    GETRVA();
+    make_resident(false);
     pos = 0;
   }
 }
