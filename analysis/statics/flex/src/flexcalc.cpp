@@ -25,7 +25,7 @@ inline double& d236(double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k 
 inline double d236(const double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
 
 // y = ds * x with ds used as a symmetric matrix from its upper triangle.
-void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
+[[gnu::always_inline]] inline void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
   const double* D = ds.data();
   const double* X = x.data();
   double* Y = y.data();
@@ -45,7 +45,7 @@ void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array
 }
 
 // The effect of the far-end rotations moved to the origin, for loads I1..I2.
-void shift_def(double* def, const V3& G, const LoadSet& ls) {
+[[gnu::always_inline]] inline void shift_def(double* def, const V3& G, const LoadSet& ls) {
   const double X = G[0], Y = G[1], Zc = G[2];
   for (i32 I = ls.I1; I <= ls.I2; ++I)
     for (int k = 1; k <= 3; ++k) {
@@ -64,7 +64,7 @@ void scale_def(double* def, const std::array<float, 2>& swi, const CaseValues& c
 }
 
 // Distributed-load resultant of the active loads, weighted by their factors in the case.
-double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
+[[gnu::always_inline]] inline double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
   const double* V = v.data();
   double s = 0;
   for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * r26(V, I, j);
@@ -625,28 +625,39 @@ void FLXSP(const Mat6& d, double L, Def& def, const F3& A) {
 // ---------------------------------------------------------------------------------------------
 // Accumulation.
 
+namespace {
+// BTFAD's sums over the active loads; inline, so that a load set known where it is called gives
+// loops of known bounds.
+[[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
+                                                    const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
+  double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
+  const double* def = e.def.data();
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
+    for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
+    sym_times(e.ds, e.swpp, I, e.defs);
+  }
+  shift_def(D, G, ls);
+  scale_def(D, swi, cv);
+  for (int j = 1; j <= 6; ++j) {
+    SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
+    double dd = 0;
+    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
+    e.wpp[z(j)] += cv.ym * dd;
+    W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
+  }
+}
+}  // namespace
+
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
            const LoadSet& ls, double* SWS, double* W) {
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
+  } else if (ls.I1 == 1 && ls.I2 == 2) {
+    accumulate_loads(e, G, swi, cv, LoadSet{true, 1, 2}, SWS, W);  // both loads, the usual case
   } else {
-    double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
-    const double* def = e.def.data();
-    for (i32 I = ls.I1; I <= ls.I2; ++I) {
-      for (int k = 1; k <= 3; ++k)
-        for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
-      for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
-      sym_times(e.ds, e.swpp, I, e.defs);
-    }
-    shift_def(D, G, ls);
-    scale_def(D, swi, cv);
-    for (int j = 1; j <= 6; ++j) {
-      SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
-      double dd = 0;
-      for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
-      e.wpp[z(j)] += cv.ym * dd;
-      W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
-    }
+    accumulate_loads(e, G, swi, cv, ls, SWS, W);
   }
   BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();
