@@ -210,51 +210,54 @@ void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std
            const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
   def.fill(0);
   d.fill(0);
+  double* const dm = d.data();
   const double L3 = L * L * L;
   const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
                D55 = shf.bfac * L;
   for (int i = 1; i <= 3; ++i)
     for (int j = i; j <= 3; ++j) {
       const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
-      d(i, j) = (D11 - D22) * aa;
-      d(i + 3, j + 3) = (D44 - D55) * aa;
+      m6(dm, i, j) = (D11 - D22) * aa;
+      m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
     }
   for (int i = 1; i <= 3; ++i) {
-    d(i, i) += D22;
-    d(i + 3, i + 3) += D55;
+    m6(dm, i, i) += D22;
+    m6(dm, i + 3, i + 3) += D55;
   }
   symmetrise(d);
   if (!ls.on) return;
 
+  double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
   const bool vertical = std::fabs(A[1]) >= 0.999999f;
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
     if (vertical) {
-      def(I, 1, 1) = def(I, 3, 3) = 0.5 * L * D22;
-      def(I, 2, 2) = 0.5 * L * D11;
-      def(I, 3, 4) = A[1] * PHZ62;
-      def(I, 1, 6) = -A[1] * PHZ62;
+      d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
+      d236(dv, I, 2, 2) = 0.5 * L * D11;
+      d236(dv, I, 3, 4) = A[1] * PHZ62;
+      d236(dv, I, 1, 6) = -A[1] * PHZ62;
       continue;
     }
     for (int k = 1; k <= 3; ++k) {
       for (int c = 1; c <= 3; ++c)
-        def(I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
+        d236(dv, I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
       V3 e{};
       e[z(k)] = 1;
-      def(I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
-      def(I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
-      def(I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
+      d236(dv, I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
+      d236(dv, I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
+      d236(dv, I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
     }
   }
+  double* const sw = swpp.data();
   for (int i = 1; i <= 3; ++i) {
-    swpp(1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
-    swpp(2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
+    r26(sw, 1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
+    r26(sw, 2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
   }
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    const double Fx = swpp(I, 1), Fy = swpp(I, 2), Fz = swpp(I, 3);
-    swpp(I, 4) = G[1] * Fz - G[2] * Fy;
-    swpp(I, 5) = G[2] * Fx - G[0] * Fz;
-    swpp(I, 6) = G[0] * Fy - G[1] * Fx;
+    const double Fx = r26(sw, I, 1), Fy = r26(sw, I, 2), Fz = r26(sw, I, 3);
+    r26(sw, I, 4) = G[1] * Fz - G[2] * Fy;
+    r26(sw, I, 5) = G[2] * Fx - G[0] * Fz;
+    r26(sw, I, 6) = G[0] * Fy - G[1] * Fx;
   }
 }
 
