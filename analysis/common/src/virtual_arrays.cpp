@@ -131,6 +131,15 @@ void read_record(int F, int R, std::int32_t* dest) { RANIN(FILNO(F), R, dest, PA
 // Record R of file F written from `src` (128 words).
 void write_record(int F, int R, const std::int32_t* src) { RANOUT(FILNO(F), R, src, PAGESIZE); }
 
+// n words copied by the C library's memcpy. The compiler knows that a request's part in one page is
+// at most 512 bytes and would copy it with a string instruction, whose start-up costs more than the
+// library's vector copy of these sizes; the size is hidden from it.
+inline void copy_words(void* to, const void* from, int n) {
+  std::size_t bytes = 4 * static_cast<std::size_t>(n);
+  asm("" : "+r"(bytes));
+  std::memcpy(to, from, bytes);
+}
+
 // Every page of file N forgotten.
 void forget_pages(int N) {
   for (int p = 1; p <= NOPAGE; ++p) {
@@ -282,7 +291,7 @@ void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
   int left = std::max(LENGTH, 0);
   for (;;) {
     const int n = std::min(left, PAGESIZE - pos);
-    if (n > 0) std::memcpy(out, word(INPOS + pos), 4 * static_cast<std::size_t>(n));
+    if (n > 0) copy_words(out, word(INPOS + pos), n);
     out += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
@@ -305,7 +314,7 @@ void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
     // A page this call overwrites whole is not read first.
     make_resident(n == PAGESIZE);
     page_dirty(INREC) = 1;
-    if (n > 0) std::memcpy(word(INPOS + pos), in, 4 * static_cast<std::size_t>(n));
+    if (n > 0) copy_words(word(INPOS + pos), in, n);
     in += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
