@@ -507,18 +507,23 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
         fetch_piece(S, W, k, L, L == 1);
+        // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
+        double* const io = &IO(1, L);
+        double* const iof = &IOF(1, L);
+        double* const fs = &LA.FS(1, c);
+        double* const def = &SA.DEF(1, c);
         double f[6], u[6];
         for (int t = 0; t < 6; ++t) {
-          IOF(t + 1, L) = f[t] = LA.FS(t + 1, c);
-          IO(t + 1, L) = u[t] = SA.DEF(t + 1, c);
+          iof[t] = f[t] = fs[t];
+          io[t] = u[t] = def[t];
         }
         subtract_distributed(S, W, L, f);
         add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
         for (int t = 0; t < 6; ++t) {
-          IOF(t + 7, L) = f[t];
-          IO(t + 7, L) = u[t];
-          SA.DEF(t + 1, c) = u[t];
-          LA.FS(t + 1, c) = f[t];
+          iof[t + 6] = f[t];
+          io[t + 6] = u[t];
+          def[t] = u[t];
+          fs[t] = f[t];
         }
       }
       for (i32 n = 1; n <= nd; ++n) {
