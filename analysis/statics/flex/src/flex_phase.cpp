@@ -59,7 +59,8 @@ void GETELM(Statics& S, TALS53& F) {
   AD.ofs = (EL.inp - 1) * lengpp + AD.ofsold;
   std::array<i32, sv1::kElementHeadWords> w;
   VIRTUAL_ARRAYS::GETVA(AD.ofs, w.data(), sv1::kElementHeadWords, kVaSv1);
-  sv1::from_words(w.data(), w.size(), e, "element record");
+  // Read for every piece of the flexibility pass: straight from the words when they hold the head.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");
   auto neighbour = [&](i32 adr) {
     ADJACENT_PIPE_T n;
     i32 v[40];
