@@ -131,6 +131,15 @@ void read_record(int F, int R, std::int32_t* dest) { RANIN(FILNO(F), R, dest, PA
 // Record R of file F written from `src` (128 words).
 void write_record(int F, int R, const std::int32_t* src) { RANOUT(FILNO(F), R, src, PAGESIZE); }
 
+// n words copied by the C library's memcpy. The compiler knows that a request's part in one page is
+// at most 512 bytes and would copy it with a string instruction, whose start-up costs more than the
+// library's vector copy of these sizes; the size is hidden from it.
+inline void copy_words(void* to, const void* from, int n) {
+  std::size_t bytes = 4 * static_cast<std::size_t>(n);
+  asm("" : "+r"(bytes));
+  std::memcpy(to, from, bytes);
+}
+
 // Every page of file N forgotten.
 void forget_pages(int N) {
   for (int p = 1; p <= NOPAGE; ++p) {
@@ -190,35 +199,25 @@ namespace {
 // Record REC of file CURFIL made resident (INREC, INPOS). A page that is not resident takes page
 // NPOINT, written back first when dirty; its words are read unless `whole`, when the caller
 // writes every word of it next. Which page, its slot and the round robin are the same either way.
-void make_resident(bool whole) {
-  const int h = hash(CURFIL, REC);
-  const std::int32_t S = slot(h);
-  const int first = slot_first(S);
-  int found = 0;
-  if (first != 0) {
-    if (holds(first, REC, CURFIL)) {
-      found = first;
-    } else {
-      const int second = slot_second(S);
-      if (second != 0) {
-        if (holds(second, REC, CURFIL)) {
-          found = second;
-        } else {
-          // Search of all pages in order for the one that holds the record.
-          const int p = g_index.find(CURFIL, REC);
-          if (p != 0) {
-            slot(h) = first * (NOPAGE + 1) + p;
-            found = p;
-          }
-        }
-      }
+// The record found in the first or second page of its slot is answered inline; the search of all
+// pages and the loading of a page are out of line.
+
+// Record REC of CURFIL found at page `found`.
+[[gnu::always_inline]] inline void resident_at(int found) {
+  INREC = found;
+  INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
+  if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
+}
+
+// make_resident when neither page of slot h (word S, its first page `first`) holds the record.
+[[gnu::noinline]] void make_resident_slow(bool whole, int h, std::int32_t S, int first) {
+  if (first != 0 && slot_second(S) != 0) {
+    // Search of all pages in order for the one that holds the record.
+    const int p = g_index.find(CURFIL, REC);
+    if (p != 0) {
+      slot(h) = first * (NOPAGE + 1) + p;
+      return resident_at(p);
     }
-  }
-  if (found != 0) {
-    INREC = found;
-    INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
-    if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
-    return;
   }
   // Not resident: reuse page NPOINT, writing it back first when dirty.
   const int p = NPOINT;
@@ -230,6 +229,18 @@ void make_resident(bool whole) {
   NPOINT = NPOINT % NOPAGE + 1;
   INREC = p;
   INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
+}
+
+[[gnu::always_inline]] inline void make_resident(bool whole) {
+  const int h = hash(CURFIL, REC);
+  const std::int32_t S = slot(h);
+  const int first = slot_first(S);
+  if (first != 0) {
+    if (holds(first, REC, CURFIL)) return resident_at(first);
+    const int second = slot_second(S);
+    if (second != 0 && holds(second, REC, CURFIL)) return resident_at(second);
+  }
+  make_resident_slow(whole, h, S, first);
 }
 
 }  // namespace
@@ -275,17 +286,17 @@ void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
   int pos = ADR % PAGESIZE;
-  GETRVA();
+  make_resident(false);
   char* out = static_cast<char*>(ARRAY);
   int left = std::max(LENGTH, 0);
   for (;;) {
     const int n = std::min(left, PAGESIZE - pos);
-    if (n > 0) std::memcpy(out, word(INPOS + pos), 4 * static_cast<std::size_t>(n));
+    if (n > 0) copy_words(out, word(INPOS + pos), n);
     out += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
     ++REC;
-    GETRVA();
+    make_resident(false);
     pos = 0;
   }
 }
@@ -303,7 +314,7 @@ void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
     // A page this call overwrites whole is not read first.
     make_resident(n == PAGESIZE);
     page_dirty(INREC) = 1;
-    if (n > 0) std::memcpy(word(INPOS + pos), in, 4 * static_cast<std::size_t>(n));
+    if (n > 0) copy_words(word(INPOS + pos), in, n);
     in += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;

@@ -83,7 +83,8 @@ void RETREV(Statics& S, i32 irev) {
   static std::vector<i32> w;  // kept from call to call: every word is read below
   w.assign(static_cast<std::size_t>(AD.lay.leng2[3]), 0);
   glue::getva((EL.inp - 1) * AD.lay.lengpp + AD.ofsold, w.data(), AD.lay.leng2[3], kVaSv1);
-  sv1::from_words(w, e, "element record");
+  // Read for every piece of the results pass: straight from the words when they hold the head.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");
   if (irev < 1)
     for (int i = 0; i < 3; ++i) {
       const float a = e.a[static_cast<std::size_t>(i)];

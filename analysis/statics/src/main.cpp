@@ -1,8 +1,14 @@
 // STATIC: the statics solver's main program.
 #include "glue.hpp"
+#include "rt/units.hpp"
 #include "statics/statics.hpp"
 
 int main() {
+  // The solver's passes over the results and scratch files take about the transfers of the full
+  // record store (16 MB) with one of 2 MB (at 110,000 pieces 31,200 writes and 12,300 reads
+  // against 30,900 and 12,000), and the process touches 14 MB less memory, whose first touch
+  // costs the kernel more than those transfers.
+  rt::set_direct_store_limit(std::size_t{2} << 20);
   statics::Statics S;
   const int status = statics::run(S);
   statics::glue::endva();

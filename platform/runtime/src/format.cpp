@@ -37,39 +37,13 @@ void right_to(std::string& out, const char* s, std::size_t n, int w) {
   out.append(s, n);
 }
 
-// "00" to "99".
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// The decimal digits of v at the end of buf[0, 20); returns where they start.
-char* utoa_end(std::uint64_t v, char* end) {
-  while (v >= 100) {
-    const auto r = static_cast<std::size_t>(v % 100);
-    v /= 100;
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * r, 2);
-  }
-  if (v >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * v, 2);
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
-}
-
 // The C library's conversions round the exact binary value to nearest, an exact half to the
 // even digit: the rounding of a Fortran run time's default mode.
 
-// Powers of ten that doubles hold exactly, and those that 64-bit integers hold.
-constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr std::uint64_t kInt10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
-                                    100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
-                                    1000000000000ull, 10000000000000ull, 100000000000000ull,
-                                    1000000000000000ull};
+using detail::kExact10;
+using detail::kInt10;
+using detail::kPairs;
+using detail::utoa_end;
 
 // y, a double times or divided by an exact power of ten, rounded to the nearest integer, an exact
 // half to even, as the C library rounds the exact value; false when that cannot be decided from
@@ -443,22 +417,16 @@ namespace {
   return true;
 }
 
-// put_f's fields that whole_at does not write, in a frame of their own so that the common path
-// saves no registers.
-[[gnu::noinline]] char* put_f_fixed(char* at, double v, int w, int d) {
+}  // namespace
+
+char* detail::put_f_any(char* at, double v, int w, int d) {
+  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
   const double ax = std::fabs(v);
   std::uint64_t n = 0;
   if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&
       fixed_at(at, n, v < 0, w, d))
     return at + w;
   return put_f_rest(at, v, w, d);
-}
-
-}  // namespace
-
-char* put_f(char* at, double v, int w, int d) {
-  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
-  return put_f_fixed(at, v, w, d);
 }
 
 char* put_i(char* at, std::int64_t v, int w) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <climits>
@@ -254,6 +255,13 @@ struct Table {
   }
   std::unordered_map<int, std::unique_ptr<Unit>> units;
   Unit* last_unit = nullptr;  // the unit found last
+  // The open units numbered below kNumbered, by number, beside the map (the programs use small
+  // numbers and alternate between their units on every record).
+  static constexpr int kNumbered = 128;
+  std::array<Unit*, kNumbered> numbered{};
+  void set_numbered(int unit, Unit* u) {
+    if (unit >= 0 && unit < kNumbered) numbered[static_cast<std::size_t>(unit)] = u;
+  }
   ~Table() { close_all(); }
   std::string close_all();
 };
@@ -265,6 +273,7 @@ Table& table() {
 
 Unit* find_unit(int unit) {
   Table& t = table();
+  if (unit >= 0 && unit < Table::kNumbered) return t.numbered[static_cast<std::size_t>(unit)];
   if (t.last_unit != nullptr && t.last_unit->number == unit) return t.last_unit;
   auto it = t.units.find(unit);
   if (it == t.units.end()) return nullptr;
@@ -520,6 +529,7 @@ std::string Table::close_all() {
   }
   units.clear();
   last_unit = nullptr;
+  numbered.fill(nullptr);
   return first;
 }
 
@@ -611,6 +621,7 @@ int open_unit(int unit, const OpenSpec& spec) {
   if (spec.access == Access::Direct) u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
   u->buf_off = u->pos;
+  table().set_numbered(unit, u.get());
   table().units[unit] = std::move(u);
   return kOpenOk;
 }
@@ -622,6 +633,7 @@ void close_unit(int unit, Dispose d) {
   std::unique_ptr<Unit> u = std::move(it->second);
   m.erase(it);
   table().last_unit = nullptr;
+  table().set_numbered(unit, nullptr);
   bool del = d == Dispose::Delete || (d == Dispose::AsOpened && u->spec.delete_on_close);
   std::string err;
   if (!del) {

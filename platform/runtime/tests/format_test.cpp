@@ -226,8 +226,8 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
     if (k % 2 == 1) v = static_cast<float>(v);
     if (k % 5 == 0) v = static_cast<float>(std::round(v) + 0.5);  // halves of the units
-    for (int w : {1, 2, 3, 4, 7, 10, 12}) {
-      for (int d : {0, 1, 2, 4}) {
+    for (int w : {1, 2, 3, 4, 7, 8, 10, 12, 17, 24}) {
+      for (int d : {0, 1, 2, 3, 4, 5}) {
         ASSERT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), reference_f(v, w, d))
             << std::hexfloat << v << " F" << w << "." << d;
         ++checked;
@@ -239,7 +239,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
       ASSERT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
     }
   }
-  EXPECT_EQ(checked, 30000 * 7 * 4);
+  EXPECT_EQ(checked, 30000 * 10 * 6);
   for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
     for (int w : {1, 3, 5, 10, 24})
       for (int d : {0, 2})

@@ -177,12 +177,22 @@ TEST_F(Units, CloseAllUnitsWritesBufferedDataAndHonoursDispositions) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("GONE.TMP")));
 }
 
+// Unit numbers on both sides of the table's array of small numbers (128 and up in its map only).
 TEST_F(Units, ReopeningAUnitClosesTheFirstFile) {
-  ASSERT_EQ(rt::open_unit(2, seq(dir.file("ONE.TXT"))), rt::kOpenOk);
-  rt::write_line(2, "one");
-  ASSERT_EQ(rt::open_unit(2, seq(dir.file("TWO.TXT"))), rt::kOpenOk);
-  EXPECT_EQ(read_file(dir.file("ONE.TXT")), "one\n");
-  EXPECT_EQ(rt::unit_name(2), dir.file("TWO.TXT"));
+  for (int unit : {2, 127, 128, 4000}) {
+    SCOPED_TRACE(unit);
+    const std::string one = dir.file("ONE" + std::to_string(unit) + ".TXT"), two = dir.file("TWO" + std::to_string(unit) + ".TXT");
+    ASSERT_EQ(rt::open_unit(unit, seq(one)), rt::kOpenOk);
+    rt::write_line(unit, "one");
+    ASSERT_EQ(rt::open_unit(unit, seq(two)), rt::kOpenOk);
+    EXPECT_EQ(read_file(one), "one\n");
+    EXPECT_EQ(rt::unit_name(unit), two);
+    rt::write_line(unit, "two");
+    rt::close_unit(unit);
+    EXPECT_FALSE(rt::unit_is_open(unit));
+    EXPECT_THROW(rt::write_line(unit, "x"), rt::IoError);
+    EXPECT_EQ(read_file(two), "two\n");
+  }
 }
 
 TEST_F(Units, TransfersOnUnitsNotOpenOrOfTheWrongKind) {

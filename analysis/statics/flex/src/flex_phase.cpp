@@ -59,7 +59,8 @@ void GETELM(Statics& S, TALS53& F) {
   AD.ofs = (EL.inp - 1) * lengpp + AD.ofsold;
   std::array<i32, sv1::kElementHeadWords> w;
   VIRTUAL_ARRAYS::GETVA(AD.ofs, w.data(), sv1::kElementHeadWords, kVaSv1);
-  sv1::from_words(w.data(), w.size(), e, "element record");
+  // Read for every piece of the flexibility pass: straight from the words when they hold the head.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");
   auto neighbour = [&](i32 adr) {
     ADJACENT_PIPE_T n;
     i32 v[40];
@@ -198,10 +199,11 @@ std::string e16(const std::string& head, const double* v, int n) {
 void STORE2(Statics& S, TALS53& F, int kind, i32 address) {
   auto& A2 = S.D.ADRES2;
   double v[21];
-  auto pack = [&](const Mat6& m) {
+  auto pack = [&](const Mat6& m) {  // the upper triangle by rows; (i, j) at i + 6 j from 0
+    const double* d = m.data();
     int n = 0;
-    for (int i = 1; i <= 6; ++i)
-      for (int j = i; j <= 6; ++j) v[n++] = m(i, j);
+    for (int i = 0; i < 6; ++i)
+      for (int j = i; j < 6; ++j) v[n++] = d[i + 6 * j];
   };
   if (kind == 1) {
     pack(F.DBL.d);

@@ -25,19 +25,27 @@ inline double& d236(double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k 
 inline double d236(const double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
 
 // y = ds * x with ds used as a symmetric matrix from its upper triangle.
-void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
+[[gnu::always_inline]] inline void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
   const double* D = ds.data();
   const double* X = x.data();
   double* Y = y.data();
-  for (int i = 1; i <= 6; ++i) {
+  // Storage index of (i, k) in the upper triangle: (min, max), from 0.
+  static constexpr auto kUpper = [] {
+    std::array<std::array<int, 6>, 6> t{};
+    for (int i = 0; i < 6; ++i)
+      for (int k = 0; k < 6; ++k) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i <= k ? i + 6 * k : k + 6 * i;
+    return t;
+  }();
+  const double* x_row = X + (row - 1);  // x(row, k) at x_row[2 (k - 1)]
+  for (std::size_t i = 0; i < 6; ++i) {
     double s = 0;
-    for (int k = 1; k <= 6; ++k) s += (i <= k ? m6(D, i, k) : m6(D, k, i)) * r26(X, row, k);
-    r26(Y, row, i) = s;
+    for (std::size_t k = 0; k < 6; ++k) s += D[kUpper[i][k]] * x_row[2 * k];
+    r26(Y, row, static_cast<int>(i) + 1) = s;
   }
 }
 
 // The effect of the far-end rotations moved to the origin, for loads I1..I2.
-void shift_def(double* def, const V3& G, const LoadSet& ls) {
+[[gnu::always_inline]] inline void shift_def(double* def, const V3& G, const LoadSet& ls) {
   const double X = G[0], Y = G[1], Zc = G[2];
   for (i32 I = ls.I1; I <= ls.I2; ++I)
     for (int k = 1; k <= 3; ++k) {
@@ -56,7 +64,7 @@ void scale_def(double* def, const std::array<float, 2>& swi, const CaseValues& c
 }
 
 // Distributed-load resultant of the active loads, weighted by their factors in the case.
-double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
+[[gnu::always_inline]] inline double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
   const double* V = v.data();
   double s = 0;
   for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * r26(V, I, j);
@@ -202,51 +210,54 @@ void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std
            const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
   def.fill(0);
   d.fill(0);
+  double* const dm = d.data();
   const double L3 = L * L * L;
   const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
                D55 = shf.bfac * L;
   for (int i = 1; i <= 3; ++i)
     for (int j = i; j <= 3; ++j) {
       const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
-      d(i, j) = (D11 - D22) * aa;
-      d(i + 3, j + 3) = (D44 - D55) * aa;
+      m6(dm, i, j) = (D11 - D22) * aa;
+      m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
     }
   for (int i = 1; i <= 3; ++i) {
-    d(i, i) += D22;
-    d(i + 3, i + 3) += D55;
+    m6(dm, i, i) += D22;
+    m6(dm, i + 3, i + 3) += D55;
   }
   symmetrise(d);
   if (!ls.on) return;
 
+  double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
   const bool vertical = std::fabs(A[1]) >= 0.999999f;
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
     if (vertical) {
-      def(I, 1, 1) = def(I, 3, 3) = 0.5 * L * D22;
-      def(I, 2, 2) = 0.5 * L * D11;
-      def(I, 3, 4) = A[1] * PHZ62;
-      def(I, 1, 6) = -A[1] * PHZ62;
+      d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
+      d236(dv, I, 2, 2) = 0.5 * L * D11;
+      d236(dv, I, 3, 4) = A[1] * PHZ62;
+      d236(dv, I, 1, 6) = -A[1] * PHZ62;
       continue;
     }
     for (int k = 1; k <= 3; ++k) {
       for (int c = 1; c <= 3; ++c)
-        def(I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
+        d236(dv, I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
       V3 e{};
       e[z(k)] = 1;
-      def(I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
-      def(I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
-      def(I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
+      d236(dv, I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
+      d236(dv, I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
+      d236(dv, I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
     }
   }
+  double* const sw = swpp.data();
   for (int i = 1; i <= 3; ++i) {
-    swpp(1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
-    swpp(2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
+    r26(sw, 1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
+    r26(sw, 2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
   }
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    const double Fx = swpp(I, 1), Fy = swpp(I, 2), Fz = swpp(I, 3);
-    swpp(I, 4) = G[1] * Fz - G[2] * Fy;
-    swpp(I, 5) = G[2] * Fx - G[0] * Fz;
-    swpp(I, 6) = G[0] * Fy - G[1] * Fx;
+    const double Fx = r26(sw, I, 1), Fy = r26(sw, I, 2), Fz = r26(sw, I, 3);
+    r26(sw, I, 4) = G[1] * Fz - G[2] * Fy;
+    r26(sw, I, 5) = G[2] * Fx - G[0] * Fz;
+    r26(sw, I, 6) = G[0] * Fy - G[1] * Fx;
   }
 }
 
@@ -368,15 +379,9 @@ void symmetrise6(double* d) {
 
 void symmetrise(Mat6& d) { symmetrise6(d.data()); }
 
-void BROSP(Mat6& m, double X, double Y, double Z) {
-  double* d = m.data();
-  symmetrise6(d);
-  // A = [[I, 0], [-S(r), I]], result A^T F A.
-  double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
-  double Am[6][6] = {{0}};
-  for (int i = 0; i < 6; ++i) Am[i][i] = 1;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
+namespace {
+// A^T F A by the full products, every term of every sum (F or the offset not finite).
+void brosp_full(double* d, const double (&Am)[6][6]) {
   double FA[6][6];
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) {
@@ -390,6 +395,48 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
       for (int k = 0; k < 6; ++k) s += Am[k][i] * FA[k][j];
       d[i + 6 * j] = s;
     }
+}
+
+// True when F's elements and the offsets are below 10^100 in magnitude (so not infinite or NaN):
+// no sum of BROSP's products can then overflow, the first's being below 3 10^200.
+bool moderate(const double* d, double X, double Y, double Z) {
+  double s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
+  for (int i = 0; i < 36; ++i) s += std::fabs(d[i]);
+  return s < 1e100;
+}
+}  // namespace
+
+void BROSP(Mat6& m, double X, double Y, double Z) {
+  double* d = m.data();
+  symmetrise6(d);
+  // A = [[I, 0], [-S(r), I]], result A^T F A.
+  double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
+  double Am[6][6] = {{0}};
+  for (int i = 0; i < 6; ++i) Am[i][i] = 1;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
+  if (!moderate(d, X, Y, Z)) {
+    brosp_full(d, Am);
+    symmetrise6(d);
+    return;
+  }
+  // The sums of the full products without their terms of a zero element of A, in the same order:
+  // a finite value times a zero is a zero, and a sum that starts from +0 is never -0, so adding
+  // such a term changes nothing. A's zeros are those of its form (the diagonal of -S(r) among
+  // them); the offsets' components stay in their terms even when zero. FA by columns.
+  double FA[6][6];  // FA[j][i]: element (i, j)
+  const double* col[6];
+  for (int k = 0; k < 6; ++k) col[k] = d + 6 * k;
+  for (int i = 0; i < 6; ++i) FA[0][i] = 0.0 + col[0][i] * Am[0][0] + col[4][i] * Am[4][0] + col[5][i] * Am[5][0];
+  for (int i = 0; i < 6; ++i) FA[1][i] = 0.0 + col[1][i] * Am[1][1] + col[3][i] * Am[3][1] + col[5][i] * Am[5][1];
+  for (int i = 0; i < 6; ++i) FA[2][i] = 0.0 + col[2][i] * Am[2][2] + col[3][i] * Am[3][2] + col[4][i] * Am[4][2];
+  for (int j = 3; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) FA[j][i] = 0.0 + col[j][i] * Am[j][j];
+  for (int j = 0; j < 6; ++j) d[0 + 6 * j] = 0.0 + Am[0][0] * FA[j][0] + Am[4][0] * FA[j][4] + Am[5][0] * FA[j][5];
+  for (int j = 1; j < 6; ++j) d[1 + 6 * j] = 0.0 + Am[1][1] * FA[j][1] + Am[3][1] * FA[j][3] + Am[5][1] * FA[j][5];
+  for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + Am[2][2] * FA[j][2] + Am[3][2] * FA[j][3] + Am[4][2] * FA[j][4];
+  for (int i = 3; i < 6; ++i)
+    for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + Am[i][i] * FA[j][i];
   symmetrise6(d);
 }
 
@@ -581,28 +628,39 @@ void FLXSP(const Mat6& d, double L, Def& def, const F3& A) {
 // ---------------------------------------------------------------------------------------------
 // Accumulation.
 
+namespace {
+// BTFAD's sums over the active loads; inline, so that a load set known where it is called gives
+// loops of known bounds.
+[[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
+                                                    const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
+  double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
+  const double* def = e.def.data();
+  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+    for (int k = 1; k <= 3; ++k)
+      for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
+    for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
+    sym_times(e.ds, e.swpp, I, e.defs);
+  }
+  shift_def(D, G, ls);
+  scale_def(D, swi, cv);
+  for (int j = 1; j <= 6; ++j) {
+    SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
+    double dd = 0;
+    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
+    e.wpp[z(j)] += cv.ym * dd;
+    W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
+  }
+}
+}  // namespace
+
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
            const LoadSet& ls, double* SWS, double* W) {
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
+  } else if (ls.I1 == 1 && ls.I2 == 2) {
+    accumulate_loads(e, G, swi, cv, LoadSet{true, 1, 2}, SWS, W);  // both loads, the usual case
   } else {
-    double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
-    const double* def = e.def.data();
-    for (i32 I = ls.I1; I <= ls.I2; ++I) {
-      for (int k = 1; k <= 3; ++k)
-        for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
-      for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
-      sym_times(e.ds, e.swpp, I, e.defs);
-    }
-    shift_def(D, G, ls);
-    scale_def(D, swi, cv);
-    for (int j = 1; j <= 6; ++j) {
-      SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
-      double dd = 0;
-      for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
-      e.wpp[z(j)] += cv.ym * dd;
-      W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
-    }
+    accumulate_loads(e, G, swi, cv, ls, SWS, W);
   }
   BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();

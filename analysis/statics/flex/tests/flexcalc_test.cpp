@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "statics/flex/flexcalc.hpp"
 
@@ -512,6 +517,83 @@ TEST(Accumulation, CompoundOfTwoHalvesEqualsOneElement) {
   EXPECT_NEAR(W1[5], -w * L * L * L / (6 * E * I), 1e-9);
   EXPECT_NEAR(SWS1[1], -w * L, 1e-9);
   EXPECT_NEAR(SWS1[5], w * L * L / 2, 1e-6);   // moment about the origin of the load at x = -L/2
+}
+
+// A flexibility moved by an offset r is A^T F A with A = [[I, 0], [-S(r), I]] (S(r) x = r x x):
+// every sum of the two full matrix products, in the order of k, here bit for bit, from the upper
+// triangle of F made symmetric first, and the result symmetric. Random matrices and offsets of
+// mixed magnitudes, then the special values.
+TEST(Accumulation, OffsetIsTheFullTripleProductBitForBit) {
+  struct Case {
+    std::string what;
+    V3 r;
+    double F[6][6];  // upper triangle used; the lower one BROSP must ignore
+  };
+  std::vector<Case> cases;
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;
+  auto uniform = [&x] {  // xorshift64, in (-1, 1)
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return static_cast<double>(x >> 11) / 4503599627370496.0 - 1;
+  };
+  auto random_case = [&](const std::string& what, double scale, double offset) {
+    Case c{what, {offset * uniform(), offset * uniform(), offset * uniform()}, {}};
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) c.F[i][j] = j >= i ? scale * uniform() * std::pow(10.0, (i + j) % 4 - 2) : 999.0;
+    return c;
+  };
+  for (int k = 0; k < 300; ++k) cases.push_back(random_case("random " + std::to_string(k), k % 3 == 0 ? 1e-6 : 1.0, k % 2 == 0 ? 3000 : 1));
+  const double inf = std::numeric_limits<double>::infinity();
+  auto special = [&](const std::string& what, V3 r, auto edit) {
+    Case c = random_case(what, 1, 100);
+    c.r = r;
+    edit(c.F);
+    cases.push_back(c);
+  };
+  special("no offset", {0, 0, 0}, [](auto&) {});
+  special("offset along x only", {-250, 0, 0}, [](auto&) {});
+  special("negative zeros in the offset", {-0.0, 41.0, -0.0}, [](auto&) {});
+  special("negative zeros in F", {3, 4, 5}, [](auto& F) {
+    for (auto& row : F)
+      for (double& v : row) v = -0.0;
+  });
+  special("large values", {1e40, -2e40, 3e40}, [](auto& F) { F[0][0] = F[1][4] = 1e60; });
+  special("values where the products overflow", {1e200, 1, 1}, [](auto& F) { F[2][3] = 1e150; });
+  special("an infinite element", {10, 20, 30}, [inf](auto& F) { F[1][4] = inf; });
+  special("a NaN element", {10, 20, 30}, [](auto& F) { F[0][5] = std::nan(""); });
+  special("an infinite offset", {inf, 0, 1}, [](auto&) {});
+  auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mat6 d(6, 6);
+    double F[6][6], A[6][6] = {}, FA[6][6], want[6][6];
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        d(i + 1, j + 1) = c.F[i][j];
+        F[i][j] = i <= j ? c.F[i][j] : c.F[j][i];
+      }
+    const double S[3][3] = {{0, -c.r[2], c.r[1]}, {c.r[2], 0, -c.r[0]}, {-c.r[1], c.r[0], 0}};
+    for (int i = 0; i < 6; ++i) A[i][i] = 1;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) A[3 + i][j] = -S[i][j];
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j) {
+        double s = 0;
+        for (int k = 0; k < 6; ++k) s += F[i][k] * A[k][j];
+        FA[i][j] = s;
+      }
+    for (int i = 0; i < 6; ++i)
+      for (int j = i; j < 6; ++j) {
+        double s = 0;
+        for (int k = 0; k < 6; ++k) s += A[k][i] * FA[k][j];
+        want[i][j] = want[j][i] = s;
+      }
+    BROSP(d, c.r[0], c.r[1], c.r[2]);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j)
+        ASSERT_TRUE(same(d(i + 1, j + 1), want[i][j])) << "(" << i + 1 << ", " << j + 1 << "): " << d(i + 1, j + 1) << " against " << want[i][j];
+  }
 }
 
 TEST(SpecialElement, EndMovementsAndReferenceEnd) {

@@ -86,11 +86,14 @@ RefineResult refine(const std::function<std::span<const double>(i32)>& rows, con
     for (i32 u = 1; u <= n; ++u) {
       const auto a = rows(u);
       const std::size_t iu = static_cast<std::size_t>(u - 1);
-      acc[iu] += static_cast<long double>(a[0]) * x[iu] - b[iu];
+      // Row u's own sum is kept in a register through the row (the other rows' sums lie past it).
+      long double own = acc[iu] + (static_cast<long double>(a[0]) * x[iu] - b[iu]);
+      const double xu = x[iu];
       for (std::size_t k = 1; k < a.size(); ++k) {
-        acc[iu] += static_cast<long double>(a[k]) * x[iu + k];
-        acc[iu + k] += static_cast<long double>(a[k]) * x[iu];
+        own += static_cast<long double>(a[k]) * x[iu + k];
+        acc[iu + k] += static_cast<long double>(a[k]) * xu;
       }
+      acc[iu] = own;
     }
     for (i32 i = 0; i < n; ++i) res[static_cast<std::size_t>(i)] = static_cast<double>(acc[static_cast<std::size_t>(i)]);
     fac.solve(res);

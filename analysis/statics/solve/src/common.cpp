@@ -161,14 +161,16 @@ void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f
   if (S.I.IUFLAG == 0) return;
   for (i32 j = std::max(S.I.I1, 1); j <= std::min(S.I.I2, 2); ++j) {
     const double s = W.swf[static_cast<std::size_t>(2 * (L - 1) + j - 1)];
-    for (int t = 0; t < 6; ++t) f[t] -= s * S.D.DBL.swpp(j, t + 1);
+    const double* sw = S.D.DBL.swpp.data() + (j - 1);  // swpp(j, t + 1) at sw[2 t]
+    for (int t = 0; t < 6; ++t) f[t] -= s * sw[2 * t];
   }
 }
 
 void add_piece_displacement(const Statics& S, float ym, const double f[6], double u[6]) {
+  const double* d = S.D.DBL.d.data();  // d(t + 1, m + 1) at d[t + 6 m]
   for (int t = 0; t < 6; ++t) {
     double s = 0;
-    for (int m = 0; m < 6; ++m) s += S.D.DBL.d(t + 1, m + 1) * f[m];
+    for (int m = 0; m < 6; ++m) s += d[t + 6 * m] * f[m];
     u[t] += ym * s + S.D.DBL.wpp[static_cast<std::size_t>(t)];
   }
 }

@@ -441,23 +441,26 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   const i32 N = D.NRHV, ND = N + D.OVLA.inod;
   const auto& g1 = D.EL.g1;
   const auto& g2 = D.EL.g2;
+  // A column of IO or IOF (12 values in a row in storage): c[t - 1] is the value (t, column).
   for (i32 v = 1; v <= ND; ++v) {
+    double* const c = &IO(1, v);
     auto shift = [&](int o, const std::array<double, 3>& g) {
-      IO(o + 1, v) += IO(o + 5, v) * g[2] - IO(o + 6, v) * g[1];
-      IO(o + 2, v) += IO(o + 6, v) * g[0] - IO(o + 4, v) * g[2];
-      IO(o + 3, v) += IO(o + 4, v) * g[1] - IO(o + 5, v) * g[0];
+      c[o + 0] += c[o + 4] * g[2] - c[o + 5] * g[1];
+      c[o + 1] += c[o + 5] * g[0] - c[o + 3] * g[2];
+      c[o + 2] += c[o + 3] * g[1] - c[o + 4] * g[0];
     };
     shift(0, g1);
     shift(6, g2);
   }
   for (i32 L = 1; L <= N; ++L) {
-    IOF(4, L) += IOF(2, L) * g1[2] - IOF(3, L) * g1[1];
-    IOF(5, L) += IOF(3, L) * g1[0] - IOF(1, L) * g1[2];
-    IOF(6, L) += IOF(1, L) * g1[1] - IOF(2, L) * g1[0];
-    for (int t = 7; t <= 9; ++t) IOF(t, L) = -IOF(t, L);
-    IOF(10, L) = IOF(8, L) * g2[2] - IOF(9, L) * g2[1] - IOF(10, L);
-    IOF(11, L) = IOF(9, L) * g2[0] - IOF(7, L) * g2[2] - IOF(11, L);
-    IOF(12, L) = IOF(7, L) * g2[1] - IOF(8, L) * g2[0] - IOF(12, L);
+    double* const c = &IOF(1, L);
+    c[3] += c[1] * g1[2] - c[2] * g1[1];
+    c[4] += c[2] * g1[0] - c[0] * g1[2];
+    c[5] += c[0] * g1[1] - c[1] * g1[0];
+    for (int t = 6; t <= 8; ++t) c[t] = -c[t];
+    c[9] = c[7] * g2[2] - c[8] * g2[1] - c[9];
+    c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
+    c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
   }
   // Kept from piece to piece: every word is set below.
   static std::vector<float> disp, forc;
@@ -507,18 +510,23 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
         fetch_piece(S, W, k, L, L == 1);
+        // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
+        double* const io = &IO(1, L);
+        double* const iof = &IOF(1, L);
+        double* const fs = &LA.FS(1, c);
+        double* const def = &SA.DEF(1, c);
         double f[6], u[6];
         for (int t = 0; t < 6; ++t) {
-          IOF(t + 1, L) = f[t] = LA.FS(t + 1, c);
-          IO(t + 1, L) = u[t] = SA.DEF(t + 1, c);
+          iof[t] = f[t] = fs[t];
+          io[t] = u[t] = def[t];
         }
         subtract_distributed(S, W, L, f);
         add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
         for (int t = 0; t < 6; ++t) {
-          IOF(t + 7, L) = f[t];
-          IO(t + 7, L) = u[t];
-          SA.DEF(t + 1, c) = u[t];
-          LA.FS(t + 1, c) = f[t];
+          iof[t + 6] = f[t];
+          io[t + 6] = u[t];
+          def[t] = u[t];
+          fs[t] = f[t];
         }
       }
       for (i32 n = 1; n <= nd; ++n) {

@@ -180,33 +180,40 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
     const auto lk = lookup_record(b);
     RDFLX(lk[2] + 42 * (L - 1), F);
     for (auto& v : F) v *= ym;
+    // F(i + 1, j + 1) at Fm[i + 6 j]; the action vector q at &VQ(1, q), its components in a row.
+    const double* const Fm = F.data();
+    auto action = [&](i32 q) { return &LA.VQ(1, q); };
     for (std::size_t a = 0; a < list.size(); ++a) {
       const auto [k, hk] = list[a];
       const i32 qk = P.LSQ[static_cast<std::size_t>(k - 1)], rk = P.IZT[static_cast<std::size_t>(k - 1)];
       double t[6] = {0, 0, 0, 0, 0, 0};
-      if (qk != 0)
+      if (qk != 0) {
+        const double* vk = action(qk);
         for (int i = 0; i < 6; ++i)
-          for (int j = 0; j < 6; ++j) t[i] += F(i + 1, j + 1) * LA.VQ(j + 1, qk);
+          for (int j = 0; j < 6; ++j) t[i] += Fm[i + 6 * j] * vk[j];
+      }
       for (std::size_t c = a; c < list.size(); ++c) {
         const auto [l, hl] = list[c];
         const double s = hk * hl;
         const i32 ql = P.LSQ[static_cast<std::size_t>(l - 1)], rl = P.IZT[static_cast<std::size_t>(l - 1)];
         if (qk != 0 && ql != 0) {
+          const double* vl = action(ql);
           double v = 0;
-          for (int j = 0; j < 6; ++j) v += LA.VQ(j + 1, ql) * t[j];
+          for (int j = 0; j < 6; ++j) v += vl[j] * t[j];
           A.add(rk, rl, s * v);
         } else if (qk != 0) {
           for (int j = 0; j < 6; ++j) A.add(rk, rl + j, s * t[j]);
         } else if (ql != 0) {
+          const double* vl = action(ql);
           for (int i = 0; i < 6; ++i) {
             double v = 0;
-            for (int j = 0; j < 6; ++j) v += F(i + 1, j + 1) * LA.VQ(j + 1, ql);
+            for (int j = 0; j < 6; ++j) v += Fm[i + 6 * j] * vl[j];
             A.add(rk + i, rl, s * v);
           }
         } else {
           for (int i = 0; i < 6; ++i)
             for (int j = 0; j < 6; ++j)
-              if (rl + j >= rk + i) A.add(rk + i, rl + j, s * F(i + 1, j + 1));
+              if (rl + j >= rk + i) A.add(rk + i, rl + j, s * Fm[i + 6 * j]);
         }
       }
     }

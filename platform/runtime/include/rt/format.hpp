@@ -37,8 +37,11 @@
 // Items are integers (I; also accepted by F and E), reals (F, E, G) and texts (A). A mismatch, a
 // syntax error, or items that a list without data edits can never take throw FormatSpecError.
 #pragma once
+#include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -149,6 +152,88 @@ std::string edit_a(std::string_view s, int w = -1);     // w < 0: the text as it
 // The I edit (no minimum digits) and the F edit written at `at`, as append_i and append_f write
 // them; each returns the end of the field (at + w for 1 <= w <= 40: the caller has that room).
 char* put_i(char* at, std::int64_t v, int w);
-char* put_f(char* at, double v, int w, int d);
+inline char* put_f(char* at, double v, int w, int d);
+
+namespace detail {
+
+// Powers of ten that doubles hold exactly, and those that 64-bit integers hold.
+inline constexpr double kExact10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+inline constexpr std::uint64_t kInt10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull, 10000000ull,
+                                           100000000ull, 1000000000ull, 10000000000ull, 100000000000ull,
+                                           1000000000000ull, 10000000000000ull, 100000000000000ull,
+                                           1000000000000000ull};
+// "00" to "99".
+inline constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v just before `end`; returns where they start.
+inline char* utoa_end(std::uint64_t v, char* end) {
+  while (v >= 100) {
+    const auto r = static_cast<std::size_t>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * r, 2);
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
+  return end;
+}
+
+// The F edit of any value and field (put_f's own path takes the common ones).
+char* put_f_any(char* at, double v, int w, int d);
+
+// n / 10^d with d decimals in 8 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
+// stores within the field, the decimals two at a time, the point, the integer digits (a zero when
+// there are none and a column is left for it), the sign; false when they do not fit.
+[[gnu::always_inline]] inline bool decimals_at(char* at, std::uint64_t n, bool neg, int w, int d) {
+  const std::uint64_t q = n / kInt10[d];
+  std::uint64_t f = n - q * kInt10[d];
+  const int room = w - 1 - d - (neg ? 1 : 0);  // columns for the integer digits
+  if (room < 0 || (room <= 15 && q >= kInt10[room])) return false;  // q is below 10^15
+  char* const end = at + w;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(end - 8, "        ", 8);
+  if (w > 16) std::memcpy(at + 8, "        ", 8);
+  char* p = end;
+  int k = d;
+  for (; k >= 2; k -= 2) {
+    p -= 2;
+    std::memcpy(p, kPairs + 2 * (f % 100), 2);
+    f /= 100;
+  }
+  if (k != 0) *--p = static_cast<char>('0' + f);
+  *--p = '.';
+  if (q != 0) p = utoa_end(q, p);
+  else if (room >= 1) *--p = '0';
+  if (neg) *--p = '-';
+  return true;
+}
+
+}  // namespace detail
+
+// Inline for the listings' fields of 1 to 9 decimals in 8 to 24 columns, with the field's width and
+// decimals known where it is called: the value times 10^d (below 10^15, so within an eighth of a
+// unit of the exact product) rounded to an integer, decided here unless its fraction is exactly
+// one half; everything else through put_f_any.
+[[gnu::always_inline]] inline char* put_f(char* at, double v, int w, int d) {
+  if (w >= 8 && w <= 24 && d >= 1 && d <= 9) {
+    const double ax = std::fabs(v);
+    const double y = ax * detail::kExact10[d];
+    if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
+      const auto whole = static_cast<std::int64_t>(y);
+      const double frac = y - static_cast<double>(whole);
+      if (frac != 0.5 && detail::decimals_at(at, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), v < 0, w, d))
+        return at + w;
+    }
+  }
+  return detail::put_f_any(at, v, w, d);
+}
 
 }  // namespace rt
