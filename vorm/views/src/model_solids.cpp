@@ -152,6 +152,9 @@ void ModelSolids::CompileWork(int first, int last) {
     }
   };
   std::vector<int> at;
+  // The coarse symbols' lines are drawn together at the end of the part.
+  std::vector<SupportSymbols::Line3D> lines;
+  symbols_.gather = view_.coarse ? &lines : nullptr;
   for (int i = first; i < last; ++i) {
     if (i < pipes) {
       const int p = source.pipes[static_cast<std::size_t>(i)];
@@ -189,6 +192,8 @@ void ModelSolids::CompileWork(int first, int last) {
       if (offsetArrow) offsetArrow();
     }
   }
+  symbols_.gather = nullptr;
+  SupportSymbols::DrawGathered(view_, lines);
   if (work_.insulation) view_.SetTranslucent(false);
   editops::FreezeActiveBranches(false);
 }

@@ -32,7 +32,32 @@ void SupportSymbols::SetColourIndex(int index) {
   if (colourOf_) view_.SetColour(colourOf_(view_.currentItem ? kHighlightColour : index));
 }
 
+void SupportSymbols::DrawGathered(uilib::CBaseGLView& view, const std::vector<Line3D>& lines) {
+  uilib::GlCalls* g = view.Gl();
+  if (!g || lines.empty()) return;
+  g->Disable(gl::Lighting);
+  g->Begin(gl::Lines);
+  uilib::ColourRef colour = uilib::CBaseGLView::NoColour;
+  float alpha = -1.0f;
+  for (const Line3D& l : lines) {
+    if (l.colour != uilib::CBaseGLView::NoColour && (l.colour != colour || l.alpha != alpha)) {
+      colour = l.colour;
+      alpha = l.alpha;
+      g->Colour((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f, alpha);
+    }
+    g->Vertex(l.a.x, l.a.y, l.a.z);
+    g->Vertex(l.b.x, l.b.y, l.b.z);
+  }
+  g->End();
+  g->Enable(gl::Lighting);
+  view.ForgetColour();
+}
+
 void SupportSymbols::Line(Vector3D a, Vector3D b) {
+  if (gather) {
+    gather->push_back({a, b, view_.CurrentColour(), view_.CurrentAlpha()});
+    return;
+  }
   uilib::GlCalls* g = view_.Gl();
   if (!g) return;
   g->Disable(gl::Lighting);
@@ -91,17 +116,24 @@ void SupportSymbols::DrawSpring(double d, Vector3D t, Vector3D v) {
   const double s = 2.6 * d / 80.0;
   const Vector3D k1 = uilib::PerpendicularXY(v.x, v.y);
   const Vector3D k2 = Normalised(Cross(v, k1));
-  auto vertex = [g](Vector3D p) { g->Vertex(p.x, p.y, p.z); };
-  g->Disable(gl::Lighting);
-  g->Begin(gl::LineStrip);
-  vertex(t);
-  vertex(t + v * (40.0 * s));
+  // The lead, five turns of 16 points, the top.
+  Vector3D points[84];
+  int n = 0;
+  points[n++] = t;
+  points[n++] = t + v * (40.0 * s);
   for (int i = 0; i < 80; ++i) {
     const double phi = i * uilib::Pi / 8.0;
-    vertex(t + (k1 * std::cos(phi) + k2 * std::sin(phi)) * r + v * ((40.0 + i) * s));
+    points[n++] = t + (k1 * std::cos(phi) + k2 * std::sin(phi)) * r + v * ((40.0 + i) * s);
   }
-  vertex(t + v * (120.0 * s));
-  vertex(t + v * (160.0 * s));
+  points[n++] = t + v * (120.0 * s);
+  points[n++] = t + v * (160.0 * s);
+  if (gather) {
+    for (int i = 1; i < n; ++i) Line(points[i - 1], points[i]);
+    return;
+  }
+  g->Disable(gl::Lighting);
+  g->Begin(gl::LineStrip);
+  for (int i = 0; i < n; ++i) g->Vertex(points[i].x, points[i].y, points[i].z);
   g->End();
   g->Enable(gl::Lighting);
 }

@@ -173,6 +173,29 @@ TEST_F(SolidsTest, AGuidedSupportAtALabelIsDrawnInTheSupportColour) {
   const auto p = List100();
   EXPECT_FLOAT_EQ(p.back().colours[0][0], GreyLevel(20));
   EXPECT_FLOAT_EQ(p.back().colours[0][3], 1.0f);  // opaque
+  // As coarse solids (the quick lists) the three shafts are one batch of lines at the end, the
+  // same segments in the same colour, the lighting switched off once for them.
+  std::vector<std::vector<Vector3D>> shafts;
+  for (const auto& q : p)
+    if (q.mode == gl::Lines) shafts.push_back(q.vertices);
+  rec.Reset();
+  view.coarse = true;
+  solids.BuildDisplayLists();
+  view.coarse = false;
+  const auto coarse = List100();
+  ASSERT_FALSE(coarse.empty());
+  EXPECT_EQ(Count(coarse)[gl::Lines], 1);
+  ASSERT_EQ(coarse.back().mode, gl::Lines);
+  std::vector<Vector3D> all;
+  for (const auto& v : shafts) all.insert(all.end(), v.begin(), v.end());
+  ASSERT_EQ(coarse.back().vertices.size(), all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) EXPECT_NEAR((coarse.back().vertices[i] - all[i]).Length(), 0.0, 1e-12);
+  EXPECT_FLOAT_EQ(coarse.back().colours[0][0], GreyLevel(20));
+  EXPECT_FLOAT_EQ(coarse.back().colours[0][3], 1.0f);
+  int lightingOff = 0;
+  for (const auto& call : *rec.List(vormviews::ModelSolids::SolidsList))
+    if (call.name == "Disable" && static_cast<unsigned>(call.args[0]) == gl::Lighting) ++lightingOff;
+  EXPECT_EQ(lightingOff, 1);
   // With "Supports" off no symbol is drawn.
   settings.supports = false;
   rec.Reset();

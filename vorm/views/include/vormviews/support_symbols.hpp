@@ -5,6 +5,7 @@
 // shape has a part of another colour.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "uilib/geometry.hpp"
 #include "uiviews/base_gl_view.hpp"
@@ -36,6 +37,19 @@ class SupportSymbols {
   // The horizontal directions of the guides: H1 from the vertical, H2 square to both.
   uilib::Vector3D H1() const;
   uilib::Vector3D H2() const;
+
+  // The unlit lines of the symbols (shafts, coils), each with the colour in effect. When `gather`
+  // is set they go there instead of to the GL, for the caller to draw together (a line drawn on
+  // its own switches the lighting off and on around it, which costs the renderer more than the
+  // line); the quick lists' coarse symbols are drawn so.
+  struct Line3D {
+    uilib::Vector3D a, b;
+    uilib::ColourRef colour;
+    float alpha;
+  };
+  std::vector<Line3D>* gather = nullptr;
+  // Draws gathered lines as one unlit batch; the view's colour is forgotten after.
+  static void DrawGathered(uilib::CBaseGLView& view, const std::vector<Line3D>& lines);
 
  private:
   void Line(uilib::Vector3D a, uilib::Vector3D b);
