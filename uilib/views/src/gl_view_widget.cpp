@@ -229,8 +229,7 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
     refine_.active = false;
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
   } else if (keeping && !compiles && deadline && quickAboveMs >= 0 && lastReplayMs_ > quickAboveMs &&
-             !ListSteps(true).empty() && !ListSteps(false).empty()) {
-    RefineFrame(*deadline, state, device);
+             !ListSteps(true).empty() && !ListSteps(false).empty() && RefineFrame(*deadline, state, device)) {
   } else {
     refine_.active = false;
     g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
@@ -326,7 +325,7 @@ double CGLViewWidget::BuildsProgress(const StagedList& list, const StagedList& q
   return static_cast<double>(quick.Done() + list.Done()) / (quick.Parts() + list.Parts());
 }
 
-void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state,
+bool CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state,
                                 QSize device) {
   GlCalls* g = Gl();
   const unsigned screen = defaultFramebufferObject();
@@ -346,11 +345,7 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
       // No framebuffer to draw into: the lists are replayed whole from now on.
       refine_.active = false;
       lastReplayMs_ = 0.0;
-      g->Clear(gl::ColorBufferBit | gl::DepthBufferBit);
-      SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
-      building_ = !DrawLists(&deadline);
-      ++listFrames;
-      return;
+      return false;
     }
     SetModelView(GlobalViewport, GlobalViewOrientation, GlobalModelExtent);
     QOpenGLFunctions* f = context()->functions();
@@ -385,7 +380,7 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
       lastReplayMs_ = refine_.ms;
       if (kept_->Restore(*context(), screen, device)) {
         ++keptFrames;
-        return;
+        return true;
       }
     }
   } else {
@@ -404,6 +399,7 @@ void CGLViewWidget::RefineFrame(const StagedList::Clock::time_point& deadline, c
   }
   ++quickFrames;
   if (refine_.active && !refineWait_.isActive()) nextStep_.start();
+  return true;
 }
 
 void CGLViewWidget::EndNativeFrame() {

@@ -184,9 +184,9 @@ QFont COpenGLView::LabelFont() const {
 const COpenGLView::KeptText& COpenGLView::Kept(const QFont& font, const std::string& text) const {
   // A job's labels are laid out once per font, not in every frame; a new font starts again.
   constexpr std::size_t kLimit = 65536;
-  if (font.key() != keptFont_ || kept_.size() >= kLimit) {
+  if (font != keptFont_ || kept_.size() >= kLimit) {
     kept_.clear();
-    keptFont_ = font.key();
+    keptFont_ = font;
     keptAscent_ = QFontMetricsF(font).ascent();
   }
   auto it = kept_.find(text);

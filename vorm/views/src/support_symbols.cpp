@@ -37,25 +37,19 @@ void SupportSymbols::DrawGathered(uilib::CBaseGLView& view, const std::vector<Li
   if (!g || lines.empty()) return;
   g->Disable(gl::Lighting);
   g->Begin(gl::Lines);
-  uilib::ColourRef colour = uilib::CBaseGLView::NoColour;
-  float alpha = -1.0f;
   for (const Line3D& l : lines) {
-    if (l.colour != uilib::CBaseGLView::NoColour && (l.colour != colour || l.alpha != alpha)) {
-      colour = l.colour;
-      alpha = l.alpha;
-      g->Colour((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f, alpha);
-    }
+    view.SetTranslucent(l.translucent);
+    view.SetColour(l.colour);
     g->Vertex(l.a.x, l.a.y, l.a.z);
     g->Vertex(l.b.x, l.b.y, l.b.z);
   }
   g->End();
   g->Enable(gl::Lighting);
-  view.ForgetColour();
 }
 
 void SupportSymbols::Line(Vector3D a, Vector3D b) {
   if (gather) {
-    gather->push_back({a, b, view_.CurrentColour(), view_.CurrentAlpha()});
+    gather->push_back({a, b, view_.CurrentColour(), view_.CurrentAlpha() != 1.0f});
     return;
   }
   uilib::GlCalls* g = view_.Gl();

@@ -147,8 +147,9 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   std::vector<double> PictureState() const;
   // A frame after a camera change of large lists: the quick lists on screen, and a part of the
   // lists drawn into the kept picture (none in the first frame, which answers at once); the kept
-  // picture once the last part is in.
-  void RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state, QSize device);
+  // picture once the last part is in. False, and nothing drawn, when there is no framebuffer to
+  // draw the lists into: the frame replays them whole.
+  bool RefineFrame(const StagedList::Clock::time_point& deadline, const std::vector<double>& state, QSize device);
   void BeginCall(ListCall call);
   void EndCall(ListCall call);
 

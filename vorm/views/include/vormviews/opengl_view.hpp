@@ -6,6 +6,7 @@
 // into the output. A context without the OpenGL 1.1 functions shows message 208 and leaves the
 // view empty.
 #pragma once
+#include <QFont>
 #include <QStaticText>
 #include <memory>
 #include <unordered_map>
@@ -82,7 +83,7 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
     QStaticText glyphs;
   };
   const KeptText& Kept(const QFont& font, const std::string& text) const;
-  mutable QString keptFont_;  // the font the kept texts are laid out in
+  mutable QFont keptFont_;  // the font the kept texts are laid out in
   mutable double keptAscent_ = 0.0;
   mutable std::unordered_map<std::string, KeptText> kept_;
   // The whole lists as the insulation mode calls them.

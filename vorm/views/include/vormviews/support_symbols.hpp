@@ -45,10 +45,10 @@ class SupportSymbols {
   struct Line3D {
     uilib::Vector3D a, b;
     uilib::ColourRef colour;
-    float alpha;
+    bool translucent;
   };
   std::vector<Line3D>* gather = nullptr;
-  // Draws gathered lines as one unlit batch; the view's colour is forgotten after.
+  // Draws gathered lines as one unlit batch, each in its colour.
   static void DrawGathered(uilib::CBaseGLView& view, const std::vector<Line3D>& lines);
 
  private:
