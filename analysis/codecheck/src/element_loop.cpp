@@ -438,6 +438,7 @@ void STD_CALC(CodeHooks& h) {
     SYSMAX();
     if (PAR.range) SRGMAX();
   }
+  WRITE_HELD_RECORDS();
   PTSMX();
   if (PAR.range) SRGDBS(AD.sec.iadr3[1] + 42 * NSTRESS);
   SIF_TABLE_NOTES(true);

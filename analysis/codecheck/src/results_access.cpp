@@ -10,8 +10,6 @@
 namespace STRESS_PROCS {
 
 using namespace STRESS_DATA;
-using VIRTUAL_ARRAYS::GETVA;
-using VIRTUAL_ARRAYS::PUTVA;
 
 namespace {
 
@@ -19,7 +17,7 @@ constexpr float kPi = 3.14159265f;
 
 i32 geti(int adr) {
   i32 v = 0;
-  GETVA(adr, &v, 1, kSv1File);
+  GET_RESULTS(adr, &v, 1);
   return v;
 }
 
@@ -37,7 +35,7 @@ void section(float D, float T, float Tr, PIPE_ELEMENT_T& e) {
 ADJACENT_PIPE_T adjacent(int adr) {
   ADJACENT_PIPE_T a;
   std::array<i32, 18> w{};
-  GETVA(adr, w.data(), 18, kSv1File);
+  GET_RESULTS(adr, w.data(), 18);
   a.ippty = w[2];
   a.odp = sv1::word_real(w[15]);
   a.thikp = sv1::word_real(w[16]);
@@ -67,7 +65,7 @@ void CHECK_IN_FILE(long long ADR, long long LEN, const char* what) {
 
 i32 RESULT_BRANCH_ADDRESS(int IS) {
   i32 iadst = 0;
-  GETVA(AD.sec.iadr3[0] + IS - 1, &iadst, 1, kSv1File);
+  GET_RESULTS(AD.sec.iadr3[0] + IS - 1, &iadst, 1);
   return iadst;
 }
 
@@ -75,7 +73,7 @@ void READ_RESULT_PIECE(int IP) {
   EL.inp = IP;
   AD.nolst = BRAN.iadst + AD.sec.leng3[2] + AD.sec.lngst * (IP - 1);
   std::array<i32, 2> head{};
-  GETVA(AD.nolst, head.data(), 2, kSv1File);
+  GET_RESULTS(AD.nolst, head.data(), 2);
   check_point_number(head[0]);
   EL.ipp = head[0];
   EL.ippty = head[1];
@@ -83,11 +81,11 @@ void READ_RESULT_PIECE(int IP) {
 
 void PARAM() {
   i32 ipos = 0;
-  GETVA(1, &ipos, 1, kSv1File);
+  GET_RESULTS(1, &ipos, 1);
   AD.ipos = ipos;
   CHECK_IN_FILE(ipos, sv1::kMainWords, "THE PARAMETER BLOCK");
   std::array<i32, sv1::kMainWords> w{};
-  GETVA(ipos, w.data(), sv1::kMainWords, kSv1File);
+  GET_RESULTS(ipos, w.data(), sv1::kMainWords);
   sv1::from_words(w.data(), w.size(), OV, "parameter block");
   PAR.ver = sv1::iscm_version(OV.iscm);
   OV.iscm = sv1::iscm_code(OV.iscm);
@@ -110,7 +108,7 @@ void WWDIR() {
   DCWTN.resize(3, 2, std::max(W, OV.nrhv));
   if (W <= 0) return;
   std::vector<float> w(static_cast<std::size_t>(6 * W));
-  GETVA(AD.st.iadr1[sv1::kDirections] + 3 * OV.inod, w.data(), 6 * W, kSv1File);
+  GET_RESULTS(AD.st.iadr1[sv1::kDirections] + 3 * OV.inod, w.data(), 6 * W);
   for (int q = 1; q <= W; ++q)
     for (int r = 1; r <= 3; ++r) {
       DCWTN(r, 1, q) = w[static_cast<std::size_t>(3 * (q - 1) + r - 1)];
@@ -121,7 +119,7 @@ void WWDIR() {
 void READCS() {
   WWDIR();
   AD.nof += 1;
-  GETVA(AD.nof, COMB.data(), 18 * OV.ncomb, kSv1File);
+  GET_RESULTS(AD.nof, COMB.data(), 18 * OV.ncomb);
   AD.nof += 18 * OV.ncomb;
   // Load-case numbers index the per-case arrays: each must be 0 (none) or a case of the run.
   const auto bad = [](i32 c) { return c < 0 || c > OV.nrhv; };
@@ -137,13 +135,13 @@ void READCS() {
     }
   }
   NAME71.resize(OV.nrhv);
-  GETVA(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv, kSv1File);
+  GET_RESULTS(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv);
 }
 
 void LOAD_CASE_DATA(int NOF) {
   const int N = OV.nrhv;
   std::vector<float> w(static_cast<std::size_t>(14 * N));
-  GETVA(NOF, w.data(), 14 * N, kSv1File);
+  GET_RESULTS(NOF, w.data(), 14 * N);
   auto at = [&](int off) { return w[static_cast<std::size_t>(off)]; };
   for (int i = 1; i <= N; ++i) {
     LOADCASE_DATA_T& l = LCD(i);
@@ -164,7 +162,7 @@ void LOAD_CASE_DATA(int NOF) {
 void READBR(int IS, bool with_results) {
   AD.nof = (IS - 1) * sv1::kBrandsWords + AD.st.iadr1[sv1::kBranchDir];
   std::array<i32, sv1::kBrandsWords> w{};
-  GETVA(AD.nof, w.data(), sv1::kBrandsWords, kSv1File);
+  GET_RESULTS(AD.nof, w.data(), sv1::kBrandsWords);
   sv1::BrandsT d;
   sv1::from_words(w.data(), w.size(), d, "branch directory");
   BRAN.ibr = d.ibno;
@@ -180,12 +178,12 @@ void READBR(int IS, bool with_results) {
                 "A BRANCH RECORD");
   if (BRAN.numpp < 0) FILE_FAULT("RESULTS FILE CORRUPT: NEGATIVE PIECE COUNT");
   std::array<i32, sv1::kBranchHeadWords> hw{};
-  GETVA(BRAN.iofbr, hw.data(), sv1::kBranchHeadWords, kSv1File);
+  GET_RESULTS(BRAN.iofbr, hw.data(), sv1::kBranchHeadWords);
   BRAN.itno = {hw[1], hw[2]};
   BRAN.kmark = {hw[3], hw[4]};
   if (with_results) {
     BRAN.iadst = AD.ipos;
-    PUTVA(AD.sec.iadr3[0] + IS - 1, &BRAN.iadst, 1, kSv1File);
+    PUT_RESULTS(AD.sec.iadr3[0] + IS - 1, &BRAN.iadst, 1);
   }
   LOAD_CASE_DATA(BRAN.iofbr + AD.st.leng2[0]);
   AD.noold = BRAN.iofbr + AD.st.lengbr;
@@ -198,7 +196,7 @@ void READFR() {
   // Read for every piece: one buffer, grown to the largest case count, serves them all.
   static std::vector<float> w;
   w.resize(static_cast<std::size_t>(12 * std::max(N, 0)));
-  GETVA(AD.nolst + AD.st.iadr2[5], w.data(), 12 * N, kSv1File);
+  GET_RESULTS(AD.nolst + AD.st.iadr2[5], w.data(), 12 * N);
   // ELM_FORCE(:, q, IEND): six loads together, the cases of one end 6 apart.
   float* const end1 = ELM_FORCE.data();
   float* const end2 = end1 + 6 * static_cast<std::size_t>(std::max(N, 0));
@@ -225,7 +223,7 @@ void STD_READEL() {
     EL.prev = {EL.ippty, EL.odp, EL.thikp, EL.thikr > 0 ? EL.thikr : EL.thikp};
   }
   std::array<i32, sv1::kElementHeadWords> w{};
-  GETVA(AD.nolst, w.data(), sv1::kElementHeadWords, kSv1File);
+  GET_RESULTS(AD.nolst, w.data(), sv1::kElementHeadWords);
   sv1::ElementHead h;
   // Read on every piece of the element loop: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), sizeof w, h, "element record");
@@ -389,7 +387,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
   const int at = std::abs(t);
   if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   std::array<i32, sv1::kTeeWords> w{};
-  GETVA(AD.st.tee(at), w.data(), sv1::kTeeWords, kSv1File);
+  GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
   sv1::from_words(w.data(), w.size(), T.rec, "tee record");
   if (t < 0) {
     A1 = T.rec.dc_m;
@@ -405,7 +403,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
     bool found = false;
     if (run >= 1 && run <= OV.nbran) {
       std::array<i32, sv1::kBrandsWords> dw{};
-      GETVA(AD.st.brands(run), dw.data(), sv1::kBrandsWords, kSv1File);
+      GET_RESULTS(AD.st.brands(run), dw.data(), sv1::kBrandsWords);
       sv1::BrandsT d;
       sv1::from_words(dw.data(), dw.size(), d, "branch directory");
       const sv1::Label& mine = EL.inp == 1 ? BRAN.jnt1 : BRAN.jnt2;

@@ -53,11 +53,13 @@ i32 geti(int adr) {
 }
 void puti(int adr, i32 v) { PUTVA(adr, &v, 1, kSv1File); }
 
-// The writes of one piece record gathered between BEGIN_PIECE_RECORD and END_PIECE_RECORD.
+// The writes of one piece record gathered between BEGIN_PIECE_RECORD and END_PIECE_RECORD, in
+// the held words (below) after those already held.
 struct PieceRecord {
   bool on = false;
+  bool written = false;  // some of its parts were written before END_PIECE_RECORD
   i32 base = 0;
-  std::vector<i32> words;  // lngst words from base
+  i32* words = nullptr;  // lngst words from base
   struct Part {
     i32 off, n;
   };
@@ -66,34 +68,86 @@ struct PieceRecord {
 };
 PieceRecord g_piece;
 
+// Whole piece records that follow each other, held from their END_PIECE_RECORD and written in
+// one transfer: the pages they cover whole are then not read from the file first. Records whose
+// writes leave words of them unwritten (a bend's) are written at once, after what is held.
+struct HeldRecords {
+  i32 start = 0;           // first word held
+  std::size_t n = 0;       // words held
+  std::vector<i32> words;  // room for kHeldWords and a record
+};
+HeldRecords g_held;
+// Up to 32 pages: a quarter of the page cache, so that the pages the element loop reads stay.
+constexpr std::size_t kHeldWords = 32 * VIRTUAL_ARRAYS::PAGESIZE;
+
+void write_held() {
+  HeldRecords& h = g_held;
+  if (h.n == 0) return;
+  const std::size_t n = h.n;
+  h.n = 0;
+  PUTVA(h.start, h.words.data(), static_cast<int>(n), kSv1File);
+}
+
+// The held records written first when words ADR .. ADR+N-1 reach into them.
+inline void write_held_under(long long ADR, long long N) {
+  const HeldRecords& h = g_held;
+  if (h.n != 0 && ADR < h.start + static_cast<long long>(h.n) && ADR + N > h.start) write_held();
+}
+
+// The parts gathered, by offset, in r.sorted.
+void sort_parts(PieceRecord& r) {
+  r.sorted = r.parts;
+  std::sort(r.sorted.begin(), r.sorted.end(), [](const auto& a, const auto& b) { return a.off < b.off; });
+}
+
 // Writes the parts gathered so far and forgets them. Parts that do not overlap go out in runs of
-// adjacent words (all of a straight piece's record in one); parts that overlap are written one by
-// one in their order, the later over the earlier.
-void write_parts(PieceRecord& r) {
-  std::vector<PieceRecord::Part>& sorted = r.sorted;
-  sorted = r.parts;
-  std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.off < b.off; });
+// adjacent words; parts that overlap are written one by one in their order, the later over the
+// earlier.
+void write_parts(PieceRecord& r, bool sorted_already = false) {
+  if (!sorted_already) sort_parts(r);
+  const std::vector<PieceRecord::Part>& sorted = r.sorted;
   bool overlap = false;
   for (std::size_t i = 1; i < sorted.size() && !overlap; ++i) overlap = sorted[i].off < sorted[i - 1].off + sorted[i - 1].n;
   if (overlap) {
-    for (const auto& p : r.parts) PUTVA(r.base + p.off, r.words.data() + p.off, p.n, kSv1File);
+    for (const auto& p : r.parts) PUTVA(r.base + p.off, r.words + p.off, p.n, kSv1File);
   } else {
     for (std::size_t i = 0; i < sorted.size();) {
       const i32 from = sorted[i].off;
       i32 to = from + sorted[i].n;
       std::size_t j = i + 1;
       while (j < sorted.size() && sorted[j].off == to) to += sorted[j++].n;
-      PUTVA(r.base + from, r.words.data() + from, to - from, kSv1File);
+      PUTVA(r.base + from, r.words + from, to - from, kSv1File);
       i = j;
     }
   }
   r.parts.clear();
 }
 
+// True when the gathered parts, sorted, cover the record's lngst words once each.
+bool covers_record(PieceRecord& r) {
+  sort_parts(r);
+  i32 to = 0;
+  for (const auto& p : r.sorted) {
+    if (p.off != to) return false;
+    to += p.n;
+  }
+  return to == AD.sec.lngst;
+}
+
+// Everything gathered or held of the section written.
+void write_gathered() {
+  if (g_piece.on && !g_piece.parts.empty()) {
+    write_held();
+    write_parts(g_piece);
+    g_piece.written = true;
+  }
+  write_held();
+}
+
 // N words at ADR of the results section, with what was gathered of the piece record written
 // first.
 void get_words(int ADR, void* A, int N) {
-  if (g_piece.on && !g_piece.parts.empty()) write_parts(g_piece);
+  write_gathered();
   GETVA(ADR, A, N, kSv1File);
 }
 
@@ -102,15 +156,16 @@ void get_words(int ADR, void* A, int N) {
 void put_words(int ADR, const void* A, int N) {
   PieceRecord& r = g_piece;
   const long long off = static_cast<long long>(ADR) - r.base;
-  const auto size = static_cast<long long>(r.words.size());
+  const long long size = AD.sec.lngst;
   if (r.on && N > 0) {
     if (off >= 0 && off + N <= size) {
-      std::memcpy(r.words.data() + off, A, 4 * static_cast<std::size_t>(N));
+      std::memcpy(r.words + off, A, 4 * static_cast<std::size_t>(N));
       r.parts.push_back({static_cast<i32>(off), N});
       return;
     }
-    if (off < size && off + N > 0) write_parts(r);
+    if (off < size && off + N > 0) write_gathered();
   }
+  write_held_under(ADR, N);
   PUTVA(ADR, A, N, kSv1File);
 }
 
@@ -198,6 +253,7 @@ void ADCAL() {
 }
 
 void COMMIT_SECTION() {
+  write_gathered();
   puti(AD.pair_word, AD.sec.iadr3[0]);
   if (AD.new_free >= 0) puti(AD.st.free_word(), AD.new_free);
 }
@@ -257,9 +313,17 @@ void PUTRNG(int IPOS, int IEND) { put_words(IPOS + AD.sec.range_slot(IEND), &B31
 
 void BEGIN_PIECE_RECORD() {
   PieceRecord& r = g_piece;
+  HeldRecords& h = g_held;
+  const auto lngst = static_cast<std::size_t>(std::max(AD.sec.lngst, 0));
+  // The record joins the held ones when it follows them.
+  if (h.n != 0 && (static_cast<long long>(h.start) + static_cast<long long>(h.n) != AD.ipos || h.n + lngst > kHeldWords))
+    write_held();
+  if (h.n == 0) h.start = AD.ipos;
+  if (h.words.size() < std::max(kHeldWords, h.n + lngst)) h.words.resize(std::max(kHeldWords, h.n + lngst));
   r.on = true;
+  r.written = false;
   r.base = AD.ipos;
-  r.words.resize(static_cast<std::size_t>(std::max(AD.sec.lngst, 0)));
+  r.words = h.words.data() + h.n;
   r.parts.clear();
 }
 
@@ -269,13 +333,32 @@ void END_PIECE_RECORD() {
   PieceRecord& r = g_piece;
   if (!r.on) return;
   r.on = false;
-  write_parts(r);
+  const bool sorted = !r.written;
+  if (sorted && covers_record(r)) {
+    r.parts.clear();
+    g_held.n += static_cast<std::size_t>(AD.sec.lngst);
+    return;
+  }
+  write_held();
+  write_parts(r, sorted);
+}
+
+void WRITE_HELD_RECORDS() { write_gathered(); }
+
+void GET_RESULTS(int ADR, void* A, int N) {
+  write_held_under(ADR, N);
+  GETVA(ADR, A, N, kSv1File);
+}
+
+void PUT_RESULTS(int ADR, const void* A, int N) {
+  write_held_under(ADR, N);
+  PUTVA(ADR, A, N, kSv1File);
 }
 
 void RETRNG(int IEND) { get_words(AD.nolst + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30); }
-void PTBMX() { PUTVA(BRAN.iadst, BMAX.data(), 36 * AD.sec.n, kSv1File); }
-void BRGDBS(int IADDR) { PUTVA(IADDR, BMAXR.data(), 30, kSv1File); }
-void PTSMX() { PUTVA(AD.sec.iadr3[1], SMAX.data(), 42 * AD.sec.n, kSv1File); }
-void SRGDBS(int IADDR) { PUTVA(IADDR, SMAXR.data(), 33, kSv1File); }
+void PTBMX() { PUT_RESULTS(BRAN.iadst, BMAX.data(), 36 * AD.sec.n); }
+void BRGDBS(int IADDR) { PUT_RESULTS(IADDR, BMAXR.data(), 30); }
+void PTSMX() { PUT_RESULTS(AD.sec.iadr3[1], SMAX.data(), 42 * AD.sec.n); }
+void SRGDBS(int IADDR) { PUT_RESULTS(IADDR, SMAXR.data(), 33); }
 
 }  // namespace STRESS_PROCS

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "job_run.hpp"
@@ -458,6 +459,56 @@ TEST(Dsgc13Run, UnloadedBendStoresZerosNotThePreviousPiece) {
   for (int jrec = 1; jrec <= 6; ++jrec)
     for (int w = 0; w < 3; ++w) EXPECT_EQ(s.d.r(s.piece(1, 2) + s.s.moment_slot(1, 1, jrec) + w), 0.0f);
   EXPECT_EQ(s.d.r(s.piece(1, 2) + s.s.stress_slot(1, 2, 1)), 0.0f);
+}
+
+TEST(Dsgc13Run, AgainOverItsOwnSectionABendKeepsTheWordsItDoesNotWrite) {
+  // Three straights, a bend and two straights: the straights' records are written whole (held
+  // and written together), the bend's leaves its end-2 words after the station angle as the file
+  // had them. Marks put into every piece record before a second run stay only there.
+  fixture::Job j = cantilever_job(66);
+  for (i32 p = 2; p <= 3; ++p) j.branches[0].pieces.push_back(fixture::straight(1, p, {1, 0, 0}, 114.3f, 6.02f, 3));
+  fixture::Piece bend = fixture::straight(1, 4, {1, 0, 0}, 114.3f, 6.02f, 3);
+  bend.head.ippty = 2;
+  bend.head.at = {0, 1, 0};
+  bend.head.bendr = 152.4f;
+  j.branches[0].pieces.push_back(bend);
+  for (i32 p = 5; p <= 6; ++p) j.branches[0].pieces.push_back(fixture::straight(1, p, {0, 1, 0}, 114.3f, 6.02f, 3));
+  for (std::size_t p = 0; p < j.branches[0].pieces.size(); ++p)
+    for (std::size_t c = 0; c < 3; ++c) j.branches[0].pieces[p].forces[c][5] = 1.0e5f * static_cast<float>(p + c + 1);
+  j.combs = {fixture::comb(1, 0), fixture::comb(1, 2)};
+  JobRun r("rerun_keeps_bend_words");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  ASSERT_EQ(r.go().status, 0);
+  const std::string first = testrun::read_file(r.sv1());
+  Section s(r.sv1(), 66, 2, false, 1);
+  ASSERT_GT(s.start, 0);
+  auto mark = [](std::string& bytes, i32 word, i32 v) {
+    ASSERT_LE(4 * static_cast<std::size_t>(word) + 4, bytes.size());
+    std::memcpy(&bytes[4 * static_cast<std::size_t>(word)], &v, 4);
+  };
+  std::string marked = first, expected = first;
+  i32 v = 0x5a000000;
+  for (int p = 1; p <= 6; ++p) {
+    const i32 rec = s.piece(1, p);
+    for (i32 w = 0; w < s.s.lngst; ++w) mark(marked, rec + w, ++v);
+  }
+  // The words of the bend's record that its writes leave: end 2 of each record after the first
+  // word, and end 2's factors.
+  const i32 bend_rec = s.piece(1, 4);
+  for (i32 w = 0; w < s.s.lngst; ++w) {
+    bool kept = w >= s.s.sif_slot(2) && w < s.s.sif_slot(2) + 3;
+    for (int k = 1; k <= 2; ++k) {
+      const i32 m = s.s.moment_slot(k, 2, 1), st = s.s.stress_slot(k, 2, 1);
+      kept = kept || (w > m && w < m + 24) || (w > st && w < st + 56);
+    }
+    if (kept) std::memcpy(&expected[4 * static_cast<std::size_t>(bend_rec + w)], &marked[4 * static_cast<std::size_t>(bend_rec + w)], 4);
+  }
+  talvtest::write_file(r.sv1(), marked);
+  ASSERT_EQ(r.go().status, 0);
+  const std::string again = testrun::read_file(r.sv1());
+  ASSERT_EQ(again.size(), expected.size());
+  for (std::size_t w = 0; 4 * w < again.size(); ++w)
+    ASSERT_EQ(std::memcmp(&again[4 * w], &expected[4 * w], 4), 0) << "word " << w << " (bend record at " << bend_rec << ")";
 }
 
 TEST(Dsgc13Run, DynamicsSwitchWithoutDynamicCombinationsRunsStaticOnly) {

@@ -234,9 +234,19 @@ void PUTRNG(int IPOS, int IEND);
 // The writes of the piece record at AD.ipos (its head, STD_PUTBT, PUT_SIFS, PUTRNG and
 // PUT_PIECE_WORDS) gathered from BEGIN_PIECE_RECORD to END_PIECE_RECORD, which writes them in as
 // few transfers as they allow: the record's words end as the writes one by one would leave them.
+// A record whose parts cover it word for word is held after the records before it that are held
+// (up to 32 pages of them) and written with them in one transfer, so that the pages they cover
+// whole are not read first; the held records are written before any read or write of the results
+// file through GET_RESULTS, PUT_RESULTS or the section's routines that reaches into them, before
+// a record that does not follow them or does not cover itself, and by WRITE_HELD_RECORDS.
 void BEGIN_PIECE_RECORD();
 void PUT_PIECE_WORDS(int ADR, const void* A, int N);
 void END_PIECE_RECORD();
+void WRITE_HELD_RECORDS();
+// GETVA and PUTVA of N words at ADR of the results file, the held piece records written first
+// when the words reach into them.
+void GET_RESULTS(int ADR, void* A, int N);
+void PUT_RESULTS(int ADR, const void* A, int N);
 void RETRNG(int IEND);
 void PTBMX();
 void BRGDBS(int IADDR);
