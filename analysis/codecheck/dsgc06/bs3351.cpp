@@ -15,7 +15,7 @@ using BIN_TYPES::SIFS_T;
 namespace {
 
 // Resultant bending stress: sqrt(Mi^2 + Mo^2) x i / Z.
-float bending(const MOMENT_T& m, float i, float Z) { return QUOT(std::hypot(m.mi, m.mo) * i, Z); }
+float bending(const MOMENT_T& m, float i, float Z) { return QUOT(HYPOT(m.mi, m.mo) * i, Z); }
 
 float tee_factor(float h) { return h > 0 ? AT_LEAST_1(0.9f / std::pow(h, 2.0f / 3.0f)) : 1.0f; }
 
@@ -124,7 +124,7 @@ float SUSTAINED_CREDIT(const Mat3& T, int SUS, const Load6& SLOAD, float I, floa
   float Mi = 0, Mo = 0, Mt = 0;
   TRNMOM(T, {SLOAD[3], SLOAD[4], SLOAD[5]}, Mi, Mo, Mt);
   const float SL =
-      std::fabs(QUOT(FA, EL.areaso) + LCD(SUS).p * EL.pfact) + QUOT(std::hypot(Mi, Mo) * I, EL.zbr);
+      std::fabs(QUOT(FA, EL.areaso) + LCD(SUS).p * EL.pfact) + QUOT(HYPOT(Mi, Mo) * I, EL.zbr);
   return std::max((LCD(SUS).astrs - SL) * F, 0.0f);
 }
 

@@ -194,9 +194,9 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       const MOMENT_T& m = MOM[1];
       r.sp = LCD(SUS).p * s.ias * EL.pfact;
       r.sa = QUOT(m.fd * s.ias, EL.areaso);
-      r.sb = QUOT(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
+      r.sb = QUOT(HYPOT(m.mo * s.ios, m.mi * s.iis), EL.zbr);
       r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
-      r.sc = std::hypot(std::fabs(r.sa + r.sp) + r.sb, 2 * r.st);
+      r.sc = HYPOT(std::fabs(r.sa + r.sp) + r.sb, 2 * r.st);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs * W);
     }
     if (HOT != 0) {
@@ -205,9 +205,9 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       STRESS_T& r = STR[3];
       const MOMENT_T& m = MOM[3];
       r.sa = QUOT(m.fd * ia, EL.area);
-      r.sb = QUOT(std::hypot(m.mo * io, m.mi * ii), EL.zbn);
+      r.sb = QUOT(HYPOT(m.mo * io, m.mi * ii), EL.zbn);
       r.st = QUOT(std::fabs(m.mt) * SIFS.it, 2 * EL.ztn);
-      r.sc = std::hypot(std::fabs(r.sa) + r.sb, 2 * r.st);
+      r.sc = HYPOT(std::fabs(r.sa) + r.sb, 2 * r.st);
       if (by >= 1999) r.sc *= std::max(LCD(HOT).eratio, 1.0f);
       r.scn = r.sc;
       float SA = LCD(HOT).astrs;
@@ -225,16 +225,16 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       const MOMENT_T& m = MOM[2];
       r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact * s.ias : 0.0f;
       r.sa = QUOT(m.fd * s.ias, EL.areaso);
-      r.sb = QUOT(std::hypot(m.mo * s.ios, m.mi * s.iis), EL.zbr);
+      r.sb = QUOT(HYPOT(m.mo * s.ios, m.mi * s.iis), EL.zbr);
       r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
       float addon = 0;
       if (DYN != 0 && OV.istat != 3) {
         const MOMENT_T& d = MOM[5];
-        r.sb += QUOT(std::hypot(d.mo * s.ios, d.mi * s.iis), EL.zbr);
+        r.sb += QUOT(HYPOT(d.mo * s.ios, d.mi * s.iis), EL.zbr);
         r.st += QUOT(std::fabs(d.mt) * s.its, 2 * EL.ztr);
         if (r.sa < 0) addon = std::fabs(QUOT(2 * d.fd, EL.areaso)) * s.ias;
       }
-      r.sc = std::hypot(std::fabs(r.sa + r.sp + addon) + r.sb, 2 * r.st);
+      r.sc = HYPOT(std::fabs(r.sa + r.sp + addon) + r.sb, 2 * r.st);
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
@@ -242,7 +242,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
         q.sb = STR[2].sb + STR[1].sb;
         q.st = STR[2].st + STR[1].st;
         const float A = STR[1].sa <= 0 ? q.sa + q.sp + addon : std::fabs(q.sa) + q.sp;
-        q.sc = std::hypot(std::fabs(A) + q.sb, 2 * q.st);
+        q.sc = HYPOT(std::fabs(A) + q.sb, 2 * q.st);
         // The allowable of the static occasional case; of load case 1 when there is none.
         const int K = OCC != 0 ? OCC : 1;
         q.ratio = QUOT(q.sc, C.kst[0] * allowable(K));
@@ -264,9 +264,9 @@ float CALC_STRESS_RANGE(int HOT, const SIFS_T& S, float BMIT, float BMOT, float 
   float ii = 1, io = 1, ia = 1;
   BNDSIF(S.ii, S.io, S.ia, HOT, ii, io, ia);
   const float Sa = QUOT(DF * ia, EL.area);
-  const float Sb = QUOT(std::hypot(BMIT * ii, BMOT * io), EL.zbn);
+  const float Sb = QUOT(HYPOT(BMIT * ii, BMOT * io), EL.zbn);
   const float St = QUOT(S.it * TORT, 2 * EL.ztn);
-  float r = std::hypot(std::fabs(Sa) + Sb, 2 * St);
+  float r = HYPOT(std::fabs(Sa) + Sb, 2 * St);
   if (DESIGN_CODES::BASEYR() >= 1999) r *= std::max(LCD(HOT).eratio, 1.0f);
   return r;
 }
@@ -279,9 +279,9 @@ float SD_CREDIT(const Mat3& T, int HOT, int SUS, const Load6& SLOAD, float SMUL,
   SIFS_T s = S;
   SIFSUS(S, SMUL, SUS, s);
   const float Sa = (LCD(SUS).p * EL.pfact + QUOT(FA, EL.areaso)) * s.ias;
-  const float Sb = QUOT(std::hypot(s.ios * Mo, s.iis * Mi), EL.zbr);
+  const float Sb = QUOT(HYPOT(s.ios * Mo, s.iis * Mi), EL.zbr);
   const float St = QUOT(s.its * Mt, 2 * EL.ztr);
-  const float SL = std::hypot(std::fabs(Sa) + Sb, 2 * St);
+  const float SL = HYPOT(std::fabs(Sa) + Sb, 2 * St);
   float SH = LCD(SUS).astrs;
   if (DESIGN_CODES::BASEYR() > 2011) SH = std::min(SH, SHLIM(OV.iuno));
   return std::max((EL.wjsf * SH - SL) * F, 0.0f);

@@ -17,7 +17,7 @@ namespace {
 bool user_position() { return TALV_TYPES::IB_POP(EL.ipop); }
 
 // Resultant of in-plane and out-of-plane moments, each with its factor, over the modulus Z.
-float bending(const MOMENT_T& m, float ii, float io, float Z) { return QUOT(std::hypot(m.mi * ii, m.mo * io), Z); }
+float bending(const MOMENT_T& m, float ii, float io, float Z) { return QUOT(HYPOT(m.mi * ii, m.mo * io), Z); }
 
 // The tee flexibility characteristic h of marker MK (0 when the marker is no tee of this code).
 float tee_h(int MK, float S1) {
@@ -181,7 +181,7 @@ void B31_4Hooks::SRCODE(int HOT1, int HOT2, int, int, const Load6& TL1, const Lo
   BNDSIF(S.ii, S.io, HOT2, fi2, fo2);
   auto range = [&](float fi, float fo) {
     const float t = QUOT(TORT, EL.ztn);
-    const float b = QUOT(std::hypot(BMIT * fi, BMOT * fo), EL.zbn);
+    const float b = QUOT(HYPOT(BMIT * fi, BMOT * fo), EL.zbn);
     return std::sqrt(t * t + b * b);
   };
   SR = std::max(range(fi1, fo1), range(fi2, fo2));

@@ -297,7 +297,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     ko = AT_LEAST_1(C.sifmul * ko);
     s1.sp = LCD(SUS).p * pf;
     s1.sa = QUOT(m.fd, EL.areaso);
-    s1.sb = QUOT(std::hypot(m.mo * ko, m.mi * ki), EL.zbr);
+    s1.sb = QUOT(HYPOT(m.mo * ko, m.mi * ki), EL.zbr);
     s1.st = QUOT(m.mt, 2 * EL.zbr);
     s1.sc = comb_pf(s1.sb, s1.st) + std::fabs(s1.sa + s1.sp);
     s1.ratio = QUOT(s1.sc, f1);
@@ -334,7 +334,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     STRESS_T& s2 = STR[2];
     s2.sp = pf * pmax;
     s2.sa = sa2;
-    s2.sb = QUOT(std::hypot(M.mi * ki, M.mo * ko), EL.zbr);
+    s2.sb = QUOT(HYPOT(M.mi * ki, M.mo * ko), EL.zbr);
     s2.st = QUOT(M.mt, 2 * EL.zbr);
     STRESS_T& s3 = STR[3];
     s3.sp = pf * pmax;
@@ -364,7 +364,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     }
     STRESS_T& s4 = STR[4];
     s4.sa = axial;
-    s4.sb = QUOT(std::hypot(M.mo * ko, M.mi * ki), Z);
+    s4.sb = QUOT(HYPOT(M.mo * ko, M.mi * ki), Z);
     s4.st = QUOT(M.mt, 2 * Z);
     s4.sc = comb_pf(s4.sb, s4.st) + s4.sa;
     float fh = 0, fa = 0;
@@ -382,7 +382,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
         BNDSIF(SIFS.ii, SIFS.io, cs, ki, ko);
         ki = AT_LEAST_1(C.sifmul * ki);
         ko = AT_LEAST_1(C.sifmul * ko);
-        const float b = QUOT(std::hypot(M.mi * ki, M.mo * ko), 3 * Z);
+        const float b = QUOT(HYPOT(M.mi * ki, M.mo * ko), 3 * Z);
         const float t = QUOT(M.mt, 6 * Z);
         STRESS_T& s6 = STR[6];
         s6.sp = LCD(SUS).p * pf;
@@ -406,7 +406,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     BNDSIF(SIFS.ii, SIFS.io, C.supmov, ki, ko);
     STRESS_T& s7 = STR[7];
     s7.sa = QUOT(std::fabs(m.fd), A);
-    s7.sb = QUOT(std::hypot(m.mi * ki, m.mo * ko), Z);
+    s7.sb = QUOT(HYPOT(m.mi * ki, m.mo * ko), Z);
     s7.st = QUOT(m.mt, 2 * Z);
     s7.sc = comb_pf(s7.sb, s7.st) + s7.sa;
     s7.ratio = QUOT(s7.sc, LCD(C.supmov).astrs);

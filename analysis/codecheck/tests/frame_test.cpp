@@ -1,5 +1,5 @@
-// Framework routines on their own: section layout, local axes, moment resolution and the
-// records of a combination.
+// Framework routines on their own: section layout, local axes, moment resolution, the records
+// of a combination and the stress equations' hypot.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -132,6 +132,37 @@ TEST(CombinationRecords, MomentsKeptAsMagnitudesWithoutTheForce) {
     EXPECT_EQ(SREC(j, 1).sa, 0.0f) << j;
     EXPECT_EQ(SREC(j, 3).sa, 0.0f) << j;
   }
+}
+
+TEST(Hypot, SameBitsAsTheLibrary) {
+  // Both sides over every kind of float (random bits, so subnormals, huge values whose squares
+  // overflow, infinities and NaNs turn up), and named cases around the edges.
+  auto same = [](float x, float y) {
+    const float want = std::hypot(x, y), got = STRESS_PROCS::HYPOT(x, y);
+    return std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got);
+  };
+  constexpr float inf = std::numeric_limits<float>::infinity(), big = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN(), tiny = std::numeric_limits<float>::denorm_min();
+  const float named[][2] = {{0, 0},          {-0.0f, 0},     {3, 4},        {-3, 4},     {1e-45f, 1e-45f}, {tiny, 0},
+                            {big, 0},        {big, big},     {big, 1},      {1.8e19f, 1.8e19f}, {inf, nan}, {nan, inf},
+                            {nan, 1},        {1, nan},       {-inf, 2},     {2, -inf},   {1e30f, 1e-30f}, {0.1f, 0.2f}};
+  for (const auto& c : named) EXPECT_TRUE(same(c[0], c[1])) << c[0] << " " << c[1];
+  std::uint32_t s = 0x9e3779b9u;
+  auto next = [&] {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  };
+  int wrong = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    // Every other pair of like size, so that both sides count in the sum.
+    const std::uint32_t a = next();
+    const std::uint32_t b = i % 2 == 0 ? next() : (a & 0xff800000u) ^ (next() & 0x807fffffu);
+    const float x = std::bit_cast<float>(a), y = std::bit_cast<float>(b);
+    if (!same(x, y) && ++wrong <= 5) ADD_FAILURE() << std::hexfloat << x << " " << y;
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

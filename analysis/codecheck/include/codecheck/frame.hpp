@@ -7,9 +7,11 @@
 // framework and the hooks, as the hooks exchange their values through them.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -122,6 +124,25 @@ using Load6 = std::array<float, 6>;
 inline float QUOT(float A, float B) { return B > 0 ? A / B : 0.0f; }
 // V floored at 1.0, the smallest stress intensification factor.
 inline float AT_LEAST_1(float V) { return std::max(V, 1.0f); }
+// std::hypot of two floats with the C library's bits, without its call for finite sides: the
+// library squares them in double, adds, takes the root and rounds once to float, which is done
+// here; sides that are not finite and a sum that overflows float go to the library (which then
+// also sets errno).
+inline float HYPOT(float X, float Y) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  if (std::fabs(X) <= kMax && std::fabs(Y) <= kMax) {
+    double xx = static_cast<double>(X) * X, yy = static_cast<double>(Y) * Y;
+    // Each square rounded on its own, as the library's: no fused multiply-add.
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(xx), "+x"(yy));
+#elif defined(__aarch64__)
+    asm("" : "+w"(xx), "+w"(yy));
+#endif
+    const auto r = static_cast<float>(std::sqrt(xx + yy));
+    if (r <= kMax) return r;
+  }
+  return std::hypot(X, Y);
+}
 // The current piece is a bend (type 2) or a mitred bend (type 6).
 inline bool IS_BEND() { return STRESS_DATA::EL.ippty == 2 || STRESS_DATA::EL.ippty == 6; }
 // L is a load case of the job (1 .. nrhv).
