@@ -396,27 +396,6 @@ namespace {
   return at + s.size();
 }
 
-// put_f with no decimals in 8 to 16 columns (the listings' moments and stresses): the value
-// rounded to an integer (exact: ax is below 10^15), its digits, the point; false when they do not
-// fit or the value is not below 10^w.
-[[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
-  const double ax = std::fabs(v);
-  if (!(ax < kExact10[w])) return false;  // also NaN
-  // Below 10^15, so the signed conversion holds it.
-  auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(ax));
-  const double frac = ax - static_cast<double>(n);
-  if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
-  // The digits, the point and the sign must fit: at most w - 1 - sign digits.
-  if (n >= kInt10[w - 1 - (v < 0 ? 1 : 0)]) return false;
-  char* const end = at + w;
-  std::memcpy(at, "        ", 8);
-  std::memcpy(end - 8, "        ", 8);
-  end[-1] = '.';
-  char* p = utoa_end(n, end - 1);
-  if (v < 0) *--p = '-';
-  return true;
-}
-
 }  // namespace
 
 char* detail::put_f_any(char* at, double v, int w, int d) {

@@ -189,6 +189,27 @@ inline char* utoa_end(std::uint64_t v, char* end) {
 // The F edit of any value and field (put_f's own path takes the common ones).
 char* put_f_any(char* at, double v, int w, int d);
 
+// v with no decimals in 8 to 15 columns at `at`, as the F edit writes it (the listings' moments
+// and stresses): rounded to an integer (exact: |v| is below 10^15), an exact half to even, its
+// digits, the point; false when they do not fit or |v| is not below 10^w.
+[[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
+  const double ax = std::fabs(v);
+  if (!(ax < kExact10[w])) return false;  // also NaN
+  // Below 10^15, so the signed conversion holds it.
+  auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(ax));
+  const double frac = ax - static_cast<double>(n);
+  if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
+  // The digits, the point and the sign must fit: at most w - 1 - sign digits.
+  if (n >= kInt10[w - 1 - (v < 0 ? 1 : 0)]) return false;
+  char* const end = at + w;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(end - 8, "        ", 8);
+  end[-1] = '.';
+  char* p = utoa_end(n, end - 1);
+  if (v < 0) *--p = '-';
+  return true;
+}
+
 // n / 10^d with d decimals in 8 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
 // stores within the field, the decimals two at a time, the point, the integer digits (a zero when
 // there are none and a column is left for it), the sign; false when they do not fit.
@@ -218,12 +239,14 @@ char* put_f_any(char* at, double v, int w, int d);
 
 }  // namespace detail
 
-// Inline for the listings' fields of 1 to 9 decimals in 8 to 24 columns, with the field's width and
-// decimals known where it is called: the value times 10^d (below 10^15, so within an eighth of a
-// unit of the exact product) rounded to an integer, decided here unless its fraction is exactly
-// one half; everything else through put_f_any.
+// Inline for the listings' fields of 0 to 9 decimals in 8 to 24 columns (no decimals: at most 15),
+// with the field's width and decimals known where it is called: with decimals the value times 10^d
+// (below 10^15, so within an eighth of a unit of the exact product) rounded to an integer, decided
+// here unless its fraction is exactly one half; everything else through put_f_any.
 [[gnu::always_inline]] inline char* put_f(char* at, double v, int w, int d) {
-  if (w >= 8 && w <= 24 && d >= 1 && d <= 9) {
+  if (d == 0 && w >= 8 && w <= 15) {
+    if (detail::whole_at(at, v, w)) return at + w;
+  } else if (w >= 8 && w <= 24 && d >= 1 && d <= 9) {
     const double ax = std::fabs(v);
     const double y = ax * detail::kExact10[d];
     if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
