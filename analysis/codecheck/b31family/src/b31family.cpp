@@ -412,8 +412,9 @@ void B31FamilyHooks::PROUT(int IT) {
     std::memcpy(at, t.data(), t.size());
     at += t.size();
   };
-  auto put_f = [&](double v, int w, int d) { at = rt::put_f(at, v, w, d); };
-  auto put_moments = [&](const MOMENT_T& M) {
+  // Inline where called, so that the edit is made for the field's width and decimals.
+  auto put_f = [&](double v, int w, int d) __attribute__((always_inline)) { at = rt::put_f(at, v, w, d); };
+  auto put_moments = [&](const MOMENT_T& M) __attribute__((always_inline)) {
     put_f(M.mi, 10, 0);
     put_f(M.mo, 10, 0);
     put_f(M.mt, 10, 0);
