@@ -123,15 +123,25 @@ void write_parts(PieceRecord& r, bool sorted_already = false) {
   r.parts.clear();
 }
 
-// True when the gathered parts, sorted, cover the record's lngst words once each.
+// True when the gathered parts, sorted, cover the record's lngst words once each. Pieces of a
+// kind write the same parts in the same order: the last list that covered its record is kept, and
+// a list equal to it covers too, without sorting.
 bool covers_record(PieceRecord& r) {
+  static std::vector<PieceRecord::Part> covering;
+  static i32 covering_lngst = -1;
+  const auto same = [](const PieceRecord::Part& a, const PieceRecord::Part& b) { return a.off == b.off && a.n == b.n; };
+  if (covering_lngst == AD.sec.lngst && std::equal(r.parts.begin(), r.parts.end(), covering.begin(), covering.end(), same))
+    return true;
   sort_parts(r);
   i32 to = 0;
   for (const auto& p : r.sorted) {
     if (p.off != to) return false;
     to += p.n;
   }
-  return to == AD.sec.lngst;
+  if (to != AD.sec.lngst) return false;
+  covering = r.parts;
+  covering_lngst = AD.sec.lngst;
+  return true;
 }
 
 // Everything gathered or held of the section written.
@@ -333,14 +343,13 @@ void END_PIECE_RECORD() {
   PieceRecord& r = g_piece;
   if (!r.on) return;
   r.on = false;
-  const bool sorted = !r.written;
-  if (sorted && covers_record(r)) {
+  if (!r.written && covers_record(r)) {
     r.parts.clear();
     g_held.n += static_cast<std::size_t>(AD.sec.lngst);
     return;
   }
   write_held();
-  write_parts(r, sorted);
+  write_parts(r, !r.written);
 }
 
 void WRITE_HELD_RECORDS() { write_gathered(); }
