@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -20,6 +23,35 @@ bool listing_open() { return rt::unit_is_open(kUnitTl3); }
 
 constexpr std::size_t kBlock = 64 * 1024;
 
+// Lines gathered for the listing: each appended with its newline in one copy, into room that
+// grows by doubling and is not cleared first.
+class LineBlock {
+ public:
+  void append_line(std::string_view line) {
+    const std::size_t need = n_ + line.size() + 1;
+    if (need > cap_) grow(need);
+    std::memcpy(b_.get() + n_, line.data(), line.size());
+    b_[n_ + line.size()] = '\n';
+    n_ = need;
+  }
+  std::string_view view() const { return {b_.get(), n_}; }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  void clear() { n_ = 0; }
+
+ private:
+  void grow(std::size_t need) {
+    std::size_t cap = std::max<std::size_t>(cap_ * 2, kBlock + 4096);
+    while (cap < need) cap *= 2;
+    std::unique_ptr<char[]> b(new char[cap]);
+    if (n_ != 0) std::memcpy(b.get(), b_.get(), n_);
+    b_ = std::move(b);
+    cap_ = cap;
+  }
+  std::unique_ptr<char[]> b_;
+  std::size_t n_ = 0, cap_ = 0;
+};
+
 // The results listed during the element loop: written from `mark` on, with the page and line
 // counts of that moment kept for a cut back.
 struct DuringCheck {
@@ -28,13 +60,13 @@ struct DuringCheck {
   std::int64_t mark = 0;
   int line = 0, npage = 0;
   int branch = 0;        // the branch being listed, as the results pass numbers it
-  std::string text;      // lines not yet written to the listing
+  LineBlock text;        // lines not yet written to the listing
 };
 DuringCheck g_dc;
 
 void flush_text() {
   if (g_dc.text.empty()) return;
-  rt::write_text(kUnitTl3, g_dc.text);
+  rt::write_text(kUnitTl3, g_dc.text.view());
   g_dc.text.clear();
 }
 
@@ -91,8 +123,7 @@ const std::string& file_lines() {
 
 void OUT(std::string_view line) {
   if (g_dc.in_pass && g_dc.active) {
-    g_dc.text.append(line);
-    g_dc.text.push_back('\n');
+    g_dc.text.append_line(line);
     return;
   }
   if (!listing_open()) return;

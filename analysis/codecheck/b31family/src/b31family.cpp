@@ -454,7 +454,8 @@ void B31FamilyHooks::PROUT(int IT) {
         at = rt::put_i(at, EL.is, 4);
         at = rt::put_i(at, kpp, 3);
         *at++ = ' ';
-        put_text(TYPE_NAME(EL.ippty));
+        std::memcpy(at, TYPE_NAME(EL.ippty), 8);  // every name is eight characters
+        at += 8;
         *at++ = ' ';
       }
       put_text(lead_text);
@@ -477,7 +478,7 @@ void B31FamilyHooks::PROUT(int IT) {
       blanks(10);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      put_text(STAR(s.ratio));
+      *at++ = *STAR(s.ratio);  // one character
       out();
       used += 2;
     }
@@ -507,7 +508,7 @@ void B31FamilyHooks::PROUT(int IT) {
       blanks(10);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      put_text(STAR(s.ratio));
+      *at++ = *STAR(s.ratio);  // one character
       out();
       used += 1;
     }
@@ -523,7 +524,7 @@ void B31FamilyHooks::PROUT(int IT) {
       put_f(s.se, 10, 0);
       put_f(s.sc, 10, 0);
       put_f(s.ratio, 7, 2);
-      put_text(STAR(s.ratio));
+      *at++ = *STAR(s.ratio);  // one character
       out();
       used += 2;
     }
