@@ -212,12 +212,14 @@ TEST(FormatEdits, FixedPointProductsOnAHalfAgainstTheLibraryConversion) {
 TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
   XorShift next{0xD1B54A32D192ED03ull};
   auto put = [](auto write, int w) {
-    char buf[64];
+    char buf[80];
     std::memset(buf, '#', sizeof buf);
-    char* const end = write(buf);
-    EXPECT_EQ(end - buf, w);
-    EXPECT_EQ(buf[w], '#');  // nothing past the field
-    return std::string(buf, static_cast<std::size_t>(end - buf));
+    char* const at = buf + 8;
+    char* const end = write(at);
+    EXPECT_EQ(end - at, w);
+    EXPECT_EQ(at[w], '#');  // nothing past the field
+    EXPECT_EQ(std::string(buf, 8), "########");  // nor before it
+    return std::string(at, static_cast<std::size_t>(end - at));
   };
   int checked = 0;
   for (int k = 0; k < 30000; ++k) {
@@ -226,7 +228,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
     if (k % 2 == 1) v = static_cast<float>(v);
     if (k % 5 == 0) v = static_cast<float>(std::round(v) + 0.5);  // halves of the units
-    for (int w : {1, 2, 3, 4, 7, 8, 10, 12, 17, 24}) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 17, 24}) {
       for (int d : {0, 1, 2, 3, 4, 5}) {
         ASSERT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), reference_f(v, w, d))
             << std::hexfloat << v << " F" << w << "." << d;
@@ -239,7 +241,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
       ASSERT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
     }
   }
-  EXPECT_EQ(checked, 30000 * 10 * 6);
+  EXPECT_EQ(checked, 30000 * 12 * 6);
   for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
     for (int w : {1, 3, 5, 10, 24})
       for (int d : {0, 2})

@@ -210,17 +210,23 @@ char* put_f_any(char* at, double v, int w, int d);
   return true;
 }
 
-// n / 10^d with d decimals in 8 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
-// stores within the field, the decimals two at a time, the point, the integer digits (a zero when
-// there are none and a column is left for it), the sign; false when they do not fit.
+// n / 10^d with d decimals in 4 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
+// stores within the field (4-byte ones below 8 columns), the decimals two at a time, the point, the
+// integer digits (a zero when there are none and a column is left for it), the sign; false when
+// they do not fit.
 [[gnu::always_inline]] inline bool decimals_at(char* at, std::uint64_t n, bool neg, int w, int d) {
   const std::uint64_t q = n / kInt10[d];
   std::uint64_t f = n - q * kInt10[d];
   const int room = w - 1 - d - (neg ? 1 : 0);  // columns for the integer digits
   if (room < 0 || (room <= 15 && q >= kInt10[room])) return false;  // q is below 10^15
   char* const end = at + w;
-  std::memcpy(at, "        ", 8);
-  std::memcpy(end - 8, "        ", 8);
+  if (w < 8) {
+    std::memcpy(at, "    ", 4);
+    std::memcpy(end - 4, "    ", 4);
+  } else {
+    std::memcpy(at, "        ", 8);
+    std::memcpy(end - 8, "        ", 8);
+  }
   if (w > 16) std::memcpy(at + 8, "        ", 8);
   char* p = end;
   int k = d;
@@ -239,14 +245,14 @@ char* put_f_any(char* at, double v, int w, int d);
 
 }  // namespace detail
 
-// Inline for the listings' fields of 0 to 9 decimals in 8 to 24 columns (no decimals: at most 15),
-// with the field's width and decimals known where it is called: with decimals the value times 10^d
+// Inline for the listings' fields with the field's width and decimals known where it is called:
+// no decimals in 8 to 15 columns, or 1 to 9 decimals in 4 to 24 columns, the value times 10^d
 // (below 10^15, so within an eighth of a unit of the exact product) rounded to an integer, decided
 // here unless its fraction is exactly one half; everything else through put_f_any.
 [[gnu::always_inline]] inline char* put_f(char* at, double v, int w, int d) {
   if (d == 0 && w >= 8 && w <= 15) {
     if (detail::whole_at(at, v, w)) return at + w;
-  } else if (w >= 8 && w <= 24 && d >= 1 && d <= 9) {
+  } else if (w >= 4 && w <= 24 && d >= 1 && d <= 9) {
     const double ax = std::fabs(v);
     const double y = ax * detail::kExact10[d];
     if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
