@@ -1,5 +1,6 @@
 #include "codecheck/b31family.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -431,6 +432,12 @@ void B31FamilyHooks::PROUT(int IT) {
   const bool bend = IS_BEND();
   char lead[32];
   char* const pos_end = bend ? lead : OUTPOS_CPOS(lead, 0.0f);
+  // The combinations' numbers (I4), made once for the run's combinations.
+  static std::vector<std::array<char, 4>> numbers;
+  if (numbers.size() != static_cast<std::size_t>(std::max(n, 0)) + 1) {
+    numbers.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, {});
+    for (int k = 1; k <= n; ++k) rt::put_i(numbers[static_cast<std::size_t>(k)].data(), k, 4);
+  }
   for (int k = 1; k <= n; ++k) {
     const COMBINATION_T& c = COMB(k);
     const bool hs = c.sus != 0, ho = c.ocst[0] != 0 || c.ocdy != 0, ht = c.therm != 0;
@@ -441,7 +448,8 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     // Bends store the station angle in radians, mitres the joint number.
     char* le = bend ? OUTPOS_CPOS(lead, LISTED_ANGLE(ANGLE(k))) : pos_end;
-    le = rt::put_i(le, k, 4);
+    std::memcpy(le, numbers[static_cast<std::size_t>(k)].data(), 4);
+    le += 4;
     *le++ = ' ';
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
     auto start = [&](bool piece) {
