@@ -32,10 +32,30 @@ void section(float D, float T, float Tr, PIPE_ELEMENT_T& e) {
   e.zbr = e.ztr = D > 0 ? 2 * (Tr * Tr + 4 * rr * rr) * e.areaso / 8 / D : 0;
 }
 
+// The head of the piece after the one STD_READEL reads, kept for its own reading next: the
+// element loop reads the pieces in turn. Only a head before the results section is kept, where
+// nothing of the check writes.
+struct NextHead {
+  i32 adr = -1;
+  std::array<i32, sv1::kElementHeadWords> w{};
+};
+NextHead g_next;
+
+void read_head(int adr, std::array<i32, sv1::kElementHeadWords>& w) {
+  if (adr == g_next.adr) {
+    w = g_next.w;
+    return;
+  }
+  GET_RESULTS(adr, w.data(), sv1::kElementHeadWords);
+}
+
 ADJACENT_PIPE_T adjacent(int adr) {
   ADJACENT_PIPE_T a;
-  std::array<i32, 18> w{};
-  GET_RESULTS(adr, w.data(), 18);
+  std::array<i32, sv1::kElementHeadWords>& w = g_next.w;
+  g_next.adr = -1;
+  GET_RESULTS(adr, w.data(), sv1::kElementHeadWords);
+  if (adr >= AD.st.first_branch && static_cast<long long>(adr) + sv1::kElementHeadWords <= AD.sec.iadr3[0])
+    g_next.adr = adr;
   a.ippty = w[2];
   a.odp = sv1::word_real(w[15]);
   a.thikp = sv1::word_real(w[16]);
@@ -80,6 +100,7 @@ void READ_RESULT_PIECE(int IP) {
 }
 
 void PARAM() {
+  g_next.adr = -1;  // a new file
   i32 ipos = 0;
   GET_RESULTS(1, &ipos, 1);
   AD.ipos = ipos;
@@ -223,7 +244,7 @@ void STD_READEL() {
     EL.prev = {EL.ippty, EL.odp, EL.thikp, EL.thikr > 0 ? EL.thikr : EL.thikp};
   }
   std::array<i32, sv1::kElementHeadWords> w{};
-  GET_RESULTS(AD.nolst, w.data(), sv1::kElementHeadWords);
+  read_head(AD.nolst, w);
   sv1::ElementHead h;
   // Read on every piece of the element loop: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), sizeof w, h, "element record");
