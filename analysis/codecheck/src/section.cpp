@@ -1,6 +1,7 @@
 // The code-check results section: its layout, its placement in the results file, and the
 // routines that write and read its parts.
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -179,6 +180,16 @@ void put_words(int ADR, const void* A, int N) {
   PUTVA(ADR, A, N, kSv1File);
 }
 
+// Where N words at ADR go when they lie in the piece record being gathered, their part noted;
+// null otherwise (they are then put with put_words).
+i32* gathered_words(int ADR, int N) {
+  PieceRecord& r = g_piece;
+  const long long off = static_cast<long long>(ADR) - r.base;
+  if (!r.on || N <= 0 || off < 0 || off + N > AD.sec.lngst) return nullptr;
+  r.parts.push_back({static_cast<i32>(off), N});
+  return r.words + off;
+}
+
 // Checks every branch directory entry and branch record against the file; returns the total
 // number of pipe pieces.
 long long check_branches() {
@@ -272,14 +283,25 @@ void STD_PUTBT(int ISP) {
   const int n = AD.sec.n;
   const int end = ISP == 3 ? 2 : 1;
   for (int k = 1; k <= n; ++k) {
-    std::array<float, 24> m{};
     const MOMENT_T* const rec = &MREC(1, k);  // the combination's six moments lie together
-    for (std::size_t j = 0; j < 6; ++j) {
-      m[4 * j] = rec[j].mt;
-      m[4 * j + 1] = rec[j].mo;
-      m[4 * j + 2] = rec[j].mi;
+    const int madr = AD.ipos + AD.sec.moment_slot(k, end, 1);
+    // Each moment record as torsion, out-of-plane, in-plane and a zero word: straight into the
+    // gathered record when it is there.
+    const auto fill = [rec](i32* w) {
+      for (std::size_t j = 0; j < 6; ++j) {
+        w[4 * j] = std::bit_cast<i32>(rec[j].mt);
+        w[4 * j + 1] = std::bit_cast<i32>(rec[j].mo);
+        w[4 * j + 2] = std::bit_cast<i32>(rec[j].mi);
+        w[4 * j + 3] = 0;
+      }
+    };
+    if (i32* w = gathered_words(madr, 24)) {
+      fill(w);
+    } else {
+      std::array<i32, 24> m;
+      fill(m.data());
+      put_words(madr, m.data(), 24);
     }
-    put_words(AD.ipos + AD.sec.moment_slot(k, end, 1), m.data(), 24);
     put_words(AD.ipos + AD.sec.stress_slot(k, end, 1), &SREC(1, k), 56);
     if (ISP == 2) {
       put_words(AD.ipos + AD.sec.moment_slot(k, 2, 1), &ANGLE(k), 1);
