@@ -402,29 +402,41 @@ void B31FamilyHooks::PROUT(int IT) {
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
   // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
-  // and combination, the category and its fields (at most 150 columns).
+  // and combination, the category and its fields (at most 150 columns). Each part is written at
+  // `p` and gives the end, which stays in a register.
   char l[256];
-  char* at = l;
-  auto blanks = [&](std::size_t k) {
-    std::memset(at, ' ', k);
-    at += k;
+  const auto blanks = [](char* p, std::size_t k) {
+    std::memset(p, ' ', k);
+    return p + k;
   };
-  auto put_text = [&](std::string_view t) {
-    std::memcpy(at, t.data(), t.size());
-    at += t.size();
+  const auto text = [](char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
   };
-  // Inline where called, so that the edit is made for the field's width and decimals.
-  auto put_f = [&](double v, int w, int d) __attribute__((always_inline)) { at = rt::put_f(at, v, w, d); };
-  auto put_moments = [&](const MOMENT_T& M) __attribute__((always_inline)) {
-    put_f(M.mi, 10, 0);
-    put_f(M.mo, 10, 0);
-    put_f(M.mt, 10, 0);
+  // Inline where called, so that each edit is made for its field's width and decimals.
+  const auto moments_at = [](char* p, const MOMENT_T& M) __attribute__((always_inline)) {
+    p = rt::put_f(p, M.mi, 10, 0);
+    p = rt::put_f(p, M.mo, 10, 0);
+    return rt::put_f(p, M.mt, 10, 0);
   };
-  auto put_direct = [&](const STRESS_T& s, bool occ) {
-    put_f(std::fabs(s.sa), 10, 0);
-    put_text((rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
+  const auto direct_at = [&](char* p, const STRESS_T& s, bool occ) __attribute__((always_inline)) {
+    p = rt::put_f(p, std::fabs(s.sa), 10, 0);
+    return text(p, (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
   };
-  auto out = [&] { OUT(std::string_view(l, static_cast<std::size_t>(at - l))); };
+  const auto out = [&](const char* end) { OUT(std::string_view(l, static_cast<std::size_t>(end - l))); };
+  // A category's pressure, direct, bending and code stresses.
+  const auto stresses_at = [&](char* p, const STRESS_T& s, bool occ) __attribute__((always_inline)) {
+    p = rt::put_f(p, s.sp, 10, 0);
+    p = direct_at(p, s, occ);
+    p = rt::put_f(p, s.sb, 10, 0);
+    return rt::put_f(blanks(p, 10), s.sc, 10, 0);
+  };
+  // The ratio and its overstress mark (one character) ending a line, which is listed.
+  const auto ratio_out = [&](char* p, const STRESS_T& s) __attribute__((always_inline)) {
+    p = rt::put_f(p, s.ratio, 7, 2);
+    *p++ = *STAR(s.ratio);
+    out(p);
+  };
   const int ct = DESIGN_CODES::CODETYP();
   const bool so_moments = ct == 9 || (ct == 8 && DESIGN_CODES::BASEYR() == 1980);
   // The position column: a bend's station angle of each combination, else the end's position,
@@ -452,88 +464,54 @@ void B31FamilyHooks::PROUT(int IT) {
     le += 4;
     *le++ = ' ';
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
+    // The line's start up to its category.
     auto start = [&](bool piece) {
-      at = l;
-      *at++ = ' ';
+      char* p = l;
+      *p++ = ' ';
       if (!piece || dunwhr) {
-        blanks(17);
+        p = blanks(p, 17);
       } else {
         dunwhr = true;
-        at = rt::put_i(at, EL.is, 4);
-        at = rt::put_i(at, kpp, 3);
-        *at++ = ' ';
-        std::memcpy(at, TYPE_NAME(EL.ippty), 8);  // every name is eight characters
-        at += 8;
-        *at++ = ' ';
+        p = rt::put_i(p, EL.is, 4);
+        p = rt::put_i(p, kpp, 3);
+        *p++ = ' ';
+        std::memcpy(p, TYPE_NAME(EL.ippty), 8);  // every name is eight characters
+        p += 8;
+        *p++ = ' ';
       }
-      put_text(lead_text);
+      return text(p, lead_text);
     };
     int used = 0;
     if (!hs && !ho && !ht) {
-      start(true);
-      out();
+      out(start(true));
       ++used;
     }
     if (hs) {
       const STRESS_T s = stresses(1, k);
       OUT("");
-      start(true);
-      put_text("SUSTAINED ");
-      put_moments(moments(1, k));
-      put_f(s.sp, 10, 0);
-      put_direct(s, false);
-      put_f(s.sb, 10, 0);
-      blanks(10);
-      put_f(s.sc, 10, 0);
-      put_f(s.ratio, 7, 2);
-      *at++ = *STAR(s.ratio);  // one character
-      out();
+      ratio_out(stresses_at(moments_at(text(start(true), "SUSTAINED "), moments(1, k)), s, false), s);
       used += 2;
     }
     if (ho) {
       const STRESS_T s = stresses(2, k);
       OUT("");
-      start(true);
-      put_text("OCCASIONAL");
-      put_moments(moments(2, k));
-      put_f(s.sp, 10, 0);
-      put_direct(s, true);
-      put_f(s.sb, 10, 0);
-      blanks(10);
-      put_f(s.sc, 10, 0);
-      out();
+      out(stresses_at(moments_at(text(start(true), "OCCASIONAL"), moments(2, k)), s, true));
       used += 2;
     }
     if (hs && ho) {
       const STRESS_T s = stresses(4, k);
-      start(false);
-      put_text("SUST + OCC");
-      if (so_moments) put_moments(moments(4, k));
-      else blanks(30);
-      put_f(s.sp, 10, 0);
-      put_direct(s, true);
-      put_f(s.sb, 10, 0);
-      blanks(10);
-      put_f(s.sc, 10, 0);
-      put_f(s.ratio, 7, 2);
-      *at++ = *STAR(s.ratio);  // one character
-      out();
+      char* p = text(start(false), "SUST + OCC");
+      p = so_moments ? moments_at(p, moments(4, k)) : blanks(p, 30);
+      ratio_out(stresses_at(p, s, true), s);
       used += 1;
     }
     if (ht) {
       const STRESS_T s = stresses(3, k);
       OUT("");
-      start(true);
-      put_text("THERMAL   ");
-      put_moments(moments(3, k));
-      blanks(10);
-      put_direct(s, false);
-      blanks(10);
-      put_f(s.se, 10, 0);
-      put_f(s.sc, 10, 0);
-      put_f(s.ratio, 7, 2);
-      *at++ = *STAR(s.ratio);  // one character
-      out();
+      char* p = moments_at(text(start(true), "THERMAL   "), moments(3, k));
+      p = direct_at(blanks(p, 10), s, false);
+      p = rt::put_f(blanks(p, 10), s.se, 10, 0);
+      ratio_out(rt::put_f(p, s.sc, 10, 0), s);
       used += 2;
     }
     PAR.line += used;
