@@ -243,10 +243,12 @@ void STD_READEL() {
   if (EL.inp > 1) {
     EL.prev = {EL.ippty, EL.odp, EL.thikp, EL.thikr > 0 ? EL.thikr : EL.thikp};
   }
-  std::array<i32, sv1::kElementHeadWords> w{};
+  // Read on every piece of the element loop: the words as read (read_head fills them all), and
+  // the head decoded straight from them into one kept for the run, each of its fields set every
+  // time, so that neither is cleared first.
+  std::array<i32, sv1::kElementHeadWords> w;
   read_head(AD.nolst, w);
-  sv1::ElementHead h;
-  // Read on every piece of the element loop: straight from the words when they hold the head.
+  static sv1::ElementHead h;
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), sizeof w, h, "element record");
   check_point_number(h.ipp);
   const int inp = EL.inp;
