@@ -28,6 +28,20 @@ bool normalise(Vec3& v) {
   return true;
 }
 
+// An array of records of floats set to zeros by 16-byte stores: for these few hundred bytes the
+// compiler's string store of a plain assignment takes several times as long to start.
+template <class A>
+[[gnu::always_inline]] inline void clear_floats(A& a) {
+  static_assert(sizeof a % 16 == 0 && sizeof(typename A::value_type) % sizeof(float) == 0);
+  auto* p = reinterpret_cast<float*>(a.data());
+  for (std::size_t i = 0; i < sizeof a / sizeof(float); i += 4) {
+    p[i] = 0;
+    p[i + 1] = 0;
+    p[i + 2] = 0;
+    p[i + 3] = 0;
+  }
+}
+
 float max_ratio(const STRESS_T* first, int n) {
   float m = -1;
   for (int j = 0; j < n; ++j) m = std::max(m, first[j].ratio);
@@ -91,8 +105,8 @@ void ZERO_STRESS_RECORDS() {
   ANGLE.fill(0.0f);
 }
 void CLEAR_BRANCH_MAX() { BMAX.fill(BRANCHMAX_T{}); }
-void CLEAR_B31_MOMENTS() { MOM = {}; }
-void CLEAR_B31_STRESSES() { STR = {}; }
+void CLEAR_B31_MOMENTS() { clear_floats(MOM); }
+void CLEAR_B31_STRESSES() { clear_floats(STR); }
 void CLEAR_B31_STRESS_RANGE() { SRNG = {}; }
 void CLEAR_B31_SIFS() { SIFS = {1, 1, 1, 1, 1, 1, 1, 1}; }
 bool ANY_B31_SIFS() {
