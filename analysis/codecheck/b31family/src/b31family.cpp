@@ -119,13 +119,6 @@ Load6 B31FamilyHooks::CASE_LOADS(int L, int IEND) {
   return kept->loads;
 }
 
-MOMENT_T B31FamilyHooks::RESOLVE(const Vec3& M, const Vec3& F) {
-  MOMENT_T m;
-  TRNMOM(TR, M, m.mi, m.mo, m.mt);
-  m.fd = DFORCE(TR, F);
-  return m;
-}
-
 void B31FamilyHooks::MODIFY_GEOM(int /*IEND*/) {
   SAVE_MODULUS_ETC();
   SET_EFFECTIVE_MODULUS(SIFS.ii);

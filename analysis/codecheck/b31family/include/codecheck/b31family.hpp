@@ -36,8 +36,14 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   // The loads of load case L at the evaluation point (MOMENT step 2): the end's six values
   // reversed for straight-type pieces, the loads carried to the current station for bends.
   static Load6 CASE_LOADS(int L, int IEND);
-  // Moment record from a moment and a force vector in the local axes TR.
-  static MOMENT_T RESOLVE(const Vec3& M, const Vec3& F);
+  // Moment record from a moment and a force vector in the local axes TR (inline: made for every
+  // category at every station, and a record returned by a call passes through memory).
+  static MOMENT_T RESOLVE(const Vec3& M, const Vec3& F) {
+    MOMENT_T m;
+    STRESS_PROCS::TRNMOM(B31_DATA::TR, M, m.mi, m.mo, m.mt);
+    m.fd = STRESS_PROCS::DFORCE(B31_DATA::TR, F);
+    return m;
+  }
 
  protected:
   void DYNSTA(int IPT, bool WANT_SUSOCC);
