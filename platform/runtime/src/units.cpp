@@ -53,7 +53,10 @@ struct Block {
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
-constexpr std::size_t kBridgeBytes = 4 * 1024;
+constexpr std::size_t kBridgeBytes = 8 * 1024;
+// A block whose dirty records would take this many transfers or more reads the records it lacks
+// between them first (one transfer), so that it is written in one.
+constexpr std::size_t kFillRuns = 4;
 
 // One open unit. Sequential units go through one buffer that holds the bytes of
 // [buf_off, buf_off + buf_len) as the file logically has them; `dirty` marks bytes the disk lacks.
@@ -319,6 +322,59 @@ void make_dirty(Block& b, std::size_t k) {
   }
 }
 
+// The records of b that the store lacks between its first and last dirty record, read from the
+// disk (those below its end) in one transfer when the dirty records would otherwise be written in
+// kFillRuns transfers or more (records of a pass that writes, say, one record in twelve into a
+// block it never read): two transfers then take the place of many, each of which costs the kernel
+// about as much as copying 4 KB. Dirty records keep their bytes (their part of the read goes to a
+// scratch buffer); a read that fails or comes short leaves the records absent, and the block is
+// written in its runs as it stands.
+void fill_gaps(Unit& u, Block& b) {
+  const std::size_t recl = u.spec.recl;
+  const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
+  const long n = static_cast<long>(b.state.size());
+  const long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl)) - b.index * u.per;
+  long runs = 0, lo = -1, hi = -1, last_dirty = -1;
+  bool joined = false;  // the record before can still join a run
+  for (long k = 0; k < n; ++k) {
+    const std::uint8_t st = b.state[static_cast<std::size_t>(k)];
+    if (st == kDirty) {
+      if (!joined || k - last_dirty > bridge) ++runs;
+      joined = true;
+      last_dirty = k;
+    } else if (st == kAbsent) {
+      joined = false;
+      if (last_dirty >= 0 && k < on_disk) {
+        if (lo < 0) lo = k;
+        hi = k;
+      }
+    }
+  }
+  if (runs < static_cast<long>(kFillRuns) || lo < 0) return;
+  hi = std::min(hi, last_dirty);  // absent records after the last dirty one are not needed
+  if (hi < lo) return;
+  static char scratch[kBlockBytes];
+  std::vector<iovec> iov;
+  for (long k = lo; k <= hi; ++k) {
+    const bool dirty = b.state[static_cast<std::size_t>(k)] == kDirty;
+    char* p = dirty ? scratch : b.bytes + static_cast<std::size_t>(k) * recl;
+    if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+      iov.back().iov_len += recl;
+    else
+      iov.push_back({p, recl});
+  }
+  if (iov.size() > IOV_MAX) return;  // records of a few bytes scattered widely: left as they are
+  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
+  const off_t at = static_cast<off_t>(b.index * u.per + lo) * static_cast<off_t>(recl);
+  ssize_t got;
+  do {
+    got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
+  } while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(want)) return;
+  for (long k = lo; k <= hi; ++k)
+    if (b.state[static_cast<std::size_t>(k)] == kAbsent) b.state[static_cast<std::size_t>(k)] = kClean;
+}
+
 // Writes whole records of `from` (blocks of one unit in ascending order) in runs: a run covers
 // records that follow each other in held blocks from a dirty record to the last dirty one before
 // a record the store does not hold, short stretches of clean records between them included (the
@@ -327,6 +383,8 @@ void make_dirty(Block& b, std::size_t k) {
 // The records written are clean afterwards.
 void write_runs(Unit& u, const std::vector<Block*>& from) {
   const std::size_t recl = u.spec.recl;
+  for (Block* b : from)
+    if (b->dirty > 0) fill_gaps(u, *b);
   std::vector<iovec> iov;
   long first = 0, next = 0, end_dirty = 0;  // the run: records first .. next - 1, dirty up to end_dirty - 1
   auto write_run = [&] {

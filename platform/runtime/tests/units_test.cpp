@@ -732,6 +732,68 @@ TEST_F(Units, EveryOrderOfWritesAndReadsGivesTheFilesBytes) {
   rt::set_direct_store_limit(0);
 }
 
+// A pass that writes two records in twelve into a file on the disk (its blocks never read), in a
+// store that holds the whole pass or only three blocks of it: the records between the written ones
+// keep the disk's bytes, at the flush and after the close, also when the pass runs past the end
+// of the file (the file grows across it) and when another descriptor has cut the file short
+// meanwhile (what is left of it, then the written records, zeros between).
+TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
+  struct Case {
+    std::size_t recl;
+    long on_disk;  // records in the file at the open
+    long last;     // the pass's last record
+    long cut;      // records left by another descriptor's cut before the flush (-1: no cut)
+    std::size_t limit;
+  };
+  const std::size_t three = 3 * 64 * 1024;
+  for (const Case c : {Case{512, 1000, 1000, -1, 0}, Case{512, 1000, 1100, -1, 0}, Case{512, 1000, 1100, -1, three},
+                       Case{144, 2000, 2100, -1, 0}, Case{144, 2000, 2000, -1, three}, Case{512, 1000, 1000, 700, 0},
+                       Case{512, 1000, 1100, 7, 0}, Case{4096, 64, 80, -1, 0}}) {
+    SCOPED_TRACE("record length " + std::to_string(c.recl) + ", " + std::to_string(c.on_disk) +
+                 " records, pass to " + std::to_string(c.last) + ", cut " + std::to_string(c.cut) + ", limit " +
+                 std::to_string(c.limit));
+    rt::set_direct_store_limit(c.limit);
+    const std::string name = dir.file("G.SV1");
+    auto version = [&](long r, int v) {
+      std::string b(c.recl, '\0');
+      for (std::size_t i = 0; i < c.recl; ++i) b[i] = static_cast<char>(r * 7 + v * 31 + static_cast<long>(i) * 3);
+      return b;
+    };
+    std::string model;
+    for (long r = 1; r <= c.on_disk; ++r) model += version(r, 1);
+    write_file(name, model);
+    ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
+    std::vector<std::pair<long, std::string>> written;
+    for (long r = 3; r <= c.last; r += 12)
+      for (long w : {r, r + 1})
+        if (w <= c.last) written.emplace_back(w, version(w, 2));
+    for (const auto& [r, b] : written) rt::write_direct_gathered(7, r, b.data(), c.recl);
+    if (c.cut >= 0) {
+      std::filesystem::resize_file(name, static_cast<std::uintmax_t>(c.cut) * c.recl);
+      model.resize(static_cast<std::size_t>(c.cut) * c.recl);
+    }
+    for (const auto& [r, b] : written) {
+      const std::size_t at = static_cast<std::size_t>(r - 1) * c.recl;
+      if (model.size() < at + c.recl) model.resize(at + c.recl, '\0');
+      model.replace(at, c.recl, b);
+    }
+    rt::flush_direct(7);
+    ASSERT_EQ(read_file(name), model);
+    std::vector<char> back(c.recl);
+    const long records = static_cast<long>(model.size() / c.recl);
+    for (long r = 1; r <= records + 1; ++r) {
+      const bool in_file = r <= records;
+      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), in_file) << r;
+      if (in_file) {
+        ASSERT_EQ(std::memcmp(back.data(), model.data() + (r - 1) * c.recl, c.recl), 0) << r;
+      }
+    }
+    rt::close_unit(7);
+    EXPECT_EQ(read_file(name), model);
+  }
+  rt::set_direct_store_limit(0);
+}
+
 TEST_F(Units, DirectReadOnlyRefusesWrites) {
   write_file(dir.file("R.SV1"), std::string(8, '\0'));
   rt::OpenSpec s = direct(dir.file("R.SV1"), 4, rt::Status::Old);

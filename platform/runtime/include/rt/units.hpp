@@ -44,7 +44,10 @@
 // used longest ago, written together with the pending records of the blocks that follow it.
 // Writes go in runs: the held records that follow each other, from a pending record to the last
 // one before a record not held, short stretches of records already on the disk between them
-// included, in transfers that end at multiples of 64 KB of the file. A plain write_direct writes its record at once, after the
+// included, in transfers that end at multiples of 64 KB of the file; a block whose pending records
+// would take four transfers or more first reads the records it lacks between them from the disk
+// (one transfer, which leaves the pending records as they are), so that it goes in one. A plain
+// write_direct writes its record at once, after the
 // unit's pending records; a write of part of a record is always plain. Whatever reads the file
 // other than through read_direct (another descriptor, the file's size) calls flush_direct first;
 // a file is written through one unit at a time (a unit does not see writes made through another
