@@ -162,11 +162,45 @@ struct Unit {
     if (spec.action == Action::Read) fail("write to a read-only file");
   }
 
+  // Written bytes leave the buffer when it reaches a multiple of kBufSize of the file, so that a
+  // file written from any position (a listing appended to) goes to the disk in transfers that
+  // start and end there: a 64 KB write that straddles pages costs the kernel a third more. This is
+  // how many bytes the buffer holds then.
+  std::size_t span() const { return kBufSize - static_cast<std::size_t>(buf_off % static_cast<off_t>(kBufSize)); }
+
+  // n bytes at off, written after the dirty bytes of the buffer that end there, in one transfer.
+  void pwrite_after_buffer(const char* p, std::size_t n, off_t off) {
+    if (!dirty || buf_off + static_cast<off_t>(buf_len) != off) {
+      flush();
+      pwrite_all(p, n, off);
+      return;
+    }
+    iovec iov[2] = {{buf.data(), buf_len}, {const_cast<char*>(p), n}};
+    off_t at = buf_off;
+    std::size_t left = buf_len + n;
+    while (left > 0) {
+      ssize_t k = ::pwritev(fd, iov, 2, at);
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        fail("write failed: " + sys_text());
+      }
+      left -= static_cast<std::size_t>(k);
+      at += k;
+      for (iovec& v : iov) {
+        const std::size_t d = std::min(v.iov_len, static_cast<std::size_t>(k));
+        v.iov_base = static_cast<char*>(v.iov_base) + d;
+        v.iov_len -= d;
+        k -= static_cast<ssize_t>(d);
+      }
+    }
+    dirty = false;
+  }
+
   // A line and its newline at pos: in one copy when they go on at the end of the buffer at the end
   // of the file without filling it, else as write_bytes writes them.
   void write_line_bytes(const char* src, std::size_t n) {
-    if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize &&
-        n + 1 < kBufSize - buf_len) {
+    if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize && buf_len < span() &&
+        n + 1 < span() - buf_len) {
       std::memcpy(buf.data() + buf_len, src, n);
       buf[buf_len + n] = '\n';
       buf_len += n + 1;
@@ -188,23 +222,24 @@ struct Unit {
       if (::ftruncate(fd, pos) != 0) fail("cannot shorten the file: " + sys_text());
       end = pos;
     }
-    if (buf_off + static_cast<off_t>(buf_len) != pos || buf_len == kBufSize) {
+    if (buf_off + static_cast<off_t>(buf_len) != pos || buf_len >= span()) {
       flush();
       buf_off = pos;
       buf_len = 0;
     }
     if (n >= kBufSize) {
-      flush();
-      pwrite_all(src, n, pos);
-      pos += static_cast<off_t>(n);
-      end = pos;
-      buf_off = pos;
+      // The buffer and src up to the last multiple of kBufSize in one transfer, the rest buffered.
+      const off_t stop = (pos + static_cast<off_t>(n)) / static_cast<off_t>(kBufSize) * static_cast<off_t>(kBufSize);
+      const std::size_t head = static_cast<std::size_t>(stop - pos);
+      pwrite_after_buffer(src, head, pos);
+      src += head;
+      n -= head;
+      pos = end = buf_off = stop;
       buf_len = 0;
-      return;
     }
     if (buf.size() < kBufSize) buf.resize(kBufSize);
     while (n > 0) {
-      std::size_t k = std::min(n, kBufSize - buf_len);
+      std::size_t k = std::min(n, span() - buf_len);
       std::memcpy(buf.data() + buf_len, src, k);
       buf_len += k;
       dirty = true;
@@ -212,7 +247,7 @@ struct Unit {
       n -= k;
       pos += static_cast<off_t>(k);
       end = pos;
-      if (buf_len == kBufSize) {
+      if (buf_len == span()) {
         flush();
         buf_off = pos;
         buf_len = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -270,6 +272,61 @@ TEST_F(Units, TextOfWholeLinesAndACutBackToAnEarlierPosition) {
   EXPECT_THROW(rt::cut_at(2, 7), rt::IoError);
   rt::close_unit(2);
   EXPECT_EQ(read_file(dir.file("C.TL3")), "title\n");
+}
+
+// A listing appended to a file of any size, in lines and in blocks of text shorter than, as long as
+// and longer than the unit's buffer (64 KB), with a cut back across a buffer's end: the file holds
+// the bytes in their order, the position counts them, and a read after the writes sees them.
+TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
+  std::mt19937 rng(7);
+  for (std::size_t start : {std::size_t{0}, std::size_t{1000}, std::size_t{65536}, std::size_t{65537},
+                            std::size_t{2 * 65536 - 1}}) {
+    SCOPED_TRACE("file of " + std::to_string(start) + " bytes");
+    const std::string name = dir.file("A.TL2");
+    std::string model(start, 'h');
+    for (std::size_t i = 0; i < start; i += 80) model[i] = '\n';
+    write_file(name, model);
+    model.reserve(start + 512 * 1024);  // one block for the whole test (the heap's top left as it was)
+    rt::OpenSpec s = seq(name);
+    s.append = true;
+    ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
+    auto text = [&](std::size_t n) {  // n bytes of whole lines
+      std::string t(n, ' ');
+      for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<char>('a' + (rng() % 26));
+      for (std::size_t i = 70; i < n; i += 71) t[i] = '\n';
+      if (n > 0) t.back() = '\n';
+      return t;
+    };
+    for (std::size_t n : {std::size_t{10}, std::size_t{65536}, std::size_t{70000}, std::size_t{64},
+                          std::size_t{120000}, std::size_t{65535}}) {
+      for (int i = 0; i < 50; ++i) {
+        const std::string line = text(rng() % 120).substr(0, 119);
+        const std::string plain(line.begin(), std::find(line.begin(), line.end(), '\n'));
+        rt::write_line(2, plain);
+        model += plain + "\n";
+      }
+      const std::string t = text(n);
+      rt::write_text(2, t);
+      model += t;
+      ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << n;
+    }
+    const std::size_t cut = model.size() - 70000;  // back across a buffer's end
+    rt::cut_at(2, static_cast<std::int64_t>(cut));
+    model.resize(cut);
+    const std::string t = text(80000);
+    rt::write_text(2, t);
+    model += t;
+    rt::rewind(2);
+    std::string line;
+    std::size_t at = 0;
+    while (rt::read_line(2, line)) {
+      ASSERT_EQ(model.compare(at, line.size() + 1, line + "\n"), 0) << "line at byte " << at;
+      at += line.size() + 1;
+    }
+    EXPECT_EQ(at, model.size());
+    rt::close_unit(2);
+    EXPECT_EQ(read_file(name), model);
+  }
 }
 
 // ---- unformatted sequential records ----
@@ -736,7 +793,9 @@ TEST_F(Units, EveryOrderOfWritesAndReadsGivesTheFilesBytes) {
 // store that holds the whole pass or only three blocks of it: the records between the written ones
 // keep the disk's bytes, at the flush and after the close, also when the pass runs past the end
 // of the file (the file grows across it) and when another descriptor has cut the file short
-// meanwhile (what is left of it, then the written records, zeros between).
+// meanwhile (what is left of it, then the written records, zeros between). The file is checked
+// record by record (no buffer of its size: large blocks freed would change the heap that a later
+// test reserves).
 TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
   struct Case {
     std::size_t recl;
@@ -759,37 +818,46 @@ TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
       for (std::size_t i = 0; i < c.recl; ++i) b[i] = static_cast<char>(r * 7 + v * 31 + static_cast<long>(i) * 3);
       return b;
     };
-    std::string model;
-    for (long r = 1; r <= c.on_disk; ++r) model += version(r, 1);
-    write_file(name, model);
+    auto written = [&](long r) { return r <= c.last && r >= 3 && (r - 3) % 12 < 2; };
+    const long kept = c.cut >= 0 ? std::min(c.cut, c.on_disk) : c.on_disk;
+    long records = kept;
+    for (long r = 1; r <= c.last; ++r)
+      if (written(r)) records = std::max(records, r);
+    auto expected = [&](long r) {
+      return written(r) ? version(r, 2) : r <= kept ? version(r, 1) : std::string(c.recl, '\0');
+    };
+    {
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      for (long r = 1; r <= c.on_disk; ++r) std::fwrite(version(r, 1).data(), 1, c.recl, f);
+      std::fclose(f);
+    }
+    auto check_file = [&] {
+      ASSERT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(records) * c.recl);
+      std::FILE* f = std::fopen(name.c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      std::string b(c.recl, '\0');
+      for (long r = 1; r <= records; ++r) {
+        ASSERT_EQ(std::fread(b.data(), 1, c.recl, f), c.recl) << r;
+        ASSERT_EQ(b, expected(r)) << r;
+      }
+      std::fclose(f);
+    };
     ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
-    std::vector<std::pair<long, std::string>> written;
-    for (long r = 3; r <= c.last; r += 12)
-      for (long w : {r, r + 1})
-        if (w <= c.last) written.emplace_back(w, version(w, 2));
-    for (const auto& [r, b] : written) rt::write_direct_gathered(7, r, b.data(), c.recl);
-    if (c.cut >= 0) {
-      std::filesystem::resize_file(name, static_cast<std::uintmax_t>(c.cut) * c.recl);
-      model.resize(static_cast<std::size_t>(c.cut) * c.recl);
-    }
-    for (const auto& [r, b] : written) {
-      const std::size_t at = static_cast<std::size_t>(r - 1) * c.recl;
-      if (model.size() < at + c.recl) model.resize(at + c.recl, '\0');
-      model.replace(at, c.recl, b);
-    }
+    for (long r = 1; r <= c.last; ++r)
+      if (written(r)) rt::write_direct_gathered(7, r, version(r, 2).data(), c.recl);
+    if (c.cut >= 0) std::filesystem::resize_file(name, static_cast<std::uintmax_t>(c.cut) * c.recl);
     rt::flush_direct(7);
-    ASSERT_EQ(read_file(name), model);
+    check_file();
     std::vector<char> back(c.recl);
-    const long records = static_cast<long>(model.size() / c.recl);
     for (long r = 1; r <= records + 1; ++r) {
-      const bool in_file = r <= records;
-      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), in_file) << r;
-      if (in_file) {
-        ASSERT_EQ(std::memcmp(back.data(), model.data() + (r - 1) * c.recl, c.recl), 0) << r;
+      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), r <= records) << r;
+      if (r <= records) {
+        ASSERT_EQ(std::string(back.data(), c.recl), expected(r)) << r;
       }
     }
     rt::close_unit(7);
-    EXPECT_EQ(read_file(name), model);
+    check_file();
   }
   rt::set_direct_store_limit(0);
 }

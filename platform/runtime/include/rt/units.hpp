@@ -13,7 +13,8 @@
 //
 // Sequential files behave as records on tape: a write makes the record written the last one of
 // the file (whatever followed it is cut off), so an existing file opened with status Unknown and
-// written from the start is overwritten. Writes are buffered and reach the disk at close (also at
+// written from the start is overwritten. Writes are buffered (in transfers that end at multiples of
+// 64 KB of the file, wherever writing began) and reach the disk at close (also at
 // program exit, when the table closes what is still open); a file should be open on one unit at a
 // time, as another unit sees those writes only after the close. The record length is not used
 // by sequential units.
