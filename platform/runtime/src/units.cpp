@@ -52,6 +52,7 @@ struct Block {
   std::size_t dirty = 0;            // records in state kDirty
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kRunBytes = 256 * 1024;  // the bound of one write's transfer (see write_runs)
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
 constexpr std::size_t kBridgeBytes = 8 * 1024;
 // A block whose dirty records would take this many transfers or more reads the records it lacks
@@ -436,13 +437,15 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
       }
       off_t off = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
       u.disk_end = std::max(u.disk_end, off + static_cast<off_t>(left));
-      // Each transfer ends at a multiple of 64 KB of the file: the page cache then holds the file
-      // in folios of at most that size, which later writes of single records update cheaply
-      // (a write into a larger folio walks all of its blocks).
+      // Each transfer ends at a multiple of 256 KB of the file: the page cache then holds the file
+      // in folios of at most that size, which later writes of single records update cheaply (a
+      // write into a larger folio walks all of its blocks; runs of several megabytes in one
+      // transfer made such writes cost several times more), while runs of whole blocks, which the
+      // filled gaps make common, go four blocks to a transfer.
       std::size_t at = 0;  // first iovec not yet written
       std::vector<iovec> part;
       while (left > 0) {
-        std::size_t chunk = std::min<std::size_t>(left, kBlockBytes - static_cast<std::size_t>(off % kBlockBytes));
+        std::size_t chunk = std::min<std::size_t>(left, kRunBytes - static_cast<std::size_t>(off % kRunBytes));
         part.clear();
         for (std::size_t i = at, c = 0; c < chunk && part.size() < IOV_MAX; ++i) {
           part.push_back(iov[i]);

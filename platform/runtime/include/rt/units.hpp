@@ -45,7 +45,7 @@
 // used longest ago, written together with the pending records of the blocks that follow it.
 // Writes go in runs: the held records that follow each other, from a pending record to the last
 // one before a record not held, short stretches of records already on the disk between them
-// included, in transfers that end at multiples of 64 KB of the file; a block whose pending records
+// included, in transfers that end at multiples of 256 KB of the file; a block whose pending records
 // would take four transfers or more first reads the records it lacks between them from the disk
 // (one transfer, which leaves the pending records as they are), so that it goes in one. A plain
 // write_direct writes its record at once, after the
