@@ -53,6 +53,7 @@ struct Block {
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
 constexpr std::size_t kRunBytes = 256 * 1024;  // the bound of one write's transfer (see write_runs)
+constexpr std::size_t kReadAhead = 1;  // blocks read along by an ascending pass (see held_record)
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
 constexpr std::size_t kBridgeBytes = 8 * 1024;
 // A block whose dirty records would take this many transfers or more reads the records it lacks
@@ -591,17 +592,49 @@ const char* held_record(Unit& u, long rec) {
   const long last = std::min(u.per, on_disk - base) - 1;
   while (lo > 0 && b->state[static_cast<std::size_t>(lo - 1)] == kAbsent) --lo;
   while (hi < last && b->state[static_cast<std::size_t>(hi + 1)] == kAbsent) ++hi;
-  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
-  char* dst = b->bytes + static_cast<std::size_t>(lo) * recl;
+  // A pass that reads up through the file (the block before this one is held) reads the blocks
+  // that follow, when the store holds none of them, in the same transfer: one system call for
+  // several blocks.
+  struct Part {
+    Block* block;
+    long from, count;  // records
+  };
+  std::array<Part, 1 + kReadAhead> parts{};
+  std::size_t n_parts = 0;
+  parts[n_parts++] = {b, lo, hi - lo + 1};
+  Table& t = table();
+  if (hi == u.per - 1 && index > 0 && t.limit >= 8 * b->size && u.blocks.count(index - 1) != 0) {
+    for (long j = index + 1; n_parts < parts.size() && j * u.per < on_disk && u.blocks.count(j) == 0; ++j)
+      parts[n_parts++] = {&new_block(u, j), 0, std::min(u.per, on_disk - j * u.per)};
+  }
+  std::array<iovec, 1 + kReadAhead> iov{};
+  std::size_t want = 0;
+  for (std::size_t i = 0; i < n_parts; ++i) {
+    const Part& p = parts[i];
+    iov[i] = {p.block->bytes + static_cast<std::size_t>(p.from) * recl, static_cast<std::size_t>(p.count) * recl};
+    want += iov[i].iov_len;
+  }
   const off_t at = static_cast<off_t>(base + lo) * static_cast<off_t>(recl);
   std::size_t got = 0;
-  while (got < want) {
-    ssize_t n = ::pread(u.fd, dst + got, want - got, at + static_cast<off_t>(got));
+  for (std::size_t i = 0; got < want;) {
+    ssize_t n = ::preadv(u.fd, iov.data() + i, static_cast<int>(n_parts - i), at + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
+    for (std::size_t d = static_cast<std::size_t>(n); d > 0 && i < n_parts;) {  // step over what was read
+      const std::size_t step = std::min(d, iov[i].iov_len);
+      iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + step;
+      iov[i].iov_len -= step;
+      d -= step;
+      if (iov[i].iov_len == 0) ++i;
+    }
   }
-  for (long j = lo; j < lo + static_cast<long>(got / recl); ++j) b->state[static_cast<std::size_t>(j)] = kClean;
+  for (std::size_t i = 0, left = got / recl; i < n_parts && left > 0; ++i) {
+    const Part& p = parts[i];
+    const long whole = std::min<long>(p.count, static_cast<long>(left));
+    for (long j = p.from; j < p.from + whole; ++j) p.block->state[static_cast<std::size_t>(j)] = kClean;
+    left -= static_cast<std::size_t>(whole);
+  }
   return b->state[k] == kClean ? b->bytes + k * recl : nullptr;
 }
 

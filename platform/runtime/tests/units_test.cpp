@@ -862,6 +862,57 @@ TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
   rt::set_direct_store_limit(0);
 }
 
+// Passes that read up through a file on the disk, alone or two at once at far-apart places, with
+// pending records here and there: every record reads as the file and the pending writes have it,
+// up to the last (whole) record and not past it, for files that end inside a block or inside a
+// record, in stores large enough to read the following block along and too small for it.
+TEST_F(Units, AscendingPassesReadTheFileAsItIs) {
+  struct Case {
+    std::size_t recl;
+    std::size_t bytes;  // the file's size
+    std::size_t limit;
+  };
+  for (const Case c : {Case{512, 512 * 1000, 0}, Case{512, 512 * 1024, 8 * 64 * 1024}, Case{512, 512 * 700 + 100, 0},
+                       Case{144, 144 * 3000, 0}, Case{144, 144 * 1365, 8 * 65520}, Case{512, 512 * 1000, 3 * 64 * 1024},
+                       Case{70000, 70000 * 9, 0}}) {
+    SCOPED_TRACE("record length " + std::to_string(c.recl) + ", " + std::to_string(c.bytes) + " bytes, limit " +
+                 std::to_string(c.limit));
+    rt::set_direct_store_limit(c.limit);
+    const std::string name = dir.file("R.SV1");
+    auto byte_at = [](std::size_t i, int v) { return static_cast<char>(i * 13 + i / 4099 + v * 71); };
+    {
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      for (std::size_t i = 0; i < c.bytes; ++i) std::fputc(byte_at(i, 0), f);
+      std::fclose(f);
+    }
+    const long records = static_cast<long>(c.bytes / c.recl);
+    ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
+    std::string rec(c.recl, '\0');
+    auto pending = [&](long r) { return r % 997 == 5; };  // written, not yet on the disk
+    for (long r = 1; r <= records; ++r)
+      if (pending(r)) {
+        for (std::size_t i = 0; i < c.recl; ++i) rec[i] = byte_at((r - 1) * c.recl + i, 1);
+        rt::write_direct_gathered(7, r, rec.data(), c.recl);
+      }
+    auto expect_record = [&](long r) {
+      std::vector<char> back(c.recl);
+      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), r <= records) << r;
+      if (r > records) return;
+      for (std::size_t i = 0; i < c.recl; ++i)
+        ASSERT_EQ(back[i], byte_at((r - 1) * c.recl + i, pending(r) ? 1 : 0)) << "record " << r << " byte " << i;
+    };
+    const long half = records / 2;
+    for (long r = 1; r <= half; ++r) {  // two passes at once, the second from the middle
+      expect_record(r);
+      expect_record(half + r);
+    }
+    for (long r = 1; r <= records + 1; ++r) expect_record(r);  // one pass to past the end
+    rt::close_unit(7);
+  }
+  rt::set_direct_store_limit(0);
+}
+
 TEST_F(Units, DirectReadOnlyRefusesWrites) {
   write_file(dir.file("R.SV1"), std::string(8, '\0'));
   rt::OpenSpec s = direct(dir.file("R.SV1"), 4, rt::Status::Old);

@@ -36,7 +36,8 @@
 // of up to 64 KB of consecutive records of one unit, all units' blocks together at most 16 MB
 // (set_direct_store_limit). read_direct answers a record that the store holds from it; any other
 // record of the file is read from the disk with the records of its block that the store lacks, in
-// one transfer, and kept. write_direct_gathered (for a caller that writes whole records in the
+// one transfer, and kept; when the block before it is held (a pass reading up through the file)
+// and the store holds nothing of the next block, that block is read in the same transfer. write_direct_gathered (for a caller that writes whole records in the
 // order its own cache gives them up, such as the paged file's write-backs) puts the record in the
 // store only; it reaches the disk when its block leaves the store, at flush_direct, before any
 // other write of the unit and at close (a unit deleted at close writes nothing). When a new block
