@@ -25,7 +25,7 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kBufSize = 64 * 1024;
+constexpr std::size_t kBufSize = 64 * 1024;  // a power of two (see Unit::span)
 
 std::string sys_text() { return std::strerror(errno); }
 
@@ -168,7 +168,7 @@ struct Unit {
   // file written from any position (a listing appended to) goes to the disk in transfers that
   // start and end there: a 64 KB write that straddles pages costs the kernel a third more. This is
   // how many bytes the buffer holds then.
-  std::size_t span() const { return kBufSize - static_cast<std::size_t>(buf_off % static_cast<off_t>(kBufSize)); }
+  std::size_t span() const { return kBufSize - (static_cast<std::size_t>(buf_off) & (kBufSize - 1)); }
 
   // n bytes at off, written after the dirty bytes of the buffer that end there, in one transfer.
   void pwrite_after_buffer(const char* p, std::size_t n, off_t off) {
@@ -201,8 +201,8 @@ struct Unit {
   // A line and its newline at pos: in one copy when they go on at the end of the buffer at the end
   // of the file without filling it, else as write_bytes writes them.
   void write_line_bytes(const char* src, std::size_t n) {
-    if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize && buf_len < span() &&
-        n + 1 < span() - buf_len) {
+    if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize &&
+        n < kBufSize && buf_len + n + 1 < span()) {
       std::memcpy(buf.data() + buf_len, src, n);
       buf[buf_len + n] = '\n';
       buf_len += n + 1;
