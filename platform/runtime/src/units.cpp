@@ -166,8 +166,8 @@ struct Unit {
 
   // Written bytes leave the buffer when it reaches a multiple of kBufSize of the file, so that a
   // file written from any position (a listing appended to) goes to the disk in transfers that
-  // start and end there: a 64 KB write that straddles pages costs the kernel a third more. This is
-  // how many bytes the buffer holds then.
+  // start and end there: a 64 KB write that straddles pages costs the kernel about 40 % more. This
+  // is how many bytes the buffer holds then.
   std::size_t span() const { return kBufSize - (static_cast<std::size_t>(buf_off) & (kBufSize - 1)); }
 
   // n bytes at off, written after the dirty bytes of the buffer that end there, in one transfer.
@@ -362,10 +362,10 @@ void make_dirty(Block& b, std::size_t k) {
 // The records of b that the store lacks between its first and last dirty record, read from the
 // disk (those below its end) in one transfer when the dirty records would otherwise be written in
 // kFillRuns transfers or more (records of a pass that writes, say, one record in twelve into a
-// block it never read): two transfers then take the place of many, each of which costs the kernel
-// about as much as copying 4 KB. Dirty records keep their bytes (their part of the read goes to a
-// scratch buffer); a read that fails or comes short leaves the records absent, and the block is
-// written in its runs as it stands.
+// block it never read): two transfers then take the place of many, and a transfer costs the
+// kernel more than the records read and written along. Dirty records keep their bytes (their part
+// of the read goes to a scratch buffer); a read that fails or comes short leaves the records
+// absent, and the block is written in its runs as it stands.
 void fill_gaps(Unit& u, Block& b) {
   const std::size_t recl = u.spec.recl;
   const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
