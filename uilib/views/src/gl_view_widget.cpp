@@ -4,6 +4,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -420,6 +421,12 @@ QString CGLViewWidget::ProgressText(double progress) {
 
 void CGLViewWidget::paintGL() {
   if (offscreen) return;
+  using Clock = StagedList::Clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  FrameTimes t;
+  t.start = Clock::now();
   GfxView().PrepareCamera();
   FetchSettings();
   if (!Gl()) return;
@@ -433,10 +440,22 @@ void CGLViewWidget::paintGL() {
     g->Enable(gl::Lighting);
     g->Enable(gl::DepthTest);
   }
+  const auto camera = Clock::now();
+  t.camera = ms(t.start, camera);
   RenderFrame(buildBudgetMs > 0 ? &deadline : nullptr, true);
   EndNativeFrame();
   painter.endNativePainting();
+  if (timeFrames) context()->functions()->glFinish();
+  const auto lists = Clock::now();
+  t.lists = ms(camera, lists);
   if (GfxView().displaySettings) PaintTexts(painter, width(), height());
+  if (timeFrames) {
+    painter.beginNativePainting();
+    context()->functions()->glFinish();
+    painter.endNativePainting();
+  }
+  const auto texts = Clock::now();
+  t.texts = ms(lists, texts);
   if (building_) {
     // The build goes on in the next frame; this one says how far it is.
     const ColourRef bg = ViewBackgroundColour;
@@ -447,6 +466,12 @@ void CGLViewWidget::paintGL() {
     nextStep_.start();
   }
   GfxView().DrawOverlay(painter);
+  painter.end();
+  if (timeFrames) context()->functions()->glFinish();
+  t.end = Clock::now();
+  t.overlay = ms(texts, t.end);
+  t.total = ms(t.start, t.end);
+  lastFrame = t;
 }
 
 QImage CGLViewWidget::RenderOffscreenImage(QSize size, int quality, ColourRef background) {
