@@ -10,6 +10,10 @@
 #include <cmath>
 #include <limits>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "uiviews/qt_gl_calls.hpp"
 
 namespace uilib {
@@ -18,6 +22,23 @@ namespace {
 
 // The current colour and normal (compatibility profile).
 constexpr GLenum kCurrentColour = 0x0B00, kCurrentNormal = 0x0B02;
+
+// Each frame of the window allocates and frees blocks of megabytes: the window compositor's copy
+// of the window's image and its upload, a software renderer's scene and vertex data. glibc maps
+// such blocks afresh and gives the freed top of the heap back to the system, so the next frame
+// faults all their pages in again (about 1,500 a copy of a 1600 x 1000 window), tens of
+// milliseconds a frame where page faults are dear. The first view of the process makes blocks up
+// to 32 MB come from the heap and keeps up to 64 MB of it free.
+void KeepFrameMemory() {
+#ifdef __GLIBC__
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
 
 }  // namespace
 
@@ -95,6 +116,7 @@ class KeptPicture {
 };
 
 CGLViewWidget::CGLViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
+  KeepFrameMemory();
   setFormat(RequestedFormat());
   setMouseTracking(false);
   // The next stage of a list build runs once the frame that showed the last one is painted.
