@@ -78,6 +78,16 @@ class KeptPicture {
     if (!valid || !fbo_ || fbo_->size() != size) return valid = false;
     return valid = Copy(context, fbo_->handle(), widgetFbo, size, widgetFbo);
   }
+  // Makes the framebuffer object at `size` ahead of the frame that needs it, its pages touched by
+  // a clear, so that the frame does not pay for the allocation; `bound` is bound again after.
+  void Prepare(QOpenGLContext& context, QSize size, unsigned textureFormat, unsigned bound) {
+    if (!usable || (fbo_ && fbo_->size() == size)) return;
+    valid = false;
+    if (!Make(size, textureFormat) || !fbo_->bind()) return;
+    QOpenGLFunctions* f = context.functions();
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, bound);
+  }
   // Frees the framebuffer object (with its context current).
   void Free() {
     fbo_.reset();
@@ -262,8 +272,15 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
     if (compiles) {
       // New lists: what their replay costs is known from the first frame that replays them.
       lastReplayMs_ = std::numeric_limits<double>::infinity();
-      // The frame that ends a build of large lists shows their quick stand-in: the next one draws them.
-      if (!building_ && deadline && !ListSteps(true).empty()) nextStep_.start();
+      // The frame that ends a build of large lists shows their quick stand-in: the next one draws
+      // them. The pictures that the frames after a camera change draw into are made now.
+      if (!building_ && deadline && !ListSteps(true).empty()) {
+        nextStep_.start();
+        if (keeping) {
+          kept_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+          quick_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+        }
+      }
     } else if (!building_) {
       lastReplayMs_ = std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();
     }
