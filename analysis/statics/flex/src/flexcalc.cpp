@@ -398,11 +398,14 @@ void brosp_full(double* d, const double (&Am)[6][6]) {
 }
 
 // True when F's elements and the offsets are below 10^100 in magnitude (so not infinite or NaN):
-// no sum of BROSP's products can then overflow, the first's being below 3 10^200.
+// no sum of BROSP's products can then overflow, the first's being below 3 10^200. The magnitudes
+// are summed in four runs side by side; any order of the sums decides alike, since a computed sum
+// lies within 39 roundings of the exact one, and near the bound both paths give the same bits.
 bool moderate(const double* d, double X, double Y, double Z) {
-  double s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
-  for (int i = 0; i < 36; ++i) s += std::fabs(d[i]);
-  return s < 1e100;
+  double s[4] = {std::fabs(X), std::fabs(Y), std::fabs(Z), 0.0};
+  for (int i = 0; i < 36; i += 4)
+    for (int j = 0; j < 4; ++j) s[j] += std::fabs(d[i + j]);
+  return (s[0] + s[1]) + (s[2] + s[3]) < 1e100;
 }
 }  // namespace
 
@@ -410,12 +413,12 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
   double* d = m.data();
   symmetrise6(d);
   // A = [[I, 0], [-S(r), I]], result A^T F A.
-  double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
-  double Am[6][6] = {{0}};
-  for (int i = 0; i < 6; ++i) Am[i][i] = 1;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
   if (!moderate(d, X, Y, Z)) {
+    double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
+    double Am[6][6] = {{0}};
+    for (int i = 0; i < 6; ++i) Am[i][i] = 1;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
     brosp_full(d, Am);
     symmetrise6(d);
     return;
@@ -423,20 +426,24 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
   // The sums of the full products without their terms of a zero element of A, in the same order:
   // a finite value times a zero is a zero, and a sum that starts from +0 is never -0, so adding
   // such a term changes nothing. A's zeros are those of its form (the diagonal of -S(r) among
-  // them); the offsets' components stay in their terms even when zero. FA by columns.
+  // them); the offsets' components stay in their terms even when zero. A's ones are left out of
+  // their products (a finite value times one is itself), and its elements of -S(r) are the
+  // offsets, negated or not: A(4, 1) = -Z, A(5, 1) = Y, A(3, 2) = Z, A(5, 2) = -X, A(3, 3) = -Y,
+  // A(4, 3) = X counted from 0 in the rows of -S(r). FA by columns.
+  const double mX = -X, mY = -Y, mZ = -Z;
   double FA[6][6];  // FA[j][i]: element (i, j)
   const double* col[6];
   for (int k = 0; k < 6; ++k) col[k] = d + 6 * k;
-  for (int i = 0; i < 6; ++i) FA[0][i] = 0.0 + col[0][i] * Am[0][0] + col[4][i] * Am[4][0] + col[5][i] * Am[5][0];
-  for (int i = 0; i < 6; ++i) FA[1][i] = 0.0 + col[1][i] * Am[1][1] + col[3][i] * Am[3][1] + col[5][i] * Am[5][1];
-  for (int i = 0; i < 6; ++i) FA[2][i] = 0.0 + col[2][i] * Am[2][2] + col[3][i] * Am[3][2] + col[4][i] * Am[4][2];
+  for (int i = 0; i < 6; ++i) FA[0][i] = 0.0 + col[0][i] + col[4][i] * mZ + col[5][i] * Y;
+  for (int i = 0; i < 6; ++i) FA[1][i] = 0.0 + col[1][i] + col[3][i] * Z + col[5][i] * mX;
+  for (int i = 0; i < 6; ++i) FA[2][i] = 0.0 + col[2][i] + col[3][i] * mY + col[4][i] * X;
   for (int j = 3; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) FA[j][i] = 0.0 + col[j][i] * Am[j][j];
-  for (int j = 0; j < 6; ++j) d[0 + 6 * j] = 0.0 + Am[0][0] * FA[j][0] + Am[4][0] * FA[j][4] + Am[5][0] * FA[j][5];
-  for (int j = 1; j < 6; ++j) d[1 + 6 * j] = 0.0 + Am[1][1] * FA[j][1] + Am[3][1] * FA[j][3] + Am[5][1] * FA[j][5];
-  for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + Am[2][2] * FA[j][2] + Am[3][2] * FA[j][3] + Am[4][2] * FA[j][4];
+    for (int i = 0; i < 6; ++i) FA[j][i] = 0.0 + col[j][i];
+  for (int j = 0; j < 6; ++j) d[0 + 6 * j] = 0.0 + FA[j][0] + mZ * FA[j][4] + Y * FA[j][5];
+  for (int j = 1; j < 6; ++j) d[1 + 6 * j] = 0.0 + FA[j][1] + Z * FA[j][3] + mX * FA[j][5];
+  for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + FA[j][2] + mY * FA[j][3] + X * FA[j][4];
   for (int i = 3; i < 6; ++i)
-    for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + Am[i][i] * FA[j][i];
+    for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + FA[j][i];
   symmetrise6(d);
 }
 

@@ -148,13 +148,15 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   return W;
 }
 
-void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head) {
+i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held) {
   if (head) {
     S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
     RETREV(S, W.irev);
   }
-  RDFLX(IAD2(S, W.nes, k, W.numpp, L), S.D.DBL.d);
+  const i32 adr = IAD2(S, W.nes, k, W.numpp, L);
+  if (adr != held) RDFLX(adr, S.D.DBL.d);
   RETREV2(S, k, L);
+  return adr;
 }
 
 void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]) {

@@ -507,9 +507,10 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {
+      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
-        fetch_piece(S, W, k, L, L == 1);
+        held = fetch_piece(S, W, k, L, L == 1, held);
         // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
         double* const io = &IO(1, L);
         double* const iof = &IOF(1, L);
