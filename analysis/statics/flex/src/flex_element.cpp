@@ -354,7 +354,9 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       took_cold = true;
     }
     for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = cold[i];
+    std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     if (first) D.ds.fill(0);
+    else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
     else RDFLX(IADS1, D.ds);
 
     if (class1_pipe) {
@@ -412,7 +414,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     }
 
     if (ilc == 1 || type == 2 || type == 6 || (type == 1 && S.D.ADRES2.flxlcd)) STORE2(S, F, 1);
-    STORE2(S, F, 2, IADS1);
+    pack_flex(D.ds, held.data());
     STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {
       S.D.NLINE += 10;
@@ -427,6 +429,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       }
     }
   }
+  F.branch_flex_held = true;
   if (took_cold) F.NRCPULL = 0;
 }
 

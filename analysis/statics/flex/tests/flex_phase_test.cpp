@@ -198,6 +198,39 @@ TEST_F(FlexPhase, StraightBranchIsTheCantilever) {
   EXPECT_NEAR(real8(l.npos3 + 36), 2.0, 1e-6);
 }
 
+// The branch flexibility of each load case sums all its pieces: a branch of n straights of 1 m,
+// run either way, is the cantilever of n metres about its free end, in every load case (the
+// end of A in reverse, of B forward); a sum that lost its last piece or took one case's for
+// another's would be the cantilever of n - 1 metres or of the wrong sign.
+TEST_F(FlexPhase, BranchFlexibilityIsThatOfAllItsPieces) {
+  struct Case {
+    int pieces;
+    bool reversed;
+  };
+  for (const Case c : {Case{2, false}, Case{3, false}, Case{3, true}}) {
+    const double n = c.pieces;
+    binmodel::Model m = c.reversed ? one_branch({0, 0, 0}, {n, 0, 0}, 47, 3) : one_branch({-n, 0, 0}, {0, 0, 0}, 47, 3);
+    if (c.reversed) m.branch_order = {-1};
+    m.branches[0].pieces.assign(static_cast<std::size_t>(c.pieces), piece(1000, 0, 0));
+    run(m);
+    const Tube T;
+    const double L = 1000 * n, sign = c.reversed ? -1 : 1;
+    for (int ilc = 1; ilc <= 3; ++ilc) {
+      const i32 adr = lookup(1).npos1 + 42 * (ilc - 1);
+      const std::string what = std::to_string(c.pieces) + (c.reversed ? " reversed" : "") + ", case " + std::to_string(ilc);
+      EXPECT_NEAR(packed(adr, 1, 1) / (L / T.A), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 2, 2) / (L * L * L / (3 * T.I) + T.shear(L)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 2, 6) / (sign * L * L / (2 * T.I)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 3, 5) / (-sign * L * L / (2 * T.I)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 6, 6) / (L / T.I), 1, 1e-5) << what;
+    }
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
+}
+
 // Under its own weight the free end, here at the origin to which the vectors are referred,
 // moves as the cantilever under a uniform load: w L^4 / (8 E I) + shear, rotation
 // w L^3 / (6 E I); the load sum is w L with the moment w L^2 / 2 about the origin.

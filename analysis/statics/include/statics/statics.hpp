@@ -114,6 +114,10 @@ i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb
 // Word address in the .SV2 of the flexibility of piece INP for load vector ILC.
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 ilc);
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
+// A symmetric 6 x 6 flexibility as .SV2 holds it: its upper triangle by rows (21 values), and
+// the matrix made again from them (both triangles), as RDFLX reads it.
+void pack_flex(const rt::Array<double, 2>& flex, double v[21]);
+void unpack_flex(const double v[21], rt::Array<double, 2>& flex);
 void RETREV2(Statics& S, i32 np, i32 l);
 // The signed branch at position ISS of the branch order; BRANDS becomes its directory entry.
 void GETRBR(Statics& S, i32 iss, i32& irev);

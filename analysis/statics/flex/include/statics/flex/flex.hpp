@@ -76,6 +76,10 @@ struct TALS53 {
   TPIECE_TYPE TP1, TP2;
   BRANCH_FLEX_TYPE FTEE;
   LOOKUP_NVA2_TYPE LOOKUP;
+  // The branch flexibility of each load case after the pieces formed so far, as .SV2 holds it
+  // (npos1 + 42 (ilc - 1)); held once the branch's first piece is formed.
+  std::vector<std::array<double, 21>> branch_flex;
+  bool branch_flex_held = false;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
 };
 
