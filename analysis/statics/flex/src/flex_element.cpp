@@ -339,6 +339,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   }
 
   D.d.fill(0);
+  F.moved_d_held = false;
   bool took_cold = false;
   for (i32 ilc = 1; ilc <= N; ++ilc) {
     const i32 LIS = ILB(S, ilc, p);
@@ -374,8 +375,22 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
           }
-          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
-          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          // The straight's flexibility about the origin and its end movements are those of an
+          // earlier load case of the same section factors, formed (and the flexibility moved) by
+          // the same operations on the same values.
+          const bool same = F.moved_d_held && std::memcmp(&F.moved_shf, &f.shf, sizeof f.shf) == 0;
+          if (same) {
+            std::memcpy(D.d.data(), F.moved_d.data(), sizeof F.moved_d);
+            std::memcpy(D.def.data(), F.formed_def.data(), sizeof F.formed_def);
+          }
+          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, !same);
+          if (!same) std::memcpy(F.formed_def.data(), D.def.data(), sizeof F.formed_def);
+          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same);
+          if (!same) {
+            std::memcpy(F.moved_d.data(), D.d.data(), sizeof F.moved_d);
+            F.moved_shf = f.shf;
+            F.moved_d_held = true;
+          }
           break;
         }
         case 2: {

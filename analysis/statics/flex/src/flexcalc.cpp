@@ -207,30 +207,33 @@ FactorResult flexibility_factors(const FactorInput& in, bool warned) {
 // Straight element.
 
 void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
-           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
-  def.fill(0);
-  d.fill(0);
-  double* const dm = d.data();
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+           bool form) {
   const double L3 = L * L * L;
   const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
                D55 = shf.bfac * L;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = i; j <= 3; ++j) {
-      const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
-      m6(dm, i, j) = (D11 - D22) * aa;
-      m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
+  if (form) {
+    def.fill(0);
+    d.fill(0);
+    double* const dm = d.data();
+    for (int i = 1; i <= 3; ++i)
+      for (int j = i; j <= 3; ++j) {
+        const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
+        m6(dm, i, j) = (D11 - D22) * aa;
+        m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
+      }
+    for (int i = 1; i <= 3; ++i) {
+      m6(dm, i, i) += D22;
+      m6(dm, i + 3, i + 3) += D55;
     }
-  for (int i = 1; i <= 3; ++i) {
-    m6(dm, i, i) += D22;
-    m6(dm, i + 3, i + 3) += D55;
+    symmetrise(d);
   }
-  symmetrise(d);
   if (!ls.on) return;
 
   double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
   const bool vertical = std::fabs(A[1]) >= 0.999999f;
-  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+  for (i32 I = ls.I1; form && I <= ls.I2; ++I) {
     if (vertical) {
       d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
       d236(dv, I, 2, 2) = 0.5 * L * D11;
@@ -661,7 +664,7 @@ namespace {
 }  // namespace
 
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W) {
+           const LoadSet& ls, double* SWS, double* W, bool moved) {
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
   } else if (ls.I1 == 1 && ls.I2 == 2) {
@@ -669,7 +672,7 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
   } else {
     accumulate_loads(e, G, swi, cv, ls, SWS, W);
   }
-  BROSP(e.d, G[0], G[1], G[2]);
+  if (!moved) BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();
   const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)

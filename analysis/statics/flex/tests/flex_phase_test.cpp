@@ -250,6 +250,31 @@ TEST_F(FlexPhase, StraightBranchUnderItsWeight) {
   EXPECT_NEAR(F.SWS(6, 1), w * L * L / 2, 1e-7 * w * L * L);
 }
 
+// The weight in each load case with its own factor: every case's free-end movement and load sum
+// are the cantilever's of that case, also when the straights' flexibilities and end movements
+// are shared between the cases.
+TEST_F(FlexPhase, WeightInEveryLoadCaseWithItsFactor) {
+  binmodel::Model m = one_branch({-2, 0, 0}, {0, 0, 0}, 47, 3);
+  with_weight(m);
+  m.branches[0].pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+  const float factor[3] = {1.0f, 2.5f, 0.5f};
+  for (int k = 0; k < 3; ++k) {
+    m.branches[0].cases[static_cast<std::size_t>(k)].reli = 0;
+    m.branches[0].cases[static_cast<std::size_t>(k)].wefac = factor[k];
+  }
+  run(m);
+  const Tube T;
+  const double L = 2000, w = 0.2, E = 200000;
+  const double tip = w * std::pow(L, 4) / (8 * E * T.I) + w * T.shear(L) * L / (2 * E);
+  const auto W = da1(1);
+  for (int k = 0; k < 3; ++k) {
+    const double f = factor[k];
+    EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 1)], f * tip, 2e-5 * f * tip) << k + 1;
+    EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 5)], f * w * L * L * L / (6 * E * T.I), 1e-5 * f * w * L * L * L / (6 * E * T.I)) << k + 1;
+    EXPECT_NEAR(F.SWS(2, k + 1), -f * w * L, 1e-7 * f * w * L) << k + 1;
+  }
+}
+
 // Bend between two straights under B31.3 2004: the factors written back into the bend's record
 // are those of the last load case (pressure 4 N/mm2), k = 1.65/(h Kp).
 TEST_F(FlexPhase, BendFactorsAndRecordsPerLoadCase) {

@@ -70,9 +70,11 @@ FactorResult flexibility_factors(const FactorInput& in, bool warned);
 
 // Straight element about its midpoint G, unit axis A, length L: flexibility into d, and with
 // distributed loads the end movements into def and the resultants into swpp (forces of both
-// loads, moments about the origin of the active ones).
+// loads, moments about the origin of the active ones). With `form` false d and def are left as
+// they are (the caller has them from the same axis, length and factors) and only swpp is made.
 void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
-           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp);
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+           bool form = true);
 
 // Bend geometry for FLXBE: angle psi, its cosine and sine, cosine and sine of half the angle.
 struct BendAngles {
@@ -147,9 +149,10 @@ struct COMPEL_DATA_T {
 };
 
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
-// are the branch's columns of the load case.
+// are the branch's columns of the load case. e.d is moved to the origin (BROSP) unless `moved`
+// says it is so already.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W);
+           const LoadSet& ls, double* SWS, double* W, bool moved = false);
 // Adds one piece with reference point G of a compound element to the branch and to cd.
 void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,
             const CaseValues& cv, const LoadSet& ls, double* SWS, double* W);
