@@ -496,6 +496,7 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
   if (D.OVLA.imin == 1) S.HEADER();
   SA.DEF.resize(6, D.NBRAN * N);
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
+  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     const BranchWalk W = begin_branch(S, p);
     const i32 ibno = std::abs(D.BRANDS.ibno);
@@ -510,7 +511,7 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
       i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
-        held = fetch_piece(S, W, k, L, L == 1, held);
+        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
         // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
         double* const io = &IO(1, L);
         double* const iof = &IOF(1, L);
