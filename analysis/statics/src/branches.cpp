@@ -81,7 +81,7 @@ std::string RELFMT(float v) {
 }
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
-  S.bin->read(head, "the head record of branch " + num(S.I.LS));
+  S.bin->read(head, [&] { return "the head record of branch " + num(S.I.LS); });
   // The branch is filed under its position and its elements are formed under this number.
   if (head.is != S.I.LS)
     S.bin->fail("the head record of branch " + num(S.I.LS) + " gives the branch number " + num(head.is));
@@ -99,7 +99,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const i32 LS = I.LS;
   const std::string bname = "branch " + num(LS);
   binmodel::BranchUnits u;
-  S.bin->read(u, "the units record of " + bname);
+  S.bin->read(u, [&] { return "the units record of " + bname; });
   S.D.BRANDS.pclass = u.pclass;
   const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
   for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
@@ -161,7 +161,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   char row[160];
   for (;;) {
     binmodel::PieceRecord p;
-    S.bin->read(p, [&] { return "piece record " + num(npp) + " of " + bname; });
+    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname; });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -299,7 +299,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, "the load units record of " + bname);
+  S.bin->read(lu, [&] { return "the load units record of " + bname; });
   const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
   for (int i = 0; i < 6; ++i)
     GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
@@ -313,7 +313,7 @@ bool READ56(Statics& S, BranchWork& W) {
 
   std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
-    S.bin->read(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
+    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
@@ -404,7 +404,7 @@ bool READ56(Statics& S, BranchWork& W) {
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, "the cold-pull record of " + bname);
+  S.bin->read(cp, [&] { return "the cold-pull record of " + bname; });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
     S.bin->fail("the cold-pull record of " + bname + " names piece " + num(cp.nrcpull) + " of a branch with " +

@@ -30,15 +30,13 @@ class ModelReader {
   // per piece names the piece).
   template <class R, std::invocable W>
   void read(R& rec, const W& what) {
-    std::string why;
-    if (const int got = fetch(why)) fetch_failed(got, why, what());
-    try {
-      binmodel::decode(buf_, rec, std::string());
-    } catch (const rt::FormatError&) {
-      decode_failed(rec, what());
-    }
-    if (const int k = fields::first_out_of_range(rec))
-      fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
+    take<false>(rec, what);
+  }
+  // The same for a record of fixed size (no counted runs), read for every piece: its items are
+  // loaded straight from the bytes when the record holds them all; a shorter one fails as above.
+  template <class R, std::invocable W>
+  void read_fixed(R& rec, const W& what) {
+    take<true>(rec, what);
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
@@ -55,6 +53,23 @@ class ModelReader {
   // framed (`why` says how).
   int fetch(std::string& why);
   [[noreturn]] void fetch_failed(int got, const std::string& why, const std::string& what) const;
+  template <bool Fixed, class R, class W>
+  void take(R& rec, const W& what) {
+    std::string why;
+    if (const int got = fetch(why)) fetch_failed(got, why, what());
+    if constexpr (Fixed) {
+      if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
+      fields::ItemLoad(buf_.data()).item(rec);
+    } else {
+      try {
+        binmodel::decode(buf_, rec, std::string());
+      } catch (const rt::FormatError&) {
+        decode_failed(rec, what());
+      }
+    }
+    if (const int k = fields::first_out_of_range(rec))
+      fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
+  }
   // Decodes again under the record's name, for the message of a record too short for its items.
   template <class R>
   [[noreturn]] void decode_failed(R& rec, const std::string& what) const {

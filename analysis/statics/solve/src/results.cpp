@@ -609,7 +609,9 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
-      const i32 ipp = word(rec + 1, kVaSv1), ippty = word(rec + 2, kVaSv1);
+      i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
+      VIRTUAL_ARRAYS::GETVA(rec + 1, kind, 2, kVaSv1);
+      const i32 ipp = kind[0], ippty = kind[1];
       VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def.data(), 12 * (N + nd), kVaSv1);
       auto values = [&](i32 v, int o) {
         const float* x = def.data() + 12 * (v - 1) + o;
