@@ -49,6 +49,8 @@ class BandMatrix {
   std::span<const double> row(i32 i) const;
   std::span<double> row(i32 i);
   const std::vector<i32>& mposa() const { return mposa_; }
+  // The whole band, row after row (row i from mposa()[i]).
+  const std::vector<double>& coefficients() const { return a_; }
 
   // Symmetric elimination in the band without pivoting; the factor replaces the band. Throws
   // SingularSystem when a pivot is not positive (relative to the row's own diagonal) or not
