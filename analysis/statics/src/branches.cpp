@@ -428,6 +428,7 @@ void BRNSET(Statics& S, BranchWork& W) {
   head.ls = S.I.LS;
   head.kmark = {W.KSIF(1, 1), W.KSIF(2, W.NPP)};
   std::vector<i32> w = sv1::to_words(head);
+  w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
   auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
   auto add2 = [&](const rt::Array<float, 2>& a, int m) {
     for (i32 L = 1; L <= N; ++L)
@@ -482,7 +483,8 @@ void READBR(Statics& S) {
     I.TOTNUMPP += S.D.BRANDS.numpp;
     S.D.BRANDS.ibno = I.LS;
     S.D.BRANDS.ibads = S.D.ADRES.ofsold;
-    glue::putva(S.D.ADRES.lay.brands(I.LS), sv1::to_words(S.D.BRANDS), kVaSv1);
+    std::array<i32, sv1::kBrandsWords> w;
+    glue::putva(S.D.ADRES.lay.brands(I.LS), w.data(), static_cast<i32>(sv1::to_words(S.D.BRANDS, w)), kVaSv1);
   }
   S.D.IND = S.bin->ind;
   if (I.LS != B)
