@@ -123,10 +123,15 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const std::string pun(pu.trimmed());
   S.line("");
   S.line(fmt::blanks(40) + "D A T A   F O R   B R A N C H" + fmt::I(head.is, 6));
-  S.line(fmt::blanks(40) + std::string(36, '*'));
+  // The heading's fixed lines, made once.
+  static const std::string kStars = fmt::blanks(40) + std::string(36, '*');
+  static const std::string kLabelLine =
+      fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z";
+  static const std::string kThicknessLine = fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE";
+  S.line(kStars);
   S.line("");
   S.line(fmt::blanks(10) + "END" + fmt::blanks(20) + "C O - O R D I N A T E S (" + pun + ")");
-  S.line(fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z");
+  S.line(kLabelLine);
   auto coord = [&](const Label& l, const rt::Array<double, 2>& g) {
     std::string s = fmt::blanks(9) + l.str();
     for (int k = 1; k <= 3; ++k) s += fmt::F(g(k, LS), 15, 4);
@@ -137,7 +142,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   S.line("");
   S.line("    P R O J E C T I O N S  (" + pun + ")  MARKER BEND RAD        OD     THICKNESSES      WEIGHT" +
          "      2UDL   FLEX.FACTORS");
-  S.line(fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE");
+  S.line(kThicknessLine);
   S.line(fmt::blanks(4) + fmt::blanks(12) + std::string(I.IDUL[0].view()) + fmt::blanks(8) +
          fmt::blanks(12) + std::string(I.IDUL[1].view()) + fmt::blanks(6) + std::string(I.IDUL[2].view()) +
          fmt::blanks(6) + std::string(I.IDUL[3].view()) + fmt::blanks(6) + force_shown(I.IDUF[0]) + "/" +
@@ -294,8 +299,10 @@ bool READ56(Statics& S, BranchWork& W) {
   const std::string bname = "branch " + num(I.LS);
   if (S.D.NLINE > 59) S.HEADER();
   S.line("");
-  S.line(fmt::blanks(50) + "CASE REFERENCE DATA");
-  S.line(fmt::blanks(50) + std::string(19, '*'));
+  static const std::string kCaseTitle = fmt::blanks(50) + "CASE REFERENCE DATA";
+  static const std::string kCaseStars = fmt::blanks(50) + std::string(19, '*');
+  S.line(kCaseTitle);
+  S.line(kCaseStars);
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
@@ -351,6 +358,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   bool cold = false;
+  std::string r;
   for (i32 L = 1; L <= N; ++L) {
     const auto& c = cases[static_cast<std::size_t>(L - 1)];
     for (int i = 1; i <= 3; ++i) {
@@ -374,30 +382,35 @@ bool READ56(Statics& S, BranchWork& W) {
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
 
-    std::string r = " ";
+    // The row in one string kept from case to case; the F fields written in place.
+    auto add_f = [&r](double v, int w, int d) {
+      char f[32];
+      r.append(f, static_cast<std::size_t>(rt::put_f(f, v, w, d) - f));
+    };
+    r.assign(1, ' ');
     r += S.A.NAME(L).view();
     r += "  ";
     rt::append_e(r, c.reli, 11, 4);
-    rt::append_f(r, c.presi, 12, 3);
+    add_f(c.presi, 12, 3);
     rt::append_e(r, c.ymi, 12, 4);
     if (ct == 12) {
-      rt::append_f(r, c.asti, 12, 3);
-      rt::append_f(r, c.wefac, 8, 3);
-      rt::append_f(r, c.wifac, 8, 3);
-      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      add_f(c.asti, 12, 3);
+      add_f(c.wefac, 8, 3);
+      add_f(c.wifac, 8, 3);
+      for (float v : c.cpi) add_f(v, 11, 3);
       if (shear) rt::append_e(r, c.shrmi, 12, 4);
-      rt::append_f(r, c.dessti, 10, 5);
+      add_f(c.dessti, 10, 5);
     } else {
-      if (c.rati > 0) rt::append_f(r, c.rati, 9, 4);
+      if (c.rati > 0) add_f(c.rati, 9, 4);
       else r.append(9, ' ');
-      rt::append_f(r, c.asti, 12, 3);
+      add_f(c.asti, 12, 3);
       if (ct == 11) {
-        rt::append_f(r, c.alli2, 10, 3);
-        rt::append_f(r, c.alli3, 10, 3);
+        add_f(c.alli2, 10, 3);
+        add_f(c.alli3, 10, 3);
       }
-      rt::append_f(r, c.wefac, 8, 3);
-      rt::append_f(r, c.wifac, 8, 3);
-      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      add_f(c.wefac, 8, 3);
+      add_f(c.wifac, 8, 3);
+      for (float v : c.cpi) add_f(v, 11, 3);
     }
     S.line(r);
     S.D.NLINE += 1;
