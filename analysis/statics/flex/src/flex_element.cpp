@@ -380,14 +380,14 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
           // the same operations on the same values.
           const bool same = F.moved_d_held && std::memcmp(&F.moved_shf, &f.shf, sizeof f.shf) == 0;
           if (same) {
-            std::memcpy(D.d.data(), F.moved_d.data(), sizeof F.moved_d);
-            std::memcpy(D.def.data(), F.formed_def.data(), sizeof F.formed_def);
+            copy_doubles(D.d.data(), F.moved_d.data(), 36);
+            copy_doubles(D.def.data(), F.formed_def.data(), 36);
           }
           FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, !same);
-          if (!same) std::memcpy(F.formed_def.data(), D.def.data(), sizeof F.formed_def);
+          if (!same) copy_doubles(F.formed_def.data(), D.def.data(), 36);
           BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same);
           if (!same) {
-            std::memcpy(F.moved_d.data(), D.d.data(), sizeof F.moved_d);
+            copy_doubles(F.moved_d.data(), D.d.data(), 36);
             F.moved_shf = f.shf;
             F.moved_d_held = true;
           }

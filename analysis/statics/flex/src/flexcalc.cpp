@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace statics::flex {
@@ -643,11 +644,12 @@ namespace {
 // loops of known bounds.
 [[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
                                                     const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
-  double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
-  const double* def = e.def.data();
+  // The element's end movements, of both loads: those of a load outside I1..I2 are moved and
+  // scaled with the others but never summed. Copied whole rather than cleared and copied in part:
+  // the clearing's string store cost more than the copy.
+  double D[2 * 3 * 6];
+  copy_doubles(D, e.def.data(), 36);
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    for (int k = 1; k <= 3; ++k)
-      for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
     for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
     sym_times(e.ds, e.swpp, I, e.defs);
   }

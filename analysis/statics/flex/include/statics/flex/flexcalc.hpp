@@ -9,7 +9,9 @@
 // the far end's rigid frame that lies at the element's reference point.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "rt/array.hpp"
 
@@ -23,6 +25,15 @@ using F3 = std::array<float, 3>;
 
 Mat6 zero6();
 Def zero_def();
+
+// n doubles copied by the C library's memcpy. For the 36 of a matrix or of the end movements the
+// compiler, knowing the size, would copy with a string instruction, whose start-up costs more
+// than the library's vector copy; the size is hidden from it.
+inline void copy_doubles(double* to, const double* from, std::size_t n) {
+  std::size_t bytes = n * sizeof(double);
+  asm("" : "+r"(bytes));
+  std::memcpy(to, from, bytes);
+}
 
 // Distributed loads of the model: present when `on`, then loads I1..I2 are active.
 struct LoadSet {
