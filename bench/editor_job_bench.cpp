@@ -12,13 +12,15 @@
 //     quick lists when the lists are slow to replay, so the time of a turn to the lists' own
 //     picture (drawn behind the quick lists over several frames) and the longest time between two
 //     frames on the way are printed too.
-// Prints the median of the repetitions of each step beside its target.
+// Prints the median of the repetitions of each step beside its target, and the single times.
 //
 //   editor_job_bench [--reps N] [--pieces N] [--no-3d] [--dir FOLDER] [--job FILE] [--pictures FOLDER]
+//                    [--breakdown]
 //
 // --job opens the given job file in place of the generated line; --pictures saves the view's
 // picture after each step (open, turn, zoom, pick; PNG files named by view and step), so that two
-// builds can be compared pixel for pixel.
+// builds can be compared pixel for pixel; --breakdown prints where each answer of the 3D view went
+// (frame_watch.hpp; its frames then wait for the renderer after each phase, so they take longer).
 //
 // Needs a display with OpenGL for the 3D view (xvfb-run -a); the centre-line steps alone run on
 // any Qt platform. A step that cannot run (the job not saved, read or drawn, a message shown, no
@@ -27,7 +29,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QEvent>
 #include <QOpenGLContext>
 #include <QTest>
 #include <algorithm>
@@ -42,6 +43,7 @@
 #include <vector>
 
 #include "editops/editops.hpp"
+#include "frame_watch.hpp"
 #include "line_model.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -54,57 +56,14 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "editor_job_bench: %s\n", why.c_str());
-  std::exit(1);
-}
-
-// Counts the paint events of a widget and the longest time between two of them.
-class PaintWatch : public QObject {
- public:
-  int paints = 0;
-  double longestGapMs = 0.0;
-  Clock::time_point last = Clock::now();
-
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) {
-      const auto now = Clock::now();
-      longestGapMs = std::max(longestGapMs, Ms(last, now));
-      last = now;
-      ++paints;
-    }
-    return false;
-  }
-};
-
-// Runs the events until the widget has been painted after `before` paints (the paint itself
-// runs inside processEvents, so the time after it is the time the frame was done).
-void WaitForPaint(PaintWatch& watch, int before, const char* step) {
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  while (watch.paints == before) {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (Clock::now() > deadline) Fail(std::string(step) + ": no frame painted within 60 s");
-  }
-}
-
-// The time of `act` up to the next painted frame of the watched widget, in ms.
-double ToNextFrame(PaintWatch& watch, const std::function<void()>& act, const char* step) {
-  QApplication::processEvents();
-  const int before = watch.paints;
-  const auto t0 = Clock::now();
-  act();
-  WaitForPaint(watch, before, step);
-  return Ms(t0, Clock::now());
-}
+using benchframe::Clock;
+using benchframe::Fail;
+using benchframe::Median;
+using benchframe::Ms;
+using benchframe::PaintWatch;
+using benchframe::Report;
+using benchframe::ToNextFrame;
+using benchframe::WaitForPaint;
 
 // A support at every main-line label but the first (a guided support at every other one), an
 // anchor at the first.
@@ -212,16 +171,11 @@ std::vector<double> TurnsToTheListsPicture(vormshell::CMainFrame& frame, PaintWa
   return times;
 }
 
-void Report(const char* what, const std::vector<double>& ms, double target_ms) {
-  const double m = Median(ms);
-  std::printf("%-48s %9.1f ms  (target %.0f ms: %s)\n", what, m, target_ms, m <= target_ms ? "met" : "MISSED");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int reps = 3, pieces = 10000;
-  bool three_d = true;
+  bool three_d = true, breakdown = false;
   std::string dir, given_job;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--reps") && i + 1 < argc) reps = std::max(1, std::atoi(argv[++i]));
@@ -230,6 +184,7 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--dir") && i + 1 < argc) dir = argv[++i];
     else if (!std::strcmp(argv[i], "--job") && i + 1 < argc) given_job = argv[++i];
     else if (!std::strcmp(argv[i], "--pictures") && i + 1 < argc) picture_dir = argv[++i];
+    else if (!std::strcmp(argv[i], "--breakdown")) breakdown = true;
     else Fail(std::string("unknown argument ") + argv[i]);
   }
   const bool own = dir.empty();
@@ -241,7 +196,8 @@ int main(int argc, char** argv) {
   const std::string job = given_job.empty() ? (std::filesystem::path(dir) / "BENCH.VWB").string() : given_job;
   if (!picture_dir.empty()) std::filesystem::create_directories(picture_dir);
 
-  QApplication app(argc, argv);
+  benchframe::ProgramName() = "editor_job_bench";
+  benchframe::TracingApp app(argc, argv);
   plat::SetSettingsBackend(std::make_shared<plat::MemorySettingsBackend>());
   vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
   plat::ScriptedUiServices ui;
@@ -310,6 +266,10 @@ int main(int argc, char** argv) {
     if (gl == nullptr) Fail("the 3D view was not made");
     PaintWatch watch;
     gl->installEventFilter(&watch);
+    if (breakdown) {
+      gl->timeFrames = true;
+      benchframe::Traced() = {gl, &app};
+    }
     const auto t0 = Clock::now();
     watch.last = t0;
     do {

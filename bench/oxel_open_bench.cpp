@@ -10,16 +10,24 @@
 // drawn view in under 1 s.
 //
 //   oxel_open_bench [--reps N] [--branches N | --line PIECES | --input FILE.INP] [--pictures FOLDER]
+//                   [--3d [--breakdown]]
 //
 // --input runs the given input file in place of the generated one; --pictures saves the view's
 // picture (the rendered image and the window's own painting, PNG files), so that two builds can
-// be compared pixel for pixel.
+// be compared pixel for pixel. --3d (on a display with OpenGL: xvfb-run -a with
+// QT_QPA_PLATFORM=xcb) then times the 3D view in a frame of 1600 x 1000: switched to and built to
+// its first whole frame, then turns, zooms in and picks of two pipes near the window's centre in
+// turn (the picks once the list's own picture is drawn), each to the frame painted after it, as
+// editor_job_bench does for the editor; --breakdown prints where each answer went
+// (frame_watch.hpp).
 //
 // A run of the chain that fails, or a results file that does not open, ends the bench with
 // status 1 and no figure.
 //
 // A plain main; Qt runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
+#include <QOpenGLContext>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,7 +39,10 @@
 #include <vector>
 
 #include "centre_line_view.hpp"
+#include "frame_logic.hpp"
+#include "frame_watch.hpp"
 #include "main_frame.hpp"
+#include "opengl_view.hpp"
 #include "oxel/framework/gfx_interface.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -62,9 +73,87 @@ void WriteInput(const std::string& path, int branches) {
   f << "S,SUS,,,1,1,,0.75\nS,,,EXP,1,1\n*\n";
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
+using benchframe::Median;
+
+// The 3D view's steps on the opened job: the build to the first whole frame, then turns, zooms and
+// picks, each to the next painted frame.
+void ThreeDimensionalSteps(benchframe::TracingApp& app, const std::string& results, int reps, bool breakdown) {
+  using benchframe::Fail;
+  using benchframe::ToNextFrame;
+  using benchframe::WaitForPaint;
+  QOpenGLContext probe;
+  if (!probe.create()) Fail("no OpenGL on this display (run under xvfb-run -a with QT_QPA_PLATFORM=xcb)");
+  oxel::CMainFrame frame;
+  frame.resize(1600, 1000);
+  frame.show();
+  if (!QTest::qWaitForWindowExposed(&frame)) Fail("the results program's window was not shown");
+  frame.OpenResultsFile(results, false);
+  if (!oxfw::GetGfxInterface().IsJobLoaded()) Fail("the results file did not open");
+  frame.RunCommand(oxel::kCmd3D);
+  auto* gl = dynamic_cast<oxel::COpenGLView*>(frame.View());
+  if (gl == nullptr) Fail("the 3D view was not made");
+  benchframe::PaintWatch watch;
+  gl->installEventFilter(&watch);
+  const auto t0 = benchframe::Clock::now();
+  watch.last = t0;
+  do {
+    WaitForPaint(watch, watch.paints, "3D build");
+    if (gl->Gl() == nullptr) Fail("no OpenGL context");
+  } while (gl->Building());
+  const double build = benchframe::Ms(t0, benchframe::Clock::now());
+  const int frames = watch.paints;
+  const double longest = watch.longestGapMs;
+  const auto settle = [&] {
+    while (gl->Refining() || gl->Building() || !gl->HasKeptPicture()) WaitForPaint(watch, watch.paints, "3D picture");
+  };
+  if (breakdown) {
+    gl->timeFrames = true;
+    benchframe::Traced() = {gl, &app};
+  }
+  std::vector<double> turn, zoom, pick;
+  for (int r = 0; r < reps; ++r)
+    turn.push_back(ToNextFrame(watch, [&] { frame.RunCommand(oxel::kCmdRotLeft); }, "turn"));
+  for (int r = 0; r < reps; ++r)
+    zoom.push_back(ToNextFrame(watch, [&] { frame.RunCommand(oxel::kCmdZoomIn); }, "zoom"));
+  // Two pipes near the window's centre that a click at their middles takes.
+  auto& gfx = oxfw::GetGfxInterface();
+  const QPoint centre(gl->width() / 2, gl->height() / 2);
+  std::vector<std::pair<int, int>> near;  // (squared distance, pipe)
+  const auto middle = [&](int i) {
+    oxres::ResultPipe pipe;
+    if (!gfx.GetPipe(i, pipe)) return QPoint(-1, -1);
+    const uilib::ScreenPoint m =
+        uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);
+    return QPoint(static_cast<int>(m.x), static_cast<int>(m.y));
+  };
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    const QPoint d = middle(i) - centre;
+    near.emplace_back(d.x() * d.x() + d.y() * d.y(), i);
+  }
+  const std::size_t candidates = std::min<std::size_t>(200, near.size());
+  std::partial_sort(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(candidates), near.end());
+  std::vector<std::pair<QPoint, int>> targets;
+  for (std::size_t k = 0; k < candidates && targets.size() < 2; ++k) {
+    const QPoint at = middle(near[k].second);
+    int pipe = -1, point = -1;
+    gfx.HitTest(0, at.x(), at.y(), pipe, point);
+    if (pipe >= 0 && (targets.empty() || std::abs(pipe - targets[0].second) > 2)) targets.emplace_back(at, pipe);
+  }
+  if (targets.size() < 2) Fail("3D view: no two pipes to pick");
+  settle();
+  for (int r = 0; r < reps; ++r) {
+    const auto& [at, want] = targets[static_cast<std::size_t>(r % 2)];
+    pick.push_back(ToNextFrame(watch, [&] { QTest::mouseClick(gl, Qt::LeftButton, {}, at); }, "pick"));
+    int point = -1, current = -1;
+    gfx.GetCurrentPosition(point, current);
+    if (current != want)
+      Fail("3D view: the pick took pipe " + std::to_string(current) + ", not " + std::to_string(want));
+  }
+  std::printf("3D view: first whole frame %.0f ms in %d frames, the longest between two frames %.0f ms\n", build, frames,
+              longest);
+  benchframe::Report("3D view: turn", turn, 50);
+  benchframe::Report("3D view: zoom", zoom, 50);
+  benchframe::Report("3D view: pick", pick, 50);
 }
 
 }  // namespace
@@ -72,8 +161,12 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   int reps = 3, branches = 1053;  // 19 pieces a branch in the results (straights and bends)
   int line = 0;
+  bool three_d = false, breakdown = false;
   std::string input, pictures;
-  for (int k = 1; k + 1 < argc; ++k) {
+  for (int k = 1; k < argc; ++k) {
+    if (!std::strcmp(argv[k], "--3d")) three_d = true;
+    else if (!std::strcmp(argv[k], "--breakdown")) breakdown = true;
+    if (k + 1 >= argc) continue;
     if (!std::strcmp(argv[k], "--reps")) reps = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--branches")) branches = std::max(1, std::atoi(argv[++k]));
     else if (!std::strcmp(argv[k], "--line")) line = std::max(1, std::atoi(argv[++k]));
@@ -81,7 +174,8 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[k], "--pictures")) pictures = argv[++k];
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  benchframe::ProgramName() = "oxel_open_bench";
+  benchframe::TracingApp app(argc, argv);
   talvtest::TempDir dir("oxel_open_bench");
   if (!input.empty()) {
     std::ifstream in(input, std::ios::binary);
@@ -155,6 +249,10 @@ int main(int argc, char** argv) {
     std::vector<double> whole;
     for (std::size_t r = 0; r < open.size(); ++r) whole.push_back(open[r] + paint[r] / 1000.0);
     std::printf("open to a drawn view %.3f s (target 1 s: %s)\n", Median(whole), Median(whole) <= 1.0 ? "met" : "MISSED");
+  }
+  if (three_d) {
+    ThreeDimensionalSteps(app, dir.file("BIG.SV1"), reps, breakdown);
+    if (!ui.shown().empty()) benchframe::Fail("a message was shown: " + ui.shown().front().text);
   }
   return 0;
 }

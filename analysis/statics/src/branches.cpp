@@ -81,7 +81,7 @@ std::string RELFMT(float v) {
 }
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
-  S.bin->read(head, "the head record of branch " + num(S.I.LS));
+  S.bin->read(head, [&] { return "the head record of branch " + num(S.I.LS); });
   // The branch is filed under its position and its elements are formed under this number.
   if (head.is != S.I.LS)
     S.bin->fail("the head record of branch " + num(S.I.LS) + " gives the branch number " + num(head.is));
@@ -99,7 +99,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const i32 LS = I.LS;
   const std::string bname = "branch " + num(LS);
   binmodel::BranchUnits u;
-  S.bin->read(u, "the units record of " + bname);
+  S.bin->read(u, [&] { return "the units record of " + bname; });
   S.D.BRANDS.pclass = u.pclass;
   const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
   for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
@@ -123,10 +123,15 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const std::string pun(pu.trimmed());
   S.line("");
   S.line(fmt::blanks(40) + "D A T A   F O R   B R A N C H" + fmt::I(head.is, 6));
-  S.line(fmt::blanks(40) + std::string(36, '*'));
+  // The heading's fixed lines, made once.
+  static const std::string kStars = fmt::blanks(40) + std::string(36, '*');
+  static const std::string kLabelLine =
+      fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z";
+  static const std::string kThicknessLine = fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE";
+  S.line(kStars);
   S.line("");
   S.line(fmt::blanks(10) + "END" + fmt::blanks(20) + "C O - O R D I N A T E S (" + pun + ")");
-  S.line(fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z");
+  S.line(kLabelLine);
   auto coord = [&](const Label& l, const rt::Array<double, 2>& g) {
     std::string s = fmt::blanks(9) + l.str();
     for (int k = 1; k <= 3; ++k) s += fmt::F(g(k, LS), 15, 4);
@@ -137,7 +142,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   S.line("");
   S.line("    P R O J E C T I O N S  (" + pun + ")  MARKER BEND RAD        OD     THICKNESSES      WEIGHT" +
          "      2UDL   FLEX.FACTORS");
-  S.line(fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE");
+  S.line(kThicknessLine);
   S.line(fmt::blanks(4) + fmt::blanks(12) + std::string(I.IDUL[0].view()) + fmt::blanks(8) +
          fmt::blanks(12) + std::string(I.IDUL[1].view()) + fmt::blanks(6) + std::string(I.IDUL[2].view()) +
          fmt::blanks(6) + std::string(I.IDUL[3].view()) + fmt::blanks(6) + force_shown(I.IDUF[0]) + "/" +
@@ -161,7 +166,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   char row[160];
   for (;;) {
     binmodel::PieceRecord p;
-    S.bin->read(p, [&] { return "piece record " + num(npp) + " of " + bname; });
+    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname; });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -294,12 +299,14 @@ bool READ56(Statics& S, BranchWork& W) {
   const std::string bname = "branch " + num(I.LS);
   if (S.D.NLINE > 59) S.HEADER();
   S.line("");
-  S.line(fmt::blanks(50) + "CASE REFERENCE DATA");
-  S.line(fmt::blanks(50) + std::string(19, '*'));
+  static const std::string kCaseTitle = fmt::blanks(50) + "CASE REFERENCE DATA";
+  static const std::string kCaseStars = fmt::blanks(50) + std::string(19, '*');
+  S.line(kCaseTitle);
+  S.line(kCaseStars);
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, "the load units record of " + bname);
+  S.bin->read(lu, [&] { return "the load units record of " + bname; });
   const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
   for (int i = 0; i < 6; ++i)
     GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
@@ -313,7 +320,7 @@ bool READ56(Statics& S, BranchWork& W) {
 
   std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
-    S.bin->read(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
+    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
@@ -351,6 +358,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   bool cold = false;
+  std::string r;
   for (i32 L = 1; L <= N; ++L) {
     const auto& c = cases[static_cast<std::size_t>(L - 1)];
     for (int i = 1; i <= 3; ++i) {
@@ -374,37 +382,42 @@ bool READ56(Statics& S, BranchWork& W) {
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
 
-    std::string r = " ";
+    // The row in one string kept from case to case; the F fields written in place.
+    auto add_f = [&r](double v, int w, int d) {
+      char f[32];
+      r.append(f, static_cast<std::size_t>(rt::put_f(f, v, w, d) - f));
+    };
+    r.assign(1, ' ');
     r += S.A.NAME(L).view();
     r += "  ";
     rt::append_e(r, c.reli, 11, 4);
-    rt::append_f(r, c.presi, 12, 3);
+    add_f(c.presi, 12, 3);
     rt::append_e(r, c.ymi, 12, 4);
     if (ct == 12) {
-      rt::append_f(r, c.asti, 12, 3);
-      rt::append_f(r, c.wefac, 8, 3);
-      rt::append_f(r, c.wifac, 8, 3);
-      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      add_f(c.asti, 12, 3);
+      add_f(c.wefac, 8, 3);
+      add_f(c.wifac, 8, 3);
+      for (float v : c.cpi) add_f(v, 11, 3);
       if (shear) rt::append_e(r, c.shrmi, 12, 4);
-      rt::append_f(r, c.dessti, 10, 5);
+      add_f(c.dessti, 10, 5);
     } else {
-      if (c.rati > 0) rt::append_f(r, c.rati, 9, 4);
+      if (c.rati > 0) add_f(c.rati, 9, 4);
       else r.append(9, ' ');
-      rt::append_f(r, c.asti, 12, 3);
+      add_f(c.asti, 12, 3);
       if (ct == 11) {
-        rt::append_f(r, c.alli2, 10, 3);
-        rt::append_f(r, c.alli3, 10, 3);
+        add_f(c.alli2, 10, 3);
+        add_f(c.alli3, 10, 3);
       }
-      rt::append_f(r, c.wefac, 8, 3);
-      rt::append_f(r, c.wifac, 8, 3);
-      for (float v : c.cpi) rt::append_f(r, v, 11, 3);
+      add_f(c.wefac, 8, 3);
+      add_f(c.wifac, 8, 3);
+      for (float v : c.cpi) add_f(v, 11, 3);
     }
     S.line(r);
     S.D.NLINE += 1;
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, "the cold-pull record of " + bname);
+  S.bin->read(cp, [&] { return "the cold-pull record of " + bname; });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
     S.bin->fail("the cold-pull record of " + bname + " names piece " + num(cp.nrcpull) + " of a branch with " +
@@ -428,6 +441,7 @@ void BRNSET(Statics& S, BranchWork& W) {
   head.ls = S.I.LS;
   head.kmark = {W.KSIF(1, 1), W.KSIF(2, W.NPP)};
   std::vector<i32> w = sv1::to_words(head);
+  w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
   auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
   auto add2 = [&](const rt::Array<float, 2>& a, int m) {
     for (i32 L = 1; L <= N; ++L)
@@ -482,7 +496,8 @@ void READBR(Statics& S) {
     I.TOTNUMPP += S.D.BRANDS.numpp;
     S.D.BRANDS.ibno = I.LS;
     S.D.BRANDS.ibads = S.D.ADRES.ofsold;
-    glue::putva(S.D.ADRES.lay.brands(I.LS), sv1::to_words(S.D.BRANDS), kVaSv1);
+    std::array<i32, sv1::kBrandsWords> w;
+    glue::putva(S.D.ADRES.lay.brands(I.LS), w.data(), static_cast<i32>(sv1::to_words(S.D.BRANDS, w)), kVaSv1);
   }
   S.D.IND = S.bin->ind;
   if (I.LS != B)

@@ -27,7 +27,8 @@ void ELMSET(Statics& S, const BranchWork& W, i32 n, const V3& a, const V3& at) {
   for (int i = 1; i <= 5; ++i) e.dumrd[static_cast<std::size_t>(i - 1)] = W.TRANS(i, n);
   e.a = to_f(a);
   e.at = (e.ippty == 2 || e.ippty == 6) ? to_f(at) : e.a;
-  glue::putva(S.D.ADRES.ofs, sv1::to_words(e), kVaSv1);
+  std::array<i32, sv1::kElementHeadWords> w;
+  glue::putva(S.D.ADRES.ofs, w.data(), static_cast<i32>(sv1::to_words(e, w)), kVaSv1);
   S.D.ADRES.ofs += S.D.ADRES.lay.lengpp;
 }
 

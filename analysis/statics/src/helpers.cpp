@@ -50,19 +50,39 @@ i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, 
   return adr;
 }
 
-void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
+void pack_flex(const rt::Array<double, 2>& flex, double v[21]) {
+  const double* f = flex.data();  // (i, j) at i + 6 j from 0
+  int n = 0;
+  for (int i = 0; i < 6; ++i)
+    for (int j = i; j < 6; ++j) v[n++] = f[i + 6 * j];
+}
+
+void unpack_flex(const double v[21], rt::Array<double, 2>& flex) {
   if (flex.extent(0) != 6 || flex.extent(1) != 6) throw std::logic_error("RDFLX needs a 6 x 6 matrix");
-  double v[21];
-  glue::getva(iadr, reinterpret_cast<i32*>(v), 42, kVaSv2);
   double* f = flex.data();  // first index fastest
   int n = 0;
   for (int i = 0; i < 6; ++i)
     for (int j = i; j < 6; ++j) f[i + 6 * j] = f[j + 6 * i] = v[n++];
 }
 
+void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
+  if (flex.extent(0) != 6 || flex.extent(1) != 6) throw std::logic_error("RDFLX needs a 6 x 6 matrix");
+  double v[21];
+  glue::getva(iadr, reinterpret_cast<i32*>(v), 42, kVaSv2);
+  unpack_flex(v, flex);
+}
+
 void RETREV2(Statics& S, i32 np, i32 l) {
   double v[18];
   glue::getva(S.D.ADRES2.npos3 + ((np - 1) * S.D.NRHV + l - 1) * 36, reinterpret_cast<i32*>(v), 36, kVaSv2);
+  take_element_loads(S, v);
+}
+
+void read_element_loads(i32 npos3, i32 nrhv, i32 np, double* v) {
+  glue::getva(npos3 + (np - 1) * nrhv * 36, reinterpret_cast<i32*>(v), 36 * nrhv, kVaSv2);
+}
+
+void take_element_loads(Statics& S, const double v[18]) {
   for (int j = 0; j < 6; ++j) S.D.DBL.wpp[static_cast<std::size_t>(j)] = v[j];
   for (int j = 1; j <= 6; ++j)
     for (int i = 1; i <= 2; ++i) S.D.DBL.swpp(i, j) = v[6 + (j - 1) * 2 + (i - 1)];

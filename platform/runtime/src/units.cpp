@@ -25,7 +25,7 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kBufSize = 64 * 1024;
+constexpr std::size_t kBufSize = 64 * 1024;  // a power of two (see Unit::span)
 
 std::string sys_text() { return std::strerror(errno); }
 
@@ -52,8 +52,13 @@ struct Block {
   std::size_t dirty = 0;            // records in state kDirty
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kRunBytes = 256 * 1024;  // the bound of one write's transfer (see write_runs)
+constexpr std::size_t kReadAhead = 1;  // blocks read along by an ascending pass (see held_record)
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
-constexpr std::size_t kBridgeBytes = 4 * 1024;
+constexpr std::size_t kBridgeBytes = 8 * 1024;
+// A block whose dirty records would take this many transfers or more reads the records it lacks
+// between them first (one transfer), so that it is written in one.
+constexpr std::size_t kFillRuns = 4;
 
 // One open unit. Sequential units go through one buffer that holds the bytes of
 // [buf_off, buf_off + buf_len) as the file logically has them; `dirty` marks bytes the disk lacks.
@@ -159,11 +164,45 @@ struct Unit {
     if (spec.action == Action::Read) fail("write to a read-only file");
   }
 
+  // Written bytes leave the buffer when it reaches a multiple of kBufSize of the file, so that a
+  // file written from any position (a listing appended to) goes to the disk in transfers that
+  // start and end there: a 64 KB write that straddles pages costs the kernel about 40 % more. This
+  // is how many bytes the buffer holds then.
+  std::size_t span() const { return kBufSize - (static_cast<std::size_t>(buf_off) & (kBufSize - 1)); }
+
+  // n bytes at off, written after the dirty bytes of the buffer that end there, in one transfer.
+  void pwrite_after_buffer(const char* p, std::size_t n, off_t off) {
+    if (!dirty || buf_off + static_cast<off_t>(buf_len) != off) {
+      flush();
+      pwrite_all(p, n, off);
+      return;
+    }
+    iovec iov[2] = {{buf.data(), buf_len}, {const_cast<char*>(p), n}};
+    off_t at = buf_off;
+    std::size_t left = buf_len + n;
+    while (left > 0) {
+      ssize_t k = ::pwritev(fd, iov, 2, at);
+      if (k < 0) {
+        if (errno == EINTR) continue;
+        fail("write failed: " + sys_text());
+      }
+      left -= static_cast<std::size_t>(k);
+      at += k;
+      for (iovec& v : iov) {
+        const std::size_t d = std::min(v.iov_len, static_cast<std::size_t>(k));
+        v.iov_base = static_cast<char*>(v.iov_base) + d;
+        v.iov_len -= d;
+        k -= static_cast<ssize_t>(d);
+      }
+    }
+    dirty = false;
+  }
+
   // A line and its newline at pos: in one copy when they go on at the end of the buffer at the end
   // of the file without filling it, else as write_bytes writes them.
   void write_line_bytes(const char* src, std::size_t n) {
     if (pos == end && buf_off + static_cast<off_t>(buf_len) == pos && buf.size() == kBufSize &&
-        n + 1 < kBufSize - buf_len) {
+        n < kBufSize && buf_len + n + 1 < span()) {
       std::memcpy(buf.data() + buf_len, src, n);
       buf[buf_len + n] = '\n';
       buf_len += n + 1;
@@ -185,23 +224,24 @@ struct Unit {
       if (::ftruncate(fd, pos) != 0) fail("cannot shorten the file: " + sys_text());
       end = pos;
     }
-    if (buf_off + static_cast<off_t>(buf_len) != pos || buf_len == kBufSize) {
+    if (buf_off + static_cast<off_t>(buf_len) != pos || buf_len >= span()) {
       flush();
       buf_off = pos;
       buf_len = 0;
     }
     if (n >= kBufSize) {
-      flush();
-      pwrite_all(src, n, pos);
-      pos += static_cast<off_t>(n);
-      end = pos;
-      buf_off = pos;
+      // The buffer and src up to the last multiple of kBufSize in one transfer, the rest buffered.
+      const off_t stop = (pos + static_cast<off_t>(n)) / static_cast<off_t>(kBufSize) * static_cast<off_t>(kBufSize);
+      const std::size_t head = static_cast<std::size_t>(stop - pos);
+      pwrite_after_buffer(src, head, pos);
+      src += head;
+      n -= head;
+      pos = end = buf_off = stop;
       buf_len = 0;
-      return;
     }
     if (buf.size() < kBufSize) buf.resize(kBufSize);
     while (n > 0) {
-      std::size_t k = std::min(n, kBufSize - buf_len);
+      std::size_t k = std::min(n, span() - buf_len);
       std::memcpy(buf.data() + buf_len, src, k);
       buf_len += k;
       dirty = true;
@@ -209,7 +249,7 @@ struct Unit {
       n -= k;
       pos += static_cast<off_t>(k);
       end = pos;
-      if (buf_len == kBufSize) {
+      if (buf_len == span()) {
         flush();
         buf_off = pos;
         buf_len = 0;
@@ -319,6 +359,59 @@ void make_dirty(Block& b, std::size_t k) {
   }
 }
 
+// The records of b that the store lacks between its first and last dirty record, read from the
+// disk (those below its end) in one transfer when the dirty records would otherwise be written in
+// kFillRuns transfers or more (records of a pass that writes, say, one record in twelve into a
+// block it never read): two transfers then take the place of many, and a transfer costs the
+// kernel more than the records read and written along. Dirty records keep their bytes (their part
+// of the read goes to a scratch buffer); a read that fails or comes short leaves the records
+// absent, and the block is written in its runs as it stands.
+void fill_gaps(Unit& u, Block& b) {
+  const std::size_t recl = u.spec.recl;
+  const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
+  const long n = static_cast<long>(b.state.size());
+  const long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl)) - b.index * u.per;
+  long runs = 0, lo = -1, hi = -1, last_dirty = -1;
+  bool joined = false;  // the record before can still join a run
+  for (long k = 0; k < n; ++k) {
+    const std::uint8_t st = b.state[static_cast<std::size_t>(k)];
+    if (st == kDirty) {
+      if (!joined || k - last_dirty > bridge) ++runs;
+      joined = true;
+      last_dirty = k;
+    } else if (st == kAbsent) {
+      joined = false;
+      if (last_dirty >= 0 && k < on_disk) {
+        if (lo < 0) lo = k;
+        hi = k;
+      }
+    }
+  }
+  if (runs < static_cast<long>(kFillRuns) || lo < 0) return;
+  hi = std::min(hi, last_dirty);  // absent records after the last dirty one are not needed
+  if (hi < lo) return;
+  static char scratch[kBlockBytes];
+  std::vector<iovec> iov;
+  for (long k = lo; k <= hi; ++k) {
+    const bool dirty = b.state[static_cast<std::size_t>(k)] == kDirty;
+    char* p = dirty ? scratch : b.bytes + static_cast<std::size_t>(k) * recl;
+    if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+      iov.back().iov_len += recl;
+    else
+      iov.push_back({p, recl});
+  }
+  if (iov.size() > IOV_MAX) return;  // records of a few bytes scattered widely: left as they are
+  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
+  const off_t at = static_cast<off_t>(b.index * u.per + lo) * static_cast<off_t>(recl);
+  ssize_t got;
+  do {
+    got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
+  } while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(want)) return;
+  for (long k = lo; k <= hi; ++k)
+    if (b.state[static_cast<std::size_t>(k)] == kAbsent) b.state[static_cast<std::size_t>(k)] = kClean;
+}
+
 // Writes whole records of `from` (blocks of one unit in ascending order) in runs: a run covers
 // records that follow each other in held blocks from a dirty record to the last dirty one before
 // a record the store does not hold, short stretches of clean records between them included (the
@@ -327,6 +420,8 @@ void make_dirty(Block& b, std::size_t k) {
 // The records written are clean afterwards.
 void write_runs(Unit& u, const std::vector<Block*>& from) {
   const std::size_t recl = u.spec.recl;
+  for (Block* b : from)
+    if (b->dirty > 0) fill_gaps(u, *b);
   std::vector<iovec> iov;
   long first = 0, next = 0, end_dirty = 0;  // the run: records first .. next - 1, dirty up to end_dirty - 1
   auto write_run = [&] {
@@ -343,13 +438,15 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
       }
       off_t off = static_cast<off_t>(first - 1) * static_cast<off_t>(recl);
       u.disk_end = std::max(u.disk_end, off + static_cast<off_t>(left));
-      // Each transfer ends at a multiple of 64 KB of the file: the page cache then holds the file
-      // in folios of at most that size, which later writes of single records update cheaply
-      // (a write into a larger folio walks all of its blocks).
+      // Each transfer ends at a multiple of 256 KB of the file: the page cache then holds the file
+      // in folios of at most that size, which later writes of single records update cheaply (a
+      // write into a larger folio walks all of its blocks; runs of several megabytes in one
+      // transfer made such writes cost several times more), while runs of whole blocks, which the
+      // filled gaps make common, go four blocks to a transfer.
       std::size_t at = 0;  // first iovec not yet written
       std::vector<iovec> part;
       while (left > 0) {
-        std::size_t chunk = std::min<std::size_t>(left, kBlockBytes - static_cast<std::size_t>(off % kBlockBytes));
+        std::size_t chunk = std::min<std::size_t>(left, kRunBytes - static_cast<std::size_t>(off % kRunBytes));
         part.clear();
         for (std::size_t i = at, c = 0; c < chunk && part.size() < IOV_MAX; ++i) {
           part.push_back(iov[i]);
@@ -495,17 +592,49 @@ const char* held_record(Unit& u, long rec) {
   const long last = std::min(u.per, on_disk - base) - 1;
   while (lo > 0 && b->state[static_cast<std::size_t>(lo - 1)] == kAbsent) --lo;
   while (hi < last && b->state[static_cast<std::size_t>(hi + 1)] == kAbsent) ++hi;
-  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
-  char* dst = b->bytes + static_cast<std::size_t>(lo) * recl;
+  // A pass that reads up through the file (the block before this one is held) reads the blocks
+  // that follow, when the store holds none of them, in the same transfer: one system call for
+  // several blocks.
+  struct Part {
+    Block* block;
+    long from, count;  // records
+  };
+  std::array<Part, 1 + kReadAhead> parts{};
+  std::size_t n_parts = 0;
+  parts[n_parts++] = {b, lo, hi - lo + 1};
+  Table& t = table();
+  if (hi == u.per - 1 && index > 0 && t.limit >= 8 * b->size && u.blocks.count(index - 1) != 0) {
+    for (long j = index + 1; n_parts < parts.size() && j * u.per < on_disk && u.blocks.count(j) == 0; ++j)
+      parts[n_parts++] = {&new_block(u, j), 0, std::min(u.per, on_disk - j * u.per)};
+  }
+  std::array<iovec, 1 + kReadAhead> iov{};
+  std::size_t want = 0;
+  for (std::size_t i = 0; i < n_parts; ++i) {
+    const Part& p = parts[i];
+    iov[i] = {p.block->bytes + static_cast<std::size_t>(p.from) * recl, static_cast<std::size_t>(p.count) * recl};
+    want += iov[i].iov_len;
+  }
   const off_t at = static_cast<off_t>(base + lo) * static_cast<off_t>(recl);
   std::size_t got = 0;
-  while (got < want) {
-    ssize_t n = ::pread(u.fd, dst + got, want - got, at + static_cast<off_t>(got));
+  for (std::size_t i = 0; got < want;) {
+    ssize_t n = ::preadv(u.fd, iov.data() + i, static_cast<int>(n_parts - i), at + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
+    for (std::size_t d = static_cast<std::size_t>(n); d > 0 && i < n_parts;) {  // step over what was read
+      const std::size_t step = std::min(d, iov[i].iov_len);
+      iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + step;
+      iov[i].iov_len -= step;
+      d -= step;
+      if (iov[i].iov_len == 0) ++i;
+    }
   }
-  for (long j = lo; j < lo + static_cast<long>(got / recl); ++j) b->state[static_cast<std::size_t>(j)] = kClean;
+  for (std::size_t i = 0, left = got / recl; i < n_parts && left > 0; ++i) {
+    const Part& p = parts[i];
+    const long whole = std::min<long>(p.count, static_cast<long>(left));
+    for (long j = p.from; j < p.from + whole; ++j) p.block->state[static_cast<std::size_t>(j)] = kClean;
+    left -= static_cast<std::size_t>(whole);
+  }
   return b->state[k] == kClean ? b->bytes + k * recl : nullptr;
 }
 

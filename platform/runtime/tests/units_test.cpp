@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -270,6 +272,61 @@ TEST_F(Units, TextOfWholeLinesAndACutBackToAnEarlierPosition) {
   EXPECT_THROW(rt::cut_at(2, 7), rt::IoError);
   rt::close_unit(2);
   EXPECT_EQ(read_file(dir.file("C.TL3")), "title\n");
+}
+
+// A listing appended to a file of any size, in lines and in blocks of text shorter than, as long as
+// and longer than the unit's buffer (64 KB), with a cut back across a buffer's end: the file holds
+// the bytes in their order, the position counts them, and a read after the writes sees them.
+TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
+  std::mt19937 rng(7);
+  for (std::size_t start : {std::size_t{0}, std::size_t{1000}, std::size_t{65536}, std::size_t{65537},
+                            std::size_t{2 * 65536 - 1}}) {
+    SCOPED_TRACE("file of " + std::to_string(start) + " bytes");
+    const std::string name = dir.file("A.TL2");
+    std::string model(start, 'h');
+    for (std::size_t i = 0; i < start; i += 80) model[i] = '\n';
+    write_file(name, model);
+    model.reserve(start + 512 * 1024);  // one block for the whole test (the heap's top left as it was)
+    rt::OpenSpec s = seq(name);
+    s.append = true;
+    ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
+    auto text = [&](std::size_t n) {  // n bytes of whole lines
+      std::string t(n, ' ');
+      for (std::size_t i = 0; i < n; ++i) t[i] = static_cast<char>('a' + (rng() % 26));
+      for (std::size_t i = 70; i < n; i += 71) t[i] = '\n';
+      if (n > 0) t.back() = '\n';
+      return t;
+    };
+    for (std::size_t n : {std::size_t{10}, std::size_t{65536}, std::size_t{70000}, std::size_t{64},
+                          std::size_t{120000}, std::size_t{65535}}) {
+      for (int i = 0; i < 50; ++i) {
+        const std::string line = text(rng() % 120).substr(0, 119);
+        const std::string plain(line.begin(), std::find(line.begin(), line.end(), '\n'));
+        rt::write_line(2, plain);
+        model += plain + "\n";
+      }
+      const std::string t = text(n);
+      rt::write_text(2, t);
+      model += t;
+      ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << n;
+    }
+    const std::size_t cut = model.size() - 70000;  // back across a buffer's end
+    rt::cut_at(2, static_cast<std::int64_t>(cut));
+    model.resize(cut);
+    const std::string t = text(80000);
+    rt::write_text(2, t);
+    model += t;
+    rt::rewind(2);
+    std::string line;
+    std::size_t at = 0;
+    while (rt::read_line(2, line)) {
+      ASSERT_EQ(model.compare(at, line.size() + 1, line + "\n"), 0) << "line at byte " << at;
+      at += line.size() + 1;
+    }
+    EXPECT_EQ(at, model.size());
+    rt::close_unit(2);
+    EXPECT_EQ(read_file(name), model);
+  }
 }
 
 // ---- unformatted sequential records ----
@@ -728,6 +785,130 @@ TEST_F(Units, EveryOrderOfWritesAndReadsGivesTheFilesBytes) {
       rt::close_unit(f.unit);
       EXPECT_EQ(read_file(f.name), f.model) << f.name;
     }
+  }
+  rt::set_direct_store_limit(0);
+}
+
+// A pass that writes two records in twelve into a file on the disk (its blocks never read), in a
+// store that holds the whole pass or only three blocks of it: the records between the written ones
+// keep the disk's bytes, at the flush and after the close, also when the pass runs past the end
+// of the file (the file grows across it) and when another descriptor has cut the file short
+// meanwhile (what is left of it, then the written records, zeros between). The file is checked
+// record by record (no buffer of its size: large blocks freed would change the heap that a later
+// test reserves).
+TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
+  struct Case {
+    std::size_t recl;
+    long on_disk;  // records in the file at the open
+    long last;     // the pass's last record
+    long cut;      // records left by another descriptor's cut before the flush (-1: no cut)
+    std::size_t limit;
+  };
+  const std::size_t three = 3 * 64 * 1024;
+  for (const Case c : {Case{512, 1000, 1000, -1, 0}, Case{512, 1000, 1100, -1, 0}, Case{512, 1000, 1100, -1, three},
+                       Case{144, 2000, 2100, -1, 0}, Case{144, 2000, 2000, -1, three}, Case{512, 1000, 1000, 700, 0},
+                       Case{512, 1000, 1100, 7, 0}, Case{4096, 64, 80, -1, 0}}) {
+    SCOPED_TRACE("record length " + std::to_string(c.recl) + ", " + std::to_string(c.on_disk) +
+                 " records, pass to " + std::to_string(c.last) + ", cut " + std::to_string(c.cut) + ", limit " +
+                 std::to_string(c.limit));
+    rt::set_direct_store_limit(c.limit);
+    const std::string name = dir.file("G.SV1");
+    auto version = [&](long r, int v) {
+      std::string b(c.recl, '\0');
+      for (std::size_t i = 0; i < c.recl; ++i) b[i] = static_cast<char>(r * 7 + v * 31 + static_cast<long>(i) * 3);
+      return b;
+    };
+    auto written = [&](long r) { return r <= c.last && r >= 3 && (r - 3) % 12 < 2; };
+    const long kept = c.cut >= 0 ? std::min(c.cut, c.on_disk) : c.on_disk;
+    long records = kept;
+    for (long r = 1; r <= c.last; ++r)
+      if (written(r)) records = std::max(records, r);
+    auto expected = [&](long r) {
+      return written(r) ? version(r, 2) : r <= kept ? version(r, 1) : std::string(c.recl, '\0');
+    };
+    {
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      for (long r = 1; r <= c.on_disk; ++r) std::fwrite(version(r, 1).data(), 1, c.recl, f);
+      std::fclose(f);
+    }
+    auto check_file = [&] {
+      ASSERT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(records) * c.recl);
+      std::FILE* f = std::fopen(name.c_str(), "rb");
+      ASSERT_NE(f, nullptr);
+      std::string b(c.recl, '\0');
+      for (long r = 1; r <= records; ++r) {
+        ASSERT_EQ(std::fread(b.data(), 1, c.recl, f), c.recl) << r;
+        ASSERT_EQ(b, expected(r)) << r;
+      }
+      std::fclose(f);
+    };
+    ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
+    for (long r = 1; r <= c.last; ++r)
+      if (written(r)) rt::write_direct_gathered(7, r, version(r, 2).data(), c.recl);
+    if (c.cut >= 0) std::filesystem::resize_file(name, static_cast<std::uintmax_t>(c.cut) * c.recl);
+    rt::flush_direct(7);
+    check_file();
+    std::vector<char> back(c.recl);
+    for (long r = 1; r <= records + 1; ++r) {
+      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), r <= records) << r;
+      if (r <= records) {
+        ASSERT_EQ(std::string(back.data(), c.recl), expected(r)) << r;
+      }
+    }
+    rt::close_unit(7);
+    check_file();
+  }
+  rt::set_direct_store_limit(0);
+}
+
+// Passes that read up through a file on the disk, alone or two at once at far-apart places, with
+// pending records here and there: every record reads as the file and the pending writes have it,
+// up to the last (whole) record and not past it, for files that end inside a block or inside a
+// record, in stores large enough to read the following block along and too small for it.
+TEST_F(Units, AscendingPassesReadTheFileAsItIs) {
+  struct Case {
+    std::size_t recl;
+    std::size_t bytes;  // the file's size
+    std::size_t limit;
+  };
+  for (const Case c : {Case{512, 512 * 1000, 0}, Case{512, 512 * 1024, 8 * 64 * 1024}, Case{512, 512 * 700 + 100, 0},
+                       Case{144, 144 * 3000, 0}, Case{144, 144 * 1365, 8 * 65520}, Case{512, 512 * 1000, 3 * 64 * 1024},
+                       Case{70000, 70000 * 9, 0}}) {
+    SCOPED_TRACE("record length " + std::to_string(c.recl) + ", " + std::to_string(c.bytes) + " bytes, limit " +
+                 std::to_string(c.limit));
+    rt::set_direct_store_limit(c.limit);
+    const std::string name = dir.file("R.SV1");
+    auto byte_at = [](std::size_t i, int v) { return static_cast<char>(i * 13 + i / 4099 + v * 71); };
+    {
+      std::FILE* f = std::fopen(name.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      for (std::size_t i = 0; i < c.bytes; ++i) std::fputc(byte_at(i, 0), f);
+      std::fclose(f);
+    }
+    const long records = static_cast<long>(c.bytes / c.recl);
+    ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
+    std::string rec(c.recl, '\0');
+    auto pending = [&](long r) { return r % 997 == 5; };  // written, not yet on the disk
+    for (long r = 1; r <= records; ++r)
+      if (pending(r)) {
+        for (std::size_t i = 0; i < c.recl; ++i) rec[i] = byte_at((r - 1) * c.recl + i, 1);
+        rt::write_direct_gathered(7, r, rec.data(), c.recl);
+      }
+    auto expect_record = [&](long r) {
+      std::vector<char> back(c.recl);
+      ASSERT_EQ(rt::read_direct(7, r, back.data(), c.recl), r <= records) << r;
+      if (r > records) return;
+      for (std::size_t i = 0; i < c.recl; ++i)
+        ASSERT_EQ(back[i], byte_at((r - 1) * c.recl + i, pending(r) ? 1 : 0)) << "record " << r << " byte " << i;
+    };
+    const long half = records / 2;
+    for (long r = 1; r <= half; ++r) {  // two passes at once, the second from the middle
+      expect_record(r);
+      expect_record(half + r);
+    }
+    for (long r = 1; r <= records + 1; ++r) expect_record(r);  // one pass to past the end
+    rt::close_unit(7);
   }
   rt::set_direct_store_limit(0);
 }

@@ -4,10 +4,15 @@
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "uiviews/qt_gl_calls.hpp"
 
@@ -17,6 +22,23 @@ namespace {
 
 // The current colour and normal (compatibility profile).
 constexpr GLenum kCurrentColour = 0x0B00, kCurrentNormal = 0x0B02;
+
+// Each frame of the window allocates and frees blocks of megabytes: the window compositor's copy
+// of the window's image and its upload, a software renderer's scene and vertex data. glibc maps
+// such blocks afresh and gives the freed top of the heap back to the system, so the next frame
+// faults all their pages in again (about 1,500 a copy of a 1600 x 1000 window), tens of
+// milliseconds a frame where page faults are dear. The first view of the process makes blocks up
+// to 32 MB come from the heap and keeps up to 64 MB of it free.
+void KeepFrameMemory() {
+#ifdef __GLIBC__
+  static const bool kept = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)kept;
+#endif
+}
 
 }  // namespace
 
@@ -56,6 +78,16 @@ class KeptPicture {
     if (!valid || !fbo_ || fbo_->size() != size) return valid = false;
     return valid = Copy(context, fbo_->handle(), widgetFbo, size, widgetFbo);
   }
+  // Makes the framebuffer object at `size` ahead of the frame that needs it, its pages touched by
+  // a clear, so that the frame does not pay for the allocation; `bound` is bound again after.
+  void Prepare(QOpenGLContext& context, QSize size, unsigned textureFormat, unsigned bound) {
+    if (!usable || (fbo_ && fbo_->size() == size)) return;
+    valid = false;
+    if (!Make(size, textureFormat) || !fbo_->bind()) return;
+    QOpenGLFunctions* f = context.functions();
+    f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, bound);
+  }
   // Frees the framebuffer object (with its context current).
   void Free() {
     fbo_.reset();
@@ -94,6 +126,7 @@ class KeptPicture {
 };
 
 CGLViewWidget::CGLViewWidget(QWidget* parent) : QOpenGLWidget(parent) {
+  KeepFrameMemory();
   setFormat(RequestedFormat());
   setMouseTracking(false);
   // The next stage of a list build runs once the frame that showed the last one is painted.
@@ -239,8 +272,15 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
     if (compiles) {
       // New lists: what their replay costs is known from the first frame that replays them.
       lastReplayMs_ = std::numeric_limits<double>::infinity();
-      // The frame that ends a build of large lists shows their quick stand-in: the next one draws them.
-      if (!building_ && deadline && !ListSteps(true).empty()) nextStep_.start();
+      // The frame that ends a build of large lists shows their quick stand-in: the next one draws
+      // them. The pictures that the frames after a camera change draw into are made now.
+      if (!building_ && deadline && !ListSteps(true).empty()) {
+        nextStep_.start();
+        if (keeping) {
+          kept_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+          quick_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+        }
+      }
     } else if (!building_) {
       lastReplayMs_ = std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();
     }
@@ -420,6 +460,12 @@ QString CGLViewWidget::ProgressText(double progress) {
 
 void CGLViewWidget::paintGL() {
   if (offscreen) return;
+  using Clock = StagedList::Clock;
+  const auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  FrameTimes t;
+  t.start = Clock::now();
   GfxView().PrepareCamera();
   FetchSettings();
   if (!Gl()) return;
@@ -433,10 +479,22 @@ void CGLViewWidget::paintGL() {
     g->Enable(gl::Lighting);
     g->Enable(gl::DepthTest);
   }
+  const auto camera = Clock::now();
+  t.camera = ms(t.start, camera);
   RenderFrame(buildBudgetMs > 0 ? &deadline : nullptr, true);
   EndNativeFrame();
   painter.endNativePainting();
+  if (timeFrames) context()->functions()->glFinish();
+  const auto lists = Clock::now();
+  t.lists = ms(camera, lists);
   if (GfxView().displaySettings) PaintTexts(painter, width(), height());
+  if (timeFrames) {
+    painter.beginNativePainting();
+    context()->functions()->glFinish();
+    painter.endNativePainting();
+  }
+  const auto texts = Clock::now();
+  t.texts = ms(lists, texts);
   if (building_) {
     // The build goes on in the next frame; this one says how far it is.
     const ColourRef bg = ViewBackgroundColour;
@@ -447,6 +505,12 @@ void CGLViewWidget::paintGL() {
     nextStep_.start();
   }
   GfxView().DrawOverlay(painter);
+  painter.end();
+  if (timeFrames) context()->functions()->glFinish();
+  t.end = Clock::now();
+  t.overlay = ms(texts, t.end);
+  t.total = ms(t.start, t.end);
+  lastFrame = t;
 }
 
 QImage CGLViewWidget::RenderOffscreenImage(QSize size, int quality, ColourRef background) {

@@ -236,12 +236,24 @@ Overlay COpenGLView::BuildOverlay() const {
 
 void COpenGLView::PaintOverlay(QPainter& painter, const Overlay& overlay) const {
   painter.save();
-  for (const OverlayLine& l : overlay.lines) {
+  // Lines in a row with the same pen go to the painter together: one stroke for each sixteen of
+  // them instead of one each, the same pixels (a dashed line still goes alone, its pattern
+  // starting at its own end).
+  std::vector<QLineF> run;
+  for (std::size_t i = 0; i < overlay.lines.size();) {
+    const OverlayLine& l = overlay.lines[i];
     QPen pen(ToQColor(l.colour));
     pen.setWidthF(l.width);
     if (l.dashed) pen.setDashPattern({4.0, 4.0});
     painter.setPen(pen);
-    painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+    run.clear();
+    do {
+      const OverlayLine& m = overlay.lines[i];
+      run.emplace_back(m.x1, m.y1, m.x2, m.y2);
+      ++i;
+    } while (!l.dashed && i < overlay.lines.size() && overlay.lines[i].colour == l.colour &&
+             overlay.lines[i].width == l.width && !overlay.lines[i].dashed);
+    painter.drawLines(run.data(), static_cast<int>(run.size()));
   }
   const QFont font = LabelFont();
   painter.setFont(font);

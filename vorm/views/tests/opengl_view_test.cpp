@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
 #include <QPrinter>
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "talvtest/temp_dir.hpp"
 #include "view_snapshot.hpp"
 #include "uiviews/gl_recorder.hpp"
+#include "uiwidgets/picture_checks.hpp"
 #include "views_fixture.hpp"
 #include "vormviews/view3d_overlay.hpp"
 
@@ -380,6 +383,55 @@ TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) 
     for (int x = 0; x < image.width(); x += 4)
       if (image.pixelColor(x, y) != QColor(0, 0, 0)) ++drawn;
   EXPECT_GT(drawn, 100);
+}
+
+// The overlay's lines go to the painter in runs of one pen: on the GL paint engine the picture is
+// that of drawing them one at a time, for a run longer than the painter's batch of sixteen that
+// crosses itself, dashed lines, and a pen that comes back after others.
+TEST_F(View3DTest, OverlayLinesDrawnInRunsOfOnePenGiveThePictureOfDrawingThemOneAtATime) {
+  COpenGLView view;
+  if (!HasGl(view)) GTEST_SKIP() << "no OpenGL context";
+  const uilib::ColourRef red = uilib::MakeRgb(255, 0, 0), green = uilib::MakeRgb(0, 255, 0);
+  vormviews::Overlay overlay;
+  for (int k = 0; k < 40; ++k) overlay.lines.push_back({10.0 + 3 * k, 10.0, 150.0 - 2 * k, 90.0 + 0.5 * k, red, 2.0f});
+  overlay.lines.push_back({0.0, 50.0, 200.0, 50.0, green});
+  overlay.lines.push_back({0.0, 60.0, 200.0, 70.0, green, 1.0f, true});
+  overlay.lines.push_back({0.0, 80.0, 200.0, 60.0, green, 1.0f, true});
+  overlay.lines.push_back({20.0, 0.0, 25.0, 150.0, red, 2.0f});
+  overlay.lines.push_back({30.5, 5.25, 180.75, 140.5, red, 3.0f});
+  const auto paint = [&](bool oneAtATime) {
+    view.makeCurrent();
+    QOpenGLFramebufferObject fbo(200, 150);
+    QImage image;
+    if (fbo.bind()) {
+      QOpenGLPaintDevice device(200, 150);
+      QPainter painter(&device);
+      painter.fillRect(0, 0, 200, 150, Qt::black);
+      if (!oneAtATime) {
+        view.PaintOverlay(painter, overlay);
+      } else {
+        for (const vormviews::OverlayLine& l : overlay.lines) {
+          QPen pen(vormviews::ToQColor(l.colour));
+          pen.setWidthF(l.width);
+          if (l.dashed) pen.setDashPattern({4.0, 4.0});
+          painter.setPen(pen);
+          painter.drawLine(QPointF(l.x1, l.y1), QPointF(l.x2, l.y2));
+        }
+      }
+      painter.end();
+      image = fbo.toImage();
+    }
+    view.doneCurrent();
+    return image;
+  };
+  const QImage together = paint(false), oneByOne = paint(true);
+  ASSERT_FALSE(together.isNull());
+  ASSERT_EQ(together.size(), oneByOne.size());
+  EXPECT_EQ(uilib::dlgtest::DifferingPixels(together, oneByOne), 0);
+  int redPixels = 0;
+  for (int y = 0; y < together.height(); ++y)
+    for (int x = 0; x < together.width(); ++x) redPixels += together.pixelColor(x, y) == QColor(255, 0, 0);
+  EXPECT_GT(redPixels, 1000);
 }
 
 }  // namespace

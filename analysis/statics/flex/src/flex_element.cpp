@@ -339,6 +339,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   }
 
   D.d.fill(0);
+  F.moved_d_held = false;
   bool took_cold = false;
   for (i32 ilc = 1; ilc <= N; ++ilc) {
     const i32 LIS = ILB(S, ilc, p);
@@ -354,7 +355,9 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       took_cold = true;
     }
     for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = cold[i];
+    std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     if (first) D.ds.fill(0);
+    else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
     else RDFLX(IADS1, D.ds);
 
     if (class1_pipe) {
@@ -372,8 +375,22 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
           }
-          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp);
-          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          // The straight's flexibility about the origin and its end movements are those of an
+          // earlier load case of the same section factors, formed (and the flexibility moved) by
+          // the same operations on the same values.
+          const bool same = F.moved_d_held && std::memcmp(&F.moved_shf, &f.shf, sizeof f.shf) == 0;
+          if (same) {
+            copy_doubles(D.d.data(), F.moved_d.data(), 36);
+            copy_doubles(D.def.data(), F.formed_def.data(), 36);
+          }
+          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, !same);
+          if (!same) copy_doubles(F.formed_def.data(), D.def.data(), 36);
+          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same);
+          if (!same) {
+            copy_doubles(F.moved_d.data(), D.d.data(), 36);
+            F.moved_shf = f.shf;
+            F.moved_d_held = true;
+          }
           break;
         }
         case 2: {
@@ -412,7 +429,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     }
 
     if (ilc == 1 || type == 2 || type == 6 || (type == 1 && S.D.ADRES2.flxlcd)) STORE2(S, F, 1);
-    STORE2(S, F, 2, IADS1);
+    pack_flex(D.ds, held.data());
     STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {
       S.D.NLINE += 10;
@@ -427,6 +444,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       }
     }
   }
+  F.branch_flex_held = true;
   if (took_cold) F.NRCPULL = 0;
 }
 

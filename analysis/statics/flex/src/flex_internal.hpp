@@ -9,9 +9,10 @@ namespace statics::flex::detail {
 // Paged-file and direct-access numbers of the phase's files.
 inline constexpr int kUnitDa1 = 7;
 
-// STORE2 kinds: 1 element flexibility at npos2, 2 branch flexibility at `address`, 3 element
-// load data at npos3.
-void STORE2(Statics& S, TALS53& F, int kind, i32 address = 0);
+// STORE2 kinds: 1 element flexibility at npos2, 3 element load data at npos3. The branch
+// flexibility of each load case (the sum so far) stays in TALS53::branch_flex while the branch
+// is formed and is written once at its end (SETFLX).
+void STORE2(Statics& S, TALS53& F, int kind);
 
 // Section factors and, for bends and mitres, the flexibility factors of load case ilc; the
 // factors used are written back into the element's record of the results file.

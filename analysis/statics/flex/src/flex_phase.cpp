@@ -196,22 +196,13 @@ std::string e16(const std::string& head, const double* v, int n) {
   return l;
 }
 
-void STORE2(Statics& S, TALS53& F, int kind, i32 address) {
+void STORE2(Statics& S, TALS53& F, int kind) {
   auto& A2 = S.D.ADRES2;
-  double v[21];
-  auto pack = [&](const Mat6& m) {  // the upper triangle by rows; (i, j) at i + 6 j from 0
-    const double* d = m.data();
-    int n = 0;
-    for (int i = 0; i < 6; ++i)
-      for (int j = i; j < 6; ++j) v[n++] = d[i + 6 * j];
-  };
   if (kind == 1) {
-    pack(F.DBL.d);
+    double v[21];
+    pack_flex(F.DBL.d, v);
     VIRTUAL_ARRAYS::PUTVA(A2.npos2, v, 42, kVaSv2);
     A2.npos2 += 42;
-  } else if (kind == 2) {
-    pack(F.DBL.ds);
-    VIRTUAL_ARRAYS::PUTVA(address, v, 42, kVaSv2);
   } else {
     double w[18];
     for (int j = 0; j < 6; ++j) w[j] = F.DBL.wpp[static_cast<std::size_t>(j)];
@@ -255,6 +246,8 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     read_tee(S, F, 2, F.TP2);
   }
   const i32 numpp = S.D.BRANDS.numpp;
+  F.branch_flex.resize(static_cast<std::size_t>(N));
+  F.branch_flex_held = false;
   for (i32 j = 1; j <= numpp; ++j) {
     S.D.EL.inp = S.D.BRANDS.ibno < 0 ? numpp - j + 1 : j;
     GETELM(S, F);
@@ -263,6 +256,11 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     if (class1 && t == 1 && (S.D.EL.inp == 1 || S.D.EL.inp == numpp)) prepare_branch_pipe(S, F);
     FLX5A(S, F, p);
   }
+  // The branch flexibilities as the last piece left them, the records each piece wrote before.
+  if (F.branch_flex_held)
+    for (i32 ilc = 1; ilc <= N; ++ilc)
+      VIRTUAL_ARRAYS::PUTVA(S.D.ADRES2.npos1 + 42 * (ilc - 1), F.branch_flex[static_cast<std::size_t>(ilc - 1)].data(), 42,
+                            kVaSv2);
   for (i32 ilc = 1; ilc <= N; ++ilc)
     for (int j = 1; j <= 6; ++j) F.W(j, ilc) = -F.W(j, ilc);
   if (S.D.OVLA.imin == 1)

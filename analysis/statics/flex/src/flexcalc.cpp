@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace statics::flex {
@@ -207,30 +208,33 @@ FactorResult flexibility_factors(const FactorInput& in, bool warned) {
 // Straight element.
 
 void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
-           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
-  def.fill(0);
-  d.fill(0);
-  double* const dm = d.data();
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+           bool form) {
   const double L3 = L * L * L;
   const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
                D55 = shf.bfac * L;
-  for (int i = 1; i <= 3; ++i)
-    for (int j = i; j <= 3; ++j) {
-      const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
-      m6(dm, i, j) = (D11 - D22) * aa;
-      m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
+  if (form) {
+    def.fill(0);
+    d.fill(0);
+    double* const dm = d.data();
+    for (int i = 1; i <= 3; ++i)
+      for (int j = i; j <= 3; ++j) {
+        const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
+        m6(dm, i, j) = (D11 - D22) * aa;
+        m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
+      }
+    for (int i = 1; i <= 3; ++i) {
+      m6(dm, i, i) += D22;
+      m6(dm, i + 3, i + 3) += D55;
     }
-  for (int i = 1; i <= 3; ++i) {
-    m6(dm, i, i) += D22;
-    m6(dm, i + 3, i + 3) += D55;
+    symmetrise(d);
   }
-  symmetrise(d);
   if (!ls.on) return;
 
   double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
   const bool vertical = std::fabs(A[1]) >= 0.999999f;
-  for (i32 I = ls.I1; I <= ls.I2; ++I) {
+  for (i32 I = ls.I1; form && I <= ls.I2; ++I) {
     if (vertical) {
       d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
       d236(dv, I, 2, 2) = 0.5 * L * D11;
@@ -398,11 +402,14 @@ void brosp_full(double* d, const double (&Am)[6][6]) {
 }
 
 // True when F's elements and the offsets are below 10^100 in magnitude (so not infinite or NaN):
-// no sum of BROSP's products can then overflow, the first's being below 3 10^200.
+// no sum of BROSP's products can then overflow, the first's being below 3 10^200. The magnitudes
+// are summed in four runs side by side; any order of the sums decides alike, since a computed sum
+// lies within 39 roundings of the exact one, and near the bound both paths give the same bits.
 bool moderate(const double* d, double X, double Y, double Z) {
-  double s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
-  for (int i = 0; i < 36; ++i) s += std::fabs(d[i]);
-  return s < 1e100;
+  double s[4] = {std::fabs(X), std::fabs(Y), std::fabs(Z), 0.0};
+  for (int i = 0; i < 36; i += 4)
+    for (int j = 0; j < 4; ++j) s[j] += std::fabs(d[i + j]);
+  return (s[0] + s[1]) + (s[2] + s[3]) < 1e100;
 }
 }  // namespace
 
@@ -410,12 +417,12 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
   double* d = m.data();
   symmetrise6(d);
   // A = [[I, 0], [-S(r), I]], result A^T F A.
-  double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
-  double Am[6][6] = {{0}};
-  for (int i = 0; i < 6; ++i) Am[i][i] = 1;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
   if (!moderate(d, X, Y, Z)) {
+    double S[3][3] = {{0, -Z, Y}, {Z, 0, -X}, {-Y, X, 0}};
+    double Am[6][6] = {{0}};
+    for (int i = 0; i < 6; ++i) Am[i][i] = 1;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
     brosp_full(d, Am);
     symmetrise6(d);
     return;
@@ -423,20 +430,24 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
   // The sums of the full products without their terms of a zero element of A, in the same order:
   // a finite value times a zero is a zero, and a sum that starts from +0 is never -0, so adding
   // such a term changes nothing. A's zeros are those of its form (the diagonal of -S(r) among
-  // them); the offsets' components stay in their terms even when zero. FA by columns.
+  // them); the offsets' components stay in their terms even when zero. A's ones are left out of
+  // their products (a finite value times one is itself), and its elements of -S(r) are the
+  // offsets, negated or not: A(4, 1) = -Z, A(5, 1) = Y, A(3, 2) = Z, A(5, 2) = -X, A(3, 3) = -Y,
+  // A(4, 3) = X counted from 0 in the rows of -S(r). FA by columns.
+  const double mX = -X, mY = -Y, mZ = -Z;
   double FA[6][6];  // FA[j][i]: element (i, j)
   const double* col[6];
   for (int k = 0; k < 6; ++k) col[k] = d + 6 * k;
-  for (int i = 0; i < 6; ++i) FA[0][i] = 0.0 + col[0][i] * Am[0][0] + col[4][i] * Am[4][0] + col[5][i] * Am[5][0];
-  for (int i = 0; i < 6; ++i) FA[1][i] = 0.0 + col[1][i] * Am[1][1] + col[3][i] * Am[3][1] + col[5][i] * Am[5][1];
-  for (int i = 0; i < 6; ++i) FA[2][i] = 0.0 + col[2][i] * Am[2][2] + col[3][i] * Am[3][2] + col[4][i] * Am[4][2];
+  for (int i = 0; i < 6; ++i) FA[0][i] = 0.0 + col[0][i] + col[4][i] * mZ + col[5][i] * Y;
+  for (int i = 0; i < 6; ++i) FA[1][i] = 0.0 + col[1][i] + col[3][i] * Z + col[5][i] * mX;
+  for (int i = 0; i < 6; ++i) FA[2][i] = 0.0 + col[2][i] + col[3][i] * mY + col[4][i] * X;
   for (int j = 3; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) FA[j][i] = 0.0 + col[j][i] * Am[j][j];
-  for (int j = 0; j < 6; ++j) d[0 + 6 * j] = 0.0 + Am[0][0] * FA[j][0] + Am[4][0] * FA[j][4] + Am[5][0] * FA[j][5];
-  for (int j = 1; j < 6; ++j) d[1 + 6 * j] = 0.0 + Am[1][1] * FA[j][1] + Am[3][1] * FA[j][3] + Am[5][1] * FA[j][5];
-  for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + Am[2][2] * FA[j][2] + Am[3][2] * FA[j][3] + Am[4][2] * FA[j][4];
+    for (int i = 0; i < 6; ++i) FA[j][i] = 0.0 + col[j][i];
+  for (int j = 0; j < 6; ++j) d[0 + 6 * j] = 0.0 + FA[j][0] + mZ * FA[j][4] + Y * FA[j][5];
+  for (int j = 1; j < 6; ++j) d[1 + 6 * j] = 0.0 + FA[j][1] + Z * FA[j][3] + mX * FA[j][5];
+  for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + FA[j][2] + mY * FA[j][3] + X * FA[j][4];
   for (int i = 3; i < 6; ++i)
-    for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + Am[i][i] * FA[j][i];
+    for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + FA[j][i];
   symmetrise6(d);
 }
 
@@ -633,11 +644,12 @@ namespace {
 // loops of known bounds.
 [[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
                                                     const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
-  double D[2 * 3 * 6] = {};  // the element's end movements of the active loads
-  const double* def = e.def.data();
+  // The element's end movements, of both loads: those of a load outside I1..I2 are moved and
+  // scaled with the others but never summed. Copied whole rather than cleared and copied in part:
+  // the clearing's string store cost more than the copy.
+  double D[2 * 3 * 6];
+  copy_doubles(D, e.def.data(), 36);
   for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    for (int k = 1; k <= 3; ++k)
-      for (int j = 1; j <= 6; ++j) d236(D, I, k, j) = d236(def, I, k, j);
     for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
     sym_times(e.ds, e.swpp, I, e.defs);
   }
@@ -654,7 +666,7 @@ namespace {
 }  // namespace
 
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W) {
+           const LoadSet& ls, double* SWS, double* W, bool moved) {
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
   } else if (ls.I1 == 1 && ls.I2 == 2) {
@@ -662,7 +674,7 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
   } else {
     accumulate_loads(e, G, swi, cv, ls, SWS, W);
   }
-  BROSP(e.d, G[0], G[1], G[2]);
+  if (!moved) BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();
   const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)

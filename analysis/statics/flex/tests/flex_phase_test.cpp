@@ -198,6 +198,39 @@ TEST_F(FlexPhase, StraightBranchIsTheCantilever) {
   EXPECT_NEAR(real8(l.npos3 + 36), 2.0, 1e-6);
 }
 
+// The branch flexibility of each load case sums all its pieces: a branch of n straights of 1 m,
+// run either way, is the cantilever of n metres about its free end, in every load case (the
+// end of A in reverse, of B forward); a sum that lost its last piece or took one case's for
+// another's would be the cantilever of n - 1 metres or of the wrong sign.
+TEST_F(FlexPhase, BranchFlexibilityIsThatOfAllItsPieces) {
+  struct Case {
+    int pieces;
+    bool reversed;
+  };
+  for (const Case c : {Case{2, false}, Case{3, false}, Case{3, true}}) {
+    const double n = c.pieces;
+    binmodel::Model m = c.reversed ? one_branch({0, 0, 0}, {n, 0, 0}, 47, 3) : one_branch({-n, 0, 0}, {0, 0, 0}, 47, 3);
+    if (c.reversed) m.branch_order = {-1};
+    m.branches[0].pieces.assign(static_cast<std::size_t>(c.pieces), piece(1000, 0, 0));
+    run(m);
+    const Tube T;
+    const double L = 1000 * n, sign = c.reversed ? -1 : 1;
+    for (int ilc = 1; ilc <= 3; ++ilc) {
+      const i32 adr = lookup(1).npos1 + 42 * (ilc - 1);
+      const std::string what = std::to_string(c.pieces) + (c.reversed ? " reversed" : "") + ", case " + std::to_string(ilc);
+      EXPECT_NEAR(packed(adr, 1, 1) / (L / T.A), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 2, 2) / (L * L * L / (3 * T.I) + T.shear(L)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 2, 6) / (sign * L * L / (2 * T.I)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 3, 5) / (-sign * L * L / (2 * T.I)), 1, 1e-5) << what;
+      EXPECT_NEAR(packed(adr, 6, 6) / (L / T.I), 1, 1e-5) << what;
+    }
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
+}
+
 // Under its own weight the free end, here at the origin to which the vectors are referred,
 // moves as the cantilever under a uniform load: w L^4 / (8 E I) + shear, rotation
 // w L^3 / (6 E I); the load sum is w L with the moment w L^2 / 2 about the origin.
@@ -215,6 +248,31 @@ TEST_F(FlexPhase, StraightBranchUnderItsWeight) {
   EXPECT_NEAR(W[5], w * L * L * L / (6 * E * T.I), 1e-5 * w * L * L * L / (6 * E * T.I));
   EXPECT_NEAR(F.SWS(2, 1), -w * L, 1e-7 * w * L);
   EXPECT_NEAR(F.SWS(6, 1), w * L * L / 2, 1e-7 * w * L * L);
+}
+
+// The weight in each load case with its own factor: every case's free-end movement and load sum
+// are the cantilever's of that case, also when the straights' flexibilities and end movements
+// are shared between the cases.
+TEST_F(FlexPhase, WeightInEveryLoadCaseWithItsFactor) {
+  binmodel::Model m = one_branch({-2, 0, 0}, {0, 0, 0}, 47, 3);
+  with_weight(m);
+  m.branches[0].pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+  const float factor[3] = {1.0f, 2.5f, 0.5f};
+  for (int k = 0; k < 3; ++k) {
+    m.branches[0].cases[static_cast<std::size_t>(k)].reli = 0;
+    m.branches[0].cases[static_cast<std::size_t>(k)].wefac = factor[k];
+  }
+  run(m);
+  const Tube T;
+  const double L = 2000, w = 0.2, E = 200000;
+  const double tip = w * std::pow(L, 4) / (8 * E * T.I) + w * T.shear(L) * L / (2 * E);
+  const auto W = da1(1);
+  for (int k = 0; k < 3; ++k) {
+    const double f = factor[k];
+    EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 1)], f * tip, 2e-5 * f * tip) << k + 1;
+    EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 5)], f * w * L * L * L / (6 * E * T.I), 1e-5 * f * w * L * L * L / (6 * E * T.I)) << k + 1;
+    EXPECT_NEAR(F.SWS(2, k + 1), -f * w * L, 1e-7 * f * w * L) << k + 1;
+  }
 }
 
 // Bend between two straights under B31.3 2004: the factors written back into the bend's record

@@ -30,15 +30,13 @@ class ModelReader {
   // per piece names the piece).
   template <class R, std::invocable W>
   void read(R& rec, const W& what) {
-    std::string why;
-    if (const int got = fetch(why)) fetch_failed(got, why, what());
-    try {
-      binmodel::decode(buf_, rec, std::string());
-    } catch (const rt::FormatError&) {
-      decode_failed(rec, what());
-    }
-    if (const int k = fields::first_out_of_range(rec))
-      fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
+    take<false>(rec, what);
+  }
+  // The same for a record of fixed size (no counted runs), read for every piece: its items are
+  // loaded straight from the bytes when the record holds them all; a shorter one fails as above.
+  template <class R, std::invocable W>
+  void read_fixed(R& rec, const W& what) {
+    take<true>(rec, what);
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
@@ -55,6 +53,23 @@ class ModelReader {
   // framed (`why` says how).
   int fetch(std::string& why);
   [[noreturn]] void fetch_failed(int got, const std::string& why, const std::string& what) const;
+  template <bool Fixed, class R, class W>
+  void take(R& rec, const W& what) {
+    std::string why;
+    if (const int got = fetch(why)) fetch_failed(got, why, what());
+    if constexpr (Fixed) {
+      if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
+      fields::ItemLoad(buf_.data()).item(rec);
+    } else {
+      try {
+        binmodel::decode(buf_, rec, std::string());
+      } catch (const rt::FormatError&) {
+        decode_failed(rec, what());
+      }
+    }
+    if (const int k = fields::first_out_of_range(rec))
+      fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
+  }
   // Decodes again under the record's name, for the message of a record too short for its items.
   template <class R>
   [[noreturn]] void decode_failed(R& rec, const std::string& what) const {
@@ -114,7 +129,16 @@ i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb
 // Word address in the .SV2 of the flexibility of piece INP for load vector ILC.
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 ilc);
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
+// A symmetric 6 x 6 flexibility as .SV2 holds it: its upper triangle by rows (21 values), and
+// the matrix made again from them (both triangles), as RDFLX reads it.
+void pack_flex(const rt::Array<double, 2>& flex, double v[21]);
+void unpack_flex(const double v[21], rt::Array<double, 2>& flex);
+// The element load data of piece np for load vector l (36 words at .SV2 npos3) into DBL.wpp and
+// DBL.swpp; read_element_loads reads those of all NRHV load vectors of the piece into v (18
+// doubles each, one read), and take_element_loads puts one of them into DBL as RETREV2 does.
 void RETREV2(Statics& S, i32 np, i32 l);
+void read_element_loads(i32 npos3, i32 nrhv, i32 np, double* v);
+void take_element_loads(Statics& S, const double v[18]);
 // The signed branch at position ISS of the branch order; BRANDS becomes its directory entry.
 void GETRBR(Statics& S, i32 iss, i32& irev);
 // The element record EL.inp of the branch record at ADRES.ofsold, with its end coordinates.

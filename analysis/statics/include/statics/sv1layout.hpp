@@ -240,6 +240,17 @@ std::vector<i32> to_words(const R& rec) {
   w.resize(n / 4);
   return w;
 }
+// The same into a caller's words, for a record written for every piece or branch: w holds at
+// least the record's whole words (a fixed-size record of at most W words); returns their count.
+template <class R, std::size_t W>
+std::size_t to_words(const R& rec, std::array<i32, W>& w) {
+  const std::size_t n = fields::encoded_size(rec);
+  if (n > 4 * W) throw std::logic_error("record of " + std::to_string(n) + " bytes for " + std::to_string(W) + " words");
+  char b[4 * W + 4];  // the encoding may end in a part word, which is dropped
+  fields::encode_to(rec, b);
+  std::memcpy(w.data(), b, n / 4 * 4);
+  return n / 4;
+}
 template <class R>
 void from_words(const i32* w, std::size_t n, R& rec, std::string_view what) {
   fields::decode(reinterpret_cast<const char*>(w), n * 4, rec, what);

@@ -71,7 +71,8 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     VIRTUAL_ARRAYS::GETVA(g10 + 3 * (n - 1) + 1, lab.data(), 2, kVaSv1);
     anchors.insert(std::string(lab.trimmed()));
   }
-  const char* coord_fmt = D.IUNO == 1 ? "(/5X,A8,2X,A8,2X,3F10.1,4X,4(I3,1X,A8,3X))" : "(/5X,A8,2X,A8,2X,3F10.0,4X,4(I3,1X,A8,3X))";
+  const int coord_decimals = D.IUNO == 1 ? 1 : 0;
+  std::string l;  // one listing line, kept from line to line
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
   while (adr < end) {
@@ -92,21 +93,32 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
       table_heading(S);
       D.NLINE += 4;
     }
-    std::vector<rt::Item> items = {lab, caption, G[0], G[1], G[2]};
+    // The lines as "(/5X,A8,2X,A8,2X,3F10.d,4X,4(I3,1X,A8,3X))" and "(59X,4(I3,1X,A8,3X))" write
+    // them, through the same edits: four ends to a line, nothing after the last end's label.
+    auto put_ends = [&](std::size_t& n) {
+      for (std::size_t m = 0; m < 4 && n < ends.size(); ++m, ++n) {
+        if (m > 0) l.append(3, ' ');
+        rt::append_i(l, std::abs(ends[n]), 3);
+        l += ' ';
+        rt::append_a(l, ends[n] > 0 ? "INITIAL " : "FINAL   ", 8);
+      }
+    };
+    S.line("");
+    l.assign(5, ' ');
+    rt::append_a(l, lab.view(), 8);
+    l.append(2, ' ');
+    rt::append_a(l, caption.view(), 8);
+    l.append(2, ' ');
+    for (double g : G) rt::append_f(l, g, 10, coord_decimals);
     std::size_t n = 0;
-    for (; n < ends.size() && n < 4; ++n) {
-      items.emplace_back(std::abs(ends[n]));
-      items.emplace_back(ends[n] > 0 ? "INITIAL " : "FINAL   ");
-    }
-    rt::write_format(kUnitListing, coord_fmt, items);
+    if (!ends.empty()) l.append(4, ' ');
+    put_ends(n);
+    S.line(l);
     D.NLINE += 2;
     while (n < ends.size()) {
-      std::vector<rt::Item> more;
-      for (std::size_t m = 0; m < 4 && n < ends.size(); ++m, ++n) {
-        more.emplace_back(std::abs(ends[n]));
-        more.emplace_back(ends[n] > 0 ? "INITIAL " : "FINAL   ");
-      }
-      rt::write_format(kUnitListing, "(59X,4(I3,1X,A8,3X))", more);
+      l.assign(59, ' ');
+      put_ends(n);
+      S.line(l);
       D.NLINE += 1;
     }
     const i32 fwd = head[1];

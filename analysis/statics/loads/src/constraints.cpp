@@ -50,6 +50,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   auto u2 = [](const UnitName& u) { return std::string(u.view().substr(0, 2)); };
   D.NLINE = 999;
   i32 nlun = 0;
+  std::string l;  // one listing line, kept from line to line
   for (i32 iq = 1; iq <= D.NQ; ++iq) {
     const i32 is = std::abs(L.ISQ(iq));
     i32 irev = 0;
@@ -92,21 +93,31 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
         L.DRURL(2, j) = static_cast<float>(L.DRURL(2, j) * fact);
         if (first) L.ISQ(iq) = -L.ISQ(iq);
       }
-      std::vector<rt::Item> items;
-      std::string fmt;
-      const UnitName letter(type_letter(type));
-      if (first && !dir.blank()) {
-        fmt = "(/14X,A8,A4,3X,A2,32X,A8,E13.4,3F11.4)";
-        items = {jnt, letter, std::string(dir.view().substr(0, 2)), S.A.NAME(lc)};
-      } else if (first) {
-        fmt = "(/14X,A8,A4,8X,3F9.5,2X,A8,E13.4,3F11.4)";
-        items = {jnt, letter, L.FQ(1, iq), L.FQ(2, iq), L.FQ(3, iq), S.A.NAME(lc)};
+      // The line as the format lists "(/14X,A8,A4,3X,A2,32X,A8,E13.4,3F11.4)" (first line, a
+      // direction named), "(/14X,A8,A4,8X,3F9.5,2X,A8,E13.4,3F11.4)" (first line, by cosines) and
+      // "(63X,A8,E13.4,3F11.4)" write it, through the same edits: the k values, nothing after them.
+      if (first) S.line("");
+      l.clear();
+      if (first) {
+        l.append(14, ' ');
+        rt::append_a(l, jnt.view(), 8);
+        rt::append_a(l, UnitName(type_letter(type)).view(), 4);
+        if (!dir.blank()) {
+          l.append(3, ' ');
+          rt::append_a(l, dir.view().substr(0, 2), 2);
+          l.append(32, ' ');
+        } else {
+          l.append(8, ' ');
+          for (int c = 1; c <= 3; ++c) rt::append_f(l, L.FQ(c, iq), 9, 5);
+          l.append(2, ' ');
+        }
       } else {
-        fmt = "(63X,A8,E13.4,3F11.4)";
-        items = {S.A.NAME(lc)};
+        l.append(63, ' ');
       }
-      for (int i = 0; i < k; ++i) items.emplace_back(d1[i]);
-      rt::write_format(kUnitListing, fmt, items);
+      rt::append_a(l, S.A.NAME(lc).view(), 8);
+      rt::append_e(l, d1[0], 13, 4);
+      for (int i = 1; i < k; ++i) rt::append_f(l, d1[i], 11, 4);
+      S.line(l);
       first = false;
     }
     const i32 adr = D.ADRES.lay.iadr1[sv1::kConstraints] + 3 * (iq - 1);

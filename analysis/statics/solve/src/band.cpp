@@ -20,13 +20,8 @@ void BandMatrix::reset(i32 n, i32 m) {
   a_.assign(static_cast<std::size_t>(pos), 0.0);
 }
 
-double& BandMatrix::at(i32 i, i32 j) { return a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)] + (j - i))]; }
-double BandMatrix::at(i32 i, i32 j) const { return a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)] + (j - i))]; }
-
-void BandMatrix::add(i32 i, i32 j, double v) {
-  if (i < 1 || i > n_ || j < i || j > n_ || j - i >= m_)
-    throw std::logic_error("band matrix: coefficient (" + std::to_string(i) + ", " + std::to_string(j) + ") outside the band");
-  at(i, j) += v;
+void BandMatrix::outside_band(i32 i, i32 j) {
+  throw std::logic_error("band matrix: coefficient (" + std::to_string(i) + ", " + std::to_string(j) + ") outside the band");
 }
 
 std::span<const double> BandMatrix::row(i32 i) const {

@@ -148,13 +148,17 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   return W;
 }
 
-void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head) {
+i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held, double* loads) {
   if (head) {
     S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
     RETREV(S, W.irev);
+    if (loads != nullptr) read_element_loads(S.D.ADRES2.npos3, S.D.NRHV, k, loads);
   }
-  RDFLX(IAD2(S, W.nes, k, W.numpp, L), S.D.DBL.d);
-  RETREV2(S, k, L);
+  const i32 adr = IAD2(S, W.nes, k, W.numpp, L);
+  if (adr != held) RDFLX(adr, S.D.DBL.d);
+  if (loads != nullptr) take_element_loads(S, loads + 18 * (L - 1));
+  else RETREV2(S, k, L);
+  return adr;
 }
 
 void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]) {

@@ -88,8 +88,12 @@ struct BranchWalk {
 };
 BranchWalk begin_branch(Statics& S, i32 p);
 // Fetches piece k (walking order) of the branch: EL with its end coordinates, DBL.d of load
-// vector L, DBL.wpp and DBL.swpp.
-void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head);
+// vector L, DBL.wpp and DBL.swpp. Returns the address of the flexibility now in DBL.d; `held`
+// names the one DBL.d holds already (0: none), which is not read again: a piece outside the set
+// of .SV2 has one flexibility for all load vectors. With `loads` (18 NRHV doubles) the element
+// load data of all load vectors are read into it with the head, and later fetches of the same
+// piece take theirs from it.
+i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held = 0, double* loads = nullptr);
 // Subtracts the piece's distributed loads of load vector L from the force f (DBL.swpp).
 void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]);
 // d = ym D f + wpp added to u.

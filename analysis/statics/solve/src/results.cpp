@@ -496,6 +496,7 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
   if (D.OVLA.imin == 1) S.HEADER();
   SA.DEF.resize(6, D.NBRAN * N);
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
+  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     const BranchWalk W = begin_branch(S, p);
     const i32 ibno = std::abs(D.BRANDS.ibno);
@@ -507,9 +508,10 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {
+      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
-        fetch_piece(S, W, k, L, L == 1);
+        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
         // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
         double* const io = &IO(1, L);
         double* const iof = &IOF(1, L);
@@ -607,7 +609,9 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
-      const i32 ipp = word(rec + 1, kVaSv1), ippty = word(rec + 2, kVaSv1);
+      i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
+      VIRTUAL_ARRAYS::GETVA(rec + 1, kind, 2, kVaSv1);
+      const i32 ipp = kind[0], ippty = kind[1];
       VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def.data(), 12 * (N + nd), kVaSv1);
       auto values = [&](i32 v, int o) {
         const float* x = def.data() + 12 * (v - 1) + o;

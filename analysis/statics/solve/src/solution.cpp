@@ -241,12 +241,9 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       out(S, l);
     }
   }
-  rt::rewind(kUnitTm1);
-  for (i32 i = 1; i <= D.NORD; ++i) {
-    const auto row = A.row(i);
-    rt::write_record(kUnitTm1, row.data(), row.size() * sizeof(double));
-  }
-  rt::rewind(kUnitTm1);
+  // Kept for the refinement (the factor replaces A); the storage stays from load case to load
+  // case.
+  SA.assembled = A.coefficients();
 }
 
 namespace {
@@ -264,30 +261,10 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
   double tol = 0.0002;
   if (D.IUNO == 1) tol *= 0.01;
   if (D.IUNO == 3) tol *= 0.1;
-  // The assembled rows, read back from .TM1 in the first cycle and kept for the others: row i
-  // (min(n - i + 1, NBWID) values) starts at first[i - 1] of `rows`.
-  std::vector<double> rows;
-  std::vector<std::size_t> first;
-  std::vector<char> buf;
+  // The assembled rows as MATRIX kept them, in the factor's layout (row u from MPOSA(u)).
+  const std::vector<i32>& mposa = SA.A.mposa();
   auto row_of = [&](i32 u) -> std::span<const double> {
-    if (u == 1 && first.empty()) {
-      first.resize(static_cast<std::size_t>(n) + 1);
-      for (i32 i = 1; i <= n; ++i)
-        first[static_cast<std::size_t>(i)] = first[static_cast<std::size_t>(i - 1)] +
-                                             static_cast<std::size_t>(std::min(n - i + 1, D.NBWID));
-      rows.resize(first[static_cast<std::size_t>(n)]);
-      rt::rewind(kUnitTm1);
-      for (i32 i = 1; i <= n; ++i) {
-        if (!rt::read_record(kUnitTm1, buf)) throw rt::IoError("the system matrix scratch file ends early");
-        const std::size_t at = first[static_cast<std::size_t>(i - 1)];
-        const std::size_t len = first[static_cast<std::size_t>(i)] - at;
-        if (buf.size() < len * sizeof(double)) throw rt::IoError("a row of the system matrix scratch file is short");
-        std::memcpy(rows.data() + at, buf.data(), len * sizeof(double));
-      }
-      rt::rewind(kUnitTm1);
-    }
-    const std::size_t at = first[static_cast<std::size_t>(u - 1)];
-    return {rows.data() + at, first[static_cast<std::size_t>(u)] - at};
+    return {SA.assembled.data() + mposa[static_cast<std::size_t>(u)], static_cast<std::size_t>(SA.A.row_length(u))};
   };
   const RefineResult rr = refine(row_of, SA.A, SA.B, SA.X, SA.RES, tol);
   for (double x : SA.X)
@@ -368,6 +345,7 @@ void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     if (D.NPATH != 0) MATRIX(S, LA, SA, L);
     SOLVE(S, LA, SA, L);
   }
+  std::vector<double>().swap(SA.assembled);  // its memory goes to the phases after the solution
   D.ADRES3.ipva3 = 1;
   rt::rewind(kUnitTm5);
 }

@@ -13,7 +13,8 @@
 //
 // Sequential files behave as records on tape: a write makes the record written the last one of
 // the file (whatever followed it is cut off), so an existing file opened with status Unknown and
-// written from the start is overwritten. Writes are buffered and reach the disk at close (also at
+// written from the start is overwritten. Writes are buffered (in transfers that end at multiples of
+// 64 KB of the file, wherever writing began) and reach the disk at close (also at
 // program exit, when the table closes what is still open); a file should be open on one unit at a
 // time, as another unit sees those writes only after the close. The record length is not used
 // by sequential units.
@@ -30,25 +31,29 @@
 // appending after it keeps the last record); at the start of the file it does nothing. Formatted
 // units have no backspace (IoError).
 //
-// Direct-access units hold records of `recl` bytes, counted from 1, kept on the disk and, below
-// the caller's own caches (the paged file above keeps one), in a record store in memory: blocks
-// of up to 64 KB of consecutive records of one unit, all units' blocks together at most 16 MB
+// Direct-access units hold records of `recl` bytes, counted from 1, kept on the disk and, below the
+// caller's own caches (the paged file above keeps one), in a record store in memory: blocks of up
+// to 64 KB of consecutive records of one unit, all units' blocks together at most 16 MB
 // (set_direct_store_limit). read_direct answers a record that the store holds from it; any other
 // record of the file is read from the disk with the records of its block that the store lacks, in
-// one transfer, and kept. write_direct_gathered (for a caller that writes whole records in the
-// order its own cache gives them up, such as the paged file's write-backs) puts the record in the
-// store only; it reaches the disk when its block leaves the store, at flush_direct, before any
-// other write of the unit and at close (a unit deleted at close writes nothing). When a new block
-// needs the room, the block without pending records used longest ago leaves while such blocks
-// hold a quarter of the bound or no block has pending records, else the one with pending records
-// used longest ago, written together with the pending records of the blocks that follow it.
-// Writes go in runs: the held records that follow each other, from a pending record to the last
-// one before a record not held, short stretches of records already on the disk between them
-// included, in transfers that end at multiples of 64 KB of the file. A plain write_direct writes its record at once, after the
-// unit's pending records; a write of part of a record is always plain. Whatever reads the file
-// other than through read_direct (another descriptor, the file's size) calls flush_direct first;
-// a file is written through one unit at a time (a unit does not see writes made through another
-// descriptor to records it holds).
+// one transfer, and kept; when the block before it is held (a pass reading up through the file) and
+// the store holds nothing of the next block, that block is read in the same transfer.
+// write_direct_gathered (for a caller that writes whole records in the order its own cache gives
+// them up, such as the paged file's write-backs) puts the record in the store only; it reaches the
+// disk when its block leaves the store, at flush_direct, before any other write of the unit and at
+// close (a unit deleted at close writes nothing). When a new block needs the room, the block
+// without pending records used longest ago leaves while such blocks hold a quarter of the bound or
+// no block has pending records, else the one with pending records used longest ago, written
+// together with the pending records of the blocks that follow it. Writes go in runs: the held
+// records that follow each other, from a pending record to the last one before a record not held,
+// short stretches of records already on the disk between them included, in transfers that end at
+// multiples of 256 KB of the file; a block whose pending records would take four transfers or more
+// first reads the records it lacks between them from the disk (one transfer, which leaves the
+// pending records as they are), so that it goes in one. A plain write_direct writes its record at
+// once, after the unit's pending records; a write of part of a record is always plain. Whatever
+// reads the file other than through read_direct (another descriptor, the file's size) calls
+// flush_direct first; a file is written through one unit at a time (a unit does not see writes made
+// through another descriptor to records it holds).
 // read_direct returns false when the read fails: unit not open for direct access, record number
 // below 1, more bytes asked than the record length, or the record not (completely) in the file --
 // reading past the end counts as a failure here. write_direct extends the file as needed; records

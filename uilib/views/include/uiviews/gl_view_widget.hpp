@@ -85,6 +85,19 @@ class CGLViewWidget : public QOpenGLWidget, public CBaseGLView {
   // The lists' picture of the current camera is being drawn over several frames.
   bool Refining() const { return refine_.active; }
 
+  // Where the last frame painted on screen spent its time (milliseconds), for the benchmarks.
+  // With `timeFrames` each GL phase is waited for (glFinish) so that its time is its own.
+  struct FrameTimes {
+    double camera = 0.0;   // the camera, the settings and the painter made ready
+    double lists = 0.0;    // the lists, their kept picture or the quick lists, and the marker
+    double texts = 0.0;    // the texts over the frame
+    double overlay = 0.0;  // the progress text and the overlay
+    double total = 0.0;
+    StagedList::Clock::time_point start, end;
+  };
+  bool timeFrames = false;
+  FrameTimes lastFrame;
+
  protected:
   // What each program's view gives.
   virtual CGfxView& GfxView() = 0;

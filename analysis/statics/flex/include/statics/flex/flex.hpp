@@ -76,6 +76,16 @@ struct TALS53 {
   TPIECE_TYPE TP1, TP2;
   BRANCH_FLEX_TYPE FTEE;
   LOOKUP_NVA2_TYPE LOOKUP;
+  // The branch flexibility of each load case after the pieces formed so far, as .SV2 holds it
+  // (npos1 + 42 (ilc - 1)); held once the branch's first piece is formed.
+  std::vector<std::array<double, 21>> branch_flex;
+  bool branch_flex_held = false;
+  // A straight's flexibility moved to the origin and its end movements (def as formed) in a load
+  // case of the current piece, with the section factors they were formed from (they depend on
+  // nothing else of the load case).
+  std::array<double, 36> moved_d{}, formed_def{};
+  SHAPEFACT_T moved_shf;
+  bool moved_d_held = false;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
 };
 

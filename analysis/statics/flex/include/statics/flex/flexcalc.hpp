@@ -9,7 +9,9 @@
 // the far end's rigid frame that lies at the element's reference point.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "rt/array.hpp"
 
@@ -23,6 +25,15 @@ using F3 = std::array<float, 3>;
 
 Mat6 zero6();
 Def zero_def();
+
+// n doubles copied by the C library's memcpy. For the 36 of a matrix or of the end movements the
+// compiler, knowing the size, would copy with a string instruction, whose start-up costs more
+// than the library's vector copy; the size is hidden from it.
+inline void copy_doubles(double* to, const double* from, std::size_t n) {
+  std::size_t bytes = n * sizeof(double);
+  asm("" : "+r"(bytes));
+  std::memcpy(to, from, bytes);
+}
 
 // Distributed loads of the model: present when `on`, then loads I1..I2 are active.
 struct LoadSet {
@@ -70,9 +81,11 @@ FactorResult flexibility_factors(const FactorInput& in, bool warned);
 
 // Straight element about its midpoint G, unit axis A, length L: flexibility into d, and with
 // distributed loads the end movements into def and the resultants into swpp (forces of both
-// loads, moments about the origin of the active ones).
+// loads, moments about the origin of the active ones). With `form` false d and def are left as
+// they are (the caller has them from the same axis, length and factors) and only swpp is made.
 void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
-           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp);
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+           bool form = true);
 
 // Bend geometry for FLXBE: angle psi, its cosine and sine, cosine and sine of half the angle.
 struct BendAngles {
@@ -147,9 +160,10 @@ struct COMPEL_DATA_T {
 };
 
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
-// are the branch's columns of the load case.
+// are the branch's columns of the load case. e.d is moved to the origin (BROSP) unless `moved`
+// says it is so already.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W);
+           const LoadSet& ls, double* SWS, double* W, bool moved = false);
 // Adds one piece with reference point G of a compound element to the branch and to cd.
 void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,
             const CaseValues& cv, const LoadSet& ls, double* SWS, double* W);

@@ -37,13 +37,20 @@ class BandMatrix {
   // Coefficients stored for row i.
   i32 row_length(i32 i) const { return std::min(n_ - i + 1, m_); }
   // Coefficient (i, j), j >= i, within the band.
-  double& at(i32 i, i32 j);
-  double at(i32 i, i32 j) const;
-  // Adds v at (i, j); j < i or a column outside the band throws std::logic_error.
-  void add(i32 i, i32 j, double v);
+  double& at(i32 i, i32 j) { return a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)] + (j - i))]; }
+  double at(i32 i, i32 j) const { return a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)] + (j - i))]; }
+  // Adds v at (i, j); j < i or a column outside the band throws std::logic_error. Inline, called
+  // for every coefficient of the assembly; the message is made out of line.
+  void add(i32 i, i32 j, double v) {
+    if (i < 1 || i > n_ || j < i || j > n_ || j - i >= m_) [[unlikely]]
+      outside_band(i, j);
+    at(i, j) += v;
+  }
   std::span<const double> row(i32 i) const;
   std::span<double> row(i32 i);
   const std::vector<i32>& mposa() const { return mposa_; }
+  // The whole band, row after row (row i from mposa()[i]).
+  const std::vector<double>& coefficients() const { return a_; }
 
   // Symmetric elimination in the band without pivoting; the factor replaces the band. Throws
   // SingularSystem when a pivot is not positive (relative to the row's own diagonal) or not
@@ -53,6 +60,7 @@ class BandMatrix {
   void solve(std::vector<double>& x) const;
 
  private:
+  [[noreturn, gnu::noinline, gnu::cold]] static void outside_band(i32 i, i32 j);
   i32 n_ = 0, m_ = 0;
   std::vector<i32> mposa_;
   std::vector<double> a_;

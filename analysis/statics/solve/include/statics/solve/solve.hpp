@@ -28,6 +28,7 @@ struct SolveArrays {
   PathSet P;                       // paths of the current pass: members, LSQ, IZT and the sizes
   std::vector<std::vector<std::pair<i32, i32>>> through;   // per branch: (path, incidence)
   BandMatrix A;                    // A_SYS with MPOSA
+  std::vector<double> assembled;   // A's band as MATRIX assembled it, before the factor replaces it
   std::vector<double> B, X, RES;   // B_SYS, X_SYS, RES_SYS
   rt::Array<float> DELT;           // (NQ) constraint movements of the load vector being formed
   Fordis FD;                       // work array of the constraint update
