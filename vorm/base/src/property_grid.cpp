@@ -131,7 +131,10 @@ void CPropertyItem::Refresh() {
   tree_item_->setToolTip(0, Q(description_));
   Qt::ItemFlags flags = Qt::ItemIsSelectable;
   if (enabled_) flags |= Qt::ItemIsEnabled;
-  tree_item_->setFlags(flags);
+  // Setting the flags repaints the row even when they are the same (the texts and colours are
+  // compared by the tree item itself), and the Model Data pane shows its values again after
+  // every turn of the view.
+  if (tree_item_->flags() != flags) tree_item_->setFlags(flags);
 }
 
 // ---- SColorProperty, SButtonProperty

@@ -8,11 +8,13 @@
 #include <QMenuBar>
 #include <QLabel>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include "plat/settings.hpp"
 #include <QToolBar>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <limits>
@@ -54,6 +56,36 @@
 namespace vormshell {
 
 namespace {
+
+// A status pane of fixed size. A label that may change size makes the status bar lay itself out
+// and repaint whole on every new text, and Qt then composes and uploads the bounding box of the
+// view and the whole bar; a fixed label repaints only itself. It is as wide as its widest sample
+// text, grows for a wider text (a long coordinate) and keeps that width; it is as high as the
+// bar's row (the size grip sets it), as the bar's layout made the labels before.
+class FixedStatusPane : public QLabel {
+ public:
+  FixedStatusPane(const char* sample, QStatusBar* bar) : QLabel(bar), sample_(QString::fromLatin1(sample)) { Fit(); }
+  void Show(const QString& text) {
+    if (text == this->text()) return;
+    setText(text);
+    if (sizeHint().width() > minimumWidth()) Fit();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Fit();
+  }
+
+ private:
+  void Fit() {
+    int height = std::max(sizeHint().height(), fontMetrics().height());
+    if (const auto* grip = parentWidget() ? parentWidget()->findChild<QSizeGrip*>() : nullptr)
+      height = std::max(height, grip->sizeHint().height());
+    setFixedSize(std::max({fontMetrics().horizontalAdvance(sample_), sizeHint().width(), minimumWidth()}), height);
+  }
+  QString sample_;
+};
 
 struct MenuItem {
   int id;  // 0: separator; kSubmenu starts a pop-up titled text, kSubmenuEnd ends it
@@ -179,8 +211,7 @@ CMainFrame::CMainFrame(std::filesystem::path data_folder)
   BuildToolbars();
   InstallFrameKeys(*this);
   for (const char* width : {"Elevation:-901", "Rotation:-1801", "X:9999999.9", "Y:9999999.9", "Z:9999999.9"}) {
-    auto* pane = new QLabel(this);
-    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(width)));
+    auto* pane = new FixedStatusPane(width, statusBar());
     statusBar()->addPermanentWidget(pane);
     status_panes_.push_back(pane);
   }
@@ -572,7 +603,7 @@ void CMainFrame::UpdateStatusPanes() {
   if (job_loaded_ && doc_->GetCurrentState(cs) && doc_->GetPoint(cs.point, at))
     for (std::size_t i = 0; i < 3; ++i) xyz[i] = doc_->FormatLength(cs.current[i]);
   for (std::size_t i = 0; i < status_panes_.size(); ++i)
-    status_panes_[i]->setText(QString::fromStdString(StatusPaneText(
+    static_cast<FixedStatusPane*>(status_panes_[i])->Show(QString::fromStdString(StatusPaneText(
         107 + static_cast<int>(i), job_loaded_, camera.GetElevation(), camera.GetRotation(), xyz)));
 }
 

@@ -5,9 +5,16 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
@@ -21,6 +28,7 @@
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/panes.hpp"
+#include "vormshell/frame_support.hpp"
 #include "vormviews/gfx_interface.hpp"
 
 namespace {
@@ -591,6 +599,124 @@ TEST_F(PanesTest, DisplayOptionsGridFollowsTheMenuFont) {
   QEvent change(QEvent::ApplicationFontChange);
   QApplication::sendEvent(pane, &change);
   EXPECT_EQ(pane->Grid()->font(), QApplication::font("QMenu"));
+}
+
+// What each widget of the window repainted while the log was installed on the application.
+class PaintLog : public QObject {
+ public:
+  PaintLog() { qApp->installEventFilter(this); }
+  ~PaintLog() override { qApp->removeEventFilter(this); }
+  QRegion Of(const QWidget* w) const {
+    const auto it = painted_.find(w);
+    return it == painted_.end() ? QRegion() : it->second;
+  }
+  bool Any() const { return !painted_.empty(); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted_[o] += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+
+ private:
+  std::map<const QObject*, QRegion> painted_;
+};
+
+class ShownFrameTest : public PanesTest {
+ protected:
+  void SetUp() override {
+    PanesTest::SetUp();
+    OnePipe(2, false);
+    frame_->resize(1280, 800);
+    frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
+    Settle();
+  }
+  // Waits until the window has painted all that it was shown with: 50 ms without a paint.
+  static void Settle() {
+    for (int i = 0; i < 40; ++i) {
+      PaintLog log;
+      QTest::qWait(50);
+      if (!log.Any()) return;
+    }
+  }
+  // The status pane that shows `pane`'s text (107 elevation to 111 Z).
+  QLabel* PaneLabel(int pane) {
+    for (QLabel* l : frame_->statusBar()->findChildren<QLabel*>())
+      if (l->text().toStdString() == frame_->StatusPane(pane)) return l;
+    return nullptr;
+  }
+  std::string Expected(int pane) {
+    vormdoc::TCurrentState s;
+    Doc().GetCurrentState(s);
+    std::array<std::string, 3> xyz;
+    for (std::size_t i = 0; i < 3; ++i) xyz[i] = Doc().FormatLength(s.current[i]);
+    const auto& camera = uilib::GlobalViewOrientation;
+    return vormshell::StatusPaneText(pane, true, camera.GetElevation(), camera.GetRotation(), xyz);
+  }
+  QWidget* DataRows() { return frame_->ModelDataPane()->Grid()->Tree()->viewport(); }
+};
+
+// A camera command repaints the view and the one status pane whose text it changes: neither the
+// rest of the status bar nor the Model Data pane, whose contents stay the same (Qt composes and
+// uploads the bounding box of all that was repainted, which was nearly the whole window).
+TEST_F(ShownFrameTest, ACameraCommandRepaintsTheViewAndOnlyTheStatusPaneItChanges) {
+  struct Case {
+    int command, pane;
+  };
+  for (const Case c : {Case{32801, 108}, Case{32802, 108}, Case{32800, 107}, Case{32803, 107}}) {
+    const std::string before = frame_->StatusPane(c.pane);
+    std::vector<QLabel*> others;
+    for (int pane = 107; pane <= 111; ++pane)
+      if (pane != c.pane) others.push_back(PaneLabel(pane));
+    QLabel* changed = PaneLabel(c.pane);
+    ASSERT_NE(changed, nullptr);
+    Settle();
+    PaintLog log;
+    frame_->RunCommand(c.command);
+    QTest::qWait(30);
+    EXPECT_NE(frame_->StatusPane(c.pane), before) << c.command;
+    EXPECT_EQ(frame_->StatusPane(c.pane), Expected(c.pane)) << c.command;
+    EXPECT_FALSE(log.Of(frame_->CurrentViewWidget()).isEmpty()) << c.command;
+    EXPECT_FALSE(log.Of(changed).isEmpty()) << c.command;
+    for (QLabel* other : others) {
+      ASSERT_NE(other, nullptr);
+      EXPECT_TRUE(log.Of(other).isEmpty()) << c.command << " " << other->text().toStdString();
+    }
+    EXPECT_TRUE(QRegion(changed->geometry()).contains(log.Of(frame_->statusBar()).boundingRect())) << c.command;
+    EXPECT_TRUE(log.Of(DataRows()).isEmpty()) << c.command;
+    EXPECT_TRUE(log.Of(frame_->DisplayOptionsPane()->Grid()->Tree()->viewport()).isEmpty()) << c.command;
+  }
+}
+
+// A pick that moves the current point shows the new point in the Model Data pane and its
+// coordinates in the status bar; a coordinate wider than the pane's sample widens the pane.
+TEST_F(ShownFrameTest, APickShowsTheNewPointInTheDataPaneAndTheStatusBar) {
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  vormdoc::TPipe pipe;
+  ASSERT_TRUE(Doc().GetPipe(s.pipe, pipe));
+  ASSERT_EQ(Value(CDataWnd::kPoint, 0), "A100");
+  Settle();
+  {
+    PaintLog log;
+    ASSERT_TRUE(vormviews::GetGfxInterface().SelectHit(s.pipe, pipe.end, false));
+    frame_->RedrawView();  // as the view does after its pick
+    QTest::qWait(30);
+    EXPECT_EQ(Value(CDataWnd::kPoint, 0), "None");
+    EXPECT_FALSE(log.Of(DataRows()).isEmpty());
+    EXPECT_EQ(frame_->StatusPane(109), "X:1.5000");
+    EXPECT_EQ(frame_->StatusPane(111), "Z:2.0000");
+    EXPECT_FALSE(log.Of(PaneLabel(109)).isEmpty());
+    EXPECT_FALSE(log.Of(PaneLabel(111)).isEmpty());
+  }
+  Doc().GetCurrentState(s);
+  s.current[0] = -123456789.0;
+  Doc().SetCurrentState(s);
+  frame_->UpdateCommandStates();
+  QTest::qWait(30);
+  QLabel* x = PaneLabel(109);
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(x->text(), "X:-123456789.0000");
+  EXPECT_GE(x->width(), x->fontMetrics().horizontalAdvance(x->text()));
 }
 
 }  // namespace
