@@ -32,6 +32,7 @@ COpenGLView::COpenGLView(QWidget* parent) : uilib::CGLViewWidget(parent) {}
 
 void COpenGLView::Rebuild() {
   listsDirty = true;
+  texts_.Clear();
   SetVerticalDirection(oxfw::GetGfxInterface().GetVerticalDirection());
   Redraw(true);
 }
@@ -217,8 +218,14 @@ void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   if (!gfx.IsJobLoaded()) return;
   painter.save();
   painter.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale / std::max(1, bitmapDivisor)));
+  if (painter.font() != labelFont_) {
+    texts_.Clear();
+    labelFont_ = painter.font();
+  }
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
-  DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
+  texts_.BeginFrame(painter);
+  DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_);
+  texts_.EndFrame();
   DrawAxesIndicator(painter, height, extra);
   painter.restore();
 }

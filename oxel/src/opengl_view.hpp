@@ -8,6 +8,7 @@
 #pragma once
 #include "result_view.hpp"
 #include "uiviews/gl_view_widget.hpp"
+#include "uiviews/text_layout_cache.hpp"
 
 namespace oxel {
 
@@ -76,6 +77,9 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   uilib::StagedList quickList_{QuickSolidsList};
   bool quick_ = false;
   std::vector<int> pipes_;  // the pipes of the list being built
+  // The labels' texts laid out across frames; cleared by a rebuild and a new label font.
+  uilib::TextLayoutCache texts_;
+  QFont labelFont_;
 };
 
 }  // namespace oxel

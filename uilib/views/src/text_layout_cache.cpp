@@ -81,9 +81,21 @@ const TextLayoutCache::Layout& TextLayoutCache::Get(const QFont& font, const QPa
   return *f->texts.insert(text, std::move(layout));
 }
 
+qreal TextLayoutCache::ExactAdvance(const QFont& font, const QPaintDevice* device, const QString& text) {
+  const Layout& layout = Get(font, device, text);
+  if (layout.exactAdvance < 0.0) layout.exactAdvance = QFontMetricsF(font, device).horizontalAdvance(text);
+  return layout.exactAdvance;
+}
+
 void TextLayoutCache::DrawText(QPainter& p, int x, int y, const QString& text) {
-  const Layout& layout = Get(p, text);
-  p.drawStaticText(QPointF(x, y - fonts_[last_]->ascent), layout.text);
+  DrawText(p, p.device(), QPointF(x, y), text);
+}
+
+void TextLayoutCache::DrawText(QPainter& p, const QPaintDevice* device, QPointF baseline, const QString& text) {
+  // Get leaves the text's font the last one asked. (A static text drawn in another font than its
+  // own would be laid out again.)
+  const Layout& layout = Get(p.font(), device, text);
+  p.drawStaticText(QPointF(baseline.x(), baseline.y() - fonts_[last_]->ascent), layout.text);
 }
 
 }  // namespace uilib

@@ -223,14 +223,14 @@ TEST(GlBend, ARightAngleBendRunsFromTangentPointToTangentPointIn511Bands) {
   EXPECT_LT(uilib::Dot(FirstTriangleNormal(p.front()), p.front().vertices[0] - ringCentre), 0.0);
 }
 
-// The coarse solids of the quick lists: a bend in 4 bands over the same arc, each band on every
+// The coarse solids of the quick lists: a bend in 2 bands over the same arc, each band on every
 // third ring point and closed on point 0, its facets facing the same way; a tube has no caps.
-TEST(GlBend, CoarseSolidsTakeEveryThirdRingPointAndFourBandsABend) {
+TEST(GlBend, CoarseSolidsTakeEveryThirdRingPointAndTwoBandsABend) {
   Fixture f;
   f.view.coarse = true;
   f.view.DrawBend({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1.0, 0.2, false);
   const auto p = f.rec.Primitives();
-  ASSERT_EQ(p.size(), 4u);
+  ASSERT_EQ(p.size(), 2u);
   for (const auto& band : p) {
     ASSERT_EQ(band.mode, gl::QuadStrip);
     ASSERT_EQ(band.vertices.size(), 14u);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -68,6 +69,27 @@ TEST_F(DrawingPass, CachedTextsDrawAndMeasureAsDrawTextDoes) {
     EXPECT_EQ(c.descent, m.descent());
     EXPECT_EQ(c.height, m.height());
     EXPECT_EQ(c.leading, m.leading());
+  }
+  EXPECT_EQ(cache.Size(), texts.size() * std::size(fonts));
+}
+
+TEST_F(DrawingPass, TextsLaidOutForTheScreenMeasureAsQFontMetricsFAndDrawAtFractionalBaselinesAsDrawTextDoes) {
+  // The 3D views' texts: measured without a device, drawn at fractional baselines.
+  const std::vector<QString> texts = {"A10", "LR ELBOW", "gjpqy_|", "Wide WWW 1234567890", QString()};
+  const QFont fonts[] = {Font("Arial", 9.0, false, false), Font("Times New Roman", 11.5, true, true)};
+  uilib::TextLayoutCache cache;
+  for (const QFont& font : fonts) {
+    const QImage direct = Texts(font, texts, [](QPainter& p, int x, int y, const QString& t) {
+      p.drawText(QPointF(x + 0.25, y + 0.5), t);
+    });
+    for (int round = 0; round < 2; ++round) {
+      const QImage cached = Texts(font, texts, [&](QPainter& p, int x, int y, const QString& t) {
+        cache.DrawText(p, nullptr, QPointF(x + 0.25, y + 0.5), t);
+      });
+      EXPECT_EQ(cached, direct) << font.family().toStdString() << " round " << round;
+    }
+    const QFontMetricsF m(font);
+    for (const QString& t : texts) EXPECT_EQ(cache.ExactAdvance(font, nullptr, t), m.horizontalAdvance(t)) << t.toStdString();
   }
   EXPECT_EQ(cache.Size(), texts.size() * std::size(fonts));
 }

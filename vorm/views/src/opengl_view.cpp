@@ -181,31 +181,13 @@ QFont COpenGLView::LabelFont() const {
   return font;
 }
 
-const COpenGLView::KeptText& COpenGLView::Kept(const QFont& font, const std::string& text) const {
-  // A job's labels are laid out once per font, not in every frame; a new font starts again.
-  constexpr std::size_t kLimit = 65536;
-  if (font != keptFont_ || kept_.size() >= kLimit) {
-    kept_.clear();
-    keptFont_ = font;
-    keptAscent_ = QFontMetricsF(font).ascent();
-  }
-  auto it = kept_.find(text);
-  if (it == kept_.end()) {
-    KeptText k;
-    const QString s = QString::fromUtf8(text.c_str());
-    k.advance = QFontMetricsF(font).horizontalAdvance(s);
-    k.glyphs.setText(s);
-    k.glyphs.setTextFormat(Qt::PlainText);
-    k.glyphs.prepare(QTransform(), font);
-    it = kept_.emplace(text, std::move(k)).first;
-  }
-  return it->second;
-}
-
 TextMeasure COpenGLView::Measure(const QFont& font) const {
   const QFontMetricsF metrics(font);
   TextMeasure m;
-  m.width = [this, font](const std::string& text) { return Kept(font, text).advance; };
+  // A job's labels are measured and laid out once per font, not in every frame.
+  m.width = [this, font](const std::string& text) {
+    return texts_.ExactAdvance(font, nullptr, QString::fromUtf8(text.c_str()));
+  };
   m.height = metrics.height();
   m.externalLeading = metrics.leading();
   m.heightOfA = metrics.boundingRect(QStringLiteral("A")).height();
@@ -259,8 +241,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, const Overlay& overlay) const 
   painter.setFont(font);
   for (const OverlayText& t : overlay.texts) {
     painter.setPen(ToQColor(t.colour));
-    const KeptText& k = Kept(font, t.text);
-    painter.drawStaticText(QPointF(t.x, t.y - keptAscent_), k.glyphs);
+    texts_.DrawText(painter, nullptr, QPointF(t.x, t.y), QString::fromUtf8(t.text.c_str()));
   }
   painter.restore();
 }

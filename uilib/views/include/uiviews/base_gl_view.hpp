@@ -21,7 +21,8 @@ class CBaseGLView {
   static constexpr int BendArcPoints = 512;
   // The arc points of a bend in the coarse solids of the quick lists, which stand in for a large
   // model's lists while a new camera's picture of them is being drawn.
-  static constexpr int QuickBendArcPoints = 5;
+  // Three: a bend in two bands, its ends and its middle on the arc.
+  static constexpr int QuickBendArcPoints = 3;
   // The coarse solids' bands and caps take every third point of the ring (six facets).
   static constexpr int QuickRingStep = 3;
   // Half-extent of the projection on the window's shorter side.

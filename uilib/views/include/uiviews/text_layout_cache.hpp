@@ -5,6 +5,7 @@
 #pragma once
 #include <QFont>
 #include <QHash>
+#include <QPointF>
 #include <QStaticText>
 #include <QString>
 #include <cstddef>
@@ -25,6 +26,8 @@ class TextLayoutCache {
   struct Layout {
     QStaticText text;
     int advance = 0;  // QFontMetrics::horizontalAdvance of the text
+    // QFontMetricsF::horizontalAdvance of the text, measured on first use (ExactAdvance).
+    mutable qreal exactAdvance = -1.0;
   };
 
   static constexpr std::size_t kDefaultLimit = 32768;
@@ -40,9 +43,14 @@ class TextLayoutCache {
   int Advance(const QFont& font, const QPaintDevice* device, const QString& text) {
     return Get(font, device, text).advance;
   }
+  // The text's advance as QFontMetricsF(font, device) measures it (a null device: the screen's).
+  qreal ExactAdvance(const QFont& font, const QPaintDevice* device, const QString& text);
   // Draws the text as p.drawText(x, y, text) does: the left end of its baseline at (x, y), in
   // the painter's pen.
   void DrawText(QPainter& p, int x, int y, const QString& text);
+  // Draws the text in the painter's font and pen as p.drawText(baseline, text) does, laid out
+  // for `device` (a null device: the screen's, as the texts measured without a painter).
+  void DrawText(QPainter& p, const QPaintDevice* device, QPointF baseline, const QString& text);
 
   // A frame drawn onto one device: its resolution is asked once, not at every text.
   void BeginFrame(const QPainter& p);

@@ -7,14 +7,13 @@
 // view empty.
 #pragma once
 #include <QFont>
-#include <QStaticText>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "uiviews/gl_view_widget.hpp"
+#include "uiviews/text_layout_cache.hpp"
 #include "vormviews/model_solids.hpp"
 #include "vormviews/view3d_overlay.hpp"
 #include "vormviews/vorm_view.hpp"
@@ -76,16 +75,9 @@ class COpenGLView : public uilib::CGLViewWidget, public CVormView {
 
  private:
   TextMeasure Measure(const QFont& font) const;
-  // A text over the frame as the font lays it out, kept across frames: its advance as
-  // QFontMetricsF measures it and its glyphs.
-  struct KeptText {
-    double advance = 0.0;
-    QStaticText glyphs;
-  };
-  const KeptText& Kept(const QFont& font, const std::string& text) const;
-  mutable QFont keptFont_;  // the font the kept texts are laid out in
-  mutable double keptAscent_ = 0.0;
-  mutable std::unordered_map<std::string, KeptText> kept_;
+  // The texts over the frame laid out once per font and kept across frames, measured and drawn
+  // as the screen's font metrics give them (QFontMetricsF).
+  mutable uilib::TextLayoutCache texts_{65536};
   // The whole lists as the insulation mode calls them.
   std::vector<ListStep> WholeSteps() const;
 
