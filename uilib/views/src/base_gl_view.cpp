@@ -277,7 +277,11 @@ void CBaseGLView::SetProjection(double zoom) {
   gl.MatrixMode(gl::Projection);
   gl.LoadIdentity();
   const OrthoBox box = ProjectionBox(viewportWidth, viewportHeight);
-  gl.Ortho(box.left, box.right, box.bottom, box.top, -HalfExtent * zoom, HalfExtent * zoom);
+  // The model's cube is ViewUnits * zoom on edge about the centre; turned, its corners reach
+  // sqrt(3) half edges from it in depth, so the depth range holds that much and no corner of the
+  // model is cut away at any camera.
+  const double depth = HalfExtent * zoom * std::sqrt(3.0) * 1.001;
+  gl.Ortho(box.left, box.right, box.bottom, box.top, -depth, depth);
   gl.MatrixMode(gl::ModelView);
 }
 

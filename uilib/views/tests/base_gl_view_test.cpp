@@ -410,7 +410,14 @@ TEST(GlFrame, InitGLSetsTheFixedStateAndTheProjection) {
     for (const auto& c : f.rec.Log()) {
       if (c.name == "Ortho") {
         ortho = true;
-        EXPECT_EQ(c.args, (std::vector<double>{-20000, 20000, -10000, 10000, -20000, 20000}));
+        ASSERT_EQ(c.args.size(), 6u);
+        EXPECT_EQ(std::vector<double>(c.args.begin(), c.args.begin() + 4), (std::vector<double>{-20000, 20000, -10000, 10000}));
+        // Depth: the model's cube at zoom 2 is 40,000 units on edge; turned, a corner lies up to
+        // half its diagonal, 20,000 sqrt(3) = 34,641 units, from the centre in depth.
+        EXPECT_LE(c.args[4], -34641.0);
+        EXPECT_GE(c.args[5], 34641.0);
+        EXPECT_LT(c.args[5], 36000.0);
+        EXPECT_EQ(c.args[4], -c.args[5]);
       }
       if (c.name == "FrontFace") clockwise = c.args[0] == gl::Cw;
       if (c.name == "ClearColour") clear = c.args == std::vector<double>{0, 0, 1, 1};

@@ -135,6 +135,32 @@ TEST_F(EditorViewPictures, TheThreeDimensionalViewOfAnOpenedJobShowsTheWholeMode
   CheckPicture(view, "3d");
 }
 
+// Every pipe shows at its middle, the sample's far corner (the pipe to the anchor C60 and the
+// anchor) among them: the depth range holds the whole turned model, none of it cut away.
+TEST_F(EditorViewPictures, TheThreeDimensionalViewDrawsEveryPipeOfTheModelAtItsMiddle) {
+  vormviews::COpenGLView view;
+  if (!ShowAndOpen(view)) GTEST_SKIP() << "no OpenGL context";
+  ShowLabels(false);
+  const QImage bare = Grab(view);
+  ShowLabels(true);
+  std::vector<int> pipes;
+  Gfx().GetPipeList(pipes);
+  ASSERT_GE(pipes.size(), 6u);
+  for (int p : pipes) {
+    vormdoc::TPipe pipe;
+    vormdoc::TVormPoint a, b;
+    ASSERT_TRUE(Doc().GetPipe(p, pipe) && Doc().GetPoint(pipe.start, a) && Doc().GetPoint(pipe.end, b));
+    const uilib::ScreenPoint m = uilib::WorldToScreen((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+    int drawn = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const QPoint q(static_cast<int>(m.x) + dx, static_cast<int>(m.y) + dy);
+        if (bare.rect().contains(q) && (bare.pixel(q) & 0xFFFFFFu) != 0) ++drawn;
+      }
+    EXPECT_GT(drawn, 0) << "pipe " << p << " from " << pipe.start << " to " << pipe.end << " at " << m.x << ", " << m.y;
+  }
+}
+
 TEST_F(EditorViewPictures, TheFitAfterANewDocumentUsesTheWindowsSize) {
   vormviews::CChildView view;
   ASSERT_TRUE(ShowAndOpen(view));
