@@ -29,6 +29,19 @@ constexpr std::size_t kBufSize = 64 * 1024;  // a power of two (see Unit::span)
 
 std::string sys_text() { return std::strerror(errno); }
 
+// After a transfer of `done` bytes through iov[at..count): the vectors passed whole are stepped
+// over and the one passed in part starts after its part. The first vector not done.
+std::size_t step_over(iovec* iov, std::size_t count, std::size_t at, std::size_t done) {
+  while (done > 0 && at < count) {
+    const std::size_t d = std::min(done, iov[at].iov_len);
+    iov[at].iov_base = static_cast<char*>(iov[at].iov_base) + d;
+    iov[at].iov_len -= d;
+    done -= d;
+    if (iov[at].iov_len == 0) ++at;
+  }
+  return at;
+}
+
 struct Unit;
 
 // The record store below the direct units: blocks of up to 64 KB of consecutive records of one
@@ -179,21 +192,16 @@ struct Unit {
     }
     iovec iov[2] = {{buf.data(), buf_len}, {const_cast<char*>(p), n}};
     off_t at = buf_off;
-    std::size_t left = buf_len + n;
+    std::size_t left = buf_len + n, first = 0;
     while (left > 0) {
-      ssize_t k = ::pwritev(fd, iov, 2, at);
+      ssize_t k = ::pwritev(fd, iov + first, static_cast<int>(2 - first), at);
       if (k < 0) {
         if (errno == EINTR) continue;
         fail("write failed: " + sys_text());
       }
       left -= static_cast<std::size_t>(k);
       at += k;
-      for (iovec& v : iov) {
-        const std::size_t d = std::min(v.iov_len, static_cast<std::size_t>(k));
-        v.iov_base = static_cast<char*>(v.iov_base) + d;
-        v.iov_len -= d;
-        k -= static_cast<ssize_t>(d);
-      }
+      first = step_over(iov, 2, first, static_cast<std::size_t>(k));
     }
     dirty = false;
   }
@@ -461,16 +469,7 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
         std::size_t done = static_cast<std::size_t>(k);
         left -= done;
         off += k;
-        while (done > 0) {  // step over what was written
-          if (done >= iov[at].iov_len) {
-            done -= iov[at].iov_len;
-            ++at;
-          } else {
-            iov[at].iov_base = static_cast<char*>(iov[at].iov_base) + done;
-            iov[at].iov_len -= done;
-            done = 0;
-          }
-        }
+        at = step_over(iov.data(), iov.size(), at, done);
       }
     }
     iov.clear();
@@ -621,13 +620,7 @@ const char* held_record(Unit& u, long rec) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
-    for (std::size_t d = static_cast<std::size_t>(n); d > 0 && i < n_parts;) {  // step over what was read
-      const std::size_t step = std::min(d, iov[i].iov_len);
-      iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + step;
-      iov[i].iov_len -= step;
-      d -= step;
-      if (iov[i].iov_len == 0) ++i;
-    }
+    i = step_over(iov.data(), n_parts, i, static_cast<std::size_t>(n));
   }
   for (std::size_t i = 0, left = got / recl; i < n_parts && left > 0; ++i) {
     const Part& p = parts[i];
