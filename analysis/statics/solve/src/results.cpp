@@ -349,7 +349,35 @@ void bout5_heading(Statics& S) {
   S.line(u);
 }
 
-void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+// The branch end forces of BOUT5 (12 NRHV words per branch), kept by the branch's solution
+// position and written to the results file when the deflexion pass reaches that branch: its
+// pieces lie next to them, so the store reads and writes their block once for both passes
+// instead of once for each.
+struct BranchEndForces {
+  i32 words = 0;
+  std::vector<i32> adr;       // (NBRAN + 1) by position
+  std::vector<char> held;     // adr and forces of the position are waiting to be written
+  std::vector<float> forces;  // words per position
+
+  BranchEndForces(i32 nbran, i32 n)
+      : words(12 * n), adr(static_cast<std::size_t>(nbran) + 1, 0), held(adr.size(), 0),
+        forces(adr.size() * static_cast<std::size_t>(words)) {}
+  float* at(i32 p) { return forces.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(words); }
+  void keep(i32 p, i32 a) {
+    adr[static_cast<std::size_t>(p)] = a;
+    held[static_cast<std::size_t>(p)] = 1;
+  }
+  void write(i32 p) {
+    if (!held[static_cast<std::size_t>(p)]) return;
+    held[static_cast<std::size_t>(p)] = 0;
+    VIRTUAL_ARRAYS::PUTVA(adr[static_cast<std::size_t>(p)], at(p), words, kVaSv1);
+  }
+  void write_all() {
+    for (std::size_t p = 1; p < adr.size(); ++p) write(static_cast<i32>(p));
+  }
+};
+
+void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) {
   auto& D = S.D;
   const i32 N = D.NRHV;
   const auto& lay = D.ADRES.lay;
@@ -365,7 +393,9 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     sv1::from_words(w, br, "branch directory entry");
     const auto& Gs = br.ibno >= 0 ? br.g1 : br.g2;
     const auto& Gf = br.ibno >= 0 ? br.g2 : br.g1;
-    std::vector<float> forces(static_cast<std::size_t>(12 * N));
+    // Two branches of one position (a damaged list): the first one's forces go out now.
+    kept.write(p);
+    float* const forces = kept.at(p);
     for (i32 L = 1; L <= N; ++L) {
       const i32 c = ILB(S, L, p);
       double f[6], wv[6], bes[6], bef[6];
@@ -389,7 +419,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
       }
     }
     D.ADRES.ofslst = br.ibads + lay.iadr2[2];
-    VIRTUAL_ARRAYS::PUTVA(D.ADRES.ofslst, forces.data(), 12 * N, kVaSv1);
+    kept.keep(p, D.ADRES.ofslst);
     const i32 ibno = std::abs(br.ibno);
     for (int end = 0; end < 2; ++end) {
       const Label& lab = end == 0 ? br.jel1 : br.jel2;
@@ -490,7 +520,7 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   }
 }
 
-void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>& NCD) {
+void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>& NCD, BranchEndForces& kept) {
   auto& D = S.D;
   const i32 N = D.NRHV, nd = D.OVLA.inod;
   if (D.OVLA.imin == 1) S.HEADER();
@@ -498,6 +528,7 @@ void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
   std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
   for (i32 p = 1; p <= D.NBRAN; ++p) {
+    kept.write(p);
     const BranchWalk W = begin_branch(S, p);
     const i32 ibno = std::abs(D.BRANDS.ibno);
     for (i32 L = 1; L <= N; ++L) {
@@ -677,7 +708,8 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   auto& D = S.D;
   const auto& lay = D.ADRES.lay;
   FOUT5(S, LA, SA);
-  BOUT5(S, LA, SA);
+  BranchEndForces kept(D.NBRAN, D.NRHV);
+  BOUT5(S, LA, SA, kept);
   const i32 nd = D.OVLA.inod;
   std::vector<i32> NCD(static_cast<std::size_t>(3 * std::max(nd, 0)));
   if (nd >= 1) {
@@ -688,7 +720,13 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
         throw StopRun(kStatusBadModel, "ADD/DIFF PAIR " + std::to_string(n + 1) + " NAMES A LOAD CASE OUTSIDE 1.." + std::to_string(D.NRHV));
     }
   }
-  DEFLEC(S, LA, SA, NCD);
+  try {
+    DEFLEC(S, LA, SA, NCD, kept);
+  } catch (...) {
+    kept.write_all();  // the file as it was before a failure in the pass
+    throw;
+  }
+  kept.write_all();
   // The flexibility file (channel 3, a scratch file) is read for the last time by DEFLEC: closed
   // and deleted now, so that the kernel's pages that held it take the deflexion listing next,
   // instead of new memory.
