@@ -1,5 +1,6 @@
 // Anchor movements, point loads, branch end vectors and the point-force labels.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -235,7 +236,11 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
       D.ADRES2.npos1 = npos1 = lookup[2];
       i32 irev = 0;
       GETRBR(S, is, irev);
-      VIRTUAL_ARRAYS::GETVA(D.BRANDS.ibads + 18 + 2 * N, YM, N, kVaSv1);
+      const std::size_t d = static_cast<std::size_t>(std::abs(irev));
+      if (S.branch_ym.size() == static_cast<std::size_t>(N) * static_cast<std::size_t>(B) && d >= 1 && d <= static_cast<std::size_t>(B))
+        std::copy_n(S.branch_ym.begin() + static_cast<std::ptrdiff_t>((d - 1) * static_cast<std::size_t>(N)), N, YM.data());
+      else
+        VIRTUAL_ARRAYS::GETVA(D.BRANDS.ibads + 18 + 2 * N, YM, N, kVaSv1);
       for (i32 lc = 1; lc <= N; ++lc)
         for (int i = 1; i <= 6; ++i) W(i, lc) = FS(i, ILB(S, lc, is));
     }

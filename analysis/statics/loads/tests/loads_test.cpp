@@ -157,6 +157,29 @@ TEST_F(LoadPhase, PointLoadsAndBranchEndVectors) {
   EXPECT_TRUE(has_line(b_line));
 }
 
+// The modulus ratios the input phase keeps for the load phase are those it wrote into the branch
+// records, bit for bit, for every branch and load case (each with a modulus of its own).
+TEST_F(LoadPhase, InputKeepsTheModulusRatiosOfTheBranchRecords) {
+  binmodel::Model m = testjob::small_model();
+  for (std::size_t b = 0; b < m.branches.size(); ++b)
+    for (std::size_t k = 0; k < m.branches[b].cases.size(); ++k)
+      m.branches[b].cases[k].ymi = 150000.0f + 20000.0f * static_cast<float>(b) + 3000.0f * static_cast<float>(k);
+  input(m);
+  const i32 N = S.D.NRHV, B = S.D.NBRAN;
+  ASSERT_EQ(S.branch_ym.size(), static_cast<std::size_t>(N * B));
+  for (i32 d = 1; d <= B; ++d) {
+    std::vector<i32> w(sv1::kBrandsWords);
+    VIRTUAL_ARRAYS::GETVA(lay().brands(d), w.data(), sv1::kBrandsWords, statics::kVaSv1);
+    sv1::BrandsT br;
+    sv1::from_words(w, br, "branch directory entry");
+    const i32 ibads = br.ibads;
+    for (i32 lc = 1; lc <= N; ++lc)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(S.branch_ym[static_cast<std::size_t>((d - 1) * N + lc - 1)]),
+                static_cast<std::uint32_t>(word(ibads + 18 + 2 * N + lc - 1)))
+          << "branch " << d << " case " << lc;
+  }
+}
+
 // The flexibilities and moduli the phase keeps for the system matrices are those of the files,
 // bit for bit, for every branch and load case: branch 1 has the same flexibility in cases 1 and
 // 2 and another in case 3, branch 2's case 2 differs from case 1 only in the sign of a zero, and
