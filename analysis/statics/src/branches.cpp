@@ -450,6 +450,7 @@ void BRNSET(Statics& S, BranchWork& W) {
   add(A.ASTRS);
   add(A.PRESS);
   add(A.YM);
+  for (i32 L = 1; L <= N; ++L) S.branch_ym.push_back(A.YM(L));
   add2(A.SWF, 2);
   add(A.REL);
   add2(A.CP, 3);
@@ -475,6 +476,8 @@ void READBR(Statics& S) {
   I.JNT1.resize(B);
   I.JNT2.resize(B);
   BranchWork W;
+  S.branch_ym.clear();
+  S.branch_ym.reserve(static_cast<std::size_t>(std::max(B, 0)) * static_cast<std::size_t>(std::max(S.D.NRHV, 0)));
   I.LS = 0;
   S.D.EL.h.is = 0;
   S.D.ADRES2.nrbnd = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <sstream>
 
 #include "run_program.hpp"
 #include "small_job.hpp"
@@ -400,6 +401,33 @@ binmodel::Model tee_model() {
 }
 
 }  // namespace
+
+// The deflexion listing lists the branches in directory order, each once with its pieces, whether
+// the walk takes them in that order or not (walked 1, 3, 2: the listing goes along with the
+// deflexion pass for branch 1 alone, the rest is read back).
+TEST_F(StaticsRun, DeflexionListingInDirectoryOrderWhateverTheWalk) {
+  for (const std::vector<int>& order : {std::vector<int>{1, 2, 3}, std::vector<int>{1, 3, 2}}) {
+    binmodel::Model m = tee_model();
+    m.branch_order = order;
+    auto r = run(m);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string lst = listing();
+    const std::size_t from = lst.rfind("D E F L E X I O N S");   // this run's, the listing is appended to
+    ASSERT_NE(from, std::string::npos);
+    std::vector<std::string> branches;
+    std::size_t pieces = 0;
+    std::istringstream in(lst.substr(from));
+    for (std::string l; std::getline(in, l);) {
+      if (l.rfind(std::string(15, ' ') + "*** ", 0) == 0 && l.size() > 19 && l[19] != '*') branches.push_back(std::string(rt::rtrim(l)));
+      if (l.find("STRAIT") != std::string::npos) ++pieces;
+    }
+    const std::vector<std::string> want{std::string(15, ' ') + "*** A        B        ***",
+                                        std::string(15, ' ') + "*** B        C        ***",
+                                        std::string(15, ' ') + "*** B        D        ***"};
+    EXPECT_EQ(branches, want) << "walk " << order[1] << order[2];
+    EXPECT_EQ(pieces, 3u) << "walk " << order[1] << order[2];
+  }
+}
 
 TEST_F(StaticsRun, TeeAtThreeEnds) {
   auto r = run(tee_model());

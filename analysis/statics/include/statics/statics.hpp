@@ -104,6 +104,9 @@ struct Statics {
   std::unique_ptr<binmodel::RecordSource> bin_source;
   std::unique_ptr<ModelReader> bin;
   bool sv1_open = false;     // results file attached (delete it when the run fails)
+  // (NRHV, NBRAN) by directory index: the modulus ratios the input phase wrote into the branch
+  // records, for the load phase, which would read every branch record for them.
+  std::vector<float> branch_ym;
   std::vector<int> open_channels;
 
   // Listing (unit 33).

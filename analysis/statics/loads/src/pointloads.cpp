@@ -1,4 +1,7 @@
 // Anchor movements, point loads, branch end vectors and the point-force labels.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "util.hpp"
@@ -117,6 +120,27 @@ void PUTPFF(Statics& S, const LOAD_ARRAYS& L) {
     put_label(base + 2 * (i - 1), L.LABPF(i));
 }
 
+namespace {
+
+// Keeps the flexibility F and modulus ratio ym of entry k (case after case, branch after
+// branch); `follows`: entry k - 1 is the same branch's case before. Past the limit nothing is kept.
+void keep_flex(BranchFlexKept& K, std::size_t k, bool follows, const rt::Array<double, 2>& F, float ym) {
+  double v[21];
+  pack_flex(F, v);
+  if (follows && std::memcmp(v, K.packed.data() + K.packed.size() - 21, sizeof v) == 0) {
+    K.which[k] = K.which[k - 1];
+  } else if (K.packed.size() + 21 + K.which.size() > BranchFlexKept::kLimit) {  // which and ym: a double an entry
+    K.clear();
+    return;
+  } else {
+    K.which[k] = static_cast<i32>(K.packed.size() / 21);
+    K.packed.insert(K.packed.end(), v, v + 21);
+  }
+  K.ym[k] = ym;
+}
+
+}  // namespace
+
 void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   auto& D = S.D;
   const i32 N = D.NRHV, B = D.NBRAN;
@@ -196,6 +220,13 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   rt::Array<double, 2> W(6, N), Dm(6, 6);
   rt::Array<float>& YM = S.A.YM;
   if (static_cast<i32>(YM.size()) < N) YM.resize(N);
+  auto& K = L.branch_flex;
+  K.clear();
+  if (transfer && N > 0 && B > 0) {
+    K.which.resize(static_cast<std::size_t>(N) * static_cast<std::size_t>(B));
+    K.ym.resize(K.which.size());
+    K.packed.reserve(std::min(21 * static_cast<std::size_t>(B), BranchFlexKept::kLimit));  // one copy a branch
+  }
   for (i32 is = 1; is <= B; ++is) {
     i32 npos1 = 0;
     if (transfer) {
@@ -205,7 +236,11 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
       D.ADRES2.npos1 = npos1 = lookup[2];
       i32 irev = 0;
       GETRBR(S, is, irev);
-      VIRTUAL_ARRAYS::GETVA(D.BRANDS.ibads + 18 + 2 * N, YM, N, kVaSv1);
+      const std::size_t d = static_cast<std::size_t>(std::abs(irev));
+      if (S.branch_ym.size() == static_cast<std::size_t>(N) * static_cast<std::size_t>(B) && d >= 1 && d <= static_cast<std::size_t>(B))
+        std::copy_n(S.branch_ym.begin() + static_cast<std::ptrdiff_t>((d - 1) * static_cast<std::size_t>(N)), N, YM.data());
+      else
+        VIRTUAL_ARRAYS::GETVA(D.BRANDS.ibads + 18 + 2 * N, YM, N, kVaSv1);
       for (i32 lc = 1; lc <= N; ++lc)
         for (int i = 1; i <= 6; ++i) W(i, lc) = FS(i, ILB(S, lc, is));
     }
@@ -213,6 +248,7 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
     if (transfer) {
       for (i32 lc = 1; lc <= N; ++lc) {
         RDFLX(npos1 + 42 * (lc - 1), Dm);
+        if (!K.which.empty()) keep_flex(K, static_cast<std::size_t>(is - 1) * static_cast<std::size_t>(N) + static_cast<std::size_t>(lc - 1), lc > 1, Dm, YM(lc));
         const i32 c = ILB(S, lc, is);
         for (int i = 1; i <= 6; ++i) {
           double s = 0;

@@ -89,14 +89,17 @@ class LoadPhase : public ::testing::Test {
       statics::GETRBR(S, p, irev);
       const i32 lookup[7] = {p, S.D.BRANDS.numpp, npos1, 0, 0, 0, 0};
       VIRTUAL_ARRAYS::PUTVA(7 * (p - 1) + 1, lookup, 7, statics::kVaSv2);
-      const auto& d = flex[static_cast<std::size_t>(p - 1)];
-      std::vector<double> packed;
-      for (int i = 1; i <= 6; ++i)
-        for (int j = i; j <= 6; ++j) packed.push_back(d(i, j));
       for (i32 lc = 1; lc <= N; ++lc) {
+        rt::Array<double, 2> d = flex[static_cast<std::size_t>(p - 1)];
+        float y = ym[static_cast<std::size_t>(p - 1)];
+        if (per_case) per_case(p, lc, d, y);
+        std::vector<double> packed;
+        for (int i = 1; i <= 6; ++i)
+          for (int j = i; j <= 6; ++j) packed.push_back(d(i, j));
         VIRTUAL_ARRAYS::PUTVA(npos1 + 42 * (lc - 1), packed.data(), 42, statics::kVaSv2);
-        const float y = ym[static_cast<std::size_t>(p - 1)];
         VIRTUAL_ARRAYS::PUTVA(S.D.BRANDS.ibads + 18 + 2 * N + lc - 1, &y, 1, statics::kVaSv1);
+        // The input phase's copy of the ratio, as if it had written y.
+        S.branch_ym.at(static_cast<std::size_t>((std::abs(irev) - 1) * N + lc - 1)) = y;
       }
       VIRTUAL_ARRAYS::RANOUT(7, p, free_end[static_cast<std::size_t>(p - 1)].data(), 12 * N);
     }
@@ -181,6 +184,8 @@ class LoadPhase : public ::testing::Test {
   std::vector<rt::Array<double, 2>> free_end;   // per branch position (6, NRHV)
   std::vector<rt::Array<double, 2>> flex;       // per branch position, all load cases
   std::vector<float> ym;                        // per branch position, all load cases
+  // When set: changes the flexibility and modulus ratio of (branch position, load case).
+  std::function<void(i32, i32, rt::Array<double, 2>&, float&)> per_case;
   i32 free0 = 0;
   bool finished_ = false;
   int runs_ = 0;

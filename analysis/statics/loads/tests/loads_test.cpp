@@ -1,6 +1,8 @@
 // Anchor movements, point loads, branch end vectors, point-force labels, anchors and the end
 // table, on the small two-branch job (A -> B along X, B -> C along Y, one metre each, mm and N).
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 
 #include "load_phase.hpp"
@@ -155,6 +157,65 @@ TEST_F(LoadPhase, PointLoadsAndBranchEndVectors) {
   EXPECT_TRUE(has_line(b_line));
 }
 
+// The modulus ratios the input phase keeps for the load phase are those it wrote into the branch
+// records, bit for bit, for every branch and load case (each with a modulus of its own).
+TEST_F(LoadPhase, InputKeepsTheModulusRatiosOfTheBranchRecords) {
+  binmodel::Model m = testjob::small_model();
+  for (std::size_t b = 0; b < m.branches.size(); ++b)
+    for (std::size_t k = 0; k < m.branches[b].cases.size(); ++k)
+      m.branches[b].cases[k].ymi = 150000.0f + 20000.0f * static_cast<float>(b) + 3000.0f * static_cast<float>(k);
+  input(m);
+  const i32 N = S.D.NRHV, B = S.D.NBRAN;
+  ASSERT_EQ(S.branch_ym.size(), static_cast<std::size_t>(N * B));
+  for (i32 d = 1; d <= B; ++d) {
+    std::vector<i32> w(sv1::kBrandsWords);
+    VIRTUAL_ARRAYS::GETVA(lay().brands(d), w.data(), sv1::kBrandsWords, statics::kVaSv1);
+    sv1::BrandsT br;
+    sv1::from_words(w, br, "branch directory entry");
+    const i32 ibads = br.ibads;
+    for (i32 lc = 1; lc <= N; ++lc)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(S.branch_ym[static_cast<std::size_t>((d - 1) * N + lc - 1)]),
+                static_cast<std::uint32_t>(word(ibads + 18 + 2 * N + lc - 1)))
+          << "branch " << d << " case " << lc;
+  }
+}
+
+// The flexibilities and moduli the phase keeps for the system matrices are those of the files,
+// bit for bit, for every branch and load case: branch 1 has the same flexibility in cases 1 and
+// 2 and another in case 3, branch 2's case 2 differs from case 1 only in the sign of a zero, and
+// every case has its own modulus ratio.
+TEST_F(LoadPhase, FlexibilitiesKeptForTheMatricesAreThoseOfTheFiles) {
+  binmodel::Model m = testjob::small_model();   // self weight on: the phase reads them
+  m.h4.iscm = 1;
+  input(m);
+  ASSERT_EQ(S.I.IUFLAG, 1);
+  for (int i = 1; i <= 6; ++i) flex[0](i, i) = flex[1](i, i) = 2.0;
+  flex[1](1, 2) = flex[1](2, 1) = 0.5;
+  ym = {0.5f, 0.25f};
+  auto want = [](i32 p, i32 lc, rt::Array<double, 2>& d, float& y) {
+    if (p == 1 && lc == 3) d(1, 1) = 4.0;
+    if (p == 2 && lc == 2) d(3, 4) = d(4, 3) = -0.0;
+    y *= static_cast<float>(lc) + 0.125f;
+  };
+  per_case = want;
+  load();
+  const auto& K = L.branch_flex;
+  ASSERT_TRUE(K.held(3, 2));
+  for (i32 p = 1; p <= 2; ++p)
+    for (i32 lc = 1; lc <= 3; ++lc) {
+      rt::Array<double, 2> d = flex[static_cast<std::size_t>(p - 1)], got(6, 6);
+      float y = ym[static_cast<std::size_t>(p - 1)];
+      want(p, lc, d, y);
+      const std::size_t k = static_cast<std::size_t>(3 * (p - 1) + lc - 1);
+      statics::unpack_flex(K.packed.data() + 21 * static_cast<std::size_t>(K.which[k]), got);
+      for (int i = 1; i <= 6; ++i)
+        for (int j = 1; j <= 6; ++j)
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(got(i, j)), std::bit_cast<std::uint64_t>(d(i, j)))
+              << "branch " << p << " case " << lc << " (" << i << ", " << j << ")";
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(K.ym[k]), std::bit_cast<std::uint32_t>(y)) << "branch " << p << " case " << lc;
+    }
+}
+
 TEST_F(LoadPhase, NoLoadsNoWeightKeepsFreeEndVectors) {
   input(no_weight());
   ASSERT_EQ(S.I.IUFLAG, 0);
@@ -166,6 +227,8 @@ TEST_F(LoadPhase, NoLoadsNoWeightKeepsFreeEndVectors) {
   for (int i = 1; i <= 6; ++i) flex[0](i, i) = flex[1](i, i) = 5.0;   // not used without loads
   for (auto& v : SWS) v = 1.0;                                        // not carried either
   load();
+  // Nothing read, nothing kept: the system matrices read the files.
+  EXPECT_FALSE(L.branch_flex.held(3, 2));
   const auto r = tm3(2);
   for (int i = 0; i < 6; ++i) {
     EXPECT_DOUBLE_EQ(r[static_cast<std::size_t>(i)], 2 + 0.1 * (i + 1));

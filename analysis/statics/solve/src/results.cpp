@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "common.hpp"
 #include "rt/units.hpp"
@@ -349,7 +350,35 @@ void bout5_heading(Statics& S) {
   S.line(u);
 }
 
-void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
+// The branch end forces of BOUT5 (12 NRHV words per branch), kept by the branch's solution
+// position and written to the results file when the deflexion pass reaches that branch: its
+// pieces lie next to them, so the store reads and writes their block once for both passes
+// instead of once for each.
+struct BranchEndForces {
+  i32 words = 0;
+  std::vector<i32> adr;       // (NBRAN + 1) by position
+  std::vector<char> held;     // adr and forces of the position are waiting to be written
+  std::vector<float> forces;  // words per position
+
+  BranchEndForces(i32 nbran, i32 n)
+      : words(12 * n), adr(static_cast<std::size_t>(nbran) + 1, 0), held(adr.size(), 0),
+        forces(adr.size() * static_cast<std::size_t>(words)) {}
+  float* at(i32 p) { return forces.data() + static_cast<std::size_t>(p) * static_cast<std::size_t>(words); }
+  void keep(i32 p, i32 a) {
+    adr[static_cast<std::size_t>(p)] = a;
+    held[static_cast<std::size_t>(p)] = 1;
+  }
+  void write(i32 p) {
+    if (!held[static_cast<std::size_t>(p)]) return;
+    held[static_cast<std::size_t>(p)] = 0;
+    VIRTUAL_ARRAYS::PUTVA(adr[static_cast<std::size_t>(p)], at(p), words, kVaSv1);
+  }
+  void write_all() {
+    for (std::size_t p = 1; p < adr.size(); ++p) write(static_cast<i32>(p));
+  }
+};
+
+void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) {
   auto& D = S.D;
   const i32 N = D.NRHV;
   const auto& lay = D.ADRES.lay;
@@ -365,7 +394,9 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     sv1::from_words(w, br, "branch directory entry");
     const auto& Gs = br.ibno >= 0 ? br.g1 : br.g2;
     const auto& Gf = br.ibno >= 0 ? br.g2 : br.g1;
-    std::vector<float> forces(static_cast<std::size_t>(12 * N));
+    // Two branches of one position (a damaged list): the first one's forces go out now.
+    kept.write(p);
+    float* const forces = kept.at(p);
     for (i32 L = 1; L <= N; ++L) {
       const i32 c = ILB(S, L, p);
       double f[6], wv[6], bes[6], bef[6];
@@ -389,7 +420,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
       }
     }
     D.ADRES.ofslst = br.ibads + lay.iadr2[2];
-    VIRTUAL_ARRAYS::PUTVA(D.ADRES.ofslst, forces.data(), 12 * N, kVaSv1);
+    kept.keep(p, D.ADRES.ofslst);
     const i32 ibno = std::abs(br.ibno);
     for (int end = 0; end < 2; ++end) {
       const Label& lab = end == 0 ? br.jel1 : br.jel2;
@@ -436,7 +467,8 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
 
 // ---- deflexions ----------------------------------------------------------------------------------
 
-void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev) {
+// With `keep`, the deflexions written (12 (NRHV + inod) floats) are copied there as well.
+void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev, float* keep) {
   auto& D = S.D;
   const i32 N = D.NRHV, ND = N + D.OVLA.inod;
   const auto& g1 = D.EL.g1;
@@ -476,6 +508,7 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   for (i32 v = 0; v < N; ++v) convert(forc.data() + 12 * v, IOF.data() + 12 * v);
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
+  if (keep != nullptr) std::copy(disp.begin(), disp.end(), keep);
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
   if (D.OVLA.imin == 1) {
     for (int end = 0; end < 2; ++end) {
@@ -486,66 +519,6 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
         at(l, 17, v);
         S.line(l);
       }
-    }
-  }
-}
-
-void DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>& NCD) {
-  auto& D = S.D;
-  const i32 N = D.NRHV, nd = D.OVLA.inod;
-  if (D.OVLA.imin == 1) S.HEADER();
-  SA.DEF.resize(6, D.NBRAN * N);
-  rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
-  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
-  for (i32 p = 1; p <= D.NBRAN; ++p) {
-    const BranchWalk W = begin_branch(S, p);
-    const i32 ibno = std::abs(D.BRANDS.ibno);
-    for (i32 L = 1; L <= N; ++L) {
-      const i32 c = ILB(S, L, p);
-      for (int t = 1; t <= 6; ++t) {
-        LA.FS(t, c) += SA.SWS(t, c);
-        SA.DEF(t, c) = S.A.NIP(p) < 0 ? LA.DISP(t, L) : SA.DEF(t, ILB(S, L, S.A.NIP(p)));
-      }
-    }
-    for (i32 k = 1; k <= W.numpp; ++k) {
-      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
-      for (i32 L = 1; L <= N; ++L) {
-        const i32 c = ILB(S, L, p);
-        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
-        // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
-        double* const io = &IO(1, L);
-        double* const iof = &IOF(1, L);
-        double* const fs = &LA.FS(1, c);
-        double* const def = &SA.DEF(1, c);
-        double f[6], u[6];
-        for (int t = 0; t < 6; ++t) {
-          iof[t] = f[t] = fs[t];
-          io[t] = u[t] = def[t];
-        }
-        subtract_distributed(S, W, L, f);
-        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
-        for (int t = 0; t < 6; ++t) {
-          iof[t + 6] = f[t];
-          io[t + 6] = u[t];
-          def[t] = u[t];
-          fs[t] = f[t];
-        }
-      }
-      for (i32 n = 1; n <= nd; ++n) {
-        const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], b = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
-        const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
-        for (int j = 1; j <= 12; ++j) IO(j, N + n) = fac * IO(j, b) + IO(j, a);
-      }
-      if (D.OVLA.imin == 1) {
-        if (D.NLINE + 2 * N >= 56) S.HEADER();
-        S.line("");
-        S.line("");
-        S.line(blanks(6) + "FORCES AND MOMENTS FOR BRANCH: " + I(ibno, 3) + " ELEMENT: " + I(D.EL.h.ipp, 3) + " TYPE: " +
-               std::string(piece_type_name(D.EL.h.ippty)));
-        S.line("");
-        D.NLINE += 2 * N + 4;
-      }
-      PUTRES(S, IO, IOF, W.irev);
     }
   }
 }
@@ -576,30 +549,38 @@ void titled(Statics& S, const std::vector<std::string>& heading) {
   S.D.NLINE += 8;
 }
 
-void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
-  auto& D = S.D;
-  const auto& lay = D.ADRES.lay;
-  const i32 N = D.NRHV, nd = D.OVLA.inod;
-  constexpr double kDeg = 57.295776;
-  D.NLINE = 60;
-  const std::vector<std::string> heading = deflexion_heading(S);
-  std::vector<float> def(static_cast<std::size_t>(12 * (N + nd)));
-  // Each line is built in `l`: 113 columns, the six values from column 42.
-  char l[128];
-  char* pos = l;
-  auto put_text = [&](std::string_view t) {
-    std::memcpy(pos, t.data(), t.size());
-    pos += t.size();
-  };
-  auto put_blanks = [&](std::size_t k) {
-    std::memset(pos, ' ', k);
-    pos += k;
-  };
-  for (i32 b = 1; b <= D.NBRAN; ++b) {
-    std::vector<i32> w(sv1::kBrandsWords);
-    VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
-    sv1::BrandsT br;
-    sv1::from_words(w, br, "branch directory entry");
+// The deflexion listing, branch by branch in directory order: begun with the page count that
+// forces a heading, a branch at a time from its directory entry and each piece's number, type and
+// deflexions (12 (NRHV + inod) floats, as PUTRES writes them).
+class DeflexionListing {
+ public:
+  DeflexionListing(Statics& S, const std::vector<i32>& NCD)
+      : S_(S), NCD_(NCD), heading_(deflexion_heading(S)), N_(S.D.NRHV), nd_(S.D.OVLA.inod) {
+    S.D.NLINE = 60;
+  }
+
+  // piece(j, kind, def): the number and type (kind[0], kind[1]) and deflexions of the branch's
+  // piece j (in its own order) into kind and def.
+  template <class Piece>
+  void branch(const sv1::BrandsT& br, Piece&& piece) {
+    auto& D = S_.D;
+    const i32 N = N_, nd = nd_;
+    const auto& NCD = NCD_;
+    const auto& heading = heading_;
+    auto& S = S_;
+    constexpr double kDeg = 57.295776;
+    def_.resize(static_cast<std::size_t>(12 * (N + nd)));
+    // Each line is built in `l`: 113 columns, the six values from column 42.
+    char l[128];
+    char* pos = l;
+    auto put_text = [&](std::string_view t) {
+      std::memcpy(pos, t.data(), t.size());
+      pos += t.size();
+    };
+    auto put_blanks = [&](std::size_t k) {
+      std::memset(pos, ' ', k);
+      pos += k;
+    };
     auto branch_line = [&]() {
       S.line("");
       S.line(blanks(15) + "*** " + std::string(br.jel1.view()) + " " + std::string(br.jel2.view()) + " ***");
@@ -608,13 +589,11 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
     if (D.NLINE >= 55) titled(S, heading);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
-      const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
       i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
-      VIRTUAL_ARRAYS::GETVA(rec + 1, kind, 2, kVaSv1);
+      piece(j, kind, def_.data());
       const i32 ipp = kind[0], ippty = kind[1];
-      VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def.data(), 12 * (N + nd), kVaSv1);
       auto values = [&](i32 v, int o) {
-        const float* x = def.data() + 12 * (v - 1) + o;
+        const float* x = def_.data() + 12 * (v - 1) + o;
         for (int t = 0; t < 6; ++t) {
           double y = x[t];
           if (t >= 3) y *= kDeg;  // the rotations
@@ -669,7 +648,126 @@ void DEFOUT(Statics& S, const std::vector<i32>& NCD) {
       end_block(6, ipp, piece_type_name(ippty));
     }
   }
+
+ private:
+  Statics& S_;
+  const std::vector<i32>& NCD_;
+  const std::vector<std::string> heading_;
+  const i32 N_, nd_;
+  std::vector<float> def_;
+};
+
+// The listing's branches from directory index `from` on, read from the results file.
+void DEFOUT(Statics& S, DeflexionListing& listing, i32 from) {
+  auto& D = S.D;
+  const auto& lay = D.ADRES.lay;
+  const i32 words = 12 * (D.NRHV + D.OVLA.inod);
+  for (i32 b = from; b <= D.NBRAN; ++b) {
+    std::vector<i32> w(sv1::kBrandsWords);
+    VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
+    sv1::BrandsT br;
+    sv1::from_words(w, br, "branch directory entry");
+    listing.branch(br, [&](i32 j, i32* kind, float* def) {
+      const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
+      VIRTUAL_ARRAYS::GETVA(rec + 1, kind, 2, kVaSv1);
+      VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def, words, kVaSv1);
+    });
+  }
 }
+
+// The deflexion pass. With `listing`, each branch whose directory index is the next one to list is
+// listed as soon as its pieces are done, from what the pass writes, until a branch comes out of
+// that order; returns the first directory index not listed.
+i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>& NCD, BranchEndForces& kept,
+           DeflexionListing* listing) {
+  auto& D = S.D;
+  const i32 N = D.NRHV, nd = D.OVLA.inod;
+  if (D.OVLA.imin == 1) S.HEADER();
+  SA.DEF.resize(6, D.NBRAN * N);
+  rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
+  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
+  const std::size_t words = static_cast<std::size_t>(12 * (N + nd));
+  std::vector<i32> kinds;    // the listed branch's pieces' numbers and types, in their own order
+  std::vector<float> defs;   // and their deflexions
+  i32 next = 1;
+  bool along = listing != nullptr;
+  for (i32 p = 1; p <= D.NBRAN; ++p) {
+    kept.write(p);
+    const BranchWalk W = begin_branch(S, p);
+    const i32 ibno = std::abs(D.BRANDS.ibno);
+    along = along && std::abs(W.irev) == next;
+    if (along) {
+      kinds.assign(2 * static_cast<std::size_t>(W.numpp), 0);
+      defs.assign(words * static_cast<std::size_t>(W.numpp), 0.0f);
+    }
+    for (i32 L = 1; L <= N; ++L) {
+      const i32 c = ILB(S, L, p);
+      for (int t = 1; t <= 6; ++t) {
+        LA.FS(t, c) += SA.SWS(t, c);
+        SA.DEF(t, c) = S.A.NIP(p) < 0 ? LA.DISP(t, L) : SA.DEF(t, ILB(S, L, S.A.NIP(p)));
+      }
+    }
+    for (i32 k = 1; k <= W.numpp; ++k) {
+      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
+      for (i32 L = 1; L <= N; ++L) {
+        const i32 c = ILB(S, L, p);
+        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
+        // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
+        double* const io = &IO(1, L);
+        double* const iof = &IOF(1, L);
+        double* const fs = &LA.FS(1, c);
+        double* const def = &SA.DEF(1, c);
+        double f[6], u[6];
+        for (int t = 0; t < 6; ++t) {
+          iof[t] = f[t] = fs[t];
+          io[t] = u[t] = def[t];
+        }
+        subtract_distributed(S, W, L, f);
+        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
+        for (int t = 0; t < 6; ++t) {
+          iof[t + 6] = f[t];
+          io[t + 6] = u[t];
+          def[t] = u[t];
+          fs[t] = f[t];
+        }
+      }
+      for (i32 n = 1; n <= nd; ++n) {
+        const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], b = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
+        const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
+        for (int j = 1; j <= 12; ++j) IO(j, N + n) = fac * IO(j, b) + IO(j, a);
+      }
+      if (D.OVLA.imin == 1) {
+        if (D.NLINE + 2 * N >= 56) S.HEADER();
+        S.line("");
+        S.line("");
+        S.line(blanks(6) + "FORCES AND MOMENTS FOR BRANCH: " + I(ibno, 3) + " ELEMENT: " + I(D.EL.h.ipp, 3) + " TYPE: " +
+               std::string(piece_type_name(D.EL.h.ippty)));
+        S.line("");
+        D.NLINE += 2 * N + 4;
+      }
+      float* keep = nullptr;
+      if (along) {
+        const std::size_t j = static_cast<std::size_t>(D.EL.inp - 1);
+        kinds[2 * j] = D.EL.h.ipp;
+        kinds[2 * j + 1] = D.EL.h.ippty;
+        keep = defs.data() + words * j;
+      }
+      PUTRES(S, IO, IOF, W.irev, keep);
+    }
+    if (along) {
+      const sv1::BrandsT& br = D.BRANDS;
+      listing->branch(br, [&](i32 j, i32* kind, float* def) {
+        const std::size_t k = static_cast<std::size_t>(j - 1);
+        kind[0] = kinds[2 * k];
+        kind[1] = kinds[2 * k + 1];
+        std::copy_n(defs.data() + words * k, words, def);
+      });
+      ++next;
+    }
+  }
+  return next;
+}
+
 
 }  // namespace
 
@@ -677,7 +775,8 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   auto& D = S.D;
   const auto& lay = D.ADRES.lay;
   FOUT5(S, LA, SA);
-  BOUT5(S, LA, SA);
+  BranchEndForces kept(D.NBRAN, D.NRHV);
+  BOUT5(S, LA, SA, kept);
   const i32 nd = D.OVLA.inod;
   std::vector<i32> NCD(static_cast<std::size_t>(3 * std::max(nd, 0)));
   if (nd >= 1) {
@@ -688,12 +787,23 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
         throw StopRun(kStatusBadModel, "ADD/DIFF PAIR " + std::to_string(n + 1) + " NAMES A LOAD CASE OUTSIDE 1.." + std::to_string(D.NRHV));
     }
   }
-  DEFLEC(S, LA, SA, NCD);
+  // The deflexion listing goes along with the pass unless the pass lists the pieces' forces.
+  std::optional<DeflexionListing> listing;
+  if (D.OVLA.imin != 1) listing.emplace(S, NCD);
+  i32 unlisted = 1;
+  try {
+    unlisted = DEFLEC(S, LA, SA, NCD, kept, listing ? &*listing : nullptr);
+  } catch (...) {
+    kept.write_all();  // the file as it was before a failure in the pass
+    throw;
+  }
+  kept.write_all();
   // The flexibility file (channel 3, a scratch file) is read for the last time by DEFLEC: closed
-  // and deleted now, so that the kernel's pages that held it take the deflexion listing next,
-  // instead of new memory.
+  // and deleted now, so that the kernel's pages that held it take the rest of the deflexion
+  // listing, instead of new memory.
   CLFL(S, 3);
-  DEFOUT(S, NCD);
+  if (!listing) listing.emplace(S, NCD);
+  DEFOUT(S, *listing, unlisted);
   if (DESIGN_CODES::CODETYP() == 4) {
     const i32 block = word(lay.code_pair(sv1::iscm_code(D.OVLA.iscm)), kVaSv1);
     if (block > 0) {

@@ -171,14 +171,22 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
     if (q != 0) A.at(P.IZT[static_cast<std::size_t>(k - 1)], P.IZT[static_cast<std::size_t>(k - 1)]) = LA.FKAPP(ILB(S, L, q));
   }
   rt::Array<double, 2> F(6, 6);
+  const auto& K = LA.branch_flex;
+  const bool kept = L >= 1 && L <= D.NRHV && K.held(D.NRHV, D.NBRAN);
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const auto& list = SA.through[static_cast<std::size_t>(b)];
     if (list.empty()) continue;
     i32 irev = 0;
     GETRBR(S, b, irev);
-    const float ym = real(S.D.BRANDS.ibads + D.ADRES.lay.leng2[0] + 2 * D.NRHV + L - 1, kVaSv1);
-    const auto lk = lookup_record(b);
-    RDFLX(lk[2] + 42 * (L - 1), F);
+    float ym = 0;
+    if (kept) {
+      const std::size_t k = static_cast<std::size_t>(b - 1) * static_cast<std::size_t>(D.NRHV) + static_cast<std::size_t>(L - 1);
+      unpack_flex(K.packed.data() + 21 * static_cast<std::size_t>(K.which[k]), F);
+      ym = K.ym[k];
+    } else {
+      ym = real(S.D.BRANDS.ibads + D.ADRES.lay.leng2[0] + 2 * D.NRHV + L - 1, kVaSv1);
+      RDFLX(lookup_record(b)[2] + 42 * (L - 1), F);
+    }
     for (auto& v : F) v *= ym;
     // F(i + 1, j + 1) at Fm[i + 6 j]; the action vector q at &VQ(1, q), its components in a row.
     const double* const Fm = F.data();
@@ -366,6 +374,7 @@ void solve_and_write_results(Statics& S, LOAD_ARRAYS& LA) {
     OVL5(S, LA, SA);
   } while (D.IGO != 0);
   std::cout << " ...Writing results" << std::endl;
+  LA.branch_flex.clear();  // kept for the matrices only
   OVL6(S, LA, SA);
 }
 

@@ -6,11 +6,33 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "rt/array.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
+
+// The branch flexibilities and moduli of every load case as the branch end vectors read them,
+// kept for the assembly of the system matrices: the branches' records lie across the results
+// file, which the assembly of each load case would read through again. A load case whose
+// flexibility has the bits of the case before shares its copy.
+struct BranchFlexKept {
+  std::vector<double> packed;  // 21 doubles (the upper triangle, as .SV2 holds it) per copy
+  std::vector<i32> which;      // (NRHV, NBRAN) the copy of (case, branch position)
+  std::vector<float> ym;       // (NRHV, NBRAN) the modulus ratio
+
+  // At most this many doubles are kept; beyond it the assembly reads the files.
+  static constexpr std::size_t kLimit = std::size_t{1} << 20;
+  bool held(i32 nrhv, i32 nbran) const {
+    return !which.empty() && which.size() == static_cast<std::size_t>(nrhv) * static_cast<std::size_t>(nbran);
+  }
+  void clear() {
+    std::vector<double>().swap(packed);
+    std::vector<i32>().swap(which);
+    std::vector<float>().swap(ym);
+  }
+};
 
 // Arrays and counts that the load phase fills for the solution and results phases.
 struct LOAD_ARRAYS {
@@ -27,6 +49,7 @@ struct LOAD_ARRAYS {
   rt::Array<i32> ISL;          // (NLOOP+1) loop-closing branch positions, 26000 last
   rt::Array<double, 2> FS;     // (6, NBRAN*NRHV) load sums, then branch end vectors
   rt::Array<Label> LABPF;      // (NBRAN+1) labels of the points that carry point forces
+  BranchFlexKept branch_flex;  // empty when the phase reads no flexibilities
 
   // For the solution phases, allocated at the end of the phase.
   rt::Array<double, 2> ES;     // (6, NBRAN)
