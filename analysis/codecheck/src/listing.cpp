@@ -61,13 +61,22 @@ struct DuringCheck {
   int line = 0, npage = 0;
   int branch = 0;        // the branch being listed, as the results pass numbers it
   LineBlock text;        // lines not yet written to the listing
+  std::size_t flush_at = kBlock;  // `text` is written once it holds this much
 };
 DuringCheck g_dc;
+
+// The block is written once it reaches the listing's next multiple of 64 KB at least 32 KB on: the
+// unit then copies only what lies past that multiple (a piece end's lines at most).
+void set_flush_at() {
+  const std::size_t room = rt::text_room(kUnitTl3);
+  g_dc.flush_at = room >= kBlock / 2 ? room : room + kBlock;
+}
 
 void flush_text() {
   if (g_dc.text.empty()) return;
   rt::write_text(kUnitTl3, g_dc.text.view());
   g_dc.text.clear();
+  set_flush_at();
 }
 
 // Runs BODY as part of the results listing (and leaves it also when BODY throws, so that the
@@ -80,7 +89,7 @@ void in_pass(F&& body) {
   g_dc.in_pass = true;
   body();
   g_dc.in_pass = false;
-  if (g_dc.text.size() >= kBlock) flush_text();
+  if (g_dc.text.size() >= g_dc.flush_at) flush_text();
 }
 
 // The branch header of the results listing, on a new page when the combinations would not fit.
@@ -144,6 +153,7 @@ void BEGIN_LISTING_DURING_CHECK(CodeHooks& h) {
   if (!h.LISTS_DURING_CHECK() || OV.imin != 0 || !listing_open()) return;
   g_dc.active = true;
   g_dc.mark = rt::position(kUnitTl3);
+  set_flush_at();
   g_dc.line = PAR.line;
   g_dc.npage = PAR.npage;
   in_pass([&] { h.TITLES(2); });
