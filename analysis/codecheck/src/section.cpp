@@ -170,11 +170,7 @@ void put_words(int ADR, const void* A, int N) {
   const long long size = AD.sec.lngst;
   if (r.on && N > 0) {
     if (off >= 0 && off + N <= size) {
-      // By the library's vector copy: knowing that N is small, the compiler (with link-time
-      // optimisation) would copy by a string instruction, whose start costs more than these copies.
-      std::size_t bytes = 4 * static_cast<std::size_t>(N);
-      asm("" : "+r"(bytes));
-      std::memcpy(r.words + off, A, bytes);
+      COPY_BYTES(r.words + off, A, 4 * static_cast<std::size_t>(N));
       r.parts.push_back({static_cast<i32>(off), N});
       return;
     }
