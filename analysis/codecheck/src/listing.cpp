@@ -34,6 +34,17 @@ class LineBlock {
     b_[n_ + line.size()] = '\n';
     n_ = need;
   }
+  // Room for n more characters and a newline at the end; a line written there up to `end` is
+  // then taken with its newline.
+  char* room(std::size_t n) {
+    if (n_ + n + 1 > cap_) grow(n_ + n + 1);
+    return b_.get() + n_;
+  }
+  void take_line(const char* end) {
+    const auto k = static_cast<std::size_t>(end - (b_.get() + n_));
+    b_[n_ + k] = '\n';
+    n_ += k + 1;
+  }
   std::string_view view() const { return {b_.get(), n_}; }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
@@ -139,6 +150,10 @@ void OUT(std::string_view line) {
   if (g_dc.active) CANCEL_LISTING_DURING_CHECK();
   rt::write_line(kUnitTl3, line);
 }
+
+char* LINE_ROOM(std::size_t N) { return g_dc.in_pass && g_dc.active ? g_dc.text.room(N) : nullptr; }
+
+void LINE_BUILT(const char* END) { g_dc.text.take_line(END); }
 
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items) {
   if (g_dc.active) {

@@ -394,10 +394,12 @@ void B31FamilyHooks::PROUT(int IT) {
   };
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
-  // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
+  // Each line is built at `l`: a blank, the piece (once per piece, blanks after), the position
   // and combination, the category and its fields (at most 150 columns). Each part is written at
-  // `p` and gives the end, which stays in a register.
-  char l[256];
+  // `p` and gives the end, which stays in a register. `l` is the listing's own room when the
+  // results are listed during the check, else `own`.
+  char own[256];
+  char* l = own;
   const auto blanks = [](char* p, std::size_t k) {
     std::memset(p, ' ', k);
     return p + k;
@@ -416,7 +418,10 @@ void B31FamilyHooks::PROUT(int IT) {
     p = rt::put_f(p, std::fabs(s.sa), 10, 0);
     return text(p, (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
   };
-  const auto out = [&](const char* end) { OUT(std::string_view(l, static_cast<std::size_t>(end - l))); };
+  const auto out = [&](const char* end) {
+    if (l != own) return LINE_BUILT(end);
+    OUT(std::string_view(l, static_cast<std::size_t>(end - l)));
+  };
   // A category's pressure, direct, bending and code stresses.
   const auto stresses_at = [&](char* p, const STRESS_T& s, bool occ) __attribute__((always_inline)) {
     p = rt::put_f(p, s.sp, 10, 0);
@@ -459,6 +464,8 @@ void B31FamilyHooks::PROUT(int IT) {
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
     // The line's start up to its category.
     auto start = [&](bool piece) {
+      char* const room = LINE_ROOM(sizeof own);
+      l = room != nullptr ? room : own;
       char* p = l;
       *p++ = ' ';
       if (!piece || dunwhr) {

@@ -392,6 +392,11 @@ void SIF_TABLE_NOTES(bool complete);
 void CLEAR_NOTES();
 // Writes one line to the listing (channel 2).
 void OUT(std::string_view line);
+// Where a line of at most N characters can be built in place, as the next line OUT would write:
+// at the end of the results listed during the check; null when lines go out through OUT. A line
+// built there ends at END and is taken, as OUT would take it, by LINE_BUILT(END).
+char* LINE_ROOM(std::size_t N);
+void LINE_BUILT(const char* END);
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items);
 void NEW_PAGE(CodeHooks& h, int IGOTO);
 // A listing heading: SPACED_TITLE with "( " + the code's module text (16 characters), and
