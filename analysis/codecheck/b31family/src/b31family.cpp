@@ -418,6 +418,10 @@ void B31FamilyHooks::PROUT(int IT) {
     p = rt::put_f(p, std::fabs(s.sa), 10, 0);
     return text(p, (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
   };
+  const auto blank_line = [&] {
+    if (char* const room = LINE_ROOM(0)) return LINE_BUILT(room);
+    OUT("");
+  };
   const auto out = [&](const char* end) {
     if (l != own) return LINE_BUILT(end);
     OUT(std::string_view(l, static_cast<std::size_t>(end - l)));
@@ -463,7 +467,7 @@ void B31FamilyHooks::PROUT(int IT) {
     *le++ = ' ';
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
     // The line's start up to its category.
-    auto start = [&](bool piece) {
+    auto start = [&](bool piece) __attribute__((always_inline)) {
       char* const room = LINE_ROOM(sizeof own);
       l = room != nullptr ? room : own;
       char* p = l;
@@ -488,13 +492,13 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     if (hs) {
       const STRESS_T s = stresses(1, k);
-      OUT("");
+      blank_line();
       ratio_out(stresses_at(moments_at(text(start(true), "SUSTAINED "), moments(1, k)), s, false), s);
       used += 2;
     }
     if (ho) {
       const STRESS_T s = stresses(2, k);
-      OUT("");
+      blank_line();
       out(stresses_at(moments_at(text(start(true), "OCCASIONAL"), moments(2, k)), s, true));
       used += 2;
     }
@@ -507,7 +511,7 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     if (ht) {
       const STRESS_T s = stresses(3, k);
-      OUT("");
+      blank_line();
       char* p = moments_at(text(start(true), "THERMAL   "), moments(3, k));
       p = direct_at(blanks(p, 10), s, false);
       p = rt::put_f(blanks(p, 10), s.se, 10, 0);
