@@ -34,6 +34,17 @@ class LineBlock {
     b_[n_ + line.size()] = '\n';
     n_ = need;
   }
+  // Room for n more characters and a newline at the end; a line written there up to `end` is
+  // then taken with its newline.
+  char* room(std::size_t n) {
+    if (n_ + n + 1 > cap_) grow(n_ + n + 1);
+    return b_.get() + n_;
+  }
+  void take_line(const char* end) {
+    const auto k = static_cast<std::size_t>(end - (b_.get() + n_));
+    b_[n_ + k] = '\n';
+    n_ += k + 1;
+  }
   std::string_view view() const { return {b_.get(), n_}; }
   std::size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
@@ -61,13 +72,22 @@ struct DuringCheck {
   int line = 0, npage = 0;
   int branch = 0;        // the branch being listed, as the results pass numbers it
   LineBlock text;        // lines not yet written to the listing
+  std::size_t flush_at = kBlock;  // `text` is written once it holds this much
 };
 DuringCheck g_dc;
+
+// The block is written once it reaches the listing's next multiple of 64 KB at least 32 KB on: the
+// unit then copies only what lies past that multiple (a piece end's lines at most).
+void set_flush_at() {
+  const std::size_t room = rt::text_room(kUnitTl3);
+  g_dc.flush_at = room >= kBlock / 2 ? room : room + kBlock;
+}
 
 void flush_text() {
   if (g_dc.text.empty()) return;
   rt::write_text(kUnitTl3, g_dc.text.view());
   g_dc.text.clear();
+  set_flush_at();
 }
 
 // Runs BODY as part of the results listing (and leaves it also when BODY throws, so that the
@@ -80,7 +100,7 @@ void in_pass(F&& body) {
   g_dc.in_pass = true;
   body();
   g_dc.in_pass = false;
-  if (g_dc.text.size() >= kBlock) flush_text();
+  if (g_dc.text.size() >= g_dc.flush_at) flush_text();
 }
 
 // The branch header of the results listing, on a new page when the combinations would not fit.
@@ -131,6 +151,10 @@ void OUT(std::string_view line) {
   rt::write_line(kUnitTl3, line);
 }
 
+char* LINE_ROOM(std::size_t N) { return g_dc.in_pass && g_dc.active ? g_dc.text.room(N) : nullptr; }
+
+void LINE_BUILT(const char* END) { g_dc.text.take_line(END); }
+
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items) {
   if (g_dc.active) {
     for (const std::string& l : rt::cached_format(fmt)(items)) OUT(l);
@@ -144,6 +168,7 @@ void BEGIN_LISTING_DURING_CHECK(CodeHooks& h) {
   if (!h.LISTS_DURING_CHECK() || OV.imin != 0 || !listing_open()) return;
   g_dc.active = true;
   g_dc.mark = rt::position(kUnitTl3);
+  set_flush_at();
   g_dc.line = PAR.line;
   g_dc.npage = PAR.npage;
   in_pass([&] { h.TITLES(2); });

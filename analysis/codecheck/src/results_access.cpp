@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "codecheck/frame.hpp"
 #include "talv/common.hpp"
@@ -253,7 +254,11 @@ void STD_READEL() {
   check_point_number(h.ipp);
   const int inp = EL.inp;
   const ADJACENT_PIPE_T prev = EL.prev;
-  EL = PIPE_ELEMENT_T{};
+  // EL starts afresh: copied from a fresh one (cleared in place it is a string store, see
+  // COPY_BYTES).
+  static_assert(std::is_trivially_copyable_v<PIPE_ELEMENT_T>);
+  static const PIPE_ELEMENT_T fresh{};
+  COPY_BYTES(&EL, &fresh, sizeof EL);
   EL.inp = inp;
   EL.prev = prev;
   EL.is = h.is;

@@ -170,7 +170,7 @@ void put_words(int ADR, const void* A, int N) {
   const long long size = AD.sec.lngst;
   if (r.on && N > 0) {
     if (off >= 0 && off + N <= size) {
-      std::memcpy(r.words + off, A, 4 * static_cast<std::size_t>(N));
+      COPY_BYTES(r.words + off, A, 4 * static_cast<std::size_t>(N));
       r.parts.push_back({static_cast<i32>(off), N});
       return;
     }

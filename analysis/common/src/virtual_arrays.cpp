@@ -140,6 +140,14 @@ inline void copy_words(void* to, const void* from, int n) {
   std::memcpy(to, from, bytes);
 }
 
+// n words set to zero by the C library's memset (hidden as above: the string store the compiler
+// makes of a page's 512 bytes takes longer to start than the whole of the library's).
+inline void clear_words(void* to, int n) {
+  std::size_t bytes = 4 * static_cast<std::size_t>(n);
+  asm("" : "+r"(bytes));
+  std::memset(to, 0, bytes);
+}
+
 // Every page of file N forgotten.
 void forget_pages(int N) {
   for (int p = 1; p <= NOPAGE; ++p) {
@@ -250,7 +258,7 @@ void GETRVA() { make_resident(false); }
 void RECRVA(int P) {
   std::int32_t* page = page_words(P);
   if (REC > TOP(CURFIL)) {
-    std::fill_n(page, PAGESIZE, 0);
+    clear_words(page, PAGESIZE);
   } else {
     read_record(CURFIL, REC, page);
   }

@@ -408,24 +408,7 @@ char* detail::put_f_any(char* at, double v, int w, int d) {
   return put_f_rest(at, v, w, d);
 }
 
-char* put_i(char* at, std::int64_t v, int w) {
-  if (w >= 1 && w <= 15) {
-    // A field of at most 15 columns whose digits and sign fit: the digits written in place
-    // after blanks.
-    const bool neg = v < 0;
-    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-    if (mag < kInt10[w - (neg ? 1 : 0)]) {
-      if (w >= 8) {
-        std::memcpy(at, "        ", 8);
-        std::memcpy(at + w - 8, "        ", 8);
-      } else {
-        for (int i = 0; i < w; ++i) at[i] = ' ';
-      }
-      char* p = utoa_end(mag, at + w);
-      if (neg) *--p = '-';
-      return at + w;
-    }
-  }
+char* detail::put_i_any(char* at, std::int64_t v, int w) {
   if (w >= 1 && w <= 20) {
     const std::uint64_t mag = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     char buf[24];

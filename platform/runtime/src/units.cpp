@@ -237,8 +237,9 @@ struct Unit {
       buf_off = pos;
       buf_len = 0;
     }
-    if (n >= kBufSize) {
-      // The buffer and src up to the last multiple of kBufSize in one transfer, the rest buffered.
+    if (buf_len + n >= span()) {
+      // Bytes that reach the buffer's end go out with the buffer up to the last multiple of
+      // kBufSize they reach, in one transfer; only the rest is copied into the buffer.
       const off_t stop = (pos + static_cast<off_t>(n)) / static_cast<off_t>(kBufSize) * static_cast<off_t>(kBufSize);
       const std::size_t head = static_cast<std::size_t>(stop - pos);
       pwrite_after_buffer(src, head, pos);
@@ -802,6 +803,13 @@ std::int64_t position(int unit) {
   if (u == nullptr) throw IoError("position of unit " + std::to_string(unit) + ", which is not open");
   if (u->spec.access != Access::Sequential) u->fail("position of a direct-access unit");
   return static_cast<std::int64_t>(u->pos);
+}
+
+std::size_t text_room(int unit) {
+  Unit* u = find_unit(unit);
+  if (u == nullptr) throw IoError("room of unit " + std::to_string(unit) + ", which is not open");
+  if (u->spec.access != Access::Sequential) u->fail("room of a direct-access unit");
+  return kBufSize - (static_cast<std::size_t>(u->pos) & (kBufSize - 1));
 }
 
 void cut_at(int unit, std::int64_t at) {

@@ -310,6 +310,16 @@ TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
       model += t;
       ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << n;
     }
+    // Blocks that end just short of, at and just past the next multiple of 64 KB, and one that
+    // starts there.
+    for (int past : {-1, 0, 1, 300, 0, 5000}) {
+      const std::size_t room = rt::text_room(2);
+      ASSERT_EQ(room, 65536 - model.size() % 65536);
+      const std::string t = text(room + static_cast<std::size_t>(past + 1) - 1);
+      rt::write_text(2, t);
+      model += t;
+      ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << past;
+    }
     const std::size_t cut = model.size() - 70000;  // back across a buffer's end
     rt::cut_at(2, static_cast<std::int64_t>(cut));
     model.resize(cut);

@@ -394,10 +394,12 @@ void B31FamilyHooks::PROUT(int IT) {
   };
   const int kpp = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool dunwhr = false;
-  // Each line is built in `l`: a blank, the piece (once per piece, blanks after), the position
+  // Each line is built at `l`: a blank, the piece (once per piece, blanks after), the position
   // and combination, the category and its fields (at most 150 columns). Each part is written at
-  // `p` and gives the end, which stays in a register.
-  char l[256];
+  // `p` and gives the end, which stays in a register. `l` is the listing's own room when the
+  // results are listed during the check, else `own`.
+  char own[256];
+  char* l = own;
   const auto blanks = [](char* p, std::size_t k) {
     std::memset(p, ' ', k);
     return p + k;
@@ -416,7 +418,14 @@ void B31FamilyHooks::PROUT(int IT) {
     p = rt::put_f(p, std::fabs(s.sa), 10, 0);
     return text(p, (rigid || (occ && IS_SEISMIC())) ? "  " : s.sa < 0 ? "C " : "T ");
   };
-  const auto out = [&](const char* end) { OUT(std::string_view(l, static_cast<std::size_t>(end - l))); };
+  const auto blank_line = [&] {
+    if (char* const room = LINE_ROOM(0)) return LINE_BUILT(room);
+    OUT("");
+  };
+  const auto out = [&](const char* end) {
+    if (l != own) return LINE_BUILT(end);
+    OUT(std::string_view(l, static_cast<std::size_t>(end - l)));
+  };
   // A category's pressure, direct, bending and code stresses.
   const auto stresses_at = [&](char* p, const STRESS_T& s, bool occ) __attribute__((always_inline)) {
     p = rt::put_f(p, s.sp, 10, 0);
@@ -458,7 +467,9 @@ void B31FamilyHooks::PROUT(int IT) {
     *le++ = ' ';
     const std::string_view lead_text(lead, static_cast<std::size_t>(le - lead));
     // The line's start up to its category.
-    auto start = [&](bool piece) {
+    auto start = [&](bool piece) __attribute__((always_inline)) {
+      char* const room = LINE_ROOM(sizeof own);
+      l = room != nullptr ? room : own;
       char* p = l;
       *p++ = ' ';
       if (!piece || dunwhr) {
@@ -481,13 +492,13 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     if (hs) {
       const STRESS_T s = stresses(1, k);
-      OUT("");
+      blank_line();
       ratio_out(stresses_at(moments_at(text(start(true), "SUSTAINED "), moments(1, k)), s, false), s);
       used += 2;
     }
     if (ho) {
       const STRESS_T s = stresses(2, k);
-      OUT("");
+      blank_line();
       out(stresses_at(moments_at(text(start(true), "OCCASIONAL"), moments(2, k)), s, true));
       used += 2;
     }
@@ -500,7 +511,7 @@ void B31FamilyHooks::PROUT(int IT) {
     }
     if (ht) {
       const STRESS_T s = stresses(3, k);
-      OUT("");
+      blank_line();
       char* p = moments_at(text(start(true), "THERMAL   "), moments(3, k));
       p = direct_at(blanks(p, 10), s, false);
       p = rt::put_f(blanks(p, 10), s.se, 10, 0);

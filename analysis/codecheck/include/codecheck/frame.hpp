@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iosfwd>
 #include <limits>
@@ -120,6 +121,13 @@ using Mat3 = std::array<Vec3, 3>;
 using Load6 = std::array<float, 6>;
 
 // --- Small helpers of the hooks -----------------------------------------------------------------
+// N bytes copied by the C library's vector copy. For a few hundred bytes whose bound it knows, the
+// compiler (with link-time optimisation) would copy or clear by a string instruction, whose start
+// costs more than these copies; the size is hidden from it.
+inline void COPY_BYTES(void* TO, const void* FROM, std::size_t N) {
+  asm("" : "+r"(N));
+  std::memcpy(TO, FROM, N);
+}
 // A / B, or 0 when B is not above 0 (a missing section value or allowable gives no stress or ratio).
 inline float QUOT(float A, float B) { return B > 0 ? A / B : 0.0f; }
 // V floored at 1.0, the smallest stress intensification factor.
@@ -384,6 +392,11 @@ void SIF_TABLE_NOTES(bool complete);
 void CLEAR_NOTES();
 // Writes one line to the listing (channel 2).
 void OUT(std::string_view line);
+// Where a line of at most N characters can be built in place, as the next line OUT would write:
+// at the end of the results listed during the check; null when lines go out through OUT. A line
+// built there ends at END and is taken, as OUT would take it, by LINE_BUILT(END).
+char* LINE_ROOM(std::size_t N);
+void LINE_BUILT(const char* END);
 void OUTF(std::string_view fmt, std::initializer_list<rt::Item> items);
 void NEW_PAGE(CodeHooks& h, int IGOTO);
 // A listing heading: SPACED_TITLE with "( " + the code's module text (16 characters), and

@@ -151,7 +151,7 @@ std::string edit_a(std::string_view s, int w = -1);     // w < 0: the text as it
 
 // The I edit (no minimum digits) and the F edit written at `at`, as append_i and append_f write
 // them; each returns the end of the field (at + w for 1 <= w <= 40: the caller has that room).
-char* put_i(char* at, std::int64_t v, int w);
+inline char* put_i(char* at, std::int64_t v, int w);
 inline char* put_f(char* at, double v, int w, int d);
 
 namespace detail {
@@ -170,7 +170,7 @@ inline constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 // The decimal digits of v just before `end`; returns where they start.
-inline char* utoa_end(std::uint64_t v, char* end) {
+[[gnu::always_inline]] inline char* utoa_end(std::uint64_t v, char* end) {
   while (v >= 100) {
     const auto r = static_cast<std::size_t>(v % 100);
     v /= 100;
@@ -186,8 +186,10 @@ inline char* utoa_end(std::uint64_t v, char* end) {
   return end;
 }
 
-// The F edit of any value and field (put_f's own path takes the common ones).
+// The F edit of any value and field (put_f's own path takes the common ones); the I edit of
+// any value and field (put_i's own path takes those whose digits fit in at most 15 columns).
 char* put_f_any(char* at, double v, int w, int d);
+char* put_i_any(char* at, std::int64_t v, int w);
 
 // v with no decimals in 8 to 15 columns at `at`, as the F edit writes it (the listings' moments
 // and stresses): rounded to an integer (exact: |v| is below 10^15), an exact half to even, its
@@ -244,6 +246,27 @@ char* put_f_any(char* at, double v, int w, int d);
 }
 
 }  // namespace detail
+
+// Inline, so that a field's width known where it is called sets its blanks: a field of at most 15
+// columns whose digits and sign fit, the digits written in place after blanks.
+[[gnu::always_inline]] inline char* put_i(char* at, std::int64_t v, int w) {
+  if (w >= 1 && w <= 15) {
+    const bool neg = v < 0;
+    const std::uint64_t mag = neg ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    if (mag < detail::kInt10[w - (neg ? 1 : 0)]) {
+      if (w >= 8) {
+        std::memcpy(at, "        ", 8);
+        std::memcpy(at + w - 8, "        ", 8);
+      } else {
+        for (int i = 0; i < w; ++i) at[i] = ' ';
+      }
+      char* p = detail::utoa_end(mag, at + w);
+      if (neg) *--p = '-';
+      return at + w;
+    }
+  }
+  return detail::put_i_any(at, v, w);
+}
 
 // Inline for the listings' fields with the field's width and decimals known where it is called:
 // no decimals in 8 to 15 columns, or 1 to 9 decimals in 4 to 24 columns, the value times 10^d

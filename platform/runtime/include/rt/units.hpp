@@ -128,6 +128,10 @@ void write_text(int unit, std::string_view text);
 // The byte position of a sequential unit, and the file cut back to an earlier one (what followed
 // it is dropped, and writing goes on from there).
 std::int64_t position(int unit);
+// Bytes from a sequential unit's position to the next multiple of 64 KB of the file (1 to 65,536):
+// a write that reaches it goes to the disk with what the unit holds, without copying what it
+// brings up to there (a listing built in blocks that end just past it copies only their ends).
+std::size_t text_room(int unit);
 void cut_at(int unit, std::int64_t at);
 
 // Unformatted sequential records, framed as the binary model file frames them.
