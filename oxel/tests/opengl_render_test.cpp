@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -131,6 +132,29 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     gfx.GetCurrentPosition(point, current);
     return {target, current};
   }
+  // The list built in stages (the job cut into parts of one pipe each) with a quick stand-in that
+  // answers every camera change, to its whole picture.
+  static void BuildInStages(oxel::COpenGLView& view) {
+    view.partCost = 1.0;
+    view.quickAboveMs = 0;
+    view.refineAfterMs = 0;
+    view.Rebuild();
+    (void)view.grabFramebuffer();
+    for (int k = 0; k < 1000 && (view.Building() || view.Refining() || !view.HasKeptPicture()); ++k)
+      (void)view.grabFramebuffer();
+    ASSERT_TRUE(view.HasKeptPicture());
+  }
+  // Frames until the lists' own picture is drawn; it is a whole replay's, which is returned.
+  static QImage ExpectRefinedPictureAsAReplay(oxel::COpenGLView& view) {
+    QImage refined;
+    for (int k = 0; k < 1000 && view.Refining(); ++k) refined = view.grabFramebuffer();
+    EXPECT_FALSE(view.Refining());
+    view.quickAboveMs = -1;
+    view.DropKeptPicture();
+    const QImage replayed = view.grabFramebuffer();
+    EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
+    return replayed;
+  }
   oxel::CMainFrame frame_;
 };
 
@@ -208,26 +232,75 @@ TEST_F(OxelViewPictures, ATurnOfAListBuiltInStagesAnswersWithTheQuickListAndEnds
   frame_.RunCommand(oxel::kCmd3D);
   auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
   if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
-  view->partCost = 1.0;
-  view->quickAboveMs = 0;
-  view->refineAfterMs = 0;
-  view->Rebuild();
-  (void)view->grabFramebuffer();
-  for (int k = 0; k < 1000 && (view->Building() || view->Refining() || !view->HasKeptPicture()); ++k)
-    (void)view->grabFramebuffer();
-  ASSERT_TRUE(view->HasKeptPicture());
+  BuildInStages(*view);
+  if (HasFatalFailure()) return;
   uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
   const int quickFrames = view->quickFrames;
   (void)view->grabFramebuffer();
   EXPECT_EQ(view->quickFrames, quickFrames + 1);
   ASSERT_TRUE(view->Refining());
-  QImage refined;
-  for (int k = 0; k < 1000 && view->Refining(); ++k) refined = view->grabFramebuffer();
-  ASSERT_FALSE(view->Refining());
-  view->quickAboveMs = -1;
-  view->DropKeptPicture();
-  const QImage replayed = view->grabFramebuffer();
-  EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
+  (void)ExpectRefinedPictureAsAReplay(*view);
+}
+
+// Zoomed out until the widest pipe is narrower than two pixels, a turn's quick frame draws the
+// pipes' centre lines, unlit in their own colour: about each straight pipe's middle the pixels
+// drawn are the pipe colour itself, where the lit solids would shade it (a colour that lighting
+// does not reach by chance). The lists' picture drawn after it is still a replay's.
+TEST_F(OxelViewPictures, FarOutATurnAnswersWithTheCentreLinesAndEndsWithTheListsPicture) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  oxfw::Data::LabelsHidden = true;
+  auto& gfx = oxfw::GetGfxInterface();
+  constexpr uilib::ColourRef kPipe = 0x406080;  // colour index 12, the pipes'
+  gfx.SetColourSource([](int i) { return i == 12 ? kPipe : uilib::dlgtest::DistinctColour(i); });
+  double widest = 0.0;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    oxres::ResultPipe pipe;
+    if (gfx.GetPipe(i, pipe)) widest = std::max(widest, 1.5 * pipe.diameter);
+  }
+  ASSERT_GT(widest, 0.0);
+  const double pixels = widest * view->PixelsPerUnit(uilib::GlobalViewport, uilib::GlobalModelExtent);
+  ASSERT_GT(pixels, oxel::COpenGLView::QuickLinesBelowPixels);
+  uilib::GlobalViewport.SetZoom(uilib::GlobalViewport.GetZoom() * 1.5 / pixels);
+  BuildInStages(*view);
+  if (HasFatalFailure()) return;
+  uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
+  const int quickFrames = view->quickFrames;
+  const QImage quick = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(view->quickFrames, quickFrames + 1);
+  ASSERT_TRUE(view->Refining());
+  if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) quick.save(QString("%1/oxel_3d_far_quick.png").arg(keep));
+  const QRgb pipeColour = QColor(0x80, 0x60, 0x40).rgb();
+  const QRgb background = quick.pixel(quick.width() - 1, 0);
+  // The plain pipes (not bends, special or rigid parts), the current one aside (its marker is over it).
+  int point = -1, current = -1;
+  gfx.GetCurrentPosition(point, current);
+  int tested = 0;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    oxres::ResultPipe pipe;
+    if (i == current || !gfx.GetPipe(i, pipe) || (pipe.type >= 2 && pipe.type <= 4) || pipe.type == 6) continue;
+    const uilib::ScreenPoint a = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point1));
+    const uilib::ScreenPoint b = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point2));
+    if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 8) continue;
+    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    int exact = 0, shaded = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!quick.valid(mx + dx, my + dy)) continue;
+        const QRgb c = quick.pixel(mx + dx, my + dy);
+        if (c == pipeColour)
+          ++exact;
+        else if (c != background)
+          ++shaded;
+      }
+    EXPECT_GT(exact, 0) << "pipe " << i << " at " << mx << ", " << my;
+    EXPECT_EQ(shaded, 0) << "pipe " << i << " at " << mx << ", " << my;
+    ++tested;
+  }
+  EXPECT_GT(tested, 3);
+  const QImage replayed = ExpectRefinedPictureAsAReplay(*view);
+  EXPECT_GT(uilib::dlgtest::DifferingPixels(quick, replayed.convertToFormat(QImage::Format_RGB32)), 0);
 }
 
 }  // namespace
