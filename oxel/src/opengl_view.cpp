@@ -279,7 +279,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   }
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   texts_.BeginFrame(painter);
-  DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_);
+  labelRuns = DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_, longestLabelRun);
   texts_.EndFrame();
   DrawAxesIndicator(painter, height, extra);
   painter.restore();

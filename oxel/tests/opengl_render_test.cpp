@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
@@ -301,6 +302,62 @@ TEST_F(OxelViewPictures, FarOutATurnAnswersWithTheCentreLinesAndEndsWithTheLists
   EXPECT_GT(tested, 3);
   const QImage replayed = ExpectRefinedPictureAsAReplay(*view);
   EXPECT_GT(uilib::dlgtest::DifferingPixels(quick, replayed.convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+// User labels (all of one colour, not white) in pairs along one direction from a point, the
+// farther first: its leader line crosses the nearer one's text. Drawn in runs (a run's texts, then
+// its lines together, the labels outside the window left out) the picture is the one drawn label
+// by label, pixel for pixel, in fewer runs than labels; also with the model half out of the
+// window; in the 3D view (Qt's OpenGL paint engine) and in the centre-line view (its raster one).
+TEST_F(OxelViewPictures, LabelsDrawnInRunsGiveThePictureDrawnLabelByLabel) {
+  auto& gfx = oxfw::GetGfxInterface();
+  gfx.SetColourSource([](int i) { return i == 8 || i == 13 ? 0x3070B0u : uilib::dlgtest::DistinctColour(i); });
+  auto& user = oxfw::Data::UserLabels;
+  const std::vector<oxfw::ExtraLabel> kept = user;
+  const int directions[][2] = {{1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {0, 1}};
+  for (int p = 0; p < gfx.GetPointCount(); ++p)
+    for (const auto& d : directions)
+      for (int far : {90, 35}) {
+        oxfw::ExtraLabel l;
+        l.text = "U" + std::to_string(p) + "-" + std::to_string(far);
+        l.point = p;
+        l.dx = d[0] * far;
+        l.dy = d[1] * far / 3;
+        user.push_back(l);
+      }
+  const uilib::Viewport camera = uilib::GlobalViewport;
+  for (const int command : {oxel::kCmd3D, oxel::kCmdCentreLine}) {
+    frame_.RunCommand(command);
+    oxel::CResultView* view = frame_.View();
+    auto* gl = dynamic_cast<oxel::COpenGLView*>(view);
+    if (command == oxel::kCmd3D && (!gl || !gl->HasContext())) continue;
+    const auto picture = [&] {
+      if (gl) return gl->grabFramebuffer();
+      view->Redraw(true);
+      return view->Widget()->grab().toImage();
+    };
+    uilib::GlobalViewport = camera;
+    (void)Grab();
+    for (const double pan : {0.0, 0.5}) {
+      // Panned by half the window: the labels of one half are outside it, some across its edge.
+      const uilib::Vector3D left = uilib::Point2D(0, 0).ToView(uilib::GlobalViewport);
+      const uilib::Vector3D right = uilib::Point2D(view->Widget()->width(), 0).ToView(uilib::GlobalViewport);
+      uilib::GlobalViewport.Pan(pan * (right.x - left.x), 0.0);
+      view->longestLabelRun = 1 << 30;
+      const QImage inRuns = picture();
+      const int runs = view->labelRuns;
+      view->longestLabelRun = 1;
+      const QImage oneByOne = picture();
+      const int labels = view->labelRuns;
+      EXPECT_GT(labels, 20) << command << " " << pan;
+      EXPECT_LT(runs, labels) << command << " " << pan;
+      EXPECT_EQ(uilib::dlgtest::DifferingPixels(inRuns, oneByOne), 0) << command << " " << pan;
+      if (const char* keep = std::getenv("TALV_KEEP_PICTURES"))
+        inRuns.save(QString("%1/oxel_crossing_labels_%2_%3.png").arg(keep).arg(command).arg(pan));
+    }
+    view->longestLabelRun = 1 << 30;
+  }
+  user = kept;
 }
 
 }  // namespace
