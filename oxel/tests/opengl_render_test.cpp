@@ -156,6 +156,9 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
     return replayed;
   }
+  // The application before the frame, which is made with the fixture (before SetUp): a run of
+  // these tests alone has no application from an earlier test.
+  QApplication& app_ = uilib::dlgtest::App();
   oxel::CMainFrame frame_;
 };
 
