@@ -208,7 +208,7 @@ void CChildView::DrawPipework(QPainter& p) {
   }
   const double s = symbolScale;
   texts_.BeginFrame(p);
-  DrawResultLabels(p, s, highlight, &texts_);
+  labelRuns = DrawResultLabels(p, s, highlight, &texts_, longestLabelRun);
   texts_.EndFrame();
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;

@@ -2,7 +2,10 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "frame_logic.hpp"
 #include "oxel/framework/data.hpp"
@@ -122,11 +125,22 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
     auto& gfx = oxfw::GetGfxInterface();
     pipes_ = gfx.GetPipeList();
     std::vector<double> costs(pipes_.size(), 1.0);
+    widest_ = 0.0;
     for (std::size_t i = 0; i < pipes_.size(); ++i) {
       oxres::ResultPipe pipe;
-      if (gfx.GetPipe(pipes_[i], pipe) && IsBend(pipe.type)) costs[i] = 500.0;
+      if (!gfx.GetPipe(pipes_[i], pipe)) continue;
+      if (IsBend(pipe.type)) costs[i] = 500.0;
+      // A fitting's ends are 1.5 diameters wide.
+      if (std::isfinite(pipe.diameter)) widest_ = std::max(widest_, 1.5 * std::fabs(pipe.diameter));
     }
     quick_ = StartBuilds(solidsList_, quickList_, costs, partCost, [this](int first, int last) { CompilePipes(first, last); });
+    if (quick_) {
+      // One vertex pair a pipe: compiled whole, straight away.
+      linesList_.Start({{0, static_cast<int>(pipes_.size())}}, [this](int first, int last) { CompileCentreLines(first, last); });
+      linesList_.Advance(*g);
+    } else {
+      linesList_.Cancel();
+    }
   }
   const bool compiling = quickList_.Building() || solidsList_.Building();
   const bool done = AdvanceBuilds(solidsList_, quickList_, quick_, deadline);
@@ -138,9 +152,14 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
   return done;
 }
 
+bool COpenGLView::QuickLinesSuffice() const {
+  return linesList_.Whole() &&
+         widest_ * PixelsPerUnit(uilib::GlobalViewport, uilib::GlobalModelExtent) < QuickLinesBelowPixels;
+}
+
 std::vector<uilib::CGLViewWidget::ListStep> COpenGLView::ListSteps(bool quick) const {
-  const uilib::StagedList& list = quick ? quickList_ : solidsList_;
-  if ((quick && !quick_) || !list.Whole() || solidsList_.Building()) return {};
+  const uilib::StagedList& list = !quick ? solidsList_ : QuickLinesSuffice() ? linesList_ : quickList_;
+  if ((quick && (!quick_ || !quickList_.Whole())) || !list.Whole() || solidsList_.Building()) return {};
   return {{&list, ListCall::Plain}};
 }
 
@@ -153,22 +172,58 @@ void COpenGLView::DrawOverLists() {
 void COpenGLView::CompilePipes(int first, int last) {
   uilib::GlCalls* g = Gl();
   if (!g) return;
-  auto& gfx = oxfw::GetGfxInterface();
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   g->Enable(gl::Lighting);
   ForgetColour();
   SetElementColour(0);
+  ForEachShownPipe(first, last, [this](const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+    DrawPipeSolid(pipe, a, b);
+    SetElementColour(0);
+  });
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void COpenGLView::ForEachShownPipe(int first, int last,
+                                   const std::function<void(const oxres::ResultPipe&, Vector3D, Vector3D)>& fn) {
+  auto& gfx = oxfw::GetGfxInterface();
   const auto& shown = oxfw::Data::BranchShown;
   for (int i = first; i < last && i < static_cast<int>(pipes_.size()); ++i) {
     oxres::ResultPipe pipe;
     if (!gfx.GetPipe(pipes_[static_cast<std::size_t>(i)], pipe)) continue;
     if (pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) || !shown[pipe.branch]) continue;
     Vector3D a, b;
-    if (!PipeEnds(pipe, a, b)) continue;
-    DrawPipeSolid(pipe, a, b);
-    SetElementColour(0);
+    if (PipeEnds(pipe, a, b)) fn(pipe, a, b);
   }
-  QGuiApplication::restoreOverrideCursor();
+}
+
+void COpenGLView::CompileCentreLines(int first, int last) {
+  uilib::GlCalls* g = Gl();
+  if (!g) return;
+  auto& gfx = oxfw::GetGfxInterface();
+  const auto vertex = [g](Vector3D p) { g->Vertex(p.x, p.y, p.z); };
+  std::vector<Vector3D> arc;
+  g->Disable(gl::Lighting);
+  ForgetColour();
+  g->Begin(gl::Lines);
+  ForEachShownPipe(first, last, [&](const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+    SetElementColour(pipe.type == 3 ? 5 : pipe.type == 4 ? 4 : 0);
+    if (!IsBend(pipe.type)) {
+      vertex(a);
+      vertex(b);
+      return;
+    }
+    oxres::BendArcRecord r;
+    if (pipe.arc < 0 || !gfx.GetBend(pipe.arc, r) ||
+        !BendArc(ModelToGL(V(r.centre)), ModelToGL(V(r.a)), ModelToGL(V(r.b)), r.radius, QuickBendArcPoints, arc))
+      return;
+    for (std::size_t k = 1; k < arc.size(); ++k) {
+      vertex(arc[k - 1]);
+      vertex(arc[k]);
+    }
+  });
+  g->End();
+  g->Enable(gl::Lighting);
+  ForgetColour();
 }
 
 void COpenGLView::DrawCurrentPosition() {
@@ -224,7 +279,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   }
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   texts_.BeginFrame(painter);
-  DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_);
+  labelRuns = DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_, longestLabelRun);
   texts_.EndFrame();
   DrawAxesIndicator(painter, height, extra);
   painter.restore();

@@ -6,6 +6,8 @@
 // page or bitmap. A context without the OpenGL 1.1 functions shows message 16 and leaves the view
 // empty.
 #pragma once
+#include <functional>
+
 #include "result_view.hpp"
 #include "uiviews/gl_view_widget.hpp"
 #include "uiviews/text_layout_cache.hpp"
@@ -17,6 +19,10 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   static constexpr unsigned SolidsList = 500;
   // List 500 with coarse bends, the quick stand-in of a large job's list.
   static constexpr unsigned QuickSolidsList = 501;
+  // The pipes' centre lines, unlit: the quick stand-in while the widest pipe is narrower than
+  // QuickLinesBelowPixels on screen, where the solids' triangles are smaller than a pixel.
+  static constexpr unsigned QuickLinesList = 502;
+  static constexpr double QuickLinesBelowPixels = 2.0;
 
   explicit COpenGLView(QWidget* parent = nullptr);
 
@@ -63,19 +69,30 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   void ForgetLists() override {
     solidsList_.Forget();
     quickList_.Forget();
+    linesList_.Forget();
   }
 
  private:
+  // Each pipe of [first, last) of the list's work that is on a shown branch, with its ends.
+  void ForEachShownPipe(int first, int last,
+                        const std::function<void(const oxres::ResultPipe&, uilib::Vector3D, uilib::Vector3D)>& fn);
   // The pipes [first, last) of the list's work into the list being recorded.
   void CompilePipes(int first, int last);
   // A pipe's two ends in view axes; false when a point index is invalid.
   bool PipeEnds(const oxres::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
   void DrawPipeSolid(const oxres::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
   void DrawBendSolid(const oxres::ResultPipe& pipe);
+  // The pipes [first, last) as centre lines (a bend through its arc's ends and middle), each in
+  // its element colour, lighting off.
+  void CompileCentreLines(int first, int last);
+  // Whether the quick frame at the current camera draws the centre lines.
+  bool QuickLinesSuffice() const;
 
   uilib::StagedList solidsList_{SolidsList};
   uilib::StagedList quickList_{QuickSolidsList};
+  uilib::StagedList linesList_{QuickLinesList};
   bool quick_ = false;
+  double widest_ = 0.0;  // the widest solid of the list, in model units
   std::vector<int> pipes_;  // the pipes of the list being built
   // The labels' texts laid out across frames; cleared by a rebuild and a new label font.
   uilib::TextLayoutCache texts_;

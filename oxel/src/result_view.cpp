@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "oxel/framework/data.hpp"
 #include "plat/version.hpp"
 #include "uilib/text.hpp"
 #include "uiviews/axes_indicator.hpp"
+#include "uiviews/drawing_pass.hpp"
+#include "uiviews/text_layout_cache.hpp"
 
 namespace oxel {
 
@@ -140,22 +143,67 @@ QRect LabelTextRect(const DrawnLabel& l, int w, int h, double s) {
   return QRect(x, y - h / 2, w, h);
 }
 
-void DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache* texts) {
+namespace {
+
+// The labels are drawn in runs of one colour: the texts of a run one by one in their order, then
+// the leader lines of the run in one call, which costs a renderer one draw for the lines instead
+// of one a label. Drawn so, a line comes after the texts of the later labels of its run, where it
+// came before them label by label; both are of the run's colour, and a text's edge blended over
+// that colour gives the colour again, so the pixels are the same either way.
+class LabelRuns {
+ public:
+  LabelRuns(QPainter& p, uilib::TextLayoutCache* texts, int longest)
+      : p_(p), texts_(texts), area_(uilib::VisibleArea::Of(p)), longest_(std::max(1, longest)) {}
+
+  void Add(const QColor& colour, const QString& text, const QRect& box, int baseline, const QLine& line) {
+    // A label wholly outside the window draws nothing (label by label, as a reference, each is drawn).
+    if (longest_ > 1 && !area_.Meets(box.left(), box.top(), box.right() + 2, box.bottom(), box.height() / 2 + 2) &&
+        !area_.Meets(line.p1(), line.p2(), 2))
+      return;
+    if (colour != colour_ || static_cast<int>(lines_.size()) >= longest_) Flush();
+    colour_ = colour;
+    if (lines_.empty()) p_.setPen(QPen(colour, 1));
+    if (texts_)
+      texts_->DrawText(p_, box.left(), baseline, text);
+    else
+      p_.drawText(QRect(box.left(), box.top(), box.width() + 2, box.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    lines_.push_back(line);
+  }
+
+  void Flush() {
+    if (lines_.empty()) return;
+    p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+    lines_.clear();
+    ++runs_;
+  }
+  int Runs() const { return runs_; }
+
+ private:
+  QPainter& p_;
+  uilib::TextLayoutCache* texts_;
+  uilib::VisibleArea area_;
+  int longest_, runs_ = 0;
+  QColor colour_;
+  std::vector<QLine> lines_;
+};
+
+}  // namespace
+
+int DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache* texts, int longestRun) {
   const QFontMetrics fm(p.font(), p.device());
+  LabelRuns runs(p, texts, longestRun);
   ForEachDrawnLabel(extraColour, [&](const DrawnLabel& l) {
     const QString text = QString::fromStdString(l.text);
     const QRect r = texts ? LabelTextRect(l, texts->Advance(p, text), texts->FontMetrics(p).height, s)
                           : LabelTextRect(l, fm, s);
     const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
-    p.setPen(QPen(l.colour, 1));
     // The text's top at the rectangle's top: its baseline one ascent below.
-    if (texts)
-      texts->DrawText(p, r.left(), r.top() + texts->FontMetrics(p).ascent, text);
-    else
-      p.drawText(QRect(r.left(), r.top(), r.width() + 2, r.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    const int baseline = r.top() + (texts ? texts->FontMetrics(p).ascent : fm.ascent());
     const int y = r.top() + r.height() / 2;
-    p.drawLine(r.left() + (l.dx * s < -r.width() ? r.width() : 0), y, sp.x, sp.y);
+    runs.Add(l.colour, text, r, baseline, QLine(r.left() + (l.dx * s < -r.width() ? r.width() : 0), y, sp.x, sp.y));
   });
+  runs.Flush();
+  return runs.Runs();
 }
 
 bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect) {

@@ -30,6 +30,10 @@ class CResultView : public uilib::CGfxView {
 
   // Whether the views mark the current point and pipe (an output may hide them).
   bool currentMarker = true;
+  // The labels: the longest run drawn together (1: label by label, each drawn), and the runs the
+  // last picture drew (for the tests and the benchmark).
+  int longestLabelRun = 1 << 30;
+  int labelRuns = 0;
 
   virtual QWidget* Widget() = 0;
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
@@ -65,9 +69,12 @@ bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
 
 // The labels that may be drawn, each at its point moved by its offset (times `offsetScale`) with
 // a leader line back to the point; user and rank labels in `extraColour`. In the painter's font;
-// with `texts` the texts are measured and laid out through that cache.
-void DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour,
-                      uilib::TextLayoutCache* texts = nullptr);
+// with `texts` the texts are measured and laid out through that cache. The labels go in runs of
+// one colour of at most `longestRun`: a run's texts, then its lines in one call; those wholly
+// outside the painter's device are left out. With `longestRun` 1 every label is drawn, text then
+// line, one by one. Returns the runs drawn.
+int DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour,
+                     uilib::TextLayoutCache* texts = nullptr, int longestRun = 1 << 30);
 
 // The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
 // painter's current font.

@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "centre_line_view.hpp"
 #include "main_frame.hpp"
@@ -131,6 +133,32 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     gfx.GetCurrentPosition(point, current);
     return {target, current};
   }
+  // The list built in stages (the job cut into parts of one pipe each) with a quick stand-in that
+  // answers every camera change, to its whole picture.
+  static void BuildInStages(oxel::COpenGLView& view) {
+    view.partCost = 1.0;
+    view.quickAboveMs = 0;
+    view.refineAfterMs = 0;
+    view.Rebuild();
+    (void)view.grabFramebuffer();
+    for (int k = 0; k < 1000 && (view.Building() || view.Refining() || !view.HasKeptPicture()); ++k)
+      (void)view.grabFramebuffer();
+    ASSERT_TRUE(view.HasKeptPicture());
+  }
+  // Frames until the lists' own picture is drawn; it is a whole replay's, which is returned.
+  static QImage ExpectRefinedPictureAsAReplay(oxel::COpenGLView& view) {
+    QImage refined;
+    for (int k = 0; k < 1000 && view.Refining(); ++k) refined = view.grabFramebuffer();
+    EXPECT_FALSE(view.Refining());
+    view.quickAboveMs = -1;
+    view.DropKeptPicture();
+    const QImage replayed = view.grabFramebuffer();
+    EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
+    return replayed;
+  }
+  // The application before the frame, which is made with the fixture (before SetUp): a run of
+  // these tests alone has no application from an earlier test.
+  QApplication& app_ = uilib::dlgtest::App();
   oxel::CMainFrame frame_;
 };
 
@@ -208,26 +236,131 @@ TEST_F(OxelViewPictures, ATurnOfAListBuiltInStagesAnswersWithTheQuickListAndEnds
   frame_.RunCommand(oxel::kCmd3D);
   auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
   if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
-  view->partCost = 1.0;
-  view->quickAboveMs = 0;
-  view->refineAfterMs = 0;
-  view->Rebuild();
-  (void)view->grabFramebuffer();
-  for (int k = 0; k < 1000 && (view->Building() || view->Refining() || !view->HasKeptPicture()); ++k)
-    (void)view->grabFramebuffer();
-  ASSERT_TRUE(view->HasKeptPicture());
+  BuildInStages(*view);
+  if (HasFatalFailure()) return;
   uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
   const int quickFrames = view->quickFrames;
   (void)view->grabFramebuffer();
   EXPECT_EQ(view->quickFrames, quickFrames + 1);
   ASSERT_TRUE(view->Refining());
-  QImage refined;
-  for (int k = 0; k < 1000 && view->Refining(); ++k) refined = view->grabFramebuffer();
-  ASSERT_FALSE(view->Refining());
-  view->quickAboveMs = -1;
-  view->DropKeptPicture();
-  const QImage replayed = view->grabFramebuffer();
-  EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0);
+  (void)ExpectRefinedPictureAsAReplay(*view);
+}
+
+// Zoomed out until the widest pipe is narrower than two pixels, a turn's quick frame draws the
+// pipes' centre lines, unlit in their own colour: about each straight pipe's middle the pixels
+// drawn are the pipe colour itself, where the lit solids would shade it (a colour that lighting
+// does not reach by chance). The lists' picture drawn after it is still a replay's.
+TEST_F(OxelViewPictures, FarOutATurnAnswersWithTheCentreLinesAndEndsWithTheListsPicture) {
+  frame_.RunCommand(oxel::kCmd3D);
+  auto* view = dynamic_cast<oxel::COpenGLView*>(frame_.View());
+  if (!view || !view->HasContext()) GTEST_SKIP() << "no OpenGL context";
+  oxfw::Data::LabelsHidden = true;
+  auto& gfx = oxfw::GetGfxInterface();
+  constexpr uilib::ColourRef kPipe = 0x406080;  // colour index 12, the pipes'
+  gfx.SetColourSource([](int i) { return i == 12 ? kPipe : uilib::dlgtest::DistinctColour(i); });
+  double widest = 0.0;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    oxres::ResultPipe pipe;
+    if (gfx.GetPipe(i, pipe)) widest = std::max(widest, 1.5 * pipe.diameter);
+  }
+  ASSERT_GT(widest, 0.0);
+  const double pixels = widest * view->PixelsPerUnit(uilib::GlobalViewport, uilib::GlobalModelExtent);
+  ASSERT_GT(pixels, oxel::COpenGLView::QuickLinesBelowPixels);
+  uilib::GlobalViewport.SetZoom(uilib::GlobalViewport.GetZoom() * 1.5 / pixels);
+  BuildInStages(*view);
+  if (HasFatalFailure()) return;
+  uilib::GlobalViewOrientation.SetRotation(uilib::GlobalViewOrientation.GetRotation() + 30.0);
+  const int quickFrames = view->quickFrames;
+  const QImage quick = view->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(view->quickFrames, quickFrames + 1);
+  ASSERT_TRUE(view->Refining());
+  if (const char* keep = std::getenv("TALV_KEEP_PICTURES")) quick.save(QString("%1/oxel_3d_far_quick.png").arg(keep));
+  const QRgb pipeColour = QColor(0x80, 0x60, 0x40).rgb();
+  const QRgb background = quick.pixel(quick.width() - 1, 0);
+  // The plain pipes (not bends, special or rigid parts), the current one aside (its marker is over it).
+  int point = -1, current = -1;
+  gfx.GetCurrentPosition(point, current);
+  int tested = 0;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    oxres::ResultPipe pipe;
+    if (i == current || !gfx.GetPipe(i, pipe) || (pipe.type >= 2 && pipe.type <= 4) || pipe.type == 6) continue;
+    const uilib::ScreenPoint a = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point1));
+    const uilib::ScreenPoint b = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point2));
+    if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 8) continue;
+    const int mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    int exact = 0, shaded = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!quick.valid(mx + dx, my + dy)) continue;
+        const QRgb c = quick.pixel(mx + dx, my + dy);
+        if (c == pipeColour)
+          ++exact;
+        else if (c != background)
+          ++shaded;
+      }
+    EXPECT_GT(exact, 0) << "pipe " << i << " at " << mx << ", " << my;
+    EXPECT_EQ(shaded, 0) << "pipe " << i << " at " << mx << ", " << my;
+    ++tested;
+  }
+  EXPECT_GT(tested, 3);
+  const QImage replayed = ExpectRefinedPictureAsAReplay(*view);
+  EXPECT_GT(uilib::dlgtest::DifferingPixels(quick, replayed.convertToFormat(QImage::Format_RGB32)), 0);
+}
+
+// User labels (all of one colour, not white) in pairs along one direction from a point, the
+// farther first: its leader line crosses the nearer one's text. Drawn in runs (a run's texts, then
+// its lines together, the labels outside the window left out) the picture is the one drawn label
+// by label, pixel for pixel, in fewer runs than labels; also with the model half out of the
+// window; in the 3D view (Qt's OpenGL paint engine) and in the centre-line view (its raster one).
+TEST_F(OxelViewPictures, LabelsDrawnInRunsGiveThePictureDrawnLabelByLabel) {
+  auto& gfx = oxfw::GetGfxInterface();
+  gfx.SetColourSource([](int i) { return i == 8 || i == 13 ? 0x3070B0u : uilib::dlgtest::DistinctColour(i); });
+  auto& user = oxfw::Data::UserLabels;
+  const std::vector<oxfw::ExtraLabel> kept = user;
+  const int directions[][2] = {{1, 0}, {-1, 0}, {1, 1}, {-1, -1}, {0, 1}};
+  for (int p = 0; p < gfx.GetPointCount(); ++p)
+    for (const auto& d : directions)
+      for (int far : {90, 35}) {
+        oxfw::ExtraLabel l;
+        l.text = "U" + std::to_string(p) + "-" + std::to_string(far);
+        l.point = p;
+        l.dx = d[0] * far;
+        l.dy = d[1] * far / 3;
+        user.push_back(l);
+      }
+  const uilib::Viewport camera = uilib::GlobalViewport;
+  for (const int command : {oxel::kCmd3D, oxel::kCmdCentreLine}) {
+    frame_.RunCommand(command);
+    oxel::CResultView* view = frame_.View();
+    auto* gl = dynamic_cast<oxel::COpenGLView*>(view);
+    if (command == oxel::kCmd3D && (!gl || !gl->HasContext())) continue;
+    const auto picture = [&] {
+      if (gl) return gl->grabFramebuffer();
+      view->Redraw(true);
+      return view->Widget()->grab().toImage();
+    };
+    uilib::GlobalViewport = camera;
+    (void)Grab();
+    for (const double pan : {0.0, 0.5}) {
+      // Panned by half the window: the labels of one half are outside it, some across its edge.
+      const uilib::Vector3D left = uilib::Point2D(0, 0).ToView(uilib::GlobalViewport);
+      const uilib::Vector3D right = uilib::Point2D(view->Widget()->width(), 0).ToView(uilib::GlobalViewport);
+      uilib::GlobalViewport.Pan(pan * (right.x - left.x), 0.0);
+      view->longestLabelRun = 1 << 30;
+      const QImage inRuns = picture();
+      const int runs = view->labelRuns;
+      view->longestLabelRun = 1;
+      const QImage oneByOne = picture();
+      const int labels = view->labelRuns;
+      EXPECT_GT(labels, 20) << command << " " << pan;
+      EXPECT_LT(runs, labels) << command << " " << pan;
+      EXPECT_EQ(uilib::dlgtest::DifferingPixels(inRuns, oneByOne), 0) << command << " " << pan;
+      if (const char* keep = std::getenv("TALV_KEEP_PICTURES"))
+        inRuns.save(QString("%1/oxel_crossing_labels_%2_%3.png").arg(keep).arg(command).arg(pan));
+    }
+    view->longestLabelRun = 1 << 30;
+  }
+  user = kept;
 }
 
 }  // namespace

@@ -140,23 +140,22 @@ void CBaseGLView::DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool 
   }
 }
 
-void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half) {
-  if (!Finite(c) || !Finite(a) || !Finite(b) || !std::isfinite(r) || !std::isfinite(diameter)) return;
-  if (a.Length() == 0.0 || b.Length() == 0.0) return;
+bool CBaseGLView::BendArc(Vector3D c, Vector3D a, Vector3D b, double r, int count, std::vector<Vector3D>& arc) {
+  arc.clear();
+  if (!Finite(c) || !Finite(a) || !Finite(b) || !std::isfinite(r) || count < 2) return false;
+  if (a.Length() == 0.0 || b.Length() == 0.0) return false;
   a = Normalised(a);
   b = Normalised(b);
   const double theta = AngleBetween(a, b);
-  if (std::fabs(theta) < 0.001) return;
+  if (std::fabs(theta) < 0.001) return false;
   const double cosine = std::cos(theta);
   const double h = std::sqrt((cosine + 1.0) / 2.0);
-  if (h < 1e-5) return;
+  if (h < 1e-5) return false;
   const double sine = std::sqrt(std::max(0.0, 1.0 - cosine * cosine));
-  if (sine == 0.0) return;
+  if (sine == 0.0) return false;
   const Vector3D N = (a - b) * (h / sine);
   const Vector3D M = (a + b) * (0.5 / h);
-
-  const int count = coarse ? QuickBendArcPoints : BendArcPoints;
-  std::vector<Vector3D> arc(static_cast<std::size_t>(count));
+  arc.resize(static_cast<std::size_t>(count));
   const double step = theta / (count - 1);
   double t = -theta / 2.0;
   for (int k = 0; k < count; ++k) {
@@ -164,7 +163,14 @@ void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double 
     arc[static_cast<std::size_t>(k)] = c + (M * std::sin(tc) + N * std::cos(tc)) * r;
     t += step;
   }
-  SweepRing(arc.data(), count, c, a, b, diameter, half);
+  return true;
+}
+
+void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half) {
+  if (!std::isfinite(diameter)) return;
+  std::vector<Vector3D> arc;
+  if (!BendArc(c, a, b, r, coarse ? QuickBendArcPoints : BendArcPoints, arc)) return;
+  SweepRing(arc.data(), static_cast<int>(arc.size()), c, Normalised(a), Normalised(b), diameter, half);
 }
 
 void CBaseGLView::SweepRing(const Vector3D* p, int count, Vector3D c, Vector3D a, Vector3D b, double diameter,
@@ -325,6 +331,14 @@ void CBaseGLView::SetModelView(const Viewport& vp, const ViewOrientation& o, con
   gl.Scale(s, s, s);
   const Vector3D c = ModelToGL(extent.GetCentre());
   gl.Translate(-c.x, -c.y, -c.z);
+}
+
+double CBaseGLView::PixelsPerUnit(const Viewport& vp, const ModelExtent& extent) const {
+  const int shorter = std::min(viewportWidth, viewportHeight);
+  const double size = extent.GetSize() > 0.0 ? extent.GetSize() : 1.0;
+  if (shorter <= 0) return 0.0;
+  // As SetModelView scales (in single precision), then the projection's shorter side.
+  return static_cast<float>(vp.GetZoom() * ViewUnits / size) * shorter / (2.0 * HalfExtent);
 }
 
 }  // namespace uilib

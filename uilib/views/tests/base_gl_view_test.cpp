@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <string>
 
 #include "uiviews/gl_recorder.hpp"
@@ -448,6 +450,35 @@ TEST(GlFrame, TheModelViewFitsTheExtentCubeIntoTheShorterSide) {
   EXPECT_EQ(log[4].args, (std::vector<double>{-45, 0, 1, 0}));
   EXPECT_DOUBLE_EQ(log[5].args[0], 100.0);  // 2 x 20000 / 400
   EXPECT_EQ(log[6].args, (std::vector<double>{-2, -3, -1}));
+}
+
+// The scale that tells the results view's quick frame how wide its pipes are on screen: the
+// window's pixels per model unit at the camera, as the window's own pixel mapping gives it, on a
+// wide and on a tall window; none for an empty one.
+TEST(GlFrame, PixelsPerUnitIsTheWindowsPixelsPerModelUnitAtTheCamera) {
+  const uilib::Viewport keptViewport = uilib::GlobalViewport;
+  const uilib::ModelExtent keptExtent = uilib::GlobalModelExtent;
+  const uilib::ViewOrientation keptOrientation = uilib::GlobalViewOrientation;
+  uilib::GlobalModelExtent = uilib::ModelExtent(1, 2, 3);
+  uilib::GlobalModelExtent.SetSize(400.0);
+  uilib::GlobalViewOrientation = uilib::ViewOrientation(45.0, 30.0);
+  for (const auto& [w, h] : {std::pair{1000, 500}, std::pair{300, 800}}) {
+    Fixture f;
+    f.view.viewportWidth = w;
+    f.view.viewportHeight = h;
+    uilib::SetViewportSize(w, h);
+    uilib::GlobalViewport.SetZoom(2.5);
+    const Vector3D a = uilib::ScreenToWorld(w / 2, h / 2), b = uilib::ScreenToWorld(w / 2 + 100, h / 2);
+    const double pixels = f.view.PixelsPerUnit(uilib::GlobalViewport, uilib::GlobalModelExtent);
+    EXPECT_NEAR(pixels, 100.0 / (b - a).Length(), 1e-3 * pixels) << w << " x " << h;
+    // 2.5 x 20000 / 400 units a model unit, the shorter side's 20000 units its pixels.
+    EXPECT_NEAR(pixels, 125.0 * std::min(w, h) / 20000.0, 1e-6) << w << " x " << h;
+  }
+  Fixture empty;
+  EXPECT_EQ(empty.view.PixelsPerUnit(uilib::GlobalViewport, uilib::GlobalModelExtent), 0.0);
+  uilib::GlobalViewport = keptViewport;
+  uilib::GlobalModelExtent = keptExtent;
+  uilib::GlobalViewOrientation = keptOrientation;
 }
 
 TEST(GlRecorder, ListsAreKeptAndReplayedWhereTheyAreCalled) {

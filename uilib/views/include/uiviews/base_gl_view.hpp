@@ -5,6 +5,7 @@
 // goes through a GlCalls, so the geometry can be recorded and checked without a GL context.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "uilib/geometry.hpp"
 #include "uilib/view.hpp"
@@ -58,6 +59,9 @@ class CBaseGLView {
   // to the one on the outgoing pipe (b), in BendArcPoints points (QuickBendArcPoints when coarse);
   // half: only the half next to the incoming pipe.
   void DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half);
+  // The `count` points of that arc, its ends included; false (no points) for a degenerate bend,
+  // which DrawBend leaves out.
+  static bool BendArc(Vector3D c, Vector3D a, Vector3D b, double r, int count, std::vector<Vector3D>& arc);
   void SweepRing(const Vector3D* points, int count, Vector3D c, Vector3D a, Vector3D b, double diameter, bool half);
   // One closed quadrilateral strip between two rings, with the normals of the normal rings (rings at the origin).
   void DrawBand(const CrossSection& a, const CrossSection& na, const CrossSection& b, const CrossSection& nb);
@@ -94,6 +98,8 @@ class CBaseGLView {
   void SetProjection(double zoom);
   // The model-view matrix of the camera: a cube of the extent's size fills the shorter side at zoom 1.
   void SetModelView(const Viewport& vp, const ViewOrientation& o, const ModelExtent& extent);
+  // Window pixels per model unit at that camera (the model-view scale on the shorter side).
+  double PixelsPerUnit(const Viewport& vp, const ModelExtent& extent) const;
 
   // Shared view state.
   bool currentItem = false;  // drawing the current-position marker: no tube caps
