@@ -114,6 +114,14 @@ class KeptPicture {
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     f->glBindFramebuffer(GL_FRAMEBUFFER, bound);
   }
+  // Copies the widget's framebuffer into the picture and back (the same pixels return), so that
+  // the renderer makes what these copies need before the frame that needs them; not valid after.
+  void Rehearse(QOpenGLContext& context, unsigned widgetFbo, QSize size) {
+    if (!usable || !fbo_ || fbo_->size() != size) return;
+    valid = false;
+    if (Copy(context, widgetFbo, fbo_->handle(), size, widgetFbo))
+      (void)Copy(context, fbo_->handle(), widgetFbo, size, widgetFbo);
+  }
   // Frees the framebuffer object (with its context current).
   void Free() {
     fbo_.reset();
@@ -299,13 +307,17 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
       // New lists: what their replay costs is known from the first frame that replays them.
       lastReplayMs_ = std::numeric_limits<double>::infinity();
       // The frame that ends a build of large lists shows their quick stand-in: the next one draws
-      // them. The pictures that the frames after a camera change draw into are made now, and the
-      // heap's reserve for the frames' blocks is faulted in.
+      // them. The pictures that the frames after a camera change draw into are made now, each
+      // copied into and back once (a software renderer makes the copies' code at their first
+      // use: 10 to 30 ms in the first turn), and the heap's reserve for the frames' blocks is
+      // faulted in.
       if (!building_ && deadline && !ListSteps(true).empty()) {
         nextStep_.start();
         if (keeping) {
           kept_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
           quick_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+          kept_->Rehearse(*context(), defaultFramebufferObject(), device);
+          quick_->Rehearse(*context(), defaultFramebufferObject(), device);
         }
         ReserveFrameMemory();
       }
