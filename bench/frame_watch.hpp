@@ -3,14 +3,18 @@
 // (--breakdown) where one answer of a 3D view went: the phases of its frame as the view timed
 // them, and every event dispatch of the answer that took 0.5 ms or more, with the processor time
 // of the main thread in it (the rest of the wall time is waiting for the renderer's threads or the
-// display server).
+// display server), the process's minor page faults and the growth of the heap's top in the
+// answer, and the answer's start on the monotonic clock (perf record -k mono samples match it).
 #pragma once
+#include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -123,6 +127,13 @@ class TracingApp : public QApplication {
   int depth_ = 0;
 };
 
+// The process's minor page faults so far.
+inline long MinorFaults() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt;
+}
+
 // With a view given (--breakdown), ToNextFrame prints a line per answer: the phases of the view's
 // frame (timed with glFinish, see CGLViewWidget::timeFrames), the kind of frame, and the
 // dispatches of the answer in the order they began (each inside the one above it of less depth).
@@ -142,6 +153,8 @@ inline double ToNextFrame(PaintWatch& watch, const std::function<void()>& act, c
   Breakdown& b = Traced();
   int quick = 0, kept = 0, list = 0;
   if (b.view) quick = b.view->quickFrames, kept = b.view->keptFrames, list = b.view->listFrames;
+  const long faults0 = MinorFaults();
+  const auto brk0 = reinterpret_cast<std::uintptr_t>(sbrk(0));
   const auto t0 = Clock::now();
   if (b.view && b.app) {
     b.app->log.clear();
@@ -159,9 +172,11 @@ inline double ToNextFrame(PaintWatch& watch, const std::function<void()>& act, c
                        : b.view->listFrames > list ? "lists replayed"
                                                     : "other";
     std::printf("  %-5s %6.1f ms: the command %.1f, to the paint %.1f, camera %.1f, lists %.1f, texts %.1f, overlay %.1f,"
-                " after the paint %.1f (%s%s)\n",
+                " after the paint %.1f (%s%s; began at %.3f s on the monotonic clock; %ld page faults, heap %+ld KB)\n",
                 step, Ms(t0, done), Ms(t0, acted), Ms(acted, f.start), f.camera, f.lists, f.texts, f.overlay,
-                Ms(f.end, done), kind, b.view->Refining() ? ", refining" : "");
+                Ms(f.end, done), kind, b.view->Refining() ? ", refining" : "",
+                std::chrono::duration<double>(t0.time_since_epoch()).count(), MinorFaults() - faults0,
+                static_cast<long>(reinterpret_cast<std::uintptr_t>(sbrk(0)) - brk0) / 1024);
     if (b.app) {
       b.app->tracing = false;
       std::vector<TracingApp::Dispatch> log = b.app->log;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #ifdef __GLIBC__
@@ -28,15 +29,40 @@ constexpr GLenum kCurrentColour = 0x0B00, kCurrentNormal = 0x0B02;
 // such blocks afresh and gives the freed top of the heap back to the system, so the next frame
 // faults all their pages in again (about 1,500 a copy of a 1600 x 1000 window), tens of
 // milliseconds a frame where page faults are dear. The first view of the process makes blocks up
-// to 32 MB come from the heap and keeps up to 64 MB of it free.
+// to 32 MB come from the heap and keeps up to 64 MB of it free; a trim of the heap's top keeps the
+// reserve below (kFrameReserveBytes).
+constexpr std::size_t kFrameReserveBytes = std::size_t{48} << 20;
+
 void KeepFrameMemory() {
 #ifdef __GLIBC__
   static const bool kept = [] {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, static_cast<int>(kFrameReserveBytes));
     return true;
   }();
   (void)kept;
+#endif
+}
+
+// The blocks of a frame do not always fit where the last frame's were: the renderer's blocks of a
+// megabyte take their place in some frames, so that the next copy of the window's image extends
+// the heap into pages never touched (1,000 to 2,500 page faults, 20 to 45 ms, in the first turn
+// after a large build and in later turns). This faults the reserve at the heap's top in at once:
+// blocks below the map threshold, one byte a page written, then freed into the top, which keeps
+// them.
+void ReserveFrameMemory() {
+#ifdef __GLIBC__
+  constexpr std::size_t block = std::size_t{16} << 20, page = 4096;
+  std::vector<void*> blocks;
+  for (std::size_t got = 0; got < kFrameReserveBytes; got += block) {
+    void* p = std::malloc(block);
+    if (p == nullptr) break;
+    volatile char* bytes = static_cast<volatile char*>(p);
+    for (std::size_t i = 0; i < block; i += page) bytes[i] = 0;
+    blocks.push_back(p);
+  }
+  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
 #endif
 }
 
@@ -87,6 +113,14 @@ class KeptPicture {
     QOpenGLFunctions* f = context.functions();
     f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     f->glBindFramebuffer(GL_FRAMEBUFFER, bound);
+  }
+  // Copies the widget's framebuffer into the picture and back (the same pixels return), so that
+  // the renderer makes what these copies need before the frame that needs them; not valid after.
+  void Rehearse(QOpenGLContext& context, unsigned widgetFbo, QSize size) {
+    if (!usable || !fbo_ || fbo_->size() != size) return;
+    valid = false;
+    if (Copy(context, widgetFbo, fbo_->handle(), size, widgetFbo))
+      (void)Copy(context, fbo_->handle(), widgetFbo, size, widgetFbo);
   }
   // Frees the framebuffer object (with its context current).
   void Free() {
@@ -273,13 +307,19 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
       // New lists: what their replay costs is known from the first frame that replays them.
       lastReplayMs_ = std::numeric_limits<double>::infinity();
       // The frame that ends a build of large lists shows their quick stand-in: the next one draws
-      // them. The pictures that the frames after a camera change draw into are made now.
+      // them. The pictures that the frames after a camera change draw into are made now, each
+      // copied into and back once (a software renderer makes the copies' code at their first
+      // use: 10 to 30 ms in the first turn), and the heap's reserve for the frames' blocks is
+      // faulted in.
       if (!building_ && deadline && !ListSteps(true).empty()) {
         nextStep_.start();
         if (keeping) {
           kept_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
           quick_->Prepare(*context(), device, textureFormat(), defaultFramebufferObject());
+          kept_->Rehearse(*context(), defaultFramebufferObject(), device);
+          quick_->Rehearse(*context(), defaultFramebufferObject(), device);
         }
+        ReserveFrameMemory();
       }
     } else if (!building_) {
       lastReplayMs_ = std::chrono::duration<double, std::milli>(StagedList::Clock::now() - started).count();

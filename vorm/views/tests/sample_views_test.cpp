@@ -3,6 +3,7 @@
 // texts, in the centre-line view and the three-dimensional view alike; a click picks, the point
 // menu comes, and a drag ends with its button.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QContextMenuEvent>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <utility>
 #include <iterator>
+#include <vector>
 
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -385,6 +387,39 @@ TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
   // Seen whole, a symbol three diameters high is a pixel or two: each support has its arrow of
   // 20 pixels (some overlap the pipes or each other).
   EXPECT_GT(GreenPixels(image), 10 * supports);
+}
+
+// The frame that ends a large build leaves a reserve of touched pages at the heap's top, so the
+// window compositor's copies of the window image in the frames after it (6.4 MB each at 1600 x
+// 1000) take pages already faulted in: six such blocks written a byte a page fault almost none.
+TEST_F(LargeJobView, TheFrameThatEndsTheBuildLeavesAReserveThatWindowImagesTakeWithoutPageFaults) {
+#ifndef __GLIBC__
+  GTEST_SKIP() << "the reserve is glibc's heap";
+#else
+  vormviews::COpenGLView view;
+  if (!ShowFitted(view)) GTEST_SKIP() << "no GL";
+  view.Rebuild();
+  for (int k = 0; k < 1000 && (k == 0 || view.Building()); ++k) (void)view.grabFramebuffer();
+  ASSERT_FALSE(view.Building());
+  const auto faults = [] {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+  };
+  constexpr std::size_t image = 1600 * 1000 * 4, page = 4096;
+  std::vector<void*> blocks;
+  const long before = faults();
+  for (int i = 0; i < 6; ++i) {
+    void* block = std::malloc(image);
+    ASSERT_NE(block, nullptr);
+    volatile char* bytes = static_cast<volatile char*>(block);
+    for (std::size_t at = 0; at < image; at += page) bytes[at] = 1;
+    blocks.push_back(block);
+  }
+  const long faulted = faults() - before;
+  for (void* block : blocks) std::free(block);
+  EXPECT_LT(faulted, static_cast<long>(6 * image / page / 10));
+#endif
 }
 
 // After a camera change the frame answers at once with the quick stand-in of the lists (the same
