@@ -53,7 +53,7 @@ class EditorViewPictures : public ViewsTest {
   }
   void ShowLabels(bool on) {
     auto& s = Gfx().GetDisplaySettings();
-    s.local_labels = s.support_labels = s.point_force_labels = s.nozzle_labels = on;
+    s.local_labels = s.support_labels = s.point_force_labels = s.nozzle_labels = s.tee_labels = on;
   }
   // The job read as the editor reads one, while the view is on the screen.
   void Open() {
