@@ -65,6 +65,59 @@ struct Block {
   std::size_t dirty = 0;            // records in state kDirty
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// The blocks of one unit that the store holds, by block number: a table for the first
+// kDenseBlocks numbers (4 GB of 64 KB blocks; every record transfer looks its block up, and a
+// hash lookup missed the cache natively), a map for any beyond.
+class BlockMap {
+ public:
+  Block* find(long i) const {
+    if (static_cast<std::size_t>(i) < dense_.size()) return dense_[static_cast<std::size_t>(i)];
+    if (i < kDenseBlocks) return nullptr;
+    auto it = sparse_.find(i);
+    return it == sparse_.end() ? nullptr : it->second;
+  }
+  bool contains(long i) const { return find(i) != nullptr; }
+  // Block i, which the map lacks, held by b.
+  void insert(long i, Block* b) {
+    if (i < kDenseBlocks) {
+      const auto at = static_cast<std::size_t>(i);
+      if (at >= dense_.size())
+        dense_.resize(std::min(std::max(at + 1, 2 * dense_.size()), static_cast<std::size_t>(kDenseBlocks)), nullptr);
+      dense_[at] = b;
+    } else {
+      sparse_[i] = b;
+    }
+    ++count_;
+  }
+  void erase(long i) {
+    if (i < kDenseBlocks) {
+      const auto at = static_cast<std::size_t>(i);
+      if (at < dense_.size() && dense_[at] != nullptr) {
+        dense_[at] = nullptr;
+        --count_;
+      }
+    } else {
+      count_ -= sparse_.erase(i);
+    }
+  }
+  std::size_t size() const { return count_; }
+  // Every block held (those of the table in ascending order, then the map's).
+  std::vector<Block*> all() const {
+    std::vector<Block*> out;
+    out.reserve(count_);
+    for (Block* b : dense_)
+      if (b != nullptr) out.push_back(b);
+    for (const auto& [i, b] : sparse_) out.push_back(b);
+    return out;
+  }
+
+ private:
+  static constexpr long kDenseBlocks = 1L << 16;
+  std::vector<Block*> dense_;
+  std::unordered_map<long, Block*> sparse_;
+  std::size_t count_ = 0;
+};
 constexpr std::size_t kRunBytes = 256 * 1024;  // the bound of one write's transfer (see write_runs)
 constexpr std::size_t kReadAhead = 1;  // blocks read along by an ascending pass (see held_record)
 constexpr std::size_t kStoreBytes = std::size_t{16} << 20;
@@ -90,7 +143,7 @@ struct Unit {
   // Direct units: the blocks of the record store that hold records of this file, by block number
   // (records index * per + 1 .. (index + 1) * per), how many held records the disk lacks, and the
   // size of the file on the disk.
-  std::unordered_map<long, Block*> blocks;
+  BlockMap blocks;
   long per = 1;
   std::size_t dirty_records = 0;
   off_t disk_end = 0;
@@ -348,9 +401,9 @@ void drop_block(Table& t, Block& b) {
 Block* find_block(Unit& u, long index) {
   Table& t = table();
   if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
-  auto it = u.blocks.find(index);
-  if (it == u.blocks.end()) return nullptr;
-  Block& b = *it->second;
+  Block* held = u.blocks.find(index);
+  if (held == nullptr) return nullptr;
+  Block& b = *held;
   std::list<Block>& l = list_of(t, b);
   l.splice(l.begin(), l, b.self);
   return t.last_block = &b;
@@ -514,9 +567,7 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
 // Every dirty record of u on the disk; the store keeps them, clean.
 void flush_records(Unit& u) {
   if (u.dirty_records == 0) return;
-  std::vector<Block*> all;
-  all.reserve(u.blocks.size());
-  for (auto& [index, b] : u.blocks) all.push_back(b);
+  std::vector<Block*> all = u.blocks.all();
   std::sort(all.begin(), all.end(), [](const Block* a, const Block* b) { return a->index < b->index; });
   write_runs(u, all);
 }
@@ -533,9 +584,9 @@ void evict_oldest(Table& t) {
   Unit& u = *b.unit;
   std::vector<Block*> run{&b};
   for (long i = b.index + 1;; ++i) {
-    auto next = u.blocks.find(i);
-    if (next == u.blocks.end() || next->second->dirty == 0) break;
-    run.push_back(next->second);
+    Block* next = u.blocks.find(i);
+    if (next == nullptr || next->dirty == 0) break;
+    run.push_back(next);
   }
   write_runs(u, run);
   drop_block(t, b);
@@ -559,14 +610,14 @@ Block& new_block(Unit& u, long index) {
   b.state.assign(static_cast<std::size_t>(u.per), kAbsent);
   t.held += bytes;
   t.clean_held += bytes;
-  u.blocks[index] = &b;
+  u.blocks.insert(index, &b);
   return *(t.last_block = &b);
 }
 
 // Every block of u out of the store, written or not.
 void drop_records(Unit& u) {
   Table& t = table();
-  while (!u.blocks.empty()) drop_block(t, *u.blocks.begin()->second);
+  for (Block* b : u.blocks.all()) drop_block(t, *b);
 }
 
 // The bytes of record rec of u as the file holds it (the store's, else read from the disk into
@@ -603,8 +654,8 @@ const char* held_record(Unit& u, long rec) {
   std::size_t n_parts = 0;
   parts[n_parts++] = {b, lo, hi - lo + 1};
   Table& t = table();
-  if (hi == u.per - 1 && index > 0 && t.limit >= 8 * b->size && u.blocks.count(index - 1) != 0) {
-    for (long j = index + 1; n_parts < parts.size() && j * u.per < on_disk && u.blocks.count(j) == 0; ++j)
+  if (hi == u.per - 1 && index > 0 && t.limit >= 8 * b->size && u.blocks.contains(index - 1)) {
+    for (long j = index + 1; n_parts < parts.size() && j * u.per < on_disk && !u.blocks.contains(j); ++j)
       parts[n_parts++] = {&new_block(u, j), 0, std::min(u.per, on_disk - j * u.per)};
   }
   std::array<iovec, 1 + kReadAhead> iov{};

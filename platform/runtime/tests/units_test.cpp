@@ -923,6 +923,44 @@ TEST_F(Units, AscendingPassesReadTheFileAsItIs) {
   rt::set_direct_store_limit(0);
 }
 
+// Records whose blocks lie far into a file (past 4 GB: the store keeps those apart from the first
+// 65,536 blocks) and near its start, written in turn through a store of three blocks: each reads
+// back as last written while held, after the store has pushed it out and after the close, and a
+// record between them that was never written reads as zeros.
+TEST_F(Units, RecordsNearTheStartAndFarIntoAFileKeepTheirBytes) {
+  const std::string name = dir.file("F.SV1");
+  constexpr std::size_t kRecl = 64 * 1024;  // one record a block
+  constexpr long kFar = 65536;              // the first block past the table
+  rt::set_direct_store_limit(3 * kRecl);
+  ASSERT_EQ(rt::open_unit(7, direct(name, kRecl)), rt::kOpenOk);
+  auto record = [](long r, int v) { return versioned_record(static_cast<int>(kRecl / 4), static_cast<int>(r % 1000), v); };
+  const long recs[] = {1, kFar + 2, 2, kFar + 1, kFar - 1, kFar + 40, 3};
+  int v = 1;
+  for (long r : recs) rt::write_direct_gathered(7, r, record(r, v++).data(), kRecl);
+  rt::write_direct_gathered(7, kFar + 1, record(kFar + 1, 9).data(), kRecl);  // again, after it left
+  auto expected = [&](long r) {
+    if (r == kFar + 1) return record(r, 9);
+    for (std::size_t i = 0; i < std::size(recs); ++i)
+      if (recs[i] == r) return record(r, static_cast<int>(i) + 1);
+    return std::vector<std::int32_t>(kRecl / 4, 0);
+  };
+  std::vector<std::int32_t> back(kRecl / 4);
+  for (long r : {3L, kFar + 2, 1L, kFar, kFar + 1, kFar - 1, 2L, kFar + 40, kFar + 39}) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), kRecl)) << r;
+    EXPECT_EQ(back, expected(r)) << r;
+  }
+  EXPECT_FALSE(rt::read_direct(7, kFar + 41, back.data(), kRecl));
+  rt::close_unit(7);
+  rt::set_direct_store_limit(0);
+  EXPECT_EQ(std::filesystem::file_size(name), static_cast<std::uintmax_t>(kFar + 40) * kRecl);
+  ASSERT_EQ(rt::open_unit(7, direct(name, kRecl, rt::Status::Old)), rt::kOpenOk);
+  for (long r : {kFar + 40, 1L, kFar + 1, 2L, kFar + 2, 3L, kFar - 1, kFar}) {
+    ASSERT_TRUE(rt::read_direct(7, r, back.data(), kRecl)) << r;
+    EXPECT_EQ(back, expected(r)) << r;
+  }
+  rt::close_unit(7, rt::Dispose::Delete);
+}
+
 TEST_F(Units, DirectReadOnlyRefusesWrites) {
   write_file(dir.file("R.SV1"), std::string(8, '\0'));
   rt::OpenSpec s = direct(dir.file("R.SV1"), 4, rt::Status::Old);
