@@ -72,15 +72,15 @@ constexpr std::size_t kBlockBytes = 64 * 1024;
 class BlockMap {
  public:
   Block* find(long i) const {
-    if (static_cast<std::size_t>(i) < dense_.size()) return dense_[static_cast<std::size_t>(i)];
-    if (i < kDenseBlocks) return nullptr;
+    if (i >= 0 && static_cast<std::size_t>(i) < dense_.size()) return dense_[static_cast<std::size_t>(i)];
+    if (i >= 0 && i < kDenseBlocks) return nullptr;
     auto it = sparse_.find(i);
     return it == sparse_.end() ? nullptr : it->second;
   }
   bool contains(long i) const { return find(i) != nullptr; }
   // Block i, which the map lacks, held by b.
   void insert(long i, Block* b) {
-    if (i < kDenseBlocks) {
+    if (i >= 0 && i < kDenseBlocks) {
       const auto at = static_cast<std::size_t>(i);
       if (at >= dense_.size())
         dense_.resize(std::min(std::max(at + 1, 2 * dense_.size()), static_cast<std::size_t>(kDenseBlocks)), nullptr);
@@ -91,7 +91,7 @@ class BlockMap {
     ++count_;
   }
   void erase(long i) {
-    if (i < kDenseBlocks) {
+    if (i >= 0 && i < kDenseBlocks) {
       const auto at = static_cast<std::size_t>(i);
       if (at < dense_.size() && dense_[at] != nullptr) {
         dense_[at] = nullptr;
