@@ -574,11 +574,22 @@ void flush_records(Unit& u) {
 
 // One block leaves the store: the clean one used longest ago (while clean blocks hold a quarter
 // of the bound or no block is dirty), else the dirty one used longest ago, its dirty records
-// written together with those of the dirty blocks that follow it.
-void evict_oldest(Table& t) {
-  if (!t.clean.empty() && (t.dirty.empty() || t.clean_held >= t.limit / 4)) {
+// written together with those of the dirty blocks that follow it. `keep` (a block being read
+// into) stays: when it is the oldest of its list it becomes the newest, and when it is the only
+// block held nothing leaves (false).
+bool evict_oldest(Table& t, const Block* keep = nullptr) {
+  if (keep != nullptr) {
+    std::list<Block>& l = list_of(t, *keep);
+    if (&l.back() == keep) {
+      if (l.size() == 1 && (&l == &t.clean ? t.dirty : t.clean).empty()) return false;
+      l.splice(l.begin(), l, keep->self);
+    }
+  }
+  const bool clean_first = !t.clean.empty() && &t.clean.back() != keep;
+  const bool dirty_first = !t.dirty.empty() && &t.dirty.back() != keep;
+  if (clean_first && (!dirty_first || t.clean_held >= t.limit / 4)) {
     drop_block(t, t.clean.back());
-    return;
+    return true;
   }
   Block& b = t.dirty.back();
   Unit& u = *b.unit;
@@ -590,13 +601,15 @@ void evict_oldest(Table& t) {
   }
   write_runs(u, run);
   drop_block(t, b);
+  return true;
 }
 
-// A new block `index` of u, holding nothing yet, made the one used last.
-Block& new_block(Unit& u, long index) {
+// A new block `index` of u, holding nothing yet, made the one used last; `keep` stays in the store.
+Block& new_block(Unit& u, long index, const Block* keep = nullptr) {
   Table& t = table();
   const std::size_t bytes = static_cast<std::size_t>(u.per) * u.spec.recl;
-  while (t.held > 0 && t.held + bytes > t.limit) evict_oldest(t);
+  while (t.held > 0 && t.held + bytes > t.limit)
+    if (!evict_oldest(t, keep)) break;
   Block& b = t.clean.emplace_front();
   b.self = t.clean.begin();
   b.unit = &u;
@@ -656,7 +669,7 @@ const char* held_record(Unit& u, long rec) {
   Table& t = table();
   if (hi == u.per - 1 && index > 0 && t.limit >= 8 * b->size && u.blocks.contains(index - 1)) {
     for (long j = index + 1; n_parts < parts.size() && j * u.per < on_disk && !u.blocks.contains(j); ++j)
-      parts[n_parts++] = {&new_block(u, j), 0, std::min(u.per, on_disk - j * u.per)};
+      parts[n_parts++] = {&new_block(u, j, b), 0, std::min(u.per, on_disk - j * u.per)};
   }
   std::array<iovec, 1 + kReadAhead> iov{};
   std::size_t want = 0;

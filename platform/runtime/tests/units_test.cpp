@@ -927,6 +927,44 @@ TEST_F(Units, AscendingPassesReadTheFileAsItIs) {
 // 65,536 blocks) and near its start, written in turn through a store of three blocks: each reads
 // back as last written while held, after the store has pushed it out and after the close, and a
 // record between them that was never written reads as zeros.
+// A pass reading up through a file of 70,000-byte records (a block a record) in a store nearly
+// full of another file's pending 64 KB blocks: the block read along needs two evictions, the first
+// of which writes the pending blocks and makes them the newest clean ones, so that the block just
+// made for the record asked is the oldest clean one. It stays and reads its own record.
+TEST_F(Units, TheBlockReadIntoStaysWhileTheBlockReadAlongMakesRoom) {
+  const std::size_t big = 70000, small = 512;
+  rt::set_direct_store_limit(600000);
+  const std::string a = dir.file("A.SV1"), b = dir.file("B.SV1");
+  auto byte_at = [](long r, std::size_t i) { return static_cast<char>(r * 29 + static_cast<long>(i) * 7 + i / 997); };
+  {
+    std::FILE* f = std::fopen(b.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    for (long r = 1; r <= 5; ++r)
+      for (std::size_t i = 0; i < big; ++i) std::fputc(byte_at(r, i), f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(rt::open_unit(7, direct(a, small)), rt::kOpenOk);
+  ASSERT_EQ(rt::open_unit(8, direct(b, big, rt::Status::Old)), rt::kOpenOk);
+  std::string rec(small, 'a');
+  for (long k = 0; k < 7; ++k) rt::write_direct_gathered(7, 1 + 128 * k, rec.data(), small);  // 7 blocks pending
+  std::string first(big, '\0');
+  for (std::size_t i = 0; i < big; ++i) first[i] = byte_at(1, i);
+  rt::write_direct_gathered(8, 1, first.data(), big);  // the block before the pass's next one held
+  std::vector<char> back(big);
+  for (long r = 2; r <= 5; ++r) {
+    ASSERT_TRUE(rt::read_direct(8, r, back.data(), big)) << r;
+    for (std::size_t i = 0; i < big; ++i) ASSERT_EQ(back[i], byte_at(r, i)) << "record " << r << " byte " << i;
+  }
+  std::vector<char> small_back(small);
+  for (long k = 0; k < 7; ++k) {
+    ASSERT_TRUE(rt::read_direct(7, 1 + 128 * k, small_back.data(), small)) << k;
+    EXPECT_EQ(std::string(small_back.data(), small), rec) << k;
+  }
+  rt::close_unit(7);
+  rt::close_unit(8);
+  rt::set_direct_store_limit(0);
+}
+
 TEST_F(Units, RecordsNearTheStartAndFarIntoAFileKeepTheirBytes) {
   const std::string name = dir.file("F.SV1");
   constexpr std::size_t kRecl = 64 * 1024;  // one record a block
