@@ -202,14 +202,8 @@ void CChildView::DrawPipework(QPainter& p) {
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
   p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
-  if (p.font() != labelFont_) {
-    texts_.Clear();
-    labelFont_ = p.font();
-  }
   const double s = symbolScale;
-  texts_.BeginFrame(p);
-  labelRuns = DrawResultLabels(p, s, highlight, &texts_, longestLabelRun);
-  texts_.EndFrame();
+  DrawLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
   p.setPen(QPen(highlight, 3));

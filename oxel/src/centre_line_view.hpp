@@ -59,8 +59,6 @@ class CChildView : public QWidget, public CResultView {
  private:
   void DrawShapes(QPainter& p, bool output);
   int lineWidth_ = 1;
-  uilib::TextLayoutCache texts_;
-  QFont labelFont_;
   uilib::PointDots dots_;
   std::vector<ShapeRecord> shapes_;
   FrameStepper stepper_;

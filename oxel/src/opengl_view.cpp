@@ -27,6 +27,9 @@ Vector3D V(const std::array<double, 3>& a) { return {a[0], a[1], a[2]}; }
 
 bool IsBend(int type) { return type == 2 || type == 6; }
 
+// The element colour a piece of the type is drawn in, solid or as a centre line.
+int ElementColourOf(int type) { return type == 3 ? 5 : type == 4 ? 4 : 0; }
+
 void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, GetMessageText(key), "", plat::MB_OK); }
 
 }  // namespace
@@ -95,7 +98,7 @@ void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vecto
   if (IsBend(pipe.type)) {
     DrawBendSolid(pipe);
   } else if (pipe.type == 3) {
-    SetElementColour(5);
+    SetElementColour(ElementColourOf(pipe.type));
     if (!displaySettings || !displaySettings->fittings) {
       DrawTube(a, b, 1.1 * d, 1.1 * d, false);
     } else {
@@ -109,7 +112,7 @@ void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vecto
       }
     }
   } else if (pipe.type == 4) {
-    SetElementColour(4);
+    SetElementColour(ElementColourOf(pipe.type));
     DrawTube(a, b, 1.1 * d, 1.1 * d, true);
   } else {
     DrawTube(a, b, d, d, true);
@@ -206,7 +209,7 @@ void COpenGLView::CompileCentreLines(int first, int last) {
   ForgetColour();
   g->Begin(gl::Lines);
   ForEachShownPipe(first, last, [&](const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
-    SetElementColour(pipe.type == 3 ? 5 : pipe.type == 4 ? 4 : 0);
+    SetElementColour(ElementColourOf(pipe.type));
     if (!IsBend(pipe.type)) {
       vertex(a);
       vertex(b);
@@ -273,14 +276,8 @@ void COpenGLView::PaintOverlay(QPainter& painter, int height) {
   if (!gfx.IsJobLoaded()) return;
   painter.save();
   painter.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale / std::max(1, bitmapDivisor)));
-  if (painter.font() != labelFont_) {
-    texts_.Clear();
-    labelFont_ = painter.font();
-  }
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
-  texts_.BeginFrame(painter);
-  labelRuns = DrawResultLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra, &texts_, longestLabelRun);
-  texts_.EndFrame();
+  DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
   DrawAxesIndicator(painter, height, extra);
   painter.restore();
 }

@@ -94,9 +94,6 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   bool quick_ = false;
   double widest_ = 0.0;  // the widest solid of the list, in model units
   std::vector<int> pipes_;  // the pipes of the list being built
-  // The labels' texts laid out across frames; cleared by a rebuild and a new label font.
-  uilib::TextLayoutCache texts_;
-  QFont labelFont_;
 };
 
 }  // namespace oxel

@@ -152,7 +152,7 @@ namespace {
 // that colour gives the colour again, so the pixels are the same either way.
 class LabelRuns {
  public:
-  LabelRuns(QPainter& p, uilib::TextLayoutCache* texts, int longest)
+  LabelRuns(QPainter& p, uilib::TextLayoutCache& texts, int longest)
       : p_(p), texts_(texts), area_(uilib::VisibleArea::Of(p)), longest_(std::max(1, longest)) {}
 
   void Add(const QColor& colour, const QString& text, const QRect& box, int baseline, const QLine& line) {
@@ -163,10 +163,7 @@ class LabelRuns {
     if (colour != colour_ || static_cast<int>(lines_.size()) >= longest_) Flush();
     colour_ = colour;
     if (lines_.empty()) p_.setPen(QPen(colour, 1));
-    if (texts_)
-      texts_->DrawText(p_, box.left(), baseline, text);
-    else
-      p_.drawText(QRect(box.left(), box.top(), box.width() + 2, box.height()), Qt::AlignLeft | Qt::AlignTop, text);
+    texts_.DrawText(p_, box.left(), baseline, text);
     lines_.push_back(line);
   }
 
@@ -180,7 +177,7 @@ class LabelRuns {
 
  private:
   QPainter& p_;
-  uilib::TextLayoutCache* texts_;
+  uilib::TextLayoutCache& texts_;
   uilib::VisibleArea area_;
   int longest_, runs_ = 0;
   QColor colour_;
@@ -189,21 +186,29 @@ class LabelRuns {
 
 }  // namespace
 
-int DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache* texts, int longestRun) {
-  const QFontMetrics fm(p.font(), p.device());
+int DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache& texts, int longestRun) {
   LabelRuns runs(p, texts, longestRun);
   ForEachDrawnLabel(extraColour, [&](const DrawnLabel& l) {
     const QString text = QString::fromStdString(l.text);
-    const QRect r = texts ? LabelTextRect(l, texts->Advance(p, text), texts->FontMetrics(p).height, s)
-                          : LabelTextRect(l, fm, s);
+    const QRect r = LabelTextRect(l, texts.Advance(p, text), texts.FontMetrics(p).height, s);
     const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
     // The text's top at the rectangle's top: its baseline one ascent below.
-    const int baseline = r.top() + (texts ? texts->FontMetrics(p).ascent : fm.ascent());
+    const int baseline = r.top() + texts.FontMetrics(p).ascent;
     const int y = r.top() + r.height() / 2;
     runs.Add(l.colour, text, r, baseline, QLine(r.left() + (l.dx * s < -r.width() ? r.width() : 0), y, sp.x, sp.y));
   });
   runs.Flush();
   return runs.Runs();
+}
+
+void CResultView::DrawLabels(QPainter& p, double offsetScale, const QColor& extraColour) {
+  if (p.font() != labelFont_) {
+    texts_.Clear();
+    labelFont_ = p.font();
+  }
+  texts_.BeginFrame(p);
+  labelRuns = DrawResultLabels(p, offsetScale, extraColour, texts_, longestLabelRun);
+  texts_.EndFrame();
 }
 
 bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect) {

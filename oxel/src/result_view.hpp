@@ -43,6 +43,15 @@ class CResultView : public uilib::CGfxView {
   virtual QImage RenderImage(QSize size) = 0;
   // The view onto `outputDC` over the print layout (title block and camera already prepared).
   virtual void DrawForOutput(QPainter& painter) = 0;
+
+ protected:
+  // The labels in the painter's font (DrawResultLabels) through the view's text cache, which a
+  // new label font clears; the runs drawn go to `labelRuns`.
+  void DrawLabels(QPainter& p, double offsetScale, const QColor& extraColour);
+  uilib::TextLayoutCache texts_;
+
+ private:
+  QFont labelFont_;
 };
 
 // The label font of the display settings, scaled by the view's text scale.
@@ -68,13 +77,13 @@ QRect LabelTextRect(const DrawnLabel& l, int width, int height, double scale);
 bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
 
 // The labels that may be drawn, each at its point moved by its offset (times `offsetScale`) with
-// a leader line back to the point; user and rank labels in `extraColour`. In the painter's font;
-// with `texts` the texts are measured and laid out through that cache. The labels go in runs of
+// a leader line back to the point; user and rank labels in `extraColour`. In the painter's font,
+// the texts measured and laid out through `texts`. The labels go in runs of
 // one colour of at most `longestRun`: a run's texts, then its lines in one call; those wholly
 // outside the painter's device are left out. With `longestRun` 1 every label is drawn, text then
 // line, one by one. Returns the runs drawn.
-int DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour,
-                     uilib::TextLayoutCache* texts = nullptr, int longestRun = 1 << 30);
+int DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour, uilib::TextLayoutCache& texts,
+                     int longestRun = 1 << 30);
 
 // The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
 // painter's current font.

@@ -399,7 +399,7 @@ namespace {
 }  // namespace
 
 char* detail::put_f_any(char* at, double v, int w, int d) {
-  if (d == 0 && w >= 8 && w <= 15 && whole_at(at, v, w)) return at + w;
+  // put_f has tried the whole-number fields already.
   const double ax = std::fabs(v);
   std::uint64_t n = 0;
   if (w >= 1 && w <= 40 && d >= 0 && ax < kExact10[w <= 22 ? w : 22] && scaled_round(ax, d, n) &&

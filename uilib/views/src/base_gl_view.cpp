@@ -326,19 +326,22 @@ void CBaseGLView::SetModelView(const Viewport& vp, const ViewOrientation& o, con
   gl.Translate(-zoom * pan.x, -zoom * pan.y, 0.0);
   gl.Rotate(o.GetElevation(), 1.0, 0.0, 0.0);
   gl.Rotate(o.GetRotation() - 90.0, 0.0, 1.0, 0.0);
-  const double size = extent.GetSize() > 0.0 ? extent.GetSize() : 1.0;
-  const double s = static_cast<float>(zoom * ViewUnits / size);
+  const double s = ModelScale(vp, extent);
   gl.Scale(s, s, s);
   const Vector3D c = ModelToGL(extent.GetCentre());
   gl.Translate(-c.x, -c.y, -c.z);
 }
 
+double CBaseGLView::ModelScale(const Viewport& vp, const ModelExtent& extent) {
+  const double size = extent.GetSize() > 0.0 ? extent.GetSize() : 1.0;
+  return static_cast<float>(vp.GetZoom() * ViewUnits / size);
+}
+
 double CBaseGLView::PixelsPerUnit(const Viewport& vp, const ModelExtent& extent) const {
   const int shorter = std::min(viewportWidth, viewportHeight);
-  const double size = extent.GetSize() > 0.0 ? extent.GetSize() : 1.0;
   if (shorter <= 0) return 0.0;
-  // As SetModelView scales (in single precision), then the projection's shorter side.
-  return static_cast<float>(vp.GetZoom() * ViewUnits / size) * shorter / (2.0 * HalfExtent);
+  // The model view's scale, then the projection's shorter side.
+  return ModelScale(vp, extent) * shorter / (2.0 * HalfExtent);
 }
 
 }  // namespace uilib

@@ -790,13 +790,8 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   // The deflexion listing goes along with the pass unless the pass lists the pieces' forces.
   std::optional<DeflexionListing> listing;
   if (D.OVLA.imin != 1) listing.emplace(S, NCD);
-  i32 unlisted = 1;
-  try {
-    unlisted = DEFLEC(S, LA, SA, NCD, kept, listing ? &*listing : nullptr);
-  } catch (...) {
-    kept.write_all();  // the file as it was before a failure in the pass
-    throw;
-  }
+  // A failure in the pass ends the run, which drops the results file: nothing kept is written then.
+  const i32 unlisted = DEFLEC(S, LA, SA, NCD, kept, listing ? &*listing : nullptr);
   kept.write_all();
   // The flexibility file (channel 3, a scratch file) is read for the last time by DEFLEC: closed
   // and deleted now, so that the kernel's pages that held it take the rest of the deflexion

@@ -116,6 +116,8 @@ class CBaseGLView {
   GlCalls* gl_;
 
  private:
+  // The model-view matrix's scale: model units to the projection's units, in single precision.
+  static double ModelScale(const Viewport& vp, const ModelExtent& extent);
   ColourRef colour_ = NoColour;
   float alpha_ = 1.0f;
   Vector3D vertical_;
