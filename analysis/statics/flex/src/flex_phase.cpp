@@ -1,4 +1,5 @@
 // Flexibility phase: the branch loop, the element reader and the .SV2 / .DA1 records.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -56,23 +57,35 @@ void GETELM(Statics& S, TALS53& F) {
   auto& e = EL.h;
   auto& AD = S.D.ADRES;
   const i32 lengpp = AD.lay.lengpp;
-  AD.ofs = (EL.inp - 1) * lengpp + AD.ofsold;
-  std::array<i32, sv1::kElementHeadWords> w;
-  VIRTUAL_ARRAYS::GETVA(AD.ofs, w.data(), sv1::kElementHeadWords, kVaSv1);
+  const i32 inp = EL.inp, numpp = S.D.BRANDS.numpp;
+  AD.ofs = (inp - 1) * lengpp + AD.ofsold;
+  // Each head is read once in the pass: the piece before this one in traversal order and the
+  // one after it serve as its neighbours and as the next piece's head. The pass writes no words
+  // of a head between its read and its last use but the flexibility factors of the current piece
+  // (words 40 and 41), which no neighbour takes.
+  auto words = [&](i32 k) -> const i32* {
+    for (auto& h : F.heads)
+      if (h.inp == k) return h.w.data();
+    // A slot that holds none of the three.
+    auto& h = *std::find_if(F.heads.begin(), F.heads.end(),
+                            [&](const PieceWords& p) { return p.inp == 0 || std::abs(p.inp - inp) > 1; });
+    VIRTUAL_ARRAYS::GETVA((k - 1) * lengpp + AD.ofsold, h.w.data(), sv1::kElementHeadWords, kVaSv1);
+    h.inp = k;
+    return h.w.data();
+  };
   // Read for every piece of the flexibility pass: straight from the words when they hold the head.
-  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");
-  auto neighbour = [&](i32 adr) {
+  fields::decode_fixed(reinterpret_cast<const char*>(words(inp)), sv1::kElementHeadWords * 4, e, "element record");
+  auto neighbour = [&](i32 k) {
+    const i32* v = words(k);
     ADJACENT_PIPE_T n;
-    i32 v[40];
-    VIRTUAL_ARRAYS::GETVA(adr, v, 40, kVaSv1);
     n.ippty = v[2];
     n.odp = sv1::word_real(v[15]);
     n.thikp = sv1::word_real(v[16]);
     n.sw = {sv1::word_real(v[38]), sv1::word_real(v[39])};
     return n;
   };
-  F.PREV = EL.inp == 1 ? ADJACENT_PIPE_T{} : neighbour(AD.ofs - lengpp);
-  F.NEXT = EL.inp == S.D.BRANDS.numpp ? ADJACENT_PIPE_T{} : neighbour(AD.ofs + lengpp);
+  F.PREV = inp == 1 ? ADJACENT_PIPE_T{} : neighbour(inp - 1);
+  F.NEXT = inp == numpp ? ADJACENT_PIPE_T{} : neighbour(inp + 1);
 
   auto& X = F.X;
   const Section sec = section_values(e.odp, e.thikp);
@@ -248,6 +261,7 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
   const i32 numpp = S.D.BRANDS.numpp;
   F.branch_flex.resize(static_cast<std::size_t>(N));
   F.branch_flex_held = false;
+  for (auto& h : F.heads) h.inp = 0;
   for (i32 j = 1; j <= numpp; ++j) {
     S.D.EL.inp = S.D.BRANDS.ibno < 0 ? numpp - j + 1 : j;
     GETELM(S, F);

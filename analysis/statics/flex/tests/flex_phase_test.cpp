@@ -592,6 +592,57 @@ TEST_F(FlexPhase, ReducerHalves) {
   }
 }
 
+// ASME III reducers take the sections of the pieces before and after them in the order the
+// branch is walked: two branches forward (the second starts with a reducer, whose first half
+// keeps its own section), and one branch of five pieces walked in reverse. A neighbour taken from
+// another piece's head, or from the branch before, gives another axial flexibility.
+TEST_F(FlexPhase, ReducersTakeTheirNeighboursEitherWay) {
+  auto area = [](double od, double t) { return kPi / 4 * (od * od - (od - 2 * t) * (od - 2 * t)); };
+  const double big = area(219.1, 8.18), own = area(168.3, 7.11), mid = area(114.3, 6.02), small = area(88.9, 5.49);
+  auto reducer = [](float len) {
+    binmodel::PieceRecord r = piece(len, 0, 0, 168.3f, 7.11f);
+    r.ki = 4;
+    return r;
+  };
+  struct Expected {
+    int branch, element;   // branch position, element in the order walked
+    double axial;
+  };
+  struct Case {
+    const char* what;
+    bool reversed;
+    std::vector<Expected> reducers;
+  };
+  const Case cases[] = {
+      {"two branches forward", false, {{1, 2, 200 / big + 200 / mid}, {2, 1, 200 / own + 200 / small}}},
+      {"one branch in reverse", true, {{1, 2, 200 / small + 200 / mid}, {1, 4, 200 / mid + 200 / big}}},
+  };
+  for (const Case& c : cases) {
+    binmodel::Model m = one_branch({0, 0, 0}, {c.reversed ? 1.9 : 1.2, 0, 0}, 48);
+    auto& b = m.branches[0];
+    b.pieces = {piece(300, 0, 0, 219.1f, 8.18f), reducer(400), piece(500, 0, 0)};
+    if (c.reversed) {
+      b.pieces.push_back(reducer(400));
+      b.pieces.push_back(piece(300, 0, 0, 88.9f, 5.49f));
+      m.branch_order = {-1};
+    } else {
+      m.chain = {{"A", {1}}, {"B", {-1, 2}}, {"C", {-2}}};
+      m.branch_order = {1, 2};
+      m.branches.push_back(testjob::branch(2, "B", {1.2, 0, 0}, "C", {1.9, 0, 0}, 2));
+      m.branches[1].pieces = {reducer(400), piece(300, 0, 0, 88.9f, 5.49f)};
+    }
+    run(m);
+    for (const Expected& r : c.reducers) {
+      const i32 adr = lookup(r.branch).npos2 + 42 * (r.element - 1);
+      EXPECT_NEAR(packed(adr, 1, 1) / r.axial, 1.0, 1e-5) << c.what << ", branch " << r.branch << ", element " << r.element;
+    }
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
+}
+
 // BS 7159: a design strain far from allowable stress over E is warned about once per run.
 TEST_F(FlexPhase, DesignStrainWarningOnce) {
   binmodel::Model m = one_branch({0, 0, 0}, {1, 1, 1}, 10);

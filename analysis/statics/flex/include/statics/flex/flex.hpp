@@ -58,6 +58,13 @@ struct ElementExtra {
   double psi = 0, c = 1, s = 0, cosa = 1, sina = 0;
 };
 
+// The head words of a piece of the current branch as the results file holds them; inp 0 when
+// none is held.
+struct PieceWords {
+  i32 inp = 0;
+  std::array<i32, sv1::kElementHeadWords> w{};
+};
+
 // State of the phase.
 struct TALS53 {
   // Kept for the load and solution phases.
@@ -70,6 +77,7 @@ struct TALS53 {
   std::array<i32, 4> ITEE{};  // tee(1), tee(2), kmark(1), kmark(2)
   i32 NRCPULL = 0;
   ADJACENT_PIPE_T PREV, NEXT;
+  std::array<PieceWords, 3> heads;   // the current piece and its neighbours in the branch
   ElementExtra X;
   ElementLoads DBL;
   MBEND_TYPE MBEND;
