@@ -46,16 +46,31 @@ struct ModulusSubstitution {
   }
 };
 
-void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f) {
-  auto& e = S.D.EL.h;
-  const auto& X = F.X;
-  S.D.EL.u = bend_axes(e.a, e.at, X.c, X.s);
+// The bend's expansion along its tangents.
+void bend_expansion(Statics& S, TALS53& F, i32 ilc) {
+  const auto& e = S.D.EL.h;
   for (std::size_t i = 0; i < 3; ++i)
-    F.DBL.wpp[i] += (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * S.A.REL(c.ilc);
+    F.DBL.wpp[i] += (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * S.A.REL(ilc);
+}
+
+// The bend's flexibility about its centre (S.D.EL.u its axes, set for the piece); with `form`
+// false d and def are left as they are.
+void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f, bool form) {
+  const auto& e = S.D.EL.h;
+  const auto& X = F.X;
   const BendAngles b{X.psi, X.cosa, X.sina, X.c, X.s};
   FLXBE(b, f.shf, f.fki, f.fko, f.fkt, e.bendr, S.D.EL.u, e.g, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, F.DBL.d,
-        F.DBL.def, F.DBL.swpp);
+        F.DBL.def, F.DBL.swpp, form);
 }
+
+bool same_bits(const CaseValues& a, const CaseValues& b) {
+  return std::memcmp(&a.ym, &b.ym, sizeof a.ym) == 0 && std::memcmp(a.swf.data(), b.swf.data(), sizeof a.swf) == 0 &&
+         std::memcmp(a.dcwt.data(), b.dcwt.data(), sizeof a.dcwt) == 0 &&
+         std::memcmp(a.dcwin.data(), b.dcwin.data(), sizeof a.dcwin) == 0;
+}
+
+MovedKey moved_key(const Factors& f) { return {f.shf, f.fki, f.fko, f.fkt}; }
+bool same_bits(const MovedKey& a, const MovedKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The mitre's pieces, each added to the branch and to the compound record.
 void SETMIT(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
@@ -338,13 +353,23 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     FORMMB(F.MBEND, e.bendr, F.X.psi, F.X.rp, static_cast<i32>(nj), e.a, e.at, S.D.IUNO);
   }
 
+  if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
   F.moved_d_held = false;
   bool took_cold = false;
+  // The branch flexibility before this piece has the same bits in this load case as in the one
+  // before (all are zero before the first piece).
+  bool ds_as_before = false;
+  CaseValues cv_before;
   for (i32 ilc = 1; ilc <= N; ++ilc) {
     const i32 LIS = ILB(S, ilc, p);
     const i32 IADS1 = S.D.ADRES2.npos1 + 42 * (ilc - 1);
     const CaseRefs c{ilc, case_values(S, F, ilc), load_set(S), &F.SWS(1, LIS), &F.W(1, ilc)};
+    // A straight or bend whose load case has the values and the branch flexibility of the case
+    // before may add what that case added (see `single`).
+    const bool as_before = ilc > 1 && ds_as_before && same_bits(c.cv, cv_before) && !class1_pipe &&
+                           (type == 1 || type == 2);
+    cv_before = c.cv;
     D.wpp.fill(0);
     D.swpp.fill(0);
     D.def.fill(0);
@@ -356,9 +381,44 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     }
     for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = cold[i];
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
-    if (first) D.ds.fill(0);
-    else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
-    else RDFLX(IADS1, D.ds);
+    auto branch_before = [&] {
+      if (first) D.ds.fill(0);
+      else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
+      else RDFLX(IADS1, D.ds);
+    };
+    // With as_before D.ds keeps the case before's branch flexibility after this piece until the
+    // piece is known to add the same.
+    if (!as_before) branch_before();
+    bool added_as_before = false;
+
+    // A straight or a bend. Its flexibility about the origin and its end movements are those of
+    // an earlier load case of the same factors, formed (and the flexibility moved) by the same
+    // operations on the same values; in a case as_before its resultants and the sums it adds to
+    // the branch are those of the case before, and the branch flexibility after it.
+    auto single = [&](const Factors& f, auto&& form_element) {
+      const MovedKey key = moved_key(f);
+      const bool same = F.moved_d_held && same_bits(F.moved_key, key);
+      if (same) {
+        copy_doubles(D.d.data(), F.moved_d.data(), 36);
+        copy_doubles(D.def.data(), F.formed_def.data(), 36);
+      }
+      if (same && as_before) {
+        copy_doubles(D.swpp.data(), F.case_swpp.data(), 12);
+        BTFAD_again(D, F.case_sums, c.ls, c.SWS, c.W);
+        added_as_before = true;
+        return;
+      }
+      if (as_before) branch_before();
+      form_element(!same);
+      if (!same) copy_doubles(F.formed_def.data(), D.def.data(), 36);
+      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
+      copy_doubles(F.case_swpp.data(), D.swpp.data(), 12);
+      if (!same) {
+        copy_doubles(F.moved_d.data(), D.d.data(), 36);
+        F.moved_key = key;
+        F.moved_d_held = true;
+      }
+    };
 
     if (class1_pipe) {
       CLS1BR(S, F, c, cold);
@@ -375,31 +435,19 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
           }
-          // The straight's flexibility about the origin and its end movements are those of an
-          // earlier load case of the same section factors, formed (and the flexibility moved) by
-          // the same operations on the same values.
-          const bool same = F.moved_d_held && std::memcmp(&F.moved_shf, &f.shf, sizeof f.shf) == 0;
-          if (same) {
-            copy_doubles(D.d.data(), F.moved_d.data(), 36);
-            copy_doubles(D.def.data(), F.formed_def.data(), 36);
-          }
-          FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, !same);
-          if (!same) copy_doubles(F.formed_def.data(), D.def.data(), 36);
-          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same);
-          if (!same) {
-            copy_doubles(F.moved_d.data(), D.d.data(), 36);
-            F.moved_shf = f.shf;
-            F.moved_d_held = true;
-          }
+          single(f, [&](bool form) {
+            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form);
+          });
           break;
         }
         case 2: {
+          Factors f;
           {
             ModulusSubstitution sub(S, ilc);
-            const Factors f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
-            SETBND(S, F, c, f);
+            f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
           }
-          BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W);
+          bend_expansion(S, F, ilc);
+          single(f, [&](bool form) { SETBND(S, F, c, f, form); });
           break;
         }
         case 3:
@@ -429,7 +477,13 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     }
 
     if (ilc == 1 || type == 2 || type == 6 || (type == 1 && S.D.ADRES2.flxlcd)) STORE2(S, F, 1);
-    pack_flex(D.ds, held.data());
+    // Whether the next case's branch flexibility before this piece is this case's, while both
+    // are still held as they were before it.
+    ds_as_before = ilc < N && (first || (F.branch_flex_held &&
+                                         std::memcmp(held.data(), F.branch_flex[static_cast<std::size_t>(ilc)].data(),
+                                                     sizeof held) == 0));
+    if (added_as_before) held = F.branch_flex[static_cast<std::size_t>(ilc - 2)];
+    else pack_flex(D.ds, held.data());
     STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {
       S.D.NLINE += 10;

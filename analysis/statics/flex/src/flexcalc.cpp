@@ -290,9 +290,10 @@ rt::Array<double, 2> bend_axes(const F3& a, const F3& at, double c, double s) {
   return u;
 }
 
-void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, float fkt, double R,
-           const rt::Array<double, 2>& u, const V3& G, const std::array<float, 2>& swi, const F3& dcwt,
-           const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp) {
+namespace {
+// FLXBE's flexibility and, with distributed loads, end movements.
+void form_bend(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, float fkt, double R,
+               const rt::Array<double, 2>& u, const LoadSet& ls, Mat6& d, Def& def) {
   def.fill(0);
   d.fill(0);
   const double psi = b.psi, sn = b.sin, cs = b.cos, c = b.c, s = b.s;
@@ -360,6 +361,15 @@ void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, fl
         def(I, J, K + 3) = rv;
       }
   }
+}
+}  // namespace
+
+void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, float fkt, double R,
+           const rt::Array<double, 2>& u, const V3& G, const std::array<float, 2>& swi, const F3& dcwt,
+           const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp, bool form) {
+  if (form) form_bend(b, shf, fki, fko, fkt, R, u, ls, d, def);
+  if (!ls.on) return;
+  const double psi = b.psi, s = b.s, w = psi / 2;
   const double XDASH = w > 0 ? R * s / w : R;
   for (int i = 1; i <= 3; ++i) {
     swpp(1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * R * psi;
@@ -643,7 +653,8 @@ namespace {
 // BTFAD's sums over the active loads; inline, so that a load set known where it is called gives
 // loops of known bounds.
 [[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
-                                                    const CaseValues& cv, const LoadSet& ls, double* SWS, double* W) {
+                                                    const CaseValues& cv, const LoadSet& ls, double* SWS, double* W,
+                                                    ElementSums& sums) {
   // The element's end movements, of both loads: those of a load outside I1..I2 are moved and
   // scaled with the others but never summed. Copied whole rather than cleared and copied in part:
   // the clearing's string store cost more than the copy.
@@ -656,23 +667,31 @@ namespace {
   shift_def(D, G, ls);
   scale_def(D, swi, cv);
   for (int j = 1; j <= 6; ++j) {
-    SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
+    const double sws = load_sum(e.swpp, j, cv, ls);
+    SWS[j - 1] += sws;
     double dd = 0;
     for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
-    e.wpp[z(j)] += cv.ym * dd;
-    W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
+    const double wpp = cv.ym * dd;
+    e.wpp[z(j)] += wpp;
+    const double w = cv.ym * load_sum(e.defs, j, cv, ls);
+    W[j - 1] += w + e.wpp[z(j)];
+    sums.sws[z(j)] = sws;
+    sums.wpp[z(j)] = wpp;
+    sums.w[z(j)] = w;
   }
 }
 }  // namespace
 
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W, bool moved) {
+           const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums) {
+  ElementSums own;
+  ElementSums& s = sums ? *sums : own;
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
   } else if (ls.I1 == 1 && ls.I2 == 2) {
-    accumulate_loads(e, G, swi, cv, LoadSet{true, 1, 2}, SWS, W);  // both loads, the usual case
+    accumulate_loads(e, G, swi, cv, LoadSet{true, 1, 2}, SWS, W, s);  // both loads, the usual case
   } else {
-    accumulate_loads(e, G, swi, cv, ls, SWS, W);
+    accumulate_loads(e, G, swi, cv, ls, SWS, W, s);
   }
   if (!moved) BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();
@@ -681,6 +700,18 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
     for (int j = i; j <= 6; ++j) m6(ds, i, j) += m6(d, i, j);
   symmetrise(e.d);
   symmetrise(e.ds);
+}
+
+void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W) {
+  if (!ls.on) {
+    for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
+    return;
+  }
+  for (std::size_t j = 0; j < 6; ++j) {
+    SWS[j] += sums.sws[j];
+    e.wpp[j] += sums.wpp[j];
+    W[j] += sums.w[j] + e.wpp[j];
+  }
 }
 
 void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,

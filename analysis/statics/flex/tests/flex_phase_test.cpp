@@ -275,6 +275,88 @@ TEST_F(FlexPhase, WeightInEveryLoadCaseWithItsFactor) {
   }
 }
 
+// Load cases 1 and 2 of the same weight and pressure, case 2 with an expansion of 2 mm/m, case 3
+// with half the weight: the pieces of case 2 add the sums of case 1, and case 3 its own. Two
+// straights, and a straight, a bend and a straight: the free end of case 2 is that of case 1
+// moved by the expansion of the chord, that of case 3 half that of case 1, the load sums are
+// those of the weight along the centre line; the two straights' free end and branch flexibility
+// in every case are the cantilever's.
+TEST_F(FlexPhase, LoadCasesOfTheSameValuesAddTheSameSums) {
+  const double w = 0.2, E = 200000, R = 228.6;
+  struct Case {
+    const char* what;
+    bool bend;
+  };
+  for (const Case c : {Case{"two straights", false}, Case{"straight, bend, straight", true}}) {
+    binmodel::Model m = c.bend ? one_branch({0, 0, 0}, {1, 1, 0}, 47, 3) : one_branch({-2, 0, 0}, {0, 0, 0}, 47, 3);
+    with_weight(m);
+    auto& b = m.branches[0];
+    if (c.bend) {
+      b.pieces = {piece(1000, 0, 0, 168.3f, 7.11f), piece(0, 1000, 0, 168.3f, 7.11f)};
+      b.pieces[0].ri = static_cast<float>(R);
+    } else {
+      b.pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+    }
+    const float rel[3] = {0.0f, 2.0f, 0.0f}, factor[3] = {1.0f, 1.0f, 0.5f};
+    for (std::size_t k = 0; k < 3; ++k) {
+      b.cases[k].reli = rel[k];
+      b.cases[k].presi = 2.0f;
+      b.cases[k].wefac = factor[k];
+    }
+    run(m);
+    const auto W = da1(1);
+    auto at = [&](int ilc, int j) { return W[static_cast<std::size_t>(6 * (ilc - 1) + j - 1)]; };
+    const std::array<double, 3> chord = c.bend ? std::array<double, 3>{1000, 1000, 0} : std::array<double, 3>{2000, 0, 0};
+    const double length = c.bend ? 2000 - 2 * R + kPi / 2 * R : 2000;
+    for (int j = 1; j <= 6; ++j) {
+      const double expansion = j <= 3 ? -0.002 * chord[static_cast<std::size_t>(j - 1)] : 0.0;
+      const double scale = std::max(std::fabs(at(1, j)) + std::fabs(expansion), 1e-3);
+      EXPECT_NEAR(at(2, j), at(1, j) + expansion, 1e-6 * scale) << c.what << ", " << j;
+      EXPECT_NEAR(at(3, j), 0.5 * at(1, j), 1e-6 * scale) << c.what << ", " << j;
+    }
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(F.SWS(2, k), -factor[k - 1] * w * length, 1e-6 * w * length) << c.what << ", case " << k;
+    }
+    if (!c.bend) {
+      const Tube T;
+      const double L = 2000;
+      const double tip = w * std::pow(L, 4) / (8 * E * T.I) + w * T.shear(L) * L / (2 * E);
+      EXPECT_NEAR(at(1, 2), tip, 2e-5 * tip);
+      EXPECT_NEAR(at(2, 2), tip, 2e-5 * tip);
+      for (int ilc = 1; ilc <= 3; ++ilc) {
+        const i32 adr = lookup(1).npos1 + 42 * (ilc - 1);
+        EXPECT_NEAR(packed(adr, 2, 2) / (L * L * L / (3 * T.I) + T.shear(L)), 1, 1e-5) << ilc;
+        EXPECT_NEAR(packed(adr, 2, 6) / (L * L / (2 * T.I)), 1, 1e-5) << ilc;
+      }
+    }
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
+}
+
+// A bend whose factors differ between the load cases (pressures 2 and 4 N/mm2) before a straight
+// of the same flexibility in both: each case's branch flexibility keeps its own bend. The
+// rotation under a moment about Z is that of the straights, 2 (1000 - R) / I, and of the bend,
+// k R pi / 2 / I with k = 1.65 / (h Kp) of the case's pressure.
+TEST_F(FlexPhase, BranchFlexibilityAfterABendOfEachCase) {
+  const double R = 228.6;
+  binmodel::Model m = one_branch({0, 0, 0}, {1, 1, 0});
+  m.branches[0].pieces = {piece(1000, 0, 0, 168.3f, 7.11f), piece(0, 1000, 0, 168.3f, 7.11f)};
+  m.branches[0].pieces[0].ri = static_cast<float>(R);
+  run(m);
+  const double rp = (168.3 - 7.11) / 2, t = 7.11, h = R * t / (rp * rp);
+  const double I = kPi / 64 * (std::pow(168.3, 4) - std::pow(168.3 - 2 * t, 4));
+  for (int ilc = 1; ilc <= 2; ++ilc) {
+    const double P = 2.0 * ilc;
+    const double Kp = 1 + 6 * (P / 200000) * std::pow(rp / t, 7.0 / 3.0) * std::cbrt(R / rp);
+    const double k = std::max(1.65 / (h * Kp), 1.0);
+    const i32 adr = lookup(1).npos1 + 42 * (ilc - 1);
+    EXPECT_NEAR(packed(adr, 6, 6) / ((2 * (1000 - R) + k * R * kPi / 2) / I), 1, 1e-5) << ilc;
+  }
+}
+
 // Bend between two straights under B31.3 2004: the factors written back into the bend's record
 // are those of the last load case (pressure 4 N/mm2), k = 1.65/(h Kp).
 TEST_F(FlexPhase, BendFactorsAndRecordsPerLoadCase) {

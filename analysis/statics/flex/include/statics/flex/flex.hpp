@@ -58,6 +58,12 @@ struct ElementExtra {
   double psi = 0, c = 1, s = 0, cosa = 1, sina = 0;
 };
 
+// The factors a straight's or bend's flexibility and end movements are formed from.
+struct MovedKey {
+  SHAPEFACT_T shf;
+  float fki = 0, fko = 0, fkt = 0;
+};
+
 // The head words of a piece of the current branch as the results file holds them; inp 0 when
 // none is held.
 struct PieceWords {
@@ -88,12 +94,15 @@ struct TALS53 {
   // (npos1 + 42 (ilc - 1)); held once the branch's first piece is formed.
   std::vector<std::array<double, 21>> branch_flex;
   bool branch_flex_held = false;
-  // A straight's flexibility moved to the origin and its end movements (def as formed) in a load
-  // case of the current piece, with the section factors they were formed from (they depend on
+  // A straight's or bend's flexibility moved to the origin and its end movements (def as formed)
+  // in a load case of the current piece, with the factors they were formed from (they depend on
   // nothing else of the load case).
   std::array<double, 36> moved_d{}, formed_def{};
-  SHAPEFACT_T moved_shf;
+  MovedKey moved_key;
   bool moved_d_held = false;
+  // The resultants of the current straight or bend and the sums BTFAD added in the last load case.
+  std::array<double, 12> case_swpp{};
+  ElementSums case_sums;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
 };
 

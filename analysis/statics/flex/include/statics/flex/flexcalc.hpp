@@ -96,10 +96,11 @@ BendAngles bend_angles(double cosa);
 // u3 normal to the plane. Needs s > 0 and c > 0.
 rt::Array<double, 2> bend_axes(const F3& a, const F3& at, double c, double s);
 
-// Bend of radius R through the given angles about its centre of curvature G, local axes u.
+// Bend of radius R through the given angles about its centre of curvature G, local axes u. With
+// `form` false d and def are left as they are (as FLXTG leaves them) and only swpp is made.
 void FLXBE(const BendAngles& b, const SHAPEFACT_T& shf, float fki, float fko, float fkt, double R,
            const rt::Array<double, 2>& u, const V3& G, const std::array<float, 2>& swi, const F3& dcwt,
-           const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp);
+           const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp, bool form = true);
 
 // Moves a flexibility matrix from the point (X, Y, Z) to the global origin; the upper triangle
 // is read, the full symmetric result is written.
@@ -159,11 +160,21 @@ struct COMPEL_DATA_T {
   i32 izero = 0;
 };
 
+// What BTFAD adds per freedom j: sws[j] to SWS, wpp[j] to the element's wpp, w[j] to W with the
+// element's wpp after it (with distributed loads; without them W takes wpp alone).
+struct ElementSums {
+  std::array<double, 6> sws{}, wpp{}, w{};
+};
+
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
 // are the branch's columns of the load case. e.d is moved to the origin (BROSP) unless `moved`
-// says it is so already.
+// says it is so already. The sums added are left in `sums` when given.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W, bool moved = false);
+           const LoadSet& ls, double* SWS, double* W, bool moved = false, ElementSums* sums = nullptr);
+// BTFAD of an element whose d, def, swpp and the branch flexibility before it have the bits of a
+// load case of the same values that BTFAD added (e.d, e.ds and e.defs as that case left them):
+// the sums that case left added in the same operations, SWS, wpp and W being this case's.
+void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W);
 // Adds one piece with reference point G of a compound element to the branch and to cd.
 void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,
             const CaseValues& cv, const LoadSet& ls, double* SWS, double* W);
