@@ -353,6 +353,8 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     FORMMB(F.MBEND, e.bendr, F.X.psi, F.X.rp, static_cast<i32>(nj), e.a, e.at, S.D.IUNO);
   }
 
+  // A straight or bend, formed by `single` below.
+  const bool single_piece = !class1_pipe && (type == 1 || type == 2);
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
   F.moved_d_held = false;
@@ -367,12 +369,11 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     const CaseRefs c{ilc, case_values(S, F, ilc), load_set(S), &F.SWS(1, LIS), &F.W(1, ilc)};
     // A straight or bend whose load case has the values and the branch flexibility of the case
     // before may add what that case added (see `single`).
-    const bool as_before = ilc > 1 && ds_as_before && same_bits(c.cv, cv_before) && !class1_pipe &&
-                           (type == 1 || type == 2);
+    const bool as_before = ilc > 1 && ds_as_before && same_bits(c.cv, cv_before) && single_piece;
     cv_before = c.cv;
     D.wpp.fill(0);
-    D.swpp.fill(0);
-    D.def.fill(0);
+    if (!as_before) D.swpp.fill(0);
+    if (!single_piece) D.def.fill(0);
     Cold cold{};
     if (e.ipp == F.NRCPULL) {
       const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
@@ -386,38 +387,32 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
       else RDFLX(IADS1, D.ds);
     };
-    // With as_before D.ds keeps the case before's branch flexibility after this piece until the
-    // piece is known to add the same.
+    // With as_before D.ds and D.swpp keep the case before's branch flexibility after this piece
+    // and its resultants until the piece is known to add the same.
     if (!as_before) branch_before();
     bool added_as_before = false;
 
     // A straight or a bend. Its flexibility about the origin and its end movements are those of
     // an earlier load case of the same factors, formed (and the flexibility moved) by the same
-    // operations on the same values; in a case as_before its resultants and the sums it adds to
-    // the branch are those of the case before, and the branch flexibility after it.
+    // operations on the same values: D.d and D.def keep them, as nothing else writes them while
+    // the piece's load cases are formed. In a case as_before its resultants and the sums it adds
+    // to the branch are those of the case before, and the branch flexibility after it.
     auto single = [&](const Factors& f, auto&& form_element) {
       const MovedKey key = moved_key(f);
       const bool same = F.moved_d_held && same_bits(F.moved_key, key);
-      if (same) {
-        copy_doubles(D.d.data(), F.moved_d.data(), 36);
-        copy_doubles(D.def.data(), F.formed_def.data(), 36);
-      }
       if (same && as_before) {
-        copy_doubles(D.swpp.data(), F.case_swpp.data(), 12);
         BTFAD_again(D, F.case_sums, c.ls, c.SWS, c.W);
         added_as_before = true;
         return;
       }
-      if (as_before) branch_before();
-      form_element(!same);
-      if (!same) copy_doubles(F.formed_def.data(), D.def.data(), 36);
-      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
-      copy_doubles(F.case_swpp.data(), D.swpp.data(), 12);
-      if (!same) {
-        copy_doubles(F.moved_d.data(), D.d.data(), 36);
-        F.moved_key = key;
-        F.moved_d_held = true;
+      if (as_before) {
+        D.swpp.fill(0);
+        branch_before();
       }
+      form_element(!same);
+      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
+      F.moved_key = key;
+      F.moved_d_held = true;
     };
 
     if (class1_pipe) {

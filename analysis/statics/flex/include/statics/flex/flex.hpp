@@ -94,14 +94,11 @@ struct TALS53 {
   // (npos1 + 42 (ilc - 1)); held once the branch's first piece is formed.
   std::vector<std::array<double, 21>> branch_flex;
   bool branch_flex_held = false;
-  // A straight's or bend's flexibility moved to the origin and its end movements (def as formed)
-  // in a load case of the current piece, with the factors they were formed from (they depend on
-  // nothing else of the load case).
-  std::array<double, 36> moved_d{}, formed_def{};
+  // The factors that DBL.d (moved to the origin) and DBL.def of the current straight or bend
+  // were formed from in an earlier load case of the piece (they depend on nothing else of the
+  // load case), and the sums BTFAD added in the last load case.
   MovedKey moved_key;
   bool moved_d_held = false;
-  // The resultants of the current straight or bend and the sums BTFAD added in the last load case.
-  std::array<double, 12> case_swpp{};
   ElementSums case_sums;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
 };
