@@ -684,7 +684,7 @@ namespace {
 
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
            const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums) {
-  ElementSums own;
+  ElementSums own;   // not cleared: accumulate_loads sets all its sums
   ElementSums& s = sums ? *sums : own;
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
@@ -698,7 +698,6 @@ void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const 
   const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)
     for (int j = i; j <= 6; ++j) m6(ds, i, j) += m6(d, i, j);
-  symmetrise(e.d);
   symmetrise(e.ds);
 }
 

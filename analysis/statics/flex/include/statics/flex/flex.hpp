@@ -99,7 +99,7 @@ struct TALS53 {
   // load case), and the sums BTFAD added in the last load case.
   MovedKey moved_key;
   bool moved_d_held = false;
-  ElementSums case_sums;
+  ElementSums case_sums{};
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
 };
 

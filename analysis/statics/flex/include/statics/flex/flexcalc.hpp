@@ -163,12 +163,13 @@ struct COMPEL_DATA_T {
 // What BTFAD adds per freedom j: sws[j] to SWS, wpp[j] to the element's wpp, w[j] to W with the
 // element's wpp after it (with distributed loads; without them W takes wpp alone).
 struct ElementSums {
-  std::array<double, 6> sws{}, wpp{}, w{};
+  std::array<double, 6> sws, wpp, w;
 };
 
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
 // are the branch's columns of the load case. e.d is moved to the origin (BROSP) unless `moved`
-// says it is so already. The sums added are left in `sums` when given.
+// says it is so already, as BROSP leaves it (symmetric). The sums added are left in `sums` when
+// given.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
            const LoadSet& ls, double* SWS, double* W, bool moved = false, ElementSums* sums = nullptr);
 // BTFAD of an element whose d, def, swpp and the branch flexibility before it have the bits of a
