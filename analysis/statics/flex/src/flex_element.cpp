@@ -63,12 +63,6 @@ void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f, bool for
         F.DBL.def, F.DBL.swpp, form);
 }
 
-bool same_bits(const CaseValues& a, const CaseValues& b) {
-  return std::memcmp(&a.ym, &b.ym, sizeof a.ym) == 0 && std::memcmp(a.swf.data(), b.swf.data(), sizeof a.swf) == 0 &&
-         std::memcmp(a.dcwt.data(), b.dcwt.data(), sizeof a.dcwt) == 0 &&
-         std::memcmp(a.dcwin.data(), b.dcwin.data(), sizeof a.dcwin) == 0;
-}
-
 MovedKey moved_key(const Factors& f) { return {f.shf, f.fki, f.fko, f.fkt}; }
 bool same_bits(const MovedKey& a, const MovedKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -286,10 +280,20 @@ void CLS1BR(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
 Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
   const auto& e = S.D.EL.h;
   Factors r;
-  if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
-    geometry_error(S, "HAS NO PIPE WALL (OUTSIDE DIAMETER " + rt::edit_f(e.odp, 10, 3) + ", THICKNESS " +
-                          rt::edit_f(e.thikp, 8, 3) + ")");
-  r.shf = shape_factors(Section{F.X.rp, F.X.area, F.X.fi}, e.thikp, S.D.OVLA.fmu);
+  // The section factors and the factors of the rules depend on their inputs alone: inputs of the
+  // bits of the last call's give its results (a section without wall stopped that call).
+  const ShapeInput si{F.X.rp, F.X.area, F.X.fi, e.thikp, S.D.OVLA.fmu};
+  if (F.shape_held && std::memcmp(&si, &F.shape_in, sizeof si) == 0) {
+    r.shf = F.shape_out;
+  } else {
+    if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
+      geometry_error(S, "HAS NO PIPE WALL (OUTSIDE DIAMETER " + rt::edit_f(e.odp, 10, 3) + ", THICKNESS " +
+                            rt::edit_f(e.thikp, 8, 3) + ")");
+    r.shf = shape_factors(Section{F.X.rp, F.X.area, F.X.fi}, e.thikp, S.D.OVLA.fmu);
+    F.shape_in = si;
+    F.shape_out = r.shf;
+    F.shape_held = true;
+  }
   if (e.ippty != 2 && e.ippty != 6) return r;
   FactorInput in;
   in.ippty = e.ippty;
@@ -309,7 +313,13 @@ Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
   in.ASTRS = S.A.ASTRS(ilc);
   in.DESSTR = desstr;
   in.icls = S.D.BRANDS.pclass;
-  const FactorResult f = flexibility_factors(in, F.DESWRN);
+  if (!F.factors_held || F.factors_warned != F.DESWRN || std::memcmp(&in, &F.factors_in, sizeof in) != 0) {
+    F.factors_out = flexibility_factors(in, F.DESWRN);
+    F.factors_in = in;
+    F.factors_warned = F.DESWRN;
+    F.factors_held = true;
+  }
+  const FactorResult f = F.factors_out;
   if (f.strain_warning) {
     S.line("");
     S.line("");
@@ -362,15 +372,15 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   // The branch flexibility before this piece has the same bits in this load case as in the one
   // before (all are zero before the first piece).
   bool ds_as_before = false;
-  CaseValues cv_before;
+  const LoadSet ls = load_set(S);
   for (i32 ilc = 1; ilc <= N; ++ilc) {
     const i32 LIS = ILB(S, ilc, p);
     const i32 IADS1 = S.D.ADRES2.npos1 + 42 * (ilc - 1);
-    const CaseRefs c{ilc, case_values(S, F, ilc), load_set(S), &F.SWS(1, LIS), &F.W(1, ilc)};
+    const std::size_t k = static_cast<std::size_t>(ilc - 1);
+    const CaseRefs c{ilc, F.case_values[k], ls, &F.SWS(1, LIS), &F.W(1, ilc)};
     // A straight or bend whose load case has the values and the branch flexibility of the case
     // before may add what that case added (see `single`).
-    const bool as_before = ilc > 1 && ds_as_before && same_bits(c.cv, cv_before) && single_piece;
-    cv_before = c.cv;
+    const bool as_before = ds_as_before && F.values_as_before[k] && single_piece;
     D.wpp.fill(0);
     if (!as_before) D.swpp.fill(0);
     if (!single_piece) D.def.fill(0);

@@ -227,6 +227,12 @@ void STORE2(Statics& S, TALS53& F, int kind) {
 
 LoadSet load_set(const Statics& S) { return {S.I.IUFLAG != 0, S.I.I1, S.I.I2}; }
 
+bool same_bits(const CaseValues& a, const CaseValues& b) {
+  return std::memcmp(&a.ym, &b.ym, sizeof a.ym) == 0 && std::memcmp(a.swf.data(), b.swf.data(), sizeof a.swf) == 0 &&
+         std::memcmp(a.dcwt.data(), b.dcwt.data(), sizeof a.dcwt) == 0 &&
+         std::memcmp(a.dcwin.data(), b.dcwin.data(), sizeof a.dcwin) == 0;
+}
+
 CaseValues case_values(const Statics& S, const TALS53& F, i32 ilc) {
   CaseValues cv;
   cv.ym = S.A.YM(ilc);
@@ -257,6 +263,14 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     }
     read_tee(S, F, 1, F.TP1);
     read_tee(S, F, 2, F.TP2);
+  }
+  // The load-case values of the branch record, and whether each case's are the case before's.
+  F.case_values.resize(static_cast<std::size_t>(N));
+  F.values_as_before.assign(static_cast<std::size_t>(N), 0);
+  for (i32 ilc = 1; ilc <= N; ++ilc) {
+    const std::size_t k = static_cast<std::size_t>(ilc - 1);
+    F.case_values[k] = case_values(S, F, ilc);
+    if (ilc > 1) F.values_as_before[k] = same_bits(F.case_values[k], F.case_values[k - 1]);
   }
   const i32 numpp = S.D.BRANDS.numpp;
   F.branch_flex.resize(static_cast<std::size_t>(N));

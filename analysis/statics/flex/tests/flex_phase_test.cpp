@@ -106,6 +106,16 @@ class FlexPhase : public ::testing::Test {
     return "";
   }
 
+  // Closes the job's files and returns its listing.
+  std::string listing() {
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    std::ifstream f(job_ + ".TL2");
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+
   i32 word(i32 adr, int file = statics::kVaSv2) {
     i32 v = 0;
     VIRTUAL_ARRAYS::GETVA(adr, &v, 1, file);
@@ -605,12 +615,7 @@ TEST_F(FlexPhase, ListingWithPrintSwitch) {
   m.h4.imin = 1;
   m.branches[0].pieces = {piece(1000, 0, 0)};
   run(m);
-  const std::vector<int> open = S.open_channels;
-  for (int ch : open) statics::CLFL(S, ch);
-  std::ifstream f(job_ + ".TL2");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  const std::string text = ss.str();
+  const std::string text = listing();
   EXPECT_NE(text.find(" BRANCH FLEXIBILITY FOR BRANCH     1"), std::string::npos);
   EXPECT_NE(text.find(" DEFLECTION OF BRANCH"), std::string::npos);
   EXPECT_NE(text.find("    2   -0.200000E+01    0.000000E+00"), std::string::npos);
@@ -726,26 +731,31 @@ TEST_F(FlexPhase, ReducersTakeTheirNeighboursEitherWay) {
 }
 
 // BS 7159: a design strain far from allowable stress over E is warned about once per run.
+// Also when both load cases have the same pressure, so that the bends' factors are those of the
+// same inputs.
 TEST_F(FlexPhase, DesignStrainWarningOnce) {
-  binmodel::Model m = one_branch({0, 0, 0}, {1, 1, 1}, 10);
-  auto& b = m.branches[0];
-  b.pieces = {piece(1000, 0, 0), piece(0, 1000, 0), piece(0, 0, 1000)};
-  b.pieces[0].ri = 200;
-  b.pieces[1].ri = 200;
-  for (auto& c : b.cases) c.dessti = 0.01f;   // S/E = 137.9 / 200000 = 0.00069
-  run(m);
-  EXPECT_EQ(S.I.IWW_COUNT, 1);
-  const std::vector<int> open = S.open_channels;
-  for (int ch : open) statics::CLFL(S, ch);
-  std::ifstream f(job_ + ".TL2");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  const std::string text = ss.str();
-  const std::string warn = std::string(11, ' ') + "*** WARNING *** USER INPUT DESIGN STRAIN IS NOT WITHIN 20% OF "
-                           "ALLOWABLE STRESS/YOUNG'S MODULUS";
-  const auto at = text.find(warn);
-  ASSERT_NE(at, std::string::npos);
-  EXPECT_EQ(text.find(warn, at + 1), std::string::npos);
+  for (const bool same_pressure : {false, true}) {
+    binmodel::Model m = one_branch({0, 0, 0}, {1, 1, 1}, 10);
+    auto& b = m.branches[0];
+    b.pieces = {piece(1000, 0, 0), piece(0, 1000, 0), piece(0, 0, 1000)};
+    b.pieces[0].ri = 200;
+    b.pieces[1].ri = 200;
+    for (auto& c : b.cases) {
+      c.dessti = 0.01f;   // S/E = 137.9 / 200000 = 0.00069
+      if (same_pressure) c.presi = 2.0f;
+    }
+    run(m);
+    EXPECT_EQ(S.I.IWW_COUNT, 1) << same_pressure;
+    const std::string text = listing();
+    const std::string warn = std::string(11, ' ') + "*** WARNING *** USER INPUT DESIGN STRAIN IS NOT WITHIN 20% OF "
+                             "ALLOWABLE STRESS/YOUNG'S MODULUS";
+    const auto at = text.find(warn);
+    ASSERT_NE(at, std::string::npos) << same_pressure;
+    EXPECT_EQ(text.find(warn, at + 1), std::string::npos) << same_pressure;
+    std::filesystem::remove(job_ + ".TL2");
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
 }
 
 // The records read back through the solver's own readers (IAD2, RDFLX, RETREV2) from the

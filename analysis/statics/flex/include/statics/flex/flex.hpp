@@ -58,6 +58,12 @@ struct ElementExtra {
   double psi = 0, c = 1, s = 0, cosa = 1, sina = 0;
 };
 
+// The inputs of the section factors: mean radius, area, second moment, wall, one plus Poisson's
+// ratio (all 4-byte reals, compared bit for bit).
+struct ShapeInput {
+  float rp = 0, area = 0, fi = 0, thikp = 0, fmu = 0;
+};
+
 // The factors a straight's or bend's flexibility and end movements are formed from.
 struct MovedKey {
   SHAPEFACT_T shf;
@@ -101,6 +107,18 @@ struct TALS53 {
   bool moved_d_held = false;
   ElementSums case_sums{};
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
+  // The load-case values of the current branch, and whether each case's have the bits of the
+  // case before's (char for bool).
+  std::vector<CaseValues> case_values;
+  std::vector<char> values_as_before;
+  // The inputs and results of the last section factors and of the last factors of the rules
+  // (FLXFCT).
+  ShapeInput shape_in;
+  SHAPEFACT_T shape_out;
+  bool shape_held = false;
+  FactorInput factors_in;
+  FactorResult factors_out;
+  bool factors_warned = false, factors_held = false;
 };
 
 // The phase entry: run after the input phase (OVL1) with its files still open.
