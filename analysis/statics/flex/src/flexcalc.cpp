@@ -660,10 +660,7 @@ namespace {
   // the clearing's string store cost more than the copy.
   double D[2 * 3 * 6];
   copy_doubles(D, e.def.data(), 36);
-  for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    for (int j = 1; j <= 6; ++j) e.defs(I, j) = 0;
-    sym_times(e.ds, e.swpp, I, e.defs);
-  }
+  for (i32 I = ls.I1; I <= ls.I2; ++I) sym_times(e.ds, e.swpp, I, e.defs);   // sets the row whole
   shift_def(D, G, ls);
   scale_def(D, swi, cv);
   for (int j = 1; j <= 6; ++j) {
