@@ -378,9 +378,11 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     const i32 IADS1 = S.D.ADRES2.npos1 + 42 * (ilc - 1);
     const std::size_t k = static_cast<std::size_t>(ilc - 1);
     const CaseRefs c{ilc, F.case_values[k], ls, &F.SWS(1, LIS), &F.W(1, ilc)};
-    // A straight or bend whose load case has the values and the branch flexibility of the case
-    // before may add what that case added (see `single`).
-    const bool as_before = ds_as_before && F.values_as_before[k] && single_piece;
+    // A straight or bend whose load case has the branch flexibility of the case before takes
+    // the branch flexibility after it from that case, and with the values of that case too
+    // (as_before) what it added (see `single`).
+    const bool flex_as_before = ds_as_before && single_piece;
+    const bool as_before = flex_as_before && F.values_as_before[k];
     D.wpp.fill(0);
     if (!as_before) D.swpp.fill(0);
     if (!single_piece) D.def.fill(0);
@@ -397,26 +399,34 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
       else RDFLX(IADS1, D.ds);
     };
-    // With as_before D.ds and D.swpp keep the case before's branch flexibility after this piece
-    // and its resultants until the piece is known to add the same.
-    if (!as_before) branch_before();
-    bool added_as_before = false;
+    // With flex_as_before D.ds keeps the case before's branch flexibility after this piece, and
+    // with as_before D.swpp its resultants, until the piece is known to add the same.
+    if (!flex_as_before) branch_before();
+    bool flex_after_as_before = false;
 
     // A straight or a bend. Its flexibility about the origin and its end movements are those of
     // an earlier load case of the same factors, formed (and the flexibility moved) by the same
     // operations on the same values: D.d and D.def keep them, as nothing else writes them while
     // the piece's load cases are formed. In a case as_before its resultants and the sums it adds
-    // to the branch are those of the case before, and the branch flexibility after it.
+    // to the branch are those of the case before; with flex_as_before the branch flexibility
+    // after it is, and its sums are formed with the branch flexibility before it as held.
     auto single = [&](const Factors& f, auto&& form_element) {
       const MovedKey key = moved_key(f);
       const bool same = F.moved_d_held && same_bits(F.moved_key, key);
       if (same && as_before) {
         BTFAD_again(D, F.case_sums, c.ls, c.SWS, c.W);
-        added_as_before = true;
+        flex_after_as_before = true;
         return;
       }
-      if (as_before) {
-        D.swpp.fill(0);
+      if (same && flex_as_before) {
+        static constexpr double kNone[21] = {};
+        form_element(false);
+        BTFAD_loads(D, first ? kNone : held.data(), e.g, e.swi, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
+        flex_after_as_before = true;
+        return;
+      }
+      if (flex_as_before) {
+        if (as_before) D.swpp.fill(0);
         branch_before();
       }
       form_element(!same);
@@ -487,7 +497,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     ds_as_before = ilc < N && (first || (F.branch_flex_held &&
                                          std::memcmp(held.data(), F.branch_flex[static_cast<std::size_t>(ilc)].data(),
                                                      sizeof held) == 0));
-    if (added_as_before) held = F.branch_flex[static_cast<std::size_t>(ilc - 2)];
+    if (flex_after_as_before) held = F.branch_flex[k - 1];
     else pack_flex(D.ds, held.data());
     STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {

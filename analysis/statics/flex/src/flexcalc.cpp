@@ -25,24 +25,38 @@ inline double r26(const double* v, int I, int j) { return v[(I - 1) + 2 * (j - 1
 inline double& d236(double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
 inline double d236(const double* d, int I, int k, int j) { return d[(I - 1) + 2 * (k - 1) + 6 * (j - 1)]; }
 
-// y = ds * x with ds used as a symmetric matrix from its upper triangle.
-[[gnu::always_inline]] inline void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
-  const double* D = ds.data();
+// Storage index of (i, k) of a symmetric matrix held by its upper triangle, (min, max), from 0:
+// in the 6 x 6 array, and packed row by row as .SV2 holds it (pack_flex).
+using Index6 = std::array<std::array<int, 6>, 6>;
+inline constexpr Index6 kUpper = [] {
+  Index6 t{};
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 6; ++k) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i <= k ? i + 6 * k : k + 6 * i;
+  return t;
+}();
+inline constexpr Index6 kPacked = [] {
+  Index6 t{};
+  auto at = [](int i, int k) { return 6 * i - i * (i - 1) / 2 + (k - i); };
+  for (int i = 0; i < 6; ++i)
+    for (int k = 0; k < 6; ++k) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i <= k ? at(i, k) : at(k, i);
+  return t;
+}();
+
+// y = ds * x with ds used as a symmetric matrix from its upper triangle, held as Index says.
+template <const Index6& Index>
+[[gnu::always_inline]] inline void sym_times_at(const double* D, const rt::Array<double, 2>& x, int row,
+                                                rt::Array<double, 2>& y) {
   const double* X = x.data();
   double* Y = y.data();
-  // Storage index of (i, k) in the upper triangle: (min, max), from 0.
-  static constexpr auto kUpper = [] {
-    std::array<std::array<int, 6>, 6> t{};
-    for (int i = 0; i < 6; ++i)
-      for (int k = 0; k < 6; ++k) t[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] = i <= k ? i + 6 * k : k + 6 * i;
-    return t;
-  }();
   const double* x_row = X + (row - 1);  // x(row, k) at x_row[2 (k - 1)]
   for (std::size_t i = 0; i < 6; ++i) {
     double s = 0;
-    for (std::size_t k = 0; k < 6; ++k) s += D[kUpper[i][k]] * x_row[2 * k];
+    for (std::size_t k = 0; k < 6; ++k) s += D[Index[i][k]] * x_row[2 * k];
     r26(Y, row, static_cast<int>(i) + 1) = s;
   }
+}
+[[gnu::always_inline]] inline void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
+  sym_times_at<kUpper>(ds.data(), x, row, y);
 }
 
 // The effect of the far-end rotations moved to the origin, for loads I1..I2.
@@ -652,15 +666,16 @@ void FLXSP(const Mat6& d, double L, Def& def, const F3& A) {
 namespace {
 // BTFAD's sums over the active loads; inline, so that a load set known where it is called gives
 // loops of known bounds.
-[[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const V3& G, const std::array<float, 2>& swi,
-                                                    const CaseValues& cv, const LoadSet& ls, double* SWS, double* W,
-                                                    ElementSums& sums) {
+template <const Index6& Index>
+[[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const double* ds, const V3& G,
+                                                    const std::array<float, 2>& swi, const CaseValues& cv,
+                                                    const LoadSet& ls, double* SWS, double* W, ElementSums& sums) {
   // The element's end movements, of both loads: those of a load outside I1..I2 are moved and
   // scaled with the others but never summed. Copied whole rather than cleared and copied in part:
   // the clearing's string store cost more than the copy.
   double D[2 * 3 * 6];
   copy_doubles(D, e.def.data(), 36);
-  for (i32 I = ls.I1; I <= ls.I2; ++I) sym_times(e.ds, e.swpp, I, e.defs);   // sets the row whole
+  for (i32 I = ls.I1; I <= ls.I2; ++I) sym_times_at<Index>(ds, e.swpp, I, e.defs);   // sets the row whole
   shift_def(D, G, ls);
   scale_def(D, swi, cv);
   for (int j = 1; j <= 6; ++j) {
@@ -677,25 +692,37 @@ namespace {
     sums.w[z(j)] = w;
   }
 }
-}  // namespace
 
-void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums) {
+// The element's sums added to the branch, the branch flexibility before it held as Index says.
+template <const Index6& Index>
+void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
+               const LoadSet& ls, double* SWS, double* W, ElementSums* sums) {
   ElementSums own;   // not cleared: accumulate_loads sets all its sums
   ElementSums& s = sums ? *sums : own;
   if (!ls.on) {
     for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
   } else if (ls.I1 == 1 && ls.I2 == 2) {
-    accumulate_loads(e, G, swi, cv, LoadSet{true, 1, 2}, SWS, W, s);  // both loads, the usual case
+    accumulate_loads<Index>(e, ds, G, swi, cv, LoadSet{true, 1, 2}, SWS, W, s);  // both loads, the usual case
   } else {
-    accumulate_loads(e, G, swi, cv, ls, SWS, W, s);
+    accumulate_loads<Index>(e, ds, G, swi, cv, ls, SWS, W, s);
   }
+}
+}  // namespace
+
+void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
+           const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums) {
+  add_loads<kUpper>(e, e.ds.data(), G, swi, cv, ls, SWS, W, sums);
   if (!moved) BROSP(e.d, G[0], G[1], G[2]);
   double* ds = e.ds.data();
   const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)
     for (int j = i; j <= 6; ++j) m6(ds, i, j) += m6(d, i, j);
   symmetrise(e.ds);
+}
+
+void BTFAD_loads(ElementLoads& e, const double flex[21], const V3& G, const std::array<float, 2>& swi,
+                 const CaseValues& cv, const LoadSet& ls, double* SWS, double* W, ElementSums* sums) {
+  add_loads<kPacked>(e, flex, G, swi, cv, ls, SWS, W, sums);
 }
 
 void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W) {

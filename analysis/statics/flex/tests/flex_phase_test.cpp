@@ -287,10 +287,10 @@ TEST_F(FlexPhase, WeightInEveryLoadCaseWithItsFactor) {
 
 // Load cases 1 and 2 of the same weight and pressure, case 2 with an expansion of 2 mm/m, case 3
 // with half the weight: the pieces of case 2 add the sums of case 1, and case 3 its own. Two
-// straights, and a straight, a bend and a straight: the free end of case 2 is that of case 1
-// moved by the expansion of the chord, that of case 3 half that of case 1, the load sums are
-// those of the weight along the centre line; the two straights' free end and branch flexibility
-// in every case are the cantilever's.
+// straights (and a second branch of two straights after them), and a straight, a bend and a
+// straight: the free end of case 2 is that of case 1 moved by the expansion of the chord, that of
+// case 3 half that of case 1, the load sums are those of the weight along the centre line; the
+// first two straights' free end and branch flexibility in every case are the cantilever's.
 TEST_F(FlexPhase, LoadCasesOfTheSameValuesAddTheSameSums) {
   const double w = 0.2, E = 200000, R = 228.6;
   struct Case {
@@ -300,30 +300,38 @@ TEST_F(FlexPhase, LoadCasesOfTheSameValuesAddTheSameSums) {
   for (const Case c : {Case{"two straights", false}, Case{"straight, bend, straight", true}}) {
     binmodel::Model m = c.bend ? one_branch({0, 0, 0}, {1, 1, 0}, 47, 3) : one_branch({-2, 0, 0}, {0, 0, 0}, 47, 3);
     with_weight(m);
-    auto& b = m.branches[0];
     if (c.bend) {
-      b.pieces = {piece(1000, 0, 0, 168.3f, 7.11f), piece(0, 1000, 0, 168.3f, 7.11f)};
-      b.pieces[0].ri = static_cast<float>(R);
+      m.branches[0].pieces = {piece(1000, 0, 0, 168.3f, 7.11f), piece(0, 1000, 0, 168.3f, 7.11f)};
+      m.branches[0].pieces[0].ri = static_cast<float>(R);
     } else {
-      b.pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+      m.branches[0].pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+      m.chain = {{"A", {1}}, {"B", {-1, 2}}, {"C", {-2}}};
+      m.branch_order = {1, 2};
+      m.branches.push_back(testjob::branch(2, "B", {0, 0, 0}, "C", {2, 0, 0}, 3));
+      m.branches[1].pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
     }
     const float rel[3] = {0.0f, 2.0f, 0.0f}, factor[3] = {1.0f, 1.0f, 0.5f};
-    for (std::size_t k = 0; k < 3; ++k) {
-      b.cases[k].reli = rel[k];
-      b.cases[k].presi = 2.0f;
-      b.cases[k].wefac = factor[k];
-    }
+    for (auto& b : m.branches)
+      for (std::size_t k = 0; k < 3; ++k) {
+        b.cases[k].reli = rel[k];
+        b.cases[k].presi = 2.0f;
+        b.cases[k].wefac = factor[k];
+      }
     run(m);
-    const auto W = da1(1);
-    auto at = [&](int ilc, int j) { return W[static_cast<std::size_t>(6 * (ilc - 1) + j - 1)]; };
     const std::array<double, 3> chord = c.bend ? std::array<double, 3>{1000, 1000, 0} : std::array<double, 3>{2000, 0, 0};
     const double length = c.bend ? 2000 - 2 * R + kPi / 2 * R : 2000;
-    for (int j = 1; j <= 6; ++j) {
-      const double expansion = j <= 3 ? -0.002 * chord[static_cast<std::size_t>(j - 1)] : 0.0;
-      const double scale = std::max(std::fabs(at(1, j)) + std::fabs(expansion), 1e-3);
-      EXPECT_NEAR(at(2, j), at(1, j) + expansion, 1e-6 * scale) << c.what << ", " << j;
-      EXPECT_NEAR(at(3, j), 0.5 * at(1, j), 1e-6 * scale) << c.what << ", " << j;
+    for (i32 p = 1; p <= static_cast<i32>(m.branches.size()); ++p) {
+      const auto Wp = da1(p);
+      auto at = [&](int ilc, int j) { return Wp[static_cast<std::size_t>(6 * (ilc - 1) + j - 1)]; };
+      for (int j = 1; j <= 6; ++j) {
+        const double expansion = j <= 3 ? -0.002 * chord[static_cast<std::size_t>(j - 1)] : 0.0;
+        const double scale = std::max(std::fabs(at(1, j)) + std::fabs(expansion), 1e-3);
+        EXPECT_NEAR(at(2, j), at(1, j) + expansion, 1e-6 * scale) << c.what << ", branch " << p << ", " << j;
+        EXPECT_NEAR(at(3, j), 0.5 * at(1, j), 1e-6 * scale) << c.what << ", branch " << p << ", " << j;
+      }
     }
+    const auto W = da1(1);
+    auto at = [&](int ilc, int j) { return W[static_cast<std::size_t>(6 * (ilc - 1) + j - 1)]; };
     for (int k = 1; k <= 3; ++k) {
       EXPECT_NEAR(F.SWS(2, k), -factor[k - 1] * w * length, 1e-6 * w * length) << c.what << ", case " << k;
     }

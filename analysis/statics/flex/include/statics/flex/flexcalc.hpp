@@ -172,6 +172,11 @@ struct ElementSums {
 // given.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
            const LoadSet& ls, double* SWS, double* W, bool moved = false, ElementSums* sums = nullptr);
+// BTFAD's sums of an element whose branch flexibility before it is `flex`, its upper triangle
+// packed row by row as .SV2 holds it; e.d and e.ds are left as they are (the caller has the
+// branch flexibility after the element).
+void BTFAD_loads(ElementLoads& e, const double flex[21], const V3& G, const std::array<float, 2>& swi,
+                 const CaseValues& cv, const LoadSet& ls, double* SWS, double* W, ElementSums* sums = nullptr);
 // BTFAD of an element whose d, def, swpp and the branch flexibility before it have the bits of a
 // load case of the same values that BTFAD added (e.d, e.ds and e.defs as that case left them):
 // the sums that case left added in the same operations, SWS, wpp and W being this case's.
