@@ -17,7 +17,7 @@ using Cold = std::array<double, 3>;
 // Per load case: the branch's columns and the values of the accumulation.
 struct CaseRefs {
   i32 ilc;
-  CaseValues cv;
+  const CaseValues& cv;   // the branch's, TALS53::case_values
   LoadSet ls;
   double* SWS;
   double* W;

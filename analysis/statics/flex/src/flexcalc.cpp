@@ -248,23 +248,29 @@ void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std
   double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
   const bool vertical = std::fabs(A[1]) >= 0.999999f;
-  for (i32 I = ls.I1; form && I <= ls.I2; ++I) {
+  // The end movements under a unit load along k are those of either load: formed for the first
+  // active load, the same values for the second.
+  const i32 I = ls.I1;
+  if (form && I <= ls.I2) {
     if (vertical) {
       d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
       d236(dv, I, 2, 2) = 0.5 * L * D11;
       d236(dv, I, 3, 4) = A[1] * PHZ62;
       d236(dv, I, 1, 6) = -A[1] * PHZ62;
-      continue;
+    } else {
+      for (int k = 1; k <= 3; ++k) {
+        for (int c = 1; c <= 3; ++c)
+          d236(dv, I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
+        V3 e{};
+        e[z(k)] = 1;
+        d236(dv, I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
+        d236(dv, I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
+        d236(dv, I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
+      }
     }
-    for (int k = 1; k <= 3; ++k) {
-      for (int c = 1; c <= 3; ++c)
-        d236(dv, I, k, c) = 0.5 * L * ((D11 - D22) * A[z(k)] * A[z(c)] + (k == c ? D22 : 0.0));
-      V3 e{};
-      e[z(k)] = 1;
-      d236(dv, I, k, 4) = PHZ62 * (A[1] * e[2] - A[2] * e[1]);
-      d236(dv, I, k, 5) = PHZ62 * (A[2] * e[0] - A[0] * e[2]);
-      d236(dv, I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
-    }
+    for (i32 J = I + 1; J <= ls.I2; ++J)
+      for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 6; ++j) d236(dv, J, k, j) = d236(dv, I, k, j);
   }
   double* const sw = swpp.data();
   for (int i = 1; i <= 3; ++i) {
