@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 #include "flex_internal.hpp"
 #include "rt/format.hpp"
@@ -21,21 +22,25 @@ std::size_t z(int i) { return static_cast<std::size_t>(i - 1); }
 
 [[noreturn]] void stop(const std::string& msg) { throw StopRun(kStatusBadModel, msg); }
 
-// Reads n words of the results file at adr as 4-byte reals.
-void get_reals(i32 adr, float* v, i32 n) { VIRTUAL_ARRAYS::GETVA(adr, static_cast<void*>(v), n, kVaSv1); }
-
 // BRNREC: the head and load-case data of the current branch record at ADRES.ofsold.
 void BRNREC(Statics& S, TALS53& F) {
   auto& A = S.A;
   const i32 N = S.D.NRHV;
   const i32 base = S.D.ADRES.ofsold;
-  std::vector<i32> head(sv1::kBranchHeadWords);
-  VIRTUAL_ARRAYS::GETVA(base, head.data(), sv1::kBranchHeadWords, kVaSv1);
-  sv1::from_words(head, F.BRANREC, "branch record head");
+  // The head, 14 words a load case and the piece of the cold pull follow each other: one read.
+  const std::size_t H = sv1::kBranchHeadWords;
+  std::vector<i32>& w = F.branch_words;
+  w.resize(H + 14 * static_cast<std::size_t>(N) + 1);
+  VIRTUAL_ARRAYS::GETVA(base, w.data(), static_cast<i32>(w.size()), kVaSv1);
+  sv1::from_words(w.data(), H, F.BRANREC, "branch record head");
   F.ITEE = {F.BRANREC.tee[0], F.BRANREC.tee[1], F.BRANREC.kmark[0], F.BRANREC.kmark[1]};
-  i32 adr = base + sv1::kBranchHeadWords;
-  auto one = [&](rt::Array<float>& a) { get_reals(adr, a.data(), N); adr += N; };
-  auto more = [&](rt::Array<float, 2>& a, int m) { get_reals(adr, a.data(), m * N); adr += m * N; };
+  std::size_t at = H;
+  auto take = [&](float* to, std::size_t n) {
+    std::memcpy(to, w.data() + at, n * 4);
+    at += n;
+  };
+  auto one = [&](rt::Array<float>& a) { take(a.data(), static_cast<std::size_t>(N)); };
+  auto more = [&](rt::Array<float, 2>& a, int m) { take(a.data(), static_cast<std::size_t>(m * N)); };
   one(A.ASTRS);
   one(A.PRESS);
   one(A.YM);
@@ -47,8 +52,9 @@ void BRNREC(Statics& S, TALS53& F) {
   one(A.RATIO);
   one(A.ALLOW2);
   one(A.ALLOW3);
-  VIRTUAL_ARRAYS::GETVA(adr, &F.NRCPULL, 1, kVaSv1);
-  S.D.ADRES.ofs = adr + 1;
+  if (at + 1 != w.size()) throw std::logic_error("BRNREC: the branch record's arrays are not 14 words a load case");
+  F.NRCPULL = w[at];
+  S.D.ADRES.ofs = base + static_cast<i32>(at) + 1;
 }
 
 // GETELM: element EL.inp of the current branch, its neighbours and its section and angles.

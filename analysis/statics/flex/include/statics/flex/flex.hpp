@@ -86,6 +86,7 @@ struct TALS53 {
 
   // Current branch and element.
   sv1::BranchEtc BRANREC;
+  std::vector<i32> branch_words;   // the words of the current branch record (BRNREC)
   std::array<i32, 4> ITEE{};  // tee(1), tee(2), kmark(1), kmark(2)
   i32 NRCPULL = 0;
   ADJACENT_PIPE_T PREV, NEXT;
