@@ -156,26 +156,25 @@ i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 he
   }
   const i32 adr = IAD2(S, W.nes, k, W.numpp, L);
   if (adr != held) RDFLX(adr, S.D.DBL.d);
-  if (loads != nullptr) take_element_loads(S, loads + 18 * (L - 1));
-  else RETREV2(S, k, L);
+  if (loads == nullptr) RETREV2(S, k, L);
   return adr;
 }
 
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]) {
+void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]) {
   if (S.I.IUFLAG == 0) return;
   for (i32 j = std::max(S.I.I1, 1); j <= std::min(S.I.I2, 2); ++j) {
     const double s = W.swf[static_cast<std::size_t>(2 * (L - 1) + j - 1)];
-    const double* sw = S.D.DBL.swpp.data() + (j - 1);  // swpp(j, t + 1) at sw[2 t]
+    const double* sw = swpp + (j - 1);  // swpp(j, t + 1) at sw[2 t]
     for (int t = 0; t < 6; ++t) f[t] -= s * sw[2 * t];
   }
 }
 
-void add_piece_displacement(const Statics& S, float ym, const double f[6], double u[6]) {
+void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]) {
   const double* d = S.D.DBL.d.data();  // d(t + 1, m + 1) at d[t + 6 m]
   for (int t = 0; t < 6; ++t) {
     double s = 0;
     for (int m = 0; m < 6; ++m) s += d[t + 6 * m] * f[m];
-    u[t] += ym * s + S.D.DBL.wpp[static_cast<std::size_t>(t)];
+    u[t] += ym * s + wpp[t];
   }
 }
 

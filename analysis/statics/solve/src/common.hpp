@@ -91,13 +91,15 @@ BranchWalk begin_branch(Statics& S, i32 p);
 // vector L, DBL.wpp and DBL.swpp. Returns the address of the flexibility now in DBL.d; `held`
 // names the one DBL.d holds already (0: none), which is not read again: a piece outside the set
 // of .SV2 has one flexibility for all load vectors. With `loads` (18 NRHV doubles) the element
-// load data of all load vectors are read into it with the head, and later fetches of the same
-// piece take theirs from it.
+// load data of all load vectors are read into it with the head instead, and DBL.wpp and
+// DBL.swpp are left as they are: those of load vector L are loads[18 (L - 1)] on (wpp, then swpp
+// as DBL holds it).
 i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held = 0, double* loads = nullptr);
-// Subtracts the piece's distributed loads of load vector L from the force f (DBL.swpp).
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]);
+// Subtracts the piece's distributed loads of load vector L from the force f; swpp (2, 6), first
+// index fastest, as DBL.swpp.
+void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]);
 // d = ym D f + wpp added to u.
-void add_piece_displacement(const Statics& S, float ym, const double f[6], double u[6]);
+void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]);
 
 // The 7-word lookup record of branch position p on the .SV2.
 std::array<i32, 7> lookup_record(i32 p);

@@ -467,7 +467,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
 
 // ---- deflexions ----------------------------------------------------------------------------------
 
-// With `keep`, the deflexions written (12 (NRHV + inod) floats) are copied there as well.
+// With `keep`, the deflexions written (12 (NRHV + inod) floats) are left there as well.
 void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev, float* keep) {
   auto& D = S.D;
   const i32 N = D.NRHV, ND = N + D.OVLA.inod;
@@ -494,21 +494,32 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
     c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
     c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
   }
-  // Kept from piece to piece: every word is set below.
+  // Kept from piece to piece: every word is set below. The deflexions are made in `keep` when
+  // it is given.
   static std::vector<float> disp, forc;
-  disp.resize(static_cast<std::size_t>(12 * ND));
+  float* dp = keep;
+  if (dp == nullptr) {
+    disp.resize(static_cast<std::size_t>(12 * ND));
+    dp = disp.data();
+  }
   forc.resize(static_cast<std::size_t>(12 * N));
   // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
-  const int first = irev < 0 ? 6 : 0, second = 6 - first;
-  auto convert = [&](float* to, const double* from) {
-    for (int j = 0; j < 6; ++j) to[j] = static_cast<float>(from[first + j]);
-    for (int j = 0; j < 6; ++j) to[6 + j] = static_cast<float>(from[second + j]);
+  const bool reversed = irev < 0;
+  auto convert = [reversed](float* to, const double* from, i32 columns) {
+    const std::size_t n = 12 * static_cast<std::size_t>(columns);
+    if (!reversed) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i]);
+      return;
+    }
+    for (std::size_t v = 0; v < n; v += 12) {
+      for (int j = 0; j < 6; ++j) to[v + j] = static_cast<float>(from[v + 6 + j]);
+      for (int j = 0; j < 6; ++j) to[v + 6 + j] = static_cast<float>(from[v + j]);
+    }
   };
-  for (i32 v = 0; v < ND; ++v) convert(disp.data() + 12 * v, IO.data() + 12 * v);
-  for (i32 v = 0; v < N; ++v) convert(forc.data() + 12 * v, IOF.data() + 12 * v);
+  convert(dp, IO.data(), ND);
+  convert(forc.data(), IOF.data(), N);
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
-  if (keep != nullptr) std::copy(disp.begin(), disp.end(), keep);
+  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], dp, 12 * ND, kVaSv1);
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
   if (D.OVLA.imin == 1) {
     for (int end = 0; end < 2; ++end) {
@@ -764,8 +775,9 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
           iof[t] = f[t] = fs[t];
           io[t] = u[t] = def[t];
         }
-        subtract_distributed(S, W, L, f);
-        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
+        const double* const el = loads.data() + 18 * (L - 1);  // wpp, then swpp
+        subtract_distributed(S, W, L, el + 6, f);
+        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], el, f, u);
         for (int t = 0; t < 6; ++t) {
           iof[t + 6] = f[t];
           io[t + 6] = u[t];
