@@ -148,16 +148,29 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   return W;
 }
 
-i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held, double* loads) {
-  if (head) {
-    S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
-    RETREV(S, W.irev);
-    if (loads != nullptr) read_element_loads(S.D.ADRES2.npos3, S.D.NRHV, k, loads);
+void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L) {
+  S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
+  RETREV(S, W.irev);
+  RDFLX(IAD2(S, W.nes, k, W.numpp, L), S.D.DBL.d);
+  RETREV2(S, k, L);
+}
+
+void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P) {
+  const i32 N = S.D.NRHV;
+  S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
+  RETREV(S, W.irev);
+  P.loads.resize(18 * static_cast<std::size_t>(N));
+  read_element_loads(S.D.ADRES2.npos3, N, k, P.loads.data());
+  // A piece in the set has the flexibility of load vector L 42 words after that of L - 1 (IAD2).
+  const i32 first = IAD2(S, W.nes, k, W.numpp, 1);
+  P.each = N > 1 && IAD2(S, W.nes, k, W.numpp, 2) != first;
+  if (!P.each) {
+    RDFLX(first, S.D.DBL.d);
+    return;
   }
-  const i32 adr = IAD2(S, W.nes, k, W.numpp, L);
-  if (adr != held) RDFLX(adr, S.D.DBL.d);
-  if (loads == nullptr) RETREV2(S, k, L);
-  return adr;
+  P.flex.resize(21 * static_cast<std::size_t>(N));
+  VIRTUAL_ARRAYS::GETVA(first, P.flex.data(), 42 * N, kVaSv2);
+  unpack_flex(P.flex.data(), S.D.DBL.d);
 }
 
 void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]) {

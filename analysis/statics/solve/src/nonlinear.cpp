@@ -73,7 +73,7 @@ void DISFOR(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
       u[t] = S.A.NIP(s) < 0 ? LA.DISP(t + 1, L) : SA.DEF(t + 1, ILB(S, L, S.A.NIP(s)));
     }
     for (i32 i = 1; i <= W.numpp; ++i) {
-      fetch_piece(S, W, i, L, true);
+      fetch_piece(S, W, i, L);
       subtract_distributed(S, W, L, S.D.DBL.swpp.data(), f);
       add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], S.D.DBL.wpp.data(), f, u);
     }

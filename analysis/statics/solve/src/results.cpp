@@ -738,7 +738,7 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
   if (D.OVLA.imin == 1) S.HEADER();
   SA.DEF.resize(6, D.NBRAN * N);
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
-  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
+  PieceCases piece;  // a piece's element load data and flexibilities
   const std::size_t words = static_cast<std::size_t>(12 * (N + nd));
   std::vector<i32> kinds;    // the listed branch's pieces' numbers and types, in their own order
   std::vector<float> defs;   // and their deflexions
@@ -761,10 +761,10 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {
-      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
+      fetch_piece_cases(S, W, k, piece);
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
-        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
+        take_flexibility(S, piece, L);
         // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
         double* const io = &IO(1, L);
         double* const iof = &IOF(1, L);
@@ -775,7 +775,7 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
           iof[t] = f[t] = fs[t];
           io[t] = u[t] = def[t];
         }
-        const double* const el = loads.data() + 18 * (L - 1);  // wpp, then swpp
+        const double* const el = piece.loads.data() + 18 * (L - 1);  // wpp, then swpp
         subtract_distributed(S, W, L, el + 6, f);
         add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], el, f, u);
         for (int t = 0; t < 6; ++t) {

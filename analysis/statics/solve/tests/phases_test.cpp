@@ -44,6 +44,33 @@ TEST_F(SolveJob, CantileverTipLoadDeflexionAndAnchorReaction) {
   EXPECT_NE(out.find("NOT-USED"), std::string::npos);   // non-linear constraints
 }
 
+TEST_F(SolveJob, PiecesWithAFlexibilityForEachLoadVector) {
+  // The cantilever above in three load vectors whose pieces are three times, as and half as
+  // flexible: the tip and the middle move and the tip turns in proportion, the anchor's reaction
+  // is the load in each.
+  const Section s = steel();
+  const double P = 1000.0, L = 1000.0;
+  const double tip = P * L * L * L / (3 * s.E * s.inertia()) + P * L / (s.G() * s.shear_area());
+  const double turn = P * L * L / (2 * s.E * s.inertia());
+  const double a = L / 2;  // the end of the first piece
+  const double mid = P * a * a * (3 * L - a) / (6 * s.E * s.inertia()) + P * a / (s.G() * s.shear_area());
+  const std::array<double, 3> scale{3.0, 1.0, 0.5};
+  Job J;
+  J.N = 3;
+  J.piece_scale.assign(scale.begin(), scale.end());
+  J.branches.push_back(Branch{-1, {0, 0, 0}, {L, 0, 0}, 2, "A", "TIP", false});
+  for (int c = 1; c <= 3; ++c) J.loads.push_back(PointLoad{c, 1, {0, -P, 0, 0, 0, 0}});
+  build(J);
+  run();
+  for (i32 c = 1; c <= 3; ++c) {
+    const double k = scale[static_cast<std::size_t>(c - 1)];
+    EXPECT_NEAR(element_disp(1, 2, c, 8), -k * tip, 1e-4) << "load vector " << c;
+    EXPECT_NEAR(element_disp(1, 2, c, 12), -k * turn, 1e-8) << "load vector " << c;
+    EXPECT_NEAR(element_disp(1, 1, c, 8), -k * mid, 1e-4) << "load vector " << c;
+    EXPECT_NEAR(anchor_load(1, c, 2), -P, 1e-3) << "load vector " << c;
+  }
+}
+
 TEST_F(SolveJob, HeatedPipeBetweenTwoAnchorsPushesWithEAStrain) {
   const Section s = steel();
   const double eps = 0.001, L = 1000.0;
