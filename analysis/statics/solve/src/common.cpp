@@ -148,34 +148,46 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   return W;
 }
 
-i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held, double* loads) {
-  if (head) {
-    S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
-    RETREV(S, W.irev);
-    if (loads != nullptr) read_element_loads(S.D.ADRES2.npos3, S.D.NRHV, k, loads);
-  }
-  const i32 adr = IAD2(S, W.nes, k, W.numpp, L);
-  if (adr != held) RDFLX(adr, S.D.DBL.d);
-  if (loads != nullptr) take_element_loads(S, loads + 18 * (L - 1));
-  else RETREV2(S, k, L);
-  return adr;
+void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L) {
+  S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
+  RETREV(S, W.irev);
+  RDFLX(IAD2(S, W.nes, k, W.numpp, L), S.D.DBL.d);
+  RETREV2(S, k, L);
 }
 
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]) {
+void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P) {
+  const i32 N = S.D.NRHV;
+  S.D.EL.inp = W.irev < 0 ? W.numpp - k + 1 : k;
+  RETREV(S, W.irev);
+  P.loads.resize(18 * static_cast<std::size_t>(N));
+  read_element_loads(S.D.ADRES2.npos3, N, k, P.loads.data());
+  // A piece in the set has the flexibility of load vector L 42 words after that of L - 1 (IAD2).
+  const i32 first = IAD2(S, W.nes, k, W.numpp, 1);
+  P.each = N > 1 && IAD2(S, W.nes, k, W.numpp, 2) != first;
+  if (!P.each) {
+    RDFLX(first, S.D.DBL.d);
+    return;
+  }
+  P.flex.resize(21 * static_cast<std::size_t>(N));
+  VIRTUAL_ARRAYS::GETVA(first, P.flex.data(), 42 * N, kVaSv2);
+  unpack_flex(P.flex.data(), S.D.DBL.d);
+}
+
+void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]) {
   if (S.I.IUFLAG == 0) return;
   for (i32 j = std::max(S.I.I1, 1); j <= std::min(S.I.I2, 2); ++j) {
     const double s = W.swf[static_cast<std::size_t>(2 * (L - 1) + j - 1)];
-    const double* sw = S.D.DBL.swpp.data() + (j - 1);  // swpp(j, t + 1) at sw[2 t]
+    const double* sw = swpp + (j - 1);  // swpp(j, t + 1) at sw[2 t]
     for (int t = 0; t < 6; ++t) f[t] -= s * sw[2 * t];
   }
 }
 
-void add_piece_displacement(const Statics& S, float ym, const double f[6], double u[6]) {
+void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]) {
   const double* d = S.D.DBL.d.data();  // d(t + 1, m + 1) at d[t + 6 m]
   for (int t = 0; t < 6; ++t) {
     double s = 0;
     for (int m = 0; m < 6; ++m) s += d[t + 6 * m] * f[m];
-    u[t] += ym * s + S.D.DBL.wpp[static_cast<std::size_t>(t)];
+    u[t] += ym * s + wpp[t];
   }
 }
 

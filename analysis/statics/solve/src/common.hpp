@@ -88,16 +88,28 @@ struct BranchWalk {
 };
 BranchWalk begin_branch(Statics& S, i32 p);
 // Fetches piece k (walking order) of the branch: EL with its end coordinates, DBL.d of load
-// vector L, DBL.wpp and DBL.swpp. Returns the address of the flexibility now in DBL.d; `held`
-// names the one DBL.d holds already (0: none), which is not read again: a piece outside the set
-// of .SV2 has one flexibility for all load vectors. With `loads` (18 NRHV doubles) the element
-// load data of all load vectors are read into it with the head, and later fetches of the same
-// piece take theirs from it.
-i32 fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L, bool head, i32 held = 0, double* loads = nullptr);
-// Subtracts the piece's distributed loads of load vector L from the force f (DBL.swpp).
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, double f[6]);
+// vector L, DBL.wpp and DBL.swpp.
+void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L);
+// The same for a pass that takes a piece's load vectors one after another: all that the piece
+// needs of every load vector, read once. A piece in the set of .SV2 has a flexibility for each
+// load vector, one after another; any other piece one for all of them.
+struct PieceCases {
+  std::vector<double> loads;  // 18 NRHV: each load vector's wpp (6), then swpp as DBL holds it
+  std::vector<double> flex;   // 21 NRHV: the packed flexibilities of a piece in the set
+  bool each = false;          // the piece is in the set
+};
+// EL with its end coordinates, the element load data and flexibilities of all load vectors, and
+// DBL.d of the first (DBL.wpp and DBL.swpp are left as they are).
+void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P);
+// DBL.d of load vector L of the piece P holds, after that of load vector L - 1.
+inline void take_flexibility(Statics& S, const PieceCases& P, i32 L) {
+  if (P.each && L > 1) unpack_flex(P.flex.data() + 21 * static_cast<std::size_t>(L - 1), S.D.DBL.d);
+}
+// Subtracts the piece's distributed loads of load vector L from the force f; swpp (2, 6), first
+// index fastest, as DBL.swpp.
+void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]);
 // d = ym D f + wpp added to u.
-void add_piece_displacement(const Statics& S, float ym, const double f[6], double u[6]);
+void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]);
 
 // The 7-word lookup record of branch position p on the .SV2.
 std::array<i32, 7> lookup_record(i32 p);

@@ -73,9 +73,9 @@ void DISFOR(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
       u[t] = S.A.NIP(s) < 0 ? LA.DISP(t + 1, L) : SA.DEF(t + 1, ILB(S, L, S.A.NIP(s)));
     }
     for (i32 i = 1; i <= W.numpp; ++i) {
-      fetch_piece(S, W, i, L, true);
-      subtract_distributed(S, W, L, f);
-      add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
+      fetch_piece(S, W, i, L);
+      subtract_distributed(S, W, L, S.D.DBL.swpp.data(), f);
+      add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], S.D.DBL.wpp.data(), f, u);
     }
     for (int t = 0; t < 6; ++t) {
       LA.FS(t + 1, k) = f[t];

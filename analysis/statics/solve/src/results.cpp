@@ -467,7 +467,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
 
 // ---- deflexions ----------------------------------------------------------------------------------
 
-// With `keep`, the deflexions written (12 (NRHV + inod) floats) are copied there as well.
+// With `keep`, the deflexions written (12 (NRHV + inod) floats) are left there as well.
 void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev, float* keep) {
   auto& D = S.D;
   const i32 N = D.NRHV, ND = N + D.OVLA.inod;
@@ -494,21 +494,32 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
     c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
     c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
   }
-  // Kept from piece to piece: every word is set below.
+  // Kept from piece to piece: every word is set below. The deflexions are made in `keep` when
+  // it is given.
   static std::vector<float> disp, forc;
-  disp.resize(static_cast<std::size_t>(12 * ND));
+  float* dp = keep;
+  if (dp == nullptr) {
+    disp.resize(static_cast<std::size_t>(12 * ND));
+    dp = disp.data();
+  }
   forc.resize(static_cast<std::size_t>(12 * N));
   // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
-  const int first = irev < 0 ? 6 : 0, second = 6 - first;
-  auto convert = [&](float* to, const double* from) {
-    for (int j = 0; j < 6; ++j) to[j] = static_cast<float>(from[first + j]);
-    for (int j = 0; j < 6; ++j) to[6 + j] = static_cast<float>(from[second + j]);
+  const bool reversed = irev < 0;
+  auto convert = [reversed](float* to, const double* from, i32 columns) {
+    const std::size_t n = 12 * static_cast<std::size_t>(columns);
+    if (!reversed) {
+      for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i]);
+      return;
+    }
+    for (std::size_t v = 0; v < n; v += 12) {
+      for (int j = 0; j < 6; ++j) to[v + j] = static_cast<float>(from[v + 6 + j]);
+      for (int j = 0; j < 6; ++j) to[v + 6 + j] = static_cast<float>(from[v + j]);
+    }
   };
-  for (i32 v = 0; v < ND; ++v) convert(disp.data() + 12 * v, IO.data() + 12 * v);
-  for (i32 v = 0; v < N; ++v) convert(forc.data() + 12 * v, IOF.data() + 12 * v);
+  convert(dp, IO.data(), ND);
+  convert(forc.data(), IOF.data(), N);
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], disp.data(), 12 * ND, kVaSv1);
-  if (keep != nullptr) std::copy(disp.begin(), disp.end(), keep);
+  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], dp, 12 * ND, kVaSv1);
   VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
   if (D.OVLA.imin == 1) {
     for (int end = 0; end < 2; ++end) {
@@ -551,7 +562,9 @@ void titled(Statics& S, const std::vector<std::string>& heading) {
 
 // The deflexion listing, branch by branch in directory order: begun with the page count that
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
-// deflexions (12 (NRHV + inod) floats, as PUTRES writes them).
+// deflexions (12 (NRHV + inod) floats, as PUTRES writes them). A branch's lines are built one
+// after another in a block that goes to the listing before each page heading and at the end of
+// the branch (also when the branch fails), so the listing's bytes are those of a line at a time.
 class DeflexionListing {
  public:
   DeflexionListing(Statics& S, const std::vector<i32>& NCD)
@@ -559,88 +572,125 @@ class DeflexionListing {
     S.D.NLINE = 60;
   }
 
-  // piece(j, kind, def): the number and type (kind[0], kind[1]) and deflexions of the branch's
-  // piece j (in its own order) into kind and def.
+  // piece(j, kind): the number and type (kind[0], kind[1]) of the branch's piece j (in its own
+  // order) into kind; returns its deflexions, which stay in place until the next call.
   template <class Piece>
   void branch(const sv1::BrandsT& br, Piece&& piece) {
-    auto& D = S_.D;
+    try {
+      list_branch(br, piece);
+    } catch (...) {
+      flush();
+      throw;
+    }
+    flush();
+  }
+
+  // Room for the piece's deflexions where DEFOUT reads them.
+  float* deflexions() {
+    def_.resize(static_cast<std::size_t>(12 * (N_ + nd_)));
+    return def_.data();
+  }
+
+ private:
+  // The block's end, with room for a line of up to 127 characters and its line feed.
+  char* room() {
+    if (text_.size() - used_ < 128) text_.resize(std::max<std::size_t>(2 * text_.size(), 16384));
+    return text_.data() + used_;
+  }
+  // The line built from room() up to `end` is complete.
+  void built(char* end) {
+    *end++ = '\n';
+    used_ = static_cast<std::size_t>(end - text_.data());
+  }
+  void blank_line() { built(room()); }
+  void flush() {
+    if (used_ == 0) return;
+    const std::size_t n = used_;
+    used_ = 0;
+    rt::write_text(kUnitListing, std::string_view(text_.data(), n));
+  }
+
+  template <class Piece>
+  void list_branch(const sv1::BrandsT& br, Piece& piece) {
+    auto& S = S_;
+    auto& D = S.D;
     const i32 N = N_, nd = nd_;
     const auto& NCD = NCD_;
-    const auto& heading = heading_;
-    auto& S = S_;
     constexpr double kDeg = 57.295776;
-    def_.resize(static_cast<std::size_t>(12 * (N + nd)));
-    // Each line is built in `l`: 113 columns, the six values from column 42.
-    char l[128];
-    char* pos = l;
-    auto put_text = [&](std::string_view t) {
-      std::memcpy(pos, t.data(), t.size());
-      pos += t.size();
+    auto put = [](char* p, std::string_view t) {
+      std::memcpy(p, t.data(), t.size());
+      return p + t.size();
     };
-    auto put_blanks = [&](std::size_t k) {
-      std::memset(pos, ' ', k);
-      pos += k;
+    auto put_blanks = [](char* p, std::size_t k) {
+      std::memset(p, ' ', k);
+      return p + k;
     };
     auto branch_line = [&]() {
-      S.line("");
-      S.line(blanks(15) + "*** " + std::string(br.jel1.view()) + " " + std::string(br.jel2.view()) + " ***");
+      blank_line();
+      char* p = put_blanks(room(), 15);
+      p = put(p, "*** ");
+      p = put(p, br.jel1.view());
+      *p++ = ' ';
+      p = put(p, br.jel2.view());
+      p = put(p, " ***");
+      built(p);
       D.NLINE += 3;
     };
-    if (D.NLINE >= 55) titled(S, heading);
+    auto heading = [&]() {
+      flush();
+      titled(S, heading_);
+      branch_line();
+    };
+    // The six values of a line from column 42 on (p), the rotations in degrees.
+    auto values = [&](char* p, const float* x) {
+      for (int t = 0; t < 6; ++t) {
+        double y = x[t];
+        if (t >= 3) y *= kDeg;
+        p = rt::put_f(p, y, 12, 3);
+      }
+      built(p);
+    };
+    if (D.NLINE >= 55) titled(S, heading_);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
-      piece(j, kind, def_.data());
+      const float* const def = piece(j, kind);
       const i32 ipp = kind[0], ippty = kind[1];
-      auto values = [&](i32 v, int o) {
-        const float* x = def_.data() + 12 * (v - 1) + o;
-        for (int t = 0; t < 6; ++t) {
-          double y = x[t];
-          if (t >= 3) y *= kDeg;  // the rotations
-          pos = rt::put_f(pos, y, 12, 3);
-        }
-        S.line(std::string_view(l, static_cast<std::size_t>(pos - l)));
-      };
       // point: the piece number (0 for the branch start); what: the start's label or the piece's
       // type, in 9 columns.
       auto end_block = [&](int o, i32 point, std::string_view what) {
         for (i32 L = 1; L <= N; ++L) {
           bool first = L == 1;
           if (D.NLINE >= (L == 1 ? 58 : 59)) {
-            titled(S, heading);
-            branch_line();
+            heading();
             first = true;
           }
-          pos = l;
+          if (first) blank_line();
+          char* p = room();
           if (first) {
-            S.line("");
-            pos = rt::put_i(pos, std::abs(br.ibno), 12);
-            pos = rt::put_i(pos, point, 7);
-            put_blanks(5);
-            put_text(what);
-            put_blanks(9 - what.size());
+            p = rt::put_i(p, std::abs(br.ibno), 12);
+            p = rt::put_i(p, point, 7);
+            p = put_blanks(p, 5);
+            p = put(p, what);
+            p = put_blanks(p, 9 - what.size());
             D.NLINE += 2;
           } else {
-            put_blanks(33);
+            p = put_blanks(p, 33);
             D.NLINE += 1;
           }
-          put_text(S.A.NAME(L).view());
-          values(L, o);
+          p = put(p, S.A.NAME(L).view());
+          values(p, def + 12 * (L - 1) + o);
         }
         for (i32 n = 1; n <= nd; ++n) {
-          if (D.NLINE >= 59) {
-            titled(S, heading);
-            branch_line();
-          }
+          if (D.NLINE >= 59) heading();
           const i32 a = NCD[static_cast<std::size_t>(3 * (n - 1))], bb = NCD[static_cast<std::size_t>(3 * (n - 1) + 1)];
           const i32 fac = NCD[static_cast<std::size_t>(3 * (n - 1) + 2)];
           const bool ok = a >= 1 && a <= N && bb >= 1 && bb <= N;
-          pos = l;
-          put_blanks(24);
-          put_text(ok ? S.A.NAME(a).view() : "????????");
-          *pos++ = fac == 1 ? '+' : '-';
-          put_text(ok ? S.A.NAME(bb).view() : "????????");
-          values(N + n, o);
+          char* p = put_blanks(room(), 24);
+          p = put(p, ok ? S.A.NAME(a).view() : "????????");
+          *p++ = fac == 1 ? '+' : '-';
+          p = put(p, ok ? S.A.NAME(bb).view() : "????????");
+          values(p, def + 12 * (N + n - 1) + o);
           D.NLINE += 1;
         }
       };
@@ -649,12 +699,13 @@ class DeflexionListing {
     }
   }
 
- private:
   Statics& S_;
   const std::vector<i32>& NCD_;
   const std::vector<std::string> heading_;
   const i32 N_, nd_;
   std::vector<float> def_;
+  std::vector<char> text_;  // the lines not yet written, used_ bytes of it
+  std::size_t used_ = 0;
 };
 
 // The listing's branches from directory index `from` on, read from the results file.
@@ -667,10 +718,12 @@ void DEFOUT(Statics& S, DeflexionListing& listing, i32 from) {
     VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
     sv1::BrandsT br;
     sv1::from_words(w, br, "branch directory entry");
-    listing.branch(br, [&](i32 j, i32* kind, float* def) {
+    listing.branch(br, [&](i32 j, i32* kind) -> const float* {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
+      float* const def = listing.deflexions();
       VIRTUAL_ARRAYS::GETVA(rec + 1, kind, 2, kVaSv1);
       VIRTUAL_ARRAYS::GETVA(rec + lay.iadr2[4], def, words, kVaSv1);
+      return def;
     });
   }
 }
@@ -685,7 +738,7 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
   if (D.OVLA.imin == 1) S.HEADER();
   SA.DEF.resize(6, D.NBRAN * N);
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
-  std::vector<double> loads(static_cast<std::size_t>(18 * N));  // a piece's element load data
+  PieceCases piece;  // a piece's element load data and flexibilities
   const std::size_t words = static_cast<std::size_t>(12 * (N + nd));
   std::vector<i32> kinds;    // the listed branch's pieces' numbers and types, in their own order
   std::vector<float> defs;   // and their deflexions
@@ -708,10 +761,10 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {
-      i32 held = 0;  // the piece's flexibility in DBL.d, read for its first load vector
+      fetch_piece_cases(S, W, k, piece);
       for (i32 L = 1; L <= N; ++L) {
         const i32 c = ILB(S, L, p);
-        held = fetch_piece(S, W, k, L, L == 1, held, loads.data());
+        take_flexibility(S, piece, L);
         // Columns L of IO and IOF (12 values) and c of FS and DEF (6), each in a row in storage.
         double* const io = &IO(1, L);
         double* const iof = &IOF(1, L);
@@ -722,8 +775,9 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
           iof[t] = f[t] = fs[t];
           io[t] = u[t] = def[t];
         }
-        subtract_distributed(S, W, L, f);
-        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], f, u);
+        const double* const el = piece.loads.data() + 18 * (L - 1);  // wpp, then swpp
+        subtract_distributed(S, W, L, el + 6, f);
+        add_piece_displacement(S, W.ym[static_cast<std::size_t>(L - 1)], el, f, u);
         for (int t = 0; t < 6; ++t) {
           iof[t + 6] = f[t];
           io[t + 6] = u[t];
@@ -756,11 +810,11 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
     }
     if (along) {
       const sv1::BrandsT& br = D.BRANDS;
-      listing->branch(br, [&](i32 j, i32* kind, float* def) {
+      listing->branch(br, [&](i32 j, i32* kind) -> const float* {
         const std::size_t k = static_cast<std::size_t>(j - 1);
         kind[0] = kinds[2 * k];
         kind[1] = kinds[2 * k + 1];
-        std::copy_n(defs.data() + words * k, words, def);
+        return defs.data() + words * k;
       });
       ++next;
     }

@@ -288,13 +288,21 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
     at(h, 32, "SOLUTION VECTOR");
     at(h, 54, "RESIDUAL (= LAST CORRECTION MADE TO SOLUTION VECTOR)");
     out(S, h);
+    // Each row's line is built in `l` by the edits themselves, every field from its column.
+    std::string l;
+    auto column = [&l](std::size_t c) { l.resize(c - 1, ' '); };
     for (i32 i = 1; i <= n; ++i) {
       const std::size_t k = static_cast<std::size_t>(i - 1);
-      std::string l = I(i, 5);
-      at(l, 10, E(SA.B[k], 20, 12));
-      at(l, 32, E(SA.X[k], 20, 12));
-      at(l, 54, E(SA.RES[k], 15, 8));
-      at(l, 74, rr.row_ok[k] ? blanks(6) : std::string("#*****"));
+      l.clear();
+      rt::append_i(l, i, 5);
+      column(10);
+      rt::append_e(l, SA.B[k], 20, 12);
+      column(32);
+      rt::append_e(l, SA.X[k], 20, 12);
+      column(54);
+      rt::append_e(l, SA.RES[k], 15, 8);
+      column(74);
+      l.append(rr.row_ok[k] ? "      " : "#*****", 6);
       out(S, l);
     }
   }

@@ -118,6 +118,9 @@ struct Job {
   std::vector<Constraint> cons;   // in branch order
   int miter = 10, imin = 0, iuno = 2;
   std::vector<std::array<i32, 3>> adddiff;   // ADD/DIFF pairs: case a, case b, factor
+  // Per load vector, a factor on every piece's flexibility: each piece then has one of its own
+  // for every load vector (the pieces are in the set of .SV2, as bends are).
+  std::vector<double> piece_scale;
 };
 
 class JobFiles {
@@ -214,7 +217,9 @@ class JobFiles {
     for (auto& b : J.branches) totpieces += b.pieces;
     i32 ibads = lay.first_branch;
     nodes.clear();
-    const i32 jpos1 = 7 * B + 1, jpos2 = jpos1 + 42 * B * N, jpos3 = jpos2 + 42 * totpieces;
+    const bool each = !J.piece_scale.empty();
+    auto scale = [&](i32 L) { return each ? J.piece_scale[static_cast<std::size_t>(L - 1)] : 1.0; };
+    const i32 jpos1 = 7 * B + 1, jpos2 = jpos1 + 42 * B * N, jpos3 = jpos2 + 42 * totpieces * (each ? N : 1);
     i32 npos2 = jpos2, npos3 = jpos3;
     std::vector<Mat6> bflex(static_cast<std::size_t>(B));
     std::vector<std::array<double, 6>> wfree(static_cast<std::size_t>(B * N));
@@ -243,7 +248,9 @@ class JobFiles {
         pts.push_back(v);
       }
       nodes.push_back(pts);
-      const std::array<i32, 7> lk{p, br.pieces, jpos1 + 42 * N * (p - 1), npos2, npos3, 0, 0};
+      std::array<i32, 7> lk{p, br.pieces, jpos1 + 42 * N * (p - 1), npos2, npos3, 0, 0};
+      if (each)
+        for (int k = 1; k <= br.pieces; ++k) lk[static_cast<std::size_t>(5 + (k - 1) / 31)] |= static_cast<i32>(1u << ((k - 1) % 31));
       put(7 * (p - 1) + 1, lk.data(), 7, kVaSv2);
       Mat6 sum{};
       for (int k = 1; k <= br.pieces; ++k) {
@@ -271,8 +278,12 @@ class JobFiles {
         int n = 0;
         for (int i = 0; i < 6; ++i)
           for (int j = i; j < 6; ++j) packed[n++] = f[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-        put(npos2, packed, 42, kVaSv2);
-        npos2 += 42;
+        for (i32 L = 1; L <= (each ? N : 1); ++L) {
+          double scaled[21];
+          for (int i = 0; i < 21; ++i) scaled[i] = packed[i] * scale(L);
+          put(npos2, scaled, 42, kVaSv2);
+          npos2 += 42;
+        }
         for (int i = 0; i < 6; ++i)
           for (int j = 0; j < 6; ++j) sum[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] += f[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
         for (i32 L = 1; L <= N; ++L) {
@@ -289,7 +300,7 @@ class JobFiles {
         double packed[21];
         int n = 0;
         for (int i = 0; i < 6; ++i)
-          for (int j = i; j < 6; ++j) packed[n++] = sum[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+          for (int j = i; j < 6; ++j) packed[n++] = sum[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] * scale(L);
         put(jpos1 + 42 * N * (p - 1) + 42 * (L - 1), packed, 42, kVaSv2);
       }
       ibads += lay.lengbr + br.pieces * lay.lengpp;
@@ -404,7 +415,7 @@ class JobFiles {
       for (i32 p = 1; p <= B; ++p)
         for (int i = 0; i < 6; ++i) {
           double v = wfree[static_cast<std::size_t>((p - 1) * N + L - 1)][static_cast<std::size_t>(i)];
-          for (int k = 0; k < 6; ++k) v -= ym * bflex[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] * LA.FS(k + 1, ILB(S, L, p));
+          for (int k = 0; k < 6; ++k) v -= ym * scale(L) * bflex[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] * LA.FS(k + 1, ILB(S, L, p));
           es[static_cast<std::size_t>(6 * (p - 1) + i)] = v;
         }
       WRITSF(es, 6 * B, 15);

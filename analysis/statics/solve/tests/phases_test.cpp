@@ -44,6 +44,33 @@ TEST_F(SolveJob, CantileverTipLoadDeflexionAndAnchorReaction) {
   EXPECT_NE(out.find("NOT-USED"), std::string::npos);   // non-linear constraints
 }
 
+TEST_F(SolveJob, PiecesWithAFlexibilityForEachLoadVector) {
+  // The cantilever above in three load vectors whose pieces are three times, as and half as
+  // flexible: the tip and the middle move and the tip turns in proportion, the anchor's reaction
+  // is the load in each.
+  const Section s = steel();
+  const double P = 1000.0, L = 1000.0;
+  const double tip = P * L * L * L / (3 * s.E * s.inertia()) + P * L / (s.G() * s.shear_area());
+  const double turn = P * L * L / (2 * s.E * s.inertia());
+  const double a = L / 2;  // the end of the first piece
+  const double mid = P * a * a * (3 * L - a) / (6 * s.E * s.inertia()) + P * a / (s.G() * s.shear_area());
+  const std::array<double, 3> scale{3.0, 1.0, 0.5};
+  Job J;
+  J.N = 3;
+  J.piece_scale.assign(scale.begin(), scale.end());
+  J.branches.push_back(Branch{-1, {0, 0, 0}, {L, 0, 0}, 2, "A", "TIP", false});
+  for (int c = 1; c <= 3; ++c) J.loads.push_back(PointLoad{c, 1, {0, -P, 0, 0, 0, 0}});
+  build(J);
+  run();
+  for (i32 c = 1; c <= 3; ++c) {
+    const double k = scale[static_cast<std::size_t>(c - 1)];
+    EXPECT_NEAR(element_disp(1, 2, c, 8), -k * tip, 1e-4) << "load vector " << c;
+    EXPECT_NEAR(element_disp(1, 2, c, 12), -k * turn, 1e-8) << "load vector " << c;
+    EXPECT_NEAR(element_disp(1, 1, c, 8), -k * mid, 1e-4) << "load vector " << c;
+    EXPECT_NEAR(anchor_load(1, c, 2), -P, 1e-3) << "load vector " << c;
+  }
+}
+
 TEST_F(SolveJob, HeatedPipeBetweenTwoAnchorsPushesWithEAStrain) {
   const Section s = steel();
   const double eps = 0.001, L = 1000.0;
@@ -442,4 +469,37 @@ TEST_F(SolveJob, SupportWithHoldDownStopHandsTheLoadToTheStop) {
   const double load = s.E * s.area() * (eps * L - gap) / L;
   EXPECT_NEAR(constraint_load(1, 1, 2), load, 0.5);   // one item for the point
   EXPECT_GE(LA.ITER(1), 1001);
+}
+
+TEST_F(SolveJob, RefinementTableRowsInTheirColumns) {
+  // A pipe anchored at both ends under a thermal strain: the redundants are the far anchor's
+  // loads, of which only the axial force is not zero: -E A eps against a free-end movement of
+  // -eps L. Each row: I5, E20.12 from column 10, E20.12 from 32, E15.8 from 54, the mark from 74.
+  const Section s = steel();
+  const double L = 1000.0, eps = 0.001;
+  Job J;
+  J.strain = {eps};
+  J.imin = 1;
+  J.branches.push_back(Branch{-1, {0, 0, 0}, {L, 0, 0}, 2, "A1", "A2", true});
+  build(J);
+  run();
+  const std::string out = listing();
+  const std::size_t h = out.find("  ROW    DEFLEXION VECTOR");
+  ASSERT_NE(h, std::string::npos);
+  std::size_t at = out.find('\n', h) + 1;
+  const double force = s.E * s.area() * eps;
+  for (int row = 1; row <= 6; ++row) {
+    const std::size_t end = out.find('\n', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string l = out.substr(at, end - at);
+    at = end + 1;
+    ASSERT_EQ(l.size(), 79u) << l;
+    EXPECT_EQ(std::stoi(l.substr(0, 5)), row) << l;
+    for (auto [from, n] : {std::pair{5, 4}, {29, 2}, {51, 2}, {68, 5}, {73, 6}})
+      EXPECT_EQ(l.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(n)), std::string(static_cast<std::size_t>(n), ' ')) << l;
+    const double b = std::stod(l.substr(9, 20)), x = std::stod(l.substr(31, 20)), r = std::stod(l.substr(53, 15));
+    EXPECT_NEAR(b, row == 1 ? -eps * L : 0.0, 1e-9) << l;
+    EXPECT_NEAR(x, row == 1 ? -force : 0.0, 1e-6 * force) << l;
+    EXPECT_LT(std::fabs(r), 1e-6 * force) << l;
+  }
 }
