@@ -304,6 +304,30 @@ TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
     for (int d = 1; d <= 8; ++d) EXPECT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << v << " E." << d;
 }
 
+// The E edit's exponent forms and digit strings longer than the exact scaling covers (the
+// library's digits of the binary value), written out by hand.
+TEST(FormatEdits, ExponentFormsAndLongDigitStrings) {
+  struct Case {
+    double v;
+    int w, d, e;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1.5e100, 12, 3, 0, "   0.150+101"},       // three exponent digits: the E dropped
+      {-1.5e-100, 12, 3, 0, "  -0.150E-99"},     // two keep it
+      {1.5e-5, 12, 3, 3, "  0.150E-004"},        // three exponent digits asked for
+      {1234.5, 9, 3, 1, " 0.123E+4"},            // one
+      {1.5e9, 9, 3, 1, "*********"},             // an exponent of 10 in one digit
+      {-0.25, 9, 2, 0, "-0.25E+00"},             // just fits with the zero
+      {-0.25, 8, 2, 0, "-.25E+00"},              // the zero left out
+      {-0.25, 7, 2, 0, "*******"},
+      {1.0 / 3.0, 30, 24, 0, "0.333333333333333314829616E+00"},
+      {1.0 / 3.0, 40, 30, 0, "    0.333333333333333314829616256247E+00"},
+      {-2.0 / 3.0, 41, 30, 0, "    -0.666666666666666629659232512495E+00"},  // rounded up at the last
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::edit_e(c.v, c.w, c.d, c.e), c.want) << c.v << " E" << c.w << "." << c.d << "E" << c.e;
+}
+
 struct RecordCase {
   const char* fmt;
   std::vector<rt::Item> items;
