@@ -45,6 +45,13 @@ std::size_t step_over(iovec* iov, std::size_t count, std::size_t at, std::size_t
 
 struct Unit;
 
+void put_le32(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+std::int32_t get_le32(const char* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 // The record store below the direct units: blocks of up to 64 KB of consecutive records of one
 // unit, each record absent, held as the disk has it (clean), or written and not yet on the disk
 // (dirty). The blocks of all units together stay within a bound (16 MB: on this kind of machine
@@ -226,6 +233,35 @@ struct Unit {
       if (buf_len == 0) break;  // the file was cut short behind our back
     }
     return done;
+  }
+
+  // An unformatted record whose framing lies whole in the buffer at pos, read from there: its
+  // bytes to `bytes` and pos after it; false (nothing moved) when it is not there whole or its
+  // framing is broken, which read_record then reads and reports byte by byte.
+  bool take_buffered_record(std::vector<char>& bytes) {
+    if (pos < buf_off || pos >= buf_off + static_cast<off_t>(buf_len)) return false;
+    const std::size_t at = static_cast<std::size_t>(pos - buf_off);
+    const std::size_t avail = std::min(buf_len - at, static_cast<std::size_t>(end - pos));
+    const char* p = buf.data() + at;
+    const auto lead = static_cast<unsigned char>(p[0]);
+    std::size_t head = 1, n = lead;
+    if (lead == 0xFF) {
+      if (avail < 5) return false;
+      const std::int32_t len = get_le32(p + 1);
+      if (len < 0) return false;
+      head = 5;
+      n = static_cast<std::size_t>(len);
+    } else if (lead > 127) {
+      return false;
+    }
+    if (n > avail || head + n + head > avail) return false;  // the trailer is as long as the head
+    const char* t = p + head + n;
+    if (lead == 0xFF ? get_le32(t) != static_cast<std::int32_t>(n) || static_cast<unsigned char>(t[4]) != 0xFF
+                     : static_cast<unsigned char>(t[0]) != lead)
+      return false;
+    bytes.assign(p + head, t);
+    pos += static_cast<off_t>(head + n + head);
+    return true;
   }
 
   // Reads exactly n bytes at off without moving pos; false when the file ends first.
@@ -748,13 +784,6 @@ Unit& sequential(int unit, Form form, const char* op) {
   return *u;
 }
 
-void put_le32(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
-std::int32_t get_le32(const char* p) {
-  std::int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 }  // namespace
 
 const char* open_error_text(int code) {
@@ -982,6 +1011,7 @@ bool read_record(int unit, std::vector<char>& bytes) {
     u.at_eof = true;
     return false;
   }
+  if (u.take_buffered_record(bytes)) return true;
   const off_t start = u.pos;
   auto broken = [&](const std::string& what) -> FormatError {
     return FormatError("broken record framing in " + u.path + " at byte " + std::to_string(start) + ": " +
