@@ -228,7 +228,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
     if (k % 2 == 1) v = static_cast<float>(v);
     if (k % 5 == 0) v = static_cast<float>(std::round(v) + 0.5);  // halves of the units
-    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 17, 24}) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 16, 17, 24}) {
       for (int d : {0, 1, 2, 3, 4, 5}) {
         ASSERT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), reference_f(v, w, d))
             << std::hexfloat << v << " F" << w << "." << d;
@@ -241,7 +241,12 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
       ASSERT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
     }
   }
-  EXPECT_EQ(checked, 30000 * 12 * 6);
+  EXPECT_EQ(checked, 30000 * 14 * 6);
+  // Whole numbers up to the widest field written in place, halves among them.
+  for (double v : {999999999999999.5, 1000000000000000.5, 1000000000000001.5, 4503599627370495.5, 4503599627370496.0,
+                   9007199254740992.0, 9999999999999998.0, -999999999999999.4, -99999999999999.5, -0.3, 2.5, 3.5})
+    for (int w : {15, 16})
+      EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 0); }, w), reference_f(v, w, 0)) << std::hexfloat << v << " F" << w << ".0";
   for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
     for (int w : {1, 3, 5, 10, 24})
       for (int d : {0, 2})
