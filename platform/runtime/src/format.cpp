@@ -2,6 +2,7 @@
 #include "rt/format.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -65,7 +66,10 @@ std::size_t e_digits_room(int sig) { return static_cast<std::size_t>(std::max(si
 // e_digits from ax scaled to `sig` integer digits, when the scaled double decides the rounding.
 bool e_digits_scaled(double ax, int sig, char* out, int& exp) {
   if (!(ax >= 1e-280 && ax <= 1e280) || sig < 1 || sig > 15) return false;
-  int e10 = static_cast<int>(std::floor(std::log10(ax)));  // may be one off: corrected below
+  // floor(log10(ax)) to within one either way, from the binary exponent (ax is normal here) and
+  // log10(2) as 78913 / 2^18; corrected below. The digits depend only on the scale that fits.
+  const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  int e10 = (e2 * 78913) >> 18;
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - e10;
     if (k > 22 || k < -22) return false;

@@ -268,7 +268,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     }
 }
 
-// Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).
+// Ew.d as the C library's %.*e gives the digits (an exponent of three digits without its E).
 std::string reference_e(double v, int w, int d) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(v));
@@ -277,7 +277,8 @@ std::string reference_e(double v, int w, int d) {
   if (ep > buf + 2) digits.append(buf + 2, static_cast<std::size_t>(ep - (buf + 2)));
   const int exp = v == 0 ? 0 : std::atoi(ep + 1) + 1;
   char ex[16];
-  std::snprintf(ex, sizeof ex, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  if (std::abs(exp) <= 99) std::snprintf(ex, sizeof ex, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  else std::snprintf(ex, sizeof ex, "%c%03d", exp < 0 ? '-' : '+', std::abs(exp));
   std::string s = std::string(v < 0 ? "-" : "") + "0." + digits + ex;
   if (static_cast<int>(s.size()) > w) s.erase(v < 0 ? 1 : 0, 1);  // the zero before the point is optional
   if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
@@ -307,6 +308,14 @@ TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
   EXPECT_EQ(checked, 12 * 15000);
   for (double v : {0.0, -0.0, 1.0, 9.5, 0.95, 9.9999995, 99999.95, 1e15, 1e-15, 0.125, 2.5, 1e22, 123456789012345.0})
     for (int d = 1; d <= 8; ++d) EXPECT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << v << " E." << d;
+  // The decimal exponent over the whole range of the exact scaling, at the powers of ten and one
+  // unit in the last place on either side, where a first estimate of it is most often off.
+  for (int k = -279; k <= 279; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300), -p, 2.5 * p, 9.5 * p})
+      for (int d = 1; d <= 15; ++d)
+        ASSERT_EQ(rt::edit_e(v, d + 9, d), reference_e(v, d + 9, d)) << std::hexfloat << v << " E" << d + 9 << "." << d;
+  }
 }
 
 // The E edit's exponent forms and digit strings longer than the exact scaling covers (the
