@@ -349,10 +349,16 @@ void ENDVA() {}
 
 void RECLVA(int& NREC) { NREC = PAGESIZE; }
 
+namespace {
+// RANIN's error, out of the way of every page read.
+[[noreturn, gnu::noinline, gnu::cold]] void read_failed(int NCH, int IREC) {
+  throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
+                    rt::unit_name(NCH) + ") failed");
+}
+}  // namespace
+
 void RANIN(int NCH, int IREC, void* IBUF, int LEN) {
-  if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0))))
-    throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
-                      rt::unit_name(NCH) + ") failed");
+  if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0)))) read_failed(NCH, IREC);
 }
 
 void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR) {
