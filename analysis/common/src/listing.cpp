@@ -29,21 +29,34 @@ std::string PAGE_HEADER_LINE(std::string_view NCALC, int PAGE) {
   rt::FixedText<16> code;
   rt::FixedText<12> addenda, ident;
   PROG_INFO::GET_MODNAME(code, addenda, ident);
-
-  std::string line(kLineWidth, ' ');
-  line[0] = '\f';
-  put(line, 5, "ID Number", 9);
-  put(line, 16, ident.view(), 12);
-  put(line, 32, "Job Name", 8);
-  put(line, 42, NCALC, 16);
-  put(line, 60, "TALV", 4);
-  put(line, 66, code.view(), 16);
-  put(line, 84, "Version", 7);
-  put(line, 93, "6.08D  ", 7);
-  put(line, 102, "Run Date", 8);
-  put(line, 112, date.view(), 12);
-  put(line, 124, "Page", 4);
-  put(line, 128, rt::edit_i(PAGE, 6), 6);  // stars when it does not fit six columns
+  // Every page of a listing has the line of the page before but for its number: it is made again
+  // only when the job's text, the program or the date differ.
+  struct Made {
+    std::string ncalc, code, ident, date, line;
+  };
+  static Made m;
+  if (m.line.empty() || m.ncalc != NCALC || m.code != code.view() || m.ident != ident.view() || m.date != date.view()) {
+    m.ncalc = NCALC;
+    m.code = code.view();
+    m.ident = ident.view();
+    m.date = date.view();
+    std::string& line = m.line;
+    line.assign(kLineWidth, ' ');
+    line[0] = '\f';
+    put(line, 5, "ID Number", 9);
+    put(line, 16, ident.view(), 12);
+    put(line, 32, "Job Name", 8);
+    put(line, 42, NCALC, 16);
+    put(line, 60, "TALV", 4);
+    put(line, 66, code.view(), 16);
+    put(line, 84, "Version", 7);
+    put(line, 93, "6.08D  ", 7);
+    put(line, 102, "Run Date", 8);
+    put(line, 112, date.view(), 12);
+    put(line, 124, "Page", 4);
+  }
+  std::string line = m.line;
+  rt::put_i(line.data() + 127, PAGE, 6);  // stars when it does not fit six columns
   return line;
 }
 

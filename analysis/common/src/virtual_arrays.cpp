@@ -51,62 +51,46 @@ inline int slot_second(std::int32_t S) { return static_cast<int>(g_by_slot.div(s
 
 // Which page holds which record, so that the search over all pages (run when both entries
 // of a hash slot miss) costs one lookup. A record is resident in at most one page, so the page
-// found here is the first page that holds it. Open addressing with linear probing.
+// found here is the first page that holds it. Chained: each bucket lists its pages through `next`,
+// the records compared in the page table itself.
 class PageIndex {
  public:
   void clear() {
-    for (auto& e : slots_) e = Entry{};
+    std::fill(std::begin(heads_), std::end(heads_), std::int16_t{0});
+    std::fill(std::begin(next_), std::end(next_), std::int16_t{0});
   }
   int find(int fil, int rec) const {
-    const std::uint64_t k = key(fil, rec);
-    for (std::size_t i = start(k);; i = (i + 1) & kMask) {
-      if (slots_[i].page == 0) return 0;
-      if (slots_[i].key == k) return slots_[i].page;
-    }
+    for (int p = heads_[bucket(fil, rec)]; p != 0; p = next_[p])
+      if (holds(p, rec, fil)) return p;
+    return 0;
   }
+  // Page `page` has just taken record rec of file fil.
   void insert(int fil, int rec, int page) {
-    const std::uint64_t k = key(fil, rec);
-    std::size_t i = start(k);
-    while (slots_[i].page != 0 && slots_[i].key != k) i = (i + 1) & kMask;
-    slots_[i] = Entry{k, page};
+    std::int16_t& head = heads_[bucket(fil, rec)];
+    next_[page] = head;
+    head = static_cast<std::int16_t>(page);
   }
-  void erase(int fil, int rec) {
-    const std::uint64_t k = key(fil, rec);
-    std::size_t i = start(k);
-    while (slots_[i].key != k || slots_[i].page == 0) {
-      if (slots_[i].page == 0) return;
-      i = (i + 1) & kMask;
-    }
-    // Backward-shift deletion keeps every probe sequence unbroken.
-    for (std::size_t j = (i + 1) & kMask;; j = (j + 1) & kMask) {
-      if (slots_[j].page == 0) break;
-      const std::size_t home = start(slots_[j].key);
-      if (((j - home) & kMask) >= ((j - i) & kMask)) {
-        slots_[i] = slots_[j];
-        i = j;
-      }
-    }
-    slots_[i] = Entry{};
+  // Page `page`, which holds record rec of file fil, gives it up.
+  void erase(int fil, int rec, int page) {
+    std::int16_t* link = &heads_[bucket(fil, rec)];
+    while (*link != 0 && *link != page) link = &next_[*link];
+    if (*link != 0) *link = next_[page];
   }
 
  private:
-  struct Entry {
-    std::uint64_t key = 0;
-    int page = 0;
-  };
-  static constexpr std::size_t kSize = 1024;  // more than three times the most pages
-  static constexpr std::size_t kMask = kSize - 1;
-  static std::uint64_t key(int fil, int rec) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(fil)) << 32) | static_cast<std::uint32_t>(rec);
+  static constexpr std::size_t kBuckets = 1024;  // more than three times the most pages
+  static std::size_t bucket(int fil, int rec) {
+    const std::uint32_t k = static_cast<std::uint32_t>(rec) * 16u + static_cast<std::uint32_t>(fil);
+    return (k * UINT32_C(0x9E3779B1)) >> 22;
   }
-  static std::size_t start(std::uint64_t k) { return static_cast<std::size_t>((k * UINT64_C(0x9E3779B97F4A7C15)) >> 54); }
-  Entry slots_[kSize];
+  std::int16_t heads_[kBuckets] = {};
+  std::int16_t next_[BUFSIZE / (PAGESIZE + 4) + 1] = {};
 };
 PageIndex g_index;
 
 // Page p takes record rec of file fil (rec 0: none).
 void set_page(int p, int rec, int fil) {
-  if (page_rec(p) != 0) g_index.erase(page_file(p), page_rec(p));
+  if (page_rec(p) != 0) g_index.erase(page_file(p), page_rec(p), p);
   page_rec(p) = rec;
   page_file(p) = fil;
   if (rec != 0) g_index.insert(fil, rec, p);
@@ -365,10 +349,16 @@ void ENDVA() {}
 
 void RECLVA(int& NREC) { NREC = PAGESIZE; }
 
+namespace {
+// RANIN's error, out of the way of every page read.
+[[noreturn, gnu::noinline, gnu::cold]] void read_failed(int NCH, int IREC) {
+  throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
+                    rt::unit_name(NCH) + ") failed");
+}
+}  // namespace
+
 void RANIN(int NCH, int IREC, void* IBUF, int LEN) {
-  if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0))))
-    throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
-                      rt::unit_name(NCH) + ") failed");
+  if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0)))) read_failed(NCH, IREC);
 }
 
 void RANIN1(int NCH, int IREC, void* IBUF, int LEN, int& ERR) {

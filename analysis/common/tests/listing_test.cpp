@@ -168,6 +168,19 @@ TEST_F(Listing, PageNumberTooLargeForSixColumns) {
   EXPECT_EQ(cols(PAGE_HEADER_LINE("ABCDEFGHIJKLMNOPQRS", 1), 42, 59), "ABCDEFGHIJKLMNOP  ");
 }
 
+// The header of each page carries its own job text and number, whatever the page before had.
+TEST_F(Listing, PageHeadersOfJobsInTurn) {
+  const std::string a = PAGE_HEADER_LINE("JOBA", 7), b = PAGE_HEADER_LINE("JOB-B", 12345), c = PAGE_HEADER_LINE("JOBA", 8);
+  EXPECT_EQ(cols(a, 42, 57), "JOBA            ");
+  EXPECT_EQ(cols(b, 42, 57), "JOB-B           ");
+  EXPECT_EQ(cols(c, 42, 57), "JOBA            ");
+  EXPECT_EQ(cols(a, 124, 133), "Page     7");
+  EXPECT_EQ(cols(b, 124, 133), "Page 12345");
+  EXPECT_EQ(cols(c, 124, 133), "Page     8");
+  EXPECT_EQ(a.substr(0, 41), c.substr(0, 41));
+  EXPECT_EQ(a.size(), 133u);
+}
+
 TEST_F(Listing, Banner) {
   rt::FixedText<80> title[5];
   const std::string first = std::string(79, 'T') + "Z";  // the 80th character is not printed

@@ -2,6 +2,7 @@
 #include "rt/format.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -58,10 +59,17 @@ bool decided_round(double y, std::uint64_t& n) {
   return true;
 }
 
+// Room e_digits needs at `out` for `sig` digits (the C library writes 6 decimals for a precision
+// below zero, and its exponent after them).
+std::size_t e_digits_room(int sig) { return static_cast<std::size_t>(std::max(sig, 7)) + 40; }
+
 // e_digits from ax scaled to `sig` integer digits, when the scaled double decides the rounding.
-bool e_digits_scaled(double ax, int sig, std::string& digits, int& exp) {
+bool e_digits_scaled(double ax, int sig, char* out, int& exp) {
   if (!(ax >= 1e-280 && ax <= 1e280) || sig < 1 || sig > 15) return false;
-  int e10 = static_cast<int>(std::floor(std::log10(ax)));  // may be one off: corrected below
+  // floor(log10(ax)) to within one either way, from the binary exponent (ax is normal here) and
+  // log10(2) as 78913 / 2^18; corrected below. The digits depend only on the scale that fits.
+  const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
+  int e10 = (e2 * 78913) >> 18;
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - e10;
     if (k > 22 || k < -22) return false;
@@ -80,39 +88,40 @@ bool e_digits_scaled(double ax, int sig, std::string& digits, int& exp) {
       n /= 10;
       ++e10;
     }
-    digits.resize(static_cast<std::size_t>(sig));
-    for (int i = sig - 1; i >= 0; --i) {
-      digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
-      n /= 10;
-    }
+    utoa_end(n, out + sig);  // n has sig digits
     exp = e10 + 1;
     return true;
   }
   return false;
 }
 
-// ax >= 0 as %.*e with `sig` significant digits: the digits and exp with ax = 0.D x 10^exp.
-void e_digits(double ax, int sig, std::string& digits, int& exp) {
-  if (e_digits_scaled(ax, sig, digits, exp)) return;
+// ax >= 0 as %.*e with `sig` significant digits: the digits written at `out` (e_digits_room(sig)
+// characters) and their count returned, and exp with ax = 0.D x 10^exp.
+std::size_t e_digits(double ax, int sig, char* out, int& exp) {
+  if (e_digits_scaled(ax, sig, out, exp)) return static_cast<std::size_t>(sig);
   if (ax == 0 && sig >= 1) {  // "%.*e" of zero: sig zeros (listings print many zero loads)
-    digits.assign(static_cast<std::size_t>(sig), '0');
+    std::memset(out, '0', static_cast<std::size_t>(sig));
     exp = 0;
-    return;
+    return static_cast<std::size_t>(sig);
   }
-  char small[64];
-  std::string big;
-  char* buf = small;
-  std::size_t size = sizeof small;
-  if (static_cast<std::size_t>(sig) + 32 > size) {
-    big.assign(static_cast<std::size_t>(sig) + 32, '\0');
-    buf = big.data();
-    size = big.size();
-  }
-  const int n = std::snprintf(buf, size, "%.*e", sig - 1, ax);
-  const char* epos = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(n)));
-  digits.assign(1, buf[0]);
-  if (epos > buf + 2) digits.append(buf + 2, static_cast<std::size_t>(epos - (buf + 2)));
+  const int n = std::snprintf(out, e_digits_room(sig), "%.*e", sig - 1, ax);
+  const char* epos = static_cast<const char*>(std::memchr(out, 'e', static_cast<std::size_t>(n)));
   exp = ax == 0 ? 0 : std::atoi(epos + 1) + 1;
+  if (epos <= out + 2) return 1;  // one digit, no point
+  const std::size_t rest = static_cast<std::size_t>(epos - (out + 2));
+  std::memmove(out + 1, out + 2, rest);  // the point dropped
+  return 1 + rest;
+}
+
+// e_digits into `small` when it has the room, else into `big`.
+std::size_t e_digits(double ax, int sig, char (&small)[64], std::string& big, const char*& digits, int& exp) {
+  char* at = small;
+  if (e_digits_room(sig) > sizeof small) {
+    big.assign(e_digits_room(sig), '\0');
+    at = big.data();
+  }
+  digits = at;
+  return e_digits(ax, sig, at, exp);
 }
 
 // Infinity and NaN as the run time writes them; false for finite values.
@@ -262,45 +271,58 @@ void append_f(std::string& out, double v, int w, int d) {
 void append_e(std::string& out, double v, int w, int d, int e) {
   if (special_to(out, v, w)) return;
   const bool neg = v < 0;
-  std::string digits;
+  char small[64];
+  std::string big;
+  const char* digits = nullptr;
   int exp = 0;
-  e_digits(std::fabs(v), d, digits, exp);
+  const std::size_t nd = e_digits(std::fabs(v), d, small, big, digits, exp);
   const int mag = std::abs(exp);
-  char ex[16];
-  std::size_t exn = 0;
   char num[24];
   char* const nend = num + sizeof num;
   const char* nfirst = utoa_end(static_cast<std::uint64_t>(mag), nend);
   const std::size_t nn = static_cast<std::size_t>(nend - nfirst);
-  std::string longex;  // an exponent field of more digits than ex holds
+  // The exponent: E, its sign and e digits (at least two without e); from 100 on without e the
+  // sign and three digits; asterisks when it does not fit.
+  std::size_t exlen = 0;
   if (e > 0) {
     if (nn > static_cast<std::size_t>(e)) return stars_to(out, w);
-    longex = std::string("E") + (exp < 0 ? "-" : "+") + std::string(static_cast<std::size_t>(e) - nn, '0') +
-             std::string(nfirst, nn);
+    exlen = 2 + static_cast<std::size_t>(e);
   } else if (mag <= 99) {
-    ex[exn++] = 'E';
-    ex[exn++] = exp < 0 ? '-' : '+';
-    if (mag < 10) ex[exn++] = '0';
-    for (std::size_t k = 0; k < nn; ++k) ex[exn++] = nfirst[k];
+    exlen = 4;
   } else if (mag <= 999) {
-    ex[exn++] = exp < 0 ? '-' : '+';
-    for (std::size_t k = 0; k < nn; ++k) ex[exn++] = nfirst[k];
+    exlen = 4;
   } else {
     return stars_to(out, w);
   }
-  const std::size_t exlen = e > 0 ? longex.size() : exn;
   // [-] 0 . digits exponent; the zero is optional
-  std::size_t len = (neg ? 1 : 0) + 2 + digits.size() + exlen;
+  std::size_t len = (neg ? 1 : 0) + 2 + nd + exlen;
   const bool zero = len <= static_cast<std::size_t>(w);
   if (!zero) --len;
   if (len > static_cast<std::size_t>(w)) return stars_to(out, w);
-  out.append(static_cast<std::size_t>(w) - len, ' ');
-  if (neg) out.push_back('-');
-  if (zero) out.push_back('0');
-  out.push_back('.');
-  out += digits;
-  if (e > 0) out += longex;
-  else out.append(ex, exn);
+  // The field is made in `local` and appended in one, or made in place when it is wider.
+  char local[64];
+  const std::size_t uw = static_cast<std::size_t>(w);
+  if (uw > sizeof local) out.resize(out.size() + uw);
+  char* const field = uw > sizeof local ? out.data() + out.size() - uw : local;
+  char* p = field;
+  std::memset(p, ' ', static_cast<std::size_t>(w) - len);
+  p += static_cast<std::size_t>(w) - len;
+  if (neg) *p++ = '-';
+  if (zero) *p++ = '0';
+  *p++ = '.';
+  std::memcpy(p, digits, nd);
+  p += nd;
+  if (e > 0 || mag <= 99) {
+    *p++ = 'E';
+    *p++ = exp < 0 ? '-' : '+';
+    const std::size_t lead = (e > 0 ? static_cast<std::size_t>(e) : 2) - nn;
+    std::memset(p, '0', lead);
+    p += lead;
+  } else {
+    *p++ = exp < 0 ? '-' : '+';
+  }
+  std::memcpy(p, nfirst, nn);
+  if (field == local) out.append(local, uw);
 }
 
 void append_g(std::string& out, double v, int w, int d, int e) {
@@ -314,9 +336,11 @@ void append_g(std::string& out, double v, int w, int d, int e) {
     fd = d - 1;
   } else {
     // The exponent after rounding to d significant digits decides the form.
-    std::string digits;
+    char small[64];
+    std::string big;
+    const char* digits = nullptr;
     int exp = 0;
-    e_digits(ax, d, digits, exp);
+    e_digits(ax, d, small, big, digits, exp);
     if (exp < 0 || exp > d || w <= n) return append_e(out, v, w, d, e);
     fw = w - n;
     fd = d - exp;

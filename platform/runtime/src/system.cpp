@@ -74,10 +74,17 @@ std::optional<FileTime> file_write_time(const std::string& path) {
 }
 
 Date utc_date() {
-  time_t t = ::time(nullptr);
-  std::tm tm{};
-  ::gmtime_r(&t, &tm);
-  return Date{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
+  // The listings ask on every page: the calendar is worked out once a second.
+  thread_local time_t last = -1;
+  thread_local Date date{};
+  const time_t t = ::time(nullptr);
+  if (t != last) {
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    date = Date{tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900};
+    last = t;
+  }
+  return date;
 }
 
 TimeOfDay local_time_of_day() {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <climits>
@@ -43,6 +44,13 @@ std::size_t step_over(iovec* iov, std::size_t count, std::size_t at, std::size_t
 }
 
 struct Unit;
+
+void put_le32(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
+std::int32_t get_le32(const char* p) {
+  std::int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
 
 // The record store below the direct units: blocks of up to 64 KB of consecutive records of one
 // unit, each record absent, held as the disk has it (clean), or written and not yet on the disk
@@ -145,8 +153,18 @@ struct Unit {
   // size of the file on the disk.
   BlockMap blocks;
   long per = 1;
+  int per_shift = -1;  // log2 of per when it is a power of two (the paged file's records: 128)
+  // Formatted, sequential and writable: write_line's checks, made once at the open.
+  bool line_out = false;
   std::size_t dirty_records = 0;
   off_t disk_end = 0;
+
+  // Record rec's block number and place in its block (a shift for the usual power of two: every
+  // record transfer asks).
+  long block_of(long rec) const { return per_shift >= 0 ? (rec - 1) >> per_shift : (rec - 1) / per; }
+  std::size_t place_of(long rec) const {
+    return static_cast<std::size_t>(per_shift >= 0 ? (rec - 1) & (per - 1) : (rec - 1) % per);
+  }
 
   std::string where() const { return "unit " + std::to_string(number) + " (" + path + ")"; }
 
@@ -215,6 +233,35 @@ struct Unit {
       if (buf_len == 0) break;  // the file was cut short behind our back
     }
     return done;
+  }
+
+  // An unformatted record whose framing lies whole in the buffer at pos, read from there: its
+  // bytes to `bytes` and pos after it; false (nothing moved) when it is not there whole or its
+  // framing is broken, which read_record then reads and reports byte by byte.
+  bool take_buffered_record(std::vector<char>& bytes) {
+    if (pos < buf_off || pos >= buf_off + static_cast<off_t>(buf_len)) return false;
+    const std::size_t at = static_cast<std::size_t>(pos - buf_off);
+    const std::size_t avail = std::min(buf_len - at, static_cast<std::size_t>(end - pos));
+    const char* p = buf.data() + at;
+    const auto lead = static_cast<unsigned char>(p[0]);
+    std::size_t head = 1, n = lead;
+    if (lead == 0xFF) {
+      if (avail < 5) return false;
+      const std::int32_t len = get_le32(p + 1);
+      if (len < 0) return false;
+      head = 5;
+      n = static_cast<std::size_t>(len);
+    } else if (lead > 127) {
+      return false;
+    }
+    if (n > avail || head + n + head > avail) return false;  // the trailer is as long as the head
+    const char* t = p + head + n;
+    if (lead == 0xFF ? get_le32(t) != static_cast<std::int32_t>(n) || static_cast<unsigned char>(t[4]) != 0xFF
+                     : static_cast<unsigned char>(t[0]) != lead)
+      return false;
+    bytes.assign(p + head, t);
+    pos += static_cast<off_t>(head + n + head);
+    return true;
   }
 
   // Reads exactly n bytes at off without moving pos; false when the file ends first.
@@ -373,7 +420,7 @@ Table& table() {
   return t;
 }
 
-Unit* find_unit(int unit) {
+inline Unit* find_unit(int unit) {
   Table& t = table();
   if (unit >= 0 && unit < Table::kNumbered) return t.numbered[static_cast<std::size_t>(unit)];
   if (t.last_unit != nullptr && t.last_unit->number == unit) return t.last_unit;
@@ -397,16 +444,23 @@ void drop_block(Table& t, Block& b) {
   list_of(t, b).erase(b.self);
 }
 
-// Block `index` of u, made the one used last; null when the store holds none of it.
-Block* find_block(Unit& u, long index) {
-  Table& t = table();
-  if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
+// find_block when the block is not the one found last.
+[[gnu::noinline]] Block* find_other_block(Table& t, Unit& u, long index) {
   Block* held = u.blocks.find(index);
   if (held == nullptr) return nullptr;
   Block& b = *held;
   std::list<Block>& l = list_of(t, b);
-  l.splice(l.begin(), l, b.self);
+  // A pass that reads one file and writes another alternates between a clean and a dirty block,
+  // each already the front of its list.
+  if (l.begin() != b.self) l.splice(l.begin(), l, b.self);
   return t.last_block = &b;
+}
+
+// Block `index` of u, made the one used last; null when the store holds none of it.
+inline Block* find_block(Unit& u, long index) {
+  Table& t = table();
+  if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
+  return find_other_block(t, u, index);
 }
 
 // Record k of b is dirty now (or again).
@@ -638,8 +692,8 @@ void drop_records(Unit& u) {
 // end, or the read fails.
 const char* held_record(Unit& u, long rec) {
   const std::size_t recl = u.spec.recl;
-  const long index = (rec - 1) / u.per;
-  const std::size_t k = static_cast<std::size_t>((rec - 1) % u.per);
+  const long index = u.block_of(rec);
+  const std::size_t k = u.place_of(rec);
   Block* b = find_block(u, index);
   if (b != nullptr && b->state[k] != kAbsent) return b->bytes + k * recl;
   long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl));
@@ -730,13 +784,6 @@ Unit& sequential(int unit, Form form, const char* op) {
   return *u;
 }
 
-void put_le32(char* p, std::int32_t v) { std::memcpy(p, &v, 4); }
-std::int32_t get_le32(const char* p) {
-  std::int32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
 }  // namespace
 
 const char* open_error_text(int code) {
@@ -805,7 +852,11 @@ int open_unit(int unit, const OpenSpec& spec) {
   u->spec = spec;
   u->end = st.st_size;
   u->disk_end = st.st_size;
-  if (spec.access == Access::Direct) u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
+  if (spec.access == Access::Direct) {
+    u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
+    if ((u->per & (u->per - 1)) == 0) u->per_shift = std::countr_zero(static_cast<unsigned long>(u->per));
+  }
+  u->line_out = spec.access == Access::Sequential && spec.form == Form::Formatted && spec.action != Action::Read;
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
   u->buf_off = u->pos;
   table().set_numbered(unit, u.get());
@@ -849,10 +900,13 @@ std::string unit_name(int unit) {
 }
 
 void write_line(int unit, std::string_view line) {
-  Unit& u = sequential(unit, Form::Formatted, "write");
-  u.check_writable();
-  u.at_eof = false;
-  u.write_line_bytes(line.data(), line.size());
+  Unit* u = find_unit(unit);
+  if (u == nullptr || !u->line_out) [[unlikely]] {
+    u = &sequential(unit, Form::Formatted, "write");  // throws, as check_writable does
+    u->check_writable();
+  }
+  u->at_eof = false;
+  u->write_line_bytes(line.data(), line.size());
 }
 
 void write_text(int unit, std::string_view text) {
@@ -957,6 +1011,7 @@ bool read_record(int unit, std::vector<char>& bytes) {
     u.at_eof = true;
     return false;
   }
+  if (u.take_buffered_record(bytes)) return true;
   const off_t start = u.pos;
   auto broken = [&](const std::string& what) -> FormatError {
     return FormatError("broken record framing in " + u.path + " at byte " + std::to_string(start) + ": " +
@@ -1079,8 +1134,8 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
   if (n > recl) u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(recl));
   const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
   if (rec_end > u->end) u->end = rec_end;
-  const long index = (rec - 1) / u->per;
-  const std::size_t k = static_cast<std::size_t>((rec - 1) % u->per);
+  const long index = u->block_of(rec);
+  const std::size_t k = u->place_of(rec);
   if (gather && n == recl) {
     Block* b = find_block(*u, index);
     if (b == nullptr) b = &new_block(*u, index);

@@ -228,7 +228,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     double v = mant * std::pow(10.0, e10) * ((next() & 1) ? -1 : 1);
     if (k % 2 == 1) v = static_cast<float>(v);
     if (k % 5 == 0) v = static_cast<float>(std::round(v) + 0.5);  // halves of the units
-    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 17, 24}) {
+    for (int w : {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 15, 16, 17, 24}) {
       for (int d : {0, 1, 2, 3, 4, 5}) {
         ASSERT_EQ(put([&](char* b) { return rt::put_f(b, v, w, d); }, w), reference_f(v, w, d))
             << std::hexfloat << v << " F" << w << "." << d;
@@ -241,7 +241,12 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
       ASSERT_EQ(put([&](char* b) { return rt::put_i(b, i, w); }, w), want) << i << " I" << w;
     }
   }
-  EXPECT_EQ(checked, 30000 * 12 * 6);
+  EXPECT_EQ(checked, 30000 * 14 * 6);
+  // Whole numbers up to the widest field written in place, halves among them.
+  for (double v : {999999999999999.5, 1000000000000000.5, 1000000000000001.5, 4503599627370495.5, 4503599627370496.0,
+                   9007199254740992.0, 9999999999999998.0, -999999999999999.4, -99999999999999.5, -0.3, 2.5, 3.5})
+    for (int w : {15, 16})
+      EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 0); }, w), reference_f(v, w, 0)) << std::hexfloat << v << " F" << w << ".0";
   for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
     for (int w : {1, 3, 5, 10, 24})
       for (int d : {0, 2})
@@ -263,7 +268,7 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     }
 }
 
-// Ew.d as the C library's %.*e gives the digits (exponents of at most two digits).
+// Ew.d as the C library's %.*e gives the digits (an exponent of three digits without its E).
 std::string reference_e(double v, int w, int d) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", d - 1, std::fabs(v));
@@ -272,7 +277,8 @@ std::string reference_e(double v, int w, int d) {
   if (ep > buf + 2) digits.append(buf + 2, static_cast<std::size_t>(ep - (buf + 2)));
   const int exp = v == 0 ? 0 : std::atoi(ep + 1) + 1;
   char ex[16];
-  std::snprintf(ex, sizeof ex, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  if (std::abs(exp) <= 99) std::snprintf(ex, sizeof ex, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+  else std::snprintf(ex, sizeof ex, "%c%03d", exp < 0 ? '-' : '+', std::abs(exp));
   std::string s = std::string(v < 0 ? "-" : "") + "0." + digits + ex;
   if (static_cast<int>(s.size()) > w) s.erase(v < 0 ? 1 : 0, 1);  // the zero before the point is optional
   if (static_cast<int>(s.size()) > w) return std::string(static_cast<std::size_t>(w), '*');
@@ -302,6 +308,38 @@ TEST(FormatEdits, ExponentSweepAgainstTheLibraryConversion) {
   EXPECT_EQ(checked, 12 * 15000);
   for (double v : {0.0, -0.0, 1.0, 9.5, 0.95, 9.9999995, 99999.95, 1e15, 1e-15, 0.125, 2.5, 1e22, 123456789012345.0})
     for (int d = 1; d <= 8; ++d) EXPECT_EQ(rt::edit_e(v, d + 8, d), reference_e(v, d + 8, d)) << v << " E." << d;
+  // The decimal exponent over the whole range of the exact scaling, at the powers of ten and one
+  // unit in the last place on either side, where a first estimate of it is most often off.
+  for (int k = -279; k <= 279; ++k) {
+    const double p = std::pow(10.0, k);
+    for (double v : {std::nextafter(p, 0.0), p, std::nextafter(p, 1e300), -p, 2.5 * p, 9.5 * p})
+      for (int d = 1; d <= 15; ++d)
+        ASSERT_EQ(rt::edit_e(v, d + 9, d), reference_e(v, d + 9, d)) << std::hexfloat << v << " E" << d + 9 << "." << d;
+  }
+}
+
+// The E edit's exponent forms and digit strings longer than the exact scaling covers (the
+// library's digits of the binary value), written out by hand.
+TEST(FormatEdits, ExponentFormsAndLongDigitStrings) {
+  struct Case {
+    double v;
+    int w, d, e;
+    const char* want;
+  };
+  const Case cases[] = {
+      {1.5e100, 12, 3, 0, "   0.150+101"},       // three exponent digits: the E dropped
+      {-1.5e-100, 12, 3, 0, "  -0.150E-99"},     // two keep it
+      {1.5e-5, 12, 3, 3, "  0.150E-004"},        // three exponent digits asked for
+      {1234.5, 9, 3, 1, " 0.123E+4"},            // one
+      {1.5e9, 9, 3, 1, "*********"},             // an exponent of 10 in one digit
+      {-0.25, 9, 2, 0, "-0.25E+00"},             // just fits with the zero
+      {-0.25, 8, 2, 0, "-.25E+00"},              // the zero left out
+      {-0.25, 7, 2, 0, "*******"},
+      {1.0 / 3.0, 30, 24, 0, "0.333333333333333314829616E+00"},
+      {1.0 / 3.0, 40, 30, 0, "    0.333333333333333314829616256247E+00"},
+      {-2.0 / 3.0, 41, 30, 0, "    -0.666666666666666629659232512495E+00"},  // rounded up at the last
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::edit_e(c.v, c.w, c.d, c.e), c.want) << c.v << " E" << c.w << "." << c.d << "E" << c.e;
 }
 
 struct RecordCase {

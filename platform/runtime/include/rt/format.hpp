@@ -191,13 +191,13 @@ inline constexpr char kPairs[] =
 char* put_f_any(char* at, double v, int w, int d);
 char* put_i_any(char* at, std::int64_t v, int w);
 
-// v with no decimals in 8 to 15 columns at `at`, as the F edit writes it (the listings' moments
-// and stresses): rounded to an integer (exact: |v| is below 10^15), an exact half to even, its
-// digits, the point; false when they do not fit or |v| is not below 10^w.
+// v with no decimals in 8 to 16 columns at `at`, as the F edit writes it (the listings' moments,
+// stresses and forces): rounded to an integer (exact: |v| is below 10^16), an exact half to even,
+// its digits, the point; false when they do not fit or |v| is not below 10^w.
 [[gnu::always_inline]] inline bool whole_at(char* at, double v, int w) {
   const double ax = std::fabs(v);
   if (!(ax < kExact10[w])) return false;  // also NaN
-  // Below 10^15, so the signed conversion holds it.
+  // Below 10^16, so the signed conversion holds it.
   auto n = static_cast<std::uint64_t>(static_cast<std::int64_t>(ax));
   const double frac = ax - static_cast<double>(n);
   if (frac > 0.5 || (frac == 0.5 && (n & 1) != 0)) ++n;
@@ -269,11 +269,11 @@ char* put_i_any(char* at, std::int64_t v, int w);
 }
 
 // Inline for the listings' fields with the field's width and decimals known where it is called:
-// no decimals in 8 to 15 columns, or 1 to 9 decimals in 4 to 24 columns, the value times 10^d
+// no decimals in 8 to 16 columns, or 1 to 9 decimals in 4 to 24 columns, the value times 10^d
 // (below 10^15, so within an eighth of a unit of the exact product) rounded to an integer, decided
 // here unless its fraction is exactly one half; everything else through put_f_any.
 [[gnu::always_inline]] inline char* put_f(char* at, double v, int w, int d) {
-  if (d == 0 && w >= 8 && w <= 15) {
+  if (d == 0 && w >= 8 && w <= 16) {
     if (detail::whole_at(at, v, w)) return at + w;
   } else if (w >= 4 && w <= 24 && d >= 1 && d <= 9) {
     const double ax = std::fabs(v);
