@@ -1,5 +1,6 @@
 // File channels of statics, the model-file record reader and the unit tables.
 #include <filesystem>
+#include <string_view>
 
 #include "glue.hpp"
 #include "rt/units.hpp"
@@ -107,7 +108,7 @@ rt::FixedText<4> ModelReader::read_tag(const std::string& what) {
 namespace {
 
 struct UnitRow {
-  const char* name;
+  std::string_view name;   // without trailing blanks
   double f[3];
 };
 
@@ -128,11 +129,14 @@ int system_index(const Statics& S) {
   return i < 0 || i > 2 ? 0 : i;   // IUNO is checked when it is read
 }
 
+// A name equals a row's as unit names compare (trailing blanks and NULs left out): its trimmed
+// text, taken once, against each row's.
 void lookup(const Statics& S, const UnitName& iuni, double& con, UnitName& iunt, int lof, int n) {
-  if (iuni.blank()) return;
+  const std::string_view u = iuni.trimmed();
+  if (u.empty()) return;
   const UnitRow* t = lof == 1 ? kLength : kForce;
   for (int k = 0; k < n; ++k)
-    if (iuni == t[k].name) {
+    if (u == t[k].name) {
       con = t[k].f[system_index(S)];
       iunt = iuni;
       return;
