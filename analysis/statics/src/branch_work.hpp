@@ -47,6 +47,11 @@ struct BranchWork {
     std::string text;
   };
   std::vector<CaseRow> case_rows;
+  // Storage kept from branch to branch: a listing line being built, the load-case records, the
+  // words of the branch record.
+  std::string line;
+  std::vector<binmodel::LoadCaseRecord> cases;
+  std::vector<i32> branch_words;
 };
 
 // Forms the elements of branch S.I.LS from its pieces and writes their records.

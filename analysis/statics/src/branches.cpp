@@ -337,7 +337,8 @@ bool READ56(Statics& S, BranchWork& W) {
   CON[21] = CON[17] / (CON[13] * CON[13]);
   CON[22] = CON[18] / (CON[14] * CON[14]);
 
-  std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
+  std::vector<binmodel::LoadCaseRecord>& cases = W.cases;
+  cases.resize(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
     S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
   const i32 ct = glue::codetyp();
@@ -484,7 +485,10 @@ void BRNSET(Statics& S, BranchWork& W) {
   sv1::BranchEtc head;
   head.ls = S.I.LS;
   head.kmark = {W.KSIF(1, 1), W.KSIF(2, W.NPP)};
-  std::vector<i32> w = sv1::to_words(head);
+  std::array<i32, 18> hw;   // the 18-word head
+  const std::size_t nh = sv1::to_words(head, hw);
+  std::vector<i32>& w = W.branch_words;
+  w.assign(hw.begin(), hw.begin() + static_cast<std::ptrdiff_t>(nh));
   w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
   auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
   auto add2 = [&](const rt::Array<float, 2>& a, int m) {
@@ -504,8 +508,8 @@ void BRNSET(Statics& S, BranchWork& W) {
   add(A.ALLOW2);
   add(A.ALLOW3);
   w.push_back(W.NRCPULL);
-  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_words(u)[0]);
-  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_words(u)[0]);
+  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_word(u));
+  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_word(u));
   glue::putva(AD.ofsold, w, kVaSv1);
   AD.ofs = AD.ofsold + AD.lay.lengbr;
 }

@@ -268,5 +268,11 @@ std::vector<i32> text_words(const rt::FixedText<N>& t) {
   std::memcpy(w.data(), t.data(), N);
   return w;
 }
+// The one word of a 4-character text (a unit name), as text_words gives it.
+inline i32 text_word(const rt::FixedText<4>& t) {
+  i32 w;
+  std::memcpy(&w, t.data(), 4);
+  return w;
+}
 
 }  // namespace sv1
