@@ -207,29 +207,28 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
 
     // Listing row, raw values, built in `row` (at most 122 columns).
-    char* pos = row;
-    auto put_f = [&](double v, int w, int d) { pos = rt::put_f(pos, v, w, d); };
-    pos = rt::put_i(pos, n, 4);
-    for (int k = 0; k < 3; ++k) put_f(p.pri[static_cast<std::size_t>(k)], 12, 4);
+    // Each F field written inline with its width and decimals as constants.
+    char* pos = rt::put_i(row, n, 4);
+    for (int k = 0; k < 3; ++k) pos = rt::put_f(pos, p.pri[static_cast<std::size_t>(k)], 12, 4);
     std::memcpy(pos, "  ", 2);
     std::memcpy(pos + 2, marker(ki), 2);
     std::memcpy(pos + 4, "  ", 2);
     pos += 6;
-    put_f(p.ri, 10, 3);
-    put_f(p.odi, 10, 3);
-    put_f(p.thicki, 8, 3);
-    put_f(p.thickr, 8, 3);
-    put_f(p.swp[0], 10, 3);
-    put_f(p.swp[1], 10, 3);
+    pos = rt::put_f(pos, p.ri, 10, 3);
+    pos = rt::put_f(pos, p.odi, 10, 3);
+    pos = rt::put_f(pos, p.thicki, 8, 3);
+    pos = rt::put_f(pos, p.thickr, 8, 3);
+    pos = rt::put_f(pos, p.swp[0], 10, 3);
+    pos = rt::put_f(pos, p.swp[1], 10, 3);
     const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
     if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
       if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
-      put_f(W.FFIN(1, n), 10, 5);
-      put_f(W.FFIN(2, n), 10, 5);
+      pos = rt::put_f(pos, W.FFIN(1, n), 10, 5);
+      pos = rt::put_f(pos, W.FFIN(2, n), 10, 5);
     } else if (ki == 4 && p.sifi[0] > 1.0f) {
       std::memcpy(pos, " SIF =", 6);
       pos += 6;
-      put_f(p.sifi[0], 10, 3);
+      pos = rt::put_f(pos, p.sifi[0], 10, 3);
     }
     S.line(std::string_view(row, static_cast<std::size_t>(pos - row)));
     S.D.NLINE += 1;
