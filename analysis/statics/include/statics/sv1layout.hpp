@@ -268,6 +268,14 @@ std::vector<i32> text_words(const rt::FixedText<N>& t) {
   std::memcpy(w.data(), t.data(), N);
   return w;
 }
+// The words of a text appended to `w`, as text_words gives them.
+template <std::size_t N>
+void append_text_words(std::vector<i32>& w, const rt::FixedText<N>& t) {
+  static_assert(N % 4 == 0);
+  const std::size_t at = w.size();
+  w.resize(at + N / 4);
+  std::memcpy(w.data() + at, t.data(), N);
+}
 // The one word of a 4-character text (a unit name), as text_words gives it.
 inline i32 text_word(const rt::FixedText<4>& t) {
   i32 w;
