@@ -93,7 +93,8 @@ void GETRBR(Statics& S, i32 iss, i32& irev) {
   irev = glue::getva1(L.iadr1[sv1::kBranchList] + iss - 1, kVaSv1);
   std::array<i32, sv1::kBrandsWords> w;
   glue::getva(L.brands(std::abs(irev)), w.data(), sv1::kBrandsWords, kVaSv1);
-  sv1::from_words(w.data(), w.size(), S.D.BRANDS, "branch directory entry");
+  // Read for every branch of every pass: straight from the words, which hold the whole entry.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, S.D.BRANDS, "branch directory entry");
 }
 
 void RETREV(Statics& S, i32 irev) {
