@@ -97,9 +97,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   auto& I = S.I;
   auto& CON = I.CON;
   const i32 LS = I.LS;
-  const std::string bname = "branch " + num(LS);
+  auto bname = [LS] { return "branch " + num(LS); };   // for messages
   binmodel::BranchUnits u;
-  S.bin->read(u, [&] { return "the units record of " + bname; });
+  S.bin->read(u, [&] { return "the units record of " + bname(); });
   S.D.BRANDS.pclass = u.pclass;
   const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
   for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
@@ -185,11 +185,11 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
   for (;;) {
     binmodel::PieceRecord p;
-    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname; });
+    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
-      S.bin->fail("piece record " + num(npp) + " of " + bname + ": piece code " + num(p.ki) + " is outside 1 to " +
+      S.bin->fail("piece record " + num(npp) + " of " + bname() + ": piece code " + num(p.ki) + " is outside 1 to " +
                   num(binmodel::kMaxPieceCode));
     const i32 n = npp;
     i32 ki = p.ki;
@@ -250,7 +250,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     ++npp;
   }
   W.NPP = npp - 1;
-  if (W.NPP < 1) S.bin->fail(bname + " has no pipe pieces");
+  if (W.NPP < 1) S.bin->fail(bname() + " has no pipe pieces");
 
   // Stress-intensification table.
   bool any = false;
@@ -314,7 +314,7 @@ bool READ56(Statics& S, BranchWork& W) {
   auto& CON = I.CON;
   auto& A = S.A;
   const i32 N = S.D.NRHV;
-  const std::string bname = "branch " + num(I.LS);
+  auto bname = [LS = I.LS] { return "branch " + num(LS); };   // for messages
   if (S.D.NLINE > 59) S.HEADER();
   S.line("");
   static const std::string kCaseTitle = fmt::blanks(50) + "CASE REFERENCE DATA";
@@ -324,7 +324,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, [&] { return "the load units record of " + bname; });
+  S.bin->read(lu, [&] { return "the load units record of " + bname(); });
   const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
   for (int i = 0; i < 6; ++i)
     GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
@@ -339,7 +339,7 @@ bool READ56(Statics& S, BranchWork& W) {
   std::vector<binmodel::LoadCaseRecord>& cases = W.cases;
   cases.resize(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
-    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
+    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname(); });
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
@@ -461,10 +461,10 @@ bool READ56(Statics& S, BranchWork& W) {
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, [&] { return "the cold-pull record of " + bname; });
+  S.bin->read(cp, [&] { return "the cold-pull record of " + bname(); });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
-    S.bin->fail("the cold-pull record of " + bname + " names piece " + num(cp.nrcpull) + " of a branch with " +
+    S.bin->fail("the cold-pull record of " + bname() + " names piece " + num(cp.nrcpull) + " of a branch with " +
                 num(W.NPP) + " pieces");
   W.NRCPULL = cp.nrcpull <= 0 ? W.NPP : cp.nrcpull;
   if (cold) {
@@ -472,7 +472,7 @@ bool READ56(Statics& S, BranchWork& W) {
     S.line(" COLD PULL ROW NUMBER = " + fmt::I(W.NRCPULL, 4));
     S.D.NLINE += 2;
   }
-  return S.bin->read_tag("the record after " + bname) == "3";
+  return S.bin->read_tag([&] { return "the record after " + bname(); }) == "3";
 }
 
 // Head, load-case data and unit block of the branch record.
