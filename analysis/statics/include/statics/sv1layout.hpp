@@ -246,7 +246,11 @@ template <class R, std::size_t W>
 std::size_t to_words(const R& rec, std::array<i32, W>& w) {
   const std::size_t n = fields::encoded_size(rec);
   if (n > 4 * W) throw std::logic_error("record of " + std::to_string(n) + " bytes for " + std::to_string(W) + " words");
-  char b[4 * W + 4];  // the encoding may end in a part word, which is dropped
+  if (n % 4 == 0) {   // whole words: stored in place
+    fields::encode_to(rec, reinterpret_cast<char*>(w.data()));
+    return n / 4;
+  }
+  char b[4 * W + 4];  // the encoding ends in a part word, which is dropped
   fields::encode_to(rec, b);
   std::memcpy(w.data(), b, n / 4 * 4);
   return n / 4;
