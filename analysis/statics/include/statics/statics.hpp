@@ -67,7 +67,7 @@ class ModelReader {
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if constexpr (Fixed) {
       if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
-      fields::ItemLoad(buf_.data()).item(rec);
+      fields::load_items(buf_.data(), rec);
     } else {
       try {
         binmodel::decode(buf_, rec, std::string());
