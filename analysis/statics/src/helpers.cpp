@@ -101,8 +101,8 @@ void RETREV(Statics& S, i32 irev) {
   auto& EL = S.D.EL;
   auto& e = EL.h;
   const auto& AD = S.D.ADRES;
-  static std::vector<i32> w;  // kept from call to call: every word is read below
-  w.assign(static_cast<std::size_t>(AD.lay.leng2[3]), 0);
+  static std::vector<i32> w;  // kept from call to call: every word is read below, none cleared first
+  w.resize(static_cast<std::size_t>(AD.lay.leng2[3]));
   glue::getva((EL.inp - 1) * AD.lay.lengpp + AD.ofsold, w.data(), AD.lay.leng2[3], kVaSv1);
   // Read for every piece of the results pass: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");
