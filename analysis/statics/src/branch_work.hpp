@@ -1,5 +1,10 @@
 // Work arrays of the branch being read (at most 20 pieces) and the element formation entry.
 #pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "rt/array.hpp"
 #include "statics/statics.hpp"
 
@@ -17,6 +22,36 @@ struct BranchWork {
   rt::Array<float, 2> TRANS{5, kMaxPieces};
   i32 NPP = 0;
   i32 NRCPULL = 0;
+
+  // Listing lines that show only the units and the load-case data in force, kept from the branch
+  // before (most models give every branch the same) and made again when what they show changes.
+  struct UnitLines {
+    std::string key;   // the bytes of what the lines show (unit names, code type), as they were made
+    std::vector<std::string> lines;
+    // True when the lines are to be made (again) for `k`, which becomes their key.
+    bool stale(std::string_view k) {
+      if (!lines.empty() && k == key) return false;
+      key.assign(k);
+      lines.clear();
+      return true;
+    }
+  };
+  UnitLines pieces_heading;   // READ4: IDUL(1..6), IDUF(1..2)
+  UnitLines cases_heading;    // READ56: IDUL(7..12), IDUF(3..5), with the code type and shear
+  struct CaseRow {
+    bool made = false;
+    i32 ct = 0;
+    bool shear = false;
+    Label name;
+    binmodel::LoadCaseRecord rec;   // the record the row was made from, byte for byte
+    std::string text;
+  };
+  std::vector<CaseRow> case_rows;
+  // Storage kept from branch to branch: a listing line being built, the load-case records, the
+  // words of the branch record.
+  std::string line;
+  std::vector<binmodel::LoadCaseRecord> cases;
+  std::vector<i32> branch_words;
 };
 
 // Forms the elements of branch S.I.LS from its pieces and writes their records.

@@ -97,9 +97,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   auto& I = S.I;
   auto& CON = I.CON;
   const i32 LS = I.LS;
-  const std::string bname = "branch " + num(LS);
+  auto bname = [LS] { return "branch " + num(LS); };   // for messages
   binmodel::BranchUnits u;
-  S.bin->read(u, [&] { return "the units record of " + bname; });
+  S.bin->read(u, [&] { return "the units record of " + bname(); });
   S.D.BRANDS.pclass = u.pclass;
   const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
   for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
@@ -120,34 +120,54 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   }
 
   // Branch heading.
-  const std::string pun(pu.trimmed());
   S.line("");
-  S.line(fmt::blanks(40) + "D A T A   F O R   B R A N C H" + fmt::I(head.is, 6));
+  char row[160];
+  auto text_at = [](char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+  };
+  auto blanks_at = [](char* p, int n) {
+    std::memset(p, ' ', static_cast<std::size_t>(n));
+    return p + n;
+  };
+  auto row_to = [&](const char* end) { return std::string_view(row, static_cast<std::size_t>(end - row)); };
+  S.line(row_to(rt::put_i(text_at(blanks_at(row, 40), "D A T A   F O R   B R A N C H"), head.is, 6)));
   // The heading's fixed lines, made once.
   static const std::string kStars = fmt::blanks(40) + std::string(36, '*');
   static const std::string kLabelLine =
       fmt::blanks(9) + "LABEL" + fmt::blanks(14) + "X" + fmt::blanks(14) + "Y" + fmt::blanks(14) + "Z";
   static const std::string kThicknessLine = fmt::blanks(78) + "NOMINAL  CORRODED" + fmt::blanks(23) + "OUT/PLANE IN/PLANE";
+  // The lines that show the units (IDUL(1..6), IDUF(1..2)).
+  char key[32];
+  for (std::size_t i = 0; i < 6; ++i) std::memcpy(key + 4 * i, I.IDUL[i].data(), 4);
+  for (std::size_t i = 0; i < 2; ++i) std::memcpy(key + 24 + 4 * i, I.IDUF[i].data(), 4);
+  auto& units = W.pieces_heading;
+  if (units.stale(std::string_view(key, sizeof key))) {
+    const std::string pun(pu.trimmed());
+    units.lines.push_back(fmt::blanks(10) + "END" + fmt::blanks(20) + "C O - O R D I N A T E S (" + pun + ")");
+    units.lines.push_back("    P R O J E C T I O N S  (" + pun +
+                          ")  MARKER BEND RAD        OD     THICKNESSES      WEIGHT" + "      2UDL   FLEX.FACTORS");
+    units.lines.push_back(fmt::blanks(4) + fmt::blanks(12) + std::string(I.IDUL[0].view()) + fmt::blanks(8) +
+                          fmt::blanks(12) + std::string(I.IDUL[1].view()) + fmt::blanks(6) +
+                          std::string(I.IDUL[2].view()) + fmt::blanks(6) + std::string(I.IDUL[3].view()) +
+                          fmt::blanks(6) + force_shown(I.IDUF[0]) + "/" + std::string(I.IDUL[4].trimmed()) +
+                          fmt::blanks(4) + force_shown(I.IDUF[1]) + "/" + std::string(I.IDUL[5].trimmed()));
+  }
   S.line(kStars);
   S.line("");
-  S.line(fmt::blanks(10) + "END" + fmt::blanks(20) + "C O - O R D I N A T E S (" + pun + ")");
+  S.line(units.lines[0]);
   S.line(kLabelLine);
   auto coord = [&](const Label& l, const rt::Array<double, 2>& g) {
-    std::string s = fmt::blanks(9) + l.str();
-    for (int k = 1; k <= 3; ++k) s += fmt::F(g(k, LS), 15, 4);
-    S.line(s);
+    char* p = text_at(blanks_at(row, 9), l.view());
+    for (int k = 1; k <= 3; ++k) p = rt::put_f(p, g(k, LS), 15, 4);
+    S.line(row_to(p));
   };
   coord(head.jel1, I.GI);
   coord(head.jel2, I.GE);
   S.line("");
-  S.line("    P R O J E C T I O N S  (" + pun + ")  MARKER BEND RAD        OD     THICKNESSES      WEIGHT" +
-         "      2UDL   FLEX.FACTORS");
+  S.line(units.lines[1]);
   S.line(kThicknessLine);
-  S.line(fmt::blanks(4) + fmt::blanks(12) + std::string(I.IDUL[0].view()) + fmt::blanks(8) +
-         fmt::blanks(12) + std::string(I.IDUL[1].view()) + fmt::blanks(6) + std::string(I.IDUL[2].view()) +
-         fmt::blanks(6) + std::string(I.IDUL[3].view()) + fmt::blanks(6) + force_shown(I.IDUF[0]) + "/" +
-         std::string(I.IDUL[4].trimmed()) + fmt::blanks(4) + force_shown(I.IDUF[1]) + "/" +
-         std::string(I.IDUL[5].trimmed()));
+  S.line(units.lines[2]);
   S.line("");
   S.D.NLINE += 14;
 
@@ -163,14 +183,13 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   SifCarry carry;
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
-  char row[160];
   for (;;) {
     binmodel::PieceRecord p;
-    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname; });
+    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
-      S.bin->fail("piece record " + num(npp) + " of " + bname + ": piece code " + num(p.ki) + " is outside 1 to " +
+      S.bin->fail("piece record " + num(npp) + " of " + bname() + ": piece code " + num(p.ki) + " is outside 1 to " +
                   num(binmodel::kMaxPieceCode));
     const i32 n = npp;
     i32 ki = p.ki;
@@ -188,29 +207,28 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
 
     // Listing row, raw values, built in `row` (at most 122 columns).
-    char* pos = row;
-    auto put_f = [&](double v, int w, int d) { pos = rt::put_f(pos, v, w, d); };
-    pos = rt::put_i(pos, n, 4);
-    for (int k = 0; k < 3; ++k) put_f(p.pri[static_cast<std::size_t>(k)], 12, 4);
+    // Each F field written inline with its width and decimals as constants.
+    char* pos = rt::put_i(row, n, 4);
+    for (int k = 0; k < 3; ++k) pos = rt::put_f(pos, p.pri[static_cast<std::size_t>(k)], 12, 4);
     std::memcpy(pos, "  ", 2);
     std::memcpy(pos + 2, marker(ki), 2);
     std::memcpy(pos + 4, "  ", 2);
     pos += 6;
-    put_f(p.ri, 10, 3);
-    put_f(p.odi, 10, 3);
-    put_f(p.thicki, 8, 3);
-    put_f(p.thickr, 8, 3);
-    put_f(p.swp[0], 10, 3);
-    put_f(p.swp[1], 10, 3);
+    pos = rt::put_f(pos, p.ri, 10, 3);
+    pos = rt::put_f(pos, p.odi, 10, 3);
+    pos = rt::put_f(pos, p.thicki, 8, 3);
+    pos = rt::put_f(pos, p.thickr, 8, 3);
+    pos = rt::put_f(pos, p.swp[0], 10, 3);
+    pos = rt::put_f(pos, p.swp[1], 10, 3);
     const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
     if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
       if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
-      put_f(W.FFIN(1, n), 10, 5);
-      put_f(W.FFIN(2, n), 10, 5);
+      pos = rt::put_f(pos, W.FFIN(1, n), 10, 5);
+      pos = rt::put_f(pos, W.FFIN(2, n), 10, 5);
     } else if (ki == 4 && p.sifi[0] > 1.0f) {
       std::memcpy(pos, " SIF =", 6);
       pos += 6;
-      put_f(p.sifi[0], 10, 3);
+      pos = rt::put_f(pos, p.sifi[0], 10, 3);
     }
     S.line(std::string_view(row, static_cast<std::size_t>(pos - row)));
     S.D.NLINE += 1;
@@ -232,7 +250,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     ++npp;
   }
   W.NPP = npp - 1;
-  if (W.NPP < 1) S.bin->fail(bname + " has no pipe pieces");
+  if (W.NPP < 1) S.bin->fail(bname() + " has no pipe pieces");
 
   // Stress-intensification table.
   bool any = false;
@@ -296,7 +314,7 @@ bool READ56(Statics& S, BranchWork& W) {
   auto& CON = I.CON;
   auto& A = S.A;
   const i32 N = S.D.NRHV;
-  const std::string bname = "branch " + num(I.LS);
+  auto bname = [LS = I.LS] { return "branch " + num(LS); };   // for messages
   if (S.D.NLINE > 59) S.HEADER();
   S.line("");
   static const std::string kCaseTitle = fmt::blanks(50) + "CASE REFERENCE DATA";
@@ -306,7 +324,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, [&] { return "the load units record of " + bname; });
+  S.bin->read(lu, [&] { return "the load units record of " + bname(); });
   const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
   for (int i = 0; i < 6; ++i)
     GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
@@ -318,47 +336,59 @@ bool READ56(Statics& S, BranchWork& W) {
   CON[21] = CON[17] / (CON[13] * CON[13]);
   CON[22] = CON[18] / (CON[14] * CON[14]);
 
-  std::vector<binmodel::LoadCaseRecord> cases(static_cast<std::size_t>(N));
+  std::vector<binmodel::LoadCaseRecord>& cases = W.cases;
+  cases.resize(static_cast<std::size_t>(N));
   for (i32 L = 1; L <= N; ++L)
-    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname; });
+    S.bin->read_fixed(cases[static_cast<std::size_t>(L - 1)], [&] { return "load-case record " + num(L) + " of " + bname(); });
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
-  std::string ptext;
-  if (I.IDUF[2] == "BA") {
-    ptext = "BARS)";
-    CON[20] = CON[16];
-  } else {
-    ptext = force_shown(I.IDUF[2]) + "/SQ" + std::string(I.IDUL[8].trimmed()) + ")";
+  if (I.IDUF[2] == "BA") CON[20] = CON[16];
+  // The heading's lines show the units (IDUL(7..12), IDUF(3..5)), the code type and the shear.
+  char key[9 * 4 + 2];
+  for (std::size_t i = 0; i < 6; ++i) std::memcpy(key + 4 * i, I.IDUL[6 + i].data(), 4);
+  for (std::size_t i = 0; i < 3; ++i) std::memcpy(key + 24 + 4 * i, I.IDUF[2 + i].data(), 4);
+  key[36] = static_cast<char>(ct);
+  key[37] = shear ? 1 : 0;
+  auto& heading = W.cases_heading;
+  if (heading.stale(std::string_view(key, sizeof key))) {
+    const std::string ptext = I.IDUF[2] == "BA"
+                                  ? std::string("BARS)")
+                                  : force_shown(I.IDUF[2]) + "/SQ" + std::string(I.IDUL[8].trimmed()) + ")";
+    const std::string exp_text = std::string(I.IDUL[6].trimmed()) + "/" +
+                                 (I.IDUL[7] == "10" ? std::string("100FT)") : std::string(I.IDUL[7].trimmed()) + ")");
+    const std::string mod_text = force_shown(I.IDUF[3]) + "/SQ" + std::string(I.IDUL[9].trimmed());
+    const std::string str_text = force_shown(I.IDUF[4]) + "/SQ" + std::string(I.IDUL[10].trimmed());
+    const std::string cold_text = std::string(I.IDUL[11].trimmed());
+    auto& h = heading.lines;
+    if (ct == 12) {
+      h.push_back("   CASE      EXPANSION    PRESSURE     " + std::string(shear ? "LONG.E" : "E     ") +
+                  "     ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" + cold_text + ")" +
+                  (shear ? "        G" : "") + "      DESIGN");
+      h.push_back(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  (" + str_text +
+                  ")  FACTOR  FACTOR       X          Y          Z" + (shear ? "       (" + mod_text + ")" : "") +
+                  "  STRAIN");
+    } else if (ct == 11) {
+      h.push_back("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS     FC        FCR     WEIGHT    2UDL"
+                  "    C O L D    P U L L  (" + cold_text + ")");
+      h.push_back(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
+                  ")                   FACTOR  FACTOR       X          Y          Z");
+    } else {
+      h.push_back("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" +
+                  cold_text + ")");
+      h.push_back(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
+                  ")  FACTOR  FACTOR       X          Y          Z");
+    }
   }
-  const std::string exp_text = std::string(I.IDUL[6].trimmed()) + "/" +
-                               (I.IDUL[7] == "10" ? std::string("100FT)") : std::string(I.IDUL[7].trimmed()) + ")");
-  const std::string mod_text = force_shown(I.IDUF[3]) + "/SQ" + std::string(I.IDUL[9].trimmed());
-  const std::string str_text = force_shown(I.IDUF[4]) + "/SQ" + std::string(I.IDUL[10].trimmed());
-  const std::string cold_text = std::string(I.IDUL[11].trimmed());
-  if (ct == 12) {
-    S.line("   CASE      EXPANSION    PRESSURE     " + std::string(shear ? "LONG.E" : "E     ") +
-           "     ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" + cold_text + ")" +
-           (shear ? "        G" : "") + "      DESIGN");
-    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  (" + str_text +
-           ")  FACTOR  FACTOR       X          Y          Z" + (shear ? "       (" + mod_text + ")" : "") +
-           "  STRAIN");
-  } else if (ct == 11) {
-    S.line("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS     FC        FCR     WEIGHT    2UDL"
-           "    C O L D    P U L L  (" + cold_text + ")");
-    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
-           ")                   FACTOR  FACTOR       X          Y          Z");
-  } else {
-    S.line("   CASE      EXPANSION    PRESSURE        E        EC/EH  ALLOW STRESS  WEIGHT    2UDL    C O L D    P U L L  (" +
-           cold_text + ")");
-    S.line(" REFERENCE   (" + exp_text + "  (" + ptext + "  (" + mod_text + ")  RATIO  (" + str_text +
-           ")  FACTOR  FACTOR       X          Y          Z");
-  }
+  S.line(heading.lines[0]);
+  S.line(heading.lines[1]);
   S.line("");
   S.D.NLINE += 3;
 
   bool cold = false;
-  std::string r;
+  W.case_rows.resize(static_cast<std::size_t>(N));
+  static_assert(sizeof(binmodel::LoadCaseRecord) == sizeof(binmodel::Tag) + 15 * sizeof(float),
+                "the case record, compared byte for byte, has no padding");
   for (i32 L = 1; L <= N; ++L) {
     const auto& c = cases[static_cast<std::size_t>(L - 1)];
     for (int i = 1; i <= 3; ++i) {
@@ -382,7 +412,16 @@ bool READ56(Statics& S, BranchWork& W) {
     A.ALLOW2(L) = static_cast<float>(CON[22] * c.alli2);
     A.ALLOW3(L) = static_cast<float>(CON[22] * c.alli3);
 
-    // The row in one string kept from case to case; the F fields written in place.
+    // The row shows the case's name and record: kept from the branch before while they are the
+    // same byte for byte (and the code type and shear with them); the F fields written in place.
+    auto& kept = W.case_rows[static_cast<std::size_t>(L - 1)];
+    if (kept.made && kept.ct == ct && kept.shear == shear && kept.name.view() == S.A.NAME(L).view() &&
+        std::memcmp(&kept.rec, &c, sizeof c) == 0) {
+      S.line(kept.text);
+      S.D.NLINE += 1;
+      continue;
+    }
+    std::string& r = kept.text;
     auto add_f = [&r](double v, int w, int d) {
       char f[32];
       r.append(f, static_cast<std::size_t>(rt::put_f(f, v, w, d) - f));
@@ -412,15 +451,20 @@ bool READ56(Statics& S, BranchWork& W) {
       add_f(c.wifac, 8, 3);
       for (float v : c.cpi) add_f(v, 11, 3);
     }
+    kept.made = true;
+    kept.ct = ct;
+    kept.shear = shear;
+    kept.name = S.A.NAME(L);
+    kept.rec = c;
     S.line(r);
     S.D.NLINE += 1;
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, [&] { return "the cold-pull record of " + bname; });
+  S.bin->read(cp, [&] { return "the cold-pull record of " + bname(); });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
-    S.bin->fail("the cold-pull record of " + bname + " names piece " + num(cp.nrcpull) + " of a branch with " +
+    S.bin->fail("the cold-pull record of " + bname() + " names piece " + num(cp.nrcpull) + " of a branch with " +
                 num(W.NPP) + " pieces");
   W.NRCPULL = cp.nrcpull <= 0 ? W.NPP : cp.nrcpull;
   if (cold) {
@@ -428,7 +472,7 @@ bool READ56(Statics& S, BranchWork& W) {
     S.line(" COLD PULL ROW NUMBER = " + fmt::I(W.NRCPULL, 4));
     S.D.NLINE += 2;
   }
-  return S.bin->read_tag("the record after " + bname) == "3";
+  return S.bin->read_tag([&] { return "the record after " + bname(); }) == "3";
 }
 
 // Head, load-case data and unit block of the branch record.
@@ -440,7 +484,10 @@ void BRNSET(Statics& S, BranchWork& W) {
   sv1::BranchEtc head;
   head.ls = S.I.LS;
   head.kmark = {W.KSIF(1, 1), W.KSIF(2, W.NPP)};
-  std::vector<i32> w = sv1::to_words(head);
+  std::array<i32, 18> hw;   // the 18-word head
+  const std::size_t nh = sv1::to_words(head, hw);
+  std::vector<i32>& w = W.branch_words;
+  w.assign(hw.begin(), hw.begin() + static_cast<std::ptrdiff_t>(nh));
   w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
   auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
   auto add2 = [&](const rt::Array<float, 2>& a, int m) {
@@ -460,8 +507,8 @@ void BRNSET(Statics& S, BranchWork& W) {
   add(A.ALLOW2);
   add(A.ALLOW3);
   w.push_back(W.NRCPULL);
-  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_words(u)[0]);
-  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_words(u)[0]);
+  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_word(u));
+  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_word(u));
   glue::putva(AD.ofsold, w, kVaSv1);
   AD.ofs = AD.ofsold + AD.lay.lengbr;
 }

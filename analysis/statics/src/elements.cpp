@@ -1,6 +1,8 @@
 // Element formation: straights, bends, mitres, reducers, rigid and special pieces of a branch,
 // their element records, the special flexibilities in global axes, and the branch totals.
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "branch_work.hpp"
 #include "fmt.hpp"
@@ -12,6 +14,7 @@ namespace statics {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kBranchEndWords = 6;   // sv1::BranchEnd
 using V3 = std::array<double, 3>;
 
 double norm(const V3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -131,6 +134,7 @@ void FORELM(Statics& S, BranchWork& W) {
   float ODO = 0, THIKO = 0;
   double area = 0, Ismom = 0;
   bool section = true, first_pipe = true;
+  std::string& line = W.line;
   e.odp = e.thikp = e.thikr = 0;
 
   for (i32 n = 1; n <= W.NPP; ++n) {
@@ -320,9 +324,11 @@ void FORELM(Statics& S, BranchWork& W) {
       S.D.NLINE += 2;
       if (S.D.NLINE >= 60) S.HEADER();
       S.line("");
-      S.line(std::string(S.D.IUNO == 1 ? "SECOND MOMENT OF AREA (in**4) FROM POINT "
-                                       : "SECOND MOMENT OF AREA (mm**4) FROM POINT ") +
-             fmt::I(n, 4) + " -" + fmt::E(Ismom, 14, 6));
+      line.assign(S.D.IUNO == 1 ? "SECOND MOMENT OF AREA (in**4) FROM POINT " : "SECOND MOMENT OF AREA (mm**4) FROM POINT ");
+      rt::append_i(line, n, 4);
+      line += " -";
+      rt::append_e(line, Ismom, 14, 6);
+      S.line(line);
       section = false;
     }
     FL = FLN;
@@ -330,28 +336,25 @@ void FORELM(Statics& S, BranchWork& W) {
     a = at;
   }
 
-  // Branch summary.
-  std::string l1, l2, l3;
-  if (S.D.IUNO == 1) {
-    l1 = "TOTAL LENGTH OF BRANCH (in)";
-    l2 = "INTERNAL VOLUME OF BRANCH (CU.in)";
-    l3 = "WEIGHT OF BRANCH (lbf)";
-  } else {
-    l1 = "TOTAL LENGTH OF BRANCH (m)";
-    l2 = "INTERNAL VOLUME OF BRANCH (CU.m)";
-    l3 = std::string("WEIGHT OF BRANCH (") + (S.D.IUNO == 3 ? "kgf" : "N") + ")";
-  }
-  const double len = S.D.IUNO == 1 ? BRANL : BRANL / 1000;
-  const double vol = S.D.IUNO == 1 ? ENCV : ENCV / 1e9;
-  const int dec = S.D.IUNO == 1 ? 2 : 3;
-  auto sumline = [&](std::string cap, const std::string& v) {
-    fmt::at(cap, 40, "- " + v);
-    S.line(cap);
+  // Branch summary: each line its caption to column 39, "- " and the value.
+  const bool inch = S.D.IUNO == 1;
+  const double len = inch ? BRANL : BRANL / 1000;
+  const double vol = inch ? ENCV : ENCV / 1e9;
+  const int dec = inch ? 2 : 3;
+  auto caption = [&line](std::string_view cap) -> std::string& {
+    line.assign(cap);
+    line.resize(39, ' ');
+    line += "- ";
+    return line;
   };
   S.line("");
-  sumline(l1, fmt::F(len, 14, dec));
-  sumline(l2, fmt::F(vol, 14, dec));
-  sumline(l3, fmt::E(PIPE_WT, 14, 4));
+  rt::append_f(caption(inch ? "TOTAL LENGTH OF BRANCH (in)" : "TOTAL LENGTH OF BRANCH (m)"), len, 14, dec);
+  S.line(line);
+  rt::append_f(caption(inch ? "INTERNAL VOLUME OF BRANCH (CU.in)" : "INTERNAL VOLUME OF BRANCH (CU.m)"), vol, 14, dec);
+  S.line(line);
+  rt::append_e(caption(inch ? "WEIGHT OF BRANCH (lbf)" : S.D.IUNO == 3 ? "WEIGHT OF BRANCH (kgf)" : "WEIGHT OF BRANCH (N)"),
+               PIPE_WT, 14, 4);
+  S.line(line);
   S.D.NLINE += 4;
   I.ORIGIN.wt += static_cast<float>(PIPE_WT);
   I.ORIGIN.vol += static_cast<float>(vol);
@@ -364,10 +367,13 @@ void FORELM(Statics& S, BranchWork& W) {
   e2.od = e.odp;
   e2.thik = e.thikp;
   e2.dc = to_f(a);
-  std::vector<i32> w = sv1::to_words(e1);
-  auto w2 = sv1::to_words(e2);
-  w.insert(w.end(), w2.begin(), w2.end());
-  glue::putva(S.D.ADRES.ofsold + 6, w, kVaSv1);
+  std::array<i32, 2 * kBranchEndWords> w;
+  std::array<i32, kBranchEndWords> w2;
+  const std::size_t n1 = sv1::to_words(e1, w2);
+  std::copy_n(w2.begin(), n1, w.begin());
+  const std::size_t n2 = sv1::to_words(e2, w2);
+  std::copy_n(w2.begin(), n2, w.begin() + static_cast<std::ptrdiff_t>(n1));
+  glue::putva(S.D.ADRES.ofsold + 6, w.data(), static_cast<i32>(n1 + n2), kVaSv1);
 }
 
 }  // namespace statics

@@ -1,5 +1,8 @@
 // File channels of statics, the model-file record reader and the unit tables.
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "glue.hpp"
 #include "rt/units.hpp"
@@ -95,10 +98,7 @@ void ModelReader::fail(const std::string& msg) const {
 }
 
 rt::FixedText<4> ModelReader::read_tag(const std::string& what) {
-  binmodel::TagOnly t;
-  read(t, what);
-  ind = t.tag;
-  return t.tag;
+  return read_tag([&what]() -> const std::string& { return what; });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -107,7 +107,7 @@ rt::FixedText<4> ModelReader::read_tag(const std::string& what) {
 namespace {
 
 struct UnitRow {
-  const char* name;
+  std::string_view name;   // without trailing blanks
   double f[3];
 };
 
@@ -128,11 +128,38 @@ int system_index(const Statics& S) {
   return i < 0 || i > 2 ? 0 : i;   // IUNO is checked when it is read
 }
 
+// A text of at most 4 characters without trailing blanks or NULs as one word, blank-padded:
+// two such texts are equal when their words are.
+std::uint32_t padded_word(std::string_view t) {
+  char c[4] = {' ', ' ', ' ', ' '};
+  std::memcpy(c, t.data(), t.size());
+  std::uint32_t w;
+  std::memcpy(&w, c, 4);
+  return w;
+}
+
+// The rows' names as words, in the order of the rows.
+struct RowWords {
+  std::uint32_t length[5], force[5];
+  RowWords() {
+    for (int k = 0; k < 5; ++k) {
+      length[k] = padded_word(kLength[k].name);
+      force[k] = padded_word(kForce[k].name);
+    }
+  }
+};
+
+// A name equals a row's as unit names compare (trailing blanks and NULs left out): its trimmed
+// text, as one word, against each row's.
 void lookup(const Statics& S, const UnitName& iuni, double& con, UnitName& iunt, int lof, int n) {
-  if (iuni.blank()) return;
+  const std::string_view u = iuni.trimmed();
+  if (u.empty()) return;
+  static const RowWords kWords;
   const UnitRow* t = lof == 1 ? kLength : kForce;
+  const std::uint32_t* words = lof == 1 ? kWords.length : kWords.force;
+  const std::uint32_t key = padded_word(u);
   for (int k = 0; k < n; ++k)
-    if (iuni == t[k].name) {
+    if (key == words[k]) {
       con = t[k].f[system_index(S)];
       iunt = iuni;
       return;

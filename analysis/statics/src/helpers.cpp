@@ -93,15 +93,16 @@ void GETRBR(Statics& S, i32 iss, i32& irev) {
   irev = glue::getva1(L.iadr1[sv1::kBranchList] + iss - 1, kVaSv1);
   std::array<i32, sv1::kBrandsWords> w;
   glue::getva(L.brands(std::abs(irev)), w.data(), sv1::kBrandsWords, kVaSv1);
-  sv1::from_words(w.data(), w.size(), S.D.BRANDS, "branch directory entry");
+  // Read for every branch of every pass: straight from the words, which hold the whole entry.
+  fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, S.D.BRANDS, "branch directory entry");
 }
 
 void RETREV(Statics& S, i32 irev) {
   auto& EL = S.D.EL;
   auto& e = EL.h;
   const auto& AD = S.D.ADRES;
-  static std::vector<i32> w;  // kept from call to call: every word is read below
-  w.assign(static_cast<std::size_t>(AD.lay.leng2[3]), 0);
+  static std::vector<i32> w;  // kept from call to call: every word is read below, none cleared first
+  w.resize(static_cast<std::size_t>(AD.lay.leng2[3]));
   glue::getva((EL.inp - 1) * AD.lay.lengpp + AD.ofsold, w.data(), AD.lay.leng2[3], kVaSv1);
   // Read for every piece of the results pass: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), w.size() * 4, e, "element record");

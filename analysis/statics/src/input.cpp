@@ -172,22 +172,25 @@ void STATUS(Statics& S) {
 void READCN(Statics& S, i32 noend) {
   ModelReader& r = *S.bin;
   i32 ipos = sv1::kChainFirst, back = sv1::kChainFirst;
+  // The item's records and words in storage kept from item to item; the names of the records
+  // are made only for a message.
+  binmodel::ConnectivityList list;
+  std::vector<i32> w;
   for (i32 item = 1; item <= noend; ++item) {
     binmodel::ConnectivityHead head;
-    const std::string what = "connectivity item " + num(item);
+    auto what = [item] { return "connectivity item " + num(item); };
     r.read(head, what);
-    check_count(r, what + " (" + std::string(head.name.trimmed()) + "): number of branch ends", head.icount, 0,
-                binmodel::kMaxEndsAtLabel);
-    binmodel::ConnectivityList list;
+    if (head.icount < 0 || head.icount > binmodel::kMaxEndsAtLabel)
+      check_count(r, what() + " (" + std::string(head.name.trimmed()) + "): number of branch ends", head.icount, 0,
+                  binmodel::kMaxEndsAtLabel);
     list.count = head.icount;
-    r.read(list, "branch ends of " + what);
+    r.read(list, [&what] { return "branch ends of " + what(); });
     for (i32 e : list.ends)
       if (e == 0 || e < -S.D.NBRAN || e > S.D.NBRAN)
-        r.fail(what + " names branch end " + num(e) + " of a model with " + num(S.D.NBRAN) + " branches");
+        r.fail(what() + " names branch end " + num(e) + " of a model with " + num(S.D.NBRAN) + " branches");
     const i32 fwd = ipos + sv1::chain_item_words(head.icount);
-    std::vector<i32> w = {back, fwd};
-    auto lw = sv1::text_words(head.name);
-    w.insert(w.end(), lw.begin(), lw.end());
+    w.assign({back, fwd});
+    sv1::append_text_words(w, head.name);
     w.push_back(head.icount);
     w.insert(w.end(), list.ends.begin(), list.ends.end());
     glue::putva(ipos, w, kVaSv1);

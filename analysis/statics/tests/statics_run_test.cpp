@@ -568,6 +568,53 @@ TEST_F(StaticsRun, LoadCaseTableShowsTheModulusRatio) {
   EXPECT_NE(l.find("  0.2000E+06" + std::string(9, ' ') + "     137.900"), std::string::npos) << l;
 }
 
+// The branch heading's unit lines and the load-case rows show each branch's own units and case
+// data: branch 1 in inches, branch 2 in millimetres with its pressure in bars, and one case of
+// branch 2 with a ratio of its own (the others as branch 1 gives them).
+TEST_F(StaticsRun, ListingShowsEachBranchsOwnUnitsAndCaseData) {
+  binmodel::Model m = testjob::small_model();
+  auto& u1 = m.branches[0].units;
+  u1.proj = u1.bendr = u1.od = u1.thick = u1.wlen = u1.ulen = "IN";
+  m.branches[0].pieces[0] = testjob::pipe_piece(39.370079f, 0, 0, 4.5f, 0.237f);
+  m.branches[1].load_units.pforce = "BA";
+  m.branches[1].cases[1].rati = 1.0627f;
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  const std::size_t b1 = l.find("D A T A   F O R   B R A N C H     1");
+  const std::size_t b2 = l.find("D A T A   F O R   B R A N C H     2");
+  ASSERT_NE(b1, std::string::npos) << l;
+  ASSERT_NE(b2, std::string::npos) << l;
+  ASSERT_LT(b1, b2);
+  const std::string first = l.substr(b1, b2 - b1), second = l.substr(b2);
+  auto count = [](const std::string& t, const std::string& s) {
+    int n = 0;
+    for (std::size_t at = t.find(s); at != std::string::npos; at = t.find(s, at + 1)) ++n;
+    return n;
+  };
+  struct Expect {
+    const std::string* part;
+    std::string text;
+    int times;
+  } const cases[] = {
+      {&first, "C O - O R D I N A T E S (IN)", 1},
+      {&first, "P R O J E C T I O N S  (IN)", 1},
+      {&first, std::string(16, ' ') + "IN  " + std::string(20, ' ') + "IN  ", 1},
+      {&first, " REFERENCE   (MM/M)  (N/SQMM)  (N/SQMM)  RATIO", 1},
+      {&first, "  0.2000E+06   1.0000     137.900", 3},
+      {&first, "  0.2000E+06   1.0627     137.900", 0},
+      {&second, "C O - O R D I N A T E S (MM)", 1},
+      {&second, "P R O J E C T I O N S  (MM)", 1},
+      {&second, std::string(16, ' ') + "MM  " + std::string(20, ' ') + "MM  ", 1},
+      {&second, " REFERENCE   (MM/M)  (BARS)  (N/SQMM)  RATIO", 1},
+      {&second, "  0.2000E+06   1.0000     137.900", 2},
+      {&second, "  0.2000E+06   1.0627     137.900", 1},
+      {&second, "(IN)", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(count(*c.part, c.text), c.times) << (c.part == &first ? "branch 1: " : "branch 2: ") << c.text;
+}
+
 // A first branch whose load units record is blank (as the hanger selection's dummy start branch
 // has) reads pressure, modulus and allowable stress in the job's default units: for the
 // millimetre-newton system N and MM, factors 1. Branch record 1 at 398, load-case data at 416:

@@ -75,9 +75,10 @@ std::size_t encoded_size(const R& rec) {
   return n.n;
 }
 
-// Stores a record's items from `p` on (encoded_size(rec) bytes).
+// Stores a record's items from `p` on (encoded_size(rec) bytes). All of it inline, so that the
+// position stays in a register from item to item instead of being read back after each store.
 template <class R>
-void encode_to(const R& rec, char* p) {
+[[gnu::flatten]] void encode_to(const R& rec, char* p) {
   ByteStore s{p};
   ItemBytes<ByteStore>(s).item(rec);
 }
@@ -225,10 +226,17 @@ void decode(const std::vector<char>& bytes, R& rec, std::string_view what) {
 
 // Reads a record of fixed size: straight from the bytes when they hold all its items, else
 // through decode, whose error names the record.
+// Loads a record's items from `p` on, which holds all of them. All of it inline, so that the
+// position stays in a register from item to item instead of being read back after each store.
+template <class R>
+[[gnu::flatten]] void load_items(const char* p, R& rec) {
+  ItemLoad(p).item(rec);
+}
+
 template <class R>
 void decode_fixed(const char* p, std::size_t n, R& rec, std::string_view what) {
   if (n < item_bytes<R>()) return decode(p, n, rec, what);
-  ItemLoad(p).item(rec);
+  load_items(p, rec);
 }
 
 }  // namespace fields

@@ -40,6 +40,14 @@ class ModelReader {
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
+  // The same with the record's name made by `what()` only when a message needs it.
+  template <std::invocable W>
+  rt::FixedText<4> read_tag(const W& what) {
+    binmodel::TagOnly t;
+    read(t, what);
+    ind = t.tag;
+    return t.tag;
+  }
   void skip(const std::string& what) { next(what); }
   // Size of the file, for checks of counts before storage is taken.
   std::uintmax_t file_bytes() const { return bytes_; }
@@ -59,7 +67,7 @@ class ModelReader {
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if constexpr (Fixed) {
       if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
-      fields::ItemLoad(buf_.data()).item(rec);
+      fields::load_items(buf_.data(), rec);
     } else {
       try {
         binmodel::decode(buf_, rec, std::string());

@@ -246,7 +246,11 @@ template <class R, std::size_t W>
 std::size_t to_words(const R& rec, std::array<i32, W>& w) {
   const std::size_t n = fields::encoded_size(rec);
   if (n > 4 * W) throw std::logic_error("record of " + std::to_string(n) + " bytes for " + std::to_string(W) + " words");
-  char b[4 * W + 4];  // the encoding may end in a part word, which is dropped
+  if (n % 4 == 0) {   // whole words: stored in place
+    fields::encode_to(rec, reinterpret_cast<char*>(w.data()));
+    return n / 4;
+  }
+  char b[4 * W + 4];  // the encoding ends in a part word, which is dropped
   fields::encode_to(rec, b);
   std::memcpy(w.data(), b, n / 4 * 4);
   return n / 4;
@@ -266,6 +270,20 @@ std::vector<i32> text_words(const rt::FixedText<N>& t) {
   static_assert(N % 4 == 0);
   std::vector<i32> w(N / 4);
   std::memcpy(w.data(), t.data(), N);
+  return w;
+}
+// The words of a text appended to `w`, as text_words gives them.
+template <std::size_t N>
+void append_text_words(std::vector<i32>& w, const rt::FixedText<N>& t) {
+  static_assert(N % 4 == 0);
+  const std::size_t at = w.size();
+  w.resize(at + N / 4);
+  std::memcpy(w.data() + at, t.data(), N);
+}
+// The one word of a 4-character text (a unit name), as text_words gives it.
+inline i32 text_word(const rt::FixedText<4>& t) {
+  i32 w;
+  std::memcpy(&w, t.data(), 4);
   return w;
 }
 
