@@ -1,5 +1,6 @@
 // STATIC: the statics solver's main program.
 #include "glue.hpp"
+#include "rt/system.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
 
@@ -9,6 +10,10 @@ int main() {
   // against 30,900 and 12,000), and the process touches 14 MB less memory, whose first touch
   // costs the kernel more than those transfers.
   rt::set_direct_store_limit(std::size_t{2} << 20);
+  // The phases' arrays (the band and its kept copy, the load and results arrays) come and go
+  // phase after phase: in a heap that keeps what is freed and is backed by huge pages they cost
+  // a few hundred page faults instead of about 6,600 at 110,000 pieces, and fewer TLB misses.
+  rt::reserve_heap(std::size_t{64} << 20);
   statics::Statics S;
   const int status = statics::run(S);
   statics::glue::endva();
