@@ -58,6 +58,54 @@ TEST(Sv1Records, ElementHeadOffsets) {
   EXPECT_FLOAT_EQ(back.siffl.ias, 3.0f);
 }
 
+// The head is stored and loaded in two runs (the integers, then g on): every item, each with a
+// value of its own, lands in its file word, and the item-by-item reader and the whole-head load
+// give back the same items.
+TEST(Sv1Records, ElementHeadRunsHoldEveryItemInFileOrder) {
+  ElementHead e;
+  e.is = 1; e.ipp = 2; e.ippty = 3;
+  e.g = {4.25, -5.5, 6.75};
+  // The 38 four-byte items after g in file order, as the file's words 9 to 46.
+  std::array<i32, 38> tail{};
+  for (int k = 0; k < 38; ++k) tail[static_cast<std::size_t>(k)] = real_word(7.0f + static_cast<float>(k));
+  tail[11] = 18;   // kin
+  tail[12] = 19;   // kfin
+  float* f[] = {&e.a[0], &e.a[1], &e.a[2], &e.at[0], &e.at[1], &e.at[2], &e.odp, &e.thikp, &e.thikr, &e.flen, &e.bendr};
+  for (int k = 0; k < 11; ++k) *f[k] = word_real(tail[static_cast<std::size_t>(k)]);
+  e.kin = 18; e.kfin = 19;
+  Sifs* s[] = {&e.sifin, &e.siffl};
+  for (int j = 0; j < 2; ++j) {
+    float* v[] = {&s[j]->io, &s[j]->ii, &s[j]->it, &s[j]->ia, &s[j]->iis, &s[j]->ios, &s[j]->its, &s[j]->ias};
+    for (int k = 0; k < 8; ++k) *v[k] = word_real(tail[static_cast<std::size_t>(13 + 8 * j + k)]);
+  }
+  for (int k = 0; k < 2; ++k) e.swi[static_cast<std::size_t>(k)] = word_real(tail[static_cast<std::size_t>(29 + k)]);
+  for (int k = 0; k < 2; ++k) e.ff[static_cast<std::size_t>(k)] = word_real(tail[static_cast<std::size_t>(31 + k)]);
+  for (int k = 0; k < 5; ++k) e.dumrd[static_cast<std::size_t>(k)] = word_real(tail[static_cast<std::size_t>(33 + k)]);
+
+  std::array<i32, kElementHeadWords> want{};
+  want[0] = 1; want[1] = 2; want[2] = 3;
+  std::memcpy(&want[3], e.g.data(), 24);
+  std::memcpy(&want[9], tail.data(), sizeof tail);
+
+  std::array<i32, kElementHeadWords> w{};
+  ASSERT_EQ(to_words(e, w), want.size());
+  EXPECT_EQ(w, want);
+  EXPECT_EQ(to_words(e), std::vector<i32>(want.begin(), want.end()));
+
+  ElementHead by_item, whole;
+  from_words(want.data(), want.size(), by_item, "element");
+  fields::decode_fixed(reinterpret_cast<const char*>(want.data()), 4 * want.size(), whole, "element");
+  for (const ElementHead* back : {&by_item, &whole}) {
+    std::array<i32, kElementHeadWords> again{};
+    to_words(*back, again);
+    EXPECT_EQ(again, want);
+    EXPECT_EQ(back->kfin, 19);
+    EXPECT_EQ(back->g[2], 6.75);
+    EXPECT_EQ(back->siffl.ias, 7.0f + 28);
+    EXPECT_EQ(back->dumrd[4], 7.0f + 37);
+  }
+}
+
 // Hand-computed directory: chain of three labels (2, 3 and 1 ends) gives ipos = 23;
 // N = 3 load vectors, B = 2 branches, Q = 1, A = 1, no D, W or tees.
 TEST(Sv1Layout, SmallJobByHand) {

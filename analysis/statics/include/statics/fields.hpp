@@ -23,6 +23,13 @@ namespace fields {
 template <class T, class F>
 concept HasFields = requires(T& t, F& f) { t.fields(f); };
 
+// A record whose items lie in memory as in the file but for padding between runs of them can
+// also list those runs, `f.run(&first_item, bytes)` for each in file order: the stores and loads
+// of whole records below then copy each run at once instead of item by item. The runs must hold
+// exactly the items of `fields`, in its order (the record's tests check them against it).
+template <class T, class F>
+concept HasRuns = requires(T& t, F& f) { t.runs(f); };
+
 // Visits the items of a record in file order and hands each one's bytes to `out.bytes(p, n)`:
 // little-endian without padding.
 template <class Out>
@@ -39,9 +46,11 @@ class ItemBytes {
   // A run of items whose count the reader knows from elsewhere; all of `v` is written.
   template <typename T>
   void seq(const std::vector<T>& v, std::int32_t /*count*/) { for (const T& x : v) item(x); }
+  void run(const void* p, std::size_t n) { out_.bytes(p, n); }
   template <typename T>
   void item(const T& x) {
-    if constexpr (HasFields<T, ItemBytes>) const_cast<T&>(x).fields(*this);
+    if constexpr (HasRuns<T, ItemBytes>) const_cast<T&>(x).runs(*this);
+    else if constexpr (HasFields<T, ItemBytes>) const_cast<T&>(x).fields(*this);
     else (*this)(x);
   }
 
@@ -110,9 +119,11 @@ class ItemLoad {
   void operator()(rt::FixedText<N>& t) { load(t.data(), N); }
   template <typename T, std::size_t N>
   void operator()(std::array<T, N>& a) { for (T& x : a) item(x); }
+  void run(void* p, std::size_t n) { load(p, n); }
   template <typename T>
   void item(T& x) {
-    if constexpr (HasFields<T, ItemLoad>) x.fields(*this);
+    if constexpr (HasRuns<T, ItemLoad>) x.runs(*this);
+    else if constexpr (HasFields<T, ItemLoad>) x.fields(*this);
     else (*this)(x);
   }
 

@@ -12,6 +12,7 @@
 // addresses of the branch directory are stored.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -207,7 +208,13 @@ struct ElementHead {
     f(is); f(ipp); f(ippty); f(g); f(a); f(at); f(odp); f(thikp); f(thikr); f(flen); f(bendr);
     f(kin); f(kfin); f.item(sifin); f.item(siffl); f(swi); f(ff); f(dumrd);
   }
+  // The same items as two runs: the three integers, and from g on the rest back to back (the
+  // padding before g is the only gap). Every piece's head is stored and loaded whole.
+  template <class F> void runs(F& f) { f.run(&is, 12); f.run(&g, 176); }
 };
+static_assert(offsetof(ElementHead, ipp) == 4 && offsetof(ElementHead, ippty) == 8);
+static_assert(offsetof(ElementHead, dumrd) + sizeof(ElementHead::dumrd) - offsetof(ElementHead, g) == 176,
+              "ElementHead's items from g on are not back to back");
 
 // The first 13 words of TPIECE_TYPE (group 13).
 struct TeeRecord {
