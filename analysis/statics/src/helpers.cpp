@@ -75,17 +75,13 @@ void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
 void RETREV2(Statics& S, i32 np, i32 l) {
   double v[18];
   glue::getva(S.D.ADRES2.npos3 + ((np - 1) * S.D.NRHV + l - 1) * 36, reinterpret_cast<i32*>(v), 36, kVaSv2);
-  take_element_loads(S, v);
+  for (int j = 0; j < 6; ++j) S.D.DBL.wpp[static_cast<std::size_t>(j)] = v[j];
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 2; ++i) S.D.DBL.swpp(i, j) = v[6 + (j - 1) * 2 + (i - 1)];
 }
 
 void read_element_loads(i32 npos3, i32 nrhv, i32 np, double* v) {
   glue::getva(npos3 + (np - 1) * nrhv * 36, reinterpret_cast<i32*>(v), 36 * nrhv, kVaSv2);
-}
-
-void take_element_loads(Statics& S, const double v[18]) {
-  for (int j = 0; j < 6; ++j) S.D.DBL.wpp[static_cast<std::size_t>(j)] = v[j];
-  for (int j = 1; j <= 6; ++j)
-    for (int i = 1; i <= 2; ++i) S.D.DBL.swpp(i, j) = v[6 + (j - 1) * 2 + (i - 1)];
 }
 
 void GETRBR(Statics& S, i32 iss, i32& irev) {

@@ -1,6 +1,7 @@
 // Input phase: the model header, load-case names, direction items, connectivity chain, branch
 // order, origin and special flexibilities, and the parameter block of the results file.
 #include <algorithm>
+#include <concepts>
 #include <filesystem>
 
 #include "fmt.hpp"
@@ -24,10 +25,15 @@ namespace {
 
 std::string num(long long v) { return std::to_string(v); }
 
-// Checks a count of the model file against a range; `what` names the record and the count.
-void check_count(const ModelReader& r, const std::string& what, long long v, long long lo, long long hi) {
+// Checks a count of the model file against a range; `what()` names the record and the count,
+// made only for the message.
+template <std::invocable W>
+void check_count(const ModelReader& r, const W& what, long long v, long long lo, long long hi) {
   if (v < lo || v > hi)
-    r.fail(what + " = " + num(v) + " is outside " + num(lo) + " to " + num(hi));
+    r.fail(std::string(what()) + " = " + num(v) + " is outside " + num(lo) + " to " + num(hi));
+}
+void check_count(const ModelReader& r, const std::string& what, long long v, long long lo, long long hi) {
+  check_count(r, [&what]() -> const std::string& { return what; }, v, lo, hi);
 }
 
 // Model-file records are framed by at least two bytes; a count of records or items that the
@@ -46,10 +52,7 @@ void PUTPRM(Statics& S) {
   stored.iscm = sv1::pack_iscm(O.iscm);
   glue::putva(L.iadr1[sv1::kMain], sv1::to_words(stored), kVaSv1);
   std::vector<i32> names;
-  for (i32 k = 1; k <= S.D.NRHV; ++k) {
-    auto w = sv1::text_words(S.A.NAME(k));
-    names.insert(names.end(), w.begin(), w.end());
-  }
+  for (i32 k = 1; k <= S.D.NRHV; ++k) sv1::append_text_words(names, S.A.NAME(k));
   glue::putva(L.iadr1[sv1::kCaseNames], names, kVaSv1);
   const i32 D = O.inod, W = O.inoww;
   if (D >= 1) {
@@ -180,9 +183,9 @@ void READCN(Statics& S, i32 noend) {
     binmodel::ConnectivityHead head;
     auto what = [item] { return "connectivity item " + num(item); };
     r.read(head, what);
-    if (head.icount < 0 || head.icount > binmodel::kMaxEndsAtLabel)
-      check_count(r, what() + " (" + std::string(head.name.trimmed()) + "): number of branch ends", head.icount, 0,
-                  binmodel::kMaxEndsAtLabel);
+    check_count(
+        r, [&] { return what() + " (" + std::string(head.name.trimmed()) + "): number of branch ends"; },
+        head.icount, 0, binmodel::kMaxEndsAtLabel);
     list.count = head.icount;
     r.read(list, [&what] { return "branch ends of " + what(); });
     for (i32 e : list.ends)

@@ -52,6 +52,15 @@ std::int32_t get_le32(const char* p) {
   return v;
 }
 
+// The framing of an unformatted record: a length byte (0 to 127), or 0xFF and a 4-byte length,
+// before the data, and the same after it. Bytes of the framing at each end for a lead byte.
+std::size_t frame_bytes(unsigned char lead) { return lead == 0xFF ? 5 : 1; }
+// Whether the trailer `t` closes a record of n bytes led by `lead`.
+bool trailer_matches(unsigned char lead, std::int64_t n, const char* t) {
+  return lead == 0xFF ? get_le32(t) == n && static_cast<unsigned char>(t[4]) == 0xFF
+                      : static_cast<unsigned char>(t[0]) == lead;
+}
+
 // The record store below the direct units: blocks of up to 64 KB of consecutive records of one
 // unit, each record absent, held as the disk has it (clean), or written and not yet on the disk
 // (dirty). The blocks of all units together stay within a bound (16 MB: on this kind of machine
@@ -244,21 +253,15 @@ struct Unit {
     const std::size_t avail = std::min(buf_len - at, static_cast<std::size_t>(end - pos));
     const char* p = buf.data() + at;
     const auto lead = static_cast<unsigned char>(p[0]);
-    std::size_t head = 1, n = lead;
-    if (lead == 0xFF) {
-      if (avail < 5) return false;
-      const std::int32_t len = get_le32(p + 1);
-      if (len < 0) return false;
-      head = 5;
-      n = static_cast<std::size_t>(len);
-    } else if (lead > 127) {
-      return false;
-    }
-    if (n > avail || head + n + head > avail) return false;  // the trailer is as long as the head
+    if (lead > 127 && lead != 0xFF) return false;
+    const std::size_t head = frame_bytes(lead);
+    if (avail < head) return false;
+    const std::int32_t len = lead == 0xFF ? get_le32(p + 1) : lead;
+    if (len < 0) return false;
+    const auto n = static_cast<std::size_t>(len);
+    if (n > avail || head + n + head > avail) return false;
     const char* t = p + head + n;
-    if (lead == 0xFF ? get_le32(t) != static_cast<std::int32_t>(n) || static_cast<unsigned char>(t[4]) != 0xFF
-                     : static_cast<unsigned char>(t[0]) != lead)
-      return false;
+    if (!trailer_matches(lead, len, t)) return false;
     bytes.assign(p + head, t);
     pos += static_cast<off_t>(head + n + head);
     return true;
@@ -1030,7 +1033,7 @@ bool read_record(int unit, std::vector<char>& bytes) {
   } else {
     throw broken("invalid length byte " + std::to_string(lead));
   }
-  const std::int64_t trailer = lead == 0xFF ? 5 : 1;
+  const auto trailer = static_cast<std::int64_t>(frame_bytes(lead));
   if (n + trailer > static_cast<std::int64_t>(u.end - u.pos))
     throw broken("record of " + std::to_string(n) + " bytes runs past the end of the file");
   bytes.resize(static_cast<std::size_t>(n));
@@ -1038,9 +1041,7 @@ bool read_record(int unit, std::vector<char>& bytes) {
   char t[5];
   if (u.read_bytes(t, static_cast<std::size_t>(trailer)) != static_cast<std::size_t>(trailer))
     throw broken("file ends inside the record");
-  bool ok = lead == 0xFF ? get_le32(t) == n && static_cast<unsigned char>(t[4]) == 0xFF
-                         : static_cast<unsigned char>(t[0]) == lead;
-  if (!ok) {
+  if (!trailer_matches(lead, n, t)) {
     u.pos = start;
     throw broken("trailing length does not match the leading length " + std::to_string(n));
   }

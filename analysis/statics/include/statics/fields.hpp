@@ -235,8 +235,6 @@ void decode(const std::vector<char>& bytes, R& rec, std::string_view what) {
   decode(bytes.data(), bytes.size(), rec, what);
 }
 
-// Reads a record of fixed size: straight from the bytes when they hold all its items, else
-// through decode, whose error names the record.
 // Loads a record's items from `p` on, which holds all of them. All of it inline, so that the
 // position stays in a register from item to item instead of being read back after each store.
 template <class R>
@@ -244,6 +242,8 @@ template <class R>
   ItemLoad(p).item(rec);
 }
 
+// Reads a record of fixed size: straight from the bytes when they hold all its items, else
+// through decode, whose error names the record.
 template <class R>
 void decode_fixed(const char* p, std::size_t n, R& rec, std::string_view what) {
   if (n < item_bytes<R>()) return decode(p, n, rec, what);

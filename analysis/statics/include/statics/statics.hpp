@@ -146,10 +146,9 @@ void pack_flex(const rt::Array<double, 2>& flex, double v[21]);
 void unpack_flex(const double v[21], rt::Array<double, 2>& flex);
 // The element load data of piece np for load vector l (36 words at .SV2 npos3) into DBL.wpp and
 // DBL.swpp; read_element_loads reads those of all NRHV load vectors of the piece into v (18
-// doubles each, one read), and take_element_loads puts one of them into DBL as RETREV2 does.
+// doubles each, one read: wpp, then swpp with its first index fastest, as DBL.swpp).
 void RETREV2(Statics& S, i32 np, i32 l);
 void read_element_loads(i32 npos3, i32 nrhv, i32 np, double* v);
-void take_element_loads(Statics& S, const double v[18]);
 // The signed branch at position ISS of the branch order; BRANDS becomes its directory entry.
 void GETRBR(Statics& S, i32 iss, i32& irev);
 // The element record EL.inp of the branch record at ADRES.ofsold, with its end coordinates.

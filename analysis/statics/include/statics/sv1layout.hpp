@@ -271,21 +271,20 @@ void from_words(const std::vector<i32>& w, R& rec, std::string_view what) {
   from_words(w.data(), w.size(), rec, what);
 }
 
-// Words of a fixed text, four characters per word.
-template <std::size_t N>
-std::vector<i32> text_words(const rt::FixedText<N>& t) {
-  static_assert(N % 4 == 0);
-  std::vector<i32> w(N / 4);
-  std::memcpy(w.data(), t.data(), N);
-  return w;
-}
-// The words of a text appended to `w`, as text_words gives them.
+// The words of a fixed text, four characters per word, appended to `w`.
 template <std::size_t N>
 void append_text_words(std::vector<i32>& w, const rt::FixedText<N>& t) {
   static_assert(N % 4 == 0);
   const std::size_t at = w.size();
   w.resize(at + N / 4);
   std::memcpy(w.data() + at, t.data(), N);
+}
+// Words of a fixed text, four characters per word.
+template <std::size_t N>
+std::vector<i32> text_words(const rt::FixedText<N>& t) {
+  std::vector<i32> w;
+  append_text_words(w, t);
+  return w;
 }
 // The one word of a 4-character text (a unit name), as text_words gives it.
 inline i32 text_word(const rt::FixedText<4>& t) {
