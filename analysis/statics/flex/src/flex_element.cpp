@@ -65,6 +65,7 @@ void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f, bool for
 
 MovedKey moved_key(const Factors& f) { return {f.shf, f.fki, f.fko, f.fkt}; }
 bool same_bits(const MovedKey& a, const MovedKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(const F3& a, const F3& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 // The mitre's pieces, each added to the branch and to the compound record.
 void SETMIT(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
@@ -368,6 +369,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
   F.moved_d_held = false;
+  F.parts_held = false;
   bool took_cold = false;
   // The branch flexibility before this piece has the same bits in this load case as in the one
   // before (all are zero before the first piece).
@@ -418,10 +420,22 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
         flex_after_as_before = true;
         return;
       }
+      // The parts of the sums depend on the load directions of the case besides what the
+      // piece and the branch flexibility before it give (its resultants are formed from them).
+      auto parts_formed = [&] {
+        F.parts_dcwt = c.cv.dcwt;
+        F.parts_dcwin = c.cv.dcwin;
+        F.parts_held = true;
+      };
       if (same && flex_as_before) {
         static constexpr double kNone[21] = {};
         form_element(false);
-        BTFAD_loads(D, first ? kNone : held.data(), e.g, e.swi, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
+        if (F.parts_held && same_bits(F.parts_dcwt, c.cv.dcwt) && same_bits(F.parts_dcwin, c.cv.dcwin)) {
+          BTFAD_factors(D, F.case_sums, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
+        } else {
+          BTFAD_loads(D, first ? kNone : held.data(), e.g, e.swi, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
+          parts_formed();
+        }
         flex_after_as_before = true;
         return;
       }
@@ -431,6 +445,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       }
       form_element(!same);
       BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
+      parts_formed();
       F.moved_key = key;
       F.moved_d_held = true;
     };

@@ -43,11 +43,10 @@ inline constexpr Index6 kPacked = [] {
 }();
 
 // y = ds * x with ds used as a symmetric matrix from its upper triangle, held as Index says.
+// y is a 2 x 6 array (first index fastest).
 template <const Index6& Index>
-[[gnu::always_inline]] inline void sym_times_at(const double* D, const rt::Array<double, 2>& x, int row,
-                                                rt::Array<double, 2>& y) {
+[[gnu::always_inline]] inline void sym_times_at(const double* D, const rt::Array<double, 2>& x, int row, double* Y) {
   const double* X = x.data();
-  double* Y = y.data();
   const double* x_row = X + (row - 1);  // x(row, k) at x_row[2 (k - 1)]
   for (std::size_t i = 0; i < 6; ++i) {
     double s = 0;
@@ -56,7 +55,7 @@ template <const Index6& Index>
   }
 }
 [[gnu::always_inline]] inline void sym_times(const Mat6& ds, const rt::Array<double, 2>& x, int row, rt::Array<double, 2>& y) {
-  sym_times_at<kUpper>(ds.data(), x, row, y);
+  sym_times_at<kUpper>(ds.data(), x, row, y.data());
 }
 
 // The effect of the far-end rotations moved to the origin, for loads I1..I2.
@@ -79,8 +78,7 @@ void scale_def(double* def, const std::array<float, 2>& swi, const CaseValues& c
 }
 
 // Distributed-load resultant of the active loads, weighted by their factors in the case.
-[[gnu::always_inline]] inline double load_sum(const rt::Array<double, 2>& v, int j, const CaseValues& cv, const LoadSet& ls) {
-  const double* V = v.data();
+[[gnu::always_inline]] inline double load_sum(const double* V, int j, const CaseValues& cv, const LoadSet& ls) {
   double s = 0;
   for (i32 I = ls.I1; I <= ls.I2; ++I) s += static_cast<double>(cv.swf[z(I)]) * r26(V, I, j);
   return s;
@@ -670,28 +668,34 @@ void FLXSP(const Mat6& d, double L, Def& def, const F3& A) {
 // Accumulation.
 
 namespace {
-// BTFAD's sums over the active loads; inline, so that a load set known where it is called gives
-// loops of known bounds.
+// BTFAD's parts (ElementSums::defs, dsum) for the active loads; inline, so that a load set known
+// where it is called gives loops of known bounds.
 template <const Index6& Index>
-[[gnu::always_inline]] inline void accumulate_loads(ElementLoads& e, const double* ds, const V3& G,
-                                                    const std::array<float, 2>& swi, const CaseValues& cv,
-                                                    const LoadSet& ls, double* SWS, double* W, ElementSums& sums) {
+[[gnu::always_inline]] inline void form_parts(const ElementLoads& e, const double* ds, const V3& G,
+                                              const std::array<float, 2>& swi, const CaseValues& cv,
+                                              const LoadSet& ls, ElementSums& parts) {
   // The element's end movements, of both loads: those of a load outside I1..I2 are moved and
   // scaled with the others but never summed. Copied whole rather than cleared and copied in part:
   // the clearing's string store cost more than the copy.
   double D[2 * 3 * 6];
   copy_doubles(D, e.def.data(), 36);
-  for (i32 I = ls.I1; I <= ls.I2; ++I) sym_times_at<Index>(ds, e.swpp, I, e.defs);   // sets the row whole
+  for (i32 I = ls.I1; I <= ls.I2; ++I) sym_times_at<Index>(ds, e.swpp, I, parts.defs.data());   // sets the row whole
   shift_def(D, G, ls);
   scale_def(D, swi, cv);
+  for (int j = 1; j <= 6; ++j)
+    for (i32 I = ls.I1; I <= ls.I2; ++I) r26(parts.dsum.data(), I, j) = def_sum(D, I, j);
+}
+
+// BTFAD's sums from its parts, the case's factors and modulus. `sums` may be `parts`: each sum is
+// written after the parts it is formed from are read, and no part is written.
+[[gnu::always_inline]] inline void add_sums(ElementLoads& e, const ElementSums& parts, const CaseValues& cv,
+                                            const LoadSet& ls, double* SWS, double* W, ElementSums& sums) {
   for (int j = 1; j <= 6; ++j) {
-    const double sws = load_sum(e.swpp, j, cv, ls);
+    const double sws = load_sum(e.swpp.data(), j, cv, ls);
     SWS[j - 1] += sws;
-    double dd = 0;
-    for (i32 I = ls.I1; I <= ls.I2; ++I) dd += static_cast<double>(cv.swf[z(I)]) * def_sum(D, I, j);
-    const double wpp = cv.ym * dd;
+    const double wpp = cv.ym * load_sum(parts.dsum.data(), j, cv, ls);
     e.wpp[z(j)] += wpp;
-    const double w = cv.ym * load_sum(e.defs, j, cv, ls);
+    const double w = cv.ym * load_sum(parts.defs.data(), j, cv, ls);
     W[j - 1] += w + e.wpp[z(j)];
     sums.sws[z(j)] = sws;
     sums.wpp[z(j)] = wpp;
@@ -699,18 +703,28 @@ template <const Index6& Index>
   }
 }
 
+// Without distributed loads W takes the element's wpp alone.
+void add_wpp(const ElementLoads& e, double* W) {
+  for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
+}
+
+// Both loads active, the usual case: a load set of known bounds for the loops above.
+inline bool both_loads(const LoadSet& ls) { return ls.I1 == 1 && ls.I2 == 2; }
+constexpr LoadSet kBothLoads{true, 1, 2};
+
 // The element's sums added to the branch, the branch flexibility before it held as Index says.
 template <const Index6& Index>
 void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
                const LoadSet& ls, double* SWS, double* W, ElementSums* sums) {
-  ElementSums own;   // not cleared: accumulate_loads sets all its sums
+  if (!ls.on) return add_wpp(e, W);
+  ElementSums own;   // not cleared: form_parts and add_sums set what they use
   ElementSums& s = sums ? *sums : own;
-  if (!ls.on) {
-    for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
-  } else if (ls.I1 == 1 && ls.I2 == 2) {
-    accumulate_loads<Index>(e, ds, G, swi, cv, LoadSet{true, 1, 2}, SWS, W, s);  // both loads, the usual case
+  if (both_loads(ls)) {
+    form_parts<Index>(e, ds, G, swi, cv, kBothLoads, s);
+    add_sums(e, s, cv, kBothLoads, SWS, W, s);
   } else {
-    accumulate_loads<Index>(e, ds, G, swi, cv, ls, SWS, W, s);
+    form_parts<Index>(e, ds, G, swi, cv, ls, s);
+    add_sums(e, s, cv, ls, SWS, W, s);
   }
 }
 }  // namespace
@@ -731,11 +745,20 @@ void BTFAD_loads(ElementLoads& e, const double flex[21], const V3& G, const std:
   add_loads<kPacked>(e, flex, G, swi, cv, ls, SWS, W, sums);
 }
 
-void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W) {
-  if (!ls.on) {
-    for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
-    return;
+void BTFAD_factors(ElementLoads& e, const ElementSums& parts, const CaseValues& cv, const LoadSet& ls, double* SWS,
+                   double* W, ElementSums* sums) {
+  if (!ls.on) return add_wpp(e, W);
+  ElementSums& s = *sums;
+  if (&s != &parts) {
+    s.defs = parts.defs;
+    s.dsum = parts.dsum;
   }
+  if (both_loads(ls)) add_sums(e, s, cv, kBothLoads, SWS, W, s);
+  else add_sums(e, s, cv, ls, SWS, W, s);
+}
+
+void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W) {
+  if (!ls.on) return add_wpp(e, W);
   for (std::size_t j = 0; j < 6; ++j) {
     SWS[j] += sums.sws[j];
     e.wpp[j] += sums.wpp[j];
@@ -767,9 +790,9 @@ void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<fl
     sym_times(e.ds, e.swpp, I, e.defs);
   }
   for (int j = 1; j <= 6; ++j) {
-    SWS[j - 1] += load_sum(e.swpp, j, cv, ls);
-    W[j - 1] += cv.ym * load_sum(e.defs, j, cv, ls) + e.wpp[z(j)];
-    cd.wpp[z(j)] += cv.ym * load_sum(DEFSC, j, cv, ls) + e.wpp[z(j)];
+    SWS[j - 1] += load_sum(e.swpp.data(), j, cv, ls);
+    W[j - 1] += cv.ym * load_sum(e.defs.data(), j, cv, ls) + e.wpp[z(j)];
+    cd.wpp[z(j)] += cv.ym * load_sum(DEFSC.data(), j, cv, ls) + e.wpp[z(j)];
     for (int r = j; r <= 6; ++r) {
       cd.ds(j, r) += e.d(j, r);
       e.ds(j, r) += e.d(j, r);

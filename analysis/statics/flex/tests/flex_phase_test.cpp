@@ -285,6 +285,33 @@ TEST_F(FlexPhase, WeightInEveryLoadCaseWithItsFactor) {
   }
 }
 
+// The weight along -Y in cases 1 and 2 and along -Z in case 3, of the same factor and modulus:
+// each case's free end and load sum are the cantilever's under its own direction, also where
+// case 3 takes the pieces' flexibilities and the branch flexibility of the cases before it.
+TEST_F(FlexPhase, WeightOfAnotherDirectionInALaterCase) {
+  binmodel::Model m = one_branch({-2, 0, 0}, {0, 0, 0}, 47, 3);
+  with_weight(m);
+  m.h11.items[2].wdir = "-Z";
+  m.branches[0].pieces = {piece(1000, 0, 0), piece(1000, 0, 0)};
+  for (auto& c : m.branches[0].cases) c.reli = 0;
+  run(m);
+  const Tube T;
+  const double L = 2000, w = 0.2, E = 200000;
+  const double tip = w * std::pow(L, 4) / (8 * E * T.I) + w * T.shear(L) * L / (2 * E);
+  const double turn = w * L * L * L / (6 * E * T.I);
+  const auto W = da1(1);
+  for (int k = 0; k < 3; ++k) {
+    const bool z = k == 2;
+    auto at = [&](int j) { return W[static_cast<std::size_t>(6 * k + j - 1)]; };
+    EXPECT_NEAR(at(2), z ? 0.0 : tip, 2e-5 * tip) << k + 1;
+    EXPECT_NEAR(at(3), z ? tip : 0.0, 2e-5 * tip) << k + 1;
+    EXPECT_NEAR(at(5), z ? -turn : 0.0, 1e-5 * turn) << k + 1;
+    EXPECT_NEAR(at(6), z ? 0.0 : turn, 1e-5 * turn) << k + 1;
+    EXPECT_NEAR(F.SWS(2, k + 1), z ? 0.0 : -w * L, 1e-7 * w * L) << k + 1;
+    EXPECT_NEAR(F.SWS(3, k + 1), z ? -w * L : 0.0, 1e-7 * w * L) << k + 1;
+  }
+}
+
 // Load cases 1 and 2 of the same weight and pressure, case 2 with an expansion of 2 mm/m, case 3
 // with half the weight: the pieces of case 2 add the sums of case 1, and case 3 its own. Two
 // straights (and a second branch of two straights after them), and a straight, a bend and a

@@ -107,6 +107,10 @@ struct TALS53 {
   MovedKey moved_key;
   bool moved_d_held = false;
   ElementSums case_sums{};
+  // The load directions of the case whose parts (ElementSums::defs, dsum) case_sums holds, formed
+  // for the current piece with its d and def as they are.
+  F3 parts_dcwt{}, parts_dcwin{};
+  bool parts_held = false;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
   // The load-case values of the current branch, and whether each case's have the bits of the
   // case before's (char for bool).

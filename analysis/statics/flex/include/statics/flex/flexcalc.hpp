@@ -161,9 +161,14 @@ struct COMPEL_DATA_T {
 };
 
 // What BTFAD adds per freedom j: sws[j] to SWS, wpp[j] to the element's wpp, w[j] to W with the
-// element's wpp after it (with distributed loads; without them W takes wpp alone).
+// element's wpp after it (with distributed loads; without them W takes wpp alone). They are formed
+// from the load case's factors swf and modulus ym and from two parts that do not depend on either,
+// (I, j) at (I - 1) + 2 (j - 1) for the active loads I: the branch flexibility before the element
+// times its resultants (defs), and the element's end movements moved to the origin, scaled by its
+// intensities and the load directions and summed over the directions (dsum).
 struct ElementSums {
   std::array<double, 6> sws, wpp, w;
+  std::array<double, 12> defs, dsum;
 };
 
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
@@ -181,6 +186,12 @@ void BTFAD_loads(ElementLoads& e, const double flex[21], const V3& G, const std:
 // load case of the same values that BTFAD added (e.d, e.ds and e.defs as that case left them):
 // the sums that case left added in the same operations, SWS, wpp and W being this case's.
 void BTFAD_again(ElementLoads& e, const ElementSums& sums, const LoadSet& ls, double* SWS, double* W);
+// BTFAD's sums of an element whose parts (defs, dsum) are those `parts` holds: those of a load case
+// whose branch flexibility before the element, element end movements, resultants, intensities and
+// load directions have the bits of this one's; formed with this case's factors and modulus in
+// BTFAD's operations. `sums` may be `parts`.
+void BTFAD_factors(ElementLoads& e, const ElementSums& parts, const CaseValues& cv, const LoadSet& ls, double* SWS,
+                   double* W, ElementSums* sums);
 // Adds one piece with reference point G of a compound element to the branch and to cd.
 void COMPEL(ElementLoads& e, const V3& G, COMPEL_DATA_T& cd, const std::array<float, 2>& swi,
             const CaseValues& cv, const LoadSet& ls, double* SWS, double* W);
