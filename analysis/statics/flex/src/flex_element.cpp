@@ -1,5 +1,6 @@
 // Flexibility phase: the element routine and the kinds of element (straights, bends, mitres,
 // reducers, special and rigid pieces, ASME III Class 1 branch pipes).
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -366,6 +367,13 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
 
   // A straight or bend, formed by `single` below.
   const bool single_piece = !class1_pipe && (type == 1 || type == 2);
+  // A straight of one flexibility for all load cases makes no request of the paged files while
+  // its cases are formed but its flexibility's, in the first case and before its load data:
+  // the load data of all cases, consecutive words, are written together after the last case,
+  // so that the paged file is asked for the same records in the same order. The branch
+  // flexibility before the piece is held (or zero), not read.
+  const bool loads_together = type == 1 && !class1_pipe && !S.D.ADRES2.flxlcd && (first || F.branch_flex_held);
+  if (loads_together) F.piece_loads.resize(18 * static_cast<std::size_t>(N));
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
   F.moved_d_held = false;
@@ -514,7 +522,8 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
                                                      sizeof held) == 0));
     if (flex_after_as_before) held = F.branch_flex[k - 1];
     else pack_flex(D.ds, held.data());
-    STORE2(S, F, 3);
+    if (loads_together) element_load_words(D, F.piece_loads.data() + 18 * k);
+    else STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {
       S.D.NLINE += 10;
       if (S.D.NLINE > 59) S.HEADER();
@@ -527,6 +536,16 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
         S.line(e16("", v, 6));
       }
     }
+  }
+  if (loads_together) {
+    // At most three cases a request: a request of fewer than 128 words covers no page whole, so
+    // that each page is read first as with the request of each case.
+    auto& A2 = S.D.ADRES2;
+    for (i32 done = 0; done < N; done += 3) {
+      const i32 n = std::min<i32>(3, N - done);
+      VIRTUAL_ARRAYS::PUTVA(A2.npos3 + 36 * done, F.piece_loads.data() + 18 * done, 36 * n, kVaSv2);
+    }
+    A2.npos3 += 36 * N;
   }
   F.branch_flex_held = true;
   if (took_cold) F.NRCPULL = 0;

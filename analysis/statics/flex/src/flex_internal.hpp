@@ -13,6 +13,8 @@ inline constexpr int kUnitDa1 = 7;
 // flexibility of each load case (the sum so far) stays in TALS53::branch_flex while the branch
 // is formed and is written once at its end (SETFLX).
 void STORE2(Statics& S, TALS53& F, int kind);
+// The 36 words of the element load data (kind 3) of the current load case into w.
+void element_load_words(const ElementLoads& D, double w[18]);
 
 // Section factors and, for bends and mitres, the flexibility factors of load case ilc; the
 // factors used are written back into the element's record of the results file.

@@ -224,11 +224,15 @@ void STORE2(Statics& S, TALS53& F, int kind) {
     A2.npos2 += 42;
   } else {
     double w[18];
-    for (int j = 0; j < 6; ++j) w[j] = F.DBL.wpp[static_cast<std::size_t>(j)];
-    std::memcpy(w + 6, F.DBL.swpp.data(), 12 * sizeof(double));
+    element_load_words(F.DBL, w);
     VIRTUAL_ARRAYS::PUTVA(A2.npos3, w, 36, kVaSv2);
     A2.npos3 += 36;
   }
+}
+
+void element_load_words(const ElementLoads& D, double w[18]) {
+  for (int j = 0; j < 6; ++j) w[j] = D.wpp[static_cast<std::size_t>(j)];
+  std::memcpy(w + 6, D.swpp.data(), 12 * sizeof(double));
 }
 
 LoadSet load_set(const Statics& S) { return {S.I.IUFLAG != 0, S.I.I1, S.I.I2}; }

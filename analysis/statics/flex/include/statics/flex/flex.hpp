@@ -111,6 +111,8 @@ struct TALS53 {
   // for the current piece with its d and def as they are.
   F3 parts_dcwt{}, parts_dcwin{};
   bool parts_held = false;
+  // The element load data of the current straight's load cases, 18 doubles a case (FLX5A).
+  std::vector<double> piece_loads;
   std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
   // The load-case values of the current branch, and whether each case's have the bits of the
   // case before's (char for bool).
