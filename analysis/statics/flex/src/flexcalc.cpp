@@ -686,6 +686,49 @@ template <const Index6& Index>
     for (i32 I = ls.I1; I <= ls.I2; ++I) r26(parts.dsum.data(), I, j) = def_sum(D, I, j);
 }
 
+// form_parts for both loads at once: the two loads' values of an end movement, a resultant or a
+// part lie side by side (first index fastest), and each pair is formed in the operations and
+// order of the element-wise form, one load a lane.
+using Pair = double __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline Pair pair_at(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void put_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline Pair both(double x) { return Pair{x, x}; }
+
+template <const Index6& Index>
+[[gnu::always_inline]] inline void form_parts_both(const ElementLoads& e, const double* ds, const V3& G,
+                                                   const std::array<float, 2>& swi, const CaseValues& cv,
+                                                   ElementSums& parts) {
+  const double* sw = e.swpp.data();
+  Pair x[6];   // resultant k of both loads
+  for (int k = 0; k < 6; ++k) x[k] = pair_at(sw + 2 * k);
+  for (std::size_t i = 0; i < 6; ++i) {
+    Pair s = both(0.0);
+    for (std::size_t k = 0; k < 6; ++k) s += both(ds[Index[i][k]]) * x[k];
+    put_pair(parts.defs.data() + 2 * i, s);
+  }
+  const double* def = e.def.data();
+  const Pair X = both(G[0]), Y = both(G[1]), Zc = both(G[2]);
+  Pair sum[6];
+  for (int k = 0; k < 3; ++k) {
+    Pair D[6];   // end movement j of both loads under a unit load along k
+    for (int j = 0; j < 6; ++j) D[j] = pair_at(def + 2 * k + 6 * j);
+    D[0] += Y * D[5] - Zc * D[4];
+    D[1] += Zc * D[3] - X * D[5];
+    D[2] += X * D[4] - Y * D[3];
+    const std::size_t c = static_cast<std::size_t>(k);
+    const Pair f = {static_cast<double>(swi[0]) * cv.dcwt[c], static_cast<double>(cv.dcwin[c]) * swi[1]};
+    for (int j = 0; j < 6; ++j) {
+      D[j] *= f;
+      sum[j] = k == 0 ? D[j] : sum[j] + D[j];
+    }
+  }
+  for (int j = 0; j < 6; ++j) put_pair(parts.dsum.data() + 2 * j, sum[j]);
+}
+
 // BTFAD's sums from its parts, the case's factors and modulus. `sums` may be `parts`: each sum is
 // written after the parts it is formed from are read, and no part is written.
 [[gnu::always_inline]] inline void add_sums(ElementLoads& e, const ElementSums& parts, const CaseValues& cv,
@@ -720,7 +763,7 @@ void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<
   ElementSums own;   // not cleared: form_parts and add_sums set what they use
   ElementSums& s = sums ? *sums : own;
   if (both_loads(ls)) {
-    form_parts<Index>(e, ds, G, swi, cv, kBothLoads, s);
+    form_parts_both<Index>(e, ds, G, swi, cv, s);
     add_sums(e, s, cv, kBothLoads, SWS, W, s);
   } else {
     form_parts<Index>(e, ds, G, swi, cv, ls, s);
