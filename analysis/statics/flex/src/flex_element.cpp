@@ -1,7 +1,9 @@
 // Flexibility phase: the element routine and the kinds of element (straights, bends, mitres,
 // reducers, special and rigid pieces, ASME III Class 1 branch pipes).
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "flex_internal.hpp"
@@ -65,8 +67,21 @@ void SETBND(Statics& S, TALS53& F, const CaseRefs& c, const Factors& f, bool for
 }
 
 MovedKey moved_key(const Factors& f) { return {f.shf, f.fki, f.fko, f.fkt}; }
-bool same_bits(const MovedKey& a, const MovedKey& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool same_bits(const F3& a, const F3& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
+// Compared value by value, not by a copy of the bytes: the key is made just before, and a wider
+// read of values just stored one by one waits until they have reached the cache.
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool same_bits(const MovedKey& a, const MovedKey& b) {
+  return same_bits(a.shf.dfac, b.shf.dfac) && same_bits(a.shf.bfac, b.shf.bfac) && same_bits(a.shf.sfac, b.shf.sfac) &&
+         same_bits(a.shf.tfac, b.shf.tfac) && same_bits(a.fki, b.fki) && same_bits(a.fko, b.fko) &&
+         same_bits(a.fkt, b.fkt);
+}
+bool same_bits(const F3& a, const F3& b) {
+  return same_bits(a[0], b[0]) && same_bits(a[1], b[1]) && same_bits(a[2], b[2]);
+}
+bool same_bits(const ShapeInput& a, const ShapeInput& b) {
+  return same_bits(a.rp, b.rp) && same_bits(a.area, b.area) && same_bits(a.fi, b.fi) && same_bits(a.thikp, b.thikp) &&
+         same_bits(a.fmu, b.fmu);
+}
 
 // The mitre's pieces, each added to the branch and to the compound record.
 void SETMIT(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
@@ -285,7 +300,7 @@ Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
   // The section factors and the factors of the rules depend on their inputs alone: inputs of the
   // bits of the last call's give its results (a section without wall stopped that call).
   const ShapeInput si{F.X.rp, F.X.area, F.X.fi, e.thikp, S.D.OVLA.fmu};
-  if (F.shape_held && std::memcmp(&si, &F.shape_in, sizeof si) == 0) {
+  if (F.shape_held && same_bits(si, F.shape_in)) {
     r.shf = F.shape_out;
   } else {
     if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
@@ -393,7 +408,6 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // (as_before) what it added (see `single`).
     const bool flex_as_before = ds_as_before && single_piece;
     const bool as_before = flex_as_before && F.values_as_before[k];
-    D.wpp.fill(0);
     if (!as_before) D.swpp.fill(0);
     if (!single_piece) D.def.fill(0);
     Cold cold{};
@@ -402,7 +416,18 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       for (int i = 1; i <= 3; ++i) cold[static_cast<std::size_t>(i - 1)] = S.A.CP(i, ilc) * sign;
       took_cold = true;
     }
-    for (std::size_t i = 0; i < 3; ++i) D.wpp[i] = cold[i];
+    // The piece's displacement: the cold pull, and but for a mitre's or a Class 1 branch pipe's
+    // (whose parts carry their own) its expansion along its axis. Formed whole before it is
+    // stored, so that no part of it is read back from the stores of its parts.
+    {
+      std::array<double, 6> wpp{cold[0], cold[1], cold[2], 0.0, 0.0, 0.0};
+      if (!class1_pipe && type != 6) {
+        const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
+        const double FR = S.A.REL(ilc) * L;
+        for (std::size_t i = 0; i < 3; ++i) wpp[i] += e.a[i] * FR;
+      }
+      D.wpp = wpp;
+    }
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     auto branch_before = [&] {
       if (first) D.ds.fill(0);
@@ -461,11 +486,6 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     if (class1_pipe) {
       CLS1BR(S, F, c, cold);
     } else {
-      if (type != 6) {
-        const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
-        const double FR = S.A.REL(ilc) * L;
-        for (std::size_t i = 0; i < 3; ++i) D.wpp[i] += e.a[i] * FR;
-      }
       switch (type) {
         case 1: {
           Factors f;
