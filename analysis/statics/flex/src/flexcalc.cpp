@@ -746,14 +746,38 @@ template <const Index6& Index>
   }
 }
 
+// add_sums for both loads, two freedoms at a time in vector lanes, one freedom a lane: each sum
+// in the operations and order of the element-wise form.
+[[gnu::always_inline]] inline void add_sums_both(ElementLoads& e, const ElementSums& parts, const CaseValues& cv,
+                                                 double* SWS, double* W, ElementSums& sums) {
+  using Mask = long long __attribute__((vector_size(16)));
+  const Pair f1 = both(static_cast<double>(cv.swf[0])), f2 = both(static_cast<double>(cv.swf[1])), ym = both(cv.ym);
+  // The sum over both loads of freedoms j and j + 1 of a 2 x 6 array.
+  auto load_sums = [&](const double* v, int j) {
+    const Pair a = pair_at(v + 2 * j), b = pair_at(v + 2 * j + 2);
+    return (both(0.0) + f1 * __builtin_shuffle(a, b, Mask{0, 2})) + f2 * __builtin_shuffle(a, b, Mask{1, 3});
+  };
+  for (int j = 0; j < 6; j += 2) {
+    const Pair sws = load_sums(e.swpp.data(), j);
+    put_pair(SWS + j, pair_at(SWS + j) + sws);
+    const Pair wpp = ym * load_sums(parts.dsum.data(), j);
+    const Pair ewpp = pair_at(e.wpp.data() + j) + wpp;
+    put_pair(e.wpp.data() + j, ewpp);
+    const Pair w = ym * load_sums(parts.defs.data(), j);
+    put_pair(W + j, pair_at(W + j) + (w + ewpp));
+    put_pair(sums.sws.data() + j, sws);
+    put_pair(sums.wpp.data() + j, wpp);
+    put_pair(sums.w.data() + j, w);
+  }
+}
+
 // Without distributed loads W takes the element's wpp alone.
 void add_wpp(const ElementLoads& e, double* W) {
   for (int j = 0; j < 6; ++j) W[j] += e.wpp[static_cast<std::size_t>(j)];
 }
 
-// Both loads active, the usual case: a load set of known bounds for the loops above.
+// Both loads active, the usual case, formed in vector lanes above.
 inline bool both_loads(const LoadSet& ls) { return ls.I1 == 1 && ls.I2 == 2; }
-constexpr LoadSet kBothLoads{true, 1, 2};
 
 // The element's sums added to the branch, the branch flexibility before it held as Index says.
 template <const Index6& Index>
@@ -764,7 +788,7 @@ void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<
   ElementSums& s = sums ? *sums : own;
   if (both_loads(ls)) {
     form_parts_both<Index>(e, ds, G, swi, cv, s);
-    add_sums(e, s, cv, kBothLoads, SWS, W, s);
+    add_sums_both(e, s, cv, SWS, W, s);
   } else {
     form_parts<Index>(e, ds, G, swi, cv, ls, s);
     add_sums(e, s, cv, ls, SWS, W, s);
@@ -796,7 +820,7 @@ void BTFAD_factors(ElementLoads& e, const ElementSums& parts, const CaseValues& 
     s.defs = parts.defs;
     s.dsum = parts.dsum;
   }
-  if (both_loads(ls)) add_sums(e, s, cv, kBothLoads, SWS, W, s);
+  if (both_loads(ls)) add_sums_both(e, s, cv, SWS, W, s);
   else add_sums(e, s, cv, ls, SWS, W, s);
 }
 
