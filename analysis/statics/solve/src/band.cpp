@@ -68,29 +68,80 @@ void BandMatrix::solve(std::vector<double>& x) const {
   }
 }
 
-RefineResult refine(const std::function<std::span<const double>(i32)>& rows, const BandMatrix& fac,
-                    const std::vector<double>& b, std::vector<double>& x, std::vector<double>& res, double tol,
-                    int max_cycles) {
+namespace {
+
+// The residual's sums of rows j0 .. j0 + R - 1 side by side (x, b and res of row j at j - 1): R chains
+// that do not wait on each other, each adding its row's terms in the order `residual` gives. The
+// band is at least R wide, so each row takes every column of the rows' own block.
+template <int R>
+[[gnu::always_inline]] inline void residual_rows(const double* a, const i32* mposa, i32 n, i32 m, i32 j0,
+                                                 const double* x, const double* b, double* res) {
+  long double s[R];
+  for (int r = 0; r < R; ++r) s[r] = 0.0L;
+  // Columns left of the rows: coefficient (c, j0 + r) lies in stored row c, and row j0 + r takes
+  // it while j0 + r - c < m; from column j0 + R - m on every row does.
+  i32 c = std::max(1, j0 - m + 1);
+  for (; c < j0 + R - m; ++c) {
+    const double* p = a + mposa[c] + (j0 - c);
+    const long double xc = x[c - 1];
+    for (int r = 0; r < R; ++r)
+      if (j0 + r - c < m) s[r] += static_cast<long double>(p[r]) * xc;
+  }
+  for (; c < j0; ++c) {
+    const double* p = a + mposa[c] + (j0 - c);
+    const long double xc = x[c - 1];
+    for (int r = 0; r < R; ++r) s[r] += static_cast<long double>(p[r]) * xc;
+  }
+  // The rows' own columns.
+  for (int cc = 0; cc < R; ++cc) {
+    const i32 col = j0 + cc;
+    for (int r = 0; r < R; ++r) {
+      const i32 j = j0 + r;
+      if (cc < r)
+        s[r] += static_cast<long double>(a[mposa[col] + (j - col)]) * static_cast<long double>(x[col - 1]);
+      else if (cc == r)
+        s[r] = s[r] + (static_cast<long double>(a[mposa[j]]) * x[j - 1] - b[j - 1]);
+      else
+        s[r] += static_cast<long double>(a[mposa[j] + (col - j)]) * x[col - 1];
+    }
+  }
+  // Columns right of the rows: coefficient (j0 + r, c) at q[r][c - j0] in stored row j0 + r,
+  // taken while c - (j0 + r) < m and c <= n; up to column j0 + m - 1 by every row.
+  const double* q[R];
+  for (int r = 0; r < R; ++r) q[r] = a + mposa[j0 + r] - r;
+  const i32 every = std::min(n, j0 + m - 1), last = std::min(n, j0 + R - 1 + m - 1);
+  for (c = j0 + R; c <= every; ++c)
+    for (int r = 0; r < R; ++r) s[r] += static_cast<long double>(q[r][c - j0]) * x[c - 1];
+  for (; c <= last; ++c)
+    for (int r = 0; r < R; ++r)
+      if (c - (j0 + r) < m) s[r] += static_cast<long double>(q[r][c - j0]) * x[c - 1];
+  for (int r = 0; r < R; ++r) res[j0 + r - 1] = static_cast<double>(s[r]);
+}
+
+}  // namespace
+
+void residual(std::span<const double> rows, const BandMatrix& layout, const std::vector<double>& b,
+              const std::vector<double>& x, std::vector<double>& res) {
+  const i32 n = layout.order(), m = layout.bandwidth();
+  res.resize(static_cast<std::size_t>(n));
+  if (n == 0) return;
+  const double* a = rows.data();
+  const i32* mposa = layout.mposa().data();
+  constexpr int kRows = 4;  // four chains hide the additions' latency; x87 holds them and two terms
+  i32 j0 = 1;
+  if (m >= kRows)
+    for (; j0 + kRows - 1 <= n; j0 += kRows) residual_rows<kRows>(a, mposa, n, m, j0, x.data(), b.data(), res.data());
+  for (; j0 <= n; ++j0) residual_rows<1>(a, mposa, n, m, j0, x.data(), b.data(), res.data());
+}
+
+RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
+                    std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles) {
   const i32 n = fac.order();
   RefineResult r;
   r.row_ok.assign(static_cast<std::size_t>(n), 1);
   res.assign(static_cast<std::size_t>(n), 0.0);
-  std::vector<long double> acc(static_cast<std::size_t>(n));
   for (int cycle = 1; cycle <= max_cycles; ++cycle) {
-    std::fill(acc.begin(), acc.end(), 0.0L);
-    for (i32 u = 1; u <= n; ++u) {
-      const auto a = rows(u);
-      const std::size_t iu = static_cast<std::size_t>(u - 1);
-      // Row u's own sum is kept in a register through the row (the other rows' sums lie past it).
-      long double own = acc[iu] + (static_cast<long double>(a[0]) * x[iu] - b[iu]);
-      const double xu = x[iu];
-      for (std::size_t k = 1; k < a.size(); ++k) {
-        own += static_cast<long double>(a[k]) * x[iu + k];
-        acc[iu + k] += static_cast<long double>(a[k]) * xu;
-      }
-      acc[iu] = own;
-    }
-    for (i32 i = 0; i < n; ++i) res[static_cast<std::size_t>(i)] = static_cast<double>(acc[static_cast<std::size_t>(i)]);
+    residual(rows, fac, b, x, res);
     fac.solve(res);
     r.cycles = cycle;
     r.converged = true;

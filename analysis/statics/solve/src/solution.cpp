@@ -269,12 +269,8 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
   double tol = 0.0002;
   if (D.IUNO == 1) tol *= 0.01;
   if (D.IUNO == 3) tol *= 0.1;
-  // The assembled rows as MATRIX kept them, in the factor's layout (row u from MPOSA(u)).
-  const std::vector<i32>& mposa = SA.A.mposa();
-  auto row_of = [&](i32 u) -> std::span<const double> {
-    return {SA.assembled.data() + mposa[static_cast<std::size_t>(u)], static_cast<std::size_t>(SA.A.row_length(u))};
-  };
-  const RefineResult rr = refine(row_of, SA.A, SA.B, SA.X, SA.RES, tol);
+  // The assembled rows as MATRIX kept them, in the factor's layout.
+  const RefineResult rr = refine(SA.assembled, SA.A, SA.B, SA.X, SA.RES, tol);
   for (double x : SA.X)
     if (!std::isfinite(x)) singular(L, 1);
   if (!rr.converged || D.OVLA.imin == 1) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "statics/solve/band.hpp"
 #include "statics/solve/paths.hpp"
@@ -182,7 +184,7 @@ TEST(Band, SolvesATridiagonalSystem) {
   a.solve(x);
   for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
   x[2] += 1e-3;   // a perturbed start is refined back
-  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-10);
+  const RefineResult r = refine(orig.coefficients(), a, b, x, res, 1e-10);
   EXPECT_TRUE(r.converged);
   for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
 }
@@ -220,9 +222,83 @@ TEST(Band, UnconvergedRowsAreReported) {
   const BandMatrix orig = a;
   a.factor();
   std::vector<double> b{1.0, 0.0}, x{0.0, 0.0}, res;
-  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-30, 1);
+  const RefineResult r = refine(orig.coefficients(), a, b, x, res, 1e-30, 1);
   EXPECT_EQ(r.cycles, 1);
   EXPECT_FALSE(r.converged);
+}
+
+TEST(Band, ResidualSumsEachRowInColumnOrderInExtendedPrecision) {
+  // Row 2 of a tridiagonal system of order 3 takes a(1,2) x1 = 1, then a(2,2) x2 - b2 = d, then
+  // a(2,3) x3 = -1. With d = 2^-60 the sum is d exactly (in double precision 1 + d would be 1);
+  // with d = 3 2^-66 it is 0 (1 + d rounds to 1), where the opposite order would give 2^-64.
+  for (const double d : {std::ldexp(1.0, -60), 3 * std::ldexp(1.0, -66)}) {
+    BandMatrix a(3, 2);
+    a.at(1, 1) = a.at(2, 2) = a.at(3, 3) = 1.0;
+    a.at(1, 2) = 1.0;
+    a.at(2, 3) = -1.0;
+    const std::vector<double> x{1.0, 0.0, 1.0}, b{0.0, -d, 0.0};
+    std::vector<double> res;
+    residual(a.coefficients(), a, b, x, res);
+    ASSERT_EQ(res.size(), 3u);
+    EXPECT_EQ(res[0], 1.0);
+    EXPECT_EQ(res[1], d == std::ldexp(1.0, -60) ? d : 0.0) << d;
+    EXPECT_EQ(res[2], 1.0);
+  }
+}
+
+TEST(Band, ResidualOfEveryShapeIsEachRowsSumInColumnOrder) {
+  // Orders and bandwidths about the four rows the residual takes together: fewer rows than four,
+  // a band narrower than four, a band as wide as the order, and every remainder of rows.
+  struct Shape {
+    i32 n, m;
+  };
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return seed >> 11;
+  };
+  // Values of both signs over three decades, every fifth coefficient zero; b is A x summed in
+  // double precision, so that the residual is what is left of the cancellation and the order of
+  // the additions shows in its bits.
+  auto value = [&] {
+    const std::uint64_t r = next();
+    if (r % 5 == 0) return 0.0;
+    return ((r & 1) ? -1.0 : 1.0) * std::ldexp(1.0 + static_cast<double>(r % 1000003) / 1000003.0, static_cast<int>(r % 11) - 5);
+  };
+  bool order_shows = false;
+  for (const Shape sh : {Shape{1, 1}, Shape{2, 2}, Shape{3, 1}, Shape{3, 3}, Shape{5, 2}, Shape{6, 3}, Shape{4, 4},
+                         Shape{7, 4}, Shape{8, 5}, Shape{9, 9}, Shape{10, 6}, Shape{13, 4}, Shape{41, 18}, Shape{50, 7}}) {
+    BandMatrix a(sh.n, sh.m);
+    for (i32 i = 1; i <= sh.n; ++i)
+      for (i32 j = i; j < i + a.row_length(i); ++j) a.at(i, j) = value();
+    std::vector<double> x(static_cast<std::size_t>(sh.n)), b(x.size()), res;
+    for (auto& v : x) v = value();
+    const i32 m = a.bandwidth();
+    for (i32 j = 1; j <= sh.n; ++j) {
+      double ax = 0;
+      for (i32 c = std::min(sh.n, j + m - 1); c >= std::max(1, j - m + 1); --c)
+        ax += (c < j ? a.at(c, j) : a.at(j, c)) * x[static_cast<std::size_t>(c - 1)];
+      b[static_cast<std::size_t>(j - 1)] = ax;
+    }
+    residual(a.coefficients(), a, b, x, res);
+    ASSERT_EQ(res.size(), x.size());
+    for (i32 j = 1; j <= sh.n; ++j) {
+      auto term = [&](i32 c) {
+        const std::size_t k = static_cast<std::size_t>(c - 1);
+        if (c == j) return static_cast<long double>(a.at(j, j)) * x[k] - b[k];
+        return static_cast<long double>(c < j ? a.at(c, j) : a.at(j, c)) * static_cast<long double>(x[k]);
+      };
+      const i32 lo = std::max(1, j - m + 1), hi = std::min(sh.n, j + m - 1);
+      long double up = 0.0L, down = 0.0L;
+      for (i32 c = lo; c <= hi; ++c) up += term(c);
+      for (i32 c = hi; c >= lo; --c) down += term(c);
+      const double want = static_cast<double>(up);
+      EXPECT_EQ(std::memcmp(&res[static_cast<std::size_t>(j - 1)], &want, sizeof want), 0)
+          << "order " << sh.n << ", band " << sh.m << ", row " << j << ": " << res[static_cast<std::size_t>(j - 1)] << " against " << want;
+      if (static_cast<double>(down) != want) order_shows = true;
+    }
+  }
+  EXPECT_TRUE(order_shows) << "the values do not tell one order of the additions from another";
 }
 
 // ---- non-linear transitions --------------------------------------------------------------------

@@ -5,7 +5,6 @@
 // after another; MPOSA(i) is the 0-based position of row i's diagonal.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -66,7 +65,13 @@ class BandMatrix {
   std::vector<double> a_;
 };
 
-// Iterative refinement. `rows(u)` gives row u of the assembled (unfactored) system; `fac` is its
+// The residual A x - b of the assembled (unfactored) system `rows`, stored in the layout of
+// `layout` (row u from layout.mposa()[u]), into res. Row j's sum is formed in extended precision
+// from 0, its terms in increasing column, the diagonal's as a(j, j) x(j) - b(j), then rounded.
+void residual(std::span<const double> rows, const BandMatrix& layout, const std::vector<double>& b,
+              const std::vector<double>& x, std::vector<double>& res);
+
+// Iterative refinement. `rows` is the assembled (unfactored) system in the layout of `fac`, its
 // factor. Up to `max_cycles` cycles; returns the cycles run; `res` holds the last correction;
 // `converged` tells whether every row met the test |res| < tol or 10000 |res| <= |x|.
 struct RefineResult {
@@ -74,8 +79,7 @@ struct RefineResult {
   bool converged = true;
   std::vector<char> row_ok;   // per row (0-based)
 };
-RefineResult refine(const std::function<std::span<const double>(i32)>& rows, const BandMatrix& fac,
-                    const std::vector<double>& b, std::vector<double>& x, std::vector<double>& res, double tol,
-                    int max_cycles = 8);
+RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
+                    std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles = 8);
 
 }  // namespace statics::solve
