@@ -60,11 +60,33 @@ void BandMatrix::solve(std::vector<double>& x) const {
     for (i32 k = 2; k <= len; ++k) X(i + k - 1) -= f * at(i, i + k - 1);
   }
   X(n) = X(n) / at(n, n);
+  // Each row's sum is one chain of subtractions, the row after it waiting for its result, so the
+  // chain's length is the solution's time. A zero coefficient's term is a zero (of either sign)
+  // while the unknowns before are finite, and taking a zero from a sum that is not -0 leaves it as
+  // it is; a sum started from a nonzero X(i) is never -0 (an exact cancellation gives +0). Such rows
+  // leave their zero terms out, found beforehand apart from the chain; the others take every term.
+  std::vector<i32> nonzero(static_cast<std::size_t>(std::max(m_, 1)));
+  bool finite = std::isfinite(X(n));
   for (i32 i = n - 1; i >= 1; --i) {
-    long double sum = X(i);
+    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
+    const double* xi = &X(i);  // xi[k] is X(i + k)
     const i32 len = row_length(i);
-    for (i32 k = 2; k <= len; ++k) sum -= static_cast<long double>(X(i + k - 1)) * at(i, i + k - 1);
-    X(i) = static_cast<double>(sum / at(i, i));
+    long double sum = X(i);
+    if (finite && std::isfinite(X(i)) && X(i) != 0.0) {
+      std::size_t count = 0;
+      for (i32 k = 1; k < len; ++k) {
+        nonzero[count] = k;
+        count += a[k] != 0.0;
+      }
+      for (std::size_t t = 0; t < count; ++t) {
+        const i32 k = nonzero[t];
+        sum -= static_cast<long double>(xi[k]) * a[k];
+      }
+    } else {
+      for (i32 k = 1; k < len; ++k) sum -= static_cast<long double>(xi[k]) * a[k];
+    }
+    X(i) = static_cast<double>(sum / a[0]);
+    finite = finite && std::isfinite(X(i));
   }
 }
 

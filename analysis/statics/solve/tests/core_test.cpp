@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "statics/solve/band.hpp"
 #include "statics/solve/paths.hpp"
@@ -225,6 +226,33 @@ TEST(Band, UnconvergedRowsAreReported) {
   const RefineResult r = refine(orig.coefficients(), a, b, x, res, 1e-30, 1);
   EXPECT_EQ(r.cycles, 1);
   EXPECT_FALSE(r.converged);
+}
+
+TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
+  // diag(2, 4) with a zero of either sign at (1, 2): x1 = (b1 - x2 a12) / 2. The term x2 a12 is a
+  // zero, which changes the sum only when it is -0 and the sum -0 (giving +0), and is NaN when x2
+  // is infinite.
+  struct Case {
+    double a12, b1, b2, x1;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case c : {Case{0.0, 2.0, 4.0, 1.0}, Case{0.0, -0.0, -4.0, 0.0}, Case{-0.0, -0.0, 4.0, 0.0},
+                       Case{0.0, -0.0, 4.0, -0.0}, Case{0.0, 2.0, inf, std::nan("")}}) {
+    BandMatrix a(2, 2);
+    a.at(1, 1) = 2.0;
+    a.at(1, 2) = c.a12;
+    a.at(2, 2) = 4.0;
+    a.factor();
+    std::vector<double> x{c.b1, c.b2};
+    a.solve(x);
+    if (std::isnan(c.x1)) {
+      EXPECT_TRUE(std::isnan(x[0])) << x[0];
+    } else {
+      EXPECT_EQ(x[0], c.x1) << c.a12 << " " << c.b1 << " " << c.b2;
+      EXPECT_EQ(std::signbit(x[0]), std::signbit(c.x1)) << c.a12 << " " << c.b1 << " " << c.b2;
+    }
+    EXPECT_EQ(x[1], c.b2 / 4.0);
+  }
 }
 
 TEST(Band, ResidualSumsEachRowInColumnOrderInExtendedPrecision) {
