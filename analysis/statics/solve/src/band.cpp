@@ -69,10 +69,20 @@ void BandMatrix::solve(std::vector<double>& x) const {
   const i32 n = n_;
   if (n == 0) return;
   auto X = [&](i32 i) -> double& { return x[static_cast<std::size_t>(i - 1)]; };
+  // The next row's value, which its division waits for, is updated first and kept in a register.
+  double xi = X(1);
   for (i32 i = 1; i <= n - 1; ++i) {
-    const double f = X(i) / at(i, i);
+    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
+    double* xr = &X(i);  // xr[k] is X(i + k)
+    const double f = xi / a[0];
     const i32 len = row_length(i);
-    for (i32 k = 2; k <= len; ++k) X(i + k - 1) -= f * at(i, i + k - 1);
+    if (len < 2) {
+      xi = xr[1];
+      continue;
+    }
+    xi = xr[1] - f * a[1];
+    xr[1] = xi;
+    for (i32 k = 2; k < len; ++k) xr[k] -= f * a[k];
   }
   X(n) = X(n) / at(n, n);
   // Each row's sum is one chain of subtractions, the row after it waiting for its result, so the
