@@ -31,11 +31,19 @@ std::span<double> BandMatrix::row(i32 i) {
   return {a_.data() + mposa_[static_cast<std::size_t>(i)], static_cast<std::size_t>(row_length(i))};
 }
 
-void BandMatrix::factor() {
-  // A pivot that has lost all but this share of the row's own diagonal is taken as zero.
+void BandMatrix::factor() { eliminate(nullptr); }
+
+void BandMatrix::factor(std::vector<double>& keep) {
+  a_.swap(keep);
+  a_.resize(keep.size());  // every row is copied from keep before the elimination reaches it
+  eliminate(keep.data());
+}
+
+void BandMatrix::eliminate(const double* from) {
   constexpr double kPivotFloor = 2 * std::numeric_limits<double>::epsilon();
   std::vector<double> diag(static_cast<std::size_t>(n_) + 1);
-  for (i32 i = 1; i <= n_; ++i) diag[static_cast<std::size_t>(i)] = at(i, i);
+  const double* const a0 = from != nullptr ? from : a_.data();
+  for (i32 i = 1; i <= n_; ++i) diag[static_cast<std::size_t>(i)] = a0[mposa_[static_cast<std::size_t>(i)]];
   // Row i's multipliers first (its nonzero coefficients' columns and -x / d: the step does not
   // change row i), so that the divisions do not wait on the updates, which follow in the same
   // order as before.
@@ -43,7 +51,13 @@ void BandMatrix::factor() {
   std::vector<double> mult(cols.size());
   double* const a = a_.data();
   const i32* const mposa = mposa_.data();
+  i32 copied = from != nullptr ? 0 : n_;  // rows of `from` in place
   for (i32 i = 1; i <= n_; ++i) {
+    // Step i changes rows up to i + m - 1, which come from `from` as it reaches them.
+    for (const i32 last = std::min(n_, i + m_ - 1); copied < last;) {
+      ++copied;
+      std::copy_n(from + mposa[copied], row_length(copied), a + mposa[copied]);
+    }
     const double* const ri = a + mposa[i];
     const double d = ri[0];
     if (!std::isfinite(d) || !(d > 0.0) || d <= kPivotFloor * diag[static_cast<std::size_t>(i)])

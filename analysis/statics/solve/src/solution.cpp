@@ -249,9 +249,6 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       out(S, l);
     }
   }
-  // Kept for the refinement (the factor replaces A); the storage stays from load case to load
-  // case.
-  SA.assembled = A.coefficients();
 }
 
 namespace {
@@ -330,7 +327,7 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       }
     } else {
       try {
-        SA.A.factor();
+        SA.A.factor(SA.assembled);  // the assembled band kept for the refinement
       } catch (const SingularSystem& e) {
         singular(L, e.row());
       }

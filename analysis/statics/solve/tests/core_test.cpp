@@ -228,6 +228,24 @@ TEST(Band, UnconvergedRowsAreReported) {
   EXPECT_FALSE(r.converged);
 }
 
+TEST(Band, FactorKeepingTheBandCopiesEachRowBeforeItsUse) {
+  // A diagonally dominant band with zeros in it, factored in place and factored keeping the band,
+  // whose storage is handed over full of NaNs: the same factor bit for bit, and the band kept.
+  for (const auto& [n, m] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{9, 4}, std::pair{12, 12}, std::pair{30, 7}}) {
+    BandMatrix a(n, m);
+    for (i32 i = 1; i <= n; ++i)
+      for (i32 j = i; j < i + a.row_length(i); ++j) a.at(i, j) = i == j ? 4.0 * m : ((i * 7 + j * 3) % 5 == 0 ? 0.0 : 1.0 / (i + j));
+    const std::vector<double> band = a.coefficients();
+    BandMatrix in_place = a;
+    in_place.factor();
+    std::vector<double> keep(band.size(), std::nan(""));
+    a.factor(keep);
+    EXPECT_EQ(keep, band) << n << " " << m;
+    ASSERT_EQ(a.coefficients().size(), band.size());
+    EXPECT_EQ(std::memcmp(a.coefficients().data(), in_place.coefficients().data(), band.size() * sizeof(double)), 0) << n << " " << m;
+  }
+}
+
 TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
   // diag(2, 4) with a zero of either sign at (1, 2): x1 = (b1 - x2 a12) / 2. The term x2 a12 is a
   // zero, which changes the sum only when it is -0 and the sum -0 (giving +0), and is NaN when x2

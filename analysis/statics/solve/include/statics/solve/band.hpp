@@ -55,11 +55,16 @@ class BandMatrix {
   // SingularSystem when a pivot is not positive (relative to the row's own diagonal) or not
   // finite.
   void factor();
+  // The same, the band as it was left in `keep` (its storage exchanged with the band's, so that
+  // the band is not copied as a whole: each row is copied as the elimination reaches it).
+  void factor(std::vector<double>& keep);
   // With the factor in place: x holds the right-hand side on entry and the solution on return.
   void solve(std::vector<double>& x) const;
 
  private:
   [[noreturn, gnu::noinline, gnu::cold]] static void outside_band(i32 i, i32 j);
+  // The elimination, the band's rows taken from `from` (the layout's) when it is not null.
+  void eliminate(const double* from);
   i32 n_ = 0, m_ = 0;
   std::vector<i32> mposa_;
   std::vector<double> a_;
