@@ -44,11 +44,6 @@ void BandMatrix::eliminate(const double* from) {
   std::vector<double> diag(static_cast<std::size_t>(n_) + 1);
   const double* const a0 = from != nullptr ? from : a_.data();
   for (i32 i = 1; i <= n_; ++i) diag[static_cast<std::size_t>(i)] = a0[mposa_[static_cast<std::size_t>(i)]];
-  // Row i's multipliers first (its nonzero coefficients' columns and -x / d: the step does not
-  // change row i), so that the divisions do not wait on the updates, which follow in the same
-  // order as before.
-  std::vector<i32> cols(static_cast<std::size_t>(std::max(m_, 1)));
-  std::vector<double> mult(cols.size());
   double* const a = a_.data();
   const i32* const mposa = mposa_.data();
   i32 copied = from != nullptr ? 0 : n_;  // rows of `from` in place
@@ -63,17 +58,10 @@ void BandMatrix::eliminate(const double* from) {
     if (!std::isfinite(d) || !(d > 0.0) || d <= kPivotFloor * diag[static_cast<std::size_t>(i)])
       throw SingularSystem(i, "row " + std::to_string(i));
     const i32 s = row_length(i) - 1;
-    std::size_t count = 0;
     for (i32 e = 1; e <= s; ++e) {
       const double x = ri[e];
       if (x == 0.0) continue;
-      cols[count] = e;
-      mult[count] = -x / d;
-      ++count;
-    }
-    for (std::size_t t = 0; t < count; ++t) {
-      const i32 e = cols[t];
-      const double f = mult[t];
+      const double f = -x / d;
       for (i32 p = 1; p <= e; ++p) a[mposa[i + p] + (e - p)] += ri[p] * f;
     }
   }
