@@ -218,6 +218,12 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
             for (int j = 0; j < 6; ++j) v += Fm[i + 6 * j] * vl[j];
             A.add(rk + i, rl, s * v);
           }
+        } else if (A.holds_upper(rk, rl, 6)) {
+          for (int i = 0; i < 6; ++i) {
+            double* const row = A.row_at(rk + i);
+            for (int j = 0; j < 6; ++j)
+              if (rl + j >= rk + i) row[rl + j - (rk + i)] += s * Fm[i + 6 * j];
+          }
         } else {
           for (int i = 0; i < 6; ++i)
             for (int j = 0; j < 6; ++j)

@@ -200,6 +200,33 @@ TEST(Band, StorageFollowsTheRowLengths) {
   EXPECT_THROW(a.add(2, 1, 1.0), std::logic_error);
 }
 
+TEST(Band, BlocksHeldWholeLieWithinTheBand) {
+  // Order 8, bandwidth 4, blocks of 3 by 3 whose coefficients on and above the diagonal are
+  // added: a block said to be held has each of them inside, checked coefficient by coefficient.
+  const BandMatrix a(8, 4);
+  EXPECT_TRUE(a.holds_upper(1, 1, 3));   // the corner: (1, 3) two off the diagonal
+  EXPECT_TRUE(a.holds_upper(2, 3, 3));   // (2, 5): three off, the band's last
+  EXPECT_TRUE(a.holds_upper(6, 6, 3));   // the other corner, up to column 8
+  EXPECT_FALSE(a.holds_upper(2, 4, 3));  // (2, 6): four off
+  EXPECT_FALSE(a.holds_upper(7, 7, 3));  // column 9
+  int held = 0;
+  for (i32 r0 = -1; r0 <= 10; ++r0)
+    for (i32 c0 = -1; c0 <= 10; ++c0) {
+      bool inside = true;
+      for (i32 i = 0; i < 3; ++i)
+        for (i32 j = 0; j < 3; ++j) {
+          const i32 r = r0 + i, c = c0 + j;
+          if (c < r) continue;
+          if (r < 1 || c > 8 || c - r >= 4) inside = false;
+        }
+      if (a.holds_upper(r0, c0, 3)) {
+        ++held;
+        EXPECT_TRUE(inside) << r0 << " " << c0;
+      }
+    }
+  EXPECT_GT(held, 0);
+}
+
 TEST(Band, ZeroOrNegativePivotIsRejected) {
   struct Case {
     double a11, a12, a22;
