@@ -23,8 +23,8 @@ inline std::int32_t& page_file(int p) { return *word(4 * p - 1); }
 inline std::int32_t& slot(int h) { return *word(4 * (h + 1)); }  // hash slot of hash value h
 inline std::int32_t* page_words(int p) { return word(BLKLEN + (p - 1) * PAGESIZE + 1); }
 inline bool holds(int p, int rec, int fil) { return page_rec(p) == rec && page_file(p) == fil; }
-// Division by NOPAGE and NOPAGE + 1 on every request, done by multiplication with a
-// precomputed reciprocal (exact for all 32-bit numerators: Lemire, Kaser and Kurz 2019).
+// The remainder by NOPAGE on every request, done by multiplication with a precomputed
+// reciprocal (exact for all 32-bit numerators: Lemire, Kaser and Kurz 2019).
 struct FastDivisor {
   std::uint64_t m = 0;
   std::uint32_t d = 1;
@@ -32,22 +32,29 @@ struct FastDivisor {
     d = divisor;
     m = UINT64_C(0xFFFFFFFFFFFFFFFF) / divisor + 1;
   }
-  std::uint32_t div(std::uint32_t n) const {
-    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(m) * n) >> 64);
-  }
   std::uint32_t mod(std::uint32_t n) const {
     std::uint64_t low = m * n;
     return static_cast<std::uint32_t>((static_cast<unsigned __int128>(low) * d) >> 64);
   }
 };
-FastDivisor g_by_pages, g_by_slot;  // NOPAGE, NOPAGE + 1
+FastDivisor g_by_pages;  // NOPAGE
 
 inline int hash(int fil, int rec) {
   // fil is 1..9 and rec at most 2^31 / 128 + 1, so the product fits 32 bits unsigned.
   return static_cast<int>(g_by_pages.mod(static_cast<std::uint32_t>(fil) * static_cast<std::uint32_t>(rec)));
 }
-inline int slot_first(std::int32_t S) { return static_cast<int>(g_by_slot.mod(static_cast<std::uint32_t>(S))); }
-inline int slot_second(std::int32_t S) { return static_cast<int>(g_by_slot.div(static_cast<std::uint32_t>(S))); }
+
+// The two pages of each hash slot as its word in BUFFER holds them (second (NOPAGE + 1) + first),
+// kept beside it so that a request reads them without the division.
+struct SlotPages {
+  std::int16_t first = 0, second = 0;
+};
+SlotPages g_slot_pages[BUFSIZE / (PAGESIZE + 4)];
+// Slot h names page `first` as its first page and `second` as its second.
+inline void set_slot(int h, int first, int second) {
+  slot(h) = second * (NOPAGE + 1) + first;
+  g_slot_pages[h] = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(second)};
+}
 
 // Which page holds which record, so that the search over all pages (run when both entries
 // of a hash slot miss) costs one lookup. A record is resident in at most one page, so the page
@@ -154,6 +161,7 @@ void attach(int N, int NCH) {
 
 void INIVA(int NBUF) {
   BUFFER.fill(0);
+  std::fill(std::begin(g_slot_pages), std::end(g_slot_pages), SlotPages{});
   g_index.clear();
   TOP.fill(0);
   FILNO.fill(0);
@@ -161,7 +169,6 @@ void INIVA(int NBUF) {
   NOPAGE = std::clamp(NBUF / (PAGESIZE + 4), 1, BUFSIZE / (PAGESIZE + 4));
   BLKLEN = 4 * NOPAGE;
   g_by_pages.set(static_cast<std::uint32_t>(NOPAGE));
-  g_by_slot.set(static_cast<std::uint32_t>(NOPAGE + 1));
   NPOINT = 1;
   REC = CURFIL = INREC = INPOS = 0;
 }
@@ -201,13 +208,14 @@ namespace {
   if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
 }
 
-// make_resident when neither page of slot h (word S, its first page `first`) holds the record.
-[[gnu::noinline]] void make_resident_slow(bool whole, int h, std::int32_t S, int first) {
-  if (first != 0 && slot_second(S) != 0) {
+// make_resident when neither page of slot h (its pages `pages`) holds the record.
+[[gnu::noinline]] void make_resident_slow(bool whole, int h, SlotPages pages) {
+  const int first = pages.first;
+  if (first != 0 && pages.second != 0) {
     // Search of all pages in order for the one that holds the record.
     const int p = g_index.find(CURFIL, REC);
     if (p != 0) {
-      slot(h) = first * (NOPAGE + 1) + p;
+      set_slot(h, p, first);
       return resident_at(p);
     }
   }
@@ -215,7 +223,7 @@ namespace {
   const int p = NPOINT;
   if (page_dirty(p) == 1) RECWVA(page_words(p), page_rec(p), page_file(p));
   if (!whole) RECRVA(p);
-  slot(h) = first * (NOPAGE + 1) + p;
+  set_slot(h, p, first);
   set_page(p, REC, CURFIL);
   page_dirty(p) = 0;
   NPOINT = NPOINT % NOPAGE + 1;
@@ -224,15 +232,16 @@ namespace {
 }
 
 [[gnu::always_inline]] inline void make_resident(bool whole) {
+  // The record made resident last, asked again: its slot names its page (it was found or loaded
+  // there, and only a load changes a slot or a page's record), so the lookup would find that page.
+  if (INREC != 0 && holds(INREC, REC, CURFIL)) return resident_at(INREC);
   const int h = hash(CURFIL, REC);
-  const std::int32_t S = slot(h);
-  const int first = slot_first(S);
-  if (first != 0) {
-    if (holds(first, REC, CURFIL)) return resident_at(first);
-    const int second = slot_second(S);
-    if (second != 0 && holds(second, REC, CURFIL)) return resident_at(second);
+  const SlotPages pages = g_slot_pages[h];
+  if (pages.first != 0) {
+    if (holds(pages.first, REC, CURFIL)) return resident_at(pages.first);
+    if (pages.second != 0 && holds(pages.second, REC, CURFIL)) return resident_at(pages.second);
   }
-  make_resident_slow(whole, h, S, first);
+  make_resident_slow(whole, h, pages);
 }
 
 }  // namespace
@@ -252,8 +261,7 @@ void RECWVA(const std::int32_t* PAGE, int R, int F) {
   if (R > TOP(F) + 1) {
     static const std::int32_t kZeros[PAGESIZE] = {};
     for (int J = TOP(F) + 1; J <= R - 1; ++J) {
-      const std::int32_t S = slot(hash(F, J));
-      const int first = slot_first(S), second = slot_second(S);
+      const auto [first, second] = g_slot_pages[hash(F, J)];
       int p = 0;
       if (first != 0 && holds(first, J, F)) {
         p = first;

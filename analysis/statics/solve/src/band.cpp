@@ -31,21 +31,38 @@ std::span<double> BandMatrix::row(i32 i) {
   return {a_.data() + mposa_[static_cast<std::size_t>(i)], static_cast<std::size_t>(row_length(i))};
 }
 
-void BandMatrix::factor() {
-  // A pivot that has lost all but this share of the row's own diagonal is taken as zero.
+void BandMatrix::factor() { eliminate(nullptr); }
+
+void BandMatrix::factor(std::vector<double>& keep) {
+  a_.swap(keep);
+  a_.resize(keep.size());  // every row is copied from keep before the elimination reaches it
+  eliminate(keep.data());
+}
+
+void BandMatrix::eliminate(const double* from) {
   constexpr double kPivotFloor = 2 * std::numeric_limits<double>::epsilon();
   std::vector<double> diag(static_cast<std::size_t>(n_) + 1);
-  for (i32 i = 1; i <= n_; ++i) diag[static_cast<std::size_t>(i)] = at(i, i);
+  const double* const a0 = from != nullptr ? from : a_.data();
+  for (i32 i = 1; i <= n_; ++i) diag[static_cast<std::size_t>(i)] = a0[mposa_[static_cast<std::size_t>(i)]];
+  double* const a = a_.data();
+  const i32* const mposa = mposa_.data();
+  i32 copied = from != nullptr ? 0 : n_;  // rows of `from` in place
   for (i32 i = 1; i <= n_; ++i) {
-    const double d = at(i, i);
+    // Step i changes rows up to i + m - 1, which come from `from` as it reaches them.
+    for (const i32 last = std::min(n_, i + m_ - 1); copied < last;) {
+      ++copied;
+      std::copy_n(from + mposa[copied], row_length(copied), a + mposa[copied]);
+    }
+    const double* const ri = a + mposa[i];
+    const double d = ri[0];
     if (!std::isfinite(d) || !(d > 0.0) || d <= kPivotFloor * diag[static_cast<std::size_t>(i)])
       throw SingularSystem(i, "row " + std::to_string(i));
     const i32 s = row_length(i) - 1;
     for (i32 e = 1; e <= s; ++e) {
-      const double x = at(i, i + e);
+      const double x = ri[e];
       if (x == 0.0) continue;
       const double f = -x / d;
-      for (i32 p = 1; p <= e; ++p) at(i + p, i + e) += at(i, i + p) * f;
+      for (i32 p = 1; p <= e; ++p) a[mposa[i + p] + (e - p)] += ri[p] * f;
     }
   }
 }
@@ -54,43 +71,126 @@ void BandMatrix::solve(std::vector<double>& x) const {
   const i32 n = n_;
   if (n == 0) return;
   auto X = [&](i32 i) -> double& { return x[static_cast<std::size_t>(i - 1)]; };
+  // The next row's value, which its division waits for, is updated first and kept in a register.
+  double xi = X(1);
   for (i32 i = 1; i <= n - 1; ++i) {
-    const double f = X(i) / at(i, i);
+    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
+    double* xr = &X(i);  // xr[k] is X(i + k)
+    const double f = xi / a[0];
     const i32 len = row_length(i);
-    for (i32 k = 2; k <= len; ++k) X(i + k - 1) -= f * at(i, i + k - 1);
+    if (len < 2) {
+      xi = xr[1];
+      continue;
+    }
+    xi = xr[1] - f * a[1];
+    xr[1] = xi;
+    for (i32 k = 2; k < len; ++k) xr[k] -= f * a[k];
   }
   X(n) = X(n) / at(n, n);
+  // Each row's sum is one chain of subtractions, the row after it waiting for its result, so the
+  // chain's length is the solution's time. A zero coefficient's term is a zero (of either sign)
+  // while the unknowns before are finite, and taking a zero from a sum that is not -0 leaves it as
+  // it is; a sum started from a nonzero X(i) is never -0 (an exact cancellation gives +0). Such rows
+  // leave their zero terms out, found beforehand apart from the chain; the others take every term.
+  std::vector<i32> nonzero(static_cast<std::size_t>(std::max(m_, 1)));
+  bool finite = std::isfinite(X(n));
   for (i32 i = n - 1; i >= 1; --i) {
-    long double sum = X(i);
+    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
+    const double* xi = &X(i);  // xi[k] is X(i + k)
     const i32 len = row_length(i);
-    for (i32 k = 2; k <= len; ++k) sum -= static_cast<long double>(X(i + k - 1)) * at(i, i + k - 1);
-    X(i) = static_cast<double>(sum / at(i, i));
+    long double sum = X(i);
+    if (finite && std::isfinite(X(i)) && X(i) != 0.0) {
+      std::size_t count = 0;
+      for (i32 k = 1; k < len; ++k) {
+        nonzero[count] = k;
+        count += a[k] != 0.0;
+      }
+      for (std::size_t t = 0; t < count; ++t) {
+        const i32 k = nonzero[t];
+        sum -= static_cast<long double>(xi[k]) * a[k];
+      }
+    } else {
+      for (i32 k = 1; k < len; ++k) sum -= static_cast<long double>(xi[k]) * a[k];
+    }
+    X(i) = static_cast<double>(sum / a[0]);
+    finite = finite && std::isfinite(X(i));
   }
 }
 
-RefineResult refine(const std::function<std::span<const double>(i32)>& rows, const BandMatrix& fac,
-                    const std::vector<double>& b, std::vector<double>& x, std::vector<double>& res, double tol,
-                    int max_cycles) {
+namespace {
+
+// The residual's sums of rows j0 .. j0 + R - 1 side by side (x, b and res of row j at j - 1): R chains
+// that do not wait on each other, each adding its row's terms in the order `residual` gives. The
+// band is at least R wide, so each row takes every column of the rows' own block.
+template <int R>
+[[gnu::always_inline]] inline void residual_rows(const double* a, const i32* mposa, i32 n, i32 m, i32 j0,
+                                                 const double* x, const double* b, double* res) {
+  long double s[R];
+  for (int r = 0; r < R; ++r) s[r] = 0.0L;
+  // Columns left of the rows: coefficient (c, j0 + r) lies in stored row c, and row j0 + r takes
+  // it while j0 + r - c < m; from column j0 + R - m on every row does.
+  i32 c = std::max(1, j0 - m + 1);
+  for (; c < j0 + R - m; ++c) {
+    const double* p = a + mposa[c] + (j0 - c);
+    const long double xc = x[c - 1];
+    for (int r = 0; r < R; ++r)
+      if (j0 + r - c < m) s[r] += static_cast<long double>(p[r]) * xc;
+  }
+  for (; c < j0; ++c) {
+    const double* p = a + mposa[c] + (j0 - c);
+    const long double xc = x[c - 1];
+    for (int r = 0; r < R; ++r) s[r] += static_cast<long double>(p[r]) * xc;
+  }
+  // The rows' own columns.
+  for (int cc = 0; cc < R; ++cc) {
+    const i32 col = j0 + cc;
+    for (int r = 0; r < R; ++r) {
+      const i32 j = j0 + r;
+      if (cc < r)
+        s[r] += static_cast<long double>(a[mposa[col] + (j - col)]) * static_cast<long double>(x[col - 1]);
+      else if (cc == r)
+        s[r] = s[r] + (static_cast<long double>(a[mposa[j]]) * x[j - 1] - b[j - 1]);
+      else
+        s[r] += static_cast<long double>(a[mposa[j] + (col - j)]) * x[col - 1];
+    }
+  }
+  // Columns right of the rows: coefficient (j0 + r, c) at q[r][c - j0] in stored row j0 + r,
+  // taken while c - (j0 + r) < m and c <= n; up to column j0 + m - 1 by every row.
+  const double* q[R];
+  for (int r = 0; r < R; ++r) q[r] = a + mposa[j0 + r] - r;
+  const i32 every = std::min(n, j0 + m - 1), last = std::min(n, j0 + R - 1 + m - 1);
+  for (c = j0 + R; c <= every; ++c)
+    for (int r = 0; r < R; ++r) s[r] += static_cast<long double>(q[r][c - j0]) * x[c - 1];
+  for (; c <= last; ++c)
+    for (int r = 0; r < R; ++r)
+      if (c - (j0 + r) < m) s[r] += static_cast<long double>(q[r][c - j0]) * x[c - 1];
+  for (int r = 0; r < R; ++r) res[j0 + r - 1] = static_cast<double>(s[r]);
+}
+
+}  // namespace
+
+void residual(std::span<const double> rows, const BandMatrix& layout, const std::vector<double>& b,
+              const std::vector<double>& x, std::vector<double>& res) {
+  const i32 n = layout.order(), m = layout.bandwidth();
+  res.resize(static_cast<std::size_t>(n));
+  if (n == 0) return;
+  const double* a = rows.data();
+  const i32* mposa = layout.mposa().data();
+  constexpr int kRows = 4;  // four chains hide the additions' latency; x87 holds them and two terms
+  i32 j0 = 1;
+  if (m >= kRows)
+    for (; j0 + kRows - 1 <= n; j0 += kRows) residual_rows<kRows>(a, mposa, n, m, j0, x.data(), b.data(), res.data());
+  for (; j0 <= n; ++j0) residual_rows<1>(a, mposa, n, m, j0, x.data(), b.data(), res.data());
+}
+
+RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
+                    std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles) {
   const i32 n = fac.order();
   RefineResult r;
   r.row_ok.assign(static_cast<std::size_t>(n), 1);
   res.assign(static_cast<std::size_t>(n), 0.0);
-  std::vector<long double> acc(static_cast<std::size_t>(n));
   for (int cycle = 1; cycle <= max_cycles; ++cycle) {
-    std::fill(acc.begin(), acc.end(), 0.0L);
-    for (i32 u = 1; u <= n; ++u) {
-      const auto a = rows(u);
-      const std::size_t iu = static_cast<std::size_t>(u - 1);
-      // Row u's own sum is kept in a register through the row (the other rows' sums lie past it).
-      long double own = acc[iu] + (static_cast<long double>(a[0]) * x[iu] - b[iu]);
-      const double xu = x[iu];
-      for (std::size_t k = 1; k < a.size(); ++k) {
-        own += static_cast<long double>(a[k]) * x[iu + k];
-        acc[iu + k] += static_cast<long double>(a[k]) * xu;
-      }
-      acc[iu] = own;
-    }
-    for (i32 i = 0; i < n; ++i) res[static_cast<std::size_t>(i)] = static_cast<double>(acc[static_cast<std::size_t>(i)]);
+    residual(rows, fac, b, x, res);
     fac.solve(res);
     r.cycles = cycle;
     r.converged = true;

@@ -218,6 +218,12 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
             for (int j = 0; j < 6; ++j) v += Fm[i + 6 * j] * vl[j];
             A.add(rk + i, rl, s * v);
           }
+        } else if (A.holds_upper(rk, rl, 6)) {
+          for (int i = 0; i < 6; ++i) {
+            double* const row = A.row_at(rk + i);
+            for (int j = 0; j < 6; ++j)
+              if (rl + j >= rk + i) row[rl + j - (rk + i)] += s * Fm[i + 6 * j];
+          }
         } else {
           for (int i = 0; i < 6; ++i)
             for (int j = 0; j < 6; ++j)
@@ -249,9 +255,6 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       out(S, l);
     }
   }
-  // Kept for the refinement (the factor replaces A); the storage stays from load case to load
-  // case.
-  SA.assembled = A.coefficients();
 }
 
 namespace {
@@ -269,12 +272,8 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
   double tol = 0.0002;
   if (D.IUNO == 1) tol *= 0.01;
   if (D.IUNO == 3) tol *= 0.1;
-  // The assembled rows as MATRIX kept them, in the factor's layout (row u from MPOSA(u)).
-  const std::vector<i32>& mposa = SA.A.mposa();
-  auto row_of = [&](i32 u) -> std::span<const double> {
-    return {SA.assembled.data() + mposa[static_cast<std::size_t>(u)], static_cast<std::size_t>(SA.A.row_length(u))};
-  };
-  const RefineResult rr = refine(row_of, SA.A, SA.B, SA.X, SA.RES, tol);
+  // The assembled rows as MATRIX kept them, in the factor's layout.
+  const RefineResult rr = refine(SA.assembled, SA.A, SA.B, SA.X, SA.RES, tol);
   for (double x : SA.X)
     if (!std::isfinite(x)) singular(L, 1);
   if (!rr.converged || D.OVLA.imin == 1) {
@@ -334,7 +333,7 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       }
     } else {
       try {
-        SA.A.factor();
+        SA.A.factor(SA.assembled);  // the assembled band kept for the refinement
       } catch (const SingularSystem& e) {
         singular(L, e.row());
       }

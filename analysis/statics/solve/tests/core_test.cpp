@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "statics/solve/band.hpp"
 #include "statics/solve/paths.hpp"
@@ -182,7 +185,7 @@ TEST(Band, SolvesATridiagonalSystem) {
   a.solve(x);
   for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
   x[2] += 1e-3;   // a perturbed start is refined back
-  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-10);
+  const RefineResult r = refine(orig.coefficients(), a, b, x, res, 1e-10);
   EXPECT_TRUE(r.converged);
   for (i32 i = 0; i < n; ++i) EXPECT_NEAR(x[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
 }
@@ -195,6 +198,33 @@ TEST(Band, StorageFollowsTheRowLengths) {
   EXPECT_EQ(a.mposa()[4], 8);
   EXPECT_THROW(a.add(1, 4, 1.0), std::logic_error);
   EXPECT_THROW(a.add(2, 1, 1.0), std::logic_error);
+}
+
+TEST(Band, BlocksHeldWholeLieWithinTheBand) {
+  // Order 8, bandwidth 4, blocks of 3 by 3 whose coefficients on and above the diagonal are
+  // added: a block said to be held has each of them inside, checked coefficient by coefficient.
+  const BandMatrix a(8, 4);
+  EXPECT_TRUE(a.holds_upper(1, 1, 3));   // the corner: (1, 3) two off the diagonal
+  EXPECT_TRUE(a.holds_upper(2, 3, 3));   // (2, 5): three off, the band's last
+  EXPECT_TRUE(a.holds_upper(6, 6, 3));   // the other corner, up to column 8
+  EXPECT_FALSE(a.holds_upper(2, 4, 3));  // (2, 6): four off
+  EXPECT_FALSE(a.holds_upper(7, 7, 3));  // column 9
+  int held = 0;
+  for (i32 r0 = -1; r0 <= 10; ++r0)
+    for (i32 c0 = -1; c0 <= 10; ++c0) {
+      bool inside = true;
+      for (i32 i = 0; i < 3; ++i)
+        for (i32 j = 0; j < 3; ++j) {
+          const i32 r = r0 + i, c = c0 + j;
+          if (c < r) continue;
+          if (r < 1 || c > 8 || c - r >= 4) inside = false;
+        }
+      if (a.holds_upper(r0, c0, 3)) {
+        ++held;
+        EXPECT_TRUE(inside) << r0 << " " << c0;
+      }
+    }
+  EXPECT_GT(held, 0);
 }
 
 TEST(Band, ZeroOrNegativePivotIsRejected) {
@@ -220,9 +250,128 @@ TEST(Band, UnconvergedRowsAreReported) {
   const BandMatrix orig = a;
   a.factor();
   std::vector<double> b{1.0, 0.0}, x{0.0, 0.0}, res;
-  const RefineResult r = refine([&](i32 u) { return orig.row(u); }, a, b, x, res, 1e-30, 1);
+  const RefineResult r = refine(orig.coefficients(), a, b, x, res, 1e-30, 1);
   EXPECT_EQ(r.cycles, 1);
   EXPECT_FALSE(r.converged);
+}
+
+TEST(Band, FactorKeepingTheBandCopiesEachRowBeforeItsUse) {
+  // A diagonally dominant band with zeros in it, factored in place and factored keeping the band,
+  // whose storage is handed over full of NaNs: the same factor bit for bit, and the band kept.
+  for (const auto& [n, m] : {std::pair{1, 1}, std::pair{5, 2}, std::pair{9, 4}, std::pair{12, 12}, std::pair{30, 7}}) {
+    BandMatrix a(n, m);
+    for (i32 i = 1; i <= n; ++i)
+      for (i32 j = i; j < i + a.row_length(i); ++j) a.at(i, j) = i == j ? 4.0 * m : ((i * 7 + j * 3) % 5 == 0 ? 0.0 : 1.0 / (i + j));
+    const std::vector<double> band = a.coefficients();
+    BandMatrix in_place = a;
+    in_place.factor();
+    std::vector<double> keep(band.size(), std::nan(""));
+    a.factor(keep);
+    EXPECT_EQ(keep, band) << n << " " << m;
+    ASSERT_EQ(a.coefficients().size(), band.size());
+    EXPECT_EQ(std::memcmp(a.coefficients().data(), in_place.coefficients().data(), band.size() * sizeof(double)), 0) << n << " " << m;
+  }
+}
+
+TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
+  // diag(2, 4) with a zero of either sign at (1, 2): x1 = (b1 - x2 a12) / 2. The term x2 a12 is a
+  // zero, which changes the sum only when it is -0 and the sum -0 (giving +0), and is NaN when x2
+  // is infinite.
+  struct Case {
+    double a12, b1, b2, x1;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case c : {Case{0.0, 2.0, 4.0, 1.0}, Case{0.0, -0.0, -4.0, 0.0}, Case{-0.0, -0.0, 4.0, 0.0},
+                       Case{0.0, -0.0, 4.0, -0.0}, Case{0.0, 2.0, inf, std::nan("")}}) {
+    BandMatrix a(2, 2);
+    a.at(1, 1) = 2.0;
+    a.at(1, 2) = c.a12;
+    a.at(2, 2) = 4.0;
+    a.factor();
+    std::vector<double> x{c.b1, c.b2};
+    a.solve(x);
+    if (std::isnan(c.x1)) {
+      EXPECT_TRUE(std::isnan(x[0])) << x[0];
+    } else {
+      EXPECT_EQ(x[0], c.x1) << c.a12 << " " << c.b1 << " " << c.b2;
+      EXPECT_EQ(std::signbit(x[0]), std::signbit(c.x1)) << c.a12 << " " << c.b1 << " " << c.b2;
+    }
+    EXPECT_EQ(x[1], c.b2 / 4.0);
+  }
+}
+
+TEST(Band, ResidualSumsEachRowInColumnOrderInExtendedPrecision) {
+  // Row 2 of a tridiagonal system of order 3 takes a(1,2) x1 = 1, then a(2,2) x2 - b2 = d, then
+  // a(2,3) x3 = -1. With d = 2^-60 the sum is d exactly (in double precision 1 + d would be 1);
+  // with d = 3 2^-66 it is 0 (1 + d rounds to 1), where the opposite order would give 2^-64.
+  for (const double d : {std::ldexp(1.0, -60), 3 * std::ldexp(1.0, -66)}) {
+    BandMatrix a(3, 2);
+    a.at(1, 1) = a.at(2, 2) = a.at(3, 3) = 1.0;
+    a.at(1, 2) = 1.0;
+    a.at(2, 3) = -1.0;
+    const std::vector<double> x{1.0, 0.0, 1.0}, b{0.0, -d, 0.0};
+    std::vector<double> res;
+    residual(a.coefficients(), a, b, x, res);
+    ASSERT_EQ(res.size(), 3u);
+    EXPECT_EQ(res[0], 1.0);
+    EXPECT_EQ(res[1], d == std::ldexp(1.0, -60) ? d : 0.0) << d;
+    EXPECT_EQ(res[2], 1.0);
+  }
+}
+
+TEST(Band, ResidualOfEveryShapeIsEachRowsSumInColumnOrder) {
+  // Orders and bandwidths about the four rows the residual takes together: fewer rows than four,
+  // a band narrower than four, a band as wide as the order, and every remainder of rows.
+  struct Shape {
+    i32 n, m;
+  };
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return seed >> 11;
+  };
+  // Values of both signs over three decades, every fifth coefficient zero; b is A x summed in
+  // double precision, so that the residual is what is left of the cancellation and the order of
+  // the additions shows in its bits.
+  auto value = [&] {
+    const std::uint64_t r = next();
+    if (r % 5 == 0) return 0.0;
+    return ((r & 1) ? -1.0 : 1.0) * std::ldexp(1.0 + static_cast<double>(r % 1000003) / 1000003.0, static_cast<int>(r % 11) - 5);
+  };
+  bool order_shows = false;
+  for (const Shape sh : {Shape{1, 1}, Shape{2, 2}, Shape{3, 1}, Shape{3, 3}, Shape{5, 2}, Shape{6, 3}, Shape{4, 4},
+                         Shape{7, 4}, Shape{8, 5}, Shape{9, 9}, Shape{10, 6}, Shape{13, 4}, Shape{41, 18}, Shape{50, 7}}) {
+    BandMatrix a(sh.n, sh.m);
+    for (i32 i = 1; i <= sh.n; ++i)
+      for (i32 j = i; j < i + a.row_length(i); ++j) a.at(i, j) = value();
+    std::vector<double> x(static_cast<std::size_t>(sh.n)), b(x.size()), res;
+    for (auto& v : x) v = value();
+    const i32 m = a.bandwidth();
+    for (i32 j = 1; j <= sh.n; ++j) {
+      double ax = 0;
+      for (i32 c = std::min(sh.n, j + m - 1); c >= std::max(1, j - m + 1); --c)
+        ax += (c < j ? a.at(c, j) : a.at(j, c)) * x[static_cast<std::size_t>(c - 1)];
+      b[static_cast<std::size_t>(j - 1)] = ax;
+    }
+    residual(a.coefficients(), a, b, x, res);
+    ASSERT_EQ(res.size(), x.size());
+    for (i32 j = 1; j <= sh.n; ++j) {
+      auto term = [&](i32 c) {
+        const std::size_t k = static_cast<std::size_t>(c - 1);
+        if (c == j) return static_cast<long double>(a.at(j, j)) * x[k] - b[k];
+        return static_cast<long double>(c < j ? a.at(c, j) : a.at(j, c)) * static_cast<long double>(x[k]);
+      };
+      const i32 lo = std::max(1, j - m + 1), hi = std::min(sh.n, j + m - 1);
+      long double up = 0.0L, down = 0.0L;
+      for (i32 c = lo; c <= hi; ++c) up += term(c);
+      for (i32 c = hi; c >= lo; --c) down += term(c);
+      const double want = static_cast<double>(up);
+      EXPECT_EQ(std::memcmp(&res[static_cast<std::size_t>(j - 1)], &want, sizeof want), 0)
+          << "order " << sh.n << ", band " << sh.m << ", row " << j << ": " << res[static_cast<std::size_t>(j - 1)] << " against " << want;
+      if (static_cast<double>(down) != want) order_shows = true;
+    }
+  }
+  EXPECT_TRUE(order_shows) << "the values do not tell one order of the additions from another";
 }
 
 // ---- non-linear transitions --------------------------------------------------------------------

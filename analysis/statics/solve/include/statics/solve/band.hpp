@@ -5,7 +5,6 @@
 // after another; MPOSA(i) is the 0-based position of row i's diagonal.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -46,6 +45,11 @@ class BandMatrix {
       outside_band(i, j);
     at(i, j) += v;
   }
+  // Whether every coefficient (r0 + i, c0 + j) with 0 <= i, j < size and c0 + j >= r0 + i lies
+  // within the band, so that a block of them can be added without add's check of each.
+  bool holds_upper(i32 r0, i32 c0, i32 size) const { return r0 >= 1 && c0 + size - 1 <= n_ && c0 + size - 1 - r0 < m_; }
+  // Row i's coefficients from the diagonal: (i, j) at row_at(i)[j - i].
+  double* row_at(i32 i) { return a_.data() + mposa_[static_cast<std::size_t>(i)]; }
   std::span<const double> row(i32 i) const;
   std::span<double> row(i32 i);
   const std::vector<i32>& mposa() const { return mposa_; }
@@ -56,17 +60,28 @@ class BandMatrix {
   // SingularSystem when a pivot is not positive (relative to the row's own diagonal) or not
   // finite.
   void factor();
+  // The same, the band as it was left in `keep` (its storage exchanged with the band's, so that
+  // the band is not copied as a whole: each row is copied as the elimination reaches it).
+  void factor(std::vector<double>& keep);
   // With the factor in place: x holds the right-hand side on entry and the solution on return.
   void solve(std::vector<double>& x) const;
 
  private:
   [[noreturn, gnu::noinline, gnu::cold]] static void outside_band(i32 i, i32 j);
+  // The elimination, the band's rows taken from `from` (the layout's) when it is not null.
+  void eliminate(const double* from);
   i32 n_ = 0, m_ = 0;
   std::vector<i32> mposa_;
   std::vector<double> a_;
 };
 
-// Iterative refinement. `rows(u)` gives row u of the assembled (unfactored) system; `fac` is its
+// The residual A x - b of the assembled (unfactored) system `rows`, stored in the layout of
+// `layout` (row u from layout.mposa()[u]), into res. Row j's sum is formed in extended precision
+// from 0, its terms in increasing column, the diagonal's as a(j, j) x(j) - b(j), then rounded.
+void residual(std::span<const double> rows, const BandMatrix& layout, const std::vector<double>& b,
+              const std::vector<double>& x, std::vector<double>& res);
+
+// Iterative refinement. `rows` is the assembled (unfactored) system in the layout of `fac`, its
 // factor. Up to `max_cycles` cycles; returns the cycles run; `res` holds the last correction;
 // `converged` tells whether every row met the test |res| < tol or 10000 |res| <= |x|.
 struct RefineResult {
@@ -74,8 +89,7 @@ struct RefineResult {
   bool converged = true;
   std::vector<char> row_ok;   // per row (0-based)
 };
-RefineResult refine(const std::function<std::span<const double>(i32)>& rows, const BandMatrix& fac,
-                    const std::vector<double>& b, std::vector<double>& x, std::vector<double>& res, double tol,
-                    int max_cycles = 8);
+RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
+                    std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles = 8);
 
 }  // namespace statics::solve
