@@ -1,11 +1,11 @@
 // Branch connections and tee detection at the end of the input phase.
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "fmt.hpp"
 #include "glue.hpp"
+#include "statics/label_map.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
@@ -226,8 +226,6 @@ const Label* walk_end(const sv1::BrandsT& b) {
   return b.ibno > 0 ? &b.jel2 : &b.jel1;
 }
 
-std::string label_key(const Label& l) { return std::string(l.trimmed()); }
-
 }  // namespace
 
 // The connection table. For position j of the branch order, NIP(j) is the nearest earlier position
@@ -243,10 +241,22 @@ void TABLE(Statics& S) {
   NIP(1) = NEP(1) = -1;
   if (B == 1) return;
   for (i32 j = 2; j <= B; ++j) NIP(j) = 0;
-  std::unordered_map<std::string, std::vector<i32>> ends_at;
+  // Each label's matchable positions in ascending order: a chain through `next` from the first,
+  // the last (the nearest) at hand.
+  struct Chain {
+    i32 first, last;
+  };
+  LabelMap<Chain> ends_at;
   ends_at.reserve(static_cast<std::size_t>(B));
+  std::vector<i32> next(static_cast<std::size_t>(B) + 1, 0);
   auto add = [&](i32 k, const sv1::BrandsT& b) {
-    if (const Label* l = walk_end(b)) ends_at[label_key(*l)].push_back(k);
+    if (const Label* l = walk_end(b)) {
+      const auto [c, made] = ends_at.try_emplace(label_word(*l), Chain{k, k});
+      if (!made) {
+        next[static_cast<std::size_t>(c->last)] = k;
+        c->last = k;
+      }
+    }
   };
   i32 irev = 0;
   GETRBR(S, 1, irev);
@@ -256,21 +266,21 @@ void TABLE(Statics& S) {
     GETRBR(S, j, irev);
     Label k1 = S.D.BRANDS.jel1, k2 = S.D.BRANDS.jel2;
     if (irev < 0) std::swap(k1, k2);
-    const auto start = ends_at.find(label_key(k1));
-    if (start == ends_at.end()) {
+    const Chain* start = ends_at.find(label_word(k1));
+    if (start == nullptr) {
       const std::string msg = "BRANCH AT POSITION " + std::to_string(j) + " OF THE BRANCH ORDER (START " +
                               std::string(k1.trimmed()) + ") DOES NOT START FROM AN EARLIER BRANCH";
       S.line("");
       S.line(" *** ERROR *** " + msg);
       throw StopRun(1, "");
     }
-    found = start->second.back();
+    found = start->last;
     NIP(j) = found;
     NEP(found) = 0;
     NEP(j) = -j;
     closes = 0;
-    if (const auto end = ends_at.find(label_key(k2)); end != ends_at.end())
-      for (i32 k : end->second)
+    if (const Chain* end = ends_at.find(label_word(k2)))
+      for (i32 k = end->first; k != 0; k = next[static_cast<std::size_t>(k)])
         if (k != found) {
           closes = k;
           break;

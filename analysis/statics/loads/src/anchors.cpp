@@ -1,4 +1,5 @@
 // Anchors, closed loops, path counts and the table of branch end labels.
+#include <algorithm>
 #include <cmath>
 
 #include "util.hpp"
@@ -64,12 +65,13 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
   auto& D = S.D;
   D.NLINE = 999;
   // Labels of the anchor entries of group 10.
-  std::unordered_set<std::string> anchors;
+  LabelMap<char> anchors;
+  anchors.reserve(static_cast<std::size_t>(std::max(D.NANCH, 0)));
   const i32 g10 = D.ADRES.lay.iadr1[sv1::kAnchors];
   for (i32 n = 1; n <= D.NANCH; ++n) {
     Label lab;
     VIRTUAL_ARRAYS::GETVA(g10 + 3 * (n - 1) + 1, lab.data(), 2, kVaSv1);
-    anchors.insert(std::string(lab.trimmed()));
+    anchors.try_emplace(label_word(lab), 1);
   }
   const int coord_decimals = D.IUNO == 1 ? 1 : 0;
   std::string l;  // one listing line, kept from line to line
@@ -87,7 +89,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     i32 K = 0, IS = 0;
     std::array<double, 3> G{};
     CORD5(S, L, lab, K, IS, G);
-    const Label caption = count <= 1 && anchors.count(std::string(lab.trimmed())) ? "ANCHOR" : "";
+    const Label caption = count <= 1 && anchors.find(label_word(lab)) ? "ANCHOR" : "";
     if (D.NLINE >= 56) {
       S.HEADER();
       table_heading(S);

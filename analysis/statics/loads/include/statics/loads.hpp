@@ -3,12 +3,12 @@
 #pragma once
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "rt/array.hpp"
+#include "statics/label_map.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
@@ -64,7 +64,7 @@ struct LOAD_ARRAYS {
 
   // Label lookup of CORD5: each label's first branch end in the order of the scan (position,
   // then end label before start label), with K = 1 (end) or 2 (start).
-  std::unordered_map<std::string, std::pair<i32, i32>> label_ends;
+  LabelMap<std::pair<i32, i32>> label_ends;
   // Registered point-force labels (index of LABPF).
   std::unordered_set<std::string> pf_labels;
 };
