@@ -1,6 +1,8 @@
 // Constraints: reading, branch order, units, listing and the results-file entries.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "util.hpp"
@@ -51,6 +53,9 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   D.NLINE = 999;
   i32 nlun = 0;
   std::string l;  // one listing line, kept from line to line
+  // The flexibility field of the line before with the bits of its value: most lines repeat it.
+  std::string e_text;
+  std::uint64_t e_bits = 0;
   for (i32 iq = 1; iq <= D.NQ; ++iq) {
     const i32 is = std::abs(L.ISQ(iq));
     i32 irev = 0;
@@ -115,7 +120,12 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
         l.append(63, ' ');
       }
       rt::append_a(l, S.A.NAME(lc).view(), 8);
-      rt::append_e(l, d1[0], 13, 4);
+      if (e_text.empty() || std::bit_cast<std::uint64_t>(d1[0]) != e_bits) {
+        e_text.clear();
+        rt::append_e(e_text, d1[0], 13, 4);
+        e_bits = std::bit_cast<std::uint64_t>(d1[0]);
+      }
+      l += e_text;
       for (int i = 1; i < k; ++i) rt::append_f(l, d1[i], 11, 4);
       S.line(l);
       first = false;
@@ -167,20 +177,24 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
     std::array<double, 3> g{};
     for (i32 iq = 1; iq <= Q; ++iq) {
       ReadConstraint& c = in[static_cast<std::size_t>(iq - 1)];
-      const std::string what = "constraint record " + std::to_string(iq);
+      // The record's name is made only for a message.
+      auto what = [iq] { return "constraint record " + std::to_string(iq); };
       S.bin->read(c.rec, what);
       const auto& r = c.rec;
-      check(S, r.ctype >= 1 && r.ctype <= 6, what + ": constraint type " + std::to_string(r.ctype) + " is not 1 to 6");
+      check(S, r.ctype >= 1 && r.ctype <= 6,
+            [&] { return what() + ": constraint type " + std::to_string(r.ctype) + " is not 1 to 6"; });
       for (const auto& e : r.cases)
-        check(S, e.lvec >= 1 && e.lvec <= N,
-              what + " names load case " + std::to_string(e.lvec) + " of a job with " + std::to_string(N));
+        check(S, e.lvec >= 1 && e.lvec <= N, [&] {
+          return what() + " names load case " + std::to_string(e.lvec) + " of a job with " + std::to_string(N);
+        });
       if (r.ctype >= 3) {
         nlun += 1;
-        check(S, nlun <= D.NLIMS, what + ": more non-linear constraints than the " + std::to_string(D.NLIMS) +
-                                      " of the model header");
+        check(S, nlun <= D.NLIMS, [&] {
+          return what() + ": more non-linear constraints than the " + std::to_string(D.NLIMS) + " of the model header";
+        });
       }
       CORD5(S, L, r.point, k, is, g);
-      check(S, is >= 1, what + " has no label");
+      check(S, is >= 1, [&] { return what() + " has no label"; });
       c.is = is;
       c.g = g;
       for (int i = 0; i < 3; ++i) c.a[static_cast<std::size_t>(i)] = r.cos[static_cast<std::size_t>(i)];
@@ -192,9 +206,11 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
         if (r.dir == neg[i]) { c.a[static_cast<std::size_t>(i)] = -1.0; named = true; }
       }
       if (!named) {
-        check(S, r.dir.blank(), what + ": direction \"" + std::string(r.dir.trimmed()) + "\" is not X, Y, Z, -X, -Y, -Z or blank");
+        check(S, r.dir.blank(), [&] {
+          return what() + ": direction \"" + std::string(r.dir.trimmed()) + "\" is not X, Y, Z, -X, -Y, -Z or blank";
+        });
         const double len = std::sqrt(c.a[0] * c.a[0] + c.a[1] * c.a[1] + c.a[2] * c.a[2]);
-        check(S, len > 0, what + ": the skew direction has length 0");
+        check(S, len > 0, [&] { return what() + ": the skew direction has length 0"; });
         for (auto& x : c.a) x /= len;
       }
       S.A.NEP(c.is) = 0;

@@ -87,6 +87,7 @@ void CORD5(Statics& S, LOAD_ARRAYS& L, const Label& JNT, i32& K, i32& IS, std::a
 void WRTTL(Statics& S);
 
 void DEFL5(Statics& S, LOAD_ARRAYS& L);
+// FS as OVL3 sizes it (all zeros) on entry.
 void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS);
 void SETPFF(LOAD_ARRAYS& L, const Label& JNT);
 void PUTPFF(Statics& S, const LOAD_ARRAYS& L);
