@@ -1,6 +1,7 @@
 // Work arrays of the branch being read (at most 20 pieces) and the element formation entry.
 #pragma once
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,34 @@ struct BranchWork {
     std::string text;
   };
   std::vector<CaseRow> case_rows;
+  // The unit names of the branch units record and of the load units record as last taken: the
+  // factors and names in force follow from them alone, so the same names again change nothing.
+  template <std::size_t N>
+  struct UnitsTaken {
+    bool made = false;
+    std::array<UnitName, N> names;
+    // True when `n` differs from the names last taken (which it becomes).
+    bool changed(const std::array<UnitName, N>& n) {
+      if (made && std::memcmp(names.data(), n.data(), sizeof names) == 0) return false;
+      made = true;
+      names = n;
+      return true;
+    }
+  };
+  UnitsTaken<8> branch_units;
+  UnitsTaken<9> load_units;
+  // Piece rows of the listing without the piece number, kept by the piece record and the codes
+  // the row shows (the piece code after the stress-intensification codes are taken from it, and
+  // whether a code 25 hides the flexibility factors): the pieces of a line repeat a few rows.
+  struct PieceRow {
+    bool made = false;
+    binmodel::PieceRecord rec;
+    i32 ki = 0;
+    bool code25 = false;
+    std::size_t len = 0;
+    char text[128];
+  };
+  std::array<PieceRow, 16> piece_rows;
   // Storage kept from branch to branch: a listing line being built, the load-case records, the
   // words of the branch record.
   std::string line;

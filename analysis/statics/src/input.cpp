@@ -2,6 +2,7 @@
 // order, origin and special flexibilities, and the parameter block of the results file.
 #include <algorithm>
 #include <concepts>
+#include <cstring>
 #include <filesystem>
 
 #include "fmt.hpp"
@@ -14,9 +15,46 @@ namespace statics {
 
 using binmodel::i32;
 
-void Statics::line(std::string_view s) { rt::write_line(kUnitListing, s); }
+void Statics::line(std::string_view s) {
+  if (holding) {
+    if (s.size() < kHeldBytes - held_len) {
+      std::memcpy(held.data() + held_len, s.data(), s.size());
+      held[held_len + s.size()] = '\n';
+      held_len += s.size() + 1;
+      return;
+    }
+    write_held();
+    if (s.size() < kHeldBytes) return line(s);
+  }
+  rt::write_line(kUnitListing, s);
+}
+
+void Statics::write_held() {
+  if (held_len == 0) return;
+  const std::size_t n = held_len;
+  held_len = 0;
+  rt::write_text(kUnitListing, std::string_view(held.data(), n));
+}
+
+void ListingBlock::close() {
+  if (!S_.holding) return;
+  S_.holding = false;
+  S_.write_held();
+  std::vector<char>().swap(S_.held);
+}
+
+ListingBlock::~ListingBlock() {
+  if (!S_.holding) return;
+  // A failure unwinds: the lines before it go out, and the failure is what the run reports.
+  try {
+    close();
+  } catch (const std::exception&) {
+    S_.held_len = 0;
+  }
+}
 
 void Statics::HEADER() {
+  write_held();
   glue::tlpage(kUnitListing, D.OVLA.ncalc, D.NPAGE, D.NLINE);
   D.NLINE += 1;
 }

@@ -615,6 +615,61 @@ TEST_F(StaticsRun, ListingShowsEachBranchsOwnUnitsAndCaseData) {
     EXPECT_EQ(count(*c.part, c.text), c.times) << (c.part == &first ? "branch 1: " : "branch 2: ") << c.text;
 }
 
+// Each piece row shows its own piece: pieces that repeat a record show its row under their own
+// number, and a piece that differs in one item only shows that item (I4, 3F12.4, 2X, marker, 2X,
+// F10.3 bend radius, F10.3 OD, 2F8.3 thicknesses, 2F10.3 weights, then the flexibility factors
+// 2F10.5, the second taking the first when it is 0, or a reducer's " SIF =" F10.3).
+TEST_F(StaticsRun, PieceRowsShowEachPiecesOwnValues) {
+  binmodel::Model m = testjob::small_model();
+  const binmodel::PieceRecord base = testjob::pipe_piece(125, 0, 0);
+  auto& p = m.branches[0].pieces;
+  p.assign(8, base);
+  p[2].thickr = 5.5f;
+  p[4].ki = 4;
+  p[4].sifi[0] = 2.5f;
+  p[5].ki = 4;
+  p[5].sifi[0] = 3.0f;
+  p[6].ffi = {1.25f, 0.0f};
+  m.sync_counts();
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  const std::string proj = "    125.0000      0.0000      0.0000", tail = "     0.200     0.000";
+  const std::string rows[8] = {
+      "   1" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   2" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   3" + proj + "      " + "     0.000   114.300   6.020   5.500" + tail,
+      "   4" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   5" + proj + "  RD  " + "     0.000   114.300   6.020   5.020" + tail + " SIF =     2.500",
+      "   6" + proj + "  RD  " + "     0.000   114.300   6.020   5.020" + tail + " SIF =     3.000",
+      "   7" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail + "   1.25000   1.25000",
+      "   8" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+  };
+  for (const std::string& row : rows) EXPECT_NE(l.find("\n" + row + "\n"), std::string::npos) << row << "\n" << l;
+}
+
+// A run that stops inside a branch lists that branch's lines before the stop, and the stop's
+// message after them as the last line.
+TEST_F(StaticsRun, StopInsideABranchListsItsLinesBeforeTheMessage) {
+  binmodel::Model m = testjob::small_model();
+  m.branches[1].cases[1].ymi = 0.0f;
+  auto r = run(m);
+  ASSERT_EQ(r.status, 2) << r.out;
+  const std::string l = listing();
+  const std::size_t b2 = l.find("D A T A   F O R   B R A N C H     2");
+  ASSERT_NE(b2, std::string::npos) << l;
+  const std::size_t row = l.find("\n   1      0.0000   1000.0000      0.0000", b2);
+  const std::size_t sus = l.find("\n SUS ", b2);
+  const std::string message = " *** ERROR *** BRANCH 2 LOAD CASE 2: YOUNG'S MODULUS IS NOT GIVEN\n";
+  const std::size_t stop = l.find(message);
+  ASSERT_NE(row, std::string::npos) << l;
+  ASSERT_NE(sus, std::string::npos) << l;
+  ASSERT_NE(stop, std::string::npos) << l;
+  EXPECT_LT(row, sus);
+  EXPECT_LT(sus, stop);
+  EXPECT_EQ(stop + message.size(), l.size());
+}
+
 // A first branch whose load units record is blank (as the hanger selection's dummy start branch
 // has) reads pressure, modulus and allowable stress in the job's default units: for the
 // millimetre-newton system N and MM, factors 1. Branch record 1 at 398, load-case data at 416:

@@ -120,6 +120,30 @@ struct Statics {
   // Listing (unit 33).
   void line(std::string_view s);
   void HEADER();             // new page: TLPAGE, then NLINE + 1
+  // While a ListingBlock is open the lines are held (at most kHeldBytes) and go to the listing in
+  // one piece, the same bytes as line by line: before a page heading, when the next line does not
+  // fit and when the block closes.
+  static constexpr std::size_t kHeldBytes = 16384;
+  bool holding = false;
+  std::vector<char> held;   // kHeldBytes while holding
+  std::size_t held_len = 0;
+  void write_held();
+};
+
+// Holds the lines of S from its making to close(), or to its end when an exception ends it.
+class ListingBlock {
+ public:
+  explicit ListingBlock(Statics& S) : S_(S) {
+    S_.held.resize(Statics::kHeldBytes);
+    S_.holding = true;
+  }
+  void close();
+  ~ListingBlock();
+  ListingBlock(const ListingBlock&) = delete;
+  ListingBlock& operator=(const ListingBlock&) = delete;
+
+ private:
+  Statics& S_;
 };
 
 // Channels of the file table.
