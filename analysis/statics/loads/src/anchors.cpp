@@ -53,8 +53,9 @@ void ANCK5(Statics& S, LOAD_ARRAYS& L) {
 
 namespace {
 
-void table_heading(const Statics& S) {
-  out("(T21,'B R A N C H   E N D   L A B E L S   A N D   C O O R D I N A T E S'/T21,65('*')/"
+// The heading's lines, made once and written at each page.
+std::vector<std::string> table_heading(const Statics& S) {
+  return rt::format("(T21,'B R A N C H   E N D   L A B E L S   A N D   C O O R D I N A T E S'/T21,65('*')/"
       "T6,'END LABEL',T32,'X',T42,'Y',T52,'Z',T57,4(' BRANCH   END  ')/T40,'(',A2,')')",
       {S.D.IUNO == 1 ? "IN" : "MM"});
 }
@@ -74,6 +75,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     anchors.try_emplace(label_word(lab), 1);
   }
   const int coord_decimals = D.IUNO == 1 ? 1 : 0;
+  const std::vector<std::string> heading_lines = table_heading(S);
   std::string l;  // one listing line, kept from line to line
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
@@ -92,7 +94,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     const Label caption = count <= 1 && anchors.find(label_word(lab)) ? "ANCHOR" : "";
     if (D.NLINE >= 56) {
       S.HEADER();
-      table_heading(S);
+      rt::write_lines(kUnitListing, heading_lines);
       D.NLINE += 4;
     }
     // The lines as "(/5X,A8,2X,A8,2X,3F10.d,4X,4(I3,1X,A8,3X))" and "(59X,4(I3,1X,A8,3X))" write

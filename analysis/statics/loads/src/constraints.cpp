@@ -36,8 +36,9 @@ struct ReadConstraint {
   std::array<double, 3> g{}, a{};
 };
 
-void heading(const std::string& ul1, const std::string& uf, const std::string& ul2) {
-  out("(T46,'C O N S T R A I N T   D A T A'/T46,29('*')///"
+// The heading's lines, made once for the units and written at each page.
+std::vector<std::string> heading(const std::string& ul1, const std::string& uf, const std::string& ul2) {
+  return rt::format("(T46,'C O N S T R A I N T   D A T A'/T46,29('*')///"
       "T14,'BRANCH   TYPE  DIREC',T39,'DIRECTION COSINES',T64,'CASE',T73,'FLEXIBILITY',T97,'DEFLEXIONS'/"
       "T13,'END LABEL       -TION ',T62,'REFERENCE',T73,'(',A2,'/',A2,'  OR',T97,'(',A2,' OR DEG)'/"
       "T39,'X',T48,'Y',T57,'Z',T73,'DEG/',A2,'  ',A2,')',T89,'APPLIED  :   LIMIT   STOPS'/"
@@ -52,6 +53,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   auto u2 = [](const UnitName& u) { return std::string(u.view().substr(0, 2)); };
   D.NLINE = 999;
   i32 nlun = 0;
+  const std::vector<std::string> heading_lines = heading(u2(IUNL[0]), u2(IUNF), u2(IUNL[1]));
   std::string l;  // one listing line, kept from line to line
   // The flexibility field of the line before with the bits of its value: most lines repeat it.
   std::string e_text;
@@ -63,7 +65,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
     const Label jnt = D.BRANDS.ibno < 0 ? D.BRANDS.jel1 : D.BRANDS.jel2;
     if (D.NLINE > 59) {
       S.HEADER();
-      heading(u2(IUNL[0]), u2(IUNF), u2(IUNL[1]));
+      rt::write_lines(kUnitListing, heading_lines);
       D.NLINE += N + 10;
     }
     const i32 type = L.ICOTY(iq);
