@@ -24,21 +24,36 @@ struct BranchWork {
   i32 NPP = 0;
   i32 NRCPULL = 0;
 
-  // Listing lines that show only the units and the load-case data in force, kept from the branch
-  // before (most models give every branch the same) and made again when what they show changes.
+  // Listing lines kept with the bytes of what they show (the units and the load-case data in
+  // force, the values of a branch's summary) from the branch before (most models give every
+  // branch the same) and made again when what they show changes.
   struct UnitLines {
     std::string key;   // the bytes of what the lines show (unit names, code type), as they were made
     std::vector<std::string> lines;
+    bool holds(std::string_view k) const { return !lines.empty() && k == key; }
     // True when the lines are to be made (again) for `k`, which becomes their key.
     bool stale(std::string_view k) {
-      if (!lines.empty() && k == key) return false;
+      if (holds(k)) return false;
       key.assign(k);
       lines.clear();
       return true;
     }
   };
+  // Two of them, for lines that alternate between two kinds of branch (main runs and their side
+  // branches): the one that holds `k`, else the one used less lately, emptied for `k`.
+  struct UnitLinesPair {
+    UnitLines kept[2];
+    int last = 0;
+    UnitLines& take(std::string_view k) {
+      if (!kept[last].holds(k)) last = 1 - last;
+      kept[last].stale(k);
+      return kept[last];
+    }
+  };
   UnitLines pieces_heading;   // READ4: IDUL(1..6), IDUF(1..2)
   UnitLines cases_heading;    // READ56: IDUL(7..12), IDUF(3..5), with the code type and shear
+  UnitLinesPair moment_line;     // FORELM: the second moment, its piece and the unit system
+  UnitLinesPair summary_lines;   // FORELM: the branch's length, volume and weight, the unit system
   struct CaseRow {
     bool made = false;
     i32 ct = 0;
@@ -76,9 +91,9 @@ struct BranchWork {
     char text[128];
   };
   std::array<PieceRow, 16> piece_rows;
-  // Storage kept from branch to branch: a listing line being built, the load-case records, the
-  // words of the branch record.
-  std::string line;
+  // The piece record last read (ModelReader::read_fixed_again), left unchanged in between.
+  binmodel::PieceRecord piece;
+  // Storage kept from branch to branch: the load-case records, the words of the branch record.
   std::vector<binmodel::LoadCaseRecord> cases;
   std::vector<i32> branch_words;
 };

@@ -200,9 +200,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   SifCarry carry;
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
+  binmodel::PieceRecord& p = W.piece;   // the record read before unless this one differs
   for (;;) {
-    binmodel::PieceRecord p;
-    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
+    S.bin->read_fixed_again(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -523,17 +523,20 @@ void BRNSET(Statics& S, BranchWork& W) {
   std::array<i32, 18> hw;   // the 18-word head
   const std::size_t nh = sv1::to_words(head, hw);
   std::vector<i32>& w = W.branch_words;
-  w.assign(hw.begin(), hw.begin() + static_cast<std::ptrdiff_t>(nh));
-  w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
-  auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
-  auto add2 = [&](const rt::Array<float, 2>& a, int m) {
-    for (i32 L = 1; L <= N; ++L)
-      for (int i = 1; i <= m; ++i) w.push_back(sv1::real_word(a(i, L)));
+  w.resize(nh + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
+  i32* at = std::copy_n(hw.begin(), nh, w.data());
+  // The per-case arrays (m values a case, the first index fastest) in the record's order, their
+  // bits word by word.
+  static_assert(sizeof(float) == sizeof(i32), "a real is one word");
+  auto add2 = [&](const auto& a, i32 m) {
+    std::memcpy(at, a.data(), sizeof(float) * static_cast<std::size_t>(m * N));
+    at += m * N;
   };
+  auto add = [&](const rt::Array<float>& a) { add2(a, 1); };
   add(A.ASTRS);
   add(A.PRESS);
   add(A.YM);
-  for (i32 L = 1; L <= N; ++L) S.branch_ym.push_back(A.YM(L));
+  S.branch_ym.insert(S.branch_ym.end(), A.YM.data(), A.YM.data() + N);
   add2(A.SWF, 2);
   add(A.REL);
   add2(A.CP, 3);
@@ -542,9 +545,9 @@ void BRNSET(Statics& S, BranchWork& W) {
   add(A.RATIO);
   add(A.ALLOW2);
   add(A.ALLOW3);
-  w.push_back(W.NRCPULL);
-  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_word(u));
-  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_word(u));
+  *at++ = W.NRCPULL;
+  for (const auto& u : S.I.IDUF) *at++ = sv1::text_word(u);
+  for (const auto& u : S.I.IDUL) *at++ = sv1::text_word(u);
   glue::putva(AD.ofsold, w, kVaSv1);
   AD.ofs = AD.ofsold + AD.lay.lengbr;
 }

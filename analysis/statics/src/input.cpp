@@ -16,17 +16,18 @@ namespace statics {
 using binmodel::i32;
 
 void Statics::line(std::string_view s) {
-  if (holding) {
-    if (s.size() < kHeldBytes - held_len) {
-      std::memcpy(held.data() + held_len, s.data(), s.size());
-      held[held_len + s.size()] = '\n';
-      held_len += s.size() + 1;
-      return;
-    }
+  if (!holding) return rt::write_line(kUnitListing, s);
+  hold(s);
+}
+
+void Statics::hold(std::string_view s) {
+  if (s.size() >= kHeldBytes - held_len) {
     write_held();
-    if (s.size() < kHeldBytes) return line(s);
+    if (s.size() >= kHeldBytes) return rt::write_line(kUnitListing, s);
   }
-  rt::write_line(kUnitListing, s);
+  std::memcpy(held.data() + held_len, s.data(), s.size());
+  held[held_len + s.size()] = '\n';
+  held_len += s.size() + 1;
 }
 
 void Statics::write_held() {
@@ -400,7 +401,7 @@ void FINP5(Statics& S) {
   std::vector<i32> order;
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     binmodel::BranchIndex bi;
-    r.read(bi, "branch index record " + num(p));
+    r.read(bi, [p] { return "branch index record " + num(p); });
     if (bi.branch == 0 || bi.branch < -D.NBRAN || bi.branch > D.NBRAN)
       r.fail("branch index record " + num(p) + " names branch " + num(bi.branch) + " of a model with " +
              num(D.NBRAN) + " branches");

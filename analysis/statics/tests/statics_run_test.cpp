@@ -810,6 +810,44 @@ TEST_F(StaticsRun, CorruptRecordLength) {
   EXPECT_FALSE(exists(".SV1"));
 }
 
+// Each branch's summary shows its own length, volume and weight: four straight 114.3 x 6.02
+// branches of 1, 0.5, 1 and 0.5 m (bore 102.26 mm: pi/4 102.26^2 = 8213 mm2 of volume a
+// millimetre), 0.2 N/mm but 0.3 N/mm on the last.
+TEST_F(StaticsRun, BranchSummariesAreEachBranchsOwn) {
+  binmodel::Model m = testjob::small_model();
+  m.chain = {{"A", {1}}, {"B", {-1, 2}}, {"C", {-2, 3}}, {"D", {-3, 4}}, {"E", {-4}}};
+  m.branch_order = {1, 2, 3, 4};
+  m.branches.clear();
+  const double x[5] = {0, 1, 1.5, 2.5, 3.0};
+  const char* labels[5] = {"A", "B", "C", "D", "E"};
+  for (int b = 0; b < 4; ++b) {
+    m.branches.push_back(plain_branch(b + 1, labels[b], {x[b], 0, 0}, labels[b + 1], {x[b + 1], 0, 0}));
+    m.branches.back().pieces.push_back(testjob::pipe_piece(static_cast<float>(1000 * (x[b + 1] - x[b])), 0, 0));
+  }
+  m.branches[3].pieces[0].swp[0] = 0.3f;
+  m.sync_counts();
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  const char* values[4][3] = {{"1.000", "0.008", "0.2000E+03"},
+                              {"0.500", "0.004", "0.1000E+03"},
+                              {"1.000", "0.008", "0.2000E+03"},
+                              {"0.500", "0.004", "0.1500E+03"}};
+  std::size_t from = 0;
+  for (int b = 0; b < 4; ++b) {
+    const std::string summary = "\nTOTAL LENGTH OF BRANCH (m)             -" + std::string(15 - 5, ' ') + values[b][0] +
+                                "\nINTERNAL VOLUME OF BRANCH (CU.m)       -" + std::string(10, ' ') + values[b][1] +
+                                "\nWEIGHT OF BRANCH (N)                   -" + std::string(5, ' ') + values[b][2] + "\n";
+    const std::size_t head = l.find("D A T A   F O R   B R A N C H     " + std::to_string(b + 1), from);
+    ASSERT_NE(head, std::string::npos) << b + 1;
+    const std::size_t at = l.find(summary, head);
+    EXPECT_NE(at, std::string::npos) << "branch " << b + 1 << summary << l;
+    const std::size_t next = l.find("D A T A   F O R   B R A N C H", head + 1);
+    if (next != std::string::npos) EXPECT_LT(at, next) << "branch " << b + 1;
+    from = head + 1;
+  }
+}
+
 // Four ends of one size at B, two straight lines crossing at right angles (branch 3 runs from D
 // to B and is walked reversed). With equal sizes the last end of the list (branch 4) is examined
 // first: the run is branch 3's end and branch 4's start, and the two ends of the crossing line

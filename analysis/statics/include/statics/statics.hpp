@@ -2,6 +2,7 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,21 @@ class ModelReader {
   void read_fixed(R& rec, const W& what) {
     take<true>(rec, what);
   }
+  // read_fixed for a record read in a run (the pieces of the branches) into the same `rec`, which
+  // the caller leaves as this call made it: a record of the bytes of the one before leaves it as
+  // it is.
+  template <class R, std::invocable W>
+  void read_fixed_again(R& rec, const W& what) {
+    std::string why;
+    if (const int got = fetch(why)) fetch_failed(got, why, what());
+    if (&rec == again_rec_ && buf_.size() == again_.size() &&
+        std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0)
+      return;
+    again_rec_ = nullptr;
+    load_fixed(rec, what);
+    buf_.swap(again_);
+    again_rec_ = &rec;
+  }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
   // The same with the record's name made by `what()` only when a message needs it.
@@ -66,15 +82,25 @@ class ModelReader {
     std::string why;
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if constexpr (Fixed) {
-      if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
-      fields::load_items(buf_.data(), rec);
+      load_fixed(rec, what);
     } else {
       try {
         binmodel::decode(buf_, rec, std::string());
       } catch (const rt::FormatError&) {
         decode_failed(rec, what());
       }
+      check_range(rec, what);
     }
+  }
+  // The record in buf_ into `rec`, its items loaded straight from the bytes.
+  template <class R, class W>
+  void load_fixed(R& rec, const W& what) {
+    if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
+    fields::load_items(buf_.data(), rec);
+    check_range(rec, what);
+  }
+  template <class R, class W>
+  void check_range(R& rec, const W& what) const {
     if (const int k = fields::first_out_of_range(rec))
       fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
   }
@@ -92,6 +118,8 @@ class ModelReader {
   std::string file_;
   std::uintmax_t bytes_;
   std::vector<char> buf_;
+  std::vector<char> again_;          // the bytes of the record read_fixed_again loaded last,
+  const void* again_rec_ = nullptr;  // into this record
 };
 
 // Records of a unit opened for unformatted sequential reading.
@@ -127,6 +155,7 @@ struct Statics {
   bool holding = false;
   std::vector<char> held;   // kHeldBytes while holding
   std::size_t held_len = 0;
+  [[gnu::noinline]] void hold(std::string_view s);
   void write_held();
 };
 
