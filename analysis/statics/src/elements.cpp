@@ -171,7 +171,6 @@ void FORELM(Statics& S, BranchWork& W) {
     }
     double cs = a[0] * at[0] + a[1] * at[1] + a[2] * at[2];
     cs = std::clamp(cs, -1.0, 1.0);
-    const double psi = std::acos(cs);
     e.odp = W.OD(n);
     e.thikp = W.THICK(1, n);
     e.thikr = W.THICK(2, n);
@@ -241,6 +240,7 @@ void FORELM(Statics& S, BranchWork& W) {
       double T = 0, arc = 0, c = 1, s = 0;
       const i32 kin0 = e.kin;
       if (W.R(n) > 0) {
+        const double psi = std::acos(cs);   // the turn, which only a bend uses
         const double sinpsi = std::sqrt(std::max(0.0, 1 - cs * cs));
         c = std::sqrt((cs + 1) / 2);
         s = c > 0 ? sinpsi / (2 * c) : 1.0;

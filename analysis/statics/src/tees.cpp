@@ -1,4 +1,5 @@
 // Branch connections and tee detection at the end of the input phase.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -30,13 +31,12 @@ struct BranchAt {
 
 BranchAt fetch(const Statics& S, i32 b) {
   const auto& L = S.D.ADRES.lay;
-  std::vector<i32> w(sv1::kBrandsWords);
-  glue::getva(L.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
+  i32 w[std::max(sv1::kBrandsWords, sv1::kBranchHeadWords)];
+  glue::getva(L.brands(b), w, sv1::kBrandsWords, kVaSv1);
   BranchAt r;
-  sv1::from_words(w, r.dir, "branch directory entry");
-  w.assign(sv1::kBranchHeadWords, 0);
-  glue::getva(r.dir.ibads, w.data(), sv1::kBranchHeadWords, kVaSv1);
-  sv1::from_words(w, r.head, "branch record head");
+  sv1::from_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
+  glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
+  sv1::from_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
   return r;
 }
 
@@ -113,10 +113,10 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
     rec[static_cast<std::size_t>(i)] = b.head.ends[start ? 0 : 1];
     od[static_cast<std::size_t>(i)] = rec[static_cast<std::size_t>(i)].od;
     const i32 piece = start ? 1 : b.dir.numpp;
-    std::vector<i32> w(sv1::kElementHeadWords);
-    glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w.data(), sv1::kElementHeadWords, kVaSv1);
+    i32 w[sv1::kElementHeadWords];
+    glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
     sv1::ElementHead el;
-    sv1::from_words(w, el, "element head");
+    sv1::from_words(w, sv1::kElementHeadWords, el, "element head");
     if (el.ippty != 1) {
       od[static_cast<std::size_t>(i)] = 0;
       rec[static_cast<std::size_t>(i)].od = rec[static_cast<std::size_t>(i)].thik = 0;
