@@ -94,7 +94,7 @@ std::string RELFMT(float v) {
 }
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
-  S.bin->read(head, [&] { return "the head record of branch " + num(S.I.LS); });
+  S.bin->read_fixed(head, [&] { return "the head record of branch " + num(S.I.LS); });
   // The branch is filed under its position and its elements are formed under this number.
   if (head.is != S.I.LS)
     S.bin->fail("the head record of branch " + num(S.I.LS) + " gives the branch number " + num(head.is));
@@ -112,7 +112,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const i32 LS = I.LS;
   auto bname = [LS] { return "branch " + num(LS); };   // for messages
   binmodel::BranchUnits u;
-  S.bin->read(u, [&] { return "the units record of " + bname(); });
+  S.bin->read_fixed(u, [&] { return "the units record of " + bname(); });
   S.D.BRANDS.pclass = u.pclass;
   // CON(1..10), IDUL(1..6) and IDUF(1..2) follow from these names and what was in force before,
   // which only this record sets: the names of the branch before leave them as they are.
@@ -357,7 +357,7 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, [&] { return "the load units record of " + bname(); });
+  S.bin->read_fixed(lu, [&] { return "the load units record of " + bname(); });
   // CON(11..23), IDUL(7..12) and IDUF(3..5) as the branch units above: only this record sets them.
   if (W.load_units.changed({lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold, lu.pforce, lu.eforce, lu.sforce})) {
     const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
@@ -497,7 +497,7 @@ bool READ56(Statics& S, BranchWork& W) {
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, [&] { return "the cold-pull record of " + bname(); });
+  S.bin->read_fixed(cp, [&] { return "the cold-pull record of " + bname(); });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
     S.bin->fail("the cold-pull record of " + bname() + " names piece " + num(cp.nrcpull) + " of a branch with " +

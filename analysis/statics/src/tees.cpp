@@ -29,14 +29,20 @@ struct BranchAt {
   sv1::BranchEtc head;
 };
 
+// The words of a record of fixed size into it (straight from the words, which hold it whole).
+template <class R>
+void from_fixed_words(const i32* w, i32 n, R& rec, std::string_view what) {
+  fields::decode_fixed(reinterpret_cast<const char*>(w), 4 * static_cast<std::size_t>(n), rec, what);
+}
+
 BranchAt fetch(const Statics& S, i32 b) {
   const auto& L = S.D.ADRES.lay;
   i32 w[std::max(sv1::kBrandsWords, sv1::kBranchHeadWords)];
   glue::getva(L.brands(b), w, sv1::kBrandsWords, kVaSv1);
   BranchAt r;
-  sv1::from_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
+  from_fixed_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
   glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
-  sv1::from_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
+  from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
   return r;
 }
 
@@ -116,7 +122,7 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
     i32 w[sv1::kElementHeadWords];
     glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
     sv1::ElementHead el;
-    sv1::from_words(w, sv1::kElementHeadWords, el, "element head");
+    from_fixed_words(w, sv1::kElementHeadWords, el, "element head");
     if (el.ippty != 1) {
       od[static_cast<std::size_t>(i)] = 0;
       rec[static_cast<std::size_t>(i)].od = rec[static_cast<std::size_t>(i)].thik = 0;

@@ -60,7 +60,7 @@ class ModelReader {
   template <std::invocable W>
   rt::FixedText<4> read_tag(const W& what) {
     binmodel::TagOnly t;
-    read(t, what);
+    read_fixed(t, what);
     ind = t.tag;
     return t.tag;
   }
