@@ -1,5 +1,6 @@
 // Branch and pipe-piece reading: heads, units, pieces with their stress-intensification codes,
 // load-case data and cold pull; the branch records and directory entries of the results file.
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -69,6 +70,18 @@ void SETSIF(std::array<i32, 2>& ktype, SifCarry& c, i32& k, i32 ipp, const sv1::
 
 sv1::Sifs to_sifs(const std::array<float, 8>& f) { return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]}; }
 
+static_assert(sizeof(binmodel::PieceRecord) == 88, "the piece record, compared byte for byte, has no padding");
+static_assert(sizeof(BranchWork::PieceRow::text) >= 122, "a piece row fits its kept text");
+
+// The slot of the kept piece rows for a record: its projections and bend radius mixed.
+std::size_t piece_row_slot(const binmodel::PieceRecord& p) {
+  std::uint64_t a, b;
+  std::memcpy(&a, &p.pri[0], 8);
+  std::memcpy(&b, &p.pri[2], 8);   // the third projection and the piece code
+  std::uint64_t h = (a ^ (b * UINT64_C(0x9E3779B97F4A7C15)) ^ std::bit_cast<std::uint32_t>(p.ri)) * UINT64_C(0xC2B2AE3D27D4EB4F);
+  return static_cast<std::size_t>(h >> 60) & (std::tuple_size_v<decltype(BranchWork::piece_rows)> - 1);
+}
+
 // Blank when the value is the unset mark, else 12 columns with 3 decimals.
 std::string RELFMT(float v) {
   static const float kUnset = [] {
@@ -81,7 +94,7 @@ std::string RELFMT(float v) {
 }
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
-  S.bin->read(head, [&] { return "the head record of branch " + num(S.I.LS); });
+  S.bin->read_fixed(head, [&] { return "the head record of branch " + num(S.I.LS); });
   // The branch is filed under its position and its elements are formed under this number.
   if (head.is != S.I.LS)
     S.bin->fail("the head record of branch " + num(S.I.LS) + " gives the branch number " + num(head.is));
@@ -99,14 +112,18 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   const i32 LS = I.LS;
   auto bname = [LS] { return "branch " + num(LS); };   // for messages
   binmodel::BranchUnits u;
-  S.bin->read(u, [&] { return "the units record of " + bname(); });
+  S.bin->read_fixed(u, [&] { return "the units record of " + bname(); });
   S.D.BRANDS.pclass = u.pclass;
-  const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
-  for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
-  GUNIT(S, u.wforce, CON[6], I.IDUF[0], 2);
-  GUNIT(S, u.uforce, CON[7], I.IDUF[1], 2);
-  CON[8] = CON[6] / CON[4];
-  CON[9] = CON[7] / CON[5];
+  // CON(1..10), IDUL(1..6) and IDUF(1..2) follow from these names and what was in force before,
+  // which only this record sets: the names of the branch before leave them as they are.
+  if (W.branch_units.changed({u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen, u.wforce, u.uforce})) {
+    const UnitName len[6] = {u.proj, u.bendr, u.od, u.thick, u.wlen, u.ulen};
+    for (int i = 0; i < 6; ++i) GUNIT(S, len[i], CON[static_cast<std::size_t>(i)], I.IDUL[static_cast<std::size_t>(i)], 1);
+    GUNIT(S, u.wforce, CON[6], I.IDUF[0], 2);
+    GUNIT(S, u.uforce, CON[7], I.IDUF[1], 2);
+    CON[8] = CON[6] / CON[4];
+    CON[9] = CON[7] / CON[5];
+  }
 
   // Coordinates from metres into the projection unit in force.
   const UnitName& pu = I.IDUL[0];
@@ -183,9 +200,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   SifCarry carry;
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
+  binmodel::PieceRecord& p = W.piece;   // the record read before unless this one differs
   for (;;) {
-    binmodel::PieceRecord p;
-    S.bin->read_fixed(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
+    S.bin->read_fixed_again(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -206,29 +223,45 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     for (int i = 1; i <= 5; ++i) W.TRANS(i, n) = temp5[static_cast<std::size_t>(i - 1)];
     if (ki != 2 && ki != 3) temp5 = {p.odi, p.thicki, p.thickr, p.swp[0], p.swp[1]};
 
-    // Listing row, raw values, built in `row` (at most 122 columns).
-    // Each F field written inline with its width and decimals as constants.
-    char* pos = rt::put_i(row, n, 4);
-    for (int k = 0; k < 3; ++k) pos = rt::put_f(pos, p.pri[static_cast<std::size_t>(k)], 12, 4);
-    std::memcpy(pos, "  ", 2);
-    std::memcpy(pos + 2, marker(ki), 2);
-    std::memcpy(pos + 4, "  ", 2);
-    pos += 6;
-    pos = rt::put_f(pos, p.ri, 10, 3);
-    pos = rt::put_f(pos, p.odi, 10, 3);
-    pos = rt::put_f(pos, p.thicki, 8, 3);
-    pos = rt::put_f(pos, p.thickr, 8, 3);
-    pos = rt::put_f(pos, p.swp[0], 10, 3);
-    pos = rt::put_f(pos, p.swp[1], 10, 3);
     const bool code25 = W.KSIF(1, n) == 25 || W.KSIF(2, n) == 25;
-    if ((W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25)) {
-      if (W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
-      pos = rt::put_f(pos, W.FFIN(1, n), 10, 5);
-      pos = rt::put_f(pos, W.FFIN(2, n), 10, 5);
-    } else if (ki == 4 && p.sifi[0] > 1.0f) {
-      std::memcpy(pos, " SIF =", 6);
+    const bool show_ff = (W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25);
+    if (show_ff && W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
+
+    // Listing row, raw values, built in `row` (at most 122 columns). What follows the piece
+    // number is the kept row of the same record and codes when there is one, else made here,
+    // each F field inline with its width and decimals as constants, and kept.
+    char* pos = rt::put_i(row, n, 4);
+    BranchWork::PieceRow& kept = W.piece_rows[piece_row_slot(p)];
+    if (kept.made && kept.ki == ki && kept.code25 == code25 && std::memcmp(&kept.rec, &p, sizeof p) == 0) {
+      std::memcpy(pos, kept.text, kept.len);
+      pos += kept.len;
+    } else {
+      char* const tail = pos;
+      for (int k = 0; k < 3; ++k) pos = rt::put_f(pos, p.pri[static_cast<std::size_t>(k)], 12, 4);
+      std::memcpy(pos, "  ", 2);
+      std::memcpy(pos + 2, marker(ki), 2);
+      std::memcpy(pos + 4, "  ", 2);
       pos += 6;
-      pos = rt::put_f(pos, p.sifi[0], 10, 3);
+      pos = rt::put_f(pos, p.ri, 10, 3);
+      pos = rt::put_f(pos, p.odi, 10, 3);
+      pos = rt::put_f(pos, p.thicki, 8, 3);
+      pos = rt::put_f(pos, p.thickr, 8, 3);
+      pos = rt::put_f(pos, p.swp[0], 10, 3);
+      pos = rt::put_f(pos, p.swp[1], 10, 3);
+      if (show_ff) {
+        pos = rt::put_f(pos, W.FFIN(1, n), 10, 5);
+        pos = rt::put_f(pos, W.FFIN(2, n), 10, 5);
+      } else if (ki == 4 && p.sifi[0] > 1.0f) {
+        std::memcpy(pos, " SIF =", 6);
+        pos += 6;
+        pos = rt::put_f(pos, p.sifi[0], 10, 3);
+      }
+      kept.made = true;
+      kept.rec = p;
+      kept.ki = ki;
+      kept.code25 = code25;
+      kept.len = static_cast<std::size_t>(pos - tail);
+      std::memcpy(kept.text, tail, kept.len);
     }
     S.line(std::string_view(row, static_cast<std::size_t>(pos - row)));
     S.D.NLINE += 1;
@@ -324,17 +357,21 @@ bool READ56(Statics& S, BranchWork& W) {
   S.D.NLINE += 3;
 
   binmodel::LoadUnits lu;
-  S.bin->read(lu, [&] { return "the load units record of " + bname(); });
-  const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
-  for (int i = 0; i < 6; ++i)
-    GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
-  const UnitName frc[3] = {lu.pforce, lu.eforce, lu.sforce};
-  for (int i = 0; i < 3; ++i)
-    GUNIT(S, frc[i], CON[static_cast<std::size_t>(16 + i)], I.IDUF[static_cast<std::size_t>(2 + i)], 2);
-  CON[19] = CON[10] / CON[11];
-  CON[20] = CON[16] / (CON[12] * CON[12]);
-  CON[21] = CON[17] / (CON[13] * CON[13]);
-  CON[22] = CON[18] / (CON[14] * CON[14]);
+  S.bin->read_fixed(lu, [&] { return "the load units record of " + bname(); });
+  // CON(11..23), IDUL(7..12) and IDUF(3..5) as the branch units above: only this record sets them.
+  if (W.load_units.changed({lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold, lu.pforce, lu.eforce, lu.sforce})) {
+    const UnitName len[6] = {lu.exp_len, lu.exp_per, lu.plen, lu.elen, lu.slen, lu.cold};
+    for (int i = 0; i < 6; ++i)
+      GUNIT(S, len[i], CON[static_cast<std::size_t>(10 + i)], I.IDUL[static_cast<std::size_t>(6 + i)], 1);
+    const UnitName frc[3] = {lu.pforce, lu.eforce, lu.sforce};
+    for (int i = 0; i < 3; ++i)
+      GUNIT(S, frc[i], CON[static_cast<std::size_t>(16 + i)], I.IDUF[static_cast<std::size_t>(2 + i)], 2);
+    CON[19] = CON[10] / CON[11];
+    CON[20] = CON[16] / (CON[12] * CON[12]);
+    CON[21] = CON[17] / (CON[13] * CON[13]);
+    CON[22] = CON[18] / (CON[14] * CON[14]);
+    if (I.IDUF[2] == "BA") CON[20] = CON[16];
+  }
 
   std::vector<binmodel::LoadCaseRecord>& cases = W.cases;
   cases.resize(static_cast<std::size_t>(N));
@@ -343,7 +380,6 @@ bool READ56(Statics& S, BranchWork& W) {
   const i32 ct = glue::codetyp();
   const bool shear = ct == 12 && cases[0].shrmi > 0;
 
-  if (I.IDUF[2] == "BA") CON[20] = CON[16];
   // The heading's lines show the units (IDUL(7..12), IDUF(3..5)), the code type and the shear.
   char key[9 * 4 + 2];
   for (std::size_t i = 0; i < 6; ++i) std::memcpy(key + 4 * i, I.IDUL[6 + i].data(), 4);
@@ -461,7 +497,7 @@ bool READ56(Statics& S, BranchWork& W) {
   }
 
   binmodel::ColdPullRecord cp;
-  S.bin->read(cp, [&] { return "the cold-pull record of " + bname(); });
+  S.bin->read_fixed(cp, [&] { return "the cold-pull record of " + bname(); });
   // A piece the branch does not have (or did not keep) would lose the cold pull without a word.
   if (cp.nrcpull > W.NPP)
     S.bin->fail("the cold-pull record of " + bname() + " names piece " + num(cp.nrcpull) + " of a branch with " +
@@ -487,17 +523,20 @@ void BRNSET(Statics& S, BranchWork& W) {
   std::array<i32, 18> hw;   // the 18-word head
   const std::size_t nh = sv1::to_words(head, hw);
   std::vector<i32>& w = W.branch_words;
-  w.assign(hw.begin(), hw.begin() + static_cast<std::ptrdiff_t>(nh));
-  w.reserve(w.size() + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
-  auto add = [&](const rt::Array<float>& a) { for (i32 L = 1; L <= N; ++L) w.push_back(sv1::real_word(a(L))); };
-  auto add2 = [&](const rt::Array<float, 2>& a, int m) {
-    for (i32 L = 1; L <= N; ++L)
-      for (int i = 1; i <= m; ++i) w.push_back(sv1::real_word(a(i, L)));
+  w.resize(nh + 14 * static_cast<std::size_t>(N) + 1 + S.I.IDUF.size() + S.I.IDUL.size());
+  i32* at = std::copy_n(hw.begin(), nh, w.data());
+  // The per-case arrays (m values a case, the first index fastest) in the record's order, their
+  // bits word by word.
+  static_assert(sizeof(float) == sizeof(i32), "a real is one word");
+  auto add2 = [&](const auto& a, i32 m) {
+    std::memcpy(at, a.data(), sizeof(float) * static_cast<std::size_t>(m * N));
+    at += m * N;
   };
+  auto add = [&](const rt::Array<float>& a) { add2(a, 1); };
   add(A.ASTRS);
   add(A.PRESS);
   add(A.YM);
-  for (i32 L = 1; L <= N; ++L) S.branch_ym.push_back(A.YM(L));
+  S.branch_ym.insert(S.branch_ym.end(), A.YM.data(), A.YM.data() + N);
   add2(A.SWF, 2);
   add(A.REL);
   add2(A.CP, 3);
@@ -506,9 +545,9 @@ void BRNSET(Statics& S, BranchWork& W) {
   add(A.RATIO);
   add(A.ALLOW2);
   add(A.ALLOW3);
-  w.push_back(W.NRCPULL);
-  for (const auto& u : S.I.IDUF) w.push_back(sv1::text_word(u));
-  for (const auto& u : S.I.IDUL) w.push_back(sv1::text_word(u));
+  *at++ = W.NRCPULL;
+  for (const auto& u : S.I.IDUF) *at++ = sv1::text_word(u);
+  for (const auto& u : S.I.IDUL) *at++ = sv1::text_word(u);
   glue::putva(AD.ofsold, w, kVaSv1);
   AD.ofs = AD.ofsold + AD.lay.lengbr;
 }
@@ -532,6 +571,8 @@ void READBR(Statics& S) {
   I.nspec = 0;
   I.ORIGIN.pw = I.ORIGIN.vol = I.ORIGIN.wt = 0;
   bool more = true;
+  // Each branch's lines go to the listing in one piece.
+  ListingBlock block(S);
   while (more) {
     if (I.LS == B)
       S.bin->fail("the file holds more branches than the " + num(B) + " of header record 4");
@@ -549,6 +590,7 @@ void READBR(Statics& S) {
     std::array<i32, sv1::kBrandsWords> w;
     glue::putva(S.D.ADRES.lay.brands(I.LS), w.data(), static_cast<i32>(sv1::to_words(S.D.BRANDS, w)), kVaSv1);
   }
+  block.close();
   S.D.IND = S.bin->ind;
   if (I.LS != B)
     S.bin->fail("the file holds " + num(I.LS) + " branches, header record 4 gives " + num(B));

@@ -2,6 +2,7 @@
 // their element records, the special flexibilities in global axes, and the branch totals.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "branch_work.hpp"
@@ -19,6 +20,17 @@ using V3 = std::array<double, 3>;
 
 double norm(const V3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 bool is_mitre_code(i32 k) { return (k >= 6 && k <= 8) || (k >= 15 && k <= 17); }
+
+// The bytes of the values a kept listing line shows, as its key.
+template <class... T>
+struct LineKey {
+  char bytes[(sizeof(T) + ...)];
+  explicit LineKey(const T&... v) {
+    char* p = bytes;
+    ((std::memcpy(p, &v, sizeof v), p += sizeof v), ...);
+  }
+  operator std::string_view() const { return {bytes, sizeof bytes}; }
+};
 
 std::array<float, 3> to_f(const V3& v) {
   return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
@@ -134,7 +146,6 @@ void FORELM(Statics& S, BranchWork& W) {
   float ODO = 0, THIKO = 0;
   double area = 0, Ismom = 0;
   bool section = true, first_pipe = true;
-  std::string& line = W.line;
   e.odp = e.thikp = e.thikr = 0;
 
   for (i32 n = 1; n <= W.NPP; ++n) {
@@ -160,7 +171,6 @@ void FORELM(Statics& S, BranchWork& W) {
     }
     double cs = a[0] * at[0] + a[1] * at[1] + a[2] * at[2];
     cs = std::clamp(cs, -1.0, 1.0);
-    const double psi = std::acos(cs);
     e.odp = W.OD(n);
     e.thikp = W.THICK(1, n);
     e.thikr = W.THICK(2, n);
@@ -230,6 +240,7 @@ void FORELM(Statics& S, BranchWork& W) {
       double T = 0, arc = 0, c = 1, s = 0;
       const i32 kin0 = e.kin;
       if (W.R(n) > 0) {
+        const double psi = std::acos(cs);   // the turn, which only a bend uses
         const double sinpsi = std::sqrt(std::max(0.0, 1 - cs * cs));
         c = std::sqrt((cs + 1) / 2);
         s = c > 0 ? sinpsi / (2 * c) : 1.0;
@@ -324,11 +335,16 @@ void FORELM(Statics& S, BranchWork& W) {
       S.D.NLINE += 2;
       if (S.D.NLINE >= 60) S.HEADER();
       S.line("");
-      line.assign(S.D.IUNO == 1 ? "SECOND MOMENT OF AREA (in**4) FROM POINT " : "SECOND MOMENT OF AREA (mm**4) FROM POINT ");
-      rt::append_i(line, n, 4);
-      line += " -";
-      rt::append_e(line, Ismom, 14, 6);
-      S.line(line);
+      const bool inch = S.D.IUNO == 1;
+      auto& kept = W.moment_line.take(LineKey(n, Ismom, inch));
+      if (kept.lines.empty()) {
+        std::string& l = kept.lines.emplace_back(inch ? "SECOND MOMENT OF AREA (in**4) FROM POINT "
+                                                      : "SECOND MOMENT OF AREA (mm**4) FROM POINT ");
+        rt::append_i(l, n, 4);
+        l += " -";
+        rt::append_e(l, Ismom, 14, 6);
+      }
+      S.line(kept.lines[0]);
       section = false;
     }
     FL = FLN;
@@ -341,20 +357,21 @@ void FORELM(Statics& S, BranchWork& W) {
   const double len = inch ? BRANL : BRANL / 1000;
   const double vol = inch ? ENCV : ENCV / 1e9;
   const int dec = inch ? 2 : 3;
-  auto caption = [&line](std::string_view cap) -> std::string& {
-    line.assign(cap);
-    line.resize(39, ' ');
-    line += "- ";
-    return line;
-  };
+  auto& sum = W.summary_lines.take(LineKey(S.D.IUNO, len, vol, PIPE_WT));
+  if (sum.lines.empty()) {
+    auto caption = [&sum](std::string_view cap) -> std::string& {
+      std::string& l = sum.lines.emplace_back(cap);
+      l.resize(39, ' ');
+      l += "- ";
+      return l;
+    };
+    rt::append_f(caption(inch ? "TOTAL LENGTH OF BRANCH (in)" : "TOTAL LENGTH OF BRANCH (m)"), len, 14, dec);
+    rt::append_f(caption(inch ? "INTERNAL VOLUME OF BRANCH (CU.in)" : "INTERNAL VOLUME OF BRANCH (CU.m)"), vol, 14, dec);
+    rt::append_e(caption(inch ? "WEIGHT OF BRANCH (lbf)" : S.D.IUNO == 3 ? "WEIGHT OF BRANCH (kgf)" : "WEIGHT OF BRANCH (N)"),
+                 PIPE_WT, 14, 4);
+  }
   S.line("");
-  rt::append_f(caption(inch ? "TOTAL LENGTH OF BRANCH (in)" : "TOTAL LENGTH OF BRANCH (m)"), len, 14, dec);
-  S.line(line);
-  rt::append_f(caption(inch ? "INTERNAL VOLUME OF BRANCH (CU.in)" : "INTERNAL VOLUME OF BRANCH (CU.m)"), vol, 14, dec);
-  S.line(line);
-  rt::append_e(caption(inch ? "WEIGHT OF BRANCH (lbf)" : S.D.IUNO == 3 ? "WEIGHT OF BRANCH (kgf)" : "WEIGHT OF BRANCH (N)"),
-               PIPE_WT, 14, 4);
-  S.line(line);
+  for (const std::string& l : sum.lines) S.line(l);
   S.D.NLINE += 4;
   I.ORIGIN.wt += static_cast<float>(PIPE_WT);
   I.ORIGIN.vol += static_cast<float>(vol);

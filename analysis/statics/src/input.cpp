@@ -2,6 +2,7 @@
 // order, origin and special flexibilities, and the parameter block of the results file.
 #include <algorithm>
 #include <concepts>
+#include <cstring>
 #include <filesystem>
 
 #include "fmt.hpp"
@@ -14,9 +15,47 @@ namespace statics {
 
 using binmodel::i32;
 
-void Statics::line(std::string_view s) { rt::write_line(kUnitListing, s); }
+void Statics::line(std::string_view s) {
+  if (!holding) return rt::write_line(kUnitListing, s);
+  hold(s);
+}
+
+void Statics::hold(std::string_view s) {
+  if (s.size() >= kHeldBytes - held_len) {
+    write_held();
+    if (s.size() >= kHeldBytes) return rt::write_line(kUnitListing, s);
+  }
+  std::memcpy(held.data() + held_len, s.data(), s.size());
+  held[held_len + s.size()] = '\n';
+  held_len += s.size() + 1;
+}
+
+void Statics::write_held() {
+  if (held_len == 0) return;
+  const std::size_t n = held_len;
+  held_len = 0;
+  rt::write_text(kUnitListing, std::string_view(held.data(), n));
+}
+
+void ListingBlock::close() {
+  if (!S_.holding) return;
+  S_.holding = false;
+  S_.write_held();
+  std::vector<char>().swap(S_.held);
+}
+
+ListingBlock::~ListingBlock() {
+  if (!S_.holding) return;
+  // A failure unwinds: the lines before it go out, and the failure is what the run reports.
+  try {
+    close();
+  } catch (const std::exception&) {
+    S_.held_len = 0;
+  }
+}
 
 void Statics::HEADER() {
+  write_held();
   glue::tlpage(kUnitListing, D.OVLA.ncalc, D.NPAGE, D.NLINE);
   D.NLINE += 1;
 }
@@ -362,7 +401,7 @@ void FINP5(Statics& S) {
   std::vector<i32> order;
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     binmodel::BranchIndex bi;
-    r.read(bi, "branch index record " + num(p));
+    r.read(bi, [p] { return "branch index record " + num(p); });
     if (bi.branch == 0 || bi.branch < -D.NBRAN || bi.branch > D.NBRAN)
       r.fail("branch index record " + num(p) + " names branch " + num(bi.branch) + " of a model with " +
              num(D.NBRAN) + " branches");

@@ -1,11 +1,12 @@
 // Branch connections and tee detection at the end of the input phase.
+#include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "fmt.hpp"
 #include "glue.hpp"
+#include "statics/label_map.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
@@ -28,15 +29,20 @@ struct BranchAt {
   sv1::BranchEtc head;
 };
 
+// The words of a record of fixed size into it (straight from the words, which hold it whole).
+template <class R>
+void from_fixed_words(const i32* w, i32 n, R& rec, std::string_view what) {
+  fields::decode_fixed(reinterpret_cast<const char*>(w), 4 * static_cast<std::size_t>(n), rec, what);
+}
+
 BranchAt fetch(const Statics& S, i32 b) {
   const auto& L = S.D.ADRES.lay;
-  std::vector<i32> w(sv1::kBrandsWords);
-  glue::getva(L.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
+  i32 w[std::max(sv1::kBrandsWords, sv1::kBranchHeadWords)];
+  glue::getva(L.brands(b), w, sv1::kBrandsWords, kVaSv1);
   BranchAt r;
-  sv1::from_words(w, r.dir, "branch directory entry");
-  w.assign(sv1::kBranchHeadWords, 0);
-  glue::getva(r.dir.ibads, w.data(), sv1::kBranchHeadWords, kVaSv1);
-  sv1::from_words(w, r.head, "branch record head");
+  from_fixed_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
+  glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
+  from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
   return r;
 }
 
@@ -113,10 +119,10 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
     rec[static_cast<std::size_t>(i)] = b.head.ends[start ? 0 : 1];
     od[static_cast<std::size_t>(i)] = rec[static_cast<std::size_t>(i)].od;
     const i32 piece = start ? 1 : b.dir.numpp;
-    std::vector<i32> w(sv1::kElementHeadWords);
-    glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w.data(), sv1::kElementHeadWords, kVaSv1);
+    i32 w[sv1::kElementHeadWords];
+    glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
     sv1::ElementHead el;
-    sv1::from_words(w, el, "element head");
+    from_fixed_words(w, sv1::kElementHeadWords, el, "element head");
     if (el.ippty != 1) {
       od[static_cast<std::size_t>(i)] = 0;
       rec[static_cast<std::size_t>(i)].od = rec[static_cast<std::size_t>(i)].thik = 0;
@@ -226,8 +232,6 @@ const Label* walk_end(const sv1::BrandsT& b) {
   return b.ibno > 0 ? &b.jel2 : &b.jel1;
 }
 
-std::string label_key(const Label& l) { return std::string(l.trimmed()); }
-
 }  // namespace
 
 // The connection table. For position j of the branch order, NIP(j) is the nearest earlier position
@@ -243,10 +247,22 @@ void TABLE(Statics& S) {
   NIP(1) = NEP(1) = -1;
   if (B == 1) return;
   for (i32 j = 2; j <= B; ++j) NIP(j) = 0;
-  std::unordered_map<std::string, std::vector<i32>> ends_at;
+  // Each label's matchable positions in ascending order: a chain through `next` from the first,
+  // the last (the nearest) at hand.
+  struct Chain {
+    i32 first, last;
+  };
+  LabelMap<Chain> ends_at;
   ends_at.reserve(static_cast<std::size_t>(B));
+  std::vector<i32> next(static_cast<std::size_t>(B) + 1, 0);
   auto add = [&](i32 k, const sv1::BrandsT& b) {
-    if (const Label* l = walk_end(b)) ends_at[label_key(*l)].push_back(k);
+    if (const Label* l = walk_end(b)) {
+      const auto [c, made] = ends_at.try_emplace(label_word(*l), Chain{k, k});
+      if (!made) {
+        next[static_cast<std::size_t>(c->last)] = k;
+        c->last = k;
+      }
+    }
   };
   i32 irev = 0;
   GETRBR(S, 1, irev);
@@ -256,21 +272,21 @@ void TABLE(Statics& S) {
     GETRBR(S, j, irev);
     Label k1 = S.D.BRANDS.jel1, k2 = S.D.BRANDS.jel2;
     if (irev < 0) std::swap(k1, k2);
-    const auto start = ends_at.find(label_key(k1));
-    if (start == ends_at.end()) {
+    const Chain* start = ends_at.find(label_word(k1));
+    if (start == nullptr) {
       const std::string msg = "BRANCH AT POSITION " + std::to_string(j) + " OF THE BRANCH ORDER (START " +
                               std::string(k1.trimmed()) + ") DOES NOT START FROM AN EARLIER BRANCH";
       S.line("");
       S.line(" *** ERROR *** " + msg);
       throw StopRun(1, "");
     }
-    found = start->second.back();
+    found = start->last;
     NIP(j) = found;
     NEP(found) = 0;
     NEP(j) = -j;
     closes = 0;
-    if (const auto end = ends_at.find(label_key(k2)); end != ends_at.end())
-      for (i32 k : end->second)
+    if (const Chain* end = ends_at.find(label_word(k2)))
+      for (i32 k = end->first; k != 0; k = next[static_cast<std::size_t>(k)])
         if (k != found) {
           closes = k;
           break;

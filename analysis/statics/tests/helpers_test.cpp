@@ -1,5 +1,5 @@
 // Record helpers of the statics phases: bit sets, load-vector indexing, flexibility addresses,
-// and element retrieval with end coordinates.
+// element retrieval with end coordinates, and the lookup by label.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "rt/units.hpp"
 #include "run_program.hpp"
+#include "statics/label_map.hpp"
 #include "statics/statics.hpp"
 #include "talv/virtual_arrays.hpp"
 
@@ -195,4 +196,45 @@ TEST(StaticsUnits, LookupsAndDefaults) {
   S.D.IUNO = 3;
   GUNIT(S, UnitName("BA"), con, u, 2);
   EXPECT_EQ(con, 0.010197);
+}
+
+// Labels are the same key exactly when they compare equal as labels (trailing blanks and NULs
+// do not count, anything before them does); a map of many labels finds each one's value.
+TEST(LabelMap, KeysCompareAsLabelsAndEveryLabelIsFound) {
+  using L = rt::FixedText<8>;
+  auto with_nul = [](const char* t, std::size_t at) {
+    L l(t);
+    l[at] = '\0';
+    return l;
+  };
+  struct Pair {
+    L a, b;
+    bool same;
+  } const pairs[] = {
+      {L("A"), L("A       "), true},    {L("A"), with_nul("A", 1), true},   {L(""), with_nul("", 0), true},
+      {L("A B"), L("AB"), false},       {L("A"), L(" A"), false},           {with_nul("AB", 0), L("B"), false},
+      {L("M12345"), L("M1234"), false}, {L("ABCDEFGH"), L("ABCDEFG"), false}, {with_nul("A B", 1), L("A B"), false},
+  };
+  for (const Pair& p : pairs) {
+    EXPECT_EQ(label_word(p.a) == label_word(p.b), p.same) << std::string(p.a.view()) << "|" << std::string(p.b.view());
+    EXPECT_EQ(p.a == p.b, p.same);   // as labels compare
+  }
+  LabelMap<int> m;
+  m.clear();
+  for (int k = 1; k <= 5000; ++k) {
+    const auto [v, made] = m.try_emplace(label_word(L("M" + std::to_string(k))), k);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(*v, k);
+  }
+  // A label met again keeps its first value.
+  EXPECT_FALSE(m.try_emplace(label_word(L("M17")), -1).second);
+  EXPECT_EQ(m.size(), 5000u);
+  for (int k = 1; k <= 5000; ++k) {
+    const int* v = m.find(label_word(L("M" + std::to_string(k) + "  ")));
+    ASSERT_NE(v, nullptr) << k;
+    EXPECT_EQ(*v, k);
+  }
+  for (const char* absent : {"M0", "M5001", "M", "17"}) EXPECT_EQ(m.find(label_word(L(absent))), nullptr) << absent;
+  LabelMap<int> empty;
+  EXPECT_EQ(empty.find(label_word(L("A"))), nullptr);
 }

@@ -615,6 +615,61 @@ TEST_F(StaticsRun, ListingShowsEachBranchsOwnUnitsAndCaseData) {
     EXPECT_EQ(count(*c.part, c.text), c.times) << (c.part == &first ? "branch 1: " : "branch 2: ") << c.text;
 }
 
+// Each piece row shows its own piece: pieces that repeat a record show its row under their own
+// number, and a piece that differs in one item only shows that item (I4, 3F12.4, 2X, marker, 2X,
+// F10.3 bend radius, F10.3 OD, 2F8.3 thicknesses, 2F10.3 weights, then the flexibility factors
+// 2F10.5, the second taking the first when it is 0, or a reducer's " SIF =" F10.3).
+TEST_F(StaticsRun, PieceRowsShowEachPiecesOwnValues) {
+  binmodel::Model m = testjob::small_model();
+  const binmodel::PieceRecord base = testjob::pipe_piece(125, 0, 0);
+  auto& p = m.branches[0].pieces;
+  p.assign(8, base);
+  p[2].thickr = 5.5f;
+  p[4].ki = 4;
+  p[4].sifi[0] = 2.5f;
+  p[5].ki = 4;
+  p[5].sifi[0] = 3.0f;
+  p[6].ffi = {1.25f, 0.0f};
+  m.sync_counts();
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  const std::string proj = "    125.0000      0.0000      0.0000", tail = "     0.200     0.000";
+  const std::string rows[8] = {
+      "   1" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   2" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   3" + proj + "      " + "     0.000   114.300   6.020   5.500" + tail,
+      "   4" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+      "   5" + proj + "  RD  " + "     0.000   114.300   6.020   5.020" + tail + " SIF =     2.500",
+      "   6" + proj + "  RD  " + "     0.000   114.300   6.020   5.020" + tail + " SIF =     3.000",
+      "   7" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail + "   1.25000   1.25000",
+      "   8" + proj + "      " + "     0.000   114.300   6.020   5.020" + tail,
+  };
+  for (const std::string& row : rows) EXPECT_NE(l.find("\n" + row + "\n"), std::string::npos) << row << "\n" << l;
+}
+
+// A run that stops inside a branch lists that branch's lines before the stop, and the stop's
+// message after them as the last line.
+TEST_F(StaticsRun, StopInsideABranchListsItsLinesBeforeTheMessage) {
+  binmodel::Model m = testjob::small_model();
+  m.branches[1].cases[1].ymi = 0.0f;
+  auto r = run(m);
+  ASSERT_EQ(r.status, 2) << r.out;
+  const std::string l = listing();
+  const std::size_t b2 = l.find("D A T A   F O R   B R A N C H     2");
+  ASSERT_NE(b2, std::string::npos) << l;
+  const std::size_t row = l.find("\n   1      0.0000   1000.0000      0.0000", b2);
+  const std::size_t sus = l.find("\n SUS ", b2);
+  const std::string message = " *** ERROR *** BRANCH 2 LOAD CASE 2: YOUNG'S MODULUS IS NOT GIVEN\n";
+  const std::size_t stop = l.find(message);
+  ASSERT_NE(row, std::string::npos) << l;
+  ASSERT_NE(sus, std::string::npos) << l;
+  ASSERT_NE(stop, std::string::npos) << l;
+  EXPECT_LT(row, sus);
+  EXPECT_LT(sus, stop);
+  EXPECT_EQ(stop + message.size(), l.size());
+}
+
 // A first branch whose load units record is blank (as the hanger selection's dummy start branch
 // has) reads pressure, modulus and allowable stress in the job's default units: for the
 // millimetre-newton system N and MM, factors 1. Branch record 1 at 398, load-case data at 416:
@@ -753,6 +808,44 @@ TEST_F(StaticsRun, CorruptRecordLength) {
   EXPECT_EQ(r.status, 2) << r.out;
   EXPECT_NE(r.out.find("header record 3"), std::string::npos) << r.out;
   EXPECT_FALSE(exists(".SV1"));
+}
+
+// Each branch's summary shows its own length, volume and weight: four straight 114.3 x 6.02
+// branches of 1, 0.5, 1 and 0.5 m (bore 102.26 mm: pi/4 102.26^2 = 8213 mm2 of volume a
+// millimetre), 0.2 N/mm but 0.3 N/mm on the last.
+TEST_F(StaticsRun, BranchSummariesAreEachBranchsOwn) {
+  binmodel::Model m = testjob::small_model();
+  m.chain = {{"A", {1}}, {"B", {-1, 2}}, {"C", {-2, 3}}, {"D", {-3, 4}}, {"E", {-4}}};
+  m.branch_order = {1, 2, 3, 4};
+  m.branches.clear();
+  const double x[5] = {0, 1, 1.5, 2.5, 3.0};
+  const char* labels[5] = {"A", "B", "C", "D", "E"};
+  for (int b = 0; b < 4; ++b) {
+    m.branches.push_back(plain_branch(b + 1, labels[b], {x[b], 0, 0}, labels[b + 1], {x[b + 1], 0, 0}));
+    m.branches.back().pieces.push_back(testjob::pipe_piece(static_cast<float>(1000 * (x[b + 1] - x[b])), 0, 0));
+  }
+  m.branches[3].pieces[0].swp[0] = 0.3f;
+  m.sync_counts();
+  auto r = run(m);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const std::string l = listing();
+  const char* values[4][3] = {{"1.000", "0.008", "0.2000E+03"},
+                              {"0.500", "0.004", "0.1000E+03"},
+                              {"1.000", "0.008", "0.2000E+03"},
+                              {"0.500", "0.004", "0.1500E+03"}};
+  std::size_t from = 0;
+  for (int b = 0; b < 4; ++b) {
+    const std::string summary = "\nTOTAL LENGTH OF BRANCH (m)             -" + std::string(15 - 5, ' ') + values[b][0] +
+                                "\nINTERNAL VOLUME OF BRANCH (CU.m)       -" + std::string(10, ' ') + values[b][1] +
+                                "\nWEIGHT OF BRANCH (N)                   -" + std::string(5, ' ') + values[b][2] + "\n";
+    const std::size_t head = l.find("D A T A   F O R   B R A N C H     " + std::to_string(b + 1), from);
+    ASSERT_NE(head, std::string::npos) << b + 1;
+    const std::size_t at = l.find(summary, head);
+    EXPECT_NE(at, std::string::npos) << "branch " << b + 1 << summary << l;
+    const std::size_t next = l.find("D A T A   F O R   B R A N C H", head + 1);
+    if (next != std::string::npos) EXPECT_LT(at, next) << "branch " << b + 1;
+    from = head + 1;
+  }
 }
 
 // Four ends of one size at B, two straight lines crossing at right angles (branch 3 runs from D

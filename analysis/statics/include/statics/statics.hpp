@@ -2,6 +2,7 @@
 #pragma once
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,13 +39,28 @@ class ModelReader {
   void read_fixed(R& rec, const W& what) {
     take<true>(rec, what);
   }
+  // read_fixed for a record read in a run (the pieces of the branches) into the same `rec`, which
+  // the caller leaves as this call made it: a record of the bytes of the one before leaves it as
+  // it is.
+  template <class R, std::invocable W>
+  void read_fixed_again(R& rec, const W& what) {
+    std::string why;
+    if (const int got = fetch(why)) fetch_failed(got, why, what());
+    if (&rec == again_rec_ && buf_.size() == again_.size() &&
+        std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0)
+      return;
+    again_rec_ = nullptr;
+    load_fixed(rec, what);
+    buf_.swap(again_);
+    again_rec_ = &rec;
+  }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
   // The same with the record's name made by `what()` only when a message needs it.
   template <std::invocable W>
   rt::FixedText<4> read_tag(const W& what) {
     binmodel::TagOnly t;
-    read(t, what);
+    read_fixed(t, what);
     ind = t.tag;
     return t.tag;
   }
@@ -66,15 +82,25 @@ class ModelReader {
     std::string why;
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if constexpr (Fixed) {
-      if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
-      fields::load_items(buf_.data(), rec);
+      load_fixed(rec, what);
     } else {
       try {
         binmodel::decode(buf_, rec, std::string());
       } catch (const rt::FormatError&) {
         decode_failed(rec, what());
       }
+      check_range(rec, what);
     }
+  }
+  // The record in buf_ into `rec`, its items loaded straight from the bytes.
+  template <class R, class W>
+  void load_fixed(R& rec, const W& what) {
+    if (buf_.size() < fields::item_bytes<R>()) decode_failed(rec, what());
+    fields::load_items(buf_.data(), rec);
+    check_range(rec, what);
+  }
+  template <class R, class W>
+  void check_range(R& rec, const W& what) const {
     if (const int k = fields::first_out_of_range(rec))
       fail(what() + ": item " + std::to_string(k) + " is not a number of at most 1E30 in size");
   }
@@ -92,6 +118,8 @@ class ModelReader {
   std::string file_;
   std::uintmax_t bytes_;
   std::vector<char> buf_;
+  std::vector<char> again_;          // the bytes of the record read_fixed_again loaded last,
+  const void* again_rec_ = nullptr;  // into this record
 };
 
 // Records of a unit opened for unformatted sequential reading.
@@ -120,6 +148,31 @@ struct Statics {
   // Listing (unit 33).
   void line(std::string_view s);
   void HEADER();             // new page: TLPAGE, then NLINE + 1
+  // While a ListingBlock is open the lines are held (at most kHeldBytes) and go to the listing in
+  // one piece, the same bytes as line by line: before a page heading, when the next line does not
+  // fit and when the block closes.
+  static constexpr std::size_t kHeldBytes = 16384;
+  bool holding = false;
+  std::vector<char> held;   // kHeldBytes while holding
+  std::size_t held_len = 0;
+  [[gnu::noinline]] void hold(std::string_view s);
+  void write_held();
+};
+
+// Holds the lines of S from its making to close(), or to its end when an exception ends it.
+class ListingBlock {
+ public:
+  explicit ListingBlock(Statics& S) : S_(S) {
+    S_.held.resize(Statics::kHeldBytes);
+    S_.holding = true;
+  }
+  void close();
+  ~ListingBlock();
+  ListingBlock(const ListingBlock&) = delete;
+  ListingBlock& operator=(const ListingBlock&) = delete;
+
+ private:
+  Statics& S_;
 };
 
 // Channels of the file table.

@@ -1,4 +1,5 @@
 // Anchors, closed loops, path counts and the table of branch end labels.
+#include <algorithm>
 #include <cmath>
 
 #include "util.hpp"
@@ -52,8 +53,9 @@ void ANCK5(Statics& S, LOAD_ARRAYS& L) {
 
 namespace {
 
-void table_heading(const Statics& S) {
-  out("(T21,'B R A N C H   E N D   L A B E L S   A N D   C O O R D I N A T E S'/T21,65('*')/"
+// The heading's lines, made once and written at each page.
+std::vector<std::string> table_heading(const Statics& S) {
+  return rt::format("(T21,'B R A N C H   E N D   L A B E L S   A N D   C O O R D I N A T E S'/T21,65('*')/"
       "T6,'END LABEL',T32,'X',T42,'Y',T52,'Z',T57,4(' BRANCH   END  ')/T40,'(',A2,')')",
       {S.D.IUNO == 1 ? "IN" : "MM"});
 }
@@ -64,14 +66,16 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
   auto& D = S.D;
   D.NLINE = 999;
   // Labels of the anchor entries of group 10.
-  std::unordered_set<std::string> anchors;
+  LabelMap<char> anchors;
+  anchors.reserve(static_cast<std::size_t>(std::max(D.NANCH, 0)));
   const i32 g10 = D.ADRES.lay.iadr1[sv1::kAnchors];
   for (i32 n = 1; n <= D.NANCH; ++n) {
     Label lab;
     VIRTUAL_ARRAYS::GETVA(g10 + 3 * (n - 1) + 1, lab.data(), 2, kVaSv1);
-    anchors.insert(std::string(lab.trimmed()));
+    anchors.try_emplace(label_word(lab), 1);
   }
   const int coord_decimals = D.IUNO == 1 ? 1 : 0;
+  const std::vector<std::string> heading_lines = table_heading(S);
   std::string l;  // one listing line, kept from line to line
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
@@ -87,10 +91,10 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     i32 K = 0, IS = 0;
     std::array<double, 3> G{};
     CORD5(S, L, lab, K, IS, G);
-    const Label caption = count <= 1 && anchors.count(std::string(lab.trimmed())) ? "ANCHOR" : "";
+    const Label caption = count <= 1 && anchors.find(label_word(lab)) ? "ANCHOR" : "";
     if (D.NLINE >= 56) {
       S.HEADER();
-      table_heading(S);
+      rt::write_lines(kUnitListing, heading_lines);
       D.NLINE += 4;
     }
     // The lines as "(/5X,A8,2X,A8,2X,3F10.d,4X,4(I3,1X,A8,3X))" and "(59X,4(I3,1X,A8,3X))" write

@@ -1,6 +1,8 @@
 // Constraints: reading, branch order, units, listing and the results-file entries.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 #include "util.hpp"
@@ -34,8 +36,9 @@ struct ReadConstraint {
   std::array<double, 3> g{}, a{};
 };
 
-void heading(const std::string& ul1, const std::string& uf, const std::string& ul2) {
-  out("(T46,'C O N S T R A I N T   D A T A'/T46,29('*')///"
+// The heading's lines, made once for the units and written at each page.
+std::vector<std::string> heading(const std::string& ul1, const std::string& uf, const std::string& ul2) {
+  return rt::format("(T46,'C O N S T R A I N T   D A T A'/T46,29('*')///"
       "T14,'BRANCH   TYPE  DIREC',T39,'DIRECTION COSINES',T64,'CASE',T73,'FLEXIBILITY',T97,'DEFLEXIONS'/"
       "T13,'END LABEL       -TION ',T62,'REFERENCE',T73,'(',A2,'/',A2,'  OR',T97,'(',A2,' OR DEG)'/"
       "T39,'X',T48,'Y',T57,'Z',T73,'DEG/',A2,'  ',A2,')',T89,'APPLIED  :   LIMIT   STOPS'/"
@@ -50,7 +53,11 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   auto u2 = [](const UnitName& u) { return std::string(u.view().substr(0, 2)); };
   D.NLINE = 999;
   i32 nlun = 0;
+  const std::vector<std::string> heading_lines = heading(u2(IUNL[0]), u2(IUNF), u2(IUNL[1]));
   std::string l;  // one listing line, kept from line to line
+  // The flexibility field of the line before with the bits of its value: most lines repeat it.
+  std::string e_text;
+  std::uint64_t e_bits = 0;
   for (i32 iq = 1; iq <= D.NQ; ++iq) {
     const i32 is = std::abs(L.ISQ(iq));
     i32 irev = 0;
@@ -58,7 +65,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
     const Label jnt = D.BRANDS.ibno < 0 ? D.BRANDS.jel1 : D.BRANDS.jel2;
     if (D.NLINE > 59) {
       S.HEADER();
-      heading(u2(IUNL[0]), u2(IUNF), u2(IUNL[1]));
+      rt::write_lines(kUnitListing, heading_lines);
       D.NLINE += N + 10;
     }
     const i32 type = L.ICOTY(iq);
@@ -115,7 +122,12 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
         l.append(63, ' ');
       }
       rt::append_a(l, S.A.NAME(lc).view(), 8);
-      rt::append_e(l, d1[0], 13, 4);
+      if (e_text.empty() || std::bit_cast<std::uint64_t>(d1[0]) != e_bits) {
+        e_text.clear();
+        rt::append_e(e_text, d1[0], 13, 4);
+        e_bits = std::bit_cast<std::uint64_t>(d1[0]);
+      }
+      l += e_text;
       for (int i = 1; i < k; ++i) rt::append_f(l, d1[i], 11, 4);
       S.line(l);
       first = false;
@@ -167,20 +179,24 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
     std::array<double, 3> g{};
     for (i32 iq = 1; iq <= Q; ++iq) {
       ReadConstraint& c = in[static_cast<std::size_t>(iq - 1)];
-      const std::string what = "constraint record " + std::to_string(iq);
+      // The record's name is made only for a message.
+      auto what = [iq] { return "constraint record " + std::to_string(iq); };
       S.bin->read(c.rec, what);
       const auto& r = c.rec;
-      check(S, r.ctype >= 1 && r.ctype <= 6, what + ": constraint type " + std::to_string(r.ctype) + " is not 1 to 6");
+      check(S, r.ctype >= 1 && r.ctype <= 6,
+            [&] { return what() + ": constraint type " + std::to_string(r.ctype) + " is not 1 to 6"; });
       for (const auto& e : r.cases)
-        check(S, e.lvec >= 1 && e.lvec <= N,
-              what + " names load case " + std::to_string(e.lvec) + " of a job with " + std::to_string(N));
+        check(S, e.lvec >= 1 && e.lvec <= N, [&] {
+          return what() + " names load case " + std::to_string(e.lvec) + " of a job with " + std::to_string(N);
+        });
       if (r.ctype >= 3) {
         nlun += 1;
-        check(S, nlun <= D.NLIMS, what + ": more non-linear constraints than the " + std::to_string(D.NLIMS) +
-                                      " of the model header");
+        check(S, nlun <= D.NLIMS, [&] {
+          return what() + ": more non-linear constraints than the " + std::to_string(D.NLIMS) + " of the model header";
+        });
       }
       CORD5(S, L, r.point, k, is, g);
-      check(S, is >= 1, what + " has no label");
+      check(S, is >= 1, [&] { return what() + " has no label"; });
       c.is = is;
       c.g = g;
       for (int i = 0; i < 3; ++i) c.a[static_cast<std::size_t>(i)] = r.cos[static_cast<std::size_t>(i)];
@@ -192,9 +208,11 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
         if (r.dir == neg[i]) { c.a[static_cast<std::size_t>(i)] = -1.0; named = true; }
       }
       if (!named) {
-        check(S, r.dir.blank(), what + ": direction \"" + std::string(r.dir.trimmed()) + "\" is not X, Y, Z, -X, -Y, -Z or blank");
+        check(S, r.dir.blank(), [&] {
+          return what() + ": direction \"" + std::string(r.dir.trimmed()) + "\" is not X, Y, Z, -X, -Y, -Z or blank";
+        });
         const double len = std::sqrt(c.a[0] * c.a[0] + c.a[1] * c.a[1] + c.a[2] * c.a[2]);
-        check(S, len > 0, what + ": the skew direction has length 0");
+        check(S, len > 0, [&] { return what() + ": the skew direction has length 0"; });
         for (auto& x : c.a) x /= len;
       }
       S.A.NEP(c.is) = 0;

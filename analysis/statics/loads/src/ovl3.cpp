@@ -84,18 +84,17 @@ void index_branch_ends(Statics& S, LOAD_ARRAYS& L) {
     i32 irev = 0;
     GETRBR(S, is, irev);
     // The scan tests a branch's end label before its start label; the first hit wins.
-    L.label_ends.try_emplace(std::string(S.D.BRANDS.jel2.trimmed()), is, 1);
-    L.label_ends.try_emplace(std::string(S.D.BRANDS.jel1.trimmed()), is, 2);
+    L.label_ends.try_emplace(label_word(S.D.BRANDS.jel2), {is, 1});
+    L.label_ends.try_emplace(label_word(S.D.BRANDS.jel1), {is, 2});
   }
 }
 
 void CORD5(Statics& S, LOAD_ARRAYS& L, const Label& JNT, i32& K, i32& IS, std::array<double, 3>& G) {
   if (!JNT.blank()) {
-    auto it = L.label_ends.find(std::string(JNT.trimmed()));
-    if (it == L.label_ends.end())
-      S.bin->fail("label " + std::string(JNT.trimmed()) + " is not the end of any branch");
-    IS = it->second.first;
-    K = it->second.second;
+    const std::pair<i32, i32>* end = L.label_ends.find(label_word(JNT));
+    if (end == nullptr) S.bin->fail("label " + std::string(JNT.trimmed()) + " is not the end of any branch");
+    IS = end->first;
+    K = end->second;
     i32 irev = 0;
     GETRBR(S, IS, irev);
     G = K == 1 ? S.D.BRANDS.g2 : S.D.BRANDS.g1;

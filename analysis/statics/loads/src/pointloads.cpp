@@ -144,8 +144,7 @@ void keep_flex(BranchFlexKept& K, std::size_t k, bool follows, const rt::Array<d
 void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   auto& D = S.D;
   const i32 N = D.NRHV, B = D.NBRAN;
-  auto& FS = L.FS;
-  FS.fill(0.0);
+  auto& FS = L.FS;   // zeros, as OVL3 sizes it
   bool transfer = true;   // IU2
   bool sum_tree = true;
   if (D.IND == "8") {
@@ -214,7 +213,7 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   D.ADRES3.ipva3 = 1;
   VIRTUAL_ARRAYS::PUTVA(1, FS, 12 * B * N, kVaSv3);
   D.ADRES3.ipva3 += 12 * B * N;
-  WRITSF(std::vector<double>(SWS.begin(), SWS.end()), 6 * B * N, kUnitTm2);
+  rt::write_record(kUnitTm2, SWS.data(), sizeof(double) * static_cast<std::size_t>(6 * B * N));
 
   // 6. Branch end vectors: the free-end vector less the end's deflexion under the carried loads.
   rt::Array<double, 2> W(6, N), Dm(6, 6);

@@ -1,5 +1,6 @@
 // Shared pieces of the load phase: listing output, case names, results-file words.
 #pragma once
+#include <concepts>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -53,5 +54,10 @@ void end_block(Statics& S, i32 ofs);
 
 // A count of the model file checked against a range (a clear stop otherwise).
 void check(Statics& S, bool ok, const std::string& what);
+// The same with the message made by `what()` only when the check fails.
+template <std::invocable W>
+void check(Statics& S, bool ok, const W& what) {
+  if (!ok) check(S, false, std::string(what()));
+}
 
 }  // namespace statics::loads

@@ -104,9 +104,10 @@ TEST_F(LoadPhase, ConstraintsOfEveryType) {
   // Skew direction: the cosines instead of the code.
   EXPECT_TRUE(has_line(std::string(14, ' ') + lab_c + "U   " + std::string(8, ' ') + "  0.60000  0.80000  0.00000" +
                        "  " + "SUS     " + "   0.0000E+00"));
-  // Rotation in the model's units: 0.5 deg/(N m), 1 degree.
+  // Rotation in the model's units: 0.5 deg/(N m), 1 degree; then 0.2 deg/(N m) without a deflexion.
   EXPECT_TRUE(has_line(std::string(14, ' ') + lab_b + "R   " + "   " + "Z " + std::string(32, ' ') + "SUS     " +
                        "   0.5000E+00" + "     1.0000"));
+  EXPECT_TRUE(has_line(std::string(63, ' ') + "EXP     " + "   0.2000E+00"));
   // The RL stop released everywhere prints no line at all.
   for (const auto& l : lines()) EXPECT_EQ(l.find(lab_b + "RL  "), std::string::npos) << l;
   EXPECT_TRUE(has_line(std::string(45, ' ') + "C O N S T R A I N T   D A T A"));

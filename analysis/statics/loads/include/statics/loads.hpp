@@ -3,12 +3,12 @@
 #pragma once
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "rt/array.hpp"
+#include "statics/label_map.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
@@ -64,7 +64,7 @@ struct LOAD_ARRAYS {
 
   // Label lookup of CORD5: each label's first branch end in the order of the scan (position,
   // then end label before start label), with K = 1 (end) or 2 (start).
-  std::unordered_map<std::string, std::pair<i32, i32>> label_ends;
+  LabelMap<std::pair<i32, i32>> label_ends;
   // Registered point-force labels (index of LABPF).
   std::unordered_set<std::string> pf_labels;
 };
@@ -87,6 +87,7 @@ void CORD5(Statics& S, LOAD_ARRAYS& L, const Label& JNT, i32& K, i32& IS, std::a
 void WRTTL(Statics& S);
 
 void DEFL5(Statics& S, LOAD_ARRAYS& L);
+// FS as OVL3 sizes it (all zeros) on entry.
 void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS);
 void SETPFF(LOAD_ARRAYS& L, const Label& JNT);
 void PUTPFF(Statics& S, const LOAD_ARRAYS& L);
