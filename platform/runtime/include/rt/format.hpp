@@ -37,6 +37,7 @@
 // Items are integers (I; also accepted by F and E), reals (F, E, G) and texts (A). A mismatch, a
 // syntax error, or items that a list without data edits can never take throw FormatSpecError.
 #pragma once
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -169,6 +170,35 @@ inline constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// For the fields of three decimals (the deflexion listing's): ".000" to ".999", and the integer
+// digits 0 to 999 right-justified in 4 columns after blanks, "   0" to " 999", then with their
+// minus sign, "  -0" to "-999"; 4 bytes an entry.
+inline constexpr std::array<char, 4000> kPoint3 = [] {
+  std::array<char, 4000> t{};
+  for (int i = 0; i < 1000; ++i) {
+    t[4 * i] = '.';
+    t[4 * i + 1] = static_cast<char>('0' + i / 100);
+    t[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    t[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+inline constexpr std::array<char, 8000> kInt4 = [] {
+  std::array<char, 8000> t{};
+  for (int neg = 0; neg < 2; ++neg)
+    for (int i = 0; i < 1000; ++i) {
+      char* e = t.data() + 4 * (1000 * neg + i) + 4;
+      for (int k = 0; k < 4; ++k) e[-1 - k] = ' ';
+      int v = i;
+      do {
+        *--e = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      if (neg) *--e = '-';
+    }
+  return t;
+}();
+
 // The decimal digits of v just before `end`; returns where they start.
 [[gnu::always_inline]] inline char* utoa_end(std::uint64_t v, char* end) {
   while (v >= 100) {
@@ -217,6 +247,15 @@ char* put_i_any(char* at, std::int64_t v, int w);
 // integer digits (a zero when there are none and a column is left for it), the sign; false when
 // they do not fit.
 [[gnu::always_inline]] inline bool decimals_at(char* at, std::uint64_t n, bool neg, int w, int d) {
+  // Three decimals and at most three integer digits in 8 to 16 columns: blanks, then an entry of
+  // each table, without a branch on the digits or the sign.
+  if (d == 3 && w >= 8 && w <= 16 && n < 1000000) {
+    const std::uint64_t i = n / 1000;
+    std::memcpy(at, "        ", 8);
+    std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
+    std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
+    return true;
+  }
   const std::uint64_t q = n / kInt10[d];
   std::uint64_t f = n - q * kInt10[d];
   const int room = w - 1 - d - (neg ? 1 : 0);  // columns for the integer digits
