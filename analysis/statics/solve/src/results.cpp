@@ -494,15 +494,11 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
     c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
     c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
   }
-  // Kept from piece to piece: every word is set below. The deflexions are made in `keep` when
-  // it is given.
-  static std::vector<float> disp, forc;
-  float* dp = keep;
-  if (dp == nullptr) {
-    disp.resize(static_cast<std::size_t>(12 * ND));
-    dp = disp.data();
-  }
-  forc.resize(static_cast<std::size_t>(12 * N));
+  // Kept from piece to piece: every word is set below. The deflexions (12 ND words), then the
+  // forces (12 N), as the piece record holds them; the deflexions copied to `keep` when given.
+  static std::vector<float> out;
+  out.resize(static_cast<std::size_t>(12 * (ND + N)));
+  float* const forc = out.data() + 12 * ND;
   // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
   const bool reversed = irev < 0;
   auto convert = [reversed](float* to, const double* from, i32 columns) {
@@ -516,11 +512,22 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
       for (int j = 0; j < 6; ++j) to[v + 6 + j] = static_cast<float>(from[v + j]);
     }
   };
-  convert(dp, IO.data(), ND);
-  convert(forc.data(), IOF.data(), N);
+  convert(out.data(), IO.data(), ND);
+  convert(forc, IOF.data(), N);
+  if (keep != nullptr) std::memcpy(keep, out.data(), sizeof(float) * 12 * static_cast<std::size_t>(ND));
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], dp, 12 * ND, kVaSv1);
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
+  const i32 at_def = rec + D.ADRES.lay.iadr2[4], at_forc = rec + D.ADRES.lay.iadr2[5];
+  // One request for both when it asks the paged file for the pages two would, the same way: the
+  // forces follow the deflexions, and a page the two share is not one they cover whole together
+  // (the deflexions' request alone reads it first, one for both would not).
+  const i32 shared = at_forc - at_forc % VIRTUAL_ARRAYS::PAGESIZE;
+  if (at_forc == at_def + 12 * ND &&
+      (shared == at_forc || at_def > shared || at_forc + 12 * N < shared + VIRTUAL_ARRAYS::PAGESIZE)) {
+    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * (ND + N), kVaSv1);
+  } else {
+    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * ND, kVaSv1);
+    VIRTUAL_ARRAYS::PUTVA(at_forc, forc, 12 * N, kVaSv1);
+  }
   if (D.OVLA.imin == 1) {
     for (int end = 0; end < 2; ++end) {
       for (i32 L = 1; L <= N; ++L) {
