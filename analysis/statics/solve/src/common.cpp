@@ -116,7 +116,8 @@ void add_redundants(Statics& S, LOAD_ARRAYS& LA, const SolutionRecord& R, i32 L)
       const i32 m = R.members[static_cast<std::size_t>(i)];
       const i32 b = std::abs(m);
       const double h = m < 0 ? -1.0 : 1.0;
-      for (int t = 0; t < 6; ++t) LA.FS(t + 1, ILB(S, L, b)) += h * g[t];
+      double* const fs = &LA.FS(1, ILB(S, L, b));  // the column's 6 values in a row in storage
+      for (int t = 0; t < 6; ++t) fs[t] += h * g[t];
     }
   }
 }

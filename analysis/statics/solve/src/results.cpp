@@ -650,6 +650,7 @@ class DeflexionListing {
     };
     // The six values of a line from column 42 on (p), the rotations in degrees.
     auto values = [&](char* p, const float* x) {
+#pragma GCC unroll 6
       for (int t = 0; t < 6; ++t) {
         double y = x[t];
         if (t >= 3) y *= kDeg;
