@@ -242,20 +242,20 @@ char* put_i_any(char* at, std::int64_t v, int w);
   return true;
 }
 
+// n / 1000 (n below 10^6) with three decimals in 8 to 16 columns at `at`, as the F edit writes
+// it: blanks, then an entry of each table, without a branch on the digits or the sign.
+[[gnu::always_inline]] inline void three_decimals_at(char* at, std::uint64_t n, bool neg, int w) {
+  const std::uint64_t i = n / 1000;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
+  std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
+}
+
 // n / 10^d with d decimals in 4 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
 // stores within the field (4-byte ones below 8 columns), the decimals two at a time, the point, the
 // integer digits (a zero when there are none and a column is left for it), the sign; false when
 // they do not fit.
 [[gnu::always_inline]] inline bool decimals_at(char* at, std::uint64_t n, bool neg, int w, int d) {
-  // Three decimals and at most three integer digits in 8 to 16 columns: blanks, then an entry of
-  // each table, without a branch on the digits or the sign.
-  if (d == 3 && w >= 8 && w <= 16 && n < 1000000) {
-    const std::uint64_t i = n / 1000;
-    std::memcpy(at, "        ", 8);
-    std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
-    std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
-    return true;
-  }
   const std::uint64_t q = n / kInt10[d];
   std::uint64_t f = n - q * kInt10[d];
   const int room = w - 1 - d - (neg ? 1 : 0);  // columns for the integer digits
@@ -317,7 +317,16 @@ char* put_i_any(char* at, std::int64_t v, int w);
   } else if (w >= 4 && w <= 24 && d >= 1 && d <= 9) {
     const double ax = std::fabs(v);
     const double y = ax * detail::kExact10[d];
-    if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
+    // Three decimals in 8 to 16 columns below 999999.5 thousandths, whose rounding stays below
+    // 10^6 (the deflexion listing's fields): from the tables.
+    if (d == 3 && w >= 8 && w <= 16 && y < 999999.5) {
+      const auto whole = static_cast<std::int64_t>(y);
+      const double frac = y - static_cast<double>(whole);
+      if (frac != 0.5) {
+        detail::three_decimals_at(at, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), v < 0, w);
+        return at + w;
+      }
+    } else if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
       const auto whole = static_cast<std::int64_t>(y);
       const double frac = y - static_cast<double>(whole);
       if (frac != 0.5 && detail::decimals_at(at, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), v < 0, w, d))
