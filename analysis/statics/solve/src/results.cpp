@@ -761,11 +761,26 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
       kinds.assign(2 * static_cast<std::size_t>(W.numpp), 0);
       defs.assign(words * static_cast<std::size_t>(W.numpp), 0.0f);
     }
+    // Columns c of FS, SWS and DEF (6 values each in a row in storage); the branch starts with the
+    // anchor's movement, or with the deflexions where the branch it leaves from has them.
+    const i32 nip = S.A.NIP(p);
     for (i32 L = 1; L <= N; ++L) {
       const i32 c = ILB(S, L, p);
-      for (int t = 1; t <= 6; ++t) {
-        LA.FS(t, c) += SA.SWS(t, c);
-        SA.DEF(t, c) = S.A.NIP(p) < 0 ? LA.DISP(t, L) : SA.DEF(t, ILB(S, L, S.A.NIP(p)));
+      double* const fs = &LA.FS(1, c);
+      const double* const sws = &SA.SWS(1, c);
+      double* const def = &SA.DEF(1, c);
+      if (nip < 0) {
+        const float* const disp = &LA.DISP(1, L);
+        for (int t = 0; t < 6; ++t) {
+          fs[t] += sws[t];
+          def[t] = disp[t];
+        }
+      } else {
+        const double* const from = &SA.DEF(1, ILB(S, L, nip));
+        for (int t = 0; t < 6; ++t) {
+          fs[t] += sws[t];
+          def[t] = from[t];
+        }
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {
