@@ -326,12 +326,11 @@ void FOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
 
 // ---- branch end forces -------------------------------------------------------------------------
 
-void bout5_heading(Statics& S) {
-  auto& D = S.D;
-  S.HEADER();
-  D.NLINE += 7;
-  S.line("");
-  table_title(S, 27, "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S", 65);
+// The heading of the branch end forces' pages (below the page header), made once for the table.
+std::vector<std::string> bout5_heading(const Statics& S) {
+  const auto& D = S.D;
+  std::vector<std::string> lines{"", col(27, "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S"),
+                                 col(27, std::string(65, '*')), "", "", ""};
   std::string h = " BRANCH";
   at(h, 18, "CASE");
   at(h, 29, "X-FORCE");
@@ -340,14 +339,22 @@ void bout5_heading(Statics& S) {
   at(h, 76, "X-MOMENT");
   at(h, 92, "Y-MOMENT");
   at(h, 108, "Z-MOMENT");
-  S.line(h);
+  lines.push_back(h);
   const char* f = D.IUNO == 1 ? "lb" : D.IUNO == 2 ? "N " : "kg";
   const char* m = D.IUNO == 1 ? "lb ft" : D.IUNO == 2 ? " N m " : "kg m ";
   std::string u = blanks(17);
   for (int i = 0; i < 3; ++i) u += blanks(14) + f;
   u += " ";
   for (int i = 0; i < 3; ++i) u += blanks(11) + m;
-  S.line(u);
+  lines.push_back(u);
+  return lines;
+}
+
+// A page header, then a table's heading lines; `counted` lines added to the page's count.
+void titled(Statics& S, const std::vector<std::string>& heading, i32 counted) {
+  S.HEADER();
+  for (const std::string& l : heading) S.line(l);
+  S.D.NLINE += counted;
 }
 
 // The branch end forces of BOUT5 (12 NRHV words per branch), kept by the branch's solution
@@ -384,6 +391,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
   const auto& lay = D.ADRES.lay;
   const double mc = moment_factor(D.IUNO);
   bool page_started = false;
+  const std::vector<std::string> heading = bout5_heading(S);
   char line[128];
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
@@ -427,7 +435,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
       for (i32 L = 1; L <= N; ++L) {
         bool first_line = L == 1;
         if (!page_started || D.NLINE >= (L == 1 ? 58 : 59)) {
-          bout5_heading(S);
+          titled(S, heading, 7);
           page_started = true;
           first_line = true;
         }
@@ -561,11 +569,6 @@ std::vector<std::string> deflexion_heading(const Statics& S) {
   return lines;
 }
 
-void titled(Statics& S, const std::vector<std::string>& heading) {
-  S.HEADER();
-  for (const std::string& l : heading) S.line(l);
-  S.D.NLINE += 8;
-}
 
 // The deflexion listing, branch by branch in directory order: begun with the page count that
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
@@ -645,7 +648,7 @@ class DeflexionListing {
     };
     auto heading = [&]() {
       flush();
-      titled(S, heading_);
+      titled(S, heading_, 8);
       branch_line();
     };
     // The six values of a line from column 42 on (p), the rotations in degrees.
@@ -658,7 +661,7 @@ class DeflexionListing {
       }
       built(p);
     };
-    if (D.NLINE >= 55) titled(S, heading_);
+    if (D.NLINE >= 55) titled(S, heading_, 8);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
