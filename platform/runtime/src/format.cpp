@@ -2,6 +2,7 @@
 #include "rt/format.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -46,11 +47,11 @@ using detail::kInt10;
 using detail::kPairs;
 using detail::utoa_end;
 
-// y, a double times or divided by an exact power of ten, rounded to the nearest integer, an exact
-// half to even, as the C library rounds the exact value; false when that cannot be decided from
-// the double (near a half, or from 10^15 on). y differs from the exact value by at most half a
-// unit in its last place (2^-53 y), so when it is farther than that from a half, both lie in the
-// same rounding interval.
+// y, a double times or divided by one or two exact powers of ten, rounded to the nearest integer,
+// an exact half to even, as the C library rounds the exact value; false when that cannot be
+// decided from the double (near a half, or from 10^15 on). Each of at most two roundings puts y
+// at most half a unit in its last place off, so y lies within 2^-52 y of the exact value; when
+// it is farther than 4e-16 y from a half, both lie in the same rounding interval.
 bool decided_round(double y, std::uint64_t& n) {
   if (!(y < 1e15)) return false;
   const double whole = std::floor(y), frac = y - whole;  // both exact
@@ -59,21 +60,58 @@ bool decided_round(double y, std::uint64_t& n) {
   return true;
 }
 
+// utoa_end for the E edit's long digit strings: eight digits at a time while more remain, their
+// four pairs each from one half of four digits, so that they do not wait on one another as the
+// pairs of one chain of divisions do.
+char* long_digits_end(std::uint64_t v, char* end) {
+  while (v >= 100000000) {
+    const std::uint64_t low = v % 100000000;
+    v /= 100000000;
+    const std::uint64_t a = low / 10000, b = low % 10000;
+    end -= 8;
+    std::memcpy(end, kPairs + 2 * (a / 100), 2);
+    std::memcpy(end + 2, kPairs + 2 * (a % 100), 2);
+    std::memcpy(end + 4, kPairs + 2 * (b / 100), 2);
+    std::memcpy(end + 6, kPairs + 2 * (b % 100), 2);
+  }
+  return utoa_end(v, end);
+}
+
 // Room e_digits needs at `out` for `sig` digits (the C library writes 6 decimals for a precision
 // below zero, and its exponent after them).
 std::size_t e_digits_room(int sig) { return static_cast<std::size_t>(std::max(sig, 7)) + 40; }
+
+// 10^k for k from -kPow10Zero on, at index k + kPow10Zero, by repeated multiplication and
+// division: near enough to tell the decimal exponent of all but the values next to a power.
+constexpr int kPow10Zero = 300;
+constexpr auto kPow10 = [] {
+  std::array<double, 2 * kPow10Zero + 1> t{};
+  t[kPow10Zero] = 1.0;
+  for (int k = 1; k <= kPow10Zero; ++k) {
+    t[kPow10Zero + k] = t[kPow10Zero + k - 1] * 10.0;
+    t[kPow10Zero - k] = t[kPow10Zero - k + 1] / 10.0;
+  }
+  return t;
+}();
 
 // e_digits from ax scaled to `sig` integer digits, when the scaled double decides the rounding.
 bool e_digits_scaled(double ax, int sig, char* out, int& exp) {
   if (!(ax >= 1e-280 && ax <= 1e280) || sig < 1 || sig > 15) return false;
   // floor(log10(ax)) to within one either way, from the binary exponent (ax is normal here) and
-  // log10(2) as 78913 / 2^18; corrected below. The digits depend only on the scale that fits.
+  // log10(2) as 78913 / 2^18, raised by one when ax reaches the next power of ten (near 10^22 and
+  // beyond the table's powers are not exact, so ax next to one may still be off); the scaling
+  // below corrects what is left. The digits depend only on the scale that fits.
   const int e2 = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52) - 1023;
   int e10 = (e2 * 78913) >> 18;
+  e10 += ax >= kPow10[static_cast<std::size_t>(e10 + 1 + kPow10Zero)] ? 1 : 0;
   for (int tries = 0; tries < 3; ++tries) {
     const int k = sig - 1 - e10;
-    if (k > 22 || k < -22) return false;
-    const double y = k >= 0 ? ax * kExact10[k] : ax / kExact10[-k];
+    if (k > 44 || k < -44) return false;
+    // Beyond the exact powers, by 10^22 first (small residuals and deflexions in the listings).
+    const double y = k > 22     ? ax * kExact10[22] * kExact10[k - 22]
+                     : k >= 0   ? ax * kExact10[k]
+                     : k >= -22 ? ax / kExact10[-k]
+                                : ax / kExact10[22] / kExact10[-k - 22];
     if (y < kExact10[sig - 1]) {
       --e10;
       continue;
@@ -88,7 +126,7 @@ bool e_digits_scaled(double ax, int sig, char* out, int& exp) {
       n /= 10;
       ++e10;
     }
-    utoa_end(n, out + sig);  // n has sig digits
+    long_digits_end(n, out + sig);  // n has sig digits
     exp = e10 + 1;
     return true;
   }

@@ -247,6 +247,16 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
                    9007199254740992.0, 9999999999999998.0, -999999999999999.4, -99999999999999.5, -0.3, 2.5, 3.5})
     for (int w : {15, 16})
       EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 0); }, w), reference_f(v, w, 0)) << std::hexfloat << v << " F" << w << ".0";
+  // Three decimals and at most three integer digits in 8 to 16 columns (the deflexion listing's
+  // fields, from tables): the last values of three integer digits and the first of four, carries
+  // into them, signs, negative values that round to zero, halves of the last decimal.
+  for (double v : {999.9994, 999.9995, 999.99951, -999.9994, -999.9996, 1000.0, -1000.0, 99.9996, -0.0004, -0.0006,
+                   0.0005, 0.0015, 0.0625, -0.0625, static_cast<double>(123.4565f), -7.0, 0.0, -0.0})
+    for (int w : {7, 8, 9, 12, 16, 17})
+      EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 3); }, w), reference_f(v, w, 3)) << std::hexfloat << v << " F" << w << ".3";
+  EXPECT_EQ(put([](char* b) { return rt::put_f(b, -999.999, 8, 3); }, 8), "-999.999");
+  EXPECT_EQ(put([](char* b) { return rt::put_f(b, -0.0004, 9, 3); }, 9), "   -0.000");
+  EXPECT_EQ(put([](char* b) { return rt::put_f(b, 12.5, 16, 3); }, 16), "          12.500");
   for (double v : {0.0, -0.0, -0.4, 0.04, 1e15, -1e16, 1e300, HUGE_VAL, -HUGE_VAL, std::nan("")})
     for (int w : {1, 3, 5, 10, 24})
       for (int d : {0, 2})

@@ -2,6 +2,7 @@
 #include "common.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace statics::solve::detail {
 
@@ -115,7 +116,8 @@ void add_redundants(Statics& S, LOAD_ARRAYS& LA, const SolutionRecord& R, i32 L)
       const i32 m = R.members[static_cast<std::size_t>(i)];
       const i32 b = std::abs(m);
       const double h = m < 0 ? -1.0 : 1.0;
-      for (int t = 0; t < 6; ++t) LA.FS(t + 1, ILB(S, L, b)) += h * g[t];
+      double* const fs = &LA.FS(1, ILB(S, L, b));  // the column's 6 values in a row in storage
+      for (int t = 0; t < 6; ++t) fs[t] += h * g[t];
     }
   }
 }
@@ -173,21 +175,22 @@ void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P) {
   unpack_flex(P.flex.data(), S.D.DBL.d);
 }
 
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]) {
-  if (S.I.IUFLAG == 0) return;
-  for (i32 j = std::max(S.I.I1, 1); j <= std::min(S.I.I2, 2); ++j) {
-    const double s = W.swf[static_cast<std::size_t>(2 * (L - 1) + j - 1)];
-    const double* sw = swpp + (j - 1);  // swpp(j, t + 1) at sw[2 t]
-    for (int t = 0; t < 6; ++t) f[t] -= s * sw[2 * t];
-  }
-}
-
 void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]) {
+  // Rows t and t + 1 at once, a lane each: each lane sums its row's products in the order of m and
+  // rounds as the row alone would.
+  using Pair = double __attribute__((vector_size(16)));
+  auto load = [](const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
   const double* d = S.D.DBL.d.data();  // d(t + 1, m + 1) at d[t + 6 m]
-  for (int t = 0; t < 6; ++t) {
-    double s = 0;
-    for (int m = 0; m < 6; ++m) s += d[t + 6 * m] * f[m];
-    u[t] += ym * s + wpp[t];
+  const double y = ym;
+  for (int t = 0; t < 6; t += 2) {
+    Pair s = {0.0, 0.0};
+    for (int m = 0; m < 6; ++m) s += load(d + t + 6 * m) * Pair{f[m], f[m]};
+    const Pair v = load(u + t) + (Pair{y, y} * s + load(wpp + t));
+    std::memcpy(u + t, &v, sizeof v);
   }
 }
 

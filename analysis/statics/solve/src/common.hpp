@@ -106,8 +106,16 @@ inline void take_flexibility(Statics& S, const PieceCases& P, i32 L) {
   if (P.each && L > 1) unpack_flex(P.flex.data() + 21 * static_cast<std::size_t>(L - 1), S.D.DBL.d);
 }
 // Subtracts the piece's distributed loads of load vector L from the force f; swpp (2, 6), first
-// index fastest, as DBL.swpp.
-void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]);
+// index fastest, as DBL.swpp. Inline: called for every piece and load vector, with f in registers.
+inline void subtract_distributed(const Statics& S, const BranchWalk& W, i32 L, const double* swpp, double f[6]) {
+  if (S.I.IUFLAG == 0) return;
+  const i32 last = S.I.I2 < 2 ? S.I.I2 : 2;
+  for (i32 j = S.I.I1 > 1 ? S.I.I1 : 1; j <= last; ++j) {
+    const double s = W.swf[static_cast<std::size_t>(2 * (L - 1) + j - 1)];
+    const double* sw = swpp + (j - 1);  // swpp(j, t + 1) at sw[2 t]
+    for (int t = 0; t < 6; ++t) f[t] -= s * sw[2 * t];
+  }
+}
 // d = ym D f + wpp added to u.
 void add_piece_displacement(const Statics& S, float ym, const double* wpp, const double f[6], double u[6]);
 

@@ -326,12 +326,11 @@ void FOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
 
 // ---- branch end forces -------------------------------------------------------------------------
 
-void bout5_heading(Statics& S) {
-  auto& D = S.D;
-  S.HEADER();
-  D.NLINE += 7;
-  S.line("");
-  table_title(S, 27, "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S", 65);
+// The heading of the branch end forces' pages (below the page header), made once for the table.
+std::vector<std::string> bout5_heading(const Statics& S) {
+  const auto& D = S.D;
+  std::vector<std::string> lines{"", col(27, "F O R C E S   A N D   M O M E N T S   A T   B R A N C H   E N D S"),
+                                 col(27, std::string(65, '*')), "", "", ""};
   std::string h = " BRANCH";
   at(h, 18, "CASE");
   at(h, 29, "X-FORCE");
@@ -340,14 +339,22 @@ void bout5_heading(Statics& S) {
   at(h, 76, "X-MOMENT");
   at(h, 92, "Y-MOMENT");
   at(h, 108, "Z-MOMENT");
-  S.line(h);
+  lines.push_back(h);
   const char* f = D.IUNO == 1 ? "lb" : D.IUNO == 2 ? "N " : "kg";
   const char* m = D.IUNO == 1 ? "lb ft" : D.IUNO == 2 ? " N m " : "kg m ";
   std::string u = blanks(17);
   for (int i = 0; i < 3; ++i) u += blanks(14) + f;
   u += " ";
   for (int i = 0; i < 3; ++i) u += blanks(11) + m;
-  S.line(u);
+  lines.push_back(u);
+  return lines;
+}
+
+// A page header, then a table's heading lines; `counted` lines added to the page's count.
+void titled(Statics& S, const std::vector<std::string>& heading, i32 counted) {
+  S.HEADER();
+  for (const std::string& l : heading) S.line(l);
+  S.D.NLINE += counted;
 }
 
 // The branch end forces of BOUT5 (12 NRHV words per branch), kept by the branch's solution
@@ -384,6 +391,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
   const auto& lay = D.ADRES.lay;
   const double mc = moment_factor(D.IUNO);
   bool page_started = false;
+  const std::vector<std::string> heading = bout5_heading(S);
   char line[128];
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
@@ -427,7 +435,7 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
       for (i32 L = 1; L <= N; ++L) {
         bool first_line = L == 1;
         if (!page_started || D.NLINE >= (L == 1 ? 58 : 59)) {
-          bout5_heading(S);
+          titled(S, heading, 7);
           page_started = true;
           first_line = true;
         }
@@ -494,15 +502,11 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
     c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
     c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
   }
-  // Kept from piece to piece: every word is set below. The deflexions are made in `keep` when
-  // it is given.
-  static std::vector<float> disp, forc;
-  float* dp = keep;
-  if (dp == nullptr) {
-    disp.resize(static_cast<std::size_t>(12 * ND));
-    dp = disp.data();
-  }
-  forc.resize(static_cast<std::size_t>(12 * N));
+  // Kept from piece to piece: every word is set below. The deflexions (12 ND words), then the
+  // forces (12 N), as the piece record holds them; the deflexions copied to `keep` when given.
+  static std::vector<float> out;
+  out.resize(static_cast<std::size_t>(12 * (ND + N)));
+  float* const forc = out.data() + 12 * ND;
   // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
   const bool reversed = irev < 0;
   auto convert = [reversed](float* to, const double* from, i32 columns) {
@@ -516,11 +520,22 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
       for (int j = 0; j < 6; ++j) to[v + 6 + j] = static_cast<float>(from[v + j]);
     }
   };
-  convert(dp, IO.data(), ND);
-  convert(forc.data(), IOF.data(), N);
+  convert(out.data(), IO.data(), ND);
+  convert(forc, IOF.data(), N);
+  if (keep != nullptr) std::memcpy(keep, out.data(), sizeof(float) * 12 * static_cast<std::size_t>(ND));
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[4], dp, 12 * ND, kVaSv1);
-  VIRTUAL_ARRAYS::PUTVA(rec + D.ADRES.lay.iadr2[5], forc.data(), 12 * N, kVaSv1);
+  const i32 at_def = rec + D.ADRES.lay.iadr2[4], at_forc = rec + D.ADRES.lay.iadr2[5];
+  // One request for both when it asks the paged file for the pages two would, the same way: the
+  // forces follow the deflexions, and a page the two share is not one they cover whole together
+  // (the deflexions' request alone reads it first, one for both would not).
+  const i32 shared = at_forc - at_forc % VIRTUAL_ARRAYS::PAGESIZE;
+  if (at_forc == at_def + 12 * ND &&
+      (shared == at_forc || at_def > shared || at_forc + 12 * N < shared + VIRTUAL_ARRAYS::PAGESIZE)) {
+    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * (ND + N), kVaSv1);
+  } else {
+    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * ND, kVaSv1);
+    VIRTUAL_ARRAYS::PUTVA(at_forc, forc, 12 * N, kVaSv1);
+  }
   if (D.OVLA.imin == 1) {
     for (int end = 0; end < 2; ++end) {
       for (i32 L = 1; L <= N; ++L) {
@@ -554,11 +569,6 @@ std::vector<std::string> deflexion_heading(const Statics& S) {
   return lines;
 }
 
-void titled(Statics& S, const std::vector<std::string>& heading) {
-  S.HEADER();
-  for (const std::string& l : heading) S.line(l);
-  S.D.NLINE += 8;
-}
 
 // The deflexion listing, branch by branch in directory order: begun with the page count that
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
@@ -638,11 +648,12 @@ class DeflexionListing {
     };
     auto heading = [&]() {
       flush();
-      titled(S, heading_);
+      titled(S, heading_, 8);
       branch_line();
     };
     // The six values of a line from column 42 on (p), the rotations in degrees.
     auto values = [&](char* p, const float* x) {
+#pragma GCC unroll 6
       for (int t = 0; t < 6; ++t) {
         double y = x[t];
         if (t >= 3) y *= kDeg;
@@ -650,7 +661,7 @@ class DeflexionListing {
       }
       built(p);
     };
-    if (D.NLINE >= 55) titled(S, heading_);
+    if (D.NLINE >= 55) titled(S, heading_, 8);
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
@@ -753,11 +764,26 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
       kinds.assign(2 * static_cast<std::size_t>(W.numpp), 0);
       defs.assign(words * static_cast<std::size_t>(W.numpp), 0.0f);
     }
+    // Columns c of FS, SWS and DEF (6 values each in a row in storage); the branch starts with the
+    // anchor's movement, or with the deflexions where the branch it leaves from has them.
+    const i32 nip = S.A.NIP(p);
     for (i32 L = 1; L <= N; ++L) {
       const i32 c = ILB(S, L, p);
-      for (int t = 1; t <= 6; ++t) {
-        LA.FS(t, c) += SA.SWS(t, c);
-        SA.DEF(t, c) = S.A.NIP(p) < 0 ? LA.DISP(t, L) : SA.DEF(t, ILB(S, L, S.A.NIP(p)));
+      double* const fs = &LA.FS(1, c);
+      const double* const sws = &SA.SWS(1, c);
+      double* const def = &SA.DEF(1, c);
+      if (nip < 0) {
+        const float* const disp = &LA.DISP(1, L);
+        for (int t = 0; t < 6; ++t) {
+          fs[t] += sws[t];
+          def[t] = disp[t];
+        }
+      } else {
+        const double* const from = &SA.DEF(1, ILB(S, L, nip));
+        for (int t = 0; t < 6; ++t) {
+          fs[t] += sws[t];
+          def[t] = from[t];
+        }
       }
     }
     for (i32 k = 1; k <= W.numpp; ++k) {

@@ -37,6 +37,7 @@
 // Items are integers (I; also accepted by F and E), reals (F, E, G) and texts (A). A mismatch, a
 // syntax error, or items that a list without data edits can never take throw FormatSpecError.
 #pragma once
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <cstddef>
@@ -169,6 +170,35 @@ inline constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// For the fields of three decimals (the deflexion listing's): ".000" to ".999", and the integer
+// digits 0 to 999 right-justified in 4 columns after blanks, "   0" to " 999", then with their
+// minus sign, "  -0" to "-999"; 4 bytes an entry.
+inline constexpr std::array<char, 4000> kPoint3 = [] {
+  std::array<char, 4000> t{};
+  for (int i = 0; i < 1000; ++i) {
+    t[4 * i] = '.';
+    t[4 * i + 1] = static_cast<char>('0' + i / 100);
+    t[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+    t[4 * i + 3] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+inline constexpr std::array<char, 8000> kInt4 = [] {
+  std::array<char, 8000> t{};
+  for (int neg = 0; neg < 2; ++neg)
+    for (int i = 0; i < 1000; ++i) {
+      char* e = t.data() + 4 * (1000 * neg + i) + 4;
+      for (int k = 0; k < 4; ++k) e[-1 - k] = ' ';
+      int v = i;
+      do {
+        *--e = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v != 0);
+      if (neg) *--e = '-';
+    }
+  return t;
+}();
+
 // The decimal digits of v just before `end`; returns where they start.
 [[gnu::always_inline]] inline char* utoa_end(std::uint64_t v, char* end) {
   while (v >= 100) {
@@ -210,6 +240,15 @@ char* put_i_any(char* at, std::int64_t v, int w);
   char* p = utoa_end(n, end - 1);
   if (v < 0) *--p = '-';
   return true;
+}
+
+// n / 1000 (n below 10^6) with three decimals in 8 to 16 columns at `at`, as the F edit writes
+// it: blanks, then an entry of each table, without a branch on the digits or the sign.
+[[gnu::always_inline]] inline void three_decimals_at(char* at, std::uint64_t n, bool neg, int w) {
+  const std::uint64_t i = n / 1000;
+  std::memcpy(at, "        ", 8);
+  std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
+  std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
 }
 
 // n / 10^d with d decimals in 4 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
@@ -278,7 +317,16 @@ char* put_i_any(char* at, std::int64_t v, int w);
   } else if (w >= 4 && w <= 24 && d >= 1 && d <= 9) {
     const double ax = std::fabs(v);
     const double y = ax * detail::kExact10[d];
-    if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
+    // Three decimals in 8 to 16 columns below 999999.5 thousandths, whose rounding stays below
+    // 10^6 (the deflexion listing's fields): from the tables.
+    if (d == 3 && w >= 8 && w <= 16 && y < 999999.5) {
+      const auto whole = static_cast<std::int64_t>(y);
+      const double frac = y - static_cast<double>(whole);
+      if (frac != 0.5) {
+        detail::three_decimals_at(at, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), v < 0, w);
+        return at + w;
+      }
+    } else if (ax < detail::kExact10[w <= 22 ? w : 22] && y < 1e15) {
       const auto whole = static_cast<std::int64_t>(y);
       const double frac = y - static_cast<double>(whole);
       if (frac != 0.5 && detail::decimals_at(at, static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0), v < 0, w, d))
