@@ -22,7 +22,16 @@ inline std::int32_t& page_dirty(int p) { return *word(4 * p - 2); }
 inline std::int32_t& page_file(int p) { return *word(4 * p - 1); }
 inline std::int32_t& slot(int h) { return *word(4 * (h + 1)); }  // hash slot of hash value h
 inline std::int32_t* page_words(int p) { return word(BLKLEN + (p - 1) * PAGESIZE + 1); }
-inline bool holds(int p, int rec, int fil) { return page_rec(p) == rec && page_file(p) == fil; }
+
+// Record rec of file fil as one word (fil is 1..9 and rec at most 2^31 / 128 + 1, so it fits 32
+// bits; never 0, the key of no record).
+inline std::uint32_t key_of(int fil, int rec) {
+  return static_cast<std::uint32_t>(rec) * 16u + static_cast<std::uint32_t>(fil);
+}
+// The key of each page's record beside the page table (page 0, no page, has key 0), so that a
+// request tests each of its candidate pages with one compare and no test of the page number.
+std::uint32_t g_page_key[BUFSIZE / (PAGESIZE + 4) + 1];
+inline bool holds(int p, std::uint32_t key) { return g_page_key[p] == key; }
 // The remainder by NOPAGE on every request, done by multiplication with a precomputed
 // reciprocal (exact for all 32-bit numerators: Lemire, Kaser and Kurz 2019).
 struct FastDivisor {
@@ -67,29 +76,27 @@ class PageIndex {
     std::fill(std::begin(next_), std::end(next_), std::int16_t{0});
   }
   int find(int fil, int rec) const {
-    for (int p = heads_[bucket(fil, rec)]; p != 0; p = next_[p])
-      if (holds(p, rec, fil)) return p;
+    const std::uint32_t key = key_of(fil, rec);
+    for (int p = heads_[bucket(key)]; p != 0; p = next_[p])
+      if (holds(p, key)) return p;
     return 0;
   }
   // Page `page` has just taken record rec of file fil.
   void insert(int fil, int rec, int page) {
-    std::int16_t& head = heads_[bucket(fil, rec)];
+    std::int16_t& head = heads_[bucket(key_of(fil, rec))];
     next_[page] = head;
     head = static_cast<std::int16_t>(page);
   }
   // Page `page`, which holds record rec of file fil, gives it up.
   void erase(int fil, int rec, int page) {
-    std::int16_t* link = &heads_[bucket(fil, rec)];
+    std::int16_t* link = &heads_[bucket(key_of(fil, rec))];
     while (*link != 0 && *link != page) link = &next_[*link];
     if (*link != 0) *link = next_[page];
   }
 
  private:
   static constexpr std::size_t kBuckets = 1024;  // more than three times the most pages
-  static std::size_t bucket(int fil, int rec) {
-    const std::uint32_t k = static_cast<std::uint32_t>(rec) * 16u + static_cast<std::uint32_t>(fil);
-    return (k * UINT32_C(0x9E3779B1)) >> 22;
-  }
+  static std::size_t bucket(std::uint32_t key) { return (key * UINT32_C(0x9E3779B1)) >> 22; }
   std::int16_t heads_[kBuckets] = {};
   std::int16_t next_[BUFSIZE / (PAGESIZE + 4) + 1] = {};
 };
@@ -100,6 +107,7 @@ void set_page(int p, int rec, int fil) {
   if (page_rec(p) != 0) g_index.erase(page_file(p), page_rec(p), p);
   page_rec(p) = rec;
   page_file(p) = fil;
+  g_page_key[p] = rec != 0 ? key_of(fil, rec) : 0;
   if (rec != 0) g_index.insert(fil, rec, p);
 }
 
@@ -110,9 +118,18 @@ void set_page(int p, int rec, int fil) {
   fail("file " + std::to_string(fil) + " is not attached");
 }
 
-// Every request checks its file number: the test inline, the message out of the way.
+[[noreturn, gnu::noinline, gnu::cold]] void bad_address(int adr, int fil) {
+  fail("word address " + std::to_string(adr) + " of file " + std::to_string(fil));
+}
+
+// Every request checks its file number (and a transfer its address): the tests inline, the
+// messages out of the way.
 inline void check_file(int fil) {
   if (fil < 1 || fil > MAXFIL || FILNO(fil) == 0) [[unlikely]] bad_file(fil);
+}
+inline void check_request(int adr, int fil) {
+  check_file(fil);
+  if (adr < 0) [[unlikely]] bad_address(adr, fil);
 }
 
 // Record R of file F into `dest` (128 words). The unit's record store below answers it, reading
@@ -162,6 +179,7 @@ void attach(int N, int NCH) {
 void INIVA(int NBUF) {
   BUFFER.fill(0);
   std::fill(std::begin(g_slot_pages), std::end(g_slot_pages), SlotPages{});
+  std::fill(std::begin(g_page_key), std::end(g_page_key), 0u);
   g_index.clear();
   TOP.fill(0);
   FILNO.fill(0);
@@ -201,11 +219,14 @@ namespace {
 // The record found in the first or second page of its slot is answered inline; the search of all
 // pages and the loading of a page are out of line.
 
+// The round robin's next page after NPOINT.
+inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
+
 // Record REC of CURFIL found at page `found`.
 [[gnu::always_inline]] inline void resident_at(int found) {
   INREC = found;
   INPOS = BLKLEN + (found - 1) * PAGESIZE + 1;
-  if (found == NPOINT) NPOINT = NPOINT % NOPAGE + 1;
+  if (found == NPOINT) NPOINT = next_page();
 }
 
 // make_resident when neither page of slot h (its pages `pages`) holds the record.
@@ -226,7 +247,7 @@ namespace {
   set_slot(h, p, first);
   set_page(p, REC, CURFIL);
   page_dirty(p) = 0;
-  NPOINT = NPOINT % NOPAGE + 1;
+  NPOINT = next_page();
   INREC = p;
   INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
 }
@@ -234,13 +255,13 @@ namespace {
 [[gnu::always_inline]] inline void make_resident(bool whole) {
   // The record made resident last, asked again: its slot names its page (it was found or loaded
   // there, and only a load changes a slot or a page's record), so the lookup would find that page.
-  if (INREC != 0 && holds(INREC, REC, CURFIL)) return resident_at(INREC);
+  // Else the slot's first page, else its second (an empty entry, page 0, holds nothing).
+  const std::uint32_t key = key_of(CURFIL, REC);
+  if (holds(INREC, key)) return resident_at(INREC);
   const int h = hash(CURFIL, REC);
   const SlotPages pages = g_slot_pages[h];
-  if (pages.first != 0) {
-    if (holds(pages.first, REC, CURFIL)) return resident_at(pages.first);
-    if (pages.second != 0 && holds(pages.second, REC, CURFIL)) return resident_at(pages.second);
-  }
+  if (holds(pages.first, key)) return resident_at(pages.first);
+  if (holds(pages.second, key)) return resident_at(pages.second);
   make_resident_slow(whole, h, pages);
 }
 
@@ -262,12 +283,8 @@ void RECWVA(const std::int32_t* PAGE, int R, int F) {
     static const std::int32_t kZeros[PAGESIZE] = {};
     for (int J = TOP(F) + 1; J <= R - 1; ++J) {
       const auto [first, second] = g_slot_pages[hash(F, J)];
-      int p = 0;
-      if (first != 0 && holds(first, J, F)) {
-        p = first;
-      } else if (second != 0 && holds(second, J, F)) {
-        p = second;
-      }
+      const std::uint32_t key = key_of(F, J);
+      const int p = holds(first, key) ? first : holds(second, key) ? second : 0;
       if (p != 0) {
         write_record(F, J, page_words(p));
         page_dirty(p) = 0;
@@ -281,8 +298,7 @@ void RECWVA(const std::int32_t* PAGE, int R, int F) {
 }
 
 void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
-  check_file(FIL);
-  if (ADR < 0) fail("word address " + std::to_string(ADR) + " of file " + std::to_string(FIL));
+  check_request(ADR, FIL);
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
   int pos = ADR % PAGESIZE;
@@ -302,8 +318,7 @@ void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
 }
 
 void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
-  check_file(FIL);
-  if (ADR < 0) fail("word address " + std::to_string(ADR) + " of file " + std::to_string(FIL));
+  check_request(ADR, FIL);
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
   int pos = ADR % PAGESIZE;
