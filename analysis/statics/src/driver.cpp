@@ -38,11 +38,15 @@ int TALV(Statics& S) {
   console(" ...Reading data");
   OVL1(S);
   console(" ...Forming flexibilities");
-  OVL2(S);  // keeps its flexibility state in flex::module_state() for the later phases
+  OVL2(S);  // keeps its flexibility state in flex::module_state() for the load phase
   flex::TALS53& F = flex::module_state();
   console(" ...Reading constraint and code compliance data");
   LOAD_ARRAYS L;
   OVL3(S, L, F.SWS);
+  // The flexibility phase's state has served its last phase: its memory (at 110,000 pieces the
+  // resultants' 1.6 MB) goes to the solution's arrays, so that the heap's high-water mark, whose
+  // first touch the kernel pays for, is lower.
+  F = flex::TALS53{};
   // Solution and non-linear update repeated until the supports settle, then the results.
   solve::solve_and_write_results(S, L);
   return 0;

@@ -439,10 +439,53 @@ bool moderate(const double* d, double X, double Y, double Z) {
     for (int j = 0; j < 4; ++j) s[j] += std::fabs(d[i + j]);
   return (s[0] + s[1]) + (s[2] + s[3]) < 1e100;
 }
-}  // namespace
 
-void BROSP(Mat6& m, double X, double Y, double Z) {
-  double* d = m.data();
+// F = [[T, 0], [0, R]], its coupling block zero as a straight's own matrix about its midpoint has
+// it, with T, R and the offsets below 10^99 in magnitude (so that, as above, nothing overflows):
+// the sums of brosp_coupled's sparse path without their terms of a coupling element, read from F's
+// upper triangle. Such a term is a zero (a finite value times a zero), and a sum that starts from
+// +0 is never -0 (a sum of two values is -0 only when both are), so that leaving it out changes
+// nothing; FA's coupling block is then +0, and its terms in the second product are zeros too.
+// `0 + (0 + v)` is `0 + v`, which is not -0.
+bool uncoupled_moderate(const double* d, double X, double Y, double Z) {
+  double c = 0, s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) c += std::fabs(d[i + 6 * (3 + j)]);
+    for (int i = 0; i <= j; ++i) s += std::fabs(d[i + 6 * j]) + std::fabs(d[3 + i + 6 * (3 + j)]);
+  }
+  return c == 0.0 && s < 1e99;   // false for an infinite or NaN element
+}
+
+void brosp_uncoupled(double* d, double X, double Y, double Z) {
+  auto f = [d](int i, int j) { return i <= j ? d[i + 6 * j] : d[j + 6 * i]; };
+  const double mX = -X, mY = -Y, mZ = -Z;
+  // t = 0 + T, r = 0 + R (F's rows and columns 4 to 6 counted from 0), p[j][i] = FA(3 + i, j).
+  double t[3][3], r[3][3], p[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      t[i][j] = 0.0 + f(i, j);
+      r[i][j] = 0.0 + f(3 + i, 3 + j);
+    }
+  for (int i = 0; i < 3; ++i) {
+    p[0][i] = 0.0 + f(3 + i, 4) * mZ + f(3 + i, 5) * Y;
+    p[1][i] = 0.0 + f(3 + i, 3) * Z + f(3 + i, 5) * mX;
+    p[2][i] = 0.0 + f(3 + i, 3) * mY + f(3 + i, 4) * X;
+  }
+  auto put = [d](int i, int j, double v) { d[i + 6 * j] = d[j + 6 * i] = v; };
+  for (int j = 0; j < 3; ++j) {
+    put(0, j, t[0][j] + mZ * p[j][1] + Y * p[j][2]);
+    if (j >= 1) put(1, j, t[1][j] + Z * p[j][0] + mX * p[j][2]);
+    if (j >= 2) put(2, j, t[2][j] + mY * p[j][0] + X * p[j][1]);
+  }
+  for (int j = 0; j < 3; ++j) {
+    put(0, 3 + j, 0.0 + mZ * r[1][j] + Y * r[2][j]);
+    put(1, 3 + j, 0.0 + Z * r[0][j] + mX * r[2][j]);
+    put(2, 3 + j, 0.0 + mY * r[0][j] + X * r[1][j]);
+    for (int i = 0; i <= j; ++i) put(3 + i, 3 + j, r[i][j]);
+  }
+}
+
+[[gnu::noinline]] void brosp_coupled(double* d, double X, double Y, double Z) {
   symmetrise6(d);
   // A = [[I, 0], [-S(r), I]], result A^T F A.
   if (!moderate(d, X, Y, Z)) {
@@ -477,6 +520,13 @@ void BROSP(Mat6& m, double X, double Y, double Z) {
   for (int i = 3; i < 6; ++i)
     for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + FA[j][i];
   symmetrise6(d);
+}
+}  // namespace
+
+void BROSP(Mat6& m, double X, double Y, double Z) {
+  double* d = m.data();
+  if (uncoupled_moderate(d, X, Y, Z)) brosp_uncoupled(d, X, Y, Z);
+  else brosp_coupled(d, X, Y, Z);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -563,6 +563,50 @@ TEST(Accumulation, OffsetIsTheFullTripleProductBitForBit) {
   special("an infinite element", {10, 20, 30}, [inf](auto& F) { F[1][4] = inf; });
   special("a NaN element", {10, 20, 30}, [](auto& F) { F[0][5] = std::nan(""); });
   special("an infinite offset", {inf, 0, 1}, [](auto&) {});
+  // Uncoupled matrices (rows 1 to 3 by columns 4 to 6 zero, as a straight's), which BROSP forms
+  // without the coupling's terms: zeros of either sign there, special values elsewhere.
+  auto uncouple = [](auto& F, bool negative) {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 3; j < 6; ++j) F[i][j] = negative && (i + j) % 2 == 0 ? -0.0 : 0.0;
+  };
+  for (int k = 0; k < 40; ++k)
+    special("uncoupled " + std::to_string(k), {3000 * uniform(), k % 4 == 0 ? 0.0 : uniform(), -uniform()},
+            [&](auto& F) { uncouple(F, k % 2 == 1); });
+  special("uncoupled, no offset", {0, 0, 0}, [&](auto& F) { uncouple(F, true); });
+  special("uncoupled, negative zeros in the offset and on T's diagonal", {-0.0, 7.0, -0.0}, [&](auto& F) {
+    uncouple(F, true);
+    F[0][0] = F[1][1] = -0.0;
+  });
+  special("uncoupled, negative zeros everywhere", {-0.0, -0.0, -0.0}, [&](auto& F) {
+    for (auto& row : F)
+      for (double& v : row) v = -0.0;
+  });
+  special("uncoupled, values near the bound", {5e98, 1, 1}, [&](auto& F) {
+    uncouple(F, false);
+    F[0][0] = 6e98;
+    F[4][5] = -3e98;
+  });
+  special("uncoupled, products that overflow", {1e200, 1, 1}, [&](auto& F) {
+    uncouple(F, false);
+    F[4][4] = 1e150;
+  });
+  special("uncoupled, an infinite element", {10, 20, 30}, [&](auto& F) {
+    uncouple(F, true);
+    F[1][2] = inf;
+  });
+  special("uncoupled, a NaN element", {10, 20, 30}, [&](auto& F) {
+    uncouple(F, false);
+    F[3][5] = std::nan("");
+  });
+  special("uncoupled, an infinite offset", {1, -inf, 1}, [&](auto& F) { uncouple(F, false); });
+  special("coupled by a NaN alone", {10, 20, 30}, [&](auto& F) {
+    uncouple(F, false);
+    F[2][4] = std::nan("");
+  });
+  special("coupled by a denormal alone", {10, 20, 30}, [&](auto& F) {
+    uncouple(F, true);
+    F[0][5] = 5e-324;
+  });
   auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

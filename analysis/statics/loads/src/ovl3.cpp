@@ -184,8 +184,10 @@ void OVL3(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
     D.CASEL2 = L.DECOUPLED != 0 ? 1 : N;
   }
 
-  // 13. Arrays of the solution phases.
+  // 13. Arrays of the solution phases; the label index has served its last lookup, and its
+  // memory goes to them.
   L.FQ.clear();
+  L.label_ends = {};
   L.ES.resize(6, B);
   L.FV.resize(N * Q);
   for (auto* a : {&L.IQUL, &L.NUMOD, &L.STOPS, &L.IST}) a->resize(D.NLIMS);

@@ -63,7 +63,7 @@ struct LOAD_ARRAYS {
   i32 NLIMU = 0;               // limit stops (types 5 and 6)
 
   // Label lookup of CORD5: each label's first branch end in the order of the scan (position,
-  // then end label before start label), with K = 1 (end) or 2 (start).
+  // then end label before start label), with K = 1 (end) or 2 (start); empty after the phase.
   LabelMap<std::pair<i32, i32>> label_ends;
   // Registered point-force labels (index of LABPF).
   std::unordered_set<std::string> pf_labels;

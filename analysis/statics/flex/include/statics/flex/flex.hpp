@@ -79,7 +79,7 @@ struct PieceWords {
 
 // State of the phase.
 struct TALS53 {
-  // Kept for the load and solution phases.
+  // Kept for the load phase.
   rt::Array<double, 2> SWS;   // (6, NRHV * NBRAN): column ILB(ilc, p)
   rt::Array<double, 2> W;     // (6, NRHV): free-end vector of the branch last formed
   bool DESWRN = false;        // the design-strain warning was given
@@ -149,7 +149,7 @@ bool BRANCHPIPE(const Statics& S, const TALS53& F, int e);
 
 namespace statics {
 // The flexibility phase as the phase driver calls it, on the module state of TALS53
-// (flex::module_state()), which is started afresh here and kept for the later phases.
+// (flex::module_state()), which is started afresh here and kept for the load phase.
 void OVL2(Statics& S);
 namespace flex {
 TALS53& module_state();
