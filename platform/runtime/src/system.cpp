@@ -34,6 +34,37 @@ bool iequal_ascii(const char* a, const std::string& b) {
   return i == b.size();
 }
 
+// Below the heap's first 2 MB boundary the heap is backed by 4 KB pages, and so is the 2 MB
+// stretch in which the probe below marked the heap's top before the advice. On this kind of
+// virtual machine a first touch of a 4 KB page costs about 14 us, nearly a tenth of a whole 2 MB
+// page's (0.16 ms): statics' first arrays took 460 to 520 faults there at 110,000 pieces. A block
+// that is never freed nor touched fills the heap from its top (where a block larger than every
+// free one comes from, as the probe did) up to the first boundary above every page touched so
+// far, so that what follows starts in huge pages. It costs address space only, up to 4 MB.
+void* volatile filler = nullptr;  // kept, so that the block is made (an unused one may be left out)
+
+void skip_to_huge_boundary() {
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20, kPage = 4096;
+  void* const probe = std::malloc(kHuge);
+  if (probe == nullptr) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(probe);
+  std::free(probe);
+  const std::uintptr_t lo = at & ~(kPage - 1), end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  if (end <= lo) return;
+  std::uintptr_t touched = at;  // the first byte above the pages in use
+  {
+    // Freed before the filler is taken, so that the top is where the probe was.
+    std::vector<unsigned char> resident((end - lo) / kPage);
+    if (::mincore(reinterpret_cast<void*>(lo), end - lo, resident.data()) != 0) return;
+    for (std::size_t p = 0; p < resident.size(); ++p)
+      if (resident[p] & 1) touched = std::max(touched, lo + (p + 1) * kPage);
+  }
+  const std::uintptr_t boundary = (touched + kHuge - 1) & ~(kHuge - 1);
+  // A block's chunk starts 16 bytes before it and takes its size plus 8, rounded up to 16: the
+  // next chunk's header lands on the boundary.
+  if (boundary - at >= 64 && boundary < end) filler = std::malloc(boundary - at + 8);
+}
+
 }  // namespace
 
 std::optional<std::string> find_file(const std::string& path) {
@@ -127,7 +158,9 @@ bool reserve_heap(std::size_t bytes) {
   std::free(probe);
   const auto hi = reinterpret_cast<std::uintptr_t>(::sbrk(0)) & ~(kHuge - 1);
   // Advice only: a refusal (a kernel without transparent huge pages) is harmless.
-  return hi > lo && ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) == 0;
+  if (hi <= lo || ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE) != 0) return false;
+  skip_to_huge_boundary();
+  return true;
 }
 
 }  // namespace rt

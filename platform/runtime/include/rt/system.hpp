@@ -43,7 +43,8 @@ TimeOfDay local_time_of_day();
 // For a program that builds a large model in memory: the heap grows in one reserved stretch of
 // `bytes` (address space only, nothing is touched) that the kernel backs with transparent huge
 // pages where it allows them, so that filling it costs one page fault per 2 MB instead of one per
-// 4 KB. Blocks below `bytes` stay in that heap. Call it once, early; it changes no result.
+// 4 KB. Blocks below `bytes` stay in that heap, and the next ones start at a 2 MB boundary (the
+// small pages below it are left untouched). Call it once, early; it changes no result.
 // True when the stretch is reserved and the kernel took the advice for all of it.
 bool reserve_heap(std::size_t bytes);
 
