@@ -138,7 +138,9 @@ void READSF(std::vector<double>& c, i32 m, int unit) {
   std::memcpy(c.data(), b.data(), static_cast<std::size_t>(m) * 8);
 }
 
-void WRITSF(const std::vector<double>& c, i32 m, int unit) {
+void WRITSF(std::span<const double> c, i32 m, int unit) {
+  if (m < 0 || static_cast<std::size_t>(m) > c.size())
+    throw std::logic_error("a record of " + std::to_string(m) + " values from " + std::to_string(c.size()));
   rt::write_record(unit, c.data(), static_cast<std::size_t>(m) * 8);
 }
 

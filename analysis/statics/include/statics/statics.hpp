@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -207,7 +208,8 @@ void GETRBR(Statics& S, i32 iss, i32& irev);
 // The element record EL.inp of the branch record at ADRES.ofsold, with its end coordinates.
 void RETREV(Statics& S, i32 irev);
 void READSF(std::vector<double>& c, i32 m, int unit);
-void WRITSF(const std::vector<double>& c, i32 m, int unit);
+// The first m values of c as one record of the unit.
+void WRITSF(std::span<const double> c, i32 m, int unit);
 void SKPREC(int nch, i32 len);
 i32 ALLOCATED_MEMORY(const Statics& S);
 

@@ -213,7 +213,7 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   D.ADRES3.ipva3 = 1;
   VIRTUAL_ARRAYS::PUTVA(1, FS, 12 * B * N, kVaSv3);
   D.ADRES3.ipva3 += 12 * B * N;
-  rt::write_record(kUnitTm2, SWS.data(), sizeof(double) * static_cast<std::size_t>(6 * B * N));
+  WRITSF({SWS.data(), SWS.size()}, 6 * B * N, kUnitTm2);
 
   // 6. Branch end vectors: the free-end vector less the end's deflexion under the carried loads.
   rt::Array<double, 2> W(6, N), Dm(6, 6);

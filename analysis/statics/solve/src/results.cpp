@@ -569,7 +569,6 @@ std::vector<std::string> deflexion_heading(const Statics& S) {
   return lines;
 }
 
-
 // The deflexion listing, branch by branch in directory order: begun with the page count that
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
 // deflexions (12 (NRHV + inod) floats, as PUTRES writes them). A branch's lines are built one

@@ -46,8 +46,11 @@ class BandMatrix {
     at(i, j) += v;
   }
   // Whether every coefficient (r0 + i, c0 + j) with 0 <= i, j < size and c0 + j >= r0 + i lies
-  // within the band, so that a block of them can be added without add's check of each.
-  bool holds_upper(i32 r0, i32 c0, i32 size) const { return r0 >= 1 && c0 + size - 1 <= n_ && c0 + size - 1 - r0 < m_; }
+  // within the band and every row r0 + i within the matrix, so that a block of them can be added
+  // row by row (row_at) without add's check of each.
+  bool holds_upper(i32 r0, i32 c0, i32 size) const {
+    return r0 >= 1 && r0 + size - 1 <= n_ && c0 + size - 1 <= n_ && c0 + size - 1 - r0 < m_;
+  }
   // Row i's coefficients from the diagonal: (i, j) at row_at(i)[j - i].
   double* row_at(i32 i) { return a_.data() + mposa_[static_cast<std::size_t>(i)]; }
   std::span<const double> row(i32 i) const;
