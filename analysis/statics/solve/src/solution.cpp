@@ -1,6 +1,7 @@
 // Solution phase: paths and their listing, load vectors, system matrices, banded solution with
 // iterative refinement, and the solution records of the .SV3.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -161,10 +162,75 @@ void VECT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   rt::rewind(kUnitTm3);
 }
 
+namespace {
+
+// The system matrix's lines in the listing.
+void list_matrix(Statics& S, const BandMatrix& layout, const double* rows) {
+  auto& D = S.D;
+  S.HEADER();
+  out(S, "");
+  out(S, blanks(11) + "THE  SYSTEM  MATRIX");
+  for (i32 i = 1; i <= D.NORD; ++i) {
+    const double* const row = rows + layout.mposa()[static_cast<std::size_t>(i)];
+    const i32 len = layout.row_length(i);
+    D.NLINE += len / 8 + 2;
+    if (D.NLINE > 59) {
+      S.HEADER();
+      D.NLINE += len / 8 + 2;
+    }
+    out(S, "");
+    std::string l = I(i, 6);
+    for (i32 c = 0; c < len; ++c) {
+      if (c > 0 && c % 8 == 0) {
+        out(S, l);
+        l = blanks(6);
+      }
+      l += E(row[c], 14, 6);
+    }
+    out(S, l);
+  }
+}
+
+// Whether the band of case L is, bit for bit, the one assembled for case SA.band_case of this
+// pass: both take the kept flexibilities, and every branch with paths through it has the same
+// kept flexibility and modulus ratio in both, every constrained path the same constraint
+// flexibility. The band is then formed by the same operations on the same values.
+bool same_band(const Statics& S, const LOAD_ARRAYS& LA, const SolveArrays& SA, i32 L) {
+  const auto& D = S.D;
+  const auto& K = LA.branch_flex;
+  const i32 C = SA.band_case;
+  if (C < 1 || C > D.NRHV || L < 1 || L > D.NRHV || !K.held(D.NRHV, D.NBRAN)) return false;
+  const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (i32 b = 1; b <= D.NBRAN; ++b) {
+    if (SA.through[static_cast<std::size_t>(b)].empty()) continue;
+    const std::size_t k = static_cast<std::size_t>(b - 1) * static_cast<std::size_t>(D.NRHV);
+    const std::size_t l = k + static_cast<std::size_t>(L - 1), c = k + static_cast<std::size_t>(C - 1);
+    if (K.which[l] != K.which[c] || bits(K.ym[l]) != bits(K.ym[c])) return false;
+  }
+  for (const i32 q : SA.P.LSQ)
+    if (q != 0 && bits(LA.FKAPP(ILB(S, L, q))) != bits(LA.FKAPP(ILB(S, C, q)))) return false;
+  return true;
+}
+
+}  // namespace
+
 void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
   auto& D = S.D;
   const auto& P = SA.P;
   auto& A = SA.A;
+  // A case of the band assembled last keeps it and its factor. The branch directory entries are
+  // read as the assembly reads them, so that the paged file sees the same requests.
+  SA.band_kept = same_band(S, LA, SA, L);
+  if (SA.band_kept) {
+    for (i32 b = 1; b <= D.NBRAN; ++b) {
+      if (SA.through[static_cast<std::size_t>(b)].empty()) continue;
+      i32 irev = 0;
+      GETRBR(S, b, irev);
+    }
+    if (D.OVLA.imin != 0) list_matrix(S, A, D.NBWID <= 1 ? A.coefficients().data() : SA.assembled.data());
+    return;
+  }
+  SA.band_case = L;
   A.reset(D.NORD, D.NBWID);
   for (i32 k = 1; k <= D.NPATH; ++k) {
     const i32 q = P.LSQ[static_cast<std::size_t>(k - 1)];
@@ -232,29 +298,7 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       }
     }
   }
-  if (D.OVLA.imin != 0) {
-    S.HEADER();
-    out(S, "");
-    out(S, blanks(11) + "THE  SYSTEM  MATRIX");
-    for (i32 i = 1; i <= D.NORD; ++i) {
-      const auto row = A.row(i);
-      D.NLINE += static_cast<i32>(row.size()) / 8 + 2;
-      if (D.NLINE > 59) {
-        S.HEADER();
-        D.NLINE += static_cast<i32>(row.size()) / 8 + 2;
-      }
-      out(S, "");
-      std::string l = I(i, 6);
-      for (std::size_t c = 0; c < row.size(); ++c) {
-        if (c > 0 && c % 8 == 0) {
-          out(S, l);
-          l = blanks(6);
-        }
-        l += E(row[c], 14, 6);
-      }
-      out(S, l);
-    }
-  }
+  if (D.OVLA.imin != 0) list_matrix(S, A, A.coefficients().data());
 }
 
 namespace {
@@ -332,10 +376,13 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
         SA.X[static_cast<std::size_t>(i - 1)] = SA.B[static_cast<std::size_t>(i - 1)] / a;
       }
     } else {
-      try {
-        SA.A.factor(SA.assembled);  // the assembled band kept for the refinement
-      } catch (const SingularSystem& e) {
-        singular(L, e.row());
+      if (!SA.band_kept) {  // else A holds the factor of this very band
+        try {
+          SA.A.factor(SA.assembled);  // the assembled band kept for the refinement
+        } catch (const SingularSystem& e) {
+          SA.band_case = 0;
+          singular(L, e.row());
+        }
       }
       SA.X = SA.B;
       SA.A.solve(SA.X);
@@ -354,6 +401,7 @@ void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     SA.sv3_end = std::max(SA.sv3_end, 12 * D.NBRAN * D.NRHV + 1);
   }
   INCD5(S, LA, SA);
+  SA.band_case = 0;  // the paths are new
   if (D.NPATH != 0) VECT5(S, LA, SA);
   rt::rewind(kUnitTm5);
   for (i32 L = D.CASEL1; L <= D.CASEL2; ++L) {
@@ -361,6 +409,7 @@ void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
     SOLVE(S, LA, SA, L);
   }
   std::vector<double>().swap(SA.assembled);  // its memory goes to the phases after the solution
+  SA.band_case = 0;
   D.ADRES3.ipva3 = 1;
   rt::rewind(kUnitTm5);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -121,6 +122,9 @@ struct Job {
   // Per load vector, a factor on every piece's flexibility: each piece then has one of its own
   // for every load vector (the pieces are in the set of .SV2, as bends are).
   std::vector<double> piece_scale;
+  // The branch flexibilities kept for the assembly as the load phase keeps them (a case's copy
+  // shared with the case before when its bits are the same), instead of read from the files.
+  bool keep_branch_flex = false;
 };
 
 class JobFiles {
@@ -302,6 +306,13 @@ class JobFiles {
         for (int i = 0; i < 6; ++i)
           for (int j = i; j < 6; ++j) packed[n++] = sum[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] * scale(L);
         put(jpos1 + 42 * N * (p - 1) + 42 * (L - 1), packed, 42, kVaSv2);
+        if (J.keep_branch_flex) {
+          auto& K = LA.branch_flex;
+          const bool same = L > 1 && std::memcmp(packed, K.packed.data() + K.packed.size() - 21, sizeof packed) == 0;
+          K.which.push_back(same ? K.which.back() : static_cast<i32>(K.packed.size() / 21));
+          if (!same) K.packed.insert(K.packed.end(), packed, packed + 21);
+          K.ym.push_back(ym);
+        }
       }
       ibads += lay.lengbr + br.pieces * lay.lengpp;
     }

@@ -71,6 +71,51 @@ TEST_F(SolveJob, PiecesWithAFlexibilityForEachLoadVector) {
   }
 }
 
+TEST_F(SolveJob, LoadVectorsOfOneSystemMatrixShareItsFactor) {
+  // The cantilever on springs at its tip along y and z. A straight round pipe along x bends
+  // about y and z alike and uncoupled, so each spring of flexibility c under a load P carries
+  // R = P d / (d + c), d the tip's own flexibility. Load vector 2 has the matrix of vector 1, 3
+  // another spring, 4 the matrix of 1 and 2 again after 3's, 5 stiffer pieces.
+  const Section s = steel();
+  const double L = 1000.0;
+  const double d = L * L * L / (3 * s.E * s.inertia()) + L / (s.G() * s.shear_area());
+  const float c = static_cast<float>(d);
+  struct Case {
+    double scale;
+    float cy, cz;
+    double Py, Pz;
+  };
+  const std::array<Case, 5> cases{{{1.0, c, c, 1000, 500},
+                                   {1.0, c, c, 3000, 2000},
+                                   {1.0, c, 2 * c, 1000, 500},
+                                   {1.0, c, c, 2000, 1000},
+                                   {0.5, c, c, 1000, 500}}};
+  Job J;
+  J.N = static_cast<int>(cases.size());
+  J.keep_branch_flex = true;
+  J.branches.push_back(Branch{-1, {0, 0, 0}, {L, 0, 0}, 2, "A", "TIP", false});
+  Constraint y, z;
+  y.dir = {0, 1, 0};
+  z.dir = {0, 0, 1};
+  for (int k = 0; k < J.N; ++k) {
+    const Case& e = cases[static_cast<std::size_t>(k)];
+    J.piece_scale.push_back(e.scale);
+    y.flex.push_back(e.cy);
+    z.flex.push_back(e.cz);
+    J.loads.push_back(PointLoad{k + 1, 1, {0, -e.Py, -e.Pz, 0, 0, 0}});
+  }
+  J.cons = {y, z};
+  build(J);
+  run();
+  // Both springs act at the tip: the point's load holds both.
+  for (i32 k = 1; k <= J.N; ++k) {
+    const Case& e = cases[static_cast<std::size_t>(k - 1)];
+    const double dk = e.scale * d;
+    EXPECT_NEAR(constraint_load(1, k, 2), -e.Py * dk / (dk + e.cy), 0.05) << "load vector " << k;
+    EXPECT_NEAR(constraint_load(1, k, 3), -e.Pz * dk / (dk + e.cz), 0.05) << "load vector " << k;
+  }
+}
+
 TEST_F(SolveJob, HeatedPipeBetweenTwoAnchorsPushesWithEAStrain) {
   const Section s = steel();
   const double eps = 0.001, L = 1000.0;

@@ -29,6 +29,8 @@ struct SolveArrays {
   std::vector<std::vector<std::pair<i32, i32>>> through;   // per branch: (path, incidence)
   BandMatrix A;                    // A_SYS with MPOSA
   std::vector<double> assembled;   // A's band as MATRIX assembled it, before the factor replaces it
+  i32 band_case = 0;               // the load case of this pass whose band A and `assembled` hold (0: none)
+  bool band_kept = false;          // MATRIX left A as it was: the case's band is band_case's bit for bit
   std::vector<double> B, X, RES;   // B_SYS, X_SYS, RES_SYS
   rt::Array<float> DELT;           // (NQ) constraint movements of the load vector being formed
   Fordis FD;                       // work array of the constraint update
