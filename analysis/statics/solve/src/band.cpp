@@ -67,53 +67,93 @@ void BandMatrix::eliminate(const double* from) {
   }
 }
 
-void BandMatrix::solve(std::vector<double>& x) const {
-  const i32 n = n_;
+namespace {
+
+// The solution of R right-hand sides side by side (x[r][i - 1] is X(i) of lane r): each lane takes
+// the operations solve gives one, in its order, so that its chains of the forward and the back
+// substitution do not wait on the other lanes'.
+template <int R>
+void solve_lanes(const double* a0, const i32* mposa, i32 n, i32 m, double* const* x) {
   if (n == 0) return;
-  auto X = [&](i32 i) -> double& { return x[static_cast<std::size_t>(i - 1)]; };
+  auto len_of = [n, m](i32 i) { return std::min(n - i + 1, m); };
   // The next row's value, which its division waits for, is updated first and kept in a register.
-  double xi = X(1);
+  double xi[R];
+  for (int r = 0; r < R; ++r) xi[r] = x[r][0];
   for (i32 i = 1; i <= n - 1; ++i) {
-    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
-    double* xr = &X(i);  // xr[k] is X(i + k)
-    const double f = xi / a[0];
-    const i32 len = row_length(i);
-    if (len < 2) {
-      xi = xr[1];
-      continue;
+    const double* a = a0 + mposa[i];
+    const i32 len = len_of(i);
+    for (int r = 0; r < R; ++r) {
+      double* xr = x[r] + (i - 1);  // xr[k] is X(i + k)
+      const double f = xi[r] / a[0];
+      if (len < 2) {
+        xi[r] = xr[1];
+        continue;
+      }
+      xi[r] = xr[1] - f * a[1];
+      xr[1] = xi[r];
+      for (i32 k = 2; k < len; ++k) xr[k] -= f * a[k];
     }
-    xi = xr[1] - f * a[1];
-    xr[1] = xi;
-    for (i32 k = 2; k < len; ++k) xr[k] -= f * a[k];
   }
-  X(n) = X(n) / at(n, n);
+  const double ann = a0[mposa[n]];
+  bool finite[R];
+  for (int r = 0; r < R; ++r) {
+    x[r][n - 1] = x[r][n - 1] / ann;
+    finite[r] = std::isfinite(x[r][n - 1]);
+  }
   // Each row's sum is one chain of subtractions, the row after it waiting for its result, so the
   // chain's length is the solution's time. A zero coefficient's term is a zero (of either sign)
   // while the unknowns before are finite, and taking a zero from a sum that is not -0 leaves it as
-  // it is; a sum started from a nonzero X(i) is never -0 (an exact cancellation gives +0). Such rows
-  // leave their zero terms out, found beforehand apart from the chain; the others take every term.
-  std::vector<i32> nonzero(static_cast<std::size_t>(std::max(m_, 1)));
-  bool finite = std::isfinite(X(n));
+  // it is; a sum started from a nonzero X(i) is never -0 (an exact cancellation gives +0). Rows of
+  // such sums in every lane leave their zero terms out, found beforehand apart from the chains;
+  // the others take every term.
+  std::vector<i32> nonzero(static_cast<std::size_t>(std::max(m, 1)));
   for (i32 i = n - 1; i >= 1; --i) {
-    const double* a = &a_[static_cast<std::size_t>(mposa_[static_cast<std::size_t>(i)])];
-    const double* xi = &X(i);  // xi[k] is X(i + k)
-    const i32 len = row_length(i);
-    long double sum = X(i);
-    if (finite && std::isfinite(X(i)) && X(i) != 0.0) {
-      std::size_t count = 0;
+    const double* a = a0 + mposa[i];
+    const i32 len = len_of(i);
+    long double sum[R];
+    bool skip = true;
+    for (int r = 0; r < R; ++r) {
+      const double v = x[r][i - 1];
+      sum[r] = v;
+      skip = skip && finite[r] && std::isfinite(v) && v != 0.0;
+    }
+    if (skip) {
+      i32 count = 0;
       for (i32 k = 1; k < len; ++k) {
         nonzero[count] = k;
         count += a[k] != 0.0;
       }
-      for (std::size_t t = 0; t < count; ++t) {
+      for (i32 t = 0; t < count; ++t) {
         const i32 k = nonzero[t];
-        sum -= static_cast<long double>(xi[k]) * a[k];
+        for (int r = 0; r < R; ++r) sum[r] -= static_cast<long double>(x[r][i - 1 + k]) * a[k];
       }
     } else {
-      for (i32 k = 1; k < len; ++k) sum -= static_cast<long double>(xi[k]) * a[k];
+      for (i32 k = 1; k < len; ++k)
+        for (int r = 0; r < R; ++r) sum[r] -= static_cast<long double>(x[r][i - 1 + k]) * a[k];
     }
-    X(i) = static_cast<double>(sum / a[0]);
-    finite = finite && std::isfinite(X(i));
+    for (int r = 0; r < R; ++r) {
+      x[r][i - 1] = static_cast<double>(sum[r] / a[0]);
+      finite[r] = finite[r] && std::isfinite(x[r][i - 1]);
+    }
+  }
+}
+
+}  // namespace
+
+void BandMatrix::solve(std::vector<double>& x) const {
+  double* const lanes[1] = {x.data()};
+  solve_lanes<1>(a_.data(), mposa_.data(), n_, m_, lanes);
+}
+
+void BandMatrix::solve(std::span<std::vector<double>* const> xs) const {
+  if (xs.size() > static_cast<std::size_t>(kLanes)) throw std::logic_error("band matrix: too many right-hand sides");
+  double* lanes[kLanes];
+  for (std::size_t r = 0; r < xs.size(); ++r) lanes[r] = xs[r]->data();
+  switch (xs.size()) {
+    case 1: return solve_lanes<1>(a_.data(), mposa_.data(), n_, m_, lanes);
+    case 2: return solve_lanes<2>(a_.data(), mposa_.data(), n_, m_, lanes);
+    case 3: return solve_lanes<3>(a_.data(), mposa_.data(), n_, m_, lanes);
+    default: return;
   }
 }
 
@@ -183,26 +223,45 @@ void residual(std::span<const double> rows, const BandMatrix& layout, const std:
   for (; j0 <= n; ++j0) residual_rows<1>(a, mposa, n, m, j0, x.data(), b.data(), res.data());
 }
 
+void refine(std::span<const double> rows, const BandMatrix& fac, std::span<RefineLane> lanes, double tol, int max_cycles) {
+  const std::size_t n = static_cast<std::size_t>(fac.order());
+  for (RefineLane& l : lanes) {
+    l.result = RefineResult{};
+    l.result.row_ok.assign(n, 1);
+    l.res->assign(n, 0.0);
+  }
+  std::vector<double>* active[BandMatrix::kLanes];
+  for (int cycle = 1; cycle <= max_cycles; ++cycle) {
+    std::size_t count = 0;
+    for (RefineLane& l : lanes)
+      if (cycle == 1 || !l.result.converged) {
+        residual(rows, fac, *l.b, *l.x, *l.res);
+        active[count++] = l.res;
+      }
+    if (count == 0) break;
+    fac.solve(std::span<std::vector<double>* const>(active, count));
+    for (RefineLane& l : lanes) {
+      RefineResult& r = l.result;
+      if (cycle > 1 && r.converged) continue;
+      std::vector<double>& x = *l.x;
+      const std::vector<double>& res = *l.res;
+      r.cycles = cycle;
+      r.converged = true;
+      for (std::size_t i = 0; i < n; ++i) {
+        x[i] -= res[i];
+        const bool bad = std::fabs(res[i]) >= tol && 10000.0 * std::fabs(res[i]) > std::fabs(x[i]);
+        r.row_ok[i] = bad ? 0 : 1;
+        if (bad) r.converged = false;
+      }
+    }
+  }
+}
+
 RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
                     std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles) {
-  const i32 n = fac.order();
-  RefineResult r;
-  r.row_ok.assign(static_cast<std::size_t>(n), 1);
-  res.assign(static_cast<std::size_t>(n), 0.0);
-  for (int cycle = 1; cycle <= max_cycles; ++cycle) {
-    residual(rows, fac, b, x, res);
-    fac.solve(res);
-    r.cycles = cycle;
-    r.converged = true;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-      x[i] -= res[i];
-      const bool bad = std::fabs(res[i]) >= tol && 10000.0 * std::fabs(res[i]) > std::fabs(x[i]);
-      r.row_ok[i] = bad ? 0 : 1;
-      if (bad) r.converged = false;
-    }
-    if (r.converged) break;
-  }
-  return r;
+  RefineLane lane{&b, &x, &res, {}};
+  refine(rows, fac, std::span<RefineLane>(&lane, 1), tol, max_cycles);
+  return lane.result;
 }
 
 }  // namespace statics::solve

@@ -310,14 +310,18 @@ namespace {
   throw StopRun(kStatusSingular, msg);
 }
 
-void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
+double refinement_tolerance(const Statics& S) {
+  double tol = 0.0002;
+  if (S.D.IUNO == 1) tol *= 0.01;
+  if (S.D.IUNO == 3) tol *= 0.1;
+  return tol;
+}
+
+// The refinement's outcome for case L (SA.B, SA.X, SA.RES and rr): the check of the solution,
+// the table and the warning.
+void ITERAT(Statics& S, SolveArrays& SA, i32 L, const RefineResult& rr) {
   auto& D = S.D;
   const i32 n = D.NORD;
-  double tol = 0.0002;
-  if (D.IUNO == 1) tol *= 0.01;
-  if (D.IUNO == 3) tol *= 0.1;
-  // The assembled rows as MATRIX kept them, in the factor's layout.
-  const RefineResult rr = refine(SA.assembled, SA.A, SA.B, SA.X, SA.RES, tol);
   for (double x : SA.X)
     if (!std::isfinite(x)) singular(L, 1);
   if (!rr.converged || D.OVLA.imin == 1) {
@@ -360,14 +364,16 @@ void ITERAT(Statics& S, SolveArrays& SA, i32 L) {
 }  // namespace
 
 void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
-  (void)LA;
   auto& D = S.D;
   if (D.NPATH != 0) {
     const i32 n = D.NORD;
-    std::vector<double> b;
-    READSF(b, n, kUnitTm5);
-    SA.B.assign(b.begin(), b.end());
+    auto read_b = [&](std::vector<double>& to) {
+      std::vector<double> b;
+      READSF(b, n, kUnitTm5);
+      to.assign(b.begin(), b.end());
+    };
     if (D.NBWID <= 1) {
+      read_b(SA.B);
       // A diagonal system: one division per unknown.
       SA.X.assign(static_cast<std::size_t>(n), 0.0);
       for (i32 i = 1; i <= n; ++i) {
@@ -375,7 +381,17 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
         if (!(a > 0.0) || !std::isfinite(a)) singular(L, i);
         SA.X[static_cast<std::size_t>(i - 1)] = SA.B[static_cast<std::size_t>(i - 1)] / a;
       }
+    } else if (!SA.ahead.empty() && SA.ahead.front().L == L) {
+      // Solved with a case before, whose band this case's is.
+      SolveArrays::Ahead& h = SA.ahead.front();
+      SA.B.swap(h.B);
+      SA.X.swap(h.X);
+      SA.RES.swap(h.RES);
+      const RefineResult rr = std::move(h.rr);
+      SA.ahead.erase(SA.ahead.begin());
+      ITERAT(S, SA, L, rr);
     } else {
+      read_b(SA.B);
       if (!SA.band_kept) {  // else A holds the factor of this very band
         try {
           SA.A.factor(SA.assembled);  // the assembled band kept for the refinement
@@ -384,9 +400,31 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
           singular(L, e.row());
         }
       }
-      SA.X = SA.B;
-      SA.A.solve(SA.X);
-      ITERAT(S, SA, L);
+      // The cases next of the same band are solved and refined side by side with this one (their
+      // right-hand sides read in their order, as their turns would read them).
+      SA.ahead.clear();
+      for (i32 l = L + 1; l <= D.CASEL2 && static_cast<i32>(SA.ahead.size()) + 1 < BandMatrix::kLanes; ++l) {
+        if (!same_band(S, LA, SA, l)) break;
+        SA.ahead.emplace_back();
+        SA.ahead.back().L = l;
+        read_b(SA.ahead.back().B);
+      }
+      RefineLane lanes[BandMatrix::kLanes];
+      std::vector<double>* xs[BandMatrix::kLanes];
+      const std::size_t count = SA.ahead.size() + 1;
+      for (std::size_t r = 0; r < count; ++r) {
+        SolveArrays::Ahead* h = r == 0 ? nullptr : &SA.ahead[r - 1];
+        lanes[r].b = h ? &h->B : &SA.B;
+        lanes[r].x = h ? &h->X : &SA.X;
+        lanes[r].res = h ? &h->RES : &SA.RES;
+        *lanes[r].x = *lanes[r].b;
+        xs[r] = lanes[r].x;
+      }
+      SA.A.solve(std::span<std::vector<double>* const>(xs, count));
+      // The assembled rows as MATRIX kept them, in the factor's layout.
+      refine(SA.assembled, SA.A, std::span<RefineLane>(lanes, count), refinement_tolerance(S));
+      for (std::size_t r = 1; r < count; ++r) SA.ahead[r - 1].rr = std::move(lanes[r].result);
+      ITERAT(S, SA, L, lanes[0].result);
     }
   }
   write_record(S, SA);
@@ -402,6 +440,7 @@ void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   }
   INCD5(S, LA, SA);
   SA.band_case = 0;  // the paths are new
+  SA.ahead.clear();
   if (D.NPATH != 0) VECT5(S, LA, SA);
   rt::rewind(kUnitTm5);
   for (i32 L = D.CASEL1; L <= D.CASEL2; ++L) {
@@ -410,6 +449,7 @@ void OVL4(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   }
   std::vector<double>().swap(SA.assembled);  // its memory goes to the phases after the solution
   SA.band_case = 0;
+  SA.ahead.clear();
   D.ADRES3.ipva3 = 1;
   rt::rewind(kUnitTm5);
 }

@@ -1,5 +1,6 @@
 // Solver core: redundant paths and their numbering, the banded factorisation with refinement,
 // the non-linear transition rules, and the design-code names of the parameters page.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,14 +172,24 @@ TEST(Paths, MorePathsThanCutsIsAnError) {
 
 // ---- band matrix ---------------------------------------------------------------------------------
 
-TEST(Band, SolvesATridiagonalSystem) {
-  // 2 -1 tridiagonal of order 5 with x = (1, 2, 3, 4, 5): b = (0, 0, 0, 0, 6).
-  const i32 n = 5;
+namespace {
+
+// The 2 -1 tridiagonal matrix of order n.
+BandMatrix tridiagonal(i32 n) {
   BandMatrix a(n, 2);
   for (i32 i = 1; i <= n; ++i) {
     a.add(i, i, 2.0);
     if (i < n) a.add(i, i + 1, -1.0);
   }
+  return a;
+}
+
+}  // namespace
+
+TEST(Band, SolvesATridiagonalSystem) {
+  // 2 -1 tridiagonal of order 5 with x = (1, 2, 3, 4, 5): b = (0, 0, 0, 0, 6).
+  const i32 n = 5;
+  BandMatrix a = tridiagonal(n);
   const BandMatrix orig = a;
   a.factor();
   std::vector<double> b{0, 0, 0, 0, 6}, x = b, res;
@@ -241,6 +252,30 @@ TEST(Band, ZeroOrNegativePivotIsRejected) {
   }
 }
 
+TEST(Band, RefinementsSideBySideStopEachAtItsOwnCycle) {
+  // The tridiagonal system above three times: from its exact solution (a zero residual, done in
+  // the first cycle), from a start 1E-3 off in one row (a correction of 1E-3, then one of
+  // rounding size: two cycles) and for the right-hand side doubled.
+  const i32 n = 5;
+  BandMatrix a = tridiagonal(n);
+  const BandMatrix orig = a;
+  a.factor();
+  const std::vector<double> b{0, 0, 0, 0, 6}, b2{0, 0, 0, 0, 12};
+  std::vector<double> x1{1, 2, 3, 4, 5}, x2 = x1, x3 = b2, r1, r2, r3;
+  x2[2] += 1e-3;
+  a.solve(x3);
+  std::array<RefineLane, 3> lanes{{{&b, &x1, &r1, {}}, {&b, &x2, &r2, {}}, {&b2, &x3, &r3, {}}}};
+  refine(orig.coefficients(), a, lanes, 1e-10);
+  EXPECT_EQ(lanes[0].result.cycles, 1);
+  EXPECT_EQ(lanes[1].result.cycles, 2);
+  for (const auto& l : lanes) EXPECT_TRUE(l.result.converged);
+  for (i32 i = 0; i < n; ++i) {
+    EXPECT_EQ(x1[static_cast<std::size_t>(i)], i + 1.0);
+    EXPECT_NEAR(x2[static_cast<std::size_t>(i)], i + 1.0, 1e-12);
+    EXPECT_NEAR(x3[static_cast<std::size_t>(i)], 2 * (i + 1.0), 1e-12);
+  }
+}
+
 TEST(Band, UnconvergedRowsAreReported) {
   // A nearly singular matrix with one refinement cycle and a strict tolerance.
   BandMatrix a(2, 2);
@@ -281,8 +316,9 @@ TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
     double a12, b1, b2, x1;
   };
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Case c : {Case{0.0, 2.0, 4.0, 1.0}, Case{0.0, -0.0, -4.0, 0.0}, Case{-0.0, -0.0, 4.0, 0.0},
-                       Case{0.0, -0.0, 4.0, -0.0}, Case{0.0, 2.0, inf, std::nan("")}}) {
+  const std::array<Case, 5> cases{{{0.0, 2.0, 4.0, 1.0}, {0.0, -0.0, -4.0, 0.0}, {-0.0, -0.0, 4.0, 0.0},
+                                   {0.0, -0.0, 4.0, -0.0}, {0.0, 2.0, inf, std::nan("")}}};
+  for (const Case c : cases) {
     BandMatrix a(2, 2);
     a.at(1, 1) = 2.0;
     a.at(1, 2) = c.a12;
@@ -297,6 +333,41 @@ TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
       EXPECT_EQ(std::signbit(x[0]), std::signbit(c.x1)) << c.a12 << " " << c.b1 << " " << c.b2;
     }
     EXPECT_EQ(x[1], c.b2 / 4.0);
+  }
+  // The same right-hand sides side by side, in lanes of every pair and triple of one matrix: a
+  // lane's zero terms are left out only when every lane's sum allows it, each lane as alone.
+  for (const double a12 : {0.0, -0.0}) {
+    std::vector<Case> same;
+    for (const Case c : cases)
+      if (std::signbit(c.a12) == std::signbit(a12)) same.push_back(c);
+    BandMatrix a(2, 2);
+    a.at(1, 1) = 2.0;
+    a.at(1, 2) = a12;
+    a.at(2, 2) = 4.0;
+    a.factor();
+    const std::size_t k = same.size();
+    for (std::size_t p = 0; p < k; ++p)
+      for (std::size_t q = 0; q < k; ++q)
+        for (std::size_t r = 0; r <= k; ++r) {  // r == k: a pair
+          if (q == p || r == p || r == q) continue;
+          std::vector<std::size_t> pick{p, q};
+          if (r < k) pick.push_back(r);
+          std::vector<std::vector<double>> xs;
+          for (const std::size_t i : pick) xs.push_back({same[i].b1, same[i].b2});
+          std::vector<std::vector<double>*> lanes;
+          for (auto& x : xs) lanes.push_back(&x);
+          a.solve(std::span<std::vector<double>* const>(lanes));
+          for (std::size_t l = 0; l < pick.size(); ++l) {
+            const Case& c = same[pick[l]];
+            const double x1 = xs[l][0];
+            if (std::isnan(c.x1)) {
+              EXPECT_TRUE(std::isnan(x1)) << x1;
+            } else {
+              EXPECT_EQ(x1, c.x1) << a12 << " " << c.b1 << " " << c.b2 << " in lane " << l;
+              EXPECT_EQ(std::signbit(x1), std::signbit(c.x1)) << a12 << " " << c.b1 << " " << c.b2 << " in lane " << l;
+            }
+          }
+        }
   }
 }
 

@@ -68,6 +68,10 @@ class BandMatrix {
   void factor(std::vector<double>& keep);
   // With the factor in place: x holds the right-hand side on entry and the solution on return.
   void solve(std::vector<double>& x) const;
+  // The same for up to kLanes right-hand sides side by side, each with the operations of the
+  // above in their order (the same bits): their chains of extended-precision sums overlap.
+  static constexpr int kLanes = 3;
+  void solve(std::span<std::vector<double>* const> xs) const;
 
  private:
   [[noreturn, gnu::noinline, gnu::cold]] static void outside_band(i32 i, i32 j);
@@ -94,5 +98,15 @@ struct RefineResult {
 };
 RefineResult refine(std::span<const double> rows, const BandMatrix& fac, const std::vector<double>& b,
                     std::vector<double>& x, std::vector<double>& res, double tol, int max_cycles = 8);
+// The refinement of up to BandMatrix::kLanes systems of one matrix side by side: each lane's
+// cycles as refine above gives them, the corrections of the lanes still refining solved together.
+struct RefineLane {
+  const std::vector<double>* b;
+  std::vector<double>* x;
+  std::vector<double>* res;
+  RefineResult result;
+};
+void refine(std::span<const double> rows, const BandMatrix& fac, std::span<RefineLane> lanes, double tol,
+            int max_cycles = 8);
 
 }  // namespace statics::solve

@@ -31,6 +31,14 @@ struct SolveArrays {
   std::vector<double> assembled;   // A's band as MATRIX assembled it, before the factor replaces it
   i32 band_case = 0;               // the load case of this pass whose band A and `assembled` hold (0: none)
   bool band_kept = false;          // MATRIX left A as it was: the case's band is band_case's bit for bit
+  // Solutions of the cases after the current one that share its band, formed side by side with
+  // its own and listed and written in their turn.
+  struct Ahead {
+    i32 L = 0;
+    std::vector<double> B, X, RES;
+    RefineResult rr;
+  };
+  std::vector<Ahead> ahead;
   std::vector<double> B, X, RES;   // B_SYS, X_SYS, RES_SYS
   rt::Array<float> DELT;           // (NQ) constraint movements of the load vector being formed
   Fordis FD;                       // work array of the constraint update
