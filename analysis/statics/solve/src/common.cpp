@@ -130,6 +130,11 @@ std::array<i32, 7> lookup_record(i32 p) {
 
 BranchWalk begin_branch(Statics& S, i32 p) {
   BranchWalk W;
+  begin_branch(S, p, W);
+  return W;
+}
+
+void begin_branch(Statics& S, i32 p, BranchWalk& W) {
   W.p = p;
   GETRBR(S, p, W.irev);
   const auto& lay = S.D.ADRES.lay;
@@ -146,8 +151,7 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   S.D.ADRES2.npos1 = lk[2];
   S.D.ADRES2.npos2 = lk[3];
   S.D.ADRES2.npos3 = lk[4];
-  W.nes = {lk[5], lk[6]};
-  return W;
+  W.nes.assign({lk[5], lk[6]});
 }
 
 void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L) {

@@ -754,9 +754,10 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
   std::vector<float> defs;   // and their deflexions
   i32 next = 1;
   bool along = listing != nullptr;
+  BranchWalk W;
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     kept.write(p);
-    const BranchWalk W = begin_branch(S, p);
+    begin_branch(S, p, W);
     const i32 ibno = std::abs(D.BRANDS.ibno);
     along = along && std::abs(W.irev) == next;
     if (along) {
