@@ -130,6 +130,11 @@ std::array<i32, 7> lookup_record(i32 p) {
 
 BranchWalk begin_branch(Statics& S, i32 p) {
   BranchWalk W;
+  begin_branch(S, p, W);
+  return W;
+}
+
+void begin_branch(Statics& S, i32 p, BranchWalk& W) {
   W.p = p;
   GETRBR(S, p, W.irev);
   const auto& lay = S.D.ADRES.lay;
@@ -146,8 +151,7 @@ BranchWalk begin_branch(Statics& S, i32 p) {
   S.D.ADRES2.npos1 = lk[2];
   S.D.ADRES2.npos2 = lk[3];
   S.D.ADRES2.npos3 = lk[4];
-  W.nes = {lk[5], lk[6]};
-  return W;
+  W.nes.assign({lk[5], lk[6]});
 }
 
 void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L) {
@@ -163,9 +167,13 @@ void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P) {
   RETREV(S, W.irev);
   P.loads.resize(18 * static_cast<std::size_t>(N));
   read_element_loads(S.D.ADRES2.npos3, N, k, P.loads.data());
-  // A piece in the set has the flexibility of load vector L 42 words after that of L - 1 (IAD2).
+  // A piece in the set (bit k of nes) has the flexibility of load vector L 42 words after that of
+  // L - 1 (IAD2).
   const i32 first = IAD2(S, W.nes, k, W.numpp, 1);
-  P.each = N > 1 && IAD2(S, W.nes, k, W.numpp, 2) != first;
+  const std::size_t w = static_cast<std::size_t>((k - 1) / 31);
+  bool in_set = false;
+  if (w < W.nes.size()) BITCHK(W.nes[w], (k - 1) % 31 + 1, in_set);
+  P.each = N > 1 && in_set;
   if (!P.each) {
     RDFLX(first, S.D.DBL.d);
     return;

@@ -87,6 +87,8 @@ struct BranchWalk {
   std::vector<float> swf;           // (2, NRHV): swf[2(L-1) + n - 1]
 };
 BranchWalk begin_branch(Statics& S, i32 p);
+// The same into W, whose arrays are reused (a pass that walks every branch in turn).
+void begin_branch(Statics& S, i32 p, BranchWalk& W);
 // Fetches piece k (walking order) of the branch: EL with its end coordinates, DBL.d of load
 // vector L, DBL.wpp and DBL.swpp.
 void fetch_piece(Statics& S, const BranchWalk& W, i32 k, i32 L);

@@ -396,10 +396,10 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
   for (i32 b = 1; b <= D.NBRAN; ++b) {
     const i32 p = word(lay.iadr1[sv1::kBranchList] + D.NBRAN + b - 1, kVaSv1);
     if (p < 1 || p > D.NBRAN) throw StopRun(kStatusBadModel, "THE BRANCH INDEX LIST OF THE RESULTS FILE IS INCONSISTENT");
-    std::vector<i32> w(sv1::kBrandsWords);
+    std::array<i32, sv1::kBrandsWords> w;
     VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
     sv1::BrandsT br;
-    sv1::from_words(w, br, "branch directory entry");
+    sv1::from_words(w.data(), w.size(), br, "branch directory entry");
     const auto& Gs = br.ibno >= 0 ? br.g1 : br.g2;
     const auto& Gf = br.ibno >= 0 ? br.g2 : br.g1;
     // Two branches of one position (a damaged list): the first one's forces go out now.
@@ -724,10 +724,10 @@ void DEFOUT(Statics& S, DeflexionListing& listing, i32 from) {
   const auto& lay = D.ADRES.lay;
   const i32 words = 12 * (D.NRHV + D.OVLA.inod);
   for (i32 b = from; b <= D.NBRAN; ++b) {
-    std::vector<i32> w(sv1::kBrandsWords);
+    std::array<i32, sv1::kBrandsWords> w;
     VIRTUAL_ARRAYS::GETVA(lay.brands(b), w.data(), sv1::kBrandsWords, kVaSv1);
     sv1::BrandsT br;
-    sv1::from_words(w, br, "branch directory entry");
+    sv1::from_words(w.data(), w.size(), br, "branch directory entry");
     listing.branch(br, [&](i32 j, i32* kind) -> const float* {
       const i32 rec = br.ibads + lay.lengbr + (j - 1) * lay.lengpp;
       float* const def = listing.deflexions();
@@ -754,14 +754,16 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
   std::vector<float> defs;   // and their deflexions
   i32 next = 1;
   bool along = listing != nullptr;
+  BranchWalk W;
   for (i32 p = 1; p <= D.NBRAN; ++p) {
     kept.write(p);
-    const BranchWalk W = begin_branch(S, p);
+    begin_branch(S, p, W);
     const i32 ibno = std::abs(D.BRANDS.ibno);
     along = along && std::abs(W.irev) == next;
     if (along) {
-      kinds.assign(2 * static_cast<std::size_t>(W.numpp), 0);
-      defs.assign(words * static_cast<std::size_t>(W.numpp), 0.0f);
+      // Every piece's entries are set below (PUTRES writes its deflexions) before the listing.
+      kinds.resize(2 * static_cast<std::size_t>(W.numpp));
+      defs.resize(words * static_cast<std::size_t>(W.numpp));
     }
     // Columns c of FS, SWS and DEF (6 values each in a row in storage); the branch starts with the
     // anchor's movement, or with the deflexions where the branch it leaves from has them.
