@@ -6,21 +6,31 @@
 #include <string_view>
 #include <vector>
 
-#include "rt/array.hpp"
 #include "statics/statics.hpp"
 
 namespace statics {
 
 inline constexpr int kMaxPieces = binmodel::kMaxPiecesKept;
 
+// A branch's values by piece, indexed from 1 as rt::Array is (the value index, when there is one,
+// first): of a fixed size, so that an element's place is a constant offset from the work area.
+template <class T, int M = 1>
+struct PieceArray {
+  std::array<T, static_cast<std::size_t>(M) * kMaxPieces> v{};
+  T& operator()(int n) requires(M == 1) { return v[static_cast<std::size_t>(n - 1)]; }
+  const T& operator()(int n) const requires(M == 1) { return v[static_cast<std::size_t>(n - 1)]; }
+  T& operator()(int i, int n) { return v[static_cast<std::size_t>(M * (n - 1) + i - 1)]; }
+  const T& operator()(int i, int n) const { return v[static_cast<std::size_t>(M * (n - 1) + i - 1)]; }
+};
+
 struct BranchWork {
-  rt::Array<float, 2> P{3, kMaxPieces};
-  rt::Array<i32> K{kMaxPieces};
-  rt::Array<float> R{kMaxPieces}, OD{kMaxPieces};
-  rt::Array<float, 2> THICK{2, kMaxPieces}, SW{2, kMaxPieces}, FFIN{2, kMaxPieces};
-  rt::Array<i32, 2> KSIF{2, kMaxPieces};
-  rt::Array<sv1::Sifs> STRIFI{kMaxPieces}, STRIFF{kMaxPieces};
-  rt::Array<float, 2> TRANS{5, kMaxPieces};
+  PieceArray<float, 3> P;
+  PieceArray<i32> K;
+  PieceArray<float> R, OD;
+  PieceArray<float, 2> THICK, SW, FFIN;
+  PieceArray<i32, 2> KSIF;
+  PieceArray<sv1::Sifs> STRIFI, STRIFF;
+  PieceArray<float, 5> TRANS;
   i32 NPP = 0;
   i32 NRCPULL = 0;
 

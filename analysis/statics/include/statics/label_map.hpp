@@ -25,40 +25,39 @@ template <class V>
 class LabelMap {
  public:
   void clear() {
-    keys_.clear();
-    values_.clear();
+    entries_.clear();
     slots_.assign(16, 0);
   }
   // Room for n labels without growing.
   void reserve(std::size_t n) {
-    keys_.reserve(n);
-    values_.reserve(n);
+    entries_.reserve(n);
     if (2 * n > slots_.size()) rehash(2 * n);
   }
-  std::size_t size() const { return keys_.size(); }
+  std::size_t size() const { return entries_.size(); }
 
   V* find(std::uint64_t key) {
     if (slots_.empty()) return nullptr;
     for (std::size_t s = start(key);; s = (s + 1) & mask()) {
       const std::int32_t e = slots_[s];
       if (e == 0) return nullptr;
-      if (keys_[static_cast<std::size_t>(e - 1)] == key) return &values_[static_cast<std::size_t>(e - 1)];
+      Entry& x = entries_[static_cast<std::size_t>(e - 1)];
+      if (x.key == key) return &x.value;
     }
   }
   // The value of `key`, made from `v` when the key is new (second: true); an existing value is
   // left as it is.
   std::pair<V*, bool> try_emplace(std::uint64_t key, const V& v) {
-    if (2 * (keys_.size() + 1) > slots_.size()) rehash(2 * (keys_.size() + 1));
+    if (2 * (entries_.size() + 1) > slots_.size()) rehash(2 * (entries_.size() + 1));
     std::size_t s = start(key);
     for (;; s = (s + 1) & mask()) {
       const std::int32_t e = slots_[s];
       if (e == 0) break;
-      if (keys_[static_cast<std::size_t>(e - 1)] == key) return {&values_[static_cast<std::size_t>(e - 1)], false};
+      Entry& x = entries_[static_cast<std::size_t>(e - 1)];
+      if (x.key == key) return {&x.value, false};
     }
-    keys_.push_back(key);
-    values_.push_back(v);
-    slots_[s] = static_cast<std::int32_t>(keys_.size());
-    return {&values_.back(), true};
+    entries_.push_back({key, v});
+    slots_[s] = static_cast<std::int32_t>(entries_.size());
+    return {&entries_.back().value, true};
   }
 
  private:
@@ -70,14 +69,18 @@ class LabelMap {
     std::size_t n = 16;
     while (n < want) n *= 2;
     slots_.assign(n, 0);
-    for (std::size_t e = 0; e < keys_.size(); ++e) {
-      std::size_t s = start(keys_[e]);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t s = start(entries_[e].key);
       while (slots_[s] != 0) s = (s + 1) & mask();
       slots_[s] = static_cast<std::int32_t>(e + 1);
     }
   }
-  std::vector<std::uint64_t> keys_;
-  std::vector<V> values_;
+  // A key beside its value: a lookup that misses the cache takes one line for both.
+  struct Entry {
+    std::uint64_t key;
+    V value;
+  };
+  std::vector<Entry> entries_;
   std::vector<std::int32_t> slots_;
 };
 

@@ -194,6 +194,8 @@ i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb
 // Word address in the .SV2 of the flexibility of piece INP for load vector ILC.
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 ilc);
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
+// The same, with the 21 values as read left in `packed`.
+void RDFLX(i32 iadr, rt::Array<double, 2>& flex, double packed[21]);
 // A symmetric 6 x 6 flexibility as .SV2 holds it: its upper triangle by rows (21 values), and
 // the matrix made again from them (both triangles), as RDFLX reads it.
 void pack_flex(const rt::Array<double, 2>& flex, double v[21]);

@@ -122,12 +122,11 @@ void PUTPFF(Statics& S, const LOAD_ARRAYS& L) {
 
 namespace {
 
-// Keeps the flexibility F and modulus ratio ym of entry k (case after case, branch after
-// branch); `follows`: entry k - 1 is the same branch's case before. Past the limit nothing is kept.
-void keep_flex(BranchFlexKept& K, std::size_t k, bool follows, const rt::Array<double, 2>& F, float ym) {
-  double v[21];
-  pack_flex(F, v);
-  if (follows && std::memcmp(v, K.packed.data() + K.packed.size() - 21, sizeof v) == 0) {
+// Keeps the flexibility of entry k, packed as v (case after case, branch after branch), and its
+// modulus ratio ym; `follows`: entry k - 1 is the same branch's case before. Past the limit
+// nothing is kept.
+void keep_flex(BranchFlexKept& K, std::size_t k, bool follows, const double v[21], float ym) {
+  if (follows && std::memcmp(v, K.packed.data() + K.packed.size() - 21, 21 * sizeof(double)) == 0) {
     K.which[k] = K.which[k - 1];
   } else if (K.packed.size() + 21 + K.which.size() > BranchFlexKept::kLimit) {  // which and ym: a double an entry
     K.clear();
@@ -246,8 +245,9 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
     read_da1(S, is, &FS(1, ILB(S, 1, is)));
     if (transfer) {
       for (i32 lc = 1; lc <= N; ++lc) {
-        RDFLX(npos1 + 42 * (lc - 1), Dm);
-        if (!K.which.empty()) keep_flex(K, static_cast<std::size_t>(is - 1) * static_cast<std::size_t>(N) + static_cast<std::size_t>(lc - 1), lc > 1, Dm, YM(lc));
+        double packed[21];   // the flexibility as the .SV2 holds it, kept as it was read
+        RDFLX(npos1 + 42 * (lc - 1), Dm, packed);
+        if (!K.which.empty()) keep_flex(K, static_cast<std::size_t>(is - 1) * static_cast<std::size_t>(N) + static_cast<std::size_t>(lc - 1), lc > 1, packed, YM(lc));
         const i32 c = ILB(S, lc, is);
         for (int i = 1; i <= 6; ++i) {
           double s = 0;
