@@ -21,7 +21,7 @@ namespace {
 
 bool listing_open() { return rt::unit_is_open(kUnitTl3); }
 
-constexpr std::size_t kBlock = 64 * 1024;
+constexpr std::size_t kBlock = rt::kSequentialBuffer;  // the listing unit's buffer
 
 // Lines gathered for the listing: each appended with its newline in one copy, into room that
 // grows by doubling and is not cleared first.
@@ -76,8 +76,8 @@ struct DuringCheck {
 };
 DuringCheck g_dc;
 
-// The block is written once it reaches the listing's next multiple of 64 KB at least 32 KB on: the
-// unit then copies only what lies past that multiple (a piece end's lines at most).
+// The block is written once it reaches the listing's next multiple of kBlock at least half a block
+// on: the unit then copies only what lies past that multiple (a piece end's lines at most).
 void set_flush_at() {
   const std::size_t room = rt::text_room(kUnitTl3);
   g_dc.flush_at = room >= kBlock / 2 ? room : room + kBlock;

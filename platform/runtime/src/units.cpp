@@ -26,7 +26,7 @@
 namespace rt {
 namespace {
 
-constexpr std::size_t kBufSize = 64 * 1024;  // a power of two (see Unit::span)
+constexpr std::size_t kBufSize = kSequentialBuffer;  // a power of two (see Unit::span)
 
 std::string sys_text() { return std::strerror(errno); }
 
@@ -282,8 +282,9 @@ struct Unit {
 
   // Written bytes leave the buffer when it reaches a multiple of kBufSize of the file, so that a
   // file written from any position (a listing appended to) goes to the disk in transfers that
-  // start and end there: a 64 KB write that straddles pages costs the kernel about 40 % more. This
-  // is how many bytes the buffer holds then.
+  // start and end there: a write that straddles pages costs the kernel about 40 % more, and each
+  // transfer about as much as copying 20 KB (a 100 MB listing in 64 KB transfers spent a tenth
+  // of its writing time on the calls). This is how many bytes the buffer holds then.
   std::size_t span() const { return kBufSize - (static_cast<std::size_t>(buf_off) & (kBufSize - 1)); }
 
   // n bytes at off, written after the dirty bytes of the buffer that end there, in one transfer.

@@ -257,9 +257,10 @@ TEST_F(Units, TextOfWholeLinesAndACutBackToAnEarlierPosition) {
   const std::int64_t mark = rt::position(2);
   EXPECT_EQ(mark, 6);
   rt::write_text(2, "one\ntwo\n");
-  rt::write_text(2, std::string(100000, 'x') + "\n");  // more than the unit's buffer
+  const std::int64_t big = rt::kSequentialBuffer + 34464;  // more than the unit's buffer
+  rt::write_text(2, std::string(static_cast<std::size_t>(big), 'x') + "\n");
   rt::write_line(2, "three");
-  EXPECT_EQ(rt::position(2), mark + 8 + 100001 + 6);
+  EXPECT_EQ(rt::position(2), mark + 8 + big + 1 + 6);
   rt::cut_at(2, mark + 4);  // after "one"
   EXPECT_EQ(rt::position(2), mark + 4);
   rt::write_line(2, "error");
@@ -275,18 +276,18 @@ TEST_F(Units, TextOfWholeLinesAndACutBackToAnEarlierPosition) {
 }
 
 // A listing appended to a file of any size, in lines and in blocks of text shorter than, as long as
-// and longer than the unit's buffer (64 KB), with a cut back across a buffer's end: the file holds
+// and longer than the unit's buffer, with a cut back across a buffer's end: the file holds
 // the bytes in their order, the position counts them, and a read after the writes sees them.
 TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
+  constexpr std::size_t kBuf = rt::kSequentialBuffer;
   std::mt19937 rng(7);
-  for (std::size_t start : {std::size_t{0}, std::size_t{1000}, std::size_t{65536}, std::size_t{65537},
-                            std::size_t{2 * 65536 - 1}}) {
+  for (std::size_t start : {std::size_t{0}, std::size_t{1000}, kBuf, kBuf + 1, 2 * kBuf - 1}) {
     SCOPED_TRACE("file of " + std::to_string(start) + " bytes");
     const std::string name = dir.file("A.TL2");
     std::string model(start, 'h');
     for (std::size_t i = 0; i < start; i += 80) model[i] = '\n';
     write_file(name, model);
-    model.reserve(start + 512 * 1024);  // one block for the whole test (the heap's top left as it was)
+    model.reserve(start + 16 * kBuf);  // one block for the whole test (the heap's top left as it was)
     rt::OpenSpec s = seq(name);
     s.append = true;
     ASSERT_EQ(rt::open_unit(2, s), rt::kOpenOk);
@@ -297,8 +298,7 @@ TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
       if (n > 0) t.back() = '\n';
       return t;
     };
-    for (std::size_t n : {std::size_t{10}, std::size_t{65536}, std::size_t{70000}, std::size_t{64},
-                          std::size_t{120000}, std::size_t{65535}}) {
+    for (std::size_t n : {std::size_t{10}, kBuf, kBuf + 4464, std::size_t{64}, 2 * kBuf - 11072, kBuf - 1}) {
       for (int i = 0; i < 50; ++i) {
         const std::string line = text(rng() % 120).substr(0, 119);
         const std::string plain(line.begin(), std::find(line.begin(), line.end(), '\n'));
@@ -310,17 +310,17 @@ TEST_F(Units, TextAppendedFromAnyPositionInLinesAndBlocks) {
       model += t;
       ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << n;
     }
-    // Blocks that end just short of, at and just past the next multiple of 64 KB, and one that
+    // Blocks that end just short of, at and just past the next multiple of the buffer, and one that
     // starts there.
     for (int past : {-1, 0, 1, 300, 0, 5000}) {
       const std::size_t room = rt::text_room(2);
-      ASSERT_EQ(room, 65536 - model.size() % 65536);
+      ASSERT_EQ(room, kBuf - model.size() % kBuf);
       const std::string t = text(room + static_cast<std::size_t>(past + 1) - 1);
       rt::write_text(2, t);
       model += t;
       ASSERT_EQ(rt::position(2), static_cast<std::int64_t>(model.size())) << past;
     }
-    const std::size_t cut = model.size() - 70000;  // back across a buffer's end
+    const std::size_t cut = model.size() - (kBuf + 4464);  // back across a buffer's end
     rt::cut_at(2, static_cast<std::int64_t>(cut));
     model.resize(cut);
     const std::string t = text(80000);

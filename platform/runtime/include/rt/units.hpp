@@ -14,7 +14,7 @@
 // Sequential files behave as records on tape: a write makes the record written the last one of
 // the file (whatever followed it is cut off), so an existing file opened with status Unknown and
 // written from the start is overwritten. Writes are buffered (in transfers that end at multiples of
-// 64 KB of the file, wherever writing began) and reach the disk at close (also at
+// kSequentialBuffer bytes of the file, wherever writing began) and reach the disk at close (also at
 // program exit, when the table closes what is still open); a file should be open on one unit at a
 // time, as another unit sees those writes only after the close. The record length is not used
 // by sequential units.
@@ -96,6 +96,9 @@ class IoError : public std::runtime_error {
 };
 
 // Results of open_unit.
+// The buffer of a sequential unit (a power of two): its writes end at multiples of it.
+inline constexpr std::size_t kSequentialBuffer = 256 * 1024;
+
 inline constexpr int kOpenOk = 0;
 inline constexpr int kOpenNotFound = 1;  // status Old (or an empty name) and no such file
 inline constexpr int kOpenExists = 2;    // status New and the file exists
@@ -128,7 +131,8 @@ void write_text(int unit, std::string_view text);
 // The byte position of a sequential unit, and the file cut back to an earlier one (what followed
 // it is dropped, and writing goes on from there).
 std::int64_t position(int unit);
-// Bytes from a sequential unit's position to the next multiple of 64 KB of the file (1 to 65,536):
+// Bytes from a sequential unit's position to the next multiple of kSequentialBuffer of the file
+// (1 to kSequentialBuffer):
 // a write that reaches it goes to the disk with what the unit holds, without copying what it
 // brings up to there (a listing built in blocks that end just past it copies only their ends).
 std::size_t text_room(int unit);
