@@ -1,6 +1,7 @@
 // Work arrays of the branch being read (at most 20 pieces) and the element formation entry.
 #pragma once
 #include <array>
+#include <cassert>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -17,10 +18,14 @@ inline constexpr int kMaxPieces = binmodel::kMaxPiecesKept;
 template <class T, int M = 1>
 struct PieceArray {
   std::array<T, static_cast<std::size_t>(M) * kMaxPieces> v{};
-  T& operator()(int n) requires(M == 1) { return v[static_cast<std::size_t>(n - 1)]; }
-  const T& operator()(int n) const requires(M == 1) { return v[static_cast<std::size_t>(n - 1)]; }
-  T& operator()(int i, int n) { return v[static_cast<std::size_t>(M * (n - 1) + i - 1)]; }
-  const T& operator()(int i, int n) const { return v[static_cast<std::size_t>(M * (n - 1) + i - 1)]; }
+  T& operator()(int n) requires(M == 1) { return v[at(1, n)]; }
+  const T& operator()(int n) const requires(M == 1) { return v[at(1, n)]; }
+  T& operator()(int i, int n) { return v[at(i, n)]; }
+  const T& operator()(int i, int n) const { return v[at(i, n)]; }
+  static std::size_t at(int i, int n) {
+    assert(i >= 1 && i <= M && n >= 1 && n <= kMaxPieces);  // as rt::Array checks its indices
+    return static_cast<std::size_t>(M * (n - 1) + i - 1);
+  }
 };
 
 struct BranchWork {

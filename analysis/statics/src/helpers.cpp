@@ -31,13 +31,14 @@ i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb
   return in_set(ms, is, ib, nb) ? -1 : 1;
 }
 
+bool piece_in_set(const std::vector<i32>& nes, i32 inp) {
+  const std::size_t w = static_cast<std::size_t>((inp - 1) / 31);
+  bool on = false;
+  if (w < nes.size()) BITCHK(nes[w], (inp - 1) % 31 + 1, on);
+  return on;
+}
+
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, i32 ilc) {
-  auto set = [&](i32 pos) {
-    const std::size_t w = static_cast<std::size_t>((pos - 1) / 31);
-    bool on = false;
-    if (w < nes.size()) BITCHK(nes[w], (pos - 1) % 31 + 1, on);
-    return on;
-  };
   // The pieces before inp: 42 words each, 42 per load vector for those in the set.
   const i32 before = std::max(inp - 1, 0);
   i32 in_set = 0;
@@ -46,7 +47,7 @@ i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, 
     in_set += std::popcount(static_cast<std::uint32_t>(nes[w]) & ((1u << bits) - 1u));
   }
   i32 adr = S.D.ADRES2.npos2 + 42 * before + 42 * (S.D.NRHV - 1) * in_set;
-  if (set(inp)) adr += 42 * (ilc - 1);
+  if (piece_in_set(nes, inp)) adr += 42 * (ilc - 1);
   return adr;
 }
 

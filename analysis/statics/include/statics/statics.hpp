@@ -193,6 +193,9 @@ void BITCHK(i32 word, i32 bit, bool& non);
 i32 H(i32 is, i32 ib, const rt::Array<i32>& ih, const rt::Array<i32>& ms, i32 nb);
 // Word address in the .SV2 of the flexibility of piece INP for load vector ILC.
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 ilc);
+// Whether piece inp is in the set nes (31 pieces a word): it then has a flexibility of each load
+// vector, 42 words apart.
+bool piece_in_set(const std::vector<i32>& nes, i32 inp);
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
 // The same, with the 21 values as read left in `packed`.
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex, double packed[21]);

@@ -170,10 +170,7 @@ void fetch_piece_cases(Statics& S, const BranchWalk& W, i32 k, PieceCases& P) {
   // A piece in the set (bit k of nes) has the flexibility of load vector L 42 words after that of
   // L - 1 (IAD2).
   const i32 first = IAD2(S, W.nes, k, W.numpp, 1);
-  const std::size_t w = static_cast<std::size_t>((k - 1) / 31);
-  bool in_set = false;
-  if (w < W.nes.size()) BITCHK(W.nes[w], (k - 1) % 31 + 1, in_set);
-  P.each = N > 1 && in_set;
+  P.each = N > 1 && piece_in_set(W.nes, k);
   if (!P.each) {
     RDFLX(first, S.D.DBL.d);
     return;
