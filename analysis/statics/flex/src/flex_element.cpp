@@ -408,8 +408,11 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // (as_before) what it added (see `single`).
     const bool flex_as_before = ds_as_before && single_piece;
     const bool as_before = flex_as_before && F.values_as_before[k];
-    if (!as_before) D.swpp.fill(0);
-    if (!single_piece) D.def.fill(0);
+    // A straight's or bend's resultants are cleared where `single` forms them.
+    if (!single_piece) {
+      D.swpp.fill(0);
+      D.def.fill(0);
+    }
     Cold cold{};
     if (e.ipp == F.NRCPULL) {
       const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
@@ -462,20 +465,21 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       };
       if (same && flex_as_before) {
         static constexpr double kNone[21] = {};
-        form_element(false);
+        // D.swpp holds the resultants of the load directions of the parts (each case since the
+        // parts were formed has had them): formed again from the same values they are the same.
         if (F.parts_held && same_bits(F.parts_dcwt, c.cv.dcwt) && same_bits(F.parts_dcwin, c.cv.dcwin)) {
           BTFAD_factors(D, F.case_sums, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
         } else {
+          D.swpp.fill(0);
+          form_element(false);
           BTFAD_loads(D, first ? kNone : held.data(), e.g, e.swi, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
           parts_formed();
         }
         flex_after_as_before = true;
         return;
       }
-      if (flex_as_before) {
-        if (as_before) D.swpp.fill(0);
-        branch_before();
-      }
+      D.swpp.fill(0);
+      if (flex_as_before) branch_before();
       form_element(!same);
       BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
       parts_formed();

@@ -108,7 +108,8 @@ struct TALS53 {
   bool moved_d_held = false;
   ElementSums case_sums{};
   // The load directions of the case whose parts (ElementSums::defs, dsum) case_sums holds, formed
-  // for the current piece with its d and def as they are.
+  // for the current piece with its d and def as they are; DBL.swpp holds the resultants of these
+  // directions.
   F3 parts_dcwt{}, parts_dcwin{};
   bool parts_held = false;
   // The element load data of the current straight's load cases, 18 doubles a case (FLX5A).
