@@ -284,7 +284,9 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
   }
   const i32 numpp = S.D.BRANDS.numpp;
   F.branch_flex.resize(static_cast<std::size_t>(N));
+  F.flex_as_case_before.resize(static_cast<std::size_t>(N));
   F.branch_flex_held = false;
+  F.ds_case = 0;
   for (auto& h : F.heads) h.inp = 0;
   for (i32 j = 1; j <= numpp; ++j) {
     S.D.EL.inp = S.D.BRANDS.ibno < 0 ? numpp - j + 1 : j;
