@@ -294,23 +294,35 @@ void CLS1BR(Statics& S, TALS53& F, const CaseRefs& c, const Cold& cold) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] SHAPEFACT_T new_section_factors(Statics& S, TALS53& F, const ShapeInput& si) {
+  const auto& e = S.D.EL.h;
+  if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
+    geometry_error(S, "HAS NO PIPE WALL (OUTSIDE DIAMETER " + rt::edit_f(e.odp, 10, 3) + ", THICKNESS " +
+                          rt::edit_f(e.thikp, 8, 3) + ")");
+  F.shape_out = shape_factors(Section{F.X.rp, F.X.area, F.X.fi}, e.thikp, S.D.OVLA.fmu);
+  F.shape_in = si;
+  F.shape_held = true;
+  return F.shape_out;
+}
+
+// FLXFCT's section factors of the current piece, all that it gives a piece other than a bend or
+// a mitre; inline, as a straight asks for them in each load case.
+inline SHAPEFACT_T section_factors(Statics& S, TALS53& F) {
+  const ShapeInput si{F.X.rp, F.X.area, F.X.fi, S.D.EL.h.thikp, S.D.OVLA.fmu};
+  if (F.shape_held && same_bits(si, F.shape_in)) return F.shape_out;
+  return new_section_factors(S, F, si);
+}
+
+}  // namespace
+
 Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
   const auto& e = S.D.EL.h;
   Factors r;
   // The section factors and the factors of the rules depend on their inputs alone: inputs of the
   // bits of the last call's give its results (a section without wall stopped that call).
-  const ShapeInput si{F.X.rp, F.X.area, F.X.fi, e.thikp, S.D.OVLA.fmu};
-  if (F.shape_held && same_bits(si, F.shape_in)) {
-    r.shf = F.shape_out;
-  } else {
-    if (!(F.X.area > 0 && F.X.fi > 0 && e.thikp > 0))
-      geometry_error(S, "HAS NO PIPE WALL (OUTSIDE DIAMETER " + rt::edit_f(e.odp, 10, 3) + ", THICKNESS " +
-                            rt::edit_f(e.thikp, 8, 3) + ")");
-    r.shf = shape_factors(Section{F.X.rp, F.X.area, F.X.fi}, e.thikp, S.D.OVLA.fmu);
-    F.shape_in = si;
-    F.shape_out = r.shf;
-    F.shape_held = true;
-  }
+  r.shf = section_factors(S, F);
   if (e.ippty != 2 && e.ippty != 6) return r;
   FactorInput in;
   in.ippty = e.ippty;
@@ -408,8 +420,11 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // (as_before) what it added (see `single`).
     const bool flex_as_before = ds_as_before && single_piece;
     const bool as_before = flex_as_before && F.values_as_before[k];
-    if (!as_before) D.swpp.fill(0);
-    if (!single_piece) D.def.fill(0);
+    // A straight's or bend's resultants are cleared where `single` forms them.
+    if (!single_piece) {
+      D.swpp.fill(0);
+      D.def.fill(0);
+    }
     Cold cold{};
     if (e.ipp == F.NRCPULL) {
       const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
@@ -431,7 +446,9 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     auto branch_before = [&] {
       if (first) D.ds.fill(0);
-      else if (F.branch_flex_held) unpack_flex(held.data(), D.ds);
+      else if (F.branch_flex_held) {
+        if (F.ds_case != ilc) unpack_flex(held.data(), D.ds);
+      }
       else RDFLX(IADS1, D.ds);
     };
     // With flex_as_before D.ds keeps the case before's branch flexibility after this piece, and
@@ -462,20 +479,21 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       };
       if (same && flex_as_before) {
         static constexpr double kNone[21] = {};
-        form_element(false);
+        // D.swpp holds the resultants of the load directions of the parts (each case since the
+        // parts were formed has had them): formed again from the same values they are the same.
         if (F.parts_held && same_bits(F.parts_dcwt, c.cv.dcwt) && same_bits(F.parts_dcwin, c.cv.dcwin)) {
           BTFAD_factors(D, F.case_sums, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
         } else {
+          D.swpp.fill(0);
+          form_element(false);
           BTFAD_loads(D, first ? kNone : held.data(), e.g, e.swi, c.cv, c.ls, c.SWS, c.W, &F.case_sums);
           parts_formed();
         }
         flex_after_as_before = true;
         return;
       }
-      if (flex_as_before) {
-        if (as_before) D.swpp.fill(0);
-        branch_before();
-      }
+      D.swpp.fill(0);
+      if (flex_as_before) branch_before();
       form_element(!same);
       BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
       parts_formed();
@@ -491,7 +509,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
           Factors f;
           {
             ModulusSubstitution sub(S, ilc);
-            f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), 0.0f);
+            f.shf = section_factors(S, F);   // FLXFCT of a straight
           }
           single(f, [&](bool form) {
             FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form);
@@ -536,12 +554,19 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
 
     if (ilc == 1 || type == 2 || type == 6 || (type == 1 && S.D.ADRES2.flxlcd)) STORE2(S, F, 1);
     // Whether the next case's branch flexibility before this piece is this case's, while both
-    // are still held as they were before it.
-    ds_as_before = ilc < N && (first || (F.branch_flex_held &&
-                                         std::memcmp(held.data(), F.branch_flex[static_cast<std::size_t>(ilc)].data(),
-                                                     sizeof held) == 0));
-    if (flex_after_as_before) held = F.branch_flex[k - 1];
-    else pack_flex(D.ds, held.data());
+    // are still held as they were before it (as the piece before found them). A case that takes
+    // the case before's has its bits; one formed anew is compared with it. DBL.ds is the case's
+    // packed whole only when it was formed in this case.
+    ds_as_before = ilc < N && (first || (F.branch_flex_held && F.flex_as_case_before[k + 1]));
+    if (flex_after_as_before) {
+      held = F.branch_flex[k - 1];
+      F.flex_as_case_before[k] = 1;
+      if (F.ds_case == ilc) F.ds_case = 0;
+    } else {
+      pack_flex(D.ds, held.data());
+      F.ds_case = ilc;
+      F.flex_as_case_before[k] = k > 0 && std::memcmp(held.data(), F.branch_flex[k - 1].data(), sizeof held) == 0;
+    }
     if (loads_together) element_load_words(D, F.piece_loads.data() + 18 * k);
     else STORE2(S, F, 3);
     if (S.D.OVLA.imin == 1 && last) {

@@ -1,6 +1,7 @@
 // Flexibility phase: the branch loop, the element reader and the .SV2 / .DA1 records.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -81,13 +82,15 @@ void GETELM(Statics& S, TALS53& F) {
   };
   // Read for every piece of the flexibility pass: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(words(inp)), sv1::kElementHeadWords * 4, e, "element record");
+  // The reals of a neighbour's words taken in place (sv1::word_real's conversion, inline here
+  // as the pass asks it four times a neighbour).
   auto neighbour = [&](i32 k) {
     const i32* v = words(k);
     ADJACENT_PIPE_T n;
     n.ippty = v[2];
-    n.odp = sv1::word_real(v[15]);
-    n.thikp = sv1::word_real(v[16]);
-    n.sw = {sv1::word_real(v[38]), sv1::word_real(v[39])};
+    n.odp = std::bit_cast<float>(v[15]);
+    n.thikp = std::bit_cast<float>(v[16]);
+    n.sw = {std::bit_cast<float>(v[38]), std::bit_cast<float>(v[39])};
     return n;
   };
   F.PREV = inp == 1 ? ADJACENT_PIPE_T{} : neighbour(inp - 1);
@@ -284,7 +287,9 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
   }
   const i32 numpp = S.D.BRANDS.numpp;
   F.branch_flex.resize(static_cast<std::size_t>(N));
+  F.flex_as_case_before.resize(static_cast<std::size_t>(N));
   F.branch_flex_held = false;
+  F.ds_case = 0;
   for (auto& h : F.heads) h.inp = 0;
   for (i32 j = 1; j <= numpp; ++j) {
     S.D.EL.inp = S.D.BRANDS.ibno < 0 ? numpp - j + 1 : j;

@@ -219,37 +219,52 @@ FactorResult flexibility_factors(const FactorInput& in, bool warned) {
 // ---------------------------------------------------------------------------------------------
 // Straight element.
 
-void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
-           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
-           bool form) {
+namespace {
+// FLXTG's work, Both for the two loads active (I1 1, I2 2, known here): the loops over the loads
+// then have known bounds. Every element of d is written (its coupling blocks +0, its lower
+// triangle from the upper), as the cleared, formed and symmetrised matrix has it; def is cleared
+// first only where some of its elements are not formed.
+template <bool Both>
+[[gnu::always_inline]] inline void straight(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf,
+                                            const std::array<float, 2>& swi, const F3& dcwt, const F3& dcwin,
+                                            const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+                                            bool form) {
+  const i32 I1 = Both ? 1 : ls.I1, I2 = Both ? 2 : ls.I2;
   const double L3 = L * L * L;
   const double D11 = shf.dfac * L, D22 = L3 * shf.bfac / 12 + shf.sfac * L, D44 = shf.tfac * L,
                D55 = shf.bfac * L;
+  const bool vertical = std::fabs(A[1]) >= 0.999999f;
   if (form) {
-    def.fill(0);
-    d.fill(0);
-    double* const dm = d.data();
-    for (int i = 1; i <= 3; ++i)
-      for (int j = i; j <= 3; ++j) {
-        const double aa = static_cast<double>(A[z(i)]) * A[z(j)];
-        m6(dm, i, j) = (D11 - D22) * aa;
-        m6(dm, i + 3, j + 3) = (D44 - D55) * aa;
+    if (!(Both && !vertical)) def.fill(0);
+    double t[3][3], r[3][3];
+    for (int i = 0; i < 3; ++i)
+      for (int j = i; j < 3; ++j) {
+        const double aa = static_cast<double>(A[static_cast<std::size_t>(i)]) * A[static_cast<std::size_t>(j)];
+        t[i][j] = (D11 - D22) * aa;
+        r[i][j] = (D44 - D55) * aa;
       }
-    for (int i = 1; i <= 3; ++i) {
-      m6(dm, i, i) += D22;
-      m6(dm, i + 3, i + 3) += D55;
+    for (int i = 0; i < 3; ++i) {
+      t[i][i] += D22;
+      r[i][i] += D55;
     }
-    symmetrise(d);
+    double* const dm = d.data();
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        const int lo = std::min(i, j), hi = std::max(i, j);
+        dm[i + 6 * j] = t[lo][hi];
+        dm[3 + i + 6 * (3 + j)] = r[lo][hi];
+        dm[3 + i + 6 * j] = 0.0;
+        dm[i + 6 * (3 + j)] = 0.0;
+      }
   }
   if (!ls.on) return;
 
   double* const dv = def.data();
   const double PHZ62 = L3 * shf.bfac / 6;
-  const bool vertical = std::fabs(A[1]) >= 0.999999f;
   // The end movements under a unit load along k are those of either load: formed for the first
   // active load, the same values for the second.
-  const i32 I = ls.I1;
-  if (form && I <= ls.I2) {
+  const i32 I = I1;
+  if (form && I <= I2) {
     if (vertical) {
       d236(dv, I, 1, 1) = d236(dv, I, 3, 3) = 0.5 * L * D22;
       d236(dv, I, 2, 2) = 0.5 * L * D11;
@@ -266,7 +281,7 @@ void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std
         d236(dv, I, k, 6) = PHZ62 * (A[0] * e[1] - A[1] * e[0]);
       }
     }
-    for (i32 J = I + 1; J <= ls.I2; ++J)
+    for (i32 J = I + 1; J <= I2; ++J)
       for (int k = 1; k <= 3; ++k)
         for (int j = 1; j <= 6; ++j) d236(dv, J, k, j) = d236(dv, I, k, j);
   }
@@ -275,12 +290,20 @@ void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std
     r26(sw, 1, i) = static_cast<double>(dcwt[z(i)]) * swi[0] * L;
     r26(sw, 2, i) = static_cast<double>(dcwin[z(i)]) * swi[1] * L;
   }
-  for (i32 I = ls.I1; I <= ls.I2; ++I) {
-    const double Fx = r26(sw, I, 1), Fy = r26(sw, I, 2), Fz = r26(sw, I, 3);
-    r26(sw, I, 4) = G[1] * Fz - G[2] * Fy;
-    r26(sw, I, 5) = G[2] * Fx - G[0] * Fz;
-    r26(sw, I, 6) = G[0] * Fy - G[1] * Fx;
+  for (i32 J = I1; J <= I2; ++J) {
+    const double Fx = r26(sw, J, 1), Fy = r26(sw, J, 2), Fz = r26(sw, J, 3);
+    r26(sw, J, 4) = G[1] * Fz - G[2] * Fy;
+    r26(sw, J, 5) = G[2] * Fx - G[0] * Fz;
+    r26(sw, J, 6) = G[0] * Fy - G[1] * Fx;
   }
+}
+}  // namespace
+
+void FLXTG(const V3& G, const F3& A, double L, const SHAPEFACT_T& shf, const std::array<float, 2>& swi,
+           const F3& dcwt, const F3& dcwin, const LoadSet& ls, Mat6& d, Def& def, rt::Array<double, 2>& swpp,
+           bool form) {
+  if (ls.on && ls.I1 == 1 && ls.I2 == 2) straight<true>(G, A, L, shf, swi, dcwt, dcwin, ls, d, def, swpp, form);
+  else straight<false>(G, A, L, shf, swi, dcwt, dcwin, ls, d, def, swpp, form);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -188,15 +188,46 @@ TEST(StraightPipe, VerticalPipeHasNoOffAxisEndMovements) {
   Mat6 d = zero6();
   Def def = zero_def();
   rt::Array<double, 2> swpp(2, 6);
-  FLXTG({0, 500, 0}, {0, 1, 0}, 1000, p.shf, {1, 0}, {0, -1, 0}, {}, LoadSet{true, 1, 1}, d, def, swpp);
-  for (int k = 1; k <= 3; ++k)
-    for (int j = 1; j <= 6; ++j) {
-      const bool on = (k == j && j <= 3) || (k == 3 && j == 4) || (k == 1 && j == 6);
-      if (!on) {
-        EXPECT_EQ(def(1, k, j), 0.0) << k << "," << j;
-      }
+  // The first load alone and both: the arrays as an earlier piece may leave them (NaN here) are
+  // formed whole, the elements of no movement +0 (an inactive load's too).
+  const double L = 1000, I = p.sec.fi, A = p.sec.area;
+  const double q = p.sec.rp / p.t, alpha = 2 - (1.0 / 3) / (q * q + 0.25);
+  const double bend = L * L * L / (12 * I) + alpha * 2 * 1.3 * L / A;   // about the midpoint
+  for (const LoadSet ls : {LoadSet{true, 1, 1}, LoadSet{true, 1, 2}}) {
+    d.fill(std::nan(""));
+    def.fill(std::nan(""));
+    FLXTG({0, 500, 0}, {0, 1, 0}, L, p.shf, {1, 0}, {0, -1, 0}, {}, ls, d, def, swpp);
+    for (int I2 = 1; I2 <= 2; ++I2)
+      for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 6; ++j) {
+          const bool on = I2 <= ls.I2 && ((k == j && j <= 3) || (k == 3 && j == 4) || (k == 1 && j == 6));
+          if (!on) {
+            EXPECT_EQ(def(I2, k, j), 0.0) << ls.I2 << ": " << I2 << k << j;
+            EXPECT_FALSE(std::signbit(def(I2, k, j))) << ls.I2 << ": " << I2 << k << j;
+          }
+        }
+    // Under a unit load along the axis the far end moves L/2 times the axial flexibility; across
+    // it L/2 times the bending and shear flexibility about the midpoint, and turns by L^3 / 6 I.
+    for (int I2 = 1; I2 <= ls.I2; ++I2) {
+      EXPECT_NEAR(def(I2, 2, 2) / (0.5 * L * L / A), 1.0, 1e-6) << ls.I2;
+      EXPECT_NEAR(def(I2, 1, 1) / (0.5 * L * bend), 1.0, 1e-6) << ls.I2;
+      EXPECT_NEAR(def(I2, 3, 3) / (0.5 * L * bend), 1.0, 1e-6) << ls.I2;
+      EXPECT_NEAR(def(I2, 3, 4) / (L * L * L / (6 * I)), 1.0, 1e-6) << ls.I2;
+      EXPECT_NEAR(def(I2, 1, 6) / (-L * L * L / (6 * I)), 1.0, 1e-6) << ls.I2;
     }
-  EXPECT_EQ(def(2, 1, 1), 0.0);   // inactive second load
+    for (int i = 1; i <= 6; ++i)
+      for (int j = 1; j <= 6; ++j) {
+        EXPECT_EQ(d(i, j), d(j, i)) << i << "," << j;
+        if ((i <= 3) != (j <= 3)) {
+          EXPECT_EQ(d(i, j), 0.0) << i << "," << j;
+          EXPECT_FALSE(std::signbit(d(i, j))) << i << "," << j;
+        }
+      }
+    EXPECT_NEAR(d(2, 2) / (L / A), 1.0, 1e-6);
+    EXPECT_NEAR(d(1, 1) / bend, 1.0, 1e-6);
+    EXPECT_NEAR(d(5, 5) / (1.3 * L / I), 1.0, 1e-6);   // torsion about the axis
+    EXPECT_NEAR(d(6, 6) / (L / I), 1.0, 1e-6);
+  }
   // Zero length: nothing.
   FLXTG({0, 0, 0}, {1, 0, 0}, 0, p.shf, {1, 0}, {0, -1, 0}, {}, LoadSet{true, 1, 1}, d, def, swpp);
   for (double v : d) EXPECT_EQ(v, 0.0);

@@ -101,6 +101,12 @@ struct TALS53 {
   // (npos1 + 42 (ilc - 1)); held once the branch's first piece is formed.
   std::vector<std::array<double, 21>> branch_flex;
   bool branch_flex_held = false;
+  // Whether each case's branch_flex has the bits of the case before's (char for bool), set with
+  // it by each piece.
+  std::vector<char> flex_as_case_before;
+  // The load case whose branch_flex DBL.ds holds whole (as unpacked), 0 for none: the piece that
+  // packed it last changed it no more, and no case since has written that case's.
+  i32 ds_case = 0;
   // The factors that DBL.d (moved to the origin) and DBL.def of the current straight or bend
   // were formed from in an earlier load case of the piece (they depend on nothing else of the
   // load case), and the sums BTFAD added in the last load case.
@@ -108,7 +114,8 @@ struct TALS53 {
   bool moved_d_held = false;
   ElementSums case_sums{};
   // The load directions of the case whose parts (ElementSums::defs, dsum) case_sums holds, formed
-  // for the current piece with its d and def as they are.
+  // for the current piece with its d and def as they are; DBL.swpp holds the resultants of these
+  // directions.
   F3 parts_dcwt{}, parts_dcwin{};
   bool parts_held = false;
   // The element load data of the current straight's load cases, 18 doubles a case (FLX5A).
