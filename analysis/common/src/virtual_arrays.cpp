@@ -21,7 +21,12 @@ inline std::int32_t& page_rec(int p) { return *word(4 * p - 3); }
 inline std::int32_t& page_dirty(int p) { return *word(4 * p - 2); }
 inline std::int32_t& page_file(int p) { return *word(4 * p - 1); }
 inline std::int32_t& slot(int h) { return *word(4 * (h + 1)); }  // hash slot of hash value h
-inline std::int32_t* page_words(int p) { return word(BLKLEN + (p - 1) * PAGESIZE + 1); }
+// Page p's words lie at g_page_base + 128 p (set by INIVA: BUFFER keeps its storage).
+std::int32_t* g_page_base = nullptr;
+inline std::int32_t* page_words(int p) { return g_page_base + p * PAGESIZE; }
+// The unit and the record count of file f (1..9) without the arrays' general index arithmetic.
+inline std::int32_t& unit_of(int f) { return FILNO.data()[f - 1]; }
+inline std::int32_t& top_of(int f) { return TOP.data()[f - 1]; }
 
 // Record rec of file fil as one word (fil is 1..9 and rec at most 2^31 / 128 + 1, so it fits 32
 // bits; never 0, the key of no record).
@@ -126,7 +131,7 @@ PageIndex g_index;
 // Every request checks its file number (and a transfer its address): the tests inline, the
 // messages out of the way.
 inline void check_file(int fil) {
-  if (fil < 1 || fil > MAXFIL || FILNO(fil) == 0) [[unlikely]] bad_file(fil);
+  if (fil < 1 || fil > MAXFIL || unit_of(fil) == 0) [[unlikely]] bad_file(fil);
 }
 inline void check_request(int adr, int fil) {
   check_file(fil);
@@ -142,12 +147,12 @@ inline void check_request(int adr, int fil) {
 // Record R of file F into `dest` (128 words). The unit's record store below answers it, reading
 // the disk a block of records at a time.
 inline void read_record(int F, int R, std::int32_t* dest) {
-  if (!rt::read_direct(FILNO(F), R, dest, kRecordBytes)) [[unlikely]] read_failed(FILNO(F), R);
+  if (!rt::read_direct(unit_of(F), R, dest, kRecordBytes)) [[unlikely]] read_failed(unit_of(F), R);
 }
 
 // Record R of file F written from `src` (128 words).
 inline void write_record(int F, int R, const std::int32_t* src) {
-  rt::write_direct_gathered(FILNO(F), R, src, kRecordBytes);
+  rt::write_direct_gathered(unit_of(F), R, src, kRecordBytes);
 }
 
 // n words copied by the C library's memcpy. The compiler knows that a request's part in one page is
@@ -197,6 +202,7 @@ void INIVA(int NBUF) {
   RECLEN = PAGESIZE;
   NOPAGE = std::clamp(NBUF / (PAGESIZE + 4), 1, BUFSIZE / (PAGESIZE + 4));
   BLKLEN = 4 * NOPAGE;
+  g_page_base = BUFFER.data() + BLKLEN - PAGESIZE;
   g_by_pages.set(static_cast<std::uint32_t>(NOPAGE));
   NPOINT = 1;
   REC = CURFIL = INREC = INPOS = 0;
@@ -240,31 +246,32 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
   if (found == NPOINT) NPOINT = next_page();
 }
 
-// Where the lookup of record REC of CURFIL stands before the search: the page that holds it, or
-// page 0 with its hash value and slot pages for the search and the load.
-struct Lookup {
-  int page;
-  int h;
-  SlotPages pages;
-};
+// A page that holds a record: never page 0, whose key 0 is no record's (the compiler, told so,
+// drops its test of the page found).
+[[gnu::always_inline]] inline int found_page(int p) {
+  if (p == 0) __builtin_unreachable();
+  return p;
+}
 
-// The record made resident last, asked again: its slot names its page (it was found or loaded
-// there, and only a load changes a slot or a page's record), so the lookup would find that page.
-// Else the slot's first page, else its second (an empty entry, page 0, holds nothing).
-[[gnu::always_inline]] inline Lookup look_up() {
+// The page that holds record REC of CURFIL when it is the record made resident last (its slot
+// names its page: it was found or loaded there, and only a load changes a slot or a page's
+// record, so the lookup would find that page), else its slot's first page, else its second (an
+// empty entry, page 0, holds nothing); else 0, with its hash value h and slot pages `pages` for
+// the search and the load.
+[[gnu::always_inline]] inline int look_up(int& h, SlotPages& pages) {
   const std::uint32_t key = key_of(CURFIL, REC);
-  if (holds(INREC, key)) return {INREC, 0, {}};
-  const int h = hash(CURFIL, REC);
-  const SlotPages pages = g_slot_pages[h];
-  if (holds(pages.first, key)) return {pages.first, h, pages};
-  if (holds(pages.second, key)) return {pages.second, h, pages};
-  return {0, h, pages};
+  if (holds(INREC, key)) return found_page(INREC);
+  h = hash(CURFIL, REC);
+  pages = g_slot_pages[h];
+  if (holds(pages.first, key)) return found_page(pages.first);
+  if (holds(pages.second, key)) return found_page(pages.second);
+  return 0;
 }
 
 // Page P filled with record REC of CURFIL (zeros past the file's record count).
 [[gnu::always_inline]] inline void read_page(int P) {
   std::int32_t* page = page_words(P);
-  if (REC > TOP(CURFIL)) {
+  if (REC > top_of(CURFIL)) {
     clear_words(page, PAGESIZE);
   } else {
     read_record(CURFIL, REC, page);
@@ -290,9 +297,9 @@ struct Lookup {
 
 // The 128 words PAGE written as record R of file F.
 [[gnu::always_inline]] inline void write_page(const std::int32_t* PAGE, int R, int F) {
-  if (R > TOP(F) + 1) [[unlikely]] fill_gap(R, F);
+  if (R > top_of(F) + 1) [[unlikely]] fill_gap(R, F);
   write_record(F, R, PAGE);
-  TOP(F) = std::max(TOP(F), R);
+  top_of(F) = std::max(top_of(F), R);
 }
 
 // The rest of make_resident when neither the page of the record made resident last nor a page of
@@ -322,9 +329,11 @@ struct Lookup {
 [[gnu::noinline]] void make_resident_slow(bool whole, int h, SlotPages pages) { search_or_load(whole, h, pages); }
 
 [[gnu::always_inline]] inline void make_resident(bool whole) {
-  const Lookup l = look_up();
-  if (l.page != 0) return resident_at(l.page);
-  make_resident_slow(whole, l.h, l.pages);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p != 0) return resident_at(p);
+  make_resident_slow(whole, h, pages);
 }
 
 // The request's first record: file FIL, record ADR / 128 + 1 (REC, CURFIL); its word in that
@@ -343,7 +352,7 @@ struct Lookup {
   for (;;) {
     make_resident(false);
     const int n = std::min(left, PAGESIZE - pos);
-    copy_words(out, word(INPOS + pos), n);
+    copy_words(out, page_words(INREC) + pos, n);
     out += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
@@ -358,7 +367,7 @@ struct Lookup {
     // A page this call overwrites whole is not read first.
     make_resident(n == PAGESIZE);
     page_dirty(INREC) = 1;
-    copy_words(word(INPOS + pos), in, n);
+    copy_words(page_words(INREC) + pos, in, n);
     in += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
@@ -367,17 +376,18 @@ struct Lookup {
   }
 }
 
-// GETVA and PUTVA of a request within one record whose page the lookup did not find (`l`).
-[[gnu::noinline]] void get_missed(Lookup l, int pos, void* ARRAY, int LENGTH) {
-  search_or_load(false, l.h, l.pages);
-  if (LENGTH > 0) copy_words(ARRAY, word(INPOS + pos), LENGTH);
+// GETVA and PUTVA of a request within one record whose page the lookup did not find (hash value
+// h, slot pages `pages`).
+[[gnu::noinline]] void get_missed(int h, SlotPages pages, int pos, void* ARRAY, int LENGTH) {
+  search_or_load(false, h, pages);
+  if (LENGTH > 0) copy_words(ARRAY, page_words(INREC) + pos, LENGTH);
 }
 
-[[gnu::noinline]] void put_missed(Lookup l, int pos, const void* ARRAY, int LENGTH) {
+[[gnu::noinline]] void put_missed(int h, SlotPages pages, int pos, const void* ARRAY, int LENGTH) {
   // A page this call overwrites whole is not read first.
-  search_or_load(LENGTH == PAGESIZE, l.h, l.pages);
+  search_or_load(LENGTH == PAGESIZE, h, pages);
   page_dirty(INREC) = 1;
-  if (LENGTH > 0) copy_words(word(INPOS + pos), ARRAY, LENGTH);
+  if (LENGTH > 0) copy_words(page_words(INREC) + pos, ARRAY, LENGTH);
 }
 
 }  // namespace
@@ -393,20 +403,24 @@ void RECWVA(const std::int32_t* PAGE, int R, int F) { write_page(PAGE, R, F); }
 void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
   const int pos = start_request(ADR, FIL);
   if (LENGTH > PAGESIZE - pos) return get_records(pos, static_cast<char*>(ARRAY), LENGTH);
-  const Lookup l = look_up();
-  if (l.page == 0) return get_missed(l, pos, ARRAY, LENGTH);
-  resident_at(l.page);
-  if (LENGTH > 0) copy_words(ARRAY, page_words(l.page) + pos, LENGTH);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p == 0) return get_missed(h, pages, pos, ARRAY, LENGTH);
+  resident_at(p);
+  if (LENGTH > 0) copy_words(ARRAY, page_words(p) + pos, LENGTH);
 }
 
 void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
   const int pos = start_request(ADR, FIL);
   if (LENGTH > PAGESIZE - pos) return put_records(pos, static_cast<const char*>(ARRAY), LENGTH);
-  const Lookup l = look_up();
-  if (l.page == 0) return put_missed(l, pos, ARRAY, LENGTH);
-  resident_at(l.page);
-  page_dirty(l.page) = 1;
-  if (LENGTH > 0) copy_words(page_words(l.page) + pos, ARRAY, LENGTH);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p == 0) return put_missed(h, pages, pos, ARRAY, LENGTH);
+  resident_at(p);
+  page_dirty(p) = 1;
+  if (LENGTH > 0) copy_words(page_words(p) + pos, ARRAY, LENGTH);
 }
 
 void SAVEVA(int N) {
