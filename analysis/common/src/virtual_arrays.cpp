@@ -72,44 +72,51 @@ inline void set_slot(int h, int first, int second) {
 
 // Which page holds which record, so that the search over all pages (run when both entries
 // of a hash slot miss) costs one lookup. A record is resident in at most one page, so the page
-// found here is the first page that holds it. Chained: each bucket lists its pages through `next`,
-// the records compared in the page table itself.
+// found here is the first page that holds it. Chained both ways: nodes 1 to kPages are the pages,
+// node kHead + b heads bucket b, and a list ends at node 0, whose links are written but never
+// read, so that taking a page out or in needs no test; the records are compared in the page table
+// itself.
 class PageIndex {
  public:
   void clear() {
-    std::fill(std::begin(heads_), std::end(heads_), std::int16_t{0});
     std::fill(std::begin(next_), std::end(next_), std::int16_t{0});
+    std::fill(std::begin(prev_), std::end(prev_), std::int16_t{0});
   }
   int find(std::uint32_t key) const {
-    for (int p = heads_[bucket(key)]; p != 0; p = next_[p])
+    for (int p = next_[kHead + bucket(key)]; p != 0; p = next_[p])
       if (holds(p, key)) return p;
     return 0;
   }
   // Page `page` has just taken the record of key `key`.
   void insert(std::uint32_t key, int page) {
-    std::int16_t& head = heads_[bucket(key)];
-    next_[page] = head;
-    head = static_cast<std::int16_t>(page);
+    const int head = static_cast<int>(kHead + bucket(key));
+    const int first = next_[head];
+    next_[page] = static_cast<std::int16_t>(first);
+    prev_[page] = static_cast<std::int16_t>(head);
+    prev_[first] = static_cast<std::int16_t>(page);
+    next_[head] = static_cast<std::int16_t>(page);
   }
-  // Page `page`, which holds the record of key `key`, gives it up.
-  void erase(std::uint32_t key, int page) {
-    std::int16_t* link = &heads_[bucket(key)];
-    while (*link != 0 && *link != page) link = &next_[*link];
-    if (*link != 0) *link = next_[page];
+  // Page `page`, which holds a record, gives it up.
+  void erase(int page) {
+    const int before = prev_[page], after = next_[page];
+    next_[before] = static_cast<std::int16_t>(after);
+    prev_[after] = static_cast<std::int16_t>(before);
   }
 
  private:
+  static constexpr std::size_t kPages = BUFSIZE / (PAGESIZE + 4);
+  static constexpr std::size_t kHead = kPages + 1;
   static constexpr std::size_t kBuckets = 1024;  // more than three times the most pages
   static std::size_t bucket(std::uint32_t key) { return (key * UINT32_C(0x9E3779B1)) >> 22; }
-  std::int16_t heads_[kBuckets] = {};
-  std::int16_t next_[BUFSIZE / (PAGESIZE + 4) + 1] = {};
+  std::int16_t next_[kHead + kBuckets] = {};
+  std::int16_t prev_[kHead + kBuckets] = {};
 };
 PageIndex g_index;
 
 // Page p takes record rec of file fil (rec 0: none).
 [[gnu::always_inline]] inline void set_page(int p, int rec, int fil) {
   const std::uint32_t old_key = g_page_key[p];
-  if (old_key != 0) g_index.erase(old_key, p);
+  if (old_key != 0) g_index.erase(p);
   page_rec(p) = rec;
   page_file(p) = fil;
   const std::uint32_t key = rec != 0 ? key_of(fil, rec) : 0;
