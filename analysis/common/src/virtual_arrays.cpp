@@ -21,7 +21,12 @@ inline std::int32_t& page_rec(int p) { return *word(4 * p - 3); }
 inline std::int32_t& page_dirty(int p) { return *word(4 * p - 2); }
 inline std::int32_t& page_file(int p) { return *word(4 * p - 1); }
 inline std::int32_t& slot(int h) { return *word(4 * (h + 1)); }  // hash slot of hash value h
-inline std::int32_t* page_words(int p) { return word(BLKLEN + (p - 1) * PAGESIZE + 1); }
+// Page p's words lie at g_page_base + 128 p (set by INIVA: BUFFER keeps its storage).
+std::int32_t* g_page_base = nullptr;
+inline std::int32_t* page_words(int p) { return g_page_base + p * PAGESIZE; }
+// The unit and the record count of file f (1..9) without the arrays' general index arithmetic.
+inline std::int32_t& unit_of(int f) { return FILNO.data()[f - 1]; }
+inline std::int32_t& top_of(int f) { return TOP.data()[f - 1]; }
 
 // Record rec of file fil as one word (fil is 1..9 and rec at most 2^31 / 128 + 1, so it fits 32
 // bits; never 0, the key of no record).
@@ -67,48 +72,56 @@ inline void set_slot(int h, int first, int second) {
 
 // Which page holds which record, so that the search over all pages (run when both entries
 // of a hash slot miss) costs one lookup. A record is resident in at most one page, so the page
-// found here is the first page that holds it. Chained: each bucket lists its pages through `next`,
-// the records compared in the page table itself.
+// found here is the first page that holds it. Chained both ways: nodes 1 to kPages are the pages,
+// node kHead + b heads bucket b, and a list ends at node 0, whose links are written but never
+// read, so that taking a page out or in needs no test; the records are compared in the page table
+// itself.
 class PageIndex {
  public:
   void clear() {
-    std::fill(std::begin(heads_), std::end(heads_), std::int16_t{0});
     std::fill(std::begin(next_), std::end(next_), std::int16_t{0});
+    std::fill(std::begin(prev_), std::end(prev_), std::int16_t{0});
   }
-  int find(int fil, int rec) const {
-    const std::uint32_t key = key_of(fil, rec);
-    for (int p = heads_[bucket(key)]; p != 0; p = next_[p])
+  int find(std::uint32_t key) const {
+    for (int p = next_[kHead + bucket(key)]; p != 0; p = next_[p])
       if (holds(p, key)) return p;
     return 0;
   }
-  // Page `page` has just taken record rec of file fil.
-  void insert(int fil, int rec, int page) {
-    std::int16_t& head = heads_[bucket(key_of(fil, rec))];
-    next_[page] = head;
-    head = static_cast<std::int16_t>(page);
+  // Page `page` has just taken the record of key `key`.
+  void insert(std::uint32_t key, int page) {
+    const int head = static_cast<int>(kHead + bucket(key));
+    const int first = next_[head];
+    next_[page] = static_cast<std::int16_t>(first);
+    prev_[page] = static_cast<std::int16_t>(head);
+    prev_[first] = static_cast<std::int16_t>(page);
+    next_[head] = static_cast<std::int16_t>(page);
   }
-  // Page `page`, which holds record rec of file fil, gives it up.
-  void erase(int fil, int rec, int page) {
-    std::int16_t* link = &heads_[bucket(key_of(fil, rec))];
-    while (*link != 0 && *link != page) link = &next_[*link];
-    if (*link != 0) *link = next_[page];
+  // Page `page`, which holds a record, gives it up.
+  void erase(int page) {
+    const int before = prev_[page], after = next_[page];
+    next_[before] = static_cast<std::int16_t>(after);
+    prev_[after] = static_cast<std::int16_t>(before);
   }
 
  private:
+  static constexpr std::size_t kPages = BUFSIZE / (PAGESIZE + 4);
+  static constexpr std::size_t kHead = kPages + 1;
   static constexpr std::size_t kBuckets = 1024;  // more than three times the most pages
   static std::size_t bucket(std::uint32_t key) { return (key * UINT32_C(0x9E3779B1)) >> 22; }
-  std::int16_t heads_[kBuckets] = {};
-  std::int16_t next_[BUFSIZE / (PAGESIZE + 4) + 1] = {};
+  std::int16_t next_[kHead + kBuckets] = {};
+  std::int16_t prev_[kHead + kBuckets] = {};
 };
 PageIndex g_index;
 
 // Page p takes record rec of file fil (rec 0: none).
-void set_page(int p, int rec, int fil) {
-  if (page_rec(p) != 0) g_index.erase(page_file(p), page_rec(p), p);
+[[gnu::always_inline]] inline void set_page(int p, int rec, int fil) {
+  const std::uint32_t old_key = g_page_key[p];
+  if (old_key != 0) g_index.erase(p);
   page_rec(p) = rec;
   page_file(p) = fil;
-  g_page_key[p] = rec != 0 ? key_of(fil, rec) : 0;
-  if (rec != 0) g_index.insert(fil, rec, p);
+  const std::uint32_t key = rec != 0 ? key_of(fil, rec) : 0;
+  g_page_key[p] = key;
+  if (key != 0) g_index.insert(key, p);
 }
 
 [[noreturn]] void fail(const std::string& what) { throw rt::IoError("paged file: " + what); }
@@ -125,19 +138,29 @@ void set_page(int p, int rec, int fil) {
 // Every request checks its file number (and a transfer its address): the tests inline, the
 // messages out of the way.
 inline void check_file(int fil) {
-  if (fil < 1 || fil > MAXFIL || FILNO(fil) == 0) [[unlikely]] bad_file(fil);
+  if (fil < 1 || fil > MAXFIL || unit_of(fil) == 0) [[unlikely]] bad_file(fil);
 }
 inline void check_request(int adr, int fil) {
   check_file(fil);
   if (adr < 0) [[unlikely]] bad_address(adr, fil);
 }
 
+// A record's read failed: the error, out of the way of every page read.
+[[noreturn, gnu::noinline, gnu::cold]] void read_failed(int NCH, int IREC) {
+  throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
+                    rt::unit_name(NCH) + ") failed");
+}
+
 // Record R of file F into `dest` (128 words). The unit's record store below answers it, reading
 // the disk a block of records at a time.
-void read_record(int F, int R, std::int32_t* dest) { RANIN(FILNO(F), R, dest, PAGESIZE); }
+inline void read_record(int F, int R, std::int32_t* dest) {
+  if (!rt::read_direct(unit_of(F), R, dest, kRecordBytes)) [[unlikely]] read_failed(unit_of(F), R);
+}
 
 // Record R of file F written from `src` (128 words).
-void write_record(int F, int R, const std::int32_t* src) { RANOUT(FILNO(F), R, src, PAGESIZE); }
+inline void write_record(int F, int R, const std::int32_t* src) {
+  rt::write_direct_gathered(unit_of(F), R, src, kRecordBytes);
+}
 
 // n words copied by the C library's memcpy. The compiler knows that a request's part in one page is
 // at most 512 bytes and would copy it with a string instruction, whose start-up costs more than the
@@ -186,6 +209,7 @@ void INIVA(int NBUF) {
   RECLEN = PAGESIZE;
   NOPAGE = std::clamp(NBUF / (PAGESIZE + 4), 1, BUFSIZE / (PAGESIZE + 4));
   BLKLEN = 4 * NOPAGE;
+  g_page_base = BUFFER.data() + BLKLEN - PAGESIZE;
   g_by_pages.set(static_cast<std::uint32_t>(NOPAGE));
   NPOINT = 1;
   REC = CURFIL = INREC = INPOS = 0;
@@ -216,8 +240,8 @@ namespace {
 // Record REC of file CURFIL made resident (INREC, INPOS). A page that is not resident takes page
 // NPOINT, written back first when dirty; its words are read unless `whole`, when the caller
 // writes every word of it next. Which page, its slot and the round robin are the same either way.
-// The record found in the first or second page of its slot is answered inline; the search of all
-// pages and the loading of a page are out of line.
+// The record made resident last and the record found in the first or second page of its slot are
+// answered inline; the search of all pages and the loading of a page are out of line.
 
 // The round robin's next page after NPOINT.
 inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
@@ -229,12 +253,69 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
   if (found == NPOINT) NPOINT = next_page();
 }
 
-// make_resident when neither page of slot h (its pages `pages`) holds the record.
-[[gnu::noinline]] void make_resident_slow(bool whole, int h, SlotPages pages) {
+// A page that holds a record: never page 0, whose key 0 is no record's (the compiler, told so,
+// drops its test of the page found).
+[[gnu::always_inline]] inline int found_page(int p) {
+  if (p == 0) __builtin_unreachable();
+  return p;
+}
+
+// The page that holds record REC of CURFIL when it is the record made resident last (its slot
+// names its page: it was found or loaded there, and only a load changes a slot or a page's
+// record, so the lookup would find that page), else its slot's first page, else its second (an
+// empty entry, page 0, holds nothing); else 0, with its hash value h and slot pages `pages` for
+// the search and the load.
+[[gnu::always_inline]] inline int look_up(int& h, SlotPages& pages) {
+  const std::uint32_t key = key_of(CURFIL, REC);
+  if (holds(INREC, key)) return found_page(INREC);
+  h = hash(CURFIL, REC);
+  pages = g_slot_pages[h];
+  if (holds(pages.first, key)) return found_page(pages.first);
+  if (holds(pages.second, key)) return found_page(pages.second);
+  return 0;
+}
+
+// Page P filled with record REC of CURFIL (zeros past the file's record count).
+[[gnu::always_inline]] inline void read_page(int P) {
+  std::int32_t* page = page_words(P);
+  if (REC > top_of(CURFIL)) {
+    clear_words(page, PAGESIZE);
+  } else {
+    read_record(CURFIL, REC, page);
+  }
+}
+
+// The records between the record count of file F and record R written first: from the first or
+// second page of their slot when it holds them (no longer dirty then), else as zeros.
+[[gnu::noinline]] void fill_gap(int R, int F) {
+  static const std::int32_t kZeros[PAGESIZE] = {};
+  for (int J = TOP(F) + 1; J <= R - 1; ++J) {
+    const auto [first, second] = g_slot_pages[hash(F, J)];
+    const std::uint32_t key = key_of(F, J);
+    const int p = holds(first, key) ? first : holds(second, key) ? second : 0;
+    if (p != 0) {
+      write_record(F, J, page_words(p));
+      page_dirty(p) = 0;
+    } else {
+      write_record(F, J, kZeros);
+    }
+  }
+}
+
+// The 128 words PAGE written as record R of file F.
+[[gnu::always_inline]] inline void write_page(const std::int32_t* PAGE, int R, int F) {
+  if (R > top_of(F) + 1) [[unlikely]] fill_gap(R, F);
+  write_record(F, R, PAGE);
+  top_of(F) = std::max(top_of(F), R);
+}
+
+// The rest of make_resident when neither the page of the record made resident last nor a page of
+// its slot h (its pages `pages`) holds the record.
+[[gnu::always_inline]] inline void search_or_load(bool whole, int h, SlotPages pages) {
   const int first = pages.first;
   if (first != 0 && pages.second != 0) {
     // Search of all pages in order for the one that holds the record.
-    const int p = g_index.find(CURFIL, REC);
+    const int p = g_index.find(key_of(CURFIL, REC));
     if (p != 0) {
       set_slot(h, p, first);
       return resident_at(p);
@@ -242,8 +323,8 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
   }
   // Not resident: reuse page NPOINT, writing it back first when dirty.
   const int p = NPOINT;
-  if (page_dirty(p) == 1) RECWVA(page_words(p), page_rec(p), page_file(p));
-  if (!whole) RECRVA(p);
+  if (page_dirty(p) == 1) write_page(page_words(p), page_rec(p), page_file(p));
+  if (!whole) read_page(p);
   set_slot(h, p, first);
   set_page(p, REC, CURFIL);
   page_dirty(p) = 0;
@@ -252,90 +333,101 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
   INPOS = BLKLEN + (p - 1) * PAGESIZE + 1;
 }
 
+[[gnu::noinline]] void make_resident_slow(bool whole, int h, SlotPages pages) { search_or_load(whole, h, pages); }
+
 [[gnu::always_inline]] inline void make_resident(bool whole) {
-  // The record made resident last, asked again: its slot names its page (it was found or loaded
-  // there, and only a load changes a slot or a page's record), so the lookup would find that page.
-  // Else the slot's first page, else its second (an empty entry, page 0, holds nothing).
-  const std::uint32_t key = key_of(CURFIL, REC);
-  if (holds(INREC, key)) return resident_at(INREC);
-  const int h = hash(CURFIL, REC);
-  const SlotPages pages = g_slot_pages[h];
-  if (holds(pages.first, key)) return resident_at(pages.first);
-  if (holds(pages.second, key)) return resident_at(pages.second);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p != 0) return resident_at(p);
   make_resident_slow(whole, h, pages);
 }
 
-}  // namespace
-
-void GETRVA() { make_resident(false); }
-
-void RECRVA(int P) {
-  std::int32_t* page = page_words(P);
-  if (REC > TOP(CURFIL)) {
-    clear_words(page, PAGESIZE);
-  } else {
-    read_record(CURFIL, REC, page);
-  }
-}
-
-void RECWVA(const std::int32_t* PAGE, int R, int F) {
-  if (R > TOP(F) + 1) {
-    static const std::int32_t kZeros[PAGESIZE] = {};
-    for (int J = TOP(F) + 1; J <= R - 1; ++J) {
-      const auto [first, second] = g_slot_pages[hash(F, J)];
-      const std::uint32_t key = key_of(F, J);
-      const int p = holds(first, key) ? first : holds(second, key) ? second : 0;
-      if (p != 0) {
-        write_record(F, J, page_words(p));
-        page_dirty(p) = 0;
-      } else {
-        write_record(F, J, kZeros);
-      }
-    }
-  }
-  write_record(F, R, PAGE);
-  TOP(F) = std::max(TOP(F), R);
-}
-
-void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
+// The request's first record: file FIL, record ADR / 128 + 1 (REC, CURFIL); its word in that
+// record is returned.
+[[gnu::always_inline]] inline int start_request(int ADR, int FIL) {
   check_request(ADR, FIL);
   CURFIL = FIL;
   REC = ADR / PAGESIZE + 1;
-  int pos = ADR % PAGESIZE;
-  make_resident(false);
-  char* out = static_cast<char*>(ARRAY);
-  int left = std::max(LENGTH, 0);
+  return ADR % PAGESIZE;
+}
+
+// GETVA and PUTVA of a request that runs over the end of its first record, from word `pos` of
+// record REC of CURFIL on (`left` words, more than the record holds from there), record after
+// record.
+[[gnu::noinline]] void get_records(int pos, char* out, int left) {
   for (;;) {
+    make_resident(false);
     const int n = std::min(left, PAGESIZE - pos);
-    if (n > 0) copy_words(out, word(INPOS + pos), n);
+    copy_words(out, page_words(INREC) + pos, n);
     out += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
     ++REC;
-    make_resident(false);
     pos = 0;
   }
 }
 
-void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
-  check_request(ADR, FIL);
-  CURFIL = FIL;
-  REC = ADR / PAGESIZE + 1;
-  int pos = ADR % PAGESIZE;
-  const char* in = static_cast<const char*>(ARRAY);
-  int left = std::max(LENGTH, 0);
+[[gnu::noinline]] void put_records(int pos, const char* in, int left) {
   for (;;) {
     const int n = std::min(left, PAGESIZE - pos);
     // A page this call overwrites whole is not read first.
     make_resident(n == PAGESIZE);
     page_dirty(INREC) = 1;
-    if (n > 0) copy_words(word(INPOS + pos), in, n);
+    copy_words(page_words(INREC) + pos, in, n);
     in += 4 * static_cast<std::size_t>(n);
     left -= n;
     if (left == 0) break;
     ++REC;
     pos = 0;
   }
+}
+
+// GETVA and PUTVA of a request within one record whose page the lookup did not find (hash value
+// h, slot pages `pages`).
+[[gnu::noinline]] void get_missed(int h, SlotPages pages, int pos, void* ARRAY, int LENGTH) {
+  search_or_load(false, h, pages);
+  if (LENGTH > 0) copy_words(ARRAY, page_words(INREC) + pos, LENGTH);
+}
+
+[[gnu::noinline]] void put_missed(int h, SlotPages pages, int pos, const void* ARRAY, int LENGTH) {
+  // A page this call overwrites whole is not read first.
+  search_or_load(LENGTH == PAGESIZE, h, pages);
+  page_dirty(INREC) = 1;
+  if (LENGTH > 0) copy_words(page_words(INREC) + pos, ARRAY, LENGTH);
+}
+
+}  // namespace
+
+void GETRVA() { make_resident(false); }
+
+void RECRVA(int P) { read_page(P); }
+
+void RECWVA(const std::int32_t* PAGE, int R, int F) { write_page(PAGE, R, F); }
+
+// A request within one record whose page is at hand (the most) is answered here. A request for 0
+// words or fewer makes its record resident as one of a word does.
+void GETVA(int ADR, void* ARRAY, int LENGTH, int FIL) {
+  const int pos = start_request(ADR, FIL);
+  if (LENGTH > PAGESIZE - pos) return get_records(pos, static_cast<char*>(ARRAY), LENGTH);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p == 0) return get_missed(h, pages, pos, ARRAY, LENGTH);
+  resident_at(p);
+  if (LENGTH > 0) copy_words(ARRAY, page_words(p) + pos, LENGTH);
+}
+
+void PUTVA(int ADR, const void* ARRAY, int LENGTH, int FIL) {
+  const int pos = start_request(ADR, FIL);
+  if (LENGTH > PAGESIZE - pos) return put_records(pos, static_cast<const char*>(ARRAY), LENGTH);
+  int h;
+  SlotPages pages;
+  const int p = look_up(h, pages);
+  if (p == 0) return put_missed(h, pages, pos, ARRAY, LENGTH);
+  resident_at(p);
+  page_dirty(p) = 1;
+  if (LENGTH > 0) copy_words(page_words(p) + pos, ARRAY, LENGTH);
 }
 
 void SAVEVA(int N) {
@@ -371,14 +463,6 @@ void DELVA(int N) {
 void ENDVA() {}
 
 void RECLVA(int& NREC) { NREC = PAGESIZE; }
-
-namespace {
-// RANIN's error, out of the way of every page read.
-[[noreturn, gnu::noinline, gnu::cold]] void read_failed(int NCH, int IREC) {
-  throw rt::IoError("read of record " + std::to_string(IREC) + " of unit " + std::to_string(NCH) + " (" +
-                    rt::unit_name(NCH) + ") failed");
-}
-}  // namespace
 
 void RANIN(int NCH, int IREC, void* IBUF, int LEN) {
   if (!rt::read_direct(NCH, IREC, IBUF, 4 * static_cast<std::size_t>(std::max(LEN, 0)))) read_failed(NCH, IREC);

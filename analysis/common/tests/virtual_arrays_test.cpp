@@ -520,4 +520,47 @@ TEST_F(PagedFile, AWholeRecordWriteDoesNotReadTheRecordAndKeepsThePageTable) {
   EXPECT_EQ(inpos[0], inpos[1]);
 }
 
+// Requests whose record is at hand (the record made resident last, the first or the second page of
+// its slot) take its page with the round robin's step past it, the dirty flag of a write and the
+// loads of a request that runs into the next record, as the page table worked out by hand says.
+// Three pages; record r of file 1 hashes to r mod 3; the slot of hash 1 is word 8.
+TEST_F(PagedFile, RequestsAtHandFollowThePageTable) {
+  fresh(3);
+  get(0, 1);        // record 1: page 1
+  get(128, 1);      // record 2: page 2
+  get(2 * 128, 1);  // record 3: page 3, next to reuse page 1
+  struct Step {
+    const char* what;
+    int adr, length;
+    bool write;
+    int npoint, inrec, dirty1, dirty2, slot1, written;  // written: the record count so far
+  };
+  const Step steps[] = {
+      {"record 1 at page 1, next to reuse", 5, 1, true, 2, 1, 1, 0, 1, 0},
+      {"record 2 to its last word", 128 + 120, 8, false, 3, 2, 1, 0, 1, 0},
+      {"record 2 again, written to its last word", 128 + 127, 1, true, 3, 2, 1, 1, 1, 0},
+      // record 3 at page 3, then record 4 (slot 1: page 1, one empty entry) loads page 1, which
+      // writes record 1 back first; slot 1 then names page 1 twice
+      {"records 3 and 4", 2 * 128 + 127, 2, false, 2, 1, 0, 1, 1 * 4 + 1, 1},
+      // record 7 (slot 1 full, not resident) loads page 2, which writes record 2 back first
+      {"record 7", 6 * 128, 1, false, 3, 2, 0, 0, 1 * 4 + 2, 2},
+      {"record 4 at the second page of its slot", 3 * 128 + 9, 1, true, 3, 1, 1, 0, 1 * 4 + 2, 2},
+  };
+  for (const Step& s : steps) {
+    std::int32_t v[2] = {41, 42};
+    if (s.write) PUTVA(s.adr, v, s.length, 1);
+    else GETVA(s.adr, v, s.length, 1);
+    EXPECT_EQ(NPOINT, s.npoint) << s.what;
+    EXPECT_EQ(INREC, s.inrec) << s.what;
+    EXPECT_EQ(INPOS, BLKLEN + (s.inrec - 1) * 128 + 1) << s.what;
+    EXPECT_EQ(BUFFER(2), s.dirty1) << s.what;
+    EXPECT_EQ(BUFFER(6), s.dirty2) << s.what;
+    EXPECT_EQ(BUFFER(8), s.slot1) << s.what;
+    EXPECT_EQ(TOP(1), s.written) << s.what;
+  }
+  EXPECT_EQ(get(5, 1), 41);
+  EXPECT_EQ(get(128 + 127, 1), 41);
+  EXPECT_EQ(get(3 * 128 + 9, 1), 41);
+}
+
 }  // namespace
