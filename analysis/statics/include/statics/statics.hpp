@@ -42,18 +42,19 @@ class ModelReader {
   }
   // read_fixed for a record read in a run (the pieces of the branches) into the same `rec`, which
   // the caller leaves as this call made it: a record of the bytes of the one before leaves it as
-  // it is.
+  // it is, and the call returns true.
   template <class R, std::invocable W>
-  void read_fixed_again(R& rec, const W& what) {
+  bool read_fixed_again(R& rec, const W& what) {
     std::string why;
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if (&rec == again_rec_ && buf_.size() == again_.size() &&
         std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0)
-      return;
+      return true;
     again_rec_ = nullptr;
     load_fixed(rec, what);
     buf_.swap(again_);
     again_rec_ = &rec;
+    return false;
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
