@@ -201,8 +201,9 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
   i32 npp = 1;
   const bool asme_late = glue::isasme() && glue::codeyr() > 1980;
   binmodel::PieceRecord& p = W.piece;   // the record read before unless this one differs
+  BranchWork::PieceRow* row_before = nullptr;   // the kept row of the piece before, which holds its record
   for (;;) {
-    S.bin->read_fixed_again(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
+    const bool repeated = S.bin->read_fixed_again(p, [&] { return "piece record " + num(npp) + " of " + bname(); });
     if (p.tag == "#") break;
     if (npp > kMaxPieces) continue;   // read and dropped
     if (p.ki < 1 || p.ki > binmodel::kMaxPieceCode)
@@ -229,10 +230,14 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
 
     // Listing row, raw values, built in `row` (at most 122 columns). What follows the piece
     // number is the kept row of the same record and codes when there is one, else made here,
-    // each F field inline with its width and decimals as constants, and kept.
+    // each F field inline with its width and decimals as constants, and kept. A record of the
+    // bytes of the one before is in the slot of the row before.
     char* pos = rt::put_i(row, n, 4);
-    BranchWork::PieceRow& kept = W.piece_rows[piece_row_slot(p)];
-    if (kept.made && kept.ki == ki && kept.code25 == code25 && std::memcmp(&kept.rec, &p, sizeof p) == 0) {
+    const bool in_row_before = repeated && row_before != nullptr;
+    BranchWork::PieceRow& kept = in_row_before ? *row_before : W.piece_rows[piece_row_slot(p)];
+    row_before = &kept;
+    if (kept.made && kept.ki == ki && kept.code25 == code25 &&
+        (in_row_before || std::memcmp(&kept.rec, &p, sizeof p) == 0)) {
       std::memcpy(pos, kept.text, kept.len);
       pos += kept.len;
     } else {

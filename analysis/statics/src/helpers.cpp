@@ -66,15 +66,13 @@ void unpack_flex(const double v[21], rt::Array<double, 2>& flex) {
     for (int j = i; j < 6; ++j) f[i + 6 * j] = f[j + 6 * i] = v[n++];
 }
 
-void RDFLX(i32 iadr, rt::Array<double, 2>& flex, double packed[21]) {
-  if (flex.extent(0) != 6 || flex.extent(1) != 6) throw std::logic_error("RDFLX needs a 6 x 6 matrix");
-  glue::getva(iadr, reinterpret_cast<i32*>(packed), 42, kVaSv2);
-  unpack_flex(packed, flex);
-}
+void read_packed_flex(i32 iadr, double packed[21]) { glue::getva(iadr, reinterpret_cast<i32*>(packed), 42, kVaSv2); }
 
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex) {
+  if (flex.extent(0) != 6 || flex.extent(1) != 6) throw std::logic_error("RDFLX needs a 6 x 6 matrix");
   double v[21];
-  RDFLX(iadr, flex, v);
+  read_packed_flex(iadr, v);
+  unpack_flex(v, flex);
 }
 
 void RETREV2(Statics& S, i32 np, i32 l) {

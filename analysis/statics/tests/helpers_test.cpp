@@ -164,6 +164,16 @@ TEST_F(RetrevTest, FlexibilityTriangleSpreadsSymmetrically) {
   EXPECT_EQ(f(2, 2), 7.0);
   EXPECT_EQ(f(3, 2), 8.0);
   EXPECT_EQ(f(6, 6), 21.0);
+  // The packed values as read, and each element's place among them (the load phase multiplies
+  // from them): the matrix's element, in either triangle.
+  double packed[21];
+  read_packed_flex(300, packed);
+  for (int k = 0; k < 21; ++k) EXPECT_EQ(packed[k], k + 1.0);
+  EXPECT_EQ(packed_flex_at(0, 5), 5);
+  EXPECT_EQ(packed_flex_at(2, 1), 7);
+  EXPECT_EQ(packed_flex_at(4, 5), 19);
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(packed[packed_flex_at(i - 1, j - 1)], f(i, j)) << i << ", " << j;
   VIRTUAL_ARRAYS::DELVA(kVaSv2);
   rt::close_unit(10, rt::Dispose::Delete);
 }

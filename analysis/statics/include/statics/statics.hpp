@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "statics/binmodel.hpp"
@@ -42,18 +43,19 @@ class ModelReader {
   }
   // read_fixed for a record read in a run (the pieces of the branches) into the same `rec`, which
   // the caller leaves as this call made it: a record of the bytes of the one before leaves it as
-  // it is.
+  // it is, and the call returns true.
   template <class R, std::invocable W>
-  void read_fixed_again(R& rec, const W& what) {
+  bool read_fixed_again(R& rec, const W& what) {
     std::string why;
     if (const int got = fetch(why)) fetch_failed(got, why, what());
     if (&rec == again_rec_ && buf_.size() == again_.size() &&
         std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0)
-      return;
+      return true;
     again_rec_ = nullptr;
     load_fixed(rec, what);
     buf_.swap(again_);
     again_rec_ = &rec;
+    return false;
   }
   // A tag-only record (or any record whose first item is its tag); sets `ind`.
   rt::FixedText<4> read_tag(const std::string& what);
@@ -197,12 +199,17 @@ i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 numpp, i32 
 // vector, 42 words apart.
 bool piece_in_set(const std::vector<i32>& nes, i32 inp);
 void RDFLX(i32 iadr, rt::Array<double, 2>& flex);
-// The same, with the 21 values as read left in `packed`.
-void RDFLX(i32 iadr, rt::Array<double, 2>& flex, double packed[21]);
+// The 21 values RDFLX reads, as the .SV2 holds them (the same request), not unpacked.
+void read_packed_flex(i32 iadr, double packed[21]);
 // A symmetric 6 x 6 flexibility as .SV2 holds it: its upper triangle by rows (21 values), and
 // the matrix made again from them (both triangles), as RDFLX reads it.
 void pack_flex(const rt::Array<double, 2>& flex, double v[21]);
 void unpack_flex(const double v[21], rt::Array<double, 2>& flex);
+// The place among the 21 packed values of the matrix's element (i, j), from 0, either triangle.
+constexpr int packed_flex_at(int i, int j) {
+  if (i > j) std::swap(i, j);
+  return 6 * i - i * (i - 1) / 2 + (j - i);
+}
 // The element load data of piece np for load vector l (36 words at .SV2 npos3) into DBL.wpp and
 // DBL.swpp; read_element_loads reads those of all NRHV load vectors of the piece into v (18
 // doubles each, one read: wpp, then swpp with its first index fastest, as DBL.swpp).

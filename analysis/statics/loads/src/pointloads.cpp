@@ -215,7 +215,7 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
   WRITSF({SWS.data(), SWS.size()}, 6 * B * N, kUnitTm2);
 
   // 6. Branch end vectors: the free-end vector less the end's deflexion under the carried loads.
-  rt::Array<double, 2> W(6, N), Dm(6, 6);
+  rt::Array<double, 2> W(6, N);
   rt::Array<float>& YM = S.A.YM;
   if (static_cast<i32>(YM.size()) < N) YM.resize(N);
   auto& K = L.branch_flex;
@@ -246,13 +246,17 @@ void LOAD5(Statics& S, LOAD_ARRAYS& L, const rt::Array<double, 2>& SWS) {
     if (transfer) {
       for (i32 lc = 1; lc <= N; ++lc) {
         double packed[21];   // the flexibility as the .SV2 holds it, kept as it was read
-        RDFLX(npos1 + 42 * (lc - 1), Dm, packed);
+        read_packed_flex(npos1 + 42 * (lc - 1), packed);
         if (!K.which.empty()) keep_flex(K, static_cast<std::size_t>(is - 1) * static_cast<std::size_t>(N) + static_cast<std::size_t>(lc - 1), lc > 1, packed, YM(lc));
-        const i32 c = ILB(S, lc, is);
-        for (int i = 1; i <= 6; ++i) {
+        // The flexibility times the carried loads, row by row, from the packed values (the
+        // matrix's element (i, k) is the value RDFLX would place there).
+        const double* w = &W(1, lc);
+        double* f = &FS(1, ILB(S, lc, is));
+        const double ym = YM(lc);
+        for (int i = 0; i < 6; ++i) {
           double s = 0;
-          for (int k = 1; k <= 6; ++k) s += Dm(i, k) * W(k, lc);
-          FS(i, c) -= YM(lc) * s;
+          for (int k = 0; k < 6; ++k) s += packed[packed_flex_at(i, k)] * w[k];
+          f[i] -= ym * s;
         }
       }
     }
