@@ -52,12 +52,15 @@ void skip_to_huge_boundary() {
   const std::uintptr_t lo = at & ~(kPage - 1), end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   if (end <= lo) return;
   std::uintptr_t touched = at;  // the first byte above the pages in use
-  {
-    // Freed before the filler is taken, so that the top is where the probe was.
-    std::vector<unsigned char> resident((end - lo) / kPage);
-    if (::mincore(reinterpret_cast<void*>(lo), end - lo, resident.data()) != 0) return;
-    for (std::size_t p = 0; p < resident.size(); ++p)
-      if (resident[p] & 1) touched = std::max(touched, lo + (p + 1) * kPage);
+  // The residence is read a stretch at a time into a small buffer on the stack: a buffer for the
+  // whole heap (16 KB and more) would lie where the probe was and touch pages of its own there.
+  unsigned char resident[1024];
+  for (std::uintptr_t from = lo; from < end;) {
+    const std::uintptr_t to = std::min<std::uintptr_t>(end, from + sizeof resident * kPage);
+    if (::mincore(reinterpret_cast<void*>(from), to - from, resident) != 0) return;
+    for (std::size_t p = 0; p < (to - from) / kPage; ++p)
+      if (resident[p] & 1) touched = std::max(touched, from + (p + 1) * kPage);
+    from = to;
   }
   const std::uintptr_t boundary = (touched + kHuge - 1) & ~(kHuge - 1);
   // A block's chunk starts 16 bytes before it and takes its size plus 8, rounded up to 16: the

@@ -115,10 +115,16 @@ void INCD5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   D.NBWID = SA.P.NBWID;
   D.NORDMAX = SA.P.NORDMAX;
   D.NBWIDMAX = SA.P.NBWIDMAX;
-  // Paths through each branch, in increasing path number, for the assembly.
-  SA.through.assign(static_cast<std::size_t>(D.NBRAN) + 1, {});
+  // Paths through each branch, in increasing path number, for the assembly: counted, then placed
+  // in one array (a list per branch took about 40,000 allocations at 110,000 pieces).
+  auto& first = SA.through_first;
+  first.assign(static_cast<std::size_t>(D.NBRAN) + 2, 0);
+  for (i32 k = 1; k <= D.NPATH; ++k) SA.P.for_each_branch(k, [&](i32 b, i32) { ++first[static_cast<std::size_t>(b) + 1]; });
+  for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
+  SA.through.resize(static_cast<std::size_t>(first.back()));
+  std::vector<i32> next(first.begin(), first.end() - 1);
   for (i32 k = 1; k <= D.NPATH; ++k)
-    SA.P.for_each_branch(k, [&](i32 b, i32 h) { SA.through[static_cast<std::size_t>(b)].emplace_back(k, h); });
+    SA.P.for_each_branch(k, [&](i32 b, i32 h) { SA.through[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = {k, h}; });
 
   if (D.CASEL1 == 1 && D.NLIMS == 0) D.OVLA.miter = 0;
   if (D.OVLA.imin >= 1 || (D.CASEL1 == 1 && (D.NITT == kFirstPass || D.NITT == kAllDone))) {
@@ -202,7 +208,7 @@ bool same_band(const Statics& S, const LOAD_ARRAYS& LA, const SolveArrays& SA, i
   if (C < 1 || C > D.NRHV || L < 1 || L > D.NRHV || !K.held(D.NRHV, D.NBRAN)) return false;
   const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
   for (i32 b = 1; b <= D.NBRAN; ++b) {
-    if (SA.through[static_cast<std::size_t>(b)].empty()) continue;
+    if (SA.paths_through(b).empty()) continue;
     const std::size_t k = static_cast<std::size_t>(b - 1) * static_cast<std::size_t>(D.NRHV);
     const std::size_t l = k + static_cast<std::size_t>(L - 1), c = k + static_cast<std::size_t>(C - 1);
     if (K.which[l] != K.which[c] || bits(K.ym[l]) != bits(K.ym[c])) return false;
@@ -223,7 +229,7 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
   SA.band_kept = same_band(S, LA, SA, L);
   if (SA.band_kept) {
     for (i32 b = 1; b <= D.NBRAN; ++b) {
-      if (SA.through[static_cast<std::size_t>(b)].empty()) continue;
+      if (SA.paths_through(b).empty()) continue;
       i32 irev = 0;
       GETRBR(S, b, irev);
     }
@@ -240,7 +246,7 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
   const auto& K = LA.branch_flex;
   const bool kept = L >= 1 && L <= D.NRHV && K.held(D.NRHV, D.NBRAN);
   for (i32 b = 1; b <= D.NBRAN; ++b) {
-    const auto& list = SA.through[static_cast<std::size_t>(b)];
+    const auto list = SA.paths_through(b);
     if (list.empty()) continue;
     i32 irev = 0;
     GETRBR(S, b, irev);

@@ -2,6 +2,7 @@
 // (OVL6) of the statics solver, and the repetition of the first two that the phase driver runs.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,14 @@ inline constexpr int kStatusSingular = 1;
 // The solution arrays (allocated on the first solution pass, released when solving is done).
 struct SolveArrays {
   PathSet P;                       // paths of the current pass: members, LSQ, IZT and the sizes
-  std::vector<std::vector<std::pair<i32, i32>>> through;   // per branch: (path, incidence)
+  // The paths through each branch position b, in increasing path number, as (path, incidence):
+  // through[through_first[b] .. through_first[b + 1]), one array for all branches.
+  std::vector<std::pair<i32, i32>> through;
+  std::vector<i32> through_first;  // (NBRAN + 2)
+  std::span<const std::pair<i32, i32>> paths_through(i32 b) const {
+    const std::size_t i = static_cast<std::size_t>(b);
+    return {through.data() + through_first[i], static_cast<std::size_t>(through_first[i + 1] - through_first[i])};
+  }
   BandMatrix A;                    // A_SYS with MPOSA
   std::vector<double> assembled;   // A's band as MATRIX assembled it, before the factor replaces it
   i32 band_case = 0;               // the load case of this pass whose band A and `assembled` hold (0: none)
