@@ -8,7 +8,6 @@
 #include "common.hpp"
 #include "rt/units.hpp"
 #include "talv/design_codes.hpp"
-#include "talv/tllib.hpp"
 
 namespace statics::solve {
 
@@ -574,8 +573,8 @@ std::vector<std::string> deflexion_heading(const Statics& S) {
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
 // deflexions (12 (NRHV + inod) floats, as PUTRES writes them). The lines, page headings with
 // them, are built one after another in a block that goes to the listing at the end of the branch
-// that takes it to the listing's next multiple of rt::kSequentialBuffer (the unit then copies only
-// what lies past that multiple), at close() and when a failure unwinds, so the listing's bytes are
+// that takes it past the listing's next multiple of rt::kSequentialBuffer (the unit then copies
+// only what lies past that multiple), at close() and when a failure unwinds, so the listing's bytes are
 // those of a line at a time.
 class DeflexionListing {
  public:
@@ -604,7 +603,7 @@ class DeflexionListing {
       flush();
       throw;
     }
-    if (used_ >= flush_at_) flush();
+    if (used_ > flush_at_) flush();
   }
   // The lines held go to the listing (before anything else is written to it).
   void close() { flush(); }
@@ -618,7 +617,7 @@ class DeflexionListing {
  private:
   // The block's end, with room for a line of up to n - 1 characters and its line feed.
   char* room(std::size_t n = 128) {
-    if (text_.size() - used_ < n) text_.resize(std::max({2 * text_.size(), used_ + n, std::size_t{16384}}));
+    if (text_.size() - used_ < n) text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes}));
     return text_.data() + used_;
   }
   // The line built from room() up to `end` is complete.
@@ -632,19 +631,15 @@ class DeflexionListing {
     std::memcpy(p, l.data(), l.size());
     built(p + l.size());
   }
-  // A new page as titled(S, heading_, 8) writes it: the page header of TLLIB::TLPAGE after
-  // Statics::HEADER, then the deflexion heading.
+  // A new page as titled(S, heading_, 8) writes it: the page header, then the deflexion heading.
   void page_heading() {
-    auto& D = S_.D;
-    put_line(TLLIB::PAGE_HEADER_LINE(D.OVLA.ncalc.view(), D.NPAGE));
-    D.NPAGE += 1;
-    for (const std::string& l : TLLIB::FILE_LINES()) put_line(l);
-    D.NLINE = 4;
+    S_.header_into(text_, used_);
     for (const std::string& l : heading_) put_line(l);
-    D.NLINE += 8;
+    S_.D.NLINE += 8;
   }
-  // The block goes out once it reaches the listing's next buffer multiple: one transfer for each
-  // multiple, as line by line.
+  // The block goes out once it passes the listing's next buffer multiple: one transfer for each
+  // multiple, as line by line (a block that ended on it would leave the unit's buffer empty, and
+  // the next transfer would be of the block alone).
   void set_flush_at() { flush_at_ = rt::text_room(kUnitListing); }
   void flush() {
     if (used_ == 0) return;
@@ -749,7 +744,7 @@ class DeflexionListing {
   std::vector<float> def_;
   std::vector<char> text_;  // the lines not yet written, used_ bytes of it
   std::size_t used_ = 0;
-  std::size_t flush_at_ = 0;  // the block goes out at a branch's end once it holds this much
+  std::size_t flush_at_ = 0;  // the block goes out at a branch's end once it holds more
 };
 
 // The listing's branches from directory index `from` on, read from the results file.
