@@ -1,7 +1,6 @@
 // Bit sets, scratch-file records and element retrieval shared by the statics phases.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <stdexcept>
 
@@ -38,13 +37,26 @@ bool piece_in_set(const std::vector<i32>& nes, i32 inp) {
   return on;
 }
 
+namespace {
+
+// The bits set in x, counted in registers: the build has no popcnt instruction, and std::popcount
+// is then a call into the compiler's library.
+constexpr i32 bits_set(std::uint32_t x) {
+  x -= (x >> 1) & 0x55555555u;
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0F0F0F0Fu;
+  return static_cast<i32>((x * 0x01010101u) >> 24);
+}
+
+}  // namespace
+
 i32 IAD2(const Statics& S, const std::vector<i32>& nes, i32 inp, i32 /*numpp*/, i32 ilc) {
   // The pieces before inp: 42 words each, 42 per load vector for those in the set.
   const i32 before = std::max(inp - 1, 0);
   i32 in_set = 0;
   for (std::size_t w = 0; w < nes.size() && static_cast<i32>(31 * w) < before; ++w) {
     const i32 bits = std::min(31, before - static_cast<i32>(31 * w));
-    in_set += std::popcount(static_cast<std::uint32_t>(nes[w]) & ((1u << bits) - 1u));
+    in_set += bits_set(static_cast<std::uint32_t>(nes[w]) & ((1u << bits) - 1u));
   }
   i32 adr = S.D.ADRES2.npos2 + 42 * before + 42 * (S.D.NRHV - 1) * in_set;
   if (piece_in_set(nes, inp)) adr += 42 * (ilc - 1);

@@ -10,6 +10,7 @@
 #include "rt/system.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
+#include "talv/tllib.hpp"
 
 namespace statics {
 
@@ -20,14 +21,29 @@ void Statics::line(std::string_view s) {
   hold(s);
 }
 
+namespace {
+
+[[gnu::noinline]] void append_line(std::vector<char>& text, std::size_t& used, std::string_view s) {
+  if (text.size() - used <= s.size()) text.resize(std::max(2 * text.size(), used + s.size() + 1));
+  std::memcpy(text.data() + used, s.data(), s.size());
+  text[used + s.size()] = '\n';
+  used += s.size() + 1;
+}
+
+}  // namespace
+
 void Statics::hold(std::string_view s) {
-  if (s.size() >= kHeldBytes - held_len) {
-    write_held();
-    if (s.size() >= kHeldBytes) return rt::write_line(kUnitListing, s);
+  const std::size_t n = s.size();
+  if (held_len == 0 || held.size() - held_len <= n) [[unlikely]] {
+    if (held_len == 0) held_room = rt::text_room(kUnitListing);
+    append_line(held, held_len, s);
+  } else {
+    char* const p = held.data() + held_len;
+    std::memcpy(p, s.data(), n);
+    p[n] = '\n';
+    held_len += n + 1;
   }
-  std::memcpy(held.data() + held_len, s.data(), s.size());
-  held[held_len + s.size()] = '\n';
-  held_len += s.size() + 1;
+  if (held_len > held_room) write_held();
 }
 
 void Statics::write_held() {
@@ -55,9 +71,22 @@ ListingBlock::~ListingBlock() {
 }
 
 void Statics::HEADER() {
-  write_held();
+  if (holding) {
+    if (held_len == 0) held_room = rt::text_room(kUnitListing);
+    header_into(held, held_len);
+    if (held_len > held_room) write_held();
+    return;
+  }
   glue::tlpage(kUnitListing, D.OVLA.ncalc, D.NPAGE, D.NLINE);
   D.NLINE += 1;
+}
+
+void Statics::header_into(std::vector<char>& text, std::size_t& used) {
+  // TLPAGE's lines: the page header, then the associated files; LINE = 3.
+  append_line(text, used, TLLIB::PAGE_HEADER_LINE(D.OVLA.ncalc.view(), D.NPAGE));
+  D.NPAGE += 1;
+  for (const std::string& l : TLLIB::FILE_LINES()) append_line(text, used, l);
+  D.NLINE = 3 + 1;
 }
 
 namespace {

@@ -75,6 +75,17 @@ TEST(StaticsHelpers, FlexibilityAddresses) {
       {63, 1, 100 + 62 * 42 + 4 * 3 * 42},
   };
   for (const Case& c : cases) EXPECT_EQ(IAD2(S, nes, c.inp, 62, c.ilc), c.adr) << "piece " << c.inp;
+  // Dense sets: pieces 1 to 31 all in, and of the second word's pieces every other one from 33
+  // to 61 (15); the sign bits set as well and counted for no piece.
+  nes = {-1, static_cast<i32>(0xAAAAAAAAu)};
+  const Case dense[] = {
+      {17, 1, 100 + 16 * 42 + 16 * 3 * 42},
+      {32, 2, 100 + 31 * 42 + 31 * 3 * 42},           // piece 32 is not in
+      {34, 1, 100 + 33 * 42 + 32 * 3 * 42},           // piece 33 is
+      {62, 1, 100 + 61 * 42 + 46 * 3 * 42},
+      {61, 3, 100 + 60 * 42 + 45 * 3 * 42 + 2 * 42},  // its own third load vector
+  };
+  for (const Case& c : dense) EXPECT_EQ(IAD2(S, nes, c.inp, 62, c.ilc), c.adr) << "piece " << c.inp;
 }
 
 // Element retrieval over a real paged file.

@@ -151,13 +151,19 @@ struct Statics {
   // Listing (unit 33).
   void line(std::string_view s);
   void HEADER();             // new page: TLPAGE, then NLINE + 1
-  // While a ListingBlock is open the lines are held (at most kHeldBytes) and go to the listing in
-  // one piece, the same bytes as line by line: before a page heading, when the next line does not
-  // fit and when the block closes.
-  static constexpr std::size_t kHeldBytes = 16384;
+  // HEADER's lines, each with its line feed, at the end of `text` (`used` bytes of it, grown as
+  // needed); NPAGE and NLINE as HEADER leaves them.
+  void header_into(std::vector<char>& text, std::size_t& used);
+  // While a ListingBlock is open the lines, page headers with them, are held and go to the
+  // listing in one piece, the same bytes as line by line: once they pass the listing's next
+  // multiple of rt::kSequentialBuffer (the unit then copies only what lies past it, one transfer
+  // for each multiple as line by line) and when the block closes.
+  // The block's first size: a listing buffer (rt::kSequentialBuffer) and room for what passes it.
+  static constexpr std::size_t kHeldBytes = 256 * 1024 + 16384;
   bool holding = false;
-  std::vector<char> held;   // kHeldBytes while holding
+  std::vector<char> held;   // at least kHeldBytes while holding
   std::size_t held_len = 0;
+  std::size_t held_room = 0;  // the listing's room to its next multiple when the block began
   [[gnu::noinline]] void hold(std::string_view s);
   void write_held();
 };

@@ -571,28 +571,42 @@ std::vector<std::string> deflexion_heading(const Statics& S) {
 
 // The deflexion listing, branch by branch in directory order: begun with the page count that
 // forces a heading, a branch at a time from its directory entry and each piece's number, type and
-// deflexions (12 (NRHV + inod) floats, as PUTRES writes them). A branch's lines are built one
-// after another in a block that goes to the listing before each page heading and at the end of
-// the branch (also when the branch fails), so the listing's bytes are those of a line at a time.
+// deflexions (12 (NRHV + inod) floats, as PUTRES writes them). The lines, page headings with
+// them, are built one after another in a block that goes to the listing at the end of the branch
+// that takes it past the listing's next multiple of rt::kSequentialBuffer (the unit then copies
+// only what lies past that multiple), at close() and when a failure unwinds, so the listing's bytes are
+// those of a line at a time.
 class DeflexionListing {
  public:
   DeflexionListing(Statics& S, const std::vector<i32>& NCD)
       : S_(S), NCD_(NCD), heading_(deflexion_heading(S)), N_(S.D.NRHV), nd_(S.D.OVLA.inod) {
     S.D.NLINE = 60;
   }
+  ~DeflexionListing() {
+    // A failure unwinds: the lines before it go out, and the failure is what the run reports.
+    try {
+      flush();
+    } catch (const std::exception&) {
+    }
+  }
+  DeflexionListing(const DeflexionListing&) = delete;
+  DeflexionListing& operator=(const DeflexionListing&) = delete;
 
   // piece(j, kind): the number and type (kind[0], kind[1]) of the branch's piece j (in its own
   // order) into kind; returns its deflexions, which stay in place until the next call.
   template <class Piece>
   void branch(const sv1::BrandsT& br, Piece&& piece) {
+    if (used_ == 0) set_flush_at();
     try {
       list_branch(br, piece);
     } catch (...) {
       flush();
       throw;
     }
-    flush();
+    if (used_ > flush_at_) flush();
   }
+  // The lines held go to the listing (before anything else is written to it).
+  void close() { flush(); }
 
   // Room for the piece's deflexions where DEFOUT reads them.
   float* deflexions() {
@@ -601,9 +615,9 @@ class DeflexionListing {
   }
 
  private:
-  // The block's end, with room for a line of up to 127 characters and its line feed.
-  char* room() {
-    if (text_.size() - used_ < 128) text_.resize(std::max<std::size_t>(2 * text_.size(), 16384));
+  // The block's end, with room for a line of up to n - 1 characters and its line feed.
+  char* room(std::size_t n = 128) {
+    if (text_.size() - used_ < n) text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes}));
     return text_.data() + used_;
   }
   // The line built from room() up to `end` is complete.
@@ -612,6 +626,21 @@ class DeflexionListing {
     used_ = static_cast<std::size_t>(end - text_.data());
   }
   void blank_line() { built(room()); }
+  void put_line(std::string_view l) {
+    char* const p = room(l.size() + 1);
+    std::memcpy(p, l.data(), l.size());
+    built(p + l.size());
+  }
+  // A new page as titled(S, heading_, 8) writes it: the page header, then the deflexion heading.
+  void page_heading() {
+    S_.header_into(text_, used_);
+    for (const std::string& l : heading_) put_line(l);
+    S_.D.NLINE += 8;
+  }
+  // The block goes out once it passes the listing's next buffer multiple: one transfer for each
+  // multiple, as line by line (a block that ended on it would leave the unit's buffer empty, and
+  // the next transfer would be of the block alone).
+  void set_flush_at() { flush_at_ = rt::text_room(kUnitListing); }
   void flush() {
     if (used_ == 0) return;
     const std::size_t n = used_;
@@ -646,8 +675,7 @@ class DeflexionListing {
       D.NLINE += 3;
     };
     auto heading = [&]() {
-      flush();
-      titled(S, heading_, 8);
+      page_heading();
       branch_line();
     };
     // The six values of a line from column 42 on (p), the rotations in degrees.
@@ -660,7 +688,7 @@ class DeflexionListing {
       }
       built(p);
     };
-    if (D.NLINE >= 55) titled(S, heading_, 8);
+    if (D.NLINE >= 55) page_heading();
     branch_line();
     for (i32 j = 1; j <= br.numpp; ++j) {
       i32 kind[2];  // the piece's number and type, words 2 and 3 of its record
@@ -716,6 +744,7 @@ class DeflexionListing {
   std::vector<float> def_;
   std::vector<char> text_;  // the lines not yet written, used_ bytes of it
   std::size_t used_ = 0;
+  std::size_t flush_at_ = 0;  // the block goes out at a branch's end once it holds more
 };
 
 // The listing's branches from directory index `from` on, read from the results file.
@@ -880,6 +909,7 @@ void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   CLFL(S, 3);
   if (!listing) listing.emplace(S, NCD);
   DEFOUT(S, *listing, unlisted);
+  listing->close();
   if (DESIGN_CODES::CODETYP() == 4) {
     const i32 block = word(lay.code_pair(sv1::iscm_code(D.OVLA.iscm)), kVaSv1);
     if (block > 0) {
