@@ -78,6 +78,10 @@ bool same_bits(const MovedKey& a, const MovedKey& b) {
 bool same_bits(const F3& a, const F3& b) {
   return same_bits(a[0], b[0]) && same_bits(a[1], b[1]) && same_bits(a[2], b[2]);
 }
+bool same_bits(const StraightKey& a, const StraightKey& b) {
+  return same_bits(a.a, b.a) && same_bits(a.flen, b.flen) && same_bits(a.shf.dfac, b.shf.dfac) &&
+         same_bits(a.shf.bfac, b.shf.bfac) && same_bits(a.shf.sfac, b.shf.sfac) && same_bits(a.shf.tfac, b.shf.tfac);
+}
 bool same_bits(const ShapeInput& a, const ShapeInput& b) {
   return same_bits(a.rp, b.rp) && same_bits(a.area, b.area) && same_bits(a.fi, b.fi) && same_bits(a.thikp, b.thikp) &&
          same_bits(a.fmu, b.fmu);
@@ -403,6 +407,8 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   if (loads_together) F.piece_loads.resize(18 * static_cast<std::size_t>(N));
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
+  // Only a straight formed by `single` writes DBL.def but as FLXTG forms it.
+  if (!(single_piece && type == 1)) F.straight_held = false;
   F.moved_d_held = false;
   F.parts_held = false;
   bool took_cold = false;
@@ -512,7 +518,17 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             f.shf = section_factors(S, F);   // FLXFCT of a straight
           }
           single(f, [&](bool form) {
-            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form);
+            // The flexibility and end movements of the last straight formed, when of the same
+            // axis, length and factors, are those FLXTG would form.
+            const StraightKey key{e.a, e.flen, f.shf};
+            const bool kept = form && F.straight_held && same_bits(F.straight_key, key);
+            if (kept) copy_doubles(D.d.data(), F.straight_d.data(), 36);
+            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form && !kept);
+            if (form && !kept) {
+              copy_doubles(F.straight_d.data(), D.d.data(), 36);
+              F.straight_key = key;
+              F.straight_held = true;
+            }
           });
           break;
         }
