@@ -468,7 +468,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // the piece's load cases are formed. In a case as_before its resultants and the sums it adds
     // to the branch are those of the case before; with flex_as_before the branch flexibility
     // after it is, and its sums are formed with the branch flexibility before it as held.
-    auto single = [&](const Factors& f, auto&& form_element) {
+    auto single = [&](const Factors& f, auto&& form_element, const Mat6* own) {
       const MovedKey key = moved_key(f);
       const bool same = F.moved_d_held && same_bits(F.moved_key, key);
       if (same && as_before) {
@@ -501,7 +501,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       D.swpp.fill(0);
       if (flex_as_before) branch_before();
       form_element(!same);
-      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
+      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums, own);
       parts_formed();
       F.moved_key = key;
       F.moved_d_held = true;
@@ -517,19 +517,21 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f.shf = section_factors(S, F);   // FLXFCT of a straight
           }
-          single(f, [&](bool form) {
-            // The flexibility and end movements of the last straight formed, when of the same
-            // axis, length and factors, are those FLXTG would form.
-            const StraightKey key{e.a, e.flen, f.shf};
-            const bool kept = form && F.straight_held && same_bits(F.straight_key, key);
-            if (kept) copy_doubles(D.d.data(), F.straight_d.data(), 36);
-            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form && !kept);
-            if (form && !kept) {
-              copy_doubles(F.straight_d.data(), D.d.data(), 36);
-              F.straight_key = key;
-              F.straight_held = true;
-            }
-          });
+          single(
+              f,
+              [&](bool form) {
+                // The flexibility and end movements of the last straight formed, when of the
+                // same axis, length and factors, are those FLXTG would form.
+                const StraightKey key{e.a, e.flen, f.shf};
+                const bool kept = form && F.straight_held && same_bits(F.straight_key, key);
+                FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, F.straight_d, D.def, D.swpp,
+                      form && !kept);
+                if (form && !kept) {
+                  F.straight_key = key;
+                  F.straight_held = true;
+                }
+              },
+              &F.straight_d);
           break;
         }
         case 2: {
@@ -539,7 +541,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
           }
           bend_expansion(S, F, ilc);
-          single(f, [&](bool form) { SETBND(S, F, c, f, form); });
+          single(f, [&](bool form) { SETBND(S, F, c, f, form); }, nullptr);
           break;
         }
         case 3:
