@@ -319,6 +319,14 @@ inline SHAPEFACT_T section_factors(Statics& S, TALS53& F) {
   return new_section_factors(S, F, si);
 }
 
+// section_factors of a straight in a later load case: the held inputs are the piece's (its first
+// case asked for them, and nothing else since) but for one plus Poisson's ratio, which a case's
+// shear modulus may replace.
+inline SHAPEFACT_T later_section_factors(Statics& S, TALS53& F) {
+  if (same_bits(S.D.OVLA.fmu, F.shape_in.fmu)) return F.shape_out;
+  return section_factors(S, F);
+}
+
 }  // namespace
 
 Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
@@ -515,7 +523,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
           Factors f;
           {
             ModulusSubstitution sub(S, ilc);
-            f.shf = section_factors(S, F);   // FLXFCT of a straight
+            f.shf = ilc == 1 ? section_factors(S, F) : later_section_factors(S, F);   // FLXFCT of a straight
           }
           single(
               f,
