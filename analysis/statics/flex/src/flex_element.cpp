@@ -415,7 +415,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   if (loads_together) F.piece_loads.resize(18 * static_cast<std::size_t>(N));
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
-  // Only a straight formed by `single` writes DBL.def but as FLXTG forms it.
+  // Any other kind of piece writes DBL.def otherwise than FLXTG forms a straight's.
   if (!(single_piece && type == 1)) F.straight_held = false;
   F.moved_d_held = false;
   F.parts_held = false;
