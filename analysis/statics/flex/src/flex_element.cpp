@@ -78,6 +78,10 @@ bool same_bits(const MovedKey& a, const MovedKey& b) {
 bool same_bits(const F3& a, const F3& b) {
   return same_bits(a[0], b[0]) && same_bits(a[1], b[1]) && same_bits(a[2], b[2]);
 }
+bool same_bits(const StraightKey& a, const StraightKey& b) {
+  return same_bits(a.a, b.a) && same_bits(a.flen, b.flen) && same_bits(a.shf.dfac, b.shf.dfac) &&
+         same_bits(a.shf.bfac, b.shf.bfac) && same_bits(a.shf.sfac, b.shf.sfac) && same_bits(a.shf.tfac, b.shf.tfac);
+}
 bool same_bits(const ShapeInput& a, const ShapeInput& b) {
   return same_bits(a.rp, b.rp) && same_bits(a.area, b.area) && same_bits(a.fi, b.fi) && same_bits(a.thikp, b.thikp) &&
          same_bits(a.fmu, b.fmu);
@@ -315,6 +319,14 @@ inline SHAPEFACT_T section_factors(Statics& S, TALS53& F) {
   return new_section_factors(S, F, si);
 }
 
+// section_factors of a straight in a later load case: the held inputs are the piece's (its first
+// case asked for them, and nothing else since) but for one plus Poisson's ratio, which a case's
+// shear modulus may replace.
+inline SHAPEFACT_T later_section_factors(Statics& S, TALS53& F) {
+  if (same_bits(S.D.OVLA.fmu, F.shape_in.fmu)) return F.shape_out;
+  return section_factors(S, F);
+}
+
 }  // namespace
 
 Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr) {
@@ -403,6 +415,8 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
   if (loads_together) F.piece_loads.resize(18 * static_cast<std::size_t>(N));
   if (type == 2) S.D.EL.u = bend_axes(e.a, e.at, F.X.c, F.X.s);
   D.d.fill(0);
+  // Any other kind of piece writes DBL.def otherwise than FLXTG forms a straight's.
+  if (!(single_piece && type == 1)) F.straight_held = false;
   F.moved_d_held = false;
   F.parts_held = false;
   bool took_cold = false;
@@ -462,7 +476,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // the piece's load cases are formed. In a case as_before its resultants and the sums it adds
     // to the branch are those of the case before; with flex_as_before the branch flexibility
     // after it is, and its sums are formed with the branch flexibility before it as held.
-    auto single = [&](const Factors& f, auto&& form_element) {
+    auto single = [&](const Factors& f, auto&& form_element, const Mat6* own) {
       const MovedKey key = moved_key(f);
       const bool same = F.moved_d_held && same_bits(F.moved_key, key);
       if (same && as_before) {
@@ -495,7 +509,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       D.swpp.fill(0);
       if (flex_as_before) branch_before();
       form_element(!same);
-      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums);
+      BTFAD(D, e.g, e.swi, c.cv, c.ls, c.SWS, c.W, same, &F.case_sums, own);
       parts_formed();
       F.moved_key = key;
       F.moved_d_held = true;
@@ -509,11 +523,23 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
           Factors f;
           {
             ModulusSubstitution sub(S, ilc);
-            f.shf = section_factors(S, F);   // FLXFCT of a straight
+            f.shf = ilc == 1 ? section_factors(S, F) : later_section_factors(S, F);   // FLXFCT of a straight
           }
-          single(f, [&](bool form) {
-            FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, D.d, D.def, D.swpp, form);
-          });
+          single(
+              f,
+              [&](bool form) {
+                // The flexibility and end movements of the last straight formed, when of the
+                // same axis, length and factors, are those FLXTG would form.
+                const StraightKey key{e.a, e.flen, f.shf};
+                const bool kept = form && F.straight_held && same_bits(F.straight_key, key);
+                FLXTG(e.g, e.a, e.flen, f.shf, e.swi, c.cv.dcwt, c.cv.dcwin, c.ls, F.straight_d, D.def, D.swpp,
+                      form && !kept);
+                if (form && !kept) {
+                  F.straight_key = key;
+                  F.straight_held = true;
+                }
+              },
+              &F.straight_d);
           break;
         }
         case 2: {
@@ -523,7 +549,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
           }
           bend_expansion(S, F, ilc);
-          single(f, [&](bool form) { SETBND(S, F, c, f, form); });
+          single(f, [&](bool form) { SETBND(S, F, c, f, form); }, nullptr);
           break;
         }
         case 3:

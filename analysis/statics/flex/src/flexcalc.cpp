@@ -479,8 +479,11 @@ bool uncoupled_moderate(const double* d, double X, double Y, double Z) {
   return c == 0.0 && s < 1e99;   // false for an infinite or NaN element
 }
 
-void brosp_uncoupled(double* d, double X, double Y, double Z) {
-  auto f = [d](int i, int j) { return i <= j ? d[i + 6 * j] : d[j + 6 * i]; };
+// From F in `from` (which may be d) into d, its lower triangle too when Lower; F is read whole
+// before d is written.
+template <bool Lower>
+void brosp_uncoupled(const double* from, double* d, double X, double Y, double Z) {
+  auto f = [from](int i, int j) { return i <= j ? from[i + 6 * j] : from[j + 6 * i]; };
   const double mX = -X, mY = -Y, mZ = -Z;
   // t = 0 + T, r = 0 + R (F's rows and columns 4 to 6 counted from 0), p[j][i] = FA(3 + i, j).
   double t[3][3], r[3][3], p[3][3];
@@ -494,7 +497,10 @@ void brosp_uncoupled(double* d, double X, double Y, double Z) {
     p[1][i] = 0.0 + f(3 + i, 3) * Z + f(3 + i, 5) * mX;
     p[2][i] = 0.0 + f(3 + i, 3) * mY + f(3 + i, 4) * X;
   }
-  auto put = [d](int i, int j, double v) { d[i + 6 * j] = d[j + 6 * i] = v; };
+  auto put = [d](int i, int j, double v) {   // i <= j
+    d[i + 6 * j] = v;
+    if (Lower) d[j + 6 * i] = v;
+  };
   for (int j = 0; j < 3; ++j) {
     put(0, j, t[0][j] + mZ * p[j][1] + Y * p[j][2]);
     if (j >= 1) put(1, j, t[1][j] + Z * p[j][0] + mX * p[j][2]);
@@ -508,7 +514,7 @@ void brosp_uncoupled(double* d, double X, double Y, double Z) {
   }
 }
 
-[[gnu::noinline]] void brosp_coupled(double* d, double X, double Y, double Z) {
+[[gnu::noinline]] void brosp_coupled(double* d, double X, double Y, double Z, bool lower = true) {
   symmetrise6(d);
   // A = [[I, 0], [-S(r), I]], result A^T F A.
   if (!moderate(d, X, Y, Z)) {
@@ -518,7 +524,7 @@ void brosp_uncoupled(double* d, double X, double Y, double Z) {
     for (int i = 0; i < 3; ++i)
       for (int j = 0; j < 3; ++j) Am[3 + i][j] = -S[i][j];
     brosp_full(d, Am);
-    symmetrise6(d);
+    if (lower) symmetrise6(d);
     return;
   }
   // The sums of the full products without their terms of a zero element of A, in the same order:
@@ -542,13 +548,21 @@ void brosp_uncoupled(double* d, double X, double Y, double Z) {
   for (int j = 2; j < 6; ++j) d[2 + 6 * j] = 0.0 + FA[j][2] + mY * FA[j][3] + X * FA[j][4];
   for (int i = 3; i < 6; ++i)
     for (int j = i; j < 6; ++j) d[i + 6 * j] = 0.0 + FA[j][i];
-  symmetrise6(d);
+  if (lower) symmetrise6(d);
+}
+
+// BROSP of `from` into d's upper triangle; d's lower one is written only as a matrix with a
+// coupling block is made symmetric first.
+void brosp_upper(const double* from, double* d, double X, double Y, double Z) {
+  if (uncoupled_moderate(from, X, Y, Z)) return brosp_uncoupled<false>(from, d, X, Y, Z);
+  if (from != d) copy_doubles(d, from, 36);
+  brosp_coupled(d, X, Y, Z, false);
 }
 }  // namespace
 
 void BROSP(Mat6& m, double X, double Y, double Z) {
   double* d = m.data();
-  if (uncoupled_moderate(d, X, Y, Z)) brosp_uncoupled(d, X, Y, Z);
+  if (uncoupled_moderate(d, X, Y, Z)) brosp_uncoupled<true>(d, d, X, Y, Z);
   else brosp_coupled(d, X, Y, Z);
 }
 
@@ -870,9 +884,9 @@ void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<
 }  // namespace
 
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums) {
+           const LoadSet& ls, double* SWS, double* W, bool moved, ElementSums* sums, const Mat6* own) {
   add_loads<kUpper>(e, e.ds.data(), G, swi, cv, ls, SWS, W, sums);
-  if (!moved) BROSP(e.d, G[0], G[1], G[2]);
+  if (!moved) brosp_upper(own ? own->data() : e.d.data(), e.d.data(), G[0], G[1], G[2]);
   double* ds = e.ds.data();
   const double* d = e.d.data();
   for (int i = 1; i <= 6; ++i)

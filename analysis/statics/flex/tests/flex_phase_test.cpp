@@ -830,3 +830,56 @@ TEST_F(FlexPhase, RecordsReadBackThroughTheLookup) {
   const Tube T;
   EXPECT_NEAR(d(3, 3) / (1000 / T.A + 1000 / T.I * (1000.0 * 1000 + 1000.0 * 1000)), 1.0, 1e-5);
 }
+
+// Three pieces of 1 m along X under their weight w, fixed at (-3, 0, 0) m and free at the origin:
+// two straights of one section about a middle piece that is a third such straight, a weightless
+// rigid piece, or a reducer under B31.3 (one straight of its own section I_r and weight w_r). The
+// free end turns by the integral of M / E I over the flexible pieces, s from the free end:
+//   straights  w (3L)^3 / 6 E I
+//   rigid      (1/6 + 2 + 1/6) w L^3 / E I
+//   reducer    ((1/6 + 2 + 1/6) w + w_r) L^3 / E I + (w + w_r / 6) L^3 / E I_r
+// and, with the rigid piece, moves down by the integral of M s / E I and the shear's:
+// 17/3 w L^4 / E I + 2 w L^2 times the shear flexibility of a unit length. The last straight has
+// the axis, length and section of the first: its end movements are its own, not the middle's.
+TEST_F(FlexPhase, EqualStraightsAboutAnotherPiece) {
+  enum Middle { kStraight, kRigid, kReducer };
+  for (const Middle mid : {kStraight, kRigid, kReducer}) {
+    binmodel::Model m = one_branch({-3, 0, 0}, {0, 0, 0});
+    with_weight(m);
+    binmodel::PieceRecord middle = piece(1000, 0, 0);
+    if (mid == kRigid) {
+      middle.ki = 3;
+      middle.swp = {0.0f, 0.0f};
+    }
+    if (mid == kReducer) {
+      middle = piece(1000, 0, 0, 168.3f, 7.11f);
+      middle.swp = {0.5f, 0.0f};
+      middle.ki = 4;
+    }
+    m.branches[0].pieces = {piece(1000, 0, 0), middle, piece(1000, 0, 0)};
+    for (auto& c : m.branches[0].cases) c.reli = 0;
+    run(m);
+    const Tube T;
+    const double L = 1000, w = 0.2, wr = 0.5, E = 200000;
+    const double Ir = kPi / 64 * (std::pow(168.3, 4) - std::pow(168.3 - 2 * 7.11, 4));
+    const double turn = mid == kStraight ? 4.5 * w * L * L * L / (E * T.I)
+                        : mid == kRigid  ? (1.0 / 6 + 2 + 1.0 / 6) * w * L * L * L / (E * T.I)
+                                         : ((1.0 / 6 + 2 + 1.0 / 6) * w + wr) * L * L * L / (E * T.I) +
+                                               (w + wr / 6) * L * L * L / (E * Ir);
+    const double middle_weight = mid == kRigid ? 0.0 : mid == kReducer ? wr * L : w * L;
+    const auto W = da1(1);
+    for (int k = 0; k < 2; ++k) {
+      const std::string what = std::to_string(mid) + ", case " + std::to_string(k + 1);
+      EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 5)], turn, 1e-5 * turn) << what;
+      EXPECT_NEAR(F.SWS(2, k + 1), -(2 * w * L + middle_weight), 1e-7 * w * L) << what;
+      if (mid == kRigid) {
+        const double tip = 17.0 / 3 * w * std::pow(L, 4) / (E * T.I) + 2 * w * L * L * T.shear(1) / E;
+        EXPECT_NEAR(W[static_cast<std::size_t>(6 * k + 1)], tip, 2e-5 * tip) << what;
+      }
+    }
+    const std::vector<int> open = S.open_channels;
+    for (int ch : open) statics::CLFL(S, ch);
+    S = statics::Statics{};
+    F = statics::flex::TALS53{};
+  }
+}

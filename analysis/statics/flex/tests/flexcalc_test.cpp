@@ -668,6 +668,25 @@ TEST(Accumulation, OffsetIsTheFullTripleProductBitForBit) {
     for (int i = 0; i < 6; ++i)
       for (int j = 0; j < 6; ++j)
         ASSERT_TRUE(same(d(i + 1, j + 1), want[i][j])) << "(" << i + 1 << ", " << j + 1 << "): " << d(i + 1, j + 1) << " against " << want[i][j];
+    // BTFAD moves an element's flexibility so too, in place or from the element's own matrix,
+    // into the element's upper triangle (its lower one, which no reader takes, aside).
+    for (const bool in_place : {true, false}) {
+      SCOPED_TRACE(in_place ? "BTFAD in place" : "BTFAD from its own matrix");
+      ElementLoads e;
+      Mat6 own(6, 6);
+      for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j) {
+          (in_place ? e.d : own)(i + 1, j + 1) = c.F[i][j];
+          if (!in_place) e.d(i + 1, j + 1) = -7.0;
+        }
+      double SWS[6] = {}, W[6] = {};
+      BTFAD(e, c.r, {0, 0}, CaseValues{}, LoadSet{}, SWS, W, false, nullptr, in_place ? nullptr : &own);
+      for (int i = 0; i < 6; ++i)
+        for (int j = i; j < 6; ++j) {
+          const double v = e.d(i + 1, j + 1);
+          ASSERT_TRUE(same(v, want[i][j])) << "(" << i + 1 << ", " << j + 1 << "): " << v;
+        }
+    }
   }
 }
 

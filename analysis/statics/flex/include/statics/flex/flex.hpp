@@ -70,6 +70,13 @@ struct MovedKey {
   float fki = 0, fko = 0, fkt = 0;
 };
 
+// What a straight's own flexibility (about its midpoint) and end movements are formed from.
+struct StraightKey {
+  F3 a{};
+  float flen = 0;
+  SHAPEFACT_T shf;
+};
+
 // The head words of a piece of the current branch as the results file holds them; inp 0 when
 // none is held.
 struct PieceWords {
@@ -113,6 +120,13 @@ struct TALS53 {
   MovedKey moved_key;
   bool moved_d_held = false;
   ElementSums case_sums{};
+  // The straight whose own flexibility (about its midpoint) straight_d holds and whose end
+  // movements DBL.def holds, as FLXTG formed them: a later straight of the same axis, length and
+  // factors takes both while no other kind of piece has written DBL.def since (held). A
+  // straight's flexibility is formed there, and moved from there into DBL.d.
+  StraightKey straight_key;
+  Mat6 straight_d = zero6();
+  bool straight_held = false;
   // The load directions of the case whose parts (ElementSums::defs, dsum) case_sums holds, formed
   // for the current piece with its d and def as they are; DBL.swpp holds the resultants of these
   // directions.

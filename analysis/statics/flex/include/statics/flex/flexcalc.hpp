@@ -172,11 +172,13 @@ struct ElementSums {
 };
 
 // Adds a single element about its reference point G (intensities swi) to the branch: SWS and W
-// are the branch's columns of the load case. e.d is moved to the origin (BROSP) unless `moved`
-// says it is so already, as BROSP leaves it (symmetric). The sums added are left in `sums` when
-// given.
+// are the branch's columns of the load case. Unless `moved` says that e.d holds it about the origin
+// already, e.d is the element's flexibility (`own`, or e.d itself when null) moved there by BROSP,
+// its upper triangle only: no reader of e.d takes the lower one. The sums added are left in
+// `sums` when given.
 void BTFAD(ElementLoads& e, const V3& G, const std::array<float, 2>& swi, const CaseValues& cv,
-           const LoadSet& ls, double* SWS, double* W, bool moved = false, ElementSums* sums = nullptr);
+           const LoadSet& ls, double* SWS, double* W, bool moved = false, ElementSums* sums = nullptr,
+           const Mat6* own = nullptr);
 // BTFAD's sums of an element whose branch flexibility before it is `flex`, its upper triangle
 // packed row by row as .SV2 holds it; e.d and e.ds are left as they are (the caller has the
 // branch flexibility after the element).
