@@ -73,6 +73,7 @@ bool trailer_matches(unsigned char lead, std::int64_t n, const char* t) {
 enum : std::uint8_t { kAbsent = 0, kClean = 1, kDirty = 2 };
 struct Block {
   std::list<Block>::iterator self;  // in the store's list of clean or of dirty blocks
+  std::uint64_t used = 0;           // when last used or moved to its list (the store's clock)
   Unit* unit = nullptr;
   long index = 0;
   char* bytes = nullptr;            // `per` records of the unit's length
@@ -375,6 +376,7 @@ struct Table {
   // The record store: its blocks without and with dirty records, each list used last first, and
   // the bytes they hold.
   std::list<Block> clean, dirty;
+  std::uint64_t clock = 0;  // counts the uses; the block of a list used longest ago has its least
   std::size_t held = 0, limit = kStoreBytes;
   std::size_t clean_held = 0;  // of it in blocks without dirty records
   Block* last_block = nullptr;  // the front block, found or made last
@@ -437,6 +439,15 @@ inline Unit* find_unit(int unit) {
 
 std::list<Block>& list_of(Table& t, const Block& b) { return b.dirty > 0 ? t.dirty : t.clean; }
 
+// The block of l used longest ago (null when l is empty): a walk of the list at each eviction,
+// which is cheaper than moving a block to the list's front at each use (a store holds 32 to 256).
+Block* oldest(std::list<Block>& l) {
+  Block* o = nullptr;
+  for (Block& b : l)
+    if (o == nullptr || b.used < o->used) o = &b;
+  return o;
+}
+
 void drop_block(Table& t, Block& b) {
   Unit& u = *b.unit;
   u.dirty_records -= b.dirty;
@@ -453,10 +464,9 @@ void drop_block(Table& t, Block& b) {
   Block* held = u.blocks.find(index);
   if (held == nullptr) return nullptr;
   Block& b = *held;
-  std::list<Block>& l = list_of(t, b);
-  // A pass that reads one file and writes another alternates between a clean and a dirty block,
-  // each already the front of its list.
-  if (l.begin() != b.self) l.splice(l.begin(), l, b.self);
+  // Made the one of its list used last by the clock, not by moving it in the list: a pass that
+  // reads one file and writes another alternates between two blocks.
+  b.used = ++t.clock;
   return t.last_block = &b;
 }
 
@@ -475,6 +485,7 @@ void make_dirty(Block& b, std::size_t k) {
   if (b.dirty++ == 0) {
     Table& t = table();
     t.dirty.splice(t.dirty.begin(), t.clean, b.self);
+    b.used = ++t.clock;
     t.clean_held -= b.size;
   }
 }
@@ -614,6 +625,7 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
         if (--b->dirty == 0) {
           Table& t = table();
           t.clean.splice(t.clean.begin(), t.dirty, b->self);
+          b->used = ++t.clock;
           t.clean_held += b->size;
         }
       }
@@ -635,21 +647,25 @@ void flush_records(Unit& u) {
 // written together with those of the dirty blocks that follow it. `keep` (a block being read
 // into) stays: when it is the oldest of its list it becomes the newest, and when it is the only
 // block held nothing leaves (false).
-bool evict_oldest(Table& t, const Block* keep = nullptr) {
+bool evict_oldest(Table& t, Block* keep = nullptr) {
+  Block* old_clean = oldest(t.clean);
+  Block* old_dirty = oldest(t.dirty);
   if (keep != nullptr) {
     std::list<Block>& l = list_of(t, *keep);
-    if (&l.back() == keep) {
+    Block*& old = &l == &t.clean ? old_clean : old_dirty;
+    if (old == keep) {
       if (l.size() == 1 && (&l == &t.clean ? t.dirty : t.clean).empty()) return false;
-      l.splice(l.begin(), l, keep->self);
+      keep->used = ++t.clock;
+      old = oldest(l);
     }
   }
-  const bool clean_first = !t.clean.empty() && &t.clean.back() != keep;
-  const bool dirty_first = !t.dirty.empty() && &t.dirty.back() != keep;
+  const bool clean_first = old_clean != nullptr && old_clean != keep;
+  const bool dirty_first = old_dirty != nullptr && old_dirty != keep;
   if (clean_first && (!dirty_first || t.clean_held >= t.limit / 4)) {
-    drop_block(t, t.clean.back());
+    drop_block(t, *old_clean);
     return true;
   }
-  Block& b = t.dirty.back();
+  Block& b = *old_dirty;
   Unit& u = *b.unit;
   std::vector<Block*> run{&b};
   for (long i = b.index + 1;; ++i) {
@@ -663,13 +679,14 @@ bool evict_oldest(Table& t, const Block* keep = nullptr) {
 }
 
 // A new block `index` of u, holding nothing yet, made the one used last; `keep` stays in the store.
-Block& new_block(Unit& u, long index, const Block* keep = nullptr) {
+Block& new_block(Unit& u, long index, Block* keep = nullptr) {
   Table& t = table();
   const std::size_t bytes = static_cast<std::size_t>(u.per) * u.spec.recl;
   while (t.held > 0 && t.held + bytes > t.limit)
     if (!evict_oldest(t, keep)) break;
   Block& b = t.clean.emplace_front();
   b.self = t.clean.begin();
+  b.used = ++t.clock;
   b.unit = &u;
   b.index = index;
   b.size = bytes;
