@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <span>
 
 #include "util.hpp"
 
@@ -29,9 +30,12 @@ bool released(LOAD_ARRAYS& L, i32 nqwd, i32 q, i32 lc) {
   return on;
 }
 
-// One constraint as read, before it takes its place in branch order.
+// One constraint as read, before it takes its place in branch order; its cases lie in one array
+// for all constraints, from `first_case` on.
 struct ReadConstraint {
-  binmodel::ConstraintRecord rec;
+  i32 ctype = 1;
+  UnitName dir;
+  i32 first_case = 0, ncases = 0;
   i32 is = 0;
   std::array<double, 3> g{}, a{};
 };
@@ -171,8 +175,11 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
     UNITS(S, units.u3, con[1], iunl[1], 1);
 
     // Read every constraint; they take their places in branch order below (a stable order:
-    // ascending branch position, equal positions in input order).
+    // ascending branch position, equal positions in input order). Each record is read into the
+    // same `r`, whose cases keep their storage from record to record.
     std::vector<ReadConstraint> in(static_cast<std::size_t>(Q));
+    std::vector<binmodel::ConstraintCase> cases;
+    binmodel::ConstraintRecord r;
     i32 nlun = 0;
     // A blank label keeps the point of the record before (the lookup leaves it unchanged).
     i32 k = 0, is = 0;
@@ -181,8 +188,7 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
       ReadConstraint& c = in[static_cast<std::size_t>(iq - 1)];
       // The record's name is made only for a message.
       auto what = [iq] { return "constraint record " + std::to_string(iq); };
-      S.bin->read(c.rec, what);
-      const auto& r = c.rec;
+      S.bin->read(r, what);
       check(S, r.ctype >= 1 && r.ctype <= 6,
             [&] { return what() + ": constraint type " + std::to_string(r.ctype) + " is not 1 to 6"; });
       for (const auto& e : r.cases)
@@ -195,6 +201,11 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
           return what() + ": more non-linear constraints than the " + std::to_string(D.NLIMS) + " of the model header";
         });
       }
+      c.ctype = r.ctype;
+      c.dir = r.dir;
+      c.first_case = static_cast<i32>(cases.size());
+      c.ncases = static_cast<i32>(r.cases.size());
+      cases.insert(cases.end(), r.cases.begin(), r.cases.end());
       CORD5(S, L, r.point, k, is, g);
       check(S, is >= 1, [&] { return what() + " has no label"; });
       c.is = is;
@@ -230,17 +241,17 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
     nlun = 0;
     for (i32 iq = 1; iq <= Q; ++iq) {
       const ReadConstraint& c = in[order[static_cast<std::size_t>(iq - 1)]];
-      const auto& r = c.rec;
-      L.ICOTY(iq) = r.ctype;
+      L.ICOTY(iq) = c.ctype;
       L.ISQ(iq) = c.is;
-      iglob[static_cast<std::size_t>(iq - 1)] = r.dir;
-      if (r.ctype >= 3) nlun += 1;
-      if (r.ctype >= 5) L.NLIMU += 1;
-      for (const auto& e : r.cases) {
+      iglob[static_cast<std::size_t>(iq - 1)] = c.dir;
+      if (c.ctype >= 3) nlun += 1;
+      if (c.ctype >= 5) L.NLIMU += 1;
+      const auto c0 = cases.begin() + c.first_case;
+      for (const auto& e : std::span(c0, c0 + c.ncases)) {
         const i32 jt = ILB(S, e.lvec, iq);
         L.FKAPP(jt) = e.v[0];
         L.DELTA(jt) = e.v[1];
-        if (r.ctype >= 5) {
+        if (c.ctype >= 5) {
           const i32 j = ILB(S, e.lvec, nlun);
           L.DRURL(1, j) = e.v[1];
           L.DELTA(jt) = 0.0f;
@@ -251,7 +262,7 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
       std::array<double, 6> f{};
       const auto& a = c.a;
       const auto& g = c.g;
-      if (!is_rotation(r.ctype)) {
+      if (!is_rotation(c.ctype)) {
         f = {a[0], a[1], a[2], g[1] * a[2] - g[2] * a[1], g[2] * a[0] - g[0] * a[2], g[0] * a[1] - g[1] * a[0]};
       } else {
         f = {0, 0, 0, a[0], a[1], a[2]};

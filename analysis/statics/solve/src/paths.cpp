@@ -37,6 +37,17 @@ bool PathSet::common(i32 k, i32 l) const {
   return false;
 }
 
+void PathSet::paths_through(i32 nbran, std::vector<i32>& first, std::vector<std::pair<i32, i32>>& through) const {
+  // Counted, then placed: a list per branch took tens of thousands of small allocations.
+  first.assign(static_cast<std::size_t>(nbran) + 2, 0);
+  for (i32 k = 1; k <= NPATH; ++k) for_each_branch(k, [&](i32 b, i32) { ++first[static_cast<std::size_t>(b) + 1]; });
+  for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
+  through.resize(static_cast<std::size_t>(first.back()));
+  std::vector<i32> next(first.begin(), first.end() - 1);
+  for (i32 k = 1; k <= NPATH; ++k)
+    for_each_branch(k, [&](i32 b, i32 h) { through[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = {k, h}; });
+}
+
 PathSet build_paths(const PathInput& in) {
   PathSet p;
   p.NPATH = in.NPATH;
@@ -145,8 +156,9 @@ bool RENUMP(const PathSet& p, std::vector<i32>& pindex) {
   // Paths through each branch, for the common-branch search.
   i32 top = 0;
   for (i32 m : p.members) top = std::max(top, std::abs(m));
-  std::vector<std::vector<i32>> through(static_cast<std::size_t>(top) + 1);
-  for (i32 k = 1; k <= n; ++k) p.for_each_branch(k, [&](i32 b, i32) { through[static_cast<std::size_t>(b)].push_back(k); });
+  std::vector<i32> first;
+  std::vector<std::pair<i32, i32>> through;
+  p.paths_through(top, first, through);
   std::vector<char> placed(static_cast<std::size_t>(n) + 1, 0);
   i32 count = 0;
   auto place = [&](i32 k) {
@@ -165,8 +177,10 @@ bool RENUMP(const PathSet& p, std::vector<i32>& pindex) {
     const i32 k = pindex[static_cast<std::size_t>(q - 1)];
     found.clear();
     p.for_each_branch(k, [&](i32 b, i32) {
-      for (i32 l : through[static_cast<std::size_t>(b)])
+      for (i32 i = first[static_cast<std::size_t>(b)]; i < first[static_cast<std::size_t>(b) + 1]; ++i) {
+        const i32 l = through[static_cast<std::size_t>(i)].first;
         if (!placed[static_cast<std::size_t>(l)]) found.push_back(l);
+      }
     });
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());

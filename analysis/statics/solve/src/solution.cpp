@@ -115,16 +115,8 @@ void INCD5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   D.NBWID = SA.P.NBWID;
   D.NORDMAX = SA.P.NORDMAX;
   D.NBWIDMAX = SA.P.NBWIDMAX;
-  // Paths through each branch, in increasing path number, for the assembly: counted, then placed
-  // in one array (a list per branch took about 40,000 allocations at 110,000 pieces).
-  auto& first = SA.through_first;
-  first.assign(static_cast<std::size_t>(D.NBRAN) + 2, 0);
-  for (i32 k = 1; k <= D.NPATH; ++k) SA.P.for_each_branch(k, [&](i32 b, i32) { ++first[static_cast<std::size_t>(b) + 1]; });
-  for (std::size_t b = 1; b < first.size(); ++b) first[b] += first[b - 1];
-  SA.through.resize(static_cast<std::size_t>(first.back()));
-  std::vector<i32> next(first.begin(), first.end() - 1);
-  for (i32 k = 1; k <= D.NPATH; ++k)
-    SA.P.for_each_branch(k, [&](i32 b, i32 h) { SA.through[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = {k, h}; });
+  // Paths through each branch, in increasing path number, for the assembly.
+  SA.P.paths_through(D.NBRAN, SA.through_first, SA.through);
 
   if (D.CASEL1 == 1 && D.NLIMS == 0) D.OVLA.miter = 0;
   if (D.OVLA.imin >= 1 || (D.CASEL1 == 1 && (D.NITT == kFirstPass || D.NITT == kAllDone))) {

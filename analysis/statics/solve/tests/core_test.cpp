@@ -88,6 +88,18 @@ TEST(Paths, AnchorPathsRunBetweenConsecutiveAnchors) {
   EXPECT_EQ(p.IZT, (std::vector<i32>{1, 7, 13}));
 }
 
+TEST(Paths, PathsThroughEachBranchInPathOrder) {
+  // The tree above: path 1 runs along 1, 2, 3; path 2 against 2, 3 and along 4; position 5 lies
+  // on no path.
+  Tree t({-1, 1, 2, 1}, {1, 3, 4}, {}, {});
+  const PathSet p = build_paths(t.in);
+  std::vector<i32> first;
+  std::vector<std::pair<i32, i32>> through;
+  p.paths_through(5, first, through);
+  EXPECT_EQ(first, (std::vector<i32>{0, 0, 1, 3, 5, 6, 6}));
+  EXPECT_EQ(through, (std::vector<std::pair<i32, i32>>{{1, 1}, {1, 1}, {2, -1}, {1, 1}, {2, -1}, {2, 1}}));
+}
+
 TEST(Paths, LoopPathAndConstraintOrder) {
   // Branch 3 closes a loop onto the end of branch 1 (NEP(3) = 1); a constraint on branch 2.
   Tree t({-1, 1, 2}, {1}, {3}, {2}, {0, 0, 1});

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rt/array.hpp"
@@ -55,6 +56,10 @@ struct PathSet {
   }
   // 1 when paths k and l have a branch in common.
   bool common(i32 k, i32 l) const;
+  // The paths through each branch position b in 1..nbran, in increasing path number, as (path,
+  // incidence): through[first[b] .. first[b + 1]), one array for all branches; first has nbran + 2
+  // entries.
+  void paths_through(i32 nbran, std::vector<i32>& first, std::vector<std::pair<i32, i32>>& through) const;
 };
 
 // The model's cut lists do not give the number of paths asked for, or a list is not in order.
