@@ -79,6 +79,8 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
   std::string l;  // one listing line, kept from line to line
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
+  // The table's lines go to the listing in one piece.
+  ListingBlock block(S);
   while (adr < end) {
     i32 head[5];
     VIRTUAL_ARRAYS::GETVA(adr, head, 5, kVaSv1);
@@ -94,7 +96,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     const Label caption = count <= 1 && anchors.find(label_word(lab)) ? "ANCHOR" : "";
     if (D.NLINE >= 56) {
       S.HEADER();
-      rt::write_lines(kUnitListing, heading_lines);
+      S.lines(heading_lines);
       D.NLINE += 4;
     }
     // The lines as "(/5X,A8,2X,A8,2X,3F10.d,4X,4(I3,1X,A8,3X))" and "(59X,4(I3,1X,A8,3X))" write
@@ -129,6 +131,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     if (fwd >= end || fwd <= adr) break;
     adr = fwd;
   }
+  block.close();
 }
 
 }  // namespace statics
