@@ -21,6 +21,10 @@ void Statics::line(std::string_view s) {
   hold(s);
 }
 
+void Statics::lines(const std::vector<std::string>& ls) {
+  for (const std::string& l : ls) line(l);
+}
+
 namespace {
 
 [[gnu::noinline]] void append_line(std::vector<char>& text, std::size_t& used, std::string_view s) {

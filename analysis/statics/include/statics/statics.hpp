@@ -150,6 +150,7 @@ struct Statics {
 
   // Listing (unit 33).
   void line(std::string_view s);
+  void lines(const std::vector<std::string>& ls);  // line() of each
   void HEADER();             // new page: TLPAGE, then NLINE + 1
   // HEADER's lines, each with its line feed, at the end of `text` (`used` bytes of it, grown as
   // needed); NPAGE and NLINE as HEADER leaves them.

@@ -1,6 +1,7 @@
 // Anchors, closed loops, path counts and the table of branch end labels.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "util.hpp"
 
@@ -76,9 +77,15 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
   }
   const int coord_decimals = D.IUNO == 1 ? 1 : 0;
   const std::vector<std::string> heading_lines = table_heading(S);
-  std::string l;  // one listing line, kept from line to line
+  char l[128];  // one listing line: at most 59 + 12 + 3 * 15 columns
+  auto blanks_at = [](char* p, int n) {
+    std::memset(p, ' ', static_cast<std::size_t>(n));
+    return p + n;
+  };
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
+  // The table's lines go to the listing in one piece.
+  ListingBlock block(S);
   while (adr < end) {
     i32 head[5];
     VIRTUAL_ARRAYS::GETVA(adr, head, 5, kVaSv1);
@@ -94,41 +101,42 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
     const Label caption = count <= 1 && anchors.find(label_word(lab)) ? "ANCHOR" : "";
     if (D.NLINE >= 56) {
       S.HEADER();
-      rt::write_lines(kUnitListing, heading_lines);
+      S.lines(heading_lines);
       D.NLINE += 4;
     }
     // The lines as "(/5X,A8,2X,A8,2X,3F10.d,4X,4(I3,1X,A8,3X))" and "(59X,4(I3,1X,A8,3X))" write
     // them, through the same edits: four ends to a line, nothing after the last end's label.
-    auto put_ends = [&](std::size_t& n) {
+    auto put_ends = [&](char* pos, std::size_t& n) {
       for (std::size_t m = 0; m < 4 && n < ends.size(); ++m, ++n) {
-        if (m > 0) l.append(3, ' ');
-        rt::append_i(l, std::abs(ends[n]), 3);
-        l += ' ';
-        rt::append_a(l, ends[n] > 0 ? "INITIAL " : "FINAL   ", 8);
+        if (m > 0) pos = blanks_at(pos, 3);
+        pos = rt::put_i(pos, std::abs(ends[n]), 3);
+        *pos++ = ' ';
+        std::memcpy(pos, ends[n] > 0 ? "INITIAL " : "FINAL   ", 8);
+        pos += 8;
       }
+      return pos;
     };
+    auto put_line = [&](const char* pos) { S.line(std::string_view(l, static_cast<std::size_t>(pos - l))); };
     S.line("");
-    l.assign(5, ' ');
-    rt::append_a(l, lab.view(), 8);
-    l.append(2, ' ');
-    rt::append_a(l, caption.view(), 8);
-    l.append(2, ' ');
-    for (double g : G) rt::append_f(l, g, 10, coord_decimals);
+    char* pos = blanks_at(l, 5);
+    std::memcpy(pos, lab.view().data(), 8);
+    pos = blanks_at(pos + 8, 2);
+    std::memcpy(pos, caption.view().data(), 8);
+    pos = blanks_at(pos + 8, 2);
+    for (double g : G) pos = rt::put_f(pos, g, 10, coord_decimals);
     std::size_t n = 0;
-    if (!ends.empty()) l.append(4, ' ');
-    put_ends(n);
-    S.line(l);
+    if (!ends.empty()) pos = blanks_at(pos, 4);
+    put_line(put_ends(pos, n));
     D.NLINE += 2;
     while (n < ends.size()) {
-      l.assign(59, ' ');
-      put_ends(n);
-      S.line(l);
+      put_line(put_ends(blanks_at(l, 59), n));
       D.NLINE += 1;
     }
     const i32 fwd = head[1];
     if (fwd >= end || fwd <= adr) break;
     adr = fwd;
   }
+  block.close();
 }
 
 }  // namespace statics

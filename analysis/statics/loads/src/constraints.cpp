@@ -62,6 +62,8 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   // The flexibility field of the line before with the bits of its value: most lines repeat it.
   std::string e_text;
   std::uint64_t e_bits = 0;
+  // The table's lines go to the listing in one piece.
+  ListingBlock block(S);
   for (i32 iq = 1; iq <= D.NQ; ++iq) {
     const i32 is = std::abs(L.ISQ(iq));
     i32 irev = 0;
@@ -69,7 +71,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
     const Label jnt = D.BRANDS.ibno < 0 ? D.BRANDS.jel1 : D.BRANDS.jel2;
     if (D.NLINE > 59) {
       S.HEADER();
-      rt::write_lines(kUnitListing, heading_lines);
+      S.lines(heading_lines);
       D.NLINE += N + 10;
     }
     const i32 type = L.ICOTY(iq);
@@ -140,6 +142,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
     put1(adr, D.BRANDS.ibno);
     put_label(adr + 1, jnt);
   }
+  block.close();
 }
 
 }  // namespace

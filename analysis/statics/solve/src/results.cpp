@@ -353,7 +353,7 @@ std::vector<std::string> bout5_heading(const Statics& S) {
 // A page header, then a table's heading lines; `counted` lines added to the page's count.
 void titled(Statics& S, const std::vector<std::string>& heading, i32 counted) {
   S.HEADER();
-  for (const std::string& l : heading) S.line(l);
+  S.lines(heading);
   S.D.NLINE += counted;
 }
 
@@ -884,9 +884,12 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
 void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   auto& D = S.D;
   const auto& lay = D.ADRES.lay;
+  // The constraint, anchor and branch end tables go to the listing in one piece.
+  ListingBlock block(S);
   FOUT5(S, LA, SA);
   BranchEndForces kept(D.NBRAN, D.NRHV);
   BOUT5(S, LA, SA, kept);
+  block.close();
   const i32 nd = D.OVLA.inod;
   std::vector<i32> NCD(static_cast<std::size_t>(3 * std::max(nd, 0)));
   if (nd >= 1) {
