@@ -576,7 +576,7 @@ void READBR(Statics& S) {
   I.nspec = 0;
   I.ORIGIN.pw = I.ORIGIN.vol = I.ORIGIN.wt = 0;
   bool more = true;
-  // Each branch's lines go to the listing in one piece.
+  // The branches' lines are held and go to the listing in large pieces.
   ListingBlock block(S);
   while (more) {
     if (I.LS == B)

@@ -84,7 +84,7 @@ void ETABLE(Statics& S, LOAD_ARRAYS& L) {
   };
   const i32 end = D.ADRES.lay.ipos;
   i32 adr = sv1::kChainFirst;
-  // The table's lines go to the listing in one piece.
+  // The table's lines are held and go to the listing in large pieces.
   ListingBlock block(S);
   while (adr < end) {
     i32 head[5];

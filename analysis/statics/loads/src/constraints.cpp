@@ -62,7 +62,7 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
   // The flexibility field of the line before with the bits of its value: most lines repeat it.
   std::string e_text;
   std::uint64_t e_bits = 0;
-  // The table's lines go to the listing in one piece.
+  // The table's lines are held and go to the listing in large pieces.
   ListingBlock block(S);
   for (i32 iq = 1; iq <= D.NQ; ++iq) {
     const i32 is = std::abs(L.ISQ(iq));

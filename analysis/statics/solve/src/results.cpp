@@ -884,12 +884,12 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
 void OVL6(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA) {
   auto& D = S.D;
   const auto& lay = D.ADRES.lay;
-  // The constraint, anchor and branch end tables go to the listing in one piece.
-  ListingBlock block(S);
+  // The constraint, anchor and branch end tables are held and go to the listing in large pieces.
+  ListingBlock tables(S);
   FOUT5(S, LA, SA);
   BranchEndForces kept(D.NBRAN, D.NRHV);
   BOUT5(S, LA, SA, kept);
-  block.close();
+  tables.close();
   const i32 nd = D.OVLA.inod;
   std::vector<i32> NCD(static_cast<std::size_t>(3 * std::max(nd, 0)));
   if (nd >= 1) {

@@ -365,11 +365,7 @@ void SOLVE(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
   auto& D = S.D;
   if (D.NPATH != 0) {
     const i32 n = D.NORD;
-    auto read_b = [&](std::vector<double>& to) {
-      std::vector<double> b;
-      READSF(b, n, kUnitTm5);
-      to.assign(b.begin(), b.end());
-    };
+    auto read_b = [&](std::vector<double>& to) { READSF(to, n, kUnitTm5); };
     if (D.NBWID <= 1) {
       read_b(SA.B);
       // A diagonal system: one division per unknown.
