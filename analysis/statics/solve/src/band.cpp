@@ -69,6 +69,17 @@ void BandMatrix::eliminate(const double* from) {
 
 namespace {
 
+// v rounded to double and stored at p by the x87 store the conversion makes, straight to p: the
+// compiler's conversion stores it on the stack and moves it to p through a vector register, two
+// store-to-load forwards on the back substitution's chain, whose next row reads it from p.
+[[gnu::always_inline]] inline void store_double(double* p, long double v) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  asm("fstpl %0" : "=m"(*p) : "t"(v) : "st");
+#else
+  *p = static_cast<double>(v);
+#endif
+}
+
 // The solution of R right-hand sides side by side (x[r][i - 1] is X(i) of lane r): each lane takes
 // the operations solve gives one, in its order, so that its chains of the forward and the back
 // substitution do not wait on the other lanes'.
@@ -132,7 +143,7 @@ void solve_lanes(const double* a0, const i32* mposa, i32 n, i32 m, double* const
         for (int r = 0; r < R; ++r) sum[r] -= static_cast<long double>(x[r][i - 1 + k]) * a[k];
     }
     for (int r = 0; r < R; ++r) {
-      x[r][i - 1] = static_cast<double>(sum[r] / a[0]);
+      store_double(&x[r][i - 1], sum[r] / a[0]);
       finite[r] = finite[r] && std::isfinite(x[r][i - 1]);
     }
   }
