@@ -383,6 +383,33 @@ TEST(Band, ZeroCoefficientsInTheBackSubstitutionActAsTheirTerms) {
   }
 }
 
+TEST(Band, BackSubstitutionSumsEachRowInExtendedPrecision) {
+  // A = [[1, 1, 1], [1, 2, 1], [1, 1, 2]] factors exactly to the rows (1, 1, 1), (1, 0), (1). With
+  // b = (2^-60, -1, 1) the forward substitution gives (2^-60, -1, 1) (-1 - 2^-60 and 1 - 2^-60
+  // round to -1 and 1), and row 1 of the back substitution takes 2^-60 - (-1) - 1: 2^-60 in
+  // extended precision, where double precision would give 0. The unknowns below it are whole, so
+  // every lane, alone or beside others, stores the three values exactly.
+  BandMatrix a(3, 3);
+  a.at(1, 1) = a.at(1, 2) = a.at(1, 3) = 1.0;
+  a.at(2, 2) = a.at(3, 3) = 2.0;
+  a.at(2, 3) = 1.0;
+  a.factor();
+  const double d = std::ldexp(1.0, -60);
+  const std::vector<double> b{d, -1.0, 1.0}, want{d, -1.0, 1.0};
+  std::vector<double> x = b;
+  a.solve(x);
+  EXPECT_EQ(x, want);
+  for (std::size_t count = 1; count <= static_cast<std::size_t>(BandMatrix::kLanes); ++count) {
+    std::vector<std::vector<double>> xs(count, b);
+    xs[0] = {2.0, 0.0, 0.0};  // the first lane another right-hand side, solved by (6, -2, -2)
+    std::vector<std::vector<double>*> lanes;
+    for (auto& v : xs) lanes.push_back(&v);
+    a.solve(std::span<std::vector<double>* const>(lanes));
+    EXPECT_EQ(xs[0], (std::vector<double>{6.0, -2.0, -2.0})) << count << " lanes";
+    for (std::size_t l = 1; l < count; ++l) EXPECT_EQ(xs[l], want) << "lane " << l << " of " << count;
+  }
+}
+
 TEST(Band, ResidualSumsEachRowInColumnOrderInExtendedPrecision) {
   // Row 2 of a tridiagonal system of order 3 takes a(1,2) x1 = 1, then a(2,2) x2 - b2 = d, then
   // a(2,3) x3 = -1. With d = 2^-60 the sum is d exactly (in double precision 1 + d would be 1);
