@@ -439,24 +439,30 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       D.swpp.fill(0);
       D.def.fill(0);
     }
-    Cold cold{};
-    if (e.ipp == F.NRCPULL) {
+    double c0 = 0, c1 = 0, c2 = 0;   // the cold pull
+    if (e.ipp == F.NRCPULL) [[unlikely]] {
       const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
-      for (int i = 1; i <= 3; ++i) cold[static_cast<std::size_t>(i - 1)] = S.A.CP(i, ilc) * sign;
+      c0 = S.A.CP(1, ilc) * sign;
+      c1 = S.A.CP(2, ilc) * sign;
+      c2 = S.A.CP(3, ilc) * sign;
       took_cold = true;
     }
+    const Cold cold{c0, c1, c2};
     // The piece's displacement: the cold pull, and but for a mitre's or a Class 1 branch pipe's
-    // (whose parts carry their own) its expansion along its axis. Formed whole before it is
-    // stored, so that no part of it is read back from the stores of its parts.
-    {
-      std::array<double, 6> wpp{cold[0], cold[1], cold[2], 0.0, 0.0, 0.0};
-      if (!class1_pipe && type != 6) {
-        const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
-        const double FR = S.A.REL(ilc) * L;
-        for (std::size_t i = 0; i < 3; ++i) wpp[i] += e.a[i] * FR;
-      }
-      D.wpp = wpp;
+    // (whose parts carry their own) its expansion along its axis. Formed in scalars and each
+    // element stored once: built in an array on the stack, its stores of one width and reloads of
+    // another could not be forwarded, and the loop waited on the memory each time.
+    if (!class1_pipe && type != 6) {
+      const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
+      const double FR = S.A.REL(ilc) * L;
+      c0 += e.a[0] * FR;
+      c1 += e.a[1] * FR;
+      c2 += e.a[2] * FR;
     }
+    D.wpp[0] = c0;
+    D.wpp[1] = c1;
+    D.wpp[2] = c2;
+    D.wpp[3] = D.wpp[4] = D.wpp[5] = 0.0;
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     auto branch_before = [&] {
       if (first) D.ds.fill(0);
