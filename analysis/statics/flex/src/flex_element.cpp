@@ -21,7 +21,9 @@ using Cold = std::array<double, 3>;
 struct CaseRefs {
   i32 ilc;
   const CaseValues& cv;   // the branch's, TALS53::case_values
-  LoadSet ls;
+  // FLX5A's, not a copy: the copy's wide read of the set just stored in narrower parts waited
+  // for those stores.
+  const LoadSet& ls;
   double* SWS;
   double* W;
 };
