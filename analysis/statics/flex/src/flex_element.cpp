@@ -51,11 +51,16 @@ struct ModulusSubstitution {
   }
 };
 
-// The bend's expansion along its tangents.
+// The bend's expansion along its tangents, added in the pairs the sums read.
 void bend_expansion(Statics& S, TALS53& F, i32 ilc) {
   const auto& e = S.D.EL.h;
-  for (std::size_t i = 0; i < 3; ++i)
-    F.DBL.wpp[i] += (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * S.A.REL(ilc);
+  const double REL = S.A.REL(ilc);
+  double x[3];
+  for (std::size_t i = 0; i < 3; ++i) x[i] = (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * REL;
+  double* w = F.DBL.wpp.data();
+  const Pair hi = pair_at(w + 2);
+  put_pair(w, pair_at(w) + Pair{x[0], x[1]});
+  put_pair(w + 2, Pair{hi[0] + x[2], hi[1]});
 }
 
 // The bend's flexibility about its centre (S.D.EL.u its axes, set for the piece); with `form`
@@ -451,20 +456,21 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     }
     const Cold cold{c0, c1, c2};
     // The piece's displacement: the cold pull, and but for a mitre's or a Class 1 branch pipe's
-    // (whose parts carry their own) its expansion along its axis. Formed in scalars and each
-    // element stored once: built in an array on the stack, its stores of one width and reloads of
-    // another could not be forwarded, and the loop waited on the memory each time.
+    // (whose parts carry their own) its expansion along its axis. Formed in registers and stored
+    // in the pairs the sums read (built in an array on the stack, its stores and reloads of other
+    // widths waited on the memory each time).
     if (!class1_pipe && type != 6) {
-      const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
+      // A bend's length along its tangents is the real its kfin holds (sv1::word_real's
+      // conversion, inline).
+      const double L = type == 2 ? std::bit_cast<float>(e.kfin) : e.flen;
       const double FR = S.A.REL(ilc) * L;
       c0 += e.a[0] * FR;
       c1 += e.a[1] * FR;
       c2 += e.a[2] * FR;
     }
-    D.wpp[0] = c0;
-    D.wpp[1] = c1;
-    D.wpp[2] = c2;
-    D.wpp[3] = D.wpp[4] = D.wpp[5] = 0.0;
+    put_pair(D.wpp.data(), Pair{c0, c1});
+    put_pair(D.wpp.data() + 2, Pair{c2, 0.0});
+    put_pair(D.wpp.data() + 4, Pair{0.0, 0.0});
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     auto branch_before = [&] {
       if (first) D.ds.fill(0);

@@ -469,14 +469,16 @@ bool moderate(const double* d, double X, double Y, double Z) {
 // upper triangle. Such a term is a zero (a finite value times a zero), and a sum that starts from
 // +0 is never -0 (a sum of two values is -0 only when both are), so that leaving it out changes
 // nothing; FA's coupling block is then +0, and its terms in the second product are zeros too.
-// `0 + (0 + v)` is `0 + v`, which is not -0.
+// `0 + (0 + v)` is `0 + v`, which is not -0. The magnitudes are summed in runs side by side, so
+// that each add does not wait for the one before; as in `moderate`, the order decides alike (a
+// sum of magnitudes is zero only when each is, and near the bound both paths give the same bits).
 bool uncoupled_moderate(const double* d, double X, double Y, double Z) {
-  double c = 0, s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
+  double c[3] = {0, 0, 0}, s[3] = {std::fabs(X), std::fabs(Y), std::fabs(Z)};
   for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) c += std::fabs(d[i + 6 * (3 + j)]);
-    for (int i = 0; i <= j; ++i) s += std::fabs(d[i + 6 * j]) + std::fabs(d[3 + i + 6 * (3 + j)]);
+    for (int i = 0; i < 3; ++i) c[i] += std::fabs(d[i + 6 * (3 + j)]);
+    for (int i = 0; i <= j; ++i) s[i] += std::fabs(d[i + 6 * j]) + std::fabs(d[3 + i + 6 * (3 + j)]);
   }
-  return c == 0.0 && s < 1e99;   // false for an infinite or NaN element
+  return (c[0] + c[1]) + c[2] == 0.0 && (s[0] + s[1]) + s[2] < 1e99;   // false for an infinite or NaN element
 }
 
 // From F in `from` (which may be d) into d, its lower triangle too when Lower; F is read whole
@@ -776,13 +778,6 @@ template <const Index6& Index>
 // form_parts for both loads at once: the two loads' values of an end movement, a resultant or a
 // part lie side by side (first index fastest), and each pair is formed in the operations and
 // order of the element-wise form, one load a lane.
-using Pair = double __attribute__((vector_size(16)));
-[[gnu::always_inline]] inline Pair pair_at(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-[[gnu::always_inline]] inline void put_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline Pair both(double x) { return Pair{x, x}; }
 
 // The parts of both loads, freedom j's in defs[j] and dsum[j], one load a lane.
