@@ -461,8 +461,10 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
     // widths waited on the memory each time).
     if (!class1_pipe && type != 6) {
       // A bend's length along its tangents is the real its kfin holds (sv1::word_real's
-      // conversion, inline).
-      const double L = type == 2 ? std::bit_cast<float>(e.kfin) : e.flen;
+      // conversion, inline), chosen by a mask rather than a branch on the kind of piece.
+      const std::uint32_t bend = 0u - static_cast<std::uint32_t>(type == 2);
+      const double L = std::bit_cast<float>((static_cast<std::uint32_t>(e.kfin) & bend) |
+                                            (std::bit_cast<std::uint32_t>(e.flen) & ~bend));
       const double FR = S.A.REL(ilc) * L;
       c0 += e.a[0] * FR;
       c1 += e.a[1] * FR;

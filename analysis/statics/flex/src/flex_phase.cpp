@@ -70,15 +70,15 @@ void GETELM(Statics& S, TALS53& F) {
   // Each head is read once in the pass: the piece before this one in traversal order and the
   // one after it serve as its neighbours and as the next piece's head. The pass writes no words
   // of a head between its read and its last use but the flexibility factors of the current piece
-  // (words 40 and 41), which no neighbour takes.
+  // (words 40 and 41), which no neighbour takes. Piece k's slot is k mod 3: the three held at a
+  // time have slots of their own, and the piece a slot gives up is one that the pass, going one
+  // way along the branch, has left behind.
   auto words = [&](i32 k) -> const i32* {
-    for (auto& h : F.heads)
-      if (h.inp == k) return h.w.data();
-    // A slot that holds none of the three.
-    auto& h = *std::find_if(F.heads.begin(), F.heads.end(),
-                            [&](const PieceWords& p) { return p.inp == 0 || std::abs(p.inp - inp) > 1; });
-    VIRTUAL_ARRAYS::GETVA((k - 1) * lengpp + AD.ofsold, h.w.data(), sv1::kElementHeadWords, kVaSv1);
-    h.inp = k;
+    PieceWords& h = F.heads[static_cast<std::size_t>(k % 3)];
+    if (h.inp != k) {
+      VIRTUAL_ARRAYS::GETVA((k - 1) * lengpp + AD.ofsold, h.w.data(), sv1::kElementHeadWords, kVaSv1);
+      h.inp = k;
+    }
     return h.w.data();
   };
   // Read for every piece of the flexibility pass: straight from the words when they hold the head.

@@ -469,16 +469,14 @@ bool moderate(const double* d, double X, double Y, double Z) {
 // upper triangle. Such a term is a zero (a finite value times a zero), and a sum that starts from
 // +0 is never -0 (a sum of two values is -0 only when both are), so that leaving it out changes
 // nothing; FA's coupling block is then +0, and its terms in the second product are zeros too.
-// `0 + (0 + v)` is `0 + v`, which is not -0. The magnitudes are summed in runs side by side, so
-// that each add does not wait for the one before; as in `moderate`, the order decides alike (a
-// sum of magnitudes is zero only when each is, and near the bound both paths give the same bits).
+// `0 + (0 + v)` is `0 + v`, which is not -0.
 bool uncoupled_moderate(const double* d, double X, double Y, double Z) {
-  double c[3] = {0, 0, 0}, s[3] = {std::fabs(X), std::fabs(Y), std::fabs(Z)};
+  double c = 0, s = std::fabs(X) + std::fabs(Y) + std::fabs(Z);
   for (int j = 0; j < 3; ++j) {
-    for (int i = 0; i < 3; ++i) c[i] += std::fabs(d[i + 6 * (3 + j)]);
-    for (int i = 0; i <= j; ++i) s[i] += std::fabs(d[i + 6 * j]) + std::fabs(d[3 + i + 6 * (3 + j)]);
+    for (int i = 0; i < 3; ++i) c += std::fabs(d[i + 6 * (3 + j)]);
+    for (int i = 0; i <= j; ++i) s += std::fabs(d[i + 6 * j]) + std::fabs(d[3 + i + 6 * (3 + j)]);
   }
-  return (c[0] + c[1]) + c[2] == 0.0 && (s[0] + s[1]) + s[2] < 1e99;   // false for an infinite or NaN element
+  return c == 0.0 && s < 1e99;   // false for an infinite or NaN element
 }
 
 // From F in `from` (which may be d) into d, its lower triangle too when Lower; F is read whole
