@@ -52,9 +52,9 @@ struct ModulusSubstitution {
 };
 
 // The bend's expansion along its tangents, added in the pairs the sums read.
-void bend_expansion(Statics& S, TALS53& F, i32 ilc) {
+void bend_expansion(Statics& S, TALS53& F, const CaseRefs& c) {
   const auto& e = S.D.EL.h;
-  const double REL = S.A.REL(ilc);
+  const double REL = c.cv.rel;
   double x[3];
   for (std::size_t i = 0; i < 3; ++i) x[i] = (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * REL;
   double* w = F.DBL.wpp.data();
@@ -465,7 +465,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       const std::uint32_t bend = 0u - static_cast<std::uint32_t>(type == 2);
       const double L = std::bit_cast<float>((static_cast<std::uint32_t>(e.kfin) & bend) |
                                             (std::bit_cast<std::uint32_t>(e.flen) & ~bend));
-      const double FR = S.A.REL(ilc) * L;
+      const double FR = c.cv.rel * L;
       c0 += e.a[0] * FR;
       c1 += e.a[1] * FR;
       c2 += e.a[2] * FR;
@@ -564,7 +564,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
           }
-          bend_expansion(S, F, ilc);
+          bend_expansion(S, F, c);
           single(f, [&](bool form) { SETBND(S, F, c, f, form); }, nullptr);
           break;
         }

@@ -270,7 +270,8 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     read_tee(S, F, 2, F.TP2);
   }
   // The load-case values of the branch record (the directions are the run's, set by OVL2), and
-  // whether each case's have the bits of the case before's. Compared from registers: a compare
+  // whether each case's have the bits of the case before's (the expansion, which only the
+  // pieces' own displacements take, apart). Compared from registers: a compare
   // of the stored values would wait until their stores can be read back as wider words.
   std::uint64_t ym_before = 0;
   std::uint32_t f1_before = 0, f2_before = 0;
@@ -281,6 +282,7 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     const float f1 = S.A.SWF(1, ilc), f2 = S.A.SWF(2, ilc);
     cv.ym = ym;
     cv.swf = {f1, f2};
+    cv.rel = S.A.REL(ilc);
     const std::uint64_t y = std::bit_cast<std::uint64_t>(ym);
     const std::uint32_t b1 = std::bit_cast<std::uint32_t>(f1), b2 = std::bit_cast<std::uint32_t>(f2);
     F.values_as_before[k] =

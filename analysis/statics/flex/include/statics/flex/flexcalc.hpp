@@ -161,6 +161,9 @@ struct CaseValues {
   double ym = 0;                 // 1/E of the load case
   std::array<float, 2> swf{};    // factors of the two distributed loads in the case
   F3 dcwt{}, dcwin{};            // their directions
+  // The expansion per unit length in the case, which a piece's displacement takes (held here
+  // beside the rest, as the piece's cases read it).
+  float rel = 0;
 };
 
 // COMPEL_DATA_T: the accumulator of a compound element.
