@@ -135,11 +135,26 @@ void FORELM(Statics& S, BranchWork& W) {
   e.siffl = {};
 
   auto P = [&](i32 n) { return V3{W.P(1, n), W.P(2, n), W.P(3, n)}; };
-  double FL = norm(P(1)), FLN = 0;
+  // Each piece's length and, when it has one, direction, formed before the loop over the pieces:
+  // there their square roots and divisions overlap, while in the loop each waited for the records
+  // of the piece before.
+  std::array<double, kMaxPieces + 1> lens;
+  std::array<V3, kMaxPieces + 1> dirs;
+  for (i32 n = 1; n <= std::max(W.NPP, 1); ++n) {
+    const V3 pn = P(n);
+    const double l = norm(pn);
+    lens[static_cast<std::size_t>(n)] = l;
+    V3& d = dirs[static_cast<std::size_t>(n)];
+    if (l > 0)
+      for (int k = 0; k < 3; ++k) d[static_cast<std::size_t>(k)] = pn[static_cast<std::size_t>(k)] / l;
+    else
+      d = {};
+  }
+  double FL = lens[1], FLN = 0;
   V3 g1 = {I.GI(1, LS), I.GI(2, LS), I.GI(3, LS)}, GB = g1, g{}, g2{};
   V3 a{}, at{}, AI{};
   if (FL > 0) {
-    for (int k = 0; k < 3; ++k) a[static_cast<std::size_t>(k)] = P(1)[static_cast<std::size_t>(k)] / FL;
+    a = dirs[1];
     at = AI = a;
   }
   double BRANL = 0, ENCV = 0, PIPE_WT = 0;
@@ -160,12 +175,8 @@ void FORELM(Statics& S, BranchWork& W) {
     const V3 pn = P(n);
     for (int k = 0; k < 3; ++k) GB[static_cast<std::size_t>(k)] += pn[static_cast<std::size_t>(k)];
     if (n < W.NPP) {
-      const V3 pn1 = P(n + 1);
-      FLN = norm(pn1);
-      if (FLN > 0)
-        for (int k = 0; k < 3; ++k) at[static_cast<std::size_t>(k)] = pn1[static_cast<std::size_t>(k)] / FLN;
-      else
-        at = a;
+      FLN = lens[static_cast<std::size_t>(n + 1)];
+      at = FLN > 0 ? dirs[static_cast<std::size_t>(n + 1)] : a;
     } else {
       FLN = 0;
     }

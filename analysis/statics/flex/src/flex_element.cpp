@@ -21,7 +21,9 @@ using Cold = std::array<double, 3>;
 struct CaseRefs {
   i32 ilc;
   const CaseValues& cv;   // the branch's, TALS53::case_values
-  LoadSet ls;
+  // FLX5A's, not a copy: the copy's wide read of the set just stored in narrower parts waited
+  // for those stores.
+  const LoadSet& ls;
   double* SWS;
   double* W;
 };
@@ -49,11 +51,16 @@ struct ModulusSubstitution {
   }
 };
 
-// The bend's expansion along its tangents.
-void bend_expansion(Statics& S, TALS53& F, i32 ilc) {
+// The bend's expansion along its tangents, added in the pairs the sums read.
+void bend_expansion(Statics& S, TALS53& F, const CaseRefs& c) {
   const auto& e = S.D.EL.h;
-  for (std::size_t i = 0; i < 3; ++i)
-    F.DBL.wpp[i] += (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * S.A.REL(ilc);
+  const double REL = c.cv.rel;
+  double x[3];
+  for (std::size_t i = 0; i < 3; ++i) x[i] = (static_cast<double>(e.at[i]) + e.a[i]) * e.flen * REL;
+  double* w = F.DBL.wpp.data();
+  const Pair hi = pair_at(w + 2);
+  put_pair(w, pair_at(w) + Pair{x[0], x[1]});
+  put_pair(w + 2, Pair{hi[0] + x[2], hi[1]});
 }
 
 // The bend's flexibility about its centre (S.D.EL.u its axes, set for the piece); with `form`
@@ -439,24 +446,33 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
       D.swpp.fill(0);
       D.def.fill(0);
     }
-    Cold cold{};
-    if (e.ipp == F.NRCPULL) {
+    double c0 = 0, c1 = 0, c2 = 0;   // the cold pull
+    if (e.ipp == F.NRCPULL) [[unlikely]] {
       const double sign = S.D.BRANDS.ibno <= 0 ? 1.0 : -1.0;
-      for (int i = 1; i <= 3; ++i) cold[static_cast<std::size_t>(i - 1)] = S.A.CP(i, ilc) * sign;
+      c0 = S.A.CP(1, ilc) * sign;
+      c1 = S.A.CP(2, ilc) * sign;
+      c2 = S.A.CP(3, ilc) * sign;
       took_cold = true;
     }
+    const Cold cold{c0, c1, c2};
     // The piece's displacement: the cold pull, and but for a mitre's or a Class 1 branch pipe's
-    // (whose parts carry their own) its expansion along its axis. Formed whole before it is
-    // stored, so that no part of it is read back from the stores of its parts.
-    {
-      std::array<double, 6> wpp{cold[0], cold[1], cold[2], 0.0, 0.0, 0.0};
-      if (!class1_pipe && type != 6) {
-        const double L = type == 2 ? sv1::word_real(e.kfin) : e.flen;
-        const double FR = S.A.REL(ilc) * L;
-        for (std::size_t i = 0; i < 3; ++i) wpp[i] += e.a[i] * FR;
-      }
-      D.wpp = wpp;
+    // (whose parts carry their own) its expansion along its axis. Formed in registers and stored
+    // in the pairs the sums read (built in an array on the stack, its stores and reloads of other
+    // widths waited on the memory each time).
+    if (!class1_pipe && type != 6) {
+      // A bend's length along its tangents is the real its kfin holds (sv1::word_real's
+      // conversion, inline), chosen by a mask rather than a branch on the kind of piece.
+      const std::uint32_t bend = 0u - static_cast<std::uint32_t>(type == 2);
+      const double L = std::bit_cast<float>((static_cast<std::uint32_t>(e.kfin) & bend) |
+                                            (std::bit_cast<std::uint32_t>(e.flen) & ~bend));
+      const double FR = c.cv.rel * L;
+      c0 += e.a[0] * FR;
+      c1 += e.a[1] * FR;
+      c2 += e.a[2] * FR;
     }
+    put_pair(D.wpp.data(), Pair{c0, c1});
+    put_pair(D.wpp.data() + 2, Pair{c2, 0.0});
+    put_pair(D.wpp.data() + 4, Pair{0.0, 0.0});
     std::array<double, 21>& held = F.branch_flex[static_cast<std::size_t>(ilc - 1)];
     auto branch_before = [&] {
       if (first) D.ds.fill(0);
@@ -548,7 +564,7 @@ void FLX5A(Statics& S, TALS53& F, i32 p) {
             ModulusSubstitution sub(S, ilc);
             f = FLXFCT(S, F, ilc, S.A.PRESS(ilc), S.A.DESSTR(ilc));
           }
-          bend_expansion(S, F, ilc);
+          bend_expansion(S, F, c);
           single(f, [&](bool form) { SETBND(S, F, c, f, form); }, nullptr);
           break;
         }

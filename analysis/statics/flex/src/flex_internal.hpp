@@ -24,9 +24,6 @@ struct Factors {
 };
 Factors FLXFCT(Statics& S, TALS53& F, i32 ilc, float press, float desstr);
 
-// Load-case values of load case ilc for the accumulation.
-CaseValues case_values(const Statics& S, const TALS53& F, i32 ilc);
-bool same_bits(const CaseValues& a, const CaseValues& b);
 LoadSet load_set(const Statics& S);
 
 // Listing line of `n` values in exponent form (16 columns, 6 decimals) after `head`.

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -69,32 +70,38 @@ void GETELM(Statics& S, TALS53& F) {
   // Each head is read once in the pass: the piece before this one in traversal order and the
   // one after it serve as its neighbours and as the next piece's head. The pass writes no words
   // of a head between its read and its last use but the flexibility factors of the current piece
-  // (words 40 and 41), which no neighbour takes.
+  // (words 40 and 41), which no neighbour takes. Piece k's slot is k mod 3: the three held at a
+  // time have slots of their own, and the piece a slot gives up is one that the pass, going one
+  // way along the branch, has left behind.
   auto words = [&](i32 k) -> const i32* {
-    for (auto& h : F.heads)
-      if (h.inp == k) return h.w.data();
-    // A slot that holds none of the three.
-    auto& h = *std::find_if(F.heads.begin(), F.heads.end(),
-                            [&](const PieceWords& p) { return p.inp == 0 || std::abs(p.inp - inp) > 1; });
-    VIRTUAL_ARRAYS::GETVA((k - 1) * lengpp + AD.ofsold, h.w.data(), sv1::kElementHeadWords, kVaSv1);
-    h.inp = k;
+    PieceWords& h = F.heads[static_cast<std::size_t>(k % 3)];
+    if (h.inp != k) {
+      VIRTUAL_ARRAYS::GETVA((k - 1) * lengpp + AD.ofsold, h.w.data(), sv1::kElementHeadWords, kVaSv1);
+      h.inp = k;
+    }
     return h.w.data();
   };
   // Read for every piece of the flexibility pass: straight from the words when they hold the head.
   fields::decode_fixed(reinterpret_cast<const char*>(words(inp)), sv1::kElementHeadWords * 4, e, "element record");
-  // The reals of a neighbour's words taken in place (sv1::word_real's conversion, inline here
-  // as the pass asks it four times a neighbour).
-  auto neighbour = [&](i32 k) {
-    const i32* v = words(k);
-    ADJACENT_PIPE_T n;
-    n.ippty = v[2];
-    n.odp = std::bit_cast<float>(v[15]);
-    n.thikp = std::bit_cast<float>(v[16]);
-    n.sw = {std::bit_cast<float>(v[38]), std::bit_cast<float>(v[39])};
-    return n;
-  };
-  F.PREV = inp == 1 ? ADJACENT_PIPE_T{} : neighbour(inp - 1);
-  F.NEXT = inp == numpp ? ADJACENT_PIPE_T{} : neighbour(inp + 1);
+  // The neighbours' heads are read here, in this order, whatever the piece; only a reducer takes
+  // values of them. Their words are otherwise first read as the next piece's head: read at once,
+  // just after the paged file's copy has stored them, each load waited for that copy's stores.
+  const i32* before = inp == 1 ? nullptr : words(inp - 1);
+  const i32* after = inp == numpp ? nullptr : words(inp + 1);
+  if (e.ippty == 5) {
+    // The reals of a neighbour's words taken in place (sv1::word_real's conversion, inline).
+    auto neighbour = [](const i32* v) {
+      ADJACENT_PIPE_T n;
+      if (v == nullptr) return n;
+      n.ippty = v[2];
+      n.odp = std::bit_cast<float>(v[15]);
+      n.thikp = std::bit_cast<float>(v[16]);
+      n.sw = {std::bit_cast<float>(v[38]), std::bit_cast<float>(v[39])};
+      return n;
+    };
+    F.PREV = neighbour(before);
+    F.NEXT = neighbour(after);
+  }
 
   auto& X = F.X;
   const Section sec = section_values(e.odp, e.thikp);
@@ -240,21 +247,6 @@ void element_load_words(const ElementLoads& D, double w[18]) {
 
 LoadSet load_set(const Statics& S) { return {S.I.IUFLAG != 0, S.I.I1, S.I.I2}; }
 
-bool same_bits(const CaseValues& a, const CaseValues& b) {
-  return std::memcmp(&a.ym, &b.ym, sizeof a.ym) == 0 && std::memcmp(a.swf.data(), b.swf.data(), sizeof a.swf) == 0 &&
-         std::memcmp(a.dcwt.data(), b.dcwt.data(), sizeof a.dcwt) == 0 &&
-         std::memcmp(a.dcwin.data(), b.dcwin.data(), sizeof a.dcwin) == 0;
-}
-
-CaseValues case_values(const Statics& S, const TALS53& F, i32 ilc) {
-  CaseValues cv;
-  cv.ym = S.A.YM(ilc);
-  cv.swf = {S.A.SWF(1, ilc), S.A.SWF(2, ilc)};
-  cv.dcwt = F.dcwt_case[z(ilc)];
-  cv.dcwin = F.dcwin_case[z(ilc)];
-  return cv;
-}
-
 bool BRANCHPIPE(const Statics& S, const TALS53& F, int e) {
   const i32 inp = S.D.EL.inp, numpp = S.D.BRANDS.numpp;
   const bool fwd = S.D.BRANDS.ibno > 0;
@@ -277,13 +269,27 @@ void SETFLX(Statics& S, TALS53& F, i32 p) {
     read_tee(S, F, 1, F.TP1);
     read_tee(S, F, 2, F.TP2);
   }
-  // The load-case values of the branch record, and whether each case's are the case before's.
-  F.case_values.resize(static_cast<std::size_t>(N));
-  F.values_as_before.assign(static_cast<std::size_t>(N), 0);
+  // The load-case values of the branch record (the directions are the run's, set by OVL2), and
+  // whether each case's have the bits of the case before's (the expansion, which only the
+  // pieces' own displacements take, apart). Compared from registers: a compare
+  // of the stored values would wait until their stores can be read back as wider words.
+  std::uint64_t ym_before = 0;
+  std::uint32_t f1_before = 0, f2_before = 0;
   for (i32 ilc = 1; ilc <= N; ++ilc) {
     const std::size_t k = static_cast<std::size_t>(ilc - 1);
-    F.case_values[k] = case_values(S, F, ilc);
-    if (ilc > 1) F.values_as_before[k] = same_bits(F.case_values[k], F.case_values[k - 1]);
+    CaseValues& cv = F.case_values[k];
+    const double ym = S.A.YM(ilc);
+    const float f1 = S.A.SWF(1, ilc), f2 = S.A.SWF(2, ilc);
+    cv.ym = ym;
+    cv.swf = {f1, f2};
+    cv.rel = S.A.REL(ilc);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(ym);
+    const std::uint32_t b1 = std::bit_cast<std::uint32_t>(f1), b2 = std::bit_cast<std::uint32_t>(f2);
+    F.values_as_before[k] =
+        ilc > 1 && F.directions_as_before[k] && y == ym_before && b1 == f1_before && b2 == f2_before;
+    ym_before = y;
+    f1_before = b1;
+    f2_before = b2;
   }
   const i32 numpp = S.D.BRANDS.numpp;
   F.branch_flex.resize(static_cast<std::size_t>(N));
@@ -348,13 +354,20 @@ void OVL2(Statics& S, TALS53& F) {
 
   // Directions of the distributed loads per load case: direction item k serves load case k; a
   // load case beyond the items has no direction (no distributed load acts in it).
-  F.dcwt_case.assign(static_cast<std::size_t>(N), F3{});
-  F.dcwin_case.assign(static_cast<std::size_t>(N), F3{});
+  F.case_values.assign(static_cast<std::size_t>(N), CaseValues{});
+  F.values_as_before.assign(static_cast<std::size_t>(N), 0);
+  F.directions_as_before.assign(static_cast<std::size_t>(N), 0);
   if (S.I.IUFLAG != 0)
     for (i32 k = 1; k <= S.D.OVLA.inoww && k <= N; ++k) {
-      F.dcwt_case[static_cast<std::size_t>(k - 1)] = {S.A.DCWT(1, k), S.A.DCWT(2, k), S.A.DCWT(3, k)};
-      F.dcwin_case[static_cast<std::size_t>(k - 1)] = {S.A.DCWIN(1, k), S.A.DCWIN(2, k), S.A.DCWIN(3, k)};
+      CaseValues& cv = F.case_values[static_cast<std::size_t>(k - 1)];
+      cv.dcwt = {S.A.DCWT(1, k), S.A.DCWT(2, k), S.A.DCWT(3, k)};
+      cv.dcwin = {S.A.DCWIN(1, k), S.A.DCWIN(2, k), S.A.DCWIN(3, k)};
     }
+  for (std::size_t k = 1; k < static_cast<std::size_t>(N); ++k) {
+    const CaseValues &cv = F.case_values[k], &before = F.case_values[k - 1];
+    F.directions_as_before[k] = std::memcmp(cv.dcwt.data(), before.dcwt.data(), sizeof(F3)) == 0 &&
+                                std::memcmp(cv.dcwin.data(), before.dcwin.data(), sizeof(F3)) == 0;
+  }
 
   for (i32 p = 1; p <= B; ++p) {
     i32 irev = 0;

@@ -776,26 +776,24 @@ template <const Index6& Index>
 // form_parts for both loads at once: the two loads' values of an end movement, a resultant or a
 // part lie side by side (first index fastest), and each pair is formed in the operations and
 // order of the element-wise form, one load a lane.
-using Pair = double __attribute__((vector_size(16)));
-[[gnu::always_inline]] inline Pair pair_at(const double* p) {
-  Pair v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-[[gnu::always_inline]] inline void put_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 [[gnu::always_inline]] inline Pair both(double x) { return Pair{x, x}; }
+
+// The parts of both loads, freedom j's in defs[j] and dsum[j], one load a lane.
+struct PartPairs {
+  Pair defs[6], dsum[6];
+};
 
 template <const Index6& Index>
 [[gnu::always_inline]] inline void form_parts_both(const ElementLoads& e, const double* ds, const V3& G,
                                                    const std::array<float, 2>& swi, const CaseValues& cv,
-                                                   ElementSums& parts) {
+                                                   PartPairs& parts) {
   const double* sw = e.swpp.data();
   Pair x[6];   // resultant k of both loads
   for (int k = 0; k < 6; ++k) x[k] = pair_at(sw + 2 * k);
   for (std::size_t i = 0; i < 6; ++i) {
     Pair s = both(0.0);
     for (std::size_t k = 0; k < 6; ++k) s += both(ds[Index[i][k]]) * x[k];
-    put_pair(parts.defs.data() + 2 * i, s);
+    parts.defs[i] = s;
   }
   const double* def = e.def.data();
   const Pair X = both(G[0]), Y = both(G[1]), Zc = both(G[2]);
@@ -813,7 +811,7 @@ template <const Index6& Index>
       sum[j] = k == 0 ? D[j] : sum[j] + D[j];
     }
   }
-  for (int j = 0; j < 6; ++j) put_pair(parts.dsum.data() + 2 * j, sum[j]);
+  for (int j = 0; j < 6; ++j) parts.dsum[j] = sum[j];
 }
 
 // BTFAD's sums from its parts, the case's factors and modulus. `sums` may be `parts`: each sum is
@@ -834,27 +832,44 @@ template <const Index6& Index>
 }
 
 // add_sums for both loads, two freedoms at a time in vector lanes, one freedom a lane: each sum
-// in the operations and order of the element-wise form.
-[[gnu::always_inline]] inline void add_sums_both(ElementLoads& e, const ElementSums& parts, const CaseValues& cv,
+// in the operations and order of the element-wise form. The parts come in registers: read back
+// from where they were just stored, as halves of other pairs, each load waited for its store.
+[[gnu::always_inline]] inline void add_sums_both(ElementLoads& e, const PartPairs& parts, const CaseValues& cv,
                                                  double* SWS, double* W, ElementSums& sums) {
   using Mask = long long __attribute__((vector_size(16)));
   const Pair f1 = both(static_cast<double>(cv.swf[0])), f2 = both(static_cast<double>(cv.swf[1])), ym = both(cv.ym);
-  // The sum over both loads of freedoms j and j + 1 of a 2 x 6 array.
-  auto load_sums = [&](const double* v, int j) {
-    const Pair a = pair_at(v + 2 * j), b = pair_at(v + 2 * j + 2);
+  // The sum over both loads of freedoms j and j + 1, a and b.
+  auto load_sums = [&](Pair a, Pair b) {
     return (both(0.0) + f1 * __builtin_shuffle(a, b, Mask{0, 2})) + f2 * __builtin_shuffle(a, b, Mask{1, 3});
   };
+  const double* sw = e.swpp.data();
   for (int j = 0; j < 6; j += 2) {
-    const Pair sws = load_sums(e.swpp.data(), j);
+    const Pair sws = load_sums(pair_at(sw + 2 * j), pair_at(sw + 2 * j + 2));
     put_pair(SWS + j, pair_at(SWS + j) + sws);
-    const Pair wpp = ym * load_sums(parts.dsum.data(), j);
+    const Pair wpp = ym * load_sums(parts.dsum[j], parts.dsum[j + 1]);
     const Pair ewpp = pair_at(e.wpp.data() + j) + wpp;
     put_pair(e.wpp.data() + j, ewpp);
-    const Pair w = ym * load_sums(parts.defs.data(), j);
+    const Pair w = ym * load_sums(parts.defs[j], parts.defs[j + 1]);
     put_pair(W + j, pair_at(W + j) + (w + ewpp));
     put_pair(sums.sws.data() + j, sws);
     put_pair(sums.wpp.data() + j, wpp);
     put_pair(sums.w.data() + j, w);
+  }
+}
+
+// The parts of both loads as ElementSums holds them, and back.
+[[gnu::always_inline]] inline PartPairs part_pairs(const ElementSums& s) {
+  PartPairs p;
+  for (int j = 0; j < 6; ++j) {
+    p.defs[j] = pair_at(s.defs.data() + 2 * j);
+    p.dsum[j] = pair_at(s.dsum.data() + 2 * j);
+  }
+  return p;
+}
+[[gnu::always_inline]] inline void put_parts(const PartPairs& p, ElementSums& s) {
+  for (int j = 0; j < 6; ++j) {
+    put_pair(s.defs.data() + 2 * j, p.defs[j]);
+    put_pair(s.dsum.data() + 2 * j, p.dsum[j]);
   }
 }
 
@@ -874,8 +889,10 @@ void add_loads(ElementLoads& e, const double* ds, const V3& G, const std::array<
   ElementSums own;   // not cleared: form_parts and add_sums set what they use
   ElementSums& s = sums ? *sums : own;
   if (both_loads(ls)) {
-    form_parts_both<Index>(e, ds, G, swi, cv, s);
-    add_sums_both(e, s, cv, SWS, W, s);
+    PartPairs parts;
+    form_parts_both<Index>(e, ds, G, swi, cv, parts);
+    put_parts(parts, s);
+    add_sums_both(e, parts, cv, SWS, W, s);
   } else {
     form_parts<Index>(e, ds, G, swi, cv, ls, s);
     add_sums(e, s, cv, ls, SWS, W, s);
@@ -907,7 +924,7 @@ void BTFAD_factors(ElementLoads& e, const ElementSums& parts, const CaseValues& 
     s.defs = parts.defs;
     s.dsum = parts.dsum;
   }
-  if (both_loads(ls)) add_sums_both(e, s, cv, SWS, W, s);
+  if (both_loads(ls)) add_sums_both(e, part_pairs(s), cv, SWS, W, s);
   else add_sums(e, s, cv, ls, SWS, W, s);
 }
 

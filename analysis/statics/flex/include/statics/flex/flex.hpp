@@ -96,7 +96,7 @@ struct TALS53 {
   std::vector<i32> branch_words;   // the words of the current branch record (BRNREC)
   std::array<i32, 4> ITEE{};  // tee(1), tee(2), kmark(1), kmark(2)
   i32 NRCPULL = 0;
-  ADJACENT_PIPE_T PREV, NEXT;
+  ADJACENT_PIPE_T PREV, NEXT;   // set for a reducer only
   std::array<PieceWords, 3> heads;   // the current piece and its neighbours in the branch
   ElementExtra X;
   ElementLoads DBL;
@@ -134,11 +134,10 @@ struct TALS53 {
   bool parts_held = false;
   // The element load data of the current straight's load cases, 18 doubles a case (FLX5A).
   std::vector<double> piece_loads;
-  std::vector<F3> dcwt_case, dcwin_case;   // directions of the two distributed loads per load case
   // The load-case values of the current branch, and whether each case's have the bits of the
-  // case before's (char for bool).
+  // case before's (char for bool); whether each case's load directions, the run's, have them.
   std::vector<CaseValues> case_values;
-  std::vector<char> values_as_before;
+  std::vector<char> values_as_before, directions_as_before;
   // The inputs and results of the last section factors and of the last factors of the rules
   // (FLXFCT).
   ShapeInput shape_in;

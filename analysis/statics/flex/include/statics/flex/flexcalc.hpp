@@ -35,6 +35,17 @@ inline void copy_doubles(double* to, const double* from, std::size_t n) {
   std::memcpy(to, from, bytes);
 }
 
+// Two doubles in vector lanes, read and stored as one: the sums read the element's and the
+// branch's arrays in pairs from the first element on, and a pair read over two separate stores
+// waits until they reach the cache, so that those arrays are stored in such pairs too.
+using Pair = double __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline Pair pair_at(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void put_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+
 // Distributed loads of the model: present when `on`, then loads I1..I2 are active.
 struct LoadSet {
   bool on = false;
@@ -150,6 +161,9 @@ struct CaseValues {
   double ym = 0;                 // 1/E of the load case
   std::array<float, 2> swf{};    // factors of the two distributed loads in the case
   F3 dcwt{}, dcwin{};            // their directions
+  // The expansion per unit length in the case, which a piece's displacement takes (held here
+  // beside the rest, as the piece's cases read it).
+  float rel = 0;
 };
 
 // COMPEL_DATA_T: the accumulator of a compound element.
