@@ -348,6 +348,11 @@ TEST(FormatEdits, ExponentFormsAndLongDigitStrings) {
       {1.0 / 3.0, 30, 24, 0, "0.333333333333333314829616E+00"},
       {1.0 / 3.0, 40, 30, 0, "    0.333333333333333314829616256247E+00"},
       {-2.0 / 3.0, 41, 30, 0, "    -0.666666666666666629659232512495E+00"},  // rounded up at the last
+      // Wide fields, made in a small buffer or in place: 16 and 17 digits of 1/3 (...3314829...).
+      {1.0 / 3.0, 48, 16, 0, "                          0.3333333333333333E+00"},
+      {-1.0 / 3.0, 49, 17, 0, "                         -0.33333333333333331E+00"},
+      {1.0 / 3.0, 64, 16, 2, "                                          0.3333333333333333E+00"},
+      {-0.0, 10, 3, 0, " 0.000E+00"},  // negative zero as zero
   };
   for (const Case& c : cases) EXPECT_EQ(rt::edit_e(c.v, c.w, c.d, c.e), c.want) << c.v << " E" << c.w << "." << c.d << "E" << c.e;
 }
