@@ -460,6 +460,12 @@ TEST_F(SolveJob, ReversedBranchStoresItsResultsInItsOwnDirection) {
   run();
   EXPECT_NEAR(element_disp(1, 1, 1, 2), -tip, 1e-4);    // stored piece 1, end 1: the tip
   EXPECT_NEAR(element_disp(1, 2, 1, 8), 0.0, 1e-9);     // stored piece 2, end 2: the anchor
+  // The pieces' forces likewise: the bending moment is 0 at the tip, P L / 2 in the middle and
+  // P L at the anchor.
+  EXPECT_NEAR(element_force(1, 1, 1, 6), 0.0, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 1, 1, 12)), P * L / 2, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 2, 1, 6)), P * L / 2, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 2, 1, 12)), P * L, 1.0);
   // Branch end loads: words 1-6 belong to its start label TIP, 7-12 to A.
   EXPECT_NEAR(branch_end_load(1, 1, 2), P, 1e-3);
   EXPECT_NEAR(branch_end_load(1, 1, 8), -P, 1e-3);
