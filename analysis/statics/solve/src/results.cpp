@@ -681,14 +681,11 @@ class DeflexionListing {
       page_heading();
       branch_line();
     };
-    // The six values of a line from column 42 on (p), the rotations in degrees.
+    // The six values of a line from column 42 on (p), the rotations in degrees, two at a time.
     auto values = [&](char* p, const float* x) {
-#pragma GCC unroll 6
-      for (int t = 0; t < 6; ++t) {
-        double y = x[t];
-        if (t >= 3) y *= kDeg;
-        p = rt::put_f(p, y, 12, 3);
-      }
+      p = rt::put_f3_pair(p, x[0], x[1], 12);
+      p = rt::put_f3_pair(p, x[2], x[3] * kDeg, 12);
+      p = rt::put_f3_pair(p, x[4] * kDeg, x[5] * kDeg, 12);
       built(p);
     };
     if (D.NLINE >= 55) page_heading();
