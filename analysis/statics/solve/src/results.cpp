@@ -15,10 +15,19 @@ using namespace detail;
 
 namespace {
 
-const char* const kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
+constexpr const char* kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
 
 // Six columns.
 std::string_view piece_type_name(i32 t) { return t >= 1 && t <= 6 ? kPieceType[t - 1] : "      "; }
+
+// The same in the 9 columns of the deflexion lines, type t at index t (blanks for another type).
+constexpr auto kPieceType9 = [] {
+  std::array<std::array<char, 9>, 7> t{};
+  for (auto& r : t) r.fill(' ');
+  for (int i = 0; i < 6; ++i)
+    for (int c = 0; c < 6; ++c) t[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(c)] = kPieceType[i][c];
+  return t;
+}();
 
 std::string case_name(const Statics& S, i32 L) { return std::string(S.A.NAME(L).view()); }
 
@@ -620,9 +629,10 @@ class DeflexionListing {
  private:
   // The block's end, with room for a line of up to n - 1 characters and its line feed.
   char* room(std::size_t n = 128) {
-    if (text_.size() - used_ < n) text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes}));
+    if (text_.size() - used_ < n) [[unlikely]] grow(n);
     return text_.data() + used_;
   }
+  [[gnu::noinline]] void grow(std::size_t n) { text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes})); }
   // The line built from room() up to `end` is complete.
   void built(char* end) {
     *end++ = '\n';
@@ -696,7 +706,7 @@ class DeflexionListing {
       const i32 ipp = kind[0], ippty = kind[1];
       // point: the piece number (0 for the branch start); what: the start's label or the piece's
       // type, in 9 columns.
-      auto end_block = [&](int o, i32 point, std::string_view what) {
+      auto end_block = [&](int o, i32 point, const std::array<char, 9>& what) {
         for (i32 L = 1; L <= N; ++L) {
           bool first = L == 1;
           if (D.NLINE >= (L == 1 ? 58 : 59)) {
@@ -709,8 +719,7 @@ class DeflexionListing {
             p = rt::put_i(p, std::abs(br.ibno), 12);
             p = rt::put_i(p, point, 7);
             p = put_blanks(p, 5);
-            p = put(p, what);
-            p = put_blanks(p, 9 - what.size());
+            p = put(p, std::string_view(what.data(), what.size()));
             D.NLINE += 2;
           } else {
             p = put_blanks(p, 33);
@@ -732,8 +741,13 @@ class DeflexionListing {
           D.NLINE += 1;
         }
       };
-      if (j == 1) end_block(0, 0, br.jel1.view());
-      end_block(6, ipp, piece_type_name(ippty));
+      if (j == 1) {
+        std::array<char, 9> start;
+        std::memcpy(start.data(), br.jel1.view().data(), 8);
+        start[8] = ' ';
+        end_block(0, 0, start);
+      }
+      end_block(6, ipp, kPieceType9[ippty >= 1 && ippty <= 6 ? static_cast<std::size_t>(ippty) : 0]);
     }
   }
 

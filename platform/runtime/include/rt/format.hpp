@@ -252,7 +252,7 @@ char* put_i_any(char* at, std::int64_t v, int w);
 // n / 1000 (n below 10^6) with three decimals in 8 to 16 columns at `at`, as the F edit writes
 // it: blanks, then an entry of each table, without a branch on the digits or the sign.
 [[gnu::always_inline]] inline void three_decimals_at(char* at, std::uint64_t n, bool neg, int w) {
-  const std::uint64_t i = n / 1000;
+  const std::uint32_t i = static_cast<std::uint32_t>(n) / 1000;  // in 32 bits: a shorter product
   std::memcpy(at, "        ", 8);
   std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
   std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
