@@ -54,9 +54,12 @@ using detail::utoa_end;
 // it is farther than 4e-16 y from a half, both lie in the same rounding interval.
 bool decided_round(double y, std::uint64_t& n) {
   if (!(y < 1e15)) return false;
-  const double whole = std::floor(y), frac = y - whole;  // both exact
+  // y >= 0 below 10^15: the conversion truncates to its integer part (floor, without the call
+  // the build makes of std::floor); the fraction is exact.
+  const auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(y));
+  const double frac = y - static_cast<double>(whole);
   if (std::fabs(frac - 0.5) <= 4.0e-16 * y) return false;
-  n = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+  n = whole + (frac > 0.5 ? 1 : 0);
   return true;
 }
 
@@ -325,8 +328,6 @@ void append_e(std::string& out, double v, int w, int d, int e) {
   if (e > 0) {
     if (nn > static_cast<std::size_t>(e)) return stars_to(out, w);
     exlen = 2 + static_cast<std::size_t>(e);
-  } else if (mag <= 99) {
-    exlen = 4;
   } else if (mag <= 999) {
     exlen = 4;
   } else {
@@ -337,30 +338,40 @@ void append_e(std::string& out, double v, int w, int d, int e) {
   const bool zero = len <= static_cast<std::size_t>(w);
   if (!zero) --len;
   if (len > static_cast<std::size_t>(w)) return stars_to(out, w);
-  // The field is made in `local` and appended in one, or made in place when it is wider.
+  // The field is made in `local` and appended in one, or made in place when it is wider. In
+  // `local` the blanks and up to 16 digits go in stores of constant size (the field's end, past
+  // which they may reach, is overwritten or left out).
   char local[64];
   const std::size_t uw = static_cast<std::size_t>(w);
-  if (uw > sizeof local) out.resize(out.size() + uw);
-  char* const field = uw > sizeof local ? out.data() + out.size() - uw : local;
+  const bool in_local = uw + 16 <= sizeof local;
+  if (!in_local) out.resize(out.size() + uw);
+  char* const field = in_local ? local : out.data() + out.size() - uw;
   char* p = field;
-  std::memset(p, ' ', static_cast<std::size_t>(w) - len);
-  p += static_cast<std::size_t>(w) - len;
+  if (in_local) std::memset(local, ' ', sizeof local);
+  else std::memset(p, ' ', uw - len);
+  p += uw - len;
   if (neg) *p++ = '-';
   if (zero) *p++ = '0';
   *p++ = '.';
-  std::memcpy(p, digits, nd);
+  if (in_local && nd <= 16) std::memcpy(p, digits, 16);  // digits has room for 16 (e_digits_room)
+  else std::memcpy(p, digits, nd);
   p += nd;
-  if (e > 0 || mag <= 99) {
+  if (e == 0) {
+    if (mag <= 99) {
+      *p++ = 'E';
+      *p++ = exp < 0 ? '-' : '+';
+    } else {
+      *p++ = exp < 0 ? '-' : '+';
+      *p++ = static_cast<char>('0' + mag / 100);
+    }
+    std::memcpy(p, kPairs + 2 * (mag % 100), 2);
+  } else {
     *p++ = 'E';
     *p++ = exp < 0 ? '-' : '+';
-    const std::size_t lead = (e > 0 ? static_cast<std::size_t>(e) : 2) - nn;
-    std::memset(p, '0', lead);
-    p += lead;
-  } else {
-    *p++ = exp < 0 ? '-' : '+';
+    for (std::size_t k = nn; k < static_cast<std::size_t>(e); ++k) *p++ = '0';
+    std::memcpy(p, nfirst, nn);
   }
-  std::memcpy(p, nfirst, nn);
-  if (field == local) out.append(local, uw);
+  if (in_local) out.append(local, uw);
 }
 
 void append_g(std::string& out, double v, int w, int d, int e) {

@@ -254,6 +254,26 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
                    0.0005, 0.0015, 0.0625, -0.0625, static_cast<double>(123.4565f), -7.0, 0.0, -0.0})
     for (int w : {7, 8, 9, 12, 16, 17})
       EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 3); }, w), reference_f(v, w, 3)) << std::hexfloat << v << " F" << w << ".3";
+  // Two such fields at a time: each as the reference has it, also when one of the pair or both
+  // take the general path (a half of the last decimal, too many digits, not finite).
+  auto ref3 = [&](double v, int w) { return std::isfinite(v) ? reference_f(v, w, 3) : rt::edit_f(v, w, 3); };
+  const double lanes[] = {999.9994, 999.9995, -999.9996, 1000.0, -1000.0, -0.0004, -0.0006, 0.0005, 0.0015, 0.0625, -7.0,
+                          0.0, -0.0, static_cast<double>(123.4565f), 999999.4, 1e15, -HUGE_VAL, std::nan("")};
+  for (double a : lanes)
+    for (double b : lanes)
+      for (int w : {8, 12, 16})
+        EXPECT_EQ(put([&](char* p) { return rt::put_f3_pair(p, a, b, w); }, 2 * w), ref3(a, w) + ref3(b, w))
+            << std::hexfloat << a << " " << b << " 2F" << w << ".3";
+  for (int k = 0; k < 20000; ++k) {
+    double v[2];
+    for (double& x : v) {
+      x = static_cast<double>(next() % 10000000) / 1e6 * std::pow(10.0, static_cast<int>(next() % 10) - 6) * ((next() & 1) ? -1 : 1);
+      if (next() % 4 == 0) x = std::round(x * 1000) / 1000 + 0.0005;  // near a half of the last decimal
+      if (next() % 2 == 0) x = static_cast<float>(x);
+    }
+    ASSERT_EQ(put([&](char* p) { return rt::put_f3_pair(p, v[0], v[1], 12); }, 24), ref3(v[0], 12) + ref3(v[1], 12))
+        << std::hexfloat << v[0] << " " << v[1];
+  }
   EXPECT_EQ(put([](char* b) { return rt::put_f(b, -999.999, 8, 3); }, 8), "-999.999");
   EXPECT_EQ(put([](char* b) { return rt::put_f(b, -0.0004, 9, 3); }, 9), "   -0.000");
   EXPECT_EQ(put([](char* b) { return rt::put_f(b, 12.5, 16, 3); }, 16), "          12.500");
@@ -348,6 +368,11 @@ TEST(FormatEdits, ExponentFormsAndLongDigitStrings) {
       {1.0 / 3.0, 30, 24, 0, "0.333333333333333314829616E+00"},
       {1.0 / 3.0, 40, 30, 0, "    0.333333333333333314829616256247E+00"},
       {-2.0 / 3.0, 41, 30, 0, "    -0.666666666666666629659232512495E+00"},  // rounded up at the last
+      // Wide fields, made in a small buffer or in place: 16 and 17 digits of 1/3 (...3314829...).
+      {1.0 / 3.0, 48, 16, 0, "                          0.3333333333333333E+00"},
+      {-1.0 / 3.0, 49, 17, 0, "                         -0.33333333333333331E+00"},
+      {1.0 / 3.0, 64, 16, 2, "                                          0.3333333333333333E+00"},
+      {-0.0, 10, 3, 0, " 0.000E+00"},  // negative zero as zero
   };
   for (const Case& c : cases) EXPECT_EQ(rt::edit_e(c.v, c.w, c.d, c.e), c.want) << c.v << " E" << c.w << "." << c.d << "E" << c.e;
 }

@@ -15,10 +15,19 @@ using namespace detail;
 
 namespace {
 
-const char* const kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
+constexpr const char* kPieceType[6] = {"STRAIT", "BEND  ", "SPECAL", "RIGID ", "RDUCER", "MITRE "};
 
 // Six columns.
 std::string_view piece_type_name(i32 t) { return t >= 1 && t <= 6 ? kPieceType[t - 1] : "      "; }
+
+// The same in the 9 columns of the deflexion lines, type t at index t (blanks for another type).
+constexpr auto kPieceType9 = [] {
+  std::array<std::array<char, 9>, 7> t{};
+  for (auto& r : t) r.fill(' ');
+  for (int i = 0; i < 6; ++i)
+    for (int c = 0; c < 6; ++c) t[static_cast<std::size_t>(i + 1)][static_cast<std::size_t>(c)] = kPieceType[i][c];
+  return t;
+}();
 
 std::string case_name(const Statics& S, i32 L) { return std::string(S.A.NAME(L).view()); }
 
@@ -475,54 +484,57 @@ void BOUT5(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, BranchEndForces& kept) 
 
 // ---- deflexions ----------------------------------------------------------------------------------
 
-// With `keep`, the deflexions written (12 (NRHV + inod) floats) are left there as well.
-void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32 irev, float* keep) {
+// The piece's deflexions (12 (NRHV + inod) floats), then its forces (12 NRHV), as the piece
+// record holds them, are made at `keep` when given (12 (2 NRHV + inod) floats), else in a buffer
+// of the function's own, and written from there.
+void PUTRES(Statics& S, const rt::Array<double, 2>& IO, const rt::Array<double, 2>& IOF, i32 irev, float* keep) {
   auto& D = S.D;
   const i32 N = D.NRHV, ND = N + D.OVLA.inod;
   const auto& g1 = D.EL.g1;
   const auto& g2 = D.EL.g2;
+  // Kept from piece to piece: every word is set below.
+  static std::vector<float> own;
+  if (keep == nullptr) {
+    own.resize(static_cast<std::size_t>(12 * (ND + N)));
+    keep = own.data();
+  }
+  float* const forc = keep + 12 * ND;
+  // Each column of 12 (t, its value (t + 1, column)) in the piece's order: the two ends swapped
+  // for a reversed branch.
+  const bool reversed = irev < 0;
+  auto put = [reversed](float* to, const double (&t)[12]) {
+    const double* const first = reversed ? t + 6 : t;
+    const double* const second = reversed ? t : t + 6;
+    for (int j = 0; j < 6; ++j) to[j] = static_cast<float>(first[j]);
+    for (int j = 0; j < 6; ++j) to[6 + j] = static_cast<float>(second[j]);
+  };
   // A column of IO or IOF (12 values in a row in storage): c[t - 1] is the value (t, column).
   for (i32 v = 1; v <= ND; ++v) {
-    double* const c = &IO(1, v);
+    const double* const c = &IO(1, v);
+    double t[12];
     auto shift = [&](int o, const std::array<double, 3>& g) {
-      c[o + 0] += c[o + 4] * g[2] - c[o + 5] * g[1];
-      c[o + 1] += c[o + 5] * g[0] - c[o + 3] * g[2];
-      c[o + 2] += c[o + 3] * g[1] - c[o + 4] * g[0];
+      t[o + 0] = c[o + 0] + (c[o + 4] * g[2] - c[o + 5] * g[1]);
+      t[o + 1] = c[o + 1] + (c[o + 5] * g[0] - c[o + 3] * g[2]);
+      t[o + 2] = c[o + 2] + (c[o + 3] * g[1] - c[o + 4] * g[0]);
+      for (int r = 3; r < 6; ++r) t[o + r] = c[o + r];
     };
     shift(0, g1);
     shift(6, g2);
+    put(keep + 12 * (v - 1), t);
   }
   for (i32 L = 1; L <= N; ++L) {
-    double* const c = &IOF(1, L);
-    c[3] += c[1] * g1[2] - c[2] * g1[1];
-    c[4] += c[2] * g1[0] - c[0] * g1[2];
-    c[5] += c[0] * g1[1] - c[1] * g1[0];
-    for (int t = 6; t <= 8; ++t) c[t] = -c[t];
-    c[9] = c[7] * g2[2] - c[8] * g2[1] - c[9];
-    c[10] = c[8] * g2[0] - c[6] * g2[2] - c[10];
-    c[11] = c[6] * g2[1] - c[7] * g2[0] - c[11];
+    const double* const c = &IOF(1, L);
+    double t[12];
+    for (int r = 0; r < 3; ++r) t[r] = c[r];
+    t[3] = c[3] + (c[1] * g1[2] - c[2] * g1[1]);
+    t[4] = c[4] + (c[2] * g1[0] - c[0] * g1[2]);
+    t[5] = c[5] + (c[0] * g1[1] - c[1] * g1[0]);
+    for (int r = 6; r <= 8; ++r) t[r] = -c[r];
+    t[9] = t[7] * g2[2] - t[8] * g2[1] - c[9];
+    t[10] = t[8] * g2[0] - t[6] * g2[2] - c[10];
+    t[11] = t[6] * g2[1] - t[7] * g2[0] - c[11];
+    put(forc + 12 * (L - 1), t);
   }
-  // Kept from piece to piece: every word is set below. The deflexions (12 ND words), then the
-  // forces (12 N), as the piece record holds them; the deflexions copied to `keep` when given.
-  static std::vector<float> out;
-  out.resize(static_cast<std::size_t>(12 * (ND + N)));
-  float* const forc = out.data() + 12 * ND;
-  // Each column of 12 in the piece's order: the two ends swapped for a reversed branch.
-  const bool reversed = irev < 0;
-  auto convert = [reversed](float* to, const double* from, i32 columns) {
-    const std::size_t n = 12 * static_cast<std::size_t>(columns);
-    if (!reversed) {
-      for (std::size_t i = 0; i < n; ++i) to[i] = static_cast<float>(from[i]);
-      return;
-    }
-    for (std::size_t v = 0; v < n; v += 12) {
-      for (int j = 0; j < 6; ++j) to[v + j] = static_cast<float>(from[v + 6 + j]);
-      for (int j = 0; j < 6; ++j) to[v + 6 + j] = static_cast<float>(from[v + j]);
-    }
-  };
-  convert(out.data(), IO.data(), ND);
-  convert(forc, IOF.data(), N);
-  if (keep != nullptr) std::memcpy(keep, out.data(), sizeof(float) * 12 * static_cast<std::size_t>(ND));
   const i32 rec = (D.EL.inp - 1) * D.ADRES.lay.lengpp + D.ADRES.ofsold;
   const i32 at_def = rec + D.ADRES.lay.iadr2[4], at_forc = rec + D.ADRES.lay.iadr2[5];
   // One request for both when it asks the paged file for the pages two would, the same way: the
@@ -531,9 +543,9 @@ void PUTRES(Statics& S, rt::Array<double, 2>& IO, rt::Array<double, 2>& IOF, i32
   const i32 shared = at_forc - at_forc % VIRTUAL_ARRAYS::PAGESIZE;
   if (at_forc == at_def + 12 * ND &&
       (shared == at_forc || at_def > shared || at_forc + 12 * N < shared + VIRTUAL_ARRAYS::PAGESIZE)) {
-    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * (ND + N), kVaSv1);
+    VIRTUAL_ARRAYS::PUTVA(at_def, keep, 12 * (ND + N), kVaSv1);
   } else {
-    VIRTUAL_ARRAYS::PUTVA(at_def, out.data(), 12 * ND, kVaSv1);
+    VIRTUAL_ARRAYS::PUTVA(at_def, keep, 12 * ND, kVaSv1);
     VIRTUAL_ARRAYS::PUTVA(at_forc, forc, 12 * N, kVaSv1);
   }
   if (D.OVLA.imin == 1) {
@@ -617,9 +629,10 @@ class DeflexionListing {
  private:
   // The block's end, with room for a line of up to n - 1 characters and its line feed.
   char* room(std::size_t n = 128) {
-    if (text_.size() - used_ < n) text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes}));
+    if (text_.size() - used_ < n) [[unlikely]] grow(n);
     return text_.data() + used_;
   }
+  [[gnu::noinline]] void grow(std::size_t n) { text_.resize(std::max({2 * text_.size(), used_ + n, Statics::kHeldBytes})); }
   // The line built from room() up to `end` is complete.
   void built(char* end) {
     *end++ = '\n';
@@ -678,14 +691,11 @@ class DeflexionListing {
       page_heading();
       branch_line();
     };
-    // The six values of a line from column 42 on (p), the rotations in degrees.
+    // The six values of a line from column 42 on (p), the rotations in degrees, two at a time.
     auto values = [&](char* p, const float* x) {
-#pragma GCC unroll 6
-      for (int t = 0; t < 6; ++t) {
-        double y = x[t];
-        if (t >= 3) y *= kDeg;
-        p = rt::put_f(p, y, 12, 3);
-      }
+      p = rt::put_f3_pair(p, x[0], x[1], 12);
+      p = rt::put_f3_pair(p, x[2], x[3] * kDeg, 12);
+      p = rt::put_f3_pair(p, x[4] * kDeg, x[5] * kDeg, 12);
       built(p);
     };
     if (D.NLINE >= 55) page_heading();
@@ -696,7 +706,7 @@ class DeflexionListing {
       const i32 ipp = kind[0], ippty = kind[1];
       // point: the piece number (0 for the branch start); what: the start's label or the piece's
       // type, in 9 columns.
-      auto end_block = [&](int o, i32 point, std::string_view what) {
+      auto end_block = [&](int o, i32 point, const std::array<char, 9>& what) {
         for (i32 L = 1; L <= N; ++L) {
           bool first = L == 1;
           if (D.NLINE >= (L == 1 ? 58 : 59)) {
@@ -709,8 +719,7 @@ class DeflexionListing {
             p = rt::put_i(p, std::abs(br.ibno), 12);
             p = rt::put_i(p, point, 7);
             p = put_blanks(p, 5);
-            p = put(p, what);
-            p = put_blanks(p, 9 - what.size());
+            p = put(p, std::string_view(what.data(), what.size()));
             D.NLINE += 2;
           } else {
             p = put_blanks(p, 33);
@@ -732,8 +741,13 @@ class DeflexionListing {
           D.NLINE += 1;
         }
       };
-      if (j == 1) end_block(0, 0, br.jel1.view());
-      end_block(6, ipp, piece_type_name(ippty));
+      if (j == 1) {
+        std::array<char, 9> start;
+        std::memcpy(start.data(), br.jel1.view().data(), 8);
+        start[8] = ' ';
+        end_block(0, 0, start);
+      }
+      end_block(6, ipp, kPieceType9[ippty >= 1 && ippty <= 6 ? static_cast<std::size_t>(ippty) : 0]);
     }
   }
 
@@ -778,9 +792,10 @@ i32 DEFLEC(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, const std::vector<i32>&
   SA.DEF.resize(6, D.NBRAN * N);
   rt::Array<double, 2> IO(12, N + nd), IOF(12, N);
   PieceCases piece;  // a piece's element load data and flexibilities
-  const std::size_t words = static_cast<std::size_t>(12 * (N + nd));
+  // A piece's deflexions and forces as PUTRES makes them.
+  const std::size_t words = static_cast<std::size_t>(12 * (2 * N + nd));
   std::vector<i32> kinds;    // the listed branch's pieces' numbers and types, in their own order
-  std::vector<float> defs;   // and their deflexions
+  std::vector<float> defs;   // and their deflexions (then forces)
   i32 next = 1;
   bool along = listing != nullptr;
   BranchWalk W;

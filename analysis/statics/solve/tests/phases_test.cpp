@@ -44,6 +44,38 @@ TEST_F(SolveJob, CantileverTipLoadDeflexionAndAnchorReaction) {
   EXPECT_NE(out.find("NOT-USED"), std::string::npos);   // non-linear constraints
 }
 
+TEST_F(SolveJob, DeflexionLinesInTheirColumns) {
+  // The cantilever above: each point's line is the branch (I12), the point (I7), 5 blanks, the
+  // start label or the piece type in 9 columns, the case in 8, then six F12.3 from column 42,
+  // the rotations in degrees. The tip moves P L^3 / 3EI + P L / GAs down and turns by P L^2 / 2EI.
+  const Section s = steel();
+  const double P = 1000.0, L = 1000.0;
+  Job J;
+  J.branches.push_back(Branch{-1, {0, 0, 0}, {L, 0, 0}, 2, "A", "TIP", false});
+  J.loads.push_back(PointLoad{1, 1, {0, -P, 0, 0, 0, 0}});
+  build(J);
+  run();
+  const std::string out = listing();
+  auto line_of = [&](const std::string& lead) {
+    const std::size_t at = out.find("\n" + lead);
+    EXPECT_NE(at, std::string::npos) << lead;
+    if (at == std::string::npos) return std::string();
+    return out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+  };
+  const std::string start = line_of("           1      0     A        ");
+  const std::string tip = line_of("           1      2     STRAIT   ");
+  for (const std::string* l : {&start, &tip}) {
+    ASSERT_EQ(l->size(), 41u + 6 * 12) << *l;
+    for (int t = 0; t < 6; ++t) EXPECT_EQ((*l)[41 + 12 * t + 8], '.') << *l;  // three decimals each
+  }
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(std::stod(start.substr(41 + 12 * t, 12)), 0.0) << start;  // the anchor
+  const double down = P * L * L * L / (3 * s.E * s.inertia()) + P * L / (s.G() * s.shear_area());
+  const double turn = P * L * L / (2 * s.E * s.inertia()) * 180 / std::numbers::pi;
+  EXPECT_NEAR(std::stod(tip.substr(41 + 12, 12)), -down, 0.0005 + 1e-5) << tip;
+  EXPECT_NEAR(std::stod(tip.substr(41 + 60, 12)), -turn, 0.0005 + 1e-5) << tip;
+  for (int t : {0, 2, 3, 4}) EXPECT_EQ(std::fabs(std::stod(tip.substr(41 + 12 * static_cast<std::size_t>(t), 12))), 0.0) << tip;
+}
+
 TEST_F(SolveJob, PiecesWithAFlexibilityForEachLoadVector) {
   // The cantilever above in three load vectors whose pieces are three times, as and half as
   // flexible: the tip and the middle move and the tip turns in proportion, the anchor's reaction
@@ -460,6 +492,12 @@ TEST_F(SolveJob, ReversedBranchStoresItsResultsInItsOwnDirection) {
   run();
   EXPECT_NEAR(element_disp(1, 1, 1, 2), -tip, 1e-4);    // stored piece 1, end 1: the tip
   EXPECT_NEAR(element_disp(1, 2, 1, 8), 0.0, 1e-9);     // stored piece 2, end 2: the anchor
+  // The pieces' forces likewise: the bending moment is 0 at the tip, P L / 2 in the middle and
+  // P L at the anchor.
+  EXPECT_NEAR(element_force(1, 1, 1, 6), 0.0, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 1, 1, 12)), P * L / 2, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 2, 1, 6)), P * L / 2, 1.0);
+  EXPECT_NEAR(std::fabs(element_force(1, 2, 1, 12)), P * L, 1.0);
   // Branch end loads: words 1-6 belong to its start label TIP, 7-12 to A.
   EXPECT_NEAR(branch_end_load(1, 1, 2), P, 1e-3);
   EXPECT_NEAR(branch_end_load(1, 1, 8), -P, 1e-3);

@@ -53,6 +53,10 @@
 
 #include "rt/fixed_text.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rt {
 
 // A malformed format list, or an item that its edit cannot write.
@@ -154,6 +158,9 @@ std::string edit_a(std::string_view s, int w = -1);     // w < 0: the text as it
 // them; each returns the end of the field (at + w for 1 <= w <= 40: the caller has that room).
 inline char* put_i(char* at, std::int64_t v, int w);
 inline char* put_f(char* at, double v, int w, int d);
+// Two fields of three decimals in w columns each (8 <= w <= 16), a then b, as put_f writes them:
+// those of the tables side by side in the two lanes of a vector; returns at + 2 w.
+inline char* put_f3_pair(char* at, double a, double b, int w);
 
 namespace detail {
 
@@ -245,7 +252,7 @@ char* put_i_any(char* at, std::int64_t v, int w);
 // n / 1000 (n below 10^6) with three decimals in 8 to 16 columns at `at`, as the F edit writes
 // it: blanks, then an entry of each table, without a branch on the digits or the sign.
 [[gnu::always_inline]] inline void three_decimals_at(char* at, std::uint64_t n, bool neg, int w) {
-  const std::uint64_t i = n / 1000;
+  const std::uint32_t i = static_cast<std::uint32_t>(n) / 1000;  // in 32 bits: a shorter product
   std::memcpy(at, "        ", 8);
   std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
   std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
@@ -334,6 +341,29 @@ char* put_i_any(char* at, std::int64_t v, int w);
     }
   }
   return detail::put_f_any(at, v, w, d);
+}
+
+[[gnu::always_inline]] inline char* put_f3_pair(char* at, double a, double b, int w) {
+#if defined(__SSE2__)
+  // put_f's tables path in each lane: the same product, its integer part (below 10^6, so the
+  // 32-bit conversion holds it) and fraction; both lanes below 999999.5 thousandths (false for
+  // NaN) and neither fraction one half, else put_f for each.
+  const __m128d v = _mm_set_pd(b, a);
+  const __m128d y = _mm_mul_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), _mm_set1_pd(1000.0));
+  if (w >= 8 && w <= 16 && _mm_movemask_pd(_mm_cmplt_pd(y, _mm_set1_pd(999999.5))) == 3) {
+    const __m128i whole = _mm_cvttpd_epi32(y);
+    const __m128d frac = _mm_sub_pd(y, _mm_cvtepi32_pd(whole));
+    if (_mm_movemask_pd(_mm_cmpeq_pd(frac, _mm_set1_pd(0.5))) == 0) {
+      const int up = _mm_movemask_pd(_mm_cmpgt_pd(frac, _mm_set1_pd(0.5)));
+      const int neg = _mm_movemask_pd(_mm_cmplt_pd(v, _mm_setzero_pd()));  // not for -0
+      const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole));
+      detail::three_decimals_at(at, (both & 0xffffffffu) + static_cast<unsigned>(up & 1), (neg & 1) != 0, w);
+      detail::three_decimals_at(at + w, (both >> 32) + static_cast<unsigned>(up >> 1), (neg & 2) != 0, w);
+      return at + 2 * w;
+    }
+  }
+#endif
+  return put_f(put_f(at, a, w, 3), b, w, 3);
 }
 
 }  // namespace rt
