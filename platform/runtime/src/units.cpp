@@ -84,6 +84,16 @@ struct Block {
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
+// What every record transfer reads, at namespace scope (constant-initialised: no guard of a
+// function-local static tested on each transfer): the open units numbered below kNumbered, by
+// number (the programs use small numbers and alternate between their units on every record), the
+// block found or made last, and the store's clock, which counts the uses (the block of a list used
+// longest ago has its least).
+constexpr int kNumbered = 128;
+constinit std::array<Unit*, kNumbered> g_numbered{};
+constinit Block* g_last_block = nullptr;
+constinit std::uint64_t g_clock = 0;
+
 // The blocks of one unit that the store holds, by block number: a table for the first
 // kDenseBlocks numbers (4 GB of 64 KB blocks; every record transfer looks its block up, and a
 // hash lookup missed the cache natively), a map for any beyond.
@@ -166,6 +176,12 @@ struct Unit {
   int per_shift = -1;  // log2 of per when it is a power of two (the paged file's records: 128)
   // Formatted, sequential and writable: write_line's checks, made once at the open.
   bool line_out = false;
+  // Direct and readable, direct and writable: the checks of read_direct and of a gathered write.
+  bool direct_in = false, direct_out = false;
+  // The blocks of the last read and of the last write (null when they left the store): a pass
+  // reads one block and writes another, often of the same unit, and each finds its own here.
+  Block* read_hint = nullptr;
+  Block* write_hint = nullptr;
   std::size_t dirty_records = 0;
   off_t disk_end = 0;
 
@@ -376,10 +392,8 @@ struct Table {
   // The record store: its blocks without and with dirty records, each list used last first, and
   // the bytes they hold.
   std::list<Block> clean, dirty;
-  std::uint64_t clock = 0;  // counts the uses; the block of a list used longest ago has its least
   std::size_t held = 0, limit = kStoreBytes;
   std::size_t clean_held = 0;  // of it in blocks without dirty records
-  Block* last_block = nullptr;  // the front block, found or made last
   // The blocks' bytes: slots of 64 KB in one stretch of address space advised for transparent
   // huge pages (filled at one page fault per 2 MB instead of one per 4 KB), taken in turn and
   // reused once freed; the stretch is mapped at the first block.
@@ -409,13 +423,9 @@ struct Table {
     ::madvise(arena, arena_size, MADV_HUGEPAGE);  // advice only: a refusal is harmless
   }
   std::unordered_map<int, std::unique_ptr<Unit>> units;
-  Unit* last_unit = nullptr;  // the unit found last
-  // The open units numbered below kNumbered, by number, beside the map (the programs use small
-  // numbers and alternate between their units on every record).
-  static constexpr int kNumbered = 128;
-  std::array<Unit*, kNumbered> numbered{};
+  Unit* last_unit = nullptr;  // the unit numbered kNumbered or more found last
   void set_numbered(int unit, Unit* u) {
-    if (unit >= 0 && unit < kNumbered) numbered[static_cast<std::size_t>(unit)] = u;
+    if (unit >= 0 && unit < kNumbered) g_numbered[static_cast<std::size_t>(unit)] = u;
   }
   ~Table() { close_all(); }
   std::string close_all();
@@ -426,13 +436,18 @@ Table& table() {
   return t;
 }
 
-inline Unit* find_unit(int unit) {
+// find_unit of a unit numbered outside 0 .. kNumbered - 1.
+[[gnu::noinline]] Unit* find_other_unit(int unit) {
   Table& t = table();
-  if (unit >= 0 && unit < Table::kNumbered) return t.numbered[static_cast<std::size_t>(unit)];
   if (t.last_unit != nullptr && t.last_unit->number == unit) return t.last_unit;
   auto it = t.units.find(unit);
   if (it == t.units.end()) return nullptr;
   return t.last_unit = it->second.get();
+}
+
+inline Unit* find_unit(int unit) {
+  if (unit >= 0 && unit < kNumbered) [[likely]] return g_numbered[static_cast<std::size_t>(unit)];
+  return find_other_unit(unit);
 }
 
 // ---- the record store ----
@@ -454,27 +469,30 @@ void drop_block(Table& t, Block& b) {
   u.blocks.erase(b.index);
   t.held -= b.size;
   if (b.dirty == 0) t.clean_held -= b.size;
-  if (t.last_block == &b) t.last_block = nullptr;
+  if (g_last_block == &b) g_last_block = nullptr;
+  if (u.read_hint == &b) u.read_hint = nullptr;
+  if (u.write_hint == &b) u.write_hint = nullptr;
   if (!b.own) t.free_slots.push_back(b.bytes);
   list_of(t, b).erase(b.self);
 }
 
-// find_block when the block is not the one found last.
-[[gnu::noinline]] Block* find_other_block(Table& t, Unit& u, long index) {
-  Block* held = u.blocks.find(index);
-  if (held == nullptr) return nullptr;
-  Block& b = *held;
-  // Made the one of its list used last by the clock, not by moving it in the list: a pass that
-  // reads one file and writes another alternates between two blocks.
-  b.used = ++t.clock;
-  return t.last_block = &b;
-}
-
-// Block `index` of u, made the one used last; null when the store holds none of it.
-inline Block* find_block(Unit& u, long index) {
-  Table& t = table();
-  if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
-  return find_other_block(t, u, index);
+// Block `index` of u, made the one used last; null when the store holds none of it. `hint` is
+// the unit's block of the last read or of the last write (see Unit), which the map is asked only
+// when it is not; the hint follows the block found. A block other than the one found or made last
+// is made the one of its list used last by the clock, not by moving it in the list: a pass that
+// reads one block and writes another alternates between the two.
+inline Block* find_block(Unit& u, long index, Block*& hint) {
+  Block* b = hint;
+  if (b == nullptr || b->index != index) [[unlikely]] {
+    b = u.blocks.find(index);
+    if (b == nullptr) return nullptr;
+    hint = b;
+  }
+  if (b != g_last_block) {
+    b->used = ++g_clock;
+    g_last_block = b;
+  }
+  return b;
 }
 
 // Record k of b is dirty now (or again).
@@ -485,7 +503,7 @@ void make_dirty(Block& b, std::size_t k) {
   if (b.dirty++ == 0) {
     Table& t = table();
     t.dirty.splice(t.dirty.begin(), t.clean, b.self);
-    b.used = ++t.clock;
+    b.used = ++g_clock;
     t.clean_held -= b.size;
   }
 }
@@ -625,7 +643,7 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
         if (--b->dirty == 0) {
           Table& t = table();
           t.clean.splice(t.clean.begin(), t.dirty, b->self);
-          b->used = ++t.clock;
+          b->used = ++g_clock;
           t.clean_held += b->size;
         }
       }
@@ -655,7 +673,7 @@ bool evict_oldest(Table& t, Block* keep = nullptr) {
     Block*& old = &l == &t.clean ? old_clean : old_dirty;
     if (old == keep) {
       if (l.size() == 1 && (&l == &t.clean ? t.dirty : t.clean).empty()) return false;
-      keep->used = ++t.clock;
+      keep->used = ++g_clock;
       old = oldest(l);
     }
   }
@@ -686,7 +704,7 @@ Block& new_block(Unit& u, long index, Block* keep = nullptr) {
     if (!evict_oldest(t, keep)) break;
   Block& b = t.clean.emplace_front();
   b.self = t.clean.begin();
-  b.used = ++t.clock;
+  b.used = ++g_clock;
   b.unit = &u;
   b.index = index;
   b.size = bytes;
@@ -699,7 +717,7 @@ Block& new_block(Unit& u, long index, Block* keep = nullptr) {
   t.held += bytes;
   t.clean_held += bytes;
   u.blocks.insert(index, &b);
-  return *(t.last_block = &b);
+  return *(g_last_block = &b);
 }
 
 // Every block of u out of the store, written or not.
@@ -708,15 +726,12 @@ void drop_records(Unit& u) {
   for (Block* b : u.blocks.all()) drop_block(t, *b);
 }
 
-// The bytes of record rec of u as the file holds it (the store's, else read from the disk into
-// the store with the rest of its block), or null when the file has no whole record rec: past its
-// end, or the read fails.
-const char* held_record(Unit& u, long rec) {
+// held_record of a record the store lacks (b: its block, when held): read from the disk into the
+// store with the rest of its block, or null when the file has no whole record rec.
+[[gnu::noinline]] const char* read_record_in(Unit& u, long rec, Block* b) {
   const std::size_t recl = u.spec.recl;
   const long index = u.block_of(rec);
   const std::size_t k = u.place_of(rec);
-  Block* b = find_block(u, index);
-  if (b != nullptr && b->state[k] != kAbsent) return b->bytes + k * recl;
   long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl));
   if (rec > on_disk && u.dirty_records > 0) {
     // Records between the disk's end and dirty ones past it read back as zeros once those are written.
@@ -771,6 +786,16 @@ const char* held_record(Unit& u, long rec) {
   return b->state[k] == kClean ? b->bytes + k * recl : nullptr;
 }
 
+// The bytes of record rec of u as the file holds it (the store's, else read from the disk into
+// the store with the rest of its block), or null when the file has no whole record rec: past its
+// end, or the read fails.
+inline const char* held_record(Unit& u, long rec) {
+  const std::size_t k = u.place_of(rec);
+  Block* b = find_block(u, u.block_of(rec), u.read_hint);
+  if (b != nullptr && b->state[k] != kAbsent) [[likely]] return b->bytes + k * u.spec.recl;
+  return read_record_in(u, rec, b);
+}
+
 // The sequential buffer and every dirty record of u on the disk.
 void flush_unit(Unit& u) {
   u.flush();
@@ -791,7 +816,7 @@ std::string Table::close_all() {
   }
   units.clear();
   last_unit = nullptr;
-  numbered.fill(nullptr);
+  g_numbered.fill(nullptr);
   return first;
 }
 
@@ -876,6 +901,8 @@ int open_unit(int unit, const OpenSpec& spec) {
   if (spec.access == Access::Direct) {
     u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
     if ((u->per & (u->per - 1)) == 0) u->per_shift = std::countr_zero(static_cast<unsigned long>(u->per));
+    u->direct_in = spec.action != Action::Write;
+    u->direct_out = spec.action != Action::Read;
   }
   u->line_out = spec.access == Access::Sequential && spec.form == Form::Formatted && spec.action != Action::Read;
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
@@ -1111,8 +1138,7 @@ void rewind(int unit) {
 
 bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
-  if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
-  if (u->spec.action == Action::Write) return false;
+  if (u == nullptr || !u->direct_in || rec < 1 || n > u->spec.recl) return false;
   if (const char* held = held_record(*u, rec)) {
     std::memcpy(buf, held, n);
     return true;
@@ -1143,6 +1169,19 @@ void set_direct_store_limit(std::size_t bytes) {
 
 namespace {
 
+// A whole record rec of u, which may be written, put in the store (dirty).
+inline void gather_record(Unit& u, long rec, const void* buf) {
+  const std::size_t recl = u.spec.recl;
+  const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
+  if (rec_end > u.end) u.end = rec_end;
+  const long index = u.block_of(rec);
+  Block* b = find_block(u, index, u.write_hint);
+  if (b == nullptr) [[unlikely]] b = &new_block(u, index);
+  const std::size_t k = u.place_of(rec);
+  std::memcpy(b->bytes + k * recl, buf, recl);
+  make_dirty(*b, k);
+}
+
 void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gather) {
   Unit* u = find_unit(unit);
   if (u == nullptr) throw IoError("write on unit " + std::to_string(unit) + ", which is not open");
@@ -1151,17 +1190,11 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
   if (rec < 1) u->fail("write of record " + std::to_string(rec));
   const std::size_t recl = u->spec.recl;
   if (n > recl) u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(recl));
+  if (gather && n == recl) return gather_record(*u, rec, buf);
   const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
   if (rec_end > u->end) u->end = rec_end;
   const long index = u->block_of(rec);
   const std::size_t k = u->place_of(rec);
-  if (gather && n == recl) {
-    Block* b = find_block(*u, index);
-    if (b == nullptr) b = &new_block(*u, index);
-    std::memcpy(b->bytes + k * recl, buf, n);
-    make_dirty(*b, k);
-    return;
-  }
   flush_records(*u);
   const off_t off = rec_end - static_cast<off_t>(recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
@@ -1170,7 +1203,7 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     u->disk_end = rec_end;
   }
   // The store's copy follows: the whole record as written, else read afresh from the disk.
-  if (Block* b = find_block(*u, index)) {
+  if (Block* b = find_block(*u, index, u->write_hint)) {
     if (n == recl) {
       std::memcpy(b->bytes + k * recl, buf, n);
       b->state[k] = kClean;
@@ -1185,7 +1218,10 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
 void write_direct(int unit, long rec, const void* buf, std::size_t n) { direct_write(unit, rec, buf, n, false); }
 
 void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n) {
-  direct_write(unit, rec, buf, n, true);
+  Unit* u = find_unit(unit);
+  if (u == nullptr || !u->direct_out || rec < 1 || n != u->spec.recl) [[unlikely]]
+    return direct_write(unit, rec, buf, n, true);  // its checks, and writes of part of a record
+  gather_record(*u, rec, buf);
 }
 
 }  // namespace rt
