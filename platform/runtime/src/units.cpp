@@ -508,19 +508,22 @@ void make_dirty(Block& b, std::size_t k) {
   }
 }
 
-// The records of b that the store lacks between its first and last dirty record, read from the
-// disk (those below its end) in one transfer when the dirty records would otherwise be written in
-// kFillRuns transfers or more (records of a pass that writes, say, one record in twelve into a
-// block it never read): two transfers then take the place of many, and a transfer costs the
-// kernel more than the records read and written along. Dirty records keep their bytes (their part
-// of the read goes to a scratch buffer); a read that fails or comes short leaves the records
+// The records of a block that the store lacks between its first and last dirty record are read
+// from the disk (those below its end) before the block is written, when its dirty records would
+// otherwise go in kFillRuns transfers or more (records of a pass that writes, say, one record in
+// twelve into a block it never read): the block then goes in one transfer, and a transfer costs
+// the kernel more than the records read and written along. Dirty records keep their bytes (their
+// part of the read goes to a scratch buffer); a read that fails or comes short leaves the records
 // absent, and the block is written in its runs as it stands.
-void fill_gaps(Unit& u, Block& b) {
+//
+// The records lo .. hi of b so read (true), or false when b is written as it stands.
+bool gap_span(const Unit& u, const Block& b, long& lo, long& hi) {
   const std::size_t recl = u.spec.recl;
   const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
   const long n = static_cast<long>(b.state.size());
   const long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl)) - b.index * u.per;
-  long runs = 0, lo = -1, hi = -1, last_dirty = -1;
+  long runs = 0, last_dirty = -1;
+  lo = hi = -1;
   bool joined = false;  // the record before can still join a run
   for (long k = 0; k < n; ++k) {
     const std::uint8_t st = b.state[static_cast<std::size_t>(k)];
@@ -536,29 +539,90 @@ void fill_gaps(Unit& u, Block& b) {
       }
     }
   }
-  if (runs < static_cast<long>(kFillRuns) || lo < 0) return;
+  if (runs < static_cast<long>(kFillRuns) || lo < 0) return false;
   hi = std::min(hi, last_dirty);  // absent records after the last dirty one are not needed
-  if (hi < lo) return;
+  return hi >= lo;
+}
+
+// The gaps of the dirty blocks of `from` (blocks of u in ascending order). The spans of blocks
+// that follow each other are read in one transfer (an eviction writes a dirty block with the dirty
+// blocks after it, which a pass writing scattered records has left alike): the records between
+// two spans go to the scratch buffer with the dirty ones. Each span's records become clean when
+// the transfer brought it in whole.
+void fill_gaps(Unit& u, const std::vector<Block*>& from) {
+  const std::size_t recl = u.spec.recl;
   static char scratch[kBlockBytes];
+  struct Span {
+    Block* block;
+    long lo, hi;
+    std::size_t end;  // bytes of the transfer up to the span's end
+  };
+  std::vector<Span> spans;
   std::vector<iovec> iov;
-  for (long k = lo; k <= hi; ++k) {
-    const bool dirty = b.state[static_cast<std::size_t>(k)] == kDirty;
-    char* p = dirty ? scratch : b.bytes + static_cast<std::size_t>(k) * recl;
-    if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
-      iov.back().iov_len += recl;
-    else
-      iov.push_back({p, recl});
+  off_t at = 0;
+  std::size_t want = 0;
+  // Records from .. to - 1 of b into the transfer, absent ones to their place, the others to the
+  // scratch buffer.
+  auto add = [&](Block& b, long from_rec, long to_rec) {
+    for (long k = from_rec; k < to_rec; ++k) {
+      const std::size_t off = static_cast<std::size_t>(k) * recl;
+      char* p = b.state[static_cast<std::size_t>(k)] == kAbsent ? b.bytes + off : scratch + off;
+      if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+        iov.back().iov_len += recl;
+      else
+        iov.push_back({p, recl});
+    }
+    want += static_cast<std::size_t>(to_rec - from_rec) * recl;
+  };
+  auto read = [&] {
+    if (spans.empty()) return;
+    ssize_t got;
+    do {
+      got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
+    } while (got < 0 && errno == EINTR);
+    for (const Span& s : spans) {
+      if (got < static_cast<ssize_t>(s.end)) break;
+      for (long k = s.lo; k <= s.hi; ++k)
+        if (s.block->state[static_cast<std::size_t>(k)] == kAbsent) s.block->state[static_cast<std::size_t>(k)] = kClean;
+    }
+    spans.clear();
+    iov.clear();
+    want = 0;
+  };
+  for (Block* b : from) {
+    long lo, hi;
+    if (b->dirty == 0 || !gap_span(u, *b, lo, hi)) {
+      read();
+      continue;
+    }
+    const std::size_t before = iov.size();
+    if (!spans.empty() && spans.back().block->index + 1 == b->index) {
+      // Joined to the span before: the records between them along.
+      Span& last = spans.back();
+      add(*last.block, last.hi + 1, static_cast<long>(last.block->state.size()));
+      add(*b, 0, lo);
+    } else {
+      read();
+      at = static_cast<off_t>(b->index * u.per + lo) * static_cast<off_t>(recl);
+    }
+    add(*b, lo, hi + 1);
+    if (iov.size() > IOV_MAX) {
+      // Records of a few bytes scattered widely: the spans before go on their own, and a block
+      // that alone needs more pieces is left as it stands.
+      iov.resize(before);
+      read();
+      at = static_cast<off_t>(b->index * u.per + lo) * static_cast<off_t>(recl);
+      want = 0;
+      add(*b, lo, hi + 1);
+      if (iov.size() > IOV_MAX) {
+        iov.clear();
+        want = 0;
+        continue;
+      }
+    }
+    spans.push_back({b, lo, hi, want});
   }
-  if (iov.size() > IOV_MAX) return;  // records of a few bytes scattered widely: left as they are
-  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
-  const off_t at = static_cast<off_t>(b.index * u.per + lo) * static_cast<off_t>(recl);
-  ssize_t got;
-  do {
-    got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
-  } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(want)) return;
-  for (long k = lo; k <= hi; ++k)
-    if (b.state[static_cast<std::size_t>(k)] == kAbsent) b.state[static_cast<std::size_t>(k)] = kClean;
+  read();
 }
 
 // Writes whole records of `from` (blocks of one unit in ascending order) in runs: a run covers
@@ -569,8 +633,7 @@ void fill_gaps(Unit& u, Block& b) {
 // The records written are clean afterwards.
 void write_runs(Unit& u, const std::vector<Block*>& from) {
   const std::size_t recl = u.spec.recl;
-  for (Block* b : from)
-    if (b->dirty > 0) fill_gaps(u, *b);
+  fill_gaps(u, from);
   std::vector<iovec> iov;
   long first = 0, next = 0, end_dirty = 0;  // the run: records first .. next - 1, dirty up to end_dirty - 1
   auto write_run = [&] {
