@@ -682,34 +682,52 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
   // Clean records are written only to join two dirty ones at most this many records apart: a
   // transfer costs about as much as copying that many.
   const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
+  // Each block is taken in stretches: from a dirty record (or from the block's start, when the run
+  // of the block before goes on into it) over the records held up to one the store lacks or one
+  // a bridge or more past the run's last dirty record, which ends the run.
   for (Block* b : from) {
     const long base = b->index * u.per;
-    for (std::size_t k = 0; k < b->state.size(); ++k) {
-      const long rec = base + static_cast<long>(k) + 1;
-      const std::uint8_t st = b->state[k];
-      if (st == kAbsent || (first != 0 && (rec != next || rec - end_dirty >= bridge))) write_run();
-      if (st == kAbsent) continue;
+    const long n = static_cast<long>(b->state.size());
+    std::uint8_t* state = b->state.data();
+    if (first != 0 && next != base + 1) write_run();
+    for (long k = 0; k < n;) {
       if (first == 0) {
-        if (st != kDirty) continue;  // a run starts at a dirty record
-        first = rec;
+        // A run starts at a dirty record.
+        const void* d = std::memchr(state + k, kDirty, static_cast<std::size_t>(n - k));
+        if (d == nullptr) break;
+        k = static_cast<const std::uint8_t*>(d) - state;
+        first = end_dirty = base + k + 1;
       }
-      char* p = b->bytes + k * recl;
-      if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
-        iov.back().iov_len += recl;
-      else
-        iov.push_back({p, recl});
-      next = rec + 1;
-      if (st == kDirty) {
-        end_dirty = next;
-        b->state[k] = kClean;  // a failing write is not tried again
-        --u.dirty_records;
-        if (--b->dirty == 0) {
-          Table& t = table();
-          t.clean.splice(t.clean.begin(), t.dirty, b->self);
-          b->used = ++g_clock;
-          t.clean_held += b->size;
+      long j = k;
+      std::size_t cleaned = 0;
+      for (; j < n; ++j) {
+        const std::uint8_t st = state[j];
+        if (st == kAbsent || base + j + 1 - end_dirty >= bridge) break;
+        if (st == kDirty) {
+          end_dirty = base + j + 2;
+          state[j] = kClean;  // a failing write is not tried again
+          ++cleaned;
         }
       }
+      if (j > k) {
+        char* p = b->bytes + static_cast<std::size_t>(k) * recl;
+        const std::size_t len = static_cast<std::size_t>(j - k) * recl;
+        if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+          iov.back().iov_len += len;
+        else
+          iov.push_back({p, len});
+        next = base + j + 1;
+      }
+      u.dirty_records -= cleaned;
+      if (cleaned > 0 && (b->dirty -= cleaned) == 0) {
+        Table& t = table();
+        t.clean.splice(t.clean.begin(), t.dirty, b->self);
+        b->used = ++g_clock;
+        t.clean_held += b->size;
+      }
+      if (j == n) break;  // the run may go on into the next block
+      write_run();
+      k = j;  // a record the store lacks is passed over by the search for a dirty one
     }
   }
   write_run();
