@@ -174,8 +174,9 @@ struct Unit {
   BlockMap blocks;
   long per = 1;
   int per_shift = -1;  // log2 of per when it is a power of two (the paged file's records: 128)
-  // Formatted, sequential and writable: write_line's checks, made once at the open.
-  bool line_out = false;
+  // Formatted, sequential and writable; unformatted, sequential and readable: the checks of
+  // write_line and of read_record, made once at the open.
+  bool line_out = false, record_in = false;
   // Direct and readable, direct and writable: the checks of read_direct and of a gathered write.
   bool direct_in = false, direct_out = false;
   // The blocks of the last read and of the last write (null when they left the store): a pass
@@ -986,6 +987,7 @@ int open_unit(int unit, const OpenSpec& spec) {
     u->direct_out = spec.action != Action::Read;
   }
   u->line_out = spec.access == Access::Sequential && spec.form == Form::Formatted && spec.action != Action::Read;
+  u->record_in = spec.access == Access::Sequential && spec.form == Form::Unformatted && spec.action != Action::Write;
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
   u->buf_off = u->pos;
   table().set_numbered(unit, u.get());
@@ -1133,8 +1135,12 @@ void write_record(int unit, const void* data, std::size_t n) {
 }
 
 bool read_record(int unit, std::vector<char>& bytes) {
-  Unit& u = sequential(unit, Form::Unformatted, "read");
-  if (u.spec.action == Action::Write) u.fail("read from a write-only file");
+  Unit* found = find_unit(unit);
+  if (found == nullptr || !found->record_in) [[unlikely]] {
+    found = &sequential(unit, Form::Unformatted, "read");  // throws, as the test below does
+    found->fail("read from a write-only file");
+  }
+  Unit& u = *found;
   bytes.clear();
   if (u.pos >= u.end) {
     u.at_eof = true;
