@@ -393,6 +393,7 @@ struct Table {
   // The record store: its blocks without and with dirty records, each list used last first, and
   // the bytes they hold.
   std::list<Block> clean, dirty;
+  std::list<Block> spare;  // blocks that left, kept for the next ones (their nodes and state arrays)
   std::size_t held = 0, limit = kStoreBytes;
   std::size_t clean_held = 0;  // of it in blocks without dirty records
   // The blocks' bytes: slots of 64 KB in one stretch of address space advised for transparent
@@ -474,7 +475,8 @@ void drop_block(Table& t, Block& b) {
   if (u.read_hint == &b) u.read_hint = nullptr;
   if (u.write_hint == &b) u.write_hint = nullptr;
   if (!b.own) t.free_slots.push_back(b.bytes);
-  list_of(t, b).erase(b.self);
+  b.own.reset();
+  t.spare.splice(t.spare.begin(), list_of(t, b), b.self);
 }
 
 // Block `index` of u, made the one used last; null when the store holds none of it. `hint` is
@@ -784,8 +786,13 @@ Block& new_block(Unit& u, long index, Block* keep = nullptr) {
   const std::size_t bytes = static_cast<std::size_t>(u.per) * u.spec.recl;
   while (t.held > 0 && t.held + bytes > t.limit)
     if (!evict_oldest(t, keep)) break;
-  Block& b = t.clean.emplace_front();
+  if (t.spare.empty())
+    t.clean.emplace_front();
+  else
+    t.clean.splice(t.clean.begin(), t.spare, t.spare.begin());
+  Block& b = t.clean.front();
   b.self = t.clean.begin();
+  b.dirty = 0;
   b.used = ++g_clock;
   b.unit = &u;
   b.index = index;
