@@ -565,15 +565,22 @@ void fill_gaps(Unit& u, const std::vector<Block*>& from) {
   off_t at = 0;
   std::size_t want = 0;
   // Records from .. to - 1 of b into the transfer, absent ones to their place, the others to the
-  // scratch buffer.
+  // start of the scratch buffer, pieces of up to a page (or a record) each: the buffer's pages
+  // beyond are never touched.
+  const std::size_t scratch_piece = std::max<std::size_t>(4096, recl);
   auto add = [&](Block& b, long from_rec, long to_rec) {
     for (long k = from_rec; k < to_rec; ++k) {
-      const std::size_t off = static_cast<std::size_t>(k) * recl;
-      char* p = b.state[static_cast<std::size_t>(k)] == kAbsent ? b.bytes + off : scratch + off;
-      if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+      if (b.state[static_cast<std::size_t>(k)] == kAbsent) {
+        char* p = b.bytes + static_cast<std::size_t>(k) * recl;
+        if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+          iov.back().iov_len += recl;
+        else
+          iov.push_back({p, recl});
+      } else if (!iov.empty() && iov.back().iov_base == scratch && iov.back().iov_len + recl <= scratch_piece) {
         iov.back().iov_len += recl;
-      else
-        iov.push_back({p, recl});
+      } else {
+        iov.push_back({scratch, recl});
+      }
     }
     want += static_cast<std::size_t>(to_rec - from_rec) * recl;
   };
