@@ -84,6 +84,16 @@ struct Block {
 };
 constexpr std::size_t kBlockBytes = 64 * 1024;
 
+// What every record transfer reads, at namespace scope (constant-initialised: no guard of a
+// function-local static tested on each transfer): the open units numbered below kNumbered, by
+// number (the programs use small numbers and alternate between their units on every record), the
+// block found or made last, and the store's clock, which counts the uses (the block of a list used
+// longest ago has its least).
+constexpr int kNumbered = 128;
+constinit std::array<Unit*, kNumbered> g_numbered{};
+constinit Block* g_last_block = nullptr;
+constinit std::uint64_t g_clock = 0;
+
 // The blocks of one unit that the store holds, by block number: a table for the first
 // kDenseBlocks numbers (4 GB of 64 KB blocks; every record transfer looks its block up, and a
 // hash lookup missed the cache natively), a map for any beyond.
@@ -164,8 +174,15 @@ struct Unit {
   BlockMap blocks;
   long per = 1;
   int per_shift = -1;  // log2 of per when it is a power of two (the paged file's records: 128)
-  // Formatted, sequential and writable: write_line's checks, made once at the open.
-  bool line_out = false;
+  // Formatted, sequential and writable; unformatted, sequential and readable: the checks of
+  // write_line and of read_record, made once at the open.
+  bool line_out = false, record_in = false;
+  // Direct and readable, direct and writable: the checks of read_direct and of a gathered write.
+  bool direct_in = false, direct_out = false;
+  // The blocks of the last read and of the last write (null when they left the store): a pass
+  // reads one block and writes another, often of the same unit, and each finds its own here.
+  Block* read_hint = nullptr;
+  Block* write_hint = nullptr;
   std::size_t dirty_records = 0;
   off_t disk_end = 0;
 
@@ -376,10 +393,9 @@ struct Table {
   // The record store: its blocks without and with dirty records, each list used last first, and
   // the bytes they hold.
   std::list<Block> clean, dirty;
-  std::uint64_t clock = 0;  // counts the uses; the block of a list used longest ago has its least
+  std::list<Block> spare;  // blocks that left, kept for the next ones (their nodes and state arrays)
   std::size_t held = 0, limit = kStoreBytes;
   std::size_t clean_held = 0;  // of it in blocks without dirty records
-  Block* last_block = nullptr;  // the front block, found or made last
   // The blocks' bytes: slots of 64 KB in one stretch of address space advised for transparent
   // huge pages (filled at one page fault per 2 MB instead of one per 4 KB), taken in turn and
   // reused once freed; the stretch is mapped at the first block.
@@ -409,13 +425,9 @@ struct Table {
     ::madvise(arena, arena_size, MADV_HUGEPAGE);  // advice only: a refusal is harmless
   }
   std::unordered_map<int, std::unique_ptr<Unit>> units;
-  Unit* last_unit = nullptr;  // the unit found last
-  // The open units numbered below kNumbered, by number, beside the map (the programs use small
-  // numbers and alternate between their units on every record).
-  static constexpr int kNumbered = 128;
-  std::array<Unit*, kNumbered> numbered{};
+  Unit* last_unit = nullptr;  // the unit numbered kNumbered or more found last
   void set_numbered(int unit, Unit* u) {
-    if (unit >= 0 && unit < kNumbered) numbered[static_cast<std::size_t>(unit)] = u;
+    if (unit >= 0 && unit < kNumbered) g_numbered[static_cast<std::size_t>(unit)] = u;
   }
   ~Table() { close_all(); }
   std::string close_all();
@@ -426,13 +438,18 @@ Table& table() {
   return t;
 }
 
-inline Unit* find_unit(int unit) {
+// find_unit of a unit numbered outside 0 .. kNumbered - 1.
+[[gnu::noinline]] Unit* find_other_unit(int unit) {
   Table& t = table();
-  if (unit >= 0 && unit < Table::kNumbered) return t.numbered[static_cast<std::size_t>(unit)];
   if (t.last_unit != nullptr && t.last_unit->number == unit) return t.last_unit;
   auto it = t.units.find(unit);
   if (it == t.units.end()) return nullptr;
   return t.last_unit = it->second.get();
+}
+
+inline Unit* find_unit(int unit) {
+  if (unit >= 0 && unit < kNumbered) [[likely]] return g_numbered[static_cast<std::size_t>(unit)];
+  return find_other_unit(unit);
 }
 
 // ---- the record store ----
@@ -454,27 +471,31 @@ void drop_block(Table& t, Block& b) {
   u.blocks.erase(b.index);
   t.held -= b.size;
   if (b.dirty == 0) t.clean_held -= b.size;
-  if (t.last_block == &b) t.last_block = nullptr;
+  if (g_last_block == &b) g_last_block = nullptr;
+  if (u.read_hint == &b) u.read_hint = nullptr;
+  if (u.write_hint == &b) u.write_hint = nullptr;
   if (!b.own) t.free_slots.push_back(b.bytes);
-  list_of(t, b).erase(b.self);
+  b.own.reset();
+  t.spare.splice(t.spare.begin(), list_of(t, b), b.self);
 }
 
-// find_block when the block is not the one found last.
-[[gnu::noinline]] Block* find_other_block(Table& t, Unit& u, long index) {
-  Block* held = u.blocks.find(index);
-  if (held == nullptr) return nullptr;
-  Block& b = *held;
-  // Made the one of its list used last by the clock, not by moving it in the list: a pass that
-  // reads one file and writes another alternates between two blocks.
-  b.used = ++t.clock;
-  return t.last_block = &b;
-}
-
-// Block `index` of u, made the one used last; null when the store holds none of it.
-inline Block* find_block(Unit& u, long index) {
-  Table& t = table();
-  if (t.last_block != nullptr && t.last_block->unit == &u && t.last_block->index == index) return t.last_block;
-  return find_other_block(t, u, index);
+// Block `index` of u, made the one used last; null when the store holds none of it. `hint` is
+// the unit's block of the last read or of the last write (see Unit), which the map is asked only
+// when it is not; the hint follows the block found. A block other than the one found or made last
+// is made the one of its list used last by the clock, not by moving it in the list: a pass that
+// reads one block and writes another alternates between the two.
+inline Block* find_block(Unit& u, long index, Block*& hint) {
+  Block* b = hint;
+  if (b == nullptr || b->index != index) [[unlikely]] {
+    b = u.blocks.find(index);
+    if (b == nullptr) return nullptr;
+    hint = b;
+  }
+  if (b != g_last_block) {
+    b->used = ++g_clock;
+    g_last_block = b;
+  }
+  return b;
 }
 
 // Record k of b is dirty now (or again).
@@ -485,24 +506,27 @@ void make_dirty(Block& b, std::size_t k) {
   if (b.dirty++ == 0) {
     Table& t = table();
     t.dirty.splice(t.dirty.begin(), t.clean, b.self);
-    b.used = ++t.clock;
+    b.used = ++g_clock;
     t.clean_held -= b.size;
   }
 }
 
-// The records of b that the store lacks between its first and last dirty record, read from the
-// disk (those below its end) in one transfer when the dirty records would otherwise be written in
-// kFillRuns transfers or more (records of a pass that writes, say, one record in twelve into a
-// block it never read): two transfers then take the place of many, and a transfer costs the
-// kernel more than the records read and written along. Dirty records keep their bytes (their part
-// of the read goes to a scratch buffer); a read that fails or comes short leaves the records
+// The records of a block that the store lacks between its first and last dirty record are read
+// from the disk (those below its end) before the block is written, when its dirty records would
+// otherwise go in kFillRuns transfers or more (records of a pass that writes, say, one record in
+// twelve into a block it never read): the block then goes in one transfer, and a transfer costs
+// the kernel more than the records read and written along. Dirty records keep their bytes (their
+// part of the read goes to a scratch buffer); a read that fails or comes short leaves the records
 // absent, and the block is written in its runs as it stands.
-void fill_gaps(Unit& u, Block& b) {
+//
+// The records lo .. hi of b so read (true), or false when b is written as it stands.
+bool gap_span(const Unit& u, const Block& b, long& lo, long& hi) {
   const std::size_t recl = u.spec.recl;
   const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
   const long n = static_cast<long>(b.state.size());
   const long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl)) - b.index * u.per;
-  long runs = 0, lo = -1, hi = -1, last_dirty = -1;
+  long runs = 0, last_dirty = -1;
+  lo = hi = -1;
   bool joined = false;  // the record before can still join a run
   for (long k = 0; k < n; ++k) {
     const std::uint8_t st = b.state[static_cast<std::size_t>(k)];
@@ -518,29 +542,97 @@ void fill_gaps(Unit& u, Block& b) {
       }
     }
   }
-  if (runs < static_cast<long>(kFillRuns) || lo < 0) return;
+  if (runs < static_cast<long>(kFillRuns) || lo < 0) return false;
   hi = std::min(hi, last_dirty);  // absent records after the last dirty one are not needed
-  if (hi < lo) return;
+  return hi >= lo;
+}
+
+// The gaps of the dirty blocks of `from` (blocks of u in ascending order). The spans of blocks
+// that follow each other are read in one transfer (an eviction writes a dirty block with the dirty
+// blocks after it, which a pass writing scattered records has left alike): the records between
+// two spans go to the scratch buffer with the dirty ones. Each span's records become clean when
+// the transfer brought it in whole.
+void fill_gaps(Unit& u, const std::vector<Block*>& from) {
+  const std::size_t recl = u.spec.recl;
   static char scratch[kBlockBytes];
+  struct Span {
+    Block* block;
+    long lo, hi;
+    std::size_t end;  // bytes of the transfer up to the span's end
+  };
+  std::vector<Span> spans;
   std::vector<iovec> iov;
-  for (long k = lo; k <= hi; ++k) {
-    const bool dirty = b.state[static_cast<std::size_t>(k)] == kDirty;
-    char* p = dirty ? scratch : b.bytes + static_cast<std::size_t>(k) * recl;
-    if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
-      iov.back().iov_len += recl;
-    else
-      iov.push_back({p, recl});
+  off_t at = 0;
+  std::size_t want = 0;
+  // Records from .. to - 1 of b into the transfer, absent ones to their place, the others to the
+  // start of the scratch buffer, pieces of up to a page (or a record) each: the buffer's pages
+  // beyond are never touched.
+  const std::size_t scratch_piece = std::max<std::size_t>(4096, recl);
+  auto add = [&](Block& b, long from_rec, long to_rec) {
+    for (long k = from_rec; k < to_rec; ++k) {
+      if (b.state[static_cast<std::size_t>(k)] == kAbsent) {
+        char* p = b.bytes + static_cast<std::size_t>(k) * recl;
+        if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+          iov.back().iov_len += recl;
+        else
+          iov.push_back({p, recl});
+      } else if (!iov.empty() && iov.back().iov_base == scratch && iov.back().iov_len + recl <= scratch_piece) {
+        iov.back().iov_len += recl;
+      } else {
+        iov.push_back({scratch, recl});
+      }
+    }
+    want += static_cast<std::size_t>(to_rec - from_rec) * recl;
+  };
+  auto read = [&] {
+    if (spans.empty()) return;
+    ssize_t got;
+    do {
+      got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
+    } while (got < 0 && errno == EINTR);
+    for (const Span& s : spans) {
+      if (got < static_cast<ssize_t>(s.end)) break;
+      for (long k = s.lo; k <= s.hi; ++k)
+        if (s.block->state[static_cast<std::size_t>(k)] == kAbsent) s.block->state[static_cast<std::size_t>(k)] = kClean;
+    }
+    spans.clear();
+    iov.clear();
+    want = 0;
+  };
+  for (Block* b : from) {
+    long lo, hi;
+    if (b->dirty == 0 || !gap_span(u, *b, lo, hi)) {
+      read();
+      continue;
+    }
+    const std::size_t before = iov.size();
+    if (!spans.empty() && spans.back().block->index + 1 == b->index) {
+      // Joined to the span before: the records between them along.
+      Span& last = spans.back();
+      add(*last.block, last.hi + 1, static_cast<long>(last.block->state.size()));
+      add(*b, 0, lo);
+    } else {
+      read();
+      at = static_cast<off_t>(b->index * u.per + lo) * static_cast<off_t>(recl);
+    }
+    add(*b, lo, hi + 1);
+    if (iov.size() > IOV_MAX) {
+      // Records of a few bytes scattered widely: the spans before go on their own, and a block
+      // that alone needs more pieces is left as it stands.
+      iov.resize(before);
+      read();
+      at = static_cast<off_t>(b->index * u.per + lo) * static_cast<off_t>(recl);
+      want = 0;
+      add(*b, lo, hi + 1);
+      if (iov.size() > IOV_MAX) {
+        iov.clear();
+        want = 0;
+        continue;
+      }
+    }
+    spans.push_back({b, lo, hi, want});
   }
-  if (iov.size() > IOV_MAX) return;  // records of a few bytes scattered widely: left as they are
-  const std::size_t want = static_cast<std::size_t>(hi - lo + 1) * recl;
-  const off_t at = static_cast<off_t>(b.index * u.per + lo) * static_cast<off_t>(recl);
-  ssize_t got;
-  do {
-    got = ::preadv(u.fd, iov.data(), static_cast<int>(iov.size()), at);
-  } while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(want)) return;
-  for (long k = lo; k <= hi; ++k)
-    if (b.state[static_cast<std::size_t>(k)] == kAbsent) b.state[static_cast<std::size_t>(k)] = kClean;
+  read();
 }
 
 // Writes whole records of `from` (blocks of one unit in ascending order) in runs: a run covers
@@ -551,8 +643,7 @@ void fill_gaps(Unit& u, Block& b) {
 // The records written are clean afterwards.
 void write_runs(Unit& u, const std::vector<Block*>& from) {
   const std::size_t recl = u.spec.recl;
-  for (Block* b : from)
-    if (b->dirty > 0) fill_gaps(u, *b);
+  fill_gaps(u, from);
   std::vector<iovec> iov;
   long first = 0, next = 0, end_dirty = 0;  // the run: records first .. next - 1, dirty up to end_dirty - 1
   auto write_run = [&] {
@@ -601,34 +692,52 @@ void write_runs(Unit& u, const std::vector<Block*>& from) {
   // Clean records are written only to join two dirty ones at most this many records apart: a
   // transfer costs about as much as copying that many.
   const long bridge = std::max<long>(1, static_cast<long>(kBridgeBytes / recl));
+  // Each block is taken in stretches: from a dirty record (or from the block's start, when the run
+  // of the block before goes on into it) over the records held up to one the store lacks or one
+  // a bridge or more past the run's last dirty record, which ends the run.
   for (Block* b : from) {
     const long base = b->index * u.per;
-    for (std::size_t k = 0; k < b->state.size(); ++k) {
-      const long rec = base + static_cast<long>(k) + 1;
-      const std::uint8_t st = b->state[k];
-      if (st == kAbsent || (first != 0 && (rec != next || rec - end_dirty >= bridge))) write_run();
-      if (st == kAbsent) continue;
+    const long n = static_cast<long>(b->state.size());
+    std::uint8_t* state = b->state.data();
+    if (first != 0 && next != base + 1) write_run();
+    for (long k = 0; k < n;) {
       if (first == 0) {
-        if (st != kDirty) continue;  // a run starts at a dirty record
-        first = rec;
+        // A run starts at a dirty record.
+        const void* d = std::memchr(state + k, kDirty, static_cast<std::size_t>(n - k));
+        if (d == nullptr) break;
+        k = static_cast<const std::uint8_t*>(d) - state;
+        first = end_dirty = base + k + 1;
       }
-      char* p = b->bytes + k * recl;
-      if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
-        iov.back().iov_len += recl;
-      else
-        iov.push_back({p, recl});
-      next = rec + 1;
-      if (st == kDirty) {
-        end_dirty = next;
-        b->state[k] = kClean;  // a failing write is not tried again
-        --u.dirty_records;
-        if (--b->dirty == 0) {
-          Table& t = table();
-          t.clean.splice(t.clean.begin(), t.dirty, b->self);
-          b->used = ++t.clock;
-          t.clean_held += b->size;
+      long j = k;
+      std::size_t cleaned = 0;
+      for (; j < n; ++j) {
+        const std::uint8_t st = state[j];
+        if (st == kAbsent || base + j + 1 - end_dirty >= bridge) break;
+        if (st == kDirty) {
+          end_dirty = base + j + 2;
+          state[j] = kClean;  // a failing write is not tried again
+          ++cleaned;
         }
       }
+      if (j > k) {
+        char* p = b->bytes + static_cast<std::size_t>(k) * recl;
+        const std::size_t len = static_cast<std::size_t>(j - k) * recl;
+        if (!iov.empty() && static_cast<char*>(iov.back().iov_base) + iov.back().iov_len == p)
+          iov.back().iov_len += len;
+        else
+          iov.push_back({p, len});
+        next = base + j + 1;
+      }
+      u.dirty_records -= cleaned;
+      if (cleaned > 0 && (b->dirty -= cleaned) == 0) {
+        Table& t = table();
+        t.clean.splice(t.clean.begin(), t.dirty, b->self);
+        b->used = ++g_clock;
+        t.clean_held += b->size;
+      }
+      if (j == n) break;  // the run may go on into the next block
+      write_run();
+      k = j;  // a record the store lacks is passed over by the search for a dirty one
     }
   }
   write_run();
@@ -655,7 +764,7 @@ bool evict_oldest(Table& t, Block* keep = nullptr) {
     Block*& old = &l == &t.clean ? old_clean : old_dirty;
     if (old == keep) {
       if (l.size() == 1 && (&l == &t.clean ? t.dirty : t.clean).empty()) return false;
-      keep->used = ++t.clock;
+      keep->used = ++g_clock;
       old = oldest(l);
     }
   }
@@ -684,9 +793,14 @@ Block& new_block(Unit& u, long index, Block* keep = nullptr) {
   const std::size_t bytes = static_cast<std::size_t>(u.per) * u.spec.recl;
   while (t.held > 0 && t.held + bytes > t.limit)
     if (!evict_oldest(t, keep)) break;
-  Block& b = t.clean.emplace_front();
+  if (t.spare.empty())
+    t.clean.emplace_front();
+  else
+    t.clean.splice(t.clean.begin(), t.spare, t.spare.begin());
+  Block& b = t.clean.front();
   b.self = t.clean.begin();
-  b.used = ++t.clock;
+  b.dirty = 0;
+  b.used = ++g_clock;
   b.unit = &u;
   b.index = index;
   b.size = bytes;
@@ -699,7 +813,7 @@ Block& new_block(Unit& u, long index, Block* keep = nullptr) {
   t.held += bytes;
   t.clean_held += bytes;
   u.blocks.insert(index, &b);
-  return *(t.last_block = &b);
+  return *(g_last_block = &b);
 }
 
 // Every block of u out of the store, written or not.
@@ -708,15 +822,12 @@ void drop_records(Unit& u) {
   for (Block* b : u.blocks.all()) drop_block(t, *b);
 }
 
-// The bytes of record rec of u as the file holds it (the store's, else read from the disk into
-// the store with the rest of its block), or null when the file has no whole record rec: past its
-// end, or the read fails.
-const char* held_record(Unit& u, long rec) {
+// held_record of a record the store lacks (b: its block, when held): read from the disk into the
+// store with the rest of its block, or null when the file has no whole record rec.
+[[gnu::noinline]] const char* read_record_in(Unit& u, long rec, Block* b) {
   const std::size_t recl = u.spec.recl;
   const long index = u.block_of(rec);
   const std::size_t k = u.place_of(rec);
-  Block* b = find_block(u, index);
-  if (b != nullptr && b->state[k] != kAbsent) return b->bytes + k * recl;
   long on_disk = static_cast<long>(u.disk_end / static_cast<off_t>(recl));
   if (rec > on_disk && u.dirty_records > 0) {
     // Records between the disk's end and dirty ones past it read back as zeros once those are written.
@@ -771,6 +882,16 @@ const char* held_record(Unit& u, long rec) {
   return b->state[k] == kClean ? b->bytes + k * recl : nullptr;
 }
 
+// The bytes of record rec of u as the file holds it (the store's, else read from the disk into
+// the store with the rest of its block), or null when the file has no whole record rec: past its
+// end, or the read fails.
+inline const char* held_record(Unit& u, long rec) {
+  const std::size_t k = u.place_of(rec);
+  Block* b = find_block(u, u.block_of(rec), u.read_hint);
+  if (b != nullptr && b->state[k] != kAbsent) [[likely]] return b->bytes + k * u.spec.recl;
+  return read_record_in(u, rec, b);
+}
+
 // The sequential buffer and every dirty record of u on the disk.
 void flush_unit(Unit& u) {
   u.flush();
@@ -791,7 +912,7 @@ std::string Table::close_all() {
   }
   units.clear();
   last_unit = nullptr;
-  numbered.fill(nullptr);
+  g_numbered.fill(nullptr);
   return first;
 }
 
@@ -876,8 +997,11 @@ int open_unit(int unit, const OpenSpec& spec) {
   if (spec.access == Access::Direct) {
     u->per = static_cast<long>(std::max<std::size_t>(1, kBlockBytes / spec.recl));
     if ((u->per & (u->per - 1)) == 0) u->per_shift = std::countr_zero(static_cast<unsigned long>(u->per));
+    u->direct_in = spec.action != Action::Write;
+    u->direct_out = spec.action != Action::Read;
   }
   u->line_out = spec.access == Access::Sequential && spec.form == Form::Formatted && spec.action != Action::Read;
+  u->record_in = spec.access == Access::Sequential && spec.form == Form::Unformatted && spec.action != Action::Write;
   u->pos = spec.access == Access::Sequential && spec.append ? u->end : 0;
   u->buf_off = u->pos;
   table().set_numbered(unit, u.get());
@@ -1025,8 +1149,12 @@ void write_record(int unit, const void* data, std::size_t n) {
 }
 
 bool read_record(int unit, std::vector<char>& bytes) {
-  Unit& u = sequential(unit, Form::Unformatted, "read");
-  if (u.spec.action == Action::Write) u.fail("read from a write-only file");
+  Unit* found = find_unit(unit);
+  if (found == nullptr || !found->record_in) [[unlikely]] {
+    found = &sequential(unit, Form::Unformatted, "read");  // throws, as the test below does
+    found->fail("read from a write-only file");
+  }
+  Unit& u = *found;
   bytes.clear();
   if (u.pos >= u.end) {
     u.at_eof = true;
@@ -1111,8 +1239,7 @@ void rewind(int unit) {
 
 bool read_direct(int unit, long rec, void* buf, std::size_t n) {
   Unit* u = find_unit(unit);
-  if (u == nullptr || u->spec.access != Access::Direct || rec < 1 || n > u->spec.recl) return false;
-  if (u->spec.action == Action::Write) return false;
+  if (u == nullptr || !u->direct_in || rec < 1 || n > u->spec.recl) return false;
   if (const char* held = held_record(*u, rec)) {
     std::memcpy(buf, held, n);
     return true;
@@ -1143,6 +1270,19 @@ void set_direct_store_limit(std::size_t bytes) {
 
 namespace {
 
+// A whole record rec of u, which may be written, put in the store (dirty).
+inline void gather_record(Unit& u, long rec, const void* buf) {
+  const std::size_t recl = u.spec.recl;
+  const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
+  if (rec_end > u.end) u.end = rec_end;
+  const long index = u.block_of(rec);
+  Block* b = find_block(u, index, u.write_hint);
+  if (b == nullptr) [[unlikely]] b = &new_block(u, index);
+  const std::size_t k = u.place_of(rec);
+  std::memcpy(b->bytes + k * recl, buf, recl);
+  make_dirty(*b, k);
+}
+
 void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gather) {
   Unit* u = find_unit(unit);
   if (u == nullptr) throw IoError("write on unit " + std::to_string(unit) + ", which is not open");
@@ -1151,17 +1291,11 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
   if (rec < 1) u->fail("write of record " + std::to_string(rec));
   const std::size_t recl = u->spec.recl;
   if (n > recl) u->fail("write of " + std::to_string(n) + " bytes into a record of " + std::to_string(recl));
+  if (gather && n == recl) return gather_record(*u, rec, buf);
   const off_t rec_end = static_cast<off_t>(rec) * static_cast<off_t>(recl);
   if (rec_end > u->end) u->end = rec_end;
   const long index = u->block_of(rec);
   const std::size_t k = u->place_of(rec);
-  if (gather && n == recl) {
-    Block* b = find_block(*u, index);
-    if (b == nullptr) b = &new_block(*u, index);
-    std::memcpy(b->bytes + k * recl, buf, n);
-    make_dirty(*b, k);
-    return;
-  }
   flush_records(*u);
   const off_t off = rec_end - static_cast<off_t>(recl);
   u->pwrite_all(static_cast<const char*>(buf), n, off);
@@ -1170,7 +1304,7 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
     u->disk_end = rec_end;
   }
   // The store's copy follows: the whole record as written, else read afresh from the disk.
-  if (Block* b = find_block(*u, index)) {
+  if (Block* b = find_block(*u, index, u->write_hint)) {
     if (n == recl) {
       std::memcpy(b->bytes + k * recl, buf, n);
       b->state[k] = kClean;
@@ -1185,7 +1319,10 @@ void direct_write(int unit, long rec, const void* buf, std::size_t n, bool gathe
 void write_direct(int unit, long rec, const void* buf, std::size_t n) { direct_write(unit, rec, buf, n, false); }
 
 void write_direct_gathered(int unit, long rec, const void* buf, std::size_t n) {
-  direct_write(unit, rec, buf, n, true);
+  Unit* u = find_unit(unit);
+  if (u == nullptr || !u->direct_out || rec < 1 || n != u->spec.recl) [[unlikely]]
+    return direct_write(unit, rec, buf, n, true);  // its checks, and writes of part of a record
+  gather_record(*u, rec, buf);
 }
 
 }  // namespace rt

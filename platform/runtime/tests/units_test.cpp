@@ -799,11 +799,13 @@ TEST_F(Units, EveryOrderOfWritesAndReadsGivesTheFilesBytes) {
   rt::set_direct_store_limit(0);
 }
 
-// A pass that writes two records in twelve into a file on the disk (its blocks never read), in a
-// store that holds the whole pass or only three blocks of it: the records between the written ones
-// keep the disk's bytes, at the flush and after the close, also when the pass runs past the end
-// of the file (the file grows across it) and when another descriptor has cut the file short
-// meanwhile (what is left of it, then the written records, zeros between). The file is checked
+// A pass that writes two records in twelve (or five in seventeen) into a file on the disk (its
+// blocks never read), in a store that holds the whole pass or only three blocks of it, so that the
+// gaps of neighbouring blocks are read together at the flush or at an eviction: the records
+// between the written ones keep the disk's bytes, at the flush and after the close, also when the
+// pass runs past the end of the file (the file grows across it) and when another descriptor has
+// cut the file short meanwhile, inside a block's gaps or at a block's end, in a store that holds
+// the pass (what is left of it, then the written records, zeros between). The file is checked
 // record by record (no buffer of its size: large blocks freed would change the heap that a later
 // test reserves).
 TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
@@ -813,14 +815,17 @@ TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
     long last;     // the pass's last record
     long cut;      // records left by another descriptor's cut before the flush (-1: no cut)
     std::size_t limit;
+    long take = 2, every = 12;  // the pass writes `take` records in `every`
   };
   const std::size_t three = 3 * 64 * 1024;
   for (const Case c : {Case{512, 1000, 1000, -1, 0}, Case{512, 1000, 1100, -1, 0}, Case{512, 1000, 1100, -1, three},
                        Case{144, 2000, 2100, -1, 0}, Case{144, 2000, 2000, -1, three}, Case{512, 1000, 1000, 700, 0},
-                       Case{512, 1000, 1100, 7, 0}, Case{4096, 64, 80, -1, 0}}) {
+                       Case{512, 1000, 1100, 7, 0}, Case{4096, 64, 80, -1, 0}, Case{512, 1000, 1000, -1, 0, 5, 17},
+                       Case{512, 1000, 1100, -1, three, 5, 17}, Case{512, 1000, 1000, 650, 0, 5, 17},
+                       Case{512, 1000, 1000, 768, 0, 5, 17}}) {
     SCOPED_TRACE("record length " + std::to_string(c.recl) + ", " + std::to_string(c.on_disk) +
                  " records, pass to " + std::to_string(c.last) + ", cut " + std::to_string(c.cut) + ", limit " +
-                 std::to_string(c.limit));
+                 std::to_string(c.limit) + ", " + std::to_string(c.take) + " in " + std::to_string(c.every));
     rt::set_direct_store_limit(c.limit);
     const std::string name = dir.file("G.SV1");
     auto version = [&](long r, int v) {
@@ -828,7 +833,7 @@ TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
       for (std::size_t i = 0; i < c.recl; ++i) b[i] = static_cast<char>(r * 7 + v * 31 + static_cast<long>(i) * 3);
       return b;
     };
-    auto written = [&](long r) { return r <= c.last && r >= 3 && (r - 3) % 12 < 2; };
+    auto written = [&](long r) { return r <= c.last && r >= 3 && (r - 3) % c.every < c.take; };
     const long kept = c.cut >= 0 ? std::min(c.cut, c.on_disk) : c.on_disk;
     long records = kept;
     for (long r = 1; r <= c.last; ++r)
@@ -853,6 +858,14 @@ TEST_F(Units, ScatteredRecordsWrittenIntoAFileOnTheDisk) {
       }
       std::fclose(f);
     };
+    {
+      // The store's slots left holding the file's bytes, as an earlier pass leaves them: a record
+      // taken for read that was not is written with bytes that are not zeros.
+      ASSERT_EQ(rt::open_unit(8, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
+      std::vector<char> any(c.recl);
+      for (long r = 1; r <= c.on_disk; ++r) ASSERT_TRUE(rt::read_direct(8, r, any.data(), c.recl));
+      rt::close_unit(8);
+    }
     ASSERT_EQ(rt::open_unit(7, direct(name, c.recl, rt::Status::Old)), rt::kOpenOk);
     for (long r = 1; r <= c.last; ++r)
       if (written(r)) rt::write_direct_gathered(7, r, version(r, 2).data(), c.recl);

@@ -48,8 +48,9 @@
 // records that follow each other, from a pending record to the last one before a record not held,
 // short stretches of records already on the disk between them included, in transfers that end at
 // multiples of 256 KB of the file; a block whose pending records would take four transfers or more
-// first reads the records it lacks between them from the disk (one transfer, which leaves the
-// pending records as they are), so that it goes in one. A plain write_direct writes its record at
+// first reads the records it lacks between them from the disk (one transfer for such blocks that
+// follow each other and leave together, which leaves the pending records as they are), so that it
+// goes in one. A plain write_direct writes its record at
 // once, after the unit's pending records; a write of part of a record is always plain. Whatever
 // reads the file other than through read_direct (another descriptor, the file's size) calls
 // flush_direct first; a file is written through one unit at a time (a unit does not see writes made
