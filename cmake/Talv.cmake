@@ -128,3 +128,21 @@ function(talv_install_programs)
     install(TARGETS ${programs} RUNTIME DESTINATION bin OPTIONAL)
   endif()
 endfunction()
+
+# talv_static_cxx_runtime(<program>...)
+# Links the C++ and GCC runtime libraries into each program named, instead of loading them at its
+# start: the loader's symbol lookups and relocations of libstdc++ (about 35 page faults) took 2 of
+# the 9 ms that the statics program needs to start and stop (docs/PERFORMANCE.md); the analysis
+# chain starts its programs one after another on every job. Not under the sanitizers, whose
+# runtimes expect the shared C++ library.
+function(talv_static_cxx_runtime)
+  if(TALV_SANITIZE OR TALV_FUZZ OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  foreach(program IN LISTS ARGN)
+    if(TARGET ${program})
+      target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
+  endforeach()
+endfunction()
+

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "talvtest/temp_dir.hpp"
 
@@ -112,7 +113,13 @@ TEST(System, ReserveHeapAdvisesTheWholeStretchItReserves) {
 #endif
 #endif
   if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage")) GTEST_SKIP() << "no transparent huge pages";
-  // In a child of its own: the reserve changes the allocator for the rest of the process.
+  // In a child of its own: the reserve changes the allocator for the rest of the process. The child
+  // runs the test binary afresh ("threadsafe"), so that its heap is that of a program's start, as
+  // when a program reserves it; a child forked from this process would take over the heap that the
+  // tests before it left, whose free stretches can serve the reserve's probe without growing it.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(rt::reserve_heap(std::size_t{64} << 20) ? 0 : 1), testing::ExitedWithCode(0), "");
   EXPECT_EXIT(std::exit(rt::reserve_heap(4096) ? 1 : 0), testing::ExitedWithCode(0), "");   // too small to reserve
+  GTEST_FLAG_SET(death_test_style, style);
 }
