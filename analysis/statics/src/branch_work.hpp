@@ -86,7 +86,7 @@ struct BranchWork {
     std::array<UnitName, N> names;
     // True when `n` differs from the names last taken (which it becomes).
     bool changed(const std::array<UnitName, N>& n) {
-      if (made && std::memcmp(names.data(), n.data(), sizeof names) == 0) return false;
+      if (made && same_bytes<sizeof names>(names.data(), n.data())) return false;
       made = true;
       names = n;
       return true;

@@ -237,7 +237,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     BranchWork::PieceRow& kept = in_row_before ? *row_before : W.piece_rows[piece_row_slot(p)];
     row_before = &kept;
     if (kept.made && kept.ki == ki && kept.code25 == code25 &&
-        (in_row_before || std::memcmp(&kept.rec, &p, sizeof p) == 0)) {
+        (in_row_before || same_bytes<sizeof p>(&kept.rec, &p))) {
       std::memcpy(pos, kept.text, kept.len);
       pos += kept.len;
     } else {
@@ -457,7 +457,7 @@ bool READ56(Statics& S, BranchWork& W) {
     // same byte for byte (and the code type and shear with them); the F fields written in place.
     auto& kept = W.case_rows[static_cast<std::size_t>(L - 1)];
     if (kept.made && kept.ct == ct && kept.shear == shear && kept.name.view() == S.A.NAME(L).view() &&
-        std::memcmp(&kept.rec, &c, sizeof c) == 0) {
+        same_bytes<sizeof c>(&kept.rec, &c)) {
       S.line(kept.text);
       S.D.NLINE += 1;
       continue;

@@ -34,6 +34,32 @@ TEST(StaticsHelpers, BitSetsHold31PositionsPerWord) {
   EXPECT_FALSE(on);
 }
 
+// Records of the sizes compared (unit names, load cases, pieces): equal, and unequal in each
+// single byte, the 4-byte tail past the last 8-byte word included.
+template <std::size_t N>
+void same_bytes_in_each_byte() {
+  unsigned char a[N], b[N];
+  for (std::size_t i = 0; i < N; ++i) a[i] = b[i] = static_cast<unsigned char>(i * 37 + 1);
+  EXPECT_TRUE(same_bytes<N>(a, b)) << N;
+  for (std::size_t i = 0; i < N; ++i) {
+    for (const unsigned char bit : {0x01, 0x80}) {
+      b[i] ^= bit;
+      EXPECT_FALSE(same_bytes<N>(a, b)) << N << " byte " << i << " bit " << int(bit);
+      b[i] ^= bit;
+    }
+  }
+  EXPECT_TRUE(same_bytes<N>(a, b)) << N;
+}
+
+TEST(StaticsHelpers, SameBytesSeesEveryByte) {
+  same_bytes_in_each_byte<4>();
+  same_bytes_in_each_byte<32>();
+  same_bytes_in_each_byte<36>();
+  same_bytes_in_each_byte<64>();
+  same_bytes_in_each_byte<88>();
+  same_bytes_in_each_byte<168>();
+}
+
 TEST(StaticsHelpers, MembershipOfTwoSets) {
   // Two columns (NB = 2); position 3 of column 2 lives in word 1 of that column: element 2.
   rt::Array<i32> ih(4), ms(4);

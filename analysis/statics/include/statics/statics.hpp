@@ -15,6 +15,29 @@
 
 namespace statics {
 
+// Whether the N bytes at a and b are the same: compared inline in 8-byte words, without the call
+// the library's memcmp is for a size known here.
+template <std::size_t N>
+inline bool same_bytes(const void* a, const void* b) {
+  static_assert(N % 4 == 0, "a whole number of 4-byte items");
+  const char* const x = static_cast<const char*>(a);
+  const char* const y = static_cast<const char*>(b);
+  std::uint64_t d = 0;
+  for (std::size_t i = 0; i + 8 <= N; i += 8) {
+    std::uint64_t u, v;
+    std::memcpy(&u, x + i, 8);
+    std::memcpy(&v, y + i, 8);
+    d |= u ^ v;
+  }
+  if constexpr (N % 8 != 0) {
+    std::uint32_t u, v;
+    std::memcpy(&u, x + N - 4, 4);
+    std::memcpy(&v, y + N - 4, 4);
+    d |= u ^ v;
+  }
+  return d == 0;
+}
+
 // Reads model-file records through the shared record descriptions; a short, missing or badly
 // framed record stops the run with a message that names the record.
 class ModelReader {
@@ -48,8 +71,11 @@ class ModelReader {
   bool read_fixed_again(R& rec, const W& what) {
     std::string why;
     if (const int got = fetch(why)) fetch_failed(got, why, what());
+    // Records of the size of R (a piece record's bytes are its items) compared inline.
+    constexpr std::size_t kSize = sizeof(R);
     if (&rec == again_rec_ && buf_.size() == again_.size() &&
-        std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0)
+        (buf_.size() == kSize ? same_bytes<kSize>(buf_.data(), again_.data())
+                              : std::memcmp(buf_.data(), again_.data(), buf_.size()) == 0))
       return true;
     again_rec_ = nullptr;
     load_fixed(rec, what);

@@ -126,7 +126,7 @@ namespace {
 // modulus ratio ym; `follows`: entry k - 1 is the same branch's case before. Past the limit
 // nothing is kept.
 void keep_flex(BranchFlexKept& K, std::size_t k, bool follows, const double v[21], float ym) {
-  if (follows && std::memcmp(v, K.packed.data() + K.packed.size() - 21, 21 * sizeof(double)) == 0) {
+  if (follows && same_bytes<21 * sizeof(double)>(v, K.packed.data() + K.packed.size() - 21)) {
     K.which[k] = K.which[k - 1];
   } else if (K.packed.size() + 21 + K.which.size() > BranchFlexKept::kLimit) {  // which and ym: a double an entry
     K.clear();
