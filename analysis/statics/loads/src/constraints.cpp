@@ -214,13 +214,12 @@ void CONS5(Statics& S, LOAD_ARRAYS& L) {
       c.is = is;
       c.g = g;
       for (int i = 0; i < 3; ++i) c.a[static_cast<std::size_t>(i)] = r.cos[static_cast<std::size_t>(i)];
-      static const char* const pos[3] = {"X", "Y", "Z"};
-      static const char* const neg[3] = {"-X", "-Y", "-Z"};
-      bool named = false;
-      for (int i = 0; i < 3; ++i) {
-        if (r.dir == pos[i]) { c.a[static_cast<std::size_t>(i)] = 1.0; named = true; }
-        if (r.dir == neg[i]) { c.a[static_cast<std::size_t>(i)] = -1.0; named = true; }
-      }
+      // X, Y, Z, -X, -Y or -Z, blank-padded: the axis from its letter, without a text compare.
+      const std::string_view d = r.dir.trimmed();
+      const bool minus = d.size() == 2 && d[0] == '-';
+      const char axis = d.size() == 1 ? d[0] : minus ? d[1] : '\0';
+      const bool named = axis == 'X' || axis == 'Y' || axis == 'Z';
+      if (named) c.a[static_cast<std::size_t>(axis - 'X')] = minus ? -1.0 : 1.0;
       if (!named) {
         check(S, r.dir.blank(), [&] {
           return what() + ": direction \"" + std::string(r.dir.trimmed()) + "\" is not X, Y, Z, -X, -Y, -Z or blank";

@@ -143,6 +143,13 @@ TEST_F(LoadPhase, BadConstraintRecordsAreRefused) {
       {"load case 5", constraint("C", 2, "X", {0, 0, 0}, {cs(5, 0, 0)}), 0},
       {"type 7", constraint("C", 7, "X", {0, 0, 0}, {}), 0},
       {"direction", constraint("C", 2, "W", {0, 0, 0}, {}), 0},
+      // Neither an axis nor a negative one: a sign or blank before it, a sign alone, two letters.
+      {"direction \"+X\"", constraint("C", 2, "+X", {0, 0, 0}, {}), 0},
+      {"direction \" Y\"", constraint("C", 2, " Y", {0, 0, 0}, {}), 0},
+      {"direction \"-\"", constraint("C", 2, "-", {0, 0, 0}, {}), 0},
+      {"direction \"XY\"", constraint("C", 2, "XY", {0, 0, 0}, {}), 0},
+      {"direction \"--Z\"", constraint("C", 2, "--Z", {0, 0, 0}, {}), 0},
+      {"direction \"-W\"", constraint("C", 2, "-W", {0, 0, 0}, {}), 0},
       {"length 0", constraint("C", 2, "", {0, 0, 0}, {}), 0},
       {"more non-linear", constraint("C", 3, "X", {0, 0, 0}, {}), 0},
       // Fewer non-linear constraints than the header gives would leave entries of the
