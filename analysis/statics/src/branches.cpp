@@ -228,11 +228,12 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
     const bool show_ff = (W.FFIN(1, n) > 0 || W.FFIN(2, n) > 0) && !(asme_late && code25);
     if (show_ff && W.FFIN(2, n) == 0) W.FFIN(2, n) = W.FFIN(1, n);
 
-    // Listing row, raw values, built in `row` (at most 122 columns). What follows the piece
+    // Listing row, raw values, built where the listing keeps it (at most 122 columns). What follows the piece
     // number is the kept row of the same record and codes when there is one, else made here,
     // each F field inline with its width and decimals as constants, and kept. A record of the
     // bytes of the one before is in the slot of the row before.
-    char* pos = rt::put_i(row, n, 4);
+    char* const at = S.line_room();
+    char* pos = rt::put_i(at, n, 4);
     const bool in_row_before = repeated && row_before != nullptr;
     BranchWork::PieceRow& kept = in_row_before ? *row_before : W.piece_rows[piece_row_slot(p)];
     row_before = &kept;
@@ -268,7 +269,7 @@ void READ4(Statics& S, BranchWork& W, const binmodel::BranchHead& head) {
       kept.len = static_cast<std::size_t>(pos - tail);
       std::memcpy(kept.text, tail, kept.len);
     }
-    S.line(std::string_view(row, static_cast<std::size_t>(pos - row)));
+    S.line_made(pos);
     S.D.NLINE += 1;
 
     // Internal units.

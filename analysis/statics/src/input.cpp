@@ -50,6 +50,22 @@ void Statics::hold(std::string_view s) {
   if (held_len > held_room) write_held();
 }
 
+char* Statics::line_room() {
+  if (!holding) return line_scratch;
+  if (held_len == 0) held_room = rt::text_room(kUnitListing);
+  if (held.size() - held_len <= kLineRoom) held.resize(std::max(2 * held.size(), held_len + kLineRoom + 1));
+  return held.data() + held_len;
+}
+
+void Statics::line_made(const char* end) {
+  if (!holding) return rt::write_line(kUnitListing, std::string_view(line_scratch, static_cast<std::size_t>(end - line_scratch)));
+  char* const p = held.data() + held_len;
+  const std::size_t n = static_cast<std::size_t>(end - p);
+  p[n] = '\n';
+  held_len += n + 1;
+  if (held_len > held_room) write_held();
+}
+
 void Statics::write_held() {
   if (held_len == 0) return;
   const std::size_t n = held_len;

@@ -193,6 +193,12 @@ struct Statics {
   std::size_t held_room = 0;  // the listing's room to its next multiple when the block began
   [[gnu::noinline]] void hold(std::string_view s);
   void write_held();
+  // A line of at most kLineRoom characters built where it is kept: line_room() gives where it
+  // starts, line_made(end) takes the characters up to `end` as line() would take them.
+  static constexpr std::size_t kLineRoom = 256;
+  char* line_room();
+  void line_made(const char* end);
+  char line_scratch[kLineRoom];   // where a line is built while no block holds the lines
 };
 
 // Holds the lines of S from its making to close(), or to its end when an exception ends it.
