@@ -255,10 +255,12 @@ TEST(FormatEdits, FieldsWrittenInPlaceAgainstTheReferences) {
     for (int w : {7, 8, 9, 12, 16, 17})
       EXPECT_EQ(put([&](char* b) { return rt::put_f(b, v, w, 3); }, w), reference_f(v, w, 3)) << std::hexfloat << v << " F" << w << ".3";
   // Two such fields at a time: each as the reference has it, also when one of the pair or both
-  // take the general path (a half of the last decimal, too many digits, not finite).
+  // take the general path (a half of the last decimal, too many digits, not finite); the integer
+  // part's split at the largest number of thousandths and at carries into a new thousand.
   auto ref3 = [&](double v, int w) { return std::isfinite(v) ? reference_f(v, w, 3) : rt::edit_f(v, w, 3); };
   const double lanes[] = {999.9994, 999.9995, -999.9996, 1000.0, -1000.0, -0.0004, -0.0006, 0.0005, 0.0015, 0.0625, -7.0,
-                          0.0, -0.0, static_cast<double>(123.4565f), 999999.4, 1e15, -HUGE_VAL, std::nan("")};
+                          0.0, -0.0, static_cast<double>(123.4565f), 999.999, -998.9996, 0.9996, 999999.4, 1e15, -HUGE_VAL,
+                          std::nan("")};
   for (double a : lanes)
     for (double b : lanes)
       for (int w : {8, 12, 16})

@@ -249,13 +249,19 @@ char* put_i_any(char* at, std::int64_t v, int w);
   return true;
 }
 
+// A field of three decimals in 8 to 16 columns at `at` from its entry numbers in the two tables:
+// the integer part's (plus 1000 for the sign) in the low word of e, the decimals' in the high word.
+[[gnu::always_inline]] inline void three_decimal_entries_at(char* at, std::uint64_t e, int w) {
+  std::memcpy(at, "        ", 8);
+  std::memcpy(at + w - 8, kInt4.data() + 4 * (e & 0xffffffffu), 4);
+  std::memcpy(at + w - 4, kPoint3.data() + 4 * (e >> 32), 4);
+}
+
 // n / 1000 (n below 10^6) with three decimals in 8 to 16 columns at `at`, as the F edit writes
 // it: blanks, then an entry of each table, without a branch on the digits or the sign.
 [[gnu::always_inline]] inline void three_decimals_at(char* at, std::uint64_t n, bool neg, int w) {
   const std::uint32_t i = static_cast<std::uint32_t>(n) / 1000;  // in 32 bits: a shorter product
-  std::memcpy(at, "        ", 8);
-  std::memcpy(at + w - 8, kInt4.data() + 4 * (i + (neg ? 1000 : 0)), 4);
-  std::memcpy(at + w - 4, kPoint3.data() + 4 * (n - 1000 * i), 4);
+  three_decimal_entries_at(at, (i + (neg ? 1000u : 0u)) | (n - 1000 * i) << 32, w);
 }
 
 // n / 10^d with d decimals in 4 to 24 columns at `at`, as the F edit writes it: blanks in 8-byte
@@ -354,11 +360,18 @@ char* put_i_any(char* at, std::int64_t v, int w);
     const __m128i whole = _mm_cvttpd_epi32(y);
     const __m128d frac = _mm_sub_pd(y, _mm_cvtepi32_pd(whole));
     if (_mm_movemask_pd(_mm_cmpeq_pd(frac, _mm_set1_pd(0.5))) == 0) {
-      const int up = _mm_movemask_pd(_mm_cmpgt_pd(frac, _mm_set1_pd(0.5)));
-      const int neg = _mm_movemask_pd(_mm_cmplt_pd(v, _mm_setzero_pd()));  // not for -0
-      const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(whole));
-      detail::three_decimals_at(at, (both & 0xffffffffu) + static_cast<unsigned>(up & 1), (neg & 1) != 0, w);
-      detail::three_decimals_at(at + w, (both >> 32) + static_cast<unsigned>(up >> 1), (neg & 2) != 0, w);
+      // The thousandths n (below 10^6) in the 64-bit lanes, rounded up where the fraction is above
+      // one half; n / 1000 as (n * ceil(2^32 / 1000)) >> 32, exact below 10^6; the integer part's
+      // entry 1000 further on for a negative value (not for -0). Each lane then holds the two
+      // entries' numbers, the integer part's in its low word.
+      const __m128i up = _mm_srli_epi64(_mm_castpd_si128(_mm_cmpgt_pd(frac, _mm_set1_pd(0.5))), 63);
+      const __m128i n = _mm_add_epi64(_mm_unpacklo_epi32(whole, _mm_setzero_si128()), up);
+      const __m128i q = _mm_srli_epi64(_mm_mul_epu32(n, _mm_set1_epi64x(4294968)), 32);
+      const __m128i r = _mm_sub_epi64(n, _mm_mul_epu32(q, _mm_set1_epi64x(1000)));
+      const __m128i neg = _mm_and_si128(_mm_castpd_si128(_mm_cmplt_pd(v, _mm_setzero_pd())), _mm_set1_epi64x(1000));
+      const __m128i entries = _mm_or_si128(_mm_add_epi64(q, neg), _mm_slli_epi64(r, 32));
+      detail::three_decimal_entries_at(at, static_cast<std::uint64_t>(_mm_cvtsi128_si64(entries)), w);
+      detail::three_decimal_entries_at(at + w, static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(entries, entries))), w);
       return at + 2 * w;
     }
   }
