@@ -132,7 +132,7 @@ endfunction()
 # talv_static_cxx_runtime(<program>...)
 # Links the C++ and GCC runtime libraries into each program named, instead of loading them at its
 # start: the loader's symbol lookups and relocations of libstdc++ (about 35 page faults) took 2 of
-# the 9 ms that the statics program needs to start and stop (docs/PERFORMANCE.md); the analysis
+# the 8 ms that the statics program needs to start and stop (docs/PERFORMANCE.md); the analysis
 # chain starts its programs one after another on every job. Not under the sanitizers, whose
 # runtimes expect the shared C++ library.
 function(talv_static_cxx_runtime)
