@@ -36,34 +36,35 @@ namespace {
 
 }  // namespace
 
-void Statics::hold(std::string_view s) {
-  const std::size_t n = s.size();
-  if (held_len == 0 || held.size() - held_len <= n) [[unlikely]] {
-    if (held_len == 0) held_room = rt::text_room(kUnitListing);
-    append_line(held, held_len, s);
-  } else {
-    char* const p = held.data() + held_len;
-    std::memcpy(p, s.data(), n);
-    p[n] = '\n';
-    held_len += n + 1;
-  }
-  if (held_len > held_room) write_held();
+// Where a line of up to n characters goes at the held block's end: the block grown when it lacks
+// the room, the listing's room to its next multiple taken at the block's first line.
+[[gnu::noinline]] void Statics::grow_held(std::size_t n) {
+  if (held_len == 0) held_room = rt::text_room(kUnitListing);
+  if (held.size() - held_len <= n) held.resize(std::max(2 * held.size(), held_len + n + 1));
 }
 
-char* Statics::line_room() {
-  if (!holding) return line_scratch;
-  if (held_len == 0) held_room = rt::text_room(kUnitListing);
-  if (held.size() - held_len <= kLineRoom) held.resize(std::max(2 * held.size(), held_len + kLineRoom + 1));
+inline char* Statics::held_end(std::size_t n) {
+  if (held_len == 0 || held.size() - held_len <= n) [[unlikely]] grow_held(n);
   return held.data() + held_len;
 }
 
-void Statics::line_made(const char* end) {
-  if (!holding) return rt::write_line(kUnitListing, std::string_view(line_scratch, static_cast<std::size_t>(end - line_scratch)));
-  char* const p = held.data() + held_len;
-  const std::size_t n = static_cast<std::size_t>(end - p);
-  p[n] = '\n';
+// The n characters at the held block's end are a line.
+inline void Statics::held_line(std::size_t n) {
+  held[held_len + n] = '\n';
   held_len += n + 1;
   if (held_len > held_room) write_held();
+}
+
+void Statics::hold(std::string_view s) {
+  std::memcpy(held_end(s.size()), s.data(), s.size());
+  held_line(s.size());
+}
+
+char* Statics::line_room() { return holding ? held_end(kLineRoom) : line_scratch; }
+
+void Statics::line_made(const char* end) {
+  if (!holding) return rt::write_line(kUnitListing, std::string_view(line_scratch, static_cast<std::size_t>(end - line_scratch)));
+  held_line(static_cast<std::size_t>(end - (held.data() + held_len)));
 }
 
 void Statics::write_held() {

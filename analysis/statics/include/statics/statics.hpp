@@ -193,6 +193,9 @@ struct Statics {
   std::size_t held_room = 0;  // the listing's room to its next multiple when the block began
   [[gnu::noinline]] void hold(std::string_view s);
   void write_held();
+  char* held_end(std::size_t n);
+  void grow_held(std::size_t n);
+  void held_line(std::size_t n);
   // A line of at most kLineRoom characters built where it is kept: line_room() gives where it
   // starts, line_made(end) takes the characters up to `end` as line() would take them.
   static constexpr std::size_t kLineRoom = 256;
