@@ -157,9 +157,27 @@ inline void read_record(int F, int R, std::int32_t* dest) {
   if (!rt::read_direct(unit_of(F), R, dest, kRecordBytes)) [[unlikely]] read_failed(unit_of(F), R);
 }
 
+// Per file, a bit for each record whose words the gap filling wrote as zeros and nothing has
+// written since: such a record is made resident without a read (a pass that fills a region it
+// skipped first, a record at a time, would otherwise read all of it back).
+std::vector<std::uint64_t> g_zero[MAXFIL + 1];
+inline bool known_zero(int F, int R) {
+  const auto& z = g_zero[F];
+  const auto i = static_cast<std::size_t>(R);
+  return i / 64 < z.size() && (z[i / 64] >> (i % 64) & 1) != 0;
+}
+inline void set_zero(int F, int R) {
+  auto& z = g_zero[F];
+  const auto i = static_cast<std::size_t>(R);
+  if (i / 64 >= z.size()) z.resize(std::max(i / 64 + 1, 2 * z.size()), 0);
+  z[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
 // Record R of file F written from `src` (128 words).
 inline void write_record(int F, int R, const std::int32_t* src) {
   rt::write_direct_gathered(unit_of(F), R, src, kRecordBytes);
+  const auto i = static_cast<std::size_t>(R);
+  if (auto& z = g_zero[F]; i / 64 < z.size()) z[i / 64] &= ~(std::uint64_t{1} << (i % 64));
 }
 
 // n words copied by the C library's memcpy. The compiler knows that a request's part in one page is
@@ -194,6 +212,7 @@ void attach(int N, int NCH) {
   if (NOPAGE < 1) fail("the page cache is not set up (INIVA)");
   // Pages left from a file attached earlier under this number belong to that file, not to this.
   forget_pages(N);
+  g_zero[N].clear();
   FILNO(N) = NCH;
 }
 
@@ -204,6 +223,7 @@ void INIVA(int NBUF) {
   std::fill(std::begin(g_slot_pages), std::end(g_slot_pages), SlotPages{});
   std::fill(std::begin(g_page_key), std::end(g_page_key), 0u);
   g_index.clear();
+  for (auto& z : g_zero) z.clear();
   TOP.fill(0);
   FILNO.fill(0);
   RECLEN = PAGESIZE;
@@ -278,7 +298,7 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
 // Page P filled with record REC of CURFIL (zeros past the file's record count).
 [[gnu::always_inline]] inline void read_page(int P) {
   std::int32_t* page = page_words(P);
-  if (REC > top_of(CURFIL)) {
+  if (REC > top_of(CURFIL) || known_zero(CURFIL, REC)) {
     clear_words(page, PAGESIZE);
   } else {
     read_record(CURFIL, REC, page);
@@ -298,6 +318,7 @@ inline int next_page() { return NPOINT == NOPAGE ? 1 : NPOINT + 1; }
       page_dirty(p) = 0;
     } else {
       write_record(F, J, kZeros);
+      set_zero(F, J);
     }
   }
 }
@@ -457,6 +478,7 @@ void SAVEVA(int N) {
 void DELVA(int N) {
   if (N < 1 || N > MAXFIL) fail("file number " + std::to_string(N) + " outside 1 to 9");
   forget_pages(N);
+  g_zero[N].clear();
   FILNO(N) = 0;
 }
 

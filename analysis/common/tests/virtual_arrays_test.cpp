@@ -103,6 +103,25 @@ TEST_F(PagedFile, OneWordFarBeyondTheEndFillsTheGap) {
   EXPECT_EQ(get(0, 1), 10);
 }
 
+TEST_F(PagedFile, AGapRecordWrittenLaterKeepsItsWordsAfterItsPageIsReused) {
+  // One page: record 10 fills records 1 to 9 with zeros; record 5, made resident from those
+  // zeros and written, goes back when record 6 takes the page, and reads back from below.
+  fresh(1);
+  put(9 * 128 + 5, 99, 1);
+  put(4 * 128 + 7, 55, 1);
+  put(5 * 128 + 7, 66, 1);
+  EXPECT_EQ(get(4 * 128 + 7, 1), 55);
+  EXPECT_EQ(get(4 * 128 + 8, 1), 0);
+  EXPECT_EQ(get(5 * 128 + 7, 1), 66);
+  EXPECT_EQ(get(9 * 128 + 5, 1), 99);
+  SAVEVA(1);
+  const auto w = disk(41);
+  ASSERT_EQ(w.size(), 10u * 128);
+  EXPECT_EQ(w[4 * 128 + 7], 55);
+  EXPECT_EQ(w[5 * 128 + 7], 66);
+  EXPECT_EQ(w[3 * 128 + 7], 0);
+}
+
 TEST_F(PagedFile, GapRecordThatItsSlotNoLongerNamesEndsUpOnDisk) {
   // Three pages; records 1, 4 and 7 of file 1 all hash to 1, so the slot of hash 1 forgets
   // record 1 and then record 4: the gap record 4 is written as zeros first, then from its page.

@@ -43,10 +43,12 @@ BranchAt fetch(const Statics& S, i32 b) {
   from_fixed_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
   glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
   from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
+  if (auto it = S.tee_words.find(r.dir.ibads); it != S.tee_words.end()) r.head.tee = it->second;
   return r;
 }
 
-void put_head(const BranchAt& b) { glue::putva(b.dir.ibads, sv1::to_words(b.head), kVaSv1); }
+// A head's tee words as the tee pass leaves them: the flexibility pass writes them (Statics::tee_words).
+void put_head(Statics& S, const BranchAt& b) { S.tee_words[b.dir.ibads] = b.head.tee; }
 
 // Records a label with inconsistent tee marks in group 7.
 void INCON(Statics& S, const Label& label) {
@@ -71,7 +73,7 @@ void PUTBCN(Statics& S, i32 notp, const sv1::TeeRecord& t) {
     i32& word = b.head.tee[ends[k] > 0 ? 0 : 1];
     if (k == 0) word = notp;
     else if (word == 0) word = -notp;
-    put_head(b);
+    put_head(S, b);
   }
   glue::putva(S.D.ADRES.lay.tee(notp), sv1::to_words(t), kVaSv1);
 }

@@ -34,6 +34,12 @@ void BRNREC(Statics& S, TALS53& F) {
   std::vector<i32>& w = F.branch_words;
   w.resize(H + 14 * static_cast<std::size_t>(N) + 1);
   VIRTUAL_ARRAYS::GETVA(base, w.data(), static_cast<i32>(w.size()), kVaSv1);
+  if (auto it = S.tee_words.find(base); it != S.tee_words.end()) {
+    // The tee words that the input phase's tee pass left for this head.
+    std::copy(it->second.begin(), it->second.end(), w.begin() + 1);
+    VIRTUAL_ARRAYS::PUTVA(base + 1, it->second.data(), 2, kVaSv1);
+    S.tee_words.erase(it);
+  }
   sv1::from_words(w.data(), H, F.BRANREC, "branch record head");
   F.ITEE = {F.BRANREC.tee[0], F.BRANREC.tee[1], F.BRANREC.kmark[0], F.BRANREC.kmark[1]};
   std::size_t at = H;

@@ -1,5 +1,6 @@
 // The statics solver: phase driver and the input phase.
 #pragma once
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -172,6 +174,10 @@ struct Statics {
   // (NRHV, NBRAN) by directory index: the modulus ratios the input phase wrote into the branch
   // records, for the load phase, which would read every branch record for them.
   std::vector<float> branch_ym;
+  // The tee words of the branch heads that the tee pass changed, by the head's word address: the
+  // flexibility pass, which reads every head, writes them there (a pass of their own would read and
+  // write most of the results file again).
+  std::unordered_map<i32, std::array<i32, 2>> tee_words;
   std::vector<int> open_channels;
 
   // Listing (unit 33).
