@@ -556,6 +556,7 @@ void BRNSET(Statics& S, BranchWork& W) {
   for (const auto& u : S.I.IDUL) *at++ = sv1::text_word(u);
   glue::putva(AD.ofsold, w, kVaSv1);
   AD.ofs = AD.ofsold + AD.lay.lengbr;
+  S.head_copies.push_back({AD.ofsold, head, 0, 0, 0});
 }
 
 }  // namespace
@@ -577,6 +578,7 @@ void READBR(Statics& S) {
   I.nspec = 0;
   I.ORIGIN.pw = I.ORIGIN.vol = I.ORIGIN.wt = 0;
   bool more = true;
+  S.head_copies.reserve(static_cast<std::size_t>(std::max(B, 0)));
   // The branches' lines are held and go to the listing in large pieces.
   ListingBlock block(S);
   while (more) {

@@ -44,6 +44,15 @@ void ELMSET(Statics& S, const BranchWork& W, i32 n, const V3& a, const V3& at) {
   e.at = (e.ippty == 2 || e.ippty == 6) ? to_f(at) : e.a;
   std::array<i32, sv1::kElementHeadWords> w;
   glue::putva(S.D.ADRES.ofs, w.data(), static_cast<i32>(sv1::to_words(e, w)), kVaSv1);
+  if (!S.head_copies.empty()) {
+    Statics::HeadCopy& h = S.head_copies.back();
+    if (h.pieces >= 0 && S.D.ADRES.ofs == h.adr + S.D.ADRES.lay.lengbr + h.pieces * S.D.ADRES.lay.lengpp) {
+      if (h.pieces++ == 0) h.first_type = e.ippty;
+      h.last_type = e.ippty;
+    } else {
+      h.pieces = -1;
+    }
+  }
   S.D.ADRES.ofs += S.D.ADRES.lay.lengpp;
 }
 
@@ -402,6 +411,11 @@ void FORELM(Statics& S, BranchWork& W) {
   const std::size_t n2 = sv1::to_words(e2, w2);
   std::copy_n(w2.begin(), n2, w.begin() + static_cast<std::ptrdiff_t>(n1));
   glue::putva(S.D.ADRES.ofsold + 6, w.data(), static_cast<i32>(n1 + n2), kVaSv1);
+  if (!S.head_copies.empty()) {
+    Statics::HeadCopy& h = S.head_copies.back();
+    if (h.adr == S.D.ADRES.ofsold) h.head.ends = {e1, e2};
+    else h.pieces = -1;
+  }
 }
 
 }  // namespace statics

@@ -561,6 +561,7 @@ void OVL1(Statics& S) {
   TABLE(S);
   i32 notp = 0;
   CNCT(S, notp);
+  S.head_copies = {};
 }
 
 }  // namespace statics

@@ -35,14 +35,25 @@ void from_fixed_words(const i32* w, i32 n, R& rec, std::string_view what) {
   fields::decode_fixed(reinterpret_cast<const char*>(w), 4 * static_cast<std::size_t>(n), rec, what);
 }
 
+// The input phase's copy of the head at `adr` with all its pieces, or null.
+const Statics::HeadCopy* head_copy(const Statics& S, i32 adr, i32 numpp) {
+  const auto& c = S.head_copies;
+  auto it = std::lower_bound(c.begin(), c.end(), adr, [](const Statics::HeadCopy& h, i32 a) { return h.adr < a; });
+  return it != c.end() && it->adr == adr && it->pieces == numpp && numpp > 0 ? &*it : nullptr;
+}
+
 BranchAt fetch(const Statics& S, i32 b) {
   const auto& L = S.D.ADRES.lay;
   i32 w[std::max(sv1::kBrandsWords, sv1::kBranchHeadWords)];
   glue::getva(L.brands(b), w, sv1::kBrandsWords, kVaSv1);
   BranchAt r;
   from_fixed_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
-  glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
-  from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
+  if (const Statics::HeadCopy* h = head_copy(S, r.dir.ibads, r.dir.numpp)) {
+    r.head = h->head;
+  } else {
+    glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
+    from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
+  }
   if (auto it = S.tee_words.find(r.dir.ibads); it != S.tee_words.end()) r.head.tee = it->second;
   return r;
 }
@@ -121,11 +132,17 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
     rec[static_cast<std::size_t>(i)] = b.head.ends[start ? 0 : 1];
     od[static_cast<std::size_t>(i)] = rec[static_cast<std::size_t>(i)].od;
     const i32 piece = start ? 1 : b.dir.numpp;
-    i32 w[sv1::kElementHeadWords];
-    glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
-    sv1::ElementHead el;
-    from_fixed_words(w, sv1::kElementHeadWords, el, "element head");
-    if (el.ippty != 1) {
+    i32 type;
+    if (const Statics::HeadCopy* h = head_copy(S, b.dir.ibads, b.dir.numpp)) {
+      type = start ? h->first_type : h->last_type;
+    } else {
+      i32 w[sv1::kElementHeadWords];
+      glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
+      sv1::ElementHead el;
+      from_fixed_words(w, sv1::kElementHeadWords, el, "element head");
+      type = el.ippty;
+    }
+    if (type != 1) {
       od[static_cast<std::size_t>(i)] = 0;
       rec[static_cast<std::size_t>(i)].od = rec[static_cast<std::size_t>(i)].thik = 0;
     }

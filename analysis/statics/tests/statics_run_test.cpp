@@ -451,6 +451,32 @@ TEST_F(StaticsRun, TeeAtThreeEnds) {
   EXPECT_EQ(f.i(377), 929 + 114 + 119 + 1);   // free address, past the empty combination block
 }
 
+// Only a straight end piece takes part in a tee: branch 1 of the tee model in two pieces, a rigid
+// one at its start or at its finish end (label B, the tee's).
+TEST_F(StaticsRun, ATeeTakesTheEndPieceAtItsLabel) {
+  for (const bool rigid_at_b : {false, true}) {
+    binmodel::Model m = tee_model();
+    auto& p = m.branches[0].pieces;
+    p.assign(2, testjob::pipe_piece(500, 0, 0, 219.1f, 8.18f));
+    p[rigid_at_b ? 1 : 0].ki = 3;
+    m.sync_counts();
+    auto r = run(m);
+    ASSERT_EQ(r.status, 0) << r.out;
+    testsv1::Sv1Dump f(job_ + ".SV1");
+    auto tee = [&](int b) { return f.branch_head(f.brands(171 + 20 * (b - 1)).ibads).tee; };
+    using T = std::array<std::int32_t, 2>;
+    if (rigid_at_b) {
+      EXPECT_EQ(tee(1), (T{0, 0}));
+      EXPECT_EQ(tee(2), (T{0, 0}));
+      EXPECT_EQ(tee(3), (T{0, 0}));
+    } else {
+      EXPECT_EQ(tee(1), (T{0, -1}));
+      EXPECT_EQ(tee(2), (T{-1, 0}));
+      EXPECT_EQ(tee(3), (T{1, 0}));
+    }
+  }
+}
+
 TEST_F(StaticsRun, MoreTeesThanTheModelAllowsFor) {
   binmodel::Model m = tee_model();
   m.h4.ntees = 0;

@@ -178,6 +178,15 @@ struct Statics {
   // flexibility pass, which reads every head, writes them there (a pass of their own would read and
   // write most of the results file again).
   std::unordered_map<i32, std::array<i32, 2>> tee_words;
+  // Each branch head as the input phase wrote it, with the types of its first and last pieces, in
+  // the order of their addresses: the tee pass takes them from here instead of reading the branch
+  // records again. `pieces` counts the piece heads written after it (-1: not in step).
+  struct HeadCopy {
+    i32 adr = 0;
+    sv1::BranchEtc head;
+    i32 first_type = 0, last_type = 0, pieces = 0;
+  };
+  std::vector<HeadCopy> head_copies;
   std::vector<int> open_channels;
 
   // Listing (unit 33).
