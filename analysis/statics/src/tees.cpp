@@ -23,10 +23,12 @@ float dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Branch directory entry and branch-record head of branch b.
+// Branch directory entry and branch-record head of branch b, and the input phase's copy of the
+// head when it has one (with the types of the branch's end pieces).
 struct BranchAt {
   sv1::BrandsT dir;
   sv1::BranchEtc head;
+  const Statics::HeadCopy* copy = nullptr;
 };
 
 // The words of a record of fixed size into it (straight from the words, which hold it whole).
@@ -48,8 +50,9 @@ BranchAt fetch(const Statics& S, i32 b) {
   glue::getva(L.brands(b), w, sv1::kBrandsWords, kVaSv1);
   BranchAt r;
   from_fixed_words(w, sv1::kBrandsWords, r.dir, "branch directory entry");
-  if (const Statics::HeadCopy* h = head_copy(S, r.dir.ibads, r.dir.numpp)) {
-    r.head = h->head;
+  r.copy = head_copy(S, r.dir.ibads, r.dir.numpp);
+  if (r.copy != nullptr) {
+    r.head = r.copy->head;
   } else {
     glue::getva(r.dir.ibads, w, sv1::kBranchHeadWords, kVaSv1);
     from_fixed_words(w, sv1::kBranchHeadWords, r.head, "branch record head");
@@ -133,8 +136,8 @@ void TPIECE(Statics& S, const std::vector<i32>& LIST, i32& notp, int& ihed) {
     od[static_cast<std::size_t>(i)] = rec[static_cast<std::size_t>(i)].od;
     const i32 piece = start ? 1 : b.dir.numpp;
     i32 type;
-    if (const Statics::HeadCopy* h = head_copy(S, b.dir.ibads, b.dir.numpp)) {
-      type = start ? h->first_type : h->last_type;
+    if (b.copy != nullptr) {
+      type = start ? b.copy->first_type : b.copy->last_type;
     } else {
       i32 w[sv1::kElementHeadWords];
       glue::getva(S.D.ADRES.lay.element(b.dir.ibads, piece), w, sv1::kElementHeadWords, kVaSv1);
