@@ -121,7 +121,7 @@ void ThreeDimensionalSteps(benchframe::TracingApp& app, const std::string& resul
   const QPoint centre(gl->width() / 2, gl->height() / 2);
   std::vector<std::pair<int, int>> near;  // (squared distance, pipe)
   const auto middle = [&](int i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (!gfx.GetPipe(i, pipe)) return QPoint(-1, -1);
     const uilib::ScreenPoint m =
         uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);

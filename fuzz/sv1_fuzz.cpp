@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  oxres::ResultsJob results_job;
-  results_job.SetMessageSink([](const oxres::Message&) {});
+  results::ResultsJob results_job;
+  results_job.SetMessageSink([](const results::Message&) {});
   std::size_t sv1_size = size;
   const std::uint8_t* sv1 = data;
   bool companion = false;
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string path = fuzzsup::write("JOB.SV1", sv1, sv1_size);
   if (results_job.InitialiseJob(path, companion)) {
-    const oxres::ResultModel& m = results_job.GetResultModel();
-    std::vector<oxres::ResultCase> cases;
+    const results::ResultModel& m = results_job.GetResultModel();
+    std::vector<results::ResultCase> cases;
     results_job.ReadCaseNames(cases);
     (void)results_job.GetTeeMarkerWarnings();
     (void)results_job.GetClass1Header();

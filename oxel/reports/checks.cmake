@@ -22,7 +22,7 @@ if(TARGET uiwidgets_testing AND TARGET talvtestsupport)
   talv_test(oxelreports_checks_tests SOURCES tests/word_export_test.cpp tests/output_warnings_test.cpp tests/check_reports_test.cpp
             LIBS oxelreportschecks uiwidgets_testing talvtestsv1 platformcore ENV QT_QPA_PLATFORM=offscreen)
   if(TARGET oxelreports_checks_tests)
-    target_include_directories(oxelreports_checks_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/../results/tests
+    target_include_directories(oxelreports_checks_tests PRIVATE ${CMAKE_SOURCE_DIR}/analysis/results/tests
                                ${CMAKE_CURRENT_SOURCE_DIR}/../framework/tests)
   endif()
 endif()

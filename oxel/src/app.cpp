@@ -21,9 +21,9 @@ bool COxelApp::InitInstance() {
   if (!sinkInstalled_) {
     previousSink_ = oxfw::Data::Job.GetMessageSink();
     sinkInstalled_ = true;
-    oxfw::Data::Job.SetMessageSink([](const oxres::Message& m) {
-      const unsigned icon = m.icon == oxres::MessageIcon::Stop      ? plat::MB_ICONERROR
-                            : m.icon == oxres::MessageIcon::Warning ? plat::MB_ICONWARNING
+    oxfw::Data::Job.SetMessageSink([](const results::Message& m) {
+      const unsigned icon = m.icon == results::MessageIcon::Stop      ? plat::MB_ICONERROR
+                            : m.icon == results::MessageIcon::Warning ? plat::MB_ICONWARNING
                                                                     : 0u;
       plat::Ui().MessageBox(nullptr, m.text, m.caption, plat::MB_OK | icon);
     });

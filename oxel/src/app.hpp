@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxel {
 
@@ -25,7 +25,7 @@ class COxelApp {
  private:
   CLI cli_;
   std::unique_ptr<CMainFrame> frame_;
-  oxres::MessageSink previousSink_;
+  results::MessageSink previousSink_;
   bool sinkInstalled_ = false;
 };
 

@@ -172,9 +172,9 @@ void CChildView::DrawPipework(QPainter& p) {
                             a.blueF() + (b.blueF() - a.blueF()) * t);
   };
   // The pipe in the painter's pen, or shaded when `shadedIndex` is a pipe's index.
-  auto drawPipe = [&](const oxres::ResultPipe& r, int shadedIndex = -1) {
+  auto drawPipe = [&](const results::ResultPipe& r, int shadedIndex = -1) {
     if (r.type == 2) {
-      oxres::BendArcRecord arc;
+      results::BendArcRecord arc;
       if (r.arc >= 0 && gfx.GetBend(r.arc, arc)) {
         arcPoints.clear();
         for (const Vector3D& a : BendArcPoints(arc.centre, arc.a, arc.b, arc.radius))
@@ -197,20 +197,20 @@ void CChildView::DrawPipework(QPainter& p) {
     }
     p.drawLine(a.x, a.y, b.x, b.y);
   };
-  const auto shownPipe = [&](int i, oxres::ResultPipe& r) {
+  const auto shownPipe = [&](int i, results::ResultPipe& r) {
     const auto& shown = oxfw::Data::BranchShown;
     return gfx.GetPipe(i, r) && r.branch >= 0 && r.branch < static_cast<int>(shown.size()) && shown[r.branch];
   };
   // Each point is dotted from the last pipe that dots it (uiviews' PointDots).
   dots_.Reset();
   for (int i = 0; dots && i < pipes; ++i) {
-    oxres::ResultPipe r;
+    results::ResultPipe r;
     if (!shownPipe(i, r)) continue;
     dots_.Offer(r.point1, i);
     dots_.Offer(r.point2, i);
   }
   for (int i = 0; i < pipes; ++i) {
-    oxres::ResultPipe r;
+    results::ResultPipe r;
     if (!shownPipe(i, r)) continue;
     const QColor& colour = r.type == 3 ? special : (r.type == 4 || r.type == 5) ? rigid : pipe;
     p.setPen(QPen(colour, lineWidth_));
@@ -277,7 +277,7 @@ void CChildView::DrawPipework(QPainter& p) {
         if (shape.endPoints[i] == cp) Dot(p, shape.ends[i], ToQColor(shape.colour), lineWidth_);
       }
     }
-  oxres::ResultPipe r;
+  results::ResultPipe r;
   if (gfx.GetPipe(cpipe, r)) {
     p.setPen(QPen(highlight, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
     drawPipe(r);

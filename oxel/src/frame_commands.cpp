@@ -235,7 +235,7 @@ bool CMainFrame::RunMoreCommand(int command) {
     case kCmdStressResults: {
       if (manager_) manager_->OpenStressResults();
       AutoTile();
-      const oxres::ResultJobParameters* job = oxfw::Data::JobParameters;
+      const results::ResultJobParameters* job = oxfw::Data::JobParameters;
       const int code = job ? job->design_code : 0;
       const uilib::FileName file(oxfw::Data::ResultsPath);
       const std::string why = NoStressResultsText(file.GetName() + file.GetExtension(), code,

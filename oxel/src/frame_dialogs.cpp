@@ -15,7 +15,7 @@
 #include "oxel/framework/check_list.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "plat/ui_services.hpp"
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
@@ -56,7 +56,7 @@ const uilib::DialogTemplate kVerticalTemplate{144, "Vertical Direction", {
     {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
     {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
 
-const std::vector<oxres::ResultBranch>& BranchList() { return oxfw::Data::Job.GetResultModel().branches; }
+const std::vector<results::ResultBranch>& BranchList() { return oxfw::Data::Job.GetResultModel().branches; }
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void CMoveToBranchDlg::OnOK() {
       pipe = slot;
       break;
     }
-  oxres::ResultPipe record;
+  results::ResultPipe record;
   auto& gfx = oxfw::GetGfxInterface();
   if (gfx.GetPipe(pipe, record)) gfx.SetCurrent(pipe, record.point1);
   EndDialog(uilib::kIdOk);

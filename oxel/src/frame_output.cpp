@@ -11,7 +11,7 @@
 #include "main_frame.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/result_window.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "plat/ui_services.hpp"
 #include "uigraphics/bitmap_dialogs.hpp"
 #include "uigraphics/print_view_dialog.hpp"
@@ -39,7 +39,7 @@ std::vector<int> CMainFrame::PrintAllPoints(int steppingMode) {
   std::vector<int> points;
   const int kind = steppingMode == 5 ? 1 : steppingMode == 6 ? 2 : -1;
   if (kind < 0) return points;
-  for (const oxres::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
+  for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
     if (l.support == kind) points.push_back(l.point);
   return points;
 }

@@ -371,9 +371,9 @@ PaneState CMainFrame::CurrentPaneState() const {
     s.design_code = job->design_code;
     s.code_year = job->code_year;
   }
-  oxres::ResultLabel label;
+  results::ResultLabel label;
   if (gfx.GetLabel(gfx.FindLabelIndex(gfx.GetCurrentPoint()), label)) s.label = label.text;
-  oxres::ResultPipe pipe;
+  results::ResultPipe pipe;
   s.pipe_valid = gfx.GetPipe(gfx.GetCurrentPipe(), pipe);
   int branch = -1, position = 0, number = 0;
   bool atStart = false;
@@ -523,7 +523,7 @@ bool CMainFrame::SaveJobSettings() {
 void CMainFrame::ShowModelAnalysisWarnings() {
   std::vector<AnalysisCase> cases;
   for (const auto& c : oxfw::Data::Loadcases) cases.push_back({c.name, c.ill_conditioned, c.not_converged});
-  const oxres::TeeMarkerWarnings tees = oxfw::Data::Job.GetTeeMarkerWarnings();
+  const results::TeeMarkerWarnings tees = oxfw::Data::Job.GetTeeMarkerWarnings();
   const std::string text = ModelAnalysisWarnings(cases, oxfw::Data::Job.HasDynamicCombinations(), tees.count, tees.labels);
   if (!text.empty()) plat::Ui().MessageBox(this, text, "Model analysis warnings", plat::MB_OK);
 }

@@ -86,7 +86,7 @@ void COpenGLView::SetElementColour(int kind) {
   SetColour(index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index));
 }
 
-bool COpenGLView::PipeEnds(const oxres::ResultPipe& pipe, Vector3D& a, Vector3D& b) {
+bool COpenGLView::PipeEnds(const results::ResultPipe& pipe, Vector3D& a, Vector3D& b) {
   auto& gfx = oxfw::GetGfxInterface();
   try {
     a = ModelToGL(gfx.GetPointCoordinates(pipe.point1));
@@ -97,14 +97,14 @@ bool COpenGLView::PipeEnds(const oxres::ResultPipe& pipe, Vector3D& a, Vector3D&
   return true;
 }
 
-void COpenGLView::DrawBendSolid(const oxres::ResultPipe& pipe) {
-  oxres::BendArcRecord arc;
+void COpenGLView::DrawBendSolid(const results::ResultPipe& pipe) {
+  results::BendArcRecord arc;
   if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, arc)) return;
   const double d = currentItem ? 1.2 * pipe.diameter : pipe.diameter;
   DrawBend(ModelToGL(V(arc.centre)), ModelToGL(V(arc.a)), ModelToGL(V(arc.b)), arc.radius, d, false);
 }
 
-void COpenGLView::DrawPipeSolid(const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+void COpenGLView::DrawPipeSolid(const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
   const double d = pipe.diameter;
   if (IsBend(pipe.type)) {
     DrawBendSolid(pipe);
@@ -145,7 +145,7 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
     std::vector<double> costs(pipes_.size(), 1.0);
     widest_ = 0.0;
     for (std::size_t i = 0; i < pipes_.size(); ++i) {
-      oxres::ResultPipe pipe;
+      results::ResultPipe pipe;
       if (!gfx.GetPipe(pipes_[i], pipe)) continue;
       if (IsBend(pipe.type)) costs[i] = BendArcPoints - 1;
       // A fitting's ends are 1.5 diameters wide.
@@ -195,7 +195,7 @@ void COpenGLView::CompilePipes(int first, int last) {
   ForgetColour();
   SetElementColour(0);
   const bool shaded = oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()));
-  ForEachShownPipe(first, last, [this, shaded](int index, const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+  ForEachShownPipe(first, last, [this, shaded](int index, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
     if (shaded)
       DrawShadedSolid(index, pipe, a, b);
     else
@@ -205,14 +205,14 @@ void COpenGLView::CompilePipes(int first, int last) {
   QGuiApplication::restoreOverrideCursor();
 }
 
-void COpenGLView::DrawShadedSolid(int index, const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+void COpenGLView::DrawShadedSolid(int index, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
   const auto i = static_cast<std::size_t>(index);
   const oxfw::PipeColour& c0 = oxfw::HighPipeStartColours[i];
   const oxfw::PipeColour& c1 = oxfw::HighPipeEndColours[i];
   const double d = pipe.type == 3 || pipe.type == 4 ? 1.1 * pipe.diameter : pipe.diameter;
   std::vector<Vector3D> points;
   if (IsBend(pipe.type)) {
-    oxres::BendArcRecord r;
+    results::BendArcRecord r;
     if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, r) ||
         !BendArc(ModelToGL(V(r.centre)), ModelToGL(V(r.a)), ModelToGL(V(r.b)), r.radius,
                  coarse ? QuickBendArcPoints : BendArcPoints, points))
@@ -229,11 +229,11 @@ void COpenGLView::DrawShadedSolid(int index, const oxres::ResultPipe& pipe, Vect
 }
 
 void COpenGLView::ForEachShownPipe(int first, int last,
-                                   const std::function<void(int, const oxres::ResultPipe&, Vector3D, Vector3D)>& fn) {
+                                   const std::function<void(int, const results::ResultPipe&, Vector3D, Vector3D)>& fn) {
   auto& gfx = oxfw::GetGfxInterface();
   const auto& shown = oxfw::Data::BranchShown;
   for (int i = first; i < last && i < static_cast<int>(pipes_.size()); ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (!gfx.GetPipe(pipes_[static_cast<std::size_t>(i)], pipe)) continue;
     if (pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) || !shown[pipe.branch]) continue;
     Vector3D a, b;
@@ -250,14 +250,14 @@ void COpenGLView::CompileCentreLines(int first, int last) {
   g->Disable(gl::Lighting);
   ForgetColour();
   g->Begin(gl::Lines);
-  ForEachShownPipe(first, last, [&](int, const oxres::ResultPipe& pipe, Vector3D a, Vector3D b) {
+  ForEachShownPipe(first, last, [&](int, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
     SetElementColour(ElementColourOf(pipe.type));
     if (!IsBend(pipe.type)) {
       vertex(a);
       vertex(b);
       return;
     }
-    oxres::BendArcRecord r;
+    results::BendArcRecord r;
     if (pipe.arc < 0 || !gfx.GetBend(pipe.arc, r) ||
         !BendArc(ModelToGL(V(r.centre)), ModelToGL(V(r.a)), ModelToGL(V(r.b)), r.radius, QuickBendArcPoints, arc))
       return;
@@ -277,7 +277,7 @@ void COpenGLView::DrawCurrentPosition() {
   auto& gfx = oxfw::GetGfxInterface();
   int point = -1, pipeIndex = -1;
   gfx.GetCurrentPosition(point, pipeIndex);
-  oxres::ResultPipe pipe;
+  results::ResultPipe pipe;
   if (!gfx.GetPipe(pipeIndex, pipe)) return;
   currentItem = true;
   Vector3D a, b;

@@ -76,16 +76,16 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
  private:
   // Each pipe of [first, last) of the list's work that is on a shown branch, with its index and ends.
   void ForEachShownPipe(int first, int last,
-                        const std::function<void(int, const oxres::ResultPipe&, uilib::Vector3D, uilib::Vector3D)>& fn);
+                        const std::function<void(int, const results::ResultPipe&, uilib::Vector3D, uilib::Vector3D)>& fn);
   // The pipes [first, last) of the list's work into the list being recorded.
   void CompilePipes(int first, int last);
   // A pipe's two ends in view axes; false when a point index is invalid.
-  bool PipeEnds(const oxres::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
-  void DrawPipeSolid(const oxres::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
-  void DrawBendSolid(const oxres::ResultPipe& pipe);
+  bool PipeEnds(const results::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
+  void DrawPipeSolid(const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
+  void DrawBendSolid(const results::ResultPipe& pipe);
   // The pipe `index` shaded from its start's colour to its end's by the high table (a tube of
   // eight pieces, a bend piece by piece along its arc).
-  void DrawShadedSolid(int index, const oxres::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
+  void DrawShadedSolid(int index, const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
   // The pipes [first, last) as centre lines (a bend through its arc's ends and middle), each in
   // its element colour, lighting off.
   void CompileCentreLines(int first, int last);

@@ -30,7 +30,7 @@ void RunReport(CMainFrame&, int) {
 // and an empty report.
 template <class Report>
 void RunReactionReport(CMainFrame& frame, int command) {
-  const oxres::ResultJobParameters* job = oxfw::Data::JobParameters;
+  const results::ResultJobParameters* job = oxfw::Data::JobParameters;
   const bool anchors = command == kCmdAnchorReport;
   if (job && (anchors ? job->na : job->nq) <= 0) {
     plat::Ui().MessageBox(&frame,

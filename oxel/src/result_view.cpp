@@ -112,7 +112,7 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
   const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
   if (!oxfw::Data::LabelsHidden) {
     for (int i = 0; i < gfx.GetLabelCount(); ++i) {
-      oxres::ResultLabel label;
+      results::ResultLabel label;
       if (!gfx.GetLabel(i, label)) continue;
       if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
           flag(oxfw::Data::LabelFiltered, i))

@@ -7,7 +7,7 @@
 #include "centre_line_view.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxel {
 
@@ -29,7 +29,7 @@ Vector3D EndDisplacement(const oxfw::CShapesParams& params, bool mode, int index
     oxfw::Data::Job.GetDeflections(branch, position, atStart, index, d);
   }
   for (int k = 0; k < 3; ++k)
-    if (!std::isfinite(d[k]) || oxres::IsUndefined(d[k])) return {};
+    if (!std::isfinite(d[k]) || results::IsUndefined(d[k])) return {};
   return {d[0], d[1], d[2]};
 }
 
@@ -38,7 +38,7 @@ void AddPipes(const oxfw::CShapesParams& params, bool mode, int index, double fa
   auto& gfx = oxfw::GetGfxInterface();
   const int pipes = gfx.GetPipeCount();
   for (int i = 0; i < pipes; ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (!gfx.GetPipe(i, pipe)) continue;
     Vector3D a, b;
     try {
@@ -49,7 +49,7 @@ void AddPipes(const oxfw::CShapesParams& params, bool mode, int index, double fa
     }
     const Vector3D d1 = factor * EndDisplacement(params, mode, index, pipe.point1, i);
     const Vector3D d2 = factor * EndDisplacement(params, mode, index, pipe.point2, i);
-    oxres::BendArcRecord arc;
+    results::BendArcRecord arc;
     if ((pipe.type == 2 || pipe.type == 6) && pipe.arc >= 0 && gfx.GetBend(pipe.arc, arc)) {
       const std::vector<Vector3D> points = BendArcPoints(arc.centre, arc.a, arc.b, arc.radius);
       for (std::size_t k = 1; k < points.size(); ++k) {

@@ -6,7 +6,7 @@
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/reports/word_document.hpp"
 #include "oxel/reports/word_wrapper.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "uigraphics/bitmap_dialogs.hpp"
 
 namespace oxel {
@@ -93,7 +93,7 @@ bool CMainFrame::SaveAllToWord() {
     const int mode = gfx.GetSteppingMode();
     const int kind = mode == 5 ? 1 : mode == 6 ? 2 : 0;
     bool complete = true;
-    for (const oxres::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels) {
+    for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels) {
       if (kind != 0 && l.support != kind) continue;
       word->ShowProgress("Label " + l.text);
       gfx.MoveToPoint(l.point);

@@ -139,7 +139,7 @@ TEST_F(OxelCentreLineJob, AClickPicksTheNearestPipeAndAFivePixelMoveIsAPan) {
   int target = -1;
   QPoint at;
   for (int i = 0; i < gfx.GetPipeCount() && target < 0; ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (!gfx.GetPipe(i, pipe) || pipe.type == 2 || i == gfx.GetCurrentPipe()) continue;
     const uilib::ScreenPoint m =
         uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);

@@ -27,7 +27,7 @@
 #include "oxel/reports/setup_dialogs.hpp"
 #include "uiwidgets/list_box.hpp"
 #include "report/report_window.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "centre_line_view.hpp"
@@ -205,7 +205,7 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
       first = slot;
       break;
     }
-  oxres::ResultPipe pipe;
+  results::ResultPipe pipe;
   ASSERT_TRUE(gfx().GetPipe(first, pipe));
   EXPECT_EQ(gfx().GetCurrentPipe(), first);
   EXPECT_EQ(gfx().GetCurrentPoint(), pipe.point1);
@@ -1033,7 +1033,7 @@ TEST_F(OxelCommands, AJobWithoutCodeCheckResultsOffersNoStressWindowsAndSaysWhy)
   frame_->Tiling().autoTile = false;
   frame_->OpenResultsFile(statics.file("SAMPLE.SV1"), false);
   ASSERT_TRUE(gfx().IsJobLoaded());
-  ASSERT_EQ(oxfw::Data::JobParameters->design_code, oxres::kB313);
+  ASSERT_EQ(oxfw::Data::JobParameters->design_code, results::kB313);
   oxfw::CResManager& manager = *frame_->ResultManager();
   EXPECT_NE(manager.resultSet(0)->form(), nullptr);
   for (int n = 3; n <= 16; ++n) EXPECT_EQ(manager.resultSet(n)->form(), nullptr) << n;

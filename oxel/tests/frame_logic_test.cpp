@@ -7,7 +7,7 @@
 #include "centre_line_view.hpp"
 #include "cli.hpp"
 #include "frame_logic.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 using namespace oxel;
 
@@ -157,14 +157,14 @@ TEST(OxelFrameLogic, NoStressResultsText) {
     bool results;
     const char* text;
   } const cases[] = {
-      {oxres::kB313, false,
+      {results::kB313, false,
        "JOB.SV1 holds no B31.3 code-check results: the job was analysed without its B31.3 check, so there are no "
        "stress results to show."},
-      {oxres::kBS806, false,
+      {results::kBS806, false,
        "JOB.SV1 holds no BS806 code-check results: the job was analysed without its BS806 check, so there are no "
        "stress results to show."},
-      {oxres::kB313, true, ""},
-      {oxres::kNoCode, false, ""},  // a job of no design code expects none
+      {results::kB313, true, ""},
+      {results::kNoCode, false, ""},  // a job of no design code expects none
       {10, false, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(oxel::NoStressResultsText("JOB.SV1", c.code, c.results), c.text) << c.code;

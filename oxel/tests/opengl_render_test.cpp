@@ -63,7 +63,7 @@ TEST_F(Oxel3DRender, TheBackgroundShowsInTheCornersAndThePipeColourMidPipe) {
   gfx.GetCurrentPosition(point, current);
   int tested = 0;
   for (int i = 0; i < gfx.GetPipeCount() && tested < 3; ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (i == current || !gfx.GetPipe(i, pipe) || pipe.type == 2 || pipe.type == 3 || pipe.type == 4 || pipe.type == 6) continue;
     const uilib::Vector3D a = gfx.GetPointCoordinates(pipe.point1), b = gfx.GetPointCoordinates(pipe.point2);
     const uilib::ScreenPoint m = uilib::WorldToScreen((a + b) * 0.5);
@@ -170,7 +170,7 @@ class OxelViewPictures : public oxeltest::OxelJobTest {
     int target = -1;
     QPoint at;
     for (int i = 0; i < gfx.GetPipeCount() && target < 0; ++i) {
-      oxres::ResultPipe pipe;
+      results::ResultPipe pipe;
       if (i == current || !gfx.GetPipe(i, pipe)) continue;
       const uilib::ScreenPoint m =
           uilib::WorldToScreen((gfx.GetPointCoordinates(pipe.point1) + gfx.GetPointCoordinates(pipe.point2)) * 0.5);
@@ -309,7 +309,7 @@ TEST_F(OxelViewPictures, FarOutATurnAnswersWithTheCentreLinesAndEndsWithTheLists
   gfx.SetColourSource([](int i) { return i == 12 ? kPipe : uilib::dlgtest::DistinctColour(i); });
   double widest = 0.0;
   for (int i = 0; i < gfx.GetPipeCount(); ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (gfx.GetPipe(i, pipe)) widest = std::max(widest, 1.5 * pipe.diameter);
   }
   ASSERT_GT(widest, 0.0);
@@ -331,7 +331,7 @@ TEST_F(OxelViewPictures, FarOutATurnAnswersWithTheCentreLinesAndEndsWithTheLists
   gfx.GetCurrentPosition(point, current);
   int tested = 0;
   for (int i = 0; i < gfx.GetPipeCount(); ++i) {
-    oxres::ResultPipe pipe;
+    results::ResultPipe pipe;
     if (i == current || !gfx.GetPipe(i, pipe) || (pipe.type >= 2 && pipe.type <= 4) || pipe.type == 6) continue;
     const uilib::ScreenPoint a = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point1));
     const uilib::ScreenPoint b = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point2));

@@ -22,14 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 
 namespace {
 
 // The results file these tests read.
-oxres::ResultsJob results_job;
+results::ResultsJob results_job;
 
 namespace fs = std::filesystem;
 using std::numbers::pi;
@@ -95,14 +95,14 @@ class Job {
 };
 
 int label_index(const std::string& text) {
-  const oxres::ResultModel& m = results_job.GetResultModel();
+  const results::ResultModel& m = results_job.GetResultModel();
   for (std::size_t i = 0; i < m.labels.size(); ++i)
     if (m.labels[i].text == text) return static_cast<int>(i);
   return -1;
 }
 
 int case_index(const std::string& name) {
-  std::vector<oxres::ResultCase> cases;
+  std::vector<results::ResultCase> cases;
   results_job.ReadCaseNames(cases);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     std::string n = cases[i].name;
@@ -508,7 +508,7 @@ TEST(Chain, SampleJobRunsAndItsSupportsCarryTheWeight) {
   EXPECT_EQ(results_job.GetJobParameters()->vertical, talv::VerticalAxis::Y);
   const int c = case_index("SUS");
   ASSERT_GE(c, 0);
-  const oxres::ResultModel& model = results_job.GetResultModel();
+  const results::ResultModel& model = results_job.GetResultModel();
   Vec force{}, about{};  // the loads on the supports and their moment about the origin
   int anchors = 0, constraints = 0;
   std::string listed;

@@ -62,7 +62,7 @@ class CheckSv1Words(unittest.TestCase):
     def test_outside_the_checked_folders_tests_and_the_library_pass(self):
         raw = "void f() {\n  GET_RESULTS(adr + 17, &v, 1);\n}\n"
         for path in ("analysis/codecheck/tests/fixture.hpp", "analysis/statics/src/sv1layout.cpp",
-                     "oxel/results/src/reader.cpp"):
+                     "results/src/reader.cpp"):
             with self.subTest(path):
                 code, out = run({path: raw})
                 self.assertEqual(code, 0, out)

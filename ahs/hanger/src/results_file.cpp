@@ -4,15 +4,15 @@
 #include <limits>
 
 #include "hanger/text.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace hanger {
 
 StaticsResultsFile::StaticsResultsFile(const std::string& path, talv::VerticalAxis vertical_axis)
-    : job_(std::make_unique<oxres::ResultsJob>()), axis_(Component(vertical_axis)) {
+    : job_(std::make_unique<results::ResultsJob>()), axis_(Component(vertical_axis)) {
   open_ = job_->InitialiseJob(path, false);
   if (!open_) return;
-  std::vector<oxres::ResultCase> cases;
+  std::vector<results::ResultCase> cases;
   job_->ReadCaseNames(cases);
   for (const auto& c : cases) case_names_.push_back(c.name);
 }
@@ -46,7 +46,7 @@ bool StaticsResultsFile::GetVerticalLoad(const SelectionPoint& p, const std::str
   for (double& v : r) v = nan;
   job_->GetConstraintForces(l, c, r);
   const double v = r[axis_];
-  if (!std::isfinite(v) || oxres::IsUndefined(v))
+  if (!std::isfinite(v) || results::IsUndefined(v))
     return why = "label " + p.label + " carries no constraint force in loadcase " + case_name, false;
   load = -v;
   return true;
@@ -56,7 +56,7 @@ bool StaticsResultsFile::GetVerticalDeflectionRange(const SelectionPoint& p, con
                                                     double& minimum, double& maximum, std::string& why) {
   minimum = maximum = 0.0;
   if (!open_) return why = "no results file is open", false;
-  const oxres::ResultModel& m = job_->GetResultModel();
+  const results::ResultModel& m = job_->GetResultModel();
   const int l = label_index(p.label);
   if (l < 0) return why = "label " + p.label + " is not in the results", false;
   const int point = m.labels[static_cast<std::size_t>(l)].point;
@@ -64,7 +64,7 @@ bool StaticsResultsFile::GetVerticalDeflectionRange(const SelectionPoint& p, con
   int branch = -1, slot = -1;
   bool first_end = false;
   for (std::size_t i = 0; i < m.pipes.size() && branch < 0; ++i) {
-    const oxres::ResultPipe& pipe = m.pipes[i];
+    const results::ResultPipe& pipe = m.pipes[i];
     if (pipe.point1 != point && pipe.point2 != point) continue;
     if (pipe.branch < 0 || pipe.branch >= static_cast<int>(m.branches.size())) break;
     const auto& slots = m.branches[static_cast<std::size_t>(pipe.branch)].slots;
@@ -83,7 +83,7 @@ bool StaticsResultsFile::GetVerticalDeflectionRange(const SelectionPoint& p, con
     for (double& v : r) v = nan;
     job_->GetDeflections(branch, slot, first_end, c, r);
     const double v = r[axis_];
-    if (!std::isfinite(v) || oxres::IsUndefined(v))
+    if (!std::isfinite(v) || results::IsUndefined(v))
       return why = "label " + p.label + " has no deflection in loadcase " + name, false;
     if (v < minimum) minimum = v;
     if (v > maximum) maximum = v;

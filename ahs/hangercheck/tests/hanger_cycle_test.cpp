@@ -12,12 +12,12 @@
 #include "cycle_job.hpp"
 #include "hanger/selection_points.hpp"
 #include "hanger/text.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace {
 
 // The results file these tests read.
-oxres::ResultsJob results_job;
+results::ResultsJob results_job;
 
 using namespace cycle;
 
@@ -46,7 +46,7 @@ PointResult read_result(const std::string& file, const std::string& label, int p
                         const std::string& case_name) {
   PointResult r;
   EXPECT_TRUE(results_job.InitialiseJob(file, false));
-  std::vector<oxres::ResultCase> cases;
+  std::vector<results::ResultCase> cases;
   results_job.ReadCaseNames(cases);
   int c = -1;
   for (std::size_t i = 0; i < cases.size(); ++i)

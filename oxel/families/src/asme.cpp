@@ -10,7 +10,7 @@
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/result_manager.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -20,7 +20,7 @@ namespace {
 constexpr double kNone = 1e20;
 constexpr Line3 M = Line3::Moment, S = Line3::Stress, T = Line3::Text;
 
-bool IsAsme() { return Data::HasCodeResults(oxres::kASME3); }
+bool IsAsme() { return Data::HasCodeResults(results::kASME3); }
 
 int BranchClass(int branch) {
   const auto& branches = oxfw::Data::Job.GetResultModel().branches;
@@ -44,7 +44,7 @@ void Class2Slots(int b, int s, bool firstEnd, int n, int k, double slots[kSlots]
   static constexpr int kGetterCategory[5] = {0, 1, 1, 2, 3};
   if (k < 0 || k > 4) return;
   double r[4];
-  std::fill(r, r + 4, oxres::kUndefined);
+  std::fill(r, r + 4, results::kUndefined);
   oxfw::Data::Job.GetClass2Stresses(b, s, firstEnd, n, kGetterCategory[k], r);
   slots[kAngle] = r[0];
   if (k != 2 && k != 4) slots[kMi] = r[1];
@@ -58,7 +58,7 @@ StressFamily MakeClass2() {
   StressFamily f;
   f.key = "Class2";
   f.title = f.dialogTitle = "ASME III Class 2/3 Stress Results";
-  f.designCode = oxres::kASME3;
+  f.designCode = results::kASME3;
   f.slotGetter = &Class2Slots;
   f.needsCombinations = true;
   f.combinationCount = [] { return Data::AsmeBlock.combinations; };
@@ -119,7 +119,7 @@ bool ReadClass2Ranges(int b, int s, bool atStart, RangeRecord& r) {
   if (!one && !two) return false;
   const double values[6] = {thermal[0], thermal[1], thermal[2], thermal[3], both[2], both[3]};
   std::copy(values, values + 6, r.values);
-  const auto state = [](double v) { return oxres::IsUndefined(v) ? -1 : static_cast<int>(v); };
+  const auto state = [](double v) { return results::IsUndefined(v) ? -1 : static_cast<int>(v); };
   r.hot[0] = state(both[6]);
   r.hot[1] = state(both[7]);
   r.comb[0] = state(both[8]);
@@ -131,7 +131,7 @@ RangingFamily MakeClass2Ranging() {
   RangingFamily f;
   f.key = "Class2Ranging";
   f.title = "ASME III Stress Ranging";
-  f.designCode = oxres::kASME3;
+  f.designCode = results::kASME3;
   f.loadcaseHeading = "\nLoadcase/\nComb";
   f.cornerText = "\n\n";
   f.columns = {
@@ -170,7 +170,7 @@ bool Equation9Listed(int c) {
 
 void Equation9Slots(int b, int s, bool firstEnd, int n, int, double slots[kSlots]) {
   double r[7];
-  std::fill(r, r + 7, oxres::kUndefined);
+  std::fill(r, r + 7, results::kUndefined);
   oxfw::Data::Job.GetClass1StressEq9(b, s, firstEnd, n, r);
   slots[kAngle] = r[0];
   slots[kMi] = r[1];
@@ -186,7 +186,7 @@ StressFamily MakeEquation9() {
   f.key = "Equation9";
   f.title = "ASME III Class 1 Equation 9 Stress Results";
   f.dialogTitle = "ASME III Class 1 Equation 9 Stresses";
-  f.designCode = oxres::kASME3;
+  f.designCode = results::kASME3;
   f.slotGetter = &Equation9Slots;
   f.available = [] { return Data::Class1Present; };
   f.combinationCount = [] { return static_cast<int>(Data::AsmeBlock.table.size()); };
@@ -284,7 +284,7 @@ std::string PairText(const std::vector<std::array<int, 2>>& pairs, int k) {
 // The ten values and the pair list of a pipe end and pair rank.
 void ReadLevelA(int b, int s, bool atStart, int k, double v[10], std::vector<std::array<int, 2>>& pairs) {
   pairs.assign(1000, {0, 0});
-  std::fill(v, v + 10, oxres::kUndefined);
+  std::fill(v, v + 10, results::kUndefined);
   oxfw::Data::Job.GetClass1StressCondA(b, s, atStart, k, v, pairs.data());
   pairs.resize(static_cast<std::size_t>(std::clamp(Data::AsmeBlock.I, 0, 1000)));
 }

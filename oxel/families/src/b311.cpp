@@ -2,7 +2,7 @@
 // occasional), thermal and support movement categories by code combination, and their table.
 #include "oxel/families/ranging.hpp"
 #include "oxel/families/stress_family.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -14,8 +14,8 @@ StressFamily MakeB311() {
   StressFamily f;
   f.key = "B311";
   f.title = f.dialogTitle = "B31.1 Stress Results";
-  f.designCode = oxres::kB311;
-  f.getter = &oxres::ResultsJob::GetB31Stresses;
+  f.designCode = results::kB311;
+  f.getter = &results::ResultsJob::GetB31Stresses;
   f.columns = {
       {"Angle/Mitre Number", "", "Angle/", T, "Mitre No", 0, kAngle, 0, kNone},
       {"Sustained Moment", "Sustained", "Moment", M, "", 0, kMi, 0, kNone},
@@ -70,7 +70,7 @@ RangingFamily MakeB311Ranging() {
   RangingFamily f;
   f.key = "B311Ranging";
   f.title = "B31.1 Stress Ranging";
-  f.designCode = oxres::kB311;
+  f.designCode = results::kB311;
   f.loadcaseHeading = "Loadcase/\nComb";
   f.cornerText = "\n";
   f.columns = {

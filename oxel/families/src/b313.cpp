@@ -2,7 +2,7 @@
 // sustained plus occasional categories by code combination, and their ranked table.
 #include "oxel/families/ranging.hpp"
 #include "oxel/families/stress_family.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -14,8 +14,8 @@ StressFamily MakeB313() {
   StressFamily f;
   f.key = "B313";
   f.title = f.dialogTitle = "B31.3 Stress Results";
-  f.designCode = oxres::kB313;
-  f.getter = &oxres::ResultsJob::GetB31Stresses;
+  f.designCode = results::kB313;
+  f.getter = &results::ResultsJob::GetB31Stresses;
   f.columns = {
       {"Angle/Mitre Number", "", "Angle/", T, "Mitre No", 0, kAngle, 0, kNone},
       {"Sustained In-Plane Moment", "Sustained", "I-P Moment", M, "", 0, kMi, 0, kNone},
@@ -84,7 +84,7 @@ RangingFamily MakeB313Ranging() {
   RangingFamily f;
   f.key = "B313Ranging";
   f.title = "B31.3 Stress Ranging";
-  f.designCode = oxres::kB313;
+  f.designCode = results::kB313;
   f.loadcaseHeading = "\nLoadcase/\nComb";
   f.cornerText = "\n\n";
   f.columns = ThreeMomentRangeColumns();

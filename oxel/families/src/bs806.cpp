@@ -10,7 +10,7 @@
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/result_manager.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -82,7 +82,7 @@ CaseRowFamily MakeBS806() {
   CaseRowFamily f;
   f.key = "BS806";
   f.title = "BS806 Stress Results";
-  f.designCode = oxres::kBS806;
+  f.designCode = results::kBS806;
   f.rows = &Data::GetBS806CaseNames;
   f.defaultRowRules = true;
   f.defaultColumns = {1, 2, 10, 11};
@@ -98,7 +98,7 @@ CaseRowFamily MakeBS7159() {
   CaseRowFamily f;
   f.key = "BS7159";
   f.title = "BS7159 Stress Results";
-  f.designCode = oxres::kBS7159;
+  f.designCode = results::kBS7159;
   f.rows = &Data::GetLoadcaseNames;
   f.defaultColumns = {0, 1, 2, 10, 11};
   f.tableName = "BS7159 Results";
@@ -110,7 +110,7 @@ CaseRowFamily MakeBS7159() {
 // The occasional getter's five values (angle, moment, pressure stress, stress, ratio) as slots.
 void OccasionalSlots(int b, int s, bool firstEnd, int n, int part, double slots[kSlots]) {
   double r[5];
-  std::fill(r, r + 5, oxres::kUndefined);
+  std::fill(r, r + 5, results::kUndefined);
   oxfw::Data::Job.GetBS806Occasional(b, s, firstEnd, n, part, r);
   slots[kAngle] = r[0];
   slots[kMi] = r[1];
@@ -124,7 +124,7 @@ StressFamily MakeBS806Occasional() {
   StressFamily f;
   f.key = "BS8Occ";
   f.title = f.dialogTitle = "BS806 Occasional Results";
-  f.designCode = oxres::kBS806;
+  f.designCode = results::kBS806;
   f.slotGetter = &OccasionalSlots;
   f.needsCombinations = true;
   f.columns = {
@@ -376,10 +376,10 @@ void CAppHResForm::FillGrid() {
     if (!owner() || !owner()->params() || !owner()->params()->IsCaseSelected(static_cast<int>(b))) continue;
     // A case the entry cannot deliver leaves every value undefined, never an earlier case's.
     double r[12];
-    std::fill(r, r + 12, oxres::kUndefined);
+    std::fill(r, r + 12, results::kUndefined);
     Data::GetAppendixHResult(entry, static_cast<int>(b), r);
     if (IsSectionalised(names[b])) {
-      r[4] = r[9] = oxres::kUndefined;
+      r[4] = r[9] = results::kUndefined;
       writeSide(r, 0);
       writeSide(r, 1);
     } else {

@@ -8,7 +8,7 @@
 #include "oxel/families/ranging.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/result_manager.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -53,8 +53,8 @@ StressFamily Make13480() {
   StressFamily f;
   f.key = "BS13480";
   f.title = f.dialogTitle = "BS EN 13480 Stress Results";
-  f.designCode = oxres::kEN13480;
-  f.getter = &oxres::ResultsJob::Get13480Stresses;
+  f.designCode = results::kEN13480;
+  f.getter = &results::ResultsJob::Get13480Stresses;
   f.categories = {0, 1, 2, 3, 4, 5};
   f.tableName = "BS EN 13480 Results";
   f.tableDialogTitle = "BS EN 13480 Stress High Table";
@@ -94,7 +94,7 @@ RangingFamily Make13480Ranging() {
   RangingFamily f;
   f.key = "13480Ranging";
   f.title = "BS EN 13480 Stress Ranging";
-  f.designCode = oxres::kEN13480;
+  f.designCode = results::kEN13480;
   f.loadcaseHeading = "\n\nComb";
   f.cornerText = "\nSigma:\nAnalysis";
   f.columns = ThreeMomentRangeColumns();
@@ -245,7 +245,7 @@ void C13480ResForm::WriteRows() {
 }
 
 bool C13480ResSet::IsAvailable() {
-  return Data::HasCodeResults(oxres::kEN13480);
+  return Data::HasCodeResults(results::kEN13480);
 }
 
 const StressFamily& EN13480Family() {

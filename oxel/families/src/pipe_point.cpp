@@ -4,7 +4,7 @@
 
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -16,7 +16,7 @@ int StaticCaseCount() { return Data::JobParameters ? Data::JobParameters->nrhv :
 // The six deflections (or forces) and the time of one row at one pipe end; every value starts
 // undefined, so a getter that writes nothing leaves empty cells.
 void ReadPipeEnd(bool forces, int branch, int position, bool atStart, int c, double v[6]) {
-  std::fill(v, v + 6, oxres::kUndefined);
+  std::fill(v, v + 6, results::kUndefined);
   const int statics = StaticCaseCount();
   if (c < statics) {
     if (forces)
@@ -41,7 +41,7 @@ void CPipePointResForm::FillGrid() {
     double v[13];
     ReadPipeEnd(false, branch_, position_, atStart_, i, v);
     ReadPipeEnd(true, branch_, position_, atStart_, i, v + 6);
-    v[12] = oxres::kUndefined;
+    v[12] = results::kUndefined;
     if (i >= statics) Data::GetDynamicTimeHistoryValue(branch_, position_, atStart_, i - statics, v[12]);
     WriteStaticsRow(*this, shownRow++, v, GetColumnCount());
   }
@@ -59,7 +59,7 @@ const char* CPipePointTable::CategoryText(int c) {
 
 void CPipePointTable::Build() {
   const int cases = static_cast<int>(Data::GetStaticsCaseNames(true, true).size());
-  const std::vector<oxres::ResultPipe> pipes = oxfw::Data::Job.GetResultModel().pipes;
+  const std::vector<results::ResultPipe> pipes = oxfw::Data::Job.GetResultModel().pipes;
   for (std::size_t p = 0; p < pipes.size(); ++p)
     for (int c = 0; c < std::min(cases, kCaseFlags); ++c) {
       if (!IsCaseScanned(c)) continue;

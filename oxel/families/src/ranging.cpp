@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "oxel/framework/data.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -40,13 +40,13 @@ std::string UnitLine(Line3 unit, const std::string& moment, const std::string& s
 void SetRangingDialog(RangingDialog dialog) { RangingHook() = std::move(dialog); }
 
 RangeRecord ReadRange(int branch, int position, bool atStart, int record) {
-  const auto undefined = static_cast<float>(oxres::kUndefined);
+  const auto undefined = static_cast<float>(results::kUndefined);
   float w[10];
   std::fill(w, w + 10, undefined);
   for (int k = 5; k <= 8; ++k) w[k] = AsWord(-1);
   oxfw::Data::Job.GetB31StressRange(branch, position, atStart, w, record);
   RangeRecord r;
-  for (int k = 0; k < 10; ++k) r.values[k] = (k >= 5 && k <= 8) ? oxres::kUndefined : w[k];
+  for (int k = 0; k < 10; ++k) r.values[k] = (k >= 5 && k <= 8) ? results::kUndefined : w[k];
   r.hot[0] = AsInteger(w[5]);
   r.hot[1] = AsInteger(w[6]);
   r.comb[0] = AsInteger(w[7]);
@@ -60,7 +60,7 @@ bool RangingFamily::Read(int branch, int position, bool atStart, int record, Ran
     return true;
   }
   r = RangeRecord{};
-  std::fill(r.values, r.values + 10, oxres::kUndefined);
+  std::fill(r.values, r.values + 10, results::kUndefined);
   return reader(branch, position, atStart, r);
 }
 

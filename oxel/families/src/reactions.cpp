@@ -6,7 +6,7 @@
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -19,7 +19,7 @@ int StaticCaseCount() { return Data::JobParameters ? Data::JobParameters->nrhv :
 // given pipe end) for case c; every value starts undefined.
 void ReadSupport(Support kind, bool deflections, int label, int branch, int position, bool atStart, int c,
                  double v[6]) {
-  std::fill(v, v + 6, oxres::kUndefined);
+  std::fill(v, v + 6, results::kUndefined);
   const int statics = StaticCaseCount();
   const bool anchor = kind == Support::Anchor;
   if (c < statics) {
@@ -58,7 +58,7 @@ std::string CReactionResForm::GetTitle() {
 void CReactionResForm::FillGrid() {
   const oxfw::GfxInterface& gfx = GetGfxInterface();
   const int label = gfx.FindLabelIndex(gfx.GetCurrentPoint());
-  oxres::ResultLabel l;
+  results::ResultLabel l;
   if (label < 0 || !gfx.GetLabel(label, l) || l.support != static_cast<int>(kind_)) return;
   int shownRow = 0;
   for (int i = 0; i < GetRowCount(); ++i) {

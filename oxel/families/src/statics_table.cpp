@@ -8,7 +8,7 @@
 
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "talv/kinds.hpp"
 
 namespace oxfam {
@@ -119,7 +119,7 @@ void CStaticsTable::GetColumnHeadings(std::vector<oxfw::HighTableColumn>& column
 void CStaticsTable::OfferValues(oxfw::HighTableEntry e, const double v[6]) {
   const int o = category == 1 || category == 3 ? 3 : 0;
   for (int k = o; k < o + 3; ++k)
-    if (oxres::IsUndefined(v[k]) || v[k] == oxfw::kDynamicNotFound) return;
+    if (results::IsUndefined(v[k]) || v[k] == oxfw::kDynamicNotFound) return;
   e.value = RankedValue(searchField, v[o], v[o + 1], v[o + 2]);
   if (searchField < 0 || searchField > 6) return;
   if (searchField == 0 && showComponents) {

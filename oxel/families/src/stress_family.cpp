@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "oxel/framework/data.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -53,11 +53,11 @@ int CombinationCount() { return Data::JobParameters ? std::max(Data::JobParamete
 void ReadStressSlots(const StressFamily& f, int branch, int position, bool atStart, int combination, int category,
                      double slots[kSlots]) {
   if (f.slotGetter) {
-    std::fill(slots, slots + kSlots, oxres::kUndefined);
+    std::fill(slots, slots + kSlots, results::kUndefined);
     f.slotGetter(branch, position, atStart, combination, category, slots);
     return;
   }
-  const auto undefined = static_cast<float>(oxres::kUndefined);
+  const auto undefined = static_cast<float>(results::kUndefined);
   float m[4] = {undefined, undefined, undefined, undefined};
   float s[9];
   std::fill(s, s + 9, undefined);
@@ -127,7 +127,7 @@ void CStressFamilyForm::FillGrid() {
   int shownRow = 0;
   for (int r = 0; r < GetRowCount(); ++r) {
     if (!IsRowShown(r)) continue;
-    std::fill(values.begin(), values.end(), oxres::kUndefined);
+    std::fill(values.begin(), values.end(), results::kUndefined);
     for (int category : family_.categories) {
       double slots[kSlots];
       ReadStressSlots(family_, branch_, position_, atStart_, r, category, slots);

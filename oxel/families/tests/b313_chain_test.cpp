@@ -44,8 +44,8 @@ TEST_F(B313Family, WindowShowsTheLibrarysStresses) {
   for (int r = 0; r < g.GetRowCount(); ++r)
     for (const Col& c : cols) {
       float m[4], s[9];
-      std::fill(m, m + 4, static_cast<float>(oxres::kUndefined));
-      std::fill(s, s + 9, static_cast<float>(oxres::kUndefined));
+      std::fill(m, m + 4, static_cast<float>(results::kUndefined));
+      std::fill(s, s + 9, static_cast<float>(results::kUndefined));
       oxfw::Data::Job.GetB31Stresses(0, 0, true, r, c.category, m, s);
       ExpectCell(g, c.column, r, c.moment ? m[c.index] : s[c.index], c.decimals);
     }
@@ -97,13 +97,13 @@ TEST_F(B313Family, TableRanksTheLargestRatios) {
       const int p = model.branches[b].slots[s];
       if (p < 0) continue;
       for (bool start : {true, false}) {
-        if (!start && oxres::IsBendType(model.pipes[static_cast<std::size_t>(p)].type)) continue;
+        if (!start && results::IsBendType(model.pipes[static_cast<std::size_t>(p)].type)) continue;
         for (int j = 0; j < Data::JobParameters->ncomb; ++j)
           for (int c = 0; c < 4; ++c) {
             float m[4], st[9];
-            std::fill(st, st + 9, static_cast<float>(oxres::kUndefined));
+            std::fill(st, st + 9, static_cast<float>(results::kUndefined));
             oxfw::Data::Job.GetB31Stresses(static_cast<int>(b), static_cast<int>(s), start, j, c, m, st);
-            if (!oxres::IsUndefined(st[7])) ratios.push_back(st[7]);
+            if (!results::IsUndefined(st[7])) ratios.push_back(st[7]);
           }
       }
     }

@@ -212,7 +212,7 @@ TEST_F(BS806Job, OccasionalFamilyShowsTheThreeParts) {
   ASSERT_EQ(g.GetColumnCount(), 10);
   ASSERT_EQ(g.GetRowCount(), 1);
   EXPECT_EQ(g.GetColumnHeading(9), "Combined\nStress\nRatio");
-  const double expected[10] = {oxres::kUndefined, 1, 10000, 20000, 2, 30000, 40000, 3, 50000, 1.001};
+  const double expected[10] = {results::kUndefined, 1, 10000, 20000, 2, 30000, 40000, 3, 50000, 1.001};
   for (int k = 0; k < 10; ++k) ExpectCell(g, k, 0, expected[k], k == 9 ? 3 : 0);
   EXPECT_EQ(g.GetCellBackColour(9, 0), oxfw::kHighlightBack);
   oxfw::CHighManager& h = *manager_->highManager();

@@ -16,7 +16,7 @@
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/result_manager.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "plat/ui_services.hpp"
 
 namespace familytest {
@@ -54,7 +54,7 @@ inline oxfw::CResForm& OpenAllColumns(oxfw::CResManager& manager, int n) {
 
 // The cell holds the value to its decimals, or is empty for an undefined value.
 inline void ExpectCell(const uilib::GridModel& g, int column, int row, double value, int decimals) {
-  if (oxres::IsUndefined(value)) {
+  if (results::IsUndefined(value)) {
     EXPECT_EQ(g.GetCellText(column, row), "") << column << "," << row;
     return;
   }

@@ -125,7 +125,7 @@ TEST_F(StaticsFamilies, TablesRankTheLibrarysLargestValues) {
         for (bool first : {true, false}) {
           double f[6];
           oxfw::Data::Job.GetForces(static_cast<int>(b), static_cast<int>(s), first, c, f);
-          if (!oxres::IsUndefined(f[0])) most = std::max(most, std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]));
+          if (!results::IsUndefined(f[0])) most = std::max(most, std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]));
         }
     }
   const auto& e = pipes->entries;
@@ -154,9 +154,9 @@ TEST_F(StaticsFamilies, TablesRankTheLibrarysLargestValues) {
   for (std::size_t i = 0; i < model.labels.size(); ++i) {
     if (model.labels[i].support != 1) continue;
     for (int c = 0; c < 3; ++c) {
-      double f[6] = {oxres::kUndefined};
+      double f[6] = {results::kUndefined};
       oxfw::Data::Job.GetAnchorForces(static_cast<int>(i), c, f);
-      if (oxres::IsUndefined(f[0])) continue;
+      if (results::IsUndefined(f[0])) continue;
       ++count;
       anchorMost = std::max(anchorMost, std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]));
     }

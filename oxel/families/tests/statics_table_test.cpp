@@ -5,7 +5,7 @@
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/result_form.hpp"
 #include "plat/ui_services.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace {
 

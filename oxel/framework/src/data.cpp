@@ -45,15 +45,15 @@ void Data::BuildDataModel() {
   maxStaticDisplacement = -1.0;
   JobParameters = oxfw::Data::Job.GetJobParameters();
   const int code = JobParameters ? JobParameters->design_code : 0;
-  if (code == oxres::kASME3) AsmeBlock = oxfw::Data::Job.GetClass1Header();
+  if (code == results::kASME3) AsmeBlock = oxfw::Data::Job.GetClass1Header();
   oxfw::Data::Job.BuildCombinationList(Combinations);
-  if (code == oxres::kBS806) {
+  if (code == results::kBS806) {
     bool flags[102] = {};
     oxfw::Data::Job.GetBS806CombinationCases(flags);
     std::copy(std::begin(flags), std::end(flags), Bs806CombinationCases.begin());
   }
-  if (code == oxres::kASME3) oxfw::Data::Job.BuildLoadSetList(LoadSetNames);
-  const oxres::ResultModel& model = oxfw::Data::Job.GetResultModel();
+  if (code == results::kASME3) oxfw::Data::Job.BuildLoadSetList(LoadSetNames);
+  const results::ResultModel& model = oxfw::Data::Job.GetResultModel();
   BranchShown.assign(model.branches.size(), true);
   for (std::size_t i = 0; i < model.labels.size(); ++i) {
     LabelOffsets.push_back(LabelOffset{30, 0});
@@ -63,9 +63,9 @@ void Data::BuildDataModel() {
   }
   LabelCategoryShown.assign(7, true);
   oxfw::Data::Job.ReadCaseNames(Loadcases);
-  if (code == oxres::kASME3)
+  if (code == results::kASME3)
     Class1Present = std::any_of(model.branches.begin(), model.branches.end(),
-                                [](const oxres::ResultBranch& b) { return b.pclass == 1; });
+                                [](const results::ResultBranch& b) { return b.pclass == 1; });
   AnchorReport = std::make_unique<ReportSetup>("Anchor Report");
   ConstraintReport = std::make_unique<ReportSetup>("Constraint Report");
   PointForcesReport = std::make_unique<ReportSetup>("Point Forces Report");
@@ -163,7 +163,7 @@ std::vector<std::string> FirstCombinationTexts(int n) {
 }  // namespace
 
 std::vector<std::string> Data::GetB31CombinationNames() {
-  if (!JobParameters || JobParameters->design_code == oxres::kASME3 || JobParameters->ncomb < 1) return {};
+  if (!JobParameters || JobParameters->design_code == results::kASME3 || JobParameters->ncomb < 1) return {};
   return FirstCombinationTexts(JobParameters->ncomb);
 }
 
@@ -227,12 +227,12 @@ void Data::GetDynamicPipeForces(int b, int p, bool f, int c, double out[6]) { Dy
 void Data::GetDynamicPipeDeflections(int b, int p, bool f, int c, double out[6]) { DynamicPipe(true, b, p, f, c, out); }
 
 void Data::GetDynamicTimeHistoryValue(int branch, int position, bool firstEnd, int c, double& out) {
-  out = oxres::kUndefined;
+  out = results::kUndefined;
   if (DynamicResults.type != 3) return;
   try {
     out = DynamicResults.GetTimeHistoryValue(branch, position, firstEnd, c);
   } catch (const std::out_of_range&) {
-    out = oxres::kUndefined;
+    out = results::kUndefined;
   }
 }
 
@@ -251,13 +251,13 @@ std::string FirstLabelAt(int point) {
 void Describe(int point, int pipe, int b, int slot, int& branch, int& position, int& pointNumber, bool& atStart,
               int& pipeType, std::string& endText) {
   const auto& model = oxfw::Data::Job.GetResultModel();
-  const oxres::ResultPipe& p = model.pipes[static_cast<std::size_t>(pipe)];
-  const oxres::ResultBranch& br = model.branches[static_cast<std::size_t>(b)];
+  const results::ResultPipe& p = model.pipes[static_cast<std::size_t>(pipe)];
+  const results::ResultBranch& br = model.branches[static_cast<std::size_t>(b)];
   branch = b;
   position = slot;
   atStart = point == p.point1;
   pipeType = p.type;
-  endText = oxres::IsBendType(p.type) ? "Bend" : atStart ? "Initial" : "Final";
+  endText = results::IsBendType(p.type) ? "Bend" : atStart ? "Initial" : "Final";
   if (!atStart) {
     pointNumber = p.number;
     return;
@@ -272,7 +272,7 @@ void Describe(int point, int pipe, int b, int slot, int& branch, int& position, 
   }
 }
 
-int SlotOf(const oxres::ResultBranch& br, int pipe) {
+int SlotOf(const results::ResultBranch& br, int pipe) {
   const auto it = std::find(br.slots.begin(), br.slots.end(), pipe);
   return it == br.slots.end() ? -1 : static_cast<int>(it - br.slots.begin());
 }
@@ -336,7 +336,7 @@ double Data::GetMaxStaticDisplacement() {
       for (int c = 0; c < cases; ++c) {
         double d[6];
         oxfw::Data::Job.GetDeflections(branch, position, atStart, c, d);
-        if (oxres::IsUndefined(d[0]) || oxres::IsUndefined(d[1]) || oxres::IsUndefined(d[2])) continue;
+        if (results::IsUndefined(d[0]) || results::IsUndefined(d[1]) || results::IsUndefined(d[2])) continue;
         most = std::max(most, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
       }
     }

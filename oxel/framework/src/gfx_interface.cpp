@@ -11,7 +11,7 @@ namespace oxfw {
 
 namespace {
 
-const oxres::ResultModel& Model() { return oxfw::Data::Job.GetResultModel(); }
+const results::ResultModel& Model() { return oxfw::Data::Job.GetResultModel(); }
 
 template <class T>
 bool InRange(const std::vector<T>& v, int i) {
@@ -32,13 +32,13 @@ bool CopyOut(const std::vector<T>& v, int i, T& out) {
 }
 
 // The slot of `pipe` in the point's pipe list, or -1.
-int SlotAt(const oxres::ResultPoint& p, int pipe) {
+int SlotAt(const results::ResultPoint& p, int pipe) {
   const auto it = std::find(p.pieces.begin(), p.pieces.end(), pipe);
   return it == p.pieces.end() ? -1 : static_cast<int>(it - p.pieces.begin());
 }
 
 // The entry after slot i that names a pipe, wrapping round; the n-th try is slot i itself.
-int NextPipeAfter(const oxres::ResultPoint& p, int i) {
+int NextPipeAfter(const results::ResultPoint& p, int i) {
   const int n = static_cast<int>(p.pieces.size());
   for (int k = 1; k <= n; ++k) {
     const int e = p.pieces[static_cast<std::size_t>((i + k) % n)];
@@ -47,7 +47,7 @@ int NextPipeAfter(const oxres::ResultPoint& p, int i) {
   return -1;
 }
 
-uilib::ScreenPoint Window(const oxres::ResultPoint& p) { return uilib::WorldToScreen(p.x, p.y, p.z); }
+uilib::ScreenPoint Window(const results::ResultPoint& p) { return uilib::WorldToScreen(p.x, p.y, p.z); }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ int GfxInterface::GetPointCount() const { return static_cast<int>(Model().points
 
 uilib::Vector3D GfxInterface::GetPointCoordinates(int index) const {
   if (!InRange(Model().points, index)) throw InvalidIndex();
-  const oxres::ResultPoint& p = At(Model().points, index);
+  const results::ResultPoint& p = At(Model().points, index);
   return {p.x, p.y, p.z};
 }
 
@@ -78,10 +78,10 @@ uilib::ColourRef GfxInterface::GetColour(int index) const { return colours_ ? co
 
 bool GfxInterface::IsJobLoaded() const { return Data::Loaded; }
 
-bool GfxInterface::GetPoint(int index, oxres::ResultPoint& out) const { return CopyOut(Model().points, index, out); }
-bool GfxInterface::GetPipe(int index, oxres::ResultPipe& out) const { return CopyOut(Model().pipes, index, out); }
-bool GfxInterface::GetBend(int index, oxres::BendArcRecord& out) const { return CopyOut(Model().arcs, index, out); }
-bool GfxInterface::GetLabel(int index, oxres::ResultLabel& out) const { return CopyOut(Model().labels, index, out); }
+bool GfxInterface::GetPoint(int index, results::ResultPoint& out) const { return CopyOut(Model().points, index, out); }
+bool GfxInterface::GetPipe(int index, results::ResultPipe& out) const { return CopyOut(Model().pipes, index, out); }
+bool GfxInterface::GetBend(int index, results::BendArcRecord& out) const { return CopyOut(Model().arcs, index, out); }
+bool GfxInterface::GetLabel(int index, results::ResultLabel& out) const { return CopyOut(Model().labels, index, out); }
 
 int GfxInterface::GetPipeCount() const { return static_cast<int>(Model().pipes.size()); }
 int GfxInterface::GetLabelCount() const { return static_cast<int>(Model().labels.size()); }
@@ -195,7 +195,7 @@ void GfxInterface::MoveToPoint(int point) {
 
 void GfxInterface::JumpToLabel(const std::string& name) {
   const std::string wanted = uilib::Trimmed(name);
-  for (const oxres::ResultLabel& l : Model().labels) {
+  for (const results::ResultLabel& l : Model().labels) {
     if (uilib::Trimmed(l.text) == wanted) {
       MoveToPoint(l.point);
       return;
@@ -206,10 +206,10 @@ void GfxInterface::JumpToLabel(const std::string& name) {
 bool GfxInterface::StepAlongPipes() {
   const auto& model = Model();
   if (!InRange(model.pipes, current_pipe_)) return false;
-  const oxres::ResultPipe& pipe = At(model.pipes, current_pipe_);
+  const results::ResultPipe& pipe = At(model.pipes, current_pipe_);
   const int far = current_point_ == pipe.point1 ? pipe.point2 : pipe.point1;
   if (!InRange(model.points, far)) return false;
-  const oxres::ResultPoint& p = At(model.points, far);
+  const results::ResultPoint& p = At(model.points, far);
   if (p.pieces.empty()) return false;
   const int slot = SlotAt(p, current_pipe_);
   if (slot < 0) return false;
@@ -280,7 +280,7 @@ void GfxInterface::Jump() {
 
 void GfxInterface::Change() {
   if (!InRange(Model().points, current_point_)) return;
-  const oxres::ResultPoint& p = At(Model().points, current_point_);
+  const results::ResultPoint& p = At(Model().points, current_point_);
   const int slot = SlotAt(p, current_pipe_);
   if (slot < 0) return;
   const int next = NextPipeAfter(p, slot);
@@ -303,7 +303,7 @@ void GfxInterface::SetSteppingMode(int mode) {
 void GfxInterface::MakePositionValid() {
   const auto& pipes = Model().pipes;
   if (InRange(pipes, current_pipe_)) {
-    const oxres::ResultPipe& p = At(pipes, current_pipe_);
+    const results::ResultPipe& p = At(pipes, current_pipe_);
     if ((current_point_ == p.point1 || current_point_ == p.point2) && InRange(Model().points, current_point_)) return;
   }
   if (pipes.empty()) {
@@ -320,7 +320,7 @@ void GfxInterface::FitToView() {
   FitModelToView();
   const auto& model = Model();
   double minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
-  for (const oxres::ResultPipe& pipe : model.pipes) {
+  for (const results::ResultPipe& pipe : model.pipes) {
     const bool shown = pipe.branch >= 0 && pipe.branch < static_cast<int>(Data::BranchShown.size()) &&
                        Data::BranchShown[static_cast<std::size_t>(pipe.branch)];
     if (!shown) continue;
@@ -357,7 +357,7 @@ void GfxInterface::HitTest(int mode, int x, int y, int& pipe, int& point) const 
   if (mode == 0) {
     uilib::PipePick pick(cursor);
     for (std::size_t i = 0; i < model.pipes.size(); ++i) {
-      const oxres::ResultPipe& p = model.pipes[i];
+      const results::ResultPipe& p = model.pipes[i];
       if (!InRange(model.points, p.point1) || !InRange(model.points, p.point2)) continue;
       pick.OfferPipe(static_cast<int>(i), p.point1, Window(At(model.points, p.point1)), p.point2,
                      Window(At(model.points, p.point2)));
@@ -368,13 +368,13 @@ void GfxInterface::HitTest(int mode, int x, int y, int& pipe, int& point) const 
     for (std::size_t i = 0; i < model.points.size(); ++i) pick.OfferPoint(static_cast<int>(i), Window(model.points[i]));
     const int chosen = pick.Point();
     if (chosen < 0) return;
-    const oxres::ResultPoint& n = At(model.points, chosen);
+    const results::ResultPoint& n = At(model.points, chosen);
     const uilib::ScreenPoint at = Window(n);
     // The first four slots of the point's list.
     for (std::size_t s = 0; s < std::min<std::size_t>(4, n.pieces.size()); ++s) {
       const int candidate = n.pieces[s];
       if (!InRange(model.pipes, candidate)) continue;
-      const oxres::ResultPipe& p = At(model.pipes, candidate);
+      const results::ResultPipe& p = At(model.pipes, candidate);
       const int other = p.point1 == chosen ? p.point2 : p.point1;
       if (!InRange(model.points, other)) continue;
       pick.OfferPipe(candidate, at, Window(At(model.points, other)));

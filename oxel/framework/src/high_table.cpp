@@ -217,7 +217,7 @@ void CHighTable::ColourPipes() {
   const auto& pipes = oxfw::Data::Job.GetResultModel().pipes;
   for (bool starts : {true, false}) {
     std::vector<PipeColour>& out = starts ? HighPipeStartColours : HighPipeEndColours;
-    for (const oxres::ResultPipe& p : pipes) {
+    for (const results::ResultPipe& p : pipes) {
       const int point = starts ? p.point1 : p.point2;
       PipeColour colour = kUnrankedColour;
       // A largest value not above 0 would turn h negative or divide by zero: every end then

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfw {
 
 int ResultLabelKind(int label) {
   const auto& model = oxfw::Data::Job.GetResultModel();
   if (label < 0 || label >= static_cast<int>(model.labels.size())) return kLocalLabel;
-  const oxres::ResultLabel& l = model.labels[static_cast<std::size_t>(label)];
+  const results::ResultLabel& l = model.labels[static_cast<std::size_t>(label)];
   if (l.support == 1) return kAnchorLabel;
   if (l.support == 2) return kConstraintLabel;
   if (l.point < 0 || l.point >= static_cast<int>(model.points.size())) return kLocalLabel;

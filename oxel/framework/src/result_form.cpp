@@ -24,14 +24,14 @@ FormWindowFactory& Factory() {
 void SetFormWindowFactory(FormWindowFactory factory) { Factory() = std::move(factory); }
 
 struct OneMessageScope::State {
-  oxres::MessageSink previous;
-  std::optional<oxres::Message> first;
+  results::MessageSink previous;
+  std::optional<results::Message> first;
 };
 
 OneMessageScope::OneMessageScope() : state_(std::make_unique<State>()) {
   state_->previous = oxfw::Data::Job.GetMessageSink();
   State* s = state_.get();
-  oxfw::Data::Job.SetMessageSink([s](const oxres::Message& m) {
+  oxfw::Data::Job.SetMessageSink([s](const results::Message& m) {
     if (!s->first) s->first = m;
   });
 }

@@ -151,7 +151,7 @@ TEST_F(DataTest, SpectrumDynamicsNameTheirCasesAndAnswerTheGetters) {
   EXPECT_EQ(out[0], -325381818.0);
   double t = 0;
   Data::GetDynamicTimeHistoryValue(0, 0, true, 0, t);
-  EXPECT_EQ(t, oxres::kUndefined);
+  EXPECT_EQ(t, results::kUndefined);
   EXPECT_TRUE(ui.shown().empty());
   // Closing the job empties the dynamics.
   Data::ResetDataModel();
@@ -173,7 +173,7 @@ TEST_F(DataTest, TimeHistoryNamesTwoExtremes) {
 }
 
 TEST_F(DataTest, BS806CaseNamesAndVerticalAxisFromTheJobParameters) {
-  oxres::ResultJobParameters par;
+  results::ResultJobParameters par;
   par.nrhv = 3;
   Data::Loadcases = {{"W", false, false}, {"T1", false, false}, {"T2", false, false}};
   Data::JobParameters = &par;

@@ -163,7 +163,7 @@ TEST_F(ResultWindows, AColumnWidensToANumberTooWideForIt) {
   const std::string path = dir.file("WIDE.SV1");
   sv1build::build(j).save(path);
   ASSERT_TRUE(Data::LoadJobResults(path));
-  const oxres::ResultPipe& pipe = oxfw::Data::Job.GetResultModel().pipes.at(0);
+  const results::ResultPipe& pipe = oxfw::Data::Job.GetResultModel().pipes.at(0);
   ASSERT_TRUE(oxfw::GetGfxInterface().SetCurrent(0, pipe.point1));
   testfamily::Set set("PipePoint");
   set.ShowForm();

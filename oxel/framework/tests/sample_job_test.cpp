@@ -33,7 +33,7 @@ class SampleJob : public oxeltest::SampleJobSuite {
   void ExpectValidPosition() const {
     int point, pipe;
     gfx.GetCurrentPosition(point, pipe);
-    oxres::ResultPipe p;
+    results::ResultPipe p;
     ASSERT_TRUE(gfx.GetPipe(pipe, p));
     EXPECT_TRUE(point == p.point1 || point == p.point2);
   }
@@ -45,7 +45,7 @@ class SampleJob : public oxeltest::SampleJobSuite {
 };
 
 TEST_F(SampleJob, CaseNamesAndTheLargestDisplacementAreTheLibrarys) {
-  std::vector<oxres::ResultCase> cases;
+  std::vector<results::ResultCase> cases;
   oxfw::Data::Job.ReadCaseNames(cases);
   const std::vector<std::string> names = Data::GetLoadcaseNames();
   ASSERT_EQ(names.size(), 3u);  // SUS, OPE, EXP
@@ -60,7 +60,7 @@ TEST_F(SampleJob, CaseNamesAndTheLargestDisplacementAreTheLibrarys) {
         for (bool first : {true, false}) {
           double d[6];
           oxfw::Data::Job.GetDeflections(static_cast<int>(b), static_cast<int>(s), first, c, d);
-          if (oxres::IsUndefined(d[0]) || oxres::IsUndefined(d[1]) || oxres::IsUndefined(d[2])) continue;
+          if (results::IsUndefined(d[0]) || results::IsUndefined(d[1]) || results::IsUndefined(d[2])) continue;
           most = std::max(most, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]));
         }
       }
@@ -69,8 +69,8 @@ TEST_F(SampleJob, CaseNamesAndTheLargestDisplacementAreTheLibrarys) {
 }
 
 TEST_F(SampleJob, TheCaptionAtTheFirstPointOfBranchOne) {
-  const oxres::ResultBranch& b = oxfw::Data::Job.GetResultModel().branches.at(0);
-  oxres::ResultPipe first;
+  const results::ResultBranch& b = oxfw::Data::Job.GetResultModel().branches.at(0);
+  results::ResultPipe first;
   ASSERT_TRUE(gfx.GetPipe(b.slots.at(0), first));
   ASSERT_TRUE(gfx.SetCurrent(b.slots[0], first.point1));
   const std::string caption = gfx.GetCaption();
@@ -155,7 +155,7 @@ TEST_F(SampleJob, TheTestFamilysWindowAndHighTable) {
           if (model.branches[b].slots[s] < 0) continue;
           for (bool first : {true, false}) {
             oxfw::Data::Job.GetForces(static_cast<int>(b), static_cast<int>(s), first, c, f);
-            if (!oxres::IsUndefined(f[0])) most = std::max(most, f[0]);
+            if (!results::IsUndefined(f[0])) most = std::max(most, f[0]);
           }
         }
     EXPECT_DOUBLE_EQ(entries[0].value, most);
@@ -213,7 +213,7 @@ TEST_F(SampleJob, LabelKinds) {
   const auto& model = oxfw::Data::Job.GetResultModel();
   bool junction = false, endPoint = false;
   for (std::size_t i = 0; i < model.labels.size(); ++i) {
-    const oxres::ResultLabel& l = model.labels[i];
+    const results::ResultLabel& l = model.labels[i];
     if (l.support == 1 || l.support == 2 || l.point < 0) continue;
     const std::size_t pipes = model.points[static_cast<std::size_t>(l.point)].pieces.size();
     const int kind = oxfw::ResultLabelKind(static_cast<int>(i));

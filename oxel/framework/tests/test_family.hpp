@@ -10,7 +10,7 @@
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_manager.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace testfamily {
 

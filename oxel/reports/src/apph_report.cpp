@@ -4,7 +4,7 @@
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/result_form.hpp"
 #include "oxel/reports/check_reports.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "uilib/text.hpp"
 
 namespace oxrep {
@@ -36,7 +36,7 @@ void AppHReport::Build() {
   // A getter that meets an index out of range shows one message, not one per row.
   oxfw::OneMessageScope oneMessage;
   for (int label = 0; label < gfx.GetLabelCount(); ++label) {
-    oxres::ResultLabel l;
+    results::ResultLabel l;
     if (!gfx.GetLabel(label, l)) continue;
     const int entry = Data::FindAppHEntry(label);
     if (entry < 0) continue;
@@ -46,14 +46,14 @@ void AppHReport::Build() {
       // Each case starts from undefined values, so that a case that cannot be read never shows
       // the figures of the case before it.
       double r[12];
-      std::fill(r, r + 12, oxres::kUndefined);
+      std::fill(r, r + 12, results::kUndefined);
       const bool read = Data::GetAppendixHResult(entry, static_cast<int>(c), r);
       SetRowBorders(false);
       AddCell(first ? text : std::string(), 0.9, 0, 1);
       first = false;
       AddCell(cases[c], 0.9, 0, 1);
       const double ratio = r[kGoverningRatio];
-      if (!read || oxres::IsUndefined(ratio)) {
+      if (!read || results::IsUndefined(ratio)) {
         // No figures and no verdict.
       } else if (ratio >= 0) {
         AddNumberCell(r[kGoverningTotal], 1, 1.0, 0, 0);

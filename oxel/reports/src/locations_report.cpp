@@ -36,14 +36,14 @@ void LocationsReport::SetDialogRunner(std::function<bool(oxfw::LocationsReportSe
   Runner() = runner ? std::move(runner) : std::function<bool(oxfw::LocationsReportSetup&)>(RunLocationsDialog);
 }
 
-std::vector<std::vector<LocationEntry>> LocationCategories(const std::vector<oxres::ResultLabel>& labels,
-                                                           const std::vector<oxres::ResultPoint>& points) {
+std::vector<std::vector<LocationEntry>> LocationCategories(const std::vector<results::ResultLabel>& labels,
+                                                           const std::vector<results::ResultPoint>& points) {
   // std::string compares byte by byte (as unsigned char), so A10 comes before A2 and upper case
   // before lower case.
   std::set<LocationEntry, EntryOrder> sets[5];
-  for (const oxres::ResultLabel& l : labels) {
+  for (const results::ResultLabel& l : labels) {
     if (l.point < 0 || static_cast<std::size_t>(l.point) >= points.size()) continue;
-    const oxres::ResultPoint& p = points[static_cast<std::size_t>(l.point)];
+    const results::ResultPoint& p = points[static_cast<std::size_t>(l.point)];
     const auto pipes = std::count_if(p.pieces.begin(), p.pieces.end(), [](int piece) { return piece != -1; });
     const LocationEntry e{l.text, p.x, p.y, p.z};
     bool placed = false;
@@ -69,8 +69,8 @@ bool LocationsReport::BuildReport() {
   Start(setup->title, gfx.GetResultsFileCaption());
 
   // Without a label or a point there is nothing to place: the header alone.
-  oxres::ResultLabel first;
-  oxres::ResultPoint origin;
+  results::ResultLabel first;
+  results::ResultPoint origin;
   if (!gfx.GetLabel(0, first) || !gfx.GetPoint(0, origin)) {
     Display();
     return true;
@@ -90,7 +90,7 @@ bool LocationsReport::BuildReport() {
           oxfw::FixedText(setup->start[1], d) + ", " + oxfw::FixedText(setup->start[2], d) + " )");
   const Vec3 shift{origin.x - setup->start[0], origin.y - setup->start[1], origin.z - setup->start[2]};
 
-  const oxres::ResultModel& model = oxfw::Data::Job.GetResultModel();
+  const results::ResultModel& model = oxfw::Data::Job.GetResultModel();
   const std::vector<std::vector<LocationEntry>> categories = LocationCategories(model.labels, model.points);
   for (std::size_t c = 0; c < 5; ++c) {
     if (!setup->categories[c]) continue;

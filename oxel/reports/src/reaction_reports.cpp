@@ -30,7 +30,7 @@ Values12 Unset12() {
 bool IsUnsetValue(double v) { return std::fabs((v - uilib::UnsetValue) / uilib::UnsetValue) < 1e-6; }
 
 bool IsUndefinedValue(double v) {
-  return IsUnsetValue(v) || oxres::IsUndefined(v) || v == oxfw::kDynamicNotFound || !std::isfinite(v);
+  return IsUnsetValue(v) || results::IsUndefined(v) || v == oxfw::kDynamicNotFound || !std::isfinite(v);
 }
 
 void SetSetupRunner(SetupRunner runner) { Runner() = std::move(runner); }
@@ -54,7 +54,7 @@ bool IsLabelDisplayed(int label) {
 std::vector<Values12> ReactionReport::LineValues(int label) {
   const AncConRepParams* s = Setup();
   oxfw::GfxInterface& gfx = oxfw::GetGfxInterface();
-  oxres::ResultLabel l;
+  results::ResultLabel l;
   if (!s || !gfx.GetLabel(label, l)) return {};
   int branch = -1, position = 0;
   bool atStart = true;
@@ -177,7 +177,7 @@ void ReactionReport::WriteTables(const AncConRepParams& s, const std::vector<std
         AddSpacerRow();
     };
     for (int label = 0; label < gfx.GetLabelCount(); ++label) {
-      oxres::ResultLabel l;
+      results::ResultLabel l;
       if (!gfx.GetLabel(label, l) || l.support != LabelKind() || !IsLabelDisplayed(label)) continue;
       const std::vector<Values12> all = LineValues(label);
       // The table's six values of every line, turned to the user axes: the rows and the
@@ -292,7 +292,7 @@ void AnchorReport::GetDynamicValues(std::vector<double>& forces, std::vector<dou
   DynamicSupportValues(false, forces, deflections, label);
 }
 AncConRepParams* AnchorReport::Setup() const { return Data::AnchorReport.get(); }
-void AnchorReport::StaticForces(int label, const oxres::ResultLabel&, int c, double out[6]) {
+void AnchorReport::StaticForces(int label, const results::ResultLabel&, int c, double out[6]) {
   oxfw::Data::Job.GetAnchorForces(label, c, out);
 }
 
@@ -300,12 +300,12 @@ void ConstraintReport::GetDynamicValues(std::vector<double>& forces, std::vector
   DynamicSupportValues(true, forces, deflections, label);
 }
 AncConRepParams* ConstraintReport::Setup() const { return Data::ConstraintReport.get(); }
-void ConstraintReport::StaticForces(int label, const oxres::ResultLabel&, int c, double out[6]) {
+void ConstraintReport::StaticForces(int label, const results::ResultLabel&, int c, double out[6]) {
   oxfw::Data::Job.GetConstraintForces(label, c, out);
 }
 
 AncConRepParams* PointForceReport::Setup() const { return Data::PointForcesReport.get(); }
-void PointForceReport::StaticForces(int, const oxres::ResultLabel& l, int c, double out[6]) {
+void PointForceReport::StaticForces(int, const results::ResultLabel& l, int c, double out[6]) {
   oxfw::Data::Job.GetPointForces(l.point, c, out);
 }
 

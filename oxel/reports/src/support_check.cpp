@@ -4,7 +4,7 @@
 #include "oxel/framework/gfx_interface.hpp"
 #include "oxel/framework/support_check_dialog.hpp"
 #include "oxel/reports/check_reports.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "talv/kinds.hpp"
 #include "uilib/text.hpp"
 
@@ -78,20 +78,20 @@ bool SupportCheck::BuildReport() {
   // Anchors first, then constraints, each in label order.
   for (int kind : {1, 2}) {
     for (int label = 0; label < gfx.GetLabelCount(); ++label) {
-      oxres::ResultLabel l;
+      results::ResultLabel l;
       if (!gfx.GetLabel(label, l) || l.support != kind) continue;
       bool written = false;
       for (std::size_t c = 0; c < caseCount; ++c) {
         if (!examined(c)) continue;
-        double f[6] = {oxres::kUndefined, oxres::kUndefined, oxres::kUndefined,
-                       oxres::kUndefined, oxres::kUndefined, oxres::kUndefined};
+        double f[6] = {results::kUndefined, results::kUndefined, results::kUndefined,
+                       results::kUndefined, results::kUndefined, results::kUndefined};
         if (kind == 1)
           oxfw::Data::Job.GetAnchorForces(label, static_cast<int>(c), f);
         else
           oxfw::Data::Job.GetConstraintForces(label, static_cast<int>(c), f);
         const double v = f[component];
         // A force the results do not hold is neither listed nor summed.
-        if (oxres::IsUndefined(v) || !std::isfinite(v)) continue;
+        if (results::IsUndefined(v) || !std::isfinite(v)) continue;
         sums[c] += v;
         if (v <= 0) continue;
         if (!written) {

@@ -463,13 +463,13 @@ TEST_F(LocationsReportTest, AllCategoriesClearedAndAJobWithoutLabels) {
 }
 
 TEST(LocationCategories, MergedOnlyAtTheSamePointSortedByTextThenX) {
-  std::vector<oxres::ResultPoint> points(5);
+  std::vector<results::ResultPoint> points(5);
   points[0] = {0, 0, 0, {0}};
   points[1] = {0, 0, 1000, {0, 1}};     // riser top: same text as its foot, two pipes
   points[2] = {-5, 0, 0, {1, 2, 3}};
   points[3] = {7, 0, 0, {2, -1}};
   points[4] = {0, 0, 0, {0}};
-  const std::vector<oxres::ResultLabel> labels = {{"R1", 0, 0}, {"R1", 1, 0}, {"A2", 2, 2}, {"A10", 3, 1},
+  const std::vector<results::ResultLabel> labels = {{"R1", 0, 0}, {"R1", 1, 0}, {"A2", 2, 2}, {"A10", 3, 1},
                                                   {"R1", 4, 0}, {"Z", 9, 0}};
   const auto c = oxrep::LocationCategories(labels, points);
   ASSERT_EQ(c.size(), 5u);

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "run_jobs.hpp"
 #include "sample_job.hpp"
 #include "talvtest/run_program.hpp"
@@ -22,7 +22,7 @@
 namespace {
 
 // The results file these tests read.
-oxres::ResultsJob results_job;
+results::ResultsJob results_job;
 
 using std::numbers::pi;
 constexpr double kG0 = 9.80665;
@@ -67,7 +67,7 @@ class Chain {
     return -1;
   }
   static int Case(const std::string& name) {
-    std::vector<oxres::ResultCase> cases;
+    std::vector<results::ResultCase> cases;
     results_job.ReadCaseNames(cases);
     for (std::size_t i = 0; i < cases.size(); ++i) {
       std::string n = cases[i].name;

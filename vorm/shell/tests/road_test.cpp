@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 // Before Qt, whose "slots" keyword would take a member's name.
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace {
 
 // The results file these tests read.
-oxres::ResultsJob results_job;
+results::ResultsJob results_job;
 // The piece of each slot of a results branch, named before Qt's keyword takes the word.
-const std::vector<int>& BranchSlots(const oxres::ResultBranch& b) { return b.slots; }
+const std::vector<int>& BranchSlots(const results::ResultBranch& b) { return b.slots; }
 }  // namespace
 
 #include <array>
@@ -324,7 +324,7 @@ namespace {
 // anchors and constraints, "s|<end>|<combination>|<category>|k" the B31.3 stresses.
 using Results = std::map<std::string, double>;
 
-std::string PointText(const oxres::ResultPoint& p) {
+std::string PointText(const results::ResultPoint& p) {
   char b[80];
   std::snprintf(b, sizeof b, "%.0f,%.0f,%.0f", p.x, p.y, p.z);
   return b;
@@ -333,16 +333,16 @@ std::string PointText(const oxres::ResultPoint& p) {
 Results ReadResults(const std::string& sv1) {
   Results out;
   if (!results_job.InitialiseJob(sv1, false)) return out;
-  const oxres::ResultModel& m = results_job.GetResultModel();
-  std::vector<oxres::ResultCase> cases;
+  const results::ResultModel& m = results_job.GetResultModel();
+  std::vector<results::ResultCase> cases;
   results_job.ReadCaseNames(cases);
-  std::vector<oxres::CombinationEntry> combinations;
+  std::vector<results::CombinationEntry> combinations;
   results_job.BuildCombinationList(combinations);
   for (std::size_t b = 0; b < m.branches.size(); ++b)
     for (std::size_t s = 0; s < BranchSlots(m.branches[b]).size(); ++s) {
       const int pipe = BranchSlots(m.branches[b])[s];
       if (pipe < 0) continue;
-      const oxres::ResultPipe& p = m.pipes[static_cast<std::size_t>(pipe)];
+      const results::ResultPipe& p = m.pipes[static_cast<std::size_t>(pipe)];
       for (bool first : {true, false}) {
         const auto& at = m.points[static_cast<std::size_t>(first ? p.point1 : p.point2)];
         const auto& other = m.points[static_cast<std::size_t>(first ? p.point2 : p.point1)];

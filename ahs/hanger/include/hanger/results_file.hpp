@@ -8,7 +8,7 @@
 
 #include "hanger/selection_points.hpp"
 
-namespace oxres {
+namespace results {
 class ResultsJob;
 }
 
@@ -46,7 +46,7 @@ class StaticsResultsFile : public ResultsFile {
  private:
   int label_index(const std::string& label) const;
   int case_index(const std::string& name) const;
-  std::unique_ptr<oxres::ResultsJob> job_;
+  std::unique_ptr<results::ResultsJob> job_;
   std::size_t axis_ = 1;  // the vertical component of a result vector
   bool open_ = false;
   std::vector<std::string> case_names_;

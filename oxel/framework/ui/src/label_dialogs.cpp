@@ -6,7 +6,7 @@
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/label_kinds.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 
@@ -69,7 +69,7 @@ bool CLabelDlg::OnInitDialog() {
   QComboBox* combo = Combo(1042);
   combo->clear();
   std::vector<std::string> texts;
-  for (const oxres::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
+  for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
     texts.push_back(QString::fromStdString(uilib::Trimmed(l.text)).toUpper().toStdString());
   std::sort(texts.begin(), texts.end());
   for (const std::string& t : texts) combo->addItem(QString::fromStdString(t));

@@ -73,7 +73,7 @@ bool CLocationRepCfgDlg::OnInitDialog() {
                       [this](int i) { return setup_.categories[static_cast<std::size_t>(i)]; });
   categories_->setFont(font());
   // A results file without labels gives an empty initial label.
-  oxres::ResultLabel first;
+  results::ResultLabel first;
   SetText(kInitialLabel, oxfw::GetGfxInterface().GetLabel(0, first) ? first.text : std::string());
   SetText(kStartHeading, "Initial label coordinates " + oxfw::Data::GetUnitLabel(0) + ":");
   for (std::size_t k = 0; k < 3; ++k) FloatEdit(kStart[k])->SetValue(setup_.start[k]);

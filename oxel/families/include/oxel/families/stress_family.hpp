@@ -10,7 +10,7 @@
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_set.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfam {
 
@@ -47,7 +47,7 @@ struct StressSearchField {
 // The getter's outputs for one pipe end, combination and category: four moments (torsional,
 // out-of-plane, in-plane, a fourth) and nine stresses (direct, pressure, bending, torsional,
 // expansion, total, a seventh, ratio, angle).
-using StressGetter = void (oxres::ResultsJob::*)(int b, int s, bool firstEnd, int n, int category, float moments[4],
+using StressGetter = void (results::ResultsJob::*)(int b, int s, bool firstEnd, int n, int category, float moments[4],
                                                 float stresses[9]);
 
 struct StressFamily {

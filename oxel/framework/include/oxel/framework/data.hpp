@@ -11,7 +11,7 @@
 #include "oxel/framework/dynamics.hpp"
 #include "oxel/framework/report_setups.hpp"
 #include "oxel/framework/shapes_params.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "uilib/camera.hpp"
 
 namespace oxfw {
@@ -94,21 +94,21 @@ class Data {
 
   // Class-wide state.
   // The open job's results file: the windows, families and reports read their results through it.
-  static inline oxres::ResultsJob Job;
+  static inline results::ResultsJob Job;
   static inline bool Loaded = false;
   static inline bool Class1Present = false;
   static inline std::array<bool, 4> ListingPresent{};
   static inline bool LabelsHidden = false;
-  static inline const oxres::ResultJobParameters* JobParameters = nullptr;
-  static inline oxres::Class1Header AsmeBlock;
+  static inline const results::ResultJobParameters* JobParameters = nullptr;
+  static inline results::Class1Header AsmeBlock;
   static inline std::array<bool, 102> Bs806CombinationCases{};
   static inline std::unique_ptr<ReportSetup> AnchorReport, ConstraintReport, PointForcesReport;
   static inline std::unique_ptr<LocationsReportSetup> LocationsReport;
   static inline std::unique_ptr<SupportCheckSetup> SupportCheck;
   static inline std::unique_ptr<CShapesParams> ShapesParams;
-  static inline std::vector<oxres::CombinationEntry> Combinations;
+  static inline std::vector<results::CombinationEntry> Combinations;
   static inline std::vector<std::string> LoadSetNames;
-  static inline std::vector<oxres::ResultCase> Loadcases;
+  static inline std::vector<results::ResultCase> Loadcases;
   static inline std::vector<LabelOffset> LabelOffsets;
   static inline Dynamics DynamicResults;
   static inline std::vector<bool> BranchShown, LabelOnHiddenBranch, LabelShown, LabelFiltered;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "uiviews/base_gfx.hpp"
 
 namespace oxfw {
@@ -51,10 +51,10 @@ class GfxInterface : public uilib::Base_Gfx {
   void SetPositionListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
   // Records by index: false, copying nothing, for an index out of range.
-  bool GetPoint(int index, oxres::ResultPoint& out) const;
-  bool GetPipe(int index, oxres::ResultPipe& out) const;
-  bool GetBend(int index, oxres::BendArcRecord& out) const;
-  bool GetLabel(int index, oxres::ResultLabel& out) const;
+  bool GetPoint(int index, results::ResultPoint& out) const;
+  bool GetPipe(int index, results::ResultPipe& out) const;
+  bool GetBend(int index, results::BendArcRecord& out) const;
+  bool GetLabel(int index, results::ResultLabel& out) const;
   int GetPipeCount() const;
   int GetLabelCount() const;
   std::vector<int> GetPipeList() const;

@@ -8,7 +8,7 @@
 
 #include "oxel/framework/oxel_report.hpp"
 #include "oxel/framework/report_setups.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxfw {
 class CHighManager;
@@ -77,8 +77,8 @@ struct LocationEntry {
 // labels at their points (a label whose point is not in the list is left out). An entry is left
 // out only when an entry of the same text at the same point (all three co-ordinates) is there
 // already, so the two ends of a riser both stay.
-std::vector<std::vector<LocationEntry>> LocationCategories(const std::vector<oxres::ResultLabel>& labels,
-                                                           const std::vector<oxres::ResultPoint>& points);
+std::vector<std::vector<LocationEntry>> LocationCategories(const std::vector<results::ResultLabel>& labels,
+                                                           const std::vector<results::ResultPoint>& points);
 
 // The names joined by ", " into lines, each line ending once it passes 70 characters.
 std::vector<std::string> JoinIntoLines(const std::vector<std::string>& names);

@@ -10,7 +10,7 @@
 #include "oxel/framework/oxel_report.hpp"
 #include "oxel/reports/axes.hpp"
 #include "oxel/reports/report_lines.hpp"
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace oxrep {
 
@@ -43,7 +43,7 @@ class ReactionReport : public oxfw::OxelReport {
   virtual AncConRepParams* Setup() const = 0;
   virtual int LabelKind() const = 0;
   // The static forces and moments of the label for loadcase c.
-  virtual void StaticForces(int label, const oxres::ResultLabel& l, int c, double out[6]) = 0;
+  virtual void StaticForces(int label, const results::ResultLabel& l, int c, double out[6]) = 0;
   // Anchor tables hold forces with moments, then deflections with rotations; the others forces
   // with deflections, then moments with rotations.
   virtual bool GroupsByQuantity() const { return false; }
@@ -66,7 +66,7 @@ class AnchorReport : public ReactionReport {
  protected:
   AncConRepParams* Setup() const override;
   int LabelKind() const override { return 1; }
-  void StaticForces(int label, const oxres::ResultLabel& l, int c, double out[6]) override;
+  void StaticForces(int label, const results::ResultLabel& l, int c, double out[6]) override;
   bool GroupsByQuantity() const override { return true; }
 };
 
@@ -78,7 +78,7 @@ class ConstraintReport : public ReactionReport {
  protected:
   AncConRepParams* Setup() const override;
   int LabelKind() const override { return 2; }
-  void StaticForces(int label, const oxres::ResultLabel& l, int c, double out[6]) override;
+  void StaticForces(int label, const results::ResultLabel& l, int c, double out[6]) override;
 };
 
 class PointForceReport : public ConstraintReport {
@@ -88,7 +88,7 @@ class PointForceReport : public ConstraintReport {
  protected:
   AncConRepParams* Setup() const override;
   int LabelKind() const override { return 3; }
-  void StaticForces(int label, const oxres::ResultLabel& l, int c, double out[6]) override;
+  void StaticForces(int label, const results::ResultLabel& l, int c, double out[6]) override;
 };
 
 // The position of the dynamic case number in the dynamic case list (time-history switch on), or

@@ -11,7 +11,7 @@
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
 
-namespace oxres {
+namespace results {
 
 namespace detail {
 
@@ -586,4 +586,4 @@ double ResultsJob::GetAppHStressFactor() const { return st_->GetAppHStressFactor
 void ResultsJob::BuildCombinationList(std::vector<CombinationEntry>& entries) { st_->BuildCombinationList(entries); }
 void ResultsJob::BuildLoadSetList(std::vector<std::string>& texts) { st_->BuildLoadSetList(texts); }
 
-}  // namespace oxres
+}  // namespace results

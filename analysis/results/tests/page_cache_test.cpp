@@ -5,12 +5,12 @@
 #include <sstream>
 #include <vector>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
 namespace {
 
-using oxres::i32;
-using oxres::ResultPageCache;
+using results::i32;
+using results::ResultPageCache;
 
 // A stream of `records` records whose word a holds 1000000 + a (word 0 the record count).
 std::stringstream words_stream(int records, int count_word) {

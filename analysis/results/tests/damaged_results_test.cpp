@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 
 // Every getter over every branch and piece, as a results program walks the job.
 void walk_everything(ResultsJob& results) {
@@ -65,7 +65,7 @@ void walk_everything(ResultsJob& results) {
 }
 
 TEST(DamagedResults, EveryOpenIsRefusedOrReadsWithinTheFile) {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   sample::Messages messages(results);
   using namespace sv1build;
   Job j;
@@ -162,7 +162,7 @@ TEST(DamagedResults, EveryOpenIsRefusedOrReadsWithinTheFile) {
 // that names the file, the branch and piece and the record of the first bad value; the sound
 // file, and one with a large co-ordinate a model may have, open.
 TEST(DamagedResults, ValuesThatAreNotNumbersOrBeyondAnyModelAreRefused) {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   sample::Messages messages(results);
   using sv1build::i32;
   const sv1build::Built built = sv1build::build(sample::job());

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
-namespace oxres::detail {
+namespace results::detail {
 
 inline constexpr int kSv1 = 1;   // file number of the results file in the cache
 inline constexpr i32 kCurrentVersion = 6084;
@@ -155,4 +155,4 @@ struct JobState {
   void BuildLoadSetList(std::vector<std::string>& texts);
 };
 
-}  // namespace oxres::detail
+}  // namespace results::detail

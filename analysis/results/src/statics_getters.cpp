@@ -4,7 +4,7 @@
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
 
-namespace oxres {
+namespace results {
 
 using namespace detail;
 
@@ -277,4 +277,4 @@ void JobState::GetCaseSelectionDefaults(bool flags[100]) {
   }
 }
 
-}  // namespace oxres
+}  // namespace results

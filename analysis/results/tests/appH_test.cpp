@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 using sample::Messages;
 using namespace apphwrite;
 
@@ -25,7 +25,7 @@ CaseBlocks assessment(double ratio_c, double ratio_d) {
 }
 
 struct AppHTest : ::testing::Test {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   Messages messages{results};
   std::string sv1 = sv1build::temp_path("APPH.SV1");
   std::string sv2 = sv1build::temp_path("APPH.sv2");

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 
 constexpr double kD = 114.3, kT = 6.02;
 
@@ -21,7 +21,7 @@ double section_modulus(double D, double T) {
 }
 
 TEST(Dsgc13Section, LibraryReadsTheSustainedStressOfTheCodeCheck) {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   sample::Messages messages(results);
   using namespace sv1build;
   Job j;
@@ -71,7 +71,7 @@ TEST(Dsgc13Section, LibraryReadsTheSustainedStressOfTheCodeCheck) {
 // 47 degrees and keeps the governing one, the last, as the combination's angle: the library
 // gives it for every category of that combination.
 TEST(Dsgc13Section, BendAngleOfTheCombinationForEveryCategory) {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   sample::Messages messages(results);
   using namespace sv1build;
   Job j;

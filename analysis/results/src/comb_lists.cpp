@@ -3,7 +3,7 @@
 
 #include "state.hpp"
 
-namespace oxres {
+namespace results {
 
 using namespace detail;
 
@@ -127,4 +127,4 @@ void JobState::BuildLoadSetList(std::vector<std::string>& texts) {
   }
 }
 
-}  // namespace oxres
+}  // namespace results

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 
-namespace oxres {
+namespace results {
 
 void ResultPageCache::InitResultCache(int words) {
   words = std::clamp(words, 0, kBufferWords);
@@ -121,4 +121,4 @@ void ResultPageCache::ReadResultWords(i32 address, void* destination, int count,
   }
 }
 
-}  // namespace oxres
+}  // namespace results

@@ -12,13 +12,13 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 using sample::Messages;
 
 constexpr double kDeg = 57.29577950560105;
 
 struct JobTest : ::testing::Test {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   Messages messages{results};
   std::string path = sv1build::temp_path("JOB.SV1");
   sv1build::Built built;
@@ -473,7 +473,7 @@ namespace {
 // reading. The second job differs in its units (inches: moments / 12), case names, the first
 // force of its first piece and its branch count.
 TEST(TwoJobs, EachAnswersWithItsOwnNumbersAndOutlivesTheOther) {
-  oxres::ResultsJob first, second;
+  results::ResultsJob first, second;
   Messages first_messages(first), second_messages(second);
   const std::string path_a = sv1build::temp_path("FIRST.SV1"), path_b = sv1build::temp_path("SECOND.SV1");
   sv1build::Job a = sample::job();
@@ -491,12 +491,12 @@ TEST(TwoJobs, EachAnswersWithItsOwnNumbersAndOutlivesTheOther) {
   ASSERT_TRUE(first.InitialiseJob(path_a, false));
   ASSERT_TRUE(second.InitialiseJob(path_b, false));
 
-  auto force = [](oxres::ResultsJob& job, int k) {
+  auto force = [](results::ResultsJob& job, int k) {
     double r[6];
     job.GetForces(0, 0, true, 0, r);
     return r[k];
   };
-  auto first_case = [](oxres::ResultsJob& job) {
+  auto first_case = [](results::ResultsJob& job) {
     std::vector<ResultCase> cases;
     job.ReadCaseNames(cases);
     return cases.empty() ? std::string() : cases[0].name;

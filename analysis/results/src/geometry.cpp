@@ -9,7 +9,7 @@
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
 
-namespace oxres {
+namespace results {
 
 using namespace detail;
 
@@ -374,4 +374,4 @@ void JobState::ReadCaseNames(std::vector<ResultCase>& cases) {
   }
 }
 
-}  // namespace oxres
+}  // namespace results

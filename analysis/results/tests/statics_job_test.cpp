@@ -18,12 +18,12 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 
 constexpr double kE = 200000.0, kNu = 0.3, kOd = 114.3, kT = 6.02;
 
 TEST(StaticsJob, LibraryReadsTheSolverAndCodeCheckResults) {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   sample::Messages messages(results);
   binmodel::Model m;
   m.h1.ncalc = "CANTILEVER";

@@ -10,7 +10,7 @@
 #include "state.hpp"
 #include "units/units.hpp"
 
-namespace oxres {
+namespace results {
 
 using namespace detail;
 
@@ -213,4 +213,4 @@ bool JobState::getAppHResults(int a, int b, double result[12]) const {
   return true;
 }
 
-}  // namespace oxres
+}  // namespace results

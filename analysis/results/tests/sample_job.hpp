@@ -10,19 +10,19 @@
 
 #include <vector>
 
-#include "oxel/results/results.hpp"
+#include "results/results.hpp"
 #include "sv1_builder.hpp"
 
 namespace sample {
 
 // Keeps what a job shows while it lives.
 struct Messages {
-  std::vector<oxres::Message> shown;
-  explicit Messages(oxres::ResultsJob& job) : job_(job) {
-    job_.SetMessageSink([this](const oxres::Message& m) { shown.push_back(m); });
+  std::vector<results::Message> shown;
+  explicit Messages(results::ResultsJob& job) : job_(job) {
+    job_.SetMessageSink([this](const results::Message& m) { shown.push_back(m); });
   }
   ~Messages() { job_.SetMessageSink({}); }
-  oxres::ResultsJob& job_;
+  results::ResultsJob& job_;
   Messages(const Messages&) = delete;
   Messages& operator=(const Messages&) = delete;
   bool any_with(const std::string& text) const {

@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace oxres;
+using namespace results;
 using sample::Messages;
 
 constexpr double kDeg = 57.29577950560105;
@@ -22,7 +22,7 @@ constexpr double kDeg = 57.29577950560105;
 using sv1build::B31Layout;
 
 struct CodeTest : ::testing::Test {
-  oxres::ResultsJob results;
+  results::ResultsJob results;
   Messages messages{results};
   std::string path = sv1build::temp_path("CODE.SV1");
   sv1build::Built built;

@@ -10,7 +10,7 @@
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
 
-namespace oxres {
+namespace results {
 
 using namespace detail;
 
@@ -295,4 +295,4 @@ bool JobState::GetClass23StressRange(int b, int s, bool first_end, bool second, 
   }
 }
 
-}  // namespace oxres
+}  // namespace results

@@ -25,7 +25,7 @@
 
 #include "talv/kinds.hpp"
 
-namespace oxres {
+namespace results {
 
 using i32 = std::int32_t;
 
@@ -341,4 +341,4 @@ class ResultsJob {
   std::unique_ptr<detail::JobState> st_;
 };
 
-}  // namespace oxres
+}  // namespace results
