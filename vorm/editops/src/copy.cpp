@@ -14,7 +14,7 @@ int CopySupport(TDoc& d, int index) {
   CSupport s;
   if (!d.GetSupport(index, s)) return -1;
   TUserSupport u;
-  if (s.type == 8 && d.GetUserSupport(s.i1, u)) s.i1 = d.AddUserSupport(u);
+  if (s.kind() == talv::SupportKind::Definable && d.GetUserSupport(talv::definable_item(s), u)) s.i1 = d.AddUserSupport(u);
   return d.AddSupport(s);
 }
 

@@ -185,7 +185,7 @@ void CheckReferences(const ExchangeFile& f) {
     Require(sif, p.sif_marker, "points", "SIF marker", "SIF markers", true);
   }
   for (const auto& [index, s] : f.supports)
-    if (s.type == 8) Require(user, s.i1, "supports", "user-definable support", "user-definable supports", false);
+    if (s.kind() == talv::SupportKind::Definable) Require(user, talv::definable_item(s), "supports", "user-definable support", "user-definable supports", false);
   for (const TBranchEndLabel& l : f.labels) {
     Require(points, l.point, "labels", "point", "points", false);
     Require(disps, l.anchor_disp, "labels", "anchor displacement", "anchor displacements", true);
@@ -380,10 +380,10 @@ ExchangeFile CollectExchangeFile() {
     if (d->GetTee(l.tee, tee)) tees[l.tee] = tee; else l.tee = -1;
     CSupport sup;
     if (d->GetSupport(l.support, sup)) {
-      if (sup.type == 8) {
+      if (sup.kind() == talv::SupportKind::Definable) {
         TUserSupport us;
-        if (d->GetUserSupport(sup.i1, us)) user[sup.i1] = us;
-        else sup.type = 13;  // a definable support without its lines cannot be carried
+        if (d->GetUserSupport(talv::definable_item(sup), us)) user[talv::definable_item(sup)] = us;
+        else sup.type = talv::word(talv::SupportKind::NoSupport);  // a definable support without its lines cannot be carried
       }
       supports[l.support] = sup;
     } else {
@@ -708,7 +708,7 @@ bool ImportSubstructure(std::string& message) {
   }
   for (const auto& [old, rec] : f.supports) {
     CSupport s = rec;
-    if (s.type == 8) s.i1 = Lookup(user, s.i1);
+    if (s.kind() == talv::SupportKind::Definable) s.i1 = Lookup(user, talv::definable_item(s));
     supports[old] = d->AddSupport(s);
   }
   for (const TBranchEndLabel& rec : f.labels) {

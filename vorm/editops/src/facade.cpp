@@ -494,7 +494,7 @@ bool IsNozzleOrAnchorLabel(int label) {
   if (!d || !d->Labels().Get(label, l)) return false;
   if (l.nozzle != -1) return true;
   CSupport s;
-  return d->Supports().Get(l.support, s) && s.type == 3;
+  return d->Supports().Get(l.support, s) && s.kind() == talv::SupportKind::Anchor;
 }
 
 std::string SuggestLabelName(const std::string& prefix, bool support) {

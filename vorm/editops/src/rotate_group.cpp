@@ -32,7 +32,8 @@ void RotateLabelData(TDoc& d, int label_index, double angle, bool nozzles, const
   const std::string name = label.name.str();
   CSupport support;
   TUserSupport user;
-  if (d.GetSupport(label.support, support) && support.type == 8 && d.GetUserSupport(support.i1, user)) {
+  if (d.GetSupport(label.support, support) && support.kind() == talv::SupportKind::Definable &&
+      d.GetUserSupport(talv::definable_item(support), user)) {
     for (int j = 0; j < user.count && j < kMaxUserSupportLines; ++j) {
       TUserSupportLine& line = user.lines[static_cast<std::size_t>(j)];
       std::string text = line.direction.str();

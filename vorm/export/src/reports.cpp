@@ -358,12 +358,12 @@ void SpringReport::Build() {
     SpringEntry e;
     if (!doc_.GetLabel(i, label) || label.support == -1 || !doc_.GetSupport(label.support, e.support)) continue;
     e.label = label.name.str();
-    const int type = e.support.type;
-    if (type == 5 || type == 12) {
+    const talv::SupportKind kind = e.support.kind();
+    if (talv::is_spring(kind)) {
       (uilib::Trimmed(e.support.manufacturer.str()).empty() ? plain : catalogue).emplace(e.label, e);
-    } else if (type == 8) {
+    } else if (kind == talv::SupportKind::Definable) {
       auto us = std::make_unique<vormdoc::TUserSupport>();
-      if (!doc_.GetUserSupport(e.support.i1, *us)) continue;
+      if (!doc_.GetUserSupport(talv::definable_item(e.support), *us)) continue;
       const int count = std::min(us->count, vormdoc::kMaxUserSupportLines);
       bool flexible = false;
       for (int k = 0; k < count && !flexible; ++k) flexible = us->lines[static_cast<std::size_t>(k)].flexibility > 0.0;
@@ -418,7 +418,7 @@ void SpringReport::Build() {
       SetRowBorders(false);
       SetFont("Arial", 10, 1, 1, 1);
       AddCell(name, 0.9, 0, 1);
-      AddCell(e.support.type == 5 ? "1" : "2", 0.9, 0, 2);
+      AddCell(e.support.kind() == talv::SupportKind::Spring ? "1" : "2", 0.9, 0, 2);
       AddCell(uilib::Trimmed(e.support.catalogue_type.str()), 0.9, 0, 1);
       AddCell(uilib::Trimmed(e.support.catalogue_size.str()), 0.9, 0, 1);
       AddCell(FixedOrEmpty(e.support.d1, 1), 1.0, 0, 0);
@@ -442,7 +442,7 @@ void SpringReport::Build() {
       SetRowBorders(false);
       SetFont("Arial", 10, 1, 1, 1);
       AddCell(name, 0.9, 0, 1);
-      AddCell(e.support.type == 5 ? "1" : "2", 0.6, 0, 2);
+      AddCell(e.support.kind() == talv::SupportKind::Spring ? "1" : "2", 0.6, 0, 2);
       AddCell(FixedOrEmpty(e.support.d1, 1), 1.5, 0, 0);
       AddCell(FixedOrEmpty(preload(e.support), 1), 1.5, 0, 0);
       NextRow();

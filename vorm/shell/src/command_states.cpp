@@ -273,7 +273,8 @@ void FillSnapshotFromDocument(const vormdoc::TDoc& doc, CommandSnapshot& s) {
       s.label_tee = label.tee != -1;
       s.label_nozzle = label.nozzle != -1;
       vormdoc::CSupport support;
-      s.label_anchor = label.support != -1 && doc.GetSupport(label.support, support) && support.type == 3;
+      s.label_anchor = label.support != -1 && doc.GetSupport(label.support, support) &&
+                       support.kind() == talv::SupportKind::Anchor;
       vormdoc::CPointForce force;
       s.free_end_at_point = label.point_force != -1 && doc.GetPointForce(label.point_force, force) && force.flag != 0;
     }

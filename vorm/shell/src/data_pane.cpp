@@ -252,7 +252,7 @@ void CDataWnd::ShowPointValues(const vormdoc::TDoc& doc) {
     if (label_.anchor_disp != -1) type += "AnchorDispl ";
     if (label_.support != -1) {
       vormdoc::CSupport s;
-      type += vormdoc::TDoc::SupportTypePrefix(doc.GetSupport(label_.support, s) ? s.type : 13);
+      type += vormdoc::TDoc::SupportTypePrefix(doc.GetSupport(label_.support, s) ? s.type : talv::word(talv::SupportKind::NoSupport));
     }
     if (type.empty()) type = "Local label";
   }

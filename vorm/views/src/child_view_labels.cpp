@@ -99,23 +99,23 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
   const auto lineStop = [&] {
     if (GuidePipeDirection(point, dir, hor)) DrawStrokePairs(p, P, 20 * s * hor, 4 * s * dir);
   };
-  switch (rec.type) {
-    case 1: p.drawLine(P, P + QPoint(0, -30)); break;
-    case 2: DrawSupportArrow(p, P.x(), P.y()); break;
-    case 3:
+  switch (rec.kind()) {
+    case talv::SupportKind::Hanger: p.drawLine(P, P + QPoint(0, -30)); break;
+    case talv::SupportKind::Support: DrawSupportArrow(p, P.x(), P.y()); break;
+    case talv::SupportKind::Anchor:
       p.drawLine(P + QPoint(-d, -d), P + QPoint(d, d));
       p.drawLine(P + QPoint(d, -d), P + QPoint(-d, d));
       break;
-    case 4: lineStop(); break;
-    case 5: {
+    case talv::SupportKind::LineStop: lineStop(); break;
+    case talv::SupportKind::Spring: {
       const QPoint zig[] = {{0, 0}, {0, -4}, {-4, -8}, {4, -12}, {-4, -16}, {4, -20}, {0, -24}, {0, -30}};
       QPolygon line;
       for (const QPoint& z : zig) line << P + z;
       p.drawPolyline(line);
       break;
     }
-    case 6: guide(); break;
-    case 7: {
+    case talv::SupportKind::Guide: guide(); break;
+    case talv::SupportKind::ConstantEffort: {
       QPolygon rod;
       for (const QPoint& z : {QPoint(0, 0), QPoint(0, -10), QPoint(4, -10), QPoint(4, -30), QPoint(-4, -30),
                               QPoint(-4, -10), QPoint(0, -10)})
@@ -128,19 +128,19 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       p.drawPolyline(letter);
       break;
     }
-    case 9:
+    case talv::SupportKind::GuidedSupport:
       DrawSupportArrow(p, P.x(), P.y());
       guide();
       break;
-    case 10:
+    case talv::SupportKind::StoppedSupport:
       DrawSupportArrow(p, P.x(), P.y());
       lineStop();
       break;
-    case 11:
+    case talv::SupportKind::DoubleGuide:
       DrawStrokePairs(p, P, s1, o1);
       DrawStrokePairs(p, P, s2, o2);
       break;
-    case 12: {
+    case talv::SupportKind::TwinSpring: {
       const int w = TruncOrZero(7 * s), t = TruncOrZero(3 * s);
       const double H = 24 * s;
       p.drawLine(TruncOrZero(P.x() - 1.5 * w), P.y(), TruncOrZero(P.x() + 1.5 * w), P.y());
@@ -153,7 +153,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       }
       break;
     }
-    case 14: {
+    case talv::SupportKind::DoubleGuidedSupport: {
       DrawStrokePairs(p, P, s1, o1);
       const QPoint half = InView(0.75 * (s1 + o1));
       DrawSupportArrow(p, P.x() - half.x(), P.y() - half.y());
@@ -161,7 +161,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       DrawStrokePairs(p, P, s2, o2);
       break;
     }
-    case 15: {
+    case talv::SupportKind::TranslationalAnchor: {
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(P, d, d);
       const int r = TruncOrZero(d * std::cos(M_PI / 4));
@@ -169,7 +169,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       p.drawLine(P + QPoint(-r, r), P + QPoint(r, -r));
       break;
     }
-    default: break;  // 8 definable, 13 no support: no symbol
+    default: break;  // definable, no support: no symbol
   }
   p.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "talv/kinds.hpp"
+
 namespace vormviews {
 
 using uilib::Cross;
@@ -173,52 +175,52 @@ void SupportSymbols::TwinSpring(Vector3D p, double d, Vector3D s) {
 void SupportSymbols::DrawSupport(int type, Vector3D p, double d, Vector3D s) {
   if (!std::isfinite(d) || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
   s = Normalised(s);
-  switch (type) {
-    case 1:  // "Hanger": clamp and rod
+  switch (talv::support_kind(type)) {
+    case talv::SupportKind::Hanger:  // clamp and rod
       view_.DrawTube(p + s * (0.2 * d), p - s * (0.2 * d), 1.1 * d, 1.1 * d, true);
       view_.DrawTube(p, p + up_ * (3.0 * d), 0.1 * d, 0.1 * d, true);
       break;
-    case 2:  // "Support"
+    case talv::SupportKind::Support:
       SupportArrow(p, d);
       break;
-    case 3:  // "Anchor"
+    case talv::SupportKind::Anchor:
       DrawBlock(p + s * (0.1 * d), p - s * (0.1 * d), 2.0 * d);
       break;
-    case 4:  // "Line Stop"
+    case talv::SupportKind::LineStop:
       LineStop(p, d, s);
       break;
-    case 5:  // "Spring"
+    case talv::SupportKind::Spring:
       DrawSpring(d, p + up_ * (0.5 * d), up_);
       break;
-    case 6:  // "Guide"
+    case talv::SupportKind::Guide:
       Guide(p, d, s);
       break;
-    case 7:  // "Constant Effort"
+    case talv::SupportKind::ConstantEffort:
       ConstantEffort(p, d);
       break;
-    case 9:  // "Guided Support"
+    case talv::SupportKind::GuidedSupport:
       Guide(p, d, s);
       SupportArrow(p, d);
       break;
-    case 10:  // "Stopped Support"
+    case talv::SupportKind::StoppedSupport:
       LineStop(p, d, s);
       SupportArrow(p, d);
       break;
-    case 11:  // "Double Guide"
+    case talv::SupportKind::DoubleGuide:
       DoubleGuide(p, d);
       break;
-    case 12:  // "Twin Spring"
+    case talv::SupportKind::TwinSpring:
       TwinSpring(p, d, s);
       break;
-    case 14:  // "Double Guided Support"
+    case talv::SupportKind::DoubleGuidedSupport:
       DoubleGuide(p, d);
       DrawArrow(d, p - H1() * (1.5 * d), up_ * -1.0, true);
       DrawArrow(d, p + H1() * (1.5 * d), up_ * -1.0, true);
       break;
-    case 15:  // "Translational Anchor": a disc
+    case talv::SupportKind::TranslationalAnchor:  // a disc
       view_.DrawTube(p + s * (0.1 * d), p - s * (0.1 * d), 2.0 * d, 2.0 * d, true);
       break;
-    default:  // "Definable", "No support" and types outside 1..15
+    default:  // "Definable", "No support" and none
       break;
   }
 }

@@ -133,7 +133,9 @@ void View3DOverlay::AddSupportMarkers(const OverlayInput& in, Overlay& out) cons
     vormdoc::TVormPoint point;
     if (!gfx_.GetSupport(label.support, support) || !gfx_.GetPoint(label.point, point)) continue;
     // Types without a symbol ("Definable", "No support", unknown ones) get no marker either.
-    if (support.type < 1 || support.type > 15 || support.type == 8 || support.type == 13) continue;
+    const talv::SupportKind kind = support.kind();
+    if (kind == talv::SupportKind::None || kind == talv::SupportKind::Definable ||
+        kind == talv::SupportKind::NoSupport) continue;
     if (!gfx_.GetPipe(gfx_.GetFirstPipeAtPoint(label.point), pipe)) continue;
     double d = uilib::UnsetValue, t = uilib::UnsetValue;
     gfx_.GetPipeDataDimensions(pipe.pipe_data, d, t);

@@ -170,7 +170,7 @@ void READCS(Class1Data& d);
 int OVLA1(const Edition& e, Class1Data& d);
 // Phase 2: the results section laid out, the primary-stress check of Eq. 9 stored in it.
 void OVLA2(Class1Data& d);
-// Phase 3: the range, ratchet and fatigue checks (not yet part of the program), then the dumps
+// Phase 3: the range, ratchet and fatigue checks (with the fatigue curves of FATIGUE.DAT), then the dumps
 // when the extra data ask for them.
 void OVLA3(Class1Data& d);
 // The whole program; returns the exit code.

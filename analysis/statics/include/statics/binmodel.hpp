@@ -55,13 +55,10 @@ struct Header1 {
 // The vertical-axis word of header record 2, which statics carries unchanged into word 130 of
 // the results file, where the results program and the hanger programs read it: 0 X, 1 Y, 2 Z.
 using VerticalAxis = talv::VerticalAxis;
-inline constexpr i32 kVerticalX = talv::file_word(VerticalAxis::X);
-inline constexpr i32 kVerticalY = talv::file_word(VerticalAxis::Y);
-inline constexpr i32 kVerticalZ = talv::file_word(VerticalAxis::Z);
 
 struct Header2 {
   Tag tag{"H2"};
-  i32 istat = 2, isdy = 1, vertical = kVerticalY;
+  i32 istat = 2, isdy = 1, vertical = talv::file_word(VerticalAxis::Y);
   template <class F> void fields(F& f) { f(tag); f(istat); f(isdy); f(vertical); }
 };
 

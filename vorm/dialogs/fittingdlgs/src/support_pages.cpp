@@ -200,7 +200,7 @@ void CSpringDlg::EnablePresetEdits() {
 }
 
 void CSpringDlg::Refresh() {
-  if (!record_ || (record_->type != 5 && record_->type != 12)) {
+  if (!record_ || !talv::is_spring(record_->kind())) {
     SetChecked(kPresetLoad, true);
     SetChecked(kLibraryRate, true);
   } else {
@@ -351,8 +351,8 @@ bool CDefinableSupportDlg::OnInitDialog() {
 void CDefinableSupportDlg::Refresh() {
   const vormdoc::TDoc* doc = editops::CurrentDocument();
   if (!doc) return;
-  if (record_->type == 8) {
-    doc->GetUserSupport(record_->i1, *lines_);
+  if (record_->kind() == talv::SupportKind::Definable) {
+    doc->GetUserSupport(talv::definable_item(*record_), *lines_);
   } else {
     const int message = ConvertSupport(*doc, editops::GetCurrentPoint(), editops::GetVerticalAxis(), *record_, *lines_);
     if (message != 0) vormshell::ShowCatalogueMessage(this, message, "");

@@ -213,7 +213,7 @@ int CMirrorGroupDlg::MirrorLabel(int index, const Vec3& centre, const Vec3& n, c
   }
   if (CSupport s; d->GetSupport(label.support, s)) {
     TUserSupport u;
-    if (s.type == 8 && d->GetUserSupport(s.i1, u)) {
+    if (s.kind() == talv::SupportKind::Definable && d->GetUserSupport(talv::definable_item(s), u)) {
       bool rotational = false;
       for (int k = 0; k < u.count && k < kMaxUserSupportLines; ++k) {
         TUserSupportLine& line = u.lines[static_cast<std::size_t>(k)];
