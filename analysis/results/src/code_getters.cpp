@@ -161,8 +161,8 @@ void JobState::GetBS806Occasional(int b, int s, bool first_end, int n, int type,
     const ResultAddressDirectory& D = S().dir;
     if (P.design_code != kBS806 || D.occ.lng == 0 || D.code_results == 0 || type < 0 || type > 2) return;
     check(n, P.ncomb);
-    const i32 cb = CombinationAddress(n);
-    if (!(word(cb + 1) > 0 && (word(cb + 2) > 0 || word(cb + 3) > 0))) return;
+    const sv1::Bs806OccasionalHead cb = bs806_occasional(CombinationAddress(n));
+    if (!(cb.isus > 0 && (cb.nsoc > 0 || cb.ndoc > 0))) return;
     const int piece = piece_of(b, s);
     const ResultPipe& pipe = S().model.pipes[static_cast<std::size_t>(piece)];
     const bool bend = IsBendType(pipe.type);

@@ -98,6 +98,8 @@ struct Layout {
   // Label i of group 14, the point-force labels (2 words each).
   i32 force_label(i32 i) const { return iadr1[kForceLabels] + 2 * (i - 1); }
   i32 status_word(i32 k) const { return iadr1[kStatus] + k - 1; }
+  // The name of load vector k in group 1 (a label of 2 words).
+  i32 case_name(i32 k) const { return iadr1[kCaseNames] + 2 * (k - 1); }
   i32 incon() const { return iadr1[kStatus] + N; }
   i32 tee(i32 t) const { return iadr1[kTees] + kTeeWords * (t - 1); }
   i32 constraint_load(i32 i, i32 k) const { return iadr1[kConstraintLoads] + 6 * N * (i - 1) + 6 * (k - 1); }
@@ -126,6 +128,10 @@ class LayoutError : public std::runtime_error {
 
 // SETOFF / STD_ADCAL: the directory from ipos and the counts.
 Layout compute_layout(i32 ipos, const Counts& c);
+// The directory of a file of an earlier version, as the results readers take it: before 608
+// group 7 holds no tee-mark record (InconT), so the groups after it start kInconWords words
+// earlier; before 604 a branch record's load-case part is 9 N + 18 words (11 N + 18 in BS 7159).
+void adapt_to_version(Layout& L, i32 version, bool bs7159);
 
 // Where a code check puts its results section of `total` words. `stored` is the section word of
 // the design code's pair, `free_address` the free-address word; `lowest` is the least free
@@ -345,7 +351,10 @@ struct BrandsT {
   std::array<double, 3> g1{}, g2{};
   i32 ibads = 0, pclass = 0;   // pclass: the member `class`
   template <class F> void fields(F& f) { f(ibno); f(numpp); f(jel1); f(jel2); f(g1); f(g2); f(ibads); f(pclass); }
+  // The words of the two end co-ordinates in the entry.
+  static constexpr i32 kG1Word = 6, kG2Word = 12;
 };
+static_assert(offsetof(BrandsT, g1) == 4 * BrandsT::kG1Word && offsetof(BrandsT, g2) == 4 * BrandsT::kG2Word);
 
 // BRANCH_ETC_ENDS_TYPE: end data of a branch record head.
 struct BranchEnd {
@@ -392,6 +401,9 @@ struct ElementHead {
 static_assert(offsetof(ElementHead, ipp) == 4 && offsetof(ElementHead, ippty) == 8);
 static_assert(offsetof(ElementHead, dumrd) + sizeof(ElementHead::dumrd) - offsetof(ElementHead, g) == 176,
               "ElementHead's items from g on are not back to back");
+// The word of a head's item from g on, given its offset in ElementHead (offsetof): the three
+// integers, then the items back to back.
+constexpr i32 head_word(std::size_t offset) { return static_cast<i32>((offset - offsetof(ElementHead, g)) / 4) + 3; }
 
 // A real stored in an integer word, and back.
 inline i32 real_word(float v) {
@@ -411,7 +423,7 @@ inline constexpr i32 kPieceSizesWords = 18;
 inline constexpr i32 kHeadKindWord = 2, kHeadOdWord = 15, kHeadWallWord = 16, kHeadReducedWallWord = 17;
 // The word of the head's two flexibility factors ff (the element's outer, then inner factor).
 inline constexpr i32 kHeadFlexFactorsWord = 40;
-static_assert((offsetof(ElementHead, ff) - offsetof(ElementHead, g)) / 4 + 3 == kHeadFlexFactorsWord);
+static_assert(head_word(offsetof(ElementHead, ff)) == kHeadFlexFactorsWord);
 struct PieceSizes {
   i32 ippty = 0;
   float odp = 0, thikp = 0, thikr = 0;
@@ -509,11 +521,19 @@ struct Asme3Block {
   long long start = 0;
   i32 nasm3c = 0, nextr = 0, nclas2 = 0;
   long long extra_count_word() const { return start + 1; }
-  long long class1(i32 k) const { return start + kHeadWords + static_cast<long long>(kClass1Words) * (k - 1); }
-  long long summary() const { return class1(nasm3c + nextr + 1); }
-  long long class2() const { return nasm3c + nextr != 0 ? summary() + kSummaryWords : class1(1); }
+  // In 64 bits: the counts may come from a damaged file.
+  long long class1(long long k) const { return start + kHeadWords + kClass1Words * (k - 1); }
+  long long records() const { return static_cast<long long>(nasm3c) + nextr; }
+  long long summary() const { return class1(records() + 1); }
+  long long class2() const { return records() != 0 ? summary() + kSummaryWords : class1(1); }
   // The counts ndesgn, nzero, nldsts: three words from this one of the summary record.
   static constexpr i32 kSummaryCountsWord = 2;
+  // A Class 1 record: the cycles, the service level, then kClass1Pairs pairs of a load kind and
+  // its value; pair p (1-based) of record k, the kind in the first word, the value in the next.
+  static constexpr i32 kClass1CyclesWord = 0, kClass1LevelWord = 1, kClass1Pairs = 10, kClass1PairsWord = 2;
+  long long class1_pair(long long k, i32 p) const { return class1(k) + kClass1PairsWord + 2LL * (p - 1); }
+  // Class 2/3 record k (1-based).
+  long long class2(long long k) const { return class2() + kClass2Words * (k - 1); }
 };
 // The Class 1 summary record and a Class 2/3 record of the block.
 struct Asme3Summary {
