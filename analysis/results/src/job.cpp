@@ -275,6 +275,9 @@ void JobState::LayOutCodeCheck() {
   ResultJobParameters& P = S().par;
   ResultAddressDirectory& D = S().dir;
   CodeCheckLayout& cc = D.cc;
+  S().sec_b31 = {};
+  S().sec_bs806 = {};
+  S().sec_asme3 = {};
   const int code = P.design_code;
   const long long C = P.ncomb, N = P.nrhv;
   std::array<long long, 10> len{};
@@ -311,9 +314,11 @@ void JobState::LayOutCodeCheck() {
   if (code == kB311 && P.code_year == 1980) R = false;
   if (R) P.ranging = 1;
   if (D.code_results == 0) return;
-  const int r = R ? 1 : 0;
   if ((code >= 1 && code <= 4) || code == kEN13480) {
-    len = {P.nbran, 42 * C + 33 * r, 36 * C + 30 * r, 2, 48 * C, 112 * C, 0, 6, 60LL * r, 0};
+    // Beyond this the piece records would pass the bound below.
+    if (C > INT32_MAX / 256) throw DamagedFile("its code-check counts are too large");
+    const sv1::CodeCheckSection s = S().sec_b31 = sv1::code_check_section(static_cast<i32>(C), R, P.nbran, 0);
+    for (std::size_t k = 0; k < s.leng3.size(); ++k) len[k] = s.leng3[k];
     last = R ? 8 : 7;
   } else if (code == kASME3) {
     // The section's layout is the checks' own; here each end's parts are groups of their own.
@@ -323,12 +328,14 @@ void JobState::LayOutCodeCheck() {
     } catch (const sv1::LayoutError&) {
       throw DamagedFile("its ASME III counts are too large");
     }
-    const long long eq9 = s.leng3[5] / 2, ranges = s.leng3[6] / 2, class2 = s.leng3[7] / 2;
+    const long long eq9 = s.range_part(1) - s.eq9_part(1), ranges = s.class2_part(1) - s.range_part(1),
+                    class2 = s.end_part(2) - s.class2_part(1);
     len = {s.leng3[1], s.leng3[2], s.leng3[3], s.leng3[4], eq9, ranges, class2, eq9, ranges, class2};
     last = 9;
+    S().sec_asme3 = s;
   } else if ((code == kBS806 || code == kBS7159) && P.code_year > 1974) {
     if (N > INT32_MAX / 64) throw DamagedFile("its code-check counts are too large");
-    const sv1::Bs806Section s = sv1::bs806_section(to_i32(N), P.nbran, 0, code == kBS7159);
+    const sv1::Bs806Section s = S().sec_bs806 = sv1::bs806_section(to_i32(N), P.nbran, 0, code == kBS7159);
     for (std::size_t k = 0; k < s.leng3.size(); ++k) len[k] = s.leng3[k];
     last = 7;
   } else {
@@ -356,13 +363,17 @@ void JobState::LayOutCodeCheck() {
     need(word(cc.branch_table + b), cc.len[2] + static_cast<long long>(pieces) * cc.lng, "code-check results");
   }
   if (code == kASME3) {
-    const i32 A = word(cc.branch_table) + cc.len[3] + cc.len[2];
+    // The first piece record holds the design combinations' numbers at the head of its Eq. 9
+    // part and the load-set pairs at the head of its range part.
+    const sv1::Asme3Section& s = S().sec_asme3;
+    const i32 piece = word(cc.branch_table) + s.R;
+    const i32 A = piece + s.eq9_part(1), pairs = piece + s.range_part(1);
     need(A, H, "Class 1 table");
-    need(A + cc.len[4], 2 * I, "Class 1 pair table");
+    need(pairs, 2 * I, "Class 1 pair table");
     h1.table.resize(static_cast<std::size_t>(H));
     if (H > 0) words(A, h1.table.data(), static_cast<int>(H));
     h1.pairs.resize(static_cast<std::size_t>(I));
-    if (I > 0) words(A + cc.len[4], h1.pairs.front().data(), static_cast<int>(2 * I));
+    if (I > 0) words(pairs, h1.pairs.front().data(), static_cast<int>(2 * I));
     h1.valid_pairs = static_cast<int>(I);
     for (std::size_t i = 0; i < h1.pairs.size(); ++i)
       if (h1.pairs[i][0] == 0 || h1.pairs[i][1] == 0) {
@@ -375,11 +386,12 @@ void JobState::LayOutCodeCheck() {
 void JobState::LayOutBS806Occasional() {
   const ResultJobParameters& P = S().par;
   ResultAddressDirectory& D = S().dir;
+  S().sec_occasional = {};
   if (P.design_code != kBS806 || P.ncomb <= 0) return;
   const long long B = P.ncomb;
   if (B > INT32_MAX / 64) throw DamagedFile("its combination count is too large");
   BS806OccasionalLayout& o = D.occ;
-  const sv1::Bs806Section s = sv1::bs806_occasional_section(to_i32(B), P.nbran, 0);
+  const sv1::Bs806Section s = S().sec_occasional = sv1::bs806_occasional_section(to_i32(B), P.nbran, 0);
   o.branch_table = D.free_pair[0];
   o.branch_part = s.leng3[2];
   o.piece_head = s.leng3[3];

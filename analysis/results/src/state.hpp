@@ -49,6 +49,11 @@ struct JobState {
   ResultJobParameters par;
   ResultAddressDirectory dir;
   sv1::Layout lay;               // the file's layout, as dir holds it for the file's version
+  // The code-check section of the job's design code (the one that applies), and the BS 806
+  // occasional section.
+  sv1::CodeCheckSection sec_b31;
+  sv1::Bs806Section sec_bs806, sec_occasional;
+  sv1::Asme3Section sec_asme3;
   ResultModel model;
   Class1Header class1;
   TeeMarkerWarnings tee_warnings;

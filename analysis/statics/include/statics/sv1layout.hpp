@@ -208,7 +208,9 @@ struct CodeCheckSection {
     return iadr3[5] + 112 * (k - 1) + 56 * (end - 1) + 8 * (j - 1);
   }
   i32 sif_slot(i32 end) const { return iadr3[7] + 3 * (end - 1); }   // a SifSlot
-  i32 range_slot(i32 end) const { return iadr3[8] + 30 * (end - 1); }
+  // The range words of an end: three ranges of kRangeWords words each.
+  static constexpr i32 kRangeWords = 10;
+  i32 range_slot(i32 end) const { return iadr3[8] + 3 * kRangeWords * (end - 1); }
   // Offsets in the system and branch blocks of maximum category j (1..6), combination k.
   i32 sysmax_slot(i32 j, i32 k) const { return 7 * ((k - 1) * 6 + (j - 1)); }
   i32 branchmax_slot(i32 j, i32 k) const { return 6 * ((k - 1) * 6 + (j - 1)); }
@@ -302,12 +304,16 @@ struct Asme3Section {
   // combination, then the 17 words of the ranging).
   static constexpr i32 kPieceHeadWords = 4;
   static constexpr i32 usage_word(i32 e) { return 3 + e; }
+  static constexpr i32 kEq9Words = 7, kRangeSlotWords = 14, kClass2Words = 13;
+  // The ranging of the Class 2/3 part (17 words): the first range, then the second from
+  // kSecondRangeWord.
+  static constexpr i32 kSecondRangeWord = 8;
   i32 eq9_part(i32 e) const { return end_part(e); }
   i32 eq9_stresses(i32 e) const { return eq9_part(e) + leng3[5] / 16; }
   i32 range_part(i32 e) const { return end_part(e) + leng3[5] / 2; }
   i32 range_stresses(i32 e) const { return range_part(e) + 2 * P; }
   i32 class2_part(i32 e) const { return end_part(e) + leng3[5] / 2 + leng3[6] / 2; }
-  i32 class2_ranges(i32 e, i32 nclas2) const { return class2_part(e) + 13 * nclas2; }
+  i32 class2_ranges(i32 e, i32 nclas2) const { return class2_part(e) + kClass2Words * nclas2; }
   // Within a branch block and the system block: the Eq. 9 maxima (4 words per combination), the
   // range maxima (20 words), the Class 2/3 maxima (5 words per combination in a branch block, 6
   // in the system block), then the Class 2/3 range maxima (22 words, 24 in the system block).
