@@ -57,18 +57,14 @@ bool JobState::junction_at(const Piece& p, bool first_end) const { return IsJunc
 // The B31-family members: moments and stresses of combination n in slot km (moments) and ks
 // (stresses).
 void JobState::b31_read(const Piece& p, bool first_end, int n, int km, int ks, float moments[4], float stresses[9]) {
-  const CodeCheckLayout& cc = S().dir.cc;
-  i32 A = p.base + cc.off[4] + 48 * n + 4 * km;
-  i32 B = p.base + cc.off[5] + 112 * n + 8 * ks;
+  const sv1::CodeCheckSection& sec = S().sec_b31;
   float ang = static_cast<float>(kUndefined);
-  if (p.bend) {
-    // The code check writes the angle once per combination, in the first word of the second
-    // end's stress slots.
-    ang = static_cast<float>(bend_angle(p, p.base + cc.off[5] + 112 * n + 56));
-  } else if (!first_end) {
-    A += 24;
-    B += 56;
-  }
+  // The code check writes a bend's angle once per combination, in the first word of the second
+  // end's stress slots; its results stand at the first end.
+  if (p.bend) ang = static_cast<float>(bend_angle(p, p.base + sec.stress_slot(n + 1, 2, 1)));
+  const int end = p.bend || first_end ? 1 : 2;
+  const i32 A = p.base + sec.moment_slot(n + 1, end, km + 1);
+  const i32 B = p.base + sec.stress_slot(n + 1, end, ks + 1);
   reals(A, moments, 4);
   reals(B, stresses, 8);
   stresses[8] = ang;
@@ -113,7 +109,8 @@ void JobState::GetB31StressRange(int b, int s, bool first_end, float stresses[10
     if (!has_layout() || !cc.range || cc.last_group < 8) return;
     check(r, 3);
     const Piece p = locate(b, s);
-    const i32 a = p.base + cc.off[8] + 10 * r + (first_end ? 0 : 30);
+    using Section = sv1::CodeCheckSection;
+    const i32 a = p.base + S().sec_b31.range_slot(first_end ? 1 : 2) + Section::kRangeWords * r;
     reals(a, stresses, 10);
     stresses[0] = static_cast<float>(scaled(stresses[0], SF()));
     for (int k = 2; k <= 4; ++k) stresses[k] = static_cast<float>(divided(stresses[k], L()));
@@ -134,15 +131,12 @@ void JobState::GetBS806Stresses(int b, int s, bool first_end, int c, double resu
         (P.bs806_head[3] == c + 1 && P.bs806_head[2] > 0))
       return;
     const Piece p = locate(b, s);
-    const CodeCheckLayout& cc = D.cc;
-    i32 am = p.base + cc.off[4] + 6 * c, as = p.base + cc.off[5] + 16 * c, a3 = p.base + cc.off[6] + c;
-    if (p.bend) {
-      result[0] = bend_angle(p, p.base + cc.off[5] + 16 * c + 8);
-    } else if (!first_end) {
-      am += 3;
-      as += 8;
-      a3 += P.nrhv;
-    }
+    const sv1::Bs806Section& sec = S().sec_bs806;
+    // A bend's angle stands in the far end's stresses, its results at the near end.
+    if (p.bend) result[0] = bend_angle(p, p.base + sv1::bs806_stresses(sec, c + 1, true));
+    const bool far = !p.bend && !first_end;
+    const i32 am = p.base + sv1::bs806_moments(sec, c + 1, far), as = p.base + sv1::bs806_stresses(sec, c + 1, far),
+              a3 = p.base + sv1::bs806_ratio(sec, c + 1, far);
     reals(am, result + 1, 3);
     reals(as, result + 4, 7);
     if (c < P.nrhv) result[11] = real(a3);
@@ -161,22 +155,22 @@ void JobState::GetBS806Occasional(int b, int s, bool first_end, int n, int type,
     const ResultAddressDirectory& D = S().dir;
     if (P.design_code != kBS806 || D.occ.lng == 0 || D.code_results == 0 || type < 0 || type > 2) return;
     check(n, P.ncomb);
-    const i32 cb = CombinationAddress(n);
-    if (!(word(cb + 1) > 0 && (word(cb + 2) > 0 || word(cb + 3) > 0))) return;
+    const sv1::Bs806OccasionalHead cb = bs806_occasional(CombinationAddress(n));
+    if (!(cb.isus > 0 && (cb.nsoc > 0 || cb.ndoc > 0))) return;
     const int piece = piece_of(b, s);
     const ResultPipe& pipe = S().model.pipes[static_cast<std::size_t>(piece)];
     const bool bend = IsBendType(pipe.type);
-    const int C = P.ncomb;
-    const i32 Q = word(D.occ.branch_table + b) + 5 * C + s * (20 * C + 8);
-    i32 am = Q + 2 + 6 * n + type, as = Q + 6 * C + 2 + 12 * n + 2 * type, ax = Q + 18 * C + 2 + n;
+    const sv1::Bs806Section& sec = S().sec_occasional;
+    const i32 Q = word(D.occ.branch_table + b) + D.occ.branch_part + s * D.occ.lng;
+    // A bend's angle stands in the far end's stresses, its results at the near end; an end's
+    // stresses hold two words for each type.
     if (bend) {
-      const double a = real(Q + 6 * C + 2 + 12 * n + 6);
+      const double a = real(Q + sv1::bs806_stresses(sec, n + 1, true, true));
       result[0] = pipe.type == 2 ? scaled(a, P.degrees_per_radian) : a;
-    } else if (!first_end) {
-      am += 3;
-      as += 6;
-      ax += C;
     }
+    const bool far = !bend && !first_end;
+    const i32 am = Q + sv1::bs806_moments(sec, n + 1, far) + type,
+              as = Q + sv1::bs806_stresses(sec, n + 1, far, true) + 2 * type, ax = Q + sv1::bs806_ratio(sec, n + 1, far);
     result[1] = divided(real(am), L());
     double st[2];
     reals(as, st, 2);
@@ -200,11 +194,12 @@ void JobState::GetClass1StressCondA(int b, int s, bool first_end, int d, double 
     if (S().par.design_code != kASME3 || !has_layout()) return;
     check(d, h.I);
     const Piece p = locate(b, s);
-    const CodeCheckLayout& cc = S().dir.cc;
-    const i32 group = p.base + ((p.bend || first_end) ? cc.off[5] : cc.off[8]);
+    using Section = sv1::Asme3Section;
+    const Section& sec = S().sec_asme3;
+    const int e = p.bend || first_end ? 1 : 2;
     const int np = std::min(h.I, 1000);
-    if (pairs != nullptr && np > 0) words(group, pairs->data(), 2 * np);
-    const i32 G = group + 14 * d + 2 * h.I;
+    if (pairs != nullptr && np > 0) words(p.base + sec.range_part(e), pairs->data(), 2 * np);
+    const i32 G = p.base + sec.range_stresses(e) + Section::kRangeSlotWords * d;
     if (p.bend) result[0] = real(G + 6);
     reals(G + 3, result + 1, 2);
     reals(G, result + 3, 3);
@@ -226,8 +221,8 @@ void JobState::GetClass1StressEq9(int b, int s, bool first_end, int d, double re
     if (S().par.design_code != kASME3 || !has_layout()) return;
     check(d, h.H);
     const Piece p = locate(b, s);
-    const CodeCheckLayout& cc = S().dir.cc;
-    const i32 G = p.base + ((p.bend || first_end) ? cc.off[4] : cc.off[7]) + 7 * d + h.H;
+    using Section = sv1::Asme3Section;
+    const i32 G = p.base + S().sec_asme3.eq9_stresses(p.bend || first_end ? 1 : 2) + Section::kEq9Words * d;
     if (p.bend) result[0] = real(G + 5);
     reals(G + 3, result + 1, 2);
     reals(G, result + 3, 3);
@@ -249,14 +244,14 @@ void JobState::GetClass2Stresses(int b, int s, bool first_end, int n, int type, 
     const Piece p = locate(b, s);
     const int cls = S().model.branches[static_cast<std::size_t>(b)].pclass;
     if (cls != 2 && cls != 3) return;
-    std::array<i32, 6> w{};
-    words(CombinationAddress(n), w.data(), 6);
-    const bool available[4] = {w[0] > 0, w[1] > 0 || w[4] > 0, w[2] > 0, w[0] >= 1 && w[2] >= 1};
+    const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));
+    const bool available[4] = {c.kas[0] > 0, c.kas[1] > 0 || c.ndlc > 0, c.kas[2] > 0, c.kas[0] >= 1 && c.kas[2] >= 1};
     if (!available[type]) return;
-    const CodeCheckLayout& cc = S().dir.cc;
-    const i32 group = p.base + ((p.bend || first_end) ? cc.off[6] : cc.off[9]);
-    const i32 G = group + 13 * n + type;
-    if (p.bend) result[0] = bend_angle(p, group + 13 * n + 12);
+    using Section = sv1::Asme3Section;
+    // The combination's words in the end's Class 2/3 part; a bend's angle in the last of them.
+    const i32 slot = p.base + S().sec_asme3.class2_part(p.bend || first_end ? 1 : 2) + Section::kClass2Words * n;
+    const i32 G = slot + type;
+    if (p.bend) result[0] = bend_angle(p, slot + Section::kClass2Words - 1);
     if (type != 3) result[1] = divided(real(G), L());
     result[2] = scaled(real(G + 3), SF());
     result[3] = real(G + 7);
@@ -274,9 +269,9 @@ bool JobState::GetClass23StressRange(int b, int s, bool first_end, bool second, 
     const Piece p = locate(b, s);
     const int cls = S().model.branches[static_cast<std::size_t>(b)].pclass;
     if (cls != 2 && cls != 3) return false;
-    const bool one = p.bend || first_end;
-    const i32 E = p.base + (one ? cc.off[6] + cc.len[6] : cc.off[9] + cc.len[9]);
-    const i32 a = E - (second ? 9 : 17);
+    using Section = sv1::Asme3Section;
+    const i32 ranges = p.base + S().sec_asme3.class2_ranges(p.bend || first_end ? 1 : 2, S().class1.combinations);
+    const i32 a = ranges + (second ? Section::kSecondRangeWord : 0);
     std::array<i32, 4> ints{};
     words(a, ints.data(), 4);
     const i32 F = a + (second ? 1 : 0);

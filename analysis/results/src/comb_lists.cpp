@@ -10,7 +10,7 @@ using namespace detail;
 std::string JobState::case_name(i32 v) {
   if (v < 1 || v > S().par.nrhv) return {};
   i32 w[2];
-  words(S().dir.iadr1[1] + 2 * v - 2, w, 2);
+  words(lay.case_name(v), w, 2);
   return LabelToString(w);
 }
 
@@ -31,8 +31,7 @@ const char* level_text(i32 level, i32 first) {
 }  // namespace
 
 int JobState::listed_load_sets() {
-  const i32 blk = S().dir.combination_block;
-  return blk == 0 ? 0 : word(blk) + word(blk + 1);
+  return S().dir.combination_block == 0 ? 0 : load_sets();
 }
 
 void JobState::BuildCombinationList(std::vector<CombinationEntry>& entries) {
@@ -41,19 +40,18 @@ void JobState::BuildCombinationList(std::vector<CombinationEntry>& entries) {
   if (S().dir.combination_block == 0) return;
   if (P.design_code == kASME3) {
     for (int n = 0; n < S().class1.combinations; ++n) {
-      std::array<i32, 6> w{};
-      words(CombinationAddress(n), w.data(), 6);
+      const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));
       CombinationEntry e;
-      e.text = std::to_string(n + 1) + " -" + " L:" + level_text(w[5], 1);
+      e.text = std::to_string(n + 1) + " -" + " L:" + level_text(c.level, 1);
       static const char* kTags[3] = {" S:", " O:", " T:"};
       bool* flags[3] = {&e.sustained, &e.occasional, &e.thermal};
-      for (int k = 0; k < 3; ++k)
-        if (w[static_cast<std::size_t>(k)] >= 1) {
-          e.text += kTags[k] + case_name(w[static_cast<std::size_t>(k)]);
+      for (std::size_t k = 0; k < 3; ++k)
+        if (c.kas[k] >= 1) {
+          e.text += kTags[k] + case_name(c.kas[k]);
           *flags[k] = true;
         }
-      if (w[4] >= 1) {
-        e.text += " D:" + std::to_string(w[4]);
+      if (c.ndlc >= 1) {
+        e.text += " D:" + std::to_string(c.ndlc);
         e.dynamic = true;
       }
       entries.push_back(e);
@@ -61,39 +59,39 @@ void JobState::BuildCombinationList(std::vector<CombinationEntry>& entries) {
   } else if (P.design_code == kBS806) {
     for (int n = 0; n < P.ncomb; ++n) {
       const i32 a = CombinationAddress(n);
-      std::array<i32, 4> h{};
-      words(a, h.data(), 4);
+      const sv1::Bs806OccasionalHead h = bs806_occasional(a);
+      const i32 cases = a + sv1::Bs806OccasionalHead::kWords;  // the static, then the dynamic cases
       CombinationEntry e;
       e.text = std::to_string(n + 1) + " -";
-      if (h[1] > 0) {
-        e.text += " S:" + case_name(h[1]);
+      if (h.isus > 0) {
+        e.text += " S:" + case_name(h.isus);
         e.sustained = true;
       }
-      if (h[2] > 0) {
+      if (h.nsoc > 0) {
         e.occasional = true;
-        for (i32 i = 0; i < h[2]; ++i) e.text += " O:" + case_name(word(a + 4 + i));
+        for (i32 i = 0; i < h.nsoc; ++i) e.text += " O:" + case_name(word(cases + i));
       }
-      if (h[3] > 0) {
+      if (h.ndoc > 0) {
         e.dynamic = true;
-        for (i32 i = 0; i < h[3]; ++i) e.text += " D:" + std::to_string(word(a + 4 + h[2] + i));
+        for (i32 i = 0; i < h.ndoc; ++i) e.text += " D:" + std::to_string(word(cases + h.nsoc + i));
       }
       entries.push_back(e);
     }
   } else {
     for (int n = 0; n < P.ncomb; ++n) {
-      std::array<i32, 18> w{};
-      words(CombinationAddress(n), w.data(), 18);
+      const binmodel::CombinationT c = b31_combination(CombinationAddress(n));
       CombinationEntry e;
       e.text = width2(n + 1) + " -";
-      const struct { int word; const char* tag; bool* flag; } parts[4] = {
-          {0, " S:", &e.sustained}, {6, " O:", &e.occasional}, {2, " T:", &e.thermal}, {17, " M:", &e.support_movement}};
+      const struct { i32 load_case; const char* tag; bool* flag; } parts[4] = {
+          {c.sus, " S:", &e.sustained}, {c.ocst[0], " O:", &e.occasional}, {c.therm, " T:", &e.thermal},
+          {c.supmov, " M:", &e.support_movement}};
       for (const auto& p : parts)
-        if (w[static_cast<std::size_t>(p.word)] >= 1) {
-          e.text += p.tag + case_name(w[static_cast<std::size_t>(p.word)]);
+        if (p.load_case >= 1) {
+          e.text += p.tag + case_name(p.load_case);
           *p.flag = true;
         }
-      if (w[4] >= 1) {
-        e.text += " D:" + std::to_string(w[4]);
+      if (c.ocdy >= 1) {
+        e.text += " D:" + std::to_string(c.ocdy);
         e.dynamic = true;
       }
       entries.push_back(e);
@@ -104,15 +102,18 @@ void JobState::BuildCombinationList(std::vector<CombinationEntry>& entries) {
 void JobState::BuildLoadSetList(std::vector<std::string>& texts) {
   if (S().par.design_code != kASME3) return;
   texts.clear();
-  const i32 blk = S().dir.combination_block;
-  for (int g = 0; g < listed_load_sets(); ++g) {
-    std::array<i32, 22> w{};
-    words(blk + 4 + 22 * g, w.data(), 22);
-    std::string t = width2(g + 1) + " -";
-    t += w[1] == 1 ? std::string(" DESIGN") : std::string(" L:") + level_text(w[1], 2);
-    t += " " + std::to_string(w[0]) + " ";
-    for (int k = 0; k < 10; ++k) {
-      const i32 type = w[static_cast<std::size_t>(2 + 2 * k)], v = w[static_cast<std::size_t>(3 + 2 * k)];
+  using B = sv1::Asme3Block;
+  const int sets = listed_load_sets();
+  const B blk = sets > 0 ? asme3_block() : B{};
+  for (int g = 1; g <= sets; ++g) {
+    const i32 record = static_cast<i32>(blk.class1(g));
+    const i32 cycles = word(record + B::kClass1CyclesWord), level = word(record + B::kClass1LevelWord);
+    std::string t = width2(g) + " -";
+    t += level == 1 ? std::string(" DESIGN") : std::string(" L:") + level_text(level, 2);
+    t += " " + std::to_string(cycles) + " ";
+    for (int k = 1; k <= B::kClass1Pairs; ++k) {
+      const i32 pair = static_cast<i32>(blk.class1_pair(g, k));
+      const i32 type = word(pair), v = word(pair + 1);
       switch (type) {
         case 2: t += "NULL "; break;
         case 3: t += "W:" + case_name(v) + " "; break;

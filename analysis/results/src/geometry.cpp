@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <unordered_map>
 #include <unordered_set>
@@ -43,9 +44,11 @@ class ConstraintScan {
  public:
   explicit ConstraintScan(JobState& st)
       : st_(st),
-        constraints_(S().dir.iadr1[9] + 1, 3, S().par.nq, false),
-        anchors_(S().dir.iadr1[10] + 1, 3, S().par.na, false),
-        ends_(S().dir.iadr1[14], 2, S().par.nbran + 1, true) {}
+        constraints_([&lay = st.lay](int i) { return lay.constraint_entry(i) + sv1::Layout::kEntryLabelWord; },
+                     S().par.nq, false),
+        anchors_([&lay = st.lay](int i) { return lay.anchor_entry(i) + sv1::Layout::kEntryLabelWord; }, S().par.na,
+                 false),
+        ends_([&lay = st.lay](int i) { return lay.force_label(i); }, S().par.nbran + 1, true) {}
   int Kind(const std::string& text) {
     int kind = 0;
     if (Holds(constraints_, text)) kind = 2;
@@ -56,9 +59,9 @@ class ConstraintScan {
 
  private:
   struct List {
-    List(i32 b, int s, int n, bool e) : base(b), step(s), count(n), ends_at_empty(e) {}
-    i32 base;
-    int step, count;
+    List(std::function<i32(int)> a, int n, bool e) : label(std::move(a)), count(n), ends_at_empty(e) {}
+    std::function<i32(int)> label;  // the address of entry i's label (from 1)
+    int count;
     bool ends_at_empty;  // the list ends at its first empty entry
     int read = 0;
     bool ended = false;
@@ -67,7 +70,7 @@ class ConstraintScan {
   bool Holds(List& l, const std::string& text) {
     if (l.seen.count(text) != 0) return true;
     while (!l.ended && l.read < l.count) {
-      std::string entry = st_.label_at(l.base + l.step * l.read);
+      std::string entry = st_.label_at(l.label(l.read + 1));
       ++l.read;
       if (l.ends_at_empty && entry.empty()) {
         l.ended = true;
@@ -197,49 +200,43 @@ int JobState::piece_of(int b, int s) const {
 
 i32 JobState::element_address(int b, int s) const {
   piece_of(b, s);
-  return S().model.branches[static_cast<std::size_t>(b)].address + S().dir.lengbr + s * S().dir.lengpp;
+  return S().lay.element(S().model.branches[static_cast<std::size_t>(b)].address, s + 1);
 }
 
 void JobState::LoadGeometry() {
   const ResultJobParameters& P = S().par;
-  const ResultAddressDirectory& D = S().dir;
   auto& branches = S().model.branches;
   try {
     LabelTable labels(*this);
     branches.assign(static_cast<std::size_t>(P.nbran), ResultBranch{});
     for (int b = 0; b < P.nbran; ++b) {
-      std::array<i32, 20> e{};
-      words(D.iadr1[5] + 20 * b, e.data(), 20);
+      const sv1::BrandsT e = branch_entry(b);
       ResultBranch& br = branches[static_cast<std::size_t>(b)];
-      br.number = e[0];
-      br.pieces = e[1];
-      br.label1 = LabelToString(&e[2]);
-      br.label2 = LabelToString(&e[4]);
-      std::memcpy(br.g1.data(), &e[6], 24);
-      std::memcpy(br.g2.data(), &e[12], 24);
-      br.address = e[18];
-      br.pclass = e[19];
+      br.number = e.ibno;
+      br.pieces = e.numpp;
+      br.label1 = LabelString(e.jel1);
+      br.label2 = LabelString(e.jel2);
+      br.g1 = e.g1;
+      br.g2 = e.g2;
+      br.address = e.ibads;
+      br.pclass = e.pclass;
       // Every piece of the branch gets a slot.
       br.slots.assign(static_cast<std::size_t>(std::max(br.pieces, 0)), -1);
       const int S0 = labels.Add(br.label1, br.g1);
       const int E = labels.Add(br.label2, br.g2);
       int start = S0;
       for (int i = 0; i < br.pieces; ++i) {
-        const i32 a = br.address + D.lengbr + i * D.lengpp;
-        std::array<i32, 47> h{};
-        words(a, h.data(), 47);
-        const int type = h[2];
-        V3 g;
-        std::memcpy(g.data(), &h[3], 24);
-        auto r = [&](int k) { return static_cast<double>(sv1::word_real(h[static_cast<std::size_t>(k)])); };
-        const V3 da{r(9), r(10), r(11)}, db{r(12), r(13), r(14)};
+        const sv1::ElementHead h = element_head(S().lay.element(br.address, i + 1));
+        const int type = h.ippty;
+        const V3 g = h.g;
+        const V3 da{h.a[0], h.a[1], h.a[2]}, db{h.at[0], h.at[1], h.at[2]};
         V3 end;
         int arc = -1;
         if (IsBendType(type)) {
           const ResultPoint& sp = S().model.points[static_cast<std::size_t>(start)];
-          arc = AddBendArc(g, da, db, r(19), V3{sp.x, sp.y, sp.z}, end);
+          arc = AddBendArc(g, da, db, h.bendr, V3{sp.x, sp.y, sp.z}, end);
         } else {
-          end = add(g, mul(da, 0.5 * r(18)));
+          end = add(g, mul(da, 0.5 * h.flen));
         }
         const int last = i == br.pieces - 1 ? E : AddPoint(end);
         ResultPipe p;
@@ -247,13 +244,13 @@ void JobState::LoadGeometry() {
         p.point1 = start;
         p.point2 = last;
         p.branch = b;
-        p.diameter = r(15);
-        p.thickness = r(16);
-        p.further = r(44);
+        p.diameter = h.odp;
+        p.thickness = h.thikp;
+        p.further = h.dumrd[2];
         p.type = type;
-        p.number = h[1];
-        p.code1 = h[20];
-        p.code2 = h[21];
+        p.number = h.ipp;
+        p.code1 = h.kin;
+        p.code2 = h.kfin;
         AddPipe(p);
         start = last;
       }
@@ -311,8 +308,8 @@ bool JobState::IsTee(int label) {
   }
   const std::string& t = labels[static_cast<std::size_t>(label)].text;
   for (const ResultBranch& br : S().model.branches) {
-    if (br.label1 == t) return word(br.address + 1) != 0;
-    if (br.label2 == t) return word(br.address + 2) != 0;
+    if (br.label1 == t) return branch_head(br.address).tee[0] != 0;
+    if (br.label2 == t) return branch_head(br.address).tee[1] != 0;
   }
   return false;
 }
@@ -362,12 +359,11 @@ std::string LabelToString(const i32 w[2]) {
 
 void JobState::ReadCaseNames(std::vector<ResultCase>& cases) {
   const ResultJobParameters& P = S().par;
-  const ResultAddressDirectory& D = S().dir;
   cases.clear();
   for (int i = 0; i < P.nrhv; ++i) {
     ResultCase c;
-    c.name = label_at(D.iadr1[1] + 2 * i);
-    const i32 st = word(D.iadr1[7] + i);
+    c.name = label_at(S().lay.case_name(i + 1));
+    const i32 st = word(S().lay.status_word(i + 1));
     c.ill_conditioned = (st & 2) != 0;
     c.not_converged = (st & 1) != 0;
     cases.push_back(c);

@@ -46,6 +46,49 @@ double JobState::dbl(i32 address) {
   return d;
 }
 
+namespace {
+
+// The record R of W words at `address`.
+template <class R, std::size_t W>
+R read_record(JobState& st, long long address, std::string_view what) {
+  std::array<i32, W> w{};
+  st.words(static_cast<i32>(address), w.data(), static_cast<int>(W));
+  R r;
+  sv1::from_words(w.data(), W, r, what);
+  return r;
+}
+
+}  // namespace
+
+sv1::BrandsT JobState::branch_entry(int b) {
+  return read_record<sv1::BrandsT, sv1::kBrandsWords>(*this, lay.brands(b + 1), "branch directory entry");
+}
+sv1::ElementHead JobState::element_head(i32 address) {
+  return read_record<sv1::ElementHead, sv1::kElementHeadWords>(*this, address, "element head");
+}
+sv1::BranchEtc JobState::branch_head(i32 address) {
+  return read_record<sv1::BranchEtc, sv1::kBranchHeadWords>(*this, address, "branch record head");
+}
+binmodel::CombinationT JobState::b31_combination(i32 address) {
+  return read_record<binmodel::CombinationT, sv1::kCombinationWords>(*this, address, "combination record");
+}
+sv1::Asme3Class2 JobState::class2_combination(i32 address) {
+  return read_record<sv1::Asme3Class2, sv1::Asme3Block::kClass2Words>(*this, address, "Class 2/3 record");
+}
+sv1::Bs806OccasionalHead JobState::bs806_occasional(i32 address) {
+  return read_record<sv1::Bs806OccasionalHead, sv1::Bs806OccasionalHead::kWords>(*this, address,
+                                                                                "occasional combination");
+}
+sv1::Asme3Block JobState::asme3_block() {
+  sv1::Asme3Block blk;
+  blk.start = dir.combination_block;
+  const auto head = read_record<sv1::Asme3BlockHead, sv1::Asme3BlockHead::kWords>(*this, blk.start, "combination block head");
+  blk.nasm3c = head.nasm3c;
+  blk.nextr = head.nextr;
+  blk.nclas2 = head.nclas2;
+  return blk;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -80,8 +123,9 @@ void JobState::need(long long address, long long n, const char* what) const {
 
 namespace {
 
-std::string text_of(const i32* w, int nwords) {
-  std::string s(reinterpret_cast<const char*>(w), static_cast<std::size_t>(nwords) * 4);
+template <std::size_t N>
+std::string text_of(const rt::FixedText<N>& t) {
+  std::string s(t.data(), N);
   const std::size_t z = s.find('\0');
   if (z != std::string::npos) s.resize(z);
   return s;
@@ -93,42 +137,31 @@ void JobState::ComputeAddressDirectory() {
   ResultJobParameters& P = S().par;
   ResultAddressDirectory& D = S().dir;
   D = ResultAddressDirectory{};
-  const i32 ipos = word(1);
+  const i32 ipos = word(sv1::kIposWord);
   sv1::Counts c{P.nrhv, P.inod, P.inoww, P.nbran, P.nq, P.na, P.ntees, P.ncodet};
-  sv1::Layout L;
+  sv1::Layout& L = S().lay;
   try {
     L = sv1::compute_layout(ipos, c);
   } catch (const sv1::LayoutError&) {
+    L = sv1::Layout{};
     throw DamagedFile("its counts are too large for a results file");
   }
+  sv1::adapt_to_version(L, P.version, P.design_code == kBS7159);
   D.leng1 = L.leng1;
   D.iadr1 = L.iadr1;
   D.leng2 = L.leng2;
   D.iadr2 = L.iadr2;
   D.lengbr = L.lengbr;
   D.lengpp = L.lengpp;
-  const long long N = P.nrhv;
-  // Files before version 608 have no tee-mark record in group 7.
-  if (P.version <= 607) {
-    D.leng1[7] = P.nrhv;
-    for (int k = 8; k < 15; ++k) D.iadr1[k] -= 11;
-  }
-  // Files before version 604 have a shorter branch record head.
-  if (P.version < 604) {
-    D.leng2[1] = to_i32((P.design_code == kBS7159 ? 11 : 9) * N + 18);
-    D.iadr2[2] = 18 + D.leng2[1];
-    D.lengbr = to_i32(12 * N + D.leng2[1] + 18);
-  }
-  need(D.iadr1[0], 131, "parameter block");
-  need(D.iadr1[14], 2LL * (P.nbran + 1), "record groups");
+  need(L.iadr1[sv1::kMain], sv1::kMainWords, "parameter block");
+  need(L.iadr1[sv1::kForceLabels], L.leng1[sv1::kForceLabels], "record groups");
 
-  const i32 pair = D.iadr1[6] + 2 * P.edition - 2;
   if (P.edition >= 1) {
-    need(pair, 2, "design-code directory");
-    D.combination_block = word(pair);
-    D.code_results = word(pair + 1);
+    need(L.code_pair(P.edition), 2, "design-code directory");
+    D.combination_block = word(L.combination_word(P.edition));
+    D.code_results = word(L.section_word(P.edition));
   }
-  D.free_pair = {word(D.iadr1[8]), word(D.iadr1[8] + 1)};
+  D.free_pair = {word(L.free_word()), word(L.piece_total_word())};
   D.bs806_combinations = 0;
   P.bs806_head = {};
 }
@@ -136,13 +169,10 @@ void JobState::ComputeAddressDirectory() {
 // Rejects branch records and element records that lie outside the file.
 void JobState::CheckBranches() {
   const ResultJobParameters& P = S().par;
-  const ResultAddressDirectory& D = S().dir;
   for (int b = 0; b < P.nbran; ++b) {
-    const i32 e = D.iadr1[5] + 20 * b;
-    const i32 pieces = word(e + 1), address = word(e + 18);
-    if (pieces < 0) throw DamagedFile("branch " + std::to_string(b + 1) + " has a negative piece count");
-    need(address, D.lengbr + static_cast<long long>(pieces) * D.lengpp,
-         ("branch record " + std::to_string(b + 1)).c_str());
+    const sv1::BrandsT e = branch_entry(b);
+    if (e.numpp < 0) throw DamagedFile("branch " + std::to_string(b + 1) + " has a negative piece count");
+    need(e.ibads, lay.branch_record_words(e.numpp), ("branch record " + std::to_string(b + 1)).c_str());
   }
 }
 
@@ -154,43 +184,45 @@ constexpr double kMaxPlausibleLength = 1e9;
 // a co-ordinate beyond any model, naming the branch, the piece and the file's record.
 void JobState::CheckValues() {
   const ResultJobParameters& P = S().par;
-  const ResultAddressDirectory& D = S().dir;
+  const sv1::Layout& L = S().lay;
   auto refuse = [](int b, int s, i32 address, const char* what) {
     std::string where = "branch " + std::to_string(b + 1);
     if (s >= 0) where += ", piece " + std::to_string(s + 1);
     throw DamagedFile(where + " (record " + std::to_string(address / 128) + ") holds " + what);
   };
-  auto coordinates = [&](const i32* w, int b, int s, i32 address) {
-    double g[3];
-    std::memcpy(g, w, sizeof g);
+  auto coordinates = [&](const std::array<double, 3>& g, int b, int s, i32 address) {
     for (double v : g) {
       if (!std::isfinite(v)) refuse(b, s, address, "a co-ordinate that is not a number");
       if (std::fabs(v) > kMaxPlausibleLength) refuse(b, s, address, "a co-ordinate beyond any model");
     }
   };
-  const long long results = D.lengpp - 47;  // the piece's displacements, then its forces
+  // The piece's displacements, then its forces: the element record after its head.
+  const long long results = L.lengpp - L.end_displacements(0);
   std::vector<i32> block(static_cast<std::size_t>(std::max<long long>(results, 0)));
   for (int b = 0; b < P.nbran; ++b) {
-    const i32 e = D.iadr1[5] + 20 * b;
-    std::array<i32, 20> entry{};
-    words(e, entry.data(), 20);
-    coordinates(&entry[6], b, -1, e + 6);
-    coordinates(&entry[12], b, -1, e + 12);
-    for (int s = 0; s < entry[1]; ++s) {
-      const i32 a = entry[18] + D.lengbr + s * D.lengpp;
-      std::array<i32, 47> h{};
-      words(a, h.data(), 47);
-      coordinates(&h[3], b, s, a + 3);
+    const i32 e = L.brands(b + 1);
+    const sv1::BrandsT entry = branch_entry(b);
+    coordinates(entry.g1, b, -1, e + sv1::BrandsT::kG1Word);
+    coordinates(entry.g2, b, -1, e + sv1::BrandsT::kG2Word);
+    for (int s = 0; s < entry.numpp; ++s) {
+      const i32 a = L.element(entry.ibads, s + 1);
+      const sv1::ElementHead h = element_head(a);
+      coordinates(h.g, b, s, a + sv1::head_word(offsetof(sv1::ElementHead, g)));
       // Directions, diameter, thickness, length and bend radius.
-      for (int k : {9, 10, 11, 12, 13, 14, 15, 16, 18, 19}) {
-        const double v = sv1::word_real(h[static_cast<std::size_t>(k)]);
-        if (!std::isfinite(v)) refuse(b, s, a + k, "a size or direction that is not a number");
-      }
+      const struct { const float* v; int n; std::size_t offset; } sizes[] = {
+          {h.a.data(), 3, offsetof(sv1::ElementHead, a)},    {h.at.data(), 3, offsetof(sv1::ElementHead, at)},
+          {&h.odp, 1, offsetof(sv1::ElementHead, odp)},      {&h.thikp, 1, offsetof(sv1::ElementHead, thikp)},
+          {&h.flen, 1, offsetof(sv1::ElementHead, flen)},    {&h.bendr, 1, offsetof(sv1::ElementHead, bendr)}};
+      for (const auto& item : sizes)
+        for (int k = 0; k < item.n; ++k)
+          if (!std::isfinite(static_cast<double>(item.v[k])))
+            refuse(b, s, a + sv1::head_word(item.offset) + k, "a size or direction that is not a number");
       if (block.empty()) continue;
-      words(a + 47, block.data(), static_cast<int>(block.size()));
+      const i32 first = L.end_displacements(a);
+      words(first, block.data(), static_cast<int>(block.size()));
       for (std::size_t k = 0; k < block.size(); ++k)
         if (!std::isfinite(sv1::word_real(block[k])))
-          refuse(b, s, a + 47 + static_cast<i32>(k), "a statics result that is not a number");
+          refuse(b, s, first + static_cast<i32>(k), "a statics result that is not a number");
     }
   }
 }
@@ -202,32 +234,39 @@ void JobState::ReadCombinationBlock() {
   const i32 blk = D.combination_block;
   if (blk == 0) return;
   if (P.design_code == kBS806) {
-    need(blk, 4, "combination block");
-    for (int k = 0; k < 4; ++k) P.bs806_head[k] = word(blk + k);
-    const long long l1 = P.bs806_head[0], l2 = P.bs806_head[1];
+    using H = sv1::Bs806BlockHead;
+    need(blk, H::kWords, "combination block");
+    const auto head = read_record<H, H::kWords>(*this, blk, "combination block head");
+    P.bs806_head = {head.nmsr, head.nmhs, head.isust, head.nidw};
+    const long long l1 = head.nmsr, l2 = head.nmhs;
     if (l1 < 0 || l2 < 0) throw DamagedFile("its BS806 case lists have negative lengths");
-    need(blk + 4, l1 + l2, "BS806 case lists");
-    for (i32 i = 0; i < l1; ++i) D.bs806_list1.push_back(word(blk + 4 + i) - 1);
-    for (i32 i = 0; i < l2; ++i) D.bs806_list2.push_back(word(blk + 4 + to_i32(l1) + i) - 1);
+    // The case lists of the maximum stress range and the maximum hot stress, one after the other.
+    const i32 lists = blk + H::kWords;
+    need(lists, l1 + l2, "BS806 case lists");
+    for (i32 i = 0; i < l1; ++i) D.bs806_list1.push_back(word(lists + i) - 1);
+    for (i32 i = 0; i < l2; ++i) D.bs806_list2.push_back(word(lists + to_i32(l1) + i) - 1);
     if (P.ncomb != 0) {
-      D.bs806_combinations = to_i32(blk + 4 + l1 + l2);
+      D.bs806_combinations = to_i32(H::first_occasional(blk, head.nmsr, head.nmhs));
       // Every combination record, with its two lists, must lie in the file.
+      using O = sv1::Bs806OccasionalHead;
       long long a = D.bs806_combinations;
       for (int n = 0; n < P.ncomb; ++n) {
-        need(a, 4, "BS806 combination records");
-        const long long w2 = word(static_cast<i32>(a + 2)), w3 = word(static_cast<i32>(a + 3));
-        if (w2 < 0 || w3 < 0) throw DamagedFile("a BS806 combination record has a negative list length");
-        need(a + 4, w2 + w3, "BS806 combination records");
-        a += 4 + w2 + w3;
+        need(a, O::kWords, "BS806 combination records");
+        const O h = bs806_occasional(static_cast<i32>(a));
+        const long long nsoc = h.nsoc, ndoc = h.ndoc;
+        if (nsoc < 0 || ndoc < 0) throw DamagedFile("a BS806 combination record has a negative list length");
+        need(a + O::kWords, nsoc + ndoc, "BS806 combination records");
+        a += O::kWords + nsoc + ndoc;
       }
     }
   } else if (P.design_code == kASME3) {
-    need(blk, 4, "combination block");
-    const long long L = static_cast<long long>(word(blk)) + word(blk + 1), G = word(blk + 2);
+    need(blk, sv1::Asme3Block::kHeadWords, "combination block");
+    sv1::Asme3Block b = asme3_block();
+    const long long L = b.records(), G = b.nclas2;
     if (L < 0 || G < 0) throw DamagedFile("its ASME III combination block has negative counts");
-    need(blk, L ? 10 + 22 * L + 6 * G : 4 + 6 * G, "combination block");
+    need(blk, b.class2(G + 1) - blk, "combination block");
   } else if (P.design_code != kNoCode) {
-    need(blk, 1 + 18LL * P.ncomb, "combination block");
+    need(blk, sv1::combination_record(blk, P.ncomb + 1) - blk, "combination block");
   }
 }
 
@@ -236,6 +275,9 @@ void JobState::LayOutCodeCheck() {
   ResultJobParameters& P = S().par;
   ResultAddressDirectory& D = S().dir;
   CodeCheckLayout& cc = D.cc;
+  S().sec_b31 = {};
+  S().sec_bs806 = {};
+  S().sec_asme3 = {};
   const int code = P.design_code;
   const long long C = P.ncomb, N = P.nrhv;
   std::array<long long, 10> len{};
@@ -243,15 +285,16 @@ void JobState::LayOutCodeCheck() {
   long long G = 0, H = 0, I = 0;
   Class1Header& h1 = S().class1;
   if (code == kASME3 && D.combination_block != 0) {
-    const i32 blk = D.combination_block;
-    h1.load_sets = word(blk) + word(blk + 1);
-    h1.head1 = word(blk + 1);
-    G = h1.combinations = word(blk + 2);
+    const sv1::Asme3Block blk = asme3_block();
+    h1.load_sets = blk.nasm3c + blk.nextr;
+    h1.head1 = blk.nextr;
+    G = h1.combinations = blk.nclas2;
     if (h1.load_sets > 0) {
-      const i32 a = blk + 22 * h1.load_sets + 6;
-      h1.H = word(a);
-      h1.C1 = word(a + 1);
-      h1.C2 = word(a + 2);
+      using Summary = sv1::Asme3Summary;
+      const auto sum = read_record<Summary, sv1::Asme3Block::kSummaryWords>(*this, blk.summary(), "Class 1 summary record");
+      h1.H = sum.ndesgn;
+      h1.C1 = sum.nzero;
+      h1.C2 = sum.nldsts;
     }
     if (h1.H < 0 || h1.C1 < 0 || h1.C2 < 0 || h1.C2 > 100000 || h1.C1 > 100000)
       throw DamagedFile("its Class 1 pair table has impossible counts");
@@ -271,9 +314,11 @@ void JobState::LayOutCodeCheck() {
   if (code == kB311 && P.code_year == 1980) R = false;
   if (R) P.ranging = 1;
   if (D.code_results == 0) return;
-  const int r = R ? 1 : 0;
   if ((code >= 1 && code <= 4) || code == kEN13480) {
-    len = {P.nbran, 42 * C + 33 * r, 36 * C + 30 * r, 2, 48 * C, 112 * C, 0, 6, 60LL * r, 0};
+    // Beyond this the piece records would pass the bound below.
+    if (C > INT32_MAX / 256) throw DamagedFile("its code-check counts are too large");
+    const sv1::CodeCheckSection s = S().sec_b31 = sv1::code_check_section(static_cast<i32>(C), R, P.nbran, 0);
+    for (std::size_t k = 0; k < s.leng3.size(); ++k) len[k] = s.leng3[k];
     last = R ? 8 : 7;
   } else if (code == kASME3) {
     // The section's layout is the checks' own; here each end's parts are groups of their own.
@@ -283,12 +328,14 @@ void JobState::LayOutCodeCheck() {
     } catch (const sv1::LayoutError&) {
       throw DamagedFile("its ASME III counts are too large");
     }
-    const long long eq9 = s.leng3[5] / 2, ranges = s.leng3[6] / 2, class2 = s.leng3[7] / 2;
+    const long long eq9 = s.range_part(1) - s.eq9_part(1), ranges = s.class2_part(1) - s.range_part(1),
+                    class2 = s.end_part(2) - s.class2_part(1);
     len = {s.leng3[1], s.leng3[2], s.leng3[3], s.leng3[4], eq9, ranges, class2, eq9, ranges, class2};
     last = 9;
+    S().sec_asme3 = s;
   } else if ((code == kBS806 || code == kBS7159) && P.code_year > 1974) {
     if (N > INT32_MAX / 64) throw DamagedFile("its code-check counts are too large");
-    const sv1::Bs806Section s = sv1::bs806_section(to_i32(N), P.nbran, 0, code == kBS7159);
+    const sv1::Bs806Section s = S().sec_bs806 = sv1::bs806_section(to_i32(N), P.nbran, 0, code == kBS7159);
     for (std::size_t k = 0; k < s.leng3.size(); ++k) len[k] = s.leng3[k];
     last = 7;
   } else {
@@ -312,17 +359,21 @@ void JobState::LayOutCodeCheck() {
   // The branch table and every branch's piece records must lie in the file.
   need(cc.branch_table, P.nbran, "code-check branch table");
   for (int b = 0; b < P.nbran; ++b) {
-    const i32 pieces = word(D.iadr1[5] + 20 * b + 1);
+    const i32 pieces = branch_entry(b).numpp;
     need(word(cc.branch_table + b), cc.len[2] + static_cast<long long>(pieces) * cc.lng, "code-check results");
   }
   if (code == kASME3) {
-    const i32 A = word(cc.branch_table) + cc.len[3] + cc.len[2];
+    // The first piece record holds the design combinations' numbers at the head of its Eq. 9
+    // part and the load-set pairs at the head of its range part.
+    const sv1::Asme3Section& s = S().sec_asme3;
+    const i32 piece = word(cc.branch_table) + s.R;
+    const i32 A = piece + s.eq9_part(1), pairs = piece + s.range_part(1);
     need(A, H, "Class 1 table");
-    need(A + cc.len[4], 2 * I, "Class 1 pair table");
+    need(pairs, 2 * I, "Class 1 pair table");
     h1.table.resize(static_cast<std::size_t>(H));
     if (H > 0) words(A, h1.table.data(), static_cast<int>(H));
     h1.pairs.resize(static_cast<std::size_t>(I));
-    if (I > 0) words(A + cc.len[4], h1.pairs.front().data(), static_cast<int>(2 * I));
+    if (I > 0) words(pairs, h1.pairs.front().data(), static_cast<int>(2 * I));
     h1.valid_pairs = static_cast<int>(I);
     for (std::size_t i = 0; i < h1.pairs.size(); ++i)
       if (h1.pairs[i][0] == 0 || h1.pairs[i][1] == 0) {
@@ -335,11 +386,12 @@ void JobState::LayOutCodeCheck() {
 void JobState::LayOutBS806Occasional() {
   const ResultJobParameters& P = S().par;
   ResultAddressDirectory& D = S().dir;
+  S().sec_occasional = {};
   if (P.design_code != kBS806 || P.ncomb <= 0) return;
   const long long B = P.ncomb;
   if (B > INT32_MAX / 64) throw DamagedFile("its combination count is too large");
   BS806OccasionalLayout& o = D.occ;
-  const sv1::Bs806Section s = sv1::bs806_occasional_section(to_i32(B), P.nbran, 0);
+  const sv1::Bs806Section s = S().sec_occasional = sv1::bs806_occasional_section(to_i32(B), P.nbran, 0);
   o.branch_table = D.free_pair[0];
   o.branch_part = s.leng3[2];
   o.piece_head = s.leng3[3];
@@ -348,7 +400,7 @@ void JobState::LayOutBS806Occasional() {
   if (D.code_results == 0) return;  // no code check has written the table yet
   need(o.branch_table, P.nbran, "BS806 occasional table");
   for (int b = 0; b < P.nbran; ++b) {
-    const i32 pieces = word(D.iadr1[5] + 20 * b + 1);
+    const i32 pieces = branch_entry(b).numpp;
     need(word(o.branch_table + b), o.branch_part + static_cast<long long>(pieces) * o.lng,
          "BS806 occasional results");
   }
@@ -408,33 +460,32 @@ bool JobState::InitialiseJob(const std::string& path, bool companion) {
                         std::to_string(records) + " records of 512 bytes)");
     if (records > INT32_MAX / 128) throw DamagedFile("its record count is too large");
     st.file_words = static_cast<i32>(records * 128);
-    const i32 ipos = word(1);
-    need(ipos, 131, "parameter block");
-    if (ipos < 2) throw DamagedFile("its parameter block address is not valid");
-    std::array<i32, 131> m{};
-    words(ipos, m.data(), 131);
-    P.ncalc = text_of(&m[0], 4);
-    for (int k = 0; k < 4; ++k) P.comment[k] = text_of(&m[4 + 20 * k], 20);
-    P.istat = m[104] == 2;
-    P.dynamics = m[105] == 2;
-    P.na = m[106];
-    P.nbran = m[107];
-    P.nrhv = m[108];
-    P.nq = m[109];
-    P.nlims = m[110];
-    P.edition = sv1::iscm_code(m[115]);
-    ResolveDesignCode(P.design_code, P.code_year, P.version, m[115]);
-    P.units = m[117];
-    P.inod = m[119];
-    P.inoww = m[120];
-    P.ncomb = m[121];
-    P.ranging = m[123] == 2;
-    P.nspec = m[124];
-    P.ndcomb = m[126];
-    P.fmu = sv1::word_real(m[127]);
-    P.ntees = m[128];
-    P.ncodet = m[129];
-    P.vertical = talv::vertical_from_word(m[130]);
+    const i32 ipos = word(sv1::kIposWord);
+    need(ipos, sv1::kMainWords, "parameter block");
+    if (ipos < sv1::kChainFirst) throw DamagedFile("its parameter block address is not valid");
+    const auto m = read_record<sv1::MainT, sv1::kMainWords>(*this, ipos, "parameter block");
+    P.ncalc = text_of(m.ncalc);
+    for (int k = 0; k < 4; ++k) P.comment[k] = text_of(m.comment[static_cast<std::size_t>(k)]);
+    P.istat = m.istat == 2;
+    P.dynamics = m.isdy == 2;
+    P.na = m.na;
+    P.nbran = m.nbran;
+    P.nrhv = m.nrhv;
+    P.nq = m.nq;
+    P.nlims = m.nlims;
+    P.edition = sv1::iscm_code(m.iscm);
+    ResolveDesignCode(P.design_code, P.code_year, P.version, m.iscm);
+    P.units = m.iuno;
+    P.inod = m.inod;
+    P.inoww = m.inoww;
+    P.ncomb = m.ncomb;
+    P.ranging = m.isec == 2;
+    P.nspec = m.nspec;
+    P.ndcomb = m.ndcomb;
+    P.fmu = m.fmu;
+    P.ntees = m.ntees;
+    P.ncodet = m.ncodet;
+    P.vertical = talv::vertical_from_word(m.vertical);
     for (int v : {P.na, P.nbran, P.nrhv, P.nq, P.inod, P.inoww, P.ncomb, P.ntees, P.ncodet})
       if (v < 0) throw DamagedFile("it holds a negative count in its parameter block");
     // A units system outside 1..3 would leave the conversion factors undefined.
@@ -470,10 +521,10 @@ bool JobState::InitialiseJob(const std::string& path, bool companion) {
 
   st.tee_warnings = TeeMarkerWarnings{};
   if (st.par.version > 607) {
-    std::array<i32, 11> w{};
-    words(st.dir.iadr1[7] + st.par.nrhv, w.data(), 11);
-    st.tee_warnings.count = w[0];
-    for (int k = 0; k < std::min(std::max(w[0], 0), 5); ++k) st.tee_warnings.labels[k] = LabelToString(&w[1 + 2 * k]);
+    const auto w = read_record<sv1::InconT, sv1::kInconWords>(st, st.lay.incon(), "tee-mark record");
+    st.tee_warnings.count = w.n;
+    const int shown = std::min(std::max(w.n, 0), static_cast<int>(w.labels.size()));
+    for (int k = 0; k < shown; ++k) st.tee_warnings.labels[k] = LabelString(w.labels[static_cast<std::size_t>(k)]);
   }
 
   LoadGeometry();

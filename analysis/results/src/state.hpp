@@ -1,16 +1,26 @@
 // The state of one open job and the functions that read it, shared by the parts of the library.
 #pragma once
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "results/results.hpp"
+#include "statics/binmodel.hpp"
+#include "statics/sv1layout.hpp"
 
 namespace results::detail {
 
 inline constexpr int kSv1 = 1;   // file number of the results file in the cache
 inline constexpr i32 kCurrentVersion = 6084;
+
+// The text of a label of the file, as LabelToString gives it from the label's two words.
+inline std::string LabelString(const sv1::Label& label) {
+  i32 w[2];
+  std::memcpy(w, label.data(), sizeof w);
+  return LabelToString(w);
+}
 
 // An index out of range inside a getter; caught there and reported by name.
 struct IndexError {};
@@ -38,6 +48,12 @@ struct Piece {
 struct JobState {
   ResultJobParameters par;
   ResultAddressDirectory dir;
+  sv1::Layout lay;               // the file's layout, as dir holds it for the file's version
+  // The code-check section of the job's design code (the one that applies), and the BS 806
+  // occasional section.
+  sv1::CodeCheckSection sec_b31;
+  sv1::Bs806Section sec_bs806, sec_occasional;
+  sv1::Asme3Section sec_asme3;
   ResultModel model;
   Class1Header class1;
   TeeMarkerWarnings tee_warnings;
@@ -64,6 +80,14 @@ struct JobState {
   float real(i32 address);
   void words(i32 address, i32* dst, int count);
   double dbl(i32 address);
+  // Records of the file, read and decoded through the layout.
+  sv1::BrandsT branch_entry(int b);            // of branch b (from 0)
+  sv1::ElementHead element_head(i32 address);
+  sv1::BranchEtc branch_head(i32 address);
+  binmodel::CombinationT b31_combination(i32 address);
+  sv1::Asme3Class2 class2_combination(i32 address);
+  sv1::Bs806OccasionalHead bs806_occasional(i32 address);
+  sv1::Asme3Block asme3_block();               // the combination block of ASME III
 
   // Opening.
   bool InitialiseJob(const std::string& path, bool companion);
@@ -102,7 +126,6 @@ struct JobState {
   double moment(double v) const;
   double angle(double v) const;
   const std::string& label_text(int label) const;
-  std::string entry_label(i32 address);
   int load_sets();
   void GetDeflections(int b, int s, bool first_end, int c, double result[6]);
   void GetForces(int b, int s, bool first_end, int c, double result[6]);

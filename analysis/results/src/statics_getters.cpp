@@ -35,22 +35,23 @@ const std::string& JobState::label_text(int label) const {
   return labels[static_cast<std::size_t>(label)].text;
 }
 
-std::string JobState::entry_label(i32 address) {
-  i32 w[2];
-  words(address, w, 2);
-  return LabelToString(w);
+int JobState::load_sets() {
+  const sv1::Asme3Block blk = asme3_block();
+  return blk.nasm3c + blk.nextr;
 }
 
-int JobState::load_sets() {
-  const i32 blk = S().dir.combination_block;
-  return word(blk) + word(blk + 1);
-}
+namespace {
+
+// The word of end 1 or 2 of load vector c (from 0) in a piece's end forces or end displacements.
+i32 end_word(int c, bool first_end) { return static_cast<i32>(sv1::end_force_index(c + 1, first_end ? 1 : 2)); }
+
+}  // namespace
 
 void JobState::GetDeflections(int b, int s, bool first_end, int c, double result[6]) {
   try {
     const i32 e = element_address(b, s);
     check_case(c, S().par.nrhv + S().par.inod);
-    read6(e + S().dir.iadr2[4] + 12 * c + (first_end ? 0 : 6), result, &JobState::angle);
+    read6(lay.end_displacements(e) + end_word(c, first_end), result, &JobState::angle);
   } catch (const IndexError&) {
     ReportOutOfRange("GetDeflections");
   }
@@ -60,7 +61,7 @@ void JobState::GetForces(int b, int s, bool first_end, int c, double result[6]) 
   try {
     const i32 e = element_address(b, s);
     check_case(c, S().par.nrhv);
-    read6(e + S().dir.iadr2[5] + 12 * c + (first_end ? 0 : 6), result, &JobState::moment);
+    read6(lay.end_forces(e) + end_word(c, first_end), result, &JobState::moment);
   } catch (const IndexError&) {
     ReportOutOfRange("GetForces");
   }
@@ -70,10 +71,9 @@ void JobState::GetAnchorForces(int label, int c, double result[6]) {
   try {
     const std::string& text = label_text(label);
     check_case(c, S().par.nrhv);
-    const ResultAddressDirectory& D = S().dir;
     for (int k = 0; k < S().par.na; ++k)
-      if (entry_label(D.iadr1[10] + 3 * k + 1) == text) {
-        read6(D.iadr1[12] + 6 * (c + k * S().par.nrhv), result, &JobState::moment);
+      if (label_at(lay.anchor_entry(k + 1) + sv1::Layout::kEntryLabelWord) == text) {
+        read6(lay.anchor_load(k + 1, c + 1), result, &JobState::moment);
         return;
       }
   } catch (const IndexError&) {
@@ -85,17 +85,16 @@ void JobState::GetConstraintForces(int label, int c, double result[6]) {
   try {
     const std::string& text = label_text(label);
     check_case(c, S().par.nrhv);
-    const ResultAddressDirectory& D = S().dir;
     // Consecutive entries with one label form one constraint point.
     std::string previous = "********";
     int point = -1;
     for (int i = 0; i < S().par.nq; ++i) {
-      const std::string l = entry_label(D.iadr1[9] + 3 * i + 1);
+      const std::string l = label_at(lay.constraint_entry(i + 1) + sv1::Layout::kEntryLabelWord);
       if (l != previous) {
         ++point;
         previous = l;
         if (l == text) {
-          read6(D.iadr1[11] + 6 * (c + point * S().par.nrhv), result, &JobState::moment);
+          read6(lay.constraint_load(point + 1, c + 1), result, &JobState::moment);
           return;
         }
       }
@@ -136,9 +135,9 @@ void JobState::GetLoadcaseData(int b, std::vector<float>& result) {
     const auto& br = S().model.branches;
     if (b < 0 || b >= static_cast<int>(br.size())) throw IndexError{};
     if (S().par.version < 604) return;
-    const int n = 14 * S().par.nrhv;
+    const int n = sv1::kLoadCaseDataWords * S().par.nrhv;
     std::vector<i32> w(static_cast<std::size_t>(n));
-    words(br[static_cast<std::size_t>(b)].address + 18, w.data(), n);
+    words(lay.loadcase_data(br[static_cast<std::size_t>(b)].address), w.data(), n);
     result.resize(w.size());
     for (std::size_t i = 0; i < w.size(); ++i) result[i] = sv1::word_real(w[i]);
   } catch (const IndexError&) {
@@ -152,24 +151,23 @@ i32 JobState::CombinationAddress(int n) {
   if (P.design_code == kBS806) {
     if (P.ncomb < 1) return 0;
     i32 a = D.bs806_combinations;
-    for (int k = 0; k < n; ++k) a += 4 + word(a + 2) + word(a + 3);
+    for (int k = 0; k < n; ++k) {
+      const sv1::Bs806OccasionalHead h = bs806_occasional(a);
+      a += sv1::Bs806OccasionalHead::kWords + h.nsoc + h.ndoc;
+    }
     return a;
   }
-  if (P.design_code == kASME3) {
-    const int L = load_sets();
-    return L != 0 ? D.combination_block + 6 * n + 22 * L + 10 : D.combination_block + 6 * n + 4;
-  }
-  return D.combination_block + 18 * n + 1;
+  if (P.design_code == kASME3) return static_cast<i32>(asme3_block().class2(n + 1));
+  return static_cast<i32>(sv1::combination_record(D.combination_block, n + 1));
 }
 
 void JobState::GetCombinationParts(int n, bool parts[5]) {
-  std::array<i32, 18> w{};
-  words(CombinationAddress(n), w.data(), 18);
-  parts[0] = w[0] != 0;
-  parts[1] = w[6] != 0 || w[4] != 0;
-  parts[2] = w[2] != 0 || w[3] != 0;
+  const binmodel::CombinationT c = b31_combination(CombinationAddress(n));
+  parts[0] = c.sus != 0;
+  parts[1] = c.ocst[0] != 0 || c.ocdy != 0;
+  parts[2] = c.therm != 0 || c.aldy != 0;
   parts[3] = parts[0] && parts[1];
-  parts[4] = w[17] != 0;
+  parts[4] = c.supmov != 0;
 }
 
 bool JobState::HasStressRangingFor(int ncomb) {
@@ -179,10 +177,11 @@ bool JobState::HasStressRangingFor(int ncomb) {
   for (int n = 0; n < ncomb; ++n) {
     const i32 a = CombinationAddress(n);
     if ((code >= 1 && code <= 4) || code == kEN13480) {
-      count += word(a + 2) > 0;
-      count += word(a + 3) > 0;
+      const binmodel::CombinationT c = b31_combination(a);
+      count += c.therm > 0;
+      count += c.aldy > 0;
     } else if (code == kASME3) {
-      count += word(a + 2) > 0;
+      count += class2_combination(a).kas[2] > 0;
     }
   }
   return count > 1;
@@ -203,25 +202,27 @@ bool JobState::HasDynamicCombinations() {
   if (code > 9) return false;
   if (S().dir.combination_block == 0) return false;
   if (code == kASME3) {
-    const i32 blk = S().dir.combination_block;
+    using B = sv1::Asme3Block;
+    const B blk = asme3_block();
     if (P.ncomb > 0)
-      for (int g = 0; g < load_sets(); ++g)
-        for (int k = 0; k < 10; ++k) {
-          const i32 type = word(blk + 4 + 22 * g + 2 + 2 * k);
+      for (int g = 1; g <= load_sets(); ++g)
+        for (int k = 1; k <= B::kClass1Pairs; ++k) {
+          const i32 type = word(static_cast<i32>(blk.class1_pair(g, k)));
           if (type == 6 || type == 7) return true;
         }
     for (int n = 0; n < S().class1.combinations; ++n) {
-      const i32 a = CombinationAddress(n);
-      if (word(a + 1) > 0 || word(a + 4) > 0) return true;
+      const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));
+      if (c.kas[1] > 0 || c.ndlc > 0) return true;
     }
     return false;
   }
   for (int n = 0; n < P.ncomb; ++n) {
     const i32 a = CombinationAddress(n);
     if (code == kBS806) {
-      if (word(a + 3) > 0) return true;
-    } else if (word(a + 3) > 0 || word(a + 4) > 0) {
-      return true;
+      if (bs806_occasional(a).ndoc > 0) return true;
+    } else {
+      const binmodel::CombinationT c = b31_combination(a);
+      if (c.aldy > 0 || c.ocdy > 0) return true;
     }
   }
   return false;
@@ -232,10 +233,11 @@ void JobState::GetBS806CombinationCases(bool flags[102]) {
   const ResultJobParameters& P = S().par;
   if (P.design_code != kBS806 || S().dir.combination_block == 0) return;
   for (int n = 0; n < P.ncomb; ++n) {
+    using O = sv1::Bs806OccasionalHead;
     const i32 a = CombinationAddress(n);
-    const i32 l1 = word(a + 2);
+    const i32 l1 = bs806_occasional(a).nsoc;
     for (i32 i = 0; i < l1; ++i) {
-      const i32 v = word(a + 4 + i);
+      const i32 v = word(a + O::kWords + i);
       if (v >= 1 && v <= 102) flags[v - 1] = true;
     }
   }
@@ -250,29 +252,32 @@ void JobState::GetCaseSelectionDefaults(bool flags[100]) {
   const ResultAddressDirectory& D = S().dir;
   if (D.combination_block == 0 && P.design_code != kBS806) return;
   if (P.design_code == kASME3) {
-    const i32 blk = D.combination_block;
-    for (int g = 0; g < load_sets(); ++g)
-      for (int k = 0; k < 10; ++k) {
-        const i32 type = word(blk + 4 + 22 * g + 2 + 2 * k);
-        if (type == 4 || type == 5) clear(word(blk + 4 + 22 * g + 3 + 2 * k));
+    using B = sv1::Asme3Block;
+    const B blk = asme3_block();
+    for (int g = 1; g <= load_sets(); ++g)
+      for (int k = 1; k <= B::kClass1Pairs; ++k) {
+        const i32 pair = static_cast<i32>(blk.class1_pair(g, k));
+        const i32 type = word(pair);
+        if (type == 4 || type == 5) clear(word(pair + 1));
       }
     for (int n = 0; n < S().class1.combinations; ++n) {
-      const i32 a = CombinationAddress(n);
-      if (word(a + 2) > 0) clear(word(a + 2));
-      if (word(a + 1) > 0) clear(word(a + 1));
+      const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));
+      if (c.kas[2] > 0) clear(c.kas[2]);
+      if (c.kas[1] > 0) clear(c.kas[1]);
     }
   } else if (P.design_code == kBS806) {
     for (int v : D.bs806_list1) clear(v + 1);
     if (D.combination_block == 0) return;
     for (int n = 0; n < P.ncomb; ++n) {
       const i32 a = CombinationAddress(n);
-      for (i32 i = 0; i < word(a + 2); ++i) clear(word(a + 4 + i));
+      const i32 nsoc = bs806_occasional(a).nsoc;
+      for (i32 i = 0; i < nsoc; ++i) clear(word(a + sv1::Bs806OccasionalHead::kWords + i));
     }
   } else {
     for (int n = 0; n < P.ncomb; ++n) {
-      const i32 a = CombinationAddress(n);
-      clear(word(a + 2));
-      for (int k = 6; k <= 10; ++k) clear(word(a + k));
+      const binmodel::CombinationT c = b31_combination(CombinationAddress(n));
+      clear(c.therm);
+      for (i32 k : c.ocst) clear(k);
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "statics/sv1layout.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -36,6 +38,20 @@ Layout compute_layout(i32 ipos, const Counts& c) {
   L.lengbr = static_cast<i32>(lengbr);
   L.lengpp = static_cast<i32>(lengpp);
   return L;
+}
+
+void adapt_to_version(Layout& L, i32 version, bool bs7159) {
+  const auto clamped = [](long long v) { return static_cast<i32>(std::clamp<long long>(v, INT32_MIN, INT32_MAX)); };
+  const long long N = L.N;
+  if (version <= 607) {
+    L.leng1[kStatus] = L.N;
+    for (int k = kFree; k < kNumGroups; ++k) L.iadr1[k] -= kInconWords;
+  }
+  if (version < 604) {
+    L.leng2[1] = clamped((bs7159 ? 11 : 9) * N + kBranchHeadWords);
+    L.iadr2[2] = L.iadr2[1] + L.leng2[1];
+    L.lengbr = clamped(L.leng2[0] + static_cast<long long>(L.leng2[1]) + L.leng2[2]);
+  }
 }
 
 SectionPlace place_section(i32 stored, i32 free_address, i32 lowest, long long total, long long max_end,

@@ -317,3 +317,75 @@ TEST(Sv1Records, PieceSizesAndHeadCopy) {
   EXPECT_EQ(e.sif1.io, 2.1f);
   EXPECT_EQ(e.ff[1], 0.25f);
 }
+
+// The directory of files of earlier versions, with the job of SmallJobByHand (N = 3, ipos 23).
+TEST(Sv1Layout, EarlierVersions) {
+  Counts c;
+  c.N = 3; c.B = 2; c.Q = 1; c.A = 1;
+  const Layout now = compute_layout(23, c);
+  struct Case { i32 version; bool bs7159; i32 status_words, free, leng2_1, iadr2_2, lengbr; };
+  const Case cases[] = {
+      {6084, false, 3 + 11, 350, 14 * 3 + 18, 14 * 3 + 36, 26 * 3 + 36},  // as written now
+      {608, false, 3 + 11, 350, 14 * 3 + 18, 14 * 3 + 36, 26 * 3 + 36},
+      // 607: group 7 without the 11 words of the tee-mark record; later groups move up.
+      {607, false, 3, 339, 14 * 3 + 18, 14 * 3 + 36, 26 * 3 + 36},
+      // 603: the short load-case part, 9 N + 18 words (11 N + 18 in BS 7159): head 18, part, 12 N.
+      {603, false, 3, 339, 9 * 3 + 18, 18 + 45, 18 + 45 + 36},
+      {603, true, 3, 339, 11 * 3 + 18, 18 + 51, 18 + 51 + 36},
+  };
+  for (const Case& k : cases) {
+    Layout L = now;
+    adapt_to_version(L, k.version, k.bs7159);
+    EXPECT_EQ(L.leng1[kStatus], k.status_words) << k.version;
+    EXPECT_EQ(L.free_word(), k.free) << k.version;
+    EXPECT_EQ(L.iadr1[kForceLabels], k.free + 2 + 3 + 3 + 18 + 18) << k.version;
+    EXPECT_EQ(L.iadr1[kStatus], now.iadr1[kStatus]) << k.version;
+    EXPECT_EQ(L.leng2[1], k.leng2_1) << k.version;
+    EXPECT_EQ(L.iadr2[2], k.iadr2_2) << k.version;
+    EXPECT_EQ(L.lengbr, k.lengbr) << k.version;
+    EXPECT_EQ(L.lengpp, now.lengpp) << k.version;
+  }
+  // Load-vector names: two words each from group 1.
+  EXPECT_EQ(now.case_name(1), 154);
+  EXPECT_EQ(now.case_name(3), 158);
+}
+
+// The ASME III combination block, by hand: 2 Class 1 records and 1 extra one at 100, 3 Class 2/3
+// records.
+TEST(Sv1Layout, Asme3BlockRecords) {
+  Asme3Block b;
+  b.start = 100;
+  b.nasm3c = 2; b.nextr = 1; b.nclas2 = 3;
+  EXPECT_EQ(b.class1(1), 104);
+  EXPECT_EQ(b.class1(3), 104 + 44);
+  EXPECT_EQ(b.class1(2) + Asme3Block::kClass1LevelWord, 127);
+  EXPECT_EQ(b.class1_pair(2, 1), 104 + 22 + 2);
+  EXPECT_EQ(b.class1_pair(2, 10), 104 + 22 + 20);  // the last pair ends the record
+  EXPECT_EQ(b.summary(), 104 + 66);
+  EXPECT_EQ(b.class2(), 176);
+  EXPECT_EQ(b.class2(3), 176 + 12);
+  // Without Class 1 records there is no summary record.
+  b.nasm3c = b.nextr = 0;
+  EXPECT_EQ(b.class2(2), 110);
+  // Counts of a damaged file: the sum stays in 64 bits.
+  b.nasm3c = b.nextr = 0x7fffffff;
+  EXPECT_EQ(b.summary(), 104 + 22 * (2LL * 0x7fffffff));
+  EXPECT_GT(b.class2(), b.summary());
+}
+
+TEST(Sv1Records, BranchEntryCoordinateWords) {
+  BrandsT e;
+  e.g1 = {1.5, 2.5, 3.5};
+  e.g2 = {-4, -5, -6};
+  const std::vector<i32> w = to_words(e);
+  ASSERT_EQ(w.size(), static_cast<std::size_t>(kBrandsWords));
+  double g1z, g2x;
+  std::memcpy(&g1z, &w[BrandsT::kG1Word + 4], 8);
+  std::memcpy(&g2x, &w[BrandsT::kG2Word], 8);
+  EXPECT_EQ(g1z, 3.5);
+  EXPECT_EQ(g2x, -4);
+  EXPECT_EQ(head_word(offsetof(ElementHead, g)), 3);
+  EXPECT_EQ(head_word(offsetof(ElementHead, a)), 9);
+  EXPECT_EQ(head_word(offsetof(ElementHead, bendr)), 19);
+  EXPECT_EQ(head_word(offsetof(ElementHead, odp)), kHeadOdWord);
+}

@@ -98,6 +98,8 @@ struct Layout {
   // Label i of group 14, the point-force labels (2 words each).
   i32 force_label(i32 i) const { return iadr1[kForceLabels] + 2 * (i - 1); }
   i32 status_word(i32 k) const { return iadr1[kStatus] + k - 1; }
+  // The name of load vector k in group 1 (a label of 2 words).
+  i32 case_name(i32 k) const { return iadr1[kCaseNames] + 2 * (k - 1); }
   i32 incon() const { return iadr1[kStatus] + N; }
   i32 tee(i32 t) const { return iadr1[kTees] + kTeeWords * (t - 1); }
   i32 constraint_load(i32 i, i32 k) const { return iadr1[kConstraintLoads] + 6 * N * (i - 1) + 6 * (k - 1); }
@@ -126,6 +128,10 @@ class LayoutError : public std::runtime_error {
 
 // SETOFF / STD_ADCAL: the directory from ipos and the counts.
 Layout compute_layout(i32 ipos, const Counts& c);
+// The directory of a file of an earlier version, as the results readers take it: before 608
+// group 7 holds no tee-mark record (InconT), so the groups after it start kInconWords words
+// earlier; before 604 a branch record's load-case part is 9 N + 18 words (11 N + 18 in BS 7159).
+void adapt_to_version(Layout& L, i32 version, bool bs7159);
 
 // Where a code check puts its results section of `total` words. `stored` is the section word of
 // the design code's pair, `free_address` the free-address word; `lowest` is the least free
@@ -202,7 +208,9 @@ struct CodeCheckSection {
     return iadr3[5] + 112 * (k - 1) + 56 * (end - 1) + 8 * (j - 1);
   }
   i32 sif_slot(i32 end) const { return iadr3[7] + 3 * (end - 1); }   // a SifSlot
-  i32 range_slot(i32 end) const { return iadr3[8] + 30 * (end - 1); }
+  // The range words of an end: three ranges of kRangeWords words each.
+  static constexpr i32 kRangeWords = 10;
+  i32 range_slot(i32 end) const { return iadr3[8] + 3 * kRangeWords * (end - 1); }
   // Offsets in the system and branch blocks of maximum category j (1..6), combination k.
   i32 sysmax_slot(i32 j, i32 k) const { return 7 * ((k - 1) * 6 + (j - 1)); }
   i32 branchmax_slot(i32 j, i32 k) const { return 6 * ((k - 1) * 6 + (j - 1)); }
@@ -296,12 +304,16 @@ struct Asme3Section {
   // combination, then the 17 words of the ranging).
   static constexpr i32 kPieceHeadWords = 4;
   static constexpr i32 usage_word(i32 e) { return 3 + e; }
+  static constexpr i32 kEq9Words = 7, kRangeSlotWords = 14, kClass2Words = 13;
+  // The ranging of the Class 2/3 part (17 words): the first range, then the second from
+  // kSecondRangeWord.
+  static constexpr i32 kSecondRangeWord = 8;
   i32 eq9_part(i32 e) const { return end_part(e); }
   i32 eq9_stresses(i32 e) const { return eq9_part(e) + leng3[5] / 16; }
   i32 range_part(i32 e) const { return end_part(e) + leng3[5] / 2; }
   i32 range_stresses(i32 e) const { return range_part(e) + 2 * P; }
   i32 class2_part(i32 e) const { return end_part(e) + leng3[5] / 2 + leng3[6] / 2; }
-  i32 class2_ranges(i32 e, i32 nclas2) const { return class2_part(e) + 13 * nclas2; }
+  i32 class2_ranges(i32 e, i32 nclas2) const { return class2_part(e) + kClass2Words * nclas2; }
   // Within a branch block and the system block: the Eq. 9 maxima (4 words per combination), the
   // range maxima (20 words), the Class 2/3 maxima (5 words per combination in a branch block, 6
   // in the system block), then the Class 2/3 range maxima (22 words, 24 in the system block).
@@ -345,7 +357,10 @@ struct BrandsT {
   std::array<double, 3> g1{}, g2{};
   i32 ibads = 0, pclass = 0;   // pclass: the member `class`
   template <class F> void fields(F& f) { f(ibno); f(numpp); f(jel1); f(jel2); f(g1); f(g2); f(ibads); f(pclass); }
+  // The words of the two end co-ordinates in the entry.
+  static constexpr i32 kG1Word = 6, kG2Word = 12;
 };
+static_assert(offsetof(BrandsT, g1) == 4 * BrandsT::kG1Word && offsetof(BrandsT, g2) == 4 * BrandsT::kG2Word);
 
 // BRANCH_ETC_ENDS_TYPE: end data of a branch record head.
 struct BranchEnd {
@@ -392,6 +407,9 @@ struct ElementHead {
 static_assert(offsetof(ElementHead, ipp) == 4 && offsetof(ElementHead, ippty) == 8);
 static_assert(offsetof(ElementHead, dumrd) + sizeof(ElementHead::dumrd) - offsetof(ElementHead, g) == 176,
               "ElementHead's items from g on are not back to back");
+// The word of a head's item from g on, given its offset in ElementHead (offsetof): the three
+// integers, then the items back to back.
+constexpr i32 head_word(std::size_t offset) { return static_cast<i32>((offset - offsetof(ElementHead, g)) / 4) + 3; }
 
 // A real stored in an integer word, and back.
 inline i32 real_word(float v) {
@@ -411,7 +429,7 @@ inline constexpr i32 kPieceSizesWords = 18;
 inline constexpr i32 kHeadKindWord = 2, kHeadOdWord = 15, kHeadWallWord = 16, kHeadReducedWallWord = 17;
 // The word of the head's two flexibility factors ff (the element's outer, then inner factor).
 inline constexpr i32 kHeadFlexFactorsWord = 40;
-static_assert((offsetof(ElementHead, ff) - offsetof(ElementHead, g)) / 4 + 3 == kHeadFlexFactorsWord);
+static_assert(head_word(offsetof(ElementHead, ff)) == kHeadFlexFactorsWord);
 struct PieceSizes {
   i32 ippty = 0;
   float odp = 0, thikp = 0, thikr = 0;
@@ -509,11 +527,19 @@ struct Asme3Block {
   long long start = 0;
   i32 nasm3c = 0, nextr = 0, nclas2 = 0;
   long long extra_count_word() const { return start + 1; }
-  long long class1(i32 k) const { return start + kHeadWords + static_cast<long long>(kClass1Words) * (k - 1); }
-  long long summary() const { return class1(nasm3c + nextr + 1); }
-  long long class2() const { return nasm3c + nextr != 0 ? summary() + kSummaryWords : class1(1); }
+  // In 64 bits: the counts may come from a damaged file.
+  long long class1(long long k) const { return start + kHeadWords + kClass1Words * (k - 1); }
+  long long records() const { return static_cast<long long>(nasm3c) + nextr; }
+  long long summary() const { return class1(records() + 1); }
+  long long class2() const { return records() != 0 ? summary() + kSummaryWords : class1(1); }
   // The counts ndesgn, nzero, nldsts: three words from this one of the summary record.
   static constexpr i32 kSummaryCountsWord = 2;
+  // A Class 1 record: the cycles, the service level, then kClass1Pairs pairs of a load kind and
+  // its value; pair p (1-based) of record k, the kind in the first word, the value in the next.
+  static constexpr i32 kClass1CyclesWord = 0, kClass1LevelWord = 1, kClass1Pairs = 10, kClass1PairsWord = 2;
+  long long class1_pair(long long k, i32 p) const { return class1(k) + kClass1PairsWord + 2LL * (p - 1); }
+  // Class 2/3 record k (1-based).
+  long long class2(long long k) const { return class2() + kClass2Words * (k - 1); }
 };
 // The Class 1 summary record and a Class 2/3 record of the block.
 struct Asme3Summary {
