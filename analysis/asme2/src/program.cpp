@@ -321,11 +321,11 @@ void PUT23(Run& r, int IEND) {
     const std::array<i32, sv1::Asme3Section::kPieceHeadWords> head{EL.inp, EL.is, EL.ipp, EL.ippty};
     PUT(ADRS.ipos, head.data(), sv1::Asme3Section::kPieceHeadWords, "THE PIECE RECORD");
   }
-  PUT(static_cast<long long>(ADRS.ipos) + s.class2_part(IEND), r.SIO.data(), 13LL * PAR.nclas2,
-      "THE CLASS 2/3 POINT VALUES");
+  PUT(static_cast<long long>(ADRS.ipos) + s.class2_part(IEND), r.SIO.data(),
+      static_cast<long long>(sv1::Asme3Section::kClass2Words) * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
   if (PAR.range)
-    PUT(static_cast<long long>(ADRS.ipos) + s.class2_ranges(IEND, PAR.nclas2), &r.SRNGIO, 17,
-        "THE CLASS 2/3 POINT RANGES");
+    PUT(static_cast<long long>(ADRS.ipos) + s.class2_ranges(IEND, PAR.nclas2), &r.SRNGIO,
+        sv1::Asme3Class2Ranging::kWords, "THE CLASS 2/3 POINT RANGES");
   if (EL.bend() || IEND == 2) ADRS.ipos += s.lngst;
 }
 

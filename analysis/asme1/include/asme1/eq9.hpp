@@ -13,10 +13,8 @@
 
 namespace CLS2A {
 
-struct STRESS_NB3652_T {
-  float pl = 0, pb = 0, s = 0, mr = 0, mb = 0, theta = 0, ratio = 0;
-};
-static_assert(sizeof(STRESS_NB3652_T) == 7 * 4);
+// The Eq. 9 slot of a design condition, as the results section stores it.
+using STRESS_NB3652_T = sv1::Asme3Eq9Slot;
 
 struct MAX_STRESS_T {
   float sigma = 0;

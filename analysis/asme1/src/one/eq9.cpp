@@ -489,7 +489,8 @@ void PUT21(const rt::Array<i32, 2>& LDEQ9, const std::vector<STRESS_NB3652_T>& S
   for (i32 k = 1; k <= n; ++k) c[static_cast<std::size_t>(k - 1)] = LDEQ9(1, k);
   if (n > 0) {
     PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_part(IEND), c.data(), n, "A PIECE RECORD");
-    PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_stresses(IEND), STRS.data(), 7LL * n, "A PIECE RECORD");
+    PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_stresses(IEND), STRS.data(),
+        static_cast<long long>(sv1::Asme3Section::kEq9Words) * n, "A PIECE RECORD");
   }
   if (EL.bend() || IEND == 2) SEC_IPOS += SEC.L;
 }
