@@ -340,6 +340,63 @@ TEST_F(CodeTest, AsmeClass2StressesOfABranchOfClass2) {
   EXPECT_TRUE(IsUndefined(range[0]));
 }
 
+// ASME III Class 2/3 with ranging, two combinations (each sustained 1, thermal 2): piece head 6,
+// end parts of 2 x 13 + 17 = 43 words at offsets 6 and 49 (a combination's 13 words, then the 17
+// words of the ranging); 92 words per piece, branch part 20 + 10 + 22 = 52, system block
+// 20 + 12 + 24 = 56. Each value is put at the word the Class 2/3 check writes it to.
+TEST_F(CodeTest, AsmeClass2CombinedKindAndRanges) {
+  sv1build::Job j = sample::job();
+  j.edition = 61;
+  j.ncomb = 2;
+  j.branches[0].pclass = 2;
+  j.comb_block = {0, 0, 2, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 0, 0, 1};
+  built = sv1build::build(j);
+  built.add_section(61, 56, 52, 92, {2, 1});
+  const i32 P = built.branch_block[0] + 52;
+  // End 2, combination 2: moment, stress and ratio of the thermal kind at words 2, 5, 9; the
+  // combined stress and ratio at 6 and 10.
+  const i32 C = P + 49 + 13;
+  built.putr(C + 2, 4000);
+  built.putr(C + 5, 50);
+  built.putr(C + 9, 0.5f);
+  built.putr(C + 6, 90);
+  built.putr(C + 10, 0.75f);
+  // End 2's ranging: the thermal range's pair at 0..3, moment, stress, ratio at 4..6; the second
+  // range's pair at 8..11, its stress and ratio at 14, 15.
+  const i32 G = P + 49 + 26;
+  built.put(G, {1, 2, 0, 1});
+  built.putr(G + 4, 3000);
+  built.putr(G + 5, 20);
+  built.putr(G + 6, 0.4f);
+  built.put(G + 8, {2, 0, 1, 0, 1, 2});
+  built.putr(G + 14, 30);
+  built.putr(G + 15, 0.6f);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(results.GetAddressDirectory().cc.lng, 92);
+  ASSERT_TRUE(results.HasStressRanging());
+  double r[4];
+  results.GetClass2Stresses(0, 0, false, 1, 2, r);  // thermal
+  EXPECT_DOUBLE_EQ(r[1], 4);
+  EXPECT_DOUBLE_EQ(r[2], 50000);
+  EXPECT_DOUBLE_EQ(r[3], 0.5);
+  results.GetClass2Stresses(0, 0, false, 1, 3, r);  // thermal plus sustained: no moment
+  EXPECT_TRUE(IsUndefined(r[1]));
+  EXPECT_DOUBLE_EQ(r[2], 90000);
+  EXPECT_DOUBLE_EQ(r[3], 0.75);
+  double range[10];
+  ASSERT_TRUE(results.GetClass23StressRange(0, 0, false, false, range));
+  EXPECT_TRUE(IsUndefined(range[0]));
+  EXPECT_DOUBLE_EQ(range[1], 3);
+  EXPECT_DOUBLE_EQ(range[2], 20000);
+  EXPECT_FLOAT_EQ(range[3], 0.4f);
+  EXPECT_EQ((std::array<double, 4>{range[6], range[7], range[8], range[9]}), (std::array<double, 4>{1, 2, 0, 1}));
+  ASSERT_TRUE(results.GetClass23StressRange(0, 0, false, true, range));
+  EXPECT_TRUE(IsUndefined(range[1]));  // the second range has no moment
+  EXPECT_DOUBLE_EQ(range[2], 30000);
+  EXPECT_FLOAT_EQ(range[3], 0.6f);
+  EXPECT_EQ((std::array<double, 4>{range[6], range[7], range[8], range[9]}), (std::array<double, 4>{2, 0, 1, 0}));
+}
+
 // ASME III Class 1 with one load set, H = 2, C1 = 1, C2 = 3 (I = 3 pairs), one combination:
 // piece head 6, groups of 8H, 16I, 13, 8H, 16I, 13 words at offsets 6, 22, 70, 83, 99, 147;
 // 160 words per piece, branch part 5 + 8 + 20 = 33.
