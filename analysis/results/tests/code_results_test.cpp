@@ -546,6 +546,36 @@ TEST_F(BS806Test, OccasionalResultsOfTypeTwo) {
   EXPECT_FLOAT_EQ(static_cast<float>(r[4]), 0.9f);
 }
 
+// The same table at the far end: per type t (0 sustained, 1 occasional) the moment at word
+// 3 + t of the combination's moments and the pressure and total stress at 6 + 2t, 7 + 2t of its
+// stresses.
+TEST_F(BS806Test, OccasionalResultsOfTheSustainedAndOccasionalTypes) {
+  built = sv1build::build(bs806_job({}));
+  built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
+  const int C = 1;
+  const i32 table = built.end();
+  built.put1(built.L.free_word(), table);
+  built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
+  built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
+  const i32 Q = table + 2 + 5 * C;  // branch 1, slot 0
+  for (int t = 0; t < 2; ++t) {
+    built.putr(Q + 2 + 3 + t, 1000.0f * (t + 1));
+    built.putr(Q + 6 * C + 2 + 6 + 2 * t, 10.0f * (t + 1));
+    built.putr(Q + 6 * C + 2 + 7 + 2 * t, 20.0f * (t + 1));
+  }
+  ASSERT_TRUE(open());
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    double r[5];
+    results.GetBS806Occasional(0, 0, false, 0, t, r);
+    EXPECT_TRUE(IsUndefined(r[0]));
+    EXPECT_DOUBLE_EQ(r[1], t + 1);
+    EXPECT_DOUBLE_EQ(r[2], 10000.0 * (t + 1));
+    EXPECT_DOUBLE_EQ(r[3], 20000.0 * (t + 1));
+    EXPECT_TRUE(IsUndefined(r[4]));
+  }
+}
+
 // ASME III: three head words (load sets in two parts, combinations), one more, 22 words per load
 // set, 6 more words when there are load sets, 6 words per combination.
 TEST_F(CodeTest, AsmeLoadSetsAndCombinations) {
