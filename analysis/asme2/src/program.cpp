@@ -336,18 +336,21 @@ void PUT14(Run& r) {
 }
 
 void PUT16(Run& r) {
-  PUT(static_cast<long long>(r.nof) + r.sec.class2_maxima(), r.MAXBS.data(), 5LL * PAR.nclas2, "THE BRANCH MAXIMA");
+  using Section = sv1::Asme3Section;
+  PUT(static_cast<long long>(r.nof) + r.sec.class2_maxima(), r.MAXBS.data(),
+      static_cast<long long>(Section::kClass2BranchMaxWords) * PAR.nclas2, "THE BRANCH MAXIMA");
   if (PAR.range)
-    PUT(static_cast<long long>(r.nof) + r.sec.class2_range_maxima(PAR.nclas2, false), &r.MAXBRG, 22,
-        "THE BRANCH RANGE MAXIMA");
+    PUT(static_cast<long long>(r.nof) + r.sec.class2_range_maxima(PAR.nclas2, false), &r.MAXBRG,
+        Section::kClass2BranchRangeMaxWords, "THE BRANCH RANGE MAXIMA");
 }
 
 void PUT03(Run& r) {
-  PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_maxima(), r.MAXS.data(), 6LL * PAR.nclas2,
-      "THE SYSTEM MAXIMA");
+  using Section = sv1::Asme3Section;
+  PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_maxima(), r.MAXS.data(),
+      static_cast<long long>(Section::kClass2SystemMaxWords) * PAR.nclas2, "THE SYSTEM MAXIMA");
   if (PAR.range)
-    PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_range_maxima(PAR.nclas2, true), &r.MAXSRG, 24,
-        "THE SYSTEM RANGE MAXIMA");
+    PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_range_maxima(PAR.nclas2, true), &r.MAXSRG,
+        Section::kClass2SystemRangeMaxWords, "THE SYSTEM RANGE MAXIMA");
 }
 
 // The branch-connection flag: a straight end at a branch end that carries a tee, with no marker

@@ -37,7 +37,8 @@ struct MAX_STRESS_T {
   i32 is = -1, lpp = -1, ipop = -1, ippty = -1;
   float pt = 0;
 };
-static_assert(sizeof(MAX_BRANCH_STRESS_T) == 5 * 4 && sizeof(MAX_STRESS_T) == 6 * 4);
+static_assert(sizeof(MAX_BRANCH_STRESS_T) == 4 * sv1::Asme3Section::kClass2BranchMaxWords &&
+              sizeof(MAX_STRESS_T) == 4 * sv1::Asme3Section::kClass2SystemMaxWords);
 
 // Stress ranging: a pair of thermal states (load cases, combination numbers; 0 the unloaded
 // state), and a point's ranges as the results section stores them.
@@ -67,7 +68,8 @@ struct STRESS_RANGE_SYS_T {
   i32 is_st = 0;
   MAX_STRESS_LOCATION_T loc_st;
 };
-static_assert(sizeof(STRESS_RANGE_BRANCH_T) == 22 * 4 && sizeof(STRESS_RANGE_SYS_T) == 24 * 4);
+static_assert(sizeof(STRESS_RANGE_BRANCH_T) == 4 * sv1::Asme3Section::kClass2BranchRangeMaxWords &&
+              sizeof(STRESS_RANGE_SYS_T) == 4 * sv1::Asme3Section::kClass2SystemRangeMaxWords);
 
 // The stress intensification entry of one point (.PC2 record).
 struct PC2_T {

@@ -20,7 +20,7 @@ struct MAX_STRESS_T {
   float sigma = 0;
   i32 is = 0, lpp = 0, opcy = 0;
 };
-static_assert(sizeof(MAX_STRESS_T) == 4 * 4);
+static_assert(sizeof(MAX_STRESS_T) == 4 * sv1::Asme3Section::kEq9MaxWords);
 
 // The layout of the section and the write cursor and branch block address of the current phase.
 inline sv1::Asme3Section SEC;

@@ -322,7 +322,7 @@ struct Asme3Section {
   // range part (2 words per pair slot, then 14 per slot) and the Class 2/3 part (13 words per
   // combination, then the 17 words of the ranging).
   static constexpr i32 kPieceHeadWords = 4;
-  static constexpr i32 usage_word(i32 e) { return 3 + e; }
+  static constexpr i32 usage_word(i32 e) { return kPieceHeadWords - 1 + e; }
   static constexpr i32 kEq9Words = 7, kRangeSlotWords = 14, kClass2Words = 13;
   // The ranging of the Class 2/3 part (17 words): the first range, then the second from
   // kSecondRangeWord.
@@ -336,10 +336,14 @@ struct Asme3Section {
   // Within a branch block and the system block: the Eq. 9 maxima (4 words per combination), the
   // range maxima (20 words), the Class 2/3 maxima (5 words per combination in a branch block, 6
   // in the system block), then the Class 2/3 range maxima (22 words, 24 in the system block).
-  static constexpr i32 kRangeMaximaWords = 20;
+  static constexpr i32 kEq9MaxWords = 4, kRangeMaximaWords = 20;
+  static constexpr i32 kClass2BranchMaxWords = 5, kClass2SystemMaxWords = 6;
+  static constexpr i32 kClass2BranchRangeMaxWords = 22, kClass2SystemRangeMaxWords = 24;
   i32 range_maxima() const { return leng3[5] / 4; }
   i32 class2_maxima() const { return leng3[5] / 4 + kRangeMaximaWords; }
-  i32 class2_range_maxima(i32 nclas2, bool system) const { return class2_maxima() + (system ? 6 : 5) * nclas2; }
+  i32 class2_range_maxima(i32 nclas2, bool system) const {
+    return class2_maxima() + (system ? kClass2SystemMaxWords : kClass2BranchMaxWords) * nclas2;
+  }
 };
 // Counts that are negative or whose sizes pass 32 bits raise LayoutError.
 Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start);
