@@ -474,6 +474,18 @@ struct BS806Test : CodeTest {
   int off5() const { return off4() + 6 * N + 12; }
   int off6() const { return off5() + 16 * (N + 2); }
   int lng() const { return off6() + 2 * N + 2 * N + 8; }
+  // The combination C = 1 of bs806_job with its occasional table; the address of piece 0 of
+  // branch 1 in it.
+  static constexpr int C = 1;
+  i32 occasional_job() {
+    built = sv1build::build(bs806_job({}));
+    built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
+    const i32 table = built.end();
+    built.put1(built.L.free_word(), table);
+    built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
+    built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
+    return table + 2 + 5 * C;
+  }
 };
 
 TEST_F(BS806Test, ListsAndCombinationText) {
@@ -524,14 +536,7 @@ TEST_F(BS806Test, LoadCaseAndCombinedCases) {
 // 20C + 8 words: moments 6 per combination from word 2, stresses 12 per combination from
 // 6C + 2, one more word per combination and end from 18C + 2.
 TEST_F(BS806Test, OccasionalResultsOfTypeTwo) {
-  built = sv1build::build(bs806_job({}));
-  built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
-  const int C = 1;
-  const i32 table = built.end();
-  built.put1(built.L.free_word(), table);
-  built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
-  built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
-  const i32 Q = table + 2 + 5 * C;  // branch 1, slot 0
+  const i32 Q = occasional_job();
   built.putr(Q + 2 + 2, 4000);            // type 2 moment, end 1
   built.putr(Q + 6 * C + 2 + 4, 11);      // type 2 stresses, end 1
   built.putr(Q + 6 * C + 2 + 5, 12);
@@ -550,14 +555,7 @@ TEST_F(BS806Test, OccasionalResultsOfTypeTwo) {
 // 3 + t of the combination's moments and the pressure and total stress at 6 + 2t, 7 + 2t of its
 // stresses.
 TEST_F(BS806Test, OccasionalResultsOfTheSustainedAndOccasionalTypes) {
-  built = sv1build::build(bs806_job({}));
-  built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
-  const int C = 1;
-  const i32 table = built.end();
-  built.put1(built.L.free_word(), table);
-  built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
-  built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
-  const i32 Q = table + 2 + 5 * C;  // branch 1, slot 0
+  const i32 Q = occasional_job();
   for (int t = 0; t < 2; ++t) {
     built.putr(Q + 2 + 3 + t, 1000.0f * (t + 1));
     built.putr(Q + 6 * C + 2 + 6 + 2 * t, 10.0f * (t + 1));
