@@ -410,10 +410,10 @@ void put_occasional(int KIND) {
   const int ipt = KIND == 1 ? EL.ipp - 1 : EL.ipp;
   for (int k = 1; k <= C; ++k) {
     const BS806_STRESS_OCC_T& r = SIO_O(k);
-    const std::array<float, 3> m = {r.bmsu, r.bmoc, r.bmso};
-    putw(base + sv1::bs806_moments(s, k, far), m.data(), 3);
-    const std::array<float, 5> st = {r.pr_sust, r.sig_sust, r.pr_occ, r.sig_occ, r.sigso};
-    putw(base + sv1::bs806_stresses(s, k, far, true), st.data(), 5);
+    const sv1::Bs806OccasionalMoments m{{r.bmsu, r.bmoc, r.bmso}};
+    putw(base + sv1::bs806_moments(s, k, far), &m, sv1::Bs806OccasionalMoments::kWords);
+    const sv1::Bs806OccasionalStresses st{r.pr_sust, r.sig_sust, r.pr_occ, r.sig_occ, r.sigso};
+    putw(base + sv1::bs806_stresses(s, k, far, true), &st, sv1::Bs806OccasionalStresses::kWords);
     if (KIND == 2) {  // a bend's angle in the far end's first words
       putw(base + sv1::bs806_moments(s, k, true), &ANGLE_O(k), 1);
       putw(base + sv1::bs806_stresses(s, k, true, true), &ANGLE_O(k), 1);
@@ -536,16 +536,18 @@ void Bs806Check::OUTRS2() {
         if (C + PAR.line + 1 >= 58) TITLO(*this);
         PAR.line += C + 1 + (C == 1 ? 1 : 0);
         for (int k = 1; k <= C; ++k) {
-          std::array<float, 3> m{};
-          std::array<float, 5> st{};
+          sv1::Bs806OccasionalMoments mo;
+          sv1::Bs806OccasionalStresses st;
           float ratio = 0, ang = 0;
-          GETVA(base + sv1::bs806_moments(s, k, far), m.data(), 3, kSv1File);
-          GETVA(base + sv1::bs806_stresses(s, k, far, true), st.data(), 5, kSv1File);
+          GETVA(base + sv1::bs806_moments(s, k, far), &mo, sv1::Bs806OccasionalMoments::kWords, kSv1File);
+          GETVA(base + sv1::bs806_stresses(s, k, far, true), &st, sv1::Bs806OccasionalStresses::kWords, kSv1File);
+          const std::array<float, 3>& m = mo.m;
           GETVA(base + sv1::bs806_ratio(s, k, far), &ratio, 1, kSv1File);
           if (bend) GETVA(base + sv1::bs806_stresses(s, k, true, true), &ang, 1, kSv1File);
           ang = B31_FAMILY::LISTED_ANGLE(ang);
-          const std::vector<rt::Item> vals = {m[0] / md, st[0] * sf, st[1] * sf, m[1] / md, st[2] * sf,
-                                              st[3] * sf, m[2] / md, st[4] * sf, ratio, STAR2(ratio)};
+          const std::vector<rt::Item> vals = {m[0] / md,       st.pr_sust * sf, st.sig_sust * sf, m[1] / md,
+                                              st.pr_occ * sf,  st.sig_occ * sf, m[2] / md,        st.sigso * sf,
+                                              ratio,           STAR2(ratio)};
           std::vector<rt::Item> items;
           const bool first = k == 1;
           if (bend) {

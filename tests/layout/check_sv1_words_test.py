@@ -24,6 +24,9 @@ void READBR(int IS) {
   VIRTUAL_ARRAYS::GETVA((n - 1) * 84 + 1, w.data(), 84, kVaSv3);
   VIRTUAL_ARRAYS::GETVA(lay.loadcase_item(ibads, sv1::kItemYm), ym, N, kVaSv1);
   put1(lay.anchor_entry(n) + sv1::Layout::kEntryLabelWord, is);
+  result[4] = real(Q + sv1::bs806_ratio(sec, n + 1, far));
+  reals(p.base + sec.range_slot(e) + Section::kRangeWords * r, stresses, 10);
+  putw(ai + sv1::kBs806SifFactorsWord, f.data(), 2);
 }
 """
 
@@ -52,6 +55,14 @@ class CheckSv1Words(unittest.TestCase):
              "void f() {\n  VIRTUAL_ARRAYS::PUTVA(S.D.ADRES.ofs + 40, w, 2, kVaSv1);\n}\n", "access.cpp:2: PUTVA"),
             ("a folder's own word helper",
              "void f() {\n  put1(g0 + 121, O.ncomb);\n}\n", "access.cpp:2: put1"),
+            ("a word of a slot read as a real",
+             "void f() {\n  if (p.bend) result[0] = real(G + 6);\n}\n", "access.cpp:2: real"),
+            ("a run of a slot's words read as reals",
+             "void f() {\n  reals(G + 3, result + 1, 2);\n}\n", "access.cpp:2: reals"),
+            ("a double of a record",
+             "void f() {\n  x = dbl(element + 3);\n}\n", "access.cpp:2: dbl"),
+            ("the BS 806 checks' writer",
+             "void f() {\n  putw(base + 2 * type, st.data(), 2);\n}\n", "access.cpp:2: putw"),
         ]
         for what, text, expected in cases:
             with self.subTest(what):

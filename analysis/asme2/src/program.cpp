@@ -321,11 +321,11 @@ void PUT23(Run& r, int IEND) {
     const std::array<i32, sv1::Asme3Section::kPieceHeadWords> head{EL.inp, EL.is, EL.ipp, EL.ippty};
     PUT(ADRS.ipos, head.data(), sv1::Asme3Section::kPieceHeadWords, "THE PIECE RECORD");
   }
-  PUT(static_cast<long long>(ADRS.ipos) + s.class2_part(IEND), r.SIO.data(), 13LL * PAR.nclas2,
-      "THE CLASS 2/3 POINT VALUES");
+  PUT(static_cast<long long>(ADRS.ipos) + s.class2_part(IEND), r.SIO.data(),
+      static_cast<long long>(sv1::Asme3Section::kClass2Words) * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
   if (PAR.range)
-    PUT(static_cast<long long>(ADRS.ipos) + s.class2_ranges(IEND, PAR.nclas2), &r.SRNGIO, 17,
-        "THE CLASS 2/3 POINT RANGES");
+    PUT(static_cast<long long>(ADRS.ipos) + s.class2_ranges(IEND, PAR.nclas2), &r.SRNGIO,
+        sv1::Asme3Class2Ranging::kWords, "THE CLASS 2/3 POINT RANGES");
   if (EL.bend() || IEND == 2) ADRS.ipos += s.lngst;
 }
 
@@ -336,18 +336,21 @@ void PUT14(Run& r) {
 }
 
 void PUT16(Run& r) {
-  PUT(static_cast<long long>(r.nof) + r.sec.class2_maxima(), r.MAXBS.data(), 5LL * PAR.nclas2, "THE BRANCH MAXIMA");
+  using Section = sv1::Asme3Section;
+  PUT(static_cast<long long>(r.nof) + r.sec.class2_maxima(), r.MAXBS.data(),
+      static_cast<long long>(Section::kClass2BranchMaxWords) * PAR.nclas2, "THE BRANCH MAXIMA");
   if (PAR.range)
-    PUT(static_cast<long long>(r.nof) + r.sec.class2_range_maxima(PAR.nclas2, false), &r.MAXBRG, 22,
-        "THE BRANCH RANGE MAXIMA");
+    PUT(static_cast<long long>(r.nof) + r.sec.class2_range_maxima(PAR.nclas2, false), &r.MAXBRG,
+        Section::kClass2BranchRangeMaxWords, "THE BRANCH RANGE MAXIMA");
 }
 
 void PUT03(Run& r) {
-  PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_maxima(), r.MAXS.data(), 6LL * PAR.nclas2,
-      "THE SYSTEM MAXIMA");
+  using Section = sv1::Asme3Section;
+  PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_maxima(), r.MAXS.data(),
+      static_cast<long long>(Section::kClass2SystemMaxWords) * PAR.nclas2, "THE SYSTEM MAXIMA");
   if (PAR.range)
-    PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_range_maxima(PAR.nclas2, true), &r.MAXSRG, 24,
-        "THE SYSTEM RANGE MAXIMA");
+    PUT(static_cast<long long>(r.sec.iadr3[2]) + r.sec.class2_range_maxima(PAR.nclas2, true), &r.MAXSRG,
+        Section::kClass2SystemRangeMaxWords, "THE SYSTEM RANGE MAXIMA");
 }
 
 // The branch-connection flag: a straight end at a branch end that carries a tee, with no marker

@@ -24,14 +24,8 @@ struct Refused {
   int code;
 };
 
-// One point's values of one combination, as the results section stores them (13 words).
-struct STRESS_RECORD_T {
-  SOT m, sigma;
-  float sigma_c = 0;
-  SOT ratio;
-  float ratio_c = 0, padd = -999.0f, angle = 0;
-};
-static_assert(sizeof(STRESS_RECORD_T) == 13 * 4);
+// One point's values of one combination, as the results section stores them.
+using STRESS_RECORD_T = sv1::Asme3Class2Slot;
 
 struct MAX_BRANCH_STRESS_T {
   float sigma = 0;
@@ -43,27 +37,15 @@ struct MAX_STRESS_T {
   i32 is = -1, lpp = -1, ipop = -1, ippty = -1;
   float pt = 0;
 };
-static_assert(sizeof(MAX_BRANCH_STRESS_T) == 5 * 4 && sizeof(MAX_STRESS_T) == 6 * 4);
+static_assert(sizeof(MAX_BRANCH_STRESS_T) == 4 * sv1::Asme3Section::kClass2BranchMaxWords &&
+              sizeof(MAX_STRESS_T) == 4 * sv1::Asme3Section::kClass2SystemMaxWords);
 
-// Stress ranging: a pair of thermal states (load cases, combination numbers; 0 the unloaded state).
-struct RANGE_CASE_T {
-  i32 ihot = 0, jhot = 0, i = 0, j = 0;
-};
-struct TRANGE_T {
-  float m = 0, stress = 0, ratio = 0;
-};
-struct RANGE_CASE_SUST_T {
-  i32 ijsus = 0, ij = 0;
-  float stress = 0, ratio = 0;
-};
-struct STRESS_RANGE_T {
-  RANGE_CASE_T range_t;
-  TRANGE_T trange;
-  float pt_t = 0;
-  RANGE_CASE_T range_st;
-  RANGE_CASE_SUST_T sust;
-  float pt_st = 0;
-};
+// Stress ranging: a pair of thermal states (load cases, combination numbers; 0 the unloaded
+// state), and a point's ranges as the results section stores them.
+using RANGE_CASE_T = sv1::Asme3RangeCase;
+using TRANGE_T = sv1::Asme3ThermalRange;
+using RANGE_CASE_SUST_T = sv1::Asme3SustainedRange;
+using STRESS_RANGE_T = sv1::Asme3Class2Ranging;
 struct MAX_STRESS_LOCATION_T {
   i32 lpp = 0, ipop = 0, ippty = 0;
   float pt = 0;
@@ -86,8 +68,8 @@ struct STRESS_RANGE_SYS_T {
   i32 is_st = 0;
   MAX_STRESS_LOCATION_T loc_st;
 };
-static_assert(sizeof(STRESS_RANGE_T) == 17 * 4 && sizeof(STRESS_RANGE_BRANCH_T) == 22 * 4 &&
-              sizeof(STRESS_RANGE_SYS_T) == 24 * 4);
+static_assert(sizeof(STRESS_RANGE_BRANCH_T) == 4 * sv1::Asme3Section::kClass2BranchRangeMaxWords &&
+              sizeof(STRESS_RANGE_SYS_T) == 4 * sv1::Asme3Section::kClass2SystemRangeMaxWords);
 
 // The stress intensification entry of one point (.PC2 record).
 struct PC2_T {

@@ -6,6 +6,7 @@
 // one set of results for the whole piece, at the position its angle gives, so its second end
 // reads the same words as its first.
 #include <algorithm>
+#include <initializer_list>
 
 #include "state.hpp"
 #include "statics/sv1layout.hpp"
@@ -22,6 +23,9 @@ void check(int i, int count) {
 
 void fill_undefined(double* r, int n) { std::fill(r, r + n, kUndefined); }
 
+// r[0], r[1], ... from the values v in order.
+void assign(double* r, std::initializer_list<float> v) { std::copy(v.begin(), v.end(), r); }
+
 }  // namespace
 
 bool JobState::has_layout() const { return S().dir.cc.last_group != 0; }
@@ -35,11 +39,11 @@ Piece JobState::locate(int b, int s) {
   return out;
 }
 
-// A bend's position angle: degrees for type 2, as stored for type 6.
-double JobState::bend_angle(const Piece& p, i32 address) {
-  const double a = real(address);
+// A bend's position angle a: degrees for type 2, as stored for type 6.
+double JobState::bend_position(const Piece& p, double a) const {
   return p.pipe->type == 2 ? scaled(a, S().par.degrees_per_radian) : a;
 }
+double JobState::bend_angle(const Piece& p, i32 address) { return bend_position(p, real(address)); }
 
 double JobState::L() const { return S().par.length_factor; }
 double JobState::SF() const { return S().par.stress_factor; }
@@ -162,24 +166,22 @@ void JobState::GetBS806Occasional(int b, int s, bool first_end, int n, int type,
     const bool bend = IsBendType(pipe.type);
     const sv1::Bs806Section& sec = S().sec_occasional;
     const i32 Q = word(D.occ.branch_table + b) + D.occ.branch_part + s * D.occ.lng;
-    // A bend's angle stands in the far end's stresses, its results at the near end; an end's
-    // stresses hold two words for each type.
+    // A bend's angle stands in the far end's stresses, its results at the near end.
     if (bend) {
       const double a = real(Q + sv1::bs806_stresses(sec, n + 1, true, true));
       result[0] = pipe.type == 2 ? scaled(a, P.degrees_per_radian) : a;
     }
     const bool far = !bend && !first_end;
-    const i32 am = Q + sv1::bs806_moments(sec, n + 1, far) + type,
-              as = Q + sv1::bs806_stresses(sec, n + 1, far, true) + 2 * type, ax = Q + sv1::bs806_ratio(sec, n + 1, far);
-    result[1] = divided(real(am), L());
-    double st[2];
-    reals(as, st, 2);
-    result[2] = scaled(st[0], SF());
-    result[3] = scaled(st[1], SF());
-    if (type == 2) {
-      result[3] = result[2];
-      result[2] = kUndefined;
-      result[4] = real(ax);
+    const sv1::Bs806OccasionalMoments m = bs806_occasional_moments(Q + sv1::bs806_moments(sec, n + 1, far));
+    const sv1::Bs806OccasionalStresses st = bs806_occasional_stresses(Q + sv1::bs806_stresses(sec, n + 1, far, true));
+    result[1] = divided(m.m[static_cast<std::size_t>(type)], L());
+    if (type == sv1::kOccasionalBoth) {
+      result[3] = scaled(st.sigso, SF());
+      result[4] = real(Q + sv1::bs806_ratio(sec, n + 1, far));
+    } else {
+      const bool occ = type == sv1::kOccasionalCases;
+      result[2] = scaled(occ ? st.pr_occ : st.pr_sust, SF());
+      result[3] = scaled(occ ? st.sig_occ : st.sig_sust, SF());
     }
     if (pipe.type == 3 || pipe.type == 4) fill_undefined(result + 2, 3);
   } catch (const IndexError&) {
@@ -199,11 +201,9 @@ void JobState::GetClass1StressCondA(int b, int s, bool first_end, int d, double 
     const int e = p.bend || first_end ? 1 : 2;
     const int np = std::min(h.I, 1000);
     if (pairs != nullptr && np > 0) words(p.base + sec.range_part(e), pairs->data(), 2 * np);
-    const i32 G = p.base + sec.range_stresses(e) + Section::kRangeSlotWords * d;
-    if (p.bend) result[0] = real(G + 6);
-    reals(G + 3, result + 1, 2);
-    reals(G, result + 3, 3);
-    reals(G + 7, result + 6, 4);
+    const sv1::Asme3RangeSlot q = range_slot(p.base + sec.range_stresses(e) + Section::kRangeSlotWords * d);
+    if (p.bend) result[0] = q.theta;
+    assign(result + 1, {q.mr, q.mb, q.sn, q.sp, q.salt, q.se, q.sq, q.ratchet, q.ke});
     result[1] = divided(result[1], L());
     result[2] = junction_at(p, first_end) ? divided(result[2], L()) : kUndefined;
     for (int k = 3; k <= 7; ++k) result[k] = scaled(result[k], SF());
@@ -222,11 +222,10 @@ void JobState::GetClass1StressEq9(int b, int s, bool first_end, int d, double re
     check(d, h.H);
     const Piece p = locate(b, s);
     using Section = sv1::Asme3Section;
-    const i32 G = p.base + S().sec_asme3.eq9_stresses(p.bend || first_end ? 1 : 2) + Section::kEq9Words * d;
-    if (p.bend) result[0] = real(G + 5);
-    reals(G + 3, result + 1, 2);
-    reals(G, result + 3, 3);
-    result[6] = real(G + 6);
+    const sv1::Asme3Eq9Slot q = eq9_slot(p.base + S().sec_asme3.eq9_stresses(p.bend || first_end ? 1 : 2) +
+                                          Section::kEq9Words * d);
+    if (p.bend) result[0] = q.theta;
+    assign(result + 1, {q.mr, q.mb, q.pl, q.pb, q.s, q.ratio});
     result[1] = divided(result[1], L());
     if (junction_at(p, first_end)) result[2] = divided(result[2], L());
     for (int k = 3; k <= 5; ++k) result[k] = scaled(result[k], SF());
@@ -248,13 +247,13 @@ void JobState::GetClass2Stresses(int b, int s, bool first_end, int n, int type, 
     const bool available[4] = {c.kas[0] > 0, c.kas[1] > 0 || c.ndlc > 0, c.kas[2] > 0, c.kas[0] >= 1 && c.kas[2] >= 1};
     if (!available[type]) return;
     using Section = sv1::Asme3Section;
-    // The combination's words in the end's Class 2/3 part; a bend's angle in the last of them.
-    const i32 slot = p.base + S().sec_asme3.class2_part(p.bend || first_end ? 1 : 2) + Section::kClass2Words * n;
-    const i32 G = slot + type;
-    if (p.bend) result[0] = bend_angle(p, slot + Section::kClass2Words - 1);
-    if (type != 3) result[1] = divided(real(G), L());
-    result[2] = scaled(real(G + 3), SF());
-    result[3] = real(G + 7);
+    // The combination's slot in the end's Class 2/3 part.
+    const sv1::Asme3Class2Slot q =
+        class2_slot(p.base + S().sec_asme3.class2_part(p.bend || first_end ? 1 : 2) + Section::kClass2Words * n);
+    if (p.bend) result[0] = bend_position(p, q.angle);
+    if (type != sv1::kClass2Combined) result[1] = divided(q.m.of(type), L());
+    result[2] = scaled(q.stress(type), SF());
+    result[3] = q.ratio_of(type);
     if (p.rigid) fill_undefined(result + 2, 2);
   } catch (const IndexError&) {
     ReportOutOfRange("GetClass2Stresses");
@@ -269,19 +268,16 @@ bool JobState::GetClass23StressRange(int b, int s, bool first_end, bool second, 
     const Piece p = locate(b, s);
     const int cls = S().model.branches[static_cast<std::size_t>(b)].pclass;
     if (cls != 2 && cls != 3) return false;
-    using Section = sv1::Asme3Section;
-    const i32 ranges = p.base + S().sec_asme3.class2_ranges(p.bend || first_end ? 1 : 2, S().class1.combinations);
-    const i32 a = ranges + (second ? Section::kSecondRangeWord : 0);
-    std::array<i32, 4> ints{};
-    words(a, ints.data(), 4);
-    const i32 F = a + (second ? 1 : 0);
-    if (p.bend) result[0] = bend_angle(p, F + 7);
-    if (!second) result[1] = divided(real(F + 4), L());
-    double st[2];
-    reals(F + 5, st, 2);
-    result[2] = scaled(st[0], SF());
-    result[3] = st[1];
-    for (int k = 0; k < 4; ++k) result[6 + k] = ints[static_cast<std::size_t>(k)];
+    const sv1::Asme3Class2Ranging q =
+        class2_ranging(p.base + S().sec_asme3.class2_ranges(p.bend || first_end ? 1 : 2, S().class1.combinations));
+    // The thermal range, or the range of thermal plus sustained.
+    const sv1::Asme3RangeCase& pair = second ? q.range_st : q.range_t;
+    if (p.bend) result[0] = bend_position(p, second ? q.pt_st : q.pt_t);
+    if (!second) result[1] = divided(q.trange.m, L());
+    result[2] = scaled(second ? q.sust.stress : q.trange.stress, SF());
+    result[3] = second ? q.sust.ratio : q.trange.ratio;
+    const i32 ints[4] = {pair.ihot, pair.jhot, pair.i, pair.j};
+    for (int k = 0; k < 4; ++k) result[6 + k] = ints[k];
     if (p.rigid) fill_undefined(result + 2, 2);
     return true;
   } catch (const IndexError&) {

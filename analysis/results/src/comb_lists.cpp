@@ -115,12 +115,12 @@ void JobState::BuildLoadSetList(std::vector<std::string>& texts) {
       const i32 pair = static_cast<i32>(blk.class1_pair(g, k));
       const i32 type = word(pair), v = word(pair + 1);
       switch (type) {
-        case 2: t += "NULL "; break;
-        case 3: t += "W:" + case_name(v) + " "; break;
-        case 4: t += "M:" + case_name(v) + " "; break;
-        case 5: t += "T:" + case_name(v) + " "; break;
-        case 6: t += "D:" + std::to_string(v) + " "; break;
-        case 7: t += "R:" + std::to_string(v) + " "; break;
+        case B::kNullLoad: t += "NULL "; break;
+        case B::kWeightLoad: t += "W:" + case_name(v) + " "; break;
+        case B::kMechanicalLoad: t += "M:" + case_name(v) + " "; break;
+        case B::kThermalLoad: t += "T:" + case_name(v) + " "; break;
+        case B::kDynamicN: t += "D:" + std::to_string(v) + " "; break;
+        case B::kDynamicR: t += "R:" + std::to_string(v) + " "; break;
         default: break;
       }
     }

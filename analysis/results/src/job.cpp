@@ -79,6 +79,26 @@ sv1::Bs806OccasionalHead JobState::bs806_occasional(i32 address) {
   return read_record<sv1::Bs806OccasionalHead, sv1::Bs806OccasionalHead::kWords>(*this, address,
                                                                                 "occasional combination");
 }
+sv1::Asme3Eq9Slot JobState::eq9_slot(i32 address) {
+  return read_record<sv1::Asme3Eq9Slot, sv1::Asme3Section::kEq9Words>(*this, address, "Eq. 9 slot");
+}
+sv1::Asme3RangeSlot JobState::range_slot(i32 address) {
+  return read_record<sv1::Asme3RangeSlot, sv1::Asme3Section::kRangeSlotWords>(*this, address, "range slot");
+}
+sv1::Asme3Class2Slot JobState::class2_slot(i32 address) {
+  return read_record<sv1::Asme3Class2Slot, sv1::Asme3Section::kClass2Words>(*this, address, "Class 2/3 slot");
+}
+sv1::Asme3Class2Ranging JobState::class2_ranging(i32 address) {
+  return read_record<sv1::Asme3Class2Ranging, sv1::Asme3Class2Ranging::kWords>(*this, address, "Class 2/3 ranging");
+}
+sv1::Bs806OccasionalMoments JobState::bs806_occasional_moments(i32 address) {
+  using R = sv1::Bs806OccasionalMoments;
+  return read_record<R, R::kWords>(*this, address, "occasional moments");
+}
+sv1::Bs806OccasionalStresses JobState::bs806_occasional_stresses(i32 address) {
+  using R = sv1::Bs806OccasionalStresses;
+  return read_record<R, R::kWords>(*this, address, "occasional stresses");
+}
 sv1::Asme3Block JobState::asme3_block() {
   sv1::Asme3Block blk;
   blk.start = dir.combination_block;
@@ -458,8 +478,9 @@ bool JobState::InitialiseJob(const std::string& path, bool companion) {
     if (records * 512 > bytes)
       throw DamagedFile("the file is truncated (" + std::to_string(bytes) + " bytes, its header announces " +
                         std::to_string(records) + " records of 512 bytes)");
-    if (records > INT32_MAX / 128) throw DamagedFile("its record count is too large");
-    st.file_words = static_cast<i32>(records * 128);
+    constexpr int kRecordWords = ResultPageCache::kWordsPerPage;
+    if (records > INT32_MAX / kRecordWords) throw DamagedFile("its record count is too large");
+    st.file_words = static_cast<i32>(records * kRecordWords);
     const i32 ipos = word(sv1::kIposWord);
     need(ipos, sv1::kMainWords, "parameter block");
     if (ipos < sv1::kChainFirst) throw DamagedFile("its parameter block address is not valid");

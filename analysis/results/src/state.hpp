@@ -88,6 +88,14 @@ struct JobState {
   sv1::Asme3Class2 class2_combination(i32 address);
   sv1::Bs806OccasionalHead bs806_occasional(i32 address);
   sv1::Asme3Block asme3_block();               // the combination block of ASME III
+  // The slots of an end part of the ASME III section.
+  sv1::Asme3Eq9Slot eq9_slot(i32 address);
+  sv1::Asme3RangeSlot range_slot(i32 address);
+  sv1::Asme3Class2Slot class2_slot(i32 address);
+  sv1::Asme3Class2Ranging class2_ranging(i32 address);
+  // The moments and the stresses of an end in the BS 806 occasional section.
+  sv1::Bs806OccasionalMoments bs806_occasional_moments(i32 address);
+  sv1::Bs806OccasionalStresses bs806_occasional_stresses(i32 address);
 
   // Opening.
   bool InitialiseJob(const std::string& path, bool companion);
@@ -145,6 +153,7 @@ struct JobState {
   bool has_layout() const;
   Piece locate(int b, int s);
   double bend_angle(const Piece& p, i32 address);
+  double bend_position(const Piece& p, double a) const;
   double L() const;
   double SF() const;
   template <class T>

@@ -208,7 +208,7 @@ bool JobState::HasDynamicCombinations() {
       for (int g = 1; g <= load_sets(); ++g)
         for (int k = 1; k <= B::kClass1Pairs; ++k) {
           const i32 type = word(static_cast<i32>(blk.class1_pair(g, k)));
-          if (type == 6 || type == 7) return true;
+          if (type == B::kDynamicN || type == B::kDynamicR) return true;
         }
     for (int n = 0; n < S().class1.combinations; ++n) {
       const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));
@@ -258,7 +258,7 @@ void JobState::GetCaseSelectionDefaults(bool flags[100]) {
       for (int k = 1; k <= B::kClass1Pairs; ++k) {
         const i32 pair = static_cast<i32>(blk.class1_pair(g, k));
         const i32 type = word(pair);
-        if (type == 4 || type == 5) clear(word(pair + 1));
+        if (type == B::kMechanicalLoad || type == B::kThermalLoad) clear(word(pair + 1));
       }
     for (int n = 0; n < S().class1.combinations; ++n) {
       const sv1::Asme3Class2 c = class2_combination(CombinationAddress(n));

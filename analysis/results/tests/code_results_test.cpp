@@ -340,6 +340,63 @@ TEST_F(CodeTest, AsmeClass2StressesOfABranchOfClass2) {
   EXPECT_TRUE(IsUndefined(range[0]));
 }
 
+// ASME III Class 2/3 with ranging, two combinations (each sustained 1, thermal 2): piece head 6,
+// end parts of 2 x 13 + 17 = 43 words at offsets 6 and 49 (a combination's 13 words, then the 17
+// words of the ranging); 92 words per piece, branch part 20 + 10 + 22 = 52, system block
+// 20 + 12 + 24 = 56. Each value is put at the word the Class 2/3 check writes it to.
+TEST_F(CodeTest, AsmeClass2CombinedKindAndRanges) {
+  sv1build::Job j = sample::job();
+  j.edition = 61;
+  j.ncomb = 2;
+  j.branches[0].pclass = 2;
+  j.comb_block = {0, 0, 2, 0, 1, 0, 2, 0, 0, 1, 1, 0, 2, 0, 0, 1};
+  built = sv1build::build(j);
+  built.add_section(61, 56, 52, 92, {2, 1});
+  const i32 P = built.branch_block[0] + 52;
+  // End 2, combination 2: moment, stress and ratio of the thermal kind at words 2, 5, 9; the
+  // combined stress and ratio at 6 and 10.
+  const i32 C = P + 49 + 13;
+  built.putr(C + 2, 4000);
+  built.putr(C + 5, 50);
+  built.putr(C + 9, 0.5f);
+  built.putr(C + 6, 90);
+  built.putr(C + 10, 0.75f);
+  // End 2's ranging: the thermal range's pair at 0..3, moment, stress, ratio at 4..6; the second
+  // range's pair at 8..11, its stress and ratio at 14, 15.
+  const i32 G = P + 49 + 26;
+  built.put(G, {1, 2, 0, 1});
+  built.putr(G + 4, 3000);
+  built.putr(G + 5, 20);
+  built.putr(G + 6, 0.4f);
+  built.put(G + 8, {2, 0, 1, 0, 1, 2});
+  built.putr(G + 14, 30);
+  built.putr(G + 15, 0.6f);
+  ASSERT_TRUE(open());
+  EXPECT_EQ(results.GetAddressDirectory().cc.lng, 92);
+  ASSERT_TRUE(results.HasStressRanging());
+  double r[4];
+  results.GetClass2Stresses(0, 0, false, 1, 2, r);  // thermal
+  EXPECT_DOUBLE_EQ(r[1], 4);
+  EXPECT_DOUBLE_EQ(r[2], 50000);
+  EXPECT_DOUBLE_EQ(r[3], 0.5);
+  results.GetClass2Stresses(0, 0, false, 1, 3, r);  // thermal plus sustained: no moment
+  EXPECT_TRUE(IsUndefined(r[1]));
+  EXPECT_DOUBLE_EQ(r[2], 90000);
+  EXPECT_DOUBLE_EQ(r[3], 0.75);
+  double range[10];
+  ASSERT_TRUE(results.GetClass23StressRange(0, 0, false, false, range));
+  EXPECT_TRUE(IsUndefined(range[0]));
+  EXPECT_DOUBLE_EQ(range[1], 3);
+  EXPECT_DOUBLE_EQ(range[2], 20000);
+  EXPECT_FLOAT_EQ(range[3], 0.4f);
+  EXPECT_EQ((std::array<double, 4>{range[6], range[7], range[8], range[9]}), (std::array<double, 4>{1, 2, 0, 1}));
+  ASSERT_TRUE(results.GetClass23StressRange(0, 0, false, true, range));
+  EXPECT_TRUE(IsUndefined(range[1]));  // the second range has no moment
+  EXPECT_DOUBLE_EQ(range[2], 30000);
+  EXPECT_FLOAT_EQ(range[3], 0.6f);
+  EXPECT_EQ((std::array<double, 4>{range[6], range[7], range[8], range[9]}), (std::array<double, 4>{2, 0, 1, 0}));
+}
+
 // ASME III Class 1 with one load set, H = 2, C1 = 1, C2 = 3 (I = 3 pairs), one combination:
 // piece head 6, groups of 8H, 16I, 13, 8H, 16I, 13 words at offsets 6, 22, 70, 83, 99, 147;
 // 160 words per piece, branch part 5 + 8 + 20 = 33.
@@ -417,6 +474,18 @@ struct BS806Test : CodeTest {
   int off5() const { return off4() + 6 * N + 12; }
   int off6() const { return off5() + 16 * (N + 2); }
   int lng() const { return off6() + 2 * N + 2 * N + 8; }
+  // The combination C = 1 of bs806_job with its occasional table; the address of piece 0 of
+  // branch 1 in it.
+  static constexpr int C = 1;
+  i32 occasional_job() {
+    built = sv1build::build(bs806_job({}));
+    built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
+    const i32 table = built.end();
+    built.put1(built.L.free_word(), table);
+    built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
+    built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
+    return table + 2 + 5 * C;
+  }
 };
 
 TEST_F(BS806Test, ListsAndCombinationText) {
@@ -467,14 +536,7 @@ TEST_F(BS806Test, LoadCaseAndCombinedCases) {
 // 20C + 8 words: moments 6 per combination from word 2, stresses 12 per combination from
 // 6C + 2, one more word per combination and end from 18C + 2.
 TEST_F(BS806Test, OccasionalResultsOfTypeTwo) {
-  built = sv1build::build(bs806_job({}));
-  built.add_section(30, 6 * N + 12, 5 * N + 28, lng(), {2, 1});
-  const int C = 1;
-  const i32 table = built.end();
-  built.put1(built.L.free_word(), table);
-  built.put(table, {table + 2, table + 2 + 5 * C + 2 * (20 * C + 8)});
-  built.w.resize(static_cast<std::size_t>(table + 2 + 2 * (5 * C + 3 * (20 * C + 8))));
-  const i32 Q = table + 2 + 5 * C;  // branch 1, slot 0
+  const i32 Q = occasional_job();
   built.putr(Q + 2 + 2, 4000);            // type 2 moment, end 1
   built.putr(Q + 6 * C + 2 + 4, 11);      // type 2 stresses, end 1
   built.putr(Q + 6 * C + 2 + 5, 12);
@@ -487,6 +549,29 @@ TEST_F(BS806Test, OccasionalResultsOfTypeTwo) {
   EXPECT_TRUE(IsUndefined(r[2]));
   EXPECT_DOUBLE_EQ(r[3], 11000);  // the first stress moves to [3]
   EXPECT_FLOAT_EQ(static_cast<float>(r[4]), 0.9f);
+}
+
+// The same table at the far end: per type t (0 sustained, 1 occasional) the moment at word
+// 3 + t of the combination's moments and the pressure and total stress at 6 + 2t, 7 + 2t of its
+// stresses.
+TEST_F(BS806Test, OccasionalResultsOfTheSustainedAndOccasionalTypes) {
+  const i32 Q = occasional_job();
+  for (int t = 0; t < 2; ++t) {
+    built.putr(Q + 2 + 3 + t, 1000.0f * (t + 1));
+    built.putr(Q + 6 * C + 2 + 6 + 2 * t, 10.0f * (t + 1));
+    built.putr(Q + 6 * C + 2 + 7 + 2 * t, 20.0f * (t + 1));
+  }
+  ASSERT_TRUE(open());
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    double r[5];
+    results.GetBS806Occasional(0, 0, false, 0, t, r);
+    EXPECT_TRUE(IsUndefined(r[0]));
+    EXPECT_DOUBLE_EQ(r[1], t + 1);
+    EXPECT_DOUBLE_EQ(r[2], 10000.0 * (t + 1));
+    EXPECT_DOUBLE_EQ(r[3], 20000.0 * (t + 1));
+    EXPECT_TRUE(IsUndefined(r[4]));
+  }
 }
 
 // ASME III: three head words (load sets in two parts, combinations), one more, 22 words per load

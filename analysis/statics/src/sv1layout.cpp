@@ -149,11 +149,21 @@ Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 ncl
   const long long nb = nbran, nd = ndesgn, nl = nldsts, nz = nzero, nc = nclas2, r = range ? 1 : 0;
   for (long long n : {nb, nd, nl, nz, nc})
     if (n < 0) throw LayoutError("ASME III results section: negative counts");
+  using A = Asme3Section;
   const long long P = nl * (nl - 1) / 2 - nz * (nz - 1) / 2;
-  const long long S = 4 * nd + 20 + 6 * nc + 24 * r, R = 4 * nd + 20 + 5 * nc + 22 * r;
-  const long long E = 8 * nd + 16 * P + 13 * nc + 17 * r;
+  const long long S = A::kEq9MaxWords * nd + A::kRangeMaximaWords + A::kClass2SystemMaxWords * nc +
+                      A::kClass2SystemRangeMaxWords * r;
+  const long long R = A::kEq9MaxWords * nd + A::kRangeMaximaWords + A::kClass2BranchMaxWords * nc +
+                      A::kClass2BranchRangeMaxWords * r;
+  // An end's part: per design condition its combination number and its Eq. 9 slot, per pair slot
+  // the pair (2 words) and its range slot, per Class 2/3 combination its slot, then the ranging.
+  const long long eq9 = (1 + A::kEq9Words) * nd, ranges = (2 + A::kRangeSlotWords) * P,
+                  class2 = A::kClass2Words * nc + Asme3Class2Ranging::kWords * r;
+  const long long E = eq9 + ranges + class2;
+  // A piece record: its head, the usage words of both ends, then the two ends' parts.
+  constexpr i32 kHead = A::kPieceHeadWords + 2;
   constexpr long long kMax = std::numeric_limits<i32>::max();
-  if (P < 0 || 6 + 2 * E > kMax || S > kMax || R > kMax || static_cast<long long>(start) + nb + S > kMax)
+  if (P < 0 || kHead + 2 * E > kMax || S > kMax || R > kMax || static_cast<long long>(start) + nb + S > kMax)
     throw LayoutError("ASME III results section: counts too large");
   Asme3Section a;
   a.P = static_cast<i32>(P);
@@ -161,8 +171,9 @@ Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 ncl
   a.S = static_cast<i32>(S);
   a.R = static_cast<i32>(R);
   a.E = static_cast<i32>(E);
-  a.L = 6 + 2 * a.E;
-  a.leng3 = {0, a.B, a.S, a.R, 6, 16 * ndesgn, 32 * a.P, 26 * nclas2 + (range ? 34 : 0)};
+  a.L = kHead + 2 * a.E;
+  a.leng3 = {0, a.B, a.S, a.R, kHead, static_cast<i32>(2 * eq9), static_cast<i32>(2 * ranges),
+             static_cast<i32>(2 * class2)};
   a.iadr3[1] = start;
   a.iadr3[2] = start + a.B;
   a.iadr3[3] = a.iadr3[4] = 0;

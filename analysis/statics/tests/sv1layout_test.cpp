@@ -389,3 +389,69 @@ TEST(Sv1Records, BranchEntryCoordinateWords) {
   EXPECT_EQ(head_word(offsetof(ElementHead, bendr)), 19);
   EXPECT_EQ(head_word(offsetof(ElementHead, odp)), kHeadOdWord);
 }
+
+// The slots of the ASME III section's end parts, word by word as the checks wrote them before the
+// records moved here: each item set to its own word number is found at that word.
+TEST(Sv1Records, Asme3SlotWords) {
+  auto real_at = [](const std::vector<i32>& w, int k) { return word_real(w[static_cast<std::size_t>(k)]); };
+  Asme3Eq9Slot e{0, 1, 2, 3, 4, 5, 6};
+  std::vector<i32> w = to_words(e);
+  ASSERT_EQ(w.size(), 7u);
+  // pl, pb, s at 0..2; the run and branch moments at 3, 4; the bend position at 5; the ratio at 6.
+  for (int k = 0; k < 7; ++k) EXPECT_EQ(real_at(w, k), k) << k;
+  EXPECT_EQ(offsetof(Asme3Eq9Slot, theta), 4u * 5);
+
+  Asme3RangeSlot r{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+  w = to_words(r);
+  ASSERT_EQ(w.size(), 14u);
+  for (int k = 0; k < 14; ++k) EXPECT_EQ(real_at(w, k), k) << k;
+  // The reader's picks: sn, sp, salt at 0; mr, mb at 3; the bend position at 6; se, sq, ratchet,
+  // ke at 7.
+  EXPECT_EQ(offsetof(Asme3RangeSlot, mr), 4u * 3);
+  EXPECT_EQ(offsetof(Asme3RangeSlot, theta), 4u * 6);
+  EXPECT_EQ(offsetof(Asme3RangeSlot, se), 4u * 7);
+  EXPECT_EQ(offsetof(Asme3RangeSlot, ke), 4u * 10);
+
+  // The Class 2/3 slot: the moment of kind k at word k, its stress at k + 3 (the combined stress
+  // at 6), its ratio at k + 7 (the combined ratio at 10), the unused word 11, the angle at 12.
+  Asme3Class2Slot c{{0, 1, 2}, {3, 4, 5}, 6, {7, 8, 9}, 10, 11, 12};
+  w = to_words(c);
+  ASSERT_EQ(w.size(), 13u);
+  for (int k = 0; k < 13; ++k) EXPECT_EQ(real_at(w, k), k) << k;
+  for (i32 k = kClass2Sustained; k <= kClass2Combined; ++k) {
+    EXPECT_EQ(c.stress(k), k + 3) << k;
+    EXPECT_EQ(c.ratio_of(k), k + 7) << k;
+    if (k != kClass2Combined) {
+      EXPECT_EQ(c.m.of(k), k) << k;
+    }
+  }
+  EXPECT_EQ(Asme3Class2Slot{}.padd, -999.0f);
+
+  // The Class 2/3 ranging, 17 words: the thermal pair at 0..3, moment, stress, ratio at 4..6, the
+  // position at 7; the second range's pair at 8..11, sustained case and combination at 12, 13,
+  // stress and ratio at 14, 15, the position at 16.
+  Asme3Class2Ranging g{{0, 1, 2, 3}, {4, 5, 6}, 7, {8, 9, 10, 11}, {12, 13, 14, 15}, 16};
+  w = to_words(g);
+  ASSERT_EQ(w.size(), 17u);
+  for (int k : {0, 1, 2, 3, 8, 9, 10, 11, 12, 13}) EXPECT_EQ(w[static_cast<std::size_t>(k)], k) << k;
+  for (int k : {4, 5, 6, 7, 14, 15, 16}) EXPECT_EQ(real_at(w, k), k) << k;
+  EXPECT_EQ(Asme3Section::kSecondRangeWord, 8);
+
+  // The BS 806 occasional end: moments by type at 0..2; stresses pr, sigma of the sustained case at
+  // 0, 1, of the occasional cases at 2, 3, of both at 4.
+  w = to_words(Bs806OccasionalMoments{{0, 1, 2}});
+  ASSERT_EQ(w.size(), 3u);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(real_at(w, k), k) << k;
+  w = to_words(Bs806OccasionalStresses{0, 1, 2, 3, 4});
+  ASSERT_EQ(w.size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(real_at(w, k), k) << k;
+}
+
+// The load kinds of a Class 1 record's pairs and the pairs' words.
+TEST(Sv1Layout, Asme3LoadKinds) {
+  using B = Asme3Block;
+  const i32 kinds[] = {B::kNullLoad, B::kWeightLoad, B::kMechanicalLoad, B::kThermalLoad, B::kDynamicN, B::kDynamicR};
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(kinds[k], 2 + k);
+  EXPECT_EQ(B::class1_pair_word(1), 2);
+  EXPECT_EQ(B::class1_pair_word(10), 20);
+}

@@ -13,16 +13,14 @@
 
 namespace CLS2A {
 
-struct STRESS_NB3652_T {
-  float pl = 0, pb = 0, s = 0, mr = 0, mb = 0, theta = 0, ratio = 0;
-};
-static_assert(sizeof(STRESS_NB3652_T) == 7 * 4);
+// The Eq. 9 slot of a design condition, as the results section stores it.
+using STRESS_NB3652_T = sv1::Asme3Eq9Slot;
 
 struct MAX_STRESS_T {
   float sigma = 0;
   i32 is = 0, lpp = 0, opcy = 0;
 };
-static_assert(sizeof(MAX_STRESS_T) == 4 * 4);
+static_assert(sizeof(MAX_STRESS_T) == 4 * sv1::Asme3Section::kEq9MaxWords);
 
 // The layout of the section and the write cursor and branch block address of the current phase.
 inline sv1::Asme3Section SEC;

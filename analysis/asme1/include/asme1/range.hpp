@@ -13,11 +13,8 @@
 
 namespace CLS2A {
 
-struct STRESS_NB3653_T {
-  float sn = 0, sp = 0, salt = 0, mr = 0, mb = 0, sn_i = 0, theta = 0, se = 0, sq = 0, ratchet = 0, ke = 0, sn_r = 0,
-        se_r = 0, sq_r = 0;
-};
-static_assert(sizeof(STRESS_NB3653_T) == 14 * 4);
+// The range slot of a load-set pair, as the results section stores it.
+using STRESS_NB3653_T = sv1::Asme3RangeSlot;
 
 // Maxima of Eqs. 10 to 13 (index 0..3); the first 20 words are stored.
 struct MAX_BRANCH_STRESS_NB3653_T {

@@ -472,11 +472,15 @@ void PUT11() {
 }
 
 void PUT12(const std::vector<MAX_STRESS_T>& MAXBS) {
-  if (!MAXBS.empty()) PUT(SEC_NOF, MAXBS.data(), 4LL * static_cast<long long>(MAXBS.size()), "THE BRANCH MAXIMA");
+  if (!MAXBS.empty())
+    PUT(SEC_NOF, MAXBS.data(), sv1::Asme3Section::kEq9MaxWords * static_cast<long long>(MAXBS.size()),
+        "THE BRANCH MAXIMA");
 }
 
 void PUT01(const std::vector<MAX_STRESS_T>& MAXS) {
-  if (!MAXS.empty()) PUT(SEC.iadr3[2], MAXS.data(), 4LL * static_cast<long long>(MAXS.size()), "THE SYSTEM MAXIMA");
+  if (!MAXS.empty())
+    PUT(SEC.iadr3[2], MAXS.data(), sv1::Asme3Section::kEq9MaxWords * static_cast<long long>(MAXS.size()),
+        "THE SYSTEM MAXIMA");
 }
 
 void PUT21(const rt::Array<i32, 2>& LDEQ9, const std::vector<STRESS_NB3652_T>& STRS, int IEND) {
@@ -489,7 +493,8 @@ void PUT21(const rt::Array<i32, 2>& LDEQ9, const std::vector<STRESS_NB3652_T>& S
   for (i32 k = 1; k <= n; ++k) c[static_cast<std::size_t>(k - 1)] = LDEQ9(1, k);
   if (n > 0) {
     PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_part(IEND), c.data(), n, "A PIECE RECORD");
-    PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_stresses(IEND), STRS.data(), 7LL * n, "A PIECE RECORD");
+    PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_stresses(IEND), STRS.data(),
+        static_cast<long long>(sv1::Asme3Section::kEq9Words) * n, "A PIECE RECORD");
   }
   if (EL.bend() || IEND == 2) SEC_IPOS += SEC.L;
 }

@@ -11,29 +11,33 @@ namespace CLS2A {
 
 using namespace BPV_MODULE;
 
+// The words of a Class 1 record.
+using Asme3Block = sv1::Asme3Block;
+
 LoadGroups GROUPS(const std::array<i32, 22>& rec) {
   LoadGroups g;
-  for (i32 p = 1; p <= 10; ++p) {
-    const i32 key = rec[static_cast<std::size_t>(2 * p)], ref = rec[static_cast<std::size_t>(2 * p + 1)];
+  for (i32 p = 1; p <= Asme3Block::kClass1Pairs; ++p) {
+    const auto at = static_cast<std::size_t>(Asme3Block::class1_pair_word(p));
+    const i32 key = rec[at], ref = rec[at + 1];
     switch (key) {
-      case 2:
+      case Asme3Block::kNullLoad:
         ++g.nnull;
         g.null_pairs.push_back(p);
         break;
-      case 3:
+      case Asme3Block::kWeightLoad:
         if (!g.has_w) {
           g.has_w = true;
           g.w = ref;
         }
         break;
-      case 4: g.M.push_back({ref, p}); break;
-      case 5: g.T.push_back({ref, p}); break;
-      case 6:
+      case Asme3Block::kMechanicalLoad: g.M.push_back({ref, p}); break;
+      case Asme3Block::kThermalLoad: g.T.push_back({ref, p}); break;
+      case Asme3Block::kDynamicN:
         g.D.push_back({-ref, p});
         g.D.push_back({ref, p});
         g.last_dynamic = ref;
         break;
-      case 7:
+      case Asme3Block::kDynamicR:
         g.D.push_back({ref, p});
         g.D.push_back({ref, p});
         g.last_dynamic = ref;
@@ -46,7 +50,7 @@ LoadGroups GROUPS(const std::array<i32, 22>& rec) {
 
 namespace {
 
-bool level_ab(const std::array<i32, 22>& r) { return r[1] == 2 || r[1] == 3; }
+bool level_ab(const std::array<i32, 22>& r) { return r[Asme3Block::kClass1LevelWord] == 2 || r[Asme3Block::kClass1LevelWord] == 3; }
 
 // Calls f(M entry, D entry) for every Eq. 9 combination of a record that is not of level A.
 template <class F>
@@ -56,11 +60,11 @@ void eq9_combinations(const std::array<i32, 22>& r, const LoadGroups& g, F f) {
   for (std::size_t i1 = 0; i1 < nM; ++i1) {
     const auto& m = i1 < g.M.size() ? g.M[i1] : none;
     const i32 d1 = nD > 0 ? g.D[0][0] : 0;
-    if (d1 < 1 || r[1] != 3) f(m, d1);
+    if (d1 < 1 || r[Asme3Block::kClass1LevelWord] != 3) f(m, d1);
     if (nD > 3)
       for (std::size_t i3 = 2; i3 < nD; i3 += 2) {
         const i32 d = g.D[i3][0];
-        if (d < 1 || r[1] != 3) f(m, d);
+        if (d < 1 || r[Asme3Block::kClass1LevelWord] != 3) f(m, d);
       }
   }
 }
@@ -86,7 +90,7 @@ void LDSTC(const std::vector<std::array<i32, 22>>& IDCAS) {
       PAR.nldsts += g.nnull + static_cast<i32>((g.M.size() + 1) * std::max<std::size_t>(g.T.size(), 1) *
                                                std::max<std::size_t>(g.D.size(), 1));
     }
-    if (r[1] != 2) eq9_combinations(r, g, [&](const auto&, i32) { ++PAR.ndesgn; });
+    if (r[Asme3Block::kClass1LevelWord] != 2) eq9_combinations(r, g, [&](const auto&, i32) { ++PAR.ndesgn; });
   }
 }
 
@@ -119,7 +123,7 @@ void LDBUILD(const std::vector<std::array<i32, 22>>& IDCAS, rt::Array<i32, 3>& L
     const auto put_set = [&](i32 mp, i32 mr, i32 tp, i32 tr, i32 dp, i32 dr) {
       ++NLDSET;
       if (NLDSET > PAR.nldsts) return;
-      const i32 v[8] = {icase, r[0], mp, mr, tp, tr, dp, std::abs(dr)};
+      const i32 v[8] = {icase, r[Asme3Block::kClass1CyclesWord], mp, mr, tp, tr, dp, std::abs(dr)};
       for (int k = 0; k < 4; ++k) {
         LDSET(1, k + 1, NLDSET) = v[2 * k];
         LDSET(2, k + 1, NLDSET) = v[2 * k + 1];
@@ -129,11 +133,11 @@ void LDBUILD(const std::vector<std::array<i32, 22>>& IDCAS, rt::Array<i32, 3>& L
       for (i32 p : g.null_pairs) put_set(p, 0, 0, 0, 0, 0);
       combined_sets(g, [&](const auto& m, const auto& t, const auto& d) { put_set(m[1], m[0], t[1], t[0], d[1], d[0]); });
     }
-    if (r[1] != 2)
+    if (r[Asme3Block::kClass1LevelWord] != 2)
       eq9_combinations(r, g, [&](const auto& m, i32 d) {
         ++NDES;
         if (NDES > PAR.ndesgn) return;
-        const i32 v[5] = {icase, r[1], w, m[0], std::abs(d)};
+        const i32 v[5] = {icase, r[Asme3Block::kClass1LevelWord], w, m[0], std::abs(d)};
         for (int k = 0; k < 5; ++k) LDEQ9(k + 1, NDES) = v[k];
       });
   }

@@ -207,7 +207,8 @@ void PUT22(const rt::Array<i32, 2>& LIST2, const std::vector<STRESS_NB3653_T>& S
   const long long n = static_cast<long long>(STRS.size());
   if (n > 0) {
     PUT(static_cast<long long>(SEC_IPOS) + SEC.range_part(IEND), &LIST2(1, 1), 2 * n, "A PIECE RECORD");
-    PUT(static_cast<long long>(SEC_IPOS) + SEC.range_stresses(IEND), STRS.data(), 14 * n, "A PIECE RECORD");
+    PUT(static_cast<long long>(SEC_IPOS) + SEC.range_stresses(IEND), STRS.data(),
+        sv1::Asme3Section::kRangeSlotWords * n, "A PIECE RECORD");
   }
   if (EL.bend() || IEND == 2) SEC_IPOS += SEC.L;
 }

@@ -109,18 +109,20 @@ void REPRN0(const std::vector<sv1::Label>& NAME, const std::vector<std::array<i3
     const auto& r = IDCAS[I];
     std::string f[2] = {"(I7,I11,4X,A1", "("};
     std::vector<rt::Item> it[2];
-    it[0] = {static_cast<i32>(I) + 1, r[0], level_letter(r[1])};
+    using Block = sv1::Asme3Block;
+    it[0] = {static_cast<i32>(I) + 1, r[Block::kClass1CyclesWord], level_letter(r[Block::kClass1LevelWord])};
     int k = 0;
-    for (std::size_t p = 0; p < 10; ++p) {
-      const i32 key = r[2 + 2 * p], v = r[3 + 2 * p];
-      if (key < 2 || key > 7) continue;
-      const std::string val = key == 2   ? std::string("ZERO    ")
-                              : key <= 5 ? vector_name(NAME, v)
-                                         : rt::edit_i(v, 5) + "   ";
+    for (i32 p = 1; p <= Block::kClass1Pairs; ++p) {
+      const auto at = static_cast<std::size_t>(Block::class1_pair_word(p));
+      const i32 key = r[at], v = r[at + 1];
+      if (key < Block::kNullLoad || key > Block::kDynamicR) continue;
+      const std::string val = key == Block::kNullLoad      ? std::string("ZERO    ")
+                              : key <= Block::kThermalLoad ? vector_name(NAME, v)
+                                                           : rt::edit_i(v, 5) + "   ";
       const int b = k / 5, s = k % 5;
       f[b] += (f[b].size() > 1 ? "," : "") + std::string("T") + std::to_string(19 * s + 29) + ",A8,A9";
       it[b].emplace_back(val);
-      it[b].emplace_back(std::string("(") + kinds[key - 2] + ")");
+      it[b].emplace_back(std::string("(") + kinds[key - Block::kNullLoad] + ")");
       ++k;
     }
     OUT("");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "asme1/element.hpp"
+#include "statics/sv1layout.hpp"
 
 namespace CLASS2 {
 
@@ -75,9 +76,8 @@ std::optional<Allowables> SASCSH(const CLASS2_T& cc, const float* astrs, int nca
 // later min(1.8Sh, 1.5Sy), min(2.25Sh, 1.8Sy), min(3Sh, 2Sy); without a positive Sy the Sh term.
 float OCCASIONAL_ALLOWABLE(int level, float shol, float sy, bool later);
 
-struct SOT {
-  float s = 0.0f, o = 0.0f, t = 0.0f;
-};
+// Sustained, occasional and thermal values, as the results section stores them.
+using SOT = sv1::Asme3Sot;
 // Stresses of one combination at one point (STRSSP).
 struct STRESSP_T {
   SOT m;

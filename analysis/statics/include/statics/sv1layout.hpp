@@ -272,6 +272,25 @@ template <class S> i32 bs806_stresses(const S& s, i32 k, bool far, bool occasion
 }
 template <class S> i32 bs806_ratio(const S& s, i32 k, bool far) { return s.iadr3[6] + (k - 1) + (far ? s.leng3[6] / 2 : 0); }
 template <class S> i32 bs806_sif_group(const S& s, bool far) { return s.iadr3[7] + (far ? s.leng3[7] / 2 : 0); }
+// The words of one end of a combination in the BS 806 occasional section, by type (0 the
+// sustained case, 1 the occasional cases, 2 both together): the moments, one per type, at
+// bs806_moments; the stresses at bs806_stresses: the pressure stress and the stress of the
+// sustained case, the same of the occasional cases, then the stress of both (an end's last
+// stress word is not written).
+enum Bs806OccasionalType : i32 { kOccasionalSustained = 0, kOccasionalCases = 1, kOccasionalBoth = 2 };
+struct Bs806OccasionalMoments {
+  static constexpr i32 kWords = kBs806MomentWords / 2;
+  std::array<float, 3> m{};
+  template <class F> void fields(F& f) { f(m); }
+};
+struct Bs806OccasionalStresses {
+  static constexpr i32 kWords = 5;
+  float pr_sust = 0, sig_sust = 0, pr_occ = 0, sig_occ = 0, sigso = 0;
+  template <class F> void fields(F& f) { f(pr_sust); f(sig_sust); f(pr_occ); f(sig_occ); f(sigso); }
+};
+static_assert(sizeof(Bs806OccasionalMoments) == 4 * Bs806OccasionalMoments::kWords &&
+              sizeof(Bs806OccasionalStresses) == 4 * Bs806OccasionalStresses::kWords &&
+              Bs806OccasionalStresses::kWords < kBs806OccasionalStressWords / 2);
 // Within the group: the position code (ipop), then the factors from the next word: at a straight's
 // end three, and in the BS 806 sustained section the load cases' values from word 4 on; at a bend
 // four (in BS 7159 four for every load case).
@@ -303,7 +322,7 @@ struct Asme3Section {
   // range part (2 words per pair slot, then 14 per slot) and the Class 2/3 part (13 words per
   // combination, then the 17 words of the ranging).
   static constexpr i32 kPieceHeadWords = 4;
-  static constexpr i32 usage_word(i32 e) { return 3 + e; }
+  static constexpr i32 usage_word(i32 e) { return kPieceHeadWords - 1 + e; }
   static constexpr i32 kEq9Words = 7, kRangeSlotWords = 14, kClass2Words = 13;
   // The ranging of the Class 2/3 part (17 words): the first range, then the second from
   // kSecondRangeWord.
@@ -317,13 +336,92 @@ struct Asme3Section {
   // Within a branch block and the system block: the Eq. 9 maxima (4 words per combination), the
   // range maxima (20 words), the Class 2/3 maxima (5 words per combination in a branch block, 6
   // in the system block), then the Class 2/3 range maxima (22 words, 24 in the system block).
-  static constexpr i32 kRangeMaximaWords = 20;
+  static constexpr i32 kEq9MaxWords = 4, kRangeMaximaWords = 20;
+  static constexpr i32 kClass2BranchMaxWords = 5, kClass2SystemMaxWords = 6;
+  static constexpr i32 kClass2BranchRangeMaxWords = 22, kClass2SystemRangeMaxWords = 24;
   i32 range_maxima() const { return leng3[5] / 4; }
   i32 class2_maxima() const { return leng3[5] / 4 + kRangeMaximaWords; }
-  i32 class2_range_maxima(i32 nclas2, bool system) const { return class2_maxima() + (system ? 6 : 5) * nclas2; }
+  i32 class2_range_maxima(i32 nclas2, bool system) const {
+    return class2_maxima() + (system ? kClass2SystemMaxWords : kClass2BranchMaxWords) * nclas2;
+  }
 };
 // Counts that are negative or whose sizes pass 32 bits raise LayoutError.
 Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start);
+
+// The slots of an end part of the ASME III section, one per combination or pair. Each is laid out
+// in memory as in the file (4-byte items, no padding), so that the checks store a run of slots
+// at once and the readers decode one through its items.
+//
+// Eq. 9 slot of a design condition: the pressure stress, the primary stress from the moments, the
+// Eq. 9 stress, the run and branch moments, the bend position, the ratio.
+struct Asme3Eq9Slot {
+  float pl = 0, pb = 0, s = 0, mr = 0, mb = 0, theta = 0, ratio = 0;
+  template <class F> void fields(F& f) { f(pl); f(pb); f(s); f(mr); f(mb); f(theta); f(ratio); }
+};
+static_assert(sizeof(Asme3Eq9Slot) == 4 * Asme3Section::kEq9Words);
+// Range slot of a load-set pair: Eqs. 10 and 11 and the alternating stress, the run and branch
+// moment ranges, Eq. 10 of the mechanical moments, the bend position, Eqs. 12 and 13, the
+// ratchet ratio, Ke, then the three ratios to their allowables.
+struct Asme3RangeSlot {
+  float sn = 0, sp = 0, salt = 0, mr = 0, mb = 0, sn_i = 0, theta = 0, se = 0, sq = 0, ratchet = 0, ke = 0, sn_r = 0,
+        se_r = 0, sq_r = 0;
+  template <class F> void fields(F& f) {
+    f(sn); f(sp); f(salt); f(mr); f(mb); f(sn_i); f(theta); f(se); f(sq); f(ratchet); f(ke); f(sn_r); f(se_r); f(sq_r);
+  }
+};
+static_assert(sizeof(Asme3RangeSlot) == 4 * Asme3Section::kRangeSlotWords);
+// The sustained, occasional and thermal values of a Class 2/3 combination.
+struct Asme3Sot {
+  float s = 0, o = 0, t = 0;
+  template <class F> void fields(F& f) { f(s); f(o); f(t); }
+  // The value of kind k (an Asme3Class2Kind up to kClass2Thermal).
+  float of(i32 k) const { return k == 2 ? t : k == 1 ? o : s; }
+};
+// The kinds of a Class 2/3 slot's values (a kind indexes an Asme3Sot; the fourth, thermal plus
+// sustained, has no moment and its stress and ratio in sigma_c and ratio_c).
+enum Asme3Class2Kind : i32 { kClass2Sustained = 0, kClass2Occasional = 1, kClass2Thermal = 2, kClass2Combined = 3 };
+// Class 2/3 slot of a combination: the moments, stresses, the combined stress, the ratios, the
+// combined ratio, a word unused (-999), the bend position (the slot's last word).
+struct Asme3Class2Slot {
+  Asme3Sot m, sigma;
+  float sigma_c = 0;
+  Asme3Sot ratio;
+  float ratio_c = 0, padd = -999.0f, angle = 0;
+  template <class F> void fields(F& f) { f.item(m); f.item(sigma); f(sigma_c); f.item(ratio); f(ratio_c); f(padd); f(angle); }
+  // The stress and the ratio of kind k.
+  float stress(i32 k) const { return k == kClass2Combined ? sigma_c : sigma.of(k); }
+  float ratio_of(i32 k) const { return k == kClass2Combined ? ratio_c : ratio.of(k); }
+};
+static_assert(sizeof(Asme3Class2Slot) == 4 * Asme3Section::kClass2Words);
+// The ranging of a Class 2/3 end (after the combinations' slots): the thermal range -- its pair of
+// states (load cases, combination numbers; 0 the unloaded state), moment, stress and ratio, bend
+// position -- then from Asme3Section::kSecondRangeWord the range of thermal plus sustained: its
+// pair, the sustained case and combination, stress and ratio, bend position.
+struct Asme3RangeCase {
+  i32 ihot = 0, jhot = 0, i = 0, j = 0;
+  template <class F> void fields(F& f) { f(ihot); f(jhot); f(i); f(j); }
+};
+struct Asme3ThermalRange {
+  float m = 0, stress = 0, ratio = 0;
+  template <class F> void fields(F& f) { f(m); f(stress); f(ratio); }
+};
+struct Asme3SustainedRange {
+  i32 ijsus = 0, ij = 0;
+  float stress = 0, ratio = 0;
+  template <class F> void fields(F& f) { f(ijsus); f(ij); f(stress); f(ratio); }
+};
+struct Asme3Class2Ranging {
+  static constexpr i32 kWords = 17;
+  Asme3RangeCase range_t;
+  Asme3ThermalRange trange;
+  float pt_t = 0;
+  Asme3RangeCase range_st;
+  Asme3SustainedRange sust;
+  float pt_st = 0;
+  template <class F> void fields(F& f) { f.item(range_t); f.item(trange); f(pt_t); f.item(range_st); f.item(sust); f(pt_st); }
+};
+static_assert(sizeof(Asme3Class2Ranging) == 4 * Asme3Class2Ranging::kWords &&
+              offsetof(Asme3Class2Ranging, range_st) == 4 * Asme3Section::kSecondRangeWord);
 
 // ---------------------------------------------------------------------------------------------
 // Word records.
@@ -537,7 +635,12 @@ struct Asme3Block {
   // A Class 1 record: the cycles, the service level, then kClass1Pairs pairs of a load kind and
   // its value; pair p (1-based) of record k, the kind in the first word, the value in the next.
   static constexpr i32 kClass1CyclesWord = 0, kClass1LevelWord = 1, kClass1Pairs = 10, kClass1PairsWord = 2;
-  long long class1_pair(long long k, i32 p) const { return class1(k) + kClass1PairsWord + 2LL * (p - 1); }
+  // The load kinds of a pair (any other kind: the pair is empty): a null load set; the self
+  // weight, a mechanical and a thermal load case (the value a load case); the dynamic kinds N
+  // (taken with both signs) and R (taken as it is), the value a dynamic case number.
+  enum LoadKind : i32 { kNullLoad = 2, kWeightLoad = 3, kMechanicalLoad = 4, kThermalLoad = 5, kDynamicN = 6, kDynamicR = 7 };
+  static constexpr i32 class1_pair_word(i32 p) { return kClass1PairsWord + 2 * (p - 1); }
+  long long class1_pair(long long k, i32 p) const { return class1(k) + class1_pair_word(p); }
   // Class 2/3 record k (1-based).
   long long class2(long long k) const { return class2() + kClass2Words * (k - 1); }
 };

@@ -248,7 +248,7 @@ void MATRIX(Statics& S, LOAD_ARRAYS& LA, SolveArrays& SA, i32 L) {
       unpack_flex(K.packed.data() + 21 * static_cast<std::size_t>(K.which[k]), F);
       ym = K.ym[k];
     } else {
-      ym = real(S.D.BRANDS.ibads + D.ADRES.lay.leng2[0] + 2 * D.NRHV + L - 1, kVaSv1);
+      ym = real(D.ADRES.lay.loadcase_item(S.D.BRANDS.ibads, sv1::kItemYm) + L - 1, kVaSv1);
       RDFLX(lookup_record(b)[2] + 42 * (L - 1), F);
     }
     for (auto& v : F) v *= ym;
