@@ -1,4 +1,5 @@
 // Combination block of ASME III: Class 1 loadings and Class 2/3 combinations.
+#include "statics/sv1layout.hpp"
 #include "talv/design_codes.hpp"
 #include "util.hpp"
 
@@ -13,20 +14,28 @@ std::string level_letter(i32 v, const char* letters) {
   return v >= 1 && v <= static_cast<i32>(s.size()) ? s.substr(static_cast<std::size_t>(v - 1), 1) : " ";
 }
 
-void class1_lines(Statics& S, i32 i, const std::array<i32, 22>& w) {
+using Block = sv1::Asme3Block;
+// The model file's records are the block's, word for word.
+static_assert(std::tuple_size_v<decltype(coderec::Asme3Class1::w)> == Block::kClass1Words);
+static_assert(std::tuple_size_v<decltype(coderec::Asme3Class2::w)> == Block::kClass2Words);
+
+// A Class 1 record's words (the model file's record, copied unchanged into the results file).
+void class1_lines(Statics& S, i32 i, const std::array<i32, Block::kClass1Words>& w) {
+  const auto at_word = [&w](i32 k) { return w[static_cast<std::size_t>(k)]; };
   std::string line[2];
-  at(line[0], 1, rt::edit_i(i, 7) + rt::edit_i(w[0], 11) + "    " + level_letter(w[1], " ABCD"));
+  at(line[0], 1, rt::edit_i(i, 7) + rt::edit_i(at_word(Block::kClass1CyclesWord), 11) + "    " +
+                     level_letter(at_word(Block::kClass1LevelWord), " ABCD"));
   int placed = 0;
-  for (std::size_t p = 0; p < 10; ++p) {
-    const i32 key = w[2 + 2 * p], value = w[3 + 2 * p];
-    if (key < 2 || key > 7) continue;
+  for (i32 p = 1; p <= Block::kClass1Pairs; ++p) {
+    const i32 key = at_word(Block::class1_pair_word(p)), value = at_word(Block::class1_pair_word(p) + 1);
+    if (key < Block::kNullLoad || key > Block::kDynamicR) continue;
     std::string val, label;
     switch (key) {
-      case 2: val = "ZERO    "; label = "NULL LD"; break;
-      case 3: val = case_name(S, value).str(); label = "SELF WT"; break;
-      case 4: val = case_name(S, value).str(); label = "MECHAN "; break;
-      case 5: val = case_name(S, value).str(); label = "THERMAL"; break;
-      case 6: val = rt::edit_i(value, 5) + "   "; label = "DYNAM-N"; break;
+      case Block::kNullLoad: val = "ZERO    "; label = "NULL LD"; break;
+      case Block::kWeightLoad: val = case_name(S, value).str(); label = "SELF WT"; break;
+      case Block::kMechanicalLoad: val = case_name(S, value).str(); label = "MECHAN "; break;
+      case Block::kThermalLoad: val = case_name(S, value).str(); label = "THERMAL"; break;
+      case Block::kDynamicN: val = rt::edit_i(value, 5) + "   "; label = "DYNAM-N"; break;
       default: val = rt::edit_i(value, 5) + "   "; label = "DYNAM-R"; break;
     }
     const int b = placed / 5, q = placed % 5;
@@ -47,9 +56,9 @@ void REASM3(Statics& S) {
   const i32 year = DESIGN_CODES::BASEYR();
   S.HEADER();
   i32 ofs = begin_block(S);
-  const i32 head[3] = {nc1, 0, nc2};
-  VIRTUAL_ARRAYS::PUTVA(ofs, head, 3, kVaSv1);
-  ofs += 4;
+  const i32 head[sv1::Asme3BlockHead::kWords] = {nc1, 0, nc2};
+  VIRTUAL_ARRAYS::PUTVA(ofs, head, sv1::Asme3BlockHead::kWords, kVaSv1);
+  ofs += Block::kHeadWords;
   if (nc1 != 0) {
     out("(/T36,'A.S.M.E.III   C L A S S  1 (',I4,')  A N A L Y S I S'/T36,50('*')/)", {year});
     out("(T38,'L O A D I N G   C O M B I N A T I O N   D A T A'/T38,47('*')//"
@@ -57,14 +66,14 @@ void REASM3(Statics& S) {
     for (i32 i = 1; i <= nc1; ++i) {
       coderec::Asme3Class1 r;
       S.bin->read(r, "Class 1 loading " + std::to_string(i) + " of the design-code group \"Q\"");
-      VIRTUAL_ARRAYS::PUTVA(ofs, r.w.data(), 22, kVaSv1);
-      ofs += 22;
+      VIRTUAL_ARRAYS::PUTVA(ofs, r.w.data(), Block::kClass1Words, kVaSv1);
+      ofs += Block::kClass1Words;
       class1_lines(S, i, r.w);
     }
     coderec::Asme3Class1End e;
     S.bin->read(e, "the closing record of the Class 1 loadings of the design-code group \"Q\"");
-    VIRTUAL_ARRAYS::PUTVA(ofs, e.w.data(), 2, kVaSv1);
-    ofs += 6;
+    VIRTUAL_ARRAYS::PUTVA(ofs, e.w.data(), 2, kVaSv1);  // icold, idesgn; the counts come later
+    ofs += Block::kSummaryWords;
   }
   if (nc2 != 0) {
     binmodel::TagOnly open;
@@ -75,8 +84,8 @@ void REASM3(Statics& S) {
     for (i32 i = 1; i <= nc2; ++i) {
       coderec::Asme3Class2 r;
       S.bin->read(r, "Class 2/3 combination " + std::to_string(i) + " of the design-code group \"Q\"");
-      VIRTUAL_ARRAYS::PUTVA(ofs, r.w.data(), 6, kVaSv1);
-      ofs += 6;
+      VIRTUAL_ARRAYS::PUTVA(ofs, r.w.data(), Block::kClass2Words, kVaSv1);
+      ofs += Block::kClass2Words;
       std::string l;
       at(l, 29, rt::edit_i(i, 4));
       const int cols[3] = {42, 55, 68};
