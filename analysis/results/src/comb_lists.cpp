@@ -24,8 +24,9 @@ std::string width2(int n) {
 
 const char* level_text(i32 level, i32 first) {
   static const char* kLevels[] = {"A", "B", "C", "D"};
-  const i32 k = level - first;
-  return k >= 0 && k < 4 ? kLevels[k] : "";
+  // Compared before the difference is taken: a damaged file's level may be any word.
+  if (level < first || level - first >= 4) return "";
+  return kLevels[level - first];
 }
 
 }  // namespace

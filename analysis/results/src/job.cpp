@@ -285,8 +285,10 @@ void JobState::ReadCombinationBlock() {
     const long long L = b.records(), G = b.nclas2;
     if (L < 0 || G < 0) throw DamagedFile("its ASME III combination block has negative counts");
     need(blk, b.class2(G + 1) - blk, "combination block");
-  } else if (P.design_code != kNoCode) {
-    need(blk, sv1::combination_record(blk, P.ncomb + 1) - blk, "combination block");
+  } else {
+    // The B31 family's records; also for a design code this program does not know, whose block
+    // the combination list reads as the B31 family's.
+    need(blk, sv1::combination_record(blk, P.ncomb) + sv1::kCombinationWords - blk, "combination block");
   }
 }
 

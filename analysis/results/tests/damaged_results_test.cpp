@@ -157,6 +157,47 @@ TEST(DamagedResults, EveryOpenIsRefusedOrReadsWithinTheFile) {
   std::filesystem::remove_all(std::filesystem::path(job).parent_path());
 }
 
+// A combination count beyond the block's records is refused at the open, also where the file's
+// design-code number names no code this program knows (its block is read as the B31 family's):
+// the combination list would otherwise run through millions of records past the file's end.
+TEST(DamagedResults, ACombinationCountBeyondTheFileIsRefused) {
+  struct Case {
+    const char* name;
+    sv1build::i32 edition, ncomb;
+    const char* refusal;  // a part of the message; empty: the file opens
+  };
+  const Case cases[] = {
+      {"B31.3, its one combination", 66, 1, ""},
+      {"B31.3, a count past the file", 66, 1 << 24, "combination block lies beyond"},
+      {"B31.3, the largest count", 66, 0x7fffffff, "combination block lies beyond"},
+      {"a number of no design code, a count past the file", 9, 1 << 24, "combination block lies beyond"},
+      {"a negative count", 66, -5, "negative count"},
+  };
+  const std::string path = sv1build::temp_path("COMBS.SV1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    results::ResultsJob results;
+    sample::Messages messages(results);
+    sv1build::Job j = sample::job();
+    j.edition = c.edition;
+    j.ncomb = c.ncomb;
+    j.comb_block = sv1build::b31_block({sv1build::b31_comb(1, 2)});
+    sv1build::build(j).save(path);
+    const bool opened = results.InitialiseJob(path, false);
+    EXPECT_EQ(opened, *c.refusal == 0);
+    if (opened) {
+      std::vector<results::CombinationEntry> entries;
+      results.BuildCombinationList(entries);
+      EXPECT_EQ(entries.size(), 1u);
+    } else {
+      ASSERT_FALSE(messages.shown.empty());
+      EXPECT_NE(messages.shown[0].text.find(c.refusal), std::string::npos) << messages.shown[0].text;
+    }
+    results.CloseJob();
+  }
+  std::filesystem::remove(path);
+}
+
 // A file whose structure is whole but whose values are damaged: a co-ordinate, size or statics
 // result that is not a number, or a co-ordinate beyond any model. Each is refused with a message
 // that names the file, the branch and piece and the record of the first bad value; the sound

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "oxel/framework/data.hpp"
 #include "results/results.hpp"
 
 namespace oxfw {

@@ -320,6 +320,7 @@ class ResultsJob {
   void GetB31StressRange(int b, int s, bool first_end, float stresses[10], int r);
   void GetBS806Stresses(int b, int s, bool first_end, int c, double result[12]);
   void GetBS806Occasional(int b, int s, bool first_end, int n, int type, double result[5]);
+  // pairs, when given, has room for 1000 load-set pairs: the first min(I, 1000) are filled.
   void GetClass1StressCondA(int b, int s, bool first_end, int d, double result[10], std::array<int, 2>* pairs);
   void GetClass1StressEq9(int b, int s, bool first_end, int d, double result[7]);
   void GetClass2Stresses(int b, int s, bool first_end, int n, int type, double result[4]);
