@@ -40,9 +40,10 @@ Piece JobState::locate(int b, int s) {
 }
 
 // A bend's position angle a: degrees for type 2, as stored for type 6.
-double JobState::bend_position(const Piece& p, double a) const {
-  return p.pipe->type == 2 ? scaled(a, S().par.degrees_per_radian) : a;
+double JobState::bend_position(int type, double a) const {
+  return type == 2 ? scaled(a, S().par.degrees_per_radian) : a;
 }
+double JobState::bend_position(const Piece& p, double a) const { return bend_position(p.pipe->type, a); }
 double JobState::bend_angle(const Piece& p, i32 address) { return bend_position(p, real(address)); }
 
 double JobState::L() const { return S().par.length_factor; }
@@ -167,10 +168,7 @@ void JobState::GetBS806Occasional(int b, int s, bool first_end, int n, int type,
     const sv1::Bs806Section& sec = S().sec_occasional;
     const i32 Q = word(D.occ.branch_table + b) + D.occ.branch_part + s * D.occ.lng;
     // A bend's angle stands in the far end's stresses, its results at the near end.
-    if (bend) {
-      const double a = real(Q + sv1::bs806_stresses(sec, n + 1, true, true));
-      result[0] = pipe.type == 2 ? scaled(a, P.degrees_per_radian) : a;
-    }
+    if (bend) result[0] = bend_position(pipe.type, real(Q + sv1::bs806_stresses(sec, n + 1, true, true)));
     const bool far = !bend && !first_end;
     const sv1::Bs806OccasionalMoments m = bs806_occasional_moments(Q + sv1::bs806_moments(sec, n + 1, far));
     const sv1::Bs806OccasionalStresses st = bs806_occasional_stresses(Q + sv1::bs806_stresses(sec, n + 1, far, true));

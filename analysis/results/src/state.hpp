@@ -153,6 +153,7 @@ struct JobState {
   bool has_layout() const;
   Piece locate(int b, int s);
   double bend_angle(const Piece& p, i32 address);
+  double bend_position(int type, double a) const;
   double bend_position(const Piece& p, double a) const;
   double L() const;
   double SF() const;

@@ -36,8 +36,7 @@ const std::string& JobState::label_text(int label) const {
 }
 
 int JobState::load_sets() {
-  const sv1::Asme3Block blk = asme3_block();
-  return blk.nasm3c + blk.nextr;
+  return static_cast<int>(asme3_block().records());
 }
 
 namespace {
@@ -205,7 +204,7 @@ bool JobState::HasDynamicCombinations() {
     using B = sv1::Asme3Block;
     const B blk = asme3_block();
     if (P.ncomb > 0)
-      for (int g = 1; g <= load_sets(); ++g)
+      for (long long g = 1; g <= blk.records(); ++g)
         for (int k = 1; k <= B::kClass1Pairs; ++k) {
           const i32 type = word(static_cast<i32>(blk.class1_pair(g, k)));
           if (type == B::kDynamicN || type == B::kDynamicR) return true;
@@ -254,7 +253,7 @@ void JobState::GetCaseSelectionDefaults(bool flags[100]) {
   if (P.design_code == kASME3) {
     using B = sv1::Asme3Block;
     const B blk = asme3_block();
-    for (int g = 1; g <= load_sets(); ++g)
+    for (long long g = 1; g <= blk.records(); ++g)
       for (int k = 1; k <= B::kClass1Pairs; ++k) {
         const i32 pair = static_cast<i32>(blk.class1_pair(g, k));
         const i32 type = word(pair);

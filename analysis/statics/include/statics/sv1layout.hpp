@@ -370,16 +370,16 @@ struct Asme3RangeSlot {
   }
 };
 static_assert(sizeof(Asme3RangeSlot) == 4 * Asme3Section::kRangeSlotWords);
+// The kinds of a Class 2/3 slot's values (a kind indexes an Asme3Sot; the fourth, thermal plus
+// sustained, has no moment and its stress and ratio in sigma_c and ratio_c).
+enum Asme3Class2Kind : i32 { kClass2Sustained = 0, kClass2Occasional = 1, kClass2Thermal = 2, kClass2Combined = 3 };
 // The sustained, occasional and thermal values of a Class 2/3 combination.
 struct Asme3Sot {
   float s = 0, o = 0, t = 0;
   template <class F> void fields(F& f) { f(s); f(o); f(t); }
-  // The value of kind k (an Asme3Class2Kind up to kClass2Thermal).
-  float of(i32 k) const { return k == 2 ? t : k == 1 ? o : s; }
+  // The value of kind k (up to kClass2Thermal).
+  float of(i32 k) const { return k == kClass2Thermal ? t : k == kClass2Occasional ? o : s; }
 };
-// The kinds of a Class 2/3 slot's values (a kind indexes an Asme3Sot; the fourth, thermal plus
-// sustained, has no moment and its stress and ratio in sigma_c and ratio_c).
-enum Asme3Class2Kind : i32 { kClass2Sustained = 0, kClass2Occasional = 1, kClass2Thermal = 2, kClass2Combined = 3 };
 // Class 2/3 slot of a combination: the moments, stresses, the combined stress, the ratios, the
 // combined ratio, a word unused (-999), the bend position (the slot's last word).
 struct Asme3Class2Slot {
