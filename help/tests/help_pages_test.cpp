@@ -2,6 +2,7 @@
 // each contents page links its topics, and every link of every page leads to a file that is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -35,7 +36,7 @@ std::vector<HelpFileTopics> AllTopics() {
         "time", "arbitrary_transients", "arbitrary_velocities", "initial_temperature", "runs", "discontinuities",
         "analysis_params"}},
       {"shared", {"contents", "print_view_screen", "bitmap_screen"}},
-      {"vorm", {"contents", "material_screen", "colour_map_editor_screen", "definable_support_screen"}},
+      {"vorm", {"contents", "material_screen", "colour_map_editor_screen", "definable_support_screen", "constraint_fields"}},
   };
   for (const auto& [id, topic] : vormshell::HelpTopicEntries()) all.back().topics.emplace_back(topic);
   return all;
@@ -110,6 +111,17 @@ TEST(HelpPages, EveryLinkOfEveryPageResolves) {
     }
   }
   EXPECT_GT(pages, 100u);
+}
+
+TEST(HelpPages, TheDefinableSupportLeadsToTheFieldsAndTheSenseOfAOneWaySupport) {
+  const std::string support = ReadAll(PageOf("vorm", "definable_support_screen"));
+  for (const auto& l : Links(support)) EXPECT_NE(l, "definable_support_screen.htm") << "the page links to itself";
+  const auto links = Links(support);
+  EXPECT_NE(std::find(links.begin(), links.end(), "constraint_fields.htm"), links.end());
+  const std::string fields = ReadAll(PageOf("vorm", "constraint_fields"));
+  EXPECT_NE(fields.find("<b>U with -Y</b> is a rest under the pipe"), std::string::npos);
+  EXPECT_NE(fields.find("<b>U with Y</b> is a hold-down above the pipe"), std::string::npos);
+  EXPECT_NE(fields.find("<code>9,B20,U,-Y</code>"), std::string::npos);
 }
 
 TEST(HelpPages, LinksAreFoundInAPage) {

@@ -128,6 +128,8 @@ void DesignCode::SetAsme(char digit, const std::string& title, bool class1, bool
   } else if (class23) {
     Program1 = std::string("asmetwo") + digit;
     Title1 = title + " Class 2/3";
+  } else {
+    Missing = "the job has no Class 1 loadings (\"Q\" cards) and no Class 2/3 combinations (\"R\" cards)";
   }
 }
 

@@ -131,6 +131,7 @@ int Run::RunSequence() {
   if (!bin_->StaticsRequested) return 0;
   if (RunStatics() != 0) return kExitStepFailed;
   const starters::DesignCode& dc = bin_->Codes;
+  if (!dc.Missing.empty()) con_.Print("Warning: the ASME III code check cannot run: " + dc.Missing + ".");
   if (!dc.Program1.empty() && RunCodeCheck(dc.Title1, dc.Program1) != 0) return kExitStepFailed;
   if (!dc.Program2.empty() && RunCodeCheck(dc.Title2, dc.Program2) != 0) return kExitStepFailed;
   if (apph_ || (dc.Program1 == "DSGC03" && !no_apph_)) return RunAppendixH();

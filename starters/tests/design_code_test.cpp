@@ -53,6 +53,7 @@ const std::map<int, std::pair<char, const char*>>& asme_codes() {
 
 void expect_none(const DesignCode& d, int code) {
   EXPECT_EQ(d.Title1, "No design code") << code;
+  if (!d.Missing.empty()) EXPECT_TRUE(asme_codes().count(code)) << code;
   EXPECT_EQ(d.Title2, "") << code;
   EXPECT_EQ(d.Program1, "") << code;
   EXPECT_EQ(d.Program2, "") << code;
@@ -82,6 +83,7 @@ TEST(DesignCode, EveryCodeNumberGivesItsCheckProgramAndTitle) {
           EXPECT_EQ(d.Program2, "") << code;
         } else {
           expect_none(d, code);
+          EXPECT_NE(d.Missing.find("no Class 1 loadings"), std::string::npos) << code;
         }
       } else {
         expect_none(d, code);  // 0, 1, 4, 7, 8, 9, 11, 38 and numbers outside 1 to 66

@@ -346,6 +346,27 @@ TEST_F(Tlrun, NoDesignCodeRunsStaticsOnly) {
   EXPECT_EQ(calls(), Lines{call("statics")});
 }
 
+TEST_F(Tlrun, AsmeIIIWithoutLoadingsOrCombinationsSaysItsCheckCannotRun) {
+  Job j;
+  j.iscm = 61;   // ASME III 2013, neither Class 1 loadings nor Class 2/3 combinations
+  bin(j);
+  good_statics();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(lines(),
+            (Lines{"Job Parameters:", "Static analysis   No design code Analysis   ",
+                   "     3 branches        1 anchor       12 constraints        2 loadcases", "",
+                   "TALV Statics Analysis", "Analysis completed successfully",
+                   "Warning: the ASME III code check cannot run: the job has no Class 1 loadings (\"Q\" cards) and "
+                   "no Class 2/3 combinations (\"R\" cards)."}));
+  EXPECT_EQ(calls(), Lines{call("statics")});
+  // With a Class 2/3 combination its check runs and nothing is said of the kind.
+  j.nclass2 = 1;
+  bin(j);
+  good_check("asmetwo1");
+  EXPECT_EQ(run(), 0);
+  for (const std::string& l : lines()) EXPECT_EQ(l.find("cannot run"), std::string::npos) << l;
+}
+
 TEST_F(Tlrun, ListingLinesWithWarningsAndErrorsAreCopied) {
   bin();
   fake("statics",

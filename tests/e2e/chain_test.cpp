@@ -269,6 +269,44 @@ TEST(Chain, B31_3SustainedStressAtTheAnchor) {
   EXPECT_NEAR(s[5], pressure * 1000, 1e-4 * pressure * 1000);
 }
 
+// The classical check from its input file: the cantilever with the design code CLAS, edition 0,
+// no pressure and no combination cards, run as the README says (free, statics, TALVC1; tlrun
+// runs no check for it). The classical section takes the thin-wall values of the mean radius
+// rp = (D - t) / 2 = 54.14: A = 2 pi t rp = 2047.9 mm2, I = (4 rp^2 + t^2) A / 8 = 3.0107e6 mm4,
+// Z = 2 I / D = 52 677.5 mm3 (the exact tube's). At the anchor M = 1e6 N mm: Sb = M / Z = 18.98 N/mm2; with no axial
+// force and no pressure the classical total (design code row 4) is |Sa + Sb - Sp| = 18.98 N/mm2,
+// listed as 18983 kN/m2, ratio 18.98 / 137.9 = 0.1377.
+TEST(Chain, ClassicalCheckRunsFromItsInputFile) {
+  Job job("CANTCL");
+  std::string cards = cantilever_cards("CANTCL", "", "0");
+  const auto swap = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = cards.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    cards.replace(at, from.size(), to);
+  };
+  swap("1,Y,31.3,2018,N,N,N\n", "1,Y,CLAS,0,N,N,N\n");
+  swap("S,SUS,,,1,1\n", "");
+  job.write_input(cards);
+  for (const char* program : {"free", "statics", "TALVC1"}) {
+    const talvtest::RunResult r = job.run(program);
+    ASSERT_TRUE(r.exited && r.status == 0) << program << ": " << r.status << "\n" << r.out;
+  }
+  const double t = kWall, rp = (kOd - t) / 2, A = 2 * pi * t * rp, I = (4 * rp * rp + t * t) * A / 8;
+  const double Z = 2 * I / kOd, sb = 1.0e6 / Z;
+  ASSERT_NEAR(Z, 52677.5, 0.1);
+  ASSERT_NEAR(sb, 18.98, 0.01);
+  std::ifstream in(job.file("TL3"));
+  const std::string tl3((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = "MAXIMUM STRESS RATIO FOR CASE SUS      IS ";
+  const std::size_t at = tl3.find(key);
+  ASSERT_NE(at, std::string::npos) << tl3;
+  EXPECT_NEAR(std::stod(tl3.substr(at + key.size(), 11)), sb * 1000, 1.0) << tl3.substr(at, 120);
+  // tlrun names no check for the classical code and runs statics alone.
+  const talvtest::RunResult r = job.run("tlrun");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("TALVC1"), std::string::npos) << r.out;
+}
+
 // BS 806 1993 and BS 7159 1989 on the cantilever: one load case SUS with allowable 130 N/mm2
 // (card field 0.130), the BS 806 family's card "M,N" (non-sectionalised, no sustained case).
 // The anchor end carries P L = 1e6 N mm; Z = pi/64 (114.3^4 - 102.26^4) / 57.15 = 52 677.5 mm3, so

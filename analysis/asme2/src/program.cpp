@@ -563,9 +563,16 @@ void MYSOUT(const Run& r) {
     if (PAR.nclas2 + PAR.line + (PAR.range ? 6 : 0) + 5 >= 60) PGHEAD2();
     if (c == 0) OUT(" ");
     const MAX_STRESS_T& m = r.MAXS[c];
-    fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
-        "' IN BRANCH',I5,' AT POINT',I5)",
-        {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, m.is, m.lpp});
+    // No point gave the combination a ratio: it has no stress of the categories its service
+    // level considers (a level A combination without a thermal case, say).
+    if (m.is < 1)
+      fmt("(4X,'COMBINATION NO.',I4,' HAS NO STRESS OF THE CATEGORIES ITS SERVICE LEVEL CONSIDERS: NO MAXIMUM "
+          "STRESS RATIO')",
+          {static_cast<i32>(c + 1)});
+    else
+      fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+          "' IN BRANCH',I5,' AT POINT',I5)",
+          {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, m.is, m.lpp});
   }
   fmt("(/14X,'(NOTE - LEVEL A SERVICE: ONLY THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
       "22X,'LEVEL B SERVICE: ONLY OCCASIONAL AND THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"

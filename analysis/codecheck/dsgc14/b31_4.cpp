@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "talv/common.hpp"
 
@@ -15,6 +17,17 @@ using BIN_TYPES::SIFS_T;
 namespace {
 
 bool user_position() { return TALV_TYPES::IB_POP(EL.ipop); }
+
+// The combinations whose sustained plus occasional stress took the sustained pressure (its
+// occasional case's was below it somewhere), for the note after the maxima.
+std::vector<int>& sustained_pressure_combinations() {
+  static std::vector<int> list;
+  return list;
+}
+void note_sustained_pressure(int ICOMB) {
+  auto& l = sustained_pressure_combinations();
+  if (ICOMB > 0 && std::find(l.begin(), l.end(), ICOMB) == l.end()) l.push_back(ICOMB);
+}
 
 // Resultant of in-plane and out-of-plane moments, each with its factor, over the modulus Z.
 float bending(const MOMENT_T& m, float ii, float io, float Z) { return QUOT(HYPOT(m.mi * ii, m.mo * io), Z); }
@@ -150,7 +163,13 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         const float ii4 = std::max(ii1, ii2), io4 = std::max(io1, io2);
+        // The pressure of the occasional case, but never below the sustained case's: a case
+        // entered without pressure does not drop the line's pressure from the combined check.
         q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
+        if (OCC != 0 && STR[2].sp < STR[1].sp) {
+          q.sp = STR[1].sp;
+          note_sustained_pressure(COMB_NUMBER(C));
+        }
         q.sa = QUOT(MOM[4].fd, EL.areaso);
         q.sb = bending(MOM[4], ii4, io4, EL.zbr);
         if (dyn) q.sb += bending(MOM[5], ii4, io4, EL.zbr);
@@ -167,6 +186,20 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       MOM[j].mo = std::fabs(MOM[j].mo) + std::fabs(MOM[5].mo);
     }
   }
+}
+
+void B31_4Hooks::MYSOUT() {
+  B31FamilyHooks::MYSOUT();
+  auto& l = sustained_pressure_combinations();
+  std::sort(l.begin(), l.end());
+  for (int n : l) {
+    OUT("");
+    OUT(" NOTE: IN COMBINATION " + std::to_string(n) +
+        " THE OCCASIONAL CASE'S PRESSURE IS BELOW THE SUSTAINED CASE'S: ITS SUSTAINED + OCCASIONAL STRESS TAKES THE "
+        "SUSTAINED PRESSURE");
+    PAR.line += 2;
+  }
+  l.clear();
 }
 
 void B31_4Hooks::SRCODE(int HOT1, int HOT2, int, int, const Load6& TL1, const Load6& TL2, const Load6&, const Load6&,

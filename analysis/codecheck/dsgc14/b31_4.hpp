@@ -20,6 +20,9 @@ struct B31_4Hooks : B31_FAMILY::B31FamilyHooks {
               const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT, const BIN_TYPES::SIFS_T& SIFS,
               int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) override;
   void PRTSIF(int IEND, bool& NEWBRP) override;
+  // The family's maxima, then a note for each combination whose sustained + occasional stress
+  // took the sustained pressure.
+  void MYSOUT() override;
 };
 
 // Pressure stiffening term of the current bend, (rp / t)^(5/2) (R / rp)^(2/3) x 3.25; 0 for a

@@ -31,6 +31,26 @@ float range_A() { return from_2017() ? EL.areaso : EL.area; }
 
 float comb_pf(float sb, float st) { return std::sqrt(sb * sb + 4 * st * st); }
 
+// The allowables of the "5" card that a ratio divides by.
+constexpr const char* kHotAllowable = "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)";
+constexpr const char* kColdAllowable = "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)";
+
+// An allowable that a stress of combination C is judged against and that case ICASE of the
+// current branch lacks ends the run, naming the case, the branch and the field: a quotient by 0
+// is no ratio.
+void need(float allowable, int ICASE, const COMBINATION_T& C, const char* what) {
+  if (allowable > 0 || ICASE < 1 || ICASE > OV.nrhv) return;
+  const int n = COMB_NUMBER(C);
+  FILE_FAULT("LOAD CASE " + std::string(CASE_NAME(ICASE).trimmed()) + " HAS NO " + what + " ON BRANCH " +
+             std::to_string(EL.is) + (n > 0 ? ", WHICH COMBINATION " + std::to_string(n) + " NEEDS" : std::string()));
+}
+
+// The sustained allowable of a case (GET_SUS_ALLOWABLE) and what it is made of.
+void need_sustained(int ICASE, const COMBINATION_T& C) {
+  need(lcd(ICASE).astrs, ICASE, C, kHotAllowable);
+  if (DESIGN_CODES::CODEYR() < 2012) need(lcd(ICASE).allow2, ICASE, C, kColdAllowable);
+}
+
 }  // namespace
 
 void EN13480Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(45); }
@@ -291,6 +311,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     m.mi = std::fabs(m.mi);
     m.mo = std::fabs(m.mo);
     m.mt = std::fabs(m.mt);
+    need_sustained(SUS, C);
     f1 = GET_SUS_ALLOWABLE(SUS);
     float ki = 1, ko = 1;
     BNDSIF(SIFS.ii, SIFS.io, SUS, ki, ko);
@@ -318,10 +339,14 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
       ki = std::max(C.sifmul * a, ki);
       ko = std::max(C.sifmul * b, ko);
       k = std::min(k, C.kst[static_cast<std::size_t>(i)]);
+      need_sustained(o, C);
       fmin = std::min(fmin, GET_SUS_ALLOWABLE(o));
     }
     // A dynamic occasional case alone, without a sustained case: the thermal case's allowable.
-    if (fmin == kUnset && HOT > 0) fmin = GET_SUS_ALLOWABLE(HOT);
+    if (fmin == kUnset && HOT > 0) {
+      need_sustained(HOT, C);
+      fmin = GET_SUS_ALLOWABLE(HOT);
+    }
     MOMENT_T M = {std::fabs(MOM[3].mt), std::fabs(MOM[3].mo), std::fabs(MOM[3].mi), MOM[3].fd};
     float sa2 = q;
     if (C.ocdy > 0) {
@@ -372,6 +397,9 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     s4.st = QUOT(M.mt, 2 * Z);
     s4.sc = comb_pf(s4.sb, s4.st) + s4.sa;
     float fh = 0, fa = 0;
+    // The range's allowable fa is made of the case's cold allowable and its hot one.
+    need(lcd(cs).astrs, cs, C, kHotAllowable);
+    need(lcd(cs).allow2, cs, C, kColdAllowable);
     CALCF(C.f, cs, fh, fa);
     s4.ratio = QUOT(s4.sc, fa);
     if (SUS != 0) {
@@ -414,6 +442,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     s7.sb = QUOT(HYPOT(m.mi * ki, m.mo * ko), Z);
     s7.st = QUOT(m.mt, 2 * Z);
     s7.sc = comb_pf(s7.sb, s7.st) + s7.sa;
+    need(LCD(C.supmov).astrs, C.supmov, C, kHotAllowable);
     s7.ratio = QUOT(s7.sc, LCD(C.supmov).astrs);
   }
 }

@@ -31,12 +31,23 @@ i32 geti(int adr) {
   return v;
 }
 
-// Design-code types whose own frame-based check owns word 1 of their pair: a classical section
-// placed there would overwrite that check's results.
+// Design-code types whose own check keeps its results section in word 1 of their pair (the B31
+// family, EN 13480, BS 806, BS 7159, the ASME III checks): a classical section placed there would
+// take that check's results from every later reader.
 bool has_own_check(talv::CodeType t) {
   using talv::CodeType;
-  return t == CodeType::BS3351 || t == CodeType::B31_1 || t == CodeType::B31_3 || t == CodeType::B31_4 ||
-         t == CodeType::EN13480;
+  switch (t) {
+    case CodeType::BS806_1967:
+    case CodeType::BS3351:
+    case CodeType::AsmeIII:
+    case CodeType::B31_1:
+    case CodeType::B31_3:
+    case CodeType::B31_4:
+    case CodeType::BS806:
+    case CodeType::EN13480:
+    case CodeType::BS7159: return true;
+    default: return false;
+  }
 }
 
 // The sum of the piece counts of the branch directory.

@@ -46,7 +46,7 @@ int piece_code(const std::string& code) {
 const std::map<std::string, std::string>& code_mnemonics() {
   static const std::map<std::string, std::string> m = {
       {"31.1", "31.1"}, {"31.3", "31.3"}, {"31.4", "31.4"},  {"ASM3", "ASM3"}, {"BS806", "BS80"},
-      {"BS7159", "BS71"}, {"BS3351", "BS33"}, {"8010", "8010"}, {"13480", "1348"}};
+      {"BS7159", "BS71"}, {"BS3351", "BS33"}, {"8010", "8010"}, {"13480", "1348"}, {"CLAS", "CLAS"}};
   return m;
 }
 
@@ -113,6 +113,7 @@ class Builder {
   std::set<std::string> loaded_;               // labels with a point force or constraint
 
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
+  std::set<std::pair<int, int>> en_missing_;   // (load case, field) already reported
   void warning(int line, const std::string& t) { out_.findings.warning(line, t); }
 
   // Values go into the model file after their unit factors, as 4-byte reals (doubles for
@@ -871,6 +872,73 @@ class Builder {
     if (b31 || ct == CodeType::EN13480) combinations(ct);
     else if (ct == CodeType::AsmeIII) asme3();
     else if (ct == CodeType::BS806 || ct == CodeType::BS7159) bs806();
+    cannot_check(ct, b31);
+  }
+
+  // A code whose check needs combinations that the job does not give: the check cannot run.
+  void cannot_check(talv::CodeType ct, bool b31) {
+    using talv::CodeType;
+    const CodeData& c = job_.code;
+    std::string missing;
+    if (b31 && c.b31.empty()) missing = "NO COMBINATION CARDS (\"S\"/\"O\")";
+    if (ct == CodeType::EN13480 && c.en13480.empty()) missing = "NO COMBINATION CARDS (\"U\")";
+    if (ct == CodeType::AsmeIII && c.class1.empty() && c.class23.empty())
+      missing = "NO CLASS 1 LOADINGS (\"Q\" CARDS) AND NO CLASS 2/3 COMBINATIONS (\"R\" CARDS)";
+    if (!missing.empty())
+      warning(job_.header.options_line, "THE JOB HAS " + missing + ": ITS CODE CHECK CANNOT RUN");
+  }
+
+  // The allowables that the EN 13480 check divides the stresses of combination n by: every case
+  // that the combination judges needs its allowable (field 5) on every branch, the thermal case
+  // (the sustained one for an alternating range alone) its cold allowable too (field 14), which
+  // before the 2012 edition also limits the sustained allowable. Each missing one is an error of
+  // the case's "5" card on that branch, once.
+  void en13480_allowables(const binmodel::CombinationT& t, int n) {
+    const bool before2012 = DESIGN_CODES::TABLE(row_).codeyear_int < 2012;
+    std::vector<std::pair<int, LoadcaseField>> needs;
+    const auto sustained = [&](int L) {
+      needs.push_back({L, kAllowable});
+      if (before2012) needs.push_back({L, kField14});
+    };
+    if (t.sus > 0) sustained(t.sus);
+    bool static_occ = false;
+    for (i32 o : t.ocst)
+      if (o > 0) {
+        sustained(o);
+        static_occ = true;
+      }
+    if (t.sus <= 0 && !static_occ && t.ocdy != 0 && t.therm > 0) sustained(t.therm);
+    if (t.therm + t.aldy > 0) {
+      const int hot = t.therm != 0 ? t.therm : t.sus;
+      needs.push_back({hot, kAllowable});
+      needs.push_back({hot, kField14});
+    }
+    if (t.supmov > 0) needs.push_back({t.supmov, kAllowable});
+    for (const auto& [L, field] : needs) {
+      if (!en_missing_.insert({L, field}).second) continue;
+      const Branch* first = nullptr;
+      const LoadcaseValues* at = nullptr;
+      int more = 0;
+      for (const Branch& b : job_.branches) {
+        if (L < 1 || static_cast<std::size_t>(L) > b.cases->size()) continue;
+        const LoadcaseValues& lv = (*b.cases)[static_cast<std::size_t>(L - 1)];
+        const double v = lv.v[field];
+        if (is_given(v) && v > 0) continue;
+        if (first) {
+          ++more;
+        } else {
+          first = &b;
+          at = &lv;
+        }
+      }
+      if (!first) continue;
+      error(at->line ? at->line : first->line,
+            "LOAD CASE " + q(at->name) + " HAS NO " +
+                (field == kField14 ? "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)" : "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)") +
+                " ON BRANCH " + std::to_string(first->number) +
+                (more > 0 ? " (AND ON " + std::to_string(more) + " MORE BRANCH" + (more > 1 ? "ES" : "") + ")" : std::string()) +
+                ", WHICH EN 13480 COMBINATION " + std::to_string(n) + " NEEDS");
+    }
   }
 
   void combinations(talv::CodeType ct) {
@@ -910,6 +978,7 @@ class Builder {
         // Sustained stresses with full SIFs, or with three quarters of them (at least 1).
         t.sifmul = u.full_sifs ? 1.0f : 0.75f;
         g.combinations.push_back(t);
+        en13480_allowables(t, static_cast<int>(g.combinations.size()));
       }
     } else {
       for (const auto& b : job_.code.b31) {
@@ -924,6 +993,10 @@ class Builder {
         t.ocdy = std::max(b.dynamic, 0);
         t.sifmul = f4(or0(b.sifmul));
         if (t.sus == 0 && t.therm == 0 && t.ocst[0] == 0 && t.ocdy == 0) error(b.line, "COMBINATION NAMES NO LOAD CASE");
+        const auto other_than_1 = [](double v) { return is_given(v) && v != 1.0; };
+        if (ct == CodeType::B31_4 && (other_than_1(b.scale) || other_than_1(b.cyclic)))
+          warning(b.line, "B31.4 TAKES NO STRESS SCALE FACTOR (FIELD 4) AND NO REDUCTION FACTOR (FIELD 5): THOSE OF THIS "
+                          "COMBINATION ARE NOT USED");
         g.combinations.push_back(t);
       }
     }

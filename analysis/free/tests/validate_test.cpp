@@ -45,7 +45,7 @@ TEST(DesignCodeRow, CardNameAndEditionYear) {
       {"", "", 1},            {"31.3", "2018", 66}, {"31.3", "1996", 40},   // base year 1996, addenda 1998
       {"31.1", "1980", 12},   {"31.1", "1983", 18}, {"ASM3", "1980", 5},    {"BS806", "1993", 37},
       {"BS7159", "1989", 10}, {"13480", "2017", 64}, {"8010", "1992", 38},  {"31.3", "1900", 0},
-      {"NONE", "2018", 0},
+      {"NONE", "2018", 0},    {"CLAS", "0", 4},      // the classical check, edition 0
   };
   for (const Case& c : cases) EXPECT_EQ(freeval::design_code_row(c.code, c.edition), c.row) << c.code << " " << c.edition;
 }
@@ -495,6 +495,92 @@ TEST(Checks, ACodeWithoutCombinationCardsStillGetsItsGroup) {
   EXPECT_EQ(tag(b.model->tail[0]), "M   ");
   EXPECT_EQ(tag(b.model->tail[2]), "M   ");   // the count of occasional combinations: 0
   EXPECT_EQ(word(b.model->tail[2], 0), 0);
+}
+
+// A code whose check needs combinations the job does not give: the validator warns, naming the
+// cards; with them it says nothing of the kind.
+TEST(Checks, ACodeCheckThatCannotRunIsAWarningNamingWhatIsMissing) {
+  const std::string b31 = jobs::replace_line(jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", ""), "S,,,EXP,1,1", "");
+  const std::string en = jobs::replace_line(jobs::replace_line(jobs::kSpecials, "U,,S,SUS", ""), "U,0.9,T,EXP", "");
+  const std::string asme = jobs::replace_line(jobs::replace_line(jobs::kAsme, "Q,100,B,W,SUS,T,EXP,Z,,D,2", ""),
+                                              "R,SUS,,EXP,,B", "");
+  struct Case {
+    std::string text;
+    const char* warning;   // nullptr: none of the kind
+  } cases[] = {
+      {b31, "THE JOB HAS NO COMBINATION CARDS (\"S\"/\"O\"): ITS CODE CHECK CANNOT RUN"},
+      {en, "THE JOB HAS NO COMBINATION CARDS (\"U\"): ITS CODE CHECK CANNOT RUN"},
+      {asme, "THE JOB HAS NO CLASS 1 LOADINGS (\"Q\" CARDS) AND NO CLASS 2/3 COMBINATIONS (\"R\" CARDS): ITS CODE "
+             "CHECK CANNOT RUN"},
+      {jobs::sample(), nullptr},
+      {jobs::kSpecials, nullptr},
+      {jobs::kAsme, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = check(c.text);
+    ASSERT_EQ(o.findings.errors(), 0) << all(o);
+    int found = 0;
+    for (const auto& f : o.findings.list())
+      if (f.text.find("CODE CHECK CANNOT RUN") != std::string::npos) {
+        ++found;
+        EXPECT_EQ(f.severity, inpcards::Severity::Warning);
+        if (c.warning) {
+          EXPECT_EQ(f.text, c.warning);
+        }
+      }
+    EXPECT_EQ(found, c.warning ? 1 : 0) << all(o);
+  }
+}
+
+// The sample as EN 13480 2017 with a sustained and a thermal combination: its "5" cards give no
+// cold allowable (field 14), which the thermal range's allowable fa = f (1.25 fc + 0.25 fh) / (Ec/Eh)
+// is made of. The error names the case, the branch and the field, once for the six branches.
+TEST(Checks, AnEn13480AllowableTheCheckNeedsIsAnError) {
+  std::string t = jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,13480,2017,Y,Y,N,20");
+  t = jobs::replace_line(t, "S,SUS,,,1,1,,0.75", "U,1,S,SUS");
+  t = jobs::replace_line(t, "S,,,EXP,1,1", "U,1,T,EXP");
+  const Outcome o = check(t);
+  EXPECT_EQ(o.findings.errors(), 1) << all(o);
+  EXPECT_TRUE(has_error(o, 18,
+                        "LOAD CASE \"EXP\" HAS NO COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD) ON BRANCH 1 (AND ON 5 "
+                        "MORE BRANCHES), WHICH EN 13480 COMBINATION 2 NEEDS"))
+      << all(o);
+  // Given on the card (130 N/mm2 cold), it carries to every branch: no error. The 2012 edition
+  // limits the sustained allowable by the cold one too, so SUS then needs it as well.
+  const std::string given = jobs::replace_line(t, "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1", "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1,130");
+  EXPECT_EQ(check(given).findings.errors(), 0) << all(check(given));
+  const Outcome y2012 = check(jobs::replace_line(given, "1,Y,13480,2017,Y,Y,N,20", "1,Y,13480,2012,Y,Y,N,20"));
+  EXPECT_EQ(y2012.findings.errors(), 0) << all(y2012);
+  const Outcome y2002 = check(jobs::replace_line(given, "1,Y,13480,2017,Y,Y,N,20", "1,Y,13480,2002,Y,Y,N,20"));
+  EXPECT_EQ(y2002.findings.errors(), 1) << all(y2002);
+  EXPECT_TRUE(has_error(y2002, 16, "LOAD CASE \"SUS\" HAS NO COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD) ON BRANCH 1 (AND ON 5 "
+                                   "MORE BRANCHES), WHICH EN 13480 COMBINATION 1 NEEDS"))
+      << all(y2002);
+}
+
+// B31.4 uses neither the stress scale factor nor the reduction factor of a combination card:
+// given other than 1, the validator says they go unused.
+TEST(Checks, B31_4WarnsOfTheFactorsItDoesNotTake) {
+  const std::string b31_4 = jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,31.4,1979,Y,Y,N,20");
+  const std::string text = "B31.4 TAKES NO STRESS SCALE FACTOR (FIELD 4) AND NO REDUCTION FACTOR (FIELD 5): THOSE OF "
+                           "THIS COMBINATION ARE NOT USED";
+  const auto warned = [&](const Outcome& o, int line) {
+    int n = 0;
+    for (const auto& f : o.findings.list())
+      if (f.text == text) {
+        ++n;
+        EXPECT_EQ(f.line, line);
+        EXPECT_EQ(f.severity, inpcards::Severity::Warning);
+      }
+    return n;
+  };
+  const Outcome plain = check(b31_4);   // factors 1 and 1: nothing to say
+  ASSERT_EQ(plain.findings.errors(), 0) << all(plain);
+  EXPECT_EQ(warned(plain, 0), 0);
+  const Outcome scaled = check(jobs::replace_line(b31_4, "S,SUS,,,1,1,,0.75", "S,SUS,,,1.2,0.8,,0.75"));
+  EXPECT_EQ(warned(scaled, 42), 1) << all(scaled);
+  // B31.3 takes them: no such warning.
+  EXPECT_EQ(warned(check(jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", "S,SUS,,,1.2,0.8,,0.75")), 0), 0);
 }
 
 TEST(DummyStartModel, HangerSelectionInputValidates) {

@@ -277,7 +277,7 @@ class Reader {
     h.code = upper(c.field(2));
     b313_ = h.code == "31.3";
     h.edition = c.field(3);
-    static const char* const codes[] = {"", "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480"};
+    static const char* const codes[] = {"", "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480", "CLAS"};
     if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
       err(c, "DESIGN CODE " + quoted(c.field(2)) + " IS NOT KNOWN");
     if (!h.code.empty() && h.edition.empty()) err(c, "EDITION OF THE DESIGN CODE MISSING");

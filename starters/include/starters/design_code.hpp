@@ -10,6 +10,9 @@ struct DesignCode {
   std::string Title2;
   std::string Program1;  // empty: no first check
   std::string Program2;  // empty: no second check (only ASME III fills it)
+  // What keeps the job's code check from running (an ASME III job with neither class); empty
+  // when its checks run or the code has none.
+  std::string Missing;
 
   // Code numbers without a check program (among them 0, 1, 4, 7, 8, 9, 11, 38 and every number
   // outside 1 to 66) keep the defaults.

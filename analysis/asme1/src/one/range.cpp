@@ -256,7 +256,7 @@ namespace {
 struct Loop {
   Class1Data* d = nullptr;
   Phase3Work w;
-  std::vector<STRESS_NB3653_T> strs, strsb;
+  std::vector<STRESS_NB3653_T> strs, strsb, ratios;
   rt::Array<i32, 2> list2b;
   std::vector<i32> iwhatb;
   CaseArrays cases;
@@ -630,6 +630,34 @@ void MX7T10(Loop& L, const std::vector<STRESS_NB3653_T>& STRS, const rt::Array<i
   }
 }
 
+// The summary's maxima from every pair of one evaluated point (a piece end or a bend position),
+// listed or not: each equation's maximum is its largest over all points and positions.
+void point_maxima(Loop& L, const std::vector<STRESS_NB3653_T>& STRS, const rt::Array<i32, 2>& LIST2, int IEND) {
+  L.ratios = STRS;
+  for (i32 LD = 1; LD <= L.ncmn; ++LD) {
+    const i32 I = LIST2(1, LD), J = LIST2(2, LD);
+    if (I == 0 && J == 0) continue;
+    STRESS_NB3653_T& s = L.ratios[at(LD)];
+    const float SM3 = 3 * SM_RANGE(L.d->LCDATA, L.d->LDSET, I, J);
+    if (!(SM3 > 0)) {
+      s.sn_r = s.se_r = s.sq_r = kNotDefined;
+      continue;
+    }
+    s.sn_r = s.sn / SM3;
+    s.se_r = s.se / SM3;
+    s.sq_r = s.sq / SM3;
+  }
+  MX7T10(L, L.ratios, LIST2, IEND);
+}
+
+// The largest primary plus secondary range (Sn) of the pairs of a point.
+float largest_sn(const std::vector<STRESS_NB3653_T>& STRS) {
+  float m = 0;
+  for (const STRESS_NB3653_T& s : STRS)
+    if (s.sn != kNotDefined) m = std::max(m, s.sn);
+  return m;
+}
+
 void OUTMX7(const MAX_BRANCH_STRESS_NB3653_T& M) {
   if (PAR.line > 40) PGHEAD();
   fmtv(Y1980 ? "(//40X,'SUMMARY OF MAXIMUM STRESS RANGES'/40X,32('*')//21X,"
@@ -656,11 +684,13 @@ void finish_point(Loop& L, std::vector<STRESS_NB3653_T>& STRS, rt::Array<i32, 2>
   std::swap(L.w.LIST2, LIST2);
 }
 
-void report_and_store(Loop& L, int IEND, i32 IDX, float USGTOT) {
+// Lists the kept results of a point and stores them; `maxima`: they also enter the summary (a
+// bend's positions have entered it one by one).
+void report_and_store(Loop& L, int IEND, i32 IDX, float USGTOT, bool maxima) {
   if (BRAN.iclass == 1 && !L.undefined) {
     OUTOPT(L, L.strs, L.w.LIST2, L.w.IWHAT);
     OUT7(L, L.strs, L.w.LIST2, L.w.IWHAT, IEND, IDX, USGTOT);
-    MX7T10(L, L.strs, L.w.LIST2, IEND);
+    if (maxima) point_maxima(L, L.strs, L.w.LIST2, IEND);
   }
   PUT22(L.w.LIST2, L.strs, USGTOT, IEND);
 }
@@ -698,7 +728,7 @@ void NB3653(Class1Data& d) {
       if (EL.bend()) {
         L.strs.assign(n, zero);
         L.w.IWHAT.assign(n, 0);
-        float USGTOT = 0, USGEB = 0;
+        float USGTOT = 0, USGEB = 0, SNTOT = 0;
         i32 IDX = 1;
         bool undefined = EL.undefined || !(EL.z > 0);
         L.undefined = undefined;
@@ -721,8 +751,13 @@ void NB3653(Class1Data& d) {
           BNANG(THETA, B);
           CALC7B(L, static_cast<i32>(k) + 1, THETA, B);
           finish_point(L, L.strsb, L.list2b, L.iwhatb, idx, USGEB);
-          if (first || USGEB >= USGTOT) {
+          if (BRAN.iclass == 1 && !L.undefined) point_maxima(L, L.strsb, L.list2b, 1);
+          // The position of the largest usage is kept; where usages tie (every position's may
+          // be 0), the one of the largest range, and of equal ranges the later one.
+          const float SNB = largest_sn(L.strsb);
+          if (first || USGEB > USGTOT || (USGEB == USGTOT && SNB >= SNTOT)) {
             USGTOT = USGEB;
+            SNTOT = SNB;
             L.strs = L.strsb;
             std::swap(L.w.LIST2, L.list2b);
             L.w.IWHAT = L.iwhatb;
@@ -730,7 +765,7 @@ void NB3653(Class1Data& d) {
           }
           first = false;
         }
-        report_and_store(L, 1, IDX, USGTOT);
+        report_and_store(L, 1, IDX, USGTOT, false);
         continue;
       }
       for (int IEND = 1; IEND <= 2; ++IEND) {
@@ -750,7 +785,7 @@ void NB3653(Class1Data& d) {
           mark_undefined(L, L.strs, L.w.LIST2, USGTOT);
         else
           USAGE(L.strs, L.w, d.LCDATA, d.LDSET, IDX, USGTOT);
-        report_and_store(L, IEND, IDX, USGTOT);
+        report_and_store(L, IEND, IDX, USGTOT, true);
       }
     }
     PUT14(BRAN.iclass == 1 ? L.maxbs : MAX_BRANCH_STRESS_NB3653_T{});

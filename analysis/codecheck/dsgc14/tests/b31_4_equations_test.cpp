@@ -124,6 +124,15 @@ class B31_4Stress : public ::testing::Test {
     MOM = {};
     STR = {};
   }
+  // Sustained case 1 and occasional case 3 at the point: Mi 1e6, 2e6 and together 3e6, the
+  // occasional and the combined axial forces 6000 and 8000.
+  static void occasional_point() {
+    MOM[1] = {0, 0, 1.0e6f, 0};
+    MOM[2] = {0, 0, 2.0e6f, 6000.0f};
+    MOM[4] = {0, 0, 3.0e6f, 8000.0f};
+    B31_4::B31_4Hooks h;
+    h.STRESS(comb(1, 0, 3));
+  }
   static B31_TYPES::COMBINATION_T comb(int sus, int therm, int occ = 0, int dyn = 0) {
     B31_TYPES::COMBINATION_T c;
     c.sus = sus;
@@ -169,17 +178,24 @@ TEST_F(B31_4Stress, OccasionalCarriesTheSustainedPressureStress) {
   // and the occasional case's pressure, against the occasional allowable.
   LCD(1).p = 2.0f;
   LCD(3).p = 3.0f;
-  MOM[1] = {0, 0, 1.0e6f, 0};
-  MOM[2] = {0, 0, 2.0e6f, 6000.0f};
-  MOM[4] = {0, 0, 3.0e6f, 8000.0f};
-  B31_4::B31_4Hooks h;
-  h.STRESS(comb(1, 0, 3));
+  occasional_point();
   EXPECT_NEAR(STR[2].sp, 12.0, 1e-5);   // 3 x 4
   EXPECT_NEAR(STR[2].sc, std::fabs(3.0 + 8.0) + 40.0, 1e-4);
   EXPECT_NEAR(STR[4].sp, 12.0, 1e-5);
   // STR(1).sa = 0 <= 0: A = sa4 + sp4 = 4 + 12.
   EXPECT_NEAR(STR[4].sc, 16.0 + 60.0, 1e-4);
   EXPECT_NEAR(STR[4].ratio, 76.0 / 180.0, 1e-6);
+}
+
+TEST_F(B31_4Stress, AnOccasionalPressureBelowTheSustainedOneGivesWayToIt) {
+  // Sustained P = 2, occasional case without pressure: the combined check takes 2 x 4 = 8, not
+  // 0; A = sa4 + sp4 = 4 + 8, Sb4 = 3e6 / 5e4 = 60.
+  LCD(1).p = 2.0f;
+  occasional_point();
+  EXPECT_NEAR(STR[2].sp, 0.0, 1e-6);
+  EXPECT_NEAR(STR[4].sp, 8.0, 1e-5);
+  EXPECT_NEAR(STR[4].sc, 12.0 + 60.0, 1e-4);
+  EXPECT_NEAR(STR[4].ratio, 72.0 / 180.0, 1e-6);
 }
 
 TEST_F(B31_4Stress, WithoutAStaticOccasionalCaseTheSustainedAllowableApplies) {

@@ -88,10 +88,15 @@ TEST(Dsgc14Run, StressesAgainstHandValuesListingAndRerun) {
   EXPECT_NEAR(sa2, 10.0, 1e-3);
   const double sa2s = s.stress(1, 1, 2, SA);
   EXPECT_NEAR(s.stress(1, 1, 2, SC), std::fabs(sa2s + 2 * pfact) + 24.0, 1e-3);
-  // Sustained plus occasional: Sp4 = Sp of case 3 = 0 (no pressure), against astrs of case 3.
-  const double sc4 = s.stress(1, 1, 4, SC);
+  // Sustained plus occasional: the occasional case 3 has no pressure, below the sustained case's
+  // 2, so the combined check keeps the sustained pressure: Sp4 = 2 pfact (not 0). Sa4 = +-10 of
+  // the occasional force; Sb4 = 1.2 x (50 + 20) = 84; Sc4 = |Sa4 + Sp4| + Sb4 against case 3's 180.
+  EXPECT_NEAR(s.stress(1, 1, 4, SP), 2 * pfact, 1e-4);
+  const double sa4 = s.stress(1, 1, 4, SA);
+  EXPECT_NEAR(std::fabs(sa4), 10.0, 1e-3);
+  const double sc4 = std::fabs(sa4 + 2 * pfact) + 84.0;
+  EXPECT_NEAR(s.stress(1, 1, 4, SC), sc4, 1e-3);
   EXPECT_NEAR(s.stress(1, 1, 4, RATIO), sc4 / 180.0, 1e-5);
-  EXPECT_GT(sc4, 0.0f);
   // Combination 2 has no occasional case: no occasional stresses.
   EXPECT_EQ(s.stress(2, 1, 2, SC), 0.0f);
   EXPECT_NEAR(s.stress(2, 1, 1, SC), sl, 1e-3);
@@ -104,6 +109,15 @@ TEST(Dsgc14Run, StressesAgainstHandValuesListingAndRerun) {
   // The factor table line of the flange: in-plane and out-of-plane 1.200.
   EXPECT_NE(tl3.find("STRAIGHT  FLANGE           1.200   1.200"), std::string::npos) << tl3;
   EXPECT_NE(tl3.find("LARGER OF THE SUSTAINED AND OCCASIONAL SIFS"), std::string::npos);
+  // The listing says which combination took the sustained pressure, once.
+  const std::string note = " NOTE: IN COMBINATION 1 THE OCCASIONAL CASE'S PRESSURE IS BELOW THE SUSTAINED CASE'S: ITS "
+                           "SUSTAINED + OCCASIONAL STRESS TAKES THE SUSTAINED PRESSURE";
+  const std::size_t at = tl3.find(note);
+  EXPECT_NE(at, std::string::npos) << tl3;
+  if (at != std::string::npos) {
+    EXPECT_EQ(tl3.find(note, at + 1), std::string::npos);
+  }
+  EXPECT_EQ(tl3.find("IN COMBINATION 2 THE OCCASIONAL"), std::string::npos);
 
   // A second run overwrites its own section; the free address stays.
   const i32 free1 = s.d.i(built.layout.free_word());

@@ -176,6 +176,48 @@ TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
   }
 }
 
+// A combination of sustained case 1 and thermal case 2 whose case lacks an allowable its stress
+// is judged against: the thermal range's fa = 1.25 fc + 0.25 fh needs the cold allowable fc
+// (field 14) and the hot one (field 5). Without it the run ends 1 naming the case, the branch
+// and the field, and records no section: the pair still points nowhere. Given, fa = 1.25 x 140
+// + 0.25 x 100 = 200 and the run goes through.
+TEST(Dsgc45Run, AnAllowableTheCheckNeedsAndLacksEndsTheRunNamingIt) {
+  struct Case {
+    const char* tag;
+    float fc, fh2;   // cold allowable of every case, hot allowable of case 2
+    const char* message;
+  } cases[] = {
+      {"nocold", 0.0f, 100.0f,
+       "LOAD CASE CASE2 HAS NO COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD) ON BRANCH 1, WHICH COMBINATION 1 NEEDS"},
+      {"nohot", 140.0f, 0.0f,
+       "LOAD CASE CASE2 HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1, WHICH COMBINATION 1 NEEDS"},
+      {"both", 140.0f, 100.0f, nullptr},
+  };
+  for (const Case& c : cases) {
+    fixture::Job j = job(kEN2012);
+    j.cases[1].astrs = c.fh2;
+    m1(j, 2, 1) = 6.0e6f;
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r(std::string("allow_") + c.tag);
+    fixture::Built b = fixture::build(j);
+    allowables(b, 5, c.fc, 0.0f);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    if (!c.message) {
+      ASSERT_EQ(res.status, 0) << res.out;
+      // 6e6 / Z = 113.90 N/mm2, listed as 113901 kN/m2, ratio 113.90 / 200 = 0.57.
+      const double Z = fixture::section_modulus(kD, kT);
+      ASSERT_NEAR(6.0e6 / Z, 113.901, 1e-3);
+      EXPECT_NE(r.listing().find("113901.    3     113901.   0.57"), std::string::npos) << r.listing();
+      continue;
+    }
+    EXPECT_EQ(res.status, 1) << c.tag << "\n" << res.out;
+    EXPECT_NE(res.out.find(c.message), std::string::npos) << res.out;
+    EXPECT_NE(r.listing().find(c.message), std::string::npos) << r.listing();
+    EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kEN2012) + 1), 0) << c.tag;
+  }
+}
+
 TEST(Dsgc45Run, RefusesOtherCodesAndJobsWithoutCombinations) {
   {
     fixture::Job j = job(kB31_1_2018);

@@ -68,6 +68,12 @@ inline talv::CodeType CODE_TYPE() { return static_cast<talv::CodeType>(DESIGN_CO
 inline TPIECE_RECORD_T TEE;
 inline NOTE_FLAGS_T NOTES;
 inline rt::Array<COMBINATION_T> COMB;
+// The number (1 to ncomb) of a combination of COMB; 0 for a record that is not one of them.
+inline int COMB_NUMBER(const COMBINATION_T& C) {
+  for (int k = 1; k <= static_cast<int>(COMB.size()); ++k)
+    if (&COMB(k) == &C) return k;
+  return 0;
+}
 inline rt::Array<LOADCASE_DATA_T> LCD;
 inline rt::Array<sv1::Label> NAME71;
 inline rt::Array<float, 3> DCWTN;        // (3, 2, inoww)

@@ -295,6 +295,26 @@ const FaultCase kFaults[] = {
      "RESULTS FILE CORRUPT"},
 };
 
+// Every design code whose own check keeps its results section in the second word of the code's
+// pair: BS 806 1967 (2), BS 806 1975 (3), BS 3351 (6), B31.1 (8), BS 7159 (10), B31.4 (14),
+// ASME III 1980 and 2013 (5, 61), EN 13480 2017 (64), B31.3 2018 (66).
+class Talvc1OwnCheck : public ::testing::TestWithParam<i32> {};
+
+TEST_P(Talvc1OwnCheck, RefusesTheJobAndLeavesTheFile) {
+  JobRun r("own_check_" + std::to_string(GetParam()));
+  fixture::Job j = classical_job();
+  j.code = GetParam();
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const std::string before = testrun::read_file(r.sv1());
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  EXPECT_NE(res.out.find("*** This postprocessor does not recognise the design code ***"), std::string::npos)
+      << res.out;
+  EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Talvc1OwnCheck, ::testing::Values(2, 3, 6, 8, 10, 14, 5, 61, 64, 66));
+
 class Talvc1Fault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(Talvc1Fault, EndsNonZeroWithItsMessageAndLeavesTheFile) {

@@ -409,7 +409,7 @@ bool CUserSupportDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   QLabel* link = Static(kLink);
   link->setTextFormat(Qt::RichText);
-  QObject::connect(link, &QLabel::linkActivated, this, [this] { uilib::ShowHelpTopic(this, "definable_support_screen"); });
+  QObject::connect(link, &QLabel::linkActivated, this, [this] { uilib::ShowHelpTopic(this, "constraint_fields"); });
   SetupGrid();
   FillGrid();
   return true;

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 
 #include "fitting_dlg_fixture.hpp"
@@ -6,6 +7,7 @@
 #include "fittingdlgs/support_dialogs.hpp"
 #include "vormrules/support_rules.hpp"
 #include "vormrules/vls_catalogue.hpp"
+#include "uilib/help.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdatagenui/datagen_dialog.hpp"
 
@@ -246,6 +248,23 @@ TEST_F(Supports, UserSupportLinesAreChecked) {
   ASSERT_EQ(lines.count, 2);  // rows 0 and 2, in order
   EXPECT_DOUBLE_EQ(lines.lines[0].flexibility, 0.25);
   EXPECT_EQ(lines.lines[1].type.str(), "L");
+}
+
+TEST_F(Supports, UserSupportLinkOpensTheConstraintFieldsPage) {
+  // The link under the grid opens the page of the fields, not the window's own page.
+  std::vector<std::string> pages;
+  uilib::SetHelpViewer([&pages](QWidget*, const std::string& page) { pages.push_back(page); });
+  uilib::SetHelpFile("vorm");
+  TUserSupport lines;
+  ClearUserSupport(lines);
+  CUserSupportDlg dlg(nullptr, lines, std::make_shared<TUserSupport>());
+  dt::ShowDialog(dlg);
+  emit dlg.Static(CUserSupportDlg::kLink)->linkActivated("help");
+  // The page opens, or (when the data folder lacks it) the message names the page looked for.
+  const std::string opened = !pages.empty() ? pages.front() : Shown().empty() ? std::string() : Shown().front();
+  uilib::SetHelpViewer(nullptr);
+  uilib::SetHelpFile("");
+  EXPECT_NE(opened.find("/vorm/html/constraint_fields.htm"), std::string::npos) << opened;
 }
 
 TEST_F(Supports, UserSupportListsAndStarFillsLoadcases) {
