@@ -38,9 +38,14 @@ void ShowRatingRecord(uilib::CTableDialog& dlg, const libfiles::CFitting& f, con
   dlg.SetChecked(kRatingMetric, f.units != 0);
   dlg.SetChecked(kRatingImperial, f.units == 0);
   SetRatingUnitLabels(dlg, f.units != 0, inertia_word);
-  dlg.FloatEdit(kRatingLength)->SetValue(f.length);
-  dlg.FloatEdit(kRatingWeight)->SetValue(f.weight);
-  dlg.FloatEdit(kRatingInertia)->SetValue(f.inertia);
+  // The shortest text that reads back as the same number: a value is stored again as it was
+  // typed, never cut to six digits (5511.5566 lb stays 5511.5566).
+  for (const auto& [id, v] : {std::pair{kRatingLength, f.length}, std::pair{kRatingWeight, f.weight},
+                              std::pair{kRatingInertia, f.inertia}}) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    dlg.SetText(id, libfiles::IsUnset(v) ? std::string() : std::string(buf, r.ptr));
+  }
 }
 
 namespace {

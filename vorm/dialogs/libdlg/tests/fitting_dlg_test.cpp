@@ -206,6 +206,28 @@ TEST_F(Fittings, SmallLengthChangeDoesNotMarkChanged) {
   EXPECT_DOUBLE_EQ(f.length, 100.001);
 }
 
+// A value of more digits than six is shown whole, so that selecting its rating and moving on
+// stores it as it was: 5511.5566 lb, not 5511.56.
+TEST_F(Fittings, AValueOfManyDigitsIsShownAndStoredWhole) {
+  CFitting f = Fitting("F", "LOC", "4IN", "PN25", 2, 111.3);
+  f.weight = 5511.5566;
+  f.inertia = 0.123456789;
+  Doc().AddJobFitting(f);
+  CFlangeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.TreeCtrl()->SelectItem(dlg.FindRatingItem("LOC : Desc LOC", "4IN", "PN25"));
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kLength), "111.3");
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kWeight), "5511.5566");
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kInertia), "0.123456789");
+  ASSERT_TRUE(dlg.TreeCtrl()->SelectItem(dlg.RootItem()));
+  ASSERT_TRUE(dt::Click(dlg, uilib::kIdOk));
+  EXPECT_FALSE(dlg.Changed());
+  CFitting back;
+  ASSERT_TRUE(libfiles::FindCatalogueFitting(dlg.LocalCatalogue(), "LOC", "4IN", "PN25", back));
+  EXPECT_EQ(back.weight, 5511.5566);
+  EXPECT_EQ(back.inertia, 0.123456789);
+}
+
 TEST_F(Fittings, PickerSelectsTheCallersRatingAndReturnsIt) {
   FittingPick pick{"Desc LOC", "4IN", "PN16"};
   CFlangeDlg dlg(nullptr, &pick);
