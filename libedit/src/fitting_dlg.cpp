@@ -406,14 +406,11 @@ void CFittingDlg::OnApplyRating() {
     return;
   }
   f.units = IsChecked(kMetric) ? 1 : 0;
-  const std::pair<int, double*> boxes[] = {{kLength, &f.length}, {kWeight, &f.weight}, {kInertia, &f.inertia}};
-  int message = 15;
-  for (const auto& [id, value] : boxes) {
-    if (!FloatEdit(id)->GetValue(*value, false)) {
-      ShowLibMessage(message);
-      return;
-    }
-    ++message;
+  if (const auto fault = uilibdlg::ReadRatingBoxes(*this, f, InertiaNeeded())) {
+    if (fault->box == kInertia) ShowLibMessage(17);
+    else if (fault->empty) ShowLibMessage(fault->box == kLength ? 15 : 16);
+    else ShowMessage(uilibdlg::RatingValueRefusal(fault->box, r.grandparent, r.parent, r.name));
+    return;
   }
   libfiles::AddFittingToCatalogue(user_, f);
   modified_ = true;
@@ -594,6 +591,11 @@ CFittingDlg::Added CFittingDlg::AddFittingNominal(const std::string& nominal) {
   libfiles::AddNominalToCatalogue(user_, f);
   TreeCtrl()->SelectItem(InsertItem(nominal, {nominal, NominalSize, code, place.kind, "ROOT", 0}, true, code_item));
   return Added::kYes;
+}
+
+std::pair<std::string, std::string> CFittingDlg::SelectedNominal() const {
+  const CFittingTreeItem n = Record(TreeCtrl()->GetSelectedItem());
+  return {n.parent, n.name};
 }
 
 CFittingDlg::Added CFittingDlg::AddFittingRating(CFitting f) {

@@ -80,6 +80,9 @@ class CFittingDlg : public CLibeditDlg, public uilibdlg::FittingEntryOwner {
   Added AddFittingCode(libfiles::CFitting f) override;
   Added AddFittingNominal(const std::string& nominal) override;
   Added AddFittingRating(libfiles::CFitting f) override;
+  std::pair<std::string, std::string> SelectedNominal() const override;
+  // The user library serves every job, dynamic ones too: its entries carry their rotary inertia.
+  bool InertiaNeeded() const override { return true; }
 
   // The body of the report of the system (false) or user (true) catalogue.
   void WriteReport(std::ostream& out, bool user) const;

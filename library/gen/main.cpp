@@ -119,6 +119,19 @@ void BuildMaterials(const fs::path& data, const fs::path& out) {
   WriteMaterialFile(out / kSystemMaterialFile, list);
 }
 
+// A fitting's length or weight: a positive number, or the row fails naming the fitting.
+double FittingNumber(const Row& row, const std::string& what, const std::string& code, const std::string& nominal,
+                     const std::string& text) {
+  const std::string fitting = code + " " + nominal + " rating " + row.at(2);
+  double v = UnsetValue;
+  try {
+    v = gen::ParseNumber(text, row.where);
+  } catch (const gen::TableError&) {
+  }
+  if (IsUnset(v) || !(v > 0)) row.fail(fitting + ": the " + what + " must be a positive number, not \"" + text + "\"");
+  return v;
+}
+
 void BuildFittings(const fs::path& table, FittingKind kind, const fs::path& out) {
   std::map<std::string, CFitting> codes;
   FittingCatalogue cat;
@@ -135,11 +148,11 @@ void BuildFittings(const fs::path& table, FittingKind kind, const fs::path& out)
     } else if (row.tag() == "L") {
       auto it = codes.find(row.at(1));
       if (it == codes.end()) row.fail("ratings of unknown code " + row.at(1));
-      for (const auto& [nominal, length] : row.pairs(3)) {
+      for (const auto& [nominal, text] : row.text_pairs(3)) {
         CFitting f = it->second;
         f.rating = Text<12>(row, row.at(2));
         f.nominal = Text<12>(row, nominal);
-        f.length = length;
+        f.length = FittingNumber(row, "length", row.at(1), nominal, text);
         auto c = cat.find(f.code.str());
         if (c != cat.end()) {
           auto n = c->second.nominals.find(f.nominal.str());
@@ -152,14 +165,13 @@ void BuildFittings(const fs::path& table, FittingKind kind, const fs::path& out)
       // Weights of sizes whose lengths stand on an earlier L record, in the code's units (lb or kg).
       auto c = cat.find(row.at(1));
       if (c == cat.end()) row.fail("weights of unknown code " + row.at(1));
-      for (const auto& [nominal, weight] : row.pairs(3)) {
+      for (const auto& [nominal, text] : row.text_pairs(3)) {
         const std::string what = "weight of " + nominal + " rating " + row.at(2);
         auto n = c->second.nominals.find(nominal);
         if (n == c->second.nominals.end() || n->second.ratings.count(row.at(2)) == 0) row.fail(what + " without its length");
         TFittingRating& r = n->second.ratings.at(row.at(2));
         if (!IsUnset(r.weight)) row.fail(what + " given twice");
-        if (!(weight > 0)) row.fail(what + " must be positive");
-        r.weight = weight;
+        r.weight = FittingNumber(row, "weight", row.at(1), nominal, text);
       }
     } else {
       row.fail("unknown record " + row.tag());

@@ -51,13 +51,19 @@ int Row::units(std::size_t i) const {
   fail("units must be in or mm, not \"" + t + "\"");
 }
 
-std::vector<std::pair<std::string, double>> Row::pairs(std::size_t from) const {
-  std::vector<std::pair<std::string, double>> out;
+std::vector<std::pair<std::string, std::string>> Row::text_pairs(std::size_t from) const {
+  std::vector<std::pair<std::string, std::string>> out;
   for (std::size_t i = from; i < fields.size(); ++i) {
     std::size_t eq = fields[i].find('=');
     if (eq == std::string::npos || eq == 0) fail("expected KEY=value, not \"" + fields[i] + "\"");
-    out.emplace_back(Trim(fields[i].substr(0, eq)), ParseNumber(Trim(fields[i].substr(eq + 1)), where));
+    out.emplace_back(Trim(fields[i].substr(0, eq)), Trim(fields[i].substr(eq + 1)));
   }
+  return out;
+}
+
+std::vector<std::pair<std::string, double>> Row::pairs(std::size_t from) const {
+  std::vector<std::pair<std::string, double>> out;
+  for (auto& [key, value] : text_pairs(from)) out.emplace_back(std::move(key), ParseNumber(value, where));
   return out;
 }
 

@@ -28,6 +28,8 @@ struct Row {
   int units(std::size_t i) const;
   // Fields from i on as KEY=value pairs with numeric values.
   std::vector<std::pair<std::string, double>> pairs(std::size_t from) const;
+  // The same pairs with their values as written.
+  std::vector<std::pair<std::string, std::string>> text_pairs(std::size_t from) const;
   // Requires exactly n fields.
   void expect(std::size_t n) const;
   [[noreturn]] void fail(const std::string& message) const;

@@ -1,8 +1,44 @@
 #include "libfiles/fitting.hpp"
 
+#include <cctype>
+#include <cstdio>
+
 #include "rt/binio.hpp"
 
 namespace libfiles {
+
+namespace {
+
+// The value to that many decimals, trailing zeros of the fraction dropped.
+std::string Decimals(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string t = buf;
+  if (t.find('.') != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+  }
+  return t;
+}
+
+}  // namespace
+
+bool IsBlindFlange(const TFittingCode& c) {
+  std::string d = c.description.str();
+  for (char& ch : d) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return d.find("blind") != std::string::npos;
+}
+
+std::string FittingLibraryNote(const CFitting& f) {
+  const bool metric = f.units != 0;
+  std::string note = IsUnset(f.length) ? std::string("No length in the library")
+                                       : "Length " + Decimals(f.length, 4) + (metric ? " mm" : " in");
+  if (IsUnset(f.weight)) return note + ", no weight in the library";
+  note += ", weight " + Decimals(f.weight, 2) + (metric ? " kg" : " lb");
+  // The tables behind the shipped weights print kg.
+  if (!metric) note += " (" + Decimals(f.weight * 0.45359237, 1) + " kg)";
+  return note;
+}
 
 std::vector<char> EncodeFitting(const CFitting& f) {
   rt::ByteWriter w;

@@ -153,5 +153,40 @@ TEST_F(FittingFiles, EditorMergesUserOverSystemEntries) {
   EXPECT_TRUE(LoadRigidLibrary(dir.path(), none));
 }
 
+// What the placing dialogs show of a library entry. 427.70 lb x 0.45359237 = 194.0 kg; 2.80 kg is
+// a metric entry's own figure, shown without conversion.
+TEST(FittingNote, LengthAndWeightInTheEntrysUnits) {
+  CFitting f;
+  f.units = 0;
+  f.length = 16.5;
+  f.weight = 427.70;
+  EXPECT_EQ(FittingLibraryNote(f), "Length 16.5 in, weight 427.7 lb (194 kg)");
+  f.length = 2.0625;
+  f.weight = 17.99;  // 8.16 kg
+  EXPECT_EQ(FittingLibraryNote(f), "Length 2.0625 in, weight 17.99 lb (8.2 kg)");
+  f.weight = UnsetValue;
+  EXPECT_EQ(FittingLibraryNote(f), "Length 2.0625 in, no weight in the library");
+  f.units = 1;
+  f.length = 111.3;
+  f.weight = 2.8;
+  EXPECT_EQ(FittingLibraryNote(f), "Length 111.3 mm, weight 2.8 kg");
+  f.length = UnsetValue;
+  f.weight = UnsetValue;
+  EXPECT_EQ(FittingLibraryNote(f), "No length in the library, no weight in the library");
+}
+
+TEST(FittingNote, BlindFlangesByTheirDescription) {
+  TFittingCode c;
+  const struct {
+    const char* description;
+    bool blind;
+  } cases[] = {{"Blind flange RF, ASME B16.5", true}, {"BLIND 600#", true}, {"Spectacle blind", true},
+               {"Weld neck flange RF, ASME B16.5", false}, {"Slip-on flange RF, ASME B16.5", false}, {"", false}};
+  for (const auto& k : cases) {
+    c.description = k.description;
+    EXPECT_EQ(IsBlindFlange(c), k.blind) << k.description;
+  }
+}
+
 }  // namespace
 }  // namespace libfiles

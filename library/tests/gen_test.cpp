@@ -53,6 +53,7 @@ TEST_F(Generator, BuildsFromTheShippedTables) {
   EXPECT_EQ(test::ReadBytes(dir / "out" / "syspip.dat").size() % 72, 0u);
 }
 
+// A bad table stops the generation with its line, and nothing is written.
 TEST_F(Generator, BadTablesStopWithTheirLine) {
   struct Case {
     const char* table;
@@ -68,11 +69,27 @@ TEST_F(Generator, BadTablesStopWithTheirLine) {
        "flanges.txt:3: weight of 2IN rating 300 without its length"},
       {"flanges.txt", "C | WN | d | in\nL | WN | 150 | 2IN=2.5\nW | WN | 150 | 2IN=7\nW | WN | 150 | 2IN=7\n",
        "flanges.txt:4: weight of 2IN rating 150 given twice"},
-      {"flanges.txt", "C | WN | d | in\nL | WN | 150 | 2IN=2.5\nW | WN | 150 | 2IN=0\n", "must be positive"},
       {"valves.txt", "W | GATE | 150 | 2IN=7\n", "valves.txt:1: weights of unknown code GATE"},
       {"bends.txt", "B | X | Elbow | 3 | -\n", "bends.txt:1: a radius is given for kinds 2 and 3 only"},
       {"constant_supports.txt", "T | T1 | 50 | C1=1\n", "MANUFACTURER must come first"},
       {"reducers.txt", "R | 2IN | 3 | 1IN 1IN\n", "given twice"},
+      // A fitting's length or weight that is no positive number, named by code, size and rating.
+      {"flanges.txt", "C | WN | d | in\nL | WN | 150 | 2IN=2.5\nW | WN | 150 | 2IN=0\n",
+       "flanges.txt:3: WN 2IN rating 150: the weight must be a positive number, not \"0\""},
+      {"flanges.txt", "C | WN | d | in\nL | WN | 300 | 1IN=2 | 8IN=4.375\nW | WN | 300 | 1IN=3 | 8IN=-69\n",
+       "flanges.txt:3: WN 8IN rating 300: the weight must be a positive number, not \"-69\""},
+      {"valves.txt", "C | GATE | d | in\nL | GATE | 600 | 8IN=26\nW | GATE | 600 | 8IN=heavy\n",
+       "valves.txt:3: GATE 8IN rating 600: the weight must be a positive number, not \"heavy\""},
+      {"valves.txt", "C | GATE | d | in\nL | GATE | 600 | 8IN=26\nW | GATE | 600 | 8IN=-\n",
+       "valves.txt:3: GATE 8IN rating 600: the weight must be a positive number, not \"-\""},
+      {"valves.txt", "C | CHECK | d | in\nL | CHECK | 150 | 4IN=nan\n",
+       "valves.txt:2: CHECK 4IN rating 150: the length must be a positive number, not \"nan\""},
+      {"flanges.txt", "C | BL | d | in\nL | BL | 600 | 2IN=0\n",
+       "flanges.txt:2: BL 2IN rating 600: the length must be a positive number, not \"0\""},
+      {"flanges.txt", "C | SO | d | in\nL | SO | 150 | 2IN=-1\n",
+       "flanges.txt:2: SO 2IN rating 150: the length must be a positive number, not \"-1\""},
+      {"valves.txt", "C | GLOBE | d | in\nL | GLOBE | 300 | 6IN=-\n",
+       "valves.txt:2: GLOBE 6IN rating 300: the length must be a positive number, not \"-\""},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(data);
@@ -81,6 +98,7 @@ TEST_F(Generator, BadTablesStopWithTheirLine) {
     std::string errors;
     EXPECT_EQ(RunGenerator(data, dir / "out", errors, dir / "log"), 1) << c.table;
     EXPECT_NE(errors.find(c.message), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out")) << c.text;
   }
 }
 

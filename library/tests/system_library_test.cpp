@@ -38,78 +38,138 @@ TEST(SystemLibrary, LoadsThroughTheEditorsReaders) {
   ASSERT_TRUE(GetNominal(libs.pipe_sizes, "0.5IN", p));
   EXPECT_TRUE(IsUnset(p.short_radius));
   EXPECT_EQ(p.nominal_user, 0);
-  // B16.5 class 150 weld neck NPS 2: length through hub 2.50 in; B16.10 class 150 gate NPS 4: 9.00 in.
+  // B16.5 class 150 weld neck NPS 2: 2 7/16 in through the hub and the 1/16 in raised face, 2.50
+  // in; B16.10 class 150 gate NPS 4: 9.00 in. Fittings are system entries without rotary inertia.
   const auto& wn = libs.fittings.at("WN").nominals.at("2IN").ratings.at("150");
   EXPECT_EQ(wn.length, 2.50);
   EXPECT_EQ(wn.units, 0);
-  EXPECT_TRUE(IsUnset(wn.weight));
-  // Class 300 NPS 2 weighs 3.40 kg in the cited table: 3.40 / 0.45359237 = 7.496 lb, 7.50 as
-  // written; NPS 3 has no weight there, so none is given.
-  const auto& wn300 = libs.fittings.at("WN").nominals;
-  EXPECT_NEAR(wn300.at("2IN").ratings.at("300").weight * 0.45359237, 3.40, 0.005);
-  EXPECT_TRUE(IsUnset(wn300.at("3IN").ratings.at("300").weight));
-  EXPECT_TRUE(IsUnset(wn300.at("2IN").ratings.at("300").inertia));
-  // Class 150 NPS 8: a slip-on flange 1.75 in through its hub, a blind flange 1.12 in thick; no
-  // weights, and no class 300 length past NPS 3.
-  ASSERT_TRUE(libs.fittings.count("SO") && libs.fittings.count("BL"));
-  EXPECT_EQ(libs.fittings.at("SO").nominals.at("8IN").ratings.at("150").length, 1.75);
-  EXPECT_EQ(libs.fittings.at("BL").nominals.at("8IN").ratings.at("150").length, 1.12);
-  EXPECT_TRUE(IsUnset(libs.fittings.at("BL").nominals.at("8IN").ratings.at("150").weight));
-  EXPECT_EQ(libs.fittings.at("SO").nominals.at("8IN").ratings.count("300"), 0u);
+  EXPECT_TRUE(IsUnset(wn.inertia));
   EXPECT_EQ(libs.fittings.at("GATE").nominals.at("4IN").ratings.at("150").length, 9.00);
   EXPECT_NE(libs.fittings.at("GATE").user, 1);  // a system entry
+  ASSERT_TRUE(libs.fittings.count("SO") && libs.fittings.count("BL"));
+  ASSERT_TRUE(libs.fittings.count("GLOBE") && libs.fittings.count("CHECK"));
   // B16.9 concentric reducer NPS 6 x 4: H = 5.50 in.
   auto red = std::find_if(libs.reducers.begin(), libs.reducers.end(),
                           [](const auto& e) { return e.large == "6IN" && e.small == "4IN"; });
   ASSERT_NE(red, libs.reducers.end());
   EXPECT_EQ(red->length, 5.50);
-  // Flanges of class 600 are not in the library: no public table of them was reached.
-  EXPECT_EQ(libs.fittings.at("WN").nominals.at("6IN").ratings.count("600"), 0u);
-  EXPECT_EQ(libs.fittings.at("BL").nominals.at("6IN").ratings.count("600"), 0u);
 }
 
-// Class 300 slip-on and blind flanges against the cited mm table, whose lengths leave out the
-// 1.6 mm raised face, and its kg weights.
-TEST(SystemLibrary, Class300SlipOnAndBlindFlangesMatchTheCitedTable) {
+// Rows of the shipped flange and valve files against the printed figures of their tables: the
+// B16.5 length with its raised face (1/16 in for classes 150 and 300, 1/4 in for 600) and B16.10's
+// face-to-face in inches, the weight in kg as the table prints it; the files hold lb, so a row's
+// weight times 0.45359237 kg/lb gives the table's kg back within the 0.01 lb the files are
+// written to (0.005 lb = 0.0023 kg).
+TEST(SystemLibrary, FittingRowsMatchTheirTables) {
   ComponentLibraries libs;
   std::string error;
   ASSERT_TRUE(LoadComponentLibraries(kShare, libs, &error)) << error;
   struct Row {
     const char* code;
     const char* nominal;
-    double length_mm;  // the table's length or thickness, raised face left out
+    const char* rating;
+    double length_in;
     double weight_kg;  // 0: the table has none
   };
   const Row rows[] = {
-      // NPS 1/2 slip-on: (20.8 + 1.6) / 25.4 = 0.882 in; 0.62 kg / 0.45359237 = 1.367 lb.
-      {"SO", "0.5IN", 20.8, 0.62},
-      // NPS 2 slip-on: (31.7 + 1.6) / 25.4 = 1.311 in; 2.80 / 0.45359237 = 6.173 lb.
-      {"SO", "2IN", 31.7, 2.80},
-      // NPS 3 slip-on: (41.3 + 1.6) / 25.4 = 1.689 in; the table's copy ends before the weight.
-      {"SO", "3IN", 41.3, 0},
-      // NPS 1 blind: (15.9 + 1.6) / 25.4 = 0.689 in; 1.42 / 0.45359237 = 3.131 lb.
-      {"BL", "1IN", 15.9, 1.42},
-      // NPS 2 1/2 blind: (23.8 + 1.6) / 25.4 = 1.000 in; 4.75 / 0.45359237 = 10.472 lb.
-      {"BL", "2.5IN", 23.8, 4.75},
+      // Weld neck: Y 2 7/16 + 1/16 = 2.5 in; Y 3 15/16 + 1/16 = 4 in.
+      {"WN", "2IN", "150", 2.5, 2.72},
+      {"WN", "8IN", "150", 4.0, 19.05},
+      // Y 2 3/8 (printed 2.83 in the dimension table, digits swapped) + 1/16 = 2.4375 in.
+      {"WN", "1.5IN", "150", 2.4375, 1.81},
+      {"WN", "0.5IN", "300", 2.0625, 0.78},  // the class 300 table's figure to 0.01 kg
+      {"WN", "8IN", "300", 4.375, 31.30},
+      {"WN", "24IN", "300", 6.625, 263.08},
+      {"WN", "3IN", "600", 3.5, 8.16},  // Y 3 1/4 + 1/4
+      {"WN", "8IN", "600", 5.5, 54.43},
+      {"WN", "24IN", "600", 8.25, 443.16},  // doubtful in the table, kept as it chose
+      // Slip-on: Y + 1/16 (classes 150, 300) or + 1/4 (600).
+      {"SO", "3.5IN", "150", 1.25, 4.99},
+      {"SO", "12IN", "150", 2.1875, 29.03},
+      {"SO", "2IN", "300", 1.3125, 2.80},
+      {"SO", "12IN", "300", 2.875, 52.16},
+      {"SO", "4IN", "600", 2.375, 15.24},
+      {"SO", "20IN", "600", 5.25, 250.38},
+      // Blind: tf + raised face.
+      {"BL", "3IN", "150", 0.9375, 4.08},
+      {"BL", "12IN", "150", 1.25, 55.79},
+      {"BL", "2.5IN", "300", 1.0, 4.75},
+      {"BL", "8IN", "300", 1.625, 36.74},
+      {"BL", "5IN", "600", 2.0, 30.84},
+      {"BL", "24IN", "600", 4.25, 566.99},
+      // Valves: B16.10 face-to-face; one maker's weights.
+      {"GATE", "4IN", "150", 9.0, 43},
+      {"GATE", "8IN", "300", 16.5, 194},
+      {"GATE", "3IN", "300", 11.125, 43},
+      {"GATE", "2.5IN", "600", 13.0, 41},  // B16.10's 13 in, not 330 mm / 25.4 = 12.99
+      {"GATE", "20IN", "600", 47.0, 2500},
+      {"GATE", "24IN", "300", 45.0, 0},
+      {"GLOBE", "10IN", "150", 24.5, 325},
+      {"GLOBE", "16IN", "150", 36.0, 0},
+      {"GLOBE", "12IN", "300", 28.0, 760},
+      {"GLOBE", "8IN", "600", 26.0, 660},
+      {"CHECK", "20IN", "150", 38.5, 700},
+      {"CHECK", "8IN", "300", 21.0, 176},
+      {"CHECK", "12IN", "600", 33.0, 614},
+      {"CHECK", "5IN", "600", 20.0, 0},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(std::string(row.code) + " " + row.nominal);
-    const auto& r = libs.fittings.at(row.code).nominals.at(row.nominal).ratings.at("300");
+    SCOPED_TRACE(std::string(row.code) + " " + row.nominal + " " + row.rating);
+    ASSERT_TRUE(libs.fittings.count(row.code));
+    const auto& nominals = libs.fittings.at(row.code).nominals;
+    ASSERT_TRUE(nominals.count(row.nominal));
+    ASSERT_TRUE(nominals.at(row.nominal).ratings.count(row.rating));
+    const auto& r = nominals.at(row.nominal).ratings.at(row.rating);
     EXPECT_EQ(r.units, 0);
-    EXPECT_NEAR(r.length, (row.length_mm + 1.6) / 25.4, 0.005);
+    EXPECT_EQ(r.length, row.length_in);
     if (row.weight_kg > 0) {
-      EXPECT_NEAR(r.weight * 0.45359237, row.weight_kg, 0.005);
+      EXPECT_NEAR(r.weight * 0.45359237, row.weight_kg, 0.0023);
     } else {
       EXPECT_TRUE(IsUnset(r.weight));
     }
     EXPECT_TRUE(IsUnset(r.inertia));
   }
+  // Sizes the tables leave out have no record: B16.10 has no class 300 globe valve above NPS 12,
+  // the tables no class 600 valve below NPS 2.
+  EXPECT_EQ(libs.fittings.at("GLOBE").nominals.count("14IN"), 1u);
+  EXPECT_EQ(libs.fittings.at("GLOBE").nominals.at("14IN").ratings.count("300"), 0u);
+  EXPECT_EQ(libs.fittings.at("GATE").nominals.at("1.5IN").ratings.count("600"), 0u);
+}
+
+// Every flange of the three kinds and classes, NPS 1/2 to 24, has a length and a weight; every
+// valve has a length, and a weight wherever its table gives one (98 of its 113 rows; the gate
+// valves below NPS 2 come from B16.10 alone).
+TEST(SystemLibrary, EveryFlangeAndTabledValveCarriesItsWeight) {
+  ComponentLibraries libs;
+  std::string error;
+  ASSERT_TRUE(LoadComponentLibraries(kShare, libs, &error)) << error;
+  const char* const sizes[] = {"0.5IN", "0.75IN", "1IN", "1.25IN", "1.5IN", "2IN", "2.5IN", "3IN", "3.5IN", "4IN",
+                               "5IN",   "6IN",    "8IN", "10IN",   "12IN",  "14IN", "16IN", "18IN", "20IN", "24IN"};
+  for (const char* code : {"WN", "SO", "BL"})
+    for (const char* rating : {"150", "300", "600"})
+      for (const char* nominal : sizes) {
+        SCOPED_TRACE(std::string(code) + " " + nominal + " " + rating);
+        const auto& r = libs.fittings.at(code).nominals.at(nominal).ratings.at(rating);
+        EXPECT_GT(r.length, 0.0);
+        EXPECT_GT(r.weight, 0.0);
+      }
+  int valves = 0, weighed = 0;
+  for (const char* code : {"GATE", "GLOBE", "CHECK"})
+    for (const auto& [nominal, n] : libs.fittings.at(code).nominals)
+      for (const auto& [rating, r] : n.ratings) {
+        EXPECT_GT(r.length, 0.0) << code << " " << nominal << " " << rating;
+        EXPECT_TRUE(IsUnset(r.weight) || r.weight > 0.0);
+        ++valves;
+        if (!IsUnset(r.weight)) ++weighed;
+      }
+  EXPECT_EQ(valves, 113 + 10);
+  EXPECT_EQ(weighed, 98);
   // A blind flange is no lighter than the slip-on of its size and class.
-  for (const char* nominal : {"0.5IN", "0.75IN", "1IN", "1.25IN", "1.5IN", "2IN", "2.5IN"}) {
-    EXPECT_GE(libs.fittings.at("BL").nominals.at(nominal).ratings.at("300").weight,
-              libs.fittings.at("SO").nominals.at(nominal).ratings.at("300").weight)
-        << nominal;
-  }
+  for (const char* rating : {"150", "300", "600"})
+    for (const char* nominal : sizes)
+      EXPECT_GE(libs.fittings.at("BL").nominals.at(nominal).ratings.at(rating).weight,
+                libs.fittings.at("SO").nominals.at(nominal).ratings.at(rating).weight)
+          << nominal << " " << rating;
 }
 
 // Class 600 gate valves against the cited mm table (NPS 2 to 24); the class 150 and 300 rows of
@@ -138,7 +198,6 @@ TEST(SystemLibrary, GateValveFaceToFaceMatchesTheCitedTable) {
     const auto& r = gate.at(row.nominal).ratings.at(row.rating);
     // The table rounds to whole mm: 0.5 mm / 25.4 = 0.02 in.
     EXPECT_NEAR(r.length, row.mm / 25.4, 0.02);
-    EXPECT_TRUE(IsUnset(r.weight));
   }
   // The table starts at NPS 2: class 600 NPS 1 1/2 is not given.
   EXPECT_EQ(gate.at("1.5IN").ratings.count("600"), 0u);

@@ -79,6 +79,15 @@ bool FittingOrder(const CFitting& a, const CFitting& b);
 // number, PN number, rating text; -1, 0 or 1.
 int CompareFittingSizes(const CFitting& a, const CFitting& b);
 
+// A blind flange closes a pipe end, so it pairs with no valve: a code whose description calls it
+// blind (in any case).
+bool IsBlindFlange(const TFittingCode& c);
+
+// What the library gives of a fitting, as the placing dialogs show it: "Length 16.5 in, weight
+// 427.7 lb (194 kg)"; "no weight in the library" in place of a weight not given. Lengths to
+// 0.0001, weights to 0.01 of their units, trailing zeros dropped.
+std::string FittingLibraryNote(const CFitting& f);
+
 // Adds every whole record of the file to the catalogue; returns the number of records, or -1
 // when the file could not be opened.
 long ReadFittingFile(const std::filesystem::path& path, FittingCatalogue& cat);

@@ -1,7 +1,6 @@
 #include "uilibdlg/fitting_add.hpp"
 
-#include <tuple>
-
+#include "uilibdlg/library_views.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace uilibdlg {
@@ -112,10 +111,12 @@ void CNewRatingDlg::OnOK() {
   f.units = IsChecked(kMetric) ? 1 : 0;
   f.rating = GetText(kRating);
   if (f.rating.empty()) return void(Refuse(m.enter_rating, kRating));
-  const std::tuple<int, double*, int> boxes[] = {
-      {kLength, &f.length, m.enter_length}, {kWeight, &f.weight, m.enter_weight}, {kInertia, &f.inertia, m.enter_inertia}};
-  for (const auto& [id, value, message] : boxes)
-    if (!FloatEdit(id)->GetValue(*value, false)) return void(Refuse(message, id));
+  if (const auto fault = ReadRatingBoxes(*this, f, Owner()->InertiaNeeded())) {
+    if (fault->box == kInertia) return void(Refuse(m.enter_inertia, kInertia));
+    if (fault->empty) return void(Refuse(fault->box == kLength ? m.enter_length : m.enter_weight, fault->box));
+    const auto [code, nominal] = Owner()->SelectedNominal();
+    return CTableDialog::Refuse(fault->box, RatingValueRefusal(fault->box, code, nominal, f.rating.str()));
+  }
   Finish(Owner()->AddFittingRating(f), m.rating_exists, kRating);
 }
 

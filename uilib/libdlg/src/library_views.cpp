@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "uilib/text.hpp"
@@ -36,9 +38,55 @@ void ShowRatingRecord(uilib::CTableDialog& dlg, const libfiles::CFitting& f, con
   dlg.SetChecked(kRatingMetric, f.units != 0);
   dlg.SetChecked(kRatingImperial, f.units == 0);
   SetRatingUnitLabels(dlg, f.units != 0, inertia_word);
-  dlg.FloatEdit(kRatingLength)->SetValue(f.length);
-  dlg.FloatEdit(kRatingWeight)->SetValue(f.weight);
-  dlg.FloatEdit(kRatingInertia)->SetValue(f.inertia);
+  // The shortest text that reads back as the same number: a value is stored again as it was
+  // typed, never cut to six digits (5511.5566 lb stays 5511.5566).
+  for (const auto& [id, v] : {std::pair{kRatingLength, f.length}, std::pair{kRatingWeight, f.weight},
+                              std::pair{kRatingInertia, f.inertia}}) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    dlg.SetText(id, libfiles::IsUnset(v) ? std::string() : std::string(buf, r.ptr));
+  }
+}
+
+namespace {
+
+// The whole text of the box as a number: empty, a finite number, or no number at all.
+enum class BoxText { kEmpty, kNumber, kNotNumber };
+
+BoxText ReadBox(const uilib::CTableDialog& dlg, int id, double& out) {
+  const std::string text = uilib::Trimmed(dlg.GetText(id));
+  if (text.empty()) return BoxText::kEmpty;
+  double v = 0.0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v)) return BoxText::kNotNumber;
+  out = v;
+  return BoxText::kNumber;
+}
+
+}  // namespace
+
+std::optional<RatingBoxFault> ReadRatingBoxes(const uilib::CTableDialog& dlg, libfiles::CFitting& f,
+                                              bool inertia_needed) {
+  for (const auto& [id, value] : {std::pair{kRatingLength, &f.length}, std::pair{kRatingWeight, &f.weight}}) {
+    const BoxText t = ReadBox(dlg, id, *value);
+    if (t == BoxText::kEmpty) return RatingBoxFault{id, true};
+    if (t == BoxText::kNotNumber || !(*value > 0)) return RatingBoxFault{id, false};
+  }
+  const BoxText t = ReadBox(dlg, kRatingInertia, f.inertia);
+  if (t == BoxText::kEmpty) {
+    f.inertia = libfiles::UnsetValue;
+    if (inertia_needed) return RatingBoxFault{kRatingInertia, true};
+    return std::nullopt;
+  }
+  if (t == BoxText::kNotNumber || f.inertia < 0 || (inertia_needed && f.inertia < 1e-10))
+    return RatingBoxFault{kRatingInertia, false};
+  return std::nullopt;
+}
+
+std::string RatingValueRefusal(int box, const std::string& code, const std::string& nominal,
+                               const std::string& rating) {
+  return std::string("The ") + (box == kRatingLength ? "length" : "weight") + " of " + code + " " + nominal +
+         " rating " + rating + " must be a positive number.";
 }
 
 void EnableRatingBoxes(uilib::CTableDialog& dlg, bool editable) {

@@ -30,7 +30,10 @@ class FittingOwner : public CLibraryDlg, public FittingEntryOwner {
     return Take(f);
   }
   Added AddFittingRating(libfiles::CFitting f) override { return Take(f); }
+  std::pair<std::string, std::string> SelectedNominal() const override { return {"GATE", "8IN"}; }
+  bool InertiaNeeded() const override { return inertia_needed; }
 
+  bool inertia_needed = true;
   Messages messages{100, 101, 102, 103, 104, 105, 106, 107, 108, 109};
   Added answer = Added::kYes;
   std::vector<int> shown;
@@ -138,6 +141,81 @@ TEST_F(EntryDialogsTest, ARatingIsCheckedBoxByBoxInItsOrder) {
   EXPECT_DOUBLE_EQ(f.length, 9.0);
   EXPECT_DOUBLE_EQ(f.weight, 85.0);
   EXPECT_DOUBLE_EQ(f.inertia, 0.5);
+}
+
+// A length or weight of zero, below zero or no number is refused naming the fitting; nothing
+// reaches the owner and the focus goes to the box.
+TEST_F(EntryDialogsTest, ARatingsLengthAndWeightMustBePositiveNumbers) {
+  const struct {
+    int box;
+    const char* text;
+    const char* refusal;
+  } cases[] = {
+      {CNewRatingDlg::kLength, "0", "The length of GATE 8IN rating 300 must be a positive number."},
+      {CNewRatingDlg::kLength, "-", "The length of GATE 8IN rating 300 must be a positive number."},
+      {CNewRatingDlg::kWeight, "-194", "The weight of GATE 8IN rating 300 must be a positive number."},
+      {CNewRatingDlg::kWeight, ".", "The weight of GATE 8IN rating 300 must be a positive number."},
+      {CNewRatingDlg::kWeight, "0.0", "The weight of GATE 8IN rating 300 must be a positive number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CNewRatingDlg dlg(&owner);
+    dt::ShowDialog(dlg);
+    dt::Type(dlg, CNewRatingDlg::kRating, "300");
+    dt::Type(dlg, CNewRatingDlg::kLength, "419.1");
+    dt::Type(dlg, CNewRatingDlg::kWeight, "194");
+    dt::Type(dlg, CNewRatingDlg::kInertia, "1.5");
+    dt::Type(dlg, c.box, c.text, true);
+    const std::size_t before = env.ui.shown().size();
+    dlg.SendCommand(uilib::kIdOk);
+    ASSERT_EQ(env.ui.shown().size(), before + 1);
+    EXPECT_EQ(env.ui.shown().back().text, c.refusal);
+    EXPECT_TRUE(owner.fittings.empty());
+    EXPECT_TRUE(owner.shown.empty());
+    EXPECT_EQ(QApplication::focusWidget(), dlg.Control(c.box));
+  }
+}
+
+// Where the owner needs no rotary inertia (a static job), an empty box leaves it not given; a
+// typed one must not be negative. Where it needs one, an empty box and 0 are refused.
+TEST_F(EntryDialogsTest, TheRotaryInertiaIsAskedForOnlyWhereItIsNeeded) {
+  const struct {
+    bool needed;
+    const char* inertia;
+    bool added;
+    double stored;
+  } cases[] = {
+      {false, "", true, libfiles::UnsetValue},
+      {false, "0", true, 0.0},
+      {false, "2.25", true, 2.25},
+      {false, "-1", false, 0},
+      {true, "", false, 0},
+      {true, "0", false, 0},
+      {true, "2.25", true, 2.25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.needed ? "needed " : "not needed ") + c.inertia);
+    owner.inertia_needed = c.needed;
+    owner.fittings.clear();
+    owner.shown.clear();
+    CNewRatingDlg dlg(&owner);
+    dt::ShowDialog(dlg);
+    dt::Type(dlg, CNewRatingDlg::kRating, "300");
+    // Metric digits as typed: 111.3 mm stays 111.3.
+    dt::Type(dlg, CNewRatingDlg::kLength, "111.3");
+    dt::Type(dlg, CNewRatingDlg::kWeight, "31.3");
+    dt::Type(dlg, CNewRatingDlg::kInertia, c.inertia);
+    dlg.SendCommand(uilib::kIdOk);
+    if (!c.added) {
+      EXPECT_TRUE(owner.fittings.empty());
+      EXPECT_EQ(owner.shown, (std::vector<int>{108}));
+      continue;
+    }
+    ASSERT_EQ(owner.fittings.size(), 1u);
+    EXPECT_EQ(owner.fittings[0].length, 111.3);
+    EXPECT_EQ(owner.fittings[0].weight, 31.3);
+    EXPECT_EQ(owner.fittings[0].inertia, c.stored);
+  }
 }
 
 TEST_F(EntryDialogsTest, WithoutAnOwnerTheDialogsCloseAndAddNothing) {

@@ -314,6 +314,21 @@ double MassInJobUnit(const TDatagenWriter& w, double weight, const std::string& 
 
 }  // namespace
 
+std::string NoFittingWeightText(const CFitting& f, double length, const std::string& length_unit, bool contents) {
+  std::string over = "its length";
+  if (IsGiven(length)) {
+    std::ostringstream l;
+    l.precision(6);
+    l << length << " " << length_unit;
+    over = "its " + l.str();
+  }
+  const std::string menu = f.kind == "V" ? "Valves" : f.kind == "F" ? "Flanges" : "Rigid parts";
+  return "Fitting " + f.code.str() + " " + f.nominal.str() + " " + f.rating.str() +
+         " has no weight: its rigid piece is written without mass, so the loads miss the fitting's own weight and "
+         "the pipe over " + over + " (its contents are " + (contents ? "carried" : "not carried either") +
+         "). Enter the weight as a local entry under Libraries > " + menu + ", or in the user library (libedit)";
+}
+
 double TDatagenProjection::FittingWeight(const CFitting& f) const {
   return MassInJobUnit(Writer(), f.weight, f.units != 0 ? "kg" : "lb");
 }
@@ -344,9 +359,7 @@ void TDatagenProjection::ApplyFitting(int key_index) {
   const double length = IsGiven(f.length) ? f.length * w.Doc().FittingLengthFactor(f) : kUnset;
   if (IsGiven(length) && length > 0.001 && length > Length() + 1.1) ErrorId(3017);
   mass = FittingWeight(f);
-  if (!IsGiven(mass))
-    Warning("Fitting " + f.code.str() + " " + f.nominal.str() + " " + f.rating.str() +
-            " has no weight: its rigid piece is written without mass");
+  if (!IsGiven(mass)) Warning(NoFittingWeightText(f, length, w.UnitText(kUnitProjectionLength), w.ContentsForFittings()));
   if (w.Dynamics()) {
     if (!IsGiven(f.inertia)) {
       inertia = 0.0;

@@ -48,7 +48,8 @@ class Chain {
     vormdatagen::TDatagenWriter w(doc);
     w.job_path = dir_.file(name_);
     w.WriteInputFile("INP");
-    ASSERT_EQ(w.Messages().Errors(), 0) << w.Messages().Text();
+    messages_ = w.Messages().Text();
+    ASSERT_EQ(w.Messages().Errors(), 0) << messages_;
     dgtest::Written written;
     written.inp = talvtest::read_file(dir_.file(name_ + ".INP"));
     dgtest::ExpectReadable(written);
@@ -82,10 +83,13 @@ class Chain {
     results_job.GetAnchorForces(Label(label), Case(c), r);
     return {r[0], r[1], r[2], r[3], r[4], r[5]};
   }
+  // The message list of the data generation.
+  const std::string& Messages() const { return messages_; }
 
  private:
   talvtest::TempDir dir_;
   std::string name_;
+  std::string messages_;
 };
 
 }  // namespace
@@ -144,6 +148,114 @@ TEST(DatagenChain, EllWithABend) {
   EXPECT_GT(std::fabs(ha[0]), 100.0);
   EXPECT_NEAR(std::fabs(ha[0]), std::fabs(ha[2]), 1e-3 * std::fabs(ha[0]));
   EXPECT_NEAR(ha[1], 0.0, 1.0);
+}
+
+// A horizontal line of steel pipe full of water between anchors A and B, with a gate, a globe
+// and a swing check valve from the shipped library, each between two weld neck flanges of its
+// class, and 1 m of pipe before, between and after them. The fittings carry their contents.
+//   W: the anchors together carry the whole weight: g (m' L + c' L_total + sum of fittings),
+//      with m' the steel of the pipe per metre, L the pipe's length outside the fittings, c' the
+//      water per metre over the whole line, and the fittings' masses as their tables print them
+//      in kg. No fitting is without weight, so no warning.
+TEST(DatagenChain, LibraryFlangesAndValvesCarryTheirTableWeights) {
+  struct Line {
+    const char* nominal;
+    const char* rating;
+    double od, wall;                             // mm, ASME B36.10M schedule 40
+    double flange_in, flange_kg;                 // WN: B16.5 length with raised face, table weight
+    double gate_in, gate_kg, globe_in, globe_kg, check_in, check_kg;  // B16.10, one maker's weights
+  };
+  const Line lines[] = {
+      {"4IN", "150", 114.3, 6.02, 3.0, 7.48, 9.0, 43, 11.5, 47, 11.5, 36},
+      {"4IN", "300", 114.3, 6.02, 3.375, 12.02, 12.0, 67, 14.0, 66, 14.0, 55},
+      {"4IN", "600", 114.3, 6.02, 4.25, 19.05, 17.0, 98, 17.0, 95, 17.0, 76},
+      {"8IN", "150", 219.1, 8.18, 4.0, 19.05, 11.5, 105, 19.5, 115, 19.5, 115},
+      {"8IN", "300", 219.1, 8.18, 4.375, 31.30, 16.5, 194, 22.0, 285, 21.0, 176},
+      {"8IN", "600", 219.1, 8.18, 5.5, 54.43, 26.0, 345, 26.0, 660, 26.0, 285},
+      {"12IN", "150", 323.9, 10.31, 4.5, 39.92, 14.0, 250, 27.5, 550, 27.5, 275},
+      {"12IN", "300", 323.9, 10.31, 5.125, 64.41, 19.75, 420, 28.0, 760, 28.0, 420},
+      {"12IN", "600", 323.9, 10.31, 6.375, 102.51, 33.0, 956, 33.0, 1250, 33.0, 614},
+  };
+  for (const Line& line : lines) {
+    SCOPED_TRACE(std::string(line.nominal) + " class " + line.rating);
+    vormdoc::TDoc doc = dgtest::NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "FLV");
+    vormdoc::TAnalysisParams ap = doc.GetAnalysisParams();
+    ap.contents_for_fittings = 1;
+    doc.SetAnalysisParams(ap);
+    vormdoc::CPipeSize size;
+    size.nominal = line.nominal;
+    size.schedule = "40";
+    size.diameter = line.od;
+    size.wall = line.wall;
+    size.short_radius = line.od;
+    size.long_radius = 1.5 * line.od;
+    size.units = 1;
+    size.od_flag = 1;
+    doc.AddJobPipeSize(size, true);
+    vormdoc::CBranchData bd;
+    bd.material = "TSTEEL";
+    bd.contents_density = vormtool::kTestWater;
+    vormdoc::CBranch branch;
+    branch.branch_data = doc.AddBranchData(bd);
+    branch.loadcase_data = data;
+    const int pipe_data = doc.AddPipeData(vormdoc::CPipeData(line.nominal, "40", line.rating, 0.0, 0.0, 0.0));
+    // Pieces along +X: their length in mm and the fitting (code, none for pipe).
+    std::vector<std::pair<double, std::string>> pieces{{1000.0, ""}};
+    for (const auto& [code, in] : {std::pair{"GATE", line.gate_in}, std::pair{"GLOBE", line.globe_in},
+                                   std::pair{"CHECK", line.check_in}}) {
+      pieces.insert(pieces.end(), {{line.flange_in * 25.4, "WN"}, {in * 25.4, code}, {line.flange_in * 25.4, "WN"},
+                                   {1000.0, ""}});
+    }
+    double x = 0.0, total = 0.0, fittings = 0.0;
+    std::vector<int> points{doc.AddPoint(vormdoc::TVormPoint(0, 0, 0))};
+    for (const auto& piece : pieces) {
+      x += piece.first;
+      points.push_back(doc.AddPoint(vormdoc::TVormPoint(x, 0, 0)));
+    }
+    branch.start = points.front();
+    branch.end = points.back();
+    const int branch_index = doc.AddBranch(branch);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const auto& [length, code] = pieces[i];
+      total += length;
+      vormdoc::TPipe p(points[i], points[i + 1]);
+      p.pipe_data = pipe_data;
+      p.branch = branch_index;
+      if (!code.empty()) {
+        fittings += length;
+        vormdoc::TFittingKey key;
+        key.code = code;
+        key.kind = code == "WN" ? "F" : "V";
+        key.nominal = line.nominal;
+        key.rating = line.rating;
+        key.nominal2 = "NONE";
+        key.rating2 = "NONE";
+        p.fitting = doc.AddFittingKey(key);
+      }
+      doc.AddPipe(p);
+    }
+    for (const auto& [name, point] : {std::pair{"A", points.front()}, std::pair{"B", points.back()}}) {
+      vormdoc::CSupport anchor;
+      anchor.type = 3;
+      vormdoc::TBranchEndLabel label;
+      label.point = point;
+      label.name = name;
+      label.support = doc.AddSupport(anchor);
+      doc.Labels().Add(label);
+    }
+    Chain chain(std::string("FLV") + line.nominal + line.rating);
+    ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
+    EXPECT_EQ(chain.Messages().find("has no weight"), std::string::npos) << chain.Messages();
+
+    const double r0 = line.od / 2000, ri = r0 - line.wall / 1000;
+    const double steel = (r0 * r0 - ri * ri) * pi * vormtool::kTestDensity;  // kg/m
+    const double water = pi * ri * ri * vormtool::kTestWater;                 // kg/m
+    const double valves = line.gate_kg + line.globe_kg + line.check_kg;
+    const double mass = steel * (total - fittings) / 1000 + water * total / 1000 + 6 * line.flange_kg + valves;
+    const auto a = Chain::Loads("A", "W"), b = Chain::Loads("B", "W");
+    EXPECT_NEAR(a[1] + b[1], -mass * kG0, 1e-4 * mass * kG0) << "mass " << mass << " kg";
+  }
 }
 
 // The sample job of examples/README.md runs through the chain.

@@ -278,7 +278,32 @@ TEST(InputWriter, FittingWeightOnlyWhenGiven) {
     EXPECT_EQ(cards[0].find('-'), std::string::npos) << cards[0];
     const bool warned = w.messages.find("Fitting GATE 150MM 300 has no weight") != std::string::npos;
     EXPECT_EQ(warned, !vormdatagen::IsGiven(c.weight)) << w.messages;
+    // The warning says what the loads miss: the valve and the pipe over its 400 mm.
+    if (warned) EXPECT_NE(w.messages.find("the pipe over its 400 mm"), std::string::npos) << w.messages;
   }
+}
+
+// What the warning of a fitting without weight tells the engineer: the loads miss the fitting's
+// own weight and the pipe's over its length; its contents are carried only where the job carries
+// contents through fittings; the weight goes in under the Libraries menu of its kind.
+TEST(InputWriter, NoFittingWeightWarningNamesWhatTheLoadsMiss) {
+  CFitting f;
+  f.code = "GATE";
+  f.nominal = "8IN";
+  f.rating = "300";
+  f.kind = "V";
+  EXPECT_EQ(vormdatagen::NoFittingWeightText(f, 16.5, "in", false),
+            "Fitting GATE 8IN 300 has no weight: its rigid piece is written without mass, so the loads miss the "
+            "fitting's own weight and the pipe over its 16.5 in (its contents are not carried either). Enter the "
+            "weight as a local entry under Libraries > Valves, or in the user library (libedit)");
+  f.kind = "F";
+  const std::string flange = vormdatagen::NoFittingWeightText(f, 111.3, "mm", true);
+  EXPECT_NE(flange.find("the pipe over its 111.3 mm (its contents are carried)"), std::string::npos) << flange;
+  EXPECT_NE(flange.find("Libraries > Flanges"), std::string::npos) << flange;
+  f.kind = "R";
+  const std::string rigid = vormdatagen::NoFittingWeightText(f, vormdoc::UnsetValue, "mm", false);
+  EXPECT_NE(rigid.find("the pipe over its length ("), std::string::npos) << rigid;
+  EXPECT_NE(rigid.find("Libraries > Rigid parts"), std::string::npos) << rigid;
 }
 
 // Two branches at a label at 90 degrees with a bend of R = 1000 mm laid across the label: the

@@ -577,9 +577,10 @@ TEST_F(KeywordImport, AFittingWithoutALengthIsNotPlaced) {
 }
 
 TEST_F(KeywordImport, InconsistentLibraryFittingsAreReportedOnce) {
-  // The library's 6 in class 150 weld neck flange is 3.50 in = 88.9 mm long; 90 mm differs.
+  // The library's 6 in class 150 weld neck flange is 3.50 in = 88.9 mm long; 90 mm differs. Its
+  // 4 in flange is 3.00 in = 76.2 mm long and weighs 16.49 lb = 7.479738 kg, as the file says.
   ASSERT_TRUE(ImportText("INPUTUNIT=PROJ_LENGTH,mm\nUSERFIT=WN,F,6IN,,150,90,,,,,\nUSERFIT=WN,F,6IN,,150,90,,,,,\n"
-                     "USERFIT=WN,F,4IN,,150,76.2,,,,,\n"));
+                     "USERFIT=WN,F,4IN,,150,76.2,7.479738,,,,\n"));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Warning");
   EXPECT_EQ(messages[0].text,

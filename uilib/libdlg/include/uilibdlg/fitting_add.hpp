@@ -2,9 +2,11 @@
 // the selected code and a rating of the selected nominal size with its units, length, weight and
 // rotary inertia. Each checks its boxes on OK and hands the entry to the fitting library dialog
 // that opened it (its parent, a FittingEntryOwner), which adds it, inserts and selects its tree
-// item; a refused value leaves the dialog open with the focus on the box at fault.
+// item; a refused value leaves the dialog open with the focus on the box at fault. A length or
+// weight must be a positive number; the rotary inertia is asked for only where the owner needs it.
 #pragma once
 #include <string>
+#include <utility>
 
 #include "libfiles/fitting.hpp"
 #include "uilibdlg/library_dlg.hpp"
@@ -33,6 +35,10 @@ class FittingEntryOwner {
   virtual Added AddFittingNominal(const std::string& nominal) = 0;
   // A new rating (rating, units, length, weight and inertia given) under the selected nominal size.
   virtual Added AddFittingRating(libfiles::CFitting f) = 0;
+  // The code and nominal size of the selected nominal size, which a refusal names.
+  virtual std::pair<std::string, std::string> SelectedNominal() const = 0;
+  // True where the rotary inertia must be given: a dynamic analysis uses it.
+  virtual bool InertiaNeeded() const = 0;
 };
 
 // The base of the three: the owner (the parent when it is one) and the shared steps.

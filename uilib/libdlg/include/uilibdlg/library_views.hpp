@@ -2,6 +2,8 @@
 // library dialog, the reducer table's list, and the question of the kind of a new BS 7159
 // material.
 #pragma once
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "libfiles/fitting.hpp"
@@ -27,6 +29,21 @@ std::vector<uilib::ControlSpec> RatingControls(int header_id);
 void SetRatingUnitLabels(uilib::CTableDialog& dlg, bool metric, const char* inertia_word);
 // Units, labels and values of a rating record.
 void ShowRatingRecord(uilib::CTableDialog& dlg, const libfiles::CFitting& f, const char* inertia_word);
+// The length, weight and rotary inertia boxes read into the record. The length and the weight
+// must be positive numbers. The inertia must be one where a dynamic analysis needs it; elsewhere
+// an empty box leaves it not given, and a typed one must not be negative. The first box at
+// fault, and whether it was empty; none when all three are good.
+struct RatingBoxFault {
+  int box;
+  bool empty;
+};
+std::optional<RatingBoxFault> ReadRatingBoxes(const uilib::CTableDialog& dlg, libfiles::CFitting& f,
+                                              bool inertia_needed);
+// The refusal of a length or weight that is no positive number, naming the fitting: "The weight
+// of GATE 8IN rating 300 must be a positive number."
+std::string RatingValueRefusal(int box, const std::string& code, const std::string& nominal,
+                               const std::string& rating);
+
 // The units buttons enabled and shown, the number boxes writable, or neither.
 void EnableRatingBoxes(uilib::CTableDialog& dlg, bool editable);
 

@@ -74,6 +74,11 @@ struct TProjectionItem {
   } bend_weld;
 };
 
+// The warning for a fitting without weight (its length in the job's length unit, or not given;
+// whether fittings carry their contents): what the loads miss, where the weight is entered.
+std::string NoFittingWeightText(const vormdoc::CFitting& f, double length, const std::string& length_unit,
+                                bool contents);
+
 class TDatagenProjection final : public TDatagenBase {
  public:
   // From a pipe of the document.

@@ -18,13 +18,17 @@ using vormdoc::TFittingKey;
 
 namespace {
 
+// Room for the longest note, "Length 2.0625 in, weight 1250.00 lb (567 kg)" and the like.
+constexpr int kNoteWidth = 48;
+
 std::vector<uilib::ControlSpec> ListRows(const char* name_label, bool direction) {
   using D = CFittingListsDlg;
   std::vector<uilib::ControlSpec> c{
       {D::kNameLabel, Kind::Static, name_label}, {D::kName, Kind::Placeholder, "", 0, uilib::kSameRow},
       {D::kLibrary, Kind::Button, "&Library", 0, uilib::kSameRow},
       {-1, Kind::Static, "Nominal:"}, {D::kNominal, Kind::Placeholder, "", 0, uilib::kSameRow},
-      {-1, Kind::Static, "Rating:"}, {D::kRating, Kind::Placeholder, "", 0, uilib::kSameRow}};
+      {-1, Kind::Static, "Rating:"}, {D::kRating, Kind::Placeholder, "", 0, uilib::kSameRow},
+      {-1, Kind::Static, "Library:"}, {D::kLibraryNote, Kind::Static, "", 0, uilib::kSameRow, kNoteWidth}};
   if (direction) {
     c.push_back({D::kDirectionLabel, Kind::Static, "Direction:"});
     c.push_back({D::kForward, Kind::Radio, "Forward", 0, uilib::kSameRow});
@@ -59,6 +63,8 @@ const uilib::DialogTemplate& FlangedValveTemplate() {
       {D::kFlangeLibrary, Kind::Button, "L&ibrary", 0, uilib::kSameRow},
       {-1, Kind::Static, "Nominal:"}, {D::kNominal, Kind::Placeholder, "", 0, uilib::kSameRow},
       {-1, Kind::Static, "Rating :"}, {D::kRating, Kind::Placeholder, "", 0, uilib::kSameRow},
+      {-1, Kind::Static, "Library valve:"}, {D::kValveNote, Kind::Static, "", 0, uilib::kSameRow, kNoteWidth},
+      {-1, Kind::Static, "Library flange:"}, {D::kFlangeNote, Kind::Static, "", 0, uilib::kSameRow, kNoteWidth},
       {uilib::kIdOk, Kind::DialogButton, "&OK", 0, uilib::kDefault},
       {uilib::kIdCancel, Kind::DialogButton, "&Cancel"},
       {uilib::kIdHelp, Kind::DialogButton, "&Help"}}};
@@ -104,16 +110,32 @@ const char* KindLetter(int kind) { return kind == kValveKind ? "V" : kind == kFl
 
 }  // namespace
 
+bool FittingOfKey(const TDoc& doc, const TFittingKey& key, libfiles::CFitting& f) {
+  f = libfiles::CFitting();
+  f.code = key.code.str();
+  f.nominal = key.nominal.str();
+  f.rating = key.rating.str();
+  // Not rounded to the job's units: a typed 111.3 mm stays 111.3 mm on the model.
+  return doc.FindFitting(f, false);
+}
+
 bool FittingLengthOfKey(const TDoc& doc, const TFittingKey& key, double& length) {
-  libfiles::CFitting q;
-  q.code = key.code.str();
-  q.nominal = key.nominal.str();
-  q.rating = key.rating.str();
-  q.units = 1;
-  q.user = 2;
-  if (!doc.FindFitting(q, true)) return false;
-  length = q.length * doc.FittingLengthFactor(q);
+  libfiles::CFitting f;
+  if (!FittingOfKey(doc, key, f)) return false;
+  length = f.length * doc.FittingLengthFactor(f);
   return true;
+}
+
+std::string FittingNoteOf(const TDoc* doc, const std::string& name, const std::string& nominal,
+                          const std::string& rating) {
+  std::string code;
+  if (!doc || name.empty() || nominal.empty() || rating.empty() || !doc->FindFittingCode(code, name)) return {};
+  TFittingKey key;
+  key.code = code.substr(0, 8);
+  key.nominal = nominal.substr(0, 8);
+  key.rating = rating.substr(0, 8);
+  libfiles::CFitting f;
+  return FittingOfKey(*doc, key, f) ? libfiles::FittingLibraryNote(f) : std::string();
 }
 
 // ---------------------------------------------------------------- the shared lists
@@ -126,6 +148,7 @@ CFittingListsDlg::CFittingListsDlg(const uilib::DialogTemplate& t, QWidget* pare
   names_->SetType(kind_letter);
   QObject::connect(names_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnFittingChange(); });
   QObject::connect(nominals_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnNominalChange(); });
+  QObject::connect(ratings_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRatingChange(); });
 }
 
 bool CFittingListsDlg::OnInitDialog() {
@@ -149,7 +172,10 @@ void CFittingListsDlg::ChooseNominal(const std::string& nominal) {
   OnNominalChange();
 }
 
-void CFittingListsDlg::ChooseRating(const std::string& rating) { SelectExact(ratings_, rating); }
+void CFittingListsDlg::ChooseRating(const std::string& rating) {
+  SelectExact(ratings_, rating);
+  OnRatingChange();
+}
 
 void CFittingListsDlg::OnFittingChange() {
   nominals_->SetFittings(SelectedText(names_));
@@ -163,6 +189,12 @@ void CFittingListsDlg::OnNominalChange() {
   ratings_->SetNominal(SelectedText(nominals_));
   ratings_->Fill();
   SelectExact(ratings_, CurrentPipeData().rating.str());
+  OnRatingChange();
+}
+
+void CFittingListsDlg::OnRatingChange() {
+  SetText(kLibraryNote, FittingNoteOf(editops::CurrentDocument(), SelectedText(names_), SelectedText(nominals_),
+                                      SelectedText(ratings_)));
 }
 
 void CFittingListsDlg::RunLibrary(int picker_kind) {
@@ -245,7 +277,7 @@ bool TValveFlangeDlg::OnInitDialog() {
     f.code = key.code.str();
     f.nominal = key.nominal.str();
     f.rating = key.rating.str();
-    if (doc->FindFitting(f, true)) {
+    if (doc->FindFitting(f, false)) {
       ChooseName(f.description.str());
       ChooseNominal(f.nominal.str());
       ChooseRating(f.rating.str());
@@ -382,6 +414,7 @@ TFlangedValveDlg::TFlangedValveDlg(QWidget* parent)
   SetHelpId(26);
   valves_->SetType("V");
   flanges_->SetType("F");
+  flanges_->SetExclude(libfiles::IsBlindFlange);
   for (TFittingNameBox* b : {valves_, flanges_})
     QObject::connect(b, qOverload<int>(&QComboBox::activated), this, [this](int) { OnFittingChange(); });
   QObject::connect(nominals_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnNominalChange(); });
@@ -449,13 +482,16 @@ void TFlangedValveDlg::OnNominalChange() {
 
 void TFlangedValveDlg::OnRatingChange() {
   const TDoc* doc = editops::CurrentDocument();
+  const std::string nominal = SelectedText(nominals_), rating = SelectedText(ratings_);
+  SetText(kValveNote, FittingNoteOf(doc, SelectedText(valves_), nominal, rating));
+  SetText(kFlangeNote, FittingNoteOf(doc, SelectedText(flanges_), nominal, rating));
   std::string code;
   if (!doc || valves_->currentIndex() < 0 || !doc->FindFittingCode(code, SelectedText(valves_))) return;
   if (nominals_->currentIndex() < 0 || ratings_->currentIndex() < 0) return;
   TFittingKey key;
   key.code = code.substr(0, 8);
-  key.nominal = SelectedText(nominals_).substr(0, 8);
-  key.rating = SelectedText(ratings_).substr(0, 8);
+  key.nominal = nominal.substr(0, 8);
+  key.rating = rating.substr(0, 8);
   double length = 0.0;
   if (FittingLengthOfKey(*doc, key, length)) FloatEdit(kLength)->SetValue(length);
 }

@@ -2,6 +2,7 @@
 // (points 0, 1, 2) of a 6" schedule 40 pipe, with a flange of 100 mm and a gate valve of 250 mm
 // in the job's fitting table.
 #include <QComboBox>
+#include <algorithm>
 #include <cmath>
 
 #include "fitting_dlg_fixture.hpp"
@@ -308,6 +309,95 @@ TEST_F(InlineFitting, FlangedValveWithoutCommonSizeOrLengthIsRefused) {
   dlg.SetText(TFlangedValveDlg::kLength, "");
   dlg.SendCommand(uilib::kIdOk);
   EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(51), Msg(78)}));
+}
+
+// What the library gives for the chosen fitting shows at once, before anything is placed, and
+// says so where there is no weight.
+TEST_F(InlineFitting, TheDialogsShowTheLibrarysLengthAndWeightOfTheChoice) {
+  libfiles::CFitting plug = JobFitting("V", "PLUG", "Plug valve", "6", 300.0);
+  plug.weight = UnsetValue;
+  Doc().AddJobFitting(plug);
+  At(p1, b);
+  {
+    TValveFlangeDlg dlg(nullptr, kValveKind);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.GetText(CFittingListsDlg::kLibraryNote), "");
+    dlg.ChooseName("Gate valve");
+    EXPECT_EQ(dlg.GetText(CFittingListsDlg::kLibraryNote), "Length 250 mm, weight 10 kg");
+    dlg.ChooseName("Plug valve");
+    EXPECT_EQ(dlg.GetText(CFittingListsDlg::kLibraryNote), "Length 300 mm, no weight in the library");
+    dlg.ChooseRating("");
+    EXPECT_EQ(dlg.GetText(CFittingListsDlg::kLibraryNote), "");
+  }
+  {
+    TFlangePairDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.ChooseName("Weld neck flange");
+    EXPECT_EQ(dlg.GetText(CFittingListsDlg::kLibraryNote), "Length 100 mm, weight 10 kg");
+  }
+  TFlangedValveDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.ChooseValve("Plug valve");
+  dlg.ChooseFlange("Weld neck flange");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kValveNote), "Length 300 mm, no weight in the library");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kFlangeNote), "Length 100 mm, weight 10 kg");
+}
+
+// The shipped library: an 8 inch class 300 gate valve and its weld neck flange show their B16.10
+// and B16.5 lengths and their weights (194 kg / 0.45359237 = 427.70 lb; 31.30 kg = 69.00 lb).
+TEST_F(InlineFitting, TheShippedLibrarysWeightsShowInTheFlangedValveDialog) {
+  At(p1, b);
+  TFlangedValveDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.ChooseValve("Gate valve flanged RF, ASME B16.10");
+  dlg.ChooseFlange("Weld neck flange RF, ASME B16.5");
+  dlg.ChooseNominal("8IN");
+  dlg.ChooseRating("300");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kValveNote), "Length 16.5 in, weight 427.7 lb (194 kg)");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kFlangeNote), "Length 4.375 in, weight 69 lb (31.3 kg)");
+  // 16.5 in = 419.1 mm in the job's millimetres.
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "419.1");
+}
+
+// A blind flange closes a pipe end: the flanged valve does not offer it, the flange dialog does.
+TEST_F(InlineFitting, TheFlangedValveOffersNoBlindFlange) {
+  Doc().AddJobFitting(JobFitting("F", "BLD", "Blind flange", "6", 30.0));
+  const auto names = [](const QComboBox& box) {
+    std::vector<std::string> n;
+    for (int i = 0; i < box.count(); ++i) n.push_back(box.itemText(i).toStdString());
+    return n;
+  };
+  const auto has = [](const std::vector<std::string>& n, const char* name) {
+    return std::find(n.begin(), n.end(), name) != n.end();
+  };
+  At(p1, b);
+  TFlangedValveDlg valve(nullptr);
+  dt::ShowDialog(valve);
+  const auto offered = names(valve.Flanges());
+  EXPECT_TRUE(has(offered, "Weld neck flange"));
+  EXPECT_TRUE(has(offered, "Weld neck flange RF, ASME B16.5"));
+  EXPECT_TRUE(has(offered, "Slip-on flange RF, ASME B16.5"));
+  EXPECT_FALSE(has(offered, "Blind flange"));
+  EXPECT_FALSE(has(offered, "Blind flange RF, ASME B16.5"));
+  TValveFlangeDlg flange(nullptr, kFlangeKind);
+  dt::ShowDialog(flange);
+  EXPECT_TRUE(has(names(flange.Names()), "Blind flange"));
+  EXPECT_TRUE(has(names(flange.Names()), "Blind flange RF, ASME B16.5"));
+}
+
+// A metric length keeps the digits of the entry: 111.3 mm puts 111.3 mm on the model, not the
+// 111 mm of a length rounded to the job's whole millimetres.
+TEST_F(InlineFitting, AMetricLengthKeepsItsDigitsOnTheModel) {
+  Doc().AddJobFitting(JobFitting("F", "WN111", "Flange 111.3", "6", 111.3));
+  At(p2, b);
+  TValveFlangeDlg dlg(nullptr, kFlangeKind);
+  dt::ShowDialog(dlg);
+  dlg.ChooseName("Flange 111.3");
+  const int pipes = Doc().GetPipeCount();
+  dlg.SendCommand(uilib::kIdOk);
+  ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  EXPECT_NEAR(Doc().GetPipeLength(pipes), 111.3, 1e-9);
+  EXPECT_NEAR(X(State().point), 2111.3, 1e-9);
 }
 
 // ---------------------------------------------------------------- reducer

@@ -43,7 +43,8 @@ void TFittingNameBox::Fill() {
   if (!d) return;
   std::vector<libfiles::TFittingCode> codes;
   d->ListFittingCodes(codes, type_, kBothSources);
-  for (const libfiles::TFittingCode& c : codes) addItem(QString::fromStdString(c.description.str()));
+  for (const libfiles::TFittingCode& c : codes)
+    if (!exclude_ || !exclude_(c)) addItem(QString::fromStdString(c.description.str()));
   setCurrentIndex(-1);
 }
 

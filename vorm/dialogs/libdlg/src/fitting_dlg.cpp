@@ -309,16 +309,10 @@ bool CFittingDlg::StoreCurrentItem() {
   f.nominal = r.parent;
   f.rating = r.name;
   f.units = IsChecked(kMetric) ? 1 : 0;
-  if (!FloatEdit(kLength)->GetValue(f.length, false)) {
-    vormshell::ShowCatalogueMessage(this, 85, "");
-    return false;
-  }
-  if (!FloatEdit(kWeight)->GetValue(f.weight, false)) {
-    vormshell::ShowCatalogueMessage(this, 106, "");
-    return false;
-  }
-  if (!FloatEdit(kInertia)->GetValue(f.inertia, false) || f.inertia < 1e-10) {
-    vormshell::ShowCatalogueMessage(this, 107, "");
+  if (const auto fault = ReadRatingBoxes(*this, f, InertiaNeeded())) {
+    if (fault->box == kInertia) vormshell::ShowCatalogueMessage(this, 107, "");
+    else if (fault->empty) vormshell::ShowCatalogueMessage(this, fault->box == kLength ? 85 : 106, "");
+    else uilib::ShowMessageBox(RatingValueRefusal(fault->box, r.grandparent, r.parent, r.name), this, "", "");
     return false;
   }
   StoreRating(f);
@@ -523,6 +517,16 @@ CFittingDlg::Added CFittingDlg::AddFittingRating(CFitting f) {
   TreeCtrl()->SelectItem(
       InsertItem(f.rating.str(), {f.rating.str(), 7, n.name, 4, n.parent, n.parent_kind}, nominal_item));
   return Added::kYes;
+}
+
+std::pair<std::string, std::string> CFittingDlg::SelectedNominal() const {
+  const CFittingTreeItem n = Record(SelectedItem());
+  return {n.parent, n.name};
+}
+
+bool CFittingDlg::InertiaNeeded() const {
+  const vormdoc::TDoc* d = editops::CurrentDocument();
+  return d && d->GetAnalysisParams().dynamics != 0;
 }
 
 int RunFittingPicker(QWidget* parent, int kind, FittingPick& pick) {

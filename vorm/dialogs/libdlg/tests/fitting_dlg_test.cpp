@@ -117,7 +117,7 @@ TEST_F(Fittings, FailedFieldCheckKeepsSelectionAndOkStaysOpen) {
   dt::ShowDialog(dlg);
   auto* item = dlg.FindRatingItem("LOC : Desc LOC", "4IN", "PN10");
   dlg.TreeCtrl()->SelectItem(item);
-  dlg.SetText(CFittingDlg::kInertia, "0");
+  dlg.SetText(CFittingDlg::kInertia, "-1");
   EXPECT_FALSE(dlg.TreeCtrl()->SelectItem(dlg.RootItem()));
   EXPECT_EQ(dlg.TreeCtrl()->GetSelectedItem(), item);
   EXPECT_EQ(Shown().back(), Msg(107));
@@ -126,6 +126,67 @@ TEST_F(Fittings, FailedFieldCheckKeepsSelectionAndOkStaysOpen) {
   EXPECT_EQ(GetUndoCount(), 0);
   dlg.SetText(CFittingDlg::kInertia, "1e-10");
   EXPECT_TRUE(dlg.StoreCurrentItem());
+}
+
+// A local rating of a static job needs no rotary inertia: an empty box stores it as not given.
+// A dynamic job's analysis uses it, so there it must be given and positive.
+TEST_F(Fittings, TheRotaryInertiaIsNeededOnlyByADynamicJob) {
+  for (const bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "dynamic" : "static");
+    vormdoc::TAnalysisParams a = Doc().GetAnalysisParams();
+    a.dynamics = dynamic ? 1 : 0;
+    Doc().SetAnalysisParams(a);
+    env.ui.Clear();
+    CFlangeDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.TreeCtrl()->SelectItem(dlg.FindRatingItem("LOC : Desc LOC", "4IN", "PN10"));
+    dlg.SetText(CFittingDlg::kInertia, "");
+    EXPECT_EQ(dlg.StoreCurrentItem(), !dynamic);
+    EXPECT_EQ(Shown(), dynamic ? std::vector<std::string>{Msg(107)} : std::vector<std::string>{});
+    if (dynamic) {
+      dlg.SetText(CFittingDlg::kInertia, "0");
+      EXPECT_FALSE(dlg.StoreCurrentItem());
+      continue;
+    }
+    ASSERT_TRUE(dt::Click(dlg, uilib::kIdOk));
+    CFitting f;
+    ASSERT_TRUE(libfiles::FindCatalogueFitting(Doc().JobFittings(), "LOC", "4IN", "PN10", f));
+    EXPECT_TRUE(libfiles::IsUnset(f.inertia));
+    EXPECT_DOUBLE_EQ(f.weight, 20.0);
+  }
+}
+
+// A local rating's length and weight must be positive numbers; the refusal names the fitting.
+// Metric digits stay as typed.
+TEST_F(Fittings, ALocalRatingsLengthAndWeightArePositiveAndKeepTheirDigits) {
+  CFlangeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.TreeCtrl()->SelectItem(dlg.FindRatingItem("LOC : Desc LOC", "4IN", "PN10"));
+  const struct {
+    int box;
+    const char* text;
+    const char* refusal;
+  } cases[] = {
+      {CFittingDlg::kLength, "0", "The length of LOC 4IN rating PN10 must be a positive number."},
+      {CFittingDlg::kLength, "-111.3", "The length of LOC 4IN rating PN10 must be a positive number."},
+      {CFittingDlg::kWeight, "0", "The weight of LOC 4IN rating PN10 must be a positive number."},
+      {CFittingDlg::kWeight, "-", "The weight of LOC 4IN rating PN10 must be a positive number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dlg.SetText(CFittingDlg::kLength, "111.3");
+    dlg.SetText(CFittingDlg::kWeight, "31.37");
+    dlg.SetText(c.box, c.text);
+    EXPECT_FALSE(dlg.StoreCurrentItem());
+    EXPECT_EQ(Shown().back(), c.refusal);
+  }
+  dlg.SetText(CFittingDlg::kLength, "111.3");
+  dlg.SetText(CFittingDlg::kWeight, "31.37");
+  ASSERT_TRUE(dt::Click(dlg, uilib::kIdOk));
+  CFitting f;
+  ASSERT_TRUE(libfiles::FindCatalogueFitting(Doc().JobFittings(), "LOC", "4IN", "PN10", f));
+  EXPECT_EQ(f.length, 111.3);
+  EXPECT_EQ(f.weight, 31.37);
 }
 
 TEST_F(Fittings, SmallLengthChangeDoesNotMarkChanged) {
@@ -143,6 +204,28 @@ TEST_F(Fittings, SmallLengthChangeDoesNotMarkChanged) {
   CFitting f;
   ASSERT_TRUE(libfiles::FindCatalogueFitting(Doc().JobFittings(), "LOC", "4IN", "PN10", f));
   EXPECT_DOUBLE_EQ(f.length, 100.001);
+}
+
+// A value of more digits than six is shown whole, so that selecting its rating and moving on
+// stores it as it was: 5511.5566 lb, not 5511.56.
+TEST_F(Fittings, AValueOfManyDigitsIsShownAndStoredWhole) {
+  CFitting f = Fitting("F", "LOC", "4IN", "PN25", 2, 111.3);
+  f.weight = 5511.5566;
+  f.inertia = 0.123456789;
+  Doc().AddJobFitting(f);
+  CFlangeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.TreeCtrl()->SelectItem(dlg.FindRatingItem("LOC : Desc LOC", "4IN", "PN25"));
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kLength), "111.3");
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kWeight), "5511.5566");
+  EXPECT_EQ(dlg.GetText(CFittingDlg::kInertia), "0.123456789");
+  ASSERT_TRUE(dlg.TreeCtrl()->SelectItem(dlg.RootItem()));
+  ASSERT_TRUE(dt::Click(dlg, uilib::kIdOk));
+  EXPECT_FALSE(dlg.Changed());
+  CFitting back;
+  ASSERT_TRUE(libfiles::FindCatalogueFitting(dlg.LocalCatalogue(), "LOC", "4IN", "PN25", back));
+  EXPECT_EQ(back.weight, 5511.5566);
+  EXPECT_EQ(back.inertia, 0.123456789);
 }
 
 TEST_F(Fittings, PickerSelectsTheCallersRatingAndReturnsIt) {
@@ -204,13 +287,22 @@ TEST_F(Fittings, NewEntryDialogsAddCodeNominalAndRating) {
     dt::Type(add, CNewRatingDlg::kRating, "600");
     dt::Type(add, CNewRatingDlg::kLength, "0");
     dt::Type(add, CNewRatingDlg::kWeight, "-1");
-    dt::Type(add, CNewRatingDlg::kInertia, "2");
+    dt::Click(add, uilib::kIdOk);
+    EXPECT_EQ(Shown().back(), "The length of NEW 8IN rating 600 must be a positive number.");
+    add.SetText(CNewRatingDlg::kLength, "5.5");
+    dt::Click(add, uilib::kIdOk);
+    EXPECT_EQ(Shown().back(), "The weight of NEW 8IN rating 600 must be a positive number.");
+    add.SetText(CNewRatingDlg::kWeight, "120");
+    // A static job: no rotary inertia needed.
     dt::Click(add, uilib::kIdOk);
     EXPECT_EQ(add.ResultCode(), uilib::kIdOk);
   }
   CFitting f;
   ASSERT_TRUE(dlg.FindFitting(f, "NEW", "8IN", "600", true));
   EXPECT_EQ(f.units, 0);
+  EXPECT_EQ(f.length, 5.5);
+  EXPECT_EQ(f.weight, 120.0);
+  EXPECT_TRUE(libfiles::IsUnset(f.inertia));
   EXPECT_EQ(f.description.str(), "Other");
   EXPECT_TRUE(dlg.Changed());
 }

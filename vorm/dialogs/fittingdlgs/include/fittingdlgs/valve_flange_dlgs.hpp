@@ -1,6 +1,7 @@
 // The dialogs that put library fittings in line at the current point: one valve, flange or rigid
 // part ("Valve Fitting", dialog 10), a flange pair (dialog 48) and a flanged valve (dialog 50).
-// Fittings are chosen by name, nominal size and rating; their lengths come from the library.
+// Fittings are chosen by name, nominal size and rating; their lengths come from the library, and
+// each dialog shows the length and weight the library gives for the chosen fitting.
 #pragma once
 #include <functional>
 #include <string>
@@ -23,7 +24,7 @@ enum FittingKind : int { kValveKind = 0, kFlangeKind = 1, kRigidKind = 2 };
 // the pipe data's rating.
 class CFittingListsDlg : public vormshell::TErrDialog {
  public:
-  enum : int { kName = 501, kNominal = 502, kRating = 503, kLibrary = 701, kNameLabel = 801,
+  enum : int { kName = 501, kNominal = 502, kRating = 503, kLibrary = 701, kNameLabel = 801, kLibraryNote = 802,
                kDirectionLabel = 1538, kForward = 101, kBackward = 102 };
   CFittingListsDlg(const uilib::DialogTemplate& t, QWidget* parent, const std::string& kind_letter);
 
@@ -37,6 +38,8 @@ class CFittingListsDlg : public vormshell::TErrDialog {
 
   void OnFittingChange();
   void OnNominalChange();
+  // The library's length and weight of the chosen fitting in the note (empty until one is chosen).
+  void OnRatingChange();
 
  protected:
   bool OnInitDialog() override;
@@ -53,9 +56,15 @@ class CFittingListsDlg : public vormshell::TErrDialog {
   TFittingRatingBox* ratings_;
 };
 
-// The library entry of the key and its length in the job's length unit; false when the library
-// has no entry of that code, size and rating.
+// The entry of the key's code, size and rating (the job's own first, then the library), with its
+// length and weight as stored; false when there is none.
+bool FittingOfKey(const vormdoc::TDoc& doc, const vormdoc::TFittingKey& key, libfiles::CFitting& f);
+// Its length in the job's length unit, with the digits the entry holds.
 bool FittingLengthOfKey(const vormdoc::TDoc& doc, const vormdoc::TFittingKey& key, double& length);
+// The note of the entry that the name, nominal size and rating texts choose (FittingLibraryNote);
+// empty when one of them is empty or names no entry.
+std::string FittingNoteOf(const vormdoc::TDoc* doc, const std::string& name, const std::string& nominal,
+                          const std::string& rating);
 
 class TValveFlangeDlg : public CFittingListsDlg {
  public:
@@ -85,7 +94,8 @@ class TFlangePairDlg : public CFittingListsDlg {
 class TFlangedValveDlg : public vormshell::TErrDialog {
  public:
   enum : int { kValves = 501, kFlanges = 502, kNominal = 503, kRating = 504, kLength = 401, kUnits = 801,
-               kValveLibrary = 701, kFlangeLibrary = 702, kDirectionLabel = 1538, kForward = 101, kBackward = 102 };
+               kValveNote = 803, kFlangeNote = 804, kValveLibrary = 701, kFlangeLibrary = 702, kDirectionLabel = 1538,
+               kForward = 101, kBackward = 102 };
   explicit TFlangedValveDlg(QWidget* parent);
 
   void ChooseValve(const std::string& name);
@@ -94,6 +104,8 @@ class TFlangedValveDlg : public vormshell::TErrDialog {
   void ChooseRating(const std::string& rating);
   TFittingNominalBox& Nominals() { return *nominals_; }
   TFittingRatingBox& Ratings() { return *ratings_; }
+  // The flanges on offer: those that pair with a valve (no blind flange).
+  TFittingNameBox& Flanges() { return *flanges_; }
 
  protected:
   bool OnInitDialog() override;

@@ -3,7 +3,10 @@
 // fills itself from the fitting library and the job's own fitting table; no fill selects.
 #pragma once
 #include <QComboBox>
+#include <functional>
 #include <string>
+
+#include "libfiles/fitting.hpp"
 
 namespace uilib {
 class CTableDialog;
@@ -17,10 +20,13 @@ class TFittingNameBox : public QComboBox {
   // when the dialog has no such control (stored and filled all the same).
   bool Attach(int id, uilib::CTableDialog& dialog, const std::string& type);
   void SetType(const std::string& type) { type_ = type; }
+  // Fittings of the type that the test holds true for are left out of the list.
+  void SetExclude(std::function<bool(const libfiles::TFittingCode&)> exclude) { exclude_ = std::move(exclude); }
   void Fill();
 
  private:
   std::string type_;
+  std::function<bool(const libfiles::TFittingCode&)> exclude_;
 };
 
 class TFittingNominalBox : public QComboBox {

@@ -86,6 +86,9 @@ class CFittingDlg : public CLibraryDlg, public FittingEntryOwner {
   Added AddFittingCode(libfiles::CFitting f) override;
   Added AddFittingNominal(const std::string& nominal) override;
   Added AddFittingRating(libfiles::CFitting f) override;
+  std::pair<std::string, std::string> SelectedNominal() const override;
+  // A local entry needs its rotary inertia only when the job's analysis includes dynamics.
+  bool InertiaNeeded() const override;
 
  protected:
   bool OnInitDialog() override;
