@@ -145,6 +145,13 @@ void RUN_GUARDED(const std::function<void()>& BODY) {
   }
 }
 
+void FOREIGN_CODE() {
+  CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
+  CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
+            << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " " << DESIGN_CODES::CODE.codeyear_int << "\n";
+  STOP_RUN(1);
+}
+
 void FILE_FAULT(const std::string& message) {
   CONSOLE() << " *** ERROR ***  " << message << "\n";
   if (g_open[2]) {
@@ -181,13 +188,7 @@ void POSTPROCESSOR(CodeHooks& h) {
     } else {
       PROG_INFO::INIT_ISCM(-1);
     }
-    if (!PROG_INFO::RIGHTCODE(OV.iscm)) {
-      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
-      CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
-                << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " "
-                << DESIGN_CODES::CODE.codeyear_int << "\n";
-      STOP_RUN(1);
-    }
+    if (!PROG_INFO::RIGHTCODE(OV.iscm)) FOREIGN_CODE();
     if (OV.ndcomb == 0) OV.isdy = 1;
     if (OV.isdy != 2) OV.isdy = 1;
     if (OV.isdy == 2) {

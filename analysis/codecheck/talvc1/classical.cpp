@@ -89,10 +89,7 @@ void CLFIL1() {
   RUN_GUARDED([] {
     PARAM();
     PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
-    if (has_own_check(CODE_TYPE())) {
-      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
-      STOP_RUN(1);
-    }
+    if (has_own_check(CODE_TYPE())) FOREIGN_CODE();
     ADCAL1();
     CALC();
     COMMIT_SECTION();

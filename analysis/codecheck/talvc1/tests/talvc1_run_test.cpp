@@ -276,7 +276,7 @@ const FaultCase kFaults[] = {
        j.combs = {fixture::comb(1, 2)};
        fixture::write_words(r.sv1(), fixture::build(j).words);
      },
-     "does not recognise the design code"},
+     "does not recognise the design code ***\n *** ERROR ***  "},
     {"piece_total_does_not_match_the_directory",
      [](const JobRun& r) {
        fixture::Built b = fixture::build(classical_job());
