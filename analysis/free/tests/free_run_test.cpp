@@ -224,3 +224,24 @@ TEST_F(FreeRun, StaticsSaysWhatItsWorkFileIsOnAFullDisk) {
       << out;
   EXPECT_FALSE(exists(".SV1"));
 }
+
+// A listing that cannot be created ends the run non-zero without a model file; a model file that
+// cannot be written counts among the errors that the listing and the console report.
+TEST_F(FreeRun, TheValidatorsOwnFailuresEndTheRunAndAreCounted) {
+  input(jobs::sample());
+  std::filesystem::create_directories(job_ + ".TL1");
+  EXPECT_EQ(free(), 3);
+  EXPECT_NE(slurp(job_ + ".OUT").find(" ERROR- THE LISTING " + job_ + ".TL1 CANNOT BE CREATED: Is a directory\n"),
+            std::string::npos)
+      << slurp(job_ + ".OUT");
+  EXPECT_FALSE(exists(".BIN"));
+  std::filesystem::remove_all(job_ + ".TL1");
+  {
+    talvtest::ScopedEnv fault("TALV_FAIL_WRITE", ".BIN:100");
+    EXPECT_EQ(free(), 3);
+  }
+  EXPECT_NE(listing().find("      1 ERRORS   0 WARNINGS\n      ERROR- THE MODEL FILE " + job_ + ".BIN CANNOT BE WRITTEN: "),
+            std::string::npos)
+      << listing();
+  EXPECT_NE(slurp(job_ + ".OUT").find(" 1 errors, 0 warnings\n"), std::string::npos) << slurp(job_ + ".OUT");
+}
