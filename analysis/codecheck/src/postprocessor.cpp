@@ -59,8 +59,9 @@ void OPFILE(int NCON, int& IERR) {
     }
     case 2:
       TLLIB::TLOPEN(kUnitTl3, ".TL3", 2, 0, e);
-      if (e != 0) {  // the check still runs and writes its results; the listing is left out
-        CONSOLE() << " *** WARNING ***  " << TLLIB::TLOPEN_FAILURE() << "\n";
+      if (e != 0) {  // a check without its listing has failed: the run stops before it changes anything
+        open_error(".TL3", TLLIB::TLOPEN_FAILURE());
+        ++IERR;
         return;
       }
       break;
@@ -178,6 +179,7 @@ void POSTPROCESSOR(CodeHooks& h) {
   OPFILE(1, ierr);
   if (ierr != 0) STOP_RUN(1);
   OPFILE(2, ierr);
+  if (ierr != 0) STOP_RUN(1);
   RUN_GUARDED([&] {
     PARAM();
     // SET_PROG_INFO: the program works for the job's design code only when its type matches.

@@ -70,7 +70,7 @@ void OPFIL1(int& IERR) {
     ++IERR;
     return;
   }
-  OPFILE(2, e);   // a listing that cannot be opened is left out
+  OPFILE(2, IERR);   // a listing that cannot be opened ends the run, named with its reason
 }
 
 void CLFIL1() {
