@@ -9,6 +9,7 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/nozzle_flex.hpp"
 #include "libfiles/material.hpp"
+#include "talvtest/small_fs.hpp"
 #include "writer_fixture.hpp"
 
 using namespace vormdoc;
@@ -511,6 +512,25 @@ TEST(InputWriter, AFullDiskIsNamedAsTheReason) {
                             ": the file could not be written whole (No space left on device; no file written)"),
             std::string::npos)
       << r.messages;
+}
+
+// On a real small file system filled up (where one can be mounted) the same.
+TEST(InputWriter, ARealFullFileSystemIsNamedAsTheReason) {
+  talvtest::TempDir dir("datagen_fullfs");
+  talvtest::SmallFs fs(dir.path(), "64k");
+  if (!fs.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  talvtest::write_file(dir.file("FULL.INP"), "old");
+  fs.fill();
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "FULL");
+  vormdatagen::TDatagenWriter w(doc);
+  w.job_path = dir.file("FULL");
+  w.WriteInputFile("INP");
+  EXPECT_EQ(talvtest::read_file(dir.file("FULL.INP")), "old");
+  EXPECT_NE(w.Messages().Text().find("ERROR:Unable to write " + dir.file("FULL.INP") +
+                                     ": the file could not be written whole (No space left on device; no file written)"),
+            std::string::npos)
+      << w.Messages().Text();
 }
 
 // An input file that cannot be created ends the writing at once: the message, then only the

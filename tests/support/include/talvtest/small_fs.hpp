@@ -4,6 +4,8 @@
 #pragma once
 #include <sys/mount.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace talvtest {
@@ -21,6 +23,15 @@ class SmallFs {
   SmallFs& operator=(const SmallFs&) = delete;
 
   bool mounted() const { return mounted_; }
+  // Filled to its last block with files "filler0", "filler1", ...: nothing more fits.
+  void fill() {
+    const std::string filler(4096, 'x');
+    for (int k = 0; k < 100000; ++k) {
+      const std::string name = at_ + "/filler" + std::to_string(k);
+      std::ofstream(name, std::ios::binary) << filler;
+      if (std::filesystem::file_size(name) < filler.size()) break;
+    }
+  }
   // Mounted again read only: its files stay, nothing can be created, changed or deleted.
   bool make_read_only() { return mounted_ && ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
