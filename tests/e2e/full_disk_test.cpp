@@ -5,8 +5,6 @@
 // TALV_FAIL_CLOSE); one case fills a real small file system when the machine lets the test mount
 // one.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 
 #include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
+#include "talvtest/small_fs.hpp"
 #include "talvtest/temp_dir.hpp"
 
 namespace {
@@ -162,21 +161,12 @@ TEST(FullDisk, EveryProgramEndsWithTheFileAndTheCauseAndLeavesItsFilesAsTheyWere
 // mount one (root, and a kernel that lets it); elsewhere it is skipped.
 TEST(FullDisk, ARealFullFileSystem) {
   talvtest::TempDir dir("full_fs");
-  if (::geteuid() != 0 || ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "no small file system can be mounted here";
-  struct Unmount {
-    std::string at;
-    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-  } unmount{dir.path()};
+  talvtest::SmallFs small(dir.path(), "64k");
+  if (!small.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
   fs::copy_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP", dir.file("SAMPLE.INP"));
   dir.write("SAMPLE.TL1", "the listing of an earlier run\n");
   // Filled to the last block: neither the model file nor a new listing fits.
-  const std::string filler(4096, 'x');
-  for (int k = 0; k < 100; ++k) {
-    const std::string name = dir.file("filler" + std::to_string(k));
-    talvtest::write_file(name, filler);
-    if (fs::file_size(name) < filler.size()) break;
-  }
+  small.fill();
   talvtest::RunOptions o;
   o.folder = dir.path();
   o.out_file = (fs::temp_directory_path() / ("full_fs_out_" + std::to_string(::getpid()))).string();

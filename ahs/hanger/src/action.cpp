@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "hanger/support_cards.hpp"
+#include "inpcards/calc_name.hpp"
 #include "hanger/text.hpp"
 #include "libfiles/common.hpp"
 #include "plat/folders.hpp"
@@ -147,12 +149,25 @@ bool Analysis::Run() {
     return false;
   }
   if (!ReadSelectionPoints()) return false;
+  // Every input is read before any file is written: a missing support cards file stops the run
+  // with the report, the selection points file and the support cards as they were.
+  std::string error;
+  SupportCardLines card_file;
+  if (!ReadSupportCardsFile(job_, card_file, error)) {
+    Print("Error: " + error);
+    return false;
+  }
   if (!OpenResultsFile()) return false;
+  if (!ResultsOfThisJob(card_file.path)) return false;
   for (std::size_t i = 0; i < sp_.points.size(); ++i) SelectSupport(i);
+  SupportCards cards;
+  if (!BuildSupportCardsFile(card_file, sp_, axis_, cards, error)) {
+    Print("Error: " + error);
+    return false;
+  }
   WriteReport();
   // The report, the selection's results and the rewritten support cards are closed as one:
-  // none changes without the others. Support cards that cannot be rewritten (a file missing or
-  // not understood) leave the report and the results of the selection, which say what was chosen.
+  // none changes without the others.
   if (!report_.Commit(true)) {
     Print("Error: " + report_.open_error());
     return false;
@@ -161,26 +176,30 @@ bool Analysis::Run() {
     rt::close_unit(Report::kUnit, rt::Dispose::Discard);
     return false;
   }
-  std::string error;
-  SupportCards cards;
-  const bool prepared = PrepareSupportCards(job_, sp_, axis_, cards, error);
-  if (prepared && !WriteSupportCards(kSupportCardsUnit, cards, true, error)) {
+  if (!WriteSupportCards(kSupportCardsUnit, cards, true, error)) {
     rt::close_unit(Report::kUnit, rt::Dispose::Discard);
     rt::close_unit(kSelectionUnit, rt::Dispose::Discard);
     Print("Error: " + error);
     return false;
   }
   try {
-    if (prepared)
-      rt::close_units({Report::kUnit, kSelectionUnit, kSupportCardsUnit});
-    else
-      rt::close_units({Report::kUnit, kSelectionUnit});
+    rt::close_units({Report::kUnit, kSelectionUnit, kSupportCardsUnit});
   } catch (const rt::IoError& e) {
     Print(std::string("Error: ") + e.what());
     return false;
   }
-  if (!prepared) Print("Error: " + error);
-  return prepared;
+  return true;
+}
+
+bool Analysis::ResultsOfThisJob(const std::string& input_path) {
+  // The support cards file is the job's analysis input: its first card names the calculation.
+  const std::optional<std::string> job = inpcards::input_calculation_name(input_path);
+  const std::string of_results = results_->CalculationName();
+  if (!job || of_results.empty() || inpcards::same_calculation_name(*job, of_results)) return true;
+  const std::string results = rt::find_file(job_ + ".svw").value_or(job_ + ".svw");
+  Print("Error: " + results + " holds the results of the job \"" + of_results + "\", not of \"" +
+        inpcards::stored_calculation_name(*job) + "\" of " + input_path + ".");
+  return false;
 }
 
 void Analysis::SelectSupport(std::size_t index) {

@@ -66,14 +66,16 @@ Report::Report(const std::string& job_name, int mode) : path_(job_name + ".HNG")
 }
 
 bool Report::Commit(bool keep_open) {
-  if (mode_ == 1 && append_to_.empty()) return true;
+  // A verification whose selection report is gone writes a report of its own, so that its text
+  // is not lost.
+  const bool append = mode_ == 1 && !append_to_.empty();
   rt::OpenSpec s;
-  s.name = mode_ == 1 ? append_to_ : path_;
-  s.status = mode_ == 1 ? rt::Status::Old : rt::Status::Replace;
+  s.name = file();
+  s.status = append ? rt::Status::Old : rt::Status::Replace;
   s.action = rt::Action::Write;
-  s.append = mode_ == 1;  // a failed append is cut off again
+  s.append = append;  // a failed append is cut off again
   if (rt::open_unit(kUnit, s) != rt::kOpenOk) {
-    open_error_ = (mode_ == 1 ? "cannot open " : "cannot create ") + s.name + ": " + rt::last_open_reason();
+    open_error_ = (append ? "cannot open " : "cannot create ") + s.name + ": " + rt::last_open_reason();
     return false;
   }
   try {

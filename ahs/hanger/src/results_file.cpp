@@ -21,6 +21,11 @@ StaticsResultsFile::~StaticsResultsFile() {
   if (open_) job_->CloseJob();
 }
 
+std::string StaticsResultsFile::CalculationName() const {
+  const results::ResultJobParameters* p = open_ ? job_->GetJobParameters() : nullptr;
+  return p ? Trimmed(p->ncalc) : std::string();
+}
+
 int StaticsResultsFile::label_index(const std::string& label) const {
   const auto& labels = job_->GetResultModel().labels;
   for (std::size_t i = 0; i < labels.size(); ++i)

@@ -22,7 +22,7 @@ bool read_count(std::istream& in, const char* what, int max, int& n, std::string
     used = 0;
   }
   if (used != word.size() || v < 0 || v > max) {
-    error = std::string("the number of ") + what + " \"" + word + "\" is not a count from 0 to " + std::to_string(max);
+    error = std::string("the number of ") + what + " \"" + Shown(word) + "\" is not a count from 0 to " + std::to_string(max);
     return false;
   }
   n = static_cast<int>(v);

@@ -192,30 +192,39 @@ bool BuildSupportCards(const std::vector<std::string>& in, const SelectionPoints
   return true;
 }
 
-bool PrepareSupportCards(const std::string& job_name, const SelectionPoints& sp, talv::VerticalAxis axis, SupportCards& cards,
-                         std::string& error) {
-  const std::string wanted = job_name + ".hs2";
-  const std::string path = rt::find_file(wanted).value_or(wanted);
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(path);
-    if (!in) return error = "File " + wanted + " not found.", false;
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      line = Trimmed(line);
-      if (!line.empty()) lines.push_back(line);
-    }
-    if (in.bad()) return error = "File " + path + " could not be read.", false;
+bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, std::string& error) {
+  // Named as the editor writes it; found whatever the case of its name on disk.
+  const std::string wanted = job_name + ".HS2";
+  file.path = rt::find_file(wanted).value_or(wanted);
+  file.lines.clear();
+  std::ifstream in(file.path);
+  if (!in) return error = "File " + wanted + " not found.", false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line = Trimmed(line);
+    if (!line.empty()) file.lines.push_back(line);
   }
-  if (lines.empty()) return error = "File " + path + " holds no cards.", false;
+  if (in.bad()) return error = "File " + file.path + " could not be read.", false;
+  if (file.lines.empty()) return error = "File " + file.path + " holds no cards.", false;
+  return true;
+}
+
+bool BuildSupportCardsFile(const SupportCardLines& file, const SelectionPoints& sp, talv::VerticalAxis axis,
+                           SupportCards& cards, std::string& error) {
   std::vector<std::string> out;
   std::string why;
-  if (!BuildSupportCards(lines, sp, axis, out, why)) return error = "File " + path + " not rewritten: " + why, false;
-  cards.path = path;
+  if (!BuildSupportCards(file.lines, sp, axis, out, why)) return error = "File " + file.path + " not rewritten: " + why, false;
+  cards.path = file.path;
   cards.text.clear();
   for (const std::string& l : out) cards.text += l + '\n';
   return true;
+}
+
+bool PrepareSupportCards(const std::string& job_name, const SelectionPoints& sp, talv::VerticalAxis axis, SupportCards& cards,
+                         std::string& error) {
+  SupportCardLines file;
+  return ReadSupportCardsFile(job_name, file, error) && BuildSupportCardsFile(file, sp, axis, cards, error);
 }
 
 bool WriteSupportCards(int unit, const SupportCards& cards, bool keep_open, std::string& error) {

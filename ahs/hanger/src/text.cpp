@@ -14,6 +14,22 @@ std::string Trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
+std::string Shown(std::string_view s, std::size_t max) {
+  std::string out;
+  for (std::size_t k = 0; k < s.size() && k < max; ++k) {
+    const auto b = static_cast<unsigned char>(s[k]);
+    if (b >= 0x20 && b < 0x7f) {
+      out += static_cast<char>(b);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  if (s.size() > max) out += "...";
+  return out;
+}
+
 std::string_view Field(std::string_view line, std::size_t col, std::size_t width) {
   if (col >= line.size()) return {};
   return line.substr(col, width);

@@ -64,6 +64,10 @@ TEST(SelectionPointsFile, DamagedFilesAreRefused) {
       {"W1\n-1\n", "the number of thermal cases \"-1\" is not a count from 0 to 100"},
       {"W1\n101\n", "the number of thermal cases \"101\" is not a count from 0 to 100"},
       {"W1\n2\nT1\n", "the file ends within the names of thermal cases"},
+      // The bytes of a file that is no selection points file are shown, not echoed.
+      {std::string("W1\n\x7f" "ELF\x02\x01\x01\n", 11), "the number of thermal cases \"\\x7FELF\\x02\\x01\\x01\" is not a count from 0 to 100"},
+      {"W1\n" + std::string(60, '9') + "\n",
+       "the number of thermal cases \"" + std::string(40, '9') + "...\" is not a count from 0 to 100"},
       {"W1\n0\n0\nY\n2x\n", "the number of selection points \"2x\" is not a count from 0 to 1000000"},
       {"W1\n0\n0\nY\n2\n" + point_line("H1", 'N', "1", "25") + "\n", "the file ends after 1 of 2 selection point lines"},
       {"W1\n0\n0\nY\n1\n" + point_line("H1", 'N', "1", "25").substr(0, 104) + "\n",

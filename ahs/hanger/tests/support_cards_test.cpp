@@ -176,7 +176,7 @@ TEST_F(SupportCardsFile, RewritesTheEditorsFileInPlace) {
 TEST_F(SupportCardsFile, FailuresKeepTheOldFile) {
   std::string error;
   EXPECT_FALSE(RewriteSupportCards(job_, points({rigid("R1")}), talv::VerticalAxis::Y, kUnit, error));
-  EXPECT_EQ(error, "File " + job_ + ".hs2 not found.");
+  EXPECT_EQ(error, "File " + job_ + ".HS2 not found.");
   {
     std::ofstream f(job_ + ".hs2");
     f << "  \n\n";

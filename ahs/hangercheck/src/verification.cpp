@@ -48,6 +48,7 @@ bool Verification::Run() {
   for (std::size_t i = 0; i < sp_.points.size(); ++i) all = CheckPoint(i) && all;
   // The report's addition and the verification results are closed as one: neither changes
   // without the other, and a failed write or close leaves both as they were.
+  if (!report_.is_open()) Print("Warning: " + report_.file() + " was not found: the verification is written to a new report.");
   if (!report_.Commit(true)) {
     Print("Error: " + report_.open_error());
     write_failed_ = true;

@@ -210,6 +210,61 @@ TEST_F(HangerCycle, AFailedPointLeavesNoVerificationResults) {
   EXPECT_FALSE(fs::exists(job_ + ".HSI"));
 }
 
+// Every input of the selection is read before any file is written: without the support cards
+// file the run ends non-zero naming it as the editor writes it, the report and the selection
+// points file as they were; a later run then appends one block of results.
+TEST_F(HangerCycle, AMissingSupportCardsFileStopsTheRunBeforeAnyFileIsWritten) {
+  std::ofstream(job_ + ".HNG") << "the report of an earlier selection\n";
+  const std::vector<std::string> points = read_lines(job_ + ".HS3");
+  const std::string cards = read_all(job_ + ".HS2");
+  fs::remove(job_ + ".HS2");
+  const Outcome r = run({bin("hanger"), job_});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Error: File " + job_ + ".HS2 not found.\n"), std::string::npos) << r.out;
+  EXPECT_EQ(read_all(job_ + ".HNG"), "the report of an earlier selection\n");
+  EXPECT_EQ(read_lines(job_ + ".HS3"), points);
+  std::ofstream(job_ + ".HS2") << cards;
+  ASSERT_EQ(run({bin("hanger"), job_}).code, 0);
+  EXPECT_EQ(read_lines(job_ + ".HS3").size(), points.size() + 2);   // one result line per point
+}
+
+// Results of another job kept under this job's name: refused with both jobs' names, before any
+// file is written.
+TEST_F(HangerCycle, ResultsOfAnotherJobAreRefused) {
+  binmodel::Model other = weight_thermal_model();
+  other.h1.ncalc = "OTHERJOB";
+  ASSERT_EQ(analyse(job_, other, ".SVW").code, 0);
+  std::ofstream(job_ + ".HNG") << "the report of an earlier selection\n";
+  const std::string points = read_all(job_ + ".HS3");
+  const std::string cards = read_all(job_ + ".HS2");
+  const Outcome r = run({bin("hanger"), job_});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Error: " + job_ + ".SVW holds the results of the job \"OTHERJOB\", not of \"HANGJOB\" of " +
+                       job_ + ".HS2.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(read_all(job_ + ".HNG"), "the report of an earlier selection\n");
+  EXPECT_EQ(read_all(job_ + ".HS3"), points);
+  EXPECT_EQ(read_all(job_ + ".HS2"), cards);
+}
+
+// A verification whose selection report is gone writes its text to a new report instead of
+// losing it.
+TEST_F(HangerCycle, AVerificationWithoutItsReportWritesANewOne) {
+  ASSERT_EQ(run({bin("hanger"), job_}).code, 0);
+  ASSERT_EQ(analyse(job_, operational_model(read_lines(job_ + ".HS2")), ".SVO").code, 0);
+  fs::remove(job_ + ".HNG");
+  const Outcome v = run({bin("hangercheck"), job_});
+  ASSERT_EQ(v.code, 0) << v.out;
+  EXPECT_NE(v.out.find("Warning: " + job_ + ".HNG was not found: the verification is written to a new report.\n"),
+            std::string::npos)
+      << v.out;
+  const std::string report = read_all(job_ + ".HNG");
+  EXPECT_NE(report.find("TALV Hanger Verification"), std::string::npos) << report;
+  EXPECT_NE(report.find(" Operating data for label H2 : "), std::string::npos) << report;
+  EXPECT_TRUE(fs::exists(job_ + ".HSI"));
+}
+
 }  // namespace
 
 namespace {

@@ -256,3 +256,43 @@ TEST_F(Class1Job, JobOfAnotherDesignCodeEndsWithExit1) {
 }
 
 }  // namespace
+
+namespace {
+
+// A word of the results file that is not a number where the check reads one (an end force, the
+// outside diameter, the load-case pressure): refused with the file, the branch and the piece, the
+// results file as it was.
+TEST_F(Class1Job, AValueThatIsNotANumberIsRefused) {
+  prepare(kJob);
+  austenitic_test_curves();
+  const std::string good = talvtest::read_file(job_ + ".SV1");
+  std::vector<sv1::i32> w(good.size() / 4);
+  std::memcpy(w.data(), good.data(), w.size() * 4);
+  const sv1::i32 ipos = w[1];
+  sv1::MainT m;
+  sv1::from_words(w.data() + ipos, sv1::kMainWords, m, "parameter block");
+  const sv1::Layout L = sv1::compute_layout(ipos, m.counts());
+  sv1::BrandsT b;
+  sv1::from_words(w.data() + L.brands(1), sv1::kBrandsWords, b, "branch directory");
+  const sv1::i32 element = L.element(b.ibads, 1);
+  const struct {
+    sv1::i32 word;
+    const char* message;
+  } cases[] = {
+      {L.end_forces(element) + 4, ": BRANCH 1, PIECE 1 HOLDS AN END FORCE OR MOMENT THAT IS NOT A NUMBER"},
+      {element + sv1::kHeadOdWord, ": BRANCH 1, PIECE 1 HOLDS A CO-ORDINATE, SIZE, DIRECTION OR FACTOR THAT IS NOT A NUMBER"},
+      {L.loadcase_item(b.ibads, sv1::kItemP), ": BRANCH 1 HOLDS A LOAD-CASE VALUE (PRESSURE, MODULUS OR ALLOWABLE) THAT IS NOT A NUMBER"},
+  };
+  for (const auto& c : cases) {
+    std::string bad = good;
+    const sv1::i32 nan = 0x7fc00000;
+    std::memcpy(bad.data() + 4 * static_cast<std::size_t>(c.word), &nan, 4);
+    talvtest::write_file(job_ + ".SV1", bad);
+    EXPECT_EQ(run("asmeone1"), 2) << c.message;
+    const std::string out = talvtest::read_file(job_ + ".CON");
+    EXPECT_NE(out.find(" *** ERROR ***  " + job_ + ".SV1" + c.message), std::string::npos) << out;
+    EXPECT_TRUE(talvtest::read_file(job_ + ".SV1") == bad) << c.message;
+  }
+}
+
+}  // namespace

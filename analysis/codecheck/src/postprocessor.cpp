@@ -59,8 +59,9 @@ void OPFILE(int NCON, int& IERR) {
     }
     case 2:
       TLLIB::TLOPEN(kUnitTl3, ".TL3", 2, 0, e);
-      if (e != 0) {  // the check still runs and writes its results; the listing is left out
-        CONSOLE() << " *** WARNING ***  " << TLLIB::TLOPEN_FAILURE() << "\n";
+      if (e != 0) {  // a check without its listing has failed: the run stops before it changes anything
+        open_error(".TL3", TLLIB::TLOPEN_FAILURE());
+        ++IERR;
         return;
       }
       break;
@@ -145,6 +146,13 @@ void RUN_GUARDED(const std::function<void()>& BODY) {
   }
 }
 
+void FOREIGN_CODE() {
+  CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
+  CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
+            << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " " << DESIGN_CODES::CODE.codeyear_int << "\n";
+  STOP_RUN(1);
+}
+
 void FILE_FAULT(const std::string& message) {
   CONSOLE() << " *** ERROR ***  " << message << "\n";
   if (g_open[2]) {
@@ -171,6 +179,7 @@ void POSTPROCESSOR(CodeHooks& h) {
   OPFILE(1, ierr);
   if (ierr != 0) STOP_RUN(1);
   OPFILE(2, ierr);
+  if (ierr != 0) STOP_RUN(1);
   RUN_GUARDED([&] {
     PARAM();
     // SET_PROG_INFO: the program works for the job's design code only when its type matches.
@@ -181,13 +190,7 @@ void POSTPROCESSOR(CodeHooks& h) {
     } else {
       PROG_INFO::INIT_ISCM(-1);
     }
-    if (!PROG_INFO::RIGHTCODE(OV.iscm)) {
-      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
-      CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
-                << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " "
-                << DESIGN_CODES::CODE.codeyear_int << "\n";
-      STOP_RUN(1);
-    }
+    if (!PROG_INFO::RIGHTCODE(OV.iscm)) FOREIGN_CODE();
     if (OV.ndcomb == 0) OV.isdy = 1;
     if (OV.isdy != 2) OV.isdy = 1;
     if (OV.isdy == 2) {

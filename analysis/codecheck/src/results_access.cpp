@@ -1,7 +1,9 @@
 // Reading the statics results: parameter block, combinations, branches, pipe pieces, tees.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <type_traits>
 
@@ -71,6 +73,20 @@ void check_point_number(i32 ipp) {
   constexpr i32 kMaxPointNumber = 1 << 30;
   if (ipp < -kMaxPointNumber || ipp > kMaxPointNumber)
     FILE_FAULT("RESULTS FILE CORRUPT: POINT NUMBER " + std::to_string(ipp) + " OF A PIECE OUT OF RANGE");
+}
+
+// A value the check computes with that is not a finite number is damage (it would give stresses
+// and ratios that are not numbers, never flagged): the run stops, naming the file, the branch of
+// the element loop, the piece (0: the branch's own data) and the record that holds it.
+template <class T>
+void refuse_not_a_number(const T* v, std::size_t n, long long adr, int piece, const char* what) {
+  const std::ptrdiff_t k = sv1::first_not_finite(v, n);
+  if (k < 0) return;
+  std::string where = "BRANCH " + std::to_string(EL.is);
+  if (piece > 0) where += ", PIECE " + std::to_string(piece);
+  const long long word = adr + static_cast<long long>(static_cast<std::size_t>(k) * sizeof(T) / 4);
+  FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, " + where +
+             " (RECORD " + std::to_string(word / 128) + ") HOLDS " + what + " THAT IS NOT A NUMBER");
 }
 
 }  // namespace
@@ -163,6 +179,7 @@ void LOAD_CASE_DATA(int NOF) {
   const int N = OV.nrhv;
   std::vector<float> w(static_cast<std::size_t>(sv1::kLoadCaseDataWords * N));
   GET_RESULTS(NOF, w.data(), sv1::kLoadCaseDataWords * N);
+  refuse_not_a_number(w.data(), w.size(), NOF, 0, "A LOAD-CASE VALUE (PRESSURE, MODULUS OR ALLOWABLE)");
   for (int i = 1; i <= N; ++i) LCD(i) = sv1::loadcase_data(w.data(), N, i);
 }
 
@@ -205,6 +222,7 @@ void READFR() {
   static std::vector<float> w;
   w.resize(static_cast<std::size_t>(12 * std::max(N, 0)));
   GET_RESULTS(AD.st.end_forces(AD.nolst), w.data(), 12 * N);
+  refuse_not_a_number(w.data(), w.size(), AD.st.end_forces(AD.nolst), EL.inp, "AN END FORCE OR MOMENT");
   // ELM_FORCE(:, q, IEND): six loads together, the cases of one end 6 apart.
   float* const end1 = ELM_FORCE.data();
   float* const end2 = end1 + 6 * static_cast<std::size_t>(std::max(N, 0));
@@ -238,6 +256,20 @@ void STD_READEL() {
   static sv1::ElementHead h;
   fields::decode_fixed(reinterpret_cast<const char*>(w.data()), sizeof w, h, "element record");
   check_point_number(h.ipp);
+  {
+    // Position, directions, sizes, bend radius, factors and weights: all that the check reads.
+    using H = sv1::ElementHead;
+    const auto at = [&](std::size_t offset) { return AD.nolst + sv1::head_word(offset); };
+    refuse_not_a_number(h.g.data(), 3, at(offsetof(H, g)), EL.inp, "A CO-ORDINATE");
+    const struct { const float* v; std::size_t n; std::size_t offset; } items[] = {
+        {h.a.data(), 3, offsetof(H, a)},     {h.at.data(), 3, offsetof(H, at)},   {&h.odp, 5, offsetof(H, odp)},
+        {&h.sifin.io, 8, offsetof(H, sifin)}, {&h.siffl.io, 8, offsetof(H, siffl)}, {h.swi.data(), 2, offsetof(H, swi)},
+        {h.ff.data(), 2, offsetof(H, ff)}};
+    for (const auto& item : items)
+      for (std::size_t k = 0; k < item.n; ++k)
+        refuse_not_a_number(item.v + k, 1, at(item.offset) + static_cast<long long>(k), EL.inp,
+                            "A SIZE, DIRECTION OR FACTOR");
+  }
   const int inp = EL.inp;
   const ADJACENT_PIPE_T prev = EL.prev;
   // EL starts afresh: copied from a fresh one (cleared in place it is a string store, see
@@ -388,6 +420,11 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
   std::array<i32, sv1::kTeeWords> w{};
   GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
   sv1::from_words(w.data(), w.size(), T.rec, "tee record");
+  {
+    const float v[] = {T.rec.dc_m[0], T.rec.dc_m[1], T.rec.dc_m[2], T.rec.od_m, T.rec.thik_m,
+                       T.rec.dc_b[0], T.rec.dc_b[1], T.rec.dc_b[2], T.rec.od_b, T.rec.thik_b};
+    refuse_not_a_number(v, std::size(v), AD.st.tee(at), EL.inp, "A TEE'S DIRECTION OR SIZE");
+  }
   if (t < 0) {
     A1 = T.rec.dc_m;
     A2 = T.rec.dc_b;
@@ -415,6 +452,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
         const long long adr = sv1::reduced_wall_word(d.ibads) + AD.st.branch_record_words(piece - 1);
         CHECK_IN_FILE(adr, 1, "THE RUN PIPE OF A TEE");
         T.rthick_r = sv1::word_real(geti(static_cast<int>(adr)));
+        refuse_not_a_number(&T.rthick_r, 1, adr, EL.inp, "THE RUN PIPE'S WALL AT A TEE");
         return true;
       };
       found = try_label(mine);

@@ -81,7 +81,7 @@ void OPFIL1(int& IERR) {
     ++IERR;
     return;
   }
-  OPFILE(2, e);   // a listing that cannot be opened is left out
+  OPFILE(2, IERR);   // a listing that cannot be opened ends the run, named with its reason
 }
 
 void CLFIL1() {
@@ -100,10 +100,7 @@ void CLFIL1() {
   RUN_GUARDED([] {
     PARAM();
     PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
-    if (has_own_check(CODE_TYPE())) {
-      CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
-      STOP_RUN(1);
-    }
+    if (has_own_check(CODE_TYPE())) FOREIGN_CODE();
     ADCAL1();
     CALC();
     COMMIT_SECTION();

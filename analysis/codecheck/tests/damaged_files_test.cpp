@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <regex>
 
 #include "codecheck/dynfile.hpp"
 #include "job_run.hpp"
@@ -163,6 +166,76 @@ TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
     if (res.status != 0) {
       const std::string now = testrun::read_file(r.sv1());
       EXPECT_TRUE(now == std::string(d.bytes.begin(), d.bytes.end())) << d.name << ": file changed by a failed run";
+    }
+  }
+}
+
+// A value that is not a number where a check reads one: the run is refused with a message naming
+// the file, the branch and the piece (the branch alone for its load-case data), and the results
+// file stays as it was.
+TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
+  const Program& p = GetParam();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    std::function<void(fixture::Job&)> spoil;
+    const char* where;
+  } cases[] = {
+      {"diameter", [&](fixture::Job& j) { j.branches[1].pieces[0].head.odp = nan; }, ".SV1, BRANCH 2, PIECE 1 ("},
+      {"wall", [&](fixture::Job& j) { j.branches[2].pieces[0].head.thikp = -inf; }, ".SV1, BRANCH 3, PIECE 1 ("},
+      {"direction", [&](fixture::Job& j) { j.branches[2].pieces[0].head.a[1] = nan; }, ".SV1, BRANCH 3, PIECE 1 ("},
+      {"co-ordinate", [&](fixture::Job& j) { j.branches[1].pieces[0].head.g[2] = std::nan(""); },
+       ".SV1, BRANCH 2, PIECE 1 ("},
+      {"force", [&](fixture::Job& j) { j.branches[2].pieces[0].forces[0][4] = nan; }, ".SV1, BRANCH 3, PIECE 1 ("},
+      {"moment", [&](fixture::Job& j) { j.branches[0].pieces[0].forces[0][11] = inf; }, ".SV1, BRANCH 1, PIECE 1 ("},
+      {"pressure", [&](fixture::Job& j) { j.cases[0].p = nan; }, ".SV1, BRANCH 1 ("},
+      {"allowable", [&](fixture::Job& j) { j.cases[0].astrs = nan; }, ".SV1, BRANCH 1 ("},
+  };
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("not_a_number_") + p.name);
+  for (const auto& c : cases) {
+    fixture::Job j = fixture::tee_job(p.code);
+    j.block = p.block;
+    c.spoil(j);
+    fixture::Built built = fixture::build(j);
+    if (p.plain) built.words[static_cast<std::size_t>(built.layout.iadr1[sv1::kMain] + 123)] = 1;   // isec
+    fixture::write_words(r.sv1(), built.words);
+    const std::string before = testrun::read_file(r.sv1());
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << c.name << "\n" << res.out;
+    EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + c.where), std::string::npos) << c.name << "\n" << res.out;
+    EXPECT_NE(res.out.find("THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
+    EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << c.name << ": file changed by a failed run";
+  }
+}
+
+// Every word of a piece's record (head, end forces, displacements) set to a value that is not a
+// number: a run that goes through lists no such value.
+TEST_P(DamagedResults, NoValueThatIsNotANumberReachesTheListing) {
+  const Program& p = GetParam();
+  fixture::Job j = fixture::tee_job(p.code);
+  j.block = p.block;
+  fixture::Built built = fixture::build(j);
+  if (p.plain) built.words[static_cast<std::size_t>(built.layout.iadr1[sv1::kMain] + 123)] = 1;   // isec
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("nan_sweep_") + p.name);
+  const sv1::Layout& L = built.layout;
+  const i32 head = built.words[static_cast<std::size_t>(L.brands(3) + 18)];
+  const i32 first = L.element(head, 1);
+  const i32 nan_word = 0x7fc00000;
+  // A value printed as not a number (the folder's name in the page header aside).
+  const std::regex not_a_number("(^|[^A-Za-z_/])[-+]?(nan|NaN|NAN|inf|Inf|Infinity|INF)([^A-Za-z_]|$)");
+  for (i32 a = first; a < first + L.lengpp; ++a) {
+    std::vector<i32> w = built.words;
+    w[static_cast<std::size_t>(a)] = nan_word;
+    fixture::write_words(r.sv1(), w);
+    const testrun::Result res = r.go();
+    const std::string word = "word " + std::to_string(a - first);
+    EXPECT_TRUE(res.exited && res.status < 128) << word << ": " << res.status << "\n" << res.out;
+    if (res.status == 0) {
+      const std::string listing = r.listing();
+      EXPECT_FALSE(std::regex_search(listing, not_a_number)) << word << "\n" << listing;
     }
   }
 }

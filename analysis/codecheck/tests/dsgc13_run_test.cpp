@@ -642,6 +642,12 @@ codecheck::DynFile one_piece_dyn(int pieces) {
 }
 
 const FaultCase kFaults[] = {
+    {"listing_cannot_be_created",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(plain_job()).words);
+       std::filesystem::create_directories(r.job + ".TL3");
+     },
+     1, ".TL3\n *** ERROR ***  cannot ", nullptr},
     {"no_results_file", [](const JobRun&) {}, 1, "UNABLE TO OPEN DATA FILE", nullptr},
     {"other_design_code",
      [](const JobRun& r) {
@@ -747,7 +753,7 @@ TEST_P(Dsgc13Fault, EndsNonZeroWithItsMessage) {
     EXPECT_NE(r.listing().find(c.listing), std::string::npos) << r.listing();
   }
   // A failed run lists no results.
-  if (std::filesystem::exists(r.job + ".TL3")) {
+  if (std::filesystem::is_regular_file(r.job + ".TL3")) {
     EXPECT_EQ(r.listing().find("M O M E N T S"), std::string::npos);
   }
   // A check that fails leaves the results file as it was.

@@ -3,9 +3,9 @@
 // <job>.BIN (and, for ASME III jobs, an extra data file <job>.PPI that holds no extra data yet,
 // for the extra data program to replace).
 //
-// Exit status: 0 model file written; 1 errors in the input (no model file); 2 the input file
-// cannot be read; 3 the model file or the listing cannot be written (no model file, and the
-// listing of an earlier run stays as it was).
+// Exit status: 0 model file written; 1 errors in the input (no model file), an input that is not
+// a text of cards among them; 2 the input file cannot be read; 3 the model file or the listing
+// cannot be written (no model file, and the listing of an earlier run stays as it was).
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -83,6 +83,57 @@ std::string finding_text(const inpcards::Finding& f) {
 
 void console(const std::string& s) { std::cout << s << std::endl; }
 
+// An input of such errors (a file of another program, a card repeated throughout) lists this many
+// of them, then the count of the rest, so that neither the console nor the listing is flooded.
+constexpr int kMaxListedErrors = 100;
+
+// Lines looked at for a card key before a file is taken for something other than an input.
+constexpr int kLinesForACard = 20;
+
+// Why the text is no input of cards (a program, an archive, a picture given as the input), or
+// empty: it holds a NUL byte, or none of its first non-blank lines begins with a card key (one to
+// four letters, digits or "*", then a comma or the line's end).
+std::string not_cards(std::string_view text) {
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos)
+    return "IT HOLDS A NUL BYTE (BYTE " + std::to_string(nul + 1) + "): IT IS NOT TEXT";
+  int looked = 0;
+  for (std::size_t at = 0; at < text.size() && looked < kLinesForACard;) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string_view line = text.substr(at, end - at);
+    at = end + 1;
+    const auto first = line.find_first_not_of(" \t\r\f\v");
+    if (first == std::string_view::npos) continue;
+    ++looked;
+    std::string_view key = line.substr(first, line.find(',', first) == std::string_view::npos ? std::string_view::npos
+                                                                                              : line.find(',', first) - first);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t' || key.back() == '\r')) key.remove_suffix(1);
+    const bool card = !key.empty() && key.size() <= 4 && std::all_of(key.begin(), key.end(), [](char ch) {
+      return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '*';
+    });
+    if (card) return {};
+  }
+  if (looked == 0) return {};
+  return "NONE OF ITS FIRST " + std::to_string(looked) + " LINES BEGINS WITH A CARD KEY";
+}
+
+// The one message of an input that cannot be validated, on the console and as the listing.
+int refuse_input(const std::string& job, const std::string& msg, int status) {
+  Listing l(std::string(16, ' '));
+  console(" " + msg);
+  try {
+    if (l.open(job + ".TL1")) {
+      l.line(msg);
+      l.close();
+    } else {
+      console(" ERROR- THE LISTING " + job + ".TL1 CANNOT BE CREATED: " + rt::last_open_reason());
+    }
+  } catch (const rt::IoError& ex) {
+    rt::discard_all_units();
+    console(" ERROR- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN: " + ex.what());
+  }
+  return status;
+}
+
 bool write_no_extra_data(const std::string& path) {
   rt::OpenSpec s;
   s.name = path;
@@ -116,22 +167,10 @@ int main() {
   const auto inp = rt::find_file(job + ".INP");
   std::ifstream in;
   if (inp) in.open(*inp);
-  if (!inp || !in) {
-    Listing l(std::string(16, ' '));
-    const std::string msg = "ERROR- THE ANALYSIS INPUT FILE " + job + ".INP CANNOT BE OPENED";
-    console(" " + msg);
-    try {
-      if (l.open(job + ".TL1")) {
-        l.line(msg);
-        l.close();
-      }
-    } catch (const rt::IoError& ex) {
-      rt::discard_all_units();
-      console(" ERROR- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN: " + ex.what());
-    }
-    return 2;
-  }
+  if (!inp || !in) return refuse_input(job, "ERROR- THE ANALYSIS INPUT FILE " + job + ".INP CANNOT BE OPENED", 2);
   inpcards::ReadResult input = inpcards::read_input(in);
+  if (const std::string why = not_cards(input.text); !why.empty())
+    return refuse_input(job, "ERROR- THE ANALYSIS INPUT FILE " + job + ".INP IS NO INPUT OF CARDS: " + why, 1);
   freeval::Outcome out = freeval::validate_and_release(input);
 
   int status = out.findings.errors() == 0 ? 0 : 1;
@@ -177,9 +216,17 @@ int main() {
   std::string ncalc = input.job.header.calc_id.substr(0, 16);
   ncalc.resize(16, ' ');
   Listing l(ncalc);
+  // The validation's own failure to write the model file counts among the errors it reports.
+  const int errors = out.findings.errors() + (status == 3 ? 1 : 0);
   try {
-    if (!l.open(job + ".TL1"))
-      console(" WARNING- THE LISTING " + job + ".TL1 CANNOT BE WRITTEN: " + rt::last_open_reason());
+    if (!l.open(job + ".TL1")) {
+      // A model file without the listing of its input is no validated model.
+      rt::delete_file(job + ".BIN");
+      rt::delete_file(job + ".PPI");
+      console(" ERROR- THE LISTING " + job + ".TL1 CANNOT BE CREATED: " + rt::last_open_reason());
+      console(" NO MODEL FILE WRITTEN");
+      return 3;
+    }
     l.line("     F R E E   -   V A L I D A T I O N   O F   T H E   A N A L Y S I S   I N P U T");
     l.line("     " + std::string(79, '*'));
     l.line("");
@@ -189,7 +236,12 @@ int main() {
     const std::size_t lines = input.lines();
     std::vector<const inpcards::Finding*> at;
     std::vector<const inpcards::Finding*> whole;
+    int errors_listed = 0, errors_left = 0;
     for (const auto& f : out.findings.list()) {
+      if (f.severity == inpcards::Severity::Error && errors_listed++ >= kMaxListedErrors) {
+        ++errors_left;
+        continue;
+      }
       if (f.line >= 1 && static_cast<std::size_t>(f.line) <= lines) at.push_back(&f);
       else whole.push_back(&f);
       console(" " + finding_text(f) + (f.line >= 1 ? "  (LINE " + std::to_string(f.line) + ")" : ""));
@@ -208,6 +260,13 @@ int main() {
       l.line("   FINDINGS ON THE INPUT AS A WHOLE");
       for (const auto* f : whole) l.line(finding_text(*f));
     }
+    if (errors_left > 0) {
+      const std::string more = "ERROR- " + std::to_string(errors_left) + " MORE ERRORS NOT LISTED (THE FIRST " +
+                               std::to_string(kMaxListedErrors) + " ARE LISTED)";
+      l.line("");
+      l.line(more);
+      console(" " + more);
+    }
     const freeval::Summary& s = out.summary;
     auto num = [](const char* what, int n) { return std::string(what) + " " + std::to_string(n); };
     l.line("");
@@ -222,7 +281,7 @@ int main() {
     for (const auto& n : s.loadcase_names) names += " " + n;
     l.line("      " + num("LOAD CASES", s.loadcases) + ":" + names);
     l.line("");
-    l.line("      " + std::to_string(out.findings.errors()) + " ERRORS   " + std::to_string(out.findings.warnings()) + " WARNINGS");
+    l.line("      " + std::to_string(errors) + " ERRORS   " + std::to_string(out.findings.warnings()) + " WARNINGS");
     l.line("      " + result);
     l.close();
   } catch (const rt::IoError& ex) {
@@ -234,7 +293,7 @@ int main() {
     console(" NO MODEL FILE WRITTEN");
     return 3;
   }
-  console(" " + std::to_string(out.findings.errors()) + " errors, " + std::to_string(out.findings.warnings()) + " warnings");
+  console(" " + std::to_string(errors) + " errors, " + std::to_string(out.findings.warnings()) + " warnings");
   console(" " + result);
   return status;
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../../../tests/support/include/talvtest/run_program.hpp"
+#include "../../../tests/support/include/talvtest/scoped_env.hpp"
 #include "jobs.hpp"
 
 namespace {
@@ -132,4 +133,115 @@ TEST_F(FreeRun, BendRadiusOnTheLastProjectionOfABranchIsAnError) {
   ASSERT_NE(card, std::string::npos) << l;
   // The finding stands under its card.
   EXPECT_EQ(l.compare(l.find('\n', card) + 1, 56, "ERROR- BEND RADIUS ON PROJECTION 1 OF BRANCH 1, ITS LAST"), 0) << l;
+}
+
+// A file that is no input of cards (a program, a text of prose, an input with a NUL byte) is
+// refused in one message on the console and in the listing, and no model file is written.
+TEST_F(FreeRun, AFileThatIsNoInputIsRefusedInOneMessage) {
+  const std::string program = slurp(kBin + "/statics").substr(0, 65536);
+  std::string prose;
+  for (int k = 0; k < 300; ++k) prose += "This is a letter, not an input: line " + std::to_string(k) + "\n";
+  std::string with_nul = jobs::sample();
+  with_nul.insert(with_nul.size() / 2, 1, '\0');
+  const std::pair<const char*, std::string> cases[] = {
+      {"a program", program}, {"a letter", prose}, {"an input with a NUL byte", with_nul}};
+  for (const auto& [name, text] : cases) {
+    std::ofstream(job_ + ".INP", std::ios::binary) << text;
+    EXPECT_EQ(free(), 1) << name;
+    const std::string out = slurp(job_ + ".OUT");
+    const std::string message = "ERROR- THE ANALYSIS INPUT FILE " + job_ + ".INP IS NO INPUT OF CARDS: ";
+    EXPECT_NE(out.find(message), std::string::npos) << name << "\n" << out.substr(0, 2000);
+    EXPECT_EQ(out.find("ERROR-"), out.rfind("ERROR-")) << name << "\n" << out.substr(0, 2000);   // one message
+    EXPECT_NE(listing().find(message), std::string::npos) << name;
+    EXPECT_LT(listing().size(), 2000u) << name;
+    EXPECT_FALSE(exists(".BIN")) << name;
+  }
+}
+
+// A flood of errors lists the first hundred, then how many more there were; the count of all
+// closes the listing.
+TEST_F(FreeRun, AFloodOfErrorsIsCutShortWithTheirCount) {
+  std::string text = jobs::sample();
+  const std::size_t after_first = text.find('\n') + 1;
+  std::string bad;
+  for (int k = 0; k < 500; ++k) bad += "ZZ," + std::to_string(k) + "\n";   // an unknown card key each
+  text.insert(after_first, bad);
+  input(text);
+  EXPECT_EQ(free(), 1);
+  const std::string out = slurp(job_ + ".OUT");
+  const std::string l = listing();
+  auto count = [](const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::size_t listed = count(l, "\nERROR- ");
+  EXPECT_EQ(listed, 101u) << l.substr(0, 3000);   // a hundred and the count of the rest
+  EXPECT_EQ(count(out, " ERROR- "), 101u);
+  const auto errors_at = l.find(" ERRORS   ");
+  ASSERT_NE(errors_at, std::string::npos);
+  const int all = std::stoi(l.substr(l.rfind('\n', errors_at) + 1));
+  EXPECT_GE(all, 500);
+  const std::string more = "ERROR- " + std::to_string(all - 100) + " MORE ERRORS NOT LISTED (THE FIRST 100 ARE LISTED)";
+  EXPECT_NE(l.find(more), std::string::npos) << l.substr(l.size() > 3000 ? l.size() - 3000 : 0);
+  EXPECT_NE(out.find(more), std::string::npos);
+  EXPECT_FALSE(exists(".BIN"));
+}
+
+// A model file of another calculation than the job's input names is refused by statics with both
+// names, and no results file is written.
+TEST_F(FreeRun, StaticsRefusesTheModelFileOfAnotherJob) {
+  input(jobs::sample());
+  ASSERT_EQ(free(), 0) << slurp(job_ + ".OUT");
+  ASSERT_EQ(statics(), 0) << slurp(job_ + ".OUT2");
+  std::filesystem::remove(job_ + ".SV1");
+  std::string other = jobs::sample();
+  other.replace(0, other.find('\n'), "1,ANOTHER");
+  input(other);
+  EXPECT_EQ(statics(), 2);
+  EXPECT_NE(slurp(job_ + ".OUT2").find("THE MODEL FILE " + job_ + ".BIN IS OF THE JOB \"SAMPLE\", NOT OF \"ANOTHER\" OF THE INPUT " +
+                                       job_ + ".INP: VALIDATE THE INPUT AGAIN"),
+            std::string::npos)
+      << slurp(job_ + ".OUT2");
+  EXPECT_FALSE(exists(".SV1"));
+}
+
+// A full disk at a work file of statics: the message says what the file is, and no results file
+// is left.
+TEST_F(FreeRun, StaticsSaysWhatItsWorkFileIsOnAFullDisk) {
+  input(jobs::sample());
+  ASSERT_EQ(free(), 0) << slurp(job_ + ".OUT");
+  {
+    talvtest::ScopedEnv fault("TALV_FAIL_WRITE", ".TMP:0");
+    EXPECT_EQ(statics(), 2);
+  }
+  const std::string out = slurp(job_ + ".OUT2");
+  EXPECT_NE(out.find("No space left on device"), std::string::npos) << out;
+  EXPECT_NE(out.find("_STATICS_"), std::string::npos) << out;
+  EXPECT_NE(out.find(" *** ERROR *** the file is a work file of statics beside the job's files: the job's folder has no "
+                     "room for the run; no results file is written"),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(exists(".SV1"));
+}
+
+// A listing that cannot be created ends the run non-zero without a model file; a model file that
+// cannot be written counts among the errors that the listing and the console report.
+TEST_F(FreeRun, TheValidatorsOwnFailuresEndTheRunAndAreCounted) {
+  input(jobs::sample());
+  std::filesystem::create_directories(job_ + ".TL1");
+  EXPECT_EQ(free(), 3);
+  EXPECT_NE(slurp(job_ + ".OUT").find(" ERROR- THE LISTING " + job_ + ".TL1 CANNOT BE CREATED: Is a directory\n"),
+            std::string::npos)
+      << slurp(job_ + ".OUT");
+  EXPECT_FALSE(exists(".BIN"));
+  std::filesystem::remove_all(job_ + ".TL1");
+  {
+    talvtest::ScopedEnv fault("TALV_FAIL_WRITE", ".BIN:100");
+    EXPECT_EQ(free(), 3);
+  }
+  EXPECT_NE(listing().find("      1 ERRORS   0 WARNINGS\n      ERROR- THE MODEL FILE " + job_ + ".BIN CANNOT BE WRITTEN: "),
+            std::string::npos)
+      << listing();
+  EXPECT_NE(slurp(job_ + ".OUT").find(" 1 errors, 0 warnings\n"), std::string::npos) << slurp(job_ + ".OUT");
 }

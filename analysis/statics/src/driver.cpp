@@ -76,6 +76,10 @@ int run(Statics& S) {
   } catch (const rt::IoError& e) {
     status = kStatusBadModel;
     message = e.what();
+    // A work file's name means nothing to the user: say what it is and what the run leaves.
+    if (message.find("SCRATCH_") != std::string::npos && message.find("_STATICS_") != std::string::npos)
+      message += "\n *** ERROR *** the file is a work file of statics beside the job's files: the job's folder has no "
+                 "room for the run; no results file is written";
     transfer_failed = true;
   } catch (const std::exception& e) {
     status = kStatusBadModel;

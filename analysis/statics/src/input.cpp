@@ -4,9 +4,11 @@
 #include <concepts>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "fmt.hpp"
 #include "glue.hpp"
+#include "inpcards/calc_name.hpp"
 #include "rt/system.hpp"
 #include "rt/units.hpp"
 #include "statics/statics.hpp"
@@ -259,6 +261,24 @@ void READCN(Statics& S, i32 noend) {
   r.read_tag("the record after the connectivity items");
 }
 
+namespace {
+
+// A model file made from another job's input (copied in, or left by a run of another job under
+// this name) holds that job's calculation name: statics refuses it when the job's input is at hand
+// and names another calculation, so that no results of one job are stored as another's.
+void refuse_another_jobs_model(std::string_view model_name) {
+  const std::string job(TLLIB::JOBNAM.view().substr(0, static_cast<std::size_t>(std::max(TLLIB::NL, 0))));
+  const auto input = rt::find_file(job + ".INP");
+  if (!input) return;
+  const std::optional<std::string> name = inpcards::input_calculation_name(*input);
+  if (!name || inpcards::same_calculation_name(*name, model_name)) return;
+  throw StopRun(kStatusBadModel, "THE MODEL FILE " + job + ".BIN IS OF THE JOB \"" + std::string(model_name) +
+                                     "\", NOT OF \"" + inpcards::stored_calculation_name(*name) + "\" OF THE INPUT " +
+                                     job + ".INP: VALIDATE THE INPUT AGAIN");
+}
+
+}  // namespace
+
 void FINP5(Statics& S) {
   ModelReader& r = *S.bin;
   auto& O = S.D.OVLA;
@@ -269,6 +289,7 @@ void FINP5(Statics& S) {
   binmodel::Header1 h1;
   r.read(h1, "header record 1");
   O.ncalc = h1.ncalc;
+  refuse_another_jobs_model(h1.ncalc.trimmed());
   S.HEADER();
   binmodel::Header2 h2;
   r.read(h2, "header record 2");

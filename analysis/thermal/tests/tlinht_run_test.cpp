@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "rt/units.hpp"
 #include "talvtest/run_program.hpp"
+#include "talvtest/small_fs.hpp"
 #include "thermbin/thermbin.hpp"
 
 namespace {
@@ -176,6 +178,24 @@ TEST(TlinhtRun, InputEndingEarlyOrMissing) {
                        " ERROR- cannot open none.INP: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.BIN")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.TL6")));
+}
+
+// An old binary file that cannot be deleted (the job's files on a file system mounted read only):
+// the message gives the system's reason. Skipped where no file system can be mounted.
+TEST(TlinhtRun, AnOldBinaryFileThatCannotBeDeletedIsNamedWithTheReason) {
+  TempDir dir;
+  const std::string ro = dir.file("readonly");
+  std::filesystem::create_directories(ro);
+  talvtest::SmallFs fs(ro, "1m");
+  if (!fs.mounted()) GTEST_SKIP() << "no file system can be mounted here";
+  std::ofstream(ro + "/held.INP") << kJob;
+  std::ofstream(ro + "/held.BIN") << "left by an earlier run";
+  ASSERT_TRUE(fs.make_read_only());
+  const talvtest::RunResult r =
+      talvtest::run({std::string(TALV_BIN_DIR) + "/tlinht", "held"}, {ro, dir.file("console.txt")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(" ERROR- UNABLE TO DELETE THE OLD BINARY FILE  held.BIN: Read-only file system\n"), std::string::npos)
+      << r.out;
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ int main() {
     PROG_INFO::INIT_MODNO(2, "Heat");
     TLLIB::TLINFL("RAVU");
     if (!TLHEAT_CHAN::OPFILE()) {
-      std::cout << " CANNOT FIND DATA CHECK FILE\n";
+      // The message of the data check's absence, then which file and why.
+      std::cout << " CANNOT FIND DATA CHECK FILE\n " << TLLIB::TLOPEN_FAILURE() << '\n';
       TLLIB::TL5END(1);
     }
     files_open = true;

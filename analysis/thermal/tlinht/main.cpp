@@ -6,6 +6,8 @@
 // completed (input file missing, listing not writable, data ending before END, binary file not
 // writable); 2 the data hold errors. A binary file of an earlier run is deleted before anything
 // else, so after any run but a good one there is none.
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -71,10 +73,16 @@ void FICLOS(int IFIL, int& IERR) {
 
 // Deletes the binary file of an earlier run (under any spelling of its name). False when one
 // is still there afterwards.
+// The system's reason when the old binary file could not be deleted.
+std::string g_delete_reason;
+
 bool remove_old_binary() {
   const std::string name = job_name() + EXT[2];
   for (int k = 0; k < 16 && rt::file_exists(name); ++k)
-    if (!rt::delete_file(name)) break;
+    if (!rt::delete_file(name)) {
+      g_delete_reason = std::strerror(errno);
+      break;
+    }
   if (rt::file_exists(name)) return false;
   TLLIB::IERRB = 1;  // the page header must not name the old file
   return true;
@@ -114,7 +122,7 @@ int run() {
   TLLIB::TLINFL("TLINHT");
 
   if (!remove_old_binary()) {
-    console(" ERROR- UNABLE TO DELETE THE OLD BINARY FILE  " + job_name() + EXT[2]);
+    console(" ERROR- UNABLE TO DELETE THE OLD BINARY FILE  " + job_name() + EXT[2] + ": " + g_delete_reason);
     return kNotCompleted;
   }
   int ierr = 0;

@@ -1,4 +1,6 @@
 // Program frame: channels, messages, the closing summary and the run sequence.
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "rt/format.hpp"
@@ -57,10 +59,16 @@ void FICLOS(int ch, bool drop = false) {
 }
 
 // Deletes the job's extra data file under every spelling; false when one is left.
+// The system's reason when the extra data file could not be deleted.
+std::string g_delete_reason;
+
 bool drop_extra_data() {
   const std::string name = job_name() + ".PPI";
   for (int k = 0; k < 16 && rt::file_exists(name); ++k)
-    if (!rt::delete_file(name)) break;
+    if (!rt::delete_file(name)) {
+      g_delete_reason = std::strerror(errno);
+      break;
+    }
   return !rt::file_exists(name);
 }
 
@@ -139,7 +147,7 @@ int run_program() {
   // An extra data file of an earlier run (or the validator's file without data) must never
   // pass for this run's data.
   if (!drop_extra_data()) {
-    console(" *****-ERROR-UNABLE TO DELETE THE OLD FILE " + job_name() + ".PPI");
+    console(" *****-ERROR-UNABLE TO DELETE THE OLD FILE " + job_name() + ".PPI: " + g_delete_reason);
     return 1;
   }
   VIRTUAL_ARRAYS::INIVA(LBUFVA);
@@ -164,6 +172,8 @@ int run_program() {
       X.OVL1();
       X.OVL2();
       X.FINISH();
+      // Data errors leave no extra data file: the run has failed, whatever its summary says.
+      if (X.rd.NERR > 0) code = kExitDataErrors;
     } catch (const freeread::EndOfData&) {
       // The messages are written; the data set ended before its end line.
       close_extra_data(true);

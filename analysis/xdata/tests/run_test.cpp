@@ -9,6 +9,8 @@
 
 #include "../../statics/tests/sv1dump.hpp"
 #include "talvtest/run_program.hpp"
+#include "talvtest/small_fs.hpp"
+#include "xdata/xdata.hpp"
 
 namespace {
 
@@ -192,13 +194,31 @@ TEST_F(XdataRun, ScalingsOfMaterialAndThermalLines) {
 TEST_F(XdataRun, DataErrorLeavesNoExtraDataFile) {
   model();
   asm_file("A,ASMEJOB\nC,1,FIX,TIP\nD,UNITS,N,MM,N,MM,N,MM,N,MM\nD,9,A,0.2,0.4,0.13,0.2\nF,SUS,0,0,0,0,0.2\n*\n");
-  EXPECT_EQ(xdata(), 0);
+  EXPECT_EQ(xdata(), xdata::kExitDataErrors);
   EXPECT_NE(console().find(" LINE    5:ERROR-MATERIAL CODE OUT OF RANGE"), std::string::npos) << console();
   EXPECT_NE(console().find("           1 FATAL ERRORS IN DATA:NO OUTPUT FILES PRODUCED"), std::string::npos);
   EXPECT_TRUE(says(" 0005               D,9,A,0.2,0.4,0.13,0.2\n LINE    5:ERROR-MATERIAL CODE OUT OF RANGE\n"));
   EXPECT_FALSE(says("NO ERRORS DETECTED"));
   EXPECT_FALSE(exists(".PPI"));
   only_job_files();
+}
+
+// Values that are no strength, and a supplementary file that is no text: errors, so the run fails.
+TEST_F(XdataRun, DataErrorsEndTheRunNonZero) {
+  model();
+  const std::string bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0,\xff\xfe\n\0\x01*\n", 35);
+  const std::string cases[] = {
+      "A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,NaN,0.4,0.13,0.2\n*\n",
+      "A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,-1E+06,0.4,0.13,0.2\n*\n",
+      "A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,0.2,1E+300,0.13,0.2\n*\n",
+      bytes,
+  };
+  for (const std::string& text : cases) {
+    asm_file(text);
+    EXPECT_EQ(xdata(), xdata::kExitDataErrors) << text << console();
+    EXPECT_NE(console().find(" FATAL ERRORS IN DATA:NO OUTPUT FILES PRODUCED"), std::string::npos) << text;
+    EXPECT_FALSE(exists(".PPI")) << text;
+  }
 }
 
 TEST_F(XdataRun, FilesThatCannotBeReadEndTheRun) {
@@ -214,6 +234,24 @@ TEST_F(XdataRun, FilesThatCannotBeReadEndTheRun) {
   EXPECT_EQ(xdata(), 1);
   EXPECT_NE(console().find(" *****-ERROR-UNABLE TO OPEN FILE " + job_ + ".BIN"), std::string::npos) << console();
   only_job_files();
+}
+
+// An old extra data file that cannot be deleted (the job's files on a file system mounted read
+// only): the message gives the system's reason. Skipped where no file system can be mounted.
+TEST_F(XdataRun, AnOldFileThatCannotBeDeletedIsNamedWithTheReason) {
+  model();
+  asm_file(kGood);
+  const std::string ro = dir_.file("readonly");
+  std::filesystem::create_directories(ro);
+  talvtest::SmallFs fs(ro, "1m");
+  if (!fs.mounted()) GTEST_SKIP() << "no file system can be mounted here";
+  for (const char* ext : {".ASM", ".BIN", ".PPI"}) std::filesystem::copy_file(job_ + ext, ro + "/JOB" + ext);
+  ASSERT_TRUE(fs.make_read_only());
+  const int status = talvtest::run({kBin + "/xdata", ro + "/JOB"}, {"", job_ + ".OUT"}).status;
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(console().find(" *****-ERROR-UNABLE TO DELETE THE OLD FILE " + ro + "/JOB.PPI: Read-only file system\n"),
+            std::string::npos)
+      << console();
 }
 
 TEST_F(XdataRun, DamagedModelFileIsNamedAndEndsTheRun) {
@@ -291,7 +329,7 @@ TEST_F(XdataRun, DataEndingInsideADataSet) {
 TEST_F(XdataRun, FirstLineThatOpensNoDataSet) {
   model();
   asm_file("C,1,FIX,TIP\n*\n");
-  EXPECT_EQ(xdata(), 0);
+  EXPECT_EQ(xdata(), xdata::kExitDataErrors);
   EXPECT_NE(console().find(" LINE    2:ERROR-NO DATA SET"), std::string::npos) << console();
   EXPECT_NE(console().find("1 FATAL ERRORS IN DATA:NO OUTPUT FILES PRODUCED"), std::string::npos);
   EXPECT_FALSE(exists(".PPI"));
@@ -306,7 +344,7 @@ TEST_F(XdataRun, LoadSetLinesAndUserStressIndices) {
            "B,1,0.5,1,,1.3\n"
            "B,2,,2\n"                       // starts from "not given"
            "C,1,FIX,TIP\nD,1,A,0.2,0.4,0.13,0.2\n*\n");
-  EXPECT_EQ(xdata(), 0);
+  EXPECT_EQ(xdata(), xdata::kExitDataErrors);
   const std::string l = listing();
   EXPECT_NE(l.find(" LINE    3:WARNING-NULL LOAD SET INSERTED INTO TRANSIENT"), std::string::npos) << l;
   EXPECT_NE(l.find(" LINE    4:ERROR-NUMBER OF CYCLES NOT GIVEN FOR LEVEL A(B) SERVICE"), std::string::npos);
@@ -386,18 +424,22 @@ TEST_F(XdataRun, ElementsAreThoseOfTheStatics) {
 
 TEST_F(XdataRun, ComponentMarks) {
   model();
-  const std::pair<const char*, const char*> cases[] = {
-      {"L1L2", " LINE    5:ERROR-INADMISSIBLE MARK COMBINATION"},
-      {"BTBT", " LINE    5:WARNING-DUPLICATION OF MARKS"},
-      {"R1", " LINE    5:ERROR-MARK NOT APPLICABLE TO STRAIGHT"},
-      {"T2", " LINE    5:ERROR-TEE MARK IS NOT APPLICABLE HERE - \"T2\""},
-      {"XX", " LINE    5:ERROR-MARK NOT RECOGNIZED"},
-      {"BT,,BTT2", " LINE    5:ERROR-TEE MARK IS NOT ALLOWED IN MID-BRANCH -\"T2\""},
+  const struct {
+    const char* mark;
+    const char* message;
+    int exit;
+  } cases[] = {
+      {"L1L2", " LINE    5:ERROR-INADMISSIBLE MARK COMBINATION", xdata::kExitDataErrors},
+      {"BTBT", " LINE    5:WARNING-DUPLICATION OF MARKS", 0},
+      {"R1", " LINE    5:ERROR-MARK NOT APPLICABLE TO STRAIGHT", xdata::kExitDataErrors},
+      {"T2", " LINE    5:ERROR-TEE MARK IS NOT APPLICABLE HERE - \"T2\"", xdata::kExitDataErrors},
+      {"XX", " LINE    5:ERROR-MARK NOT RECOGNIZED", xdata::kExitDataErrors},
+      {"BT,,BTT2", " LINE    5:ERROR-TEE MARK IS NOT ALLOWED IN MID-BRANCH -\"T2\"", xdata::kExitDataErrors},
   };
-  for (const auto& [mark, message] : cases) {
+  for (const auto& [mark, message, exit] : cases) {
     asm_file(std::string("A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,0.2,0.4,0.13,0.2\nE,1,") + mark + "\n*\n");
     std::filesystem::remove(job_ + ".TL1");
-    EXPECT_EQ(xdata(), 0) << mark;
+    EXPECT_EQ(xdata(), exit) << mark;
     EXPECT_TRUE(says(message)) << mark << "\n" << listing();
   }
   // BT twice is code 2.
@@ -453,10 +495,10 @@ TEST_F(XdataRun, InputCheckDriverRunsTheValidatorAndTheExtraDataProgram) {
 
   // Data errors: the driver reports the failure and the model does not go on.
   asm_file("A,ASMEJOB\nC,1,FIX,TIP\nD,9,A,0.2,0.4,0.13,0.2\n*\n");
-  EXPECT_EQ(run("datacheck", job_ + ".DC"), 1);
+  EXPECT_EQ(run("datacheck", job_ + ".DC"), xdata::kExitDataErrors);
   const std::string bad = talvtest::read_file(job_ + ".DC");
   EXPECT_NE(bad.find("FATAL ERRORS IN DATA:NO OUTPUT FILES PRODUCED"), std::string::npos) << bad;
-  EXPECT_NE(bad.find("Error: Validation failed, returned 0"), std::string::npos);
+  EXPECT_NE(bad.find("Error: Validation failed, returned 2"), std::string::npos) << bad;
   EXPECT_FALSE(exists(".PPI"));
   EXPECT_FALSE(exists(".BIN"));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -15,9 +16,16 @@ bool Differs(double a, double b) {
   return std::fabs(std::fabs(a) - std::fabs(b)) / m > 1e-5;
 }
 
+void CInpBuf::Fail() {
+  // The file buffer's write sets errno when the system refuses it (a full disk).
+  if (!failed_) error_ = errno;
+  failed_ = true;
+}
+
 bool CInpBuf::Put(char c) {
   if (failed_) return false;
-  if (target_ == nullptr || traits_type::eq_int_type(target_->sputc(c), traits_type::eof())) failed_ = true;
+  errno = 0;
+  if (target_ == nullptr || traits_type::eq_int_type(target_->sputc(c), traits_type::eof())) Fail();
   return !failed_;
 }
 
@@ -38,7 +46,8 @@ CInpBuf::int_type CInpBuf::overflow(int_type c) {
 }
 
 int CInpBuf::sync() {
-  if (target_ != nullptr && target_->pubsync() == -1) failed_ = true;
+  errno = 0;
+  if (target_ != nullptr && target_->pubsync() == -1) Fail();
   return failed_ ? -1 : 0;
 }
 

@@ -1,15 +1,19 @@
 // The automatic hanger selection run: the two hanger selection inputs and the selection points
 // file, validation and statics of both models, the selection and verification programs, and
 // the selected supports read back into the job.
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <string_view>
 
 #include "hanger/hsi_record.hpp"
 #include "internal.hpp"
+#include "rt/units.hpp"
 #include "uilib/text.hpp"
 #include "units/units.hpp"
 #include "vormdatagen/run.hpp"
@@ -20,9 +24,45 @@ using namespace vormdoc;
 
 namespace {
 
-bool CopyReplacing(const std::string& from, const std::string& to) {
-  std::error_code ec;
-  return std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+// The unit of the run time's file layer on which the hanger run writes its files.
+constexpr int kHangerRunUnit = 93;
+
+// Writes `text` as the file at `path` through the run time's file layer: a new file that takes the
+// old one's place only once written and closed whole, so that a full disk leaves the old file as it
+// was. False with `why` naming the file and the system's reason.
+bool WriteWhole(const std::string& path, std::string_view text, std::string& why) {
+  rt::OpenSpec s;
+  s.name = path;
+  s.status = rt::Status::Replace;
+  s.action = rt::Action::Write;
+  if (rt::open_unit(kHangerRunUnit, s) != rt::kOpenOk) {
+    why = "cannot create " + path + ": " + rt::last_open_reason();
+    return false;
+  }
+  try {
+    rt::write_text(kHangerRunUnit, text);
+    rt::close_units({kHangerRunUnit});
+  } catch (const rt::IoError& e) {
+    rt::close_unit(kHangerRunUnit, rt::Dispose::Discard);
+    why = e.what();
+    return false;
+  }
+  return true;
+}
+
+// A copy of the file `from` over `to` (written whole or not at all); false with `why`.
+bool CopyReplacing(const std::string& from, const std::string& to, std::string& why) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) {
+    why = "cannot open " + from + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    why = "cannot read " + from;
+    return false;
+  }
+  return WriteWhole(to, bytes, why);
 }
 
 // The text padded with blanks to its minimum width; a longer text stays whole.
@@ -93,7 +133,13 @@ bool TDatagenRun::RunHangerPrograms() {
   auto analyse = [&](const char* input, int validating, int analysing, int validation_failed, int analysis_failed,
                      const char* keep) {
     m.AddId(validating, 3);
-    CopyReplacing(JobFile(input), JobFile("INP"));
+    // The model's input becomes the job's input only when copied whole: a failed copy stops the
+    // road with the input and the job's input as they were.
+    std::string why;
+    if (!CopyReplacing(JobFile(input), JobFile("INP"), why)) {
+      m.Add("Unable to copy " + JobFile(input) + " to " + JobFile("INP") + ": " + why, 2);
+      return false;
+    }
     DeleteJobFile(input);
     if (!RunProgram("free", {}, kValidationLines) || !JobFileExists("BIN")) {
       m.AddId(validation_failed, 2);
@@ -107,7 +153,10 @@ bool TDatagenRun::RunHangerPrograms() {
       return false;
     }
     DeleteJobFile("BIN");
-    CopyReplacing(JobFile("SV1"), JobFile(keep));
+    if (!CopyReplacing(JobFile("SV1"), JobFile(keep), why)) {
+      m.Add("Unable to copy " + JobFile("SV1") + " to " + JobFile(keep) + ": " + why, 2);
+      return false;
+    }
     DeleteJobFile("SV1");
     DeleteJobFile("TL2");
     return true;
@@ -245,8 +294,7 @@ void TDatagenRun::AddSpringSupport(const std::string& label, double travel, int 
 }
 
 void TDatagenRun::WriteSelectionPoints() {
-  std::ofstream out(JobFile("HS3"));
-  if (!out) return;
+  std::ostringstream out;
   const auto& table = writer_.LoadcaseTable();
   const int n = std::min(static_cast<int>(table.size()), writer_.LoadcaseSlots());
   auto role = [&](int i) { return writer_.HangerRole(i); };
@@ -294,6 +342,9 @@ void TDatagenRun::WriteSelectionPoints() {
         << Padded(Number(p.rigid_allowed != 0 ? p.deflection_limit : 0.0), 8) << Padded(letter, 1)
         << Padded(std::to_string(number), 8) << Number(p.spring_allowed != 0 ? p.load_variation : 0.0) << "\n";
   }
+  // An error here stops the road before any program runs; the old file stays as it was.
+  std::string why;
+  if (!WriteWhole(JobFile("HS3"), out.str(), why)) Messages().Add("Unable to write " + JobFile("HS3") + ": " + why, 2);
 }
 
 }  // namespace vormdatagen

@@ -217,15 +217,22 @@ void TDatagenWriter::CloseCardFile(CardFile& file, std::unique_ptr<CInpFile>& st
     stream->EndCard();
   }
   bool ok = file.target != nullptr && stream->good() && !stream->BufferFailed();
+  // The system's reason of the first failure: of a write, else of the flush or the close.
+  int error = stream->BufferError();
   if (file.target != nullptr) {
-    if (file.target->pubsync() == -1) ok = false;
-    if (auto* fb = dynamic_cast<std::filebuf*>(file.target.get()); fb != nullptr && fb->close() == nullptr) ok = false;
+    errno = 0;
+    if (file.target->pubsync() == -1) ok = false, error = error != 0 ? error : errno;
+    errno = 0;
+    if (auto* fb = dynamic_cast<std::filebuf*>(file.target.get()); fb != nullptr && fb->close() == nullptr)
+      ok = false, error = error != 0 ? error : errno;
   }
   stream.reset();
   if (file.target != nullptr) {
     // A cut file must not be validated, nor one written after errors: the old file stays.
     if (!ok) {
-      AddMessage("Unable to write " + file.path + ": the file could not be written whole (no file written)", 2);
+      AddMessage("Unable to write " + file.path + ": the file could not be written whole (" +
+                     (error != 0 ? std::string(std::strerror(error)) + "; " : std::string()) + "no file written)",
+                 2);
     } else if (messages_.Errors() == errors_at_start_ && ::rename(file.temp.c_str(), file.path.c_str()) != 0) {
       AddMessage("Unable to write " + file.path + ": " + std::strerror(errno), 2);
     }

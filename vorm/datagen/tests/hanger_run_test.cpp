@@ -7,6 +7,7 @@
 
 #include "editops/editops.hpp"
 #include "plat/ui_services.hpp"
+#include "rt/units.hpp"
 #include "vormdatagen/run.hpp"
 #include "writer_fixture.hpp"
 
@@ -252,6 +253,47 @@ TEST_F(HangerSelection, RefusedOrDiscardedSelectionsLeaveTheJob) {
     EXPECT_EQ(SupportAt("M").type, 2);
     EXPECT_EQ(VerticalForceAt("M", 0), -100.0);
     EXPECT_FALSE(doc_.IsModified());
+  }
+}
+
+// A full disk while the road writes the selection points file or copies a model's input to the
+// job's input or its results aside (failures injected in the run time's file layer): the road
+// stops with a message naming the file and the cause. The selection points file stays as it was;
+// the job's input and results, which the road removes at its start, are not left cut, and the
+// file that was to be copied stays.
+TEST_F(HangerSelection, AFullDiskStopsTheRoadWithTheFilesAsTheyWere) {
+  const struct {
+    const char* ext;
+    const char* message;
+    const char* not_started;
+    const char* kept;   // the file copied, still there; empty: none
+  } cases[] = {
+      {".HS3", "ERROR:Unable to write ", "free done", ""},
+      {".INP", "ERROR:Unable to copy ", "free done", ".HSW"},
+      {".SVW", "ERROR:Unable to copy ", "hanger done", ".SV1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ext);
+    const std::string path = job_ + c.ext;
+    std::ofstream(path) << "the file of an earlier run\n";
+    rt::inject_file_faults(c.ext, 2, "");
+    auto run = MakeRun();
+    run->Run();
+    rt::inject_file_faults("", 0, "");
+    const std::string text = run->Messages().Text();
+    const auto at = text.find(c.message);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(line.find("No space left on device"), std::string::npos) << line;
+    EXPECT_FALSE(Has(*run, c.not_started)) << text;
+    EXPECT_FALSE(Has(*run, "Selected support(s) included.")) << text;
+    if (*c.kept == 0)
+      EXPECT_EQ(talvtest::read_file(path), "the file of an earlier run\n");
+    else
+      EXPECT_FALSE(fs::exists(path)) << "a cut copy";
+    if (*c.kept != 0) EXPECT_TRUE(fs::exists(job_ + c.kept));
+    fs::remove(path);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "vormdoc/job_reader.hpp"
 #include "vormdoc/nozzle_flex.hpp"
 #include "libfiles/material.hpp"
+#include "talvtest/small_fs.hpp"
 #include "writer_fixture.hpp"
 
 using namespace vormdoc;
@@ -491,18 +492,70 @@ class FailingWriter : public vormdatagen::TDatagenWriter {
   }
 };
 
-TEST(InputWriter, AFailedWriteKeepsTheOldFile) {
+// Writes the straight job's input with writer W over an old input, which must stay as it was with
+// nothing beside it; the messages and the input's path.
+struct OverAnOldInput {
+  std::string messages, input;
+};
+template <class W>
+OverAnOldInput WriteOverAnOldInput(const char* folder) {
   TDoc doc = NewDoc();
   vormtool::BuildStraightJob(doc, "FULL");
-  talvtest::TempDir dir("datagen_full");
-  FailingWriter w(doc);
+  talvtest::TempDir dir(folder);
+  W w(doc);
   w.job_path = dir.file("FULL");
   talvtest::write_file(dir.file("FULL.INP"), "old");
   w.WriteInputFile("INP");
   EXPECT_EQ(talvtest::read_file(dir.file("FULL.INP")), "old");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
   EXPECT_GE(w.Messages().Errors(), 1);
-  EXPECT_NE(w.Messages().Text().find("Unable to write"), std::string::npos) << w.Messages().Text();
+  return {w.Messages().Text(), dir.file("FULL.INP")};
+}
+
+TEST(InputWriter, AFailedWriteKeepsTheOldFile) {
+  const OverAnOldInput r = WriteOverAnOldInput<FailingWriter>("datagen_full");
+  EXPECT_NE(r.messages.find("Unable to write"), std::string::npos) << r.messages;
+}
+
+// On a full disk (the device that is always full) the message gives the system's reason.
+class DeviceFullWriter : public vormdatagen::TDatagenWriter {
+ public:
+  using TDatagenWriter::TDatagenWriter;
+
+ protected:
+  std::unique_ptr<std::streambuf> OpenTarget(const std::string&) override {
+    auto f = std::make_unique<std::filebuf>();
+    if (f->open("/dev/full", std::ios::out) == nullptr) return nullptr;
+    return f;
+  }
+};
+
+TEST(InputWriter, AFullDiskIsNamedAsTheReason) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  const OverAnOldInput r = WriteOverAnOldInput<DeviceFullWriter>("datagen_devfull");
+  EXPECT_NE(r.messages.find("ERROR:Unable to write " + r.input +
+                            ": the file could not be written whole (No space left on device; no file written)"),
+            std::string::npos)
+      << r.messages;
+}
+
+// On a real small file system filled up (where one can be mounted) the same.
+TEST(InputWriter, ARealFullFileSystemIsNamedAsTheReason) {
+  talvtest::TempDir dir("datagen_fullfs");
+  talvtest::SmallFs fs(dir.path(), "64k");
+  if (!fs.mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  talvtest::write_file(dir.file("FULL.INP"), "old");
+  fs.fill();
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "FULL");
+  vormdatagen::TDatagenWriter w(doc);
+  w.job_path = dir.file("FULL");
+  w.WriteInputFile("INP");
+  EXPECT_EQ(talvtest::read_file(dir.file("FULL.INP")), "old");
+  EXPECT_NE(w.Messages().Text().find("ERROR:Unable to write " + dir.file("FULL.INP") +
+                                     ": the file could not be written whole (No space left on device; no file written)"),
+            std::string::npos)
+      << w.Messages().Text();
 }
 
 // An input file that cannot be created ends the writing at once: the message, then only the

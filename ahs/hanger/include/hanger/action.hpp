@@ -69,6 +69,9 @@ class Analysis : public Action {
   void WriteReport();
 
  private:
+  // False, with the message, when the results file is of another job than the support cards
+  // file at `input_path` names on its first card.
+  bool ResultsOfThisJob(const std::string& input_path);
   Selector selector_{vls_, cls_, out_};
   bool rigid_title_ = false, variable_title_ = false, constant_title_ = false, failed_title_ = false;
 };

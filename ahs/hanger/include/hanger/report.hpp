@@ -10,19 +10,21 @@ class Report {
  public:
   static constexpr int kPageLength = 60;
 
-  // Mode 1 appends to an existing report (a missing one leaves the report unwritten). Any other
-  // mode makes a new report. Either is held until Commit writes it, so a run that ends early
+  // Mode 1 appends to an existing report (without one, it makes a new report of its own). Any
+  // other mode makes a new report. Either is held until Commit writes it, so a run that ends early
   // leaves the file as it was (and creates none); a new report's file is tried at once.
   Report(const std::string& job_name, int mode);
 
   bool is_open() const { return mode_ == 1 ? !append_to_.empty() : open_error_.empty(); }
+  // The file that Commit writes: the existing report in mode 1, else <job>.HNG.
+  const std::string& file() const { return mode_ == 1 && !append_to_.empty() ? append_to_ : path_; }
   // "cannot create <file>: <reason>" when the report could not be created (mode 0) or written
   // (Commit), else empty.
   const std::string& open_error() const { return open_error_; }
   // Writes what the report holds: a new report over <job>.HNG (an old report is replaced only once
   // the new one is written whole), in mode 1 after the existing report's end (a failed write cuts
-  // it back); false, with open_error set, when the file could not be written. Nothing to do in
-  // mode 1 without a report. With `keep_open` the report is left open on unit kUnit, for the caller
+  // it back), or in mode 1 without a report as a new report; false, with open_error set, when the
+  // file could not be written. With `keep_open` the report is left open on unit kUnit, for the caller
   // to close with the other files of the run (rt::close_units).
   static constexpr int kUnit = 61;
   bool Commit(bool keep_open = false);

@@ -19,6 +19,8 @@ class ResultsFile {
   virtual ~ResultsFile() = default;
   // True when the results file could be opened and read.
   virtual bool IsOpen() const = 0;
+  // The calculation name of the job the results are of (empty when the file does not say).
+  virtual std::string CalculationName() const { return {}; }
   // The vertical load that the support at the point carries in the case, positive downwards.
   // False with `why` set when the label, the case or the point's constraint is not in the file.
   virtual bool GetVerticalLoad(const SelectionPoint& p, const std::string& case_name, double& load,
@@ -38,6 +40,7 @@ class StaticsResultsFile : public ResultsFile {
   StaticsResultsFile& operator=(const StaticsResultsFile&) = delete;
 
   bool IsOpen() const override { return open_; }
+  std::string CalculationName() const override;
   bool GetVerticalLoad(const SelectionPoint& p, const std::string& case_name, double& load,
                        std::string& why) override;
   bool GetVerticalDeflectionRange(const SelectionPoint& p, const std::vector<std::string>& cases, double& minimum,

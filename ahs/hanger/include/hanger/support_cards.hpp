@@ -1,4 +1,4 @@
-// The support cards file <job>.hs2: the operational model's analysis cards, rewritten after the
+// The support cards file <job>.HS2: the operational model's analysis cards, rewritten after the
 // selection so that the next analysis models the selected supports (rigid and spring supports
 // as type 9 restraint cards, constant-load supports as type 8 forces).
 #pragma once
@@ -32,8 +32,18 @@ bool BuildSupportCards(const std::vector<std::string>& lines, const SelectionPoi
 struct SupportCards {
   std::string path, text;
 };
-// Reads the job's support cards file and builds its new text. False with `error` set when the
-// file is missing or empty or cannot be built.
+// The support cards file of the job as read: where it was found and its trimmed, non-empty lines.
+struct SupportCardLines {
+  std::string path;
+  std::vector<std::string> lines;
+};
+// Reads the job's support cards file <job>.HS2 (found by exact name or case-insensitively). False
+// with `error` set, naming the file, when it is missing, unreadable or holds no cards.
+bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, std::string& error);
+// The new text of the file read. False with `error` set when it cannot be built.
+bool BuildSupportCardsFile(const SupportCardLines& file, const SelectionPoints& sp, talv::VerticalAxis axis,
+                           SupportCards& cards, std::string& error);
+// Both: reads the job's support cards file and builds its new text.
 bool PrepareSupportCards(const std::string& job_name, const SelectionPoints& sp, talv::VerticalAxis axis, SupportCards& cards,
                          std::string& error);
 // Writes the new text through the run time's `unit` as a new file that takes the old one's place

@@ -8,6 +8,9 @@ namespace hanger {
 
 // A copy without blanks (' ' only) at both ends.
 std::string Trimmed(std::string_view s);
+// A word read from a file as a message shows it: bytes that are not printable written as \xNN,
+// and a long word cut to its first `max` bytes followed by "...".
+std::string Shown(std::string_view s, std::size_t max = 40);
 
 // The characters of `line` from column `col` for at most `width` characters, cut at the end of
 // the line; empty when the line ends before the column.

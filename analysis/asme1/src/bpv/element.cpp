@@ -1,4 +1,5 @@
 // The element reader and the bend-point helpers.
+#include <iterator>
 #include "asme1/element.hpp"
 
 #include <algorithm>
@@ -144,6 +145,17 @@ void READEL() {
   GET(adr, w.data(), sv1::kElementHeadWords, "THE ELEMENT RECORD");
   sv1::ElementHead h;
   sv1::from_words(w.data(), w.size(), h, "element record");
+  {
+    // Position, directions, sizes, bend radius, factors, weights and the mean radius.
+    const double g[] = {h.g[0], h.g[1], h.g[2]};
+    const float v[] = {h.a[0], h.a[1], h.a[2], h.at[0], h.at[1], h.at[2], h.odp, h.thikp, h.thikr, h.flen, h.bendr,
+                       h.sifin.io, h.sifin.ii, h.sifin.it, h.sifin.ia, h.sifin.iis, h.sifin.ios, h.sifin.its,
+                       h.sifin.ias, h.siffl.io, h.siffl.ii, h.siffl.it, h.siffl.ia, h.siffl.iis, h.siffl.ios,
+                       h.siffl.its, h.siffl.ias, h.swi[0], h.swi[1], h.ff[0], h.ff[1], h.dumrd[4]};
+    if (sv1::first_not_finite(g, std::size(g)) >= 0 || sv1::first_not_finite(v, std::size(v)) >= 0)
+      throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + ", PIECE " + std::to_string(inp) +
+                     " HOLDS A CO-ORDINATE, SIZE, DIRECTION OR FACTOR THAT IS NOT A NUMBER");
+  }
   sv1::copy_head(h, e);
   e.rp = h.dumrd[4];
   if (inp < BRAN.numpp) {

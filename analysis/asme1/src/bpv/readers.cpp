@@ -19,6 +19,18 @@ sv1::BrandsT BRANCH_DIRECTORY(std::int32_t IS) {
   return e;
 }
 
+namespace {
+
+// A value that is not a finite number where the check reads one: the run stops, naming the file,
+// the branch and the piece (0: the branch's own data).
+void refuse_not_a_number(const float* v, std::size_t n, std::int32_t INP, const char* what) {
+  if (sv1::first_not_finite(v, n) < 0) return;
+  throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) +
+                 (INP > 0 ? ", PIECE " + std::to_string(INP) : std::string()) + " HOLDS " + what + " THAT IS NOT A NUMBER");
+}
+
+}  // namespace
+
 void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
   const sv1::BrandsT e = BRANCH_DIRECTORY(IS);
   BRAN = BRANCH_RECORD_T{};
@@ -44,6 +56,7 @@ void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
   const i32 N = OV.nrhv;
   std::vector<float> f(static_cast<std::size_t>(sv1::kLoadCaseDataWords * N));
   GET(ADRS.nof, f.data(), static_cast<long long>(sv1::kLoadCaseDataWords) * N, "THE LOAD-CASE DATA");
+  refuse_not_a_number(f.data(), f.size(), 0, "A LOAD-CASE VALUE (PRESSURE, MODULUS OR ALLOWABLE)");
   LCD.assign(static_cast<std::size_t>(N), LOADCASE_DATA_T{});
   for (i32 L = 1; L <= N; ++L) LCD[static_cast<std::size_t>(L - 1)] = sv1::loadcase_data(f.data(), N, L);
 }
@@ -53,6 +66,7 @@ void READFR(std::int32_t INP, std::vector<float>& F12) {
     throw RunError(JOB_FILE(".SV1") + ": PIECE " + std::to_string(INP) + " IS NOT IN BRANCH " + std::to_string(BRAN.ibr));
   F12.assign(static_cast<std::size_t>(12 * OV.nrhv), 0.0f);
   GET(ADRS.st.end_forces(ADRS.st.element(BRAN.iofbr, INP)), F12.data(), 12LL * OV.nrhv, "THE END FORCES");
+  refuse_not_a_number(F12.data(), F12.size(), INP, "AN END FORCE OR MOMENT");
 }
 
 sv1::ChainHead CHAIN_HEAD(long long at) {

@@ -230,6 +230,9 @@ void CLFILE(int NCON);
 
 // A fault in a file: message to the console (and the listing when open), exit status 1.
 [[noreturn]] void FILE_FAULT(const std::string& message);
+// A job of a design code this program does not check: the message, the job and its code on the
+// console, status 1.
+[[noreturn]] void FOREIGN_CODE();
 // Ends the run at once with status CODE after closing the channels that are open.
 [[noreturn]] void STOP_RUN(int CODE);
 // The run's console stream: the one set in TLLIB::CONSOLE_OUT, else standard output.

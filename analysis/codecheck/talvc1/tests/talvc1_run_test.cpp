@@ -267,6 +267,12 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
+    {"listing_cannot_be_created",
+     [](const JobRun& r) {
+       fixture::write_words(r.sv1(), fixture::build(classical_job()).words);
+       std::filesystem::create_directories(r.job + ".TL3");
+     },
+     ".TL3\n *** ERROR ***  cannot "},
     {"no_results_file", [](const JobRun&) {}, "UNABLE TO OPEN VARRAY FILE"},
     {"job_of_another_design_code",
      [](const JobRun& r) {
@@ -276,7 +282,7 @@ const FaultCase kFaults[] = {
        j.combs = {fixture::comb(1, 2)};
        fixture::write_words(r.sv1(), fixture::build(j).words);
      },
-     "does not recognise the design code"},
+     "does not recognise the design code ***\n *** ERROR ***  "},
     {"piece_total_does_not_match_the_directory",
      [](const JobRun& r) {
        fixture::Built b = fixture::build(classical_job());

@@ -12,6 +12,7 @@
 // addresses of the branch directory are stored.
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -519,6 +520,15 @@ inline float word_real(i32 w) {
   float v;
   std::memcpy(&v, &w, 4);
   return v;
+}
+
+// The index of the first of n values read from a results file that is not a finite number (a
+// damaged word, which no check may compute with), or -1 when all are.
+template <class T>
+std::ptrdiff_t first_not_finite(const T* v, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isfinite(static_cast<double>(v[k]))) return static_cast<std::ptrdiff_t>(k);
+  return -1;
 }
 
 // The words of an element head that a neighbouring piece's check reads: its kind, outside

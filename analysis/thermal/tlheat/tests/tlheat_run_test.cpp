@@ -112,7 +112,9 @@ TEST(TlheatRun, MissingBinaryFileEndsWithExitCode1) {
   JobDir dir;
   Result r = run_tlheat(dir, "NOJOB_heat");
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_NE(r.console.find(" CANNOT FIND DATA CHECK FILE"), std::string::npos);
+  EXPECT_NE(r.console.find(std::string(" CANNOT FIND DATA CHECK FILE\n cannot open NOJOB_heat.BIN: No such file or directory\n")),
+            std::string::npos)
+      << r.console;
   EXPECT_FALSE(std::filesystem::exists(dir.file("NOJOB_heat.TL6")));
 }
 

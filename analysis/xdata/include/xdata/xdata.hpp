@@ -278,7 +278,10 @@ int mark_code(int position);
 bool open_extra_data();
 void close_extra_data(bool drop);
 
-// The program: exit code of the run.
+// Exit code of a run whose data were read to their end line and held errors.
+inline constexpr int kExitDataErrors = 2;
+
+// The program: exit code of the run (0 complete, 1 not completed, kExitDataErrors).
 int run_program();
 
 }  // namespace xdata

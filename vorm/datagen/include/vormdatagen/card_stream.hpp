@@ -28,6 +28,8 @@ class CInpBuf : public std::streambuf {
  public:
   explicit CInpBuf(std::streambuf* target) : target_(target) {}
   bool Failed() const { return failed_; }
+  // The system's error number of the first failure (0 when it gave none).
+  int Error() const { return error_; }
 
  protected:
   int_type overflow(int_type c) override;
@@ -36,8 +38,10 @@ class CInpBuf : public std::streambuf {
  private:
   bool Put(char c);
   std::streambuf* target_;
+  void Fail();
   int pending_commas_ = 0;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 class CInpFile : public std::ostream {
@@ -72,6 +76,7 @@ class CInpFile : public std::ostream {
   void EndCard();
 
   bool BufferFailed() const { return buf_.Failed(); }
+  int BufferError() const { return buf_.Error(); }
 
  private:
   CInpBuf buf_;
