@@ -33,7 +33,11 @@ class CInplaceEdit : public QLineEdit {
   // Stores the editor's text in its cell when it differs; true when it did.
   bool StoreIfChanged();
   void SetTextColour(Colour c);
-  void SetLocked(bool locked) { locked_ = locked; }
+  // A locked editor takes no text: neither typed, pasted, cut nor deleted.
+  void SetLocked(bool locked) {
+    locked_ = locked;
+    setReadOnly(locked);
+  }
   bool IsLocked() const { return locked_; }
 
   int row = 0;
