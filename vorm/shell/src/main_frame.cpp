@@ -803,6 +803,14 @@ void CMainFrame::RunCommand(int command) {
 
 void CMainFrame::RunJobAnalysis(bool hanger_selection) {
   if (!job_loaded_) return;
+  // A job never saved has no folder and no name of its own: its files would be written under the
+  // model name in whatever folder is current. It is saved first.
+  if (job_folder_.empty()) {
+    plat::Ui().MessageBox(this, "This job has not been saved yet. Please save it first: the run writes its files "
+                                "beside the job file.",
+                          "Run", plat::MB_OK | plat::MB_ICONINFORMATION);
+    if (!OnFileSaveAs() || job_folder_.empty()) return;
+  }
   // The run writes the job's analysis input: the input the job was imported from (renamed to
   // its name by Save as, say) is only written over after a question.
   if (!imported_from_.empty() && !job_folder_.empty()) {

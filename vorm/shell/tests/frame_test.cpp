@@ -864,6 +864,24 @@ TEST_F(WizardTest, CancelOnALaterPageAsksAndNoShowsThePageAgain) {
   EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "");
 }
 
+// A new job never saved has no folder of its own: Run analysis asks for it to be saved first, and
+// a Save as cancelled runs nothing (no input is written under the model name in the current folder).
+TEST_F(WizardTest, AnUnsavedJobIsSavedBeforeItRuns) {
+  vormshell::RegisterCommand(501, [](CMainFrame&) {});
+  frame_->RunCommand(101);
+  vormshell::UnregisterCommand(501);
+  ASSERT_TRUE(frame_->HasJob());
+  talvtest::TempDir here_dir("frame_unsaved_run");
+  talvtest::CurrentFolder here(here_dir.path());
+  ui_.QueueFile(std::nullopt);
+  frame_->RunCommand(105);
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_EQ(ui_.shown()[0].text,
+            "This job has not been saved yet. Please save it first: the run writes its files beside the job file.");
+  EXPECT_FALSE(std::filesystem::exists(here_dir.file("NEWJOB.INP")));
+  EXPECT_TRUE(std::filesystem::is_empty(here_dir.path()));
+}
+
 TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
   for (int page : {3, 4}) vormshell::SetWizardPage(page, {});
   answers_ = {1, 1, 1, 996, 996, 1, 1, 1, 1};
