@@ -550,7 +550,6 @@ TEST(ReportWindow, OpensAtTheTop) {
   for (int i = 0; i < 400; ++i) backend.RAddText("Location line " + std::to_string(i));
   auto* w = new rep::ReportWindow(backend.document());
   w->show();
-  QApplication::processEvents();
   QScrollBar* bar = w->view()->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), 0);

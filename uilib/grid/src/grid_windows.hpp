@@ -33,11 +33,7 @@ class CInplaceEdit : public QLineEdit {
   // Stores the editor's text in its cell when it differs; true when it did.
   bool StoreIfChanged();
   void SetTextColour(Colour c);
-  // A locked editor takes no text: neither typed, pasted, cut nor deleted.
-  void SetLocked(bool locked) {
-    locked_ = locked;
-    setReadOnly(locked);
-  }
+  void SetLocked(bool locked) { locked_ = locked; }
   bool IsLocked() const { return locked_; }
 
   int row = 0;
