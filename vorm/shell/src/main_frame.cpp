@@ -394,8 +394,9 @@ bool CMainFrame::AskSaveChanges() {
                                             {{6, "&Save data"}, {7, "&Discard data"}}, "Warning",
                                             "Unsaved Data", true);
   if (answer == 7) return true;
-  // A cancelled or failed Save as keeps the changes: the command that asked stops.
-  if (answer == 6) return OnFileSaveAs();
+  // A job with its own file is saved there, as File Save does; Save as would ask whether to
+  // replace that very file. A cancelled or failed save keeps the changes: the command that asked stops.
+  if (answer == 6) return JobFile().empty() ? OnFileSaveAs() : OnFileSave();
   return false;
 }
 
@@ -468,17 +469,14 @@ void CMainFrame::OnFileOpen() {
   }
 }
 
-void CMainFrame::OnFileSave() {
-  if (job_folder_.empty() || !job_file_known_) {
-    OnFileSaveAs();
-    return;
-  }
+bool CMainFrame::OnFileSave() {
+  if (job_folder_.empty() || !job_file_known_) return OnFileSaveAs();
   const int point = Snapshot(103).point;
   if (point >= 0 && doc_->IsBranchEnd(point) && !doc_->HasLabelAtPoint(point)) {
     plat::Ui().MessageBox(this, MessageCatalogue(146), "VORM", plat::MB_OK | plat::MB_ICONWARNING);
-    return;
+    return false;
   }
-  SaveJob();
+  return SaveJob();
 }
 
 bool CMainFrame::OnFileSaveAs() {
