@@ -172,8 +172,7 @@ int Run::RunCodeCheck(const std::string& title, const std::string& program) {
 }
 
 int Run::RunAppendixH() {
-  return RunStep({"TALV BS806 Appendix H Analysis", "appH", "sv2",
-                  "Error: Appendix H analysis failed, returned ", "", false});
+  return RunStep({"TALV BS806 Appendix H Analysis", "appH", "sv2", kAppendixHFailed, "", false});
 }
 
 }  // namespace tlrun

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include <ctime>
 #include <fcntl.h>
@@ -38,7 +39,9 @@ std::string JobFileStamp(const std::string& job_name) {
 std::string ReportPageHeader(const std::string& title, const std::string& job_name, int page,
                              const std::string& run_date) {
   std::string s = "\f   ";
-  s += "    Job Name  " + Left(job_name.substr(0, 16), 16);
+  // The job's name, not the folder it lies in: the programs get the job path.
+  const std::string name = std::filesystem::path(job_name).filename().string();
+  s += "    Job Name  " + Left(name.substr(0, 16), 16);
   s += "  TALV  " + Left(title.substr(0, 16), 16);
   s += std::string("  Version  ") + Right(kVersion, 5);
   s += "    Run Date  " + run_date;

@@ -11,10 +11,13 @@ namespace {
 namespace fs = std::filesystem;
 using hanger::Report;
 
+// The programs get the job path: the header names the job, not its folder cut to the field.
 TEST(ReportPageHeader, Columns) {
-  EXPECT_EQ(hanger::ReportPageHeader("Hanger Selection", "/a/very/long/job/name", 3, "15-Dec-26"),
-            "\f       Job Name  /a/very/long/job  TALV  Hanger Selection  Version  6.08D    Run Date  15-Dec-26"
+  EXPECT_EQ(hanger::ReportPageHeader("Hanger Selection", "/a/very/long/folder/PUMPLINE", 3, "15-Dec-26"),
+            "\f       Job Name  PUMPLINE          TALV  Hanger Selection  Version  6.08D    Run Date  15-Dec-26"
             "   Page     3\n\n");
+  EXPECT_EQ(hanger::ReportPageHeader("Hanger Selection", "A_JOB_NAME_OF_20_CHS", 1, "15-Dec-26").substr(0, 34),
+            "\f       Job Name  A_JOB_NAME_OF_20");
 }
 
 TEST(Report, PagesAndLineCounts) {

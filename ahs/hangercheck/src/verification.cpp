@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -104,7 +105,14 @@ bool Verification::CheckRigid(std::size_t index) {
       return false;
     }
     if (F < 0) {
+      // The pipe lifts off a rigid support there: the engineer is told what to change.
+      const std::string advice = "the pipe lifts off the rigid support in " + c +
+                                 ": clear Rigid supports Allowed for this point (Label > Automatic hanger "
+                                 "selection point...) so that a spring is selected, and run the selection again";
+      out_ << "ERROR: " << advice << ". ";
+      report_.NeedLines(3);
       report_.WriteLine("Label " + p.label + " : Load(s) on rigid support are upwards (ERROR)");
+      report_.WriteLine("  " + std::string(1, static_cast<char>(std::toupper(advice[0]))) + advice.substr(1) + ".");
       report_.WriteLine("");
       return false;
     }

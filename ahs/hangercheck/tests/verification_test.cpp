@@ -164,8 +164,15 @@ TEST_F(VerificationChecks, RigidSupports) {
   FakeData d{{"OPE1", "OPE2"}, {{"R1", {0.0, 10.0}}, {"R2", {5.0, -0.1}}}, {}};
   EXPECT_FALSE(verify({selected("R1", kRigid), selected("R2", kRigid)}, d));
   EXPECT_NE(report_.find("Label R1 : Load(s) on rigid support are downwards (OK)\n"), std::string::npos);
-  EXPECT_NE(report_.find("Label R2 : Load(s) on rigid support are upwards (ERROR)\n"), std::string::npos);
-  EXPECT_EQ(console_.str().substr(console_.str().find("Label R1")), "Label R1       : Passed\nLabel R2       : Failed\n");
+  // The upward load says what to change: a spring in place of the rigid support.
+  const std::string advice = "the pipe lifts off the rigid support in OPE2: clear Rigid supports Allowed for this "
+                             "point (Label > Automatic hanger selection point...) so that a spring is selected, and "
+                             "run the selection again";
+  EXPECT_NE(report_.find("Label R2 : Load(s) on rigid support are upwards (ERROR)\n  The" + advice.substr(3) + ".\n"),
+            std::string::npos)
+      << report_;
+  EXPECT_EQ(console_.str().substr(console_.str().find("Label R1")),
+            "Label R1       : Passed\nLabel R2       : ERROR: " + advice + ". Failed\n");
   EXPECT_FALSE(fs::exists(job_ + ".HSI"));  // one failed point suppresses the file
 }
 

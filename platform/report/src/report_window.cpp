@@ -216,6 +216,8 @@ ReportWindow::ReportWindow(Document doc, QWidget* parent) : QWidget(parent, Qt::
   layout->addLayout(buttons);
   view_ = new QTextBrowser(this);
   LayOutReport(*view_->document(), doc_);
+  // The view's own cursor moved along with the text laid out: the report opens at its top.
+  view_->moveCursor(QTextCursor::Start);
   layout->addWidget(view_);
   // 800 x 900 where the screen's work area holds it, else as much of it as the area holds (room
   // left for the frame's borders and title bar).

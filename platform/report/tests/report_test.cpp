@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -540,4 +541,19 @@ TEST(ReportWindow, EveryPageStartsWithTheHeadingsAndKeepsALabelsRowsTogether) {
       EXPECT_EQ(page, lastPage) << "label L" << l;
     }
   }
+}
+
+// A report longer than its window opens at its top, not scrolled to its end.
+TEST(ReportWindow, OpensAtTheTop) {
+  App();
+  rep::DocumentBackend backend;
+  for (int i = 0; i < 400; ++i) backend.RAddText("Location line " + std::to_string(i));
+  auto* w = new rep::ReportWindow(backend.document());
+  w->show();
+  QScrollBar* bar = w->view()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(w->view()->textCursor().position(), 0);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

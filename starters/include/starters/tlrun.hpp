@@ -12,6 +12,8 @@
 namespace tlrun {
 
 inline constexpr int kExitStepFailed = 1;
+// The line of a failed Appendix H step, the chain's last: the code checks before it completed.
+inline constexpr const char* kAppendixHFailed = "Error: Appendix H analysis failed, returned ";
 
 // args as main receives them (args[0] the program). Fatal line on `err`, everything else on `out`.
 int tlrunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

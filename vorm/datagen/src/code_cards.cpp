@@ -97,7 +97,9 @@ void TDatagenWriter::WriteB31Cards() {
       continue;
     }
     s << "S," << c.sustained.str() << ',' << c.occasional.str() << ',' << c.thermal.str() << ',';
-    s.WriteGiven(c.stress_scale);
+    // The B31.3 window shows the occasional factor without storing it: the input carries what it shows.
+    const bool b313_factor = Code() == talv::CodeType::B31_3 && !IsGiven(c.stress_scale) && B313TakesOccasionalFactor(c);
+    s.WriteGiven(b313_factor ? kB313OccasionalStressFactor : c.stress_scale);
     s.WriteGiven(c.reduction_f);
     if (c.dynamic_occasional >= 1) s << c.dynamic_occasional;
     s << ',';

@@ -100,7 +100,7 @@ void TDatagenRun::RunHangerSelection() {
   if (!weight) m.Add("Weight case not defined", 2);
   if (!thermal) m.Add("At least one thermal case must be defined", 2);
   if (!operational) m.Add("At least one operational case must be defined", 2);
-  if (defined && weight && thermal && operational) {
+  if (defined && weight && thermal && operational && ConfirmForeignFiles(true)) {
     writer_.run_kind = 1;
     m.AddId(3036, 0);
     writer_.WriteInputFile("HSW");

@@ -3,14 +3,21 @@
 // started from an argument list.
 #include "vormdatagen/run.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "editops/editops.hpp"
+#include "libfiles/common.hpp"
 #include "plat/spawn.hpp"
 #include "plat/ui_services.hpp"
+#include "rt/system.hpp"
+#include "starters/tlrun.hpp"
 #include "uilib/filename.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/vorm_reg.hpp"
@@ -18,6 +25,93 @@
 namespace vormdatagen {
 
 using namespace vormdoc;
+
+namespace {
+
+// The files every run deletes first, those the hanger selection run deletes as well, and the
+// hanger selection's inputs, which it writes before its old files go.
+constexpr const char* kOldFiles[] = {"INP", "ERR", "PPI", "BIN", "TL1", "TL2", "TL3",
+                                     "TL4", "SV1", "SV2", "DYN", "DY1", "DY2", "DY3"};
+constexpr const char* kHangerOldFiles[] = {"HNG", "SVW", "SVO", "HSI"};
+constexpr const char* kHangerInputs[] = {"HSW", "HS2", "HS3"};
+
+std::vector<std::string> RunFileExtensions(bool with_hanger_files) {
+  std::vector<std::string> out(std::begin(kOldFiles), std::end(kOldFiles));
+  if (with_hanger_files) {
+    out.insert(out.end(), std::begin(kHangerOldFiles), std::end(kHangerOldFiles));
+    out.insert(out.end(), std::begin(kHangerInputs), std::end(kHangerInputs));
+  }
+  return out;
+}
+
+struct FileStamp {
+  std::uintmax_t size = 0;
+  long long modified = 0;  // nanoseconds of the file clock
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  std::error_code ec;
+  FileStamp s;
+  s.size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  const auto t = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  s.modified = static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+  return s;
+}
+
+// The record's lines "<file name> <size> <modified>" after its heading line; a line that does not
+// read so is left out, so its file counts as another's.
+std::map<std::string, FileStamp> ReadRunRecord(const std::string& path) {
+  std::map<std::string, FileStamp> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    FileStamp s;
+    std::string rest;
+    if (fields >> name >> s.size >> s.modified && !(fields >> rest)) out[name] = s;
+  }
+  return out;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The occasional cases whose dead weight or contents factor loads some branches and not others,
+// each as a warning: Loadcase > Data edits the current branch (or the branches of a group), so a
+// factor typed once for one branch leaves the rest of the line without that load.
+std::vector<std::string> PartlyWeightedOccasionalCases(const TDoc& doc, const std::vector<CLoadcase>& table,
+                                                       int slots) {
+  constexpr std::int32_t kOccasional = 3;
+  std::vector<std::string> out;
+  for (int i = 0; i < slots && i < static_cast<int>(table.size()) && i < kMaxLoadcases; ++i) {
+    if (table[static_cast<std::size_t>(i)].type != kOccasional) continue;
+    int loaded = 0, branches = 0;
+    for (int b = 0; b < doc.GetBranchCount(); ++b) {
+      CBranch branch;
+      if (!doc.GetBranch(b, branch)) continue;
+      ++branches;
+      CLoadcaseData data;
+      doc.GetLoadcaseData(branch.loadcase_data, data);
+      const auto factor = [&](int item) {
+        const float v = data.items[static_cast<std::size_t>(item)][static_cast<std::size_t>(i)];
+        return libfiles::IsUnset(v) ? 0.0f : v;
+      };
+      if (factor(4) != 0.0f || factor(5) != 0.0f) ++loaded;
+    }
+    if (loaded > 0 && loaded < branches)
+      out.push_back("Occasional case " + table[static_cast<std::size_t>(i)].name.str() + " has weight factors on " +
+                    std::to_string(loaded) + " of " + std::to_string(branches) +
+                    " branches only (Loadcase > Data edits the current branch, or every branch of the group "
+                    "being edited)");
+  }
+  return out;
+}
+
+}  // namespace
 
 DatagenOptions DatagenOptions::Read() {
   CVormReg reg("Data Generation");
@@ -52,6 +146,7 @@ TDatagenRun::TDatagenRun(TDoc& doc, bool hanger_mode, bool batch_mode)
 TDatagenRun::~TDatagenRun() = default;
 
 void TDatagenRun::Run() {
+  files_confirmed_ = hanger_files_confirmed_ = false;
   Messages().ResetCounts();
   writer_.UsedSpectra().clear();
   analysis_complete_ = false;
@@ -62,6 +157,7 @@ void TDatagenRun::Run() {
     RunHangerSelection();
   else
     Generate();
+  if (files_confirmed_) RecordRunFiles();
 }
 
 // ---- small steps
@@ -84,15 +180,80 @@ bool TDatagenRun::DeleteJobFile(const std::string& ext) const { return uilib::Sa
 
 bool TDatagenRun::DeleteOldFiles(bool with_hanger_files) {
   Messages().Add("Deleting old files...", 3);
-  static const char* const kOld[] = {"INP", "ERR", "PPI", "BIN", "TL1", "TL2", "TL3",
-                                     "TL4", "SV1", "SV2", "DYN", "DY1", "DY2", "DY3"};
-  static const char* const kHanger[] = {"HNG", "SVW", "SVO", "HSI"};
-  for (const char* ext : kOld)
+  for (const char* ext : kOldFiles)
     if (!DeleteJobFile(ext)) return false;
   if (with_hanger_files)
-    for (const char* ext : kHanger)
+    for (const char* ext : kHangerOldFiles)
       if (!DeleteJobFile(ext)) return false;
   return true;
+}
+
+std::vector<std::string> TDatagenRun::ForeignFiles(bool with_hanger_files) const {
+  const std::map<std::string, FileStamp> record = ReadRunRecord(RunRecordPath());
+  std::vector<std::string> out;
+  for (const std::string& ext : RunFileExtensions(with_hanger_files)) {
+    const std::optional<std::string> found = rt::find_file(JobFile(ext));
+    if (!found) continue;
+    const auto it = record.find(FileName(*found));
+    const std::optional<FileStamp> stamp = StampOf(*found);
+    if (it == record.end() || !stamp || !(it->second == *stamp)) out.push_back(*found);
+  }
+  return out;
+}
+
+bool TDatagenRun::ConfirmForeignFiles(bool with_hanger_files) {
+  const std::vector<std::string> foreign = ForeignFiles(with_hanger_files);
+  std::string names;
+  for (const std::string& path : foreign) names += (names.empty() ? "" : ", ") + FileName(path);
+  bool go_on = foreign.empty();
+  if (!go_on && batch_mode_) {
+    Messages().Add("Files not written by this job's runs: " + names, 2);
+    Messages().Add("Run refused: nothing deleted. Give the job another name, or move those files.", 0);
+    return false;
+  }
+  if (!go_on) {
+    std::string text = "The run deletes or replaces these files of the job's folder, which it did not write for this job:\n";
+    for (const std::string& path : foreign) text += "\n    " + FileName(path);
+    text += "\n\nDelete or replace them?";
+    go_on = AskYesNo(text, "Files not written by this job") == plat::IDYES;
+    if (!go_on) {
+      Messages().Add("Run cancelled: nothing deleted. Files not written by this job's runs: " + names, 2);
+      return false;
+    }
+  }
+  files_confirmed_ = true;
+  hanger_files_confirmed_ = hanger_files_confirmed_ || with_hanger_files;
+  return true;
+}
+
+void TDatagenRun::RecordRunFiles() {
+  const std::map<std::string, FileStamp> before = ReadRunRecord(RunRecordPath());
+  const std::vector<std::string> confirmed = RunFileExtensions(hanger_files_confirmed_);
+  const std::string path = RunRecordPath();
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << "# The files the editor's runs wrote for this job: name, size, modification time\n";
+    for (const std::string& ext : RunFileExtensions(true)) {
+      const std::optional<std::string> found = rt::find_file(JobFile(ext));
+      if (!found) continue;
+      const std::optional<FileStamp> stamp = StampOf(*found);
+      if (!stamp) continue;
+      const auto it = before.find(FileName(*found));
+      const bool ours = std::find(confirmed.begin(), confirmed.end(), ext) != confirmed.end() ||
+                        (it != before.end() && it->second == *stamp);
+      if (ours) out << FileName(*found) << ' ' << stamp->size << ' ' << stamp->modified << '\n';
+    }
+    if (!out.flush()) {
+      out.close();
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
 }
 
 int TDatagenRun::AskYesNo(const std::string& text, const std::string& heading) {
@@ -153,6 +314,8 @@ bool TDatagenRun::CheckBeforeGeneration() {
     }
   }
   if (!weight) Messages().Add("Initial branch has no weight (factors) - check spring supports", 1);
+  for (const std::string& text : PartlyWeightedOccasionalCases(doc_, table, writer_.LoadcaseSlots()))
+    Messages().Add(text, 1);
   const std::vector<std::string> clashes = editops::GetLabelsForDataChecks();
   if (!clashes.empty()) {
     std::string text = "Rigid/marker clashes at ";
@@ -198,6 +361,14 @@ std::vector<std::string> TDatagenRun::AnalysisSwitches() const {
   if (writer_.Code() == talv::CodeType::BS806 && !apph) return {"/NOAPPH"};
   if (writer_.Code() != talv::CodeType::BS806 && apph) return {"/APPH"};
   return {};
+}
+
+bool TDatagenRun::AppendixHLeftOut(std::size_t first_line) {
+  if (writer_.AnalysisParams().appendix_h == 0 || !JobFileExists("SV1")) return false;
+  const auto& lines = Messages().Lines();
+  for (std::size_t i = first_line; i < lines.size(); ++i)
+    if (lines[i].text.rfind(tlrun::kAppendixHFailed, 0) == 0) return true;
+  return false;
 }
 
 std::vector<std::string> TDatagenRun::ExistingOutputFiles() const {
@@ -252,6 +423,7 @@ void TDatagenRun::Generate() {
   MessageList& m = Messages();
   WriteRunHeader();
   run_ended_ = false;
+  if (!ConfirmForeignFiles(false)) return;
   if (!DeleteOldFiles(false)) {
     m.Add("Unable to delete old intermediate and output files.", 2);
     m.Add("You may have the Browser or OXEL open on results files for this job.", 0);
@@ -309,7 +481,13 @@ void TDatagenRun::Generate() {
     return end();
   m.Add("", 0);
   m.Add("Analysis... ", 4);
-  if (RunProgram("tlrun", AnalysisSwitches(), kAnalysisLines) && JobFileExists("SV1")) {
+  const std::size_t analysis_lines = m.Lines().size();
+  const bool analysed = RunProgram("tlrun", AnalysisSwitches(), kAnalysisLines) && JobFileExists("SV1");
+  if (analysed || AppendixHLeftOut(analysis_lines)) {
+    if (!analysed)
+      m.Add("The code check's results are complete. BS 806 Appendix H at tees is not available in this suite and "
+            "was left out (Edit > Analysis parameters).",
+            1);
     m.Add("Analysis complete", 3);
     analysis_complete_ = true;
     end();

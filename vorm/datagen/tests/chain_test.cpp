@@ -267,6 +267,41 @@ TEST(DatagenChain, SampleJob) {
   EXPECT_GE(Chain::Label("A10"), 0);
 }
 
+// The cantilever (run_jobs.hpp) with the tip load P = 500 N in W and Q = 1000 N down in the
+// occasional case SEISX, combined in B31.3 as the combination window offers it (its factor shown,
+// not stored). At the anchor M = (P + Q) L = 1500 N x 2 m = 3000 N m, so the sustained plus
+// occasional stress is M / Z = 3.0e6 / 139230 = 21.547 N/mm2 (straight pipe, i = 1, no pressure),
+// and para. 302.3.6 (a) takes it against 1.33 Sh: 21.547 / (1.33 x 137.9) = 0.11748.
+TEST(DatagenChain, B313OccasionalRatioAgainstTheFactorTheWindowShows) {
+  using namespace vormdoc;
+  TDoc doc = dgtest::NewDoc();
+  vormtool::BuildCantileverJob(doc, "OCC");
+  const int seis = doc.AddLoadcase(CLoadcase("SEISX", 3, 0, 0));
+  CLoadcaseData lcd;
+  doc.LoadcaseDataRecords().Get(0, lcd);
+  const auto k = static_cast<std::size_t>(seis);
+  lcd.items[0][k] = 20.0f;
+  lcd.items[2][k] = 0.0f;
+  lcd.items[3][k] = 137.9f;
+  lcd.items[4][k] = lcd.items[5][k] = 0.0f;  // the tip load alone
+  doc.LoadcaseDataRecords().Set(0, lcd);
+  for (int i = 0; i < doc.PointForces().Count(); ++i) {
+    CPointForce f;
+    if (!doc.PointForces().Get(i, f)) continue;
+    f.values[k][1] = -1000.0;
+    doc.PointForces().Set(i, f);
+  }
+  dgtest::StoreB313Combinations(doc, dgtest::B313Combinations({{"W", "SEISX"}}));
+  Chain chain("OCC");
+  ASSERT_NO_FATAL_FAILURE(chain.Run(doc));
+  const double Z = 139230, M = 1500.0 * 2000.0, Sh = 137.9;
+  float m[4] = {}, s[9] = {};
+  results_job.GetB31Stresses(0, 0, true, 0, 3, m, s);  // category 3: sustained plus occasional
+  EXPECT_NEAR(s[5] / 1000, M / Z, 0.01);                 // kN/m2 -> N/mm2
+  EXPECT_NEAR(s[7], M / Z / (1.33 * Sh), 0.0005);
+  EXPECT_NEAR(M / Z / (1.33 * Sh), 0.11748, 0.00005);
+}
+
 // The same jobs saved as job files, read back and written by `vormtool inp`: the input reads
 // without errors and runs through free, statics and DSGC13.
 TEST(DatagenChain, VormtoolWritesTheInputOfSavedJobs) {
@@ -357,6 +392,30 @@ TEST(DatagenRoad, CantileverReachesCheckedResults) {
   EXPECT_NEAR(s[5] / 1000, P * L / Z, 0.01);  // N/mm2
   EXPECT_NEAR(P * L / Z, 7.18, 0.005);
   results_job.CloseJob();
+}
+
+// `vormtool run` in a folder that holds the engineer's own input and listing under the job's name
+// refuses, names both and leaves them as they were; without them it runs, and runs again over its
+// own files without a question.
+TEST(DatagenRoad, RunRefusesFilesItDidNotWrite) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_foreign");
+  dir.write("CANT.INP", "1,THE ENGINEER'S OWN INPUT\n");
+  dir.write("CANT.TL2", "the engineer's own listing\n");
+  auto r = RunTool(dir, "cantilever", dir.file("CANT.VWB"));
+  EXPECT_TRUE(r.exited && r.status != 0) << r.out;
+  EXPECT_NE(r.out.find("ERROR:Files not written by this job's runs: CANT.INP, CANT.TL2"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Deleting old files..."), std::string::npos) << r.out;
+  EXPECT_EQ(talvtest::read_file(dir.file("CANT.INP")), "1,THE ENGINEER'S OWN INPUT\n");
+  EXPECT_EQ(talvtest::read_file(dir.file("CANT.TL2")), "the engineer's own listing\n");
+  std::filesystem::remove(dir.file("CANT.INP"));
+  std::filesystem::remove(dir.file("CANT.TL2"));
+  for (int i = 0; i < 2; ++i) {
+    r = talvtest::run({std::string(TALV_BIN_DIR) + "/vormtool", "run", dir.file("CANT.VWB")},
+                      {dir.path(), dir.file("run.out")});
+    EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+    EXPECT_EQ(talvtest::lines_of(r.out).back(), "Analysis complete") << r.out;
+  }
 }
 
 // The sample job, built by the document, goes the same road.

@@ -322,3 +322,17 @@ TEST_F(HangerSelection, HangerInputsOfTheSelectionPoint) {
 }
 
 }  // namespace
+
+// Another job's hanger input under the job's name: the hanger run asks before it writes any file,
+// and No leaves the folder as it was.
+TEST_F(HangerSelection, AsksBeforeReplacingAHangerInputItDidNotWrite) {
+  std::ofstream(job_ + ".HS2") << "another job's input\n";
+  ui_.QueueAnswer(plat::IDNO);
+  auto run = MakeRun();
+  run->Run();
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_NE(ui_.shown()[0].text.find("HGR.HS2"), std::string::npos) << ui_.shown()[0].text;
+  EXPECT_EQ(talvtest::read_file(job_ + ".HS2"), "another job's input\n");
+  EXPECT_FALSE(fs::exists(job_ + ".HSW"));
+  EXPECT_FALSE(Has(*run, "Selected support(s) included."));
+}

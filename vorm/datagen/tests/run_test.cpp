@@ -7,6 +7,7 @@
 
 #include "editops/editops.hpp"
 #include "plat/ui_services.hpp"
+#include "starters/tlrun.hpp"
 #include "vormdatagen/run.hpp"
 #include "vormdoc/design_codes.hpp"
 #include "writer_fixture.hpp"
@@ -383,4 +384,116 @@ TEST_F(RunSequence, HangerSelectionPointWithoutSupportOffersTheHangerSelection) 
     EXPECT_EQ(run->closes, c.requested ? 1 : 0);
     EXPECT_FALSE(Has(*run, "free done"));
   }
+}
+
+// ---- files the run did not write
+
+// The engineer's own input and listing under the job's name (the listing spelt in lower case,
+// which the chain's programs would open all the same): the batch run refuses, naming both, and
+// leaves every file as it was; nothing runs.
+TEST_F(RunSequence, BatchRunRefusesFilesItDidNotWrite) {
+  dir_.write("RUN.INP", "1,THE ENGINEER'S OWN INPUT\n");
+  dir_.write("run.tl2", "the engineer's own listing\n");
+  auto run = MakeRun(true);
+  run->Run();
+  EXPECT_FALSE(run->AnalysisComplete());
+  EXPECT_TRUE(Has(*run, "ERROR:Files not written by this job's runs: RUN.INP, run.tl2")) << run->Messages().Text();
+  EXPECT_FALSE(Has(*run, "Deleting old files..."));
+  EXPECT_FALSE(Has(*run, "free done"));
+  EXPECT_EQ(talvtest::read_file(dir_.file("RUN.INP")), "1,THE ENGINEER'S OWN INPUT\n");
+  EXPECT_EQ(talvtest::read_file(dir_.file("run.tl2")), "the engineer's own listing\n");
+  EXPECT_TRUE(ui_.shown().empty());
+}
+
+// The ordinary run asks, naming the files: No leaves them; Yes runs and replaces them.
+TEST_F(RunSequence, QuestionNamesTheFilesItDidNotWrite) {
+  struct Case {
+    int answer;
+    bool complete;
+  };
+  for (const Case c : {Case{plat::IDNO, false}, Case{plat::IDYES, true}}) {
+    SCOPED_TRACE(c.answer);
+    ui_.Clear();
+    dir_.write("RUN.INP", "1,THE ENGINEER'S OWN INPUT\n");
+    ui_.QueueAnswer(c.answer);
+    auto run = MakeRun();
+    run->options.auto_validate = run->options.auto_analyse = true;
+    run->Run();
+    ASSERT_FALSE(ui_.shown().empty());
+    EXPECT_EQ(ui_.shown()[0].instruction, "Files not written by this job");
+    EXPECT_NE(ui_.shown()[0].text.find("\n    RUN.INP"), std::string::npos) << ui_.shown()[0].text;
+    EXPECT_EQ(run->AnalysisComplete(), c.complete);
+    EXPECT_EQ(talvtest::read_file(dir_.file("RUN.INP")) == "1,THE ENGINEER'S OWN INPUT\n", !c.complete);
+  }
+}
+
+// The run's own files of an earlier run are replaced without a question; one put in the place of
+// one of them since is another's.
+TEST_F(RunSequence, ItsOwnEarlierFilesAreReplacedWithoutAQuestion) {
+  for (int i = 0; i < 2; ++i) {
+    auto run = MakeRun(true);
+    run->Run();
+    EXPECT_TRUE(run->AnalysisComplete()) << run->Messages().Text();
+  }
+  EXPECT_TRUE(ui_.shown().empty());
+  dir_.write("RUN.TL2", "a listing copied in from elsewhere, longer than the fake one\n");
+  auto run = MakeRun(true);
+  run->Run();
+  EXPECT_FALSE(run->AnalysisComplete());
+  EXPECT_TRUE(Has(*run, "ERROR:Files not written by this job's runs: RUN.TL2")) << run->Messages().Text();
+  EXPECT_TRUE(fs::exists(dir_.file("RUN.INP")));
+}
+
+// A dead weight factor of 0.2 typed for the occasional case SEISX on one of two branches: the run
+// warns that the case loads one branch only; typed on both, it says nothing.
+TEST_F(RunSequence, WarnsWhenAnOccasionalCaseWeighsSomeBranchesOnly) {
+  for (const bool both : {false, true}) {
+    SCOPED_TRACE(both);
+    doc_ = dgtest::NewDoc();
+    const int first = vormtool::SetUpTestJob(doc_, "RUN");
+    const int seis = doc_.AddLoadcase(CLoadcase("SEISX", 3, 0, 0));
+    CLoadcaseData lcd;
+    doc_.LoadcaseDataRecords().Get(first, lcd);
+    lcd.items[3][static_cast<std::size_t>(seis)] = 137.9f;
+    const int second = doc_.LoadcaseDataRecords().Add(lcd);
+    lcd.items[4][static_cast<std::size_t>(seis)] = 0.2f;
+    doc_.LoadcaseDataRecords().Set(first, lcd);
+    if (both) doc_.LoadcaseDataRecords().Set(second, lcd);
+    vormtool::AddTestBranch(doc_, {{0, 0, 0}, {2000, 0, 0}}, "A", "M", first);
+    vormtool::AddTestBranch(doc_, {{2000, 0, 0}, {4000, 0, 0}}, "M", "B", second);
+    auto run = MakeRun(true);
+    ASSERT_TRUE(run->CheckBeforeGeneration());
+    EXPECT_EQ(Has(*run, "WARNING:Occasional case SEISX has weight factors on 1 of 2 branches only (Loadcase > Data "
+                        "edits the current branch, or every branch of the group being edited)"),
+              !both)
+        << run->Messages().Text();
+  }
+}
+
+// A BS 806 job with Appendix H at tees: the run driver's last step, Appendix H, is not part of the
+// suite and fails after the code check left its results. The run says what was left out and ends
+// complete; a failure before that (the results file missing, another step's line) stays a failure.
+TEST_F(RunSequence, AppendixHLeftOutAfterACompleteCodeCheck) {
+  struct Case {
+    const char* script;
+    bool complete;
+  };
+  const std::string apph_line = std::string("out ") + tlrun::kAppendixHFailed + "1\n";
+  for (const Case& c : {Case{"file SV1\nfile TL3\n", true}, Case{"file TL3\n", false}}) {
+    SCOPED_TRACE(c.script);
+    fs::remove(dir_.file("RUN.SV1"));
+    Script("tlrun", std::string(c.script) + apph_line + "exit 1\n");
+    SetCode(doc_, 5, 1);
+    auto run = MakeRun(true);
+    run->Run();
+    EXPECT_EQ(run->AnalysisComplete(), c.complete) << run->Messages().Text();
+    EXPECT_EQ(Has(*run, "WARNING:The code check's results are complete. BS 806 Appendix H at tees is not available in "
+                        "this suite and was left out (Edit > Analysis parameters)."),
+              c.complete);
+    EXPECT_EQ(Has(*run, "ERROR:Analysis failed."), !c.complete);
+  }
+  Script("tlrun", "file SV1\nout Error: Stress analysis failed, returned 1\nexit 1\n");
+  auto run = MakeRun(true);
+  run->Run();
+  EXPECT_FALSE(run->AnalysisComplete());
 }

@@ -19,6 +19,24 @@ namespace dgtest {
 
 inline vormdoc::TDoc NewDoc() { return vormdoc::TDoc(std::filesystem::path(LIBFILES_SHARE_DIR)); }
 
+// The B31.3 combinations of the job's edition (code 2), the rows given by sustained and
+// occasional names with the SIF multiplier 0.75, stored as confirmed code data.
+inline vormdoc::TLoadcaseCombinations B313Combinations(
+    const std::vector<std::pair<std::string, std::string>>& rows) {
+  vormdoc::TLoadcaseCombinations comb;
+  comb.count = static_cast<std::int32_t>(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    comb.entries[i].sustained = rows[i].first;
+    comb.entries[i].occasional = rows[i].second;
+    comb.entries[i].sif_multiplier = 0.75;
+  }
+  return comb;
+}
+inline void StoreB313Combinations(vormdoc::TDoc& doc, const vormdoc::TLoadcaseCombinations& comb) {
+  const std::vector<char> bytes = vormdoc::EncodeRecord(comb);
+  doc.SetCodeData(2, doc.GetAnalysisParams().code_year, bytes.data(), bytes.size(), true);
+}
+
 // The writer with the text of each card file kept as it goes to the disk: an input written after
 // errors is left on no disk, but its cards are what a test of those errors looks at.
 class KeepingWriter : public vormdatagen::TDatagenWriter {

@@ -1143,3 +1143,28 @@ TEST(InputWriter, AFailedTableLookUpLeavesNoStandInNumberInAnyCard) {
     }
   }
 }
+
+// B31.3 para. 302.3.6 (a) allows the sustained and occasional stresses together 1.33 Sh: the
+// combination window shows 1.33 on such a row without storing it, and the input carries it. A
+// factor stored by other roads stands; a row without an occasional case has none.
+TEST(InputWriter, B313OccasionalCombinationCarriesTheFactorTheWindowShows) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "OCC");
+  const auto seis = static_cast<std::size_t>(doc.AddLoadcase(CLoadcase("SEISX", 3, 0, 0)));
+  CLoadcaseData lcd;
+  doc.LoadcaseDataRecords().Get(0, lcd);
+  lcd.items[2][seis] = 0.0f;
+  lcd.items[3][seis] = 137.9f;
+  lcd.items[4][seis] = lcd.items[5][seis] = 0.0f;
+  doc.LoadcaseDataRecords().Set(0, lcd);
+  TLoadcaseCombinations comb = dgtest::B313Combinations({{"W", "SEISX"}, {"W", ""}, {"W", "SEISX"}, {"", "SEISX"}});
+  comb.entries[2].stress_scale = 1.2;
+  comb.entries[3].thermal = "H";
+  comb.entries[3].reduction_f = 1.0;
+  dgtest::StoreB313Combinations(doc, comb);
+  const auto w = Write(doc, "OCC");
+  EXPECT_EQ(w.errors, 0) << w.messages;
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(w.With("S,"), (std::vector<std::string>{"S,W,SEISX,,1.33,,,0.75", "S,W,,,,,,0.75", "S,W,SEISX,,1.2,,,0.75",
+                                                    "S,,SEISX,H,,1,,0.75"}));
+}

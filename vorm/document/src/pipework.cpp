@@ -189,14 +189,11 @@ void TDoc::GetPipeVector(int pipe, double& dx, double& dy, double& dz, bool norm
   TPipe p;
   TVormPoint a, b;
   if (!pipes_.Get(pipe, p) || !points_.Get(p.start, a) || !points_.Get(p.end, b)) return;
-  dx = b.x - a.x;
-  dy = b.y - a.y;
-  dz = b.z - a.z;
-  if (point != -1 && point == p.end) {
-    dx = -dx;
-    dy = -dy;
-    dz = -dz;
-  }
+  // Seen from the end point, start minus end (not the negated vector: no -0 components).
+  const bool reversed = point != -1 && point == p.end;
+  dx = reversed ? a.x - b.x : b.x - a.x;
+  dy = reversed ? a.y - b.y : b.y - a.y;
+  dz = reversed ? a.z - b.z : b.z - a.z;
   if (normalise) uilib::NormaliseXYZ(&dx, &dy, &dz);
 }
 

@@ -59,9 +59,8 @@ bool MayLeaveCurrentPoint(const CommandContext& c) {
 // ---------------------------------------------------------------- Edit menu
 
 void OnUndo(const CommandContext& c) {
+  // The restored job shares the view's camera: its orientation, zoom and pan stay as they were.
   PopUndo();
-  // The restored model may be smaller or larger than the one undone: the view fits it again.
-  if (TDoc* d = Doc()) d->FitViewToModel();
   c.Rebuild();
 }
 

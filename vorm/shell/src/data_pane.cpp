@@ -268,6 +268,24 @@ void CDataWnd::ShowPointValues(const vormdoc::TDoc& doc) {
   SetItemValue(g, 3, point_.cold_pull != -1 ? "Yes" : "");
 }
 
+int PipeEntryPoint(const vormdoc::TDoc& doc, int pipe) {
+  vormdoc::TPipe p;
+  if (!doc.GetPipe(pipe, p)) return -1;
+  vormdoc::CBranch branch;
+  std::vector<int> chain;
+  if (p.branch < 0 || !doc.GetBranch(p.branch, branch) ||
+      !doc.GetBranchPipes(p.branch, chain, doc.GetPipeCount(), true))
+    return p.start;
+  int at = branch.start;
+  for (int id : chain) {
+    vormdoc::TPipe q;
+    if (!doc.GetPipe(id, q) || (q.start != at && q.end != at)) break;
+    if (id == pipe) return at;
+    at = q.start == at ? q.end : q.start;
+  }
+  return p.start;
+}
+
 void CDataWnd::ShowPipeValues(const vormdoc::TDoc& doc) {
   CPropertyItem* g = groups_[kPipe];
   const bool group_editing = editops::IsGroupEditing();
@@ -275,9 +293,11 @@ void CDataWnd::ShowPipeValues(const vormdoc::TDoc& doc) {
   SetItemValue(g, 0, doc.FormatLength(doc.GetPipeLength(state_.pipe)) + unit);
   vormdoc::TVormPoint a, b;
   if (doc.GetPoint(pipe_.start, a) && doc.GetPoint(pipe_.end, b)) {
-    // The pipe as it was entered, end point minus start point, from whichever end it is seen.
-    SetItemValue(g, 1, doc.FormatLength(b.x - a.x) + "," + doc.FormatLength(b.y - a.y) + "," +
-                           doc.FormatLength(b.z - a.z));
+    // Along the branch from its start, whichever way the pipe is stored (a fitting's piece and
+    // the second half of a split pipe are stored end first): the projections of a run read alike.
+    double dx = 0, dy = 0, dz = 0;
+    doc.GetPipeVector(state_.pipe, dx, dy, dz, false, PipeEntryPoint(doc, state_.pipe));
+    SetItemValue(g, 1, doc.FormatLength(dx) + "," + doc.FormatLength(dy) + "," + doc.FormatLength(dz));
   }
   std::uint8_t varies[6] = {0, 0, 0, 0, 0, 0};
   if (group_editing) {

@@ -394,8 +394,9 @@ bool CMainFrame::AskSaveChanges() {
                                             {{6, "&Save data"}, {7, "&Discard data"}}, "Warning",
                                             "Unsaved Data", true);
   if (answer == 7) return true;
-  // A cancelled or failed Save as keeps the changes: the command that asked stops.
-  if (answer == 6) return OnFileSaveAs();
+  // A job with its own file is saved there, as File Save does; Save as would ask whether to
+  // replace that very file. A cancelled or failed save keeps the changes: the command that asked stops.
+  if (answer == 6) return JobFile().empty() ? OnFileSaveAs() : OnFileSave();
   return false;
 }
 
@@ -468,17 +469,14 @@ void CMainFrame::OnFileOpen() {
   }
 }
 
-void CMainFrame::OnFileSave() {
-  if (job_folder_.empty() || !job_file_known_) {
-    OnFileSaveAs();
-    return;
-  }
+bool CMainFrame::OnFileSave() {
+  if (job_folder_.empty() || !job_file_known_) return OnFileSaveAs();
   const int point = Snapshot(103).point;
   if (point >= 0 && doc_->IsBranchEnd(point) && !doc_->HasLabelAtPoint(point)) {
     plat::Ui().MessageBox(this, MessageCatalogue(146), "VORM", plat::MB_OK | plat::MB_ICONWARNING);
-    return;
+    return false;
   }
-  SaveJob();
+  return SaveJob();
 }
 
 bool CMainFrame::OnFileSaveAs() {
@@ -803,6 +801,14 @@ void CMainFrame::RunCommand(int command) {
 
 void CMainFrame::RunJobAnalysis(bool hanger_selection) {
   if (!job_loaded_) return;
+  // A job never saved has no folder and no name of its own: its files would be written under the
+  // model name in whatever folder is current. It is saved first.
+  if (job_folder_.empty()) {
+    plat::Ui().MessageBox(this, "This job has not been saved yet. Please save it first: the run writes its files "
+                                "beside the job file.",
+                          "Run", plat::MB_OK | plat::MB_ICONINFORMATION);
+    if (!OnFileSaveAs() || job_folder_.empty()) return;
+  }
   // The run writes the job's analysis input: the input the job was imported from (renamed to
   // its name by Save as, say) is only written over after a question.
   if (!imported_from_.empty() && !job_folder_.empty()) {

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
@@ -231,8 +232,8 @@ TEST_F(FrameTest, TitlesOfThirtyTwoCharactersAreRefused) {
   EXPECT_EQ(frame_->JobName(), t31);
 }
 
-// The save question: Discard goes on, Cancel (also Escape) stops, Save data with a cancelled
-// Save as stops too, so the changes are never lost.
+// The save question: Discard goes on, Cancel (also Escape) stops, Save data saves the job into
+// its own file and goes on.
 TEST_F(FrameTest, SaveQuestionAnswers) {
   const std::string first = WriteJob("FIRST.VWB", "FIRST");
   const std::string second = WriteJob("SECOND.VWB", "SECOND");
@@ -240,12 +241,11 @@ TEST_F(FrameTest, SaveQuestionAnswers) {
     int answer;
     bool opened;
   };
-  for (const Case c : {Case{2, false}, Case{6, false}, Case{7, true}}) {
+  for (const Case c : {Case{2, false}, Case{6, true}, Case{7, true}}) {
     frame_->OpenJob(first);
     frame_->Document().SetModified(true);
     ui_.Clear();
     ui_.QueueAnswer(c.answer);
-    if (c.answer == 6) ui_.QueueFile(std::nullopt);
     EXPECT_EQ(frame_->OpenJob(second), c.opened) << c.answer;
     EXPECT_EQ(frame_->JobName(), c.opened ? "SECOND" : "FIRST") << c.answer;
     ASSERT_FALSE(ui_.shown().empty());
@@ -255,15 +255,23 @@ TEST_F(FrameTest, SaveQuestionAnswers) {
   }
 }
 
-TEST_F(FrameTest, SaveDataSavesBeforeOpening) {
+// Save data of a job read from its file writes that file again, with no file dialog and so no
+// question whether to replace it (after a run has filled in its combinations, say).
+TEST_F(FrameTest, SaveDataSavesAJobIntoItsOwnFileBeforeOpening) {
   const std::string first = WriteJob("FIRST.VWB", "FIRST");
   const std::string second = WriteJob("SECOND.VWB", "SECOND");
   frame_->OpenJob(first);
+  auto a = frame_->Document().GetAnalysisParams();
+  a.calculation_id = "EDITED";
+  frame_->Document().SetAnalysisParams(a);
   frame_->Document().SetModified(true);
+  ui_.Clear();
   ui_.QueueAnswer(6);
-  ui_.QueueFile((dir_ / "KEPT.VWB").string());
   EXPECT_TRUE(frame_->OpenJob(second));
-  EXPECT_EQ(Model((dir_ / "KEPT.VWB").string()), "KEPT");
+  ASSERT_EQ(ui_.shown().size(), 1u);  // the save question only
+  vormdoc::TDoc saved = vormtest::NewDoc();
+  ASSERT_TRUE(vormdoc::LoadJobFile(first, LIBFILES_SHARE_DIR, saved));
+  EXPECT_EQ(saved.GetAnalysisParams().calculation_id.view(), "EDITED");
 }
 
 TEST_F(FrameTest, UnreadableFileLeavesAnEmptyDocument) {
@@ -864,6 +872,24 @@ TEST_F(WizardTest, CancelOnALaterPageAsksAndNoShowsThePageAgain) {
   EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "");
 }
 
+// A new job never saved has no folder of its own: Run analysis asks for it to be saved first, and
+// a Save as cancelled runs nothing (no input is written under the model name in the current folder).
+TEST_F(WizardTest, AnUnsavedJobIsSavedBeforeItRuns) {
+  vormshell::RegisterCommand(501, [](CMainFrame&) {});
+  frame_->RunCommand(101);
+  vormshell::UnregisterCommand(501);
+  ASSERT_TRUE(frame_->HasJob());
+  talvtest::TempDir here_dir("frame_unsaved_run");
+  talvtest::CurrentFolder here(here_dir.path());
+  ui_.QueueFile(std::nullopt);
+  frame_->RunCommand(105);
+  ASSERT_FALSE(ui_.shown().empty());
+  EXPECT_EQ(ui_.shown()[0].text,
+            "This job has not been saved yet. Please save it first: the run writes its files beside the job file.");
+  EXPECT_FALSE(std::filesystem::exists(here_dir.file("NEWJOB.INP")));
+  EXPECT_TRUE(std::filesystem::is_empty(here_dir.path()));
+}
+
 TEST_F(WizardTest, PagesNotRegisteredArePassedOver) {
   for (int page : {3, 4}) vormshell::SetWizardPage(page, {});
   answers_ = {1, 1, 1, 996, 996, 1, 1, 1, 1};
@@ -1090,28 +1116,41 @@ TEST_F(FrameTest, AClickInTheViewGivesItTheArrowKeys) {
   EXPECT_NE(uilib::ViewCamera().orientation.GetRotation(), before);
 }
 
-// A save that cannot write its file: the "File Create" box with the file name, then "Unable to
-// open file"; the old job stays and so does the modified flag. After "&Save data" such a Save as
-// stops the Open that asked.
-TEST_F(FrameTest, AFailedSaveKeepsTheFlagAndStopsTheCommandThatAsked) {
-  const std::string first = WriteJob("FIRST.VWB", "FIRST");
+// A job that has no file of its own yet goes through Save as from the save question. A save
+// that cannot write its file: the "File Create" box with the file name, then "Unable to open
+// file"; the job stays and so does the modified flag. A failed or cancelled Save as stops the
+// Open that asked.
+TEST_F(WizardTest, AFailedSaveKeepsTheFlagAndStopsTheCommandThatAsked) {
   const std::string second = WriteJob("SECOND.VWB", "SECOND");
-  ASSERT_TRUE(frame_->OpenJob(first));
-  frame_->Document().SetModified(true);
-  ui_.Clear();
   const std::string target = (dir_ / "missing" / "KEPT.VWB").string();
-  ui_.QueueAnswer(6);
-  ui_.QueueFile((dir_ / "missing" / "KEPT.VWB").string());
-  EXPECT_FALSE(frame_->OpenJob(second));
-  ASSERT_EQ(ui_.shown().size(), 4u);  // the question, the file dialog and the two boxes
-  EXPECT_EQ(ui_.shown()[2].text, target);
-  EXPECT_EQ(ui_.shown()[2].caption, "File Create");
-  EXPECT_EQ(ui_.shown()[3].text, "Unable to open file");
-  EXPECT_EQ(ui_.shown()[3].caption, "File Save");
-  EXPECT_TRUE(frame_->Document().IsModified());
-  EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "KEPT");
-  EXPECT_EQ(Model(second), "SECOND");
-  EXPECT_FALSE(std::filesystem::exists(target));
+  for (const std::optional<std::string>& chosen : {std::optional<std::string>(target), std::optional<std::string>()}) {
+    vormshell::RegisterCommand(501, [](CMainFrame&) {});
+    frame_->RunCommand(101);
+    vormshell::UnregisterCommand(501);
+    ASSERT_TRUE(frame_->HasJob());
+    frame_->Document().SetModified(true);
+    ui_.Clear();
+    ui_.QueueAnswer(6);
+    ui_.QueueFile(chosen);
+    EXPECT_FALSE(frame_->OpenJob(second));
+    EXPECT_TRUE(frame_->Document().IsModified());
+    EXPECT_EQ(Model(second), "SECOND");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    ASSERT_GE(ui_.shown().size(), 2u);
+    EXPECT_EQ(ui_.shown()[1].file.kind, plat::FileDialogRequest::Kind::Save);
+    if (!chosen) {
+      EXPECT_EQ(frame_->JobName(), "NEWJOB");
+      frame_->Document().SetModified(false);
+      continue;
+    }
+    ASSERT_EQ(ui_.shown().size(), 4u);  // the question, the file dialog and the two boxes
+    EXPECT_EQ(ui_.shown()[2].text, target);
+    EXPECT_EQ(ui_.shown()[2].caption, "File Create");
+    EXPECT_EQ(ui_.shown()[3].text, "Unable to open file");
+    EXPECT_EQ(ui_.shown()[3].caption, "File Save");
+    EXPECT_EQ(frame_->Document().GetAnalysisParams().model_name.view(), "KEPT");
+    frame_->Document().SetModified(false);
+  }
 }
 
 // A job file the user may not write is not replaced (the superuser may write anything).

@@ -720,3 +720,29 @@ TEST_F(ShownFrameTest, APickShowsTheNewPointInTheDataPaneAndTheStatusBar) {
 }
 
 }  // namespace
+
+// A run along +X whose second pipe is stored end first (as a fitting's piece or the second half of
+// a split pipe is): its projections read along the branch, as the first pipe's do.
+TEST_F(PanesTest, APipeStoredEndFirstShowsTheProjectionsOfItsRun) {
+  OnePipe(2, false);
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  vormdoc::CBranch br;
+  Doc().GetBranch(s.branch, br);
+  vormdoc::TPipe first;
+  Doc().GetPipe(s.pipe, first);
+  const int p2 = Doc().AddPoint(vormdoc::TVormPoint(3.0, 0, 4));
+  vormdoc::TPipe reversed(p2, first.end);
+  reversed.pipe_data = first.pipe_data;
+  reversed.branch = s.branch;
+  const int second = Doc().AddPipe(reversed);
+  br.end = p2;
+  Doc().SetBranch(s.branch, br);
+  EXPECT_EQ(PipeEntryPoint(Doc(), second), first.end);
+  EXPECT_EQ(PipeEntryPoint(Doc(), s.pipe), first.start);
+  s.pipe = second;
+  s.point = p2;
+  Doc().SetCurrentState(s);
+  frame_->UpdatePanes();
+  EXPECT_EQ(Value(CDataWnd::kPipe, 1), "1.5000,0.0000,2.0000");
+}

@@ -718,3 +718,25 @@ TEST_F(FileCommandsTest, ExportThenImportReportsAndWithoutFileFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Undo keeps the view as the engineer left it: its zoom and pan as well as its orientation.
+TEST_F(ShellCommandsTest, UndoKeepsZoomAndPan) {
+  std::vector<int> points;
+  Branch(2, "A", "B", -1, 0.0, 0.0, &points);
+  uilib::Viewport& vp = Doc().GetCamera().viewport;
+  vp.SetZoom(3.5);
+  vp.SetCentre(120.0, -40.0);
+  PushUndo("add pipe");
+  BranchUp(points.back(), "C");
+  vormshell::OnUndo(ctx_);
+  EXPECT_EQ(Doc().GetBranchCount(), 1);
+  const uilib::Viewport& after = Doc().GetCamera().viewport;
+  EXPECT_DOUBLE_EQ(after.GetZoom(), 3.5);
+  EXPECT_DOUBLE_EQ(after.GetCentre().x, 120.0);
+  EXPECT_DOUBLE_EQ(after.GetCentre().y, -40.0);
+  EXPECT_EQ(rebuilds_, 1);
+}
+
+}  // namespace

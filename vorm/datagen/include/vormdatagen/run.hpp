@@ -80,12 +80,30 @@ class TDatagenRun {
   // ---- steps (public for the tests)
   void WriteRunHeader();
   bool DeleteOldFiles(bool with_hanger_files);
+  // The run never deletes or replaces a file it did not write for this job without asking: the
+  // job's files that the run would delete or write over (with the hanger selection's when asked)
+  // that are there but not in the record of this job's runs (`<job>.runs`, as they were when a
+  // run of this job ended), each as the folder spells it. Only the run's own files stand in the
+  // record, each with its size and modification time, so a file put in their place since is
+  // another's.
+  std::vector<std::string> ForeignFiles(bool with_hanger_files) const;
+  // ForeignFiles asked about: none, or Yes to the question naming them, goes on; the batch run
+  // refuses with an error naming them. False stops the run with nothing deleted.
+  bool ConfirmForeignFiles(bool with_hanger_files);
+  // The record of this job's runs rewritten after a run that got past ConfirmForeignFiles: the
+  // files of the lists that are there now and were this run's to write or stood in the record.
+  void RecordRunFiles();
+  std::string RunRecordPath() const { return writer_.job_path + ".runs"; }
   bool CheckBeforeGeneration();
   bool AskSuppressedLoadcases(const std::vector<std::string>& names);
   bool JobFileExists(const std::string& ext) const;
   bool DeleteJobFile(const std::string& ext) const;
   // The analysis driver's switches for the job: " /NOAPPH", " /APPH" or none.
   std::vector<std::string> AnalysisSwitches() const;
+  // True when the analysis driver, from the message line first_line on, failed on its last step,
+  // Appendix H at tees (not part of this suite), which the job asked for, after the code checks
+  // had completed and left the results file.
+  bool AppendixHLeftOut(std::size_t first_line);
   // Runs a child program of the program folder with the job path as its argument; true when
   // it ended with 0. A captured run that fails adds "Unexpected process failure : returned "
   // and the result.
@@ -142,6 +160,9 @@ class TDatagenRun {
   bool analysis_complete_ = false;
   bool run_ended_ = false;
   bool hanger_selection_requested_ = false;
+  // Set by ConfirmForeignFiles when the run may write its files: the hanger selection's too.
+  bool files_confirmed_ = false;
+  bool hanger_files_confirmed_ = false;
 };
 
 }  // namespace vormdatagen

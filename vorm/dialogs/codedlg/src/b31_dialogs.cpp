@@ -225,7 +225,8 @@ void CB313Dlg::OnDropList(int column, int, std::vector<uilib::DropItem>& list) {
 }
 
 void CB313Dlg::OnCellChanged(int column, int row) {
-  if (column < 0 || column > 2) return;
+  // Column 5 shows what the row's cases give; a text put into it (pasted) is taken back.
+  if (column < 0 || (column > 2 && column != 5)) return;
   SetSusOccFactor(row, B313SusOccFactorText(!CellText(0, row).empty(), !CellText(1, row).empty(),
                                             !CellText(2, row).empty()));
 }

@@ -73,7 +73,9 @@ RowFault CheckB314Entry(const vormdoc::TLoadcaseCombination& e) {
 }
 
 std::string B313SusOccFactorText(bool sustained, bool occasional, bool dynamic) {
-  return sustained && (occasional || dynamic) ? "1.33" : "";
+  return vormdoc::B313TakesOccasionalFactor(sustained, occasional, dynamic)
+             ? uilib::DoubleToString(vormdoc::kB313OccasionalStressFactor)
+             : "";
 }
 
 }  // namespace codedlg

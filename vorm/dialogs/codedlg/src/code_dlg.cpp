@@ -155,11 +155,18 @@ void CCodeDlg::AddDynamicCases(std::vector<uilib::DropItem>& list) const {
   for (int n : numbers) list.push_back({std::to_string(n), Rgb(0, 0, 0), n});
 }
 
-bool CCodeDlg::IsValidLoadcaseName(const std::string& text) {
+bool CCodeDlg::IsKnownLoadcaseName(const std::string& text) const {
   if (text.empty()) return true;
   for (const auto& lc : loadcases_)
     if (lc.name.str() == text) return true;
-  ShowMessage(text + " is not a valid loadcase name.");
+  return false;
+}
+
+std::string CCodeDlg::UnknownLoadcaseText(const std::string& text) { return text + " is not a valid loadcase name."; }
+
+bool CCodeDlg::IsValidLoadcaseName(const std::string& text) {
+  if (IsKnownLoadcaseName(text)) return true;
+  ShowMessage(UnknownLoadcaseText(text));
   return false;
 }
 
@@ -253,10 +260,8 @@ std::string CCodeDlg::CellText(int column, int row) const { return grid_->GetCel
 
 bool CCodeDlg::ReadLoadcase(int column, int row, vormdoc::CText<12>& field) {
   const std::string text = CellText(column, row);
-  if (!IsValidLoadcaseName(text)) {
-    SelectGridCell(column, row);
-    return false;
-  }
+  // The refusal names the row and the column, as the row checks do.
+  if (!IsKnownLoadcaseName(text)) return FailText(UnknownLoadcaseText(text), column, row);
   field.assign(text);
   return true;
 }

@@ -40,6 +40,7 @@ const uilib::Colour kVaryingColour = uilib::Rgb(60, 0, 60);
 const uilib::DialogTemplate& LoadcaseDisplayTemplate() {
   static const uilib::DialogTemplate t = [] {
     uilib::DialogTemplate d{284, "Loadcase Data", {
+        {CLoadcaseDisplayDlg::kScopeNote, Kind::Static, "", 0, uilib::kWrap},
         {CLoadcaseDisplayDlg::kAmbientLabel, Kind::Static, "Ambient temperature:"},
         {CLoadcaseDisplayDlg::kAmbient, Kind::FloatEdit, "", 0, uilib::kSameRow},
         {CLoadcaseDisplayDlg::kAllowableNote, Kind::Static, "", 0, uilib::kWrap | uilib::kHidden},
@@ -82,6 +83,27 @@ std::string AllowableNote(int design_code, const std::vector<CLoadcase>& loadcas
   if (!expansion.empty()) note = "SA, the expansion stress range allowable, for " + expansion;
   if (!hot.empty()) note += (note.empty() ? "" : "; ") + std::string("Sh, the hot allowable, for ") + hot;
   return note.empty() ? note : "Allowable: " + note + ".";
+}
+
+std::string LoadcaseDataScopeNote() {
+  const vormdoc::TDoc* d = editops::CurrentDocument();
+  if (!d) return {};
+  if (editops::IsGroupEditing()) {
+    const std::size_t n = editops::GetActiveBranches().size();
+    return "Edits the " + std::to_string(n) + (n == 1 ? " branch of " : " branches of ") +
+           editops::GetSubstructureName() + ".";
+  }
+  vormdoc::TCurrentState s;
+  d->GetCurrentState(s);
+  vormdoc::CBranch b;
+  std::string start, end;
+  if (s.branch < 0 || !d->GetBranch(s.branch, b) || !d->GetBranchEndLabelNames(start, end, s.branch))
+    return "Edits the data that the next branch drawn takes.";
+  int branches = 0;
+  for (int i = 0; i < d->GetBranchCount(); ++i) branches += d->GetBranch(i, b) ? 1 : 0;
+  std::string note = "Edits the branch from " + start + " to " + end;
+  if (branches < 2) return note + ".";
+  return note + " only. To edit every branch at once, choose Substructure > Define/select..., ALL (Entire System).";
 }
 
 std::vector<std::string> LoadcaseDataItemNames(bool headings) {
@@ -152,6 +174,7 @@ void CLoadcaseDisplayDlg::Refresh() {
   if (const vormdoc::TDoc* d = editops::CurrentDocument()) ambient = d->GetAnalysisParams().ambient;
   FloatEdit(kAmbient)->SetValue(ambient);
   group_ = editops::IsGroupEditing();
+  SetText(kScopeNote, LoadcaseDataScopeNote());
   for (auto& item : varying_) item.fill(false);
   const CLoadcaseData record = group_ ? editops::GetScopeLoadcaseData(varying_) : editops::GetCurrentLoadcaseData();
   FillGrid(record);

@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "editops/editops.hpp"
+#include "plat/ui_services.hpp"
+#include "uiwidgets/one_call.hpp"
 #include "uilib/geometry.hpp"
 #include "uilib/text.hpp"
 #include "vormdoc/document.hpp"
@@ -36,10 +38,24 @@ std::string AxisTextOfCosines(double x, double y, double z) {
   return s.empty() || s[0] == '+' || s[0] == '-' ? s : "+" + s;
 }
 
+std::string WeightKindNote(int kind) {
+  if (kind == CWeightDlg::kLive) return "Live weight: the weight of the contents.";
+  return "Dead weight: the pipe with its insulation, cladding, lining and fittings. The contents are the live weight "
+         "(Loadcase > Override live weight directions...).";
+}
+
+std::vector<std::string> ContentsLeftBehind(const std::vector<vormdoc::CLoadcase>& loadcases) {
+  std::vector<std::string> out;
+  for (const auto& lc : loadcases)
+    if (lc.dead.override_ != 0 && lc.live.override_ == 0) out.push_back(lc.name.str());
+  return out;
+}
+
 namespace {
 
 const uilib::DialogTemplate& WeightTemplate() {
   static const uilib::DialogTemplate t{223, "Override Weight Directions", {
+      {CWeightDlg::kNote, Kind::Static, "", 0, uilib::kWrap},
       {CWeightDlg::kGrid, Kind::Placeholder},
       {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
       {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
@@ -74,6 +90,7 @@ bool CWeightDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   setWindowTitle(QString::fromStdString("Override " + std::string(kind_ == kLive ? "Live Weight" : "Dead Weight") +
                                         " Directions (By Loadcase)"));
+  SetText(kNote, WeightKindNote(kind_));
   loadcases_ = editops::GetLoadcases();
   default_text_ = "-" + editops::GetVerticalAxis().substr(0, 1);
   default_vector_ = DirectionFromText(default_text_);
@@ -90,6 +107,7 @@ bool CWeightDlg::OnInitDialog() {
   for (int c = 1; c <= 3; ++c) grid_->SetColumn(c, 0, uilib::kNumberText, 70, 0);
   const char* const headings_over[] = {"Global", "X", "Y", "Z"};
   for (int c = 0; c < 4; ++c) grid_->SetColumnHeading(c, headings_over[c]);
+  grid_->SetColumnHeading(-1, "Loadcase");  // the corner over the loadcase names
   grid_->FitWindow();
   for (int i = 0; i < rows; ++i) {
     vormdoc::TWeightDirection& w = Block(loadcases_[static_cast<std::size_t>(i)]);
@@ -156,6 +174,19 @@ void CWeightDlg::OnOK() {
       w.y = uilib::TextToDouble(grid_->GetCellText(2, row).c_str());
       w.z = uilib::TextToDouble(grid_->GetCellText(3, row).c_str());
     }
+  }
+  // The contents are the live weight: a dead weight turned away from the default leaves them behind
+  // unless they follow, which the engineer is asked.
+  const std::vector<std::string> behind = kind_ == kDead ? ContentsLeftBehind(loadcases_) : std::vector<std::string>{};
+  if (!behind.empty()) {
+    std::string names;
+    for (const std::string& n : behind) names += (names.empty() ? "" : ", ") + n;
+    const std::string text = "The dead weight of " + names + " no longer acts along " + default_text_ +
+                             ", but the contents (the live weight) still do. Should the contents follow the dead "
+                             "weight's direction?";
+    if (uilib::AskYesNo(text, this, "Override Dead Weight Directions") == plat::IDYES)
+      for (auto& lc : loadcases_)
+        if (lc.dead.override_ != 0 && lc.live.override_ == 0) lc.live = lc.dead;
   }
   vormdoc::PushUndo(std::string("modify ") + (kind_ == kLive ? "live" : "dead") + " weight directions");
   if (vormdoc::TDoc* d = editops::CurrentDocument())

@@ -181,7 +181,7 @@ TEST_F(Asme3, Class23GridClosesUpRowsAndChecksLevels) {
   Put(dlg, 3, 9, "");
   Put(dlg, 0, 7, "sus");  // names are compared exactly
   EXPECT_FALSE(PressOk(dlg));
-  EXPECT_EQ(LastShown(), "sus is not a valid loadcase name.");
+  EXPECT_EQ(LastShown(), "Row 8, Sustained: sus is not a valid loadcase name.");  // its row and column named
   Put(dlg, 0, 7, "");
   EXPECT_TRUE(PressOk(dlg));
   EXPECT_EQ(vormdoc::GetUndoCount(), 1);

@@ -165,6 +165,25 @@ TEST_F(B31Dialogs, B313SusOccFactorFollowsTheRow) {
   EXPECT_EQ(Cell(dlg, 5, 0), "");
 }
 
+// The factor column shows what the row's cases give and keeps nothing else: a text put into it
+// (deleted, pasted) is taken back, so that what the window shows is what the run uses.
+TEST_F(B31Dialogs, B313SusOccFactorTakesNoText) {
+  SetCode(2, 2004);
+  CB313Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  PutRow(dlg, 0, {"SUS", "OCC"});
+  emit dlg.Grid().cellChanged(CCodeDlg::kGrid, 1, 0);
+  ASSERT_EQ(Cell(dlg, 5, 0), "1.33");
+  for (const char* typed : {"2", ""}) {
+    Put(dlg, 5, 0, typed);
+    emit dlg.Grid().cellChanged(CCodeDlg::kGrid, 5, 0);  // as at a commit
+    EXPECT_EQ(Cell(dlg, 5, 0), "1.33") << typed;
+  }
+  Put(dlg, 5, 1, "1.5");
+  emit dlg.Grid().cellChanged(CCodeDlg::kGrid, 5, 1);
+  EXPECT_EQ(Cell(dlg, 5, 1), "");
+}
+
 TEST_F(B31Dialogs, B313LoadShowsStoredRows) {
   SetCode(2, 2004);
   vormdoc::TLoadcaseCombinations r;

@@ -110,7 +110,7 @@ TEST_F(CodeBase, ATypedNameThatIsNoLoadcaseStopsOk) {
   dt::ShowDialog(dlg);
   PutRow(dlg, 2, {"SUS", "NOSUCH"});
   EXPECT_FALSE(PressOk(dlg));
-  EXPECT_EQ(LastShown(), "NOSUCH is not a valid loadcase name.");
+  EXPECT_EQ(LastShown(), "Row 3, Occasional Static: NOSUCH is not a valid loadcase name.");
   EXPECT_EQ(Selected(dlg), std::make_pair(1, 2));
   EXPECT_EQ(vormdoc::GetUndoCount(), 0);
   EXPECT_TRUE(dlg.isVisible());

@@ -269,3 +269,30 @@ TEST_F(LoadcaseData, LettersInANumberCellAreNamedAndNothingIsStored) {
   const vormdoc::CLoadcaseData after = editops::GetCurrentLoadcaseData();
   EXPECT_EQ(after.items, before.items);
 }
+
+// The window says what it edits: the data the next branch takes, the current branch alone (and
+// how to edit every branch at once), or the branches of the group being edited.
+TEST_F(LoadcaseData, TheWindowNamesWhatItEdits) {
+  SetCode(2, 2018);
+  {
+    CLoadcaseDisplayDlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.GetText(CLoadcaseDisplayDlg::kScopeNote), "Edits the data that the next branch drawn takes.");
+  }
+  std::vector<int> points;
+  Branch(2, "A10", "B20", -1, 0.0, 0.0, &points);
+  Branch(1, "", "C30", points.back());
+  SetCurrent(points[1], 0);
+  {
+    CLoadcaseDisplayDlg dlg(nullptr, false);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.GetText(CLoadcaseDisplayDlg::kScopeNote),
+              "Edits the branch from A10 to B20 only. To edit every branch at once, choose Substructure > "
+              "Define/select..., ALL (Entire System).");
+  }
+  Doc().SetWholeModel(true);
+  ASSERT_TRUE(editops::IsGroupEditing());
+  CLoadcaseDisplayDlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.GetText(CLoadcaseDisplayDlg::kScopeNote), "Edits the 2 branches of Entire system.");
+}

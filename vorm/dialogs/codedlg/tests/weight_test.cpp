@@ -1,5 +1,6 @@
 #include "code_fixture.hpp"
 #include "codedlg/weight_dlg.hpp"
+#include "uilib/text.hpp"
 #include "vormdoc/document.hpp"
 #include "vormviews/defaulting_grid.hpp"
 
@@ -39,6 +40,8 @@ TEST_F(Weight, DefaultsCosinesAndStoredForms) {
   CWeightDlg dlg(nullptr, CWeightDlg::kDead);
   dt::ShowDialog(dlg);
   EXPECT_EQ(dlg.windowTitle(), "Override Dead Weight Directions (By Loadcase)");
+  EXPECT_EQ(uilib::WideToUtf8(dlg.Grid().Description(-1).heading), "Loadcase");  // the corner over the names
+  EXPECT_EQ(dlg.Grid().GetColumnHeading(0), "Global");
   EXPECT_EQ(Display(dlg, 0, 0), "-Y");  // the dead weight of SUS has no override of its own
   EXPECT_EQ(Display(dlg, 2, 0), "-1");
   Type(dlg, 0, 0, "+Z");
@@ -78,4 +81,41 @@ TEST_F(Weight, DefaultsCosinesAndStoredForms) {
   EXPECT_EQ(again.Grid().GetCellText(0, 0), "+Z");
   EXPECT_EQ(again.Grid().GetCellText(0, 3), "");
   EXPECT_EQ(again.Grid().GetCellText(1, 3), "1");
+}
+
+// The contents are the live weight: each window says which weight it turns, and a dead weight
+// turned away from the default asks whether the contents follow; Yes gives them its direction,
+// No leaves them along the default.
+TEST_F(Weight, TheContentsAreNamedAndAskedToFollowTheDeadWeight) {
+  editops::SetVerticalAxis("Y");
+  for (const int answer : {plat::IDYES, plat::IDNO}) {
+    SCOPED_TRACE(answer);
+    for (std::size_t i = 0; i < editops::GetLoadcases().size(); ++i) {
+      vormdoc::CLoadcase lc;
+      Doc().GetLoadcase(static_cast<int>(i), lc);
+      lc.dead = lc.live = vormdoc::TWeightDirection{};
+      Doc().SetLoadcase(static_cast<int>(i), lc);
+    }
+    env.ui.Clear();
+    env.ui.QueueAnswer(answer);
+    CWeightDlg dlg(nullptr, CWeightDlg::kDead);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.GetText(CWeightDlg::kNote), WeightKindNote(CWeightDlg::kDead));
+    EXPECT_NE(WeightKindNote(CWeightDlg::kDead).find("The contents are the live weight"), std::string::npos);
+    Type(dlg, 0, 1, "+X");  // OCC, the occasional case
+    dt::Click(dlg, uilib::kIdOk);
+    ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_EQ(Shown()[0],
+              "The dead weight of OCC no longer acts along -Y, but the contents (the live weight) still do. Should the "
+              "contents follow the dead weight's direction?");
+    const auto lcs = editops::GetLoadcases();
+    EXPECT_EQ(lcs[1].dead.axis.str(), "X");
+    EXPECT_EQ(lcs[1].live.override_, answer == plat::IDYES ? 1 : 0);
+    EXPECT_EQ(lcs[1].live.axis.str(), answer == plat::IDYES ? "X" : "");
+    EXPECT_EQ(lcs[0].live.override_, 0);
+  }
+  CWeightDlg live(nullptr, CWeightDlg::kLive);
+  dt::ShowDialog(live);
+  EXPECT_EQ(live.GetText(CWeightDlg::kNote), "Live weight: the weight of the contents.");
 }

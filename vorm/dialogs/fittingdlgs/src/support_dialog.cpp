@@ -29,6 +29,8 @@ const uilib::DialogTemplate& SupportTemplate() {
       {D::kList, Kind::ListBox},
       {-1, Kind::NextColumn},
       {1177, Kind::Static, "Support details:"},
+      {D::kKindNote, Kind::Static, "", 0, uilib::kWrap | uilib::kHidden},
+      {D::kOneWayRest, Kind::Button, "One-way &rest", 0, uilib::kHidden},
       {D::kSpringPage, Kind::Placeholder},
       {D::kConstantPage, Kind::Placeholder},
       {D::kTwinPage, Kind::Placeholder},
@@ -56,6 +58,24 @@ CSupportDlg::CSupportDlg(QWidget* parent)
 
 CSupportDlg::~CSupportDlg() = default;  // the pages are children of the dialog
 
+std::string TwoWaySupportNote(SupportKind kind, const std::string& vertical) {
+  if (kind != SupportKind::Hanger && kind != SupportKind::Support) return {};
+  const std::string name = vormdoc::TDoc::SupportTypeName(talv::word(kind));
+  return name + " is two-way: it holds the pipe along " + vertical + " both up and down, so it holds down a pipe "
+         "that would lift off. For a rest that the pipe may lift off, press One-way rest: a Definable support whose "
+         "line is U (unidirectional) in direction -" + vertical + ", the pipe bearing down on it.";
+}
+
+void CSupportDlg::MakeOneWayRest() {
+  if (!ChooseKind(SupportKind::Definable)) return;
+  ClearUserSupport(*lines_);
+  lines_->count = 1;
+  lines_->lines[0].type = "U";
+  lines_->lines[0].direction = "-" + editops::GetVerticalAxis();
+  record_.set_kind(SupportKind::Definable);
+  definable_->FillList();
+}
+
 bool CSupportDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
   names_.clear();
@@ -69,6 +89,7 @@ bool CSupportDlg::OnInitDialog() {
   list->setSpacing(6);
   list->setMinimumSize(360, 420);
   QObject::connect(list, &QListWidget::currentRowChanged, this, [this](int row) { OnTypeChanged(row); });
+  MapCommand(kOneWayRest, [this] { MakeOneWayRest(); });
   FillList();
   LoadSupport();
   const std::pair<int, CSupportPage*> pages[] = {
@@ -139,6 +160,10 @@ void CSupportDlg::OnTypeChanged(int row) {
   // A record loaded for another kind is not carried into the new one; Definable converts it.
   if (kind != record_.kind() && kind != SupportKind::Definable) record_ = ResetSupport();
   SetControlText(kCurrent, "Current support: " + names_[static_cast<std::size_t>(talv::word(kind))]);
+  const std::string note = TwoWaySupportNote(kind, editops::GetVerticalAxis());
+  SetControlText(kKindNote, note);
+  Show(kKindNote, !note.empty());
+  Show(kOneWayRest, !note.empty());
   for (int id : {kSpringPage, kConstantPage, kTwinPage, kDefinablePage}) {
     Show(id, false);
     Enable(id, false);

@@ -379,11 +379,22 @@ namespace {
 const uilib::DialogTemplate& UserSupportTemplate() {
   static const uilib::DialogTemplate t{343, "User-definable Support", {
       {CUserSupportDlg::kGrid, Kind::Placeholder},
+      {CUserSupportDlg::kOneWayNote, Kind::Static, "", 0, uilib::kWrap},
       {CUserSupportDlg::kLink, Kind::Static, "<a href=\"help\">What do these fields mean in detail?</a>"},
       {uilib::kIdOk, Kind::DialogButton, "OK", 0, uilib::kDefault},
       {uilib::kIdCancel, Kind::DialogButton, "Cancel"}}};
   return t;
 }
+
+}  // namespace
+
+std::string OneWayDirectionNote(const std::string& vertical) {
+  return "U and RU act one way: their direction is the one in which the pipe bears on the support. A rest under "
+         "the pipe is U in direction -" + vertical + ": the pipe bears down on it and may lift off; U in direction " +
+         vertical + " only holds the pipe down.";
+}
+
+namespace {
 
 std::string FirstWord(const std::string& text) {
   const std::vector<std::string> words = uilib::SplitWords(text);
@@ -410,6 +421,7 @@ bool CUserSupportDlg::OnInitDialog() {
   QLabel* link = Static(kLink);
   link->setTextFormat(Qt::RichText);
   QObject::connect(link, &QLabel::linkActivated, this, [this] { uilib::ShowHelpTopic(this, "constraint_fields"); });
+  SetText(kOneWayNote, OneWayDirectionNote(editops::GetVerticalAxis()));
   SetupGrid();
   FillGrid();
   return true;

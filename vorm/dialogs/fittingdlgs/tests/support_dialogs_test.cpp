@@ -354,3 +354,48 @@ TEST_F(Supports, CommandsOpenTheirDialogs) {
   }
   EXPECT_TRUE(vormdatagenui::DefaultHangerParametersDialog());
 }
+
+// "Support" holds the pipe both ways: the page says so and gives the road to a one-way rest, a
+// Definable support of one line U in direction -Y (the vertical axis), which OK stores as such.
+TEST_F(Supports, SupportIsNamedTwoWayAndOneWayRestIsOneClickAway) {
+  SetCurrent(points[1], 0);
+  Label(points[1], "R1");
+  CSupportDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  ASSERT_TRUE(dlg.ChooseKind(SupportKind::Support));
+  EXPECT_TRUE(dlg.IsShown(CSupportDlg::kKindNote));
+  EXPECT_TRUE(dlg.IsShown(CSupportDlg::kOneWayRest));
+  EXPECT_EQ(dlg.GetText(CSupportDlg::kKindNote), TwoWaySupportNote(SupportKind::Support, "Y"));
+  EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("Support is two-way"), std::string::npos);
+  EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("U (unidirectional) in direction -Y"), std::string::npos);
+  ASSERT_TRUE(dlg.ChooseKind(SupportKind::Anchor));
+  EXPECT_FALSE(dlg.IsShown(CSupportDlg::kKindNote));
+  ASSERT_TRUE(dlg.ChooseKind(SupportKind::Support));
+  dlg.SendCommand(CSupportDlg::kOneWayRest);
+  EXPECT_EQ(dlg.OfferedKinds().at(static_cast<std::size_t>(dlg.List(CSupportDlg::kList)->currentRow())),
+            SupportKind::Definable);
+  CMyListBox* list = dlg.DefinablePage()->ListBox();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text().toStdString(), "U\t-Y\t\t\t\t");
+  dlg.SendCommand(uilib::kIdOk);
+  CSupport s;
+  ASSERT_NE(SupportAt("R1", s), -1);
+  EXPECT_EQ(s.kind(), SupportKind::Definable);
+  TUserSupport stored;
+  ASSERT_TRUE(Doc().GetUserSupport(s.i1, stored));
+  ASSERT_EQ(stored.count, 1);
+  EXPECT_EQ(stored.lines[0].type.str(), "U");
+  EXPECT_EQ(stored.lines[0].direction.str(), "-Y");
+}
+
+// The user-definable support window names the sense of a one-way line as the engineer thinks of it.
+TEST_F(Supports, UserSupportWindowNamesTheSenseOfAOneWayLine) {
+  TUserSupport lines;
+  ClearUserSupport(lines);
+  CUserSupportDlg dlg(nullptr, lines, std::make_shared<TUserSupport>());
+  dt::ShowDialog(dlg);
+  EXPECT_EQ(dlg.GetText(CUserSupportDlg::kOneWayNote),
+            "U and RU act one way: their direction is the one in which the pipe bears on the support. A rest under "
+            "the pipe is U in direction -Y: the pipe bears down on it and may lift off; U in direction Y only holds "
+            "the pipe down.");
+}

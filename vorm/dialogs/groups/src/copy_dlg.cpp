@@ -55,10 +55,10 @@ bool TSubstructureCopyDlg::OnInitDialog() {
   if (d)
     for (int l : d->GetOpenEndLabels())
       if (vormdoc::TBranchEndLabel label; d->GetLabel(l, label)) ends.push_back(label.name.str());
-  std::vector<uilib::ColumnDescription> columns(3);
-  columns[0].width = 0;
-  columns[1].heading = uilib::Utf8ToWide("Attachment point\n(on copy)");
-  columns[2].heading = uilib::Utf8ToWide("Attach to\n(on existing model)");
+  // No row headings: the first description is column 0's, the copy's open ends.
+  std::vector<uilib::ColumnDescription> columns(2);
+  columns[0].heading = uilib::Utf8ToWide("Attachment point\n(on copy)");
+  columns[1].heading = uilib::Utf8ToWide("Attach to\n(on existing model)");
   grid_->Setup(2, static_cast<int>(ends.size()), 0, 45, {}, columns);
   grid_->SetColumn(0, 0, 3, 120, 0);
   grid_->SetColumn(1, 1, 0, 120, 0);

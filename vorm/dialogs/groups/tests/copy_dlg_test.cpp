@@ -25,6 +25,9 @@ TEST_F(CopyDlgTest, AttachmentsNeedATargetAndAPrefix) {
   ASSERT_EQ(grid->GetRowCount(), 2);
   EXPECT_EQ(grid->GetCellText(0, 0), "B");
   EXPECT_EQ(grid->GetCellText(0, 1), "C");
+  // Each heading stands over its own column: the copy's open ends, then the labels to attach to.
+  EXPECT_EQ(grid->GetColumnHeading(0), "Attachment point\n(on copy)");
+  EXPECT_EQ(grid->GetColumnHeading(1), "Attach to\n(on existing model)");
   EXPECT_EQ(grid->GetCurrentRow(), 0);
   EXPECT_EQ(grid->GetCurrentColumn(), 1);
   // The drop-down offers every label in byte order.

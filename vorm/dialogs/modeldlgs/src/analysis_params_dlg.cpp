@@ -149,7 +149,9 @@ void TAnalysisParamsDlg::OnDesignCodeChange() {
     Enable(kCodeYear, false);
   }
   years->setCurrentIndex(years->count() > 0 ? 0 : -1);
-  SetChecked(kAppendixH, code == 5);
+  // The Appendix H step is not part of this suite: a job whose code is chosen here (a new BS 806
+  // job, say) leaves it out, and the engineer ticks it only for a run where it is available.
+  SetChecked(kAppendixH, false);
 }
 
 void TAnalysisParamsDlg::OnCommentsChange() {

@@ -77,7 +77,9 @@ TEST_F(AnalysisParams, PoissonsRatioAndTheChecksOfOk) {
   EXPECT_EQ(editops::GetDesignCodeEdition(), first);
 }
 
-TEST_F(AnalysisParams, DesignCodeChoiceSetsAppendixHAndNoneStoresNoEdition) {
+// The Appendix H step is not part of the suite: choosing BS 806 (the wizard's road to a new BS 806
+// job) leaves it out; another choice clears a tick put there by hand.
+TEST_F(AnalysisParams, DesignCodeChoiceLeavesAppendixHOutAndNoneStoresNoEdition) {
   TAnalysisParamsDlg dlg(nullptr, true);
   dt::ShowDialog(dlg);
   EXPECT_FALSE(dlg.IsShown(vormshell::kIdBack));  // the first page has no Back
@@ -85,7 +87,8 @@ TEST_F(AnalysisParams, DesignCodeChoiceSetsAppendixHAndNoneStoresNoEdition) {
   Fill(dlg);
   Choose(dlg, 5);
   EXPECT_EQ(dlg.Combo(TAnalysisParamsDlg::kDesignCode)->currentText(), "BS 806");
-  EXPECT_TRUE(dlg.IsChecked(TAnalysisParamsDlg::kAppendixH));
+  EXPECT_FALSE(dlg.IsChecked(TAnalysisParamsDlg::kAppendixH));
+  dlg.SetChecked(TAnalysisParamsDlg::kAppendixH, true);
   Choose(dlg, 2);
   EXPECT_FALSE(dlg.IsChecked(TAnalysisParamsDlg::kAppendixH));
   Choose(dlg, 0);

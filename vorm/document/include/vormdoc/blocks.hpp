@@ -144,6 +144,17 @@ struct TLoadcaseCombination {
   }
 };
 
+// ASME B31.3 para. 302.3.6 (a): the sustained and occasional stresses together are allowed 1.33 Sh.
+// The B31.3 combination window shows the factor on every row that combines a sustained case with
+// an occasional static or dynamic case, and the input carries it for such a row; it is not stored.
+inline constexpr double kB313OccasionalStressFactor = 1.33;
+inline bool B313TakesOccasionalFactor(bool sustained, bool occasional_static, bool dynamic) {
+  return sustained && (occasional_static || dynamic);
+}
+inline bool B313TakesOccasionalFactor(const TLoadcaseCombination& c) {
+  return B313TakesOccasionalFactor(!c.sustained.empty(), !c.occasional.empty(), c.dynamic_occasional >= 1);
+}
+
 // The code data of ASME B31.1, B31.3, B31.4 and BS 3351 (7,604 bytes).
 struct TLoadcaseCombinations {
   static constexpr std::size_t kSize = 7604;

@@ -73,7 +73,7 @@ class CMainFrame : public QMainWindow, public vormdoc::DocumentHost, public vorm
   bool SaveJob(const std::string& copy_path = {});
   void OnFileNew();
   void OnFileOpen();
-  void OnFileSave();
+  bool OnFileSave();
   bool OnFileSaveAs();
   void OnFileImport();
   void OnRecentJob(int k);

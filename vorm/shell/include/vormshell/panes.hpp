@@ -20,6 +20,9 @@ std::string FormatDataValue(double value, bool varying);
 // The density suggestions of the cladding (true) or insulation list in the density unit:
 // "169.18 (Aluminium)".
 std::vector<std::string> DensitySuggestions(bool cladding, const std::string& density_unit);
+// The end of the pipe that comes first along its branch from the branch's start (the pipe's start
+// point when its branch cannot be walked to it; -1 for a pipe not in use).
+int PipeEntryPoint(const vormdoc::TDoc& doc, int pipe);
 
 class CDataWnd : public QDockWidget {
  public:

@@ -82,6 +82,9 @@ class CCodeDlg : public modeldlgs::CVormDialog {
   void AddDynamicCases(std::vector<uilib::DropItem>& list) const;
   // True for an empty text or the exact name of a loadcase; otherwise says so and is false.
   bool IsValidLoadcaseName(const std::string& text);
+  // Empty, or the name of one of the job's loadcases (compared exactly); no message.
+  bool IsKnownLoadcaseName(const std::string& text) const;
+  static std::string UnknownLoadcaseText(const std::string& text);
   // Asks whether the row is to be emptied and empties it on Yes. 0.
   long OnRowHeadingClick(int row);
 

@@ -25,10 +25,15 @@ std::string LoadcaseDataHeading(int item);
 // loadcases and "Sh, the hot allowable" for the sustained, occasional and operating ones, each
 // with the names of the loadcases; empty for other codes.
 std::string AllowableNote(int design_code, const std::vector<vormdoc::CLoadcase>& loadcases);
+// What the window edits: the branches of the group being edited, or the current branch alone
+// (with the road to every branch at once when the job has more), or the data the next branch
+// drawn takes when there is no current branch.
+std::string LoadcaseDataScopeNote();
 
 class CLoadcaseDisplayDlg : public vormshell::TNewJobDialog, public modeldlgs::CModeless {
  public:
-  static constexpr int kAmbientLabel = 1530, kAmbient = 1070, kGrid = 1265, kAllowableNote = 1531;
+  static constexpr int kAmbientLabel = 1530, kAmbient = 1070, kGrid = 1265, kAllowableNote = 1531,
+                       kScopeNote = 1532;
   static constexpr int kMaxRowsShown = 14;
   CLoadcaseDisplayDlg(QWidget* parent, bool wizard);
   bool OnInitDialog() override;

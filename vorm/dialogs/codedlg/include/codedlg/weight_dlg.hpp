@@ -21,9 +21,16 @@ std::string CosineText(double x);
 // The global direction of cosines along an axis ("+X", "-Z"); empty when they lie along none.
 std::string AxisTextOfCosines(double x, double y, double z);
 
+// What the window's weight is: the dead weight is the pipe's own, the live weight the contents'.
+std::string WeightKindNote(int kind);
+// The loadcases whose dead weight is overridden while their contents (the live weight) keep the
+// default direction, the question whether the contents follow, and the answer applied: the
+// contents of those loadcases take the dead weight's direction on Yes.
+std::vector<std::string> ContentsLeftBehind(const std::vector<vormdoc::CLoadcase>& loadcases);
+
 class CWeightDlg : public vormshell::TErrDialog {
  public:
-  static constexpr int kGrid = 1101;
+  static constexpr int kGrid = 1101, kNote = 1102;
   static constexpr int kDead = 0, kLive = 1;
   CWeightDlg(QWidget* parent, int kind);
   ~CWeightDlg() override;

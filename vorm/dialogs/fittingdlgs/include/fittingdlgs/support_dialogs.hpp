@@ -121,10 +121,16 @@ class CDefinableSupportDlg : public CSupportPage {
   CMyListBox* list_;
 };
 
+// The note of the support dialog on a kind that holds the pipe both ways along the vertical
+// axis (Hanger, Support), with the road to a one-way rest; empty for other kinds.
+std::string TwoWaySupportNote(talv::SupportKind kind, const std::string& vertical);
+// The note of the user-definable support dialog on the sense of a one-way line.
+std::string OneWayDirectionNote(const std::string& vertical);
+
 // "User-definable Support" (dialog 343): the constraint lines in a grid of 500 rows.
 class CUserSupportDlg : public vormshell::TErrDialog {
  public:
-  inline static constexpr int kGrid = 1101, kLink = 1524;
+  inline static constexpr int kGrid = 1101, kLink = 1524, kOneWayNote = 1525;
   CUserSupportDlg(QWidget* parent, vormdoc::TUserSupport& lines, std::shared_ptr<vormdoc::TUserSupport> share);
   uilib::SGrid* Grid() const { return grid_; }
   void OnListRequest(int column, std::vector<uilib::DropItem>& items) const;
@@ -145,9 +151,12 @@ class CUserSupportDlg : public vormshell::TErrDialog {
 // "Support and Constraints" (dialog 314).
 class CSupportDlg : public vormshell::TErrDialog {
  public:
-  inline static constexpr int kCurrent = 1001, kList = 1035;
+  inline static constexpr int kCurrent = 1001, kList = 1035, kKindNote = 1178, kOneWayRest = 1179;
   inline static constexpr int kSpringPage = 2001, kConstantPage = 2002, kTwinPage = 2003, kDefinablePage = 2004;
   explicit CSupportDlg(QWidget* parent);
+  // A Definable support of one line U (unidirectional) against the vertical axis: a rest the pipe
+  // bears down on and may lift off (U,-Y with Y vertical).
+  void MakeOneWayRest();
   ~CSupportDlg() override;
 
   // The kinds in list order.
