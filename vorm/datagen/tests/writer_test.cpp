@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -690,7 +691,8 @@ TEST(InputWriter, OutputOrderCoordinatesAndRepeatedLoadcases) {
 }
 
 // A flexible nozzle at the start: a zero-length "S" projection with its group of seven cards;
-// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not.
+// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not; each
+// rotational flexibility stands on the row of its rotation.
 TEST(InputWriter, FlexibleNozzle) {
   for (const double off : {1.0, 1.002}) {
     TDoc doc = NewDoc();
@@ -733,7 +735,14 @@ TEST(InputWriter, FlexibleNozzle) {
     dgtest::ExpectReadable(w);
     EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
     EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
-    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(L * 1e6, 5));
+    // Rows of the local axes x = nozzle (1,0,0), y = vessel axis (0,1,0), z = x cross y (0,0,1):
+    // a shear along the vessel axis at the nozzle makes the longitudinal moment, x cross y = z,
+    // so that flexibility is the rotation about z (row 6); a shear along z makes the
+    // circumferential moment, x cross z = -y, the rotation about the vessel axis (row 5). On this
+    // shell the two differ by more than a tenth, so a swap shows.
+    ASSERT_GT(std::fabs(L - C), 0.1 * std::max(L, C));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6, 5));
+    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6, 5));
     EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
     EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
   }

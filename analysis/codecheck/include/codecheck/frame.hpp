@@ -326,6 +326,9 @@ void BENFOR(const Load6& FOR1, Load6& FORCE, float ALPHA, const Vec3& DEL, const
 void SAVE_MODULUS_ETC();
 void RESTORE_MODULUS_ETC();
 void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK = 0);
+// The notes of the branch connection at the current end with end marker MARK (0: none), which
+// SET_EFFECTIVE_MODULUS raises too.
+void EFFECTIVE_MODULUS_NOTES(int MARK);
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
 void SET_TAPER_MODULUS(int IEND);
 // The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND); zeros for a case
