@@ -282,6 +282,34 @@ TEST(InputWriter, FittingWeightOnlyWhenGiven) {
   }
 }
 
+// Lengths keep their digits in every length unit: a line of 1000 mm typed as 39.37 in and a
+// flange of 98.4 mm (3.874016 in) are written as typed (not 39.4 and 3.9 in, +0.7 %); in mm the
+// 1000.0 keeps its one decimal and a length of 1234.5678 mm all four.
+TEST(InputWriter, LengthsKeepTheirDigitsInEveryUnit) {
+  struct Case {
+    const char* unit;
+    double length;   // in the unit
+    const char* text;
+  };
+  const Case cases[] = {{"in", 39.37, "39.37"},
+                        {"in", 3.874016, "3.874016"},
+                        {"ft", 3.2808, "3.2808"},
+                        {"mm", 1000.0, "1000.0"},
+                        {"mm", 1234.5678, "1234.5678"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.text);
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "DIG");
+    SetUnit(doc, kUnitProjectionLength, c.unit);
+    // The model holds its lengths in the projection unit.
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {c.length, 0, 0}}, "A", "B", data);
+    const auto w = Write(doc, "DIG");
+    const auto cards = w.With("4,");
+    ASSERT_GE(cards.size(), 2u) << w.inp;
+    EXPECT_EQ(Fields(cards[1]).at(1), c.text) << w.inp;
+  }
+}
+
 // Two branches at a label at 90 degrees with a bend of R = 1000 mm laid across the label: the
 // corners lie R (tan 45 - tan 22.5) = 585.786 mm from the label on each leg, the label moves to
 // their mid-point (-292.893, 292.893). The bend is named at the label: laying it is no "change of
@@ -306,14 +334,15 @@ TEST(InputWriter, JunctionBendHalves) {
   ASSERT_NEAR(c, 585.786, 0.001);
   const auto cards = w.With("4,");
   ASSERT_EQ(cards.size(), 5u) << w.inp;
-  EXPECT_EQ(Fields(cards[1])[1], "2414.2");
+  // The lengths with the digits of the model's values: 3000 - c and c / 2.
+  EXPECT_NEAR(Field(cards[1], 1), 3000 - c, 1e-6);
   EXPECT_EQ(Fields(cards[1])[5], "1000");  // the bend radius on the half that ends at the corner
-  EXPECT_EQ(Fields(cards[2])[1], "292.9");
-  EXPECT_EQ(Fields(cards[2])[2], "292.9");
-  EXPECT_EQ(Fields(cards[3])[1], "292.9");  // M to the second corner, along the first half
-  EXPECT_EQ(Fields(cards[3])[2], "292.9");
+  EXPECT_NEAR(Field(cards[2], 1), c / 2, 1e-6);
+  EXPECT_NEAR(Field(cards[2], 2), c / 2, 1e-6);
+  EXPECT_NEAR(Field(cards[3], 1), c / 2, 1e-6);  // M to the second corner, along the first half
+  EXPECT_NEAR(Field(cards[3], 2), c / 2, 1e-6);
   EXPECT_NE(Fields(cards[3])[5], "");
-  EXPECT_EQ(Fields(cards[4])[2], "2414.2");
+  EXPECT_NEAR(Field(cards[4], 2), 3000 - c, 1e-6);
 }
 
 // A BS 7159 bend with thickening 1.5 on 100 x 5 pipe: 105 x 7.5 next to the bend, bore 90.
