@@ -376,9 +376,11 @@ void STD_SIFOUT(CodeHooks& h) {
           B31_DATA::MAIN = 1;
           B31_DATA::B31_END = iend;
           CLEAR_NOTES();
+          // What the tee search does to the end's marker is told under the end's line.
+          const int mark = EL.k[static_cast<std::size_t>(iend - 1)];
           if ((iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp)) {
             Vec3 a1 = EL.a, a2 = EL.at;
-            TOPOL(iend, B31_DATA::MAIN, TEE, a1, a2, true);
+            TOPOL(iend, B31_DATA::MAIN, TEE, a1, a2, false);
           }
           h.SIFPP(iend);
           // The moduli the stresses divide by: the code's own, as the element loop sets them;
@@ -386,6 +388,7 @@ void STD_SIFOUT(CodeHooks& h) {
           h.MODIFY_GEOM(iend);
           EFFECTIVE_MODULUS_NOTES(EL.k[static_cast<std::size_t>(iend - 1)]);
           h.PRTSIF(iend, newbrp);
+          TOPOL_MESSAGE(iend, mark);
           RESTORE_MODULUS_ETC();
         }
       } else if (talv::is_bend(PIECE_KIND())) {

@@ -87,8 +87,8 @@ class Builder {
     loadcases();
     labels_and_walk();
     coordinates();
+    default_tees();   // before the pieces are built (and given back)
     pieces_and_specials();
-    default_tees();
     point_groups();
     constraints();
     dynamics();
@@ -667,13 +667,13 @@ class Builder {
     const auto& B = job_.branches;
     auto stiff_or_reducer = [](int k) { return k == 2 || k == 3 || k == 4; };
     auto start_code = [](int k) { return (k >= 6 && k <= 8) || (k >= 10 && k <= 17); };
-    for (const auto& [label, ends] : ends_) {
-      if (ends.size() < 3) continue;
-      for (const int e : ends) {
-        const std::size_t i = static_cast<std::size_t>(std::abs(e) - 1);
-        if (i >= B.size() || B[i].pieces.empty()) continue;
-        const auto& pieces = B[i].pieces;
-        const bool start = e > 0;
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const auto& pieces = B[i].pieces;
+      if (pieces.empty()) continue;
+      for (const bool start : {true, false}) {
+        const std::string& label = start ? B[i].start : B[i].end;
+        const auto at = ends_.find(label);
+        if (at == ends_.end() || at->second.size() < 3) continue;
         const int k = piece_code(start ? pieces.front().code : pieces.back().code);
         const bool carried = start ? !stiff_or_reducer(k) : pieces.size() > 1 && !stiff_or_reducer(k) && !start_code(k);
         if ((carried ? k : 1) == 1)

@@ -555,10 +555,14 @@ TEST(Checks, TeeLegsWithoutATeeMarkerAreNamed) {
                                                    "CHECKED AS AN UNREINFORCED FABRICATED TEE"}))
       << all(bare);
   EXPECT_EQ(bare.findings.errors(), 0) << all(bare);
+  // The validator's own road, which gives back each branch's pieces once built, names it too.
+  inpcards::ReadResult read = inpcards::read_input_text(jobs::replace_line(
+      jobs::sample(), "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21", "4,0.0,-1500.0,0.0,,,114.3,6.02,4.268,16.0407,8.21"));
+  EXPECT_EQ(named(freeval::validate_and_release(read)), named(bare));
   const Outcome later = check(jobs::replace_line(jobs::sample(), "3,3,T30,S40,5000.0,0.0,3000.0\n4,0.0,0.0,3000.0,T3",
                                                  "3,3,T30,S40,5000.0,0.0,3000.0\n4,0.0,0.0,1500.0\n4,0.0,0.0,1500.0,T3"));
-  EXPECT_EQ(named(later).size(), 1u) << all(later);
-  if (!named(later).empty()) EXPECT_NE(named(later)[0].find("BRANCH 3 STARTS AT THE TEE \"T30\""), std::string::npos);
+  ASSERT_EQ(named(later).size(), 1u) << all(later);
+  EXPECT_NE(named(later)[0].find("BRANCH 3 STARTS AT THE TEE \"T30\""), std::string::npos);
 }
 
 // The wall is compared with half the diameter in one unit: an OD of 6.626 in (168.3 mm) with a

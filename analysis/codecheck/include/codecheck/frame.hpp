@@ -243,6 +243,10 @@ void READFR();
 void STD_READEL();
 void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH);
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS = false);
+// The listing's warning of what TOPOL did to the marker of end IEND, which was MARK before: a tee
+// marker away from a tee set plain, or a plain end at a tee given the default tee type; nothing
+// otherwise. TOPOL writes it itself when asked (MESS).
+void TOPOL_MESSAGE(int IEND, int MARK);
 sv1::Label CASE_NAME(int ICASE);
 float PRESSURE_FACTOR(float OD, float TH);
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
