@@ -409,6 +409,8 @@ TEST(Dsgc13Run, FactorTableColumnsAndTheModulusTheStressTakes) {
     EXPECT_EQ(rw[0], "THERMAL");
     EXPECT_EQ(rw[1], f3(ii3));
     EXPECT_EQ(rw[2], f3(io3));
+    // The warning stands under the row it speaks of.
+    EXPECT_GT(listing_columns::find_line(ls, {"OF BRANCH    1 HAS BEEN DEFAULTED"}), run_therm) << tl3;
   }
 }
 
