@@ -348,6 +348,54 @@ TEST(Chain, Bs806AndBs7159CantileverChecks) {
   }
 }
 
+// BS 7159 with a given shear modulus, run in N m, lb ft and kg m output units: the same loads.
+// A GRP line along X (114.3 x 6.02, E = 12 000 N/mm2, G = 2 000 N/mm2 given on the load-case
+// card) from the anchor A, a vertical restraint at B (a = 1000 mm) and 1000 N down at the free
+// end C (L = 2000 mm). The restraint takes R from compatibility at B, bending and shear:
+//   R = P (a^2 (3L - a) / (6 E I) + s a / (G A)) / (a^3 / (3 E I) + s a / (G A)),
+//   s = 2 - 1 / (3 ((r/t)^2 + 1/4)) = 1.99589 the tube's shear factor (r the mean radius),
+//   I = 3.0105e6 mm4, A = 2047.8 mm2: R = 2.4247 P = 2424.7 N;
+// the anchor then carries P - R = -1424.7 N and P L - R a = -424.7 N m, so the load on the
+// support (as the library gives it) is Fy = +1424.7 N, Mz = +424.7 N m. With G taken from
+// Poisson's ratio instead (12 000 / 2.6 = 4615 N/mm2) R would be 2466.4 N and Mz 466.4 N m.
+// The library gives lb and lb ft, kg and kg m in the other two systems: 1 lb = 4.4482216 N,
+// 1 lb ft = 1.3558179 N m, 1 kg = 9.80665 N.
+TEST(Chain, Bs7159ShearModulusInEveryOutputUnit) {
+  const double E = 12000.0, G = 2000.0, P = 1000.0, L = 2000.0, a = 1000.0;
+  const double I = inertia(kOd, kWall), A = area(kOd, kWall);
+  const double r = (kOd - kWall) / 2, sf = 2 - 1 / (3 * ((r / kWall) * (r / kWall) + 0.25));
+  const double shear = sf * a / (G * A);
+  const double R = P * (a * a * (3 * L - a) / (6 * E * I) + shear) / (a * a * a / (3 * E * I) + shear);
+  ASSERT_NEAR(R, 2424.7, 0.5);   // the hand value above
+  const double Fy = R - P, Mz = (R * a - P * L) / 1000;   // N, N m
+  struct Unit {
+    const char* word;
+    double force, moment;   // N and N m per unit
+  };
+  const Unit units[] = {{"NM", 1.0, 1.0}, {"LBFT", 4.4482216, 1.3558179}, {"KGM", 9.80665, 9.80665}};
+  for (const Unit& u : units) {
+    SCOPED_TRACE(u.word);
+    const std::string name = std::string("G7159") + u.word;
+    Job job(name);
+    job.write_input("1," + name + "\n1,GRP line with a shear modulus given\n1\n1\n1\n1\n1,Y,BS7159,1989,N,N,N\n1,N\n1," +
+                    u.word + ",0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+                    "3,1,A,B,0.0,0.0,0.0,1000.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+                    "4,1000.0,0.0,0.0,,,114.3,6.02,,0,0\n"
+                    "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,0,0.012,0.130,0,0,,,,0.002\n"
+                    "3,2,B,C\n4,1000.0,0.0,0.0\n"
+                    "8,UNITS,N,N,M\n8,C,SUS,0,-1000,0,0,0,0\n"
+                    "9,UNITS,MM,N,MM\n9,B,T,Y\n"
+                    "M,N\n*\n");
+    ASSERT_NO_FATAL_FAILURE(job.run_chain());
+    const int c = case_index("SUS");
+    ASSERT_EQ(c, 0);
+    double f[6] = {};
+    results_job.GetAnchorForces(label_index("A"), c, f);
+    EXPECT_NEAR(f[1] * u.force, Fy, 1e-3 * std::fabs(Fy)) << "anchor Fy";
+    EXPECT_NEAR(f[5] * u.moment, Mz, 2e-3 * std::fabs(Mz)) << "anchor Mz";
+  }
+}
+
 // A listing line that reports an error: "ERROR" other than in the plural of a heading or of a
 // count of none ("0 ERRORS", "OF KNOWN UNFIXED ERRORS", "NO OF ERROR MESSAGES -    0").
 bool error_line(const std::string& line) {

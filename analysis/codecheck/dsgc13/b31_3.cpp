@@ -465,6 +465,7 @@ void category_lines(Line& l, char* where_end, int icomb, const SifPrint& sp) {
       }
     } else {
       at = put_blanks(l.data(), 27 + 11);
+      ++PAR.line;   // OUTWHR counted the first
     }
     at = put_text(at, kCat[c]);
     at = put_blanks(at, 6);
@@ -516,24 +517,13 @@ void B31_3Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       for (int k = 1; k <= OV.ncomb; ++k) SIFCLC(k, SIFS, bsm, sp, USER);
       category_lines(l, OUTWHR(l.data(), IP, 1, NEWBRP), 0, sp);
     } else {
+      // Multipliers that differ between combinations: each combination's block of category lines
+      // with its number, as for bends, so that every factor stands under its heading.
       for (int k = 1; k <= OV.ncomb; ++k) {
         SifPrint sp;
         NEW_PAGE_IF_REQD(*this, NEWBRP);
         SIFCLC(k, SIFS, bsm, sp, USER);
-        char* at = put_blanks(OUTWHR(l.data(), IP, k, NEWBRP), 2);
-        at = rt::put_i(at, k, 3);
-        *at++ = ' ';
-        for (const SifByCat& s : sp.sif) {
-          at = put_factor(at, s.inp);
-          at = put_factor(at, s.out);
-          at = put_factor(at, s.axi);
-        }
-        at = put_modulus(put_blanks(at, 2), sp.zbr);
-        for (float m : {sp.ztr, sp.zbn, sp.ztn}) {
-          *at++ = ' ';
-          at = put_modulus(at, m);
-        }
-        out_line(l, at);
+        category_lines(l, OUTWHR(l.data(), IP, k, NEWBRP), k, sp);
       }
     }
     NEWBRP = false;

@@ -294,8 +294,11 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   if (!(EL.ipop > 2 || ANY_B31_SIFS())) return;
   page_check(*this, NEWBRP);
   const int IP = PIECE_KIND() == talv::PieceKind::Mitre ? EL.ipp : EL.ipp + IEND - 2;
-  OUTF("(/,1X,2I4,2(2X,A8),6X,2F8.3,51X,F12.0,2X,F12.0)",
-       {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.ii, SIFS.io, EL.zbr, EL.zbn});
+  // Every stress of a straight-type end takes ii and io: the pair stands under each category,
+  // in the columns of the bend lines.
+  OUTF("(/,1X,2I4,2(2X,A8),22X,6F8.3,1X,2(2X,F12.0))",
+       {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, EL.zbr,
+        EL.zbn});
   PAR.line += 2;
   NEWBRP = false;
 }

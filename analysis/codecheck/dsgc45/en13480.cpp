@@ -84,6 +84,25 @@ void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT) {
   SIFOUT = AT_LEAST_1(SIFO / X);
 }
 
+void SUSTAINED_SIFS(const COMBINATION_T& C, float& KI, float& KO) {
+  float ki = 1, ko = 1;
+  BNDSIF(SIFS.ii, SIFS.io, C.sus, ki, ko);
+  KI = AT_LEAST_1(C.sifmul * ki);
+  KO = AT_LEAST_1(C.sifmul * ko);
+}
+
+void OCCASIONAL_SIFS(const COMBINATION_T& C, float& KI, float& KO) {
+  KI = AT_LEAST_1(0.75f * SIFS.ii);
+  KO = AT_LEAST_1(0.75f * SIFS.io);
+  for (const i32 o : C.ocst) {
+    if (o == 0) continue;
+    float a = 1, b = 1;
+    BNDSIF(SIFS.ii, SIFS.io, o, a, b);
+    KI = std::max(C.sifmul * a, KI);
+    KO = std::max(C.sifmul * b, KO);
+  }
+}
+
 float GET_SUS_ALLOWABLE(int ICASE) {
   const LOADCASE_DATA_T& l = lcd(ICASE);
   float f = l.astrs;
@@ -314,9 +333,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     need_sustained(SUS, C);
     f1 = GET_SUS_ALLOWABLE(SUS);
     float ki = 1, ko = 1;
-    BNDSIF(SIFS.ii, SIFS.io, SUS, ki, ko);
-    ki = AT_LEAST_1(C.sifmul * ki);
-    ko = AT_LEAST_1(C.sifmul * ko);
+    SUSTAINED_SIFS(C, ki, ko);
     s1.sp = LCD(SUS).p * pf;
     s1.sa = QUOT(m.fd, EL.areaso);
     s1.sb = QUOT(HYPOT(m.mo * ko, m.mi * ki), EL.zbr);
@@ -328,16 +345,13 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
   if (ANY_OCC(C)) {
     const float q = QUOT(MOM[3].fd, EL.areaso);
     const float d = QUOT(std::fabs(MOM[5].fd), EL.areaso);
-    float ki = AT_LEAST_1(0.75f * SIFS.ii), ko = AT_LEAST_1(0.75f * SIFS.io), k = 100000.0f;
+    float ki = 1, ko = 1, k = 100000.0f;
+    OCCASIONAL_SIFS(C, ki, ko);
     // Without a sustained case the occasional allowable is the smallest of the occasional cases'.
     float fmin = f1;
     for (int i = 0; i < 5; ++i) {
       const int o = C.ocst[static_cast<std::size_t>(i)];
       if (o == 0) continue;
-      float a = 1, b = 1;
-      BNDSIF(SIFS.ii, SIFS.io, o, a, b);
-      ki = std::max(C.sifmul * a, ki);
-      ko = std::max(C.sifmul * b, ko);
       k = std::min(k, C.kst[static_cast<std::size_t>(i)]);
       need_sustained(o, C);
       fmin = std::min(fmin, GET_SUS_ALLOWABLE(o));

@@ -52,6 +52,10 @@ bool ANY_OCC(const COMBINATION_T& C);
 // In-plane and out-of-plane factors for load case ICASE, reduced for pressure on bends and mitres.
 void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT);
 float GET_SUS_ALLOWABLE(int ICASE);
+// The in-plane and out-of-plane factors of the current end that combination C's sustained
+// stress and its sustained-plus-occasional stress take (the factor table lists them).
+void SUSTAINED_SIFS(const COMBINATION_T& C, float& KI, float& KO);
+void OCCASIONAL_SIFS(const COMBINATION_T& C, float& KI, float& KO);
 // Hot allowable FD and allowable expansion range FA = REDF1 (1.25 fc + 0.25 fh) Eh/Ec of case HOT.
 void CALCF(float REDF1, int HOT, float& FD, float& FA);
 float MRANGE(float T, float DYNAM);

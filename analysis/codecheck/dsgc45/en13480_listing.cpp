@@ -296,27 +296,12 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       const COMBINATION_T& c = COMB(k);
       std::array<float, 6> f{};
       float z1 = 0, z2 = 0;
+      // The sustained and occasional factors as the stresses take them.
       if (c.sus > 0) {
-        const float X = 1 + K * ypr(c.sus);
-        pair(SIFS.ii * c.sifmul / X, SIFS.io * c.sifmul / X, f, 0);
+        SUSTAINED_SIFS(c, f[0], f[1]);
         z1 = EL.zbr;
       }
-      if (ANY_OCC(c)) {
-        float a = SIFS.ii, b = SIFS.io;
-        bool any = false;
-        float least = 0;
-        for (i32 o : c.ocst)
-          if (o > 0) {
-            least = any ? std::min(least, ypr(o)) : ypr(o);
-            any = true;
-          }
-        if (EL.ipop != 23 && any) {
-          const float X = 1 + K * least;
-          a = a * c.sifmul / X;
-          b = b * c.sifmul / X;
-        }
-        pair(a, b, f, 2);
-      }
+      if (ANY_OCC(c)) OCCASIONAL_SIFS(c, f[2], f[3]);
       if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {
         const int L = c.therm != 0 ? c.therm : c.supmov != 0 ? c.supmov : c.sus;
         if (L > 0) {
@@ -332,11 +317,11 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     const auto sifclc = [&](int k, std::array<float, 6>& f, float& z1, float& z2) {
       const COMBINATION_T& c = COMB(k);
       if (c.sus != 0) {
-        pair(SIFS.ii * c.sifmul, SIFS.io * c.sifmul, f, 0);
+        SUSTAINED_SIFS(c, f[0], f[1]);
         z1 = EL.zbr;
       }
       if (c.ocst[0] != 0 || c.ocdy != 0) {
-        pair(SIFS.ii * c.sifmul, SIFS.io * c.sifmul, f, 2);
+        OCCASIONAL_SIFS(c, f[2], f[3]);
         z1 = EL.zbr;
       }
       if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {

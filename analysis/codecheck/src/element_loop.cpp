@@ -215,28 +215,50 @@ void RESTORE_MODULUS_ETC() {
   EL.pfact = SAVE_PFACT;
 }
 
-void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK) {
-  if (MAIN != 3) return;
+namespace {
+// The branch connection at the current end whose effective modulus the code takes: the run's
+// outside diameter over the branch's.
+struct EffectiveConnection {
+  bool acts = false, reducing = false;
+  float ratio = 1;
+};
+EffectiveConnection effective_connection() {
+  EffectiveConnection c;
+  if (MAIN != 3) return c;
   using talv::CodeType;
   const CodeType ct = CODE_TYPE();
   const int by = DESIGN_CODES::BASEYR();
   const float odb = TEE.od_b();
-  const float ratio = odb > 0 ? TEE.od_r() / odb : 1.0f;
-  const bool reducing = std::fabs(ratio - 1) > 0.001f;
-  const bool acts = (ct == CodeType::B31_3 && (by == 1980 || reducing)) || (ct == CodeType::B31_1 && reducing) ||
-                    ct == CodeType::EN13480;
-  if (!acts) return;
+  c.ratio = odb > 0 ? TEE.od_r() / odb : 1.0f;
+  c.reducing = std::fabs(c.ratio - 1) > 0.001f;
+  c.acts = (ct == CodeType::B31_3 && (by == 1980 || c.reducing)) || (ct == CodeType::B31_1 && c.reducing) ||
+           ct == CodeType::EN13480;
+  return c;
+}
+}  // namespace
+
+void EFFECTIVE_MODULUS_NOTES(int MARK) {
+  const EffectiveConnection c = effective_connection();
+  if (!c.acts || MARK == 0) return;
+  using talv::CodeType;
+  const CodeType ct = CODE_TYPE();
+  if (ct == CodeType::B31_3 && DESIGN_CODES::BASEYR() >= 1990 && c.reducing && c.ratio < 2.001f &&
+      (MARK == 20 || MARK == 21 || MARK == 24))
+    NOTES.note12 = true;
+  if (ct == CodeType::EN13480 && (MARK == 19 || MARK == 23)) NOTES.en13480_dim_req = true;
+}
+
+void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK) {
+  if (!effective_connection().acts) return;
+  using talv::CodeType;
+  const CodeType ct = CODE_TYPE();
   float second = SIFIN * TEE.thick_b();
-  if (ct == CodeType::B31_1 && by > 1994) second = 0.75f * BETAO * TEE.thick_b();
+  if (ct == CodeType::B31_1 && DESIGN_CODES::BASEYR() > 1994) second = 0.75f * BETAO * TEE.thick_b();
   EL.zbn = kPi * EL.rp * EL.rp * std::min(TEE.thick_r(), second);
   const float tr = EL.thikr > 0 ? EL.thikr : EL.thikp;
   const float rr = (EL.odp - tr) / 2;
   EL.zbr = kPi * rr * rr * std::min(TEE.rthick_r, SIFIN * tr);
-  if (MARK != 0) {
-    if (ct == CodeType::B31_3 && by >= 1990 && reducing && ratio < 2.001f && (MARK == 20 || MARK == 21 || MARK == 24))
-      NOTES.note12 = true;
-    if (ct == CodeType::EN13480 && (MARK == 19 || MARK == 23)) NOTES.en13480_dim_req = true;
-  }
+  EFFECTIVE_MODULUS_NOTES(MARK);
 }
 
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND) {

@@ -321,9 +321,15 @@ namespace {
 std::vector<std::uint8_t> g_sif_notes;
 bool g_sif_notes_complete = false;
 
+// A straight-type end of the current piece that meets a tee of its branch: listed whatever its
+// marker, as a plain end there takes the default tee type.
+bool at_tee(int iend) {
+  return iend == 1 ? EL.inp == 1 && BRAN.itno[0] != 0 : EL.inp == BRAN.numpp && BRAN.itno[1] != 0;
+}
+
 bool sif_listed() {
   const talv::PieceKind k = PIECE_KIND();
-  const bool component = EL.k[0] != 1 || EL.k[1] != 1;
+  const bool component = EL.k[0] != 1 || EL.k[1] != 1 || at_tee(1) || at_tee(2);
   return ((k == talv::PieceKind::Straight || k == talv::PieceKind::Reducer) && component) || talv::is_bend(k);
 }
 
@@ -365,18 +371,24 @@ void STD_SIFOUT(CodeHooks& h) {
       STD_READEL();
       if (PIECE_KIND() == talv::PieceKind::Straight || PIECE_KIND() == talv::PieceKind::Reducer) {
         for (int iend = 1; iend <= 2; ++iend) {
-          if (EL.k[static_cast<std::size_t>(iend - 1)] == 1) continue;
+          if (EL.k[static_cast<std::size_t>(iend - 1)] == 1 && !at_tee(iend)) continue;
           SAVE_MODULUS_ETC();
           B31_DATA::MAIN = 1;
           B31_DATA::B31_END = iend;
           CLEAR_NOTES();
+          // What the tee search does to the end's marker is told under the end's line.
+          const int mark = EL.k[static_cast<std::size_t>(iend - 1)];
           if ((iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp)) {
             Vec3 a1 = EL.a, a2 = EL.at;
-            TOPOL(iend, B31_DATA::MAIN, TEE, a1, a2, true);
+            TOPOL(iend, B31_DATA::MAIN, TEE, a1, a2, false);
           }
           h.SIFPP(iend);
-          SET_EFFECTIVE_MODULUS(B31_DATA::SIFS.io, EL.k[static_cast<std::size_t>(iend - 1)]);
+          // The moduli the stresses divide by: the code's own, as the element loop sets them;
+          // then the notes of the connection.
+          h.MODIFY_GEOM(iend);
+          EFFECTIVE_MODULUS_NOTES(EL.k[static_cast<std::size_t>(iend - 1)]);
           h.PRTSIF(iend, newbrp);
+          TOPOL_MESSAGE(iend, mark);
           RESTORE_MODULUS_ETC();
         }
       } else if (talv::is_bend(PIECE_KIND())) {

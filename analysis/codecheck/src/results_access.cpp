@@ -398,20 +398,31 @@ sv1::Label CASE_NAME(int ICASE) {
   return name;
 }
 
+void TOPOL_MESSAGE(int IEND, int MARK) {
+  const sv1::Label& lab = IEND == 1 ? BRAN.jnt1 : BRAN.jnt2;
+  const int now = EL.k[static_cast<std::size_t>(IEND - 1)];
+  if (TALV_TYPES::TP_MARK(MARK) && now == 1) {
+    OUT("");
+    OUTF("('           WARNING - TEE PIECE MARKER DEFAULTS AT ',A8,' BRANCH ',I4,' - S.I.F. SET TO 1.0')", {lab, EL.is});
+    PAR.line += 2;
+  } else if (MARK == 1 && now == 21) {
+    OUT("");
+    OUTF("('           WARNING:-END ',A8,' OF BRANCH',I5,' HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED "
+         "FABRICATED TEE')",
+         {lab, EL.is});
+    PAR.line += 2;
+  }
+}
+
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS) {
   MAIN = 1;
   const int t = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
-  const sv1::Label& lab = IEND == 1 ? BRAN.jnt1 : BRAN.jnt2;
   auto& mark = EL.k[static_cast<std::size_t>(IEND - 1)];
+  const int before = mark;
   if (t == 0) {
     if (TALV_TYPES::TP_MARK(mark)) {
       mark = 1;
-      if (MESS) {
-        OUT("");
-        OUTF("('           WARNING - TEE PIECE MARKER DEFAULTS AT ',A8,' BRANCH ',I4,' - S.I.F. SET TO 1.0')",
-             {lab, EL.is});
-        PAR.line += 2;
-      }
+      if (MESS) TOPOL_MESSAGE(IEND, before);
     }
     return;
   }
@@ -466,13 +477,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
   }
   if (mark == 1) {
     mark = 21;
-    if (MESS) {
-      OUT("");
-      OUTF("('           WARNING:-END ',A8,' OF BRANCH',I5,' HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED "
-           "FABRICATED TEE')",
-           {lab, EL.is});
-      PAR.line += 2;
-    }
+    if (MESS) TOPOL_MESSAGE(IEND, before);
   }
 }
 

@@ -2,11 +2,13 @@
 // placement of the section on first and second runs, and the fault cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 
 #include "job_run.hpp"
+#include "listing_columns.hpp"
 #include "../../statics/tests/sv1dump.hpp"
 #include "codecheck/dynfile.hpp"
 #include "codecheck/section.hpp"
@@ -280,6 +282,212 @@ TEST(Dsgc13Run, TeeLegsTakeTheirFactorsAndTheBranchLegItsEffectiveModulus) {
   // Position codes: TEE1 on the branch leg, TEE3 on the run leg's end at T.
   EXPECT_EQ(s.d.i(s.piece(3, 1) + s.s.sif_slot(1)), 6);
   EXPECT_EQ(s.d.i(s.piece(1, 1) + s.s.sif_slot(2)), 8);
+}
+
+// The reducing tee of the factor table: run A-T-C of 168.3 x 7.11 along X, branch leg T-D of
+// 114.3 x 3.5 along Y with a welding tee marker; the run legs carry no tee marker. Two load
+// cases (1 sustained, 2 thermal) and the combinations given.
+fixture::Job reducing_tee_job(std::vector<B31_TYPES::COMBINATION_T> combs) {
+  fixture::Job j = fixture::tee_job(66);
+  j.cases = {{137.9f}, {206.85f}};
+  for (fixture::Branch& b : j.branches) {
+    const bool leg = b.number == 3;
+    b.pieces[0] = fixture::straight(b.number, 1, leg ? std::array<float, 3>{0, 1, 0} : std::array<float, 3>{1, 0, 0},
+                                    leg ? 114.3f : 168.3f, leg ? 3.5f : 7.11f, 2);
+    if (leg) b.pieces[0].head.kin = 19;
+  }
+  sv1::TeeRecord& t = j.tees[0];
+  t.od_m = 168.3f;
+  t.thik_m = 7.11f;
+  t.od_b = 114.3f;
+  t.thik_b = 3.5f;
+  j.combs = std::move(combs);
+  return j;
+}
+
+// The factor table of B31.3 column by column, with the moduli the stresses take.
+//   Branch leg, welding tee: h = 3.1 T / r2 = 3.1 x 7.11 / 80.595 = 0.27348 (r2 = (168.3 -
+//   7.11) / 2), io = 0.9 / h^(2/3) = 2.136, ii = 0.75 io + 0.25 = 1.852. The reducing connection's
+//   modulus is Z = pi rb^2 min(T, ii tb) with rb = (114.3 - 3.5) / 2 = 55.4: min(7.11, 6.482),
+//   Z = 62 500 mm3 (with io it would be min(7.11, 7.476): 68 555, which the stress never takes).
+//   Run legs without a marker: an unreinforced fabricated tee, h = T / r2 = 0.088219,
+//   io = 4.5415, ii = 3.656, named by the listing's warning.
+TEST(Dsgc13Run, FactorTableColumnsAndTheModulusTheStressTakes) {
+  const double T = 7.11, r2 = (168.3 - 7.11) / 2, rb = (114.3 - 3.5) / 2;
+  const double h1 = 3.1 * T / r2, io1 = 0.9 / std::pow(h1, 2.0 / 3.0), ii1 = 0.75 * io1 + 0.25;
+  ASSERT_NEAR(io1, 2.136, 5e-4);
+  ASSERT_NEAR(ii1, 1.852, 5e-4);
+  const double Zeff = M_PI * rb * rb * std::min(T, ii1 * 3.5);
+  ASSERT_NEAR(Zeff, 62500, 5);
+  ASSERT_NEAR(M_PI * rb * rb * std::min(T, io1 * 3.5), 68555, 5);
+  const double h3 = T / r2, io3 = 0.9 / std::pow(h3, 2.0 / 3.0), ii3 = 0.75 * io3 + 0.25;
+  ASSERT_NEAR(io3, 4.5415, 5e-4);
+  auto f3 = [](double v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%.3f", v);
+    return std::string(b);
+  };
+  // One combination set with one multiplier, and one whose multipliers differ (0.75 and 1).
+  for (const bool varying : {false, true}) {
+    SCOPED_TRACE(varying ? "multipliers differ" : "one multiplier");
+    std::vector<B31_TYPES::COMBINATION_T> combs = {fixture::comb(1, 2)};
+    if (varying) {
+      combs.push_back(fixture::comb(1, 2));
+      combs[0].sifmul = 0.75f;
+    }
+    JobRun r(varying ? "sifvary" : "sifcols");
+    fixture::write_words(r.sv1(), fixture::build(reducing_tee_job(combs)).words);
+    const testrun::Result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    const std::string tl3 = r.listing();
+    // The branch leg's block: the last combination's sustained line and its thermal line.
+    const int last = static_cast<int>(combs.size());
+    const std::vector<std::string> ls = listing_columns::lines(tl3);
+    const int names = listing_columns::find_line(ls, {"STRESS TYPE", "SUST/OCC"});
+    ASSERT_GT(names, 0) << tl3;
+    const int leg = listing_columns::find_line(ls, {"    3   0 STRAIGHT TEE1"}, names);
+    ASSERT_GT(leg, 0) << tl3;
+    // The block's last sustained and thermal lines (the block ends at a blank line after them).
+    int sus = -1, therm = -1;
+    for (int k = leg; k < static_cast<int>(ls.size()); ++k) {
+      const std::string& l = ls[static_cast<std::size_t>(k)];
+      if (l.find("***") != std::string::npos || l.find("WARNING") != std::string::npos) break;
+      if (l.find("SUSTAINED") != std::string::npos) sus = k;
+      if (l.find("THERMAL") != std::string::npos && l.find("SUST/OCC") == std::string::npos) therm = k;
+    }
+    ASSERT_GT(therm, sus) << tl3;
+    ASSERT_GE(sus, leg) << tl3;
+    EXPECT_NE(listing_columns::texts(ls[static_cast<std::size_t>(sus)]).size(), 0u);
+    EXPECT_EQ(last, varying ? 2 : 1);
+    const std::string& hn = ls[static_cast<std::size_t>(names)];
+    const std::string& sl = ls[static_cast<std::size_t>(sus)];
+    const std::string& tl = ls[static_cast<std::size_t>(therm)];
+    const std::vector<std::string> sw = listing_columns::texts(sl);
+    ASSERT_GE(sw.size(), 6u) << sl;
+    // Sustained: ii, io (multiplier 1 in the last combination), axial and torsion, the modulus
+    // under SUST/OCC.
+    const std::vector<std::string> sus_heads = listing_columns::headings_over(sl, hn);
+    const std::vector<std::string> tail(sus_heads.end() - 6, sus_heads.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"STRESS TYPE", "INPLANE", "OUTPLANE", "AXIAL", "TORSION", "SUST/OCC"}))
+        << hn << "\n" << sl;
+    EXPECT_EQ(sw[sw.size() - 5], f3(ii1)) << sl;
+    EXPECT_EQ(sw[sw.size() - 4], f3(io1)) << sl;
+    EXPECT_EQ(sw.back(), std::to_string(std::lround(Zeff))) << sl;
+    // Thermal: ii, io and the thermal modulus (the same connection, rp = rb) under THERMAL.
+    const std::vector<std::string> tw = listing_columns::texts(tl);
+    EXPECT_EQ(listing_columns::headings_over(tl, hn),
+              (std::vector<std::string>{"STRESS", "INPLANE", "OUTPLANE", "AXIAL", "TORSION", "THERMAL"}))
+        << hn << "\n" << tl;
+    ASSERT_EQ(tw.size(), 6u) << tl;
+    EXPECT_EQ(tw[1], f3(ii1));
+    EXPECT_EQ(tw[2], f3(io1));
+    EXPECT_EQ(tw[5], std::to_string(std::lround(Zeff)));
+    if (varying) {
+      // Combination 1's sustained line: the multiplier 0.75 on both factors, under its number.
+      const int first = listing_columns::find_line(ls, {"SUSTAINED"}, leg);
+      const std::string& fl = ls[static_cast<std::size_t>(first)];
+      const std::vector<std::string> fw = listing_columns::texts(fl);
+      EXPECT_EQ(listing_columns::headings_over(fl, hn),
+                (std::vector<std::string>{"NO.", "PT", "TYPE", "POSITION", "NO.", "STRESS TYPE", "INPLANE", "OUTPLANE",
+                                          "AXIAL", "TORSION", "SUST/OCC"}))
+          << hn << "\n" << fl;
+      ASSERT_EQ(fw.size(), 11u) << fl;
+      EXPECT_EQ(fw[4], "1");
+      EXPECT_EQ(fw[6], f3(std::max(0.75 * ii1, 1.0)));
+      EXPECT_EQ(fw[7], f3(std::max(0.75 * io1, 1.0)));
+    }
+    // The run leg at the tee took the default type: named, and listed with its factors.
+    EXPECT_NE(tl3.find("WARNING:-END T        OF BRANCH    1 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED "
+                       "FABRICATED TEE"),
+              std::string::npos)
+        << tl3;
+    const int run = listing_columns::find_line(ls, {"    1   1 STRAIGHT TEE3"}, names);
+    ASSERT_GT(run, 0) << tl3;
+    const int run_therm = listing_columns::find_line(ls, {"THERMAL"}, run);
+    const std::vector<std::string> rw = listing_columns::texts(ls[static_cast<std::size_t>(run_therm)]);
+    ASSERT_GE(rw.size(), 3u);
+    EXPECT_EQ(rw[0], "THERMAL");
+    EXPECT_EQ(rw[1], f3(ii3));
+    EXPECT_EQ(rw[2], f3(io3));
+    // The warning stands under the row it speaks of.
+    EXPECT_GT(listing_columns::find_line(ls, {"OF BRANCH    1 HAS BEEN DEFAULTED"}), run_therm) << tl3;
+  }
+}
+
+// The results table and the summary column by column (the job of the test above at the top:
+// Sb = 60, thermal moments 5 and -3 kN m out of plane, Z = 52 677.5 mm3):
+//   sustained: M = 60 Z = 3 161 N m, Sb = SL = 60 N/mm2 = 60 000 kN/m2, ratio 60 / 137.9 = 0.44;
+//   thermal 1: SE = 5e6 / Z = 94.92 N/mm2 (94 918 kN/m2) under TOTAL, nothing under BENDING;
+//   range: 8 kN m out of plane, 8e6 / Z = 151.87 N/mm2 (151 869 kN/m2), ratio 151.87 / 284.75
+//   = 0.53, each under the column of the combination lines.
+TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = cantilever_job(54);
+  end1_moment(j, 1, 2) = static_cast<float>(60.0 * Z);
+  end1_moment(j, 2, 1) = 5.0e6f;
+  end1_moment(j, 3, 1) = -3.0e6f;
+  j.combs = {fixture::comb(1, 2), fixture::comb(1, 3)};
+  JobRun r("columns");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int names = listing_columns::find_line(ls, {"ANALYSIS", "INPLANE", "TOTAL"});
+  ASSERT_GT(names, 0) << r.listing();
+  const std::string& hn = ls[static_cast<std::size_t>(names)];
+  const int sus = listing_columns::find_line(ls, {"SUSTAINED"}, names);
+  const int therm = listing_columns::find_line(ls, {"THERMAL"}, names);
+  const int range = listing_columns::find_line(ls, {"STRESS RANGE"}, names);
+  ASSERT_GT(sus, 0);
+  ASSERT_GT(therm, 0);
+  ASSERT_GT(range, 0);
+  const std::string& sl = ls[static_cast<std::size_t>(sus)];
+  const std::string& tl = ls[static_cast<std::size_t>(therm)];
+  const std::string& rl = ls[static_cast<std::size_t>(range)];
+  char m[16], se[16];
+  std::snprintf(m, sizeof m, "%.0f.", 60.0 * Z / 1000);
+  std::snprintf(se, sizeof se, "%.0f.", 5.0e6 / Z * 1000);
+  EXPECT_EQ(listing_columns::texts(sl),
+            (std::vector<std::string>{"1", "0", "STRAIGHT", "INITIAL", "1", "SUSTAINED", m, "0.", "0.", "0.", "0.T",
+                                      "60000.", "60000.", "0.44"}))
+      << sl;
+  EXPECT_EQ(listing_columns::headings_over(sl, hn),
+            (std::vector<std::string>{"NO.", "PT", "TYPE", "POSITION", "NO.", "ANALYSIS", "INPLANE", "OUTPLANE", "TORSION",
+                                      "PRESSURE", "DIRECT", "BENDING", "TOTAL", "RATIO"}))
+      << hn << "\n" << sl;
+  EXPECT_EQ(listing_columns::texts(tl),
+            (std::vector<std::string>{"INITIAL", "1", "THERMAL", "0.", "5000.", "0.", "0.T", se, "0.33"}))
+      << tl;
+  EXPECT_EQ(listing_columns::headings_over(tl, hn),
+            (std::vector<std::string>{"POSITION", "NO.", "ANALYSIS", "INPLANE", "OUTPLANE", "TORSION", "DIRECT", "TOTAL",
+                                      "RATIO"}))
+      << hn << "\n" << tl;
+  const std::vector<std::string> rw = listing_columns::texts(rl);
+  ASSERT_EQ(rw.size(), 7u) << rl;
+  EXPECT_EQ(std::vector<std::string>(rw.begin() + 2, rw.begin() + 5), (std::vector<std::string>{"0.", "8000.", "0."}))
+      << rl;
+  EXPECT_NEAR(std::stod(rw[5]), 8.0e6 / Z * 1000, 3.0) << rl;   // the float sum of the run, within 3 kN/m2
+  EXPECT_EQ(rw[6], "0.53");
+  const std::vector<std::string> rh = listing_columns::headings_over(rl, hn);
+  EXPECT_EQ(std::vector<std::string>(rh.begin() + 2, rh.end()),
+            (std::vector<std::string>{"INPLANE", "OUTPLANE", "TORSION", "TOTAL", "RATIO"}))
+      << hn << "\n" << rl;
+  // The summary: the range line's ratio and stress end in the columns of the lines above.
+  const int summary_sus = listing_columns::find_line(ls, {"SUSTAINED", "0.435"}, range);
+  const int summary_range = listing_columns::find_line(ls, {"THERMAL STRESS RANGE"}, summary_sus);
+  ASSERT_GT(summary_sus, 0) << r.listing();
+  ASSERT_GT(summary_range, 0) << r.listing();
+  const auto a = listing_columns::words(ls[static_cast<std::size_t>(summary_sus)]);
+  const auto b = listing_columns::words(ls[static_cast<std::size_t>(summary_range)]);
+  ASSERT_GE(a.size(), 2u);
+  ASSERT_GE(b.size(), 2u);
+  char ratio[16];
+  std::snprintf(ratio, sizeof ratio, "%.3f", 8.0e6 / Z / 284.75);
+  EXPECT_EQ(b[b.size() - 2].text, ratio);
+  EXPECT_NEAR(std::stod(b.back().text), 8.0e6 / Z * 1000, 3.0);
+  EXPECT_EQ(b[b.size() - 2].last, a[a.size() - 2].last) << ls[static_cast<std::size_t>(summary_sus)] << "\n"
+                                                         << ls[static_cast<std::size_t>(summary_range)];
+  EXPECT_EQ(b.back().last, a.back().last);
 }
 
 TEST(Dsgc13Run, EveryPieceTypeWithRangesDiagnosticsAndFourValueDynamics) {

@@ -87,6 +87,7 @@ class Builder {
     loadcases();
     labels_and_walk();
     coordinates();
+    default_tees();   // before the pieces are built (and given back)
     pieces_and_specials();
     point_groups();
     constraints();
@@ -387,6 +388,7 @@ class Builder {
   struct PieceUnits {
     binmodel::BranchUnits names;
     double fp = 1, fr = 1, fd = 1, ft = 1;
+    double md = 1, mt = 1;   // metres per unit of the diameter and of the wall, as given
     double fw[2] = {1, 1}, fwf[2] = {1, 1};
   };
   PerUnitSet<ProjectionUnits, PieceUnits> piece_units_;
@@ -397,6 +399,8 @@ class Builder {
       pu.names.bendr = length_name(u[1], pu.fr);
       pu.names.od = length_name(u[2], pu.fd);
       pu.names.thick = length_name(u[3], pu.ft);
+      pu.md = inpcards::metres_per(u[2]).value_or(1.0);
+      pu.mt = inpcards::metres_per(u[3]).value_or(1.0);
       for (int k = 0; k < 2; ++k) {
         const auto pr = pair_unit(u[static_cast<std::size_t>(4 + 2 * k)], u[static_cast<std::size_t>(5 + 2 * k)], 1, false);
         const auto fu = force_unit(u[static_cast<std::size_t>(4 + 2 * k)]);
@@ -458,7 +462,7 @@ class Builder {
         // Rigid and special pieces carry no section of their own.
         if (!rs && (!is_given(p.od) || p.od <= 0)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
         if (!rs && (!is_given(p.thick) || p.thick <= 0)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
-        else if (!rs && is_given(p.od) && 2 * p.thick * ft >= p.od * fd) error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER");
+        else if (!rs && is_given(p.od) && 2 * p.thick * pu.mt >= p.od * pu.md) error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER");
         r.odi = f4(or0(p.od) * fd);
         r.thicki = f4(or0(p.thick) * ft);
         r.thickr = is_given(p.corroded) ? f4(p.corroded * ft) : r.thicki;
@@ -650,6 +654,35 @@ class Builder {
   }
 
   // ---- Groups "7" and "8".
+
+  // A branch end at a tee whose piece carries no tee marker is checked as an unreinforced
+  // fabricated tee by the piping code checks: each such end is named. The marker of a branch's
+  // start is the first piece's code, of its end the last piece's (as the solver places them: a
+  // first piece's code marks its start, a later piece's its end, never a bend's or a stiff one's).
+  void default_tees() {
+    using talv::CodeType;
+    const CodeType ct = ctype_of(row_);
+    if (!job_.header.statics || !(ct == CodeType::B31_1 || ct == CodeType::B31_3 || ct == CodeType::B31_4 ||
+                                  ct == CodeType::BS3351 || ct == CodeType::EN13480))
+      return;
+    const auto& B = job_.branches;
+    auto stiff_or_reducer = [](int k) { return k == 2 || k == 3 || k == 4; };
+    auto start_code = [](int k) { return (k >= 6 && k <= 8) || (k >= 10 && k <= 17); };
+    for (std::size_t i = 0; i < B.size(); ++i) {
+      const auto& pieces = B[i].pieces;
+      if (pieces.empty()) continue;
+      for (const bool start : {true, false}) {
+        const std::string& label = start ? B[i].start : B[i].end;
+        const auto at = ends_.find(label);
+        if (at == ends_.end() || at->second.size() < 3) continue;
+        const int k = piece_code(start ? pieces.front().code : pieces.back().code);
+        const bool carried = start ? !stiff_or_reducer(k) : pieces.size() > 1 && !stiff_or_reducer(k) && !start_code(k);
+        if ((carried ? k : 1) == 1)
+          warning(B[i].line, "BRANCH " + std::to_string(B[i].number) + (start ? " STARTS" : " ENDS") + " AT THE TEE " +
+                                 q(label) + " WITHOUT A TEE MARKER: IT IS CHECKED AS AN UNREINFORCED FABRICATED TEE");
+      }
+    }
+  }
 
   void point_groups() {
     for (int grp = 0; grp < 2; ++grp) {

@@ -598,16 +598,18 @@ TEST(DummyStartModel, HangerSelectionInputValidates) {
   EXPECT_DOUBLE_EQ(m.branches[1].head.g2[0], 3.0);
 }
 
-TEST(Checks, CoordinatesAllowForTheRoundingOfTheWrittenLengths) {
-  // A 10 ft run drawn as three pieces of 3.333 ft: each written with one decimal, 3.3 ft; the
-  // end co-ordinate 10.0 ft lies 0.1 ft beyond their sum, within (3 + 2) x 0.05 ft.
+TEST(Checks, CoordinatesInFeetCloseWithinTheSameLengthAsInMillimetres) {
+  // A 10 ft run drawn as three pieces of 3.333, 3.333 and 3.334 ft reaches its end co-ordinate
+  // 10.0 ft. The closing tolerance is a length: (3 + 2) x 0.05 mm + 0.5 mm = 0.75 mm, so an end
+  // 0.003 ft (0.91 mm) beyond the sum is an error, and so is one 0.1 ft (30.5 mm) beyond, which
+  // three pieces written with one decimal (3.3 ft) leave.
   const std::string head = "1,FT\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,LBFT,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
   const std::string tail = "5,UNITS,IN,10,PSI,,LB,IN,LB,IN,IN\n5,SUS,0,150,29.5,20,1,1\n*\n";
-  auto job = [&](const char* end_x) {
+  auto job = [&](const char* end_x, const char* piece) {
     return head + "3,1,A,B,0.0,0.0,0.0," + end_x + ",0.0,0.0\n4,UNITS,FT,IN,IN,IN,LB,FT,LB,FT\n" +
-           "4,3.3,0.0,0.0,,,6.625,0.28,,18.97,12.5\n4,3.3,0.0,0.0\n4,3.3,0.0,0.0\n" + tail;
+           "4,3.333,0.0,0.0,,,6.625,0.28,,18.97,12.5\n4,3.333,0.0,0.0\n4," + piece + ",0.0,0.0\n" + tail;
   };
-  const Outcome ok = check(job("10.0"));
+  const Outcome ok = check(job("10.0", "3.334"));
   ASSERT_EQ(ok.findings.errors(), 0) << all(ok);
   EXPECT_EQ(ok.model->branches[0].units.proj, "FT");
   EXPECT_EQ(ok.model->branches[0].load_units.exp_per, "10");   // inches per 100 ft
@@ -615,7 +617,54 @@ TEST(Checks, CoordinatesAllowForTheRoundingOfTheWrittenLengths) {
   EXPECT_DOUBLE_EQ(ok.model->branches[0].head.g2[0], 3.048);   // 10 ft in metres
   EXPECT_FLOAT_EQ(ok.model->branches[0].cases[0].ymi, 29.5e6f);
   EXPECT_EQ(ok.model->h4.iuno, 1);
-  EXPECT_TRUE(has_error(check(job("11.0")), 12, "END 1.1 FT AWAY FROM ITS END LABEL \"B\"")) << all(check(job("11.0")));
+  const Outcome near = check(job("10.003", "3.334"));
+  EXPECT_TRUE(has_error(near, 12, "END 0.003 FT AWAY FROM ITS END LABEL \"B\"")) << all(near);
+  const Outcome rounded = check(job("10.0", "3.234"));
+  EXPECT_TRUE(has_error(rounded, 12, "END 0.1 FT AWAY FROM ITS END LABEL \"B\"")) << all(rounded);
+}
+
+// A tee leg without a tee marker is checked as an unreinforced fabricated tee: the validator
+// names it. In the sample every leg at T30 carries T3 (branch 2's last piece, branches 3 and 6
+// their first); without the marker on branch 6's first piece that start is named, and so is
+// branch 3's when the marker stands on a second piece (which marks that piece's end, not T30).
+TEST(Checks, TeeLegsWithoutATeeMarkerAreNamed) {
+  auto named = [](const Outcome& o) {
+    std::vector<std::string> w;
+    for (const auto& f : o.findings.list())
+      if (f.text.find("WITHOUT A TEE MARKER") != std::string::npos) w.push_back(std::to_string(f.line) + ": " + f.text);
+    return w;
+  };
+  EXPECT_TRUE(named(check(jobs::sample())).empty()) << all(check(jobs::sample()));
+  const Outcome bare = check(jobs::replace_line(jobs::sample(), "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21",
+                                                "4,0.0,-1500.0,0.0,,,114.3,6.02,4.268,16.0407,8.21"));
+  EXPECT_EQ(named(bare), (std::vector<std::string>{"29: BRANCH 6 STARTS AT THE TEE \"T30\" WITHOUT A TEE MARKER: IT IS "
+                                                   "CHECKED AS AN UNREINFORCED FABRICATED TEE"}))
+      << all(bare);
+  EXPECT_EQ(bare.findings.errors(), 0) << all(bare);
+  // The validator's own road, which gives back each branch's pieces once built, names it too.
+  inpcards::ReadResult read = inpcards::read_input_text(jobs::replace_line(
+      jobs::sample(), "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21", "4,0.0,-1500.0,0.0,,,114.3,6.02,4.268,16.0407,8.21"));
+  EXPECT_EQ(named(freeval::validate_and_release(read)), named(bare));
+  const Outcome later = check(jobs::replace_line(jobs::sample(), "3,3,T30,S40,5000.0,0.0,3000.0\n4,0.0,0.0,3000.0,T3",
+                                                 "3,3,T30,S40,5000.0,0.0,3000.0\n4,0.0,0.0,1500.0\n4,0.0,0.0,1500.0,T3"));
+  ASSERT_EQ(named(later).size(), 1u) << all(later);
+  EXPECT_NE(named(later)[0].find("BRANCH 3 STARTS AT THE TEE \"T30\""), std::string::npos);
+}
+
+// The wall is compared with half the diameter in one unit: an OD of 6.626 in (168.3 mm) with a
+// wall of 7.11 mm passes (2 x 7.11 = 14.22 mm < 168.3 mm); a wall of 3.4 in (86.36 mm) on an OD
+// of 168.3 mm does not (2 x 86.36 = 172.72 mm >= 168.3 mm).
+TEST(Checks, TheWallCheckComparesInOneUnit) {
+  const std::string head = "1,W\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
+  const std::string tail = "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n*\n";
+  auto job = [&](const char* od_unit, const char* t_unit, const char* od, const char* t) {
+    return head + "3,1,A,B,0.0,0.0,0.0\n4,UNITS,MM,MM," + od_unit + "," + t_unit + ",KG,M,KG,M\n4,1000.0,0.0,0.0,,," + od +
+           "," + t + ",,28.2,0\n" + tail;
+  };
+  const Outcome inches = check(job("IN", "MM", "6.626", "7.11"));
+  EXPECT_FALSE(has_error(inches, -1, "HALF THE OUTSIDE DIAMETER")) << all(inches);
+  const Outcome thick = check(job("MM", "IN", "168.3", "3.4"));
+  EXPECT_TRUE(has_error(thick, 14, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER")) << all(thick);
 }
 
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {

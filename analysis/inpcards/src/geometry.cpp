@@ -41,6 +41,9 @@ class Scale {
   }
 };
 
+// The closing tolerance of a branch, in metres, for each of its projections and ends.
+constexpr double kClosingPerLength = 0.00005;
+
 }  // namespace
 
 LabelIndex index_labels(const Job& job) {
@@ -118,7 +121,8 @@ std::vector<std::optional<Point>> place_labels(const Job& job, const LabelIndex&
     auto x = *s;
     for (std::size_t k = 0; k < 3; ++k) x[k] += sum[i][k];
     const double d = dist(x, *e);
-    const double tol = (static_cast<double>(b.pieces.size()) + 2) * scale.rounding(b) + 0.0005;
+    // A length, the same in every unit: 0.5 mm and 0.05 mm for each projection and each end.
+    const double tol = (static_cast<double>(b.pieces.size()) + 2) * kClosingPerLength + 0.0005;
     if (d > tol) {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%.4g", d / scale.metres(b));

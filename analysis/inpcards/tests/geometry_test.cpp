@@ -82,6 +82,39 @@ TEST(PlaceLabels, ProjectionsThatMissTheirEndLabel) {
   }
 }
 
+// The closing tolerance is a length, the same in every unit of the cards: three projections and
+// two ends give 5 x 0.05 mm + 0.5 mm = 0.75 mm. The end label lies 10 ft (3048 mm), 120 in or
+// 3048 mm along X; projections ending 0.2 ft = 60.96 mm short miss it in all three units, as do
+// ones 0.04 in = 1.016 mm short; 0.02 in = 0.508 mm short connects.
+TEST(PlaceLabels, TheClosingToleranceIsTheSameLengthInEveryUnit) {
+  struct Case {
+    const char* unit;
+    const char* end;     // the end label's X
+    const char* last;    // the third projection
+    const char* miss;    // nullptr: connects; else the distance as listed
+  };
+  const Case cases[] = {
+      {"FT", "10", "3.8", "0.2"},          {"IN", "120", "45.6", "2.4"},   {"MM", "3048", "1158.24", "60.96"},
+      {"IN", "120", "47.96", "0.04"},      {"IN", "120", "47.98", nullptr}, {"FT", "10", "3.999", nullptr},
+      {"MM", "3048", "1158.24", "60.96"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.last);
+    const std::string u = c.unit;
+    const std::string first = u == "FT" ? "4" : u == "IN" ? "48" : "1219.2";
+    const std::string second = u == "FT" ? "2" : u == "IN" ? "24" : "609.6";
+    const Placed p = place("4,UNITS," + u + "," + u + ",MM,MM,KG,M,KG,M\n3,1,A,B,0,0,0," + c.end + ",0,0\n4," +
+                           first + ",0,0,,,114.3,6.02\n4," + second + ",0,0\n4," + c.last + ",0,0\n");
+    if (!c.miss) {
+      EXPECT_EQ(p.findings.errors(), 0) << findings_text(p.findings);
+      continue;
+    }
+    ASSERT_EQ(p.findings.errors(), 1) << findings_text(p.findings);
+    EXPECT_EQ(p.findings.list()[0].text, "THE PROJECTIONS OF BRANCH 1 END " + std::string(c.miss) + " " + u +
+                                             " AWAY FROM ITS END LABEL \"B\": THE GEOMETRY DOES NOT CONNECT");
+  }
+}
+
 TEST(PlaceLabels, ALabelGivenTwoDifferentSetsOfCoordinates) {
   const Placed p = place("4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n3,1,A,B,0,0,0,1000,0,0\n4,1000,0,0,,,114.3,6.02\n"
                          "3,2,B,C,1000,0,5\n4,1000,0,0\n");

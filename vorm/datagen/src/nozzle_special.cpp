@@ -111,11 +111,15 @@ void TDatagenBranch::WriteNozzleCards(int entry, int position, int sequence) {
     s << "2," << k;
     s.EndCard();
   }
+  // Local axes (card 2,7): x the nozzle, y the vessel axis, z = x cross y. The longitudinal
+  // moment acts in the plane of the vessel axis and the nozzle (a shear along y at the nozzle
+  // gives it), so it turns the nozzle about z; the circumferential moment (from a shear along z)
+  // turns it about y. Row 5 is the rotation about y, row 6 the rotation about z.
   s << "2,5,";
-  s.WriteNumber(L * 1000000);
+  s.WriteNumber(C * 1000000);
   s.EndCard();
   s << "2,6,";
-  s.WriteNumber(C * 1000000);
+  s.WriteNumber(L * 1000000);
   s.EndCard();
   const Vec3 nd{n.direction[0], n.direction[1], n.direction[2]};
   Vec3 t;

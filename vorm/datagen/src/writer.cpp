@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
@@ -159,10 +161,18 @@ bool TDatagenWriter::GetBranchPipes(int branch, std::vector<int>& out, int max) 
   return whole;
 }
 
-// The text the document's length format gives: fixed point, 4 decimals for "m", else 1.
+// A length in fixed point: at least the document's decimals (4 for "m", else 1), and as many more
+// as the value holds, so that the validator reads back the model's value in every length unit
+// (39.37 in stays 39.37, not 39.4): the fewest decimals, up to 10, whose text reads back within
+// 1e-10 of the value's size.
 std::string TDatagenWriter::FormatLength(double v) const {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", UnitText(kUnitProjectionLength) == "m" ? 4 : 1, v);
+  char buffer[400];   // the longest double in fixed notation has 309 digits before the point
+  const int least = UnitText(kUnitProjectionLength) == "m" ? 4 : 1;
+  const double tolerance = 1e-10 * std::max(1.0, std::fabs(v));
+  for (int d = least; d <= 10; ++d) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", d, v);
+    if (!std::isfinite(v) || std::fabs(std::strtod(buffer, nullptr) - v) <= tolerance) break;
+  }
   return buffer;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -307,6 +308,34 @@ TEST(InputWriter, NoFittingWeightWarningNamesWhatTheLoadsMiss) {
   EXPECT_NE(rigid.find("Libraries > Rigid parts"), std::string::npos) << rigid;
 }
 
+// Lengths keep their digits in every length unit: a line of 1000 mm typed as 39.37 in and a
+// flange of 98.4 mm (3.874016 in) are written as typed (not 39.4 and 3.9 in, +0.7 %); in mm the
+// 1000.0 keeps its one decimal and a length of 1234.5678 mm all four.
+TEST(InputWriter, LengthsKeepTheirDigitsInEveryUnit) {
+  struct Case {
+    const char* unit;
+    double length;   // in the unit
+    const char* text;
+  };
+  const Case cases[] = {{"in", 39.37, "39.37"},
+                        {"in", 3.874016, "3.874016"},
+                        {"ft", 3.2808, "3.2808"},
+                        {"mm", 1000.0, "1000.0"},
+                        {"mm", 1234.5678, "1234.5678"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.unit) + " " + c.text);
+    TDoc doc = NewDoc();
+    const int data = vormtool::SetUpTestJob(doc, "DIG");
+    SetUnit(doc, kUnitProjectionLength, c.unit);
+    // The model holds its lengths in the projection unit.
+    vormtool::AddTestBranch(doc, {{0, 0, 0}, {c.length, 0, 0}}, "A", "B", data);
+    const auto w = Write(doc, "DIG");
+    const auto cards = w.With("4,");
+    ASSERT_GE(cards.size(), 2u) << w.inp;
+    EXPECT_EQ(Fields(cards[1]).at(1), c.text) << w.inp;
+  }
+}
+
 // Two branches at a label at 90 degrees with a bend of R = 1000 mm laid across the label: the
 // corners lie R (tan 45 - tan 22.5) = 585.786 mm from the label on each leg, the label moves to
 // their mid-point (-292.893, 292.893). The bend is named at the label: laying it is no "change of
@@ -331,14 +360,15 @@ TEST(InputWriter, JunctionBendHalves) {
   ASSERT_NEAR(c, 585.786, 0.001);
   const auto cards = w.With("4,");
   ASSERT_EQ(cards.size(), 5u) << w.inp;
-  EXPECT_EQ(Fields(cards[1])[1], "2414.2");
+  // The lengths with the digits of the model's values: 3000 - c and c / 2.
+  EXPECT_NEAR(Field(cards[1], 1), 3000 - c, 1e-6);
   EXPECT_EQ(Fields(cards[1])[5], "1000");  // the bend radius on the half that ends at the corner
-  EXPECT_EQ(Fields(cards[2])[1], "292.9");
-  EXPECT_EQ(Fields(cards[2])[2], "292.9");
-  EXPECT_EQ(Fields(cards[3])[1], "292.9");  // M to the second corner, along the first half
-  EXPECT_EQ(Fields(cards[3])[2], "292.9");
+  EXPECT_NEAR(Field(cards[2], 1), c / 2, 1e-6);
+  EXPECT_NEAR(Field(cards[2], 2), c / 2, 1e-6);
+  EXPECT_NEAR(Field(cards[3], 1), c / 2, 1e-6);  // M to the second corner, along the first half
+  EXPECT_NEAR(Field(cards[3], 2), c / 2, 1e-6);
   EXPECT_NE(Fields(cards[3])[5], "");
-  EXPECT_EQ(Fields(cards[4])[2], "2414.2");
+  EXPECT_NEAR(Field(cards[4], 2), 3000 - c, 1e-6);
 }
 
 // A BS 7159 bend with thickening 1.5 on 100 x 5 pipe: 105 x 7.5 next to the bend, bore 90.
@@ -768,7 +798,8 @@ TEST(InputWriter, OutputOrderCoordinatesAndRepeatedLoadcases) {
 }
 
 // A flexible nozzle at the start: a zero-length "S" projection with its group of seven cards;
-// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not.
+// stored flexibilities 0.2 % off the calculated ones are an error, equal ones are not; each
+// rotational flexibility stands on the row of its rotation.
 TEST(InputWriter, FlexibleNozzle) {
   for (const double off : {1.0, 1.002}) {
     TDoc doc = NewDoc();
@@ -811,7 +842,14 @@ TEST(InputWriter, FlexibleNozzle) {
     dgtest::ExpectReadable(w);
     EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
     EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
-    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(L * 1e6, 5));
+    // Rows of the local axes x = nozzle (1,0,0), y = vessel axis (0,1,0), z = x cross y (0,0,1):
+    // a shear along the vessel axis at the nozzle makes the longitudinal moment, x cross y = z,
+    // so that flexibility is the rotation about z (row 6); a shear along z makes the
+    // circumferential moment, x cross z = -y, the rotation about the vessel axis (row 5). On this
+    // shell the two differ by more than a tenth, so a swap shows.
+    ASSERT_GT(std::fabs(L - C), 0.1 * std::max(L, C));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6, 5));
+    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6, 5));
     EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
     EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
   }

@@ -307,22 +307,73 @@ void B31FamilyHooks::WRITE_TITLES() {
 
 namespace {
 
+// A heading line laid out by the columns of the lines it heads (columns from 1): each text is
+// placed to end at the last column of a right-aligned number field, or to start at the first
+// column of a text field, so that every heading stands over its values.
+class HeadingLine {
+ public:
+  HeadingLine& right(int last, std::string_view t) { return put(last - static_cast<int>(t.size()) + 1, t); }
+  HeadingLine& left(int first, std::string_view t) { return put(first, t); }
+  // "<--- title --->" over the columns first..last, a blank before it.
+  HeadingLine& span(int first, int last, std::string_view title) {
+    const int room = last - first - static_cast<int>(title.size()) - 4;
+    const int l = std::max(room / 2, 0), r = std::max(room - room / 2, 0);
+    return put(first + 1, "<" + std::string(static_cast<std::size_t>(l), '-') + " " + std::string(title) + " " +
+                          std::string(static_cast<std::size_t>(r), '-') + ">");
+  }
+  std::string str() const { return s_; }
+
+ private:
+  std::string s_;
+  HeadingLine& put(int first, std::string_view t) {
+    const std::size_t at = static_cast<std::size_t>(std::max(first, 1) - 1);
+    if (s_.size() < at + t.size()) s_.resize(at + t.size(), ' ');
+    s_.replace(at, t.size(), t);
+    return *this;
+  }
+};
+
 // The heading lines of page kind IGOTO under the page header; none for a kind without them.
+// Each kind's columns are those of the lines PROUT, MYSOUT and the programs' PRTSIF write.
 std::vector<std::string> heading_lines(int IGOTO) {
   const std::string lu = OV.iuno == 1 ? "in" : "mm";
-  const std::string mu = OV.iuno == 1 ? "(lb ft) " : OV.iuno == 2 ? " (N m)  " : " (kgm)  ";
-  const std::string su = OV.iuno == 1 ? " (psi)  " : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string mu = OV.iuno == 1 ? "(lb ft)" : OV.iuno == 2 ? "(N m)" : "(kgm)";
+  const std::string su = OV.iuno == 1 ? "(psi)" : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
   const std::string fu = OV.iuno == 1 ? "lb" : " N";
+  const std::string moduli = "SECTION MODULI (" + lu + "**3)";
   std::vector<std::string> t;
   auto add = [&](std::vector<std::string> lines) { t.insert(t.end(), lines.begin(), lines.end()); };
   switch (IGOTO) {
     case 2:
+      // PROUT: branch I4 (2-5), point I3 (6-8), type (10-17), position (19-26), combination I4
+      // (27-30), analysis (32-41), three moments F10.0 (42-71), pressure, direct, bending F10.0
+      // (72-103), total F10.0 (114-123), ratio F7.2 (124-130).
       add(HEADING_TITLE_LINES("M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   "));
-      add({"", " BRANCH NO.  PT. TYPE  SECTION COMB  ANALYSIS  <------ MOMENTS " + mu + "----->  <------------- STRESSES " +
-                   su + " ------------------------->",
-           "                       POSITION NO.             INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT   BENDING"
-           "  THERMAL     TOTAL  RATIO",
-           "                                                                                                 EXPANSION"});
+      add({"",
+           HeadingLine()
+               .left(2, "BRANCH")
+               .right(25, "SECTION")
+               .right(30, "COMB")
+               .span(42, 71, "MOMENTS " + mu)
+               .span(72, 131, "STRESSES " + su)
+               .str(),
+           HeadingLine()
+               .right(5, "NO.")
+               .right(8, "PT")
+               .left(10, "TYPE")
+               .right(26, "POSITION")
+               .right(30, "NO.")
+               .left(32, "ANALYSIS")
+               .right(51, "INPLANE")
+               .right(61, "OUTPLANE")
+               .right(71, "TORSION")
+               .right(81, "PRESSURE")
+               .right(91, "DIRECT")
+               .right(103, "BENDING")
+               .right(123, "TOTAL")
+               .right(130, "RATIO")
+               .str(),
+           ""});
       break;
     case 3:
       add(HEADING_TITLE_LINES("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   "));
@@ -330,22 +381,87 @@ std::vector<std::string> heading_lines(int IGOTO) {
            "                            NUMBER      NUMBER                                RATIO       STRESS " + su, ""});
       break;
     case 4:
-    case 5:
-    case 7:
+      // B31.4: branch I4 (2-5), point I4 (6-9), type (12-19), position (22-29), combination I3
+      // (32-34), the sustained, occasional and thermal pairs F8.3 (52-99), the moduli F12.0
+      // (103-114, 117-128).
       add(HEADING_TITLE_LINES("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   "));
       add({"",
-           " BRANCH NO. PT.  TYPE     POSITION    COMB   STRESS TYPE           STRESS INTENSIFICATION FACTORS"
-           "              SECTION MODULI (" + lu + "**3)",
-           "                                       NO.                          IN-PLANE OUT-PLANE   AXIAL   TORSIONAL"
-           "       SUST/OCC   THERMAL",
+           HeadingLine()
+               .left(2, "BRANCH")
+               .right(34, "COMB")
+               .span(52, 67, "SUSTAINED")
+               .span(68, 83, "OCCASIONAL")
+               .span(84, 99, "THERMAL")
+               .right(128, moduli)
+               .str(),
+           HeadingLine()
+               .right(5, "NO.")
+               .right(9, "PT")
+               .left(12, "TYPE")
+               .left(22, "POSITION")
+               .right(34, "NO.")
+               .right(59, "IN")
+               .right(67, "OUT")
+               .right(75, "IN")
+               .right(83, "OUT")
+               .right(91, "IN")
+               .right(99, "OUT")
+               .right(114, "SUST/OCC")
+               .right(128, "THERMAL")
+               .str(),
+           "", ""});
+      break;
+    case 5:
+      // BS 3351: branch I4 (11-14), point I4 (15-18), type (25-32), position (37-44), the bend
+      // factor F8.3 (49-56) or the straight one (65-72), the moduli F12.0 (83-94, 99-110).
+      add(HEADING_TITLE_LINES("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   "));
+      add({"",
+           HeadingLine().right(14, "BRANCH").right(56, "BEND").right(72, "STRAIGHT").right(110, moduli).str(),
+           HeadingLine()
+               .right(14, "NO.")
+               .right(18, "PT")
+               .left(25, "TYPE")
+               .left(37, "POSITION")
+               .right(56, "SIF")
+               .right(72, "SIF")
+               .right(94, "SUST/OCC")
+               .right(110, "THERMAL")
+               .str(),
            ""});
-      if (IGOTO != 5) t.emplace_back();
+      break;
+    case 7:
+      // B31.3 (and the EN 13480 factor lines): branch I4 (2-5), point I4 (6-9), type (11-18),
+      // position (20-27), combination I3 (30-32), stress type (39-54), four factors F7.3 (61-94),
+      // the moduli I9 (101-109, 111-119).
+      add(HEADING_TITLE_LINES("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S   "));
+      add({"",
+           HeadingLine()
+               .left(2, "BRANCH")
+               .right(32, "COMB")
+               .span(59, 94, "STRESS INTENSIFICATION FACTORS")
+               .right(119, moduli)
+               .str(),
+           HeadingLine()
+               .right(5, "NO.")
+               .right(9, "PT")
+               .left(11, "TYPE")
+               .left(20, "POSITION")
+               .right(32, "NO.")
+               .left(39, "STRESS TYPE")
+               .right(67, "INPLANE")
+               .right(76, "OUTPLANE")
+               .right(85, "AXIAL")
+               .right(94, "TORSION")
+               .right(109, "SUST/OCC")
+               .right(119, "THERMAL")
+               .str(),
+           "", ""});
       break;
     case 6:
       add(HEADING_TITLE_LINES(
           "D I A G N O S T I C   P R I N T O U T   -   I N T E R N A L   L O A D I N G S   O N   P I P E P I E C E S   "));
       add({"", " BRANCH NO. PT. ELEM TYPE  ALPHA     <------------ FORCES (" + fu + ") ----------->  <---------- MOMENTS " +
-                   mu + "---------->   DIRECT FORCE",
+                   (OV.iuno == 1 ? "(lb ft) " : OV.iuno == 2 ? " (N m)  " : " (kgm)  ") + "---------->   DIRECT FORCE",
            "                                        X            Y            Z            X            Y            Z",
            ""});
       break;
@@ -524,9 +640,10 @@ void B31FamilyHooks::PROUT(int IT) {
       const STRESS_T s = stresses(3, k);
       blank_line();
       char* p = moments_at(text(start(true), "THERMAL   "), moments(3, k));
+      // The expansion stress is the line's total: the bending column and the one after it stay
+      // blank.
       p = direct_at(blanks(p, 10), s, false);
-      p = rt::put_f(blanks(p, 10), s.se, 10, 0);
-      ratio_out(rt::put_f(p, s.sc, 10, 0), s);
+      ratio_out(rt::put_f(blanks(p, 20), s.sc, 10, 0), s);
       used += 2;
     }
     PAR.line += used;
@@ -547,9 +664,11 @@ void B31FamilyHooks::PROUT(int IT) {
     OUT(BLANKS(29) + "STRESS RANGE:   THE THERMAL STRESS RANGES ARE ZERO FOR ALL THERMAL LOADCASE PAIRS");
     OUT("");
   } else {
-    const std::string head = IS_BEND() ? f(r.angle, 7, 0) : BLANKS(7);
-    OUT(BLANKS(17) + head + "STRESS RANGE " + f(r.mi, 9, 0) + f(r.mo, 10, 0) + f(r.mt, 10, 0) + BLANKS(43) +
-        f(r.sr, 10, 0) + f(r.ratio, 7, 2) + STAR2(r.ratio));
+    // Under the columns of the combination lines: the station angle under the position, the
+    // moments under theirs, the range under TOTAL and its ratio under RATIO.
+    const std::string head = IS_BEND() ? f(r.angle, 6, 0) + "  " : BLANKS(8);
+    OUT(BLANKS(18) + head + BLANKS(3) + "STRESS RANGE " + f(r.mi, 9, 0) + f(r.mo, 10, 0) + f(r.mt, 10, 0) +
+        BLANKS(42) + f(r.sr, 10, 0) + f(r.ratio, 7, 2) + STAR2(r.ratio));
     std::string l2 = BLANKS(27);
     for (int q = 0; q < 2; ++q)
       l2 += "  " + CASE_NAME(r.hot[static_cast<std::size_t>(q)]).str() + "(" +
@@ -587,7 +706,8 @@ void B31FamilyHooks::MYSOUT() {
   if (PAR.range) {
     const SYSMAX_RANGE_T& r = SMAXR[0];
     OUT("");
-    OUT(BLANKS(28) + rt::edit_i(r.branch, 5) + BLANKS(6) + rt::edit_i(r.point, 5) + BLANKS(9) + BLANKS(4) + BLANKS(10) +
+    // The ratio and the range under those of the lines above.
+    OUT(BLANKS(28) + rt::edit_i(r.branch, 5) + BLANKS(6) + rt::edit_i(r.point, 5) + BLANKS(9) + BLANKS(9) +
         "THERMAL STRESS RANGE" + f(r.ratio, 6, 3) + f(r.sr * sf, 12, 0) + "  " + (r.ratio >= 1.0f ? "*" : ""));
     PAR.line += 2;
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "../../tests/job_run.hpp"
+#include "../../tests/listing_columns.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
@@ -89,6 +90,49 @@ TEST(Dsgc06Run, StressesAgainstHandValuesAndTheFactorTable) {
   for (std::size_t at = tl3.find("STRAIGHT    BUTT"); at != std::string::npos; at = tl3.find("STRAIGHT    BUTT", at + 1)) ++butts;
   EXPECT_EQ(butts, 2u) << tl3;
   EXPECT_NE(tl3.find("BUTT                           1.000"), std::string::npos) << tl3;
+}
+
+// The factor table column by column: a bend's factor stands under BEND SIF, a straight end's under
+// STRAIGHT SIF, the moduli under theirs. Piece 1 is a bend of R = 152.4 (h = R t / r^2,
+// r = (114.3 - 6.02) / 2: h = 917.45 / 2931.1 = 0.31300, i = 0.9 / h^(2/3) = 1.952), piece 2 a straight with a threaded joint
+// at end 1 (2.300); the moduli Z = pi (D^4 - d^4) / (32 D) = 52678 mm3 of the uncorroded pipe.
+TEST(Dsgc06Run, EveryFactorStandsUnderItsHeading) {
+  fixture::Job j = plant_job();
+  fixture::Piece& bend = j.branches[0].pieces[0];
+  bend.head.ippty = 2;
+  bend.head.kin = 1;
+  bend.head.kfin = 1;
+  bend.head.at = {0, 1, 0};
+  bend.head.bendr = 152.4f;
+  j.branches[0].pieces[1].head.kin = 31;
+  j.branches[0].pieces[1].head.a = {0, 1, 0};
+  j.branches[0].pieces[1].head.at = {0, 1, 0};
+  j.combs = {fixture::comb(1, 2, 0, 0, 1.0f)};
+  JobRun r("columns");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const double rp = (kD - kT) / 2, h = 152.4 * kT / (rp * rp), i = 0.9 / std::pow(h, 2.0 / 3.0);
+  ASSERT_NEAR(i, 1.952, 5e-4);
+  char bend_sif[16], z[16];
+  std::snprintf(bend_sif, sizeof bend_sif, "%.3f", i);
+  std::snprintf(z, sizeof z, "%.0f.", fixture::section_modulus(kD, kT));
+  const std::string tl3 = r.listing();
+  const listing_columns::Headed b = listing_columns::headed_row(tl3, {"POSITION", "SUST/OCC"}, {"BEND"});
+  ASSERT_TRUE(b.found) << tl3;
+  EXPECT_EQ(listing_columns::texts(b.row), (std::vector<std::string>{"1", "1", "BEND", bend_sif, z, z})) << b.row;
+  EXPECT_EQ(listing_columns::headings_over(b.row, b.names),
+            (std::vector<std::string>{"NO.", "PT", "TYPE", "SIF", "SUST/OCC", "THERMAL"}))
+      << b.names << "\n" << b.row;
+  EXPECT_EQ(listing_columns::over(b.group, listing_columns::words(b.row)[3]), "BEND") << b.group << "\n" << b.row;
+  const listing_columns::Headed t = listing_columns::headed_row(tl3, {"POSITION", "SUST/OCC"}, {"THREADED"});
+  ASSERT_TRUE(t.found) << tl3;
+  EXPECT_EQ(listing_columns::texts(t.row), (std::vector<std::string>{"1", "1", "STRAIGHT", "THREADED", "2.300", z, z}))
+      << t.row;
+  EXPECT_EQ(listing_columns::headings_over(t.row, t.names),
+            (std::vector<std::string>{"NO.", "PT", "TYPE", "POSITION", "SIF", "SUST/OCC", "THERMAL"}))
+      << t.names << "\n" << t.row;
+  EXPECT_EQ(listing_columns::over(t.group, listing_columns::words(t.row)[4]), "STRAIGHT") << t.group << "\n" << t.row;
 }
 
 TEST(Dsgc06Run, AnotherDesignCodeIsRefused) {

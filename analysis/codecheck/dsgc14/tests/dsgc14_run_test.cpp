@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "../../tests/job_run.hpp"
+#include "../../tests/listing_columns.hpp"
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
@@ -106,8 +107,25 @@ TEST(Dsgc14Run, StressesAgainstHandValuesListingAndRerun) {
   const std::string tl3 = r.listing();
   EXPECT_NE(tl3.find("M O M E N T S"), std::string::npos);
   EXPECT_NE(tl3.find("S T R E S S   I N T E N S I F I C A T I O N"), std::string::npos);
-  // The factor table line of the flange: in-plane and out-of-plane 1.200.
-  EXPECT_NE(tl3.find("STRAIGHT  FLANGE           1.200   1.200"), std::string::npos) << tl3;
+  // The factor table line of the flange: in-plane and out-of-plane 1.200, the stresses of every
+  // category take them; the moduli Z = pi (D^4 - d^4) / (32 D) of the pipe (no corrosion) under
+  // SUST/OCC and THERMAL.
+  const listing_columns::Headed t = listing_columns::headed_row(tl3, {"POSITION", "SUST/OCC"}, {"FLANGE"});
+  ASSERT_TRUE(t.found) << tl3;
+  const std::string z = std::to_string(std::lround(Z)) + ".";
+  EXPECT_EQ(listing_columns::texts(t.row), (std::vector<std::string>{"1", "0", "STRAIGHT", "FLANGE", "1.200", "1.200",
+                                                                     "1.200", "1.200", "1.200", "1.200", z, z}))
+      << t.row;
+  EXPECT_EQ(listing_columns::headings_over(t.row, t.names),
+            (std::vector<std::string>{"NO.", "PT", "TYPE", "POSITION", "IN", "OUT", "IN", "OUT", "IN", "OUT", "SUST/OCC",
+                                      "THERMAL"}))
+      << t.names << "\n" << t.row;
+  const std::vector<std::string> groups = listing_columns::headings_over(t.row, t.group);
+  ASSERT_EQ(groups.size(), 12u) << t.group << "\n" << t.row;
+  for (std::size_t k = 4; k < 10; ++k)
+    EXPECT_NE(groups[k].find(k < 6 ? "SUSTAINED" : k < 8 ? "OCCASIONAL" : "THERMAL"), std::string::npos)
+        << k << ": " << t.group << "\n" << t.row;
+  EXPECT_EQ(groups[0], "BRANCH");
   EXPECT_NE(tl3.find("LARGER OF THE SUSTAINED AND OCCASIONAL SIFS"), std::string::npos);
   // The listing says which combination took the sustained pressure, once.
   const std::string note = " NOTE: IN COMBINATION 1 THE OCCASIONAL CASE'S PRESSURE IS BELOW THE SUSTAINED CASE'S: ITS "
@@ -147,6 +165,19 @@ TEST(Dsgc14Run, BendTableShowsZeroPairsForMissingLoadTypes) {
   std::snprintf(pair, sizeof pair, "   0.000   0.000   0.000   0.000%8.3f%8.3f", std::max(0.9 / std::pow(h, 2.0 / 3.0), 1.0),
                 std::max(0.75 / std::pow(h, 2.0 / 3.0), 1.0));
   EXPECT_NE(r.listing().find(pair), std::string::npos) << pair << "\n" << r.listing();
+  // Column by column: the combination under COMB NO., the zero pairs under SUSTAINED and
+  // OCCASIONAL, the thermal pair under THERMAL, the moduli (0 and Z) under theirs.
+  const listing_columns::Headed t = listing_columns::headed_row(r.listing(), {"POSITION", "SUST/OCC"}, {"BEND"});
+  ASSERT_TRUE(t.found) << r.listing();
+  EXPECT_EQ(listing_columns::headings_over(t.row, t.names),
+            (std::vector<std::string>{"NO.", "PT", "TYPE", "NO.", "IN", "OUT", "IN", "OUT", "IN", "OUT", "SUST/OCC",
+                                      "THERMAL"}))
+      << t.names << "\n" << t.row;
+  const std::vector<std::string> groups = listing_columns::headings_over(t.row, t.group);
+  ASSERT_EQ(groups.size(), 12u);
+  EXPECT_EQ(groups[3], "COMB");
+  for (std::size_t k = 4; k < 10; ++k)
+    EXPECT_NE(groups[k].find(k < 6 ? "SUSTAINED" : k < 8 ? "OCCASIONAL" : "THERMAL"), std::string::npos) << k;
 }
 
 TEST(Dsgc14Run, AnotherDesignCodeIsRefused) {

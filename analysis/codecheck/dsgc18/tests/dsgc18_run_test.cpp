@@ -7,6 +7,7 @@
 
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/job_run.hpp"
+#include "../../tests/listing_columns.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/dynfile.hpp"
 #include "codecheck/section.hpp"
@@ -139,8 +140,25 @@ TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
   EXPECT_NEAR(s.stress(1, 1, 1, SC), expect, 2e-3 * expect);
   EXPECT_NEAR(s.d.r(s.piece() + s.s.stress_slot(1, 2, 1)), phi, 1e-4);   // governing station
   EXPECT_NEAR(s.d.r(s.piece() + s.s.sif_slot(1) + 1), i, 1e-4);
-  // The bend's line of the factor table: sustained 0.75 i.
+  // The bend's line of the factor table: sustained 0.75 i under the sustained 0.75*I, the
+  // modulus Z under SUST & OCC.
   EXPECT_NE(r.listing().find(rt_f93(0.75 * i)), std::string::npos) << r.listing();
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int names = listing_columns::find_line(ls, {"0.75*I", "(mm**3)"});
+  ASSERT_GT(names, 2) << r.listing();
+  const int row = listing_columns::find_line(ls, {"BEND"}, names);
+  ASSERT_GT(row, 0);
+  const std::string& l = ls[static_cast<std::size_t>(row)];
+  char z[16];
+  std::snprintf(z, sizeof z, "%.0f.", Z);
+  EXPECT_EQ(listing_columns::texts(l), (std::vector<std::string>{"1", "1", "BEND", "1", rt_f93(0.75 * i).substr(4), z}))
+      << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(names)]),
+            (std::vector<std::string>{"", "", "", "", "0.75*I", "(mm**3)"}))
+      << ls[static_cast<std::size_t>(names)] << "\n" << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(names - 2)]),
+            (std::vector<std::string>{"BRANCH", "", "TYPE", "COMB", "SUSTAINED", "SECTION"}))
+      << ls[static_cast<std::size_t>(names - 2)] << "\n" << l;
 }
 
 TEST(Dsgc18Run, DynamicOccasionalCaseAloneAndAPieceTypeMismatch) {

@@ -6,6 +6,7 @@
 
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/job_run.hpp"
+#include "../../tests/listing_columns.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
 
@@ -216,6 +217,62 @@ TEST(Dsgc45Run, AnAllowableTheCheckNeedsAndLacksEndsTheRunNamingIt) {
     EXPECT_NE(r.listing().find(c.message), std::string::npos) << r.listing();
     EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kEN2012) + 1), 0) << c.tag;
   }
+}
+
+// The factor table lists the factors the stresses take, each under its heading. A bend of
+// 114.3 x 6.02, R = 152.4 (r = 54.14, h = t R / r^2 = 0.31300, h^(2/3) = 0.46100): ii =
+// 0.9 / h^(2/3) = 1.9523, io = 0.75 / h^(2/3) = 1.6269. Cases 1 (sustained) and 3 (occasional)
+// at 1 N/mm2, E = 200 000: X = 1 + 3.25 (p / E) (r / t)^2.5 (R / r)^(2/3) = 1 + 3.25 x 5e-6 x
+// 242.55 x 1.99371 = 1.0078577; multiplier 0.75.
+//   sustained: 0.75 ii / X = 1.453, 0.75 io / X = 1.211;
+//   occasional (the sustained-plus-occasional stress): the larger of 0.75 i and 0.75 i / X:
+//   1.464, 1.220 (not the pressure-reduced 1.453, 1.211);
+//   displacement (case 2, no pressure): 1.952, 1.627.
+TEST(Dsgc45Run, FactorTableShowsTheFactorsTheStressesTake) {
+  const double rm = (kD - kT) / 2, R = 152.4, h = kT * R / (rm * rm), hp = std::pow(h, 2.0 / 3.0);
+  const double ii = 0.9 / hp, io = 0.75 / hp;
+  const double X = 1 + 3.25 * (1.0 / 200000.0) * std::pow(rm / kT, 2.5) * std::pow(R / rm, 2.0 / 3.0);
+  ASSERT_NEAR(ii, 1.9523, 1e-4);
+  ASSERT_NEAR(X, 1.0078577, 1e-6);
+  fixture::Job j = job(kEN2012);
+  j.cases[0].p = 1.0f;
+  j.cases[2].p = 1.0f;
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.kfin = 1;
+  p.head.at = {0, 1, 0};
+  p.head.bendr = static_cast<float>(R);
+  j.combs = {fixture::comb(1, 2, 3)};
+  j.combs[0].sifmul = 0.75f;
+  JobRun r("siftable");
+  fixture::Built b = fixture::build(j);
+  allowables(b, 5, 140.0f, 0.0f);
+  fixture::write_words(r.sv1(), b.words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  auto f3 = [](double v) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%.3f", v);
+    return std::string(t);
+  };
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int names = listing_columns::find_line(ls, {"I/P", "O/P", "**3)"});
+  ASSERT_GT(names, 2) << r.listing();
+  const int row = listing_columns::find_line(ls, {"BEND"}, names);
+  ASSERT_GT(row, 0) << r.listing();
+  const std::string& l = ls[static_cast<std::size_t>(row)];
+  const std::vector<std::string> w = listing_columns::texts(l);
+  ASSERT_EQ(w.size(), 12u) << l;
+  EXPECT_EQ(std::vector<std::string>(w.begin() + 4, w.begin() + 10),
+            (std::vector<std::string>{f3(0.75 * ii / X), f3(0.75 * io / X), f3(0.75 * ii), f3(0.75 * io), f3(ii), f3(io)}))
+      << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(names)]),
+            (std::vector<std::string>{"", "", "", "", "I/P", "O/P", "I/P", "O/P", "I/P", "O/P", "(mm**3)", "(mm**3)"}))
+      << ls[static_cast<std::size_t>(names)] << "\n" << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(names - 2)]),
+            (std::vector<std::string>{"BRANCH", "", "TYPE", "COMB", "SUSTAINED", "SUSTAINED", "OCCASIONAL", "OCCASIONAL",
+                                      "DISPLACEMENT", "DISPLACEMENT", "SECTION", "MODULI"}))
+      << ls[static_cast<std::size_t>(names - 2)] << "\n" << l;
 }
 
 TEST(Dsgc45Run, RefusesOtherCodesAndJobsWithoutCombinations) {

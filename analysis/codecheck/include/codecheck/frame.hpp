@@ -252,6 +252,10 @@ void READFR();
 void STD_READEL();
 void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH);
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS = false);
+// The listing's warning of what TOPOL did to the marker of end IEND, which was MARK before: a tee
+// marker away from a tee set plain, or a plain end at a tee given the default tee type; nothing
+// otherwise. TOPOL writes it itself when asked (MESS).
+void TOPOL_MESSAGE(int IEND, int MARK);
 sv1::Label CASE_NAME(int ICASE);
 float PRESSURE_FACTOR(float OD, float TH);
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
@@ -335,6 +339,9 @@ void BENFOR(const Load6& FOR1, Load6& FORCE, float ALPHA, const Vec3& DEL, const
 void SAVE_MODULUS_ETC();
 void RESTORE_MODULUS_ETC();
 void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK = 0);
+// The notes of the branch connection at the current end with end marker MARK (0: none), which
+// SET_EFFECTIVE_MODULUS raises too.
+void EFFECTIVE_MODULUS_NOTES(int MARK);
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND);
 void SET_TAPER_MODULUS(int IEND);
 // The six loads of load case L at the evaluated end IEND: F(1..6, L, IEND); zeros for a case

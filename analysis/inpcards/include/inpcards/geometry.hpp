@@ -29,7 +29,8 @@ LabelIndex index_labels(const Job& job);
 // one of branches not connected to the rest). When no co-ordinate is given the first branch's
 // start label is placed at the origin, with a warning. Errors, on the branch card's line: a
 // label given two different sets of co-ordinates, and projections that end away from their
-// branch's end label by more than the rounding of the lengths as written.
+// branch's end label by more than the closing tolerance: 0.5 mm and 0.05 mm for each projection
+// and each end, the same length whatever unit the cards use.
 std::vector<std::optional<Point>> place_labels(const Job& job, const LabelIndex& labels, Findings& findings);
 
 }  // namespace inpcards

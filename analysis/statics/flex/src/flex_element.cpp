@@ -63,18 +63,22 @@ void clear_piece(ElementLoads& D) {
 }
 
 // BS 7159: a given shear modulus replaces one plus Poisson's ratio by E / 2G for the load case.
+// SHRMOD holds 1/G in the job's units, 0 when no modulus was given: in psi the 1/G of any plastic
+// lies far below 1.0E-5, so the test is whether it was given, never its size.
 struct ModulusSubstitution {
   Statics& S;
   float old = 0;
+  bool swapped = false;
   ModulusSubstitution(Statics& s, i32 ilc) : S(s) {
     const float g = S.A.SHRMOD(ilc), ym = S.A.YM(ilc);
-    if (g > 1.0e-5f && ym > 0) {
+    if (g > 0 && ym > 0) {
       old = S.D.OVLA.fmu;
       S.D.OVLA.fmu = g / (2 * ym);
+      swapped = true;
     }
   }
   ~ModulusSubstitution() {
-    if (old > 1.0e-5f) S.D.OVLA.fmu = old;
+    if (swapped) S.D.OVLA.fmu = old;
   }
 };
 
