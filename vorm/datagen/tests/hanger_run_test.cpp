@@ -276,6 +276,9 @@ TEST_F(HangerSelection, AFullDiskStopsTheRoadWithTheFilesAsTheyWere) {
     SCOPED_TRACE(c.ext);
     const std::string path = job_ + c.ext;
     std::ofstream(path) << "the file of an earlier run\n";
+    // The file stands where no run of the job recorded it: the question whether to replace it
+    // is answered Yes, so that the road gets as far as the write that fails.
+    ui_.QueueAnswer(plat::IDYES);
     rt::inject_file_faults(c.ext, 2, "");
     auto run = MakeRun();
     run->Run();
