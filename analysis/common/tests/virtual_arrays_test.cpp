@@ -566,7 +566,8 @@ TEST_F(PagedFile, RequestsAtHandFollowThePageTable) {
       {"record 4 at the second page of its slot", 3 * 128 + 9, 1, true, 3, 1, 1, 0, 1 * 4 + 2, 2},
   };
   for (const Step& s : steps) {
-    std::int32_t v[2] = {41, 42};
+    // As long as the longest request (8 words): GETVA fills the buffer it is given.
+    std::int32_t v[8] = {41, 42, 43, 44, 45, 46, 47, 48};
     if (s.write) PUTVA(s.adr, v, s.length, 1);
     else GETVA(s.adr, v, s.length, 1);
     EXPECT_EQ(NPOINT, s.npoint) << s.what;

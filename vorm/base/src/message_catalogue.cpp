@@ -29,7 +29,7 @@ const std::map<int, std::string>& Catalogue() {
       {18, "Please select a bend type."},
       {19, "Please select or enter a bend radius."},
       {20, "Please enter the number of cuts for the mitre."},
-      {21, "The NIDW case should be selected if there sustained case is specified."},
+      {21, "The NIDW case should be selected if a sustained case is specified."},
       {22, "Max Stress Range should have zero, or two or more, loadcases."},
       {23, "Max Stress Range only applies to non-sectionalised systems"},
       {24, "The Hot Stress list should contain only Hot Stress and Operational cases."},

@@ -20,6 +20,8 @@ TEST(MessageCatalogue, TextsByCode) {
   EXPECT_EQ(MessageCatalogue(30), "Pleases choose the loadset type (W, M, T, D or Z).");
   EXPECT_EQ(MessageCatalogue(16), "Sustained/occasional combinations need the SIF multiplier");
   EXPECT_EQ(MessageCatalogue(186), "Error - tee found at at non-junction. Please contact TALV support.");
+  // Except where a slip changes what the sentence says to the engineer.
+  EXPECT_EQ(MessageCatalogue(21), "The NIDW case should be selected if a sustained case is specified.");
   EXPECT_EQ(MessageCatalogue(187), "Connectivity failure in TDatagenProjection");
   EXPECT_EQ(MessageCatalogue(246),
             "Please enter the maximum number of undo commands to be remembered,\nin the range 5 to 100.");

@@ -579,7 +579,9 @@ TEST_F(PanesTest, DisplayOptionsSetsTheBackgroundAndKeepTheTwoBlocksApart) {
   gfx.SetColourCodingMode(false);
   pane->Update();
   EXPECT_EQ(pane->Group(CDisplayOptionsWnd::kText)->GetSubItem(6)->GetValue(), "Show");
-  // A background colour: RGB(10, 20, 30) is stored as 0x1E140A and given to the views.
+  // A background colour: RGB(10, 20, 30) is stored as 0x1E140A and given to the views. Each
+  // update builds the grid's items anew, so the group is looked up again.
+  general = pane->Group(CDisplayOptionsWnd::kGeneral);
   auto* background = dynamic_cast<vormshell::CColourProperty*>(general->GetSubItem(3));
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->GetName(), "Background");

@@ -444,8 +444,11 @@ TEST_F(LargeJobView, EverySupportIsDrawnAndTheBuildPaintsItsProgress) {
 // window compositor's copies of the window image in the frames after it (6.4 MB each at 1600 x
 // 1000) take pages already faulted in: six such blocks written a byte a page fault almost none.
 TEST_F(LargeJobView, TheFrameThatEndsTheBuildLeavesAReserveThatWindowImagesTakeWithoutPageFaults) {
-#ifndef __GLIBC__
+#if !defined(__GLIBC__)
   GTEST_SKIP() << "the reserve is glibc's heap";
+#elif defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the reserve is glibc's heap, which AddressSanitizer's allocator replaces (its "
+                  "blocks and shadow pages fault whatever glibc keeps)";
 #else
   uilib::KeepFrameMemory();  // the allocator's tuning, as the editor's main makes it
   vormviews::COpenGLView view;

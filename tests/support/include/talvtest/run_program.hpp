@@ -57,16 +57,21 @@ struct RunOptions {
 };
 
 // The environment of the parent with the sanitizer settings added (a setting the caller has
-// already made is kept).
+// already made is kept). The child's core limit is set from here (run, below) while the child
+// starts, so AddressSanitizer is told not to lower it itself (disable_coredump=0): its own
+// setrlimit can meet the limit just set and fail, which ends the program before it runs.
 inline std::vector<std::string> child_environment() {
   std::vector<std::string> env;
   bool asan = false, ubsan = false;
   for (char** e = environ; *e != nullptr; ++e) {
     env.emplace_back(*e);
-    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) asan = true;
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) == 0) {
+      asan = true;
+      if (env.back().find("disable_coredump=") == std::string::npos) env.back() += ":disable_coredump=0";
+    }
     if (std::strncmp(*e, "UBSAN_OPTIONS=", 14) == 0) ubsan = true;
   }
-  if (!asan) env.emplace_back("ASAN_OPTIONS=abort_on_error=1:detect_leaks=0");
+  if (!asan) env.emplace_back("ASAN_OPTIONS=abort_on_error=1:detect_leaks=0:disable_coredump=0");
   if (!ubsan) env.emplace_back("UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1");
   return env;
 }
