@@ -66,6 +66,9 @@ class CResultView : public uilib::CGfxView {
 // line per band, a swatch of its colour before its text.
 QRect ColourLegendRect(const QFontMetrics& fm, int width);
 QColor ToQColor(const oxfw::PipeColour& c);
+// The current point and pipe while the model is in the high table's colours: white on a dark
+// background, black on a light one and in print colours, outside the colours of the bands.
+QColor ModelColoursHighlight(const CResultView& view);
 
 // The label font of the display settings, scaled by the view's text scale.
 QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale);

@@ -861,6 +861,11 @@ TEST_F(OxelWordPictures, TheDisplacedShapeLegendOfAPictureOnWhiteIsBlack) {
   for (int y = 18; y < 60; ++y)
     for (int x = 0; x < 40; ++x) coloured += QColor(with.pixel(x, y)) == shape;
   EXPECT_EQ(coloured, 0);
+  // Beside the name a short line in the shape's colour says which line is which.
+  int sample = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 260; ++x) sample += QColor(with.pixel(x, y)) == shape;
+  EXPECT_GT(sample, 20);
 
   const RecordingWord::Log log = WordPicturesOfAnchors(1000, 28);
   ASSERT_GT(log.pictures, 0);
