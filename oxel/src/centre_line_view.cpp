@@ -233,7 +233,7 @@ void CChildView::DrawPipework(QPainter& p) {
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
-  p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
+  p.setFont(LabelFont(textScale));
   const double s = symbolScale;
   DrawLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
@@ -291,10 +291,12 @@ QImage CChildView::RenderImage(QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(ToQColor(uilib::ViewBackgroundColour));
   QPainter painter(&image);
+  // A repaint during an output (a move to the next label) leaves the output's painter in place.
+  QPainter* const previous = outputDC;
   outputDC = &painter;
   DrawPipework(painter);
   DrawOverlay(painter);
-  outputDC = nullptr;
+  outputDC = previous;
   return image;
 }
 

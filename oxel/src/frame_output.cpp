@@ -84,7 +84,12 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
     const std::size_t pages = points.empty() ? 1 : points.size();
     for (std::size_t k = 0; k < pages; ++k) {
       if (!points.empty()) {
+        // The move repaints the window, which must draw for the screen meanwhile.
+        view_->outputDC = nullptr;
+        view_->printLayout = nullptr;
         oxfw::GetGfxInterface().MoveToPoint(points[k]);
+        view_->outputDC = &painter;
+        view_->printLayout = &layout;
         if (k > 0)
           if (auto* printer = dynamic_cast<QPrinter*>(layout.device)) printer->newPage();
       }

@@ -323,7 +323,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int width, int height) {
   auto& gfx = oxfw::GetGfxInterface();
   if (!gfx.IsJobLoaded()) return;
   painter.save();
-  painter.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale / std::max(1, bitmapDivisor)));
+  painter.setFont(LabelFont(textScale / std::max(1, bitmapDivisor)));
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
   DrawAxesIndicator(painter, height, extra);

@@ -93,6 +93,14 @@ QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale) {
   return font;
 }
 
+QFont CResultView::LabelFont(double scale) const {
+  QFont font = ResultLabelFont(oxfw::GetGfxInterface().GetDisplaySettings(), scale);
+  // On paper the labels keep the window's share of the picture, but not below kLeastPrintPoints
+  // (a large window) nor above kMostPrintPoints (a small one).
+  if (printLayout) font.setPointSizeF(std::clamp(font.pointSizeF(), kLeastPrintPoints, kMostPrintPoints));
+  return font;
+}
+
 void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn) {
   auto& gfx = oxfw::GetGfxInterface();
   auto visit = [&](int id, const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {

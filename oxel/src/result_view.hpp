@@ -50,6 +50,10 @@ class CResultView : public uilib::CGfxView {
   virtual void DrawForOutput(QPainter& painter) = 0;
 
  protected:
+  // The label font of the display settings scaled by `scale` (the views' text scale); on a
+  // printed page from kLeastPrintPoints to kMostPrintPoints.
+  static constexpr double kLeastPrintPoints = 7.0, kMostPrintPoints = 12.0;
+  QFont LabelFont(double scale) const;
   // The labels in the painter's font (DrawResultLabels) through the view's text cache, which a
   // new label font clears; the runs drawn go to `labelRuns`.
   void DrawLabels(QPainter& p, double offsetScale, const QColor& extraColour);

@@ -577,11 +577,48 @@ TEST_F(OxelCommands, PrintAllOutsideTheReactionModesShowsMessage12AndNoDialog) {
 TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
   const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
   ASSERT_FALSE(anchors.empty());
-  gfx().SetSteppingMode(5);
-  const std::string pdf = PrintAllToPdf("all.pdf");
-  EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
-  EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
-  gfx().SetSteppingMode(0);
+  frame_->show();
+  // A frame as large as the screen, and a small one, whose labels would fill the page.
+  for (const QSize size : {QSize(1280, 800), QSize(320, 240)}) {
+    frame_->resize(size);
+    QCoreApplication::processEvents();
+    gfx().FitToView();
+    gfx().SetSteppingMode(5);
+    const std::string pdf = PrintAllToPdf("all.pdf");
+    EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
+    EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
+    gfx().SetSteppingMode(0);
+    // Each page as a reader sees it (pdftotext's boxes, points): the title block at the top of
+    // the frame of the default margins (1 inch left, 0.75 inch elsewhere), every word inside
+    // that frame, the labels of the model from 5 to 14 points high and spread over the view:
+    // the sample's labels from A10 to C60 span at least a third of the frame's width and a
+    // sixth of its height (the view takes at most half of it above the grids).
+    const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+    ASSERT_EQ(pages.size(), anchors.size());
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      const talvtest::PdfPageWords& page = pages[n];
+      const double left = 72, right = page.width - 54, top = 54, bottom = page.height - 54;
+      bool title = false;
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      for (const talvtest::PdfWord& w : page.words) {
+        EXPECT_GE(w.x_min, left - 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_LE(w.x_max, right + 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_GE(w.y_min, top - 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_LE(w.y_max, bottom + 0.5) << "page " << n + 1 << ": " << w.text;
+        title = title || (w.text == "TALV" && w.y_max < top + 40);
+        for (const char* label : {"A10", "B20", "T30", "S40", "L50", "C60", "D70"})
+          if (w.text == label) {
+            EXPECT_GE(w.Height(), 5.0) << label << " " << size.width();
+            EXPECT_LE(w.Height(), 14.0) << label << " " << size.width();
+            x0 = std::min(x0, w.x_min), x1 = std::max(x1, w.x_max);
+            y0 = std::min(y0, w.y_min), y1 = std::max(y1, w.y_max);
+          }
+      }
+      EXPECT_TRUE(title) << "page " << n + 1 << " " << size.width();
+      EXPECT_GE(x1 - x0, (right - left) / 3) << "page " << n + 1 << " " << size.width();
+      EXPECT_GE(y1 - y0, (bottom - top) / 6) << "page " << n + 1 << " " << size.width();
+    }
+  }
 }
 
 TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
@@ -903,6 +940,45 @@ TEST_F(OxelWordPictures, TheGridsOfAWordPictureKeepTheirSizeOnThePage) {
   ASSERT_GT(log.pictures, 0);
   EXPECT_EQ(log.first.width(), 3 * page);
   EXPECT_GT(gridShare(log.first), 0.6 * atPageSize);
+}
+
+// A high table of 60 positions of which the sample fills fewer prints its filled rows only: the
+// rank numbers in the row headings (left of the "Branch" heading) run from 1 to the number of
+// filled positions. On paper every word is at least 5 points high.
+TEST_F(OxelCommands, APrintedHighTableLeavesOutItsEmptyPositions) {
+  frame_->ResultManager()->DestroyAllForms();
+  oxfam::SetTableDialog([](oxfw::CHighTable& table, const oxfam::TableDialogSpec&) {
+    table.entryCount = 60;
+    return true;
+  });
+  oxfw::CHighManager* high = frame_->ResultManager()->highManager();
+  ASSERT_NE(high, nullptr);
+  high->SetActive(3);
+  oxfam::SetTableDialog({});
+  ASSERT_NE(high->form(), nullptr);
+  int filled = 0;
+  while (filled < 60 && high->activeTable()->entries[static_cast<std::size_t>(filled)].point != -1) ++filled;
+  ASSERT_GT(filled, 0);
+  ASSERT_LT(filled, 60);
+  const std::string pdf = dir_->file("high.pdf");
+  ASSERT_TRUE(oxfw::PrintFormsToPdf(*frame_->ResultManager(), pdf));
+  int ranks = 0, largest = 0;
+  for (const talvtest::PdfPageWords& page : talvtest::PdfWords(pdf)) {
+    double branch = -1;
+    for (const talvtest::PdfWord& w : page.words) {
+      EXPECT_GE(w.Height(), 5.0) << w.text;
+      if (w.text == "Branch") branch = w.x_min;
+    }
+    for (const talvtest::PdfWord& w : page.words)
+      if (branch > 0 && w.x_max < branch && !w.text.empty() &&
+          w.text.find_first_not_of("0123456789") == std::string::npos) {
+        ++ranks;
+        largest = std::max(largest, std::stoi(w.text));
+      }
+  }
+  EXPECT_EQ(ranks, filled);
+  EXPECT_EQ(largest, filled);
+  high->CloseForm();
 }
 
 // The high table's "Colour Model": the centre-line view draws each pipe in the colours of its
