@@ -275,6 +275,18 @@ TEST_F(OxelFrame, APrintedPageAsPdf) {
   EXPECT_TRUE(f.read(5) == "%PDF-");
 }
 
+// The File menu lists only the previous jobs there are: no empty numbered slots.
+TEST_F(OxelFrame, TheFileMenuShowsOnlyThePreviousJobsThereAre) {
+  oxel::CMainFrame frame;
+  frame.UpdateCommandStates();
+  for (int n = 0; n < 5; ++n) EXPECT_FALSE(frame.Action(oxel::kCmdPrevious1 + n)->isVisible()) << n;
+  frame.OpenResultsFile(Sample(), false);
+  frame.UpdateCommandStates();
+  EXPECT_TRUE(frame.Action(oxel::kCmdPrevious1)->isVisible());
+  EXPECT_EQ(frame.Action(oxel::kCmdPrevious1)->text().toStdString(), "&1. " + Sample());
+  for (int n = 1; n < 5; ++n) EXPECT_FALSE(frame.Action(oxel::kCmdPrevious1 + n)->isVisible()) << n;
+}
+
 TEST_F(OxelFrame, TheBrowserGetsTheListingPath) {
   oxel::CMainFrame frame;
   frame.SetProgramFolder("/nonexistent-folder");

@@ -206,6 +206,13 @@ TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
   oxfw::CHighManager m;
   m.SetActive(0);
   ASSERT_NE(m.form(), nullptr);
+  {
+    // Configure... from the window's menu brings the window to the front again after the dialog.
+    auto& w = dynamic_cast<oxfw::ModelFormWindow&>(*m.form()->Window());
+    const int shows = w.shows();
+    m.form()->OnCommand(oxfw::kCmdConfigure);
+    EXPECT_GT(w.shows(), shows);
+  }
   const std::size_t pipes = oxfw::Data::Job.GetResultModel().pipes.size();
   EXPECT_FALSE(oxfw::HighColoursDrawn(pipes));
   const int generation = oxfw::HighColoursGeneration;
