@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "oxel/framework/data.hpp"
@@ -103,6 +104,8 @@ QFont CResultView::LabelFont(double scale) const {
 
 void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn) {
   auto& gfx = oxfw::GetGfxInterface();
+  // The window positions where texts start so far, with the labels that start there.
+  std::map<std::pair<int, int>, int> starts;
   auto visit = [&](int id, const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
     DrawnLabel l;
     try {
@@ -115,6 +118,8 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
     l.dx = dx;
     l.dy = dy;
     l.colour = colour;
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
+    l.stack = starts[{sp.x + dx, sp.y + dy}]++;
     fn(l);
   };
   const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
@@ -148,7 +153,7 @@ QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double s) {
 
 QRect LabelTextRect(const DrawnLabel& l, int w, int h, double s) {
   const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
-  const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s);
+  const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s) + l.stack * h;
   return QRect(x, y - h / 2, w, h);
 }
 

@@ -85,6 +85,9 @@ struct DrawnLabel {
   uilib::Vector3D at;
   int dx = 0, dy = 0;
   QColor colour;
+  // Earlier labels of the walk whose text starts at the same window position (their points
+  // coincide in the view and their offsets are equal): the text goes that many lines lower.
+  int stack = 0;
 };
 // Every label that may be drawn, in drawing order (results labels, user labels, rank labels).
 void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn);

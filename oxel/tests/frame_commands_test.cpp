@@ -114,6 +114,29 @@ TEST_F(OxelCommands, AddToCurrentPointAddsRenamesAndRemovesTheUserLabel) {
   EXPECT_TRUE(labels.empty());
 }
 
+// Two labels whose points coincide in the view (here one point) and whose offsets are equal are
+// written one line apart, not over each other; the hit test finds each at its own line.
+TEST_F(OxelCommands, LabelsOfCoincidingPointsDoNotOverprint) {
+  auto& user = oxfw::Data::UserLabels;
+  const std::vector<oxfw::ExtraLabel> kept = user;
+  const int point = gfx().GetCurrentPoint();
+  user = {{"FIRST", true, false, 20, 20, point}, {"SECOND", true, false, 20, 20, point}};
+  const QFont font("Arial", 10);
+  const QFontMetrics fm(font);
+  std::map<std::string, QRect> rects;
+  oxel::ForEachDrawnLabel(Qt::red, [&](const oxel::DrawnLabel& l) {
+    if (l.id >= oxfw::kUserLabelBase) rects[l.text] = oxel::LabelTextRect(l, fm, 1.0);
+  });
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_FALSE(rects["FIRST"].intersects(rects["SECOND"]));
+  EXPECT_EQ(rects["SECOND"].top(), rects["FIRST"].top() + fm.height());
+  int id = -1;
+  QRect hit;
+  ASSERT_TRUE(oxel::GetLabelAt(font, rects["SECOND"].center().x(), rects["SECOND"].center().y(), id, hit));
+  EXPECT_EQ(id, oxfw::kUserLabelBase + 1);
+  user = kept;
+}
+
 TEST_F(OxelCommands, HidingAndRestoringLabels) {
   auto& user = oxfw::Data::UserLabels;
   const int point = gfx().GetCurrentPoint();
