@@ -96,11 +96,15 @@ TEST_F(OxelTool, ThePrintedViewInTheColoursOfTotalStress) {
     ASSERT_NE(w, nullptr) << letter;
     EXPECT_LT(w->y_max, grids->y_min) << letter;
   }
-  // The stress grid's last columns: "Sus+Occ Total" and "Sus+Occ Stress Ratio".
-  int susOcc = 0;
-  for (const talvtest::PdfPageWords& page : pages)
+  // The stress grid's last columns: "Sus+Occ Total" and "Sus+Occ Stress Ratio"; the high
+  // table's title whole.
+  int susOcc = 0, highTitle = 0;
+  for (const talvtest::PdfPageWords& page : pages) {
     for (const talvtest::PdfWord& w : page.words) susOcc += w.text == "Sus+Occ";
+    highTitle += HasPhrase(page, {"High", "Table:", "B31.3", "Results:", "(All", "categories)"});
+  }
   EXPECT_GE(susOcc, 2);
+  EXPECT_EQ(highTitle, 1);
 }
 
 // The document's picture `k` (1 on): its PNG.
@@ -134,7 +138,7 @@ int DigitHeight(const QImage& image, int top) {
         const auto [cx, cy] = stack.back();
         stack.pop_back();
         x0 = std::min(x0, cx), x1 = std::max(x1, cx), y0 = std::min(y0, cy), y1 = std::max(y1, cy);
-        for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
           const int nx = cx + dx, ny = cy + dy;
           if (nx < 0 || ny < top || nx >= w || ny >= h) continue;
           char& s = seen[static_cast<std::size_t>(ny) * w + nx];

@@ -341,7 +341,8 @@ void PrintFormPage(CBaseForm& form, QPainter& p, int& y, int pageWidth) {
   p.save();
   p.setFont(TitleFont(ExportFontScale()));
   p.setPen(Qt::black);
-  p.drawText(QRect(PageGap(p), y, 4000, title), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(form.GetTitle()));
+  p.drawText(QRect(PageGap(p), y, 4000, title), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+             QString::fromStdString(form.GetTitle()));
   p.restore();
   const int total = PrintedRows(form);
   const int first = std::max(form.PrintRow(), 0);
