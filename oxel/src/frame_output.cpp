@@ -48,7 +48,17 @@ bool CMainFrame::PrintView(const uilib::PrintViewSettings& options) { return Pri
 
 bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points) {
   uilib::PrintLayout layout(options);
-  if (!view_->SelectPrinter(layout)) return false;
+  // The document is named by the job ("OXEL: " and the model name), for the print queue and as a
+  // PDF file's title, before the printer dialog shows it.
+  const std::string title = oxfw::GetGfxInterface().GetPrintTitle();
+  const uilib::CGfxView::PrinterChooser chooser = uilib::CGfxView::SetPrinterChooser(nullptr);
+  uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setDocName(QString::fromStdString(title));
+    return chooser(printer);
+  });
+  const bool chosen = view_->SelectPrinter(layout);
+  uilib::CGfxView::SetPrinterChooser(chooser);
+  if (!chosen) return false;
   layout.ComputePrintArea();
   const bool marker = view_->currentMarker;
   view_->currentMarker = !options.hide_selection;
