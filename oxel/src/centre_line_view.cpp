@@ -100,16 +100,26 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   const QFontMetrics fm(p.font(), p.device());
   const int line = fm.height() + fm.leading();
   int n = 0;
-  auto legend = [&](const std::string& text, const QColor& colour) {
+  // A line of the legend; with a sample colour, a short line in it before the text.
+  auto legend = [&](const std::string& text, const QColor& colour, const QColor* sample = nullptr) {
+    const int baseline = line * (n + 1);
+    int x = line;
+    if (sample) {
+      const int y = baseline - fm.ascent() / 2 + fm.descent() / 2;
+      p.setPen(QPen(*sample, std::max(2, lineWidth_)));
+      p.drawLine(x, y, x + 2 * line, y);
+      x += 2 * line + line / 2;
+    }
     p.setPen(colour);
-    p.drawText(QPoint(line, line * (n + 1)), QString::fromStdString(text));
+    p.drawText(QPoint(x, baseline), QString::fromStdString(text));
     ++n;
   };
   legend("Displaced Shape", output ? Qt::black : Qt::white);
   for (std::size_t k = 0; k < shapes_.size(); ++k) {
     if (Animating() && static_cast<int>(k) != stepper_.Index()) continue;
     const ShapeRecord& r = shapes_[k];
-    legend(r.name, output ? QColor(Qt::black) : ToQColor(r.colour));
+    const QColor shapeColour = ToQColor(r.colour);
+    legend(r.name, output ? QColor(Qt::black) : shapeColour, &shapeColour);
     p.setPen(QPen(ToQColor(r.colour), 1));
     for (std::size_t i = 0; i < r.starts.size() && i < r.ends.size(); ++i) Line(p, r.starts[i], r.ends[i]);
   }
@@ -223,7 +233,7 @@ void CChildView::DrawPipework(QPainter& p) {
   }
   // Labels, the high-table markers and the extra labels.
   const QFont oldFont = p.font();
-  p.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale));
+  p.setFont(LabelFont(textScale));
   const double s = symbolScale;
   DrawLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
@@ -237,24 +247,14 @@ void CChildView::DrawPipework(QPainter& p) {
     p.drawLine(QPointF(sp.x - x, sp.y - 2 * x), QPointF(sp.x + x, sp.y + 2 * x));
     p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
   }
-  if (printLayout) {
-    p.save();
-    p.translate(printLayout->left_offset, printLayout->top_offset);
-    DrawAxesIndicator(p, printLayout->printable_height, highlight);
-    p.restore();
-  } else {
-    DrawAxesIndicator(p, p.device() ? p.device()->height() : 0, highlight);
-  }
-
+  // On a page the painter's origin is already the view area's corner (PrepareOutput); the
+  // area is the layout's printable width by the view's height.
+  const QSize area = printLayout ? QSize(printLayout->printable_width, printLayout->printable_height)
+                     : p.device()  ? QSize(p.device()->width(), p.device()->height())
+                                   : QSize();
+  DrawAxesIndicator(p, area.height(), highlight);
   DrawShapes(p, InPrintColours());
-  if (printLayout) {
-    p.save();
-    p.translate(printLayout->left_offset, printLayout->top_offset);
-    DrawColourLegend(p, printLayout->printable_width);
-    p.restore();
-  } else {
-    DrawColourLegend(p, p.device() ? p.device()->width() : 0);
-  }
+  DrawColourLegend(p, area.width());
 
   // The current position, with the shapes' ends at the current point.
   if (!currentMarker) {
@@ -266,7 +266,9 @@ void CChildView::DrawPipework(QPainter& p) {
   Vector3D c;
   const double pointFactor = printLayout ? printLayout->settings.point_highlight : 1.0;
   const double pipeFactor = printLayout ? printLayout->settings.pipe_highlight : 1.0;
-  if (point(cp, c)) Dot(p, c, highlight, lineWidth_, pointFactor);
+  // Over the high table's colours the current position takes a colour of none of the bands.
+  const QColor current = shaded ? ModelColoursHighlight(*this) : highlight;
+  if (point(cp, c)) Dot(p, c, current, lineWidth_, pointFactor);
   const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
   if (params && params->display && params->dotCurrentPoint)
     for (std::size_t k = 0; k < shapes_.size(); ++k) {
@@ -279,7 +281,7 @@ void CChildView::DrawPipework(QPainter& p) {
     }
   results::ResultPipe r;
   if (gfx.GetPipe(cpipe, r)) {
-    p.setPen(QPen(highlight, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
+    p.setPen(QPen(current, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
     drawPipe(r);
   }
   p.setFont(oldFont);
@@ -289,10 +291,12 @@ QImage CChildView::RenderImage(QSize size) {
   QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   image.fill(ToQColor(uilib::ViewBackgroundColour));
   QPainter painter(&image);
+  // A repaint during an output (a move to the next label) leaves the output's painter in place.
+  QPainter* const previous = outputDC;
   outputDC = &painter;
   DrawPipework(painter);
   DrawOverlay(painter);
-  outputDC = nullptr;
+  outputDC = previous;
   return image;
 }
 

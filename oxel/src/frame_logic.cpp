@@ -140,6 +140,7 @@ CommandUi CommandState(int command, const FrameState& s) {
     const int n = command - kCmdPrevious1;
     ui.text = "&" + std::to_string(n + 1) + ". " + s.previous_jobs[n];
     ui.enabled = !s.previous_jobs[n].empty();
+    ui.visible = ui.enabled;
     return ui;
   }
   ui.enabled = s.job_loaded;  // every other command of the rules' table needs a job

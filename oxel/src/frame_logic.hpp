@@ -84,6 +84,7 @@ struct FrameState {
 struct CommandUi {
   bool enabled = true;
   bool checked = false;
+  bool visible = true;  // an empty entry of the previous jobs is left out of the menu
   std::string text;  // empty: the menu's own text stays
 };
 CommandUi CommandState(int command, const FrameState& state);

@@ -48,7 +48,17 @@ bool CMainFrame::PrintView(const uilib::PrintViewSettings& options) { return Pri
 
 bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points) {
   uilib::PrintLayout layout(options);
-  if (!view_->SelectPrinter(layout)) return false;
+  // The document is named by the job ("OXEL: " and the model name), for the print queue and as a
+  // PDF file's title, before the printer dialog shows it.
+  const std::string title = oxfw::GetGfxInterface().GetPrintTitle();
+  const uilib::CGfxView::PrinterChooser chooser = uilib::CGfxView::SetPrinterChooser(nullptr);
+  uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setDocName(QString::fromStdString(title));
+    return chooser(printer);
+  });
+  const bool chosen = view_->SelectPrinter(layout);
+  uilib::CGfxView::SetPrinterChooser(chooser);
+  if (!chosen) return false;
   layout.ComputePrintArea();
   const bool marker = view_->currentMarker;
   view_->currentMarker = !options.hide_selection;
@@ -84,7 +94,12 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
     const std::size_t pages = points.empty() ? 1 : points.size();
     for (std::size_t k = 0; k < pages; ++k) {
       if (!points.empty()) {
+        // The move repaints the window, which must draw for the screen meanwhile.
+        view_->outputDC = nullptr;
+        view_->printLayout = nullptr;
         oxfw::GetGfxInterface().MoveToPoint(points[k]);
+        view_->outputDC = &painter;
+        view_->printLayout = &layout;
         if (k > 0)
           if (auto* printer = dynamic_cast<QPrinter*>(layout.device)) printer->newPage();
       }
@@ -128,14 +143,19 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
 
 QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth) {
   const double previousScale = uilib::ViewFontScale;
-  uilib::ViewFontScale = options.font_scale / 10.0;
+  // A picture shrunk onto a page would shrink its texts with it: they are drawn larger by as
+  // much, so that they keep at least the font scale's size on the page.
+  const int width = std::max(1, options.width);
+  const double shrink = pageWidth > 0 ? static_cast<double>(width + 1) / pageWidth : 1.0;
+  const double fontScale = std::max(options.font_scale / 10.0, shrink);
+  uilib::ViewFontScale = fontScale;
   QImage image;
   {
     BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
     // "Print" on white, the screen's map when the picture keeps the black background.
     colourMaps_.SetCurrentMap(uilib::OutputColourMap(colourMaps_, "", options.black_background != 0));
     view_->printColours = options.black_background == 0;
-    image = ViewBitmap(std::max(1, options.width));
+    image = ViewBitmap(width);
     view_->printColours = false;
     colourMaps_.SetCurrentMap(uilib::kScreenMap);
   }
@@ -144,12 +164,10 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth)
   if (manager && oxfw::HasPrintedForms(*manager) && !image.isNull()) {
     QImage probe(1, 1, QImage::Format_RGB32);
     int extra = 0;
-    // A picture shrunk onto a page would shrink its grids' text with it.
-    const double shrink = pageWidth > 0 ? static_cast<double>(image.width()) / pageWidth : 1.0;
-    oxfw::SetExportFontScale(std::max(options.font_scale / 10.0, shrink));
+    oxfw::SetExportFontScale(fontScale);
     {
       QPainter measure(&probe);
-      extra = oxfw::ManagerPrintHeight(*manager, measure);
+      extra = oxfw::ManagerPrintHeight(*manager, measure, image.width());
     }
     QImage page(image.width(), image.height() + extra, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -398,6 +398,7 @@ void CMainFrame::UpdateCommandStates() {
     if (command == kCmdZoomDrag) ui.checked = view_->IsZoomByDragging();
     if (command == kCmdSaveAllWord) action->setVisible(HasWordProcessor());
     action->setEnabled(ui.enabled);
+    if (command >= kCmdPrevious1 && command < kCmdPrevious1 + 5) action->setVisible(ui.visible);
     if (action->isCheckable()) action->setChecked(ui.checked);
     if (!ui.text.empty()) action->setText(QString::fromStdString(ui.text));
   }

@@ -82,6 +82,12 @@ int COpenGLView::ElementColourIndex(int kind, bool highlight) {
 }
 
 void COpenGLView::SetElementColour(int kind) {
+  // Over the high table's colours the current pipe takes a colour of none of the bands.
+  if (currentItem && oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) {
+    const QColor c = ModelColoursHighlight(*this);
+    SetColour(static_cast<uilib::ColourRef>(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    return;
+  }
   const int index = ElementColourIndex(kind, currentItem);
   SetColour(index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index));
 }
@@ -317,7 +323,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int width, int height) {
   auto& gfx = oxfw::GetGfxInterface();
   if (!gfx.IsJobLoaded()) return;
   painter.save();
-  painter.setFont(ResultLabelFont(gfx.GetDisplaySettings(), textScale / std::max(1, bitmapDivisor)));
+  painter.setFont(LabelFont(textScale / std::max(1, bitmapDivisor)));
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
   DrawAxesIndicator(painter, height, extra);
@@ -337,9 +343,23 @@ QImage COpenGLView::RenderImage(QSize size) { return RenderScaled(size.expandedT
 void COpenGLView::DrawForOutput(QPainter& painter) {
   if (!printLayout) return;
   const uilib::PrintLayout& l = *printLayout;
-  const QRect area(l.left_offset, l.top_offset, l.printable_width, l.printable_height);
-  const QImage image = RenderScaled(area.size(), l.settings.quality);
-  if (!image.isNull()) painter.drawImage(area, image);
+  // The painter's origin is the view area's corner on the page (PrepareOutput).
+  const QRect area(0, 0, l.printable_width, l.printable_height);
+  // The solids at 1/Quality of the page's resolution, and at most kOutputPixels on the longer
+  // side (a printer's page would ask for a picture of a hundred million pixels); the labels,
+  // the indicator and the legend are written on the page at its own resolution.
+  constexpr int kOutputPixels = 4096;
+  const int quality = std::max(1, l.settings.quality);
+  const double shrink = std::max(static_cast<double>(quality),
+                                 std::max(area.width(), area.height()) / static_cast<double>(kOutputPixels));
+  const QSize rendered(std::max(1, static_cast<int>(area.width() / shrink)),
+                       std::max(1, static_cast<int>(area.height() / shrink)));
+  textsOnPage_ = true;
+  const QImage image = RenderScaled(rendered, 1);
+  textsOnPage_ = false;
+  if (image.isNull()) return;
+  painter.drawImage(area, image);
+  PaintOverlay(painter, area.width(), area.height());
 }
 
 }  // namespace oxel

@@ -66,7 +66,10 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   void DrawOverLists() override;
   // Whether list 500 is whole.
   std::vector<double> ListsCallState() const override { return {solidsList_.Whole() ? 1.0 : 0.0}; }
-  void PaintTexts(QPainter& painter, int width, int height) override { PaintOverlay(painter, width, height); }
+  // A printed page gets the texts drawn on the page itself, not into the rendered picture.
+  void PaintTexts(QPainter& painter, int width, int height) override {
+    if (!textsOnPage_) PaintOverlay(painter, width, height);
+  }
   void ForgetLists() override {
     solidsList_.Forget();
     quickList_.Forget();
@@ -96,6 +99,7 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   uilib::StagedList quickList_{QuickSolidsList};
   uilib::StagedList linesList_{QuickLinesList};
   bool quick_ = false;
+  bool textsOnPage_ = false;
   double widest_ = 0.0;  // the widest solid of the list, in model units
   std::vector<int> pipes_;  // the pipes of the list being built
   int colourGeneration_ = -1;  // the high table's colours the lists were recorded with

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "oxel/framework/data.hpp"
@@ -93,8 +94,18 @@ QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale) {
   return font;
 }
 
+QFont CResultView::LabelFont(double scale) const {
+  QFont font = ResultLabelFont(oxfw::GetGfxInterface().GetDisplaySettings(), scale);
+  // On paper the labels keep the window's share of the picture, but not below kLeastPrintPoints
+  // (a large window) nor above kMostPrintPoints (a small one).
+  if (printLayout) font.setPointSizeF(std::clamp(font.pointSizeF(), kLeastPrintPoints, kMostPrintPoints));
+  return font;
+}
+
 void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn) {
   auto& gfx = oxfw::GetGfxInterface();
+  // The window positions where texts start so far, with the labels that start there.
+  std::map<std::pair<int, int>, int> starts;
   auto visit = [&](int id, const std::string& rawText, int pointIndex, int dx, int dy, const QColor& colour) {
     DrawnLabel l;
     try {
@@ -107,6 +118,8 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
     l.dx = dx;
     l.dy = dy;
     l.colour = colour;
+    const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
+    l.stack = starts[{sp.x + dx, sp.y + dy}]++;
     fn(l);
   };
   const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
@@ -140,7 +153,7 @@ QRect LabelTextRect(const DrawnLabel& l, const QFontMetrics& fm, double s) {
 
 QRect LabelTextRect(const DrawnLabel& l, int w, int h, double s) {
   const uilib::ScreenPoint sp = uilib::WorldToScreen(l.at);
-  const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s);
+  const int x = sp.x + static_cast<int>(l.dx * s), y = sp.y + static_cast<int>(l.dy * s) + l.stack * h;
   return QRect(x, y - h / 2, w, h);
 }
 
@@ -243,14 +256,28 @@ void DrawAxesIndicator(QPainter& p, int height, const QColor& colour) {
 
 QColor ToQColor(const oxfw::PipeColour& c) { return QColor(c.red, c.green, c.blue); }
 
+namespace {
+
+// The legend's lines above its bands: the title, the quantity with its unit, how the bands are made.
+std::vector<std::string> LegendHeadLines(const oxfw::HighColourLegend& legend) {
+  std::vector<std::string> lines{legend.title};
+  for (const std::string& line : {legend.QuantityLine(), legend.note})
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
 QRect ColourLegendRect(const QFontMetrics& fm, int width) {
   const oxfw::HighColourLegend& legend = oxfw::HighColoursLegend;
   const int line = fm.height() + fm.leading();
-  int textWidth = fm.horizontalAdvance(QString::fromStdString(legend.title));
+  const std::vector<std::string> head = LegendHeadLines(legend);
+  int textWidth = 0;
+  for (const std::string& text : head) textWidth = std::max(textWidth, fm.horizontalAdvance(QString::fromStdString(text)));
   for (const oxfw::ColourBand& b : legend.bands)
     textWidth = std::max(textWidth, line + line / 2 + fm.horizontalAdvance(QString::fromStdString(b.text)));
-  const int w = textWidth, h = line * static_cast<int>(legend.bands.size() + 1);
-  return QRect(width - line - w, line, w, h);
+  const int w = textWidth, h = line * static_cast<int>(legend.bands.size() + head.size());
+  return QRect(std::max(0, width - line - w), line, w, h);
 }
 
 void CResultView::DrawColourLegend(QPainter& p, int width) {
@@ -260,18 +287,29 @@ void CResultView::DrawColourLegend(QPainter& p, int width) {
   const int line = fm.height() + fm.leading();
   const QRect area = ColourLegendRect(fm, width);
   const QColor text = InPrintColours() ? QColor(Qt::black) : QColor(Qt::white);
+  const std::vector<std::string> head = LegendHeadLines(legend);
   p.save();
   p.setPen(text);
-  p.drawText(QPoint(area.left(), area.top() + fm.ascent()), QString::fromStdString(legend.title));
-  for (std::size_t k = 0; k < legend.bands.size(); ++k) {
-    const int top = area.top() + line * static_cast<int>(k + 1);
+  int top = area.top();
+  for (const std::string& s : head) {
+    p.drawText(QPoint(area.left(), top + fm.ascent()), QString::fromStdString(s));
+    top += line;
+  }
+  for (const oxfw::ColourBand& band : legend.bands) {
     const QRect swatch(area.left(), top + 1, line - 2, line - 2);
-    p.fillRect(swatch, ToQColor(legend.bands[k].colour));
+    p.fillRect(swatch, ToQColor(band.colour));
     p.setPen(text);
     p.drawRect(swatch);
-    p.drawText(QPoint(area.left() + line + line / 2, top + fm.ascent()), QString::fromStdString(legend.bands[k].text));
+    p.drawText(QPoint(area.left() + line + line / 2, top + fm.ascent()), QString::fromStdString(band.text));
+    top += line;
   }
   p.restore();
+}
+
+QColor ModelColoursHighlight(const CResultView& view) {
+  if (view.InPrintColours()) return Qt::black;
+  const QColor back = ToQColor(uilib::ViewBackgroundColour);
+  return back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 }  // namespace oxel

@@ -50,6 +50,10 @@ class CResultView : public uilib::CGfxView {
   virtual void DrawForOutput(QPainter& painter) = 0;
 
  protected:
+  // The label font of the display settings scaled by `scale` (the views' text scale); on a
+  // printed page from kLeastPrintPoints to kMostPrintPoints.
+  static constexpr double kLeastPrintPoints = 7.0, kMostPrintPoints = 12.0;
+  QFont LabelFont(double scale) const;
   // The labels in the painter's font (DrawResultLabels) through the view's text cache, which a
   // new label font clears; the runs drawn go to `labelRuns`.
   void DrawLabels(QPainter& p, double offsetScale, const QColor& extraColour);
@@ -66,6 +70,9 @@ class CResultView : public uilib::CGfxView {
 // line per band, a swatch of its colour before its text.
 QRect ColourLegendRect(const QFontMetrics& fm, int width);
 QColor ToQColor(const oxfw::PipeColour& c);
+// The current point and pipe while the model is in the high table's colours: white on a dark
+// background, black on a light one and in print colours, outside the colours of the bands.
+QColor ModelColoursHighlight(const CResultView& view);
 
 // The label font of the display settings, scaled by the view's text scale.
 QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale);
@@ -78,6 +85,9 @@ struct DrawnLabel {
   uilib::Vector3D at;
   int dx = 0, dy = 0;
   QColor colour;
+  // Earlier labels of the walk whose text starts at the same window position (their points
+  // coincide in the view and their offsets are equal): the text goes that many lines lower.
+  int stack = 0;
 };
 // Every label that may be drawn, in drawing order (results labels, user labels, rank labels).
 void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const DrawnLabel&)>& fn);

@@ -114,6 +114,29 @@ TEST_F(OxelCommands, AddToCurrentPointAddsRenamesAndRemovesTheUserLabel) {
   EXPECT_TRUE(labels.empty());
 }
 
+// Two labels whose points coincide in the view (here one point) and whose offsets are equal are
+// written one line apart, not over each other; the hit test finds each at its own line.
+TEST_F(OxelCommands, LabelsOfCoincidingPointsDoNotOverprint) {
+  auto& user = oxfw::Data::UserLabels;
+  const std::vector<oxfw::ExtraLabel> kept = user;
+  const int point = gfx().GetCurrentPoint();
+  user = {{"FIRST", true, false, 20, 20, point}, {"SECOND", true, false, 20, 20, point}};
+  const QFont font("Arial", 10);
+  const QFontMetrics fm(font);
+  std::map<std::string, QRect> rects;
+  oxel::ForEachDrawnLabel(Qt::red, [&](const oxel::DrawnLabel& l) {
+    if (l.id >= oxfw::kUserLabelBase) rects[l.text] = oxel::LabelTextRect(l, fm, 1.0);
+  });
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_FALSE(rects["FIRST"].intersects(rects["SECOND"]));
+  EXPECT_EQ(rects["SECOND"].top(), rects["FIRST"].top() + fm.height());
+  int id = -1;
+  QRect hit;
+  ASSERT_TRUE(oxel::GetLabelAt(font, rects["SECOND"].center().x(), rects["SECOND"].center().y(), id, hit));
+  EXPECT_EQ(id, oxfw::kUserLabelBase + 1);
+  user = kept;
+}
+
 TEST_F(OxelCommands, HidingAndRestoringLabels) {
   auto& user = oxfw::Data::UserLabels;
   const int point = gfx().GetCurrentPoint();
@@ -577,11 +600,48 @@ TEST_F(OxelCommands, PrintAllOutsideTheReactionModesShowsMessage12AndNoDialog) {
 TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
   const std::vector<int> anchors = oxel::CMainFrame::PrintAllPoints(5);
   ASSERT_FALSE(anchors.empty());
-  gfx().SetSteppingMode(5);
-  const std::string pdf = PrintAllToPdf("all.pdf");
-  EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
-  EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
-  gfx().SetSteppingMode(0);
+  frame_->show();
+  // A frame as large as the screen, and a small one, whose labels would fill the page.
+  for (const QSize size : {QSize(1280, 800), QSize(320, 240)}) {
+    frame_->resize(size);
+    QCoreApplication::processEvents();
+    gfx().FitToView();
+    gfx().SetSteppingMode(5);
+    const std::string pdf = PrintAllToPdf("all.pdf");
+    EXPECT_EQ(talvtest::PdfPageCount(pdf), static_cast<int>(anchors.size()));
+    EXPECT_EQ(gfx().GetCurrentPoint(), anchors.back());  // the last anchor visited
+    gfx().SetSteppingMode(0);
+    // Each page as a reader sees it (pdftotext's boxes, points): the title block at the top of
+    // the frame of the default margins (1 inch left, 0.75 inch elsewhere), every word inside
+    // that frame, the labels of the model from 5 to 14 points high and spread over the view:
+    // the sample's labels from A10 to C60 span at least a third of the frame's width and a
+    // sixth of its height (the view takes at most half of it above the grids).
+    const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+    ASSERT_EQ(pages.size(), anchors.size());
+    for (std::size_t n = 0; n < pages.size(); ++n) {
+      const talvtest::PdfPageWords& page = pages[n];
+      const double left = 72, right = page.width - 54, top = 54, bottom = page.height - 54;
+      bool title = false;
+      double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+      for (const talvtest::PdfWord& w : page.words) {
+        EXPECT_GE(w.x_min, left - 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_LE(w.x_max, right + 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_GE(w.y_min, top - 0.5) << "page " << n + 1 << ": " << w.text;
+        EXPECT_LE(w.y_max, bottom + 0.5) << "page " << n + 1 << ": " << w.text;
+        title = title || (w.text == "TALV" && w.y_max < top + 40);
+        for (const char* label : {"A10", "B20", "T30", "S40", "L50", "C60", "D70"})
+          if (w.text == label) {
+            EXPECT_GE(w.Height(), 5.0) << label << " " << size.width();
+            EXPECT_LE(w.Height(), 14.0) << label << " " << size.width();
+            x0 = std::min(x0, w.x_min), x1 = std::max(x1, w.x_max);
+            y0 = std::min(y0, w.y_min), y1 = std::max(y1, w.y_max);
+          }
+      }
+      EXPECT_TRUE(title) << "page " << n + 1 << " " << size.width();
+      EXPECT_GE(x1 - x0, (right - left) / 3) << "page " << n + 1 << " " << size.width();
+      EXPECT_GE(y1 - y0, (bottom - top) / 6) << "page " << n + 1 << " " << size.width();
+    }
+  }
 }
 
 TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
@@ -861,6 +921,11 @@ TEST_F(OxelWordPictures, TheDisplacedShapeLegendOfAPictureOnWhiteIsBlack) {
   for (int y = 18; y < 60; ++y)
     for (int x = 0; x < 40; ++x) coloured += QColor(with.pixel(x, y)) == shape;
   EXPECT_EQ(coloured, 0);
+  // Beside the name a short line in the shape's colour says which line is which.
+  int sample = 0;
+  for (int y = 0; y < 90; ++y)
+    for (int x = 0; x < 260; ++x) sample += QColor(with.pixel(x, y)) == shape;
+  EXPECT_GT(sample, 20);
 
   const RecordingWord::Log log = WordPicturesOfAnchors(1000, 28);
   ASSERT_GT(log.pictures, 0);
@@ -898,6 +963,45 @@ TEST_F(OxelWordPictures, TheGridsOfAWordPictureKeepTheirSizeOnThePage) {
   ASSERT_GT(log.pictures, 0);
   EXPECT_EQ(log.first.width(), 3 * page);
   EXPECT_GT(gridShare(log.first), 0.6 * atPageSize);
+}
+
+// A high table of 60 positions of which the sample fills fewer prints its filled rows only: the
+// rank numbers in the row headings (left of the "Branch" heading) run from 1 to the number of
+// filled positions. On paper every word is at least 5 points high.
+TEST_F(OxelCommands, APrintedHighTableLeavesOutItsEmptyPositions) {
+  frame_->ResultManager()->DestroyAllForms();
+  oxfam::SetTableDialog([](oxfw::CHighTable& table, const oxfam::TableDialogSpec&) {
+    table.entryCount = 60;
+    return true;
+  });
+  oxfw::CHighManager* high = frame_->ResultManager()->highManager();
+  ASSERT_NE(high, nullptr);
+  high->SetActive(3);
+  oxfam::SetTableDialog({});
+  ASSERT_NE(high->form(), nullptr);
+  int filled = 0;
+  while (filled < 60 && high->activeTable()->entries[static_cast<std::size_t>(filled)].point != -1) ++filled;
+  ASSERT_GT(filled, 0);
+  ASSERT_LT(filled, 60);
+  const std::string pdf = dir_->file("high.pdf");
+  ASSERT_TRUE(oxfw::PrintFormsToPdf(*frame_->ResultManager(), pdf));
+  int ranks = 0, largest = 0;
+  for (const talvtest::PdfPageWords& page : talvtest::PdfWords(pdf)) {
+    double branch = -1;
+    for (const talvtest::PdfWord& w : page.words) {
+      EXPECT_GE(w.Height(), 5.0) << w.text;
+      if (w.text == "Branch") branch = w.x_min;
+    }
+    for (const talvtest::PdfWord& w : page.words)
+      if (branch > 0 && w.x_max < branch && !w.text.empty() &&
+          w.text.find_first_not_of("0123456789") == std::string::npos) {
+        ++ranks;
+        largest = std::max(largest, std::stoi(w.text));
+      }
+  }
+  EXPECT_EQ(ranks, filled);
+  EXPECT_EQ(largest, filled);
+  high->CloseForm();
 }
 
 // The high table's "Colour Model": the centre-line view draws each pipe in the colours of its

@@ -112,7 +112,10 @@ TEST(OxelFrameLogic, CommandStateTable) {
   job.previous_jobs[0] = "/jobs/a.SV1";
   EXPECT_EQ(CommandState(kCmdPrevious1, job).text, "&1. /jobs/a.SV1");
   EXPECT_TRUE(CommandState(kCmdPrevious1, job).enabled);
+  EXPECT_TRUE(CommandState(kCmdPrevious1, job).visible);
   EXPECT_FALSE(CommandState(kCmdPrevious1 + 1, job).enabled);
+  // An empty entry is not shown as an empty slot of the menu.
+  EXPECT_FALSE(CommandState(kCmdPrevious1 + 1, job).visible);
 }
 
 TEST(OxelFrameLogic, PaneTexts) {

@@ -19,6 +19,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_run.hpp"
+#include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -273,6 +274,25 @@ TEST_F(OxelFrame, APrintedPageAsPdf) {
   QFile f(QString::fromStdString(pdf));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(5) == "%PDF-");
+  // The document's name: "OXEL: " and the model name, the PDF's title.
+  const talvtest::RunResult info = talvtest::run({"/usr/bin/pdfinfo", pdf}, {dir_->path(), dir_->file("pdfinfo.out")});
+  ASSERT_TRUE(info.exited && info.status == 0) << info.out;
+  const std::size_t at = info.out.find("Title:");
+  ASSERT_NE(at, std::string::npos) << info.out;
+  const std::string line = info.out.substr(at + 6, info.out.find('\n', at) - at - 6);
+  EXPECT_EQ(line.substr(line.find_first_not_of(' ')), "OXEL: SAMPLE");
+}
+
+// The File menu lists only the previous jobs there are: no empty numbered slots.
+TEST_F(OxelFrame, TheFileMenuShowsOnlyThePreviousJobsThereAre) {
+  oxel::CMainFrame frame;
+  frame.UpdateCommandStates();
+  for (int n = 0; n < 5; ++n) EXPECT_FALSE(frame.Action(oxel::kCmdPrevious1 + n)->isVisible()) << n;
+  frame.OpenResultsFile(Sample(), false);
+  frame.UpdateCommandStates();
+  EXPECT_TRUE(frame.Action(oxel::kCmdPrevious1)->isVisible());
+  EXPECT_EQ(frame.Action(oxel::kCmdPrevious1)->text().toStdString(), "&1. " + Sample());
+  for (int n = 1; n < 5; ++n) EXPECT_FALSE(frame.Action(oxel::kCmdPrevious1 + n)->isVisible()) << n;
 }
 
 TEST_F(OxelFrame, TheBrowserGetsTheListingPath) {

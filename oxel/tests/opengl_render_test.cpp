@@ -4,10 +4,13 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QPrinter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "oxel_fixture.hpp"
+#include "talvtest/pdf_pages.hpp"
 #include "oxel/families/statics.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/high_table.hpp"
@@ -118,6 +122,50 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
       for (int x = image.width() - 320; x < image.width() && !found; ++x) found = image.pixelColor(x, y) == oxel::ToQColor(b.colour);
     EXPECT_TRUE(found) << b.text;
   }
+  high->CloseForm();
+  gfx.SetColourSource(nullptr);
+}
+
+// File > Print view of the 3D view with the colour model on, as a reader sees the PDF page
+// (pdftotext's boxes, points): the labels, the axes indicator's letters and the legend are
+// written on the page, every word inside the frame of the default margins (1 inch left, 0.75
+// inch elsewhere) and at least 5 points high.
+TEST_F(Oxel3DRender, APrintedPageOfThe3DViewCarriesItsTexts) {
+  oxel::CMainFrame frame;
+  auto& gfx = oxfw::GetGfxInterface();
+  auto* view = Open3D(frame);
+  if (!view) GTEST_SKIP() << "no OpenGL context";
+  const QSize size = view->ClientSize();
+  uilib::SetViewportSize(size.width(), size.height());
+  gfx.FitToView();
+  oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
+  oxfw::CHighManager* high = frame.ResultManager()->highManager();
+  ASSERT_NE(high, nullptr);
+  high->SetActive(3);
+  oxfam::SetTableDialog({});
+  ASSERT_NE(high->form(), nullptr);
+  high->form()->OnCommand(oxfw::kCmdColourModel);
+  const std::string pdf = dir_->file("view3d.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  EXPECT_TRUE(frame.PrintView());
+  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(pages.empty());
+  const talvtest::PdfPageWords& page = pages[0];
+  std::set<std::string> words;
+  for (const talvtest::PdfWord& w : page.words) {
+    words.insert(w.text);
+    EXPECT_GE(w.x_min, 72.0 - 0.5) << w.text;
+    EXPECT_LE(w.x_max, page.width - 54.0 + 0.5) << w.text;
+    EXPECT_GE(w.y_min, 54.0 - 0.5) << w.text;
+    EXPECT_LE(w.y_max, page.height - 54.0 + 0.5) << w.text;
+    EXPECT_GE(w.Height(), 5.0) << w.text;
+  }
+  for (const std::string text : {"A10", "C60", "X", "Y", "Z", "relative", "ranked"}) EXPECT_EQ(words.count(text), 1u) << text;
   high->CloseForm();
   gfx.SetColourSource(nullptr);
 }

@@ -1,8 +1,10 @@
 #include "oxel/framework/high_table.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <sstream>
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
@@ -176,28 +178,44 @@ void CHighTable::MarkViews() {
 }
 
 PipeColour RankedColour(double h) {
-  return {static_cast<int>(255 * h) & 0xFF, static_cast<int>(200 * h) & 0xFF, static_cast<int>(50 * h + 100) & 0xFF};
+  // Blue, green, yellow, orange, red at 0.2, 0.4 ... 1.0 of the largest value, each of a middle
+  // lightness that stands out on black and on white alike; straight between them, blue below.
+  static constexpr std::array<PipeColour, 5> kRamp{
+      {{0, 114, 178}, {0, 158, 115}, {180, 130, 0}, {220, 100, 0}, {225, 0, 0}}};
+  const double x = std::clamp(std::isfinite(h) ? h : 0.0, 0.2, 1.0) * 5 - 1;  // 0 to 4
+  const int k = std::min(static_cast<int>(x), 3);
+  const double t = x - k;
+  const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  const PipeColour& a = kRamp[static_cast<std::size_t>(k)];
+  const PipeColour& b = kRamp[static_cast<std::size_t>(k + 1)];
+  return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
 }
 
-namespace {
-
-// A legend value: three decimals below 10, one below 1000, none above.
-std::string LegendValue(double v) {
-  const double a = std::fabs(v);
-  return FormatFixed(v, a < 10 ? 3 : a < 1000 ? 1 : 0);
+std::string HighColourLegend::QuantityLine() const {
+  if (quantity.empty()) return {};
+  if (unit.empty()) return quantity + " (no unit)";
+  // The job's unit labels come in brackets, "(kN/m2)".
+  return quantity + (unit.front() == '(' ? " " + unit : " (" + unit + ")");
 }
 
-}  // namespace
-
-HighColourLegend MakeColourLegend(const std::string& title, double largest) {
+HighColourLegend MakeColourLegend(const std::string& title, double largest, const std::string& quantity,
+                                  const std::string& unit, double limit) {
   HighColourLegend legend;
   legend.title = title;
+  legend.quantity = quantity;
+  legend.unit = unit;
   if (!(largest > 0) || !std::isfinite(largest)) return legend;
+  legend.note = "Bands relative to the largest value";
+  // One number of decimals for every bound, by the largest: three below 10, one below 1000,
+  // none above.
+  const int decimals = largest < 10 ? 3 : largest < 1000 ? 1 : 0;
+  if (largest > limit) legend.bands.push_back({kOverLimitColour, "Above " + FormatFixed(limit, decimals)});
   // Five bands from the largest value down, each in the colour of its upper bound.
   constexpr int kBands = 5;
   for (int k = kBands; k >= 1; --k) {
     const double upper = static_cast<double>(k) / kBands, lower = static_cast<double>(k - 1) / kBands;
-    legend.bands.push_back({RankedColour(upper), LegendValue(lower * largest) + " - " + LegendValue(upper * largest)});
+    legend.bands.push_back(
+        {RankedColour(upper), FormatFixed(lower * largest, decimals) + " - " + FormatFixed(upper * largest, decimals)});
   }
   legend.bands.push_back({kUnrankedColour, "Not ranked"});
   return legend;
@@ -214,6 +232,7 @@ void CHighTable::ColourPipes() {
   const int n = std::min(entryCount, kPositions);
   double largest = -9e20;
   for (int k = 0; k < n; ++k) largest = std::max(largest, entries[static_cast<std::size_t>(k)].value);
+  const double limit = GetLimit();
   const auto& pipes = oxfw::Data::Job.GetResultModel().pipes;
   for (bool starts : {true, false}) {
     std::vector<PipeColour>& out = starts ? HighPipeStartColours : HighPipeEndColours;
@@ -225,13 +244,29 @@ void CHighTable::ColourPipes() {
       for (int k = 0; k < n && largest > 0; ++k) {
         const HighTableEntry& e = entries[static_cast<std::size_t>(k)];
         if (e.point != point || point == -1) continue;
-        colour = RankedColour(e.value / largest);
+        colour = e.value > limit ? kOverLimitColour : RankedColour(e.value / largest);
         break;
       }
       out.push_back(colour);
     }
   }
-  HighColoursLegend = MakeColourLegend(GetTitle(), largest);
+  // The quantity and its unit from the value column's heading: its last line is the unit when
+  // it is one of the table's unit labels.
+  std::vector<HighTableColumn> columns;
+  GetColumnHeadings(columns);
+  std::string quantity, unit;
+  if (!columns.empty()) {
+    std::vector<std::string> lines;
+    std::stringstream heading(columns.back().heading);
+    for (std::string line; std::getline(heading, line, '\n');)
+      if (!line.empty()) lines.push_back(line);
+    if (!lines.empty() && std::find(unitTexts.begin(), unitTexts.end(), lines.back()) != unitTexts.end()) {
+      unit = lines.back();
+      lines.pop_back();
+    }
+    for (const std::string& line : lines) quantity += (quantity.empty() ? "" : " ") + line;
+  }
+  HighColoursLegend = MakeColourLegend(GetTitle(), largest, quantity, unit, limit);
   if (HighColoursShown) ++HighColoursGeneration;  // the views record the new colours
   RepaintMainWindow();
 }
@@ -291,6 +326,15 @@ void CHighTableForm::OnCommand(int id) {
   HighColoursShown = !HighColoursShown;
   ++HighColoursGeneration;
   RepaintMainWindow();
+}
+
+int CHighTableForm::FilledRows() const {
+  const CHighTable* t = manager_.activeTable();
+  if (!t) return 0;
+  const int n = std::min(t->entryCount, CHighTable::kPositions);
+  int rows = 0;
+  while (rows < n && t->entries[static_cast<std::size_t>(rows)].point != -1) ++rows;
+  return rows;
 }
 
 void CHighTableForm::Configure() {

@@ -92,6 +92,8 @@ void CBaseForm::OnCommand(int id) {
   switch (id) {
     case kCmdConfigure:
       Configure();
+      // The set-up dialog's end activates the main frame: the window comes to the front again.
+      if (window_) window_->Show();
       break;
     case kCmdCopy:
       if (window_) window_->PutOnClipboard(GetGridText());

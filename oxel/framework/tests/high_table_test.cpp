@@ -2,6 +2,7 @@
 // views, the pipe colours, the window's rows and the export.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "oxel/framework/data.hpp"
@@ -160,7 +161,9 @@ TEST_F(HighTables, PipeColours) {
   table.SetUpGrid(grid);
   table.Rebuild(grid);
   using C = oxfw::PipeColour;
-  const C none{0, 0, 100}, full{255, 200, 150}, half{127, 100, 125};
+  // The table's limit is 5: the end at 8 is over it; the end at 4 is half of the largest, halfway
+  // between the ramp's green (0, 158, 115) at 0.4 and its yellow (180, 130, 0) at 0.6.
+  const C none{128, 128, 128}, full{190, 0, 190}, half{90, 144, 58};
   EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, full, half}));
   EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{full, half, none}));
   // A largest value not above 0: every end gets the no-entry colour.
@@ -173,21 +176,43 @@ TEST_F(HighTables, PipeColours) {
 // "Colour Model" of the high-table window: the model in the table's colours with a legend of
 // five bands from the largest value down and the unranked colour; off again with the window.
 TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
-  const oxfw::HighColourLegend legend = oxfw::MakeColourLegend("Stress ratio", 2.0);
+  // A ratio: its own band above the limit 1, the five bands of the largest value, the unranked
+  // colour; every bound with three decimals.
+  const oxfw::HighColourLegend legend = oxfw::MakeColourLegend("Stress ratio", 2.0, "Stress Ratio", "", 1.0);
   EXPECT_EQ(legend.title, "Stress ratio");
-  ASSERT_EQ(legend.bands.size(), 6u);
-  EXPECT_EQ(legend.bands[0].text, "1.600 - 2.000");
-  EXPECT_EQ(legend.bands[0].colour, oxfw::RankedColour(1.0));
-  EXPECT_EQ(legend.bands[4].text, "0.000 - 0.400");
-  EXPECT_EQ(legend.bands[5].text, "Not ranked");
-  EXPECT_EQ(legend.bands[5].colour, oxfw::kUnrankedColour);
-  EXPECT_EQ(oxfw::MakeColourLegend("Forces", 25000.0).bands[1].text, "15000 - 20000");
+  EXPECT_EQ(legend.QuantityLine(), "Stress Ratio (no unit)");
+  EXPECT_EQ(legend.note, "Bands relative to the largest value");
+  ASSERT_EQ(legend.bands.size(), 7u);
+  EXPECT_EQ(legend.bands[0].text, "Above 1.000");
+  EXPECT_EQ(legend.bands[0].colour, oxfw::kOverLimitColour);
+  EXPECT_EQ(legend.bands[1].text, "1.600 - 2.000");
+  EXPECT_EQ(legend.bands[1].colour, oxfw::RankedColour(1.0));
+  EXPECT_EQ(legend.bands[5].text, "0.000 - 0.400");
+  EXPECT_EQ(legend.bands[6].text, "Not ranked");
+  EXPECT_EQ(legend.bands[6].colour, oxfw::kUnrankedColour);
+  // One number of decimals for all the bounds, by the largest value.
+  const struct {
+    double largest;
+    std::size_t band;
+    const char* text;
+  } bounds[] = {{25000.0, 1, "15000 - 20000"}, {12345.0, 4, "0 - 2469"}, {500.0, 0, "400.0 - 500.0"},
+                {500.0, 4, "0.0 - 100.0"}, {5.0, 4, "0.000 - 1.000"}};
+  for (const auto& b : bounds) EXPECT_EQ(oxfw::MakeColourLegend("T", b.largest).bands[b.band].text, b.text) << b.largest;
+  EXPECT_EQ(oxfw::MakeColourLegend("T", 1.0, "Total Stress", "(kN/m2)").QuantityLine(), "Total Stress (kN/m2)");
+  EXPECT_EQ(oxfw::MakeColourLegend("T", 1.0, "Moment", "N m").QuantityLine(), "Moment (N m)");
   EXPECT_TRUE(oxfw::MakeColourLegend("None", 0.0).bands.empty());
   EXPECT_TRUE(oxfw::MakeColourLegend("None", std::nan("")).bands.empty());
 
   oxfw::CHighManager m;
   m.SetActive(0);
   ASSERT_NE(m.form(), nullptr);
+  {
+    // Configure... from the window's menu brings the window to the front again after the dialog.
+    auto& w = dynamic_cast<oxfw::ModelFormWindow&>(*m.form()->Window());
+    const int shows = w.shows();
+    m.form()->OnCommand(oxfw::kCmdConfigure);
+    EXPECT_GT(w.shows(), shows);
+  }
   const std::size_t pipes = oxfw::Data::Job.GetResultModel().pipes.size();
   EXPECT_FALSE(oxfw::HighColoursDrawn(pipes));
   const int generation = oxfw::HighColoursGeneration;
@@ -195,7 +220,13 @@ TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
   EXPECT_TRUE(oxfw::HighColoursDrawn(pipes));
   EXPECT_NE(oxfw::HighColoursGeneration, generation);
   EXPECT_EQ(oxfw::HighColoursLegend.title, "Test Forces");
-  EXPECT_EQ(oxfw::HighColoursLegend.bands.size(), 6u);
+  // The quantity and unit of the value column ("Fx" over the force unit); values up to 10 over
+  // the table's limit of 5: its band first.
+  EXPECT_EQ(oxfw::HighColoursLegend.quantity, "Fx");
+  EXPECT_FALSE(oxfw::HighColoursLegend.unit.empty());
+  EXPECT_EQ(oxfw::HighColoursLegend.unit, m.activeTable()->unitTexts[2]);
+  ASSERT_EQ(oxfw::HighColoursLegend.bands.size(), 7u);
+  EXPECT_EQ(oxfw::HighColoursLegend.bands[0].text, "Above 5.0");
   // The lists must hold a colour for every pipe end: a model of another size shows none.
   EXPECT_FALSE(oxfw::HighColoursDrawn(pipes + 1));
   m.form()->OnCommand(oxfw::kCmdColourModel);
@@ -203,6 +234,36 @@ TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
   m.form()->OnCommand(oxfw::kCmdColourModel);
   m.CloseForm();
   EXPECT_FALSE(oxfw::HighColoursShown);
+}
+
+// The band colours stand out on the black screen and on white paper: a contrast ratio of at
+// least 3 against both, by the relative luminance of sRGB colours (the published web-content
+// accessibility formula: a channel c/255 is linear as c/12.92 up to 0.04045, else
+// ((c + 0.055)/1.055)^2.4; L = 0.2126 R + 0.7152 G + 0.0722 B; ratio (L1 + 0.05)/(L2 + 0.05)).
+// The largest values take the strongest colour: the top band's chroma (largest minus smallest
+// channel) is the greatest of the ramp's.
+TEST_F(HighTables, TheBandColoursReadOnBlackAndOnWhite) {
+  const auto luminance = [](const oxfw::PipeColour& c) {
+    const auto linear = [](int v) {
+      const double x = v / 255.0;
+      return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+  };
+  const auto chroma = [](const oxfw::PipeColour& c) {
+    return std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue});
+  };
+  std::vector<oxfw::PipeColour> colours{oxfw::kUnrankedColour, oxfw::kOverLimitColour};
+  for (double h : {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0}) colours.push_back(oxfw::RankedColour(h));
+  for (const oxfw::PipeColour& c : colours) {
+    const double l = luminance(c);
+    EXPECT_GE((l + 0.05) / 0.05, 3.0) << c.red << " " << c.green << " " << c.blue;
+    EXPECT_GE(1.05 / (l + 0.05), 3.0) << c.red << " " << c.green << " " << c.blue;
+  }
+  for (double h : {0.0, 0.2, 0.4, 0.6, 0.8}) EXPECT_GT(chroma(oxfw::RankedColour(1.0)), chroma(oxfw::RankedColour(h))) << h;
+  // The top colour is red, the lowest blue.
+  EXPECT_GT(oxfw::RankedColour(1.0).red, 2 * oxfw::RankedColour(1.0).green);
+  EXPECT_GT(oxfw::RankedColour(0.0).blue, oxfw::RankedColour(0.0).red);
 }
 
 TEST_F(HighTables, TheManagerAndItsWindow) {

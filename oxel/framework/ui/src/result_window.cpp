@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_manager.hpp"
@@ -217,34 +219,150 @@ int TitleHeight(QPainter& p) {
 
 }  // namespace
 
-int FormPrintHeight(CBaseForm& form, QPainter& p) {
+namespace {
+
+// The space around the grids on the page: 20 screen pixels, as many device pixels on a device
+// of a finer resolution (the grids start this far from the page's left edge and leave it free
+// at the right, and it parts the grids).
+int PageGap(QPainter& p) {
+  const QPaintDevice* d = p.device();
+  return static_cast<int>(20 * std::max(1.0, d ? d->logicalDpiX() / ScreenDpi(true) : 1.0));
+}
+
+// The rows a form prints: a high table's filled positions (its empty ones print nothing),
+// every row of any other grid.
+int PrintedRows(CBaseForm& form) {
+  const int rows = form.Grid().GetRowCount();
+  if (auto* high = dynamic_cast<CHighTableForm*>(&form)) return std::clamp(high->FilledRows(), 0, rows);
+  return rows;
+}
+
+// The grid's columns in bands [first, last) that fit a page `width` pixels wide at scale `s`
+// beside the row headings, each band at least one column; one band when `width` is 0.
+std::vector<std::pair<int, int>> ColumnBands(const uilib::GridModel& g, double s, int width, int margin) {
+  std::vector<std::pair<int, int>> bands;
+  const int n = g.GetColumnCount(), rhw = g.GetRowHeadingWidth();
+  const double room = width - 2.0 * margin - 3;
+  const auto fits = [&](int first, int last) {
+    return width <= 0 || s * (rhw + g.ColumnStart(last) - g.ColumnStart(first) + 1) <= room;
+  };
+  for (int first = 0; first < n;) {
+    int last = first + 1;
+    while (last < n && fits(first, last + 1)) ++last;
+    bands.emplace_back(first, last);
+    first = last;
+  }
+  if (bands.empty()) bands.emplace_back(0, 0);
+  return bands;
+}
+
+// The space between two bands of one grid.
+int BandGap(QPainter& p) { return TitleHeight(p) / 2; }
+
+// The height of `rows` rows in `bands` bands under the title.
+int BlockHeight(const uilib::GridModel& g, QPainter& p, double s, int bands, int rows) {
+  const int band = static_cast<int>(s * (g.GetHeadingHeight() + rows * g.GetRowHeight() + 1)) + 3;
+  return TitleHeight(p) + bands * band + (bands - 1) * BandGap(p);
+}
+
+// The grid of one band: the row headings and the columns [first, last) of the rows
+// [first_row, first_row + rows), with their texts as shown and their colours.
+std::unique_ptr<uilib::SGrid> BandGrid(const uilib::SGrid& g, std::pair<int, int> band, int first_row, int rows) {
+  auto b = std::make_unique<uilib::SGrid>();
+  b->setFont(g.font());
+  std::vector<std::string> headings;
+  for (int r = first_row; r < first_row + rows; ++r) {
+    try {
+      headings.push_back(g.RowHeading(r));
+    } catch (const std::out_of_range&) {
+      headings.emplace_back();
+    }
+  }
+  std::vector<uilib::ColumnDescription> descriptions;
+  if (g.GetRowHeadingWidth() > 0) descriptions.push_back(g.Description(-1));
+  for (int c = band.first; c < band.second; ++c) descriptions.push_back(g.Description(c));
+  b->Setup(band.second - band.first, rows, g.GetRowHeadingWidth(), g.GetHeadingHeight(), headings, descriptions);
+  b->SetRowHeight(g.GetRowHeight());
+  b->SetReadOnly(g.IsReadOnly());
+  for (int c = band.first; c < band.second; ++c)
+    for (int r = first_row; r < first_row + rows; ++r) {
+      uilib::Colour colour = g.GetCellTextColour(c, r);
+      const std::string text = g.GetDisplayText(c, r, colour);
+      b->SetCellText(c - band.first, r - first_row, text, false);
+      b->SetCellColours(c - band.first, r - first_row, colour, g.GetCellBackColour(c, r));
+    }
+  return b;
+}
+
+// One band of the grid, rows from `first_row`, in a frame at the painter's origin (a grid of one
+// band is drawn itself, more bands through a grid of each band's columns). The grid is drawn `s`
+// times its size and its text `s` times its size on the screen: the painter is scaled so that
+// the cells' text, which the grid gives in points, grows with the cells on a device of any
+// resolution.
+void PrintBand(CBaseForm& form, QPainter& p, double s, std::pair<int, int> band, bool whole, int first_row,
+               int rows) {
   const uilib::GridModel& g = form.Grid();
-  const int h = TitleHeight(p) + static_cast<int>(Scale(p) * (g.GetHeadingHeight() + g.GetRowCount() * g.GetRowHeight() + 1));
+  uilib::SGrid* grid = GridOf(form);
+  const int rhw = g.GetRowHeadingWidth();
+  const int w = static_cast<int>(s * (rhw + g.ColumnStart(band.second) - g.ColumnStart(band.first) + 1));
+  const int h = static_cast<int>(s * (rows * g.GetRowHeight() + g.GetHeadingHeight()));
+  p.save();
+  p.setPen(QPen(Qt::black, 3));
+  p.drawRect(0, 0, w + 2, h + 2);
+  p.restore();
+  if (!grid) return;
+  const QPaintDevice* d = p.device();
+  const double t = d && d->logicalDpiY() > 0 ? s * ScreenDpi(false) / d->logicalDpiY() : 1.0;
+  p.save();
+  p.scale(t, t);
+  if (whole) {
+    grid->PrintGrid(p, s / t, first_row, rows);
+  } else {
+    const std::unique_ptr<uilib::SGrid> part = BandGrid(*grid, band, first_row, rows);
+    part->PrintGrid(p, s / t, 0, rows);
+  }
+  p.restore();
+}
+
+}  // namespace
+
+int FormPrintHeight(CBaseForm& form, QPainter& p, int pageWidth) {
+  const uilib::GridModel& g = form.Grid();
+  const double s = Scale(p);
+  const int bands = static_cast<int>(ColumnBands(g, s, pageWidth, PageGap(p)).size());
+  const int h = BlockHeight(g, p, s, bands, PrintedRows(form));
   return form.PageHeight() > 0 ? std::min(h, form.PageHeight()) : h;
 }
 
-void PrintFormPage(CBaseForm& form, QPainter& p, int& y) {
+void PrintFormPage(CBaseForm& form, QPainter& p, int& y, int pageWidth) {
   const uilib::GridModel& g = form.Grid();
   const double s = Scale(p);
   const int title = TitleHeight(p);
   p.save();
   p.setFont(TitleFont(ExportFontScale()));
   p.setPen(Qt::black);
-  p.drawText(QRect(20, y, 4000, title), Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(form.GetTitle()));
+  p.drawText(QRect(PageGap(p), y, 4000, title), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+             QString::fromStdString(form.GetTitle()));
   p.restore();
+  const int total = PrintedRows(form);
   const int first = std::max(form.PrintRow(), 0);
   const int rowHeight = std::max(g.GetRowHeight(), 1);
-  int rows = static_cast<int>((form.PageHeight() - y - title - s * g.GetHeadingHeight()) / (s * rowHeight));
-  rows = std::clamp(rows, 0, g.GetRowCount() - first);
-  p.save();
-  p.translate(20, y + title);
-  p.setPen(QPen(Qt::black, 3));
-  p.drawRect(0, 0, static_cast<int>(s * g.TotalWidth()) + 2,
-             static_cast<int>(s * (rows * rowHeight + g.GetHeadingHeight())) + 2);
-  if (uilib::SGrid* grid = GridOf(form)) grid->PrintGrid(p, s, first, rows);
-  p.restore();
-  form.SetPrintRow(first + rows >= g.GetRowCount() || rows == 0 ? -1 : first + rows);
-  y += title + static_cast<int>(s * (g.GetHeadingHeight() + g.GetRowCount() * rowHeight + 1));
+  const std::vector<std::pair<int, int>> bands = ColumnBands(g, s, pageWidth, PageGap(p));
+  const int nb = static_cast<int>(bands.size());
+  // The rows that fit on what is left of the page, each band holding them all.
+  const int fixed = BlockHeight(g, p, s, nb, 0);
+  int rows = static_cast<int>((form.PageHeight() - y - fixed) / (nb * s * rowHeight));
+  rows = std::clamp(rows, 0, total - first);
+  int top = y + title;
+  for (const auto& band : bands) {
+    p.save();
+    p.translate(PageGap(p), top);
+    PrintBand(form, p, s, band, nb == 1, first, rows);
+    p.restore();
+    top += static_cast<int>(s * (g.GetHeadingHeight() + rows * rowHeight + 1)) + 3 + BandGap(p);
+  }
+  form.SetPrintRow(first + rows >= total || rows == 0 ? -1 : first + rows);
+  y += BlockHeight(g, p, s, nb, rows);
 }
 
 namespace {
@@ -261,30 +379,32 @@ std::vector<CBaseForm*> PrintedForms(CResManager& m) {
 
 bool HasPrintedForms(CResManager& manager) { return !PrintedForms(manager).empty(); }
 
-int ManagerPrintHeight(CResManager& manager, QPainter& p) {
-  int total = 20;
+int ManagerPrintHeight(CResManager& manager, QPainter& p, int pageWidth) {
+  const int gap = PageGap(p);
+  int total = gap;
   for (CBaseForm* f : PrintedForms(manager)) {
     f->BeginPrint(999999);
-    total += FormPrintHeight(*f, p) + 20;
+    total += FormPrintHeight(*f, p, pageWidth) + gap;
     f->EndPrint();
   }
-  return total + (manager.highManager() && manager.highManager()->form() ? 40 : 20);
+  return total + (manager.highManager() && manager.highManager()->form() ? 2 * gap : gap);
 }
 
 void PrintForms(CResManager& manager, FormsPrintState& state, int y) {
   QPainter& p = *state.painter;
+  const int gap = PageGap(p);
   p.save();
   p.setPen(QPen(Qt::black, 3));
   p.drawLine(0, y, state.pageWidth, y);
   p.restore();
-  y += 20;
+  y += gap;
   for (CBaseForm* f : PrintedForms(manager)) {
-    f->BeginPrint(state.pageHeight - 20);
+    f->BeginPrint(state.pageHeight - gap);
     while (f->HasMoreToPrint()) {
-      if (y + FormPrintHeight(*f, p) > state.pageHeight && state.newPage) y = state.newPage() + 20;
+      if (y + FormPrintHeight(*f, p, state.pageWidth) > state.pageHeight && state.newPage) y = state.newPage() + gap;
       const int before = f->PrintRow();
-      PrintFormPage(*f, p, y);
-      y += 20;
+      PrintFormPage(*f, p, y, state.pageWidth);
+      y += gap;
       if (f->PrintRow() == before) break;  // nothing fits on an empty page either
     }
     f->EndPrint();

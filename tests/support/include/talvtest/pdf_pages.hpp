@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -67,6 +68,51 @@ inline bool PdfPagesUpright(const std::string& pdf, bool& upright) {
     ++pages;
   }
   return pages > 0;
+}
+
+// A word of a PDF page and its box in points from the page's upper left corner, as
+// pdftotext -bbox gives it, and the page's size.
+struct PdfWord {
+  std::string text;
+  double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+  double Height() const { return y_max - y_min; }
+};
+struct PdfPageWords {
+  double width = 0, height = 0;
+  std::vector<PdfWord> words;
+};
+
+// The words of every page of the PDF file (pdftotext -bbox); empty, with a test failure, when
+// pdftotext is missing or fails.
+inline std::vector<PdfPageWords> PdfWords(const std::string& pdf) {
+  const std::string tool = "/usr/bin/pdftotext";
+  if (!std::filesystem::exists(tool)) {
+    ADD_FAILURE() << tool << " is missing: tools/setup installs poppler-utils";
+    return {};
+  }
+  const std::string out = pdf + ".bbox.html";
+  const RunResult r = run({tool, "-bbox", pdf, out}, {std::filesystem::path(pdf).parent_path().string(), pdf + ".log"});
+  EXPECT_TRUE(r.exited && r.status == 0) << "pdftotext: " << r.out;
+  const QString html = QString::fromStdString(read_file(out));
+  std::vector<PdfPageWords> pages;
+  const QRegularExpression page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  const QRegularExpression word(
+      R"re(<word xMin="([0-9.-]+)" yMin="([0-9.-]+)" xMax="([0-9.-]+)" yMax="([0-9.-]+)">([^<]*)</word>)re");
+  const QStringList parts = html.split("</page>");
+  for (const QString& part : parts) {
+    const auto m = page.match(part);
+    if (!m.hasMatch()) continue;
+    PdfPageWords p;
+    p.width = m.captured(1).toDouble();
+    p.height = m.captured(2).toDouble();
+    for (auto it = word.globalMatch(part); it.hasNext();) {
+      const auto w = it.next();
+      p.words.push_back({w.captured(5).toStdString(), w.captured(1).toDouble(), w.captured(2).toDouble(),
+                         w.captured(3).toDouble(), w.captured(4).toDouble()});
+    }
+    pages.push_back(std::move(p));
+  }
+  return pages;
 }
 
 }  // namespace talvtest

@@ -52,7 +52,9 @@ inline std::vector<PipeColour> HighPipeStartColours, HighPipeEndColours;
 // The colour of a pipe end whose ranked value is `fraction` of the table's largest (0 to 1), and
 // that of an end the table does not rank.
 PipeColour RankedColour(double fraction);
-inline constexpr PipeColour kUnrankedColour{0, 0, 100};
+inline constexpr PipeColour kUnrankedColour{128, 128, 128};
+// The colour of an end whose value is above the table's limit (a stress ratio above 1).
+inline constexpr PipeColour kOverLimitColour{190, 0, 190};
 
 // "Colour Model" of the high-table window: the views draw every pipe shaded from its start's
 // colour to its end's, with the legend of the bands. Off again when the window closes.
@@ -62,14 +64,20 @@ struct ColourBand {
 };
 struct HighColourLegend {
   std::string title;              // the table's title
-  std::vector<ColourBand> bands;  // largest first, the unranked colour last
+  std::string quantity, unit;     // the ranked quantity and its unit label (empty: none)
+  std::string note;               // how the bands are made (relative to the largest value)
+  std::vector<ColourBand> bands;  // largest first (above the limit first), the unranked colour last
+  // The quantity and its unit, "Total Stress (kN/m2)"; empty without a quantity.
+  std::string QuantityLine() const;
 };
 inline bool HighColoursShown = false;
 inline HighColourLegend HighColoursLegend;
 // Counts the changes of the colours or of their switch (the 3D view records its solids again).
 inline int HighColoursGeneration = 0;
 // The legend of a table whose largest ranked value is `largest` (none when it is not above 0).
-HighColourLegend MakeColourLegend(const std::string& title, double largest);
+// Values above `limit` get a band of their own, in kOverLimitColour.
+HighColourLegend MakeColourLegend(const std::string& title, double largest, const std::string& quantity = "",
+                                  const std::string& unit = "", double limit = 1e20);
 // Whether the views show the colours: switched on, and one colour per pipe end of the model.
 bool HighColoursDrawn(std::size_t pipeCount);
 
@@ -159,6 +167,8 @@ class CHighTableForm : public CBaseForm {
   // Marks the first ranked row at the point with no pipe or that pipe; none when there is none.
   void MarkRow(int point, int pipe);
   int MarkedRow() const { return marked_row_; }
+  // The rows from the top that hold a ranked entry (the rest of the N positions are empty).
+  int FilledRows() const;
 
  protected:
   bool OnInitDialog() override;

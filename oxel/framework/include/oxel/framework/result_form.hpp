@@ -71,17 +71,23 @@ class ModelFormWindow : public FormWindow {
     clipboard_ = text;
     return true;
   }
-  void Show() override { shown_ = true; }
+  void Show() override {
+    shown_ = true;
+    ++shows_;
+  }
 
   const std::string& title() const { return title_; }
   const std::string& clipboard() const { return clipboard_; }
   bool shown() const { return shown_; }
+  // The calls of Show (each brings the window to the front).
+  int shows() const { return shows_; }
 
  private:
   uilib::GridModel grid_;
   std::string title_, clipboard_;
   FormRect rect_{100, 100, 420, 342};
   bool shown_ = false;
+  int shows_ = 0;
 };
 
 class CBaseForm;

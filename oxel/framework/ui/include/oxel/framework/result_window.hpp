@@ -74,9 +74,11 @@ void SetExportFontScale(double scale);
 // pixels per inch over the screen's (the larger of the two directions) times the "ResPrint"
 // "Scale" / 1000 (default 1100).
 double FormPrintScale(QPainter& p);
-int FormPrintHeight(CBaseForm& form, QPainter& p);
+// A grid wider than a page `pageWidth` pixels wide (0: any width) is printed in bands of whole
+// columns one below the other, each with the row headings; a high table prints its filled rows.
+int FormPrintHeight(CBaseForm& form, QPainter& p, int pageWidth = 0);
 // Draws the title and as many rows as fit from the print row on, at y, which it advances.
-void PrintFormPage(CBaseForm& form, QPainter& p, int& y);
+void PrintFormPage(CBaseForm& form, QPainter& p, int& y, int pageWidth = 0);
 // What the manager's printing needs of the printed view: the painter, the page's width and
 // height, and the start of a new page (it draws the page frame and title block and gives the
 // new y).
@@ -87,7 +89,7 @@ struct FormsPrintState {
 };
 // Whether any result window (or the high table) is open, so that outputs print grids below the view.
 bool HasPrintedForms(CResManager& manager);
-int ManagerPrintHeight(CResManager& manager, QPainter& p);
+int ManagerPrintHeight(CResManager& manager, QPainter& p, int pageWidth = 0);
 void PrintForms(CResManager& manager, FormsPrintState& state, int y);
 // Prints the open result windows alone to a PDF file; false when it cannot be written.
 bool PrintFormsToPdf(CResManager& manager, const std::string& path);
