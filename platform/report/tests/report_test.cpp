@@ -46,8 +46,10 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "report_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: what the print dialog leaves with Qt's own statics would be cleaned up
+  // after them at the program's end.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace
