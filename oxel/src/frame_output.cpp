@@ -164,7 +164,8 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth)
   if (manager && oxfw::HasPrintedForms(*manager) && !image.isNull()) {
     QImage probe(1, 1, QImage::Format_RGB32);
     int extra = 0;
-    oxfw::SetExportFontScale(fontScale);
+    // The grids of a picture for a page stand on that page as large as on a printed page.
+    oxfw::SetExportFontScale(pageWidth > 0 ? std::max(fontScale, shrink * oxfw::PrintedGridScale()) : fontScale);
     {
       QPainter measure(&probe);
       extra = oxfw::ManagerPrintHeight(*manager, measure, image.width());

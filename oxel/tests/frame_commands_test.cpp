@@ -18,6 +18,9 @@
 #include "label_commands.hpp"
 #include "main_frame.hpp"
 #include "oxel/families/statics.hpp"
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QPointer>
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/oxel_reg.hpp"
@@ -410,6 +413,33 @@ TEST_F(OxelCommands, CheckReportsAndOutputWarningsRunFromTheirCommands) {
   rep::SetReportBackend(std::move(previous));
 }
 
+// The results program's reports in their windows: a report longer than its window opens at its
+// top, and its window is titled by the job and the report as it is named.
+TEST_F(OxelCommands, AReportWindowOpensAtTheReportsTop) {
+  auto previous = rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
+  auto& windows = dynamic_cast<rep::WindowBackend&>(rep::CurrentBackend());
+  oxrep::LocationsReport::SetDialogRunner([](oxfw::LocationsReportSetup&) { return true; });
+  frame_->show();
+  frame_->RunCommand(oxel::kCmdLocationsReport);
+  oxrep::LocationsReport::SetDialogRunner({});
+  QPointer<rep::ReportWindow> w = windows.last_window();
+  ASSERT_TRUE(w && w->isVisible());
+  QTest::qWait(200);
+  EXPECT_EQ(w->windowTitle().toStdString(), gfx().GetModelName() + " Location of Significant Points");
+  QScrollBar* bar = w->view()->verticalScrollBar();
+  // On a screen that holds the whole report the window is made smaller (the suite's screen does
+  // not hold it).
+  if (bar->maximum() == 0) {
+    w->resize(400, 250);
+    QTest::qWait(100);
+  }
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), 0);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  rep::SetReportBackend(std::move(previous));
+}
+
 TEST_F(OxelCommands, RestoreAllSettingsDeletesTheJobSettingsAndReopens) {
   frame_->SaveJobSettings();
   ASSERT_TRUE(std::filesystem::exists(dir_->file("SAMPLE.OXS")));
@@ -519,7 +549,6 @@ TEST_F(OxelTiling, ThePreferencesDialogAndStore) {
   read.Load();
   EXPECT_FALSE(read.IsAutoTile());
 }
-
 }  // namespace
 
 namespace {
@@ -538,7 +567,6 @@ TEST_F(OxelCommands, ClosingStoresThePlacementTheViewAndTheToolbars) {
   oxel::CMainFrame third;
   EXPECT_NE(third.geometry().topLeft(), QPoint(50, 60));
 }
-
 }  // namespace
 
 namespace {
@@ -582,7 +610,6 @@ TEST_F(OxelCommands, HelpContentsOpensTheIntroductionPageOfTheDataFolder) {
   else
     unsetenv("TALV_DATA_DIR");
 }
-
 }  // namespace
 
 namespace {
@@ -683,7 +710,6 @@ TEST_F(OxelCommands, ABitmapOnTheClipboard) {
   EXPECT_EQ(image.height(), 401);
   EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(Qt::white));  // no "Black": a white background
 }
-
 }  // namespace
 
 namespace {
@@ -1109,7 +1135,6 @@ TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {
   EXPECT_EQ(talvtest::read_file(doc), kept);
   gfx().SetSteppingMode(0);
 }
-
 }  // namespace
 
 namespace {

@@ -158,9 +158,9 @@ int DigitHeight(const QImage& image, int top) {
 
 // File > Save all anchors to Word: one picture a page, each shown as wide as the document
 // says (its extent, 12700 EMU a point). Below the view (under the rule drawn across the whole
-// picture) the grids' digits stand at least 4.9 points high on the page, which is text of at
-// least 7 points (a digit is about 0.7 of the text's size), and no grid runs into the
-// picture's right edge, where a grid wider than the picture would be cut.
+// picture) the grids' digits stand at least 7 points high on the page (the height of their
+// glyphs, as a reader measures them on the page; about 0.7 of the text's size), and no grid runs
+// into the picture's right edge, where a grid wider than the picture would be cut.
 TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
   const std::string docx = File("anchors.docx");
   const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx});
@@ -186,7 +186,7 @@ TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
     ASSERT_GT(rule, 0) << "no grids below the view of picture " << k + 1;
     const int below = rule + 6;
     const double digits = DigitHeight(picture, below) * pointsPerPixel;
-    EXPECT_GE(digits, 4.9) << "picture " << k + 1;
+    EXPECT_GE(digits, 7.0) << "picture " << k + 1;
     RecordProperty("digit_points_" + std::to_string(k + 1), std::to_string(digits));
     int atEdge = 0;
     for (int y = below; y < picture.height(); ++y)

@@ -62,6 +62,17 @@ TEST(ResultsReportBase, TheTitleIsMadeSafeForTheFileName) {
   EXPECT_EQ(trace.calls[1], "SetFileName(/jobs/Plant1 __x_y)");
 }
 
+// The report's window and its print job are named as the report is ("Class 2/3"), while the
+// files made from its name keep to the job's folder.
+TEST(ResultsReportBase, TheReportIsNamedAsItsTitleStandsAndItsFilesSafely) {
+  rep::DocumentBackend doc;
+  oxfw::OxelReport r("Plant1", "/jobs/Plant1", doc);
+  r.Start("High Table: ASME III Class 2/3 Results", "F");
+  r.Display();
+  EXPECT_EQ(rep::ReportTitle(doc.last_shown()), "Plant1 High Table: ASME III Class 2/3 Results");
+  EXPECT_EQ(rep::ReportPath(doc.last_shown(), ".pdf"), "/jobs/Plant1 High Table ASME III Class 2_3 Results.pdf");
+}
+
 TEST(ResultsReportBase, NumberCellsInFixedNotation) {
   EXPECT_EQ(oxfw::FixedText(1234.5, 3), "1234.500");
   // A value that rounds to zero has no sign, as in the listings; other negatives keep theirs.

@@ -46,6 +46,20 @@ std::string ReportPath(const Document& doc, const std::string& extension) {
   return doc.folder.back() == '/' ? doc.folder + name : doc.folder + "/" + name;
 }
 
+std::string ReportTitle(const Document& doc) {
+  std::string title;
+  for (const Block& b : doc.blocks)
+    if (b.kind == Block::Kind::Paragraph && b.text.find_first_not_of(' ') != std::string::npos) {
+      title = b.text;
+      break;
+    }
+  const std::string job = doc.header.size() > 3 ? doc.header[3] : std::string();
+  std::string out = title.empty() ? doc.file_name : job.empty() ? title : job + " " + title;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  return out;
+}
+
 void DocumentBackend::RAddText(const std::string& text) {
   Block b;
   b.kind = Block::Kind::Paragraph;

@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QFont>
 #include <QPainter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +40,8 @@ namespace {
 constexpr double kUnitsPerInch = 96;  // the text document's length unit
 // Text units at a page's end that a row cannot use (the page's margin, a table's last border).
 constexpr double kPageEndSlack = 8;
+// Height in inches of a printed page's line with its number.
+constexpr double kPageNumberLine = 0.3;
 
 // The text document's tables that stand for the document's table blocks, in order (the header
 // table first, when the document has a header), each with the row that begins its block's rows
@@ -173,12 +176,17 @@ void PrintReport(const Document& doc, QPrinter& printer) {
   const QRectF body = printer.pageLayout().paintRect(QPageLayout::Inch);
   const double width = std::max(body.width() * kUnitsPerInch, needed);
   const double scale = body.width() * kUnitsPerInch / width;  // 1, or less for a report too wide
-  const double height = body.height() * kUnitsPerInch / scale;
+  // The page's last line, under the report, holds its number.
+  const double height = (body.height() - kPageNumberLine) * kUnitsPerInch / scale;
   QTextDocument pages;
   LayOutPages(pages, PaginateReport(doc, width, height), width, height);
   QPainter painter;
   if (!painter.begin(&printer)) return;
   const double toDevice = printer.resolution() / kUnitsPerInch * scale;
+  QFont numberFont("Arial");
+  numberFont.setPointSizeF(9);
+  const QRectF numberLine(0, (body.height() - kPageNumberLine) * printer.resolution(),
+                          body.width() * printer.resolution(), kPageNumberLine * printer.resolution());
   for (int page = 0; page < pages.pageCount(); ++page) {
     if (page > 0) printer.newPage();
     painter.save();
@@ -189,8 +197,24 @@ void PrintReport(const Document& doc, QPrinter& printer) {
     painter.setClipRect(context.clip);
     pages.documentLayout()->draw(&painter, context);
     painter.restore();
+    painter.save();
+    painter.setFont(QFont(numberFont, &printer));
+    painter.setPen(Qt::black);
+    painter.drawText(numberLine, Qt::AlignHCenter | Qt::AlignBottom,
+                     QString("Page %1 of %2").arg(page + 1).arg(pages.pageCount()));
+    painter.restore();
   }
   painter.end();
+}
+
+void PrepareReportPrinter(QPrinter& printer, const Document& doc) {
+  printer.setDocName(QString::fromStdString(ReportTitle(doc)));
+  // The file that printing to a PDF file proposes, in the job's folder. Naming it switches the
+  // printer to writing PDF; the printer chosen before is chosen again, keeping the file's name
+  // for the dialog (which drops it when the printer prints).
+  const QString chosen = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+  printer.setOutputFileName(QFileInfo(QString::fromStdString(ReportPath(doc, ".pdf"))).absoluteFilePath());
+  if (!chosen.isEmpty()) printer.setPrinterName(chosen);
 }
 
 bool PrintReportToPdf(const Document& doc, const std::string& path) {
@@ -205,7 +229,7 @@ bool PrintReportToPdf(const Document& doc, const std::string& path) {
 
 ReportWindow::ReportWindow(Document doc, QWidget* parent) : QWidget(parent, Qt::Window), doc_(std::move(doc)) {
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QString::fromStdString(doc_.file_name));
+  setWindowTitle(QString::fromStdString(ReportTitle(doc_)));
   auto* layout = new QVBoxLayout(this);
   auto* buttons = new QHBoxLayout;
   auto* print = new QPushButton("Print", this);
@@ -249,6 +273,7 @@ void ReportWindow::keyPressEvent(QKeyEvent* e) {
 
 void ReportWindow::OnPrint() {
   QPrinter printer(QPrinter::HighResolution);
+  PrepareReportPrinter(printer, doc_);
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() == QDialog::Accepted) PrintReport(doc_, printer);
 }

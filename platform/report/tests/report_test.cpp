@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QInputDevice>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
@@ -43,8 +46,10 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "report_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: what the print dialog leaves with Qt's own statics would be cleaned up
+  // after them at the program's end.
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace
@@ -291,6 +296,94 @@ TEST(ReportWindow, SaveWritesTheChosenFileUnderTheJobsFolderAndName) {
   // A folder that does not exist: one message, no file.
   EXPECT_FALSE(w.SaveTo(dir.path() + "/none/x.htm"));
   EXPECT_EQ(ui.shown().size(), 2u);
+}
+
+// What a report is called where it is shown: its job and its title paragraph as they stand.
+TEST(ReportTitle, TheJobAndTheTitleAsTheyStand) {
+  const auto doc = [](std::vector<std::string> header, std::vector<std::string> paragraphs, std::string file) {
+    rep::Document d;
+    d.header = std::move(header);
+    d.file_name = std::move(file);
+    for (const std::string& t : paragraphs) {
+      rep::Block b;
+      b.text = t;
+      d.blocks.push_back(b);
+    }
+    return d;
+  };
+  const std::vector<std::string> results = {"TALV Results System", "", "Job Name", "plant", "Results File", "F",
+                                            "Created", ""};
+  const struct {
+    rep::Document d;
+    std::string title;
+  } cases[] = {
+      {doc(results, {" ", "High Table: ASME III Class 2/3 Results"}, "plant High Table ASME III Class 2_3 Results"),
+       "plant High Table: ASME III Class 2/3 Results"},
+      {doc({"T", "", "Calculation ID", "", "Report", "R", "Created", ""}, {" ", "Spring Report"}, "Spring Report"),
+       "Spring Report"},
+      {doc({}, {"Hello report"}, ""), "Hello report"},
+      {doc(results, {}, "plant Empty"), "plant Empty"},
+      {doc(results, {" ", "a\tb\nc"}, "x"), "plant a b c"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rep::ReportTitle(c.d), c.title);
+  App();
+  rep::ReportWindow w(cases[0].d);
+  EXPECT_EQ(w.windowTitle().toStdString(), cases[0].title);
+}
+
+// Print readies the printer: the job is named by the report, and printing to a PDF file proposes
+// the job's folder and the report's file name, in the print dialog too.
+TEST(ReportWindow, PrintToPdfProposesTheJobsFolderAndTheReportsName) {
+  App();
+  talvtest::TempDir dir("report");
+  rep::DocumentBackend backend;
+  rep::ReportBuilder b("CALC-7", dir.path() + "/PLANT", backend);
+  {
+    FixedClock clock;
+    b.Start("Anchor Report");
+  }
+  b.Display();
+  const rep::Document& d = backend.last_shown();
+  QPrinter printer(QPrinter::HighResolution);
+  const QString chosen = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+  rep::PrepareReportPrinter(printer, d);
+  const std::string pdf = dir.path() + "/PLANT Anchor Report.pdf";
+  EXPECT_EQ(printer.outputFileName().toStdString(), pdf);
+  EXPECT_EQ(printer.docName().toStdString(), "CALC-7 Anchor Report");
+  if (!chosen.isEmpty()) {
+    EXPECT_EQ(printer.printerName(), chosen);
+  }
+  QPrintDialog dialog(&printer);
+  auto* file = dialog.findChild<QLineEdit*>("filename");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->text().toStdString(), pdf);
+}
+
+// A printed report gives each page its number at its foot.
+TEST(ReportWindow, EveryPrintedPageHasItsNumber) {
+  App();
+  talvtest::TempDir dir("report");
+  rep::DocumentBackend backend;
+  for (int i = 0; i < 150; ++i) backend.RAddText("Location line " + std::to_string(i));
+  backend.Display();
+  const std::string pdf = dir.file("numbered.pdf");
+  ASSERT_TRUE(rep::PrintReportToPdf(backend.last_shown(), pdf));
+  const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+  ASSERT_GE(pages.size(), 3u);
+  const std::vector<std::string> texts = talvtest::PdfPageTexts(pdf);
+  ASSERT_EQ(texts.size(), pages.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string want = "Page " + std::to_string(p + 1) + " of " + std::to_string(pages.size());
+    EXPECT_NE(texts[p].find(want), std::string::npos) << "page " << p + 1 << ":\n" << texts[p];
+    // Under the report's lines, on the page.
+    double lines = 0, top = -1, bottom = 0;
+    for (const talvtest::PdfWord& w : pages[p].words) {
+      if (w.text == "Location") lines = std::max(lines, w.y_max);
+      if (w.text == "Page") top = w.y_min, bottom = w.y_max;
+    }
+    EXPECT_GT(top, lines) << "page " << p + 1;
+    EXPECT_LT(bottom, pages[p].height) << "page " << p + 1;
+  }
 }
 
 // ---- tables on the page

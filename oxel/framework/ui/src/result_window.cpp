@@ -205,8 +205,10 @@ double FormPrintScale(QPainter& p) {
   const QPaintDevice* d = p.device();
   const double sx = d ? d->logicalDpiX() / ScreenDpi(true) : 1.0;
   const double sy = d ? d->logicalDpiY() / ScreenDpi(false) : 1.0;
-  return std::max(sx, sy) * RegistryInt("ResPrint", "Scale", 1100) / 1000.0;
+  return std::max(sx, sy) * PrintedGridScale();
 }
+
+double PrintedGridScale() { return RegistryInt("ResPrint", "Scale", 1100) / 1000.0; }
 
 namespace {
 

@@ -54,6 +54,11 @@ std::string SafeFileName(const std::string& name);
 // Where the report's file goes: its folder, its file name and the extension (".htm").
 std::string ReportPath(const Document& doc, const std::string& extension);
 
+// What the report is called where it is shown: the job of its header (the header's first value)
+// and its title (its first paragraph that is not blank), as they stand apart from control
+// characters, which become blanks; the file name when the report has no such paragraph.
+std::string ReportTitle(const Document& doc);
+
 // The report window library's calls. Texts are UTF-8.
 class Backend {
  public:

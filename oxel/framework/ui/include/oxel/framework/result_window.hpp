@@ -71,9 +71,11 @@ void SetExportFontScale(double scale);
 
 // Printing of the result windows (the forms keep the printing state).
 // Scale of a printing device: the export's font scale when one runs; otherwise the device's
-// pixels per inch over the screen's (the larger of the two directions) times the "ResPrint"
-// "Scale" / 1000 (default 1100).
+// pixels per inch over the screen's (the larger of the two directions) times PrintedGridScale.
 double FormPrintScale(QPainter& p);
+// How much larger than on the screen a grid stands on paper: the "ResPrint" "Scale" / 1000
+// (default 1100).
+double PrintedGridScale();
 // A grid wider than a page `pageWidth` pixels wide (0: any width) is printed in bands of whole
 // columns one below the other, each with the row headings; a high table prints its filled rows.
 int FormPrintHeight(CBaseForm& form, QPainter& p, int pageWidth = 0);
