@@ -206,6 +206,7 @@ bool TCnvImporter::DCode(const Fields& f) {
     row.sustained.assign(f[1]);
     row.occasional.assign(f[2]);
     row.thermal.assign(f[3]);
+    NoteCombinationRow(f[1], f[2], f[3]);
     row.dynamic_occasional = ReadInt(f[6]);
     const char level = f[7].empty() ? '\0' : f[7][0];
     row.service_level = level == 'B' ? 1 : level == 'C' ? 2 : level == 'D' ? 3 : 0;
@@ -222,6 +223,7 @@ bool TCnvImporter::DCode(const Fields& f) {
     row.sustained.assign(f[1]);
     row.occasional.assign(f[2]);
     row.thermal.assign(f[3]);
+    NoteCombinationRow(f[1], f[2], f[3]);
     row.stress_scale = ReadReal(f[4]);
     row.dynamic_occasional = ReadInt(f[6]);
     ++t.count;
@@ -243,6 +245,7 @@ bool TCnvImporter::DCodeS(const Fields& f) {
   row.sustained.assign(f[0]);
   row.occasional.assign(f[1]);
   row.thermal.assign(f[2]);
+  NoteCombinationRow(f[0], f[1], f[2]);
   row.stress_scale = ReadReal(f[3]);
   row.reduction_f = ReadReal(f[4]);
   row.dynamic_occasional = ReadInt(f[5]);
@@ -270,6 +273,7 @@ bool TCnvImporter::DCodeO(const Fields& f) {
   row.sustained.assign(f[0]);
   row.occasional.assign(f[1]);
   row.thermal.assign(f[2]);
+  NoteCombinationRow(f[0], f[1], f[2]);
   row.stress_scale = ReadReal(f[3]);
   row.dynamic_occasional = ReadInt(f[5]);
   ++t.count;
