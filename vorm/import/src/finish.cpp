@@ -98,20 +98,24 @@ void TCnvImporter::MakeTeesAtJunctions() {
   }
 }
 
-void TCnvImporter::NoteCombinationRow(const std::string& sustained, const std::string& occasional,
-                                      const std::string& thermal) {
-  for (const auto& [name, type] : {std::pair{sustained, 1}, std::pair{occasional, 3}, std::pair{thermal, 4}}) {
-    if (name.empty()) continue;
-    auto it = std::find_if(row_types_.begin(), row_types_.end(), [&](const auto& e) { return e.first == name; });
-    if (it == row_types_.end())
-      row_types_.emplace_back(name, type);
-    else if (it->second != type)
-      it->second = 0;
-  }
+void TCnvImporter::NoteLoadcaseRole(const std::string& name, int type) {
+  if (name.empty()) return;
+  auto it = std::find_if(row_types_.begin(), row_types_.end(), [&](const auto& e) { return e.first == name; });
+  if (it == row_types_.end())
+    row_types_.emplace_back(name, type);
+  else if (it->second != type)
+    it->second = 0;
+}
+
+void TCnvImporter::NoteLoadcaseRoles(const std::string& sustained, const std::string& occasional,
+                                     const std::string& thermal) {
+  NoteLoadcaseRole(sustained, 1);
+  NoteLoadcaseRole(occasional, 3);
+  NoteLoadcaseRole(thermal, 4);
 }
 
 void TCnvImporter::TakeLoadcaseTypes() {
-  // A case that the code compliance rows name in one role only takes that role's type, where the
+  // A case that the code compliance data name in one role only takes that role's type, where the
   // job's code has it; the others stay without a type (the options dialog shows them Operational).
   const TAnalysisParams& a = doc_.GetAnalysisParams();
   const int year = GetEditionYear(ValidDesignCode(a.design_code), a.code_year);

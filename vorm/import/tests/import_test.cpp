@@ -1,6 +1,7 @@
 // The keyword file import: a whole model, the reader's rules, the keyword groups and their
 // numbers (worked out by hand below), bad lines, the fixed stores and the finishing steps.
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "import_fixture.hpp"
@@ -770,6 +771,32 @@ TEST_F(KeywordImport, CodeComplianceLines) {
   EXPECT_EQ(t.occasional[0].loads[0].str(), "WIND");
   EXPECT_EQ(t.occasional[0].loads[1].str(), "Dyn EQ");
   EXPECT_EQ(t.occasional[0].loads[2].str(), "");
+}
+
+// The loadcases take the types their roles in the code compliance data give them, where the
+// job's code has the type; a case in two roles, or in none, keeps "no type" (8).
+TEST_F(KeywordImport, LoadcaseTypesFromTheCodeComplianceData) {
+  struct Case {
+    const char* lines;
+    std::map<std::string, int> types;
+  };
+  const std::vector<Case> cases = {
+      {"DESIGNCODE=31.3,2018\nLOADCASE=SUS\nLOADCASE=OPE\nLOADCASE=EXP\nLOADCASE=WIND\nLOADCASE=TWO\n"
+       "DCODES=SUS,WIND,,1,1,0\nDCODES=,,EXP,1,1,0\nDCODES=TWO,,TWO,1,1,0\n",
+       {{"SUS", 1}, {"OPE", 8}, {"EXP", 4}, {"WIND", 3}, {"TWO", 8}}},
+      {"DESIGNCODE=BS806,1993\nLOADCASE=SUS\nLOADCASE=NIDW\nLOADCASE=HOT\nLOADCASE=WIND\nLOADCASE=OPE\n"
+       "DCODE806_SEC=Y,SUS,NIDW\nDCODE806_MHS=HOT\nDCODE806_OCC=1.2,S:SUS,O:WIND\n",
+       {{"SUS", 1}, {"NIDW", 2}, {"HOT", 5}, {"WIND", 3}, {"OPE", 8}}},
+  };
+  for (const Case& c : cases) {
+    doc = TDoc(std::filesystem::path(LIBFILES_SHARE_DIR));
+    ASSERT_TRUE(ImportText(c.lines)) << c.lines;
+    for (int i = 0; i < doc.GetLoadcaseCount(); ++i) {
+      CLoadcase lc;
+      ASSERT_TRUE(doc.GetLoadcase(i, lc));
+      EXPECT_EQ(lc.type, c.types.at(lc.name.str())) << lc.name.str();
+    }
+  }
 }
 
 TEST_F(KeywordImport, SpectrumCasesAndDamping) {

@@ -361,9 +361,9 @@ TEST_F(RoundTrip, TheImportGivesBackTheInputsNumbers) {
 }
 
 // The rows of the free-format converter's mends (materials matched within the precision of the
-// weight as written, the temperature that gives back the card's expansion, what the conversion
-// drops named, the cold pull on a branch's last piece, the validator's US unit words). They pass
-// once those mends are in the converter.
+// weight as written, the temperature that gives back the card's expansion, a dead-weight
+// direction carried and what the conversion drops named, the cold pull on a branch's last piece,
+// the validator's US unit words). They pass once those mends are in the converter.
 TEST_F(RoundTrip, DISABLED_TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
   const std::string pipe = std::string("4,3000,0,0") + kPipe + "\n";
   const std::string weights = "1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
@@ -386,6 +386,15 @@ TEST_F(RoundTrip, DISABLED_TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
        [](const Trip& t, const TDoc&) {
          EXPECT_TRUE(Same(Expansion(t, "OPE"), 0.8)) << Expansion(t, "OPE");
          EXPECT_TRUE(Same(Modulus(t, "OPE"), 0.2)) << Modulus(t, "OPE");
+       }},
+      {"a case's dead-weight direction given alone is carried to its whole dead weight",
+       Line("1,WEIGHT,,-Y\n1,WEIGHT,SEIS,Z\n1,2UDL,,-Y\n",
+            kBranch + pipe + kCases + "5,SEIS,0,10,0.212,0.1379,1,1\n"),
+       {},
+       [](const Trip& t, const TDoc&) {
+         const auto seis = t.With({"1", "WEIGHT", "SEIS"});
+         ASSERT_EQ(seis.size(), 1u);
+         EXPECT_EQ(seis[0].at(3), "Z");
        }},
       {"a flange code at an anchor, which the keyword file cannot hold, is named",
        Line(weights, std::string(kBranch) + "4,3000,0,0,FL,,168.3,7.11,,28.2636\n" + kCases), {},

@@ -210,7 +210,10 @@ class TCnvImporter {
   bool SrsComb(const Fields& f);
   bool MrsCase(const Fields& f);
   // Finishing
-  void NoteCombinationRow(const std::string& sustained, const std::string& occasional, const std::string& thermal);
+  // The role the code compliance data give a loadcase (a loadcase type); a case given two roles
+  // takes none.
+  void NoteLoadcaseRole(const std::string& name, int type);
+  void NoteLoadcaseRoles(const std::string& sustained, const std::string& occasional, const std::string& thermal);
   void TakeLoadcaseTypes();
   std::vector<std::string> DescribeLostValues() const;
   std::string ContentsInDialogTerms(int branch, const std::string& value) const;
@@ -228,8 +231,8 @@ class TCnvImporter {
   OptionsDialog options_dialog_;
   std::vector<std::string> notes_;
   std::vector<std::string> lost_values_;
-  // The loadcase type each combination row names a case for (1 sustained, 3 occasional, 4
-  // thermal), by name; 0 where rows disagree.
+  // The loadcase type the code compliance data name each case for (1 sustained, 2 non-intensified
+  // deadweight, 3 occasional, 4 thermal, 5 hot stress), by name; 0 where they disagree.
   std::vector<std::pair<std::string, int>> row_types_;
   std::vector<ImportMessage> messages_;
   std::istream* in_ = nullptr;  // the stream being read (SPECIAL reads its three lines)
