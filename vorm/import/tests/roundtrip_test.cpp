@@ -187,6 +187,7 @@ class RoundTrip : public importtest::ImportTest {
       const Trip t = Run(row);
       EXPECT_EQ(t.writer_errors, 0) << t.writer_messages;
       row.check(t, doc);
+      { static int n=0; ++n; talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".inp", t.written); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".src", row.input); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".cnv", t.keywords); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".what", row.what); }
       if (failures() != before)
         ADD_FAILURE() << "keyword file:\n" << t.keywords << "\nwritten:\n" << t.written << "\nwriter:\n" << t.writer_messages;
     }
@@ -200,9 +201,10 @@ class RoundTrip : public importtest::ImportTest {
 // sustained case at ambient and an operating case at 200 degC. Its weight of 28.2636 kg/m is
 // P235GH's 7850 kg/m3 over pi/4 (168.3^2 - 154.08^2) mm2 = 3600.457 mm2 (28.2636 kg/m), and its
 // cases give P235GH's numbers at 20 and 200 degC (EN 13480-3 modulus 212 and 199 kN/mm2; mean
-// expansion 12.6 um/m/degC from 20 degC: 180 x 12.6e-3 = 2.268 mm/m).
-std::string Line(const std::string& job_cards, const std::string& model) {
-  return "1,RTRIP\n1,Round trip\n1\n1\n1\n1\n1,Y,31.3,2018\n1,N\n1,NM,0.300\n" + job_cards +
+// expansion 12.6 um/m/degC from 20 degC: 180 x 12.6e-3 = 2.268 mm/m). Special part cards
+// (section 2) stand before the geometry, as the validator takes them.
+std::string Line(const std::string& job_cards, const std::string& model, const std::string& specials = "") {
+  return "1,RTRIP\n1,Round trip\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y\n1,N\n1,NM,0.300\n" + job_cards + specials +
          "4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n" + model + "*\n";
 }
 const char* const kCases =
@@ -277,9 +279,9 @@ TEST_F(RoundTrip, TheImportGivesBackTheInputsNumbers) {
 
       {"a vessel nozzle's flexibility, a special part of length 0, stays at its point",
        Line("1,WEIGHT,,-Y\n1,2UDL,,-Y\n",
-            std::string("3,1,N,B,0,0,0\n4,0,0,0,S\n") + pipe + kCases +
-                "2,UNITS,N,MM\n2,1,2000\n2,2,3000\n2,3,4000\n2,4,5000000\n2,5,6000000\n2,6,7000000\n"
-                "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n"),
+            std::string("3,1,N,B,0,0,0\n4,0,0,0,S\n") + pipe + kCases,
+            "2,UNITS,MM,N\n2,1,2000\n2,2,3000\n2,3,4000\n2,4,5000000\n2,5,6000000\n2,6,7000000\n"
+            "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n"),
        {},
        [](const Trip& t, const TDoc&) {
          const auto p = Projections(t);
