@@ -79,15 +79,22 @@ TEST(ImportedJobName, ANameWhoseInputOrJobFileIsThereIsNotTaken) {
 }
 
 // The converter's notes on what the keyword file cannot carry: a warning the user sees and the
-// options dialog name them per branch with where each is entered; notes of an earlier
-// conversion are never taken for this one's.
+// options dialog name them per branch in the terms of the windows where each is entered; notes
+// of an earlier conversion are never taken for this one's.
+//
+// Both branches are 6IN/40 of the library: 6.625 in by 0.280 in, a bore of 6.065 in = 0.154051 m
+// of pi/4 x 0.154051^2 = 0.0186388 m2, so 18.64 kg/m of contents is a density of 1000.06 kg/m3;
+// the wall is 0.280 x 25.4 = 7.112 mm, which a corrosion of 7.112 - 5.221 = 1.891 mm brings to
+// the corroded wall of 5.221 mm (and 3.112 mm to 4 mm). A note of a kind the import does not
+// know is named as it stands.
 TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   const std::string path = programs.path() + "/textconv";
   talvtest::write_file(path,
                        "#!/bin/sh\nbase=\"${1%.*}\"\n"
-                       "printf 'LABEL=A,0,0,0\\nLABEL=B,1000,0,0\\nLABEL=C,2000,0,0\\n' > \"$base.CNV\"\n"
-                       "if [ -e notes ]; then printf 'A|B|contents|18.6 kg/m\\nA|B|corroded|5.2 mm\\n"
-                       "B|C|corroded|4 mm\\n' > \"$base.CNV.notes\"; fi\n");
+                       "printf 'LABEL=A,0,0,0\\nLABEL=B,1000,0,0\\nLABEL=C,2000,0,0\\nSTARTLABEL=A\\nPIPEDATA=6IN,40\\n"
+                       "ENDLABEL=B\\nENDLABEL=C\\n' > \"$base.CNV\"\n"
+                       "if [ -e notes ]; then printf 'A|B|contents|18.64 kg/m\\nA|B|corroded|5.221 mm\\n"
+                       "B|C|corroded|4 mm\\nB|C|flange|FL at line 12\\n' > \"$base.CNV.notes\"; fi\n");
   ::chmod(path.c_str(), 0755);
   std::vector<std::string> shown_lost;
   vormimport::ImportRun run;
@@ -96,11 +103,14 @@ TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   run.options_dialog = [&](const std::string&, const std::vector<std::string>& lost) { shown_lost = lost; };
   Write("notes", "");
   ASSERT_TRUE(vormimport::ImportModelFile(doc, Write("line.INP", "input"), run, messages));
+  const std::string where =
+      ": Pipe > Data, Internal corrosion and Manufacturer's tolerance (%), which set the current pipe, or each "
+      "pipe of a substructure selected with Substructure > Define/select)";
   const std::vector<std::string> expected = {
-      "Branch A to B: contents 18.6 kg/m (enter the contents density: Branch > Data, Contents); corroded wall "
-      "5.2 mm (enter the corrosion and mill tolerance: Pipe > Data, Corrosion and Tolerance)",
-      "Branch B to C: corroded wall 4 mm (enter the corrosion and mill tolerance: Pipe > Data, Corrosion and "
-      "Tolerance)"};
+      "Branch A to B: contents 18.64 kg/m (enter the contents density 1000.1 kg/m3: Branch > Data, Contents); "
+      "corroded wall 5.221 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 1.891 mm with no tolerance" + where,
+      "Branch B to C: corroded wall 4 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 3.112 mm with no tolerance" +
+          where + "; flange FL at line 12"};
   EXPECT_EQ(shown_lost, expected);
   bool warned = false;
   for (const auto& m : messages)
