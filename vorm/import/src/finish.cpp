@@ -121,7 +121,9 @@ void TCnvImporter::Finish() {
 }
 
 void TCnvImporter::SetLostValues(const std::vector<std::string>& notes) {
-  // Per branch ("start|end|kind|values" lines, a branch's kinds one after another).
+  notes_given_ = notes.size();
+  // Per branch ("start|end|kind|values" lines, a branch's kinds one after another), then per
+  // card ("|line|what|card").
   lost_values_.clear();
   std::string ends, line;
   auto flush = [&] {
@@ -129,6 +131,16 @@ void TCnvImporter::SetLostValues(const std::vector<std::string>& notes) {
     line.clear();
   };
   for (const std::string& note : notes) {
+    // "|line|what|card": a value of one card of the input.
+    if (note.size() > 1 && note[0] == '|') {
+      const std::size_t a = note.find('|', 1), b = a == std::string::npos ? a : note.find('|', a + 1);
+      if (b == std::string::npos) continue;
+      flush();
+      ends.clear();
+      lost_values_.push_back("Line " + note.substr(1, a - 1) + " (\"" + note.substr(b + 1) + "\"): " +
+                             note.substr(a + 1, b - a - 1));
+      continue;
+    }
     std::vector<std::string> f;
     std::size_t from = 0;
     for (std::size_t at; (at = note.find('|', from)) != std::string::npos; from = at + 1)
@@ -151,6 +163,18 @@ void TCnvImporter::SetLostValues(const std::vector<std::string>& notes) {
     }
   }
   flush();
+}
+
+bool TCnvImporter::Notes(const Fields& f) {
+  // The converter counts the lines of its notes file into the keyword file: a keyword file whose
+  // notes are missing or cut would lose the values they name without a word.
+  const int expected = ReadInt(f[0]);
+  if (expected <= static_cast<int>(notes_given_)) return true;
+  return Error("The keyword file names " + std::to_string(expected) +
+               " values of its input that it cannot carry, in its notes file (the keyword file's name with "
+               "\".notes\"), which " +
+               (notes_given_ == 0 ? std::string("is missing") : "holds only " + std::to_string(notes_given_)) +
+               ": they would be lost without a word. Convert the input again.");
 }
 
 // ---------------------------------------------------------------- conversion step

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textconv/keyword_file.hpp"
 #include "vormdoc/b31_1980.hpp"
 #include "vormdoc/document.hpp"
 
@@ -123,7 +124,7 @@ class TCnvImporter {
  private:
   using Fields = std::vector<std::string>;
   struct Keyword;
-  static const std::array<Keyword, 57>& Keywords();
+  static const std::array<Keyword, cnv::kKeywordCount>& Keywords();
 
   bool Error(int number);
   bool Error(const std::string& text);
@@ -177,6 +178,7 @@ class TCnvImporter {
   bool Nozzle(const Fields& f);
   bool Tee(const Fields& f);
   bool Support(const Fields& f);
+  bool Notes(const Fields& f);
   bool Constraint(const Fields& f);
   bool EndConstraint();
   bool Hanger(const Fields& f);
@@ -211,6 +213,7 @@ class TCnvImporter {
   bool show_boxes_ = true;
   OptionsDialog options_dialog_;
   std::vector<std::string> lost_values_;
+  std::size_t notes_given_ = 0;  // lines of the notes file given to SetLostValues
   std::vector<ImportMessage> messages_;
   std::istream* in_ = nullptr;  // the stream being read (SPECIAL reads its three lines)
   std::string vertical_;
