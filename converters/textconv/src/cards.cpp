@@ -238,6 +238,8 @@ void CFreeFormatConverter::ReadLine(std::string line) {
   input_lines_.push_back(line);
   line = Trim(line);
   if (line.empty() || line[0] == '#' || line[0] == '!' || line[0] == '*') return;
+  // A BS 806 list that ended with "$" goes on with this line's names.
+  if (m_continues_) return CodeCard('M', line);
   const std::string code = NextField(line);
   const char kind = code.empty() ? ' ' : code[0];
   if (kind != '2') last_was_special_data_ = false;
@@ -261,11 +263,16 @@ void CFreeFormatConverter::ReadLine(std::string line) {
     case 'S':
       if (!line.empty()) items_s_.push_back(JoinFields(line, 5));
       break;
-    case 'U':
     case 'Q':
     case 'R':
     case 'M':
     case 'N':
+      if (code.size() == 1) {
+        CodeCard(kind, line);
+        break;
+      }
+      [[fallthrough]];
+    case 'U':
       Lost(line_no_, "the design-code card " + code + " (enter the code compliance data before the run)");
       break;
     case 'B':
@@ -273,6 +280,73 @@ void CFreeFormatConverter::ReadLine(std::string line) {
     case 'E':
     case 'F': Lost(line_no_, "the dynamics card " + code + " (enter the dynamics data)"); break;
     default: break;
+  }
+}
+
+void CFreeFormatConverter::CodeCard(char kind, std::string rest) {
+  std::vector<std::string> f;
+  while (!rest.empty()) f.push_back(NextField(rest));
+  auto at = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+  const bool continued = m_continues_;
+  m_continues_ = false;
+  // Cards of another code's family (the validator ignores them in a job without statics).
+  const bool asme = design_code_ == "ASM3", bs806 = design_code_ == "BS806" || design_code_ == "BS7159";
+  if ((kind == 'Q' || kind == 'R') ? !asme : !bs806) {
+    Lost(line_no_, std::string("the design-code card ") + kind + ", which is not of the job's design code");
+    return;
+  }
+  if (kind == 'Q') {
+    // Cycles, service level, then loadsets by kind and load case; the import knows W, M, T, D, Z.
+    std::string v = at(0) + "," + at(1);
+    for (std::size_t i = 2; i < f.size(); i += 2) {
+      if (f[i].empty() && i + 1 >= f.size()) break;
+      if (std::string("WMTDZ").find(f[i]) == std::string::npos || f[i].size() != 1)
+        Lost(line_no_, "the loadset " + f[i] + " " + at(i + 1) + " of the ASME III Class 1 loading (enter it with the code compliance data)");
+      else
+        v += "," + f[i] + ":" + at(i + 1);
+    }
+    class1_.push_back(v);
+  } else if (kind == 'R') {
+    // Sustained, occasional and thermal cases, dynamic case, service level, support movement.
+    dcode_.push_back("R," + at(0) + "," + at(1) + "," + at(2) + ",,," + at(3) + "," + at(4));
+    if (!at(5).empty())
+      Lost(line_no_, "the support movement case " + at(5) + " of the ASME III combination (enter it with the code compliance data)");
+  } else if (kind == 'M') {
+    // The parameters (sectionalised or not, sustained and non-intensified dead-weight cases),
+    // then the lists of the stress range and of the hot stresses, "$" going on on the next line.
+    const std::string flag = at(0);
+    if (!continued && m_lists_ == 0 && bs806_sec_.empty() && (flag == "Y" || flag == "N") && f.size() <= 3) {
+      bs806_sec_ = flag + "," + at(1) + "," + at(2);
+      return;
+    }
+    if (!continued) ++m_lists_;
+    if (m_lists_ < 1 || m_lists_ > 2) return;
+    if (!f.empty() && f.back() == "$") {
+      f.pop_back();
+      m_continues_ = true;
+    }
+    auto& list = bs806_lists_[static_cast<std::size_t>(m_lists_ - 1)];
+    for (const auto& name : f) {
+      if (list.size() < 50)
+        list.push_back(name);
+      else
+        Lost(line_no_, "the load case " + name + " beyond the 50 of a BS 806 list");
+    }
+  } else if (kind == 'N') {
+    // "S" and the sustained case, then the factor (F), static (O) and dynamic (D) cases.
+    std::string factor, items = ",S:" + at(1);
+    int loads = 0;
+    for (std::size_t i = 2; i < f.size(); i += 2) {
+      if (f[i] == "F") {
+        factor = at(i + 1);
+      } else if (f[i] == "O" || f[i] == "D") {
+        if (++loads <= 9)
+          items += "," + f[i] + ":" + at(i + 1);
+        else
+          Lost(line_no_, "the occasional case " + f[i] + " " + at(i + 1) + " beyond the 9 the keyword file holds for one combination");
+      }
+    }
+    bs806_occ_.push_back(factor + items);
   }
 }
 
@@ -323,6 +397,7 @@ void CFreeFormatConverter::JobCard(std::string rest) {
         if (f == "NO") out_.Line("STATICS", "N");
       } else if (n == 2) {
         design = "DESIGNCODE=" + f;
+        design_code_ = f;
       } else if (n == 3) {
         const int y = IntValue(f);
         design += y < 70 ? ",20" + f : y < 100 ? ",19" + f : "," + f;
@@ -507,7 +582,7 @@ void CFreeFormatConverter::BranchCard(std::string rest) {
   };
   place(b.start, 3);
   place(b.end, 6);
-  if (!s[9].empty()) Lost(line_no_, "the ASME III class " + s[9] + " of the branch (enter it with the code compliance data)");
+  b.asme_class = s[9];
   branches_.push_back(std::move(b));
 }
 

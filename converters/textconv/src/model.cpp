@@ -470,9 +470,15 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
 
 void CFreeFormatConverter::WriteBranches() {
   std::string prev_name = "******", prev_schedule = "******";
+  // The ASME III class goes with the branch data (its ninth position); once a branch has one,
+  // every branch gets its own line, since the import keeps the last for the branches after it.
+  const bool classes = std::any_of(branches_.begin(), branches_.end(), [](const CConvBranch& b) { return !b.asme_class.empty(); });
   for (std::size_t b = 0; b < branches_.size(); ++b) {
     CConvBranch& br = branches_[b];
-    if (!br.material.empty()) out_.Line("BRANCHDATA", br.material);
+    if (classes)
+      out_.Line("BRANCHDATA", br.material + ",,,,,,,," + (br.asme_class.empty() ? std::string("0") : br.asme_class));
+    else if (!br.material.empty())
+      out_.Line("BRANCHDATA", br.material);
     for (const auto& r : lcdata_) {
       if (r.branch != static_cast<int>(b)) continue;
       std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," +
@@ -517,6 +523,12 @@ void CFreeFormatConverter::WriteBranches() {
 void CFreeFormatConverter::WriteDesignCodeItems() {
   for (const auto& i : items_o_) out_.Line("DCODEO", i);
   for (const auto& i : items_s_) out_.Line("DCODES", i);
+  if (!bs806_sec_.empty()) out_.Line("DCODE806_SEC", bs806_sec_);
+  if (!bs806_lists_[0].empty()) out_.Line("DCODE806_MSR", cnv::JoinValues(bs806_lists_[0]));
+  if (!bs806_lists_[1].empty()) out_.Line("DCODE806_MHS", cnv::JoinValues(bs806_lists_[1]));
+  for (const auto& i : bs806_occ_) out_.Line("DCODE806_OCC", i);
+  for (const auto& i : class1_) out_.Line("CLASS1", i);
+  for (const auto& i : dcode_) out_.Line("DCODE", i);
 }
 
 }  // namespace textconv

@@ -191,14 +191,14 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
                                   "U,,S,SUS\n"                                       // 21
                                   "S,SUS,,,1,1,,0.75\n");
   ASSERT_FALSE(out.empty());
-  // Field 12 goes to LCDATA position 9, which the import keeps as the case's tenth item.
-  EXPECT_TRUE(Has(out, "LCDATA=SUS,,1,138,1,1,,,,0.5,,")) << out;
+  // Field 12 goes to LCDATA position 9, which the import keeps as the case's seventh item; the
+  // ASME III class to the ninth position of the branch data.
+  EXPECT_TRUE(Has(out, "BRANCHDATA=,,,,,,,,2\nLCDATA=SUS,,1,138,1,1,,,,0.5,,")) << out;
   const std::string e = "Young's modulus of load case ";
   const std::string why = " (no library material was matched, so no temperature gives it back; ";
   const std::vector<std::string> expected = {
       "|12|the dead-weight direction Z of load case SEIS, which is not its contents' (-Y): the keyword file gives a "
       "load case one direction for its whole dead weight|1,WEIGHT,SEIS,Z",
-      "|13|the ASME III class 2 of the branch (enter it with the code compliance data)|3,1,A,B,0,0,0,,,,2",
       "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11",
       "|16|the bend type B3 (a plain bend, E, in the keyword file)|4,0,1000,0,B3,229",
       "|18|the shear modulus (field 11) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
@@ -214,4 +214,38 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
       "|21|the design-code card U (enter the code compliance data before the run)|U,,S,SUS",
   };
   EXPECT_EQ(c.LostValues(), expected);
+}
+
+// The design-code cards that the import reads from the keyword file are carried: ASME III Class 1
+// loadings (Q) as CLASS1 lines, Class 2 and 3 combinations (R) as DCODE lines, the BS 806 cards
+// (M, N) as the DCODE806 lines; what those lines have no place for is named.
+TEST_F(Carried, DesignCodeCardsGoToTheKeywordsTheImportReads) {
+  const std::string job = "1,A\n1\n1\n1\n1\n1\n";
+  CFreeFormatConverter asme(host, options);
+  const std::string a = Convert(asme, job +
+                                          "1,Y,ASM3,1989\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
+                                          "Q,100,A,W,SUS,T,OPE,R,1\n"  // 10
+                                          "R,SUS,,OPE,2,B,MOV\n");     // 11
+  EXPECT_TRUE(Has(a, "CLASS1=100,A,W:SUS,T:OPE\nDCODE=R,SUS,,OPE,,,2,B")) << a;
+  EXPECT_EQ(asme.LostValues(),
+            (std::vector<std::string>{
+                "|10|the loadset R 1 of the ASME III Class 1 loading (enter it with the code compliance data)|"
+                "Q,100,A,W,SUS,T,OPE,R,1",
+                "|11|the support movement case MOV of the ASME III combination (enter it with the code compliance "
+                "data)|R,SUS,,OPE,2,B,MOV"}));
+
+  CFreeFormatConverter bs(host, options);
+  const std::string b = Convert(bs, job +
+                                        "1,Y,BS806,1986\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
+                                        "M,Y,SUS,NIDW\nM,OPE1,OPE2,$\nOPE3\nM,HOT\nN,S,SUS,F,1.2,O,WIND,D,1\n");
+  EXPECT_TRUE(Has(b, "DCODE806_SEC=Y,SUS,NIDW\nDCODE806_MSR=OPE1,OPE2,OPE3\nDCODE806_MHS=HOT\n"
+                     "DCODE806_OCC=1.2,S:SUS,O:WIND,D:1"))
+      << b;
+  EXPECT_TRUE(bs.LostValues().empty());
+  // Another code's cards are not written where the import would take them for the job's.
+  CFreeFormatConverter other(host, options);
+  const std::string o = Convert(other, job + "1,N,B31.3,2018\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\nR,SUS,,OPE\n");
+  EXPECT_EQ(o.find("DCODE="), std::string::npos);
+  EXPECT_EQ(other.LostValues(),
+            (std::vector<std::string>{"|10|the design-code card R, which is not of the job's design code|R,SUS,,OPE"}));
 }

@@ -9,6 +9,8 @@
 #include "import_fixture.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "textconv/converter.hpp"
+#include "vormdoc/design_codes.hpp"
+#include "vormdoc/record_io.hpp"
 
 using namespace vormdoc;
 
@@ -334,4 +336,38 @@ TEST_F(ImportConversion, TheSampleInputMatchesItsCarbonSteelAndDeducesTheTempera
   EXPECT_NEAR(f(ope, 10), 199.00, 0.01);
   EXPECT_NEAR(f(exp, 1), 194.245, 1e-3);
   EXPECT_NEAR(f(exp, 10), 21.19, 0.01);
+}
+
+// The free-format converter's ASME III lines are read: the Class 1 loading, the Class 2/3
+// combination and each branch's class.
+TEST_F(ImportConversion, TheFreeFormatConvertersCodeLinesAndBranchClassesAreRead) {
+  importtest::CarbonSteelHost host;
+  textconv::TextconvOptions options;
+  options.MatchPipes = options.MatchMaterials = options.MatchTemperatures = false;
+  textconv::CFreeFormatConverter converter(host, options);
+  const std::string keywords = converter.ConvertText(
+      "1,A\n1\n1\n1\n1\n1\n1,Y,ASM3,2013\n1,N\n1,NM\n3,1,A,B,0,0,0,,,,2\n4,UNITS,MM,MM,MM,MM\n"
+      "4,1000,0,0,,,168.3,7.11\n3,2,B,C\n4,0,1000,0\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.138\n"
+      "5,OPE,2,10,0.2,0.138\nQ,100,A,W,SUS,T,OPE\nR,SUS,,OPE,,B\n");
+  ASSERT_FALSE(keywords.empty());
+  ASSERT_TRUE(ReadOnly(keywords)) << (messages.empty() ? keywords : messages.front().text);
+  const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
+  std::vector<char> bytes(TAsme3Data::kSize);
+  doc.GetCodeData(c, e, bytes.data(), bytes.size());
+  const auto d = DecodeRecord<TAsme3Data>(bytes);
+  ASSERT_EQ(d.class1_count, 1);
+  EXPECT_EQ(d.class1[0].cycles, 100);
+  EXPECT_EQ(d.class1[0].loadcases[0].str(), "SUS");
+  EXPECT_EQ(d.class1[0].loadcases[1].str(), "OPE");
+  ASSERT_EQ(d.class23_count, 1);
+  EXPECT_EQ(d.class23[0].sustained.str(), "SUS");
+  EXPECT_EQ(d.class23[0].thermal.str(), "OPE");
+  EXPECT_EQ(d.class23[0].service_level, 1);
+  for (const auto& [branch, expected] : {std::pair{0, 2}, std::pair{1, 0}}) {
+    CBranch b;
+    CBranchData bd;
+    ASSERT_TRUE(doc.GetBranch(branch, b));
+    ASSERT_TRUE(doc.GetBranchData(b.branch_data, bd));
+    EXPECT_EQ(bd.asme3_class, expected) << branch;
+  }
 }

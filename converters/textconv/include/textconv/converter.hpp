@@ -66,6 +66,7 @@ struct CConvBranch {
   int coldPull = 0;  // 1-based piece after which the cold pull lies; 0 none
   double density = kUnset;
   std::string material;
+  std::string asme_class;  // the branch card's ASME III class as on the card (empty: none)
 };
 
 struct CConvRigid {
@@ -218,6 +219,9 @@ class CFreeFormatConverter {
   void SpectrumCard(const std::string& code, std::string rest);
   void PointwiseCard(std::string rest);
   void DampingCard(std::string rest);
+  // The design-code cards that the import reads in the keyword file: Q (CLASS1), R (DCODE) and
+  // the BS 806 cards M and N (DCODE806_SEC, _MSR, _MHS, _OCC).
+  void CodeCard(char kind, std::string rest);
   void SpecialCard(std::string rest);
   void BranchCard(std::string rest);
   void PieceCard(std::string rest);
@@ -301,6 +305,12 @@ class CFreeFormatConverter {
   std::string dyn_type_, dyn_comb_;
   double dyn_real_ = kUnset;
   std::vector<std::string> items_o_, items_s_;
+  std::vector<std::string> class1_, dcode_, bs806_occ_;
+  std::string bs806_sec_;
+  std::string design_code_;  // as on job card 7
+  std::array<std::vector<std::string>, 2> bs806_lists_;  // stress ranges, hot stresses
+  int m_lists_ = 0;
+  bool m_continues_ = false;  // the last M list ended with "$": the next line goes on with it
 
   // Special-part reader.
   bool last_was_special_data_ = false;
