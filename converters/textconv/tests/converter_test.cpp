@@ -491,6 +491,13 @@ TEST_F(ConversionFiles, TheKeywordFileAndItsNotesAreWrittenAsOne) {
     rt::inject_file_faults("", -1, "");
     EXPECT_FALSE(written);
     EXPECT_TRUE(host.Has("ERROR: Unable to write output file " + dir.file("job.CNV"))) << host.lines.front();
+    // The cause and the file that failed.
+    const std::string cause = *k.write_suffix ? "No space left on device" : "Input/output error";
+    const std::string suffix = std::string(k.write_suffix) + k.close_suffix;
+    const std::string file = dir.file(suffix == ".notes" ? "job.CNV.notes" : "job.CNV");
+    EXPECT_TRUE(std::any_of(host.lines.begin(), host.lines.end(), [&](const std::string& l) {
+      return l.find(cause) != std::string::npos && l.find(file) != std::string::npos;
+    })) << host.lines[host.lines.size() - 2];
     EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
     EXPECT_EQ(dir.read("job.CNV"), "old\n");
     EXPECT_EQ(dir.read("job.CNV.notes"), "old notes\n");
