@@ -393,8 +393,9 @@ void CFreeFormatConverter::JobCard(std::string rest) {
       if (f.empty()) continue;
       ++n;
       if (n == 1) {
-        if (f == "YES") out_.Line("STATICS", "Y");
-        if (f == "NO") out_.Line("STATICS", "N");
+        // The validator's answers are Y and N.
+        if (f == "YES" || f == "Y") out_.Line("STATICS", "Y");
+        if (f == "NO" || f == "N") out_.Line("STATICS", "N");
       } else if (n == 2) {
         design = "DESIGNCODE=" + f;
         design_code_ = f;

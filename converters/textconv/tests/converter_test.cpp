@@ -62,7 +62,7 @@ TEST_F(Conversion, SampleJob) {
   const std::string sample = talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP");
   ASSERT_FALSE(sample.empty());
   const std::string out = Convert(sample);
-  // Card by card: "Y" is no static-analysis answer the converter knows; job card 9 NM declares
+  // Card by card: "Y" asks for the static analysis (the validator's answer); job card 9 NM declares
   // metres, the units cards then declare millimetres (pressure, modulus and allowable stress
   // in N/mm2 at their first field); 10 bar is 1 N/mm2, 0.1379 thousand is 137.9; the support's
   // seventh value 20 is written 0.02, its ninth -3 as 3; labels without coordinates follow from
@@ -72,7 +72,7 @@ TEST_F(Conversion, SampleJob) {
             "TITLE=Sample job: 6 inch line between two anchors with a 4 inch drain branch\n"
             "TITLE=Two bends, a tee at T30, a guided support, a spring and a limit stop\n"
             "TITLE=Carbon steel, 10 bar, 200 deg.C operating, ASME B31.3\nTITLE=\nTITLE=\n"
-            "DESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
+            "STATICS=Y\nDESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
             "INPUTUNIT=PROJ_LENGTH,mm\nINPUTUNIT=BEND_RADIUS,mm\nINPUTUNIT=OD_THICKNESS,mm\n"
             "INPUTUNIT=OD_THICKNESS,mm\nINPUTUNIT=PRESSURE,N/mm2\nINPUTUNIT=YOUNGS_MOD,N/mm2\n"
             "INPUTUNIT=ALLOWABLE,N/mm2\nDYNAMICS=N,,,,,\n"
@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobCard7,
                                            JobCase{"1,NO,B31.3,05", "STATICS=N\nDESIGNCODE=B31.3,2005\n"},
                                            JobCase{"1,YES,,,B31.3,,1989", "STATICS=Y\nDESIGNCODE=B31.3,1989\n"},
                                            JobCase{"1,YES,B31.3,5", "STATICS=Y\nDESIGNCODE=B31.3,205\n"},
-                                           JobCase{"1,Y,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,Y,B31.3,2018", "STATICS=Y\nDESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,N,B31.3,2018", "STATICS=N\nDESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,YE,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
                                            // Only the answer: an empty line where the code would stand.
                                            JobCase{"1,YES", "STATICS=Y\n\n"}));
 
