@@ -885,7 +885,10 @@ void CFreeFormatConverter::ColdPullCard(std::string rest) {
 
 void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
   std::string label = NextField(rest);
-  if (label == "UNITS") return;
+  if (label == "UNITS") {
+    ItemUnits(kind, rest);
+    return;
+  }
   if (label.empty()) {
     if (!have_item_label_) {
       Note(std::string("Card ") + kind + " without a label and no label before it: ignored");
@@ -904,8 +907,35 @@ void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
     supports_.push_back(item);
   } else {
     item.values = JoinFields(rest, 6);
+    // Translations (forces) in the declared unit; rotations as they stand, moments in the editor's
+    // force times metre (pound-force times foot).
+    const double first = F(kind, 1);
+    double second = 1;
+    const UnitSlot& mf = Slot('8', 2);
+    const UnitSlot& arm = Slot('8', 3);
+    if (kind == '8' && mf.current != "ERROR" && arm.current != "ERROR") {
+      const std::string& force = Slot('8', 1).declared;
+      const bool pounds = force == "lb";
+      second = mf.scale * Factor(mf.current, force) * arm.scale * Factor(arm.current, pounds ? "in" : "m") /
+               (pounds ? 12 : 1);
+    }
+    if (first != 1 || second != 1) {
+      auto v = SplitCommas(item.values);
+      for (std::size_t i = 1; i < v.size() && i <= 6; ++i)
+        if (const double x = ParseReal(v[i]); !cnv::IsUnset(x)) v[i] = cnv::Real7(x * (i <= 3 ? first : second));
+      item.values = cnv::JoinValues(v);
+    }
     (kind == '7' ? anchors_ : forces_).push_back(item);
   }
+}
+
+// The units cards of the anchor movements (length) and point forces (force, then a moment's force and
+// length): the first declares the keyword file's unit, later ones scale to it.
+void CFreeFormatConverter::ItemUnits(char kind, std::string rest) {
+  if (kind == '9') return;
+  const int n = kind == '7' ? 1 : 3;
+  for (int k = 1; k <= n; ++k) SetUnit(kind, k, NextField(rest), kind == '7' || k == 3, true);
+  WriteInputUnit(kind == '7' ? "ANCHOR_DISP" : "POINT_FORCE", kind, 1);
 }
 
 // ---- units

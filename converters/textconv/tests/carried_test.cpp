@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "libfiles/common.hpp"
 #include "plat/folders.hpp"
@@ -168,6 +169,34 @@ TEST_F(Carried, TheValidatorsUnitWordsAreConverted) {
   EXPECT_TRUE(Has(m, "LCDATA=OPE,,1.5,138,,,,,,,,")) << m;
   // 0.2 millions of kN/mm2 = 2e8 N/mm2.
   EXPECT_NEAR(metric.LoadcaseData()[0].modulus, 0.2e6 * 1000, 1e-3);
+  EXPECT_FALSE(host.Has("ERROR"));
+}
+
+// The anchor movements and point forces are declared in their units cards' units; a multiple is
+// scaled, and moments go to the editor's force times metre (pound-force times foot).
+TEST_F(Carried, MovementsAndForcesKeepTheirUnits) {
+  struct Case {
+    const char* cards;
+    std::vector<const char*> lines;
+  };
+  const Case cases[] = {
+      // 0.5 ft = 6 in, -0.25 ft = -3 in, the rotation as it stands; 1.5 kip = 1500 lb, 120 lb.in =
+      // 10 lb.ft, -60 lb.in = -5 lb.ft.
+      {"7,UNITS,FT\n7,A,OPE,0.5,0,-0.25,1,0,0\n8,UNITS,KIP,LB,IN\n8,B,OPE,1.5,0,0,120,0,-60\n",
+       {"INPUTUNIT=ANCHOR_DISP,in", "INPUTUNIT=POINT_FORCE,lb", "ANCHORDISP=OPE,6,0,-3,1,0,0",
+        "POINTFORCE=OPE,1500,0,0,10,0,-5"}},
+      // 0.5 cm = 5 mm; 1.5 kN = 1500 N, 2000 N.mm = 2 N.m.
+      {"7,UNITS,CM\n7,A,OPE,0.5,0,0,0,0,0\n8,UNITS,KN,N,MM\n8,B,SUS,1.5,0,0,2000,0,0\n",
+       {"INPUTUNIT=ANCHOR_DISP,mm", "INPUTUNIT=POINT_FORCE,N", "ANCHORDISP=OPE,5,0,0,0,0,0",
+        "POINTFORCE=SUS,1500,0,0,2,0,0"}},
+  };
+  for (const Case& c : cases) {
+    CFreeFormatConverter conv(host, options);
+    const std::string out =
+        Convert(conv, std::string("1,A\n4,UNITS,IN,IN,IN,IN,LB,FT\n3,1,A,B,0,0,0\n4,120,0,0,,,6.625,0.28\n") + c.cards);
+    ASSERT_FALSE(out.empty()) << host.lines.front();
+    for (const char* l : c.lines) EXPECT_TRUE(Has(out, l)) << l << "\n" << out;
+  }
   EXPECT_FALSE(host.Has("ERROR"));
 }
 

@@ -228,6 +228,7 @@ class CFreeFormatConverter {
   void LoadcaseCard(std::string rest);
   void ColdPullCard(std::string rest);
   void LabelItemCard(char kind, std::string rest);
+  void ItemUnits(char kind, std::string rest);
   void MirrorBranch(const std::string& start, const std::string& end, const std::string& axis);
   void WriteDynamics();
   void CloseBlocks(char kind);
