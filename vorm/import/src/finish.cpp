@@ -277,8 +277,8 @@ std::string TCnvImporter::WallInDialogTerms(int branch, const std::string& value
 }
 
 std::vector<std::string> TCnvImporter::DescribeLostValues() const {
-  // Per branch ("start|end|kind|values" lines, a branch's kinds one after another); a line of
-  // another form as it stands.
+  // Per branch ("start|end|kind|values" lines, a branch's kinds one after another), per card
+  // ("|line|what|card" as "Line N ("card"): what"); a line of another form as it stands.
   std::vector<std::string> out;
   std::string ends, line;
   auto flush = [&] {
@@ -286,6 +286,16 @@ std::vector<std::string> TCnvImporter::DescribeLostValues() const {
     line.clear();
   };
   for (const std::string& note : notes_) {
+    // "|line|what|card": a value of one card of the input.
+    const std::size_t number_end = note.size() > 1 && note[0] == '|' ? note.find('|', 1) : std::string::npos;
+    const std::size_t what_end = number_end == std::string::npos ? number_end : note.find('|', number_end + 1);
+    if (what_end != std::string::npos) {
+      flush();
+      ends.clear();
+      out.push_back("Line " + note.substr(1, number_end - 1) + " (\"" + note.substr(what_end + 1) + "\"): " +
+                    note.substr(number_end + 1, what_end - number_end - 1));
+      continue;
+    }
     std::vector<std::string> f;
     std::size_t from = 0;
     for (std::size_t at; (at = note.find('|', from)) != std::string::npos; from = at + 1)
@@ -322,6 +332,18 @@ std::vector<std::string> TCnvImporter::DescribeLostValues() const {
   }
   flush();
   return out;
+}
+
+bool TCnvImporter::Notes(const Fields& f) {
+  // The converter counts the lines of its notes file into the keyword file: a keyword file whose
+  // notes are missing or cut would lose the values they name without a word.
+  const int expected = ReadInt(f[0]);
+  if (expected <= static_cast<int>(notes_.size())) return true;
+  return Error("The keyword file names " + std::to_string(expected) +
+               " values of its input that it cannot carry, in its notes file (the keyword file's name with "
+               "\".notes\"), which " +
+               (notes_.empty() ? std::string("is missing") : "holds only " + std::to_string(notes_.size())) +
+               ": they would be lost without a word. Convert the input again.");
 }
 
 // ---------------------------------------------------------------- conversion step

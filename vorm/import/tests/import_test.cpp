@@ -59,7 +59,7 @@ TEST_F(KeywordImport, TheKeywordTableIsTheConvertersTable) {
   // Each keyword of the converters' table is read by the handler of that name: a line of the
   // keyword alone (no values) never fails with the command failure box of another keyword.
   const auto& table = cnv::KeywordTable();
-  EXPECT_EQ(table.size(), 57u);
+  EXPECT_EQ(table.size(), 58u);
   EXPECT_EQ(cnv::MatchKeyword("DCODES=A"), 34);
   EXPECT_EQ(cnv::MatchKeyword("DCODE=S"), 51);
 }

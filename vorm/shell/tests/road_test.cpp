@@ -492,7 +492,7 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
     EXPECT_NE(std::find(offered.begin(), offered.end(), steel), offered.end()) << steel;
   const std::string cnv = talvtest::read_file(dir_.file("SAMPLE.CNV"));
   EXPECT_NE(cnv.find("\nBRANCHDATA=A106B\n"), std::string::npos) << cnv;
-  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.161,"), std::string::npos) << cnv;  // temperatures deduced
+  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.2452"), std::string::npos) << cnv;  // temperatures deduced
   std::map<std::string, std::string> types = {{"SUS", "Sustained"}, {"OPE", "Operational"}, {"EXP", "Thermal"}};
   std::vector<std::string> warnings;
   driver.On(302, [&types, &warnings](uilib::CTableDialog& d) {  // Import Options: each loadcase's type

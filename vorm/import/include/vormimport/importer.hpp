@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "textconv/keyword_file.hpp"
 #include "vormdoc/b31_1980.hpp"
 #include "vormdoc/document.hpp"
 
@@ -95,8 +96,9 @@ class TCnvImporter {
   // The converter's account of the input's values that the keyword file cannot carry (lines of
   // its ".notes" file); the finishing steps name them, branch by branch, in a warning and in
   // the options dialog, in the terms of the windows where each is entered (a contents mass as
-  // the density over the imported pipe's bore, a corroded wall against the pipe's wall). A line
-  // of a kind the import does not know is named as it stands.
+  // the density over the imported pipe's bore, a corroded wall against the pipe's wall), and
+  // card by card ("|line|what|card" lines). A line of a kind the import does not know is named
+  // as it stands. A keyword file's NOTES= count is checked against these lines.
   void SetLostValues(const std::vector<std::string>& notes) { notes_ = notes; }
   // The lines named, once the finishing steps have run.
   const std::vector<std::string>& LostValues() const { return lost_values_; }
@@ -133,7 +135,7 @@ class TCnvImporter {
  private:
   using Fields = std::vector<std::string>;
   struct Keyword;
-  static const std::array<Keyword, 57>& Keywords();
+  static const std::array<Keyword, cnv::kKeywordCount>& Keywords();
 
   bool Error(int number);
   bool Error(const std::string& text);
@@ -187,6 +189,7 @@ class TCnvImporter {
   bool Nozzle(const Fields& f);
   bool Tee(const Fields& f);
   bool Support(const Fields& f);
+  bool Notes(const Fields& f);
   bool Constraint(const Fields& f);
   bool EndConstraint();
   bool Hanger(const Fields& f);
