@@ -667,6 +667,7 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
         break;
       case 9:
         if (!field.empty()) p.contents_text = WithUnit(field, Shown(Slot('4', 7)), Shown(Slot('4', 8)));
+        if (CReal(field) != 0) contents_given_ = true;
         break;
       case 10: p.value2 = CReal(field); break;
       case 13:

@@ -52,6 +52,7 @@ void CFreeFormatConverter::Finish() {
   WriteRigidFittings();
   WriteBendFittings();
   WriteSpecials();
+  TakeDeadWeightDirections();
   WriteLoadcases();
   WriteLabels();
   AssignPipeSizes();
@@ -179,6 +180,33 @@ void CFreeFormatConverter::WriteSpecials() {
         }
       }
   }
+}
+
+namespace {
+
+// The last direction card given for the load case (an empty name: the job's default).
+template <class Direction>
+const Direction* LastDirection(const std::vector<Direction>& list, const std::string& loadcase) {
+  const Direction* found = nullptr;
+  for (const auto& d : list)
+    if (d.loadcase == loadcase) found = &d;
+  return found;
+}
+
+}  // namespace
+
+bool CFreeFormatConverter::CarriesDeadWeightDirection(const Direction* weight, const Direction* contents) const {
+  return weight != nullptr && contents == nullptr && !contents_given_ && weight->direction.find(',') == std::string::npos;
+}
+
+void CFreeFormatConverter::TakeDeadWeightDirections() {
+  // The LOADCASE line's direction acts on the case's whole dead weight: the pipe's own weight and
+  // its contents.
+  for (auto& c : loadcases_)
+    if (c.description.empty()) {
+      const Direction* w = LastDirection(weight_dirs_, c.name);
+      if (CarriesDeadWeightDirection(w, LastDirection(udl_dirs_, c.name))) c.description = w->direction;
+    }
 }
 
 void CFreeFormatConverter::WriteLoadcases() {
@@ -437,15 +465,9 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
                                "; the editor takes the material's)");
   }
   // A load case has one direction for its whole dead weight: its 2UDL card's on the LOADCASE
-  // line, else the job's vertical.
-  auto last = [](const std::vector<Direction>& list, const std::string& loadcase) -> const Direction* {
-    const Direction* found = nullptr;
-    for (const auto& d : list)
-      if (d.loadcase == loadcase) found = &d;
-    return found;
-  };
-  const Direction* w0 = last(weight_dirs_, "");
-  const Direction* u0 = last(udl_dirs_, "");
+  // line, or its WEIGHT card's where that is carried, else the job's vertical.
+  const Direction* w0 = LastDirection(weight_dirs_, "");
+  const Direction* u0 = LastDirection(udl_dirs_, "");
   const std::string w0d = w0 ? w0->direction : std::string();
   const std::string u0d = u0 ? u0->direction : w0d;
   if (w0 && u0 && u0d != w0d)
@@ -453,9 +475,10 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
   std::set<std::string> seen;
   for (const auto& c : loadcases_) {
     if (!seen.insert(c.name).second) continue;
-    const Direction* w = last(weight_dirs_, c.name);
-    const Direction* u = last(udl_dirs_, c.name);
+    const Direction* w = LastDirection(weight_dirs_, c.name);
+    const Direction* u = LastDirection(udl_dirs_, c.name);
     const std::string wd = w ? w->direction : w0d, ud = u ? u->direction : u0d;
+    if (CarriesDeadWeightDirection(w, u)) continue;
     if (u ? wd != ud : (w && wd != w0d))
       Lost(w ? w->line : u->line, "the dead-weight direction " + wd + " of load case " + c.name +
                                       (wd != ud ? ", which is not its contents' (" + ud + ")" : std::string()) +
@@ -483,7 +506,9 @@ void CFreeFormatConverter::WriteBranches() {
       if (r.branch != static_cast<int>(b)) continue;
       std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," +
                       r.texts[4] + ",";
-      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(l) + ",";
+      // A card's cold pull is the displacement from the free to the pulled position negated; the
+      // editor's cold pull holds that displacement (its input writer negates it again).
+      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(cnv::IsUnset(l) ? l : 0.0 - l) + ",";
       v += r.field12 + "," + r.texts[6] + ",";
       out_.Line("LCDATA", v);
     }

@@ -4,6 +4,7 @@
 // The numbers are worked out by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,14 +121,17 @@ TEST_F(Carried, TheTemperatureGivesBackTheCardsExpansionAndModulus) {
 }
 
 // A cold pull after the last piece lies at the end label: after the branch's ENDLABEL, where
-// the import's current point is that label's.
+// the import's current point is that label's. The card's cold pull is the displacement from the
+// free to the pulled position negated (the input writer negates the editor's), so LCDATA, which
+// the import puts into the editor's cold pull, holds it negated.
 TEST_F(Carried, AColdPullOnTheLastPieceIsCarried) {
   CFreeFormatConverter c(host, options);
   const std::string out = Convert(c,
                                   "1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM\n4,1000,0,0,,,168.3,7.11\n4,0,1000,0\n"
-                                  "5,UNITS,MM,M,,,N,MM,N,MM,MM\n5,OPE,2.2,10,0.2,0.138,1,1,5,0,0\n6,2\n"
+                                  "5,UNITS,MM,M,,,N,MM,N,MM,MM\n5,OPE,2.2,10,0.2,0.138,1,1,5,0,-2\n6,2\n"
                                   "3,2,B,C\n4,0,0,1000\n");
   EXPECT_TRUE(Has(out, "PROJ=1000,0,0\nENDLABEL=B\nCOLDPULL=\nSTARTLABEL=B")) << out;
+  EXPECT_TRUE(Has(out, "LCDATA=OPE,,10,138,1,1,-5,0,2,,,")) << out;
   // One after the first piece stays at its PROJ.
   CFreeFormatConverter first(host, options);
   const std::string at_first = Convert(first,
@@ -147,8 +151,9 @@ TEST_F(Carried, TheValidatorsUnitWordsAreConverted) {
   ASSERT_FALSE(out.empty()) << host.lines.front();
   for (const char* l : {"INPUTUNIT=PROJ_LENGTH,in", "INPUTUNIT=OD_THICKNESS,in", "INPUTUNIT=PRESSURE,lb/in2",
                         "INPUTUNIT=YOUNGS_MOD,lb/in2", "INPUTUNIT=ALLOWABLE,lb/in2",
-                        // 150 psi; 20 thousand psi; a cold pull of 0.5 in.
-                        "LCDATA=OPE,,150,20000,1,1,0.5,,,,,"})
+                        // 150 psi; 20 thousand psi; a cold pull of 0.5 in, negated as the
+                        // editor holds it.
+                        "LCDATA=OPE,,150,20000,1,1,-0.5,,,,,"})
     EXPECT_TRUE(Has(out, l)) << l << "\n" << out;
   ASSERT_EQ(us.LoadcaseData().size(), 1u);
   // 1.5 in per 100 ft, held in inches per inch (feet are held as inches): 1.5 x 25.4 mm /
@@ -211,7 +216,7 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
                                   "1,WEIGHT,SEIS,Z\n"         // 12
                                   "3,1,A,B,0,0,0,,,,2\n"      // 13: ASME III class 2
                                   "4,UNITS,MM,MM,MM,MM,KG,M\n"
-                                  "4,1000,0,0,FL,,168.3,7.11\n"  // 15: a flange
+                                  "4,1000,0,0,FL,,168.3,7.11,,,18.64\n"  // 15: a flange; contents
                                   "4,0,1000,0,B3,229\n"          // 16: a bend of type B3
                                   "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n"
                                   "5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16\n"  // 18
@@ -226,9 +231,10 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
   const std::string e = "Young's modulus of load case ";
   const std::string why = " (no library material was matched, so no temperature gives it back; ";
   const std::vector<std::string> expected = {
+      "A|B|contents|18.64",
       "|12|the dead-weight direction Z of load case SEIS, which is not its contents' (-Y): the keyword file gives a "
       "load case one direction for its whole dead weight|1,WEIGHT,SEIS,Z",
-      "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11",
+      "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11,,,18.64",
       "|16|the bend type B3 (a plain bend, E, in the keyword file)|4,0,1000,0,B3,229",
       "|18|the shear modulus (field 11) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the modulus ratio (field 13) of load case SUS (the editor works out its own from the material)|"
@@ -243,6 +249,38 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
       "|21|the design-code card U (enter the code compliance data before the run)|U,,S,SUS",
   };
   EXPECT_EQ(c.LostValues(), expected);
+}
+
+// A case's own dead-weight direction goes on its LOADCASE line, which the import applies to the
+// case's whole dead weight, where nothing else then changes: the case has no contents direction
+// of its own and no piece has contents. Otherwise it is named.
+TEST_F(Carried, ACasesDeadWeightDirectionIsCarriedWhereItActsOnTheWholeDeadWeight) {
+  struct Case {
+    const char* what;
+    const char* weight;
+    const char* contents;
+    bool carried;
+  };
+  const Case cases[] = {
+      {"no contents", "1,WEIGHT,SEIS,Z", "", true},
+      {"contents on the piece", "1,WEIGHT,SEIS,Z", "18.64", false},
+      {"a direction by its components", "1,WEIGHT,SEIS,,0,0,1", "", false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CFreeFormatConverter c(host, options);
+    const std::string out = Convert(c, std::string("1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018\n1,N\n1,NM\n"
+                                                   "1,WEIGHT,,-Y\n1,2UDL,,-Y\n") +
+                                           k.weight + "\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,," +
+                                           k.contents + "\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SEIS,0,10,0.2,0.138,1,1\n");
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(Has(out, "LOADCASE=SEIS,Z"), k.carried) << out;
+    const auto notes = c.LostValues();
+    const bool named = std::any_of(notes.begin(), notes.end(), [](const std::string& n) {
+      return n.rfind("|12|the dead-weight direction ", 0) == 0 && n.find("of load case SEIS") != std::string::npos;
+    });
+    EXPECT_EQ(named, !k.carried);
+  }
 }
 
 // The design-code cards that the import reads from the keyword file are carried: ASME III Class 1

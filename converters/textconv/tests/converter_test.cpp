@@ -283,12 +283,13 @@ TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
       "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n"
       "5,OPE,1.2,2,0.2,0.13,1,1,10,20,30\n"
       "3,2,B,C\n4,1,0,0\n5,OPE\n5,SUS,,3\n");
-  // Lengths in mm to the declared metres; stresses declared N/mm2.
-  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"));
+  // Lengths in mm to the declared metres, the cold pull's sign the editor's (negated); stresses
+  // declared N/mm2.
+  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"));
   const auto second = std::find(l.begin(), l.end(), "STARTLABEL=A");
   ASSERT_NE(second, l.end());
   // Branch 2: OPE copied from branch 1, SUS with its pressure only.
-  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"), 2);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"), 2);
   EXPECT_TRUE(Contains(l, "LCDATA=SUS,,3,,,,,,,,,"));
 }
 

@@ -187,7 +187,6 @@ class RoundTrip : public importtest::ImportTest {
       const Trip t = Run(row);
       EXPECT_EQ(t.writer_errors, 0) << t.writer_messages;
       row.check(t, doc);
-      { static int n=0; ++n; talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".inp", t.written); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".src", row.input); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".cnv", t.keywords); talvtest::write_file("/tmp/rt_dump/"+std::to_string(n)+".what", row.what); }
       if (failures() != before)
         ADD_FAILURE() << "keyword file:\n" << t.keywords << "\nwritten:\n" << t.written << "\nwriter:\n" << t.writer_messages;
     }
@@ -365,8 +364,8 @@ TEST_F(RoundTrip, TheImportGivesBackTheInputsNumbers) {
 // The rows of the free-format converter's mends (materials matched within the precision of the
 // weight as written, the temperature that gives back the card's expansion, a dead-weight
 // direction carried and what the conversion drops named, the cold pull on a branch's last piece,
-// the validator's US unit words). They pass once those mends are in the converter.
-TEST_F(RoundTrip, DISABLED_TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
+// the validator's US unit words).
+TEST_F(RoundTrip, TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
   const std::string pipe = std::string("4,3000,0,0") + kPipe + "\n";
   const std::string weights = "1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
   const std::vector<Row> rows = {
@@ -400,7 +399,13 @@ TEST_F(RoundTrip, DISABLED_TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
        }},
       {"a flange code at an anchor, which the keyword file cannot hold, is named",
        Line(weights, std::string(kBranch) + "4,3000,0,0,FL,,168.3,7.11,,28.2636\n" + kCases), {},
-       [](const Trip& t, const TDoc&) { EXPECT_TRUE(t.Named("FL")); }},
+       [](const Trip& t, const TDoc&) {
+         // The import's warning names the card (the input's fourteenth line) and what it loses.
+         const std::string line = "Line 14 (\"4,3000,0,0,FL,,168.3,7.11,,28.2636\"): the piece code FL";
+         EXPECT_TRUE(std::any_of(t.named.begin(), t.named.end(), [&](const std::string& n) {
+           return n.find(line) != std::string::npos;
+         })) << line;
+       }},
       {"a cold pull on a branch's last piece is carried",
        Line(weights, std::string(kBranch) + pipe + "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.212,0.1379,1,1\n"
                                                    "5,OPE,2.268,10,0.199,0.132,1,1,5,0,0\n6,1\n"),

@@ -256,6 +256,7 @@ class CFreeFormatConverter {
   void WriteRigidFittings();
   void WriteBendFittings();
   void WriteSpecials();
+  void TakeDeadWeightDirections();  // before the loadcases are written
   void WriteLoadcases();
   void WriteLabels();
   void WriteLabelItems(const std::string& label, const std::vector<CConvLabelItem>& items, const char* keyword,
@@ -294,6 +295,11 @@ class CFreeFormatConverter {
     int line = 0;
   };
   std::vector<Direction> weight_dirs_, udl_dirs_;
+  // A case's own dead-weight direction that its LOADCASE line can carry: given by its axis, with
+  // no contents direction of its own, in a job with no contents, whose direction then acts on
+  // nothing.
+  bool CarriesDeadWeightDirection(const Direction* weight, const Direction* contents) const;
+  bool contents_given_ = false;  // a piece card gives a contents mass other than 0
 
   // Driver state.
   int job_card_ = 1;
