@@ -901,9 +901,12 @@ void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
   have_item_label_ = true;
   CConvLabelItem item{label, {}, line_no_};
   if (kind == '9') {
+    // The flexibility (length per force) and the two movements in the declared units.
     auto s = SplitCard(rest);
-    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000);
-    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v);
+    const double flexibility = F('9', 1) / F('9', 2), movement = F('9', 3);
+    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000 * flexibility);
+    if (const double v = ParseReal(s[7]); !cnv::IsUnset(v) && movement != 1) s[7] = cnv::Real7(v * movement);
+    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v * movement);
     item.values = cnv::JoinValues(std::vector<std::string>(s.begin(), s.begin() + 10));
     supports_.push_back(item);
   } else {
@@ -930,10 +933,18 @@ void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
   }
 }
 
-// The units cards of the anchor movements (length) and point forces (force, then a moment's force and
-// length): the first declares the keyword file's unit, later ones scale to it.
+// The units cards of the anchor movements (length), point forces (force, then a moment's force and
+// length) and supports (a flexibility's length and force, then the movements' length): the first
+// declares the keyword file's unit, later ones scale to it.
 void CFreeFormatConverter::ItemUnits(char kind, std::string rest) {
-  if (kind == '9') return;
+  if (kind == '9') {
+    for (int k = 1; k <= 3; ++k) SetUnit(kind, k, NextField(rest), k != 2, true);
+    // The editor holds a spring rate's unit (force per length) and takes the line's flexibility in
+    // its inverse.
+    WriteInputUnit("SUPPORT_STIFFNESS", kind, 2, 1);
+    WriteInputUnit("SUPPORT_DISP", kind, 3);
+    return;
+  }
   const int n = kind == '7' ? 1 : 3;
   for (int k = 1; k <= n; ++k) SetUnit(kind, k, NextField(rest), kind == '7' || k == 3, true);
   WriteInputUnit(kind == '7' ? "ANCHOR_DISP" : "POINT_FORCE", kind, 1);

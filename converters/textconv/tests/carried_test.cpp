@@ -177,9 +177,11 @@ TEST_F(Carried, TheValidatorsUnitWordsAreConverted) {
   EXPECT_FALSE(host.Has("ERROR"));
 }
 
-// The anchor movements and point forces are declared in their units cards' units; a multiple is
-// scaled, and moments go to the editor's force times metre (pound-force times foot).
-TEST_F(Carried, MovementsAndForcesKeepTheirUnits) {
+// The anchor movements, point forces and supports are declared in their units cards' units; a
+// multiple is scaled, and moments go to the editor's force times metre (pound-force times foot).
+// A support's flexibility (length per force, a thousandth in the editor) is declared as the
+// editor's spring rate, force per length.
+TEST_F(Carried, MovementsForcesAndSupportsKeepTheirUnits) {
   struct Case {
     const char* cards;
     std::vector<const char*> lines;
@@ -194,6 +196,14 @@ TEST_F(Carried, MovementsAndForcesKeepTheirUnits) {
       {"7,UNITS,CM\n7,A,OPE,0.5,0,0,0,0,0\n8,UNITS,KN,N,MM\n8,B,SUS,1.5,0,0,2000,0,0\n",
        {"INPUTUNIT=ANCHOR_DISP,mm", "INPUTUNIT=POINT_FORCE,N", "ANCHORDISP=OPE,5,0,0,0,0,0",
         "POINTFORCE=SUS,1500,0,0,2,0,0"}},
+      // 0.5 in/lb gives 0.0005; after a second units card 1.2 ft/kip = 1.2 x 12 / 1000 = 0.0144
+      // in/lb gives 1.44e-05, the movement 0.1 ft = 1.2 in and the stop 0.05 ft = 0.6 in, negated.
+      {"9,UNITS,IN,LB,IN\n9,A,T,Y,,,,,0.5,0.25\n9,UNITS,FT,KIP,FT\n9,B,L,Y,,,,,1.2,0.1,0.05\n",
+       {"INPUTUNIT=SUPPORT_STIFFNESS,lb/in", "INPUTUNIT=SUPPORT_DISP,in", "CONSTRAINT=T,Y,,,,,0.0005,0.25,,",
+        "CONSTRAINT=L,Y,,,,,1.44e-05,1.2,-0.6,"}},
+      // 2 m/kN = 0.002 m/N gives 2e-06 in N/m; 0.5 cm = 5 mm.
+      {"9,UNITS,M,KN,CM\n9,A,T,Y,,,,,2,0.5\n",
+       {"INPUTUNIT=SUPPORT_STIFFNESS,N/m", "INPUTUNIT=SUPPORT_DISP,mm", "CONSTRAINT=T,Y,,,,,2e-06,5,,"}},
   };
   for (const Case& c : cases) {
     CFreeFormatConverter conv(host, options);

@@ -364,7 +364,7 @@ TEST_F(RoundTrip, TheImportGivesBackTheInputsNumbers) {
 // The rows of the free-format converter's mends (materials matched within the precision of the
 // weight as written, the temperature that gives back the card's expansion, a dead-weight
 // direction carried and what the conversion drops named, the cold pull on a branch's last piece,
-// the validator's US unit words).
+// the validator's US unit words, the supports' units).
 TEST_F(RoundTrip, TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
   const std::string pipe = std::string("4,3000,0,0") + kPipe + "\n";
   const std::string weights = "1,WEIGHT,,-Y\n1,2UDL,,-Y\n";
@@ -425,6 +425,25 @@ TEST_F(RoundTrip, TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
          ASSERT_FALSE(t.keywords.empty());
          EXPECT_TRUE(Same(Modulus(t, "OPE"), 0.199)) << Modulus(t, "OPE");
          EXPECT_TRUE(Same(Expansion(t, "OPE"), 2.268)) << Expansion(t, "OPE");
+       }},
+      // The first support units card's units are the job's: B's spring of 0.5 in/lb (the card's
+      // thousandfold flexibility) and 0.25 in come back as they stand; A's limit stop, given after
+      // a second units card, in those: 1.2 ft/kip = 1.2 x 12 / 1000 = 0.0144 in/lb, 0.1 ft = 1.2 in
+      // and 0.05 ft = 0.6 in.
+      {"the supports keep their units cards' units",
+       Line(weights, std::string(kBranch) + pipe + kCases +
+                         "9,UNITS,IN,LB,IN\n9,B,T,Y,,,,,0.5,0.25\n9,UNITS,FT,KIP,FT\n9,A,L,Y,,,,,1.2,0.1,0.05\n"),
+       {},
+       [](const Trip& t, const TDoc&) {
+         const auto units = t.With({"9", "UNITS"});
+         ASSERT_EQ(units.size(), 1u);
+         EXPECT_EQ(Card(units[0].begin() + 2, units[0].end()), (Card{"IN", "LB", "IN"}));
+         const Card b = {"9", "B", "T", "Y"}, a = {"9", "A", "L", "Y"};
+         EXPECT_TRUE(Same(t.Field(b, 8), 0.5)) << t.Field(b, 8);
+         EXPECT_TRUE(Same(t.Field(b, 9), 0.25)) << t.Field(b, 9);
+         EXPECT_TRUE(Same(t.Field(a, 8), 0.0144)) << t.Field(a, 8);
+         EXPECT_TRUE(Same(t.Field(a, 9), 1.2)) << t.Field(a, 9);
+         EXPECT_TRUE(Same(t.Field(a, 10), 0.6)) << t.Field(a, 10);
        }},
   };
   RunRows(rows);
