@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "free/validate.hpp"
 #include "inpcards/geometry.hpp"
 #include "inpcards/reader.hpp"
 #include "rt/system.hpp"
@@ -56,6 +57,18 @@ bool IsBendType(const std::string& s) {
   return s == "E" || s == "E1" || s == "E2" || s == "M" || s == "M1" || s == "M2" || s == "IB";
 }
 bool IsLogLin(const std::string& s) { return s == "LOG" || s == "LIN"; }
+
+// Half a unit of the last digit of a number as written ("28.264" 0.0005, "2.8E+01" 0.5).
+double HalfLastDigit(const std::string& s) {
+  const std::size_t e = s.find_first_of("eE");
+  const std::string mantissa = s.substr(0, e);
+  const std::size_t point = mantissa.find('.');
+  int decimals = 0;
+  if (point != std::string::npos)
+    for (std::size_t i = point + 1; i < mantissa.size() && mantissa[i] >= '0' && mantissa[i] <= '9'; ++i) ++decimals;
+  const int exponent = e == std::string::npos ? 0 : IntValue(s.substr(e + 1));
+  return 0.5 * std::pow(10.0, exponent - decimals);
+}
 
 std::vector<std::string> SplitCommas(const std::string& s) { return uilib::SplitText(s + ",", ','); }
 
@@ -110,6 +123,10 @@ std::string WithUnit(const std::string& value, const std::string& unit, const st
   return u.empty() ? value : value + " " + u;
 }
 
+// A slot's unit as the notes name it: the keyword file's unit, or the card's word for a multiple
+// of it ("cm").
+std::string Shown(const UnitSlot& s) { return s.scale == 1 ? s.current : s.word; }
+
 }  // namespace
 
 bool CFreeFormatConverter::Convert(const std::string& input, const std::string& output) {
@@ -147,6 +164,24 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
+  // Nor is any input that the validator refuses: its checks, run on the same cards, give the
+  // same findings.
+  const freeval::Outcome checked = freeval::validate(cards);
+  if (checked.findings.errors() > 0) {
+    for (const inpcards::Finding& f : checked.findings.list()) {
+      if (f.severity != inpcards::Severity::Error) continue;
+      std::string at;
+      if (f.line >= 1 && static_cast<std::size_t>(f.line) <= cards.lines())
+        at = " at line " + std::to_string(f.line) + " (\"" + std::string(cards.line(static_cast<std::size_t>(f.line))) + "\")";
+      host_.AddLine("ERROR: The input " + input + " is refused" + at + ": " + f.text);
+    }
+    host_.AddLine("ERROR: No keyword file written");
+    return false;
+  }
+  if (checked.asme3)
+    Lost(cards.job.header.options_line,
+         "the ASME III data of the job's extra data file (" + std::filesystem::path(input).stem().string() +
+             ".ASM), which is not converted: enter the ASME III data before the run");
   out_.Line("DEFBEND", "0");
   std::istringstream lines(text);
   std::string line;
@@ -157,25 +192,31 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
-  // The file is written only when the conversion has succeeded: nothing new stands there while
-  // the material matching waits for the user, and a failed write leaves the old one.
-  if (const std::string why = cnv::WriteKeywordFile(output, out_.Text()); !why.empty()) {
+  // What the keyword file cannot carry goes beside it, for the import to name. The two files are
+  // written as one, only when the conversion has succeeded (nothing new stands there while the
+  // material matching waits for the user), and a failure of either leaves both as they were.
+  // The keyword file counts the notes, so that the import refuses it without them; notes
+  // without lines say that nothing was lost.
+  const std::vector<std::string> lost = LostValues();
+  std::string notes_text;
+  for (const auto& l : lost) notes_text += l + "\n";
+  if (!lost.empty()) out_.Line("NOTES", std::to_string(lost.size()));
+  const std::string notes = output + ".notes";
+  if (const std::string why = cnv::WriteKeywordFiles(output, out_.Text(), notes, notes_text); !why.empty()) {
     const bool created = why.rfind("cannot create", 0) != 0;
     host_.AddLine(std::string("ERROR: Unable to ") + (created ? "write" : "create") + " output file " + output + " (" + why + ")");
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
-  // What the keyword file cannot carry goes beside it, for the import to name; the notes of an
-  // earlier conversion go with the keyword file they described.
-  const std::string notes = output + ".notes";
-  std::error_code ec;
-  std::filesystem::remove(notes, ec);
-  if (const auto lost = LostValues(); !lost.empty()) {
-    std::ofstream n(notes, std::ios::binary | std::ios::trunc);
-    for (const auto& l : lost) n << l << "\n";
-    n.close();
-    if (n.fail()) host_.AddLine("Unable to write " + notes);
-    for (const auto& l : lost) host_.AddLine("Not carried: " + l);
+  for (const auto& l : lost) {
+    // "|line|what|card" reads as "line N ("card"): what".
+    std::string shown = l;
+    if (!l.empty() && l[0] == '|') {
+      const std::size_t a = l.find('|', 1), b = a == std::string::npos ? a : l.find('|', a + 1);
+      if (b != std::string::npos)
+        shown = "line " + l.substr(1, a - 1) + " (\"" + l.substr(b + 1) + "\"): " + l.substr(a + 1, b - a - 1);
+    }
+    host_.AddLine("Not carried: " + shown);
   }
   host_.AddLine("Finished converting.");
   return true;
@@ -194,8 +235,11 @@ std::string CFreeFormatConverter::ConvertText(const std::string& input_text) {
 void CFreeFormatConverter::ReadLine(std::string line) {
   ++line_no_;
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  input_lines_.push_back(line);
   line = Trim(line);
   if (line.empty() || line[0] == '#' || line[0] == '!' || line[0] == '*') return;
+  // A BS 806 list that ended with "$" goes on with this line's names.
+  if (m_continues_) return CodeCard('M', line);
   const std::string code = NextField(line);
   const char kind = code.empty() ? ' ' : code[0];
   if (kind != '2') last_was_special_data_ = false;
@@ -219,8 +263,96 @@ void CFreeFormatConverter::ReadLine(std::string line) {
     case 'S':
       if (!line.empty()) items_s_.push_back(JoinFields(line, 5));
       break;
+    case 'Q':
+    case 'R':
+    case 'M':
+    case 'N':
+      if (code.size() == 1) {
+        CodeCard(kind, line);
+        break;
+      }
+      [[fallthrough]];
+    case 'U':
+      Lost(line_no_, "the design-code card " + code + " (enter the code compliance data before the run)");
+      break;
+    case 'B':
+    case 'D':
+    case 'E':
+    case 'F': Lost(line_no_, "the dynamics card " + code + " (enter the dynamics data)"); break;
     default: break;
   }
+}
+
+void CFreeFormatConverter::CodeCard(char kind, std::string rest) {
+  std::vector<std::string> f;
+  while (!rest.empty()) f.push_back(NextField(rest));
+  auto at = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+  const bool continued = m_continues_;
+  m_continues_ = false;
+  // Cards of another code's family (the validator ignores them in a job without statics).
+  const bool asme = design_code_ == "ASM3", bs806 = design_code_ == "BS806" || design_code_ == "BS7159";
+  if ((kind == 'Q' || kind == 'R') ? !asme : !bs806) {
+    Lost(line_no_, std::string("the design-code card ") + kind + ", which is not of the job's design code");
+    return;
+  }
+  if (kind == 'Q') {
+    // Cycles, service level, then loadsets by kind and load case; the import knows W, M, T, D, Z.
+    std::string v = at(0) + "," + at(1);
+    for (std::size_t i = 2; i < f.size(); i += 2) {
+      if (f[i].empty() && i + 1 >= f.size()) break;
+      if (std::string("WMTDZ").find(f[i]) == std::string::npos || f[i].size() != 1)
+        Lost(line_no_, "the loadset " + f[i] + " " + at(i + 1) + " of the ASME III Class 1 loading (enter it with the code compliance data)");
+      else
+        v += "," + f[i] + ":" + at(i + 1);
+    }
+    class1_.push_back(v);
+  } else if (kind == 'R') {
+    // Sustained, occasional and thermal cases, dynamic case, service level, support movement.
+    dcode_.push_back("R," + at(0) + "," + at(1) + "," + at(2) + ",,," + at(3) + "," + at(4));
+    if (!at(5).empty())
+      Lost(line_no_, "the support movement case " + at(5) + " of the ASME III combination (enter it with the code compliance data)");
+  } else if (kind == 'M') {
+    // The parameters (sectionalised or not, sustained and non-intensified dead-weight cases),
+    // then the lists of the stress range and of the hot stresses, "$" going on on the next line.
+    const std::string flag = at(0);
+    if (!continued && m_lists_ == 0 && bs806_sec_.empty() && (flag == "Y" || flag == "N") && f.size() <= 3) {
+      bs806_sec_ = flag + "," + at(1) + "," + at(2);
+      return;
+    }
+    if (!continued) ++m_lists_;
+    if (m_lists_ < 1 || m_lists_ > 2) return;
+    if (!f.empty() && f.back() == "$") {
+      f.pop_back();
+      m_continues_ = true;
+    }
+    auto& list = bs806_lists_[static_cast<std::size_t>(m_lists_ - 1)];
+    for (const auto& name : f) {
+      if (list.size() < 50)
+        list.push_back(name);
+      else
+        Lost(line_no_, "the load case " + name + " beyond the 50 of a BS 806 list");
+    }
+  } else if (kind == 'N') {
+    // "S" and the sustained case, then the factor (F), static (O) and dynamic (D) cases.
+    std::string factor, items = ",S:" + at(1);
+    int loads = 0;
+    for (std::size_t i = 2; i < f.size(); i += 2) {
+      if (f[i] == "F") {
+        factor = at(i + 1);
+      } else if (f[i] == "O" || f[i] == "D") {
+        if (++loads <= 9)
+          items += "," + f[i] + ":" + at(i + 1);
+        else
+          Lost(line_no_, "the occasional case " + f[i] + " " + at(i + 1) + " beyond the 9 the keyword file holds for one combination");
+      }
+    }
+    bs806_occ_.push_back(factor + items);
+  }
+}
+
+void CFreeFormatConverter::Lost(int line, const std::string& what) {
+  const std::pair<int, std::string> note{line, what};
+  if (std::find(lost_.begin(), lost_.end(), note) == lost_.end()) lost_.push_back(note);
 }
 
 void CFreeFormatConverter::CloseBlocks(char kind) {
@@ -261,10 +393,12 @@ void CFreeFormatConverter::JobCard(std::string rest) {
       if (f.empty()) continue;
       ++n;
       if (n == 1) {
-        if (f == "YES") out_.Line("STATICS", "Y");
-        if (f == "NO") out_.Line("STATICS", "N");
+        // The validator's answers are Y and N.
+        if (f == "YES" || f == "Y") out_.Line("STATICS", "Y");
+        if (f == "NO" || f == "N") out_.Line("STATICS", "N");
       } else if (n == 2) {
         design = "DESIGNCODE=" + f;
+        design_code_ = f;
       } else if (n == 3) {
         const int y = IntValue(f);
         design += y < 70 ? ",20" + f : y < 100 ? ",19" + f : "," + f;
@@ -287,10 +421,18 @@ void CFreeFormatConverter::JobCard(std::string rest) {
     }
   } else {
     const auto s = SplitCard(rest);
+    // A direction by its axis, or by three components.
+    const std::string direction = s[2].empty() ? s[3] + "," + s[4] + "," + s[5] : s[2];
     if (s[0] == "WEIGHT") {
       if (s[1].empty() && s[2].size() >= 2 && s[2][0] == '-') out_.Line("VERTICAL", s[2].substr(1));
+      else if (s[1].empty()) Lost(line_no_, "the dead-weight direction " + direction + " (the keyword file's vertical axis points up)");
+      weight_dirs_.push_back({s[1], direction, line_no_});
     } else if (s[0] == "2UDL" || s[0] == "WIND") {
       if (!s[1].empty()) loadcases_.push_back({s[1], s[2]});
+      if (s[0] == "2UDL") udl_dirs_.push_back({s[1], direction, line_no_});
+      if (!s[1].empty() && s[2].empty()) Lost(line_no_, "the direction " + direction + " of load case " + s[1] + " by its components");
+    } else if (!s[0].empty()) {
+      Lost(line_no_, "the job card " + s[0]);
     }
   }
 }
@@ -361,11 +503,11 @@ void CFreeFormatConverter::DampingCard(std::string rest) {
 void CFreeFormatConverter::SpecialCard(std::string rest) {
   const std::string first = NextField(rest);
   if (first == "UNITS") {
+    // The length, then the force of the stiffness (slots 2 and 1).
     for (int k = 1; !rest.empty(); ++k) {
       const std::string f = NextField(rest);
-      if (f.empty() || k > 9) continue;
-      Slot('2', k).current = NormaliseUnit(f);
-      if (Slot('2', k).current == "ERROR") Error("Unit " + f + " of card 2 not known");
+      if (f.empty() || k > 2) continue;
+      SetUnit('2', k == 1 ? 2 : 1, f, k == 1, false);
     }
     if (Slot('2', 2).open) {
       Slot('2', 1).declared = Slot('2', 1).current;
@@ -441,6 +583,7 @@ void CFreeFormatConverter::BranchCard(std::string rest) {
   };
   place(b.start, 3);
   place(b.end, 6);
+  b.asme_class = s[9];
   branches_.push_back(std::move(b));
 }
 
@@ -448,13 +591,11 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
   if (rest.empty()) return;
   const std::string first = NextField(rest);
   if (first == "UNITS") {
+    // Four lengths, then force and length pairs (weight, contents).
     for (int k = 1; !rest.empty(); ++k) {
       const std::string f = NextField(rest);
       if (f.empty() || k > 9) continue;
-      UnitSlot& slot = Slot('4', k);
-      slot.current = NormaliseUnit(f);
-      if (slot.current == "ERROR") Error("Unit " + f + " of card 4 not known");
-      if (k <= 6 && slot.open) slot.declared = slot.current;
+      SetUnit('4', k, f, k <= 4 || k % 2 == 0, k <= 6);
     }
     WriteInputUnit("PROJ_LENGTH", '4', 1);
     WriteInputUnit("BEND_RADIUS", '4', 2);
@@ -479,6 +620,7 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
   WriteInputUnit("PROJ_LENGTH", '4', 1);
   const double f = F('4', 1);
   std::string type;
+  bool radius = false;
   int tee = -1;
   std::string field = first;
   for (int i = 0;; ++i) {
@@ -490,8 +632,8 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
       case 3:
         type = field;
         if (type.empty()) break;
-        // "RD" (a reducer) is no rigid part.
-        if (type[0] == 'R' && type != "RD") {
+        // "RD" (a reducer, with its weld text after it) is no rigid part.
+        if (type[0] == 'R' && type.rfind("RD", 0) != 0) {
           p.special = true;
           rigids_.push_back({b, piece, 'R'});
         } else if (type[0] == 'S') {
@@ -511,16 +653,21 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
         if (!field.empty())
           bends_.push_back({b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
                             CReal(field) * F('4', 2)});
+        radius = !field.empty();
         break;
       case 5: p.od = Scaled(ParseReal(field), F('4', 3)); break;
       case 6: p.thickness = Scaled(ParseReal(field), F('4', 4)); break;
       case 7:
         p.value3 = Scaled(ParseReal(field), F('4', 4));
-        if (!field.empty()) p.corroded_text = WithUnit(field, Slot('4', 4).current, "");
+        if (!field.empty()) p.corroded_text = WithUnit(field, Shown(Slot('4', 4)), "");
         break;
-      case 8: p.weight = ParseReal(field); break;
+      case 8:
+        p.weight = ParseReal(field);
+        p.weight_step = HalfLastDigit(field);
+        break;
       case 9:
-        if (!field.empty()) p.contents_text = WithUnit(field, Slot('4', 7).current, Slot('4', 8).current);
+        if (!field.empty()) p.contents_text = WithUnit(field, Shown(Slot('4', 7)), Shown(Slot('4', 8)));
+        if (CReal(field) != 0) contents_given_ = true;
         break;
       case 10: p.value2 = CReal(field); break;
       case 13:
@@ -531,6 +678,11 @@ void CFreeFormatConverter::PieceCard(std::string rest) {
     if (rest.empty()) break;
     field = NextField(rest);
   }
+  // The keyword file holds rigid and special parts, tees and the bend types above.
+  if (!type.empty() && type != "NM" && !IsBendType(type) && !(type.size() == 1 && (type[0] == 'R' || type[0] == 'S')) &&
+      type[0] != 'T')
+    Lost(line_no_, radius ? "the bend type " + type + " (a plain bend, E, in the keyword file)"
+                          : "the piece code " + type + " (a plain pipe piece in the keyword file)");
   // Pipe pieces repeat the last contents and corroded wall given; a rigid or special part's
   // values are its own totals and leave the memory alone.
   CConvProjection& p = br.pieces.back();
@@ -564,6 +716,13 @@ std::vector<std::string> CFreeFormatConverter::LostValues() const {
       for (std::size_t i = 0; i < values.size(); ++i) line += (i ? ", " : "") + values[i];
       out.push_back(line);
     }
+  }
+  std::vector<std::pair<int, std::string>> cards = lost_;
+  std::stable_sort(cards.begin(), cards.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [line, what] : cards) {
+    const std::string text =
+        line >= 1 && static_cast<std::size_t>(line) <= input_lines_.size() ? input_lines_[static_cast<std::size_t>(line - 1)] : "";
+    out.push_back("|" + std::to_string(line) + "|" + what + "|" + text);
   }
   return out;
 }
@@ -619,6 +778,9 @@ void CFreeFormatConverter::InheritLoadcaseData(CConvLoadcaseData& r) {
       r.length3 = it->length3;
       r.expansion = it->expansion;
       r.modulus = it->modulus;
+      r.expansion_line = it->expansion_line;
+      r.modulus_line = it->modulus_line;
+      r.field12 = it->field12;
       return;
     }
 }
@@ -633,6 +795,9 @@ void CFreeFormatConverter::LoadcaseCard(std::string rest) {
         // Pressure in bar: kept as N/m2 and scaled by 100000.
         Slot('5', 3).current = "N";
         Slot('5', 4).current = "m";
+        Slot('5', 3).scale = Slot('5', 4).scale = 1;
+        Slot('5', 3).word = f;
+        Slot('5', 4).word.clear();
         if (Slot('5', 3).open) {
           Slot('5', 3).declared = "N";
           Slot('5', 4).declared = "m";
@@ -640,10 +805,8 @@ void CFreeFormatConverter::LoadcaseCard(std::string rest) {
         bar_ = true;
       } else {
         if (k == 3) bar_ = false;
-        UnitSlot& slot = Slot('5', k);
-        slot.current = NormaliseUnit(f);
-        if (slot.current == "ERROR") Error("Unit " + f + " of card 5 not known");
-        if (slot.open) slot.declared = slot.current;
+        // Two lengths, three force and length pairs (pressure, modulus, allowable), a length.
+        SetUnit('5', k, f, k <= 2 || k % 2 == 0 || k == 9, true);
       }
       WriteInputUnit("PRESSURE", '5', 3, 4);
       WriteInputUnit("YOUNGS_MOD", '5', 5, 6);
@@ -669,28 +832,41 @@ void CFreeFormatConverter::LoadcaseCard(std::string rest) {
         r.texts[0] = field;
         InheritLoadcaseData(r);
         lcdata_.push_back(r);
-      } else if (i <= 10 && lcdata_.empty()) {
+      } else if (i <= 15 && lcdata_.empty()) {
         if (!reported) Note("Card 5 values before any load case name: ignored");
         reported = true;
-      } else if (i <= 10) {
+      } else if (i <= 15) {
         CConvLoadcaseData& r = lcdata_.back();
         const double v = CReal(field);
         switch (i) {
-          case 2: r.expansion = v * F('5', 1) / F('5', 2); break;
+          case 2:
+            r.expansion = v * F('5', 1) / F('5', 2);
+            r.expansion_line = line_no_;
+            break;
           case 3:
             WriteInputUnit("PRESSURE", '5', 3, 4);
             r.texts[1] = cnv::Real7(v * (bar_ ? 100000.0 : 1.0) * stress(3, 4));
             break;
-          case 4: r.modulus = v * 1000000.0 * stress(5, 6); break;
+          case 4:
+            r.modulus = v * 1000000.0 * stress(5, 6);
+            r.modulus_line = line_no_;
+            break;
           case 5:
             WriteInputUnit("ALLOWABLE", '5', 7, 8);
             r.texts[2] = cnv::Real7(v * 1000.0 * stress(7, 8));
             break;
           case 6: r.texts[3] = cnv::Real7(v); break;
           case 7: r.texts[4] = cnv::Real7(v); break;
-          case 8: r.length1 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
-          case 9: r.length2 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
-          case 10: r.length3 = v * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          case 8: r.length1 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          case 9: r.length2 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          case 10: r.length3 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
+          // The editor keeps field 12 as it stands; for the others it has no place or its own
+          // value (the modulus ratio from the material's moduli).
+          case 12: r.field12 = cnv::Real7(v); break;
+          case 11: Lost(line_no_, "the shear modulus (field 11) of load case " + r.texts[0]); break;
+          case 13: Lost(line_no_, "the modulus ratio (field 13) of load case " + r.texts[0] + " (the editor works out its own from the material)"); break;
+          case 14: Lost(line_no_, "the second allowable stress (field 14) of load case " + r.texts[0]); break;
+          case 15: Lost(line_no_, "the third allowable stress (field 15) of load case " + r.texts[0]); break;
           default: break;
         }
       }
@@ -710,7 +886,10 @@ void CFreeFormatConverter::ColdPullCard(std::string rest) {
 
 void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
   std::string label = NextField(rest);
-  if (label == "UNITS") return;
+  if (label == "UNITS") {
+    ItemUnits(kind, rest);
+    return;
+  }
   if (label.empty()) {
     if (!have_item_label_) {
       Note(std::string("Card ") + kind + " without a label and no label before it: ignored");
@@ -722,20 +901,78 @@ void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
   have_item_label_ = true;
   CConvLabelItem item{label, {}, line_no_};
   if (kind == '9') {
+    // The flexibility (length per force) and the two movements in the declared units.
     auto s = SplitCard(rest);
-    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000);
-    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v);
+    const double flexibility = F('9', 1) / F('9', 2), movement = F('9', 3);
+    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000 * flexibility);
+    if (const double v = ParseReal(s[7]); !cnv::IsUnset(v) && movement != 1) s[7] = cnv::Real7(v * movement);
+    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v * movement);
     item.values = cnv::JoinValues(std::vector<std::string>(s.begin(), s.begin() + 10));
     supports_.push_back(item);
   } else {
     item.values = JoinFields(rest, 6);
+    // Translations (forces) in the declared unit; rotations as they stand, moments in the editor's
+    // force times metre (pound-force times foot).
+    const double first = F(kind, 1);
+    double second = 1;
+    const UnitSlot& mf = Slot('8', 2);
+    const UnitSlot& arm = Slot('8', 3);
+    if (kind == '8' && mf.current != "ERROR" && arm.current != "ERROR") {
+      const std::string& force = Slot('8', 1).declared;
+      const bool pounds = force == "lb";
+      second = mf.scale * Factor(mf.current, force) * arm.scale * Factor(arm.current, pounds ? "in" : "m") /
+               (pounds ? 12 : 1);
+    }
+    if (first != 1 || second != 1) {
+      auto v = SplitCommas(item.values);
+      for (std::size_t i = 1; i < v.size() && i <= 6; ++i)
+        if (const double x = ParseReal(v[i]); !cnv::IsUnset(x)) v[i] = cnv::Real7(x * (i <= 3 ? first : second));
+      item.values = cnv::JoinValues(v);
+    }
     (kind == '7' ? anchors_ : forces_).push_back(item);
   }
+}
+
+// The units cards of the anchor movements (length), point forces (force, then a moment's force and
+// length) and supports (a flexibility's length and force, then the movements' length): the first
+// declares the keyword file's unit, later ones scale to it.
+void CFreeFormatConverter::ItemUnits(char kind, std::string rest) {
+  if (kind == '9') {
+    for (int k = 1; k <= 3; ++k) SetUnit(kind, k, NextField(rest), k != 2, true);
+    // The editor holds a spring rate's unit (force per length) and takes the line's flexibility in
+    // its inverse.
+    WriteInputUnit("SUPPORT_STIFFNESS", kind, 2, 1);
+    WriteInputUnit("SUPPORT_DISP", kind, 3);
+    return;
+  }
+  const int n = kind == '7' ? 1 : 3;
+  for (int k = 1; k <= n; ++k) SetUnit(kind, k, NextField(rest), kind == '7' || k == 3, true);
+  WriteInputUnit(kind == '7' ? "ANCHOR_DISP" : "POINT_FORCE", kind, 1);
 }
 
 // ---- units
 
 UnitSlot& CFreeFormatConverter::Slot(char kind, int k) { return slots_[{kind, k}]; }
+
+void CFreeFormatConverter::SetUnit(char kind, int k, const std::string& word, bool length, bool follow) {
+  auto set = [&](int at, const UnitWord& u, const std::string& as_written) {
+    UnitSlot& s = Slot(kind, at);
+    s.current = u.unit;
+    s.scale = u.scale;
+    s.word = as_written;
+    if (follow && s.open) s.declared = s.current;
+  };
+  if (const auto u = length ? LengthWord(word) : ForceWord(word)) {
+    set(k, *u, word);
+  } else if (const auto p = length ? std::nullopt : StressWord(word)) {
+    set(k, p->first, word);
+    set(k + 1, p->second, std::string());
+  } else {
+    UnitSlot& s = Slot(kind, k);
+    s.current = "ERROR";
+    Error("Unit " + word + " of card " + kind + " not known");
+  }
+}
 
 void CFreeFormatConverter::SetOutputUnits(const std::string& code) {
   std::string l, fc, s;
@@ -787,13 +1024,18 @@ double CFreeFormatConverter::Factor(const std::string& from, const std::string& 
   return 1.0;
 }
 
+double CFreeFormatConverter::Held(char kind, int k, const std::string& to) {
+  const std::string& d = Slot(kind, k).declared;
+  return Factor(d == "ft" ? std::string("in") : d, to);
+}
+
 double CFreeFormatConverter::F(char kind, int k) {
   UnitSlot& s = Slot(kind, k);
   if (s.current == "ERROR") {
     failed_ = true;  // reported at its units card
     return 1.0;
   }
-  return Factor(s.current, s.declared);
+  return s.scale * Factor(s.current, s.declared);
 }
 
 }  // namespace textconv

@@ -11,17 +11,34 @@
 namespace cnv {
 
 std::string WriteKeywordFile(const std::string& path, std::string_view text) {
-  constexpr int kUnit = 97;
-  rt::OpenSpec s;
-  s.name = path;
-  s.status = rt::Status::Replace;
-  s.action = rt::Action::Write;
-  if (rt::open_unit(kUnit, s) != rt::kOpenOk) return "cannot create " + path + ": " + rt::last_open_reason();
+  return WriteKeywordFiles(path, text, std::string(), std::string_view());
+}
+
+std::string WriteKeywordFiles(const std::string& path, std::string_view text, const std::string& notes_path,
+                              std::string_view notes) {
+  constexpr int kUnit = 97, kNotesUnit = 98;
+  auto open = [](int unit, const std::string& name) -> std::string {
+    rt::OpenSpec s;
+    s.name = name;
+    s.status = rt::Status::Replace;
+    s.action = rt::Action::Write;
+    if (rt::open_unit(unit, s) != rt::kOpenOk) return "cannot create " + name + ": " + rt::last_open_reason();
+    return std::string();
+  };
+  if (std::string why = open(kUnit, path); !why.empty()) return why;
+  if (!notes_path.empty())
+    if (std::string why = open(kNotesUnit, notes_path); !why.empty()) {
+      rt::close_unit(kUnit, rt::Dispose::Discard);
+      return why;
+    }
   try {
     rt::write_text(kUnit, text);
-    rt::close_unit(kUnit);
+    if (!notes_path.empty()) rt::write_text(kNotesUnit, notes);
+    // Both files reach the disk before either takes an old one's place.
+    rt::close_units({kUnit, kNotesUnit});
   } catch (const rt::IoError& e) {
     rt::close_unit(kUnit, rt::Dispose::Discard);
+    rt::close_unit(kNotesUnit, rt::Dispose::Discard);
     return e.what();
   }
   return std::string();
@@ -29,8 +46,8 @@ std::string WriteKeywordFile(const std::string& path, std::string_view text) {
 
 bool IsUnset(double x) { return std::fabs((x - kUnset) / kUnset) < 1e-6; }
 
-const std::array<std::string_view, 57>& KeywordTable() {
-  static const std::array<std::string_view, 57> table = {
+const std::array<std::string_view, kKeywordCount>& KeywordTable() {
+  static const std::array<std::string_view, kKeywordCount> table = {
       "CALC",         "TITLE",        "DESIGNCODE",   "STATICS",      "DYNAMICS",    "VERTICAL",
       "OUTPUT",       "LABEL",        "STARTLABEL",   "PROJ",         "ENDLABEL",    "PIPEDATA",
       "BRANCHDATA",   "LOADCASE",     "LCDATA",       "NOZZLE",       "CONSTRAINT",  "ENDCONSTRAINT",
@@ -40,7 +57,7 @@ const std::array<std::string_view, 57>& KeywordTable() {
       "DAMPING",      "ENDDAMPING",   "POINTWISE",    "ENDPOINTWISE", "COLDPULL",    "HANGER",
       "RAFT",         "ENDRAFT",      "DCODE806_SEC", "DCODE806_MSR", "DCODE806_MHS", "DCODE806_OCC",
       "SRSCASE",      "SRSCOMB",      "MRSCASE",      "DCODE",        "CLASS1",      "FITPROJ",
-      "FITENDLABEL",  "USERPIPE",     "SUPPORT"};
+      "FITENDLABEL",  "USERPIPE",     "SUPPORT",      "NOTES"};
   return table;
 }
 
@@ -155,7 +172,8 @@ const std::map<std::string_view, int>& MinimumPositions() {
       {"DESIGNCODE", 2}, {"DYNAMICS", 6},   {"LABEL", 1},     {"PIPEDATA", 2},   {"BRANCHDATA", 1},
       {"LOADCASE", 2},   {"LCDATA", 12},    {"CONSTRAINT", 10}, {"POINTFORCE", 7}, {"ANCHORDISP", 7},
       {"FORFIT", 4},     {"BACFIT", 4},     {"USERFIT", 9},   {"INPUTUNIT", 2},  {"TEE", 3},
-      {"SPECIAL", 4},    {"SPECFORFIT", 11}, {"DCODES", 6},   {"DCODEO", 5},     {"USERPIPE", 5}};
+      {"SPECIAL", 4},    {"SPECFORFIT", 11}, {"DCODES", 6},   {"DCODEO", 5},     {"USERPIPE", 5},
+      {"NOTES", 1}};
   return m;
 }
 
@@ -227,6 +245,8 @@ std::vector<CheckIssue> CheckKeywordFile(std::string_view text) {
 
     if (kw == "TITLE") {
       if (++titles > 5) issue(i, "more than five TITLE lines");
+    } else if (kw == "NOTES") {
+      if (!IsInteger(whole) || std::strtol(whole.c_str(), nullptr, 10) < 1) issue(i, "NOTES is no count of notes lines");
     } else if (kw == "STATICS") {
       if (!IsYesNo(whole)) issue(i, "STATICS is not Y or N");
     } else if (kw == "DYNAMICS") {

@@ -2,6 +2,7 @@
 // of the keyword file.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "libfiles/common.hpp"
 #include "plat/folders.hpp"
@@ -51,11 +52,13 @@ void CFreeFormatConverter::Finish() {
   WriteRigidFittings();
   WriteBendFittings();
   WriteSpecials();
+  TakeDeadWeightDirections();
   WriteLoadcases();
   WriteLabels();
   AssignPipeSizes();
   if (!failed_) AssignMaterials();
   DeduceTemperatures();
+  NameLostLoadcaseValues();
   WriteBranches();
   WriteDesignCodeItems();
   if (failed_) return;
@@ -177,6 +180,33 @@ void CFreeFormatConverter::WriteSpecials() {
         }
       }
   }
+}
+
+namespace {
+
+// The last direction card given for the load case (an empty name: the job's default).
+template <class Direction>
+const Direction* LastDirection(const std::vector<Direction>& list, const std::string& loadcase) {
+  const Direction* found = nullptr;
+  for (const auto& d : list)
+    if (d.loadcase == loadcase) found = &d;
+  return found;
+}
+
+}  // namespace
+
+bool CFreeFormatConverter::CarriesDeadWeightDirection(const Direction* weight, const Direction* contents) const {
+  return weight != nullptr && contents == nullptr && !contents_given_ && weight->direction.find(',') == std::string::npos;
+}
+
+void CFreeFormatConverter::TakeDeadWeightDirections() {
+  // The LOADCASE line's direction acts on the case's whole dead weight: the pipe's own weight and
+  // its contents.
+  for (auto& c : loadcases_)
+    if (c.description.empty()) {
+      const Direction* w = LastDirection(weight_dirs_, c.name);
+      if (CarriesDeadWeightDirection(w, LastDirection(udl_dirs_, c.name))) c.description = w->direction;
+    }
 }
 
 void CFreeFormatConverter::WriteLoadcases() {
@@ -329,43 +359,59 @@ void CFreeFormatConverter::AssignPipeSizes() {
 // ---- materials and temperatures
 
 double CFreeFormatConverter::ProjectionDensity(const CConvProjection& p) {
-  const double w = p.weight * Factor(Slot('4', 5).declared, "kg") / Factor(Slot('4', 6).declared, "m");
-  const double g = Factor(Slot('4', 3).declared, "m");
+  const double w = p.weight * Slot('4', 5).scale * Factor(Slot('4', 5).declared, "kg") /
+                   (Slot('4', 6).scale * Factor(Slot('4', 6).declared, "m"));
+  const double g = Held('4', 3, "m");
   const double d_out = p.od * g;
   const double d_in = (p.od - 2 * p.thickness) * g;
   return w / ((d_out * d_out - d_in * d_in) * kPi / 4);
 }
 
-std::vector<std::string> CFreeFormatConverter::CandidateMaterials(double density) {
-  std::vector<std::string> codes;
+double CFreeFormatConverter::DensityTolerance(const CConvProjection& p) {
+  CConvProjection rounding = p;
+  rounding.weight = p.weight_step;
+  const double t = ProjectionDensity(rounding);
+  return std::isfinite(t) ? std::max(0.1, t) : 0.1;
+}
+
+std::vector<std::string> CFreeFormatConverter::CandidateMaterials(double density, double tolerance) {
+  std::vector<std::pair<double, std::string>> found;
   const double ft = *UnitFactor("ft", "m");
   const double per_lbft3 = *UnitFactor("lb", "kg") / (ft * ft * ft);
   for (const auto& m : MaterialTable()) {
     const double d = m.units == 0 ? m.density * per_lbft3 : m.density;
-    if (std::fabs(d - density) < 0.1) codes.push_back(m.code.str());
+    if (std::fabs(d - density) < tolerance) found.emplace_back(std::fabs(d - density), m.code.str());
   }
+  std::stable_sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> codes;
+  for (auto& f : found) codes.push_back(std::move(f.second));
   return codes;
 }
 
 void CFreeFormatConverter::AssignMaterials() {
   if (!options_.MatchMaterials) return;
-  double carried = kUnset;
+  double carried = kUnset, carried_step = 0;
   for (auto& b : branches_)
     for (auto& p : b.pieces) {
-      if (cnv::IsUnset(p.weight))
+      if (cnv::IsUnset(p.weight)) {
         p.weight = carried;
-      else if (!p.special)
+        p.weight_step = carried_step;
+      } else if (!p.special) {
         carried = p.weight;
+        carried_step = p.weight_step;
+      }
     }
   auto near = [](double a, double b) { return std::fabs(a - b) < 1; };
   for (auto& b : branches_) {
     b.density = kUnset;
     bool first = true, mixed = false;
+    double tolerance = 0.1;
     for (const auto& p : b.pieces) {
       if (p.special) continue;
       const double d = ProjectionDensity(p);
       if (first) {
         b.density = d;
+        tolerance = DensityTolerance(p);
         first = false;
       } else if (!near(d, b.density)) {
         mixed = true;
@@ -374,7 +420,7 @@ void CFreeFormatConverter::AssignMaterials() {
     if (mixed || !std::isfinite(b.density)) b.density = kUnset;
     if (cnv::IsUnset(b.density)) continue;
     if (std::none_of(candidates_.begin(), candidates_.end(), [&](const auto& c) { return near(c.first, b.density); }))
-      candidates_[b.density] = CandidateMaterials(b.density);
+      candidates_[b.density] = CandidateMaterials(b.density, tolerance);
   }
   std::map<double, std::string> chosen;
   if (!host_.ChooseMaterials(*this, chosen)) return;
@@ -395,25 +441,75 @@ void CFreeFormatConverter::DeduceTemperatures() {
     const std::string& code = branches_[static_cast<std::size_t>(r.branch)].material;
     if (code.empty()) continue;
     if (!cnv::IsUnset(r.expansion))
-      if (auto t = TemperatureFromExpansion(r.expansion, code)) r.texts[5] = Text(*t);
+      if (auto t = TemperatureFromExpansion(r.expansion, code)) r.texts[5] = cnv::Real12(*t);
+    // Twelve digits: the editor computes the expansion and the modulus again from the
+    // temperature, and seven would not give back a small expansion to 1e-6.
     if (!cnv::IsUnset(r.modulus))
-      if (auto t = TemperatureFromModulus(r.modulus, code)) r.texts[6] = Text(*t);
+      if (auto t = TemperatureFromModulus(r.modulus, code)) r.texts[6] = cnv::Real12(*t);
   }
+}
+
+void CFreeFormatConverter::NameLostLoadcaseValues() {
+  // The keyword file gives a load case's expansion and modulus as the temperatures at which the
+  // branch's material has them.
+  for (const auto& r : lcdata_) {
+    if (r.branch < 0) continue;
+    const bool material = !branches_[static_cast<std::size_t>(r.branch)].material.empty();
+    const std::string why = material ? "no temperature of the branch's material gives it"
+                                     : "no library material was matched, so no temperature gives it back";
+    if (!cnv::IsUnset(r.expansion) && r.expansion != 0 && r.texts[5].empty() && r.expansion_line > 0)
+      Lost(r.expansion_line, "the thermal expansion of load case " + r.texts[0] + " (" + why +
+                                 "; enter the material and the case's temperature)");
+    if (!cnv::IsUnset(r.modulus) && r.texts[6].empty() && r.modulus_line > 0)
+      Lost(r.modulus_line, "Young's modulus of load case " + r.texts[0] + " (" + why +
+                               "; the editor takes the material's)");
+  }
+  // A load case has one direction for its whole dead weight: its 2UDL card's on the LOADCASE
+  // line, or its WEIGHT card's where that is carried, else the job's vertical.
+  const Direction* w0 = LastDirection(weight_dirs_, "");
+  const Direction* u0 = LastDirection(udl_dirs_, "");
+  const std::string w0d = w0 ? w0->direction : std::string();
+  const std::string u0d = u0 ? u0->direction : w0d;
+  if (w0 && u0 && u0d != w0d)
+    Lost(u0->line, "the contents' direction " + u0d + " of every load case, which is not the dead weight's (" + w0d + ")");
+  std::set<std::string> seen;
+  for (const auto& c : loadcases_) {
+    if (!seen.insert(c.name).second) continue;
+    const Direction* w = LastDirection(weight_dirs_, c.name);
+    const Direction* u = LastDirection(udl_dirs_, c.name);
+    const std::string wd = w ? w->direction : w0d, ud = u ? u->direction : u0d;
+    if (CarriesDeadWeightDirection(w, u)) continue;
+    if (u ? wd != ud : (w && wd != w0d))
+      Lost(w ? w->line : u->line, "the dead-weight direction " + wd + " of load case " + c.name +
+                                      (wd != ud ? ", which is not its contents' (" + ud + ")" : std::string()) +
+                                      ": the keyword file gives a load case one direction for its whole dead weight");
+  }
+  for (const auto& w : weight_dirs_)
+    if (!w.loadcase.empty() && !seen.count(w.loadcase))
+      Lost(w.line, "the dead-weight direction " + w.direction + " of load case " + w.loadcase);
 }
 
 // ---- branches
 
 void CFreeFormatConverter::WriteBranches() {
   std::string prev_name = "******", prev_schedule = "******";
+  // The ASME III class goes with the branch data (its ninth position); once a branch has one,
+  // every branch gets its own line, since the import keeps the last for the branches after it.
+  const bool classes = std::any_of(branches_.begin(), branches_.end(), [](const CConvBranch& b) { return !b.asme_class.empty(); });
   for (std::size_t b = 0; b < branches_.size(); ++b) {
     CConvBranch& br = branches_[b];
-    if (!br.material.empty()) out_.Line("BRANCHDATA", br.material);
+    if (classes)
+      out_.Line("BRANCHDATA", br.material + ",,,,,,,," + (br.asme_class.empty() ? std::string("0") : br.asme_class));
+    else if (!br.material.empty())
+      out_.Line("BRANCHDATA", br.material);
     for (const auto& r : lcdata_) {
       if (r.branch != static_cast<int>(b)) continue;
       std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," +
                       r.texts[4] + ",";
-      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(l) + ",";
-      v += "," + r.texts[6] + ",";
+      // A card's cold pull is the displacement from the free to the pulled position negated; the
+      // editor's cold pull holds that displacement (its input writer negates it again).
+      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(cnv::IsUnset(l) ? l : 0.0 - l) + ",";
+      v += r.field12 + "," + r.texts[6] + ",";
       out_.Line("LCDATA", v);
     }
     out_.Line("STARTLABEL", labels_[static_cast<std::size_t>(br.start)].name);
@@ -444,12 +540,20 @@ void CFreeFormatConverter::WriteBranches() {
       }
     }
     out_.Line("ENDLABEL", labels_[static_cast<std::size_t>(br.end)].name);
+    // A cold pull after the last piece lies at the end label, where the branch has just ended.
+    if (!br.pieces.empty() && br.coldPull == static_cast<int>(br.pieces.size())) out_.Line("COLDPULL");
   }
 }
 
 void CFreeFormatConverter::WriteDesignCodeItems() {
   for (const auto& i : items_o_) out_.Line("DCODEO", i);
   for (const auto& i : items_s_) out_.Line("DCODES", i);
+  if (!bs806_sec_.empty()) out_.Line("DCODE806_SEC", bs806_sec_);
+  if (!bs806_lists_[0].empty()) out_.Line("DCODE806_MSR", cnv::JoinValues(bs806_lists_[0]));
+  if (!bs806_lists_[1].empty()) out_.Line("DCODE806_MHS", cnv::JoinValues(bs806_lists_[1]));
+  for (const auto& i : bs806_occ_) out_.Line("DCODE806_OCC", i);
+  for (const auto& i : class1_) out_.Line("CLASS1", i);
+  for (const auto& i : dcode_) out_.Line("DCODE", i);
 }
 
 }  // namespace textconv

@@ -1,7 +1,9 @@
 // Unit words, the unit factor table, temperatures and the material tables' interpolation.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "inpcards/units.hpp"
 #include "libfiles/common.hpp"
 #include "textconv/converter.hpp"
 
@@ -33,11 +35,35 @@ std::optional<double> UnitFactor(std::string from, std::string to) {
   return it->second;
 }
 
-std::string NormaliseUnit(const std::string& word) {
-  static const std::map<std::string, std::string> words = {{"MM", "mm"}, {"M", "m"},   {"IN", "in"}, {"FT", "ft"},
-                                                           {"KG", "kg"}, {"N", "N"},   {"LB", "lb"}};
-  auto it = words.find(word);
-  return it == words.end() ? std::string("ERROR") : it->second;
+namespace {
+// The model file's unit names of the card reader as the keyword file's units.
+std::optional<UnitWord> FromModel(const std::string& name, double factor) {
+  static const std::map<std::string, UnitWord> names = {{"MM", {"mm", 1}}, {"M", {"m", 1}},   {"IN", {"in", 1}},
+                                                        {"FT", {"ft", 1}}, {"10", {"ft", 100}}, {"N", {"N", 1}},
+                                                        {"KG", {"kg", 1}}, {"LB", {"lb", 1}}};
+  auto it = names.find(name);
+  if (it == names.end()) return std::nullopt;
+  return UnitWord{it->second.unit, it->second.scale * factor};
+}
+}  // namespace
+
+std::optional<UnitWord> LengthWord(const std::string& word) {
+  const auto u = inpcards::length_unit(word);
+  return u ? FromModel(u->name, u->factor) : std::nullopt;
+}
+
+std::optional<UnitWord> ForceWord(const std::string& word) {
+  const auto u = inpcards::force_unit(word);
+  return u ? FromModel(u->name, u->factor) : std::nullopt;
+}
+
+std::optional<std::pair<UnitWord, UnitWord>> StressWord(const std::string& word) {
+  const auto p = inpcards::pair_unit(word, "", 2, false);
+  if (!p) return std::nullopt;
+  auto force = FromModel(p->force, p->factor);
+  auto length = FromModel(p->length, 1);
+  if (!force || !length) return std::nullopt;
+  return std::pair{*force, *length};
 }
 
 std::pair<int, double> ParseNominalSize(const std::string& text) {
@@ -108,17 +134,47 @@ std::optional<double> CFreeFormatConverter::TemperatureFromExpansion(double valu
       break;
     }
   if (!m) return std::nullopt;
-  const double s = Factor(Slot('5', 1).declared, "m") / Factor(Slot('5', 2).declared, "m") * value;
+  const double s = Held('5', 1, "m") / Held('5', 2, "m") * value;
+  const float a = static_cast<float>(ConvertTemperature(options_.Ambient, TemperatureUnit(*m), "deg.C").value_or(kUnset));
+  const auto alpha_a = Interpolate(m->expansion_temps.data(), m->expansion.data(), a, 100);
+  if (!alpha_a) return std::nullopt;
+  const double b = m->base_temperature;
+  // The strain (B - A) aA + (T - B) a(T), in millionths, with a(T) linear between two table
+  // points, is quadratic in T there: the root in the interval gives back the strain exactly, as
+  // the editor's input writer computes it from the temperature.
+  const double r = s * 1000000.0 - (b - a) * *alpha_a;
   for (int i = 0; i <= 98; ++i) {
     if (libfiles::IsUnset(m->expansion[static_cast<std::size_t>(i + 1)])) return std::nullopt;
     const double t0 = m->expansion_temps[static_cast<std::size_t>(i)];
     const double t1 = m->expansion_temps[static_cast<std::size_t>(i + 1)];
     const double e0 = ExpansionStrain(*m, options_.Ambient, t0);
     const double e1 = ExpansionStrain(*m, options_.Ambient, t1);
-    if (e0 < s && s < e1) {
-      const double t = t0 + (s - e0) / (e1 - e0) * (t1 - t0);
-      return ConvertTemperature(t, "deg.C", TemperatureUnit(*m));
+    if (!(std::min(e0, e1) <= s && s <= std::max(e0, e1)) || t1 <= t0) continue;
+    // (c + u)(a0 + k u) = r with u = T - T0, c = T0 - B, k the coefficient's slope.
+    const double a0 = m->expansion[static_cast<std::size_t>(i)];
+    const double k = (static_cast<double>(m->expansion[static_cast<std::size_t>(i + 1)]) - a0) / (t1 - t0);
+    const double c = t0 - b;
+    const double qa = k, qb = a0 + k * c, qc = a0 * c - r;
+    std::optional<double> u;
+    auto take = [&](double x) {
+      if (std::isfinite(x) && x >= -1e-9 * (t1 - t0) && x <= (t1 - t0) * (1 + 1e-9) && !u) u = std::clamp(x, 0.0, t1 - t0);
+    };
+    if (qa == 0) {
+      if (qb != 0) take(-qc / qb);
+    } else {
+      const double disc = qb * qb - 4 * qa * qc;
+      if (disc >= 0) {
+        // The root without cancellation, then the other from their product.
+        const double q = -0.5 * (qb + std::copysign(std::sqrt(disc), qb));
+        if (q != 0) {
+          take(q / qa);
+          take(qc / q);
+        } else {
+          take(0);
+        }
+      }
     }
+    if (u) return ConvertTemperature(t0 + *u, "deg.C", TemperatureUnit(*m));
   }
   return std::nullopt;
 }
@@ -132,9 +188,10 @@ std::optional<double> CFreeFormatConverter::TemperatureFromModulus(double value,
     }
   if (!m) return std::nullopt;
   // A modulus is a force per area: the length factor counts twice.
-  const double l = Factor(Slot('5', 6).declared, "mm");
-  const double e = Factor(Slot('5', 5).declared, "N") / (l * l) * value;
-  for (int k = 28; k >= 1; --k) {
+  const double l = Held('5', 6, "mm");
+  const double e = Held('5', 5, "N") / (l * l) * value;
+  // Every pair of points, the first (the table's lowest temperatures) too.
+  for (int k = 28; k >= 0; --k) {
     const auto ku = static_cast<std::size_t>(k);
     if (libfiles::IsUnset(m->modulus[ku]) || libfiles::IsUnset(m->modulus[ku + 1])) continue;
     const double tk = m->modulus_temps[ku], tk1 = m->modulus_temps[ku + 1];

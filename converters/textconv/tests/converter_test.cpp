@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "libfiles/material.hpp"
+#include "plat/folders.hpp"
+#include "rt/units.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "test_host.hpp"
@@ -59,7 +62,7 @@ TEST_F(Conversion, SampleJob) {
   const std::string sample = talvtest::read_file(TALV_SOURCE_DIR "/examples/SAMPLE.INP");
   ASSERT_FALSE(sample.empty());
   const std::string out = Convert(sample);
-  // Card by card: "Y" is no static-analysis answer the converter knows; job card 9 NM declares
+  // Card by card: "Y" asks for the static analysis (the validator's answer); job card 9 NM declares
   // metres, the units cards then declare millimetres (pressure, modulus and allowable stress
   // in N/mm2 at their first field); 10 bar is 1 N/mm2, 0.1379 thousand is 137.9; the support's
   // seventh value 20 is written 0.02, its ninth -3 as 3; labels without coordinates follow from
@@ -69,10 +72,11 @@ TEST_F(Conversion, SampleJob) {
             "TITLE=Sample job: 6 inch line between two anchors with a 4 inch drain branch\n"
             "TITLE=Two bends, a tee at T30, a guided support, a spring and a limit stop\n"
             "TITLE=Carbon steel, 10 bar, 200 deg.C operating, ASME B31.3\nTITLE=\nTITLE=\n"
-            "DESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
+            "STATICS=Y\nDESIGNCODE=31.3,2018\nOUTPUT=NM\nVERTICAL=Y\n"
             "INPUTUNIT=PROJ_LENGTH,mm\nINPUTUNIT=BEND_RADIUS,mm\nINPUTUNIT=OD_THICKNESS,mm\n"
             "INPUTUNIT=OD_THICKNESS,mm\nINPUTUNIT=PRESSURE,N/mm2\nINPUTUNIT=YOUNGS_MOD,N/mm2\n"
-            "INPUTUNIT=ALLOWABLE,N/mm2\nDYNAMICS=N,,,,,\n"
+            "INPUTUNIT=ALLOWABLE,N/mm2\nINPUTUNIT=ANCHOR_DISP,mm\nINPUTUNIT=POINT_FORCE,N\n"
+            "INPUTUNIT=SUPPORT_STIFFNESS,N/mm\nINPUTUNIT=SUPPORT_DISP,mm\nDYNAMICS=N,,,,,\n"
             "USERFIT=BEND1,E,,,,,,,229\nUSERFIT=BEND2,E,,,,,,,229\n"
             "LOADCASE=SUS,\nLOADCASE=OPE,\nLOADCASE=EXP,\nAMBIENT=20\n"
             "LABEL=A10,0,0,0\n"
@@ -110,6 +114,22 @@ TEST_F(Conversion, SampleJobValuesTheKeywordFileCannotCarry) {
   }
   expected.push_back("T30|D70|contents|8.21 kg/m");
   expected.push_back("T30|D70|corroded|4.268 mm");
+  // Without a library material each load case's modulus and expansion (not the SUS case's 0), and
+  // the modulus ratio of field 13, which the editor works out itself.
+  const std::string ratio = "the modulus ratio (field 13) of load case ";
+  const std::string own = " (the editor works out its own from the material)|";
+  const std::string why = " (no library material was matched, so no temperature gives it back; ";
+  const std::string e = "Young's modulus of load case ";
+  const std::string a = "the thermal expansion of load case ";
+  const std::string sus = "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", ope = "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627",
+                    exp = "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1";
+  for (const std::string& l :
+       {"|16|" + ratio + "SUS" + own + sus, "|16|" + e + "SUS" + why + "the editor takes the material's)|" + sus,
+        "|17|" + ratio + "OPE" + own + ope, "|17|" + a + "OPE" + why + "enter the material and the case's temperature)|" + ope,
+        "|17|" + e + "OPE" + why + "the editor takes the material's)|" + ope, "|18|" + ratio + "EXP" + own + exp,
+        "|18|" + a + "EXP" + why + "enter the material and the case's temperature)|" + exp,
+        "|18|" + e + "EXP" + why + "the editor takes the material's)|" + exp})
+    expected.push_back(l);
   EXPECT_EQ(c.LostValues(), expected);
 }
 
@@ -143,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobCard7,
                                            JobCase{"1,NO,B31.3,05", "STATICS=N\nDESIGNCODE=B31.3,2005\n"},
                                            JobCase{"1,YES,,,B31.3,,1989", "STATICS=Y\nDESIGNCODE=B31.3,1989\n"},
                                            JobCase{"1,YES,B31.3,5", "STATICS=Y\nDESIGNCODE=B31.3,205\n"},
-                                           JobCase{"1,Y,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,Y,B31.3,2018", "STATICS=Y\nDESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,N,B31.3,2018", "STATICS=N\nDESIGNCODE=B31.3,2018\n"},
+                                           JobCase{"1,YE,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
                                            // Only the answer: an empty line where the code would stand.
                                            JobCase{"1,YES", "STATICS=Y\n\n"}));
 
@@ -189,7 +211,7 @@ TEST_F(Conversion, PointwiseTablesAreLeftOutWithALine) {
 TEST_F(Conversion, SpecialPartMatrixPlacementAndCopies) {
   const std::string out = Convert(
       "1,A\n1,NM\n"  // job card 2 is a title; card 9 not given: no output units
-      "2,UNITS,N,MM\n"
+      "2,UNITS,MM,N\n"
       "2,1,1000,2000,3000,4e6,5e6,6e6\n2,2,7000,8000,9e6,1e7,1.1e7\n2,3,1.2e4,1.3e7,,1.5e7\n"
       "2,4,1.6e6,1.7e6,1.8e6\n2,5,1.9e6,2e6\n2,6,2.1e6\n"
       "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n2,7,1,2,0,1,0,-1,0,0,0,0,1,-\n"
@@ -262,12 +284,13 @@ TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
       "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n"
       "5,OPE,1.2,2,0.2,0.13,1,1,10,20,30\n"
       "3,2,B,C\n4,1,0,0\n5,OPE\n5,SUS,,3\n");
-  // Lengths in mm to the declared metres; stresses declared N/mm2.
-  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"));
+  // Lengths in mm to the declared metres, the cold pull's sign the editor's (negated); stresses
+  // declared N/mm2.
+  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"));
   const auto second = std::find(l.begin(), l.end(), "STARTLABEL=A");
   ASSERT_NE(second, l.end());
   // Branch 2: OPE copied from branch 1, SUS with its pressure only.
-  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,0.01,0.02,0.03,,,"), 2);
+  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"), 2);
   EXPECT_TRUE(Contains(l, "LCDATA=SUS,,3,,,,,,,,,"));
 }
 
@@ -306,8 +329,9 @@ TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
   EXPECT_EQ(Convert("1,A\n4,UNITS,KN\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
   EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 2)"));
   host.lines.clear();
+  // A force where a length stands.
   EXPECT_EQ(Convert("1,A\n4,UNITS,MM\n4,UNITS,KG\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: No factor from the unit kg to mm (line 4)"));
+  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 4 not known (line 3)"));
 }
 
 TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
@@ -390,7 +414,7 @@ class ConversionFiles : public Conversion {
 };
 
 TEST_F(ConversionFiles, InputFoundWhateverItsCaseAndFinished) {
-  dir.write("job.inp", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0\n*\n");
+  dir.write("job.inp", test::kValidJob);
   CFreeFormatConverter c(host, options);
   c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
   EXPECT_EQ(host.lines.front(), "Converting " + dir.file("job.INP") + "...");
@@ -407,23 +431,85 @@ TEST_F(ConversionFiles, InputThatCannotBeOpenedKeepsTheOldOutput) {
   EXPECT_EQ(dir.read("job.CNV"), "old");
 }
 
-// The lost values go beside the keyword file; a later conversion that loses none leaves no
-// notes of the earlier one.
+// The lost values go beside the keyword file, which counts them; a later conversion writes its
+// own notes in place of the earlier ones, and notes without lines when it loses nothing.
 TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
-  dir.write("job.INP", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0,,,168.3,7.11,6,28,18.6\n*\n");
+  const std::string job = test::kValidJob;
+  const std::string modulus =
+      "|17|Young's modulus of load case SUS (no library material was matched, so no temperature gives it back; the "
+      "editor takes the material's)|5,SUS,0,10,0.20339,0.1379,1,1\n";
+  dir.write("job.INP", test::ReplaceLine(job, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,6,28,18.6"));
   CFreeFormatConverter c(host, options);
-  c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
-  EXPECT_EQ(dir.read("job.CNV.notes"), "A|B|contents|18.6\nA|B|corroded|6\n");
+  ASSERT_TRUE(c.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+  EXPECT_EQ(dir.read("job.CNV.notes"), "A|B|contents|18.6 kg/m\nA|B|corroded|6 mm\n" + modulus);
   EXPECT_TRUE(host.Has("Not carried: A|B|contents|18.6"));
-  dir.write("job.INP", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0,,,168.3,7.11\n*\n");
+  EXPECT_TRUE(host.Has("Not carried: line 17 (\"5,SUS,0,10,0.20339,0.1379,1,1\"): Young's modulus of load case SUS"));
+  EXPECT_NE(dir.read("job.CNV").find("\nNOTES=3\n"), std::string::npos);
+  dir.write("job.INP", job);
   CFreeFormatConverter again(host, options);
-  again.Convert(dir.file("job.INP"), dir.file("job.CNV"));
-  EXPECT_TRUE(std::filesystem::exists(dir.file("job.CNV")));
-  EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV.notes")));
+  ASSERT_TRUE(again.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+  EXPECT_NE(dir.read("job.CNV").find("\nNOTES=1\n"), std::string::npos);
+  EXPECT_EQ(dir.read("job.CNV.notes"), modulus);
+  // A steel of the library whose moduli give the card's 203,390 N/mm2 at a temperature: nothing
+  // is lost, and the notes hold no line.
+  libfiles::CMaterial m;
+  m.code = "CS";
+  m.description = "CS";
+  m.units = 1;
+  m.density = 7850;
+  m.base_temperature = 20;
+  test::Table(m.modulus_temps, {20, 100});
+  test::Table(m.modulus, {204, 200});
+  test::Table(m.expansion_temps, {20, 100});
+  test::Table(m.expansion, {11, 12});
+  libfiles::WriteMaterialFile(plat::GetDataFolder() + "/sysmat.dat", {m});
+  options.MatchMaterials = options.MatchTemperatures = true;
+  host.choose = [](double, const std::vector<std::string>&) { return std::string("CS"); };
+  dir.write("job.INP", test::ReplaceLine(job, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,,28.2"));
+  CFreeFormatConverter matched(host, options);
+  ASSERT_TRUE(matched.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+  EXPECT_EQ(dir.read("job.CNV").find("NOTES="), std::string::npos) << dir.read("job.CNV");
+  EXPECT_TRUE(std::filesystem::exists(dir.file("job.CNV.notes")));
+  EXPECT_EQ(dir.read("job.CNV.notes"), "");
+}
+
+// The keyword file and its notes are written as one: when either cannot be written whole (a full
+// disk, a failing close) the conversion fails and both files stay as they were.
+TEST_F(ConversionFiles, TheKeywordFileAndItsNotesAreWrittenAsOne) {
+  const std::string job = test::kValidJob;
+  dir.write("job.INP", test::ReplaceLine(job, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,6,28,18.6"));
+  struct Case {
+    const char* what;
+    const char* write_suffix;
+    const char* close_suffix;
+  };
+  for (const Case& k : {Case{"the notes' disk fills", ".notes", ""}, Case{"the notes' close fails", "", ".notes"},
+                        Case{"the keyword file's disk fills", ".CNV", ""}, Case{"its close fails", "", ".CNV"}}) {
+    SCOPED_TRACE(k.what);
+    dir.write("job.CNV", "old\n");
+    dir.write("job.CNV.notes", "old notes\n");
+    host.lines.clear();
+    rt::inject_file_faults(k.write_suffix, 0, k.close_suffix);
+    CFreeFormatConverter c(host, options);
+    const bool written = c.Convert(dir.file("job.INP"), dir.file("job.CNV"));
+    rt::inject_file_faults("", -1, "");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(host.Has("ERROR: Unable to write output file " + dir.file("job.CNV"))) << host.lines.front();
+    // The cause and the file that failed.
+    const std::string cause = *k.write_suffix ? "No space left on device" : "Input/output error";
+    const std::string suffix = std::string(k.write_suffix) + k.close_suffix;
+    const std::string file = dir.file(suffix == ".notes" ? "job.CNV.notes" : "job.CNV");
+    EXPECT_TRUE(std::any_of(host.lines.begin(), host.lines.end(), [&](const std::string& l) {
+      return l.find(cause) != std::string::npos && l.find(file) != std::string::npos;
+    })) << host.lines[host.lines.size() - 2];
+    EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
+    EXPECT_EQ(dir.read("job.CNV"), "old\n");
+    EXPECT_EQ(dir.read("job.CNV.notes"), "old notes\n");
+  }
 }
 
 TEST_F(ConversionFiles, OutputThatCannotBeCreated) {
-  dir.write("job.INP", std::string(kJob) + "3,1,A,B,0,0,0\n4,1,0,0\n*\n");
+  dir.write("job.INP", test::kValidJob);
   CFreeFormatConverter c(host, options);
   c.Convert(dir.file("job.INP"), dir.file("no/such/folder/job.CNV"));
   EXPECT_TRUE(host.Has("ERROR: Unable to create output file"));
@@ -479,4 +565,56 @@ TEST_F(ConversionFiles, AFailedConversionLeavesTheKeywordFileAsItWas) {
   CFreeFormatConverter whole(host, options);
   whole.Convert(dir.file("job.INP"), dir.file("job.CNV"));
   EXPECT_EQ(host.lines.back(), "Finished converting.");
+}
+
+// What the validator refuses, the converter refuses with the validator's own finding, naming the
+// card's line as it stands; no keyword file is written.
+TEST_F(ConversionFiles, AnInputTheValidatorRefusesIsRefusedWithItsFinding) {
+  const std::string sample = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  const std::string job = test::kValidJob;
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string says;
+  };
+  auto edit = [&](const std::string& from, const std::string& to) { return test::ReplaceLine(sample, from, to); };
+  const std::string no_cases = test::ReplaceLine(job, "5,SUS,0,10,0.20339,0.1379,1,1", "");
+  const std::vector<Case> cases = {
+      {"an empty end label", edit("3,3,T30,S40,5000.0,0.0,3000.0", "3,3,T30,,"),
+       "at line 22 (\"3,3,T30,,\"): END LABEL MISSING IN FIELD 3"},
+      {"a branch without projection cards",
+       test::ReplaceLine(edit("3,5,L50,C60,,,,10000.0,0.0,8000.0", "3,5,L50,C60"), "4,2000.0,0.0,0.0", ""),
+       "BRANCH 5 HAS NO PROJECTION CARD (\"4\")"},
+      {"an empty unit word", edit("4,UNITS,MM,MM,MM,MM,KG,M,KG,M", "4,UNITS,,MM,MM,MM,KG,M,KG,M"),
+       "at line 13 (\"4,UNITS,,MM,MM,MM,KG,M,KG,M\"): PROJECTION LENGTH UNIT \"\" IS NOT KNOWN"},
+      {"a constraint without its type", edit("9,B20,T,Z", "9,B20,,Z"), "at line 37 (\"9,B20,,Z\"): CONSTRAINT TYPE MISSING"},
+      {"a constraint given twice", edit("9,,,,,,,EXP,20", "9,,,,,,,EXP,20\n9,,,,,,,SUS,20"),
+       "CONSTRAINT AT \"S40\" IS GIVEN TWICE FOR LOAD CASE \"SUS\""},
+      {"no load case", no_cases, "is refused: THE INPUT HOLDS NO LOAD CASE CARD (\"5\"): THE MODEL HAS NO LOAD CASE"},
+      {"a modulus not given", edit("5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,,0.1379,1,1,,,,,,1"),
+       "YOUNG'S MODULUS OF LOAD CASE \"SUS\" ON BRANCH 1 IS NOT GIVEN OR NOT ABOVE 0"},
+      {"a diameter that is no number", edit("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64",
+                                            "4,3000.0,0.0,0.0,,,NaN,7.11,5.221,28.2025,18.64"),
+       "at line 14 (\"4,3000.0,0.0,0.0,,,NaN,7.11,5.221,28.2025,18.64\"): FIELD 6 (\"NaN\") IS NOT A NUMBER"},
+      {"a pressure of -1E+06", edit("5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,-1E+06,0.20339,0.1379,1,1,,,,,,1"),
+       "FIELD 3 (\"-1E+06\") HOLDS THE UNDEFINED VALUE -999999, NO VALUE TO ANALYSE"},
+      {"an allowable of 1E+300", edit("5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,0.20339,1E+300,1,1,,,,,,1"),
+       "A VALUE IS TOO LARGE: THE MODEL FILE HOLDS NUMBERS UP TO 1E+30 IN ITS UNITS"},
+      {"a support gap of NaN", edit("9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,NaN,-3"), "FIELD 9 (\"NaN\") IS NOT A NUMBER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.input.empty());
+    host.lines.clear();
+    dir.write("job.INP", c.input);
+    std::filesystem::remove(dir.file("job.CNV"));
+    CFreeFormatConverter conv(host, options);
+    EXPECT_FALSE(conv.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+    const std::string expected = "ERROR: The input " + dir.file("job.INP") + " is refused";
+    EXPECT_TRUE(std::any_of(host.lines.begin(), host.lines.end(), [&](const std::string& l) {
+      return l.rfind(expected, 0) == 0 && l.find(c.says) != std::string::npos;
+    })) << host.lines[1];
+    EXPECT_EQ(host.lines.back(), "ERROR: No keyword file written");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("job.CNV")));
+  }
 }

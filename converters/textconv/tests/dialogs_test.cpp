@@ -42,7 +42,11 @@ class Dialogs : public ::testing::Test {
   std::filesystem::path home;
 };
 
-const char* const kInput = "1,T\n4,UNITS,FT\n3,1,A,B,0,0,0\n4,10,0,0,,,168.3,7.11\n4,0,5,0\n*\n";
+// An input the validator takes: two pieces in feet from A to B.
+const char* const kInput =
+    "1,T\n1,Two pieces\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N,20\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+    "3,1,A,B,0,0,0\n4,UNITS,FT,MM,MM,MM,KG,M,KG,M\n4,10,0,0,,,168.3,7.11\n4,0,5,0\n"
+    "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.20339,0.1379,1,1\n*\n";
 
 }  // namespace
 
@@ -103,8 +107,12 @@ TEST_F(Dialogs, StartedWithAPathConvertsItInItsFolder) {
     ASSERT_TRUE(Click(dlg, CTextconvDlg::kGo));
     ASSERT_TRUE(Click(dlg, CTextconvDlg::kGo));
     const auto lines = dlg.ListLines();
-    EXPECT_EQ(lines, (std::vector<std::string>{"Converting t.INP...", "Finished converting.", "Converting t.INP...",
-                                               "Finished converting."}));
+    // Without a material matched the case's modulus is named as not carried.
+    const std::string lost =
+        "Not carried: line 17 (\"5,SUS,0,10,0.20339,0.1379,1,1\"): Young's modulus of load case SUS (no library "
+        "material was matched, so no temperature gives it back; the editor takes the material's)";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Converting t.INP...", lost, "Finished converting.", "Converting t.INP...",
+                                               lost, "Finished converting."}));
     EXPECT_EQ(std::filesystem::canonical(std::filesystem::current_path()), std::filesystem::canonical(dir.path()));
     EXPECT_EQ(dlg.Options().Ambient, 20);
   }

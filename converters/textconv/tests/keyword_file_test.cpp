@@ -6,7 +6,7 @@ using namespace cnv;
 
 TEST(KeywordTable, HoldsTheEditorsKeywordsInMatchingOrder) {
   const auto& t = KeywordTable();
-  ASSERT_EQ(t.size(), 57u);
+  ASSERT_EQ(t.size(), 58u);
   EXPECT_EQ(t[0], "CALC");
   EXPECT_EQ(t[26], "DEFBEND");
   EXPECT_EQ(t[56], "SUPPORT");

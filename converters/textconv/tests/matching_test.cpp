@@ -26,12 +26,6 @@ libfiles::CPipeSize Size(const char* nominal, const char* schedule, double od, d
   return p;
 }
 
-template <std::size_t N>
-void Table(std::array<float, N>& a, std::initializer_list<float> v) {
-  a.fill(static_cast<float>(libfiles::UnsetValue));
-  std::copy(v.begin(), v.end(), a.begin());
-}
-
 // Carbon steel in imperial units: 490 lb/ft3; moduli in millions of lb/in2; expansion
 // 7.0 millionths per deg.F (12.6 per deg.C) from the base 68 deg.F (20 deg.C).
 libfiles::CMaterial ImperialSteel(const char* code) {
@@ -41,10 +35,10 @@ libfiles::CMaterial ImperialSteel(const char* code) {
   m.units = 0;
   m.density = 490;
   m.base_temperature = 68;
-  Table(m.modulus_temps, {70, 300, 500});
-  Table(m.modulus, {29.5, 29.0, 28.0});
-  Table(m.expansion_temps, {68, 248, 608});
-  Table(m.expansion, {7.0, 7.0, 7.0});
+  test::Table(m.modulus_temps, {70, 300, 500});
+  test::Table(m.modulus, {29.5, 29.0, 28.0});
+  test::Table(m.expansion_temps, {68, 248, 608});
+  test::Table(m.expansion, {7.0, 7.0, 7.0});
   return m;
 }
 
@@ -144,7 +138,7 @@ TEST_F(Matching, MaterialsChosenForBranchesAndTemperaturesDeduced) {
   // The first branch matches both library materials; the second (50 kg/m) none.
   EXPECT_EQ(host.candidates.begin()->second, (std::vector<std::string>{"CS1", "CS2"}));
   EXPECT_TRUE(std::next(host.candidates.begin())->second.empty());
-  EXPECT_TRUE(Has(out, "BRANCHDATA=CS2\nLCDATA=OPE,220,,,,,,,,,204.4444,")) << out;
+  EXPECT_NE(out.find("\nBRANCHDATA=CS2\nLCDATA=OPE,220,,,,,,,,,204.4444444"), std::string::npos) << out;
   EXPECT_EQ(out.find("BRANCHDATA=\n"), std::string::npos);
 }
 
@@ -160,7 +154,7 @@ TEST_F(Matching, NoKeywordFileWhileTheMaterialsAreMatched) {
     seen = std::filesystem::exists(output);
     return codes.empty() ? "" : codes.front();
   };
-  dir.write("job.INP", "1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,28.26\n*\n");
+  dir.write("job.INP", test::ReplaceLine(test::kValidJob, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,,28.26"));
   CFreeFormatConverter c(host, options);
   c.Convert(dir.file("job.INP"), output);
   EXPECT_EQ(host.shown, 1);
@@ -204,7 +198,8 @@ TEST_F(Matching, StrainAndModulusFromTheTables) {
   EXPECT_EQ(*UnitFactor("ft", "ft"), 12);
   EXPECT_EQ(*UnitFactor("", "mm"), 1);
   EXPECT_FALSE(UnitFactor("mm", "kg"));
-  EXPECT_EQ(NormaliseUnit("kn"), "ERROR");
+  EXPECT_FALSE(LengthWord("KN"));
+  EXPECT_FALSE(ForceWord("MM"));
   EXPECT_EQ(*ConvertTemperature(428, "deg.C", "deg.F"), 220);
   EXPECT_FALSE(ConvertTemperature(1, "K", "deg.C"));
 }

@@ -36,9 +36,11 @@ TEST(Program, ConvertsAtTheFirstPaintWithTheStoredOptions) {
     }
     plat::SetSettingsBackend(previous);
   }
+  // An input the validator takes: the converter refuses any other.
   dir.write("t.INP",
-            "1,T\n1,Two pieces\n1\n1\n1\n1\n1,YES,B31.3,2018\n"
-            "4,UNITS,FT\n3,1,A,B,0,0,0\n4,10,0,0,,,168.3,7.11\n4,0,5,0\n*\n");
+            "1,T\n1,Two pieces\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N,20\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+            "3,1,A,B,0,0,0\n4,UNITS,FT,MM,MM,MM,KG,M,KG,M\n4,10,0,0,,,168.3,7.11\n4,0,5,0\n"
+            "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.20339,0.1379,1,1\n*\n");
 
   std::vector<std::string> args = {TALV_BIN_DIR "/textconv", dir.file("t.INP"), "/AUTO"};
   std::vector<char*> argv;

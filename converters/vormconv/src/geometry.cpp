@@ -243,7 +243,9 @@ void Converter::GEOMETRY() {
       std::string line = "LCDATA=" + TXT(lcnames_[l], 8) + "," + FIX(a[l][0], 12, 5) + "," + FIX(a[l][1], 12, 5) + "," +
                          FIX(Scaled(a[l][2], 1000.0), 12, 5) + "," + FIX(a[l][3], 12, 5) + "," + FIX(a[l][4], 12, 5);
       for (float x : c[l]) line += "," + FIX(Scaled(x, coldpull_factor_), 12, 5);
-      Line(line + "," + FIX(a[l][5], 12, 5) + ",,");  // positions 11 and 12 are not given
+      // The database holds no temperature of Young's modulus: the legacy editor took the modulus at
+      // the case's temperature, which position 10 (the modulus temperature) therefore repeats.
+      Line(line + "," + FIX(a[l][5], 12, 5) + "," + FIX(a[l][0], 12, 5) + ",");
       last_lc[l] = a[l];
     }
 

@@ -38,6 +38,10 @@ constexpr double kSpecialUnset = -325381818.0;
 // placed, so no pipe is cut behind its start or at a point that is no number.
 bool Placeable(double length) { return !IsUnset(length) && std::isfinite(length) && length > 0.0; }
 
+// A special part may also have no length: a vessel nozzle's flexibility sits at a point, on a
+// pipe of length 0 (or on one cut off at the start of the pipe it is placed on).
+bool PlaceableSpecial(double length) { return !IsUnset(length) && std::isfinite(length) && length >= 0.0; }
+
 }  // namespace
 
 bool TCnvImporter::AddWaiting(std::vector<TWaitingFitting>& list, const TWaitingFitting& w) {
@@ -125,15 +129,21 @@ void TCnvImporter::PlaceList(const std::vector<TWaitingFitting>& list, int point
         int s = doc_.FindSpecial(d.drawing_code.str());
         if (s == -1) s = doc_.FindSpecialByName(d.drawing_code.str());
         TSpecial special;
-        if (!doc_.GetSpecial(s, special) || !Placeable(special.length_weight_inertia[0])) break;
-        const int a = State().point;
+        if (!doc_.GetSpecial(s, special)) break;
+        if (!PlaceableSpecial(special.length_weight_inertia[0])) {
+          Warning("Special part " + d.drawing_code.str() + " has no length that it can take of its pipe: not placed");
+          break;
+        }
+        // The special's piece runs from the point it is placed from to the point reached, which
+        // is current after the insert. "+" puts the built-in end where the pipe's run enters
+        // the piece, as the input writer reads it back: at the pipe's start for a forward part,
+        // at the point reached for a backward one.
+        const int from = State().point;
         doc_.InsertSpecialOnCurrentPipe(special.length_weight_inertia[0], w.index, false);
-        TPipe carrier;
-        int b = -1;
-        if (doc_.GetPipe(State().pipe, carrier)) b = carrier.start == a ? carrier.end : carrier.start;
+        const int reached = State().point;
         doc_.SelectNextPipeAtPoint();
         const bool plus = w.plus;
-        d.built_in_point = backward ? (plus ? a : b) : (plus ? b : a);
+        d.built_in_point = backward ? (plus ? reached : from) : (plus ? from : reached);
         doc_.SpecialDataRecords().Set(w.index, d);
         doc_.SetModified(true);
         break;

@@ -10,6 +10,7 @@
 #include "vormdoc/design_codes.hpp"
 #include "vormdoc/loadcase_layouts.hpp"
 #include "vormdoc/vorm_reg.hpp"
+#include "vormimport/importer.hpp"
 #include "vormviews/defaulting_grid.hpp"
 
 namespace vormimport {
@@ -17,8 +18,6 @@ namespace vormimport {
 using uilib::Kind;
 
 namespace {
-
-const char* const kSection = "Import";
 
 const uilib::DialogTemplate& Template() {
   static const uilib::DialogTemplate t{302, "Import Options", {
@@ -52,9 +51,9 @@ CImportOptionsDlg::CImportOptionsDlg(QWidget* parent, const std::string& default
 
 bool CImportOptionsDlg::OnInitDialog() {
   TErrDialog::OnInitDialog();
-  vormdoc::CVormReg reg(kSection);
-  SetChecked(kNozzles, reg.GetInt("Nozzles", 1) == 1);
-  SetChecked(kTees, reg.GetInt("TeeAssign", 0) == 1);
+  vormdoc::CVormReg reg(kImportSection);
+  SetChecked(kNozzles, reg.GetInt("Nozzles", kNozzlesDefault) == 1);
+  SetChecked(kTees, reg.GetInt("TeeAssign", kTeeAssignDefault) == 1);
   QListWidget* list = List(kWarnings);
   if (default_bend_ == "ERROR") {
     uilib::AddListBoxString(list, "Default bend radius not set.");
@@ -130,7 +129,7 @@ std::vector<std::string> CImportOptionsDlg::GridChoices(int column) const {
 
 void CImportOptionsDlg::OnOK() {
   {
-    vormdoc::CVormReg reg(kSection);
+    vormdoc::CVormReg reg(kImportSection);
     reg.SetInt("Nozzles", IsChecked(kNozzles) ? 1 : 0);
     reg.SetInt("TeeAssign", IsChecked(kTees) ? 1 : 0);
   }

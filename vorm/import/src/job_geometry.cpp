@@ -168,6 +168,9 @@ bool TCnvImporter::Loadcase(const Fields& f) {
     lc.live.override_ = 1;
     lc.live.axis.assign(Cut(f[1], 7));
   }
+  // The direction is the case's weight direction: the pipe's own weight takes it as well as the
+  // contents, so the whole dead weight of a seismic case acts along it.
+  lc.dead = lc.live;
   std::vector<std::string> names;
   if (doc_.GetLoadcaseNames(names) == 0) {
     TDynamicsParams d;

@@ -206,6 +206,7 @@ bool TCnvImporter::DCode(const Fields& f) {
     row.sustained.assign(f[1]);
     row.occasional.assign(f[2]);
     row.thermal.assign(f[3]);
+    NoteLoadcaseRoles(f[1], f[2], f[3]);
     row.dynamic_occasional = ReadInt(f[6]);
     const char level = f[7].empty() ? '\0' : f[7][0];
     row.service_level = level == 'B' ? 1 : level == 'C' ? 2 : level == 'D' ? 3 : 0;
@@ -222,6 +223,7 @@ bool TCnvImporter::DCode(const Fields& f) {
     row.sustained.assign(f[1]);
     row.occasional.assign(f[2]);
     row.thermal.assign(f[3]);
+    NoteLoadcaseRoles(f[1], f[2], f[3]);
     row.stress_scale = ReadReal(f[4]);
     row.dynamic_occasional = ReadInt(f[6]);
     ++t.count;
@@ -243,6 +245,7 @@ bool TCnvImporter::DCodeS(const Fields& f) {
   row.sustained.assign(f[0]);
   row.occasional.assign(f[1]);
   row.thermal.assign(f[2]);
+  NoteLoadcaseRoles(f[0], f[1], f[2]);
   row.stress_scale = ReadReal(f[3]);
   row.reduction_f = ReadReal(f[4]);
   row.dynamic_occasional = ReadInt(f[5]);
@@ -270,6 +273,7 @@ bool TCnvImporter::DCodeO(const Fields& f) {
   row.sustained.assign(f[0]);
   row.occasional.assign(f[1]);
   row.thermal.assign(f[2]);
+  NoteLoadcaseRoles(f[0], f[1], f[2]);
   row.stress_scale = ReadReal(f[3]);
   row.dynamic_occasional = ReadInt(f[5]);
   ++t.count;
@@ -324,11 +328,16 @@ bool TCnvImporter::DCode806(const Fields& f, int which) {
       t.sectionalised = f[0] == "Y" ? 1 : 0;
       t.sustained.assign(f[1]);
       t.non_intensified.assign(f[2]);
+      NoteLoadcaseRole(f[1], 1);
+      NoteLoadcaseRole(f[2], 2);
       break;
     case 1:
     case 2: {
       auto& names = which == 1 ? t.max_range : t.hot_stress;
-      for (std::size_t k = 0; k < names.size(); ++k) names[k].assign(f[k]);
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        names[k].assign(f[k]);
+        if (which == 2) NoteLoadcaseRole(f[k], 5);
+      }
       break;
     }
     default: {
@@ -343,7 +352,9 @@ bool TCnvImporter::DCode806(const Fields& f, int which) {
         const std::string name = entry.substr(2);
         if (entry[0] == 'S') {
           row.sustained.assign(name);
+          NoteLoadcaseRole(name, 1);
         } else if (entry[0] == 'O' || entry[0] == 'D') {
+          if (entry[0] == 'O') NoteLoadcaseRole(name, 3);
           for (auto& slot : row.loads)
             if (slot.empty()) {
               slot.assign(entry[0] == 'D' ? "Dyn " + name : name);

@@ -46,10 +46,10 @@ struct TCnvImporter::Keyword {
   bool (*handler)(TCnvImporter& im, const std::string& value, const Fields& f);
 };
 
-const std::array<TCnvImporter::Keyword, 57>& TCnvImporter::Keywords() {
+const std::array<TCnvImporter::Keyword, cnv::kKeywordCount>& TCnvImporter::Keywords() {
   using I = TCnvImporter;
   constexpr int W = Keyword::kWhole;
-  static const std::array<Keyword, 57> table = {{
+  static const std::array<Keyword, cnv::kKeywordCount> table = {{
       {"CALC", W, [](I& im, const std::string& v, const Fields&) { return im.Calc(v); }},
       {"TITLE", W, [](I& im, const std::string& v, const Fields&) { return im.Title(v); }},
       {"DESIGNCODE", 2, [](I& im, const std::string&, const Fields& f) { return im.DesignCode(f); }},
@@ -107,6 +107,7 @@ const std::array<TCnvImporter::Keyword, 57>& TCnvImporter::Keywords() {
       {"FITENDLABEL", 5, [](I& im, const std::string&, const Fields& f) { return im.FitEndLabel(f); }},
       {"USERPIPE", 5, [](I& im, const std::string&, const Fields& f) { return im.UserPipe(f); }},
       {"SUPPORT", 1, [](I& im, const std::string&, const Fields& f) { return im.Support(f); }},
+      {"NOTES", 1, [](I& im, const std::string&, const Fields& f) { return im.Notes(f); }},
   }};
   return table;
 }

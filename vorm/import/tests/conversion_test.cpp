@@ -9,6 +9,8 @@
 #include "import_fixture.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "textconv/converter.hpp"
+#include "vormdoc/design_codes.hpp"
+#include "vormdoc/record_io.hpp"
 
 using namespace vormdoc;
 
@@ -79,15 +81,22 @@ TEST(ImportedJobName, ANameWhoseInputOrJobFileIsThereIsNotTaken) {
 }
 
 // The converter's notes on what the keyword file cannot carry: a warning the user sees and the
-// options dialog name them per branch with where each is entered; notes of an earlier
-// conversion are never taken for this one's.
+// options dialog name them per branch in the terms of the windows where each is entered; notes
+// of an earlier conversion are never taken for this one's.
+//
+// Both branches are 6IN/40 of the library: 6.625 in by 0.280 in, a bore of 6.065 in = 0.154051 m
+// of pi/4 x 0.154051^2 = 0.0186388 m2, so 18.64 kg/m of contents is a density of 1000.06 kg/m3;
+// the wall is 0.280 x 25.4 = 7.112 mm, which a corrosion of 7.112 - 5.221 = 1.891 mm brings to
+// the corroded wall of 5.221 mm (and 3.112 mm to 4 mm). A note of a kind the import does not
+// know is named as it stands.
 TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   const std::string path = programs.path() + "/textconv";
   talvtest::write_file(path,
                        "#!/bin/sh\nbase=\"${1%.*}\"\n"
-                       "printf 'LABEL=A,0,0,0\\nLABEL=B,1000,0,0\\nLABEL=C,2000,0,0\\n' > \"$base.CNV\"\n"
-                       "if [ -e notes ]; then printf 'A|B|contents|18.6 kg/m\\nA|B|corroded|5.2 mm\\n"
-                       "B|C|corroded|4 mm\\n' > \"$base.CNV.notes\"; fi\n");
+                       "printf 'LABEL=A,0,0,0\\nLABEL=B,1000,0,0\\nLABEL=C,2000,0,0\\nSTARTLABEL=A\\nPIPEDATA=6IN,40\\n"
+                       "ENDLABEL=B\\nENDLABEL=C\\n' > \"$base.CNV\"\n"
+                       "if [ -e notes ]; then printf 'A|B|contents|18.64 kg/m\\nA|B|corroded|5.221 mm\\n"
+                       "B|C|corroded|4 mm\\nB|C|flange|FL at line 12\\n' > \"$base.CNV.notes\"; fi\n");
   ::chmod(path.c_str(), 0755);
   std::vector<std::string> shown_lost;
   vormimport::ImportRun run;
@@ -96,11 +105,14 @@ TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   run.options_dialog = [&](const std::string&, const std::vector<std::string>& lost) { shown_lost = lost; };
   Write("notes", "");
   ASSERT_TRUE(vormimport::ImportModelFile(doc, Write("line.INP", "input"), run, messages));
+  const std::string where =
+      ": Pipe > Data, Internal corrosion and Manufacturer's tolerance (%), which set the current pipe, or each "
+      "pipe of a substructure selected with Substructure > Define/select)";
   const std::vector<std::string> expected = {
-      "Branch A to B: contents 18.6 kg/m (enter the contents density: Branch > Data, Contents); corroded wall "
-      "5.2 mm (enter the corrosion and mill tolerance: Pipe > Data, Corrosion and Tolerance)",
-      "Branch B to C: corroded wall 4 mm (enter the corrosion and mill tolerance: Pipe > Data, Corrosion and "
-      "Tolerance)"};
+      "Branch A to B: contents 18.64 kg/m (enter the contents density 1000.1 kg/m3: Branch > Data, Contents); "
+      "corroded wall 5.221 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 1.891 mm with no tolerance" + where,
+      "Branch B to C: corroded wall 4 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 3.112 mm with no tolerance" +
+          where + "; flange FL at line 12"};
   EXPECT_EQ(shown_lost, expected);
   bool warned = false;
   for (const auto& m : messages)
@@ -114,6 +126,35 @@ TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   ASSERT_TRUE(vormimport::ImportModelFile(second, dir.path() + "/line.INP", run, messages));
   EXPECT_TRUE(shown_lost.empty());
   for (const auto& m : messages) EXPECT_EQ(m.text.find("cannot carry"), std::string::npos) << m.text;
+}
+
+// The keyword file counts the lines of its notes: one whose notes are missing or cut is refused,
+// since the values they name would be lost without a word; the notes of single cards are named
+// with their line and text.
+TEST_F(ImportConversion, AKeywordFileWithoutItsNotesIsRefused) {
+  const std::string keywords = "NOTES=2\nLABEL=A,0,0,0\nLABEL=B,1000,0,0\n";
+  const std::string notes = "A|B|contents|18.6 kg/m\n|12|the dead-weight direction Z of load case SEIS|1,WEIGHT,SEIS,Z\n";
+  vormimport::ImportRun run;
+  run.show_boxes = false;
+  std::vector<std::string> shown_lost;
+  run.options_dialog = [&](const std::string&, const std::vector<std::string>& lost) { shown_lost = lost; };
+  for (const std::string& given : {std::string(), std::string("A|B|contents|18.6 kg/m\n")}) {
+    SCOPED_TRACE(given.empty() ? "no notes" : "one of the two lines");
+    std::filesystem::remove(dir.path() + "/job.CNV.notes");
+    if (!given.empty()) Write("job.CNV.notes", given);
+    messages.clear();
+    TDoc job{std::filesystem::path(LIBFILES_SHARE_DIR)};
+    EXPECT_FALSE(vormimport::ImportModelFile(job, Write("job.CNV", keywords), run, messages));
+    bool said = false;
+    for (const auto& m : messages) said = said || m.text.find("values of its input that it cannot carry") != std::string::npos;
+    EXPECT_TRUE(said) << (messages.empty() ? "" : messages.front().text);
+  }
+  Write("job.CNV.notes", notes);
+  messages.clear();
+  ASSERT_TRUE(vormimport::ImportModelFile(doc, Write("job.CNV", keywords), run, messages));
+  EXPECT_EQ(shown_lost,
+            (std::vector<std::string>{"Branch A to B: contents 18.6 kg/m (enter the contents density: Branch > Data, Contents)",
+                                      "Line 12 (\"1,WEIGHT,SEIS,Z\"): the dead-weight direction Z of load case SEIS"}));
 }
 
 TEST_F(ImportConversion, ALegacyDatabaseIsPassedByItsBaseName) {
@@ -270,12 +311,12 @@ std::vector<std::string> LcData(const std::string& keywords, const std::string& 
 //   = 21.19 C; OPE, 191390: 400 - (191390 - 190984.7) / (195121.6 - 190984.7) x 100 = 390.20 F
 //   = 199.00 C.
 // Expansion strain from the ambient A = 20 C = 68 F, e(T) = ((70 - 68) aA + (T - 70) aT) / 1e6
-// with aA = 6.2 + 68/70 x 0.2 = 6.39429 (between 6.2 at 0 F and 6.4 at 70 F):
-//   OPE and EXP, 2.214 mm/m: e(350) = (12.7886 + 280 x 7.0) / 1e6 = 1.97279e-3, e(400) =
-//   (12.7886 + 330 x 7.1) / 1e6 = 2.35579e-3, T = 350 + (2.214 - 1.97279) / (2.35579 - 1.97279)
-//   x 50 = 381.49 F = 194.16 C;
-//   SUS, 0: e(0) = (12.7886 - 70 x 6.2) / 1e6 = -4.21211e-4, e(70) = 1.27886e-5, T = 70 x
-//   4.21211 / 4.34000 = 67.937 F = 19.965 C.
+// with aA = 6.2 + 68/70 x 0.2 = 6.39429 (between 6.2 at 0 F and 6.4 at 70 F), aT linear in T
+// between table points, as the editor's input writer computes it:
+//   OPE and EXP, 2.214 mm/m lies between e(350) = 1.97279e-3 and e(400) = 2.35579e-3, where
+//   aT = 7.0 + 0.002 u for u = T - 350: (u + 280)(7.0 + 0.002 u) = 2214 - 12.7886, so
+//   0.002 u^2 + 7.56 u - 241.2114 = 0, u = 31.6414, T = 381.641 F = 194.245 C;
+//   SUS, 0: the ambient itself, 68 F = 20 C (e(68) = (2 aA - 2 aA) / 1e6 = 0).
 TEST_F(ImportConversion, TheSampleInputMatchesItsCarbonSteelAndDeducesTheTemperatures) {
   talvtest::ScopedEnv library{"TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string()};
   importtest::CarbonSteelHost host;
@@ -299,10 +340,44 @@ TEST_F(ImportConversion, TheSampleInputMatchesItsCarbonSteelAndDeducesTheTempera
     return v.size() > i && !v[i].empty() ? std::stod(v[i]) : -1e9;
   };
   const auto sus = LcData(keywords, "SUS"), ope = LcData(keywords, "OPE"), exp = LcData(keywords, "EXP");
-  EXPECT_NEAR(f(sus, 1), 19.965, 0.01);
+  EXPECT_NEAR(f(sus, 1), 20.0, 1e-4);
   EXPECT_NEAR(f(sus, 10), 21.19, 0.01);
-  EXPECT_NEAR(f(ope, 1), 194.16, 0.01);
+  EXPECT_NEAR(f(ope, 1), 194.245, 1e-3);
   EXPECT_NEAR(f(ope, 10), 199.00, 0.01);
-  EXPECT_NEAR(f(exp, 1), 194.16, 0.01);
+  EXPECT_NEAR(f(exp, 1), 194.245, 1e-3);
   EXPECT_NEAR(f(exp, 10), 21.19, 0.01);
+}
+
+// The free-format converter's ASME III lines are read: the Class 1 loading, the Class 2/3
+// combination and each branch's class.
+TEST_F(ImportConversion, TheFreeFormatConvertersCodeLinesAndBranchClassesAreRead) {
+  importtest::CarbonSteelHost host;
+  textconv::TextconvOptions options;
+  options.MatchPipes = options.MatchMaterials = options.MatchTemperatures = false;
+  textconv::CFreeFormatConverter converter(host, options);
+  const std::string keywords = converter.ConvertText(
+      "1,A\n1\n1\n1\n1\n1\n1,Y,ASM3,2013\n1,N\n1,NM\n3,1,A,B,0,0,0,,,,2\n4,UNITS,MM,MM,MM,MM\n"
+      "4,1000,0,0,,,168.3,7.11\n3,2,B,C\n4,0,1000,0\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.138\n"
+      "5,OPE,2,10,0.2,0.138\nQ,100,A,W,SUS,T,OPE\nR,SUS,,OPE,,B\n");
+  ASSERT_FALSE(keywords.empty());
+  ASSERT_TRUE(ReadOnly(keywords)) << (messages.empty() ? keywords : messages.front().text);
+  const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
+  std::vector<char> bytes(TAsme3Data::kSize);
+  doc.GetCodeData(c, e, bytes.data(), bytes.size());
+  const auto d = DecodeRecord<TAsme3Data>(bytes);
+  ASSERT_EQ(d.class1_count, 1);
+  EXPECT_EQ(d.class1[0].cycles, 100);
+  EXPECT_EQ(d.class1[0].loadcases[0].str(), "SUS");
+  EXPECT_EQ(d.class1[0].loadcases[1].str(), "OPE");
+  ASSERT_EQ(d.class23_count, 1);
+  EXPECT_EQ(d.class23[0].sustained.str(), "SUS");
+  EXPECT_EQ(d.class23[0].thermal.str(), "OPE");
+  EXPECT_EQ(d.class23[0].service_level, 1);
+  for (const auto& [branch, expected] : {std::pair{0, 2}, std::pair{1, 0}}) {
+    CBranch b;
+    CBranchData bd;
+    ASSERT_TRUE(doc.GetBranch(branch, b));
+    ASSERT_TRUE(doc.GetBranchData(b.branch_data, bd));
+    EXPECT_EQ(bd.asme3_class, expected) << branch;
+  }
 }

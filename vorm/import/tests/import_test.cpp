@@ -1,6 +1,7 @@
 // The keyword file import: a whole model, the reader's rules, the keyword groups and their
 // numbers (worked out by hand below), bad lines, the fixed stores and the finishing steps.
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "import_fixture.hpp"
@@ -58,7 +59,7 @@ TEST_F(KeywordImport, TheKeywordTableIsTheConvertersTable) {
   // Each keyword of the converters' table is read by the handler of that name: a line of the
   // keyword alone (no values) never fails with the command failure box of another keyword.
   const auto& table = cnv::KeywordTable();
-  EXPECT_EQ(table.size(), 57u);
+  EXPECT_EQ(table.size(), 58u);
   EXPECT_EQ(cnv::MatchKeyword("DCODES=A"), 34);
   EXPECT_EQ(cnv::MatchKeyword("DCODE=S"), 51);
 }
@@ -126,11 +127,12 @@ TEST_F(KeywordImport, AWholeModelGivesItsRecords) {
   EXPECT_EQ(n.nominal.str(), "6IN");
   EXPECT_EQ(n.schedule.str(), "40");
 
-  // The loadcase with its live weight direction, its data, and the modulus mode 2.
+  // The loadcase with its weight direction, its data, and the modulus mode 2; the combination
+  // row names it as its sustained case, so it is Sustained.
   CLoadcase lc;
   ASSERT_TRUE(doc.GetLoadcase(0, lc));
   EXPECT_EQ(lc.name.str(), "OPE1");
-  EXPECT_EQ(lc.type, 8);
+  EXPECT_EQ(lc.type, 1);
   EXPECT_EQ(lc.modulus_mode, 2);
   EXPECT_EQ(lc.live.override_, 1);
   EXPECT_EQ(lc.live.axis.str(), "-Y");
@@ -528,17 +530,25 @@ TEST_F(KeywordImport, DynamicsParameters) {
   EXPECT_EQ(d.frequency_value, 50);
 }
 
-TEST_F(KeywordImport, LiveWeightDirections) {
-  ASSERT_TRUE(ReadOnly("LOADCASE=A,N,1,0,0\nLOADCASE=B,C,0.6,0.8,0\nLOADCASE=C,\n"));
-  CLoadcase a, b, c;
-  ASSERT_TRUE(doc.GetLoadcase(0, a) && doc.GetLoadcase(1, b) && doc.GetLoadcase(2, c));
-  EXPECT_EQ(a.live.override_, 0);
-  EXPECT_EQ(b.live.override_, 1);
-  EXPECT_EQ(b.live.axis.str(), "");
-  EXPECT_DOUBLE_EQ(b.live.x, 0.6);
-  EXPECT_DOUBLE_EQ(b.live.y, 0.8);
-  EXPECT_DOUBLE_EQ(b.live.z, 0.0);
-  EXPECT_EQ(c.live.override_, 0);
+// A loadcase's weight direction is that of its whole dead weight: the pipe's own weight (dead)
+// and its contents (live) alike.
+TEST_F(KeywordImport, WeightDirectionsApplyToTheWholeDeadWeight) {
+  ASSERT_TRUE(ReadOnly("LOADCASE=A,N,1,0,0\nLOADCASE=B,C,0.6,0.8,0\nLOADCASE=C,\nLOADCASE=SEIS,Z\n"));
+  CLoadcase a, b, c, seis;
+  ASSERT_TRUE(doc.GetLoadcase(0, a) && doc.GetLoadcase(1, b) && doc.GetLoadcase(2, c) && doc.GetLoadcase(3, seis));
+  for (const TWeightDirection* d : {&a.live, &a.dead}) EXPECT_EQ(d->override_, 0);
+  for (const TWeightDirection* d : {&b.live, &b.dead}) {
+    EXPECT_EQ(d->override_, 1);
+    EXPECT_EQ(d->axis.str(), "");
+    EXPECT_DOUBLE_EQ(d->x, 0.6);
+    EXPECT_DOUBLE_EQ(d->y, 0.8);
+    EXPECT_DOUBLE_EQ(d->z, 0.0);
+  }
+  for (const TWeightDirection* d : {&c.live, &c.dead}) EXPECT_EQ(d->override_, 0);
+  for (const TWeightDirection* d : {&seis.live, &seis.dead}) {
+    EXPECT_EQ(d->override_, 1);
+    EXPECT_EQ(d->axis.str(), "Z");
+  }
 }
 
 TEST_F(KeywordImport, UserFittingsAreConvertedToLibraryUnits) {
@@ -614,8 +624,9 @@ TEST_F(KeywordImport, UserBendsTakeAFreeNameAndGoToTheirPoint) {
 
 TEST_F(KeywordImport, SpecialPartsAndTheirPlacement) {
   ASSERT_TRUE(ReadOnly("SPECIAL=S1,100,5,\n1,2,3,4,5,6,7\n,,-325381818,,,,\n1,1,1,1,1,1,1\n"
-                       "LABEL=A,0,0,0\nLABEL=B,1000,0,0\nSTARTLABEL=A\n"
-                       "SPECFORFIT=S1,1,0,0,0,1,0,0,0,1,+\nENDLABEL=B\n"));
+                       "LABEL=A,0,0,0\nLABEL=B,1000,0,0\nLABEL=C,2000,0,0\nSTARTLABEL=A\n"
+                       "SPECFORFIT=S1,1,0,0,0,1,0,0,0,1,+\nENDLABEL=B\n"
+                       "SPECBACFIT=S1,1,0,0,0,1,0,0,0,1,+\nSPECBACFIT=S1,1,0,0,0,1,0,0,0,1,-\nENDLABEL=C\n"));
   TSpecial s;
   ASSERT_TRUE(doc.GetSpecial(doc.FindSpecial("S1"), s));
   EXPECT_DOUBLE_EQ(s.length_weight_inertia[0], 100.0);
@@ -630,8 +641,50 @@ TEST_F(KeywordImport, SpecialPartsAndTheirPlacement) {
   EXPECT_NEAR(doc.GetPipeLength(pipe), 100.0, 1e-9);
   EXPECT_EQ(d.user_axes, 1);
   EXPECT_DOUBLE_EQ(d.axes[4], 1.0);
-  // Forward with the sense "+": the point at the special's far end.
-  EXPECT_EQ(d.built_in_point, p.start == LabelNamed("A").point ? p.end : p.start);
+  // Forward with the sense "+": the built-in end where the run enters the part, at A (the input
+  // writer gives it back as "+").
+  EXPECT_EQ(d.built_in_point, LabelNamed("A").point);
+  // Backward from C: the first part 1900 to 2000, the second 1800 to 1900. "+" puts the built-in
+  // end where the run enters the part (x = 1900 of the first), "-" where it leaves it (x = 1900
+  // of the second).
+  std::vector<double> built_in;
+  for (int i = 0; i < doc.GetPipeCount(); ++i) {
+    TPipe q;
+    CSpecialData e;
+    TVormPoint at;
+    if (!doc.GetPipe(i, q) || i == pipe || !doc.SpecialDataRecords().Get(q.special, e)) continue;
+    ASSERT_TRUE(doc.GetPoint(e.built_in_point, at));
+    TVormPoint a, b;
+    doc.GetPoint(q.start, a);
+    doc.GetPoint(q.end, b);
+    built_in.push_back(at.x);
+    EXPECT_NEAR(std::fabs(a.x - b.x), 100.0, 1e-9);
+  }
+  ASSERT_EQ(built_in.size(), 2u);
+  EXPECT_NEAR(built_in[0], 1900.0, 1e-9);
+  EXPECT_NEAR(built_in[1], 1900.0, 1e-9);
+}
+
+// A vessel nozzle's flexibility: a special part of length 0 on the pipe of length 0 that its
+// projection makes, placed as that pipe's part; one with a negative length is named, not placed.
+TEST_F(KeywordImport, ASpecialPartOfLengthZeroIsPlacedAtItsPoint) {
+  ASSERT_TRUE(ReadOnly("SPECIAL=S1,0,0,0\n1,,,,,,1\n,,,,,1,\n,,,1,,1,1\nSPECIAL=S2,-5,0,0\n,,,,,,\n,,,,,,\n,,,,,,\n"
+                       "LABEL=N,0,0,0\nLABEL=B,1000,0,0\nSTARTLABEL=N\n"
+                       "SPECFORFIT=S1,1,0,0,0,1,0,0,0,1,+\nPROJ=0,0,0\nSPECFORFIT=S2,1,0,0,0,1,0,0,0,1,+\nENDLABEL=B\n"));
+  const int n = LabelNamed("N").point;
+  const int pipe = doc.GetFirstPipeAtPoint(n);
+  TPipe p;
+  ASSERT_TRUE(doc.GetPipe(pipe, p));
+  EXPECT_DOUBLE_EQ(doc.GetPipeLength(pipe), 0.0);
+  CSpecialData d;
+  ASSERT_TRUE(doc.SpecialDataRecords().Get(p.special, d));
+  EXPECT_EQ(d.drawing_code.str(), "S1");
+  EXPECT_EQ(d.built_in_point, n);
+  int carrying = 0;
+  for (int i = 0; i < doc.GetPipeCount(); ++i)
+    if (TPipe q; doc.GetPipe(i, q) && q.special >= 0) ++carrying;
+  EXPECT_EQ(carrying, 1);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Special part S2 has no length that it can take of its pipe: not placed"}));
 }
 
 TEST_F(KeywordImport, LabelDataRecords) {
@@ -719,6 +772,32 @@ TEST_F(KeywordImport, CodeComplianceLines) {
   EXPECT_EQ(t.occasional[0].loads[0].str(), "WIND");
   EXPECT_EQ(t.occasional[0].loads[1].str(), "Dyn EQ");
   EXPECT_EQ(t.occasional[0].loads[2].str(), "");
+}
+
+// The loadcases take the types their roles in the code compliance data give them, where the
+// job's code has the type; a case in two roles, or in none, keeps "no type" (8).
+TEST_F(KeywordImport, LoadcaseTypesFromTheCodeComplianceData) {
+  struct Case {
+    const char* lines;
+    std::map<std::string, int> types;
+  };
+  const std::vector<Case> cases = {
+      {"DESIGNCODE=31.3,2018\nLOADCASE=SUS\nLOADCASE=OPE\nLOADCASE=EXP\nLOADCASE=WIND\nLOADCASE=TWO\n"
+       "DCODES=SUS,WIND,,1,1,0\nDCODES=,,EXP,1,1,0\nDCODES=TWO,,TWO,1,1,0\n",
+       {{"SUS", 1}, {"OPE", 8}, {"EXP", 4}, {"WIND", 3}, {"TWO", 8}}},
+      {"DESIGNCODE=BS806,1993\nLOADCASE=SUS\nLOADCASE=NIDW\nLOADCASE=HOT\nLOADCASE=WIND\nLOADCASE=OPE\n"
+       "DCODE806_SEC=Y,SUS,NIDW\nDCODE806_MHS=HOT\nDCODE806_OCC=1.2,S:SUS,O:WIND\n",
+       {{"SUS", 1}, {"NIDW", 2}, {"HOT", 5}, {"WIND", 3}, {"OPE", 8}}},
+  };
+  for (const Case& c : cases) {
+    doc = TDoc(std::filesystem::path(LIBFILES_SHARE_DIR));
+    ASSERT_TRUE(ImportText(c.lines)) << c.lines;
+    for (int i = 0; i < doc.GetLoadcaseCount(); ++i) {
+      CLoadcase lc;
+      ASSERT_TRUE(doc.GetLoadcase(i, lc));
+      EXPECT_EQ(lc.type, c.types.at(lc.name.str())) << lc.name.str();
+    }
+  }
 }
 
 TEST_F(KeywordImport, SpectrumCasesAndDamping) {

@@ -43,8 +43,9 @@ TEST_F(ImportOptionsDialog, WithoutADefaultBendOneWarningAndTheFirstUseSettings)
   EXPECT_EQ(dlg.windowTitle(), "Import Options");
   EXPECT_EQ(dlg.TemplateId(), 302);
   EXPECT_EQ(Warnings(dlg), (std::vector<std::string>{"Default bend radius not set."}));
+  // First use: both boxes show what the import applies when nothing is stored.
   EXPECT_TRUE(dlg.IsChecked(CImportOptionsDlg::kNozzles));
-  EXPECT_FALSE(dlg.IsChecked(CImportOptionsDlg::kTees));
+  EXPECT_TRUE(dlg.IsChecked(CImportOptionsDlg::kTees));
   EXPECT_EQ(dlg.Control(uilib::kIdCancel), nullptr);
 }
 
@@ -110,7 +111,7 @@ TEST_F(ImportOptionsDialog, TheTypeChoicesFollowTheDesignCode) {
 
 TEST_F(ImportOptionsDialog, TheCommandRunsTheDialogAndMakesNozzlesAndTeesAsItWasAnswered) {
   // The dialog is answered with OK after clearing "Make end-point anchors into nozzles" and
-  // ticking the tees: no nozzles, a T3 tee at J.
+  // leaving the tees as the box showed them on first use: no nozzles, a T3 tee at J.
   bool shown = false;
   QTimer::singleShot(0, [&] {
     auto* dlg = dynamic_cast<CImportOptionsDlg*>(QApplication::activeModalWidget());
@@ -118,7 +119,6 @@ TEST_F(ImportOptionsDialog, TheCommandRunsTheDialogAndMakesNozzlesAndTeesAsItWas
     shown = true;
     EXPECT_EQ(Warnings(*dlg).front(), "Default bend radius set to LR.");
     dt::Click(*dlg, CImportOptionsDlg::kNozzles);
-    dt::Click(*dlg, CImportOptionsDlg::kTees);
     dt::Click(*dlg, uilib::kIdOk);
   });
   const std::string path = Write("job.CNV",
@@ -130,6 +130,7 @@ TEST_F(ImportOptionsDialog, TheCommandRunsTheDialogAndMakesNozzlesAndTeesAsItWas
   EXPECT_TRUE(shown);
   EXPECT_EQ(vertical, "Z");
   EXPECT_EQ(doc.Nozzles().CountInUse(), 0);
+  EXPECT_EQ(Stored("TeeAssign"), "1");
   CTee tee;
   ASSERT_TRUE(doc.GetTee(LabelNamed("J").tee, tee));
   EXPECT_EQ(tee.type.str(), "T3");

@@ -492,7 +492,7 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
     EXPECT_NE(std::find(offered.begin(), offered.end(), steel), offered.end()) << steel;
   const std::string cnv = talvtest::read_file(dir_.file("SAMPLE.CNV"));
   EXPECT_NE(cnv.find("\nBRANCHDATA=A106B\n"), std::string::npos) << cnv;
-  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.161,"), std::string::npos) << cnv;  // temperatures deduced
+  EXPECT_NE(cnv.find("\nLCDATA=OPE,194.2452"), std::string::npos) << cnv;  // temperatures deduced
   std::map<std::string, std::string> types = {{"SUS", "Sustained"}, {"OPE", "Operational"}, {"EXP", "Thermal"}};
   std::vector<std::string> warnings;
   driver.On(302, [&types, &warnings](uilib::CTableDialog& d) {  // Import Options: each loadcase's type
@@ -515,8 +515,10 @@ TEST_F(NewUserRoad, TheImportedSampleInputGivesTheResultsOfTheInput) {
   // What the keyword file could not carry is named per branch, with where it is entered, in the
   // Import Options window and in a warning box.
   const std::string first_branch =
-      "Branch A10 to B20: contents 18.64 kg/m (enter the contents density: Branch > Data, Contents); corroded wall "
-      "5.221 mm (enter the corrosion and mill tolerance: Pipe > Data, Corrosion and Tolerance)";
+      "Branch A10 to B20: contents 18.64 kg/m (enter the contents density 1000.1 kg/m3: Branch > Data, Contents); "
+      "corroded wall 5.221 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 1.891 mm with no tolerance: Pipe > "
+      "Data, Internal corrosion and Manufacturer's tolerance (%), which set the current pipe, or each pipe of a "
+      "substructure selected with Substructure > Define/select)";
   EXPECT_NE(std::find(warnings.begin(), warnings.end(), first_branch), warnings.end());
   bool warned = false;
   for (const auto& box : ui_.shown())

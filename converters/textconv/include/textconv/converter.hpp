@@ -45,6 +45,7 @@ inline constexpr const char* kNotAssigned = "@@@@@@@@";
 struct CConvProjection {
   double dx = 0, dy = 0, dz = 0;
   double weight = kUnset;   // weight per length as on the card
+  double weight_step = 0;   // half a unit of the weight's last digit as written (its rounding)
   double value2 = 0;
   double od = kUnset;
   double thickness = kUnset;
@@ -65,6 +66,7 @@ struct CConvBranch {
   int coldPull = 0;  // 1-based piece after which the cold pull lies; 0 none
   double density = kUnset;
   std::string material;
+  std::string asme_class;  // the branch card's ASME III class as on the card (empty: none)
 };
 
 struct CConvRigid {
@@ -108,6 +110,8 @@ struct CConvLoadcaseData {
   double length1 = kUnset, length2 = kUnset, length3 = kUnset;
   double expansion = kUnset;
   double modulus = kUnset;
+  int expansion_line = 0, modulus_line = 0;  // the cards that gave them
+  std::string field12;  // card field 12 as on the card (LCDATA position 9)
 };
 
 struct CConvLabelItem {
@@ -123,16 +127,29 @@ struct CConvUserPipe {
 
 // A unit slot of the "UNITS" cards of kinds 2, 4 and 5.
 struct UnitSlot {
-  std::string current;
+  std::string current;   // the keyword file's unit of the latest word
+  double scale = 1;      // how many `current` make one of the word's (CM: 10 mm)
+  std::string word;      // the word as on the card
   std::string declared;
   bool open = true;
 };
 
+// A unit word of a "UNITS" card, read with the validator's words and factors: the keyword file's
+// unit ("mm", "m", "in", "ft", "N", "kg", "lb") and how many of it make one of the word's ("CM"
+// 10 mm, "10" 100 ft, "KN" 1000 N, "KIP" 1000 lb); lower case as upper. Nothing for a word the
+// validator does not know.
+struct UnitWord {
+  std::string unit;
+  double scale = 1;
+};
+std::optional<UnitWord> LengthWord(const std::string& word);
+std::optional<UnitWord> ForceWord(const std::string& word);
+// A stress unit of its own ("BAR", "MPA", "PSI", "KSI", ...): force and length of the area.
+std::optional<std::pair<UnitWord, UnitWord>> StressWord(const std::string& word);
+
 // The unit factor table: how many of `to` make one `from` (an empty source takes the target, a
 // target "ft" becomes "in", equal units give 1); nothing for a pair outside the table.
 std::optional<double> UnitFactor(std::string from, std::string to);
-// "MM" -> "mm" ... "LB" -> "lb"; any other text "ERROR".
-std::string NormaliseUnit(const std::string& word);
 // (inch kind 0 | mm kind 1 | other 2, the number before the unit).
 std::pair<int, double> ParseNominalSize(const std::string& text);
 // Linear interpolation in the first interval xs[i] <= x <= xs[i+1]; nothing outside.
@@ -180,11 +197,17 @@ class CFreeFormatConverter {
   bool Failed() const { return failed_; }
   // The input's values that the keyword file cannot carry, one line per branch and kind:
   // start label, end label, "contents" or "corroded", and the values as on the cards (distinct
-  // ones joined by ", "), separated by "|". Convert writes them to the output's name + ".notes".
+  // ones joined by ", "), separated by "|"; then one line per card that gives other values no
+  // keyword carries: an empty field, the card's line number, what is not carried, and the card
+  // as it stands in the input ("|12|the dead-weight direction Z of load case SEIS|1,WEIGHT,SEIS,Z").
+  // Convert writes them to the output's name + ".notes".
   std::vector<std::string> LostValues() const;
 
   // The density of a pipe piece from its weight per length and its size (kg/m3).
   double ProjectionDensity(const CConvProjection& p);
+  // How far the density may lie from the piece's for the weight as written: half a unit of the
+  // weight's last digit over the steel area, never less than 0.1 kg/m3.
+  double DensityTolerance(const CConvProjection& p);
   std::optional<double> TemperatureFromExpansion(double value, const std::string& code);
   std::optional<double> TemperatureFromModulus(double value, const std::string& code);
 
@@ -196,22 +219,32 @@ class CFreeFormatConverter {
   void SpectrumCard(const std::string& code, std::string rest);
   void PointwiseCard(std::string rest);
   void DampingCard(std::string rest);
+  // The design-code cards that the import reads in the keyword file: Q (CLASS1), R (DCODE) and
+  // the BS 806 cards M and N (DCODE806_SEC, _MSR, _MHS, _OCC).
+  void CodeCard(char kind, std::string rest);
   void SpecialCard(std::string rest);
   void BranchCard(std::string rest);
   void PieceCard(std::string rest);
   void LoadcaseCard(std::string rest);
   void ColdPullCard(std::string rest);
   void LabelItemCard(char kind, std::string rest);
+  void ItemUnits(char kind, std::string rest);
   void MirrorBranch(const std::string& start, const std::string& end, const std::string& axis);
   void WriteDynamics();
   void CloseBlocks(char kind);
 
   // Units.
   UnitSlot& Slot(char kind, int k);
+  // Slot (kind, k) from a word of its units card, a length or a force; a stress word in a force
+  // slot sets the length slot after it too. Declared units follow while open, when `follow`.
+  void SetUnit(char kind, int k, const std::string& word, bool length, bool follow);
   void SetOutputUnits(const std::string& code);
   void WriteInputUnit(const char* quantity, char kind, int a, int b = 0);
   double F(char kind, int k);  // factor current -> declared; reports a pair outside the table
   double Factor(const std::string& from, const std::string& to);
+  // Factor to `to` from the unit in which a slot's values are held once scaled (its declared
+  // unit; feet are held as inches, as the keyword file declares them).
+  double Held(char kind, int k, const std::string& to);
 
   // Completion, matching and writing.
   bool HasLabels();
@@ -223,6 +256,7 @@ class CFreeFormatConverter {
   void WriteRigidFittings();
   void WriteBendFittings();
   void WriteSpecials();
+  void TakeDeadWeightDirections();  // before the loadcases are written
   void WriteLoadcases();
   void WriteLabels();
   void WriteLabelItems(const std::string& label, const std::vector<CConvLabelItem>& items, const char* keyword,
@@ -232,12 +266,15 @@ class CFreeFormatConverter {
   void AddUserPipe(double od, double thickness);
   void AssignUserPipeName(CConvProjection& p);
   void AssignMaterials();
-  std::vector<std::string> CandidateMaterials(double density);
+  // The library materials whose density lies within `tolerance` of `density`, the closest first.
+  std::vector<std::string> CandidateMaterials(double density, double tolerance);
   void DeduceTemperatures();
   void WriteBranches();
   void WriteDesignCodeItems();
 
   void Note(const std::string& text);   // a line naming the current card
+  void Lost(int line, const std::string& what);  // a value of card `line` that no keyword carries
+  void NameLostLoadcaseValues();  // after the matching: expansions, moduli, weight directions
   void Error(const std::string& text);  // an error: no keyword file
   std::string AtLine() const;
 
@@ -247,6 +284,22 @@ class CFreeFormatConverter {
   bool failed_ = false;
   int line_no_ = 0;
   std::set<int> factor_reported_;
+
+  // The input's lines, for the notes; what they give that no keyword carries.
+  std::vector<std::string> input_lines_;
+  std::vector<std::pair<int, std::string>> lost_;
+  // The dead weight's and the contents' directions: the cards "1,WEIGHT" and "1,2UDL" per load
+  // case (name, direction, line; an empty name for the job's default).
+  struct Direction {
+    std::string loadcase, direction;
+    int line = 0;
+  };
+  std::vector<Direction> weight_dirs_, udl_dirs_;
+  // A case's own dead-weight direction that its LOADCASE line can carry: given by its axis, with
+  // no contents direction of its own, in a job with no contents, whose direction then acts on
+  // nothing.
+  bool CarriesDeadWeightDirection(const Direction* weight, const Direction* contents) const;
+  bool contents_given_ = false;  // a piece card gives a contents mass other than 0
 
   // Driver state.
   int job_card_ = 1;
@@ -259,6 +312,12 @@ class CFreeFormatConverter {
   std::string dyn_type_, dyn_comb_;
   double dyn_real_ = kUnset;
   std::vector<std::string> items_o_, items_s_;
+  std::vector<std::string> class1_, dcode_, bs806_occ_;
+  std::string bs806_sec_;
+  std::string design_code_;  // as on job card 7
+  std::array<std::vector<std::string>, 2> bs806_lists_;  // stress ranges, hot stresses
+  int m_lists_ = 0;
+  bool m_continues_ = false;  // the last M list ended with "$": the next line goes on with it
 
   // Special-part reader.
   bool last_was_special_data_ = false;

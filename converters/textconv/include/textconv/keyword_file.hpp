@@ -19,9 +19,12 @@ inline constexpr double kUnset = -0.325381818;
 // |(x - kUnset) / kUnset| < 1e-6.
 bool IsUnset(double x);
 
-// The editor's 57 keywords in matching order: a line is read as the first entry it begins with,
+// The editor's 58 keywords in matching order: a line is read as the first entry it begins with,
 // so a keyword that begins with another stands before it.
-const std::array<std::string_view, 57>& KeywordTable();
+// The last, NOTES, gives the number of lines of the keyword file's notes ("<file>.notes"): the
+// values of the converter's input that the file cannot carry, which the import names.
+inline constexpr std::size_t kKeywordCount = 58;
+const std::array<std::string_view, kKeywordCount>& KeywordTable();
 // Index in the table of the keyword the line begins with; -1 for none.
 int MatchKeyword(std::string_view line);
 
@@ -79,5 +82,10 @@ std::vector<CheckIssue> CheckKeywordFile(std::string_view text);
 // it as it was. Empty when written, else why not ("cannot create P: Permission denied", "write
 // failed: No space left on device on unit 97 (P)").
 std::string WriteKeywordFile(const std::string& path, std::string_view text);
+// The keyword file and its notes (`notes_path`, none when empty) written as one: both reach the
+// disk before either replaces a file already there, and a failure of either leaves both files as
+// they were.
+std::string WriteKeywordFiles(const std::string& path, std::string_view text, const std::string& notes_path,
+                              std::string_view notes);
 
 }  // namespace cnv

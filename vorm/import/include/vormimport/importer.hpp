@@ -14,12 +14,20 @@
 #include <string_view>
 #include <vector>
 
+#include "textconv/keyword_file.hpp"
 #include "vormdoc/b31_1980.hpp"
 #include "vormdoc/document.hpp"
 
 class QWidget;
 
 namespace vormimport {
+
+// The settings "VORM\Import" that the finishing steps act on, and the value each has until the
+// Import Options dialog stores one: end-point anchors become nozzles ("Nozzles") and unmarked
+// junctions tees T3 ("TeeAssign"). The dialog shows these same defaults.
+inline constexpr const char* kImportSection = "Import";
+inline constexpr int kNozzlesDefault = 1;
+inline constexpr int kTeeAssignDefault = 1;
 
 // Job names are the file titles of job files, of at most 31 characters.
 inline constexpr std::size_t kMaxJobNameLength = 31;
@@ -87,8 +95,12 @@ class TCnvImporter {
   void SetOptionsDialog(OptionsDialog dialog) { options_dialog_ = std::move(dialog); }
   // The converter's account of the input's values that the keyword file cannot carry (lines of
   // its ".notes" file); the finishing steps name them, branch by branch, in a warning and in
-  // the options dialog, with where each is entered.
-  void SetLostValues(const std::vector<std::string>& notes);
+  // the options dialog, in the terms of the windows where each is entered (a contents mass as
+  // the density over the imported pipe's bore, a corroded wall against the pipe's wall), and
+  // card by card ("|line|what|card" lines). A line of a kind the import does not know is named
+  // as it stands. A keyword file's NOTES= count is checked against these lines.
+  void SetLostValues(const std::vector<std::string>& notes) { notes_ = notes; }
+  // The lines named, once the finishing steps have run.
   const std::vector<std::string>& LostValues() const { return lost_values_; }
   // The model name of the job: the keyword file's base name (sets the modified flag).
   void SetModelName(const std::string& name);
@@ -123,7 +135,7 @@ class TCnvImporter {
  private:
   using Fields = std::vector<std::string>;
   struct Keyword;
-  static const std::array<Keyword, 57>& Keywords();
+  static const std::array<Keyword, cnv::kKeywordCount>& Keywords();
 
   bool Error(int number);
   bool Error(const std::string& text);
@@ -177,6 +189,7 @@ class TCnvImporter {
   bool Nozzle(const Fields& f);
   bool Tee(const Fields& f);
   bool Support(const Fields& f);
+  bool Notes(const Fields& f);
   bool Constraint(const Fields& f);
   bool EndConstraint();
   bool Hanger(const Fields& f);
@@ -200,6 +213,15 @@ class TCnvImporter {
   bool SrsComb(const Fields& f);
   bool MrsCase(const Fields& f);
   // Finishing
+  // The role the code compliance data give a loadcase (a loadcase type); a case given two roles
+  // takes none.
+  void NoteLoadcaseRole(const std::string& name, int type);
+  void NoteLoadcaseRoles(const std::string& sustained, const std::string& occasional, const std::string& thermal);
+  void TakeLoadcaseTypes();
+  std::vector<std::string> DescribeLostValues() const;
+  std::string ContentsInDialogTerms(int branch, const std::string& value) const;
+  std::string WallInDialogTerms(int branch, const std::string& value) const;
+  int BranchBetween(const std::string& start, const std::string& end) const;
   void ReportInconsistentFittings();
   void ClearEmptyPointForces();
   void MakeNozzlesAtFreeEnds();
@@ -210,7 +232,11 @@ class TCnvImporter {
   QWidget* owner_ = nullptr;
   bool show_boxes_ = true;
   OptionsDialog options_dialog_;
+  std::vector<std::string> notes_;
   std::vector<std::string> lost_values_;
+  // The loadcase type the code compliance data name each case for (1 sustained, 2 non-intensified
+  // deadweight, 3 occasional, 4 thermal, 5 hot stress), by name; 0 where they disagree.
+  std::vector<std::pair<std::string, int>> row_types_;
   std::vector<ImportMessage> messages_;
   std::istream* in_ = nullptr;  // the stream being read (SPECIAL reads its three lines)
   std::string vertical_;
