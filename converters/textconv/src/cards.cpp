@@ -53,6 +53,7 @@ double ParseRealOrZero(const std::string& s) { return s.empty() ? 0.0 : ParseRea
 double Scaled(double v, double f) { return cnv::IsUnset(v) ? v : v * f; }
 
 bool IsYes(const std::string& s) { return s == "YES" || s == "Y"; }
+bool IsNo(const std::string& s) { return s == "NO" || s == "N"; }
 bool IsBendType(const std::string& s) {
   return s == "E" || s == "E1" || s == "E2" || s == "M" || s == "M1" || s == "M2" || s == "IB";
 }
@@ -386,6 +387,13 @@ void CFreeFormatConverter::JobCard(std::string rest) {
   } else if (k <= 6) {
     out_.Line("TITLE", rest);
   } else if (k == 7) {
+    // What the editor's runs decide for themselves: the weights are always taken, and the
+    // iteration count of one-way supports is its own.
+    const auto o = SplitCard(rest);
+    if (IsNo(o[3])) Lost(line_no_, "the self weight switched off (field 4): the editor's runs always take the weight");
+    if (IsNo(o[4])) Lost(line_no_, "the second load switched off (field 5): the editor's runs always take the contents");
+    if (!o[6].empty() && IntValue(o[6]) != 20 && IntValue(o[6]) != 0)
+      Lost(line_no_, "the iteration count " + o[6] + " of the one-way supports (field 7): the editor writes 20");
     std::string design;
     int n = 0;
     while (!rest.empty()) {
@@ -419,6 +427,9 @@ void CFreeFormatConverter::JobCard(std::string rest) {
       out_.Line("OUTPUT", s[0]);
       SetOutputUnits(s[0]);
     }
+    // The keyword file holds no Poisson's ratio: the editor's own (0.3 unless changed) is taken.
+    if (!s[1].empty() && std::abs(CReal(s[1]) - 0.3) > 5e-4)
+      Lost(line_no_, "Poisson's ratio " + s[1] + " (enter it under Edit > Analysis parameters; the editor takes 0.3)");
   } else {
     const auto s = SplitCard(rest);
     // A direction by its axis, or by three components.

@@ -326,3 +326,27 @@ TEST_F(Carried, DesignCodeCardsGoToTheKeywordsTheImportReads) {
   EXPECT_EQ(other.LostValues(),
             (std::vector<std::string>{"|10|the design-code card R, which is not of the job's design code|R,SUS,,OPE"}));
 }
+
+// The job cards' values the editor decides for itself are named where they differ from what its
+// runs take: a weight switched off (the runs always weigh the pipe and its contents), an
+// iteration count of the one-way supports other than the editor's 20, and a Poisson's ratio
+// other than the editor's 0.3. The editor's own values are not named.
+TEST_F(Carried, TheJobCardsValuesTheEditorTakesItselfAreNamed) {
+  const char* const piping = "1,WEIGHT,,-Y\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11\n"
+                             "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,OPE,0,10,0.2,0.138,1,1\n";
+  {
+    CFreeFormatConverter c(host, options);
+    ASSERT_FALSE(Convert(c, std::string("1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018,N,N,N,40\n1,N\n1,NM,0.28\n") + piping).empty());
+    const std::vector<std::string> notes = c.LostValues();
+    const auto named = [&](const std::string& start) {
+      return std::any_of(notes.begin(), notes.end(), [&](const std::string& n) { return n.rfind(start, 0) == 0; });
+    };
+    EXPECT_TRUE(named("|7|the self weight switched off (field 4)"));
+    EXPECT_TRUE(named("|7|the second load switched off (field 5)"));
+    EXPECT_TRUE(named("|7|the iteration count 40 of the one-way supports (field 7)"));
+    EXPECT_TRUE(named("|9|Poisson's ratio 0.28 (enter it under Edit > Analysis parameters"));
+  }
+  CFreeFormatConverter c(host, options);
+  ASSERT_FALSE(Convert(c, std::string("1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N,20\n1,N\n1,NM,0.300\n") + piping).empty());
+  for (const std::string& n : c.LostValues()) EXPECT_TRUE(n.rfind("|7|", 0) != 0 && n.rfind("|9|", 0) != 0) << n;
+}
