@@ -156,43 +156,75 @@ int DigitHeight(const QImage& image, int top) {
   return best;
 }
 
-// File > Save all anchors to Word: one picture a page, each shown as wide as the document
-// says (its extent, 12700 EMU a point). Below the view (under the rule drawn across the whole
-// picture) the grids' digits stand at least 7 points high on the page (the height of their
-// glyphs, as a reader measures them on the page; about 0.7 of the text's size), and no grid runs
-// into the picture's right edge, where a grid wider than the picture would be cut.
-TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
-  const std::string docx = File("anchors.docx");
-  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx});
-  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
-  const talvtest::RunResult xml = talvtest::run({"/usr/bin/unzip", "-p", docx, "word/document.xml"},
-                                                {dir_->path(), docx + ".xml"});
-  ASSERT_TRUE(xml.exited && xml.status == 0);
+// The pictures of a Word document made by oxeltool, each shown as wide as the document says (its
+// extent, 12700 EMU a point). Below the view (under the rule drawn across the whole picture, or
+// from the top in a picture that continues the grids of the one before) the grids' digits stand at
+// least 7 points high on the page (the height of their glyphs, as a reader measures them on the
+// page; about 0.7 of the text's size), no grid runs into the picture's right edge, where a grid
+// wider than the picture would be cut, and no picture is shrunk by its height (it keeps the
+// shape of its pixels at the page's width). Gives the number of pictures that continue grids.
+int CheckWordPictures(const std::string& docx, const std::string& dir, std::size_t& pictures) {
+  const talvtest::RunResult xml = talvtest::run({"/usr/bin/unzip", "-p", docx, "word/document.xml"}, {dir, docx + ".xml"});
+  EXPECT_TRUE(xml.exited && xml.status == 0);
   const QRegularExpression extent(R"re(<wp:extent cx="(\d+)" cy="(\d+)")re");
-  std::vector<double> widths;
-  for (auto it = extent.globalMatch(QString::fromStdString(xml.out)); it.hasNext();)
-    widths.push_back(it.next().captured(1).toDouble() / 12700.0);
-  ASSERT_GE(widths.size(), 2u);  // the sample's anchors A10 and C60
-  for (std::size_t k = 0; k < widths.size(); ++k) {
+  std::vector<std::pair<double, double>> sizes;
+  for (auto it = extent.globalMatch(QString::fromStdString(xml.out)); it.hasNext();) {
+    const auto m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble() / 12700.0, m.captured(2).toDouble() / 12700.0);
+  }
+  pictures = sizes.size();
+  int continued = 0;
+  for (std::size_t k = 0; k < sizes.size(); ++k) {
     const QImage picture = Picture(docx, static_cast<int>(k + 1));
-    ASSERT_FALSE(picture.isNull()) << k;
-    const double pointsPerPixel = widths[k] / picture.width();
+    if (picture.isNull()) {
+      ADD_FAILURE() << "picture " << k + 1 << " missing";
+      continue;
+    }
+    // The page's width between its margins: 451 points of the A4 page.
+    EXPECT_NEAR(sizes[k].first, 451.0, 1.0) << "picture " << k + 1;
+    EXPECT_NEAR(sizes[k].second / sizes[k].first, static_cast<double>(picture.height()) / picture.width(), 0.002)
+        << "picture " << k + 1;
+    const double pointsPerPixel = sizes[k].first / picture.width();
     int rule = -1;
     for (int y = 0; y < picture.height() && rule < 0; ++y) {
       int n = 0;
       for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
       if (n > picture.width() * 95 / 100) rule = y;
     }
-    ASSERT_GT(rule, 0) << "no grids below the view of picture " << k + 1;
-    const int below = rule + 6;
+    if (rule < 0) ++continued;
+    const int below = rule < 0 ? 0 : rule + 6;
     const double digits = DigitHeight(picture, below) * pointsPerPixel;
     EXPECT_GE(digits, 7.0) << "picture " << k + 1;
-    RecordProperty("digit_points_" + std::to_string(k + 1), std::to_string(digits));
     int atEdge = 0;
     for (int y = below; y < picture.height(); ++y)
       for (int x = picture.width() - 4; x < picture.width(); ++x) atEdge += qGray(picture.pixel(x, y)) < 200;
     EXPECT_EQ(atEdge, 0) << "picture " << k + 1;
   }
+  return continued;
+}
+
+// File > Save all anchors to Word: one picture a page for each of the sample's anchors A10 and
+// C60, with its grids whole and readable.
+TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
+  const std::string docx = File("anchors.docx");
+  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  std::size_t pictures = 0;
+  EXPECT_EQ(CheckWordPictures(docx, dir_->path(), pictures), 0);
+  EXPECT_EQ(pictures, 2u);
+}
+
+// With a high table of 60 entries open the grids below the view are taller than a page: they go
+// on in further pictures, each a page at most and at the same text size, rather than the page
+// shrinking one tall picture (and its digits to about a point).
+TEST_F(OxelTool, GridsTallerThanAPageContinueInFurtherPictures) {
+  const std::string docx = File("anchors60.docx");
+  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx, "--colour", "Total Stress", "--entries", "60"});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  std::size_t pictures = 0;
+  const int continued = CheckWordPictures(docx, dir_->path(), pictures);
+  EXPECT_GE(continued, 2);  // at least one for each anchor
+  EXPECT_EQ(pictures, 2u + static_cast<std::size_t>(continued));
 }
 
 // A job that cannot be drawn: a damaged results file, and a colour model asked of a job whose
