@@ -224,7 +224,49 @@ TEST_F(OxelTool, GridsTallerThanAPageContinueInFurtherPictures) {
   std::size_t pictures = 0;
   const int continued = CheckWordPictures(docx, dir_->path(), pictures);
   EXPECT_GE(continued, 2);  // at least one for each anchor
-  EXPECT_EQ(pictures, 2u + static_cast<std::size_t>(continued));
+  ASSERT_EQ(pictures, 2u + static_cast<std::size_t>(continued));
+
+  // Every filled position reaches the document. The printed view of the same table tells how many
+  // there are (its rank row headings, words left of "Branch" on the PDF pages).
+  const std::string pdf = File("high60.pdf");
+  const talvtest::RunResult p = Tool({"print-view", "SAMPLE", pdf, "--colour", "Total Stress", "--entries", "60"});
+  ASSERT_TRUE(p.exited && p.status == 0) << p.out;
+  int filled = 0;
+  for (const talvtest::PdfPageWords& page : talvtest::PdfWords(pdf)) {
+    double branch = -1;
+    for (const talvtest::PdfWord& w : page.words)
+      if (w.text == "Branch") branch = w.x_min;
+    for (const talvtest::PdfWord& w : page.words)
+      if (branch > 0 && w.x_max < branch && !w.text.empty() && w.text.find_first_not_of("0123456789") == std::string::npos)
+        filled = std::max(filled, std::stoi(w.text));
+  }
+  ASSERT_GT(filled, 20);
+  // The pictures after each anchor's first hold the high table alone, in two bands of columns.
+  // A band of r rows is drawn with r + 2 lines across it: the frame's top, the line under the
+  // column headings, r - 1 lines between the rows and the frame's bottom. Counted over a strip
+  // near the left, which every band spans and no text fills.
+  int lines = 0, chunks = 0;
+  for (int k = 1; k <= static_cast<int>(pictures); ++k) {
+    const QImage picture = Picture(docx, k);
+    bool view = false;
+    for (int y = 0; y < picture.height() && !view; ++y) {
+      int n = 0;
+      for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
+      view = n > picture.width() * 95 / 100;
+    }
+    if (view) continue;
+    ++chunks;
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+      int ink = 0;
+      const int x0 = 30, x1 = picture.width() / 5;
+      for (int x = x0; x < x1; ++x) ink += qGray(picture.pixel(x, y)) < 250;
+      const bool line = ink >= (x1 - x0) * 98 / 100;
+      if (line && !inLine) ++lines;
+      inLine = line;
+    }
+  }
+  EXPECT_EQ(lines, 2 * 2 * filled + 2 * 2 * chunks) << chunks << " pictures continue the grids";
 }
 
 // A job that cannot be drawn: a damaged results file, and a colour model asked of a job whose
