@@ -33,6 +33,14 @@ class BackgroundFor {
   uilib::ColourRef previous_;
 };
 
+// The lowest row of a white picture that holds anything else, -1 when it is all white.
+int LowestInk(const QImage& picture) {
+  for (int y = picture.height() - 1; y >= 0; --y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return y;
+  return -1;
+}
+
 }  // namespace
 
 std::vector<int> CMainFrame::PrintAllPoints(int steppingMode) {
@@ -142,6 +150,10 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
 }
 
 QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth) {
+  return PagePicturesOf(options, pageWidth, 0).front();
+}
+
+std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& options, int pageWidth, int pageHeight) {
   const double previousScale = uilib::ViewFontScale;
   // A picture shrunk onto a page would shrink its texts with it: they are drawn larger by as
   // much, so that they keep at least the font scale's size on the page.
@@ -159,6 +171,7 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth)
     view_->printColours = false;
     colourMaps_.SetCurrentMap(uilib::kScreenMap);
   }
+  std::vector<QImage> pictures;
   // With result windows open their grids go below the view, as on a printed page.
   oxfw::CResManager* manager = ResultManager();
   if (manager && oxfw::HasPrintedForms(*manager) && !image.isNull()) {
@@ -170,22 +183,41 @@ QImage CMainFrame::BitmapOf(const uilib::BitmapSettings& options, int pageWidth)
       QPainter measure(&probe);
       extra = oxfw::ManagerPrintHeight(*manager, measure, image.width());
     }
-    QImage page(image.width(), image.height() + extra, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
+    // The most picture pixels a page shows without shrinking the picture below its width's scale.
+    const int most = pageWidth > 0 && pageHeight > 0
+                         ? static_cast<int>(static_cast<double>(pageHeight) * width / (pageWidth + 1))
+                         : 0;
+    const bool paged = most > image.height() && image.height() + extra > most;
+    QImage sheet(image.width(), paged ? most : image.height() + extra, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
     painter.drawImage(0, 0, image);
     oxfw::FormsPrintState state;
     state.painter = &painter;
-    state.pageWidth = page.width();
-    state.pageHeight = page.height();
+    state.pageWidth = sheet.width();
+    state.pageHeight = sheet.height();
+    if (paged)
+      state.newPage = [&]() -> int {
+        painter.end();
+        pictures.push_back(sheet);
+        sheet = QImage(image.width(), most, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        painter.begin(&sheet);
+        return 0;
+      };
     oxfw::PrintForms(*manager, state, image.height());
     oxfw::SetExportFontScale(-1.0);
     painter.end();
-    image = page;
+    // The last of several pictures ends a little below the last of its grids.
+    if (paged) sheet = sheet.copy(0, 0, sheet.width(), std::min(sheet.height(), LowestInk(sheet) + 1 + 20));
+    pictures.push_back(sheet);
+  } else {
+    pictures.push_back(image);
   }
   uilib::ViewFontScale = previousScale;
-  if (options.monochrome) image = image.convertToFormat(QImage::Format_Mono);
-  return image;
+  if (options.monochrome)
+    for (QImage& picture : pictures) picture = picture.convertToFormat(QImage::Format_Mono);
+  return pictures;
 }
 
 bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {

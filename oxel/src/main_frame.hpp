@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame_logic.hpp"
 #include "tiling.hpp"
@@ -82,6 +83,11 @@ class CMainFrame : public QMainWindow {
   // picture that will be shown `pageWidth` pixels wide (0: at its own size) gets grids whose
   // text keeps its size there.
   QImage BitmapOf(const uilib::BitmapSettings& options, int pageWidth = 0);
+  // The same picture for pages `pageWidth` x `pageHeight` pixels: when the grids below the view
+  // would make it taller than such a page (so that the page would shrink it and its text), they
+  // go on in further pictures, each a page high at most, a grid's rows continued under its
+  // column headings as on printed pages. One picture when it fits.
+  std::vector<QImage> PagePicturesOf(const uilib::BitmapSettings& options, int pageWidth, int pageHeight);
   // One picture per label (anchors in stepping mode 5, constraints in 6, every label otherwise)
   // into the word processor's document; messages 7, 8 and 9.
   bool SaveAllToWord();

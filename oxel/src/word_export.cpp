@@ -97,10 +97,13 @@ bool CMainFrame::SaveAllToWord() {
       if (kind != 0 && l.support != kind) continue;
       word->ShowProgress("Label " + l.text);
       gfx.MoveToPoint(l.point);
-      if (!word->AddPicture(BitmapOf(options, oxrep::PicturePageWidthPixels()))) {
-        complete = false;
-        break;
-      }
+      for (const QImage& picture :
+           PagePicturesOf(options, oxrep::PicturePageWidthPixels(), oxrep::PicturePageHeightPixels()))
+        if (!word->AddPicture(picture)) {
+          complete = false;
+          break;
+        }
+      if (!complete) break;
     }
     if (!complete) {
       word->Abandon();

@@ -1095,8 +1095,10 @@ TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
 }
 
 TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {
-  // The program's own document writer: one picture a page, one page per anchor.
+  // The program's own document writer: one picture a page, one page per anchor (the view alone,
+  // no result window's grids to go on in further pictures).
   ASSERT_TRUE(oxel::HasWordProcessor());
+  frame_->ResultManager()->DestroyAllForms();
   talvtest::TempDir out("word");
   const std::string doc = out.file("SAMPLE_Anchors.docx");
   frame_->View()->Widget()->resize(400, 200);

@@ -6,8 +6,11 @@
 //                            --colour, the high table whose search field is named QUANTITY (as
 //                            the set-up dialog lists it, e.g. "Total Stress") is made active and
 //                            its colour model switched on first
-//   oxeltool word-anchors JOB OUT.docx
-//                            File > Save all anchors to Word into the document
+//   oxeltool word-anchors JOB OUT.docx [--colour QUANTITY]
+//                            File > Save all anchors to Word into the document (with --colour, the
+//                            high table open below the view as for print-view)
+//   --entries N              the high table of --colour holds N entries (its set-up dialog's
+//                            default otherwise)
 // Exit 0 only when the file was written whole; otherwise 1 after the program's own message (or 2
 // for a wrong command line), with no output file left.
 #include <QApplication>
@@ -36,7 +39,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: oxeltool print-view JOB OUT.pdf [--colour QUANTITY] | oxeltool word-anchors JOB OUT.docx\n");
+               "usage: oxeltool print-view JOB OUT.pdf [--colour QUANTITY [--entries N]] | oxeltool word-anchors JOB OUT.docx [--colour QUANTITY [--entries N]]\n");
   return 2;
 }
 
@@ -44,7 +47,7 @@ void Fail(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str());
 
 // Makes the high table whose search field is named `quantity` the active one, with its colour
 // model on; false after the reason.
-bool ShowColourModel(oxel::CMainFrame& frame, const std::string& quantity) {
+bool ShowColourModel(oxel::CMainFrame& frame, const std::string& quantity, int entries) {
   const results::ResultJobParameters* job = oxfw::Data::JobParameters;
   const int code = job ? job->design_code : 0;
   if (!oxfw::Data::HasCodeResults(code) && !oxfw::Data::HasAppHResults()) {
@@ -65,6 +68,7 @@ bool ShowColourModel(oxel::CMainFrame& frame, const std::string& quantity) {
     for (std::size_t k = 0; k < spec.searchFields.size(); ++k) {
       if (spec.searchFields[k] == quantity) {
         table.searchField = static_cast<int>(k);
+        if (entries > 0) table.entryCount = entries;
         found = true;
         return true;
       }
@@ -134,20 +138,32 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string quantity;
   bool colour = false;
-  for (std::size_t k = 0; k < args.size(); ++k)
+  int entries = 0;
+  for (std::size_t k = 0; k < args.size();) {
+    if (args[k] != "--colour" && args[k] != "--entries") {
+      ++k;
+      continue;
+    }
+    if (k + 1 >= args.size()) return Usage();
     if (args[k] == "--colour") {
-      if (k + 1 >= args.size()) return Usage();
       quantity = args[k + 1];
       colour = true;
-      args.erase(args.begin() + static_cast<long>(k), args.begin() + static_cast<long>(k) + 2);
-      break;
+    } else {
+      try {
+        entries = std::stoi(args[k + 1]);
+      } catch (const std::exception&) {
+        return Usage();
+      }
+      if (entries < 1 || entries > 1000) return Usage();
     }
+    args.erase(args.begin() + static_cast<long>(k), args.begin() + static_cast<long>(k) + 2);
+  }
+  if (entries > 0 && !colour) return Usage();
   if (args.size() != 3) return Usage();
   const std::string& command = args[0];
   const std::string job = args[1];
   const std::string out = std::filesystem::absolute(args[2]).string();
   if (command != "print-view" && command != "word-anchors") return Usage();
-  if (colour && command != "print-view") return Usage();
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Oxel");
@@ -177,9 +193,9 @@ int main(int argc, char** argv) {
     if (oxfw::GetGfxInterface().IsJobLoaded()) {
       frame.SwitchView(oxel::kCmdCentreLine);
       if (command == "print-view")
-        ok = (!colour || ShowColourModel(frame, quantity)) && PrintView(frame, out);
+        ok = (!colour || ShowColourModel(frame, quantity, entries)) && PrintView(frame, out);
       else
-        ok = WordAnchors(frame, out);
+        ok = (!colour || ShowColourModel(frame, quantity, entries)) && WordAnchors(frame, out);
     }
     ok = ok && Written(out);
   }

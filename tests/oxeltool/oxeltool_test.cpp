@@ -156,43 +156,117 @@ int DigitHeight(const QImage& image, int top) {
   return best;
 }
 
-// File > Save all anchors to Word: one picture a page, each shown as wide as the document
-// says (its extent, 12700 EMU a point). Below the view (under the rule drawn across the whole
-// picture) the grids' digits stand at least 7 points high on the page (the height of their
-// glyphs, as a reader measures them on the page; about 0.7 of the text's size), and no grid runs
-// into the picture's right edge, where a grid wider than the picture would be cut.
-TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
-  const std::string docx = File("anchors.docx");
-  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx});
-  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
-  const talvtest::RunResult xml = talvtest::run({"/usr/bin/unzip", "-p", docx, "word/document.xml"},
-                                                {dir_->path(), docx + ".xml"});
-  ASSERT_TRUE(xml.exited && xml.status == 0);
+// The pictures of a Word document made by oxeltool, each shown as wide as the document says (its
+// extent, 12700 EMU a point). Below the view (under the rule drawn across the whole picture, or
+// from the top in a picture that continues the grids of the one before) the grids' digits stand at
+// least 7 points high on the page (the height of their glyphs, as a reader measures them on the
+// page; about 0.7 of the text's size), no grid runs into the picture's right edge, where a grid
+// wider than the picture would be cut, and no picture is shrunk by its height (it keeps the
+// shape of its pixels at the page's width). Gives the number of pictures that continue grids.
+int CheckWordPictures(const std::string& docx, const std::string& dir, std::size_t& pictures) {
+  const talvtest::RunResult xml = talvtest::run({"/usr/bin/unzip", "-p", docx, "word/document.xml"}, {dir, docx + ".xml"});
+  EXPECT_TRUE(xml.exited && xml.status == 0);
   const QRegularExpression extent(R"re(<wp:extent cx="(\d+)" cy="(\d+)")re");
-  std::vector<double> widths;
-  for (auto it = extent.globalMatch(QString::fromStdString(xml.out)); it.hasNext();)
-    widths.push_back(it.next().captured(1).toDouble() / 12700.0);
-  ASSERT_GE(widths.size(), 2u);  // the sample's anchors A10 and C60
-  for (std::size_t k = 0; k < widths.size(); ++k) {
+  std::vector<std::pair<double, double>> sizes;
+  for (auto it = extent.globalMatch(QString::fromStdString(xml.out)); it.hasNext();) {
+    const auto m = it.next();
+    sizes.emplace_back(m.captured(1).toDouble() / 12700.0, m.captured(2).toDouble() / 12700.0);
+  }
+  pictures = sizes.size();
+  int continued = 0;
+  for (std::size_t k = 0; k < sizes.size(); ++k) {
     const QImage picture = Picture(docx, static_cast<int>(k + 1));
-    ASSERT_FALSE(picture.isNull()) << k;
-    const double pointsPerPixel = widths[k] / picture.width();
+    if (picture.isNull()) {
+      ADD_FAILURE() << "picture " << k + 1 << " missing";
+      continue;
+    }
+    // The page's width between its margins: 451 points of the A4 page.
+    EXPECT_NEAR(sizes[k].first, 451.0, 1.0) << "picture " << k + 1;
+    EXPECT_NEAR(sizes[k].second / sizes[k].first, static_cast<double>(picture.height()) / picture.width(), 0.002)
+        << "picture " << k + 1;
+    const double pointsPerPixel = sizes[k].first / picture.width();
     int rule = -1;
     for (int y = 0; y < picture.height() && rule < 0; ++y) {
       int n = 0;
       for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
       if (n > picture.width() * 95 / 100) rule = y;
     }
-    ASSERT_GT(rule, 0) << "no grids below the view of picture " << k + 1;
-    const int below = rule + 6;
+    if (rule < 0) ++continued;
+    const int below = rule < 0 ? 0 : rule + 6;
     const double digits = DigitHeight(picture, below) * pointsPerPixel;
     EXPECT_GE(digits, 7.0) << "picture " << k + 1;
-    RecordProperty("digit_points_" + std::to_string(k + 1), std::to_string(digits));
     int atEdge = 0;
     for (int y = below; y < picture.height(); ++y)
       for (int x = picture.width() - 4; x < picture.width(); ++x) atEdge += qGray(picture.pixel(x, y)) < 200;
     EXPECT_EQ(atEdge, 0) << "picture " << k + 1;
   }
+  return continued;
+}
+
+// File > Save all anchors to Word: one picture a page for each of the sample's anchors A10 and
+// C60, with its grids whole and readable.
+TEST_F(OxelTool, TheWordPicturesOfTheAnchorsHoldWholeReadableGrids) {
+  const std::string docx = File("anchors.docx");
+  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  std::size_t pictures = 0;
+  EXPECT_EQ(CheckWordPictures(docx, dir_->path(), pictures), 0);
+  EXPECT_EQ(pictures, 2u);
+}
+
+// With a high table of 60 entries open the grids below the view are taller than a page: they go
+// on in further pictures, each a page at most and at the same text size, rather than the page
+// shrinking one tall picture (and its digits to about a point).
+TEST_F(OxelTool, GridsTallerThanAPageContinueInFurtherPictures) {
+  const std::string docx = File("anchors60.docx");
+  const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx, "--colour", "Total Stress", "--entries", "60"});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  std::size_t pictures = 0;
+  const int continued = CheckWordPictures(docx, dir_->path(), pictures);
+  EXPECT_GE(continued, 2);  // at least one for each anchor
+  ASSERT_EQ(pictures, 2u + static_cast<std::size_t>(continued));
+
+  // Every filled position reaches the document. The printed view of the same table tells how many
+  // there are (its rank row headings, words left of "Branch" on the PDF pages).
+  const std::string pdf = File("high60.pdf");
+  const talvtest::RunResult p = Tool({"print-view", "SAMPLE", pdf, "--colour", "Total Stress", "--entries", "60"});
+  ASSERT_TRUE(p.exited && p.status == 0) << p.out;
+  int filled = 0;
+  for (const talvtest::PdfPageWords& page : talvtest::PdfWords(pdf)) {
+    double branch = -1;
+    for (const talvtest::PdfWord& w : page.words)
+      if (w.text == "Branch") branch = w.x_min;
+    for (const talvtest::PdfWord& w : page.words)
+      if (branch > 0 && w.x_max < branch && !w.text.empty() && w.text.find_first_not_of("0123456789") == std::string::npos)
+        filled = std::max(filled, std::stoi(w.text));
+  }
+  ASSERT_GT(filled, 20);
+  // The pictures after each anchor's first hold the high table alone, in two bands of columns.
+  // A band of r rows is drawn with r + 2 lines across it: the frame's top, the line under the
+  // column headings, r - 1 lines between the rows and the frame's bottom. Counted over a strip
+  // near the left, which every band spans and no text fills.
+  int lines = 0, chunks = 0;
+  for (int k = 1; k <= static_cast<int>(pictures); ++k) {
+    const QImage picture = Picture(docx, k);
+    bool view = false;
+    for (int y = 0; y < picture.height() && !view; ++y) {
+      int n = 0;
+      for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
+      view = n > picture.width() * 95 / 100;
+    }
+    if (view) continue;
+    ++chunks;
+    bool inLine = false;
+    for (int y = 0; y < picture.height(); ++y) {
+      int ink = 0;
+      const int x0 = 30, x1 = picture.width() / 5;
+      for (int x = x0; x < x1; ++x) ink += qGray(picture.pixel(x, y)) < 250;
+      const bool line = ink >= (x1 - x0) * 98 / 100;
+      if (line && !inLine) ++lines;
+      inLine = line;
+    }
+  }
+  EXPECT_EQ(lines, 2 * 2 * filled + 2 * 2 * chunks) << chunks << " pictures continue the grids";
 }
 
 // A job that cannot be drawn: a damaged results file, and a colour model asked of a job whose

@@ -117,12 +117,20 @@ bool ReadPngSize(const std::string& png, int& width, int& height) {
   return true;
 }
 
+namespace {
+
+// A little under the page's height, so that the page break after the picture stays on its page.
+double MaxPictureHeight() { return 0.95 * static_cast<double>((kPageHeight - 2 * kMargin) * kEmuPerTwip); }
+
+}  // namespace
+
 int PicturePageWidthPixels() { return static_cast<int>((kPageWidth - 2 * kMargin) * kEmuPerTwip / kEmuPerPixel); }
+
+int PicturePageHeightPixels() { return static_cast<int>(MaxPictureHeight() / kEmuPerPixel); }
 
 void PictureExtent(int width, int height, long long& cx, long long& cy) {
   const double maxWidth = static_cast<double>((kPageWidth - 2 * kMargin) * kEmuPerTwip);
-  // A little under the page's height, so that the page break after the picture stays on its page.
-  const double maxHeight = 0.95 * static_cast<double>((kPageHeight - 2 * kMargin) * kEmuPerTwip);
+  const double maxHeight = MaxPictureHeight();
   const double w = std::max(width, 1) * static_cast<double>(kEmuPerPixel);
   const double h = std::max(height, 1) * static_cast<double>(kEmuPerPixel);
   const double scale = std::min({1.0, maxWidth / w, maxHeight / h});

@@ -25,6 +25,8 @@ bool ReadPngSize(const std::string& png, int& width, int& height);
 void PictureExtent(int width, int height, long long& cx, long long& cy);
 // The width a picture takes at most on the page, in pixels of 96 an inch.
 int PicturePageWidthPixels();
+// The height a picture takes at most on the page before it is shrunk to fit, in pixels of 96 an inch.
+int PicturePageHeightPixels();
 
 // The package bytes of the pictures; false when it would be too large for the zip format.
 bool MakeWordPackage(const std::vector<WordPicture>& pictures, std::string& package);
