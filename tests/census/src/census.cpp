@@ -184,6 +184,8 @@ void CheckGridHeadings(QWidget* window, const std::string& name, const std::vect
           missing(col, "in its heading row");
       continue;
     }
+    // A grid without rows on show (a tee type without values) has no columns to head.
+    if (grid->GetRowCount() == 0 || grid->viewport()->height() <= 2) continue;
     const QRect g = RectIn(grid->viewport(), window);
     const int h = grid->HorizontalPosition();
     std::vector<bool> headed(static_cast<std::size_t>(columns), false);
@@ -591,7 +593,7 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   escapes_.pop_back();
   const std::string before = baselines_.back();
   baselines_.pop_back();
-  const auto expected = std::find_if(expected_.begin(), expected_.end(), [&](const auto& e) { return command.rfind(e.first, 0) == 0; });
+  const auto expected = std::find_if(expected_.begin(), expected_.end(), [&](const auto& e) { return command.find(e.first) != std::string::npos; });
   if (opened == 0 && expected != expected_.end())
     findings_.push_back({command, "", "it opened no window (" + expected->second + " expected)"});
   else if (opened == 0 && std::find(silent_.begin(), silent_.end(), command) == silent_.end())

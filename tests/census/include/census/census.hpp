@@ -95,9 +95,9 @@ class Census {
   void NotReached(const std::string& window, const std::string& reason);
   // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
   void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }
-  // Commands whose name begins with `prefix` must open a window (`what`): one that opens none is
-  // a finding, not a command that opened no window.
-  void ExpectWindow(const std::string& prefix, const std::string& what) { expected_.emplace_back(prefix, what); }
+  // Commands whose name holds `words` must open a window (`what`): one that opens none is a
+  // finding, not a command that opened no window.
+  void ExpectWindow(const std::string& words, const std::string& what) { expected_.emplace_back(words, what); }
   // Shows each page of a window in turn (`show(i)`, i from 0 to pages - 1, shows the page and
   // returns its name) and checks it under "page <name>". The window keeps its place and size while
   // the user walks its pages: each page that moves or resizes it from where the one before left it
@@ -187,7 +187,7 @@ class Census {
   std::vector<std::string> acting_;  // commands that changed the job at once, without a window
   std::vector<std::string> baselines_;  // the job before each running Reach
   std::set<std::string> reached_;  // commands run through Reach
-  std::vector<std::pair<std::string, std::string>> expected_;  // command prefixes that must open a window
+  std::vector<std::pair<std::string, std::string>> expected_;  // words of commands that must open a window
   bool walk_buttons_ = false;
   std::map<std::string, std::string> button_skip_;
   std::vector<std::string> pressing_;  // windows whose buttons are being pressed, outermost first
