@@ -226,9 +226,6 @@ void AcceptSystemRules(census::Census& census) {
   for (const char* words : kSystemTexts) census.Accept(words, "the system's own texts");
   census.Accept("Dynamics > Response spectra...: closing its window with Escape changed the job",
                 "opening the response spectra makes the damping function's slot");
-  census.Accept("Support and Constraints: ctl200",
-                "the Support window opened at a label with a spring or definable support lays its details page out "
-                "wider than its place (a fault of that window, being changed on another branch now)");
   census.Accept("Dynamics > File management...: closing its window with Escape changed the job",
                 "the file management window's only way out, Close, stores the folder and choices made in it");
 }
