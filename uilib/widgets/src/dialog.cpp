@@ -471,17 +471,22 @@ void FitColumnLines(QWidget* dialog) {
   if (!sections) return;
   bool shown_before = false;
   QFrame* line = nullptr;
+  std::vector<QFrame*> wanted;
   for (int i = 0; i < sections->count(); ++i) {
     QWidget* w = sections->itemAt(i)->widget();
     if (!w) continue;
     if (auto* f = qobject_cast<QFrame*>(w); f && lines.contains(f)) {
       line = f;
-      line->setVisible(false);
       continue;
     }
     const bool shows = ColumnShows(w);
-    if (shows && line && shown_before) line->setVisible(true);
+    if (shows && line && shown_before) wanted.push_back(line);
     shown_before = shown_before || shows;
+  }
+  // Only a line whose state changes is touched: the layout is not stirred for nothing.
+  for (QFrame* f : lines) {
+    const bool show = std::find(wanted.begin(), wanted.end(), f) != wanted.end();
+    if (f->isHidden() == show) f->setVisible(show);
   }
 }
 

@@ -192,6 +192,7 @@ void CSupportDlg::FitShownPage() {
     }
     page->updateGeometry();
   }
+  if (QLayout* l = layout()) l->activate();
 }
 
 void CSupportDlg::showEvent(QShowEvent* e) {
