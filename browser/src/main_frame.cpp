@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -196,6 +197,8 @@ QMdiSubWindow* CMainFrame::AddChild(std::shared_ptr<CBrowser2Doc> doc) {
   QMdiSubWindow* sub = mdi_->addSubWindow(client);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowTitle(QFileInfo(QString::fromStdString(doc->Path())).fileName());
+  // A listing is a text file: its window carries the file icon, not the toolkit's own mark.
+  sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
   lineLabel_->setText("Current Line: 1");
   pageLabel_->setText("Current Page: 1");
   return sub;

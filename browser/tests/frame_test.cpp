@@ -60,6 +60,7 @@ TEST_F(FrameTest, OpenDocumentsCountAndChildWindows) {
   CMainFrame& f = Frame({"/TALV", a, b, dir.Path("missing.tl2")});
   EXPECT_EQ(f.openDocuments, 2);
   EXPECT_EQ(f.Mdi()->subWindowList().size(), 2);
+  for (QMdiSubWindow* sub : f.Mdi()->subWindowList()) EXPECT_FALSE(sub->windowIcon().isNull()) << "a listing's own icon";
   ASSERT_EQ(env.ui.shown().size(), 1u);
   EXPECT_EQ(env.ui.shown()[0].text, "Unable to open file " + dir.Path("missing.tl2"));
   // A second window on the same listing does not count as a document.

@@ -177,6 +177,12 @@ TEST(View, SoftBreaksAndHighlights) {
   EXPECT_TRUE(IsHighlighted(" *** Warning: support 20", h));
   EXPECT_TRUE(IsHighlighted("error", h));
   EXPECT_FALSE(IsHighlighted("all well", h));
+  // The closing counts: a count of none is no fault, a count of some is.
+  EXPECT_FALSE(IsHighlighted(" NO OF ERROR MESSAGES -    0", h));
+  EXPECT_FALSE(IsHighlighted(" NO OF WARNING MESSAGES -    0", h));
+  EXPECT_TRUE(IsHighlighted(" NO OF ERROR MESSAGES -    2", h));
+  EXPECT_TRUE(IsHighlighted(" NO OF WARNING MESSAGES -   10", h));
+  EXPECT_TRUE(IsHighlighted(" NO OF ERROR MESSAGES -    0 ERROR IN PIPE 20", h));
 }
 
 struct SheetCase {

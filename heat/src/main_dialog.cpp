@@ -114,8 +114,33 @@ bool CHeatDlg::OnInitDialog() {
   for (CBtnDlg* p : pages_) {
     p->Open();
     p->setEnabled(false);
+    p->Refresh();  // laid out with the job's data, as every page is when one shows
   }
   return true;
+}
+
+// A page hidden in the stack does not pass changes of its controls' sizes up to its own size, so
+// the stack would take the room of the pages shown so far and the window would grow and move up
+// at the first taller page. Each page made the stack's current one in turn (the holder itself
+// hidden or showing the page on show), its layout brought up to date, the room is that of the
+// largest page from the start.
+void CHeatDlg::FitPagesRoom() {
+  QWidget* const on_show = stack_->currentWidget();
+  QWidget* holder = Control(kPages);
+  // A layout is brought up to date only where it shows: the holder shows for the while.
+  const bool held = holder->isHidden();
+  if (held) holder->show();
+  QSize largest;
+  for (CBtnDlg* p : pages_) {
+    stack_->setCurrentWidget(p);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* l = p->layout()) l->activate();
+    largest = largest.expandedTo(p->sizeHint());
+  }
+  if (on_show) stack_->setCurrentWidget(on_show);
+  if (held) holder->hide();
+  const QSize room = holder->minimumSize().expandedTo(largest);
+  if (room != holder->minimumSize()) holder->setMinimumSize(room);
 }
 
 void CHeatDlg::SendCommand(int id) {
@@ -160,6 +185,14 @@ void CHeatDlg::SelectTreeItem(int position) {
   tree_->setCurrentItem(tree_->topLevelItem(position));
 }
 
+void CHeatDlg::showEvent(QShowEvent* e) {
+  CBaseDialog::showEvent(e);
+  // Only a shown window brings the layouts of its hidden pages up to date: the room is fitted
+  // again as the window shows, before it is placed on the screen.
+  FitPagesRoom();
+  if (QLayout* l = layout()) l->activate();
+}
+
 void CHeatDlg::resizeEvent(QResizeEvent* e) {
   CBaseDialog::resizeEvent(e);
   if (isVisible()) KeepInsideWorkArea();
@@ -174,6 +207,7 @@ void CHeatDlg::ShowPage(int position) {
     p->setEnabled(p == page);
     p->Refresh();
   }
+  FitPagesRoom();
   // The page on show is the one a later tree change stores and checks.
   current_ = page;
   shown_ = position;

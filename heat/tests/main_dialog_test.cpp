@@ -203,6 +203,20 @@ TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
   EXPECT_EQ(dlg->frameGeometry(), before);
 }
 
+// The window opens at the size its largest page needs and keeps its place and size while the
+// user walks the pages of a job (those with a grid are the tallest), forward and back.
+TEST_F(MainDialog, WalkingThePagesOfAJobNeitherGrowsNorMovesTheWindow) {
+  dlg->OpenJob(SavedJob("walk.TLH"));
+  QApplication::processEvents();
+  const QRect before = dlg->frameGeometry();
+  for (int step = 0; step < 2 * kPageCount; ++step) {
+    const int i = step < kPageCount ? step : 2 * kPageCount - 1 - step;
+    dlg->ChooseCategory(i);
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->frameGeometry(), before) << dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+  }
+}
+
 TEST_F(MainDialog, ClosingAsksAboutUnsavedData) {
   // Unmodified: closes without a question.
   QTest::keyClick(dlg.get(), Qt::Key_Escape);

@@ -67,12 +67,15 @@ class CHeatDlg : public uilib::CBaseDialog {
   void OnCancel() override;  // Close, Escape, the close box and Exit
   // The dialog grows when its first page shows: it stays inside the screen's free area.
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void BuildMenu();
   void UpdateRecentMenu();
   void OnTreeSelection();
   void SelectTreeItem(int position);
+  // The pages' room: that of the largest page, each laid out as it stands (hidden ones too).
+  void FitPagesRoom();
   void AfterNewJob();
   void FlushEdit();
   void OnNew();

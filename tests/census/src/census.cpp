@@ -165,29 +165,54 @@ bool TextCut(const QWidget* c) {
   return false;
 }
 
-// Labels that stand over a grid without headings of its own must stand over its columns.
+// Each column of a grid has its own heading standing over it. In the grid's own heading row every
+// column shown has a text; over a grid without one, once labels stand over it, every label stands
+// over one column and every column shown has a label over it. A heading shifted by a column leaves
+// a column at one end without one.
 void CheckGridHeadings(QWidget* window, const std::string& name, const std::vector<QWidget*>& controls,
                        std::vector<Finding>& out) {
   for (QWidget* c : controls) {
     auto* grid = qobject_cast<uilib::SGrid*>(c);
-    if (!grid || grid->GetHeadingHeight() > 0 || grid->GetColumnCount() == 0) continue;
+    if (!grid || grid->GetColumnCount() == 0) continue;
+    const int columns = grid->GetColumnCount();
+    const auto missing = [&](int col, const char* where) {
+      out.push_back({name, ControlName(grid), "its column " + std::to_string(col + 1) + " has no heading " + where});
+    };
+    if (grid->GetHeadingHeight() > 0) {
+      for (int col = 0; col < columns; ++col)
+        if (grid->ColumnWidth(col) > 0 && QString::fromStdString(grid->GetColumnHeading(col)).trimmed().isEmpty())
+          missing(col, "in its heading row");
+      continue;
+    }
+    // A grid without rows on show (a tee type without values) has no columns to head.
+    if (grid->GetRowCount() == 0 || grid->viewport()->height() <= 2) continue;
     const QRect g = RectIn(grid->viewport(), window);
     const int h = grid->HorizontalPosition();
+    std::vector<bool> headed(static_cast<std::size_t>(columns), false);
+    bool labelled = false;
     for (QWidget* o : controls) {
       auto* l = qobject_cast<QLabel*>(o);
       if (!l || l->text().isEmpty()) continue;
       const QRect r = RectIn(l, window);
       if (r.bottom() > g.top() + 2 || r.bottom() < g.top() - 40 || r.right() < g.left() || r.left() > g.right())
         continue;
+      labelled = true;
       const int centre = r.center().x();
       bool over = false;
-      for (int col = 0; col < grid->GetColumnCount() && !over; ++col) {
+      for (int col = 0; col < columns && !over; ++col) {
         const uilib::GridRect cell = grid->GetCellRectUnscrolled(col, 0);
         const int left = g.left() + cell.left - h, right = g.left() + cell.right - h;
         over = centre >= left && centre <= right && r.left() >= left - 4 && r.right() <= right + 4;
+        if (over) headed[static_cast<std::size_t>(col)] = true;
       }
       if (!over)
         out.push_back({name, ControlName(l), "the heading \"" + Utf8(Stripped(l->text())) + "\" does not stand over a column of " + ControlName(grid)});
+    }
+    // The columns in view (a grid scrolled across shows its labels over those alone).
+    for (int col = 0; labelled && col < columns; ++col) {
+      const uilib::GridRect cell = grid->GetCellRectUnscrolled(col, 0);
+      const bool in_view = g.left() + cell.left - h >= g.left() && g.left() + cell.right - h <= g.right();
+      if (in_view && grid->ColumnWidth(col) > 0 && !headed[static_cast<std::size_t>(col)]) missing(col, "over it");
     }
   }
 }
@@ -496,6 +521,27 @@ void Census::Check(QWidget* window, const std::string& state) {
   window->grab().save(QDir(gallery_).filePath(file));
 }
 
+void Census::CheckPages(QWidget* window, int pages, const std::function<std::string(int)>& show) {
+  QPointer<QWidget> guard(window);
+  const auto place = [](const QRect& r) {
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " + std::to_string(r.x()) + ", " +
+           std::to_string(r.y());
+  };
+  QApplication::processEvents();
+  QRect before = window->frameGeometry();
+  for (int i = 0; i < pages && guard && guard->isVisible(); ++i) {
+    const std::string page = show(i);
+    QApplication::processEvents();
+    if (!guard) return;
+    Check(window, "page " + page);
+    const QRect now = window->frameGeometry();
+    if (now != before)
+      findings_.push_back({WindowName(window), "", "the page " + page + " moves or resizes the window from " + place(before) +
+                                                        " to " + place(now) + " while the user walks its pages"});
+    before = now;
+  }
+}
+
 void Census::NotReached(const std::string& window, const std::string& reason) {
   if (reached_.count(window)) return;
   // Listed once: the reason found last (in the last state tried) holds.
@@ -547,7 +593,11 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   escapes_.pop_back();
   const std::string before = baselines_.back();
   baselines_.pop_back();
-  if (opened == 0 && std::find(silent_.begin(), silent_.end(), command) == silent_.end()) silent_.push_back(command);
+  const auto expected = std::find_if(expected_.begin(), expected_.end(), [&](const auto& e) { return command.find(e.first) != std::string::npos; });
+  if (opened == 0 && expected != expected_.end())
+    findings_.push_back({command, "", "it opened no window (" + expected->second + " expected)"});
+  else if (opened == 0 && std::find(silent_.begin(), silent_.end(), command) == silent_.end())
+    silent_.push_back(command);
   const std::string after = job_state_ && (escaped > 0 || opened == 0) ? job_state_() : before;
   if (escaped > 0 && after != before) findings_.push_back({command, "", "closing its window with Escape changed the job"});
   if (opened == 0 && after != before) {
@@ -664,9 +714,28 @@ QPoint ListMenuPoint(const QAbstractItemView& v) {
 }
 }  // namespace
 
+namespace {
+// What a button is named by in a command: its text without '&', else its tip, else its identifier.
+std::string ButtonLabel(const QAbstractButton& b) {
+  QString label = Stripped(b.text()).trimmed();
+  if (label.isEmpty()) label = b.toolTip();
+  if (label.isEmpty()) label = b.objectName();
+  return Utf8(label);
+}
+}  // namespace
+
 void Census::PressButtons(QWidget* w, const WindowHook& hook) {
   const std::string name = WindowName(w);
-  if (pressing_.size() >= 3 || std::find(pressing_.begin(), pressing_.end(), name) != pressing_.end()) return;
+  // A window open again inside itself has its buttons pressed in the outer one (the same names);
+  // one beyond the depth lists its buttons as not reached.
+  if (std::find(pressing_.begin(), pressing_.end(), name) != pressing_.end()) return;
+  if (pressing_.size() >= kButtonDepth) {
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->window() == w && !InsideComposite(b, w) && b->isVisibleTo(w) && !StandardButtonName(b))
+        NotReached(name + " > " + ButtonLabel(*b), "its window lies " + std::to_string(kButtonDepth + 1) +
+                                                       " windows deep, beyond the census's pressing of buttons");
+    return;
+  }
   pressing_.push_back(name);
   QPointer<QWidget> guard(w);
   std::set<QPushButton*> pressed;
@@ -679,10 +748,7 @@ void Census::PressButtons(QWidget* w, const WindowHook& hook) {
       if (!guard || !guard->isVisible()) return;
       if (!b || !b->isVisibleTo(w) || StandardButtonName(b)) continue;
       pressed.insert(b);
-      QString label = Stripped(b->text()).trimmed();
-      if (label.isEmpty()) label = b->toolTip();
-      if (label.isEmpty()) label = b->objectName();
-      const std::string text = Utf8(label);
+      const std::string text = ButtonLabel(*b);
       const std::string command = name + " > " + text;
       if (auto it = button_skip_.find(text); it != button_skip_.end()) {
         NotReached(command, it->second);

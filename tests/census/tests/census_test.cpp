@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -137,6 +138,82 @@ TEST(CensusChecks, LabelsBesideAGridsColumnsAreFound) {
   uilib::dlgtest::ShowDialog(dlg);
   const auto f = census::CheckWindow(&dlg);
   EXPECT_TRUE(Has(f, "Heading one", "does not stand over a column")) << Text(f);
+}
+
+// Each column of a grid has its own heading over it. The Class 2/3 combination grid of six columns
+// (row headings 28 pixels wide), its headings in the grid's own heading row or in labels above a
+// grid without one: sound, shifted one column (the first heading over the second column, the last
+// column without one) and with one heading missing.
+TEST(CensusChecks, GridHeadingsShiftedOrMissingAreFound) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  const std::vector<std::string> headings{"Sustained", "Occ. Static", "Occ. Dyn", "Thermal", "Support mvmt", "Level"};
+  const int widths[] = {80, 90, 70, 80, 110, 60};
+  enum class Fault { kNone, kShifted, kMissing };
+  struct HeadingCase {
+    const char* what;
+    bool own_row;
+    Fault fault;
+    const char* words;  // nullptr: no finding
+  };
+  const HeadingCase cases[] = {
+      {"own row, sound", true, Fault::kNone, nullptr},
+      {"own row, shifted", true, Fault::kShifted, "its column 6 has no heading in its heading row"},
+      {"own row, one missing", true, Fault::kMissing, "its column 3 has no heading in its heading row"},
+      {"labels, sound", false, Fault::kNone, nullptr},
+      {"labels, shifted", false, Fault::kShifted, "its column 1 has no heading over it"},
+      {"labels, one missing", false, Fault::kMissing, "its column 3 has no heading over it"},
+  };
+  // The heading of column c after the fault; empty for none.
+  const auto heading_of = [&](Fault fault, int c) -> std::string {
+    if (fault == Fault::kShifted) return c == 0 ? std::string() : headings[static_cast<std::size_t>(c - 1)];
+    if (fault == Fault::kMissing && c == 2) return {};
+    return headings[static_cast<std::size_t>(c)];
+  };
+  for (const HeadingCase& c : cases) {
+    const uilib::DialogTemplate t{910, "ASME III Loadcase Combinations", {{200, Kind::Placeholder}, {1, Kind::DialogButton, "OK"}}};
+    SampleDlg dlg(t);
+    auto* grid = new uilib::SGrid;
+    grid->SetColumnCount(6);
+    grid->SetRowCount(4);
+    grid->SetRowHeadingWidth(28);
+    grid->SetHeadingHeight(c.own_row ? 19 : 0);
+    for (int col = 0; col < 6; ++col) {
+      grid->SetColumnWidth(col, widths[col]);
+      // Shifted in the heading row: each heading one column back ("Occ. Static" over the
+      // sustained column), the last column without one. Shifted labels go one column on, the last
+      // off the grid, the first column without one.
+      const std::string text = c.fault == Fault::kShifted && c.own_row
+                                   ? (col == 5 ? std::string() : headings[static_cast<std::size_t>(col + 1)])
+                                   : heading_of(c.fault, col);
+      if (c.own_row) grid->SetColumnHeading(col, text);
+    }
+    grid->FitWindow();
+    auto* holder = new QWidget;
+    auto* place = new QVBoxLayout(holder);
+    place->setContentsMargins(0, 30, 0, 0);
+    place->addWidget(grid);
+    dlg.Attach(200, holder);
+    uilib::dlgtest::ShowDialog(dlg);
+    if (!c.own_row) {
+      // Labels 20 pixels above the grid, each centred over the column it heads.
+      const QPoint origin = grid->viewport()->mapTo(holder, QPoint(0, 0));
+      for (int col = 0; col < 6; ++col) {
+        const std::string text = heading_of(c.fault, col);
+        if (text.empty()) continue;
+        const uilib::GridRect cell = grid->GetCellRectUnscrolled(col, 0);
+        auto* label = new QLabel(QString::fromStdString(text), holder);
+        label->setObjectName(QStringLiteral("ctl%1").arg(600 + col));
+        label->adjustSize();
+        label->move(origin.x() + (cell.left + cell.right - label->width()) / 2, origin.y() - 22);
+        label->show();
+      }
+      QApplication::processEvents();
+    }
+    const auto f = census::CheckWindow(&dlg);
+    if (c.words) EXPECT_TRUE(Has(f, "SGrid", c.words)) << c.what << ":\n" << Text(f);
+    else EXPECT_TRUE(f.empty()) << c.what << ":\n" << Text(f);
+  }
 }
 
 TEST(CensusChecks, AGridTallerThanItsFittedRowsIsFound) {
@@ -576,4 +653,91 @@ TEST(CensusChecks, TheContextMenusOfAWindowsListsAreWalked) {
   EXPECT_NE(summary.find("Lists > ctl310 "), std::string::npos) << summary;
   EXPECT_NE(summary.find(" menu > Paste: not available in this state"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("ctl311"), std::string::npos) << summary;
+}
+
+namespace {
+
+// A window three deep whose buttons open a window of their own: Outer > Middle > Inner > Deep.
+class NestingDlg : public SampleDlg {
+ public:
+  static uilib::DialogTemplate Named(int id, const char* caption) {
+    return {id, caption, {{320, Kind::Button, "&Next..."}, {1, Kind::DialogButton, "OK"}, {2, Kind::DialogButton, "Cancel"}}};
+  }
+  NestingDlg(int id, const char* caption, std::function<void()> next) : SampleDlg(Named(id, caption)) {
+    MapCommand(320, std::move(next));
+  }
+};
+
+}  // namespace
+
+// Every button of every window the census opens is pressed or listed with its reason: the
+// buttons of a window beyond the depth the census presses to are listed as not reached.
+TEST(CensusChecks, ButtonsBeyondTheDepthPressedAreListed) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  census.WalkButtons({});
+  int deepest = 0;
+  const auto chain = [&](int depth) {
+    std::function<void(int)> open = [&](int d) {
+      static const char* const names[] = {"Outer", "Middle", "Inner", "Deep", "Deeper"};
+      deepest = std::max(deepest, d);
+      NestingDlg dlg(911 + d, names[d], [&open, d] { if (d < 4) open(d + 1); });
+      dlg.DoModal();
+    };
+    open(depth);
+  };
+  EXPECT_EQ(census.Reach("outer", [&] { chain(0); }), 4);
+  EXPECT_EQ(deepest, 3);
+  const std::string summary = census.Summary();
+  EXPECT_NE(summary.find("Deep > Next...: its window lies 4 windows deep"), std::string::npos) << summary;
+  EXPECT_EQ(summary.find("Inner > Next...:"), std::string::npos) << summary;
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+}
+
+// Commands that must open a window (the report commands) give a finding when they open none, and
+// the window they open is checked like any other: a report window of 800 x 900 is too tall.
+TEST(CensusChecks, ACommandThatMustOpenAWindowAndOpensNoneIsFound) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  census.ExpectWindow("Reports > ", "a report window");
+  std::unique_ptr<QWidget> report;
+  census.Reach("Reports > Springs", [] {});
+  census.Reach("Reports > Nozzles", [&] {
+    report = std::make_unique<QWidget>();
+    report->setWindowTitle("Nozzles");
+    report->resize(800, 900);
+    report->show();
+  }, [&](QWidget* w, census::Census&) { w->close(); });
+  census.Reach("View > Refresh", [] {});
+  const std::string found = census.FindingsText();
+  EXPECT_NE(found.find("Reports > Springs: it opened no window (a report window expected)"), std::string::npos) << found;
+  EXPECT_NE(found.find("Nozzles: the window is 800 x 900, larger than the 1280 x 800 screen"), std::string::npos) << found;
+  EXPECT_EQ(found.find("Refresh"), std::string::npos) << found;
+  EXPECT_NE(census.Summary().find("commands opened no window:\n  View > Refresh\n"), std::string::npos) << census.Summary();
+}
+
+// A window of pages keeps its place and size while the user walks them: a page that grows the
+// window (and moves it up to stay on the screen) is found, pages of one size are not.
+TEST(CensusChecks, AWindowThatMovesOrResizesBetweenItsPagesIsFound) {
+  census::App();
+  for (const bool grows : {false, true}) {
+    census::Census census("census_self");
+    QDialog window;
+    window.setWindowTitle("Pages");
+    window.setGeometry(100, 300, 600, 300);
+    window.show();
+    QApplication::processEvents();
+    census.CheckPages(&window, 3, [&](int i) {
+      if (grows && i == 1) window.setGeometry(100, 200, 600, 560);
+      return std::string(i == 1 ? "Grid" : "Plain") + std::to_string(i);
+    });
+    EXPECT_EQ(census.Checked(), 3);
+    const std::string found = census.FindingsText();
+    EXPECT_EQ(found.find("Pages: the page Grid1 moves or resizes the window") != std::string::npos, grows) << found;
+    if (grows) {
+      EXPECT_EQ(census.Findings().size(), 1u) << found;
+    }
+  }
 }

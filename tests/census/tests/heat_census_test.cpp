@@ -17,13 +17,18 @@ namespace {
 
 using WindowCensus = censustest::ProgramCensus;
 
-// Every page of the tree in turn, with its graph where it has one, then the menu's commands.
+// Every page of the tree in turn, as the user walks them (the window keeps its place and size),
+// then each again with its first record and its graph where it has them, then the menu's commands.
 void MainDialogStates(heat::CHeatDlg& dlg, census::Census& census) {
+  const auto page_name = [&dlg](int i) { return dlg.Tree()->topLevelItem(i)->text(0).toStdString(); };
+  census.CheckPages(&dlg, heat::kPageCount, [&](int i) {
+    dlg.ChooseCategory(i);
+    return page_name(i);
+  });
   for (int i = 0; i < heat::kPageCount; ++i) {
     dlg.ChooseCategory(i);
     QApplication::processEvents();
-    const std::string page = dlg.Tree()->topLevelItem(i)->text(0).toStdString();
-    census.Check(&dlg, "page " + page);
+    const std::string page = page_name(i);
     // A record page again with its first record on show.
     if (QListWidget* list = dlg.Page(i)->Item<QListWidget>(heat::kIdList); list && list->isVisible() && list->count() > 0) {
       list->setCurrentRow(0);

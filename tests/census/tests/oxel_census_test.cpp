@@ -3,6 +3,7 @@
 // every further design code the chain checks (talvtest/code_jobs.hpp: B31.1, EN 13480, BS 806 with
 // an occasional combination, BS 7159, ASME III Class 1 and Class 2) the commands of its Results
 // menu (its code compliance windows and high tables) and the high-table report of each table.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPrinter>
 #include <QMenu>
@@ -54,13 +55,28 @@ QMenu* MenuTitled(QMainWindow& frame, const QString& title) {
   return nullptr;
 }
 
+// The set-up windows of the reports (Reports > Anchor..., Support check... and the others).
+bool IsReportSetup(const std::string& name) {
+  const std::string tail = "Report Setup";
+  return name == "Support Check" || (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0);
+}
+
 // A result window: with a high table, the high-table report of it; its Configure dialog; then
 // Exit (a result window is not closed by Escape).
 census::Census::WindowHook ResultWindowStates(oxel::CMainFrame& frame) {
   return [&frame](QWidget* w, census::Census& census) {
+    const std::string name = census::WindowName(w);
+    // A report's set-up: its OK makes the report, which shows in its report window once the
+    // set-up has ended (a window of the command that opened the set-up).
+    if (IsReportSetup(name)) {
+      if (auto* ok = w->findChild<QAbstractButton*>(QStringLiteral("ctl1")); ok && ok->isEnabled())
+        census.Reach(name + " > OK", [ok] { ok->click(); }, ResultWindowStates(frame));
+      else
+        census.NotReached(name + " > OK", "not available in this state");
+      return;
+    }
     auto* result = dynamic_cast<oxfw::CResultDialog*>(w);
     if (!result) return;
-    const std::string name = census::WindowName(w);
     if (name.rfind("High Table: ", 0) == 0)
       census.Reach(name + " > Reports > High table", [&frame] { frame.RunCommand(oxel::kCmdHighTableReport); },
                    ResultWindowStates(frame));
@@ -95,6 +111,7 @@ TEST_F(WindowCensus, Oxel) {
   auto reports = rep::SetReportBackend(std::make_unique<rep::WindowBackend>());
 
   census::Census census("oxel");
+  census.ExpectWindow("> Reports > High table", "its report window");
   {
     oxel::CMainFrame frame;
     frame.show();

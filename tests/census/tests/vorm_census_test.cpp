@@ -23,8 +23,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "census/census.hpp"
 #include "plat/settings.hpp"
@@ -32,10 +34,13 @@
 #include "sample_job.hpp"
 #include "uiwidgets/dialog.hpp"
 #include "vormdoc/job_file.hpp"
+#include "vormdoc/undo.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormshell/main_frame.hpp"
 #include "vormshell/new_job_wizard.hpp"
 #include "vormshell/panes.hpp"
+#include "vormshell/program_services.hpp"
+#include "report/report.hpp"
 #include "vormbase/property_grid.hpp"
 #include "editops/editops.hpp"
 #include "vormdoc/design_codes.hpp"
@@ -60,6 +65,8 @@ class VormCensus {
   VormCensus() {
     census::App();
     previous_store_ = plat::SetSettingsBackend(store_);
+    // Reports show in report windows, as in the program.
+    vormshell::InstallProgramServices();
     vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
     dir_ = fs::temp_directory_path() / ("vorm_census_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
@@ -76,6 +83,7 @@ class VormCensus {
   ~VormCensus() {
     frame_.reset();
     fs::remove_all(dir_);
+    rep::SetReportBackend(nullptr);
     plat::SetSettingsBackend(previous_store_);
   }
 
@@ -168,7 +176,7 @@ const std::map<std::string, std::string> kLater = {
 const std::map<std::string, std::string> kButtonsLeft = {
     {"Run analysis", "runs the analysis programs"},
     {"Select Hangers", "runs the hanger selection programs"},
-    {"Print", "prints through the output browser, a program of its own"},
+    {"Print", "prints: through the output browser, a program of its own, or the print dialog of the desktop"},
     {"View", "opens an output file in a program of its own"},
     {"< Back", "goes back a page of the new-job wizard, which the census walks forward"},
 };
@@ -236,6 +244,8 @@ struct Hooks {
   vormshell::CMainFrame* frame = nullptr;
   plat::ScriptedUiServices* ui = nullptr;
   census::Census::WindowHook all;
+  // The label window's items seen, and those offered at some label (listed at the end).
+  std::shared_ptr<std::map<std::string, bool>> label_items = std::make_shared<std::map<std::string, bool>>();
 
   void operator()(QWidget* w, census::Census& census) const {
     if (auto* d = dynamic_cast<modeldlgs::TAnalysisParamsDlg*>(w)) return AnalysisParams(*d, census);
@@ -302,28 +312,102 @@ struct Hooks {
     census.Reach(name + " > Add to label", [&d] { d.SendCommand(fittingdlgs::TAddPipeDlg::kToLabel); }, all);
   }
 
-  // Each of the label's seven items: its window (Edit where the item holds something, else Add).
+  // Each of the label's seven items, every command of it ("<window> > <item> > <command>"): the
+  // windows they open; those that act at once, or an item the label does not offer, listed with
+  // the reason.
   void LabelWindow(fittingdlgs::CWrapLabelDlg& d, census::Census& census) const {
     fittingdlgs::CLabelDlg& page = d.LabelPage();
     if (!page.isVisibleTo(&d)) return;
-    const std::string label = page.GetText(fittingdlgs::CLabelDlg::kName);
+    const std::string window = census::WindowName(&d);
     for (int id = fittingdlgs::CLabelDlg::kNozzle; id <= fittingdlgs::CLabelDlg::kSelectionPoint; ++id) {
       vormviews::CAddableItem* item = page.ItemOf(id);
-      if (!item || !item->isEnabled()) continue;
-      int command = 0;
-      for (const auto& c : item->Commands())
-        if (c.commandId == fittingdlgs::CLabelDlg::kEdit || (command == 0 && c.commandId == fittingdlgs::CLabelDlg::kAdd))
-          command = c.commandId;
-      const std::string what = "label " + label + " > " + item->Title();
-      if (command == fittingdlgs::CLabelDlg::kAdd &&
-          (id == fittingdlgs::CLabelDlg::kNozzle || id == fittingdlgs::CLabelDlg::kFreeEnd)) {
-        census.NotReached(what + " > Add", "adds at once without a window (the nozzle window is the nozzle table's)");
-        continue;
+      if (!item) continue;
+      const std::string what = window + " > " + item->Title();
+      (*label_items)[what] = (*label_items)[what] || item->isEnabled();
+      if (!item->isEnabled()) continue;
+      // A copy: a command's window may refill the item's commands.
+      const std::vector<vormviews::CAddableCommand> item_commands = item->Commands();
+      for (const vormviews::CAddableCommand& c : item_commands) {
+        const std::string command = what + " > " + c.caption;
+        if (c.commandId == fittingdlgs::CLabelDlg::kDelete) {
+          census.NotReached(command, "deletes at once without a window");
+          continue;
+        }
+        if (c.commandId == fittingdlgs::CLabelDlg::kAdd &&
+            (id == fittingdlgs::CLabelDlg::kNozzle || id == fittingdlgs::CLabelDlg::kFreeEnd)) {
+          census.NotReached(command, "adds at once without a window (the nozzle window is the nozzle table's)");
+          continue;
+        }
+        const int command_id = c.commandId;
+        census.Reach(command, [&page, id, command_id] { page.OnItemCommand(id, command_id); }, all);
       }
-      if (command == 0) continue;
-      census.Reach(what, [&page, id, command] { page.OnItemCommand(id, command); }, all);
     }
   }
+};
+
+// The states of a job that the sample lacks and some commands need, each set on the sample as
+// saved: at a point (a cold pull, a SIF marker, a fitting on its first pipe, a hanger selection
+// point at its label) or on the whole job (a substructure selected, colour coding on, an SRS job
+// of two loadcases, the undo step of a substructure change).
+struct SetState {
+  const char* name;
+  bool at_point;
+  std::function<void(vormshell::CMainFrame&, int point)> set;
+};
+const SetState kStates[] = {
+    {"a cold pull", true, [](vormshell::CMainFrame& f, int p) {
+       vormdoc::TVormPoint point;
+       if (!f.Document().GetPoint(p, point)) return;
+       point.cold_pull = f.Document().AddColdPull(vormdoc::CColdPull{});
+       f.Document().SetPoint(p, point);
+     }},
+    {"a SIF marker", true, [](vormshell::CMainFrame& f, int p) {
+       vormdoc::TVormPoint point;
+       if (!f.Document().GetPoint(p, point)) return;
+       vormdoc::CSIFMarker marker;
+       marker.code = "CENSUS";
+       point.sif_marker = f.Document().AddSIFMarker(marker);
+       f.Document().SetPoint(p, point);
+     }},
+    {"a fitting", true, [](vormshell::CMainFrame& f, int p) {
+       const int i = f.Document().GetFirstPipeAtPoint(p);
+       vormdoc::TPipe pipe;
+       if (i < 0 || !f.Document().GetPipe(i, pipe)) return;
+       vormdoc::TFittingKey key;
+       key.code = "CENSUS";
+       key.kind = "F";
+       pipe.fitting = f.Document().AddFittingKey(key);
+       f.Document().SetPipe(i, pipe);
+     }},
+    {"a hanger selection point", true, [](vormshell::CMainFrame& f, int p) {
+       const int i = f.Document().FindLabelAtPoint(p);
+       vormdoc::TBranchEndLabel label;
+       if (i < 0 || !f.Document().Labels().Get(i, label)) return;
+       label.selection_point = f.Document().AddSelectionPoint(vormdoc::TSelectionPoint{});
+       f.Document().Labels().Set(i, label);
+     }},
+    {"a substructure selected", false, [](vormshell::CMainFrame& f, int) {
+       vormdoc::TGroup group("CENSUS");
+       group.members = {0};
+       f.Document().SetCurrentGroup(f.Document().AddGroup(group));
+     }},
+    {"colour coding on", false, [](vormshell::CMainFrame& f, int) { f.SetColourCoding(true); }},
+    {"an SRS job", false, [](vormshell::CMainFrame& f, int) {
+       vormdoc::TAnalysisParams ap = f.Document().GetAnalysisParams();
+       ap.dynamics = 1;
+       f.Document().SetAnalysisParams(ap);
+       vormdoc::TDynamicsParams dp;
+       f.Document().GetDynamicsParams(dp);
+       dp.type = 1;
+       f.Document().SetDynamicsParams(dp);
+       for (const char* direction : {"X", "Y"}) {
+         vormdoc::TSRSCase c;
+         c.direction = direction;
+         f.Document().SpectrumCases().Add(c);
+       }
+     }},
+    {"the undo step of a substructure change", false,
+     [](vormshell::CMainFrame&, int) { vormdoc::PushUndo("change substructure definitions"); }},
 };
 
 TEST(WindowCensus, Vorm) {
@@ -332,6 +416,7 @@ TEST(WindowCensus, Vorm) {
   census::Census census("vorm");
   AcceptSystemRules(census);
   census.SetJobState([&run] { return run.JobState(); });
+  census.ExpectWindow("Reports > ", "its report window");
   census.WalkButtons(kButtonsLeft);
   census.Check(&frame, "sample job");
 
@@ -347,22 +432,45 @@ TEST(WindowCensus, Vorm) {
 
   // The commands the sample's first point leaves disabled, at each point of the sample and in
   // the states that enable them.
+  // The commands are found by name in each state, as a state may change a command's text (the
+  // Undo command names its step).
   const std::map<std::string, QAction*> commands = MenuCommands(frame);
-  std::map<std::string, QAction*> pending;
+  std::set<std::string> pending;
   for (const auto& [name, why] : census.Unreached())
-    if (why == "not available in this state" && commands.count(name)) pending.emplace(name, commands.at(name));
+    if (why == "not available in this state") pending.insert(name);
   const auto reach_enabled = [&](const std::string& state) {
     frame.UpdateCommandStates();
+    const std::map<std::string, QAction*> now = MenuCommands(frame);
     for (auto it = pending.begin(); it != pending.end();) {
-      if (it->second->isEnabled()) {
-        QAction* a = it->second;
-        census.Reach(it->first, [a] { a->trigger(); }, hook);
+      auto found = now.find(*it);
+      if (found != now.end() && found->second->isEnabled()) {
+        QAction* a = found->second;
+        census.Reach(*it, [a] { a->trigger(); }, hook);
         (void)state;
         it = pending.erase(it);
       } else {
         ++it;
       }
     }
+  };
+  // Sets each state (at each point, for a state at a point) on the sample as saved, then `then`.
+  const auto in_states = [&](const std::function<void(const std::string&)>& then) {
+    for (const SetState& st : kStates) {
+      const int count = st.at_point ? frame.Document().Points().Count() : 1;
+      for (int p = 0; p < count; ++p) {
+        if (st.at_point && !frame.Document().Points().InUse(p)) continue;
+        run.Reopen();
+        MoveTo(frame, st.at_point ? p : 0);
+        st.set(frame, p);
+        frame.Document().SetModified(false);
+        if (st.at_point) MoveTo(frame, p);  // the point's new record in the frame's view
+        frame.OnGroupChanged();
+        frame.RefreshView();
+        then(st.name);
+      }
+      frame.SetColourCoding(false);
+    }
+    run.Reopen();
   };
   // The panes' dialogs: the font and colour items' choosers (a colour's "other" entry). The
   // items are found again by their place for each, as a pane may rebuild its grid meanwhile.
@@ -406,6 +514,19 @@ TEST(WindowCensus, Vorm) {
     MoveTo(frame, p);
     reach_enabled("point " + std::to_string(p));
   }
+  // The label window at every label of the sample: each offers the items of its kind (the tee at
+  // a junction, a support, a point force).
+  if (auto edit = commands.find("Label > Edit label..."); edit != commands.end())
+    for (int p = 0; p < points; ++p) {
+      if (!frame.Document().Points().InUse(p)) continue;
+      // The window closed at the point before goes, as the program's event loop deletes it
+      // between the user's steps, before the command opens a new one.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      MoveTo(frame, p);
+      if (QAction* a = edit->second; a->isEnabled()) census.Reach(edit->first, [a] { a->trigger(); }, hook);
+    }
+  for (const auto& [item, offered] : *hooks->label_items)
+    if (!offered) census.NotReached(item, "not offered at any label of the sample");
   // Dynamics of each kind.
   for (int type = 1; type <= 3; ++type) {
     run.Reopen();
@@ -418,7 +539,7 @@ TEST(WindowCensus, Vorm) {
     frame.Document().SetDynamicsParams(dp);
     reach_enabled("dynamics " + std::to_string(type));
   }
-  run.Reopen();
+  in_states(reach_enabled);
 
   // A job of each design code (B31.1 also in its 1980 edition, which has windows of its own; ASME
   // III with its branches in class 1, 2, 3, and in classes 1 and 2 at once): its code compliance
@@ -463,9 +584,10 @@ TEST(WindowCensus, Vorm) {
     reach_enabled(name);
   }
   run.Reopen();
-  for (const auto& [name, a] : pending) census.NotReached(name, "not available in any state of the sample the census sets");
+  for (const std::string& name : pending) census.NotReached(name, "not available in any state of the sample the census sets");
 
-  // The commands that change the job at once, each on the sample as saved.
+  // The commands that change the job at once, each on the sample as saved (at the first point
+  // where it is offered), else in the first state that offers it.
   for (const auto& [name, a] : commands) {
     const std::string text = Plain(a->text());
     if (!kLater.count(text) || text == "New...") continue;
@@ -474,11 +596,16 @@ TEST(WindowCensus, Vorm) {
       if (!frame.Document().Points().InUse(p)) continue;
       MoveTo(frame, p);
     }
-    if (!a->isEnabled()) {
-      census.NotReached(name, "not available in any state of the sample the census sets");
-      continue;
-    }
-    census.Reach(name, [a] { a->trigger(); }, hook);
+    bool reached = false;
+    const auto reach = [&](const std::string&) {
+      frame.UpdateCommandStates();
+      if (reached || !a->isEnabled()) return;
+      reached = true;
+      census.Reach(name, [a] { a->trigger(); }, hook);
+    };
+    reach("the sample as saved");
+    if (!reached) in_states(reach);
+    if (!reached) census.NotReached(name, "not available in any state of the sample the census sets");
   }
 
   // The point menu of the centre-line view, each of its items on the sample as saved.

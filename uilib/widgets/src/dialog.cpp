@@ -330,6 +330,7 @@ void CTableDialog::Build(const DialogTemplate& t) {
     if (c.kind == Kind::NextColumn) {
       stack.resize(1);
       auto* line = new QFrame(this);
+      line->setObjectName(QStringLiteral("columnLine"));
       line->setFrameShape(QFrame::VLine);
       line->setFrameShadow(QFrame::Sunken);
       sections->addWidget(line);
@@ -451,6 +452,46 @@ QAction* CTableDialog::MenuCommand(int id) const {
   return it == menu_commands_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// A column shows when it is not hidden itself and something in it is not hidden.
+bool ColumnShows(const QWidget* column) {
+  if (column->isHidden()) return false;
+  for (const QObject* o : column->children())
+    if (const auto* w = qobject_cast<const QWidget*>(o); w && !w->isHidden()) return true;
+  return false;
+}
+
+// The line between two columns shows only where a column that shows stands on each side of it: a
+// column whose controls are all hidden leaves no line behind.
+void FitColumnLines(QWidget* dialog) {
+  const QList<QFrame*> lines = dialog->findChildren<QFrame*>(QStringLiteral("columnLine"));
+  if (lines.isEmpty()) return;
+  QLayout* sections = lines.front()->parentWidget() ? lines.front()->parentWidget()->layout() : nullptr;
+  if (!sections) return;
+  bool shown_before = false;
+  QFrame* line = nullptr;
+  std::vector<QFrame*> wanted;
+  for (int i = 0; i < sections->count(); ++i) {
+    QWidget* w = sections->itemAt(i)->widget();
+    if (!w) continue;
+    if (auto* f = qobject_cast<QFrame*>(w); f && lines.contains(f)) {
+      line = f;
+      continue;
+    }
+    const bool shows = ColumnShows(w);
+    if (shows && line && shown_before) wanted.push_back(line);
+    shown_before = shown_before || shows;
+  }
+  // Only a line whose state changes is touched: the layout is not stirred for nothing.
+  for (QFrame* f : lines) {
+    const bool show = std::find(wanted.begin(), wanted.end(), f) != wanted.end();
+    if (f->isHidden() == show) f->setVisible(show);
+  }
+}
+
+}  // namespace
+
 void CTableDialog::Open() {
   if (opened_) return;
   opened_ = true;
@@ -465,6 +506,7 @@ void CTableDialog::Open() {
         break;
       }
   }
+  FitColumnLines(this);
   if (layout()) layout()->activate();
   adjustSize();
   PlaceWindow();
@@ -554,6 +596,7 @@ void CTableDialog::Enable(int id, bool enable) {
 void CTableDialog::Show(int id, bool show) {
   Typed<QWidget>(id, "control")->setVisible(show);
   if (QLabel* l = LabelOf(id)) l->setVisible(show);
+  FitColumnLines(this);
 }
 
 bool CTableDialog::IsShown(int id) const { return !Typed<QWidget>(id, "control")->isHidden(); }

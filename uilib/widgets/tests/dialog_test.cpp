@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,3 +408,31 @@ TEST_F(DialogTest, DialogOpensOffsetFromItsParentInsideTheScreen) {
 }
 
 }  // namespace
+
+// The line between two columns shows only while a column on each side of it shows something: the
+// controls of one column hidden (at opening or later) leave no line at the window's edge.
+TEST_F(DialogTest, AColumnLineShowsOnlyBetweenColumnsThatShow) {
+  struct Case {
+    std::vector<int> hidden;
+    int lines;
+  };
+  const Case cases[] = {{{}, 2}, {{11}, 1}, {{21}, 1}, {{31}, 1}, {{11, 21}, 0}, {{21, 31}, 0}, {{11, 31}, 0}};
+  for (const Case& c : cases) {
+    std::vector<ControlSpec> controls{{11, Kind::CheckBox, "First"},  {-1, Kind::NextColumn},
+                                      {21, Kind::CheckBox, "Second"}, {-1, Kind::NextColumn},
+                                      {31, Kind::CheckBox, "Third"}};
+    for (auto& b : StandardButtons()) controls.push_back(b);
+    CBaseDialog dlg(DialogTemplate{40, "Columns", controls}, nullptr);
+    for (int id : c.hidden) dlg.Show(id, false);
+    ShowDialog(dlg);
+    auto shown_lines = [&dlg] {
+      int n = 0;
+      for (QFrame* f : dlg.findChildren<QFrame*>())
+        if (f->frameShape() == QFrame::VLine && f->isVisible()) ++n;
+      return n;
+    };
+    EXPECT_EQ(shown_lines(), c.lines) << c.hidden.size();
+    for (int id : c.hidden) dlg.Show(id, true);
+    EXPECT_EQ(shown_lines(), 2) << "all shown again";
+  }
+}

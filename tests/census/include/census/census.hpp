@@ -95,6 +95,14 @@ class Census {
   void NotReached(const std::string& window, const std::string& reason);
   // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
   void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }
+  // Commands whose name holds `words` must open a window (`what`): one that opens none is a
+  // finding, not a command that opened no window.
+  void ExpectWindow(const std::string& words, const std::string& what) { expected_.emplace_back(words, what); }
+  // Shows each page of a window in turn (`show(i)`, i from 0 to pages - 1, shows the page and
+  // returns its name) and checks it under "page <name>". The window keeps its place and size while
+  // the user walks its pages: each page that moves or resizes it from where the one before left it
+  // is a finding.
+  void CheckPages(QWidget* window, int pages, const std::function<std::string(int)>& show);
   // Adds a finding of the program's own checks.
   void Add(Finding f) { findings_.push_back(std::move(f)); }
 
@@ -109,7 +117,8 @@ class Census {
 
   // From now on every window a Reach opens has its push buttons pressed in turn (after its hook),
   // each through a nested Reach named "<window> > <button>", so that the windows its buttons open
-  // are checked too (to three windows deep, a window not again inside itself). OK, Cancel, Close
+  // are checked too (to three windows deep, a window not again inside itself; the buttons of a
+  // window deeper still are listed as not reached). OK, Cancel, Close
   // and Help are left to the window's own checks; a button whose text (without '&', or its tip
   // when it shows no text) is a key of `skip` is listed as not reached with that reason, and so is
   // a disabled one. A press that opens no window but changes the job is listed as acting at once,
@@ -118,6 +127,9 @@ class Census {
   // event on the first item): each item through a nested Reach named "<window> > <list> menu >
   // <item>"; a list without a menu is passed over.
   void WalkButtons(std::map<std::string, std::string> skip);
+  // How many windows deep buttons are pressed; the buttons of a window deeper still are listed as
+  // not reached.
+  static constexpr std::size_t kButtonDepth = 3;
 
   // Presses the window's push buttons as WalkButtons does, in the state the window now shows (a
   // hook's choice in a list, say) and on each page of its tab widgets.
@@ -175,6 +187,7 @@ class Census {
   std::vector<std::string> acting_;  // commands that changed the job at once, without a window
   std::vector<std::string> baselines_;  // the job before each running Reach
   std::set<std::string> reached_;  // commands run through Reach
+  std::vector<std::pair<std::string, std::string>> expected_;  // words of commands that must open a window
   bool walk_buttons_ = false;
   std::map<std::string, std::string> button_skip_;
   std::vector<std::string> pressing_;  // windows whose buttons are being pressed, outermost first

@@ -70,6 +70,10 @@ int FirstRepeatedName(const std::vector<std::string>& names) {
 
 namespace {
 
+// Rows a long one-column grid shows at once: the rest scroll inside the grid, and the window with
+// both range grids stays within a 1280 x 800 screen without a scrolling body around them.
+constexpr int kShownRows = 10;
+
 // A one-column grid: no headings, 80 wide.
 void LayoutSingleColumn(SCodeGrid& g, int rows, bool drop_down, int kind, bool loadcase) {
   g.SetColumnCount(1);
@@ -79,7 +83,7 @@ void LayoutSingleColumn(SCodeGrid& g, int rows, bool drop_down, int kind, bool l
   g.SetRowHeadingWidth(0);
   g.SetColumn(0, drop_down ? 1 : 0, kind, 80, 0);
   g.SetLoadcaseColumn(0, loadcase);
-  g.FitWindow();
+  g.FitToRows(std::min(rows, kShownRows));
 }
 
 const uilib::DialogTemplate& BS806Template() {

@@ -1,4 +1,5 @@
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "code_fixture.hpp"
 #include "codedlg/bs806_dialogs.hpp"
@@ -198,4 +199,24 @@ TEST_F(BS806, OneRowGridsAreAsTallAsTheirRow) {
     ASSERT_EQ(g.GetRowCount(), 1);
     EXPECT_EQ(g.height(), g.GetRowHeight(0) + 1) << id;
   }
+}
+
+// The fifty-row range grids show ten rows each and scroll themselves, so that the window needs no
+// scrolling body around them: both grids stand whole in the window, the Hot Stress grid above the
+// buttons.
+TEST_F(BS806, TheRangeGridsScrollThemselvesAndStandWholeInTheWindow) {
+  CBS806Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  for (int id : {CBS806Dlg::kMaxRange, CBS806Dlg::kHotStress}) {
+    SCodeGrid& g = dlg.GridById(id);
+    EXPECT_EQ(g.GetRowCount(), TBS806Table::kRanges) << id;
+    EXPECT_LT(g.height(), 11 * g.GetRowHeight()) << id << ": ten rows shown";
+    EXPECT_GE(g.height(), 10 * g.GetRowHeight()) << id;
+    EXPECT_GT(g.verticalScrollBar()->maximum(), 0) << id << ": the grid scrolls its rows";
+    const QRect r(g.mapTo(&dlg, QPoint(0, 0)), g.size());
+    EXPECT_TRUE(dlg.rect().contains(r)) << id;
+  }
+  const QWidget* ok = dlg.Control(uilib::kIdOk);
+  const SCodeGrid& hot = dlg.GridById(CBS806Dlg::kHotStress);
+  EXPECT_LT(hot.mapTo(&dlg, QPoint(0, hot.height())).y(), ok->mapTo(&dlg, QPoint(0, 0)).y());
 }

@@ -1,5 +1,6 @@
 // The support and constraints dialog and the variable support table.
 #include <QComboBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -173,7 +174,30 @@ void CSupportDlg::OnTypeChanged(int row) {
     Show(ids[talv::word(kind)], true);
     Enable(ids[talv::word(kind)], true);
     page->Refresh();
+    FitShownPage();
   }
+}
+
+// A page is laid out while hidden, and its controls' sizes are held from then (before the window
+// first shows, before their texts and units are in): they are taken anew and the page given the
+// size of what it shows, so that the window makes room for it.
+void CSupportDlg::FitShownPage() {
+  for (CSupportPage* page : {static_cast<CSupportPage*>(spring_), static_cast<CSupportPage*>(constant_),
+                             static_cast<CSupportPage*>(twin_), static_cast<CSupportPage*>(definable_)}) {
+    if (page->isHidden()) continue;
+    for (QWidget* w : page->findChildren<QWidget*>()) w->updateGeometry();
+    if (QLayout* l = page->layout()) {
+      l->invalidate();
+      l->activate();
+    }
+    page->updateGeometry();
+  }
+  if (QLayout* l = layout()) l->activate();
+}
+
+void CSupportDlg::showEvent(QShowEvent* e) {
+  TErrDialog::showEvent(e);
+  FitShownPage();
 }
 
 void CSupportDlg::OnOK() {

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -181,6 +183,12 @@ void CTeeDlg::FillTypeTree() {
   });
   for (int i = 0; i < 9; ++i)
     if (TeeTypeOffered(i, design_code_)) tree->InsertItem(TeeTypeName(i, design_code_), i, i + 9, nullptr, i);
+  // As wide as the longest name beside its picture, with room for the scroll bar: no name is cut.
+  const QFontMetrics m(tree->font());
+  int widest = 0;
+  for (auto* item : tree->Children()) widest = std::max(widest, m.horizontalAdvance(item->text(0)));
+  tree->setMinimumWidth(widest + tree->iconSize().width() + tree->indentation() + 2 * tree->frameWidth() +
+                        tree->verticalScrollBar()->sizeHint().width() + 24);
 }
 
 int CTeeDlg::SelectedIndex() const {

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 
 #include "fitting_dlg_fixture.hpp"
@@ -398,4 +399,59 @@ TEST_F(Supports, UserSupportWindowNamesTheSenseOfAOneWayLine) {
             "U and RU act one way: their direction is the one in which the pipe bears on the support. A rest under "
             "the pipe is U in direction -Y: the pipe bears down on it and may lift off; U in direction Y only holds "
             "the pipe down.");
+}
+
+// The details page of each kind lies within its place, whether the window opens at a label
+// holding that kind (the page shown before the window is) or the kind is chosen in the list, and
+// every control of the page shows within the page.
+TEST_F(Supports, EachDetailsPageLiesWithinItsPlace) {
+  struct Case {
+    SupportKind kind;
+    int page;
+  };
+  const Case cases[] = {{SupportKind::Spring, CSupportDlg::kSpringPage},
+                        {SupportKind::ConstantEffort, CSupportDlg::kConstantPage},
+                        {SupportKind::TwinSpring, CSupportDlg::kTwinPage},
+                        {SupportKind::Definable, CSupportDlg::kDefinablePage}};
+  SetCurrent(points[1], 0);
+  Label(points[1], "R1");
+  auto expect_within = [](CSupportDlg& dlg, int id, const std::string& how) {
+    QWidget* page = dlg.Control(id);
+    ASSERT_TRUE(page->isVisibleTo(&dlg)) << how;
+    QWidget* place = page->parentWidget();
+    EXPECT_TRUE(place->rect().contains(page->geometry()))
+        << how << ": " << page->width() << " x " << page->height() << " at " << page->x() << ", " << page->y()
+        << " in " << place->width() << " x " << place->height();
+    EXPECT_GE(page->width(), page->minimumSizeHint().width()) << how;
+    EXPECT_GE(page->height(), page->minimumSizeHint().height()) << how;
+    int shown = 0;
+    for (QWidget* c : page->findChildren<QWidget*>()) {
+      if (!c->isVisibleTo(page) || c->width() <= 0) continue;
+      ++shown;
+      const QRect r(c->mapTo(page, QPoint(0, 0)), c->size());
+      EXPECT_TRUE(page->rect().contains(r)) << how << ": " << c->metaObject()->className() << " "
+                                            << c->objectName().toStdString();
+    }
+    EXPECT_GT(shown, 0) << how << ": the page shows nothing";
+  };
+  for (const Case& c : cases) {
+    const std::string name = TDoc::SupportTypeName(talv::word(c.kind));
+    {
+      CSupportDlg dlg(nullptr);
+      dt::ShowDialog(dlg);
+      ASSERT_TRUE(dlg.ChooseKind(c.kind)) << name;
+      QApplication::processEvents();
+      expect_within(dlg, c.page, name + " chosen");
+    }
+    CSupport s = ResetSupport();
+    s.set_kind(c.kind);
+    TBranchEndLabel l = editops::GetLabelByName("R1");
+    l.support = Doc().AddSupport(s);
+    Doc().Labels().Set(Doc().FindLabel("R1"), l);
+    CSupportDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    expect_within(dlg, c.page, name + " at the label");
+    l.support = -1;
+    Doc().Labels().Set(Doc().FindLabel("R1"), l);
+  }
 }

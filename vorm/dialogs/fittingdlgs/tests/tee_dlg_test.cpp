@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <cmath>
 
@@ -149,4 +150,19 @@ TEST_F(TeeDialog, NamesAndRows) {
   EXPECT_EQ(TeeValueRows(0, 1, 2004, "mm", "mm").size(), 2u);
   EXPECT_EQ(TeeValueRows(7, 2, 2010, "mm", "mm").size(), 4u);
   EXPECT_EQ(TeeValueRows(8, 6, 1989, "mm", "m").back().heading, "Thickened branch length (m)");
+}
+
+// Every type name shows whole beside its picture, the list's scroll bar taking its room.
+TEST_F(TeeDialog, TheTypeListShowsEachNameWhole) {
+  CTeeDlg dlg(nullptr, false, -1);
+  dt::ShowDialog(dlg);
+  uilib::CTreeCtrl* tree = dlg.Tree(CTeeDlg::kTypes);
+  const QFontMetrics m(tree->font());
+  const int scroll_bar = tree->verticalScrollBar()->sizeHint().width();
+  for (auto* item : tree->Children()) {
+    const QRect r = tree->visualItemRect(item);
+    const int needed = r.left() + tree->iconSize().width() + m.horizontalAdvance(item->text(0)) + 12;
+    EXPECT_LE(needed, tree->viewport()->width() - (tree->verticalScrollBar()->isVisible() ? 0 : scroll_bar))
+        << tree->GetItemText(item);
+  }
 }

@@ -173,11 +173,14 @@ class CSupportDlg : public vormshell::TErrDialog {
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void FillList();
   void LoadSupport();
   void OnTypeChanged(int row);
+  // Gives the page shown the size of what it now shows.
+  void FitShownPage();
   CSupportPage* PageOf(talv::SupportKind kind) const;
 
   vormdoc::CSupport record_;
