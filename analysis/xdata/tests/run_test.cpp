@@ -206,7 +206,9 @@ TEST_F(XdataRun, DataErrorLeavesNoExtraDataFile) {
 // Values that are no strength, and a supplementary file that is no text: errors, so the run fails.
 TEST_F(XdataRun, DataErrorsEndTheRunNonZero) {
   model();
-  const std::string bytes("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0,\xff\xfe\n\0\x01*\n", 35);
+  // The head of a binary file, NUL bytes included: its length is the literal's own.
+  static const char kBinary[] = "\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0,\xff\xfe\n\0\x01*\n";
+  const std::string bytes(kBinary, sizeof kBinary - 1);
   const std::string cases[] = {
       "A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,NaN,0.4,0.13,0.2\n*\n",
       "A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,-1E+06,0.4,0.13,0.2\n*\n",
