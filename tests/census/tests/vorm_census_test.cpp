@@ -24,6 +24,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_job.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "uiwidgets/dialog.hpp"
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/undo.hpp"
@@ -72,6 +74,12 @@ class VormCensus {
     vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
     dir_ = fs::temp_directory_path() / ("vorm_census_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // The program's data folder a copy of its own: the substructure export writes its exchange
+    // file there, which the import then reads.
+    const fs::path data = dir_ / "data";
+    fs::copy(LIBFILES_SHARE_DIR, data, fs::copy_options::recursive);
+    fs::remove(data / "geometry.dat");
+    data_env_.emplace("TALV_DATA_DIR", data.string());
     job_ = (dir_ / "SAMPLE.VWB").string();
     vormdoc::TDoc doc{fs::path(LIBFILES_SHARE_DIR)};
     vormtool::BuildSampleJob(doc, "SAMPLE");
@@ -84,6 +92,7 @@ class VormCensus {
   }
   ~VormCensus() {
     frame_.reset();
+    data_env_.reset();
     fs::remove_all(dir_);
     rep::SetReportBackend(nullptr);
     plat::SetSettingsBackend(previous_store_);
@@ -114,6 +123,7 @@ class VormCensus {
   plat::ScriptedUiServices ui_;
   plat::ScopedUiServices use_{ui_};
   fs::path dir_;
+  std::optional<talvtest::ScopedEnv> data_env_;
   std::string job_;
   std::unique_ptr<vormshell::CMainFrame> frame_;
 };
