@@ -542,6 +542,10 @@ void Census::CheckPages(QWidget* window, int pages, const std::function<std::str
   }
 }
 
+std::vector<std::pair<std::string, std::string>>::const_iterator Census::Expected(const std::string& command) const {
+  return std::find_if(expected_.begin(), expected_.end(), [&](const auto& e) { return command.find(e.first) != std::string::npos; });
+}
+
 void Census::NotReached(const std::string& window, const std::string& reason) {
   if (reached_.count(window)) return;
   // Listed once: the reason found last (in the last state tried) holds.
@@ -593,7 +597,7 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   escapes_.pop_back();
   const std::string before = baselines_.back();
   baselines_.pop_back();
-  const auto expected = std::find_if(expected_.begin(), expected_.end(), [&](const auto& e) { return command.find(e.first) != std::string::npos; });
+  const auto expected = Expected(command);
   if (opened == 0 && expected != expected_.end())
     findings_.push_back({command, "", "it opened no window (" + expected->second + " expected)"});
   else if (opened == 0 && std::find(silent_.begin(), silent_.end(), command) == silent_.end())
@@ -755,7 +759,7 @@ void Census::PressButtons(QWidget* w, const WindowHook& hook) {
         continue;
       }
       if (!b->isEnabled()) {
-        NotReached(command, "not available in this state");
+        NotReached(command, kNotAvailableHere);
         continue;
       }
       Reach(command, [b] { if (b) b->click(); }, hook);
@@ -917,13 +921,21 @@ void Census::WalkMenuItems(const std::string& name, QWidget* target, QPoint at, 
     if (chosen) continue;
     silent_.erase(std::remove(silent_.begin(), silent_.end(), command), silent_.end());
     reached_.erase(command);
-    NotReached(command, "not available in this state");
+    NotReached(command, kNotAvailableHere);
   }
 }
 
 void Census::WalkMenus(QMainWindow& frame, const std::map<std::string, std::string>& skip, const WindowHook& hook) {
   WalkMenus(frame, frame.menuBar(), skip, hook);
 }
+
+namespace {
+// The name of a menu's item and of a tool bar's command in the census's lists.
+std::string ItemName(const std::string& path, const QAction* a) { return path + " > " + Utf8(Stripped(a->text()).trimmed()); }
+std::string ToolName(const QToolBar* bar, const QAction* a) {
+  return "tool bar " + Utf8(bar->windowTitle()) + " > " + Utf8(Stripped(a->text().isEmpty() ? a->toolTip() : a->text()));
+}
+}  // namespace
 
 void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
                        const WindowHook& hook) {
@@ -942,7 +954,7 @@ void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::s
     }
     if (a->isCheckable()) return;  // a switch: opens no window
     if (!a->isEnabled()) {
-      NotReached(name, "not available in this state");
+      NotReached(name, kNotAvailableHere);
       return;
     }
     Reach(name, [a] { a->trigger(); }, hook);
@@ -952,7 +964,7 @@ void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::s
     for (Finding& f : CheckMenu(menu, path)) findings_.push_back(std::move(f));
     for (QAction* a : menu->actions()) {
       if (!a->isVisible() || a->isSeparator()) continue;
-      act(a, path + " > " + Utf8(Stripped(a->text()).trimmed()));
+      act(a, ItemName(path, a));
     }
   };
   if (QMenuBar* bar = menu_bar) {
@@ -968,7 +980,59 @@ void Census::WalkMenus(QWidget& frame, QMenuBar* menu_bar, const std::map<std::s
   }
   for (QToolBar* bar : frame.findChildren<QToolBar*>())
     for (QAction* a : bar->actions())
-      if (a->isVisible()) act(a, "tool bar " + Utf8(bar->windowTitle()) + " > " + Utf8(Stripped(a->text().isEmpty() ? a->toolTip() : a->text())));
+      if (a->isVisible()) act(a, ToolName(bar, a));
+}
+
+std::map<std::string, QAction*> Census::MenuCommands(QWidget& frame, QMenuBar* menu_bar) {
+  std::map<std::string, QAction*> out;
+  std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& path) {
+    for (QAction* a : menu->actions()) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      const std::string name = ItemName(path, a);
+      if (a->menu()) walk(a->menu(), name);
+      else out.emplace(name, a);
+    }
+  };
+  if (menu_bar)
+    for (QAction* a : menu_bar->actions())
+      if (a->isVisible() && a->menu()) walk(a->menu(), Utf8(Stripped(a->text()).trimmed()));
+  for (QToolBar* bar : frame.findChildren<QToolBar*>())
+    for (QAction* a : bar->actions())
+      if (a->isVisible() && !a->menu()) out.emplace(ToolName(bar, a), a);
+  return out;
+}
+
+int Census::ReachInState(QMainWindow& frame, const std::function<void()>& set, const WindowHook& hook) {
+  int reached = 0;
+  std::set<std::string> tried;
+  for (;;) {
+    set();
+    const std::map<std::string, QAction*> now = MenuCommands(frame, frame.menuBar());
+    QAction* next = nullptr;
+    std::string name;
+    for (const auto& [command, why] : unreached_) {
+      if (why != kNotAvailableHere || tried.count(command)) continue;
+      const auto found = now.find(command);
+      if (found == now.end() || !found->second->isEnabled()) continue;
+      next = found->second;
+      name = command;
+      break;
+    }
+    if (!next) return reached;
+    tried.insert(name);
+    Reach(name, [next] { next->trigger(); }, hook);
+    ++reached;
+  }
+}
+
+void Census::ListNotAvailable(QMainWindow& frame, const std::string& reason) {
+  const std::map<std::string, QAction*> commands = MenuCommands(frame, frame.menuBar());
+  for (auto& [command, why] : unreached_) {
+    if (why != kNotAvailableHere || !commands.count(command)) continue;
+    why = reason;
+    if (const auto expected = Expected(command); expected != expected_.end())
+      findings_.push_back({command, "", "it was never available, its window not reached (" + expected->second + " expected)"});
+  }
 }
 
 namespace {

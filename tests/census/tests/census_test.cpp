@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QPlainTextEdit>
@@ -740,4 +741,62 @@ TEST(CensusChecks, AWindowThatMovesOrResizesBetweenItsPagesIsFound) {
       EXPECT_EQ(census.Findings().size(), 1u) << found;
     }
   }
+}
+
+// A command that only a state enables is reached in that state, set anew before each command (so
+// one that ends the state, named first, does not hide the others), and its window is checked; a
+// command that no state enables is listed with the reason given once all states are tried, and is
+// a finding when it must open a window.
+TEST(CensusChecks, CommandsAStateEnablesAreReachedInItAndTheOthersListed) {
+  census::App();
+  QMainWindow frame;
+  QMenu* menu = frame.menuBar()->addMenu("&Substructure");
+  bool selected = false;
+  QAction* cancel = menu->addAction("&Cancel selection");
+  QAction* copy = menu->addAction("C&opy...");
+  QAction* jump = menu->addAction("&Jump (don't include)");
+  const auto update = [&] {
+    cancel->setEnabled(selected);
+    copy->setEnabled(selected);
+    jump->setEnabled(false);
+  };
+  QObject::connect(cancel, &QAction::triggered, [&] {
+    selected = false;
+    update();
+  });
+  QObject::connect(copy, &QAction::triggered, [] {
+    QDialog wide;
+    wide.setWindowTitle("Substructure Copy");
+    wide.resize(1500, 300);
+    wide.exec();
+  });
+  update();
+  frame.resize(600, 400);
+  frame.show();
+  census::Census census("census_self");
+  census.ExpectWindow("Substructure > Copy", "its window");
+  census.ExpectWindow("Substructure > Jump", "its window");
+  census.WalkMenus(frame, {});
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+
+  int sets = 0;
+  EXPECT_EQ(census.ReachInState(frame, [&] {
+    ++sets;
+    selected = true;
+    update();
+  }), 2);
+  EXPECT_EQ(sets, 3);  // before each command and once more to find none left
+  const std::string found = census.FindingsText();
+  EXPECT_NE(found.find("Substructure Copy: the window is 1500 x 300, larger than the 1280 x 800 screen"), std::string::npos)
+      << found;
+  census.ListNotAvailable(frame, "not available in any state the census sets");
+  EXPECT_NE(census.FindingsText().find("Substructure > Jump (don't include): it was never available, its window not reached "
+                                       "(its window expected)"),
+            std::string::npos)
+      << census.FindingsText();
+  const std::string summary = census.Summary();
+  EXPECT_NE(summary.find("1 windows not reached:\n  Substructure > Jump (don't include): not available in any state the census sets\n"),
+            std::string::npos)
+      << summary;
+  EXPECT_EQ(summary.find("Copy..."), std::string::npos) << summary;
 }

@@ -17,12 +17,14 @@
 #include <QTreeWidget>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "sample_job.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "uiwidgets/dialog.hpp"
 #include "vormdoc/job_file.hpp"
 #include "vormdoc/undo.hpp"
@@ -52,6 +55,7 @@
 #include "fittingdlgs/support_dialogs.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
+#include "vormgroups/substructures_dlg.hpp"
 
 namespace {
 
@@ -70,6 +74,12 @@ class VormCensus {
     vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
     dir_ = fs::temp_directory_path() / ("vorm_census_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // The program's data folder a copy of its own: the substructure export writes its exchange
+    // file there, which the import then reads.
+    const fs::path data = dir_ / "data";
+    fs::copy(LIBFILES_SHARE_DIR, data, fs::copy_options::recursive);
+    fs::remove(data / "geometry.dat");
+    data_env_.emplace("TALV_DATA_DIR", data.string());
     job_ = (dir_ / "SAMPLE.VWB").string();
     vormdoc::TDoc doc{fs::path(LIBFILES_SHARE_DIR)};
     vormtool::BuildSampleJob(doc, "SAMPLE");
@@ -82,6 +92,7 @@ class VormCensus {
   }
   ~VormCensus() {
     frame_.reset();
+    data_env_.reset();
     fs::remove_all(dir_);
     rep::SetReportBackend(nullptr);
     plat::SetSettingsBackend(previous_store_);
@@ -112,6 +123,7 @@ class VormCensus {
   plat::ScriptedUiServices ui_;
   plat::ScopedUiServices use_{ui_};
   fs::path dir_;
+  std::optional<talvtest::ScopedEnv> data_env_;
   std::string job_;
   std::unique_ptr<vormshell::CMainFrame> frame_;
 };
@@ -123,26 +135,6 @@ std::string Plain(const QString& text) {
   t.remove(QLatin1Char('&'));
   t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
   return t.trimmed().toStdString();
-}
-
-// The frame's commands under the names the census's menu walk gives them.
-std::map<std::string, QAction*> MenuCommands(QMainWindow& frame) {
-  std::map<std::string, QAction*> out;
-  std::function<void(QMenu*, const std::string&)> walk = [&](QMenu* menu, const std::string& path) {
-    for (QAction* a : menu->actions()) {
-      if (!a->isVisible() || a->isSeparator()) continue;
-      const std::string name = path + " > " + Plain(a->text());
-      if (a->menu()) walk(a->menu(), name);
-      else out.emplace(name, a);
-    }
-  };
-  for (QAction* a : frame.menuBar()->actions())
-    if (a->menu()) walk(a->menu(), Plain(a->text()));
-  for (QToolBar* bar : frame.findChildren<QToolBar*>())
-    for (QAction* a : bar->actions())
-      if (a->isVisible())
-        out.emplace("tool bar " + bar->windowTitle().toStdString() + " > " + Plain(a->text().isEmpty() ? a->toolTip() : a->text()), a);
-  return out;
 }
 
 // Commands that end the program or start programs outside it.
@@ -228,6 +220,40 @@ void AcceptSystemRules(census::Census& census) {
                 "opening the response spectra makes the damping function's slot");
   census.Accept("Dynamics > File management...: closing its window with Escape changed the job",
                 "the file management window's only way out, Close, stores the folder and choices made in it");
+}
+
+// Acts on the modal window of the class once it is open (looked for every 10 ms, for five
+// seconds), as the user does in it.
+template <class Window>
+void WhenOpens(std::function<void(Window&)> act, int tries = 500) {
+  QTimer::singleShot(10, [act, tries] {
+    if (auto* w = dynamic_cast<Window*>(QApplication::activeModalWidget())) return act(*w);
+    if (tries > 0) WhenOpens<Window>(act, tries - 1);
+  });
+}
+
+void Click(uilib::CTableDialog& d, int id) {
+  if (QAbstractButton* b = d.Button(id)) b->click();
+}
+
+// Substructure > Define/select... with the user's steps in the Substructures window.
+void InSubstructuresWindow(vormshell::CMainFrame& frame, std::function<void(vormgroups::TSubstructuresDlg&)> steps) {
+  WhenOpens<vormgroups::TSubstructuresDlg>(std::move(steps));
+  frame.RunCommand(800);
+}
+
+// Ends the visual definition of a substructure as the user does: Finished, then Cancel in the
+// Substructures window that it opens again.
+void EndVisualDefinition(vormshell::CMainFrame& frame) {
+  auto* finished = dynamic_cast<uilib::CTableDialog*>(frame.VisualGroupWindow());
+  if (!finished) return;
+  auto back = std::make_shared<bool>(false);
+  WhenOpens<vormgroups::TSubstructuresDlg>([back](vormgroups::TSubstructuresDlg& d) {
+    *back = true;
+    Click(d, uilib::kIdCancel);
+  });
+  Click(*finished, uilib::kIdOk);
+  for (int i = 0; i < 500 && (frame.VisualGroupWindow() || !*back); ++i) QTest::qWait(10);
 }
 
 // Moves the current point to the point (its first pipe) and lets the frame follow.
@@ -347,7 +373,8 @@ struct Hooks {
 
 // The states of a job that the sample lacks and some commands need, each set on the sample as
 // saved: at a point (a cold pull, a SIF marker, a fitting on its first pipe, a hanger selection
-// point at its label) or on the whole job (a substructure selected, colour coding on, an SRS job
+// point at its label) or on the whole job (a substructure selected and one being defined
+// visually, each through the Substructures window as the user does; colour coding on, an SRS job
 // of two loadcases, the undo step of a substructure change).
 struct SetState {
   const char* name;
@@ -386,10 +413,22 @@ const SetState kStates[] = {
        label.selection_point = f.Document().AddSelectionPoint(vormdoc::TSelectionPoint{});
        f.Document().Labels().Set(i, label);
      }},
+    // A new fixed substructure of the first branch in the list (a branch at an end of the sample,
+    // one point of attachment to the rest: rotate and mirror take it), in the editing mode.
     {"a substructure selected", false, [](vormshell::CMainFrame& f, int) {
-       vormdoc::TGroup group("CENSUS");
-       group.members = {0};
-       f.Document().SetCurrentGroup(f.Document().AddGroup(group));
+       InSubstructuresWindow(f, [](vormgroups::TSubstructuresDlg& d) {
+         Click(d, vormgroups::TSubstructuresDlg::kNew);
+         QListWidget* branches = d.FixedPage()->List(vormgroups::TGroupDefineDlg::kBranches);
+         if (branches->count() > 0) branches->item(0)->setCheckState(Qt::Checked);
+         Click(d, vormgroups::TSubstructuresDlg::kEditing);
+         Click(d, uilib::kIdOk);
+       });
+     }},
+    {"a substructure being defined visually", false, [](vormshell::CMainFrame& f, int) {
+       InSubstructuresWindow(f, [](vormgroups::TSubstructuresDlg& d) {
+         Click(d, vormgroups::TSubstructuresDlg::kNew);
+         Click(*d.FixedPage(), vormgroups::TGroupDefineDlg::kVisually);
+       });
      }},
     {"colour coding on", false, [](vormshell::CMainFrame& f, int) { f.SetColourCoding(true); }},
     {"an SRS job", false, [](vormshell::CMainFrame& f, int) {
@@ -417,6 +456,10 @@ TEST(WindowCensus, Vorm) {
   AcceptSystemRules(census);
   census.SetJobState([&run] { return run.JobState(); });
   census.ExpectWindow("Reports > ", "its report window");
+  // The substructure commands that a selected substructure offers open their windows.
+  for (const char* command : {"Substructure > Copy...", "Substructure > Transfer...", "Substructure > Rotate...",
+                              "Substructure > Mirror...", "Substructure > Import"})
+    census.ExpectWindow(command, "its window");
   census.WalkButtons(kButtonsLeft);
   census.Check(&frame, "sample job");
 
@@ -434,31 +477,16 @@ TEST(WindowCensus, Vorm) {
   // the states that enable them.
   // The commands are found by name in each state, as a state may change a command's text (the
   // Undo command names its step).
-  const std::map<std::string, QAction*> commands = MenuCommands(frame);
-  std::set<std::string> pending;
-  for (const auto& [name, why] : census.Unreached())
-    if (why == "not available in this state") pending.insert(name);
-  const auto reach_enabled = [&](const std::string& state) {
-    frame.UpdateCommandStates();
-    const std::map<std::string, QAction*> now = MenuCommands(frame);
-    for (auto it = pending.begin(); it != pending.end();) {
-      auto found = now.find(*it);
-      if (found != now.end() && found->second->isEnabled()) {
-        QAction* a = found->second;
-        census.Reach(*it, [a] { a->trigger(); }, hook);
-        (void)state;
-        it = pending.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  };
-  // Sets each state (at each point, for a state at a point) on the sample as saved, then `then`.
-  const auto in_states = [&](const std::function<void(const std::string&)>& then) {
-    for (const SetState& st : kStates) {
-      const int count = st.at_point ? frame.Document().Points().Count() : 1;
-      for (int p = 0; p < count; ++p) {
-        if (st.at_point && !frame.Document().Points().InUse(p)) continue;
+  const std::map<std::string, QAction*> commands = census::Census::MenuCommands(frame, frame.menuBar());
+  // Each state (at each point, for a state at a point), set on the sample as saved.
+  std::vector<std::pair<std::string, std::function<void()>>> states;
+  for (const SetState& st : kStates) {
+    const int count = st.at_point ? frame.Document().Points().Count() : 1;
+    for (int p = 0; p < count; ++p) {
+      if (st.at_point && !frame.Document().Points().InUse(p)) continue;
+      states.emplace_back(st.name, [&run, &frame, &st, p] {
+        EndVisualDefinition(frame);
+        frame.SetColourCoding(false);
         run.Reopen();
         MoveTo(frame, st.at_point ? p : 0);
         st.set(frame, p);
@@ -466,10 +494,13 @@ TEST(WindowCensus, Vorm) {
         if (st.at_point) MoveTo(frame, p);  // the point's new record in the frame's view
         frame.OnGroupChanged();
         frame.RefreshView();
-        then(st.name);
-      }
-      frame.SetColourCoding(false);
+        frame.UpdateCommandStates();
+      });
     }
+  }
+  const auto leave_states = [&] {
+    EndVisualDefinition(frame);
+    frame.SetColourCoding(false);
     run.Reopen();
   };
   // The panes' dialogs: the font and colour items' choosers (a colour's "other" entry). The
@@ -509,11 +540,8 @@ TEST(WindowCensus, Vorm) {
   }
 
   const int points = frame.Document().Points().Count();
-  for (int p = 0; p < points; ++p) {
-    if (!frame.Document().Points().InUse(p)) continue;
-    MoveTo(frame, p);
-    reach_enabled("point " + std::to_string(p));
-  }
+  for (int p = 0; p < points; ++p)
+    if (frame.Document().Points().InUse(p)) census.ReachInState(frame, [&frame, p] { MoveTo(frame, p); }, hook);
   // The label window at every label of the sample: each offers the items of its kind (the tee at
   // a junction, a support, a point force).
   if (auto edit = commands.find("Label > Edit label..."); edit != commands.end())
@@ -528,18 +556,26 @@ TEST(WindowCensus, Vorm) {
   for (const auto& [item, offered] : *hooks->label_items)
     if (!offered) census.NotReached(item, "not offered at any label of the sample");
   // Dynamics of each kind.
-  for (int type = 1; type <= 3; ++type) {
-    run.Reopen();
-    vormdoc::TAnalysisParams ap = frame.Document().GetAnalysisParams();
-    ap.dynamics = 1;
-    frame.Document().SetAnalysisParams(ap);
-    vormdoc::TDynamicsParams dp;
-    frame.Document().GetDynamicsParams(dp);
-    dp.type = type;
-    frame.Document().SetDynamicsParams(dp);
-    reach_enabled("dynamics " + std::to_string(type));
-  }
-  in_states(reach_enabled);
+  for (int type = 1; type <= 3; ++type)
+    census.ReachInState(frame, [&run, &frame, type] {
+      run.Reopen();
+      vormdoc::TAnalysisParams ap = frame.Document().GetAnalysisParams();
+      ap.dynamics = 1;
+      frame.Document().SetAnalysisParams(ap);
+      vormdoc::TDynamicsParams dp;
+      frame.Document().GetDynamicsParams(dp);
+      dp.type = type;
+      frame.Document().SetDynamicsParams(dp);
+      frame.UpdateCommandStates();
+    }, hook);
+  for (const auto& [state, set] : states) census.ReachInState(frame, set, hook);
+  leave_states();
+  // The window that the visual definition of a substructure shows while the user picks branches.
+  for (const auto& [state, set] : states)
+    if (state == "a substructure being defined visually") set();
+  if (QWidget* w = frame.VisualGroupWindow()) census.Check(w, "a substructure being defined visually");
+  else census.NotReached("Visual Group Define", "Select Visually in the Substructures window showed no window");
+  leave_states();
 
   // A job of each design code (B31.1 also in its 1980 edition, which has windows of its own; ASME
   // III with its branches in class 1, 2, 3, and in classes 1 and 2 at once): its code compliance
@@ -566,25 +602,28 @@ TEST(WindowCensus, Vorm) {
   }
   for (const CodeJob& job : code_jobs) {
     const auto editions = vormdoc::CDesignCode(job.code).GetEditions();
-    run.Reopen();
-    editops::SetDesignCodeAndEdition(job.code, job.slot);
+    const auto set = [&run, &frame, job] {
+      run.Reopen();
+      editops::SetDesignCodeAndEdition(job.code, job.slot);
+      if (job.asme_class != 0) SetBranchClasses(frame.Document(), job.asme_class, job.first_class);
+      frame.Document().SetModified(false);
+      frame.UpdateCommandStates();
+    };
+    set();
     std::string state = code_names[static_cast<std::size_t>(job.code)] + " " +
                         (job.slot < static_cast<int>(editions.size()) ? editions[static_cast<std::size_t>(job.slot)] : "");
     if (job.asme_class != 0) {
-      SetBranchClasses(frame.Document(), job.asme_class, job.first_class);
       state += job.first_class != 0 ? ", branches of classes " + std::to_string(job.first_class) + " and " +
                                           std::to_string(job.asme_class)
                                     : ", branches of class " + std::to_string(job.asme_class);
     }
-    frame.Document().SetModified(false);
-    frame.UpdateCommandStates();
     const std::string name = "Edit > Code compliance... (" + state + ")";
     census.Reach(name, [&frame] { frame.RunCommand(211); }, hook);
     census.WalkMenus(frame, skip, hook);
-    reach_enabled(name);
+    census.ReachInState(frame, set, hook);
   }
   run.Reopen();
-  for (const std::string& name : pending) census.NotReached(name, "not available in any state of the sample the census sets");
+  census.ListNotAvailable(frame, "not available in any state of the sample the census sets");
 
   // The commands that change the job at once, each on the sample as saved (at the first point
   // where it is offered), else in the first state that offers it.
@@ -604,7 +643,11 @@ TEST(WindowCensus, Vorm) {
       census.Reach(name, [a] { a->trigger(); }, hook);
     };
     reach("the sample as saved");
-    if (!reached) in_states(reach);
+    for (std::size_t k = 0; k < states.size() && !reached; ++k) {
+      states[k].second();
+      reach("");
+    }
+    leave_states();
     if (!reached) census.NotReached(name, "not available in any state of the sample the census sets");
   }
 

@@ -96,7 +96,8 @@ class Census {
   // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
   void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }
   // Commands whose name holds `words` must open a window (`what`): one that opens none is a
-  // finding, not a command that opened no window.
+  // finding, not a command that opened no window, and so is one that no state the census sets
+  // makes available (ListNotAvailable).
   void ExpectWindow(const std::string& words, const std::string& what) { expected_.emplace_back(words, what); }
   // Shows each page of a window in turn (`show(i)`, i from 0 to pages - 1, shows the page and
   // returns its name) and checks it under "page <name>". The window keeps its place and size while
@@ -114,6 +115,22 @@ class Census {
   // The same for a window with a menu bar of its own (a dialog's), and its tool bars.
   void WalkMenus(QWidget& window, QMenuBar* menu_bar, const std::map<std::string, std::string>& skip,
                  const WindowHook& hook = {});
+  // The commands of the window's menu bar and tool bars under the names WalkMenus gives them.
+  static std::map<std::string, QAction*> MenuCommands(QWidget& window, QMenuBar* menu_bar);
+  // The reason WalkMenus (and the button walk) lists a disabled command with.
+  static constexpr const char* kNotAvailableHere = "not available in this state";
+
+  // The commands of the frame's menus and tool bars listed as not available in the state they
+  // were walked in, tried in a state the program lacks until then: `set` sets it as the user does
+  // (on the job as saved, say) and leaves the commands' enabled states current. Each command it
+  // enables is reached in it, the state set anew before each (a command may end it: a selection
+  // cancelled), and so is one that only an earlier one enables (an import after the export that
+  // writes its file). Returns the number of commands reached.
+  int ReachInState(QMainWindow& frame, const std::function<void()>& set, const WindowHook& hook = {});
+  // The commands of the frame's menus and tool bars still listed as not available in the state
+  // walked, once the census has tried every state it sets, are listed with the reason instead;
+  // one that must open a window (ExpectWindow) is a finding.
+  void ListNotAvailable(QMainWindow& frame, const std::string& reason);
 
   // From now on every window a Reach opens has its push buttons pressed in turn (after its hook),
   // each through a nested Reach named "<window> > <button>", so that the windows its buttons open
@@ -165,6 +182,8 @@ class Census {
 
  private:
   void Poll();
+  // The entry of ExpectWindow whose words the command's name holds, else the end.
+  std::vector<std::pair<std::string, std::string>>::const_iterator Expected(const std::string& command) const;
   void Handle(QWidget* w, const WindowHook& hook);
   void WalkMenuItems(const std::string& name, QWidget* target, QPoint at, const std::vector<std::string>& items,
                      const std::function<void()>& fresh, const WindowHook& hook, bool click_too = false);
