@@ -17,6 +17,8 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "manual_pages.hpp"
+
 namespace {
 
 struct Heading {
@@ -157,14 +159,13 @@ QString Contents(const QList<Heading>& headings, const QList<int>& pages) {
 // The page (from 1) of each heading's anchor in the laid-out document.
 QList<int> HeadingPages(QTextDocument& doc, const QList<Heading>& headings) {
   QList<int> pages(headings.size(), 0);
-  const qreal height = doc.pageSize().height();
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     for (QTextBlock::iterator f = b.begin(); !f.atEnd(); ++f) {
       const QStringList names = f.fragment().charFormat().anchorNames();
       for (const QString& name : names)
         for (int i = 0; i < headings.size(); ++i)
           if (headings[i].anchor == name)
-            pages[i] = static_cast<int>(doc.documentLayout()->blockBoundingRect(b).top() / height) + 1;
+            pages[i] = manual::PageOf(doc, b);
     }
   }
   return pages;
@@ -229,25 +230,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_manual: cannot write %s\n", qPrintable(output));
     return 1;
   }
-  const int count = doc.pageCount();
-  QFont small("DejaVu Sans");
-  small.setPointSizeF(8);
-  for (int p = 0; p < count; ++p) {
-    if (p > 0) pdf.newPage();
-    painter.save();
-    painter.translate(0, -p * page.height());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, p * page.height(), page.width(), page.height());
-    painter.setClipRect(context.clip);
-    doc.documentLayout()->draw(&painter, context);
-    painter.restore();
-    if (p > 0) {
-      painter.setFont(small);
-      painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignRight | Qt::AlignBottom,
-                       QString("TALV User Manual  %1").arg(p + 1));
-    }
+  if (!manual::PaintPages(doc, painter, pdf, footer,
+                          [](int p) { return p > 1 ? QString("TALV User Manual  %1").arg(p) : QString(); })) {
+    std::fprintf(stderr, "make_manual: a paragraph split at a page break would move its lines\n");
+    return 1;
   }
   painter.end();
-  std::printf("make_manual: %s, %d pages\n", qPrintable(QFileInfo(output).fileName()), count);
+  std::printf("make_manual: %s, %d pages\n", qPrintable(QFileInfo(output).fileName()), doc.pageCount());
   return 0;
 }
