@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -125,8 +126,20 @@ TEST(UserManual, HoldsEveryChapterAndItsContentsLeadToThem) {
       EXPECT_NE(lines.last().trimmed(), next.first().trimmed()) << "pages " << p + 1 << " and " << p + 2;
     }
   }
-  // The first job's steps and a window page of each of the first help files.
   const QString all = pages.join('\n');
+  // The pictures of the main windows, each with its caption: the help pages' (in their chapters)
+  // and the first job's, which shows some of them again (a picture is kept in the file once).
+  const char* captions[] = {"The model editor with a job open", "Analysis Parameters, the first window of a new job",
+                            "Analysis Parameters as the first page of a new job", "Nozzles as a page of a new job",
+                            "Loadcase Data as the last page of a new job", "The Add Pipe window.",
+                            "The Analysis window at the end of a run", "The results program with the results of a job",
+                            "The output browser with the validation", "The thermal transients program: the list of pages",
+                            "The materials library of the library manager."};
+  for (const char* caption : captions) EXPECT_TRUE(all.contains(caption)) << caption;
+  QFile file(QString::fromStdString(pdf));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_GE(QString::fromLatin1(file.readAll()).count(QRegularExpression("/Subtype\\s*/Image\\b")), 16);
+  // The first job's steps and a window page of each of the first help files.
   for (const char* text : {"File > New...", "Add Pipe", "Support and Constraints", "Run analysis", "datacheck JOB",
                            "tlrun JOB", "Pipe/point results", "Listing browser"})
     EXPECT_TRUE(all.contains(text)) << text;
