@@ -50,12 +50,12 @@ QString Body(const QString& page) {
 // of their size on the screen (a CSS pixel is a 96th of an inch), at most the width of the page;
 // a picture that cannot be read is added to `missing`.
 QString Pictures(QString body, const QString& folder, qreal page_width, QStringList& missing) {
-  static const QRegularExpression img("<img\\s+src=\"([^\"]+)\"");
+  static const QRegularExpression img("<img\\b([^>]*?)\\bsrc=\"([^\"]+)\"");
   QString out;
   int from = 0;
   for (auto it = img.globalMatch(body); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
-    const QString path = QFileInfo(folder + "/" + m.captured(1)).absoluteFilePath();
+    const QString path = QFileInfo(folder + "/" + m.captured(2)).absoluteFilePath();
     const QImage picture(path);
     out += body.mid(from, m.capturedStart() - from);
     from = m.capturedEnd();
@@ -64,7 +64,7 @@ QString Pictures(QString body, const QString& folder, qreal page_width, QStringL
       continue;
     }
     const int width = static_cast<int>(std::min<qreal>(picture.width() * 0.75, page_width));
-    out += QString("<img src=\"%1\" width=\"%2\"").arg(QUrl::fromLocalFile(path).toString()).arg(width);
+    out += QString("<img%1src=\"%2\" width=\"%3\"").arg(m.captured(1), QUrl::fromLocalFile(path).toString()).arg(width);
   }
   return out + body.mid(from);
 }
