@@ -112,6 +112,20 @@ TEST(UserManual, HoldsEveryChapterAndItsContentsLeadToThem) {
     EXPECT_TRUE(pages[page - 1].trimmed().startsWith(chapter))
         << chapter << " is not at the head of page " << page << ":\n" << pages[page - 1].left(200).toStdString();
   }
+  // Every line of the contents (a section's too) leads to a page on which its heading stands.
+  const QRegularExpression entry("^\\s*(\\S.*?)\\s{2,}(\\d+)\\s*$", QRegularExpression::MultilineOption);
+  int entries = 0;
+  for (auto it = entry.globalMatch(contents); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (m.captured(1).startsWith("TALV User Manual")) continue;  // a page's number
+    const int page = m.captured(2).toInt();
+    ++entries;
+    ASSERT_GT(page, 1) << m.captured(0).toStdString();
+    ASSERT_LE(page, pages.size()) << m.captured(0).toStdString();
+    EXPECT_TRUE(pages[page - 1].simplified().contains(m.captured(1).simplified()))
+        << m.captured(1).toStdString() << " is not on page " << page;
+  }
+  EXPECT_GT(entries, 100);
   // Every page after the title ends with its number alone, and no line of the text stands at the
   // foot of one page and again at the head of the next.
   for (int p = 1; p < pages.size(); ++p) {
