@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
 #include <QAbstractTextDocumentLayout>
 #include <QPageLayout>
 #include <QPageSize>
@@ -15,7 +16,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
+
+#include "manual_pages.hpp"
 
 namespace {
 
@@ -41,6 +46,29 @@ QString Body(const QString& page) {
   return text;
 }
 
+// The page's pictures (img src relative to the page's folder) from their files, at three quarters
+// of their size on the screen (a CSS pixel is a 96th of an inch), at most the width of the page;
+// a picture that cannot be read is added to `missing`.
+QString Pictures(QString body, const QString& folder, qreal page_width, QStringList& missing) {
+  static const QRegularExpression img("<img\\b([^>]*?)\\bsrc=\"([^\"]+)\"");
+  QString out;
+  int from = 0;
+  for (auto it = img.globalMatch(body); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const QString path = QFileInfo(folder + "/" + m.captured(2)).absoluteFilePath();
+    const QImage picture(path);
+    out += body.mid(from, m.capturedStart() - from);
+    from = m.capturedEnd();
+    if (picture.isNull()) {
+      missing << path;
+      continue;
+    }
+    const int width = static_cast<int>(std::min<qreal>(picture.width() * 0.75, page_width));
+    out += QString("<img%1src=\"%2\" width=\"%3\"").arg(m.captured(1), QUrl::fromLocalFile(path).toString()).arg(width);
+  }
+  return out + body.mid(from);
+}
+
 // A page of a help file becomes a section: each heading one level down, the page's own with the
 // anchor that the contents lead to.
 QString AsSection(QString body, const QString& anchor, QString* title) {
@@ -64,6 +92,8 @@ QString PlainTitle(const QString& html) {
 struct Manual {
   QString html;
   QList<Heading> headings;
+  qreal picture_width = 0;  // the page's width in CSS pixels
+  QStringList missing;      // pictures that cannot be read
 };
 
 bool AddHelpChapter(const QString& help, const QString& file, const QString& title, Manual& m, QSet<QString>& done) {
@@ -75,7 +105,7 @@ bool AddHelpChapter(const QString& help, const QString& file, const QString& tit
   }
   const QString anchor = "c" + QString::number(m.headings.size());
   m.headings.push_back({1, title, anchor});
-  QString intro = Body(contents);
+  QString intro = Pictures(Body(contents), folder, m.picture_width, m.missing);
   intro.remove(QRegularExpression("<h1>.*?</h1>", QRegularExpression::DotMatchesEverythingOption));
   intro.remove(QRegularExpression("<ul class=\"topics\">.*?</ul>", QRegularExpression::DotMatchesEverythingOption));
   m.html += QString("<h1 style=\"page-break-before: always\"><a name=\"%1\">%2</a></h1>\n").arg(anchor, title.toHtmlEscaped());
@@ -87,7 +117,8 @@ bool AddHelpChapter(const QString& help, const QString& file, const QString& tit
     done.insert(page);
     const QString section_anchor = "s" + QString::number(m.headings.size());
     QString section_title;
-    const QString body = AsSection(Body(ReadText(page)), section_anchor, &section_title);
+    const QString body = AsSection(Pictures(Body(ReadText(page)), QFileInfo(page).absolutePath(), m.picture_width, m.missing),
+                                   section_anchor, &section_title);
     m.headings.push_back({2, PlainTitle(section_title), section_anchor});
     m.html += body + "\n";
   }
@@ -100,7 +131,7 @@ bool AddPage(const QString& path, Manual& m) {
     std::fprintf(stderr, "make_manual: cannot read %s\n", qPrintable(path));
     return false;
   }
-  QString body = Body(page);
+  QString body = Pictures(Body(page), QFileInfo(path).absolutePath(), m.picture_width, m.missing);
   static const QRegularExpression heading("<h([12])>(.*?)</h\\1>", QRegularExpression::DotMatchesEverythingOption);
   QString out;
   int from = 0;
@@ -126,6 +157,7 @@ const char* kStyle =
     "h4 { font-size: 10pt; margin-top: 8pt; }"
     "p { margin-top: 3pt; margin-bottom: 5pt; }"
     "li { margin-top: 1pt; margin-bottom: 1pt; }"
+    "p.caption { font-size: 9pt; font-style: italic; margin-top: 2pt; margin-bottom: 8pt; }"
     "pre, code { font-family: 'DejaVu Sans Mono', monospace; font-size: 9pt; }"
     "table.toc td { padding: 1pt 4pt; }"
     "td.toc1 { font-weight: bold; padding-top: 6pt; }";
@@ -157,14 +189,13 @@ QString Contents(const QList<Heading>& headings, const QList<int>& pages) {
 // The page (from 1) of each heading's anchor in the laid-out document.
 QList<int> HeadingPages(QTextDocument& doc, const QList<Heading>& headings) {
   QList<int> pages(headings.size(), 0);
-  const qreal height = doc.pageSize().height();
   for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
     for (QTextBlock::iterator f = b.begin(); !f.atEnd(); ++f) {
       const QStringList names = f.fragment().charFormat().anchorNames();
       for (const QString& name : names)
         for (int i = 0; i < headings.size(); ++i)
           if (headings[i].anchor == name)
-            pages[i] = static_cast<int>(doc.documentLayout()->blockBoundingRect(b).top() / height) + 1;
+            pages[i] = manual::PageOf(doc, b);
     }
   }
   return pages;
@@ -181,7 +212,18 @@ int main(int argc, char** argv) {
   const QString help = QString::fromLocal8Bit(argv[1]), output = QString::fromLocal8Bit(argv[2]);
   const QString version = QString::fromLocal8Bit(argv[3]);
 
+  QPdfWriter pdf(output);
+  pdf.setTitle("TALV User Manual");
+  pdf.setCreator("TALV");
+  pdf.setResolution(300);
+  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 18),
+                                QPageLayout::Millimeter));
+  const QRect paint = pdf.pageLayout().paintRectPixels(pdf.resolution());
+  const int footer = pdf.resolution() / 3;  // a third of an inch for the page number
+  const QSizeF page(paint.width(), paint.height() - footer);
+
   Manual m;
+  m.picture_width = page.width() * 96 / pdf.resolution();
   QSet<QString> done;
   const QString list = ReadText(help + "/manual/chapters.txt");
   for (const QString& raw : list.split('\n')) {
@@ -201,16 +243,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_manual: no chapters\n");
     return 1;
   }
-
-  QPdfWriter pdf(output);
-  pdf.setTitle("TALV User Manual");
-  pdf.setCreator("TALV");
-  pdf.setResolution(300);
-  pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 18),
-                                QPageLayout::Millimeter));
-  const QRect paint = pdf.pageLayout().paintRectPixels(pdf.resolution());
-  const int footer = pdf.resolution() / 3;  // a third of an inch for the page number
-  const QSizeF page(paint.width(), paint.height() - footer);
+  for (const QString& path : m.missing) std::fprintf(stderr, "make_manual: cannot read the picture %s\n", qPrintable(path));
+  if (!m.missing.isEmpty()) return 1;
 
   QTextDocument doc;
   doc.documentLayout()->setPaintDevice(&pdf);
@@ -229,25 +263,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_manual: cannot write %s\n", qPrintable(output));
     return 1;
   }
-  const int count = doc.pageCount();
-  QFont small("DejaVu Sans");
-  small.setPointSizeF(8);
-  for (int p = 0; p < count; ++p) {
-    if (p > 0) pdf.newPage();
-    painter.save();
-    painter.translate(0, -p * page.height());
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = QRectF(0, p * page.height(), page.width(), page.height());
-    painter.setClipRect(context.clip);
-    doc.documentLayout()->draw(&painter, context);
-    painter.restore();
-    if (p > 0) {
-      painter.setFont(small);
-      painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignRight | Qt::AlignBottom,
-                       QString("TALV User Manual  %1").arg(p + 1));
-    }
+  if (!manual::PaintPages(doc, painter, pdf, footer,
+                          [](int p) { return p > 1 ? QString("TALV User Manual  %1").arg(p) : QString(); })) {
+    std::fprintf(stderr, "make_manual: a paragraph split at a page break would move its lines\n");
+    return 1;
   }
   painter.end();
-  std::printf("make_manual: %s, %d pages\n", qPrintable(QFileInfo(output).fileName()), count);
+  std::printf("make_manual: %s, %d pages\n", qPrintable(QFileInfo(output).fileName()), doc.pageCount());
   return 0;
 }

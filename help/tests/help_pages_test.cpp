@@ -1,5 +1,6 @@
 // The built help pages: every topic that a program can ask for has its page in the data folder,
-// each contents page links its topics, and every link of every page leads to a file that is there.
+// each contents page links its topics, every link and picture of every page leads to a file that
+// is there, and the pages of the main windows show them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,9 +54,9 @@ std::string ReadAll(const fs::path& p) {
   return s.str();
 }
 
-// The targets of href="..." in a page, without any "#part".
+// The targets of href="..." and src="..." (pictures) in a page, without any "#part".
 std::vector<std::string> Links(const std::string& html) {
-  static const std::regex href(R"re(href\s*=\s*"([^"]*)")re", std::regex::icase);
+  static const std::regex href(R"re((?:href|src)\s*=\s*"([^"]*)")re", std::regex::icase);
   std::vector<std::string> out;
   for (auto it = std::sregex_iterator(html.begin(), html.end(), href); it != std::sregex_iterator(); ++it) {
     std::string target = (*it)[1].str();
@@ -126,6 +127,27 @@ TEST(HelpPages, TheDefinableSupportLeadsToTheFieldsAndTheSenseOfAOneWaySupport) 
 
 TEST(HelpPages, LinksAreFoundInAPage) {
   // The link reader itself, on a page whose links are known.
-  const auto links = Links(R"(<a href="a.htm">A</a> <link rel="stylesheet" HREF="../x.css"> <a href="b.htm#part">B</a>)");
-  EXPECT_EQ(links, (std::vector<std::string>{"a.htm", "../x.css", "b.htm"}));
+  const auto links = Links(R"(<a href="a.htm">A</a> <link rel="stylesheet" HREF="../x.css"> <a href="b.htm#part">B</a>)"
+                           R"( <img src="pictures/c.png" alt="C">)");
+  EXPECT_EQ(links, (std::vector<std::string>{"a.htm", "../x.css", "b.htm", "pictures/c.png"}));
+}
+
+// The page of each main window shows a picture of it (one that is there: the links' test), with
+// its caption under it.
+TEST(HelpPages, TheMainWindowsPagesShowTheirPictures) {
+  const std::pair<const char*, const char*> pages[] = {
+      {"vorm", "contents"},           {"vorm", "analysis_params_screen"}, {"vorm", "input_units_screen"},
+      {"vorm", "loadcase_types_screen"}, {"vorm", "default_bend_screen"}, {"vorm", "nozzles_screen"},
+      {"vorm", "branch_data_screen"}, {"vorm", "pipe_data_screen"},    {"vorm", "loadcase_data_screen"},
+      {"vorm", "add_pipe_screen"},    {"vorm", "supports_screen"},     {"vorm", "analysis_screen"},
+      {"oxel", "introduction"},       {"browser", "intro"},            {"heat", "introduction"},
+      {"libedit", "contents"}};
+  static const std::regex picture(
+      R"re(<p class="picture"[^>]*><img src="pictures/[^"]+\.png" alt="([^"]+)"></p>\s*<p class="caption"[^>]*>([^<]+)</p>)re");
+  for (const auto& [file, topic] : pages) {
+    const std::string page = ReadAll(PageOf(file, topic));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page, m, picture)) << file << "/" << topic << " shows no picture with a caption";
+    EXPECT_EQ(m[1].str(), m[2].str()) << file << "/" << topic << ": the picture's text is its caption";
+  }
 }

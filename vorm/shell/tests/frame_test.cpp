@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -817,6 +818,38 @@ TEST_F(FrameTest, TheBranchDataPageRunsTheBranchDataDialog) {
   EXPECT_EQ(runner(frame_.get(), frame_->Document(), true), vormshell::kWizardBack);
   EXPECT_EQ(template_id, 12);
   EXPECT_FALSE(number_shown);
+}
+
+// The user manual's first job lists the windows of a new job in the order the wizard shows them:
+// the title of each registered page's own window, page by page, against the manual's list.
+TEST_F(FrameTest, TheManualListsTheNewJobWindowsInTheWizardsOrder) {
+  std::vector<std::string> shown;
+  for (int page = 0; page < vormshell::kWizardPages; ++page) {
+    vormshell::WizardPageRunner runner = vormshell::SetWizardPage(page, {});
+    vormshell::SetWizardPage(page, runner);
+    ASSERT_TRUE(runner) << page;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* d = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget())) {
+        shown.push_back(d->windowTitle().trimmed().toStdString());
+        d->SendCommand(vormshell::kWizardBack);
+      }
+    });
+    EXPECT_EQ(runner(frame_.get(), frame_->Document(), true), vormshell::kWizardBack) << page;
+  }
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(vormshell::kWizardPages));
+
+  std::ifstream in(std::filesystem::path(MANUAL_SOURCE_DIR) / "first_job.htm");
+  const std::string manual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::size_t section = manual.find("A new job</h2>");
+  ASSERT_NE(section, std::string::npos);
+  const std::size_t from = manual.find("<ul>", section), to = manual.find("</ul>", section);
+  ASSERT_LT(from, to);
+  const std::string list = manual.substr(from, to - from);
+  std::vector<std::string> listed;
+  const std::regex item(R"(<li><b>([^<]+)</b>)");
+  for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it)
+    listed.push_back((*it)[1]);
+  EXPECT_EQ(listed, shown);
 }
 
 // "&Input units..." runs the dialog stand-alone; the data pane follows whatever closed it.
