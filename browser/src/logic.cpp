@@ -87,31 +87,10 @@ bool IsSoftBreak(const std::vector<std::int32_t>& ps, std::int32_t i, int p, int
   return p + 1 > last || i <= ps[static_cast<std::size_t>(p + 1)];
 }
 
-namespace {
-
-// The run's closing count of messages that found none (" NO OF ERROR MESSAGES -    0") names the
-// word without reporting a fault.
-bool IsZeroMessageCount(const std::string& upper) {
-  const std::size_t at = upper.find("NO OF ");
-  if (at == std::string::npos) return false;
-  const std::size_t dash = upper.find("MESSAGES -", at);
-  if (dash == std::string::npos) return false;
-  std::size_t i = dash + 10;
-  while (i < upper.size() && upper[i] == ' ') ++i;
-  std::size_t digits = i;
-  while (digits < upper.size() && upper[digits] == '0') ++digits;
-  if (digits == i) return false;
-  for (std::size_t k = digits; k < upper.size(); ++k)
-    if (upper[k] != ' ') return false;
-  return true;
-}
-
-}  // namespace
-
 bool IsHighlighted(const std::string& text, const std::vector<std::string>& highlightTexts) {
   if (highlightTexts.empty()) return false;
   const std::string upper = uilib::ToUpper(text);
-  if (IsZeroMessageCount(upper)) return false;
+  if (uilib::IsNoMessagesCount(upper)) return false;
   for (const auto& h : highlightTexts)
     if (upper.find(h) != std::string::npos) return true;
   return false;

@@ -133,6 +133,22 @@ std::string ToUpper(std::string_view s) {
   return out;
 }
 
+bool IsNoMessagesCount(std::string_view line) {
+  const std::string upper = ToUpper(line);
+  const std::size_t at = upper.find("NO OF ");
+  if (at == std::string::npos) return false;
+  const std::size_t dash = upper.find("MESSAGES -", at);
+  if (dash == std::string::npos) return false;
+  std::size_t i = dash + 10;
+  while (i < upper.size() && upper[i] == ' ') ++i;
+  std::size_t digits = i;
+  while (digits < upper.size() && upper[digits] == '0') ++digits;
+  if (digits == i) return false;
+  for (std::size_t k = digits; k < upper.size(); ++k)
+    if (upper[k] != ' ') return false;
+  return true;
+}
+
 void Trim(std::string& s) {
   std::size_t end = s.size();
   while (end > 1 && s[end - 1] == ' ') --end;

@@ -22,6 +22,9 @@ std::string ToUpper(std::string_view s);
 // Removes trailing, then leading blanks (the space character only; tabs and line ends stay).
 void Trim(std::string& s);
 std::string Trimmed(std::string s);
+// A run's closing count of messages that found none (" NO OF ERROR MESSAGES -    0", any case):
+// the line names the word ERROR or WARNING without reporting a fault.
+bool IsNoMessagesCount(std::string_view line);
 
 // Fields between separators; an empty field between two separators is kept, a final empty one is not.
 std::vector<std::string> SplitText(std::string_view s, char sep);

@@ -17,6 +17,7 @@
 #include "launcher/output_lines.hpp"
 #include "plat/captured_process.hpp"
 #include "uilib/filename.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/list_box.hpp"
 #include "vormdatagenui/options_dialog.hpp"
 #include "vormdoc/vorm_reg.hpp"
@@ -69,6 +70,8 @@ CapturedStyle ClassifyCapturedLine(const std::string& text, int mode) {
   }
   if (mode == vormdatagen::kAnalysisLines) {
     CapturedStyle s{kDefaultColour, text.compare(0, 4, "TALV") == 0};
+    // The closing count of no messages names the words without reporting a fault.
+    if (uilib::IsNoMessagesCount(text)) return s;
     if (text.find("WARNING") != std::string::npos) s.colour = kWarningColour;
     if (text.find("ERROR") != std::string::npos) s.colour = kErrorColour;
     return s;

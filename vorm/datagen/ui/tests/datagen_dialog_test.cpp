@@ -89,7 +89,9 @@ TEST_F(DatagenDialog, OrdinaryRunWithColouredLines) {
   Script("free",
          "out  *** WARNING- odd card\nout         continued\nout         not continued\nout  *** ERROR- bad\n"
          "out         its reason\nout TALV not bold here\nfile BIN\nfile TL1\n");
-  Script("tlrun", "out TALV Statics Analysis\nout a WARNING line\nout WARNING and ERROR\nout plain\nfile SV1\nfile TL2\n");
+  Script("tlrun", "out TALV Statics Analysis\nout a WARNING line\nout WARNING and ERROR\nout plain\n"
+         "out  NO OF ERROR MESSAGES -    0\nout  NO OF WARNING MESSAGES -    0\nout  NO OF ERROR MESSAGES -    2\n"
+         "out  NO OF WARNING MESSAGES -   10\nfile SV1\nfile TL2\n");
   auto dlg = Make();
   ShowDialog(*dlg);
   EXPECT_EQ(dlg->windowTitle().toStdString(), "TALV Analysis");
@@ -124,6 +126,11 @@ TEST_F(DatagenDialog, OrdinaryRunWithColouredLines) {
   EXPECT_EQ(Line(*dlg, "a WARNING line")->colour, kBlue);
   EXPECT_EQ(Line(*dlg, "WARNING and ERROR")->colour, kRed);
   EXPECT_EQ(Line(*dlg, "plain")->colour, kBlack);
+  // The run's closing count of no messages reports no fault; a count above zero does.
+  EXPECT_EQ(Line(*dlg, " NO OF ERROR MESSAGES -    0")->colour, kBlack);
+  EXPECT_EQ(Line(*dlg, " NO OF WARNING MESSAGES -    0")->colour, kBlack);
+  EXPECT_EQ(Line(*dlg, " NO OF ERROR MESSAGES -    2")->colour, kRed);
+  EXPECT_EQ(Line(*dlg, " NO OF WARNING MESSAGES -   10")->colour, kBlue);
   // Captured lines count neither as errors nor as warnings.
   EXPECT_EQ(dlg->Run().Messages().Errors(), 0);
   EXPECT_EQ(dlg->Run().Messages().Warnings(), 1);
