@@ -2,12 +2,15 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -241,7 +244,18 @@ CPropertyGrid::CPropertyGrid(QWidget* parent) : QWidget(parent) {
   tree_ = new QTreeWidget(this);
   tree_->setColumnCount(2);
   tree_->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-  tree_->header()->setSectionResizeMode(QHeaderView::Stretch);
+  // The names take the room they need and the values the rest (FitNameColumn), instead of
+  // half each, which cut the longer names while short values left room beside them.
+  tree_->header()->setStretchLastSection(true);
+  tree_->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  tree_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+  tree_->viewport()->installEventFilter(this);
+  QAbstractItemModel* model = tree_->model();
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this] { FitNameColumn(); });
+  connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { FitNameColumn(); });
+  connect(model, &QAbstractItemModel::modelReset, this, [this] { FitNameColumn(); });
+  connect(model, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex&) { if (from.column() == 0) FitNameColumn(); });
   tree_->setRootIsDecorated(true);
   tree_->setAlternatingRowColors(false);
   tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -263,6 +277,9 @@ CPropertyGrid::CPropertyGrid(QWidget* parent) : QWidget(parent) {
 }
 
 CPropertyGrid::~CPropertyGrid() {
+  // The tree is deleted after this object's own part; its last signals and events must not reach it.
+  tree_->viewport()->removeEventFilter(this);
+  disconnect(tree_->model(), nullptr, this, nullptr);
   editor_ = nullptr;
   edited_ = nullptr;
   items_.clear();
@@ -295,6 +312,35 @@ void CPropertyGrid::RemoveAll() {
 CPropertyItem* CPropertyGrid::GetProperty(int index) const {
   if (index < 0 || index >= GetPropertyCount()) return nullptr;
   return items_[static_cast<std::size_t>(index)].get();
+}
+
+int CPropertyGrid::FittedNameWidth() const {
+  // Text margins of a cell, both sides, and the focus frame's.
+  const int margins = 2 * tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 8;
+  int needed = 0;
+  std::vector<std::pair<QTreeWidgetItem*, int>> rows;
+  for (int i = 0; i < tree_->topLevelItemCount(); ++i) rows.emplace_back(tree_->topLevelItem(i), 0);
+  while (!rows.empty()) {
+    const auto [row, depth] = rows.back();
+    rows.pop_back();
+    for (int i = 0; i < row->childCount(); ++i) rows.emplace_back(row->child(i), depth + 1);
+    if (row->isFirstColumnSpanned()) continue;
+    const int indent = tree_->indentation() * (depth + (tree_->rootIsDecorated() ? 1 : 0));
+    const QFont font = row->data(0, Qt::FontRole).isValid() ? row->font(0) : tree_->font();
+    needed = std::max(needed, indent + QFontMetrics(font).horizontalAdvance(row->text(0)) + margins);
+  }
+  const int room = tree_->viewport()->width();
+  return std::min(needed, room * 3 / 5);
+}
+
+void CPropertyGrid::FitNameColumn() {
+  const int width = FittedNameWidth();
+  if (width > 0 && tree_->columnWidth(0) != width) tree_->setColumnWidth(0, width);
+}
+
+bool CPropertyGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_->viewport() && event->type() == QEvent::Resize) FitNameColumn();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CPropertyGrid::EnableHeaderCtrl(bool on) { tree_->setHeaderHidden(!on); }

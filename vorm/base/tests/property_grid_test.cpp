@@ -263,3 +263,31 @@ TEST_F(PropertyGridTest, RemoveAllEmptiesTheGrid) {
   EXPECT_EQ(grid.InPlaceEditor(), nullptr);
   EXPECT_EQ(grid.DescriptionText(), "");
 }
+
+// The names take the room they need and the values the rest; a narrow grid keeps two fifths for
+// the values. The room a name needs is counted here from its own text: indentation of its depth
+// (one level under a group, plus the root decoration) and the text's advance.
+TEST_F(PropertyGridTest, TheNameColumnFitsTheLongestNameAndLeavesTheValuesRoom) {
+  QTreeWidget* tree = grid.Tree();
+  length->SetName("Insulation thickness (mm)");
+  QApplication::processEvents();
+  const int name_text = tree->fontMetrics().horizontalAdvance(QStringLiteral("Insulation thickness (mm)"));
+  const int indent = 2 * tree->indentation();
+  for (int width : {600, 420}) {
+    grid.resize(width, 400);
+    QApplication::processEvents();
+    const int room = tree->viewport()->width();
+    ASSERT_GE(room * 3 / 5, indent + name_text + 8) << "the grid at " << width << " has room for the name";
+    EXPECT_GE(tree->columnWidth(0), indent + name_text) << width;
+    EXPECT_LT(tree->columnWidth(0), indent + name_text + 40) << width << ": the values get the rest";
+  }
+  grid.resize(200, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(tree->columnWidth(0), tree->viewport()->width() * 3 / 5);
+  // A shorter longest name gives the values the room back.
+  length->SetName("Length");
+  grid.resize(600, 400);
+  QApplication::processEvents();
+  const int cladding_text = tree->fontMetrics().horizontalAdvance(QStringLiteral("Cladding density"));
+  EXPECT_LT(tree->columnWidth(0), indent + cladding_text + 40);
+}

@@ -210,6 +210,9 @@ class CPropertyGrid : public QWidget {
 
   QTreeWidget* Tree() const { return tree_; }
   QLabel* DescriptionArea() const { return description_; }
+  // The width the name column takes: as wide as its longest name (groups, which span both
+  // columns, aside), but no more than three fifths of the tree, so that the values keep room.
+  int FittedNameWidth() const;
 
  signals:
   void propertyChanged(vormshell::CPropertyItem* item);
@@ -218,6 +221,8 @@ class CPropertyGrid : public QWidget {
   void ButtonClicked(CPropertyItem* item);
   void UpdateDescription();
   void AttachTree(CPropertyItem* item, QTreeWidgetItem* parent_row);
+  void FitNameColumn();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   friend class CPropertyItem;
   friend class SButtonProperty;
 
