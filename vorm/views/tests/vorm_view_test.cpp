@@ -199,6 +199,37 @@ TEST_F(ViewTest, BitmapsAreDrawnInTheMapOfTheirSettings) {
   EXPECT_GE(bright, 3);
 }
 
+// The output options' line thickness widens the model's lines on paper and in pictures: the
+// dark pixels of the pipe centre-lines (black in the "Print" map; the axis triad is red, the
+// page border left out) of a picture drawn 4 pixels thick are about four times those of one drawn
+// 1 pixel thick (a line's length times its width; at least three times, for the ends).
+TEST_F(ViewTest, ThePrintLineThicknessWidensThePipes) {
+  frame_.maps = uilib::ColourMapList(std::string(LIBFILES_SHARE_DIR) + "/colours.dat");
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  options.show_border = false;
+  options.hide_selection = true;
+  uilib::BitmapSettings bitmap;
+  bitmap.width = 1000;
+  const auto dark_pixels = [&](int thickness) {
+    options.line_thickness = thickness;
+    const QImage image = view->RenderBitmap(options, bitmap);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() < 100 && c.green() < 100 && c.blue() < 100;
+      }
+    return n;
+  };
+  const int thin = dark_pixels(1), thick = dark_pixels(4);
+  ASSERT_GT(thin, 300);
+  EXPECT_GT(thick, 3 * thin);
+  EXPECT_EQ(dark_pixels(1), thin);  // the screen's pens again after each picture
+}
+
 TEST_F(ViewTest, SaveViewAsBitmapWritesTheChosenFile) {
   views_scene::BuildLineWithBend(Doc());
   Gfx().FitModelToView();
