@@ -15,6 +15,7 @@
 #include "plat/ui_services.hpp"
 #include "uigraphics/bitmap_dialogs.hpp"
 #include "uigraphics/print_view_dialog.hpp"
+#include "uilib/filename.hpp"
 #include "uiviews/bitmap_file.hpp"
 
 namespace oxel {
@@ -57,16 +58,12 @@ bool CMainFrame::PrintView(const uilib::PrintViewSettings& options) { return Pri
 bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::vector<int>& points) {
   uilib::PrintLayout layout(options);
   // The document is named by the job ("OXEL: " and the model name), for the print queue and as a
-  // PDF file's title, before the printer dialog shows it.
-  const std::string title = oxfw::GetGfxInterface().GetPrintTitle();
-  const uilib::CGfxView::PrinterChooser chooser = uilib::CGfxView::SetPrinterChooser(nullptr);
-  uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
-    printer.setDocName(QString::fromStdString(title));
-    return chooser(printer);
-  });
-  const bool chosen = view_->SelectPrinter(layout);
-  uilib::CGfxView::SetPrinterChooser(chooser);
-  if (!chosen) return false;
+  // PDF file's title; printing to a PDF file proposes the model's name in the job's folder.
+  auto& gfx = oxfw::GetGfxInterface();
+  const std::string& results = oxfw::Data::ResultsPath;
+  const std::string folder = results.find('/') != std::string::npos ? uilib::FolderOfPath(results) : std::string();
+  const std::string pdf = gfx.GetModelName() + ".pdf";
+  if (!view_->SelectPrinter(layout, gfx.GetPrintTitle(), folder.empty() ? pdf : folder + "/" + pdf)) return false;
   layout.ComputePrintArea();
   const bool marker = view_->currentMarker;
   view_->currentMarker = !options.hide_selection;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
 #include <QToolBar>
@@ -264,13 +265,18 @@ TEST_F(OxelFrame, APrintedPageAsPdf) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
   const std::string pdf = dir_->file("view.pdf");
+  std::string proposed;
   const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    proposed = printer.outputFileName().toStdString();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     return true;
   });
   EXPECT_TRUE(frame.PrintView());
   uilib::CGfxView::SetPrinterChooser(previous);
+  // Printing to a file proposes the model's name in the job's folder, not the home folder.
+  const QString folder = QFileInfo(QString::fromStdString(Sample())).absolutePath();
+  EXPECT_EQ(proposed, (folder + "/SAMPLE.pdf").toStdString());
   QFile f(QString::fromStdString(pdf));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(5) == "%PDF-");

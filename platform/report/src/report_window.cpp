@@ -209,11 +209,13 @@ void PrintReport(const Document& doc, QPrinter& printer) {
 
 void PrepareReportPrinter(QPrinter& printer, const Document& doc) {
   printer.setDocName(QString::fromStdString(ReportTitle(doc)));
-  // The file that printing to a PDF file proposes, in the job's folder. Naming it switches the
-  // printer to writing PDF; the printer chosen before is chosen again, keeping the file's name
-  // for the dialog (which drops it when the printer prints).
+  // Printing to a PDF file proposes the report's name in the job's folder.
+  ProposePdfFile(printer, ReportPath(doc, ".pdf"));
+}
+
+void ProposePdfFile(QPrinter& printer, const std::string& path) {
   const QString chosen = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
-  printer.setOutputFileName(QFileInfo(QString::fromStdString(ReportPath(doc, ".pdf"))).absoluteFilePath());
+  printer.setOutputFileName(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
   if (!chosen.isEmpty()) printer.setPrinterName(chosen);
 }
 

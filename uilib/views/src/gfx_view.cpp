@@ -15,6 +15,7 @@
 #include <ctime>
 #include <memory>
 
+#include "report/report_window.hpp"
 #include "uigraphics/colour_maps.hpp"
 
 namespace uilib {
@@ -337,9 +338,11 @@ void CGfxView::DrawOverlay(QPainter& painter) {
 
 // ---- output
 
-bool CGfxView::SelectPrinter(PrintLayout& layout) {
+bool CGfxView::SelectPrinter(PrintLayout& layout, const std::string& docName, const std::string& pdfPath) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setFullPage(true);
+  if (!docName.empty()) printer->setDocName(QString::fromStdString(docName));
+  if (!pdfPath.empty()) rep::ProposePdfFile(*printer, pdfPath);
   if (!Chooser()(*printer)) return false;
   printer->setPageOrientation(layout.settings.portrait ? QPageLayout::Portrait : QPageLayout::Landscape);
   const QRect page = printer->pageLayout().fullRectPixels(printer->resolution());

@@ -56,7 +56,7 @@ void CMainFrame::OutputView(bool print) {
   vormviews::CVormView* view = CurrentView();
   if (!view) return;
   if (print) {
-    view->PrintView(options);
+    view->PrintView(options, job_folder_);
   } else {
     view->SaveViewAsBitmap(options, job_folder_);
   }

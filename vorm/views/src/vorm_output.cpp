@@ -84,13 +84,14 @@ void CVormView::DrawOutputBorder() {
   }
 }
 
-void CVormView::PrintView(const uilib::PrintViewSettings& options) {
+void CVormView::PrintView(const uilib::PrintViewSettings& options, const std::string& folder) {
   OutputScope scope(*this, options);
   uilib::PrintLayout& layout = *scope.layout;
-  if (!SelectPrinter(layout)) return;
+  const std::string pdf = Gfx().GetModelName() + ".pdf";
+  if (!SelectPrinter(layout, Gfx().GetPrintTitle(), folder.empty() ? pdf : (std::filesystem::path(folder) / pdf).string()))
+    return;
   std::unique_ptr<QPrinter> printer(static_cast<QPrinter*>(layout.device));
   layout.ReleaseDC();
-  printer->setDocName(QString::fromStdString(Gfx().GetPrintTitle()));
   layout.device = printer.get();
   layout.ComputePrintArea();
   QPainter painter;

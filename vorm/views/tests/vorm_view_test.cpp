@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -121,14 +122,20 @@ TEST_F(ViewTest, APrintIsOnePdfPage) {
   Gfx().FitModelToView();
   talvtest::TempDir dir;
   const std::string pdf = dir.path() + "/view.pdf";
+  std::string proposed, name;
   const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    proposed = printer.outputFileName().toStdString();
+    name = printer.docName().toStdString();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
     return true;
   });
   uilib::PrintViewSettings options;
-  view->PrintView(options);
+  view->PrintView(options, dir.path());
   uilib::CGfxView::SetPrinterChooser(previous);
+  // The dialog shows the document's name and proposes the model's name in the job's folder.
+  EXPECT_EQ(name, Gfx().GetPrintTitle());
+  EXPECT_EQ(proposed, QFileInfo(QString::fromStdString(dir.path() + "/" + Gfx().GetModelName() + ".pdf")).absoluteFilePath().toStdString());
   EXPECT_EQ(talvtest::PdfPageCount(pdf), 1);
   EXPECT_EQ(view->printLayout, nullptr);
   EXPECT_EQ(view->outputDC, nullptr);

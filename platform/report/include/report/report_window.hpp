@@ -31,6 +31,10 @@ Document PaginateReport(const Document& doc, double width, double pageHeight);
 // printing to a PDF file, the file proposed in the job's folder, named by the job and the report
 // (ReportPath with ".pdf"); a printer chosen before stays chosen.
 void PrepareReportPrinter(QPrinter& printer, const Document& doc);
+// Names the file that printing to a PDF file proposes (made absolute). Naming it switches the
+// printer to writing PDF; the printer chosen before is chosen again, keeping the file's name for
+// the dialog (which drops it when the printer prints).
+void ProposePdfFile(QPrinter& printer, const std::string& path);
 // Prints to a PDF file at the path. False when the file cannot be written.
 bool PrintReportToPdf(const Document& doc, const std::string& path);
 

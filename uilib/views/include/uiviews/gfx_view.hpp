@@ -111,9 +111,11 @@ class CGfxView {
   static QFont CreateBoldFont();
   static QFont CreateItalicFont();
 
-  // Output: the printer chosen into the layout (the layout then owns it); the camera and the
-  // scales for the layout's printable rectangle; the title block; back to the screen.
-  bool SelectPrinter(PrintLayout& layout);
+  // Output: the printer chosen into the layout (the layout then owns it), the document named for
+  // the print queue and a PDF file's title before the printer dialog shows, and printing to a
+  // PDF file proposing `pdfPath` when one is given; the camera and the scales for the layout's
+  // printable rectangle; the title block; back to the screen.
+  bool SelectPrinter(PrintLayout& layout, const std::string& docName = {}, const std::string& pdfPath = {});
   void PrepareOutput(int yOffset);
   void DrawTitleBlock(int& y);
   int GetTitleBlockHeight() const;

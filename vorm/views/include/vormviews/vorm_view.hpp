@@ -84,7 +84,9 @@ class CVormView : public uilib::CGfxView {
   void ClearHighlight();
 
   // ---- output
-  void PrintView(const uilib::PrintViewSettings& options);
+  // Printing to a PDF file proposes the model's name in `folder` (the job's), else in the
+  // program's folder of work.
+  void PrintView(const uilib::PrintViewSettings& options, const std::string& folder = {});
   // False when cancelled or when the file could not be written (reported).
   // The file name proposed is the model's name in `folder` (the job's), else as it stands.
   bool SaveViewAsBitmap(const uilib::PrintViewSettings& options, const std::string& folder = {});
