@@ -14,6 +14,7 @@
 
 #include "listing_file.hpp"
 #include "logic.hpp"
+#include "report/report_window.hpp"
 #include "settings.hpp"
 #include "uigraphics/listing_pages.hpp"
 #include "uilib/text.hpp"
@@ -172,6 +173,8 @@ int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, b
   ApplyPageSetup(printer, s);
   const int E = static_cast<int>(file.pageStarts.size());
   PrintChoice choice{false, 1, E};
+  // Printing to a PDF file proposes the listing's own name and folder (SAMPLE.TL3.pdf).
+  if (!direct && !file.FileName().empty()) rep::ProposePdfFile(printer, file.FileName() + ".pdf");
   if (!direct && !RunPrintDialog(printer, parent, E, choice)) return 0;
   const bool includesLast = choice.range ? choice.to == E : true;
   const int first = choice.range ? choice.from : 1;

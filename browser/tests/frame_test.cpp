@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QListWidget>
@@ -411,7 +412,9 @@ TEST_F(FrameTest, PrintedPageRangeAndSheets) {
   // 5 pages of 10 lines; pages 2 to 3 in the dialog print listing page 2 only.
   CMainFrame& f = Frame({"/TALV", dir.Write("p.tl2", Listing(5, 10))});
   const std::string pdf = dir.Path("range.pdf");
+  std::string proposed;
   auto old = SetPrintDialogHook([&](QPrinter& pr, QWidget*, int, PrintChoice& c) {
+    proposed = pr.outputFileName().toStdString();
     pr.setOutputFormat(QPrinter::PdfFormat);
     pr.setOutputFileName(QString::fromStdString(pdf));
     c = PrintChoice{true, 2, 3};
@@ -419,6 +422,8 @@ TEST_F(FrameTest, PrintedPageRangeAndSheets) {
   });
   f.OnPrint(false);
   EXPECT_EQ(PdfPages(pdf), 1);
+  // Printing to a file proposes the listing's name and folder, not the home folder.
+  EXPECT_EQ(proposed, QFileInfo(QString::fromStdString(dir.Path("p.tl2.pdf"))).absoluteFilePath().toStdString());
   SetPrintDialogHook(old);
 }
 
