@@ -33,7 +33,7 @@ const uilib::DialogTemplate kTemplate{102, kMainTitle, {
 
 const char* const kCategories[kPageCount] = {
     "Analysis parameters", "Pipe descriptions", "Fluid descriptions", "Fluid transient data",
-    "Arbitrary fliud transient data", "Arbitrary fluid velocity data", "Insulation data",
+    "Arbitrary fluid transient data", "Arbitrary fluid velocity data", "Insulation data",
     "Initial temperature profiles", "Time data", "Run data", "Discontinuity pairs"};
 
 // Characters of a UTF-8 text.

@@ -65,7 +65,7 @@ class MainDialog : public testing::Test {
 TEST_F(MainDialog, StartsWithTheElevenCategoriesAndNoPageShown) {
   EXPECT_EQ(Title(), "TALV Heat: Thermal Transients");
   ASSERT_EQ(dlg->Tree()->topLevelItemCount(), kPageCount);
-  EXPECT_EQ(dlg->Tree()->topLevelItem(4)->text(0).toStdString(), "Arbitrary fliud transient data");
+  EXPECT_EQ(dlg->Tree()->topLevelItem(4)->text(0).toStdString(), "Arbitrary fluid transient data");
   for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(dlg->Page(i)->isVisible());
   EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. ");
 }
