@@ -743,6 +743,7 @@ void CInitialTempDlg::Graph() {
   s.horizontal_title = u"Point";
   s.vertical_title = uilib::Utf8ToWide(grid_->GetColumnHeading(0));
   uilib::GraphData data;
+  data.whole_x = true;  // node numbers
   for (int k = 0; k < work_.count; ++k)
     data.points.push_back({static_cast<double>(k + 1), work_.temperatures[static_cast<std::size_t>(k)]});
   ShowGraph(data, s);
