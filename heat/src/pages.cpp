@@ -63,10 +63,10 @@ void FollowSizeHint(QWidget* w) {
 
 std::string Text(double v) { return IsUnset(v) ? std::string() : uilib::NumberToString(v); }
 
-// The head of every record page: caption line, list with Add and Delete, then the page's title
-// and the description edit in the section beside it.
+// The head of every record page: the caption line of the record on show, the list with Add and
+// Delete, then the page's heading and the description edit in the section beside it.
 std::vector<ControlSpec> RecordHead(const std::string& title) {
-  return {{kIdCaption, Kind::Static, title},
+  return {{kIdCaption, Kind::Static},
           {kIdList, Kind::ListBox, "", 0, 0, 24},
           {kIdAdd, Kind::Button, "Add", 0, uilib::kLabelColumn},
           {kIdDelete, Kind::Button, "Delete", 0, uilib::kSameRow | uilib::kDisabled},
@@ -127,7 +127,8 @@ std::string CBtnDlg::Caption() const { return windowTitle().toStdString(); }
 void CBtnDlg::SetCaption(const std::string& text) {
   setWindowTitle(QString::fromStdString(text));
   if (QWidget* caption = Control(kIdCaption)) {
-    SetText(kIdCaption, text);
+    // The heading names the page: the caption line shows only what it adds, the record on show.
+    SetText(kIdCaption, Control(kIdHeader) && text == GetText(kIdHeader) ? std::string() : text);
     FollowSizeHint(caption);
   }
 }
@@ -171,6 +172,13 @@ CRecordDlg::CRecordDlg(const DialogTemplate& t, QWidget* parent, ListKind kind) 
 QListWidget* CRecordDlg::ListBox() const { return List(kIdList); }
 
 bool CRecordDlg::OnInitDialog() {
+  // The caption line keeps the room of the longest caption it shows (a new record of a long
+  // list), so that choosing a record neither moves the list nor widens the page and the main
+  // dialog around it.
+  QLabel* caption = Static(kIdCaption);
+  const QFontMetrics fm(caption->font());
+  caption->setMinimumSize(fm.horizontalAdvance(QString::fromStdString("Create " + RecordName() + " - Number 999")),
+                          fm.height());
   InitControls();
   EnableControls(false);
   data_enabled_ = false;
@@ -231,6 +239,11 @@ bool CRecordDlg::DeleteRecord(int i) {
   }
   job.EraseRecord(kind_, i);
   return true;
+}
+
+void CRecordDlg::SetRecordCaption() {
+  SetCaption((current_ < 0 ? "Create " : "Edit ") + RecordName() + " - Number " +
+             std::to_string(current_ < 0 ? GetRecordCount() + 1 : current_ + 1));
 }
 
 void CRecordDlg::RefuseInUse(const std::string& what, const std::string& description) {
@@ -311,10 +324,15 @@ void CDescriptionDlg<R>::ShowRecord() {
   this->SetText(kIdDescription, r.description);
   for (const auto& f : fields_) this->FloatEdit(f.id)->SetValue(r.*(f.member));
   ShowExtra();
-  // "Pipe Descriptions" names a record "Pipe Description"; "Time Data" stays.
+  this->SetRecordCaption();
+}
+
+// "Pipe Descriptions" names a record "Pipe Description"; "Time Data" stays.
+template <class R>
+std::string CDescriptionDlg<R>::RecordName() const {
   std::string what = title_;
   if (what.size() > 1 && what.back() == 's') what.pop_back();
-  this->SetRecordCaption(what);
+  return what;
 }
 
 template <class R>
@@ -590,7 +608,7 @@ void CArbitraryDlg::ShowRecord() {
   else LoadWorkingRecord();
   SetText(kIdDescription, work_.description);
   ShowPoints();
-  SetRecordCaption(GetTitle() + " Data");
+  SetRecordCaption();
 }
 
 void CArbitraryDlg::ShowPoints() {
@@ -689,7 +707,7 @@ void CInitialTempDlg::ShowRecord() {
   Shown();
   SetText(kIdDescription, work_.description);
   ShowPoints();
-  SetRecordCaption("Initial Temperature Profile");
+  SetRecordCaption();
 }
 
 void CInitialTempDlg::ShowPoints() {
@@ -835,7 +853,7 @@ void CRunDlg::ShowRecord() {
     const QSignalBlocker block(c);
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
   }
-  SetRecordCaption("Run Description");
+  SetRecordCaption();
 }
 
 void CRunDlg::EnableControls(bool enable) {
@@ -871,7 +889,6 @@ bool CRunDlg::Validate() {
 namespace {
 
 const DialogTemplate kDiscTemplate{139, "Discontinuity pairs", {
-    {kIdCaption, Kind::Static, "Discontinuity pairs"},
     {kIdHeader, Kind::MainInstruction, "Discontinuity pairs:"},
     {kIdGrid, Kind::Placeholder},
     {uilib::kIdHelp, Kind::DialogButton, "Help"}}};
@@ -950,7 +967,6 @@ void CDiscDlg::Store() {
 namespace {
 
 const DialogTemplate kParamsTemplate{129, "Analysis Parameters", {
-    {kIdCaption, Kind::Static, "Analysis Parameters"},
     {kIdHeader, Kind::MainInstruction, "Analysis parameters"},
     {CParamsDlg::kCalculation, Kind::Edit, "Calculation:", 16, 0, 18},
     {CParamsDlg::kTitle1, Kind::Edit, "Title:", 80, 0, 60},

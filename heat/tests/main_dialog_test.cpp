@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "grid/sgrid.hpp"
@@ -191,6 +193,46 @@ TEST_F(MainDialog, APageGrowsWithItsRecordCaption) {
   }
 }
 
+// The texts a user sees in the window, in lower case and without a closing colon, so that a
+// title given twice in other letters ("Analysis Parameters", "Analysis parameters:") is found.
+std::vector<std::string> ShownTexts(const QWidget& window) {
+  std::vector<std::string> texts;
+  for (const QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisible()) continue;
+    std::string t = uilib::Trimmed(l->text().toLower().toStdString());
+    if (!t.empty() && t.back() == ':') t.pop_back();
+    if (!t.empty()) texts.push_back(t);
+  }
+  return texts;
+}
+
+// Each page stands in the place of the dialog's heading and shows its own title once: as its
+// heading, the caption line above the list showing only the record on show.
+TEST_F(MainDialog, EveryPageShowsItsTitleOnce) {
+  EXPECT_TRUE(dlg->Header()->isVisible());  // no page shows before the first is chosen
+  dlg->OpenJob(SavedJob("titles.TLH"));
+  for (int i = 0; i < kPageCount; ++i) {
+    dlg->ChooseCategory(i);
+    QApplication::processEvents();
+    const std::string page = dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    EXPECT_FALSE(dlg->Header()->isVisible()) << page;
+    auto* list = dlg->Page(i)->Item<QListWidget>(kIdList);
+    for (int record = -1; record < (list && list->count() > 0 ? 1 : 0); ++record) {
+      if (record == 0) list->setCurrentRow(0);
+      std::vector<std::string> texts = ShownTexts(*dlg);
+      std::sort(texts.begin(), texts.end());
+      const auto twice = std::adjacent_find(texts.begin(), texts.end());
+      EXPECT_TRUE(twice == texts.end()) << page << (record < 0 ? "" : ", first record") << ": \""
+                                        << (twice == texts.end() ? "" : *twice) << "\" shown twice";
+      if (record == 0) {
+        EXPECT_EQ(dlg->Page(i)->GetText(kIdCaption).rfind("Edit ", 0), 0u) << page;
+      } else if (list) {
+        EXPECT_EQ(dlg->Page(i)->GetText(kIdCaption), "") << page;
+      }
+    }
+  }
+}
+
 TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
   const QRect before = dlg->frameGeometry();
   QTreeWidget* tree = dlg->findChild<QTreeWidget*>();
@@ -204,7 +246,8 @@ TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
 }
 
 // The window opens at the size its largest page needs and keeps its place and size while the
-// user walks the pages of a job (those with a grid are the tallest), forward and back.
+// user walks the pages of a job (those with a grid are the tallest), forward and back, and
+// chooses a record or a new one on each (their captions are the longest texts over the lists).
 TEST_F(MainDialog, WalkingThePagesOfAJobNeitherGrowsNorMovesTheWindow) {
   dlg->OpenJob(SavedJob("walk.TLH"));
   QApplication::processEvents();
@@ -213,7 +256,21 @@ TEST_F(MainDialog, WalkingThePagesOfAJobNeitherGrowsNorMovesTheWindow) {
     const int i = step < kPageCount ? step : 2 * kPageCount - 1 - step;
     dlg->ChooseCategory(i);
     QApplication::processEvents();
-    EXPECT_EQ(dlg->frameGeometry(), before) << dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    const std::string page = dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    EXPECT_EQ(dlg->frameGeometry(), before) << page;
+    auto* list = dlg->Page(i)->Item<QListWidget>(kIdList);
+    if (!list) continue;
+    // Nor do the fields beside the list move sideways.
+    QWidget* description = dlg->Page(i)->Control(kIdDescription);
+    const QPoint field = description->mapTo(dlg.get(), QPoint());
+    if (step < kPageCount) {
+      if (list->count() > 0) list->setCurrentRow(0);
+    } else {
+      uilib::dlgtest::Click(*dlg->Page(i), kIdAdd);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->frameGeometry(), before) << page << ": " << dlg->Page(i)->Caption();
+    EXPECT_EQ(description->mapTo(dlg.get(), QPoint()), field) << page << ": " << dlg->Page(i)->Caption();
   }
 }
 
