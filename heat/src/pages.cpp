@@ -101,6 +101,19 @@ std::vector<std::string> NumberHeadings(int n) {
   return h;
 }
 
+// The page's grid in the place of its placeholder: at the left of its row, as wide as its columns,
+// and reached with the Tab key between `after` and `before` (either may be null) rather than after
+// every control of the page.
+uilib::SGrid* PageGrid(uilib::CTableDialog* page, QWidget* after, QWidget* before) {
+  auto* grid = new uilib::SGrid;
+  grid->SubclassDlgItem(kIdGrid, page);
+  for (QLayout* l : page->findChildren<QLayout*>())
+    if (l->indexOf(grid) >= 0) l->setAlignment(grid, Qt::AlignLeft);
+  if (after) QWidget::setTabOrder(after, grid);
+  if (before) QWidget::setTabOrder(grid, before);
+  return grid;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -499,7 +512,9 @@ bool CTimeDlg::Validate() {
 // ---- pages with a grid of points
 
 template <class R>
-void CPointsPage<R>::MapPointCommands() {
+void CPointsPage<R>::AttachGrid() {
+  grid_ = PageGrid(this, this->Control(kIdDescription), this->Control(kIdLoad));
+  QObject::connect(grid_, &uilib::SGrid::cellChanged, this, [this] { this->ReadAndStore(); });
   this->MapCommand(kIdLoad, [this] { OnLoad(); });
   this->MapCommand(kIdSave, [this] { OnSave(); });
   this->MapCommand(kIdGraph, [this] { OnGraph(); });
@@ -561,8 +576,10 @@ DialogTemplate PointsTemplate(int id, const std::string& title) {
   return RecordTemplate(id, title,
                         {{-1, Kind::Static, "Properties:"},
                          {kIdGrid, Kind::Placeholder},
+                         // Load in the label column, the others beside it in the field column (as
+                         // Add and Delete), so that the label column stays as wide as its labels.
                          {kIdLoad, Kind::Button, "Load", 0, uilib::kLabelColumn},
-                         {kIdSave, Kind::Button, "Save", 0, uilib::kInline},
+                         {kIdSave, Kind::Button, "Save", 0, uilib::kSameRow},
                          {kIdGraph, Kind::Button, "Graph", 0, uilib::kInline}});
 }
 
@@ -570,11 +587,8 @@ DialogTemplate PointsTemplate(int id, const std::string& title) {
 
 CArbitraryDlg::CArbitraryDlg(QWidget* parent, ListKind kind)
     : CPointsPage<ArbitraryTable>(PointsTemplate(134, "Arbitrary Data"), parent, kind) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
-  MapPointCommands();
+  AttachGrid();
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, GetHelpTopic()); });
-  connect(grid_, &uilib::SGrid::cellChanged, this, [this] { ReadAndStore(); });
 }
 
 bool CArbitraryDlg::OnInitDialog() {
@@ -678,11 +692,8 @@ void CArbitraryDlg::Graph() {
 
 CInitialTempDlg::CInitialTempDlg(QWidget* parent)
     : CPointsPage<InitialTempProfile>(PointsTemplate(136, "Initial Temperature Profiles"), parent, ListKind::Profiles) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
-  MapPointCommands();
+  AttachGrid();
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, "initial_temperature"); });
-  connect(grid_, &uilib::SGrid::cellChanged, this, [this] { ReadAndStore(); });
 }
 
 bool CInitialTempDlg::OnInitDialog() {
@@ -904,8 +915,7 @@ int LeadingInt(const std::string& text) {
 }  // namespace
 
 CDiscDlg::CDiscDlg(QWidget* parent) : CBtnDlg(kDiscTemplate, parent) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
+  grid_ = PageGrid(this, nullptr, Control(uilib::kIdHelp));
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, "discontinuities"); });
   // A changed cell goes into the job at once, as on every page.
   connect(grid_, &uilib::SGrid::cellChanged, this, [this] { Store(); });

@@ -233,6 +233,45 @@ TEST_F(MainDialog, EveryPageShowsItsTitleOnce) {
   }
 }
 
+// The Tab key from the tree walks a page with a grid in reading order, each stop a control the
+// user sees (the grid after the description, not after Help), and comes back to the tree. The
+// description stands beside its label, as on the other pages, and the grid at the left under
+// its own.
+TEST_F(MainDialog, TheTabKeyWalksAPageWithAGridInReadingOrder) {
+  HeatJob j;
+  test::LumpedWallJob(j);
+  InitialTempProfile p;
+  p.description = "warm";
+  p.count = 2;
+  p.temperatures[0] = 20;
+  p.temperatures[1] = 30;
+  j.profiles.push_back(p);
+  ASSERT_TRUE(WriteHeatJob(j, dir.file("tab.TLH")));
+  dlg->OpenJob(dir.file("tab.TLH"));
+  const int kProfiles = 7;
+  dlg->ChooseCategory(kProfiles);
+  CBtnDlg& page = *dlg->Page(kProfiles);
+  page.List(kIdList)->setCurrentRow(0);
+  QApplication::processEvents();
+  const std::vector<QWidget*> expected = {
+      page.Control(kIdList),  page.Control(kIdAdd),  page.Control(kIdDelete), page.Control(kIdDescription),
+      page.Control(kIdGrid),  page.Control(kIdLoad), page.Control(kIdSave),   page.Control(kIdGraph),
+      page.Control(uilib::kIdHelp), dlg->Control(kCmdRun), dlg->Control(uilib::kIdClose), dlg->Tree()};
+  dlg->Tree()->setFocus(Qt::TabFocusReason);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    if (f && page.Control(kIdGrid)->isAncestorOf(f)) f = page.Control(kIdGrid);  // its cell editor
+    ASSERT_EQ(f, expected[k]) << "Tab " << k + 1 << " reached "
+                              << (f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString()
+                                    : std::string("nothing"));
+  }
+  const auto left = [&](int id) { return page.Control(id)->mapTo(&page, QPoint()).x(); };
+  EXPECT_EQ(left(kIdDescription), left(kIdSave));  // the field column
+  EXPECT_LT(left(kIdDescription), left(kIdGrid) + page.Control(kIdGrid)->width());
+  EXPECT_EQ(left(kIdGrid), left(kIdLoad));  // the label column
+}
+
 TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
   const QRect before = dlg->frameGeometry();
   QTreeWidget* tree = dlg->findChild<QTreeWidget*>();

@@ -245,7 +245,8 @@ class CPointsPage : public CListPage<R> {
   virtual void ClearPoints() = 0;
   virtual void ShowPoints() = 0;  // into the grid
   virtual void Graph() = 0;
-  void MapPointCommands();
+  // The grid in its place; a changed cell stores the record; Load, Save and Graph.
+  void AttachGrid();
 
   uilib::SGrid* grid_ = nullptr;
 };
