@@ -272,7 +272,7 @@ TEST_F(MainDialog, TheTabKeyWalksAPageWithAGridInReadingOrder) {
   EXPECT_EQ(left(kIdGrid), left(kIdLoad));  // the label column
 }
 
-TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
+TEST_F(MainDialog, ClicksAndKeysInTheTreeChooseThePageAndNeitherGrowNorMoveTheWindow) {
   const QRect before = dlg->frameGeometry();
   QTreeWidget* tree = dlg->findChild<QTreeWidget*>();
   ASSERT_NE(tree, nullptr);
@@ -281,6 +281,18 @@ TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
   QApplication::processEvents();
   EXPECT_EQ(tree->currentItem(), item);
   EXPECT_TRUE(dlg->Page(1)->isVisible());
+  EXPECT_EQ(dlg->frameGeometry(), before);
+  // A double click chooses the page under the pointer too, and the arrow keys the next ones.
+  QTreeWidgetItem* other = tree->topLevelItem(7);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(other).center());
+  QApplication::processEvents();
+  EXPECT_EQ(tree->currentItem(), other);
+  EXPECT_TRUE(dlg->Page(7)->isVisible());
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_TRUE(dlg->Page(8)->isVisible());
+  QTest::keyClick(tree, Qt::Key_Up);
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_TRUE(dlg->Page(6)->isVisible());
   EXPECT_EQ(dlg->frameGeometry(), before);
 }
 
