@@ -171,7 +171,8 @@ std::int32_t IntField(const std::string& field) {
 struct InputCard {
   int line = 0;  // first physical line, from 1
   std::string text;  // the first physical line as read (titles)
-  Fields fields;
+  Fields fields;     // without an empty field after a last comma
+  bool open_end = false;  // the last line ends with a comma: its last value is empty
 };
 
 std::vector<InputCard> ReadCards(const std::string& text) {
@@ -192,6 +193,7 @@ std::vector<InputCard> ReadCards(const std::string& text) {
     Fields& f = cards.back().fields;
     continued = !f.empty() && uilib::Trimmed(f.back()) == "$";
     if (continued) f.pop_back();
+    cards.back().open_end = !raw.empty() && raw.back() == ',';
   }
   return cards;
 }
@@ -240,10 +242,20 @@ class Importer {
       if (group_ == Group::Units && c.fields.size() >= 2) job_.units = c.fields[1];
       return;
     }
-    const Fields& f = c.fields;
+    const bool fixed = group_ == Group::Pipe || group_ == Group::Fluid || group_ == Group::Flt ||
+                       group_ == Group::Insl || group_ == Group::Time || group_ == Group::Run;
+    // A card of fixed fields whose last value is not given ends with a comma, as the writer
+    // writes it ("1,10,,,,," for a fluid of its film coefficient alone): that value is there.
+    Fields f = c.fields;
+    if (fixed && c.open_end) f.emplace_back();
     const std::string first = uilib::Trimmed(f[0]);
     const std::int32_t number = IntField(f[0]);
-    auto need = [&](std::size_t n) { return f.size() >= n; };
+    auto need = [&](std::size_t n) {
+      if (f.size() >= n) return true;
+      Note(c, "the card holds " + std::to_string(f.size() - 1) + " of its " + std::to_string(n - 1) +
+                  " values; the line is skipped.");
+      return false;
+    };
     switch (group_) {
       case Group::Pipe: {
         if (!need(10)) return;

@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "heat/analysis_dialog.hpp"
 #include "heat/heat_input.hpp"
@@ -14,6 +15,7 @@
 #include "heat/pages.hpp"
 #include "plat/version.hpp"
 #include "uilib/help.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/one_call.hpp"
 
 namespace heat {
@@ -26,14 +28,13 @@ constexpr char kInputFilter[] = "TALV input files (*.INP)|*.INP|";
 const uilib::DialogTemplate kTemplate{102, kMainTitle, {
     {CHeatDlg::kTree, uilib::Kind::Placeholder},
     {-1, uilib::Kind::NextColumn},
-    {CHeatDlg::kHeader, uilib::Kind::MainInstruction, "Input data"},
     {CHeatDlg::kPages, uilib::Kind::Placeholder},
     {kCmdRun, uilib::Kind::DialogButton, "Run analysis"},
     {uilib::kIdClose, uilib::Kind::DialogButton, "Close"}}};
 
 const char* const kCategories[kPageCount] = {
     "Analysis parameters", "Pipe descriptions", "Fluid descriptions", "Fluid transient data",
-    "Arbitrary fliud transient data", "Arbitrary fluid velocity data", "Insulation data",
+    "Arbitrary fluid transient data", "Arbitrary fluid velocity data", "Insulation data",
     "Initial temperature profiles", "Time data", "Run data", "Discontinuity pairs"};
 
 // Characters of a UTF-8 text.
@@ -55,22 +56,25 @@ CHeatDlg::CHeatDlg() : CBaseDialog(kTemplate, nullptr), recent_(std::make_unique
   tree_->setMinimumWidth(220);
   Attach(kTree, tree_);
 
-  // The pages lie on top of each other; the holder is as large as the largest.
+  // The pages lie on top of each other; the holder is as large as the largest. Until a page
+  // shows, it shows the dialog's heading, in whose place every page stands with its own.
   auto* holder = new QWidget;
   stack_ = new QStackedLayout(holder);
   stack_->setContentsMargins(0, 0, 0, 0);
+  auto* lead = new QWidget;
+  auto* lead_layout = new QVBoxLayout(lead);
+  lead_layout->setContentsMargins(0, 0, 0, 0);
+  header_ = new uilib::CMainInstruction(lead);
+  header_->setText("Input data");
+  lead_layout->addWidget(header_);
+  lead_layout->addStretch(1);
+  stack_->addWidget(lead);
   pages_ = {new CParamsDlg(holder),      new CPipeDlg(holder),         new CFluidDlg(holder),
             new CFluidTransientDlg(holder), new CArbFluidTransDlg(holder), new CArbFluidVelDlg(holder),
             new CInsulationDlg(holder),  new CInitialTempDlg(holder),  new CTimeDlg(holder),
             new CRunDlg(holder),         new CDiscDlg(holder)};
   for (CBtnDlg* p : pages_) stack_->addWidget(p);
   Attach(kPages, holder);
-  // Hidden until a category is chosen, a job opened or New chosen, but with its room kept: the
-  // window does not grow and move under the pointer at the first click in the tree.
-  QSizePolicy keep = holder->sizePolicy();
-  keep.setRetainSizeWhenHidden(true);
-  holder->setSizePolicy(keep);
-  holder->hide();
   BuildMenu();
   MapCommand(kCmdRun, [this] { OnRun(); });
   connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnTreeSelection(); });
@@ -121,15 +125,12 @@ bool CHeatDlg::OnInitDialog() {
 
 // A page hidden in the stack does not pass changes of its controls' sizes up to its own size, so
 // the stack would take the room of the pages shown so far and the window would grow and move up
-// at the first taller page. Each page made the stack's current one in turn (the holder itself
-// hidden or showing the page on show), its layout brought up to date, the room is that of the
-// largest page from the start.
+// at the first taller page (or at the first click in the tree). Each page made the stack's
+// current one in turn, its layout brought up to date, the room is that of the largest page from
+// the start.
 void CHeatDlg::FitPagesRoom() {
   QWidget* const on_show = stack_->currentWidget();
   QWidget* holder = Control(kPages);
-  // A layout is brought up to date only where it shows: the holder shows for the while.
-  const bool held = holder->isHidden();
-  if (held) holder->show();
   QSize largest;
   for (CBtnDlg* p : pages_) {
     stack_->setCurrentWidget(p);
@@ -138,7 +139,6 @@ void CHeatDlg::FitPagesRoom() {
     largest = largest.expandedTo(p->sizeHint());
   }
   if (on_show) stack_->setCurrentWidget(on_show);
-  if (held) holder->hide();
   const QSize room = holder->minimumSize().expandedTo(largest);
   if (room != holder->minimumSize()) holder->setMinimumSize(room);
 }
@@ -201,7 +201,6 @@ void CHeatDlg::resizeEvent(QResizeEvent* e) {
 void CHeatDlg::ShowPage(int position) {
   if (position < 0 || position >= kPageCount) return;
   CBtnDlg* page = pages_[static_cast<std::size_t>(position)];
-  Control(kPages)->show();
   stack_->setCurrentWidget(page);
   for (CBtnDlg* p : pages_) {
     p->setEnabled(p == page);

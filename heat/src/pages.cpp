@@ -63,10 +63,10 @@ void FollowSizeHint(QWidget* w) {
 
 std::string Text(double v) { return IsUnset(v) ? std::string() : uilib::NumberToString(v); }
 
-// The head of every record page: caption line, list with Add and Delete, then the page's title
-// and the description edit in the section beside it.
+// The head of every record page: the caption line of the record on show, the list with Add and
+// Delete, then the page's heading and the description edit in the section beside it.
 std::vector<ControlSpec> RecordHead(const std::string& title) {
-  return {{kIdCaption, Kind::Static, title},
+  return {{kIdCaption, Kind::Static},
           {kIdList, Kind::ListBox, "", 0, 0, 24},
           {kIdAdd, Kind::Button, "Add", 0, uilib::kLabelColumn},
           {kIdDelete, Kind::Button, "Delete", 0, uilib::kSameRow | uilib::kDisabled},
@@ -101,6 +101,19 @@ std::vector<std::string> NumberHeadings(int n) {
   return h;
 }
 
+// The page's grid in the place of its placeholder: at the left of its row, as wide as its columns,
+// and reached with the Tab key between `after` and `before` (either may be null) rather than after
+// every control of the page.
+uilib::SGrid* PageGrid(uilib::CTableDialog* page, QWidget* after, QWidget* before) {
+  auto* grid = new uilib::SGrid;
+  grid->SubclassDlgItem(kIdGrid, page);
+  for (QLayout* l : page->findChildren<QLayout*>())
+    if (l->indexOf(grid) >= 0) l->setAlignment(grid, Qt::AlignLeft);
+  if (after) QWidget::setTabOrder(after, grid);
+  if (before) QWidget::setTabOrder(grid, before);
+  return grid;
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};
@@ -127,7 +140,8 @@ std::string CBtnDlg::Caption() const { return windowTitle().toStdString(); }
 void CBtnDlg::SetCaption(const std::string& text) {
   setWindowTitle(QString::fromStdString(text));
   if (QWidget* caption = Control(kIdCaption)) {
-    SetText(kIdCaption, text);
+    // The heading names the page: the caption line shows only what it adds, the record on show.
+    SetText(kIdCaption, Control(kIdHeader) && text == GetText(kIdHeader) ? std::string() : text);
     FollowSizeHint(caption);
   }
 }
@@ -171,6 +185,13 @@ CRecordDlg::CRecordDlg(const DialogTemplate& t, QWidget* parent, ListKind kind) 
 QListWidget* CRecordDlg::ListBox() const { return List(kIdList); }
 
 bool CRecordDlg::OnInitDialog() {
+  // The caption line keeps the room of the longest caption it shows (a new record of a long
+  // list), so that choosing a record neither moves the list nor widens the page and the main
+  // dialog around it.
+  QLabel* caption = Static(kIdCaption);
+  const QFontMetrics fm(caption->font());
+  caption->setMinimumSize(fm.horizontalAdvance(QString::fromStdString("Create " + RecordName() + " - Number 999")),
+                          fm.height());
   InitControls();
   EnableControls(false);
   data_enabled_ = false;
@@ -231,6 +252,11 @@ bool CRecordDlg::DeleteRecord(int i) {
   }
   job.EraseRecord(kind_, i);
   return true;
+}
+
+void CRecordDlg::SetRecordCaption() {
+  SetCaption((current_ < 0 ? "Create " : "Edit ") + RecordName() + " - Number " +
+             std::to_string(current_ < 0 ? GetRecordCount() + 1 : current_ + 1));
 }
 
 void CRecordDlg::RefuseInUse(const std::string& what, const std::string& description) {
@@ -311,10 +337,15 @@ void CDescriptionDlg<R>::ShowRecord() {
   this->SetText(kIdDescription, r.description);
   for (const auto& f : fields_) this->FloatEdit(f.id)->SetValue(r.*(f.member));
   ShowExtra();
-  // "Pipe Descriptions" names a record "Pipe Description"; "Time Data" stays.
+  this->SetRecordCaption();
+}
+
+// "Pipe Descriptions" names a record "Pipe Description"; "Time Data" stays.
+template <class R>
+std::string CDescriptionDlg<R>::RecordName() const {
   std::string what = title_;
   if (what.size() > 1 && what.back() == 's') what.pop_back();
-  this->SetRecordCaption(what);
+  return what;
 }
 
 template <class R>
@@ -481,7 +512,9 @@ bool CTimeDlg::Validate() {
 // ---- pages with a grid of points
 
 template <class R>
-void CPointsPage<R>::MapPointCommands() {
+void CPointsPage<R>::AttachGrid() {
+  grid_ = PageGrid(this, this->Control(kIdDescription), this->Control(kIdLoad));
+  QObject::connect(grid_, &uilib::SGrid::cellChanged, this, [this] { this->ReadAndStore(); });
   this->MapCommand(kIdLoad, [this] { OnLoad(); });
   this->MapCommand(kIdSave, [this] { OnSave(); });
   this->MapCommand(kIdGraph, [this] { OnGraph(); });
@@ -543,8 +576,10 @@ DialogTemplate PointsTemplate(int id, const std::string& title) {
   return RecordTemplate(id, title,
                         {{-1, Kind::Static, "Properties:"},
                          {kIdGrid, Kind::Placeholder},
+                         // Load in the label column, the others beside it in the field column (as
+                         // Add and Delete), so that the label column stays as wide as its labels.
                          {kIdLoad, Kind::Button, "Load", 0, uilib::kLabelColumn},
-                         {kIdSave, Kind::Button, "Save", 0, uilib::kInline},
+                         {kIdSave, Kind::Button, "Save", 0, uilib::kSameRow},
                          {kIdGraph, Kind::Button, "Graph", 0, uilib::kInline}});
 }
 
@@ -552,11 +587,8 @@ DialogTemplate PointsTemplate(int id, const std::string& title) {
 
 CArbitraryDlg::CArbitraryDlg(QWidget* parent, ListKind kind)
     : CPointsPage<ArbitraryTable>(PointsTemplate(134, "Arbitrary Data"), parent, kind) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
-  MapPointCommands();
+  AttachGrid();
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, GetHelpTopic()); });
-  connect(grid_, &uilib::SGrid::cellChanged, this, [this] { ReadAndStore(); });
 }
 
 bool CArbitraryDlg::OnInitDialog() {
@@ -590,7 +622,7 @@ void CArbitraryDlg::ShowRecord() {
   else LoadWorkingRecord();
   SetText(kIdDescription, work_.description);
   ShowPoints();
-  SetRecordCaption(GetTitle() + " Data");
+  SetRecordCaption();
 }
 
 void CArbitraryDlg::ShowPoints() {
@@ -660,11 +692,8 @@ void CArbitraryDlg::Graph() {
 
 CInitialTempDlg::CInitialTempDlg(QWidget* parent)
     : CPointsPage<InitialTempProfile>(PointsTemplate(136, "Initial Temperature Profiles"), parent, ListKind::Profiles) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
-  MapPointCommands();
+  AttachGrid();
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, "initial_temperature"); });
-  connect(grid_, &uilib::SGrid::cellChanged, this, [this] { ReadAndStore(); });
 }
 
 bool CInitialTempDlg::OnInitDialog() {
@@ -689,7 +718,7 @@ void CInitialTempDlg::ShowRecord() {
   Shown();
   SetText(kIdDescription, work_.description);
   ShowPoints();
-  SetRecordCaption("Initial Temperature Profile");
+  SetRecordCaption();
 }
 
 void CInitialTempDlg::ShowPoints() {
@@ -743,6 +772,7 @@ void CInitialTempDlg::Graph() {
   s.horizontal_title = u"Point";
   s.vertical_title = uilib::Utf8ToWide(grid_->GetColumnHeading(0));
   uilib::GraphData data;
+  data.whole_x = true;  // node numbers
   for (int k = 0; k < work_.count; ++k)
     data.points.push_back({static_cast<double>(k + 1), work_.temperatures[static_cast<std::size_t>(k)]});
   ShowGraph(data, s);
@@ -834,7 +864,7 @@ void CRunDlg::ShowRecord() {
     const QSignalBlocker block(c);
     c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
   }
-  SetRecordCaption("Run Description");
+  SetRecordCaption();
 }
 
 void CRunDlg::EnableControls(bool enable) {
@@ -870,7 +900,6 @@ bool CRunDlg::Validate() {
 namespace {
 
 const DialogTemplate kDiscTemplate{139, "Discontinuity pairs", {
-    {kIdCaption, Kind::Static, "Discontinuity pairs"},
     {kIdHeader, Kind::MainInstruction, "Discontinuity pairs:"},
     {kIdGrid, Kind::Placeholder},
     {uilib::kIdHelp, Kind::DialogButton, "Help"}}};
@@ -886,8 +915,7 @@ int LeadingInt(const std::string& text) {
 }  // namespace
 
 CDiscDlg::CDiscDlg(QWidget* parent) : CBtnDlg(kDiscTemplate, parent) {
-  grid_ = new uilib::SGrid;
-  grid_->SubclassDlgItem(kIdGrid, this);
+  grid_ = PageGrid(this, nullptr, Control(uilib::kIdHelp));
   MapCommand(uilib::kIdHelp, [this] { uilib::ShowHelpTopic(this, "discontinuities"); });
   // A changed cell goes into the job at once, as on every page.
   connect(grid_, &uilib::SGrid::cellChanged, this, [this] { Store(); });
@@ -949,7 +977,6 @@ void CDiscDlg::Store() {
 namespace {
 
 const DialogTemplate kParamsTemplate{129, "Analysis Parameters", {
-    {kIdCaption, Kind::Static, "Analysis Parameters"},
     {kIdHeader, Kind::MainInstruction, "Analysis parameters"},
     {CParamsDlg::kCalculation, Kind::Edit, "Calculation:", 16, 0, 18},
     {CParamsDlg::kTitle1, Kind::Edit, "Title:", 80, 0, 60},

@@ -297,6 +297,7 @@ TEST(InputWriter, TheCheckerAcceptsWhatIsWritten) {
 TEST(Importer, ReadsBackWhatIsWrittenAndResolvesReferences) {
   HeatJob j = FullJob();
   j.runs[1].insulation = -2;
+  j.pipes[0].expansion = UnsetValue;  // its card ends with a comma
   HeatJob back;
   EXPECT_EQ(ImportHeatInputText(back, FormatHeatInput(j)), "");
   ASSERT_EQ(back.pipes.size(), 1u);
@@ -305,9 +306,17 @@ TEST(Importer, ReadsBackWhatIsWrittenAndResolvesReferences) {
   EXPECT_EQ(back.pipes[0].outside_diameter, 0.2);
   EXPECT_EQ(back.pipes[0].points, 5);
   EXPECT_TRUE(IsUnset(back.pipes[0].diffusivity));
-  // "1,10,,,,," and "1,STEP,20,100,": a card whose last value is empty is skipped.
-  EXPECT_TRUE(back.fluids.empty());
-  EXPECT_TRUE(back.transients.empty());
+  EXPECT_TRUE(IsUnset(back.pipes[0].expansion));
+  EXPECT_EQ(back.pipes[0].youngs_modulus, 2e11);
+  // "1,10,,,,," and "1,STEP,20,100,": a card whose last value is not given is read whole.
+  ASSERT_EQ(back.fluids.size(), 1u);
+  EXPECT_EQ(back.fluids[0].film_coefficient, 10);
+  EXPECT_TRUE(IsUnset(back.fluids[0].velocity));
+  EXPECT_TRUE(IsUnset(back.fluids[0].conductivity));
+  ASSERT_EQ(back.transients.size(), 1u);
+  EXPECT_EQ(back.transients[0].type, 0);
+  EXPECT_EQ(back.transients[0].final_temperature, 100);
+  EXPECT_TRUE(IsUnset(back.transients[0].rise_time));
   EXPECT_EQ(back.arbitrary_transients[0].description, "Arbitrary Fluid Transient 1");
   EXPECT_EQ(back.arbitrary_transients[0].count, 3);
   EXPECT_EQ(back.titles[0], "Closed-form check");
@@ -315,14 +324,15 @@ TEST(Importer, ReadsBackWhatIsWrittenAndResolvesReferences) {
   EXPECT_EQ(back.runs[0].insulation, -1);
   EXPECT_EQ(back.runs[1].insulation, -2);
   EXPECT_EQ(back.runs[1].initial_profile, 0);
-  EXPECT_EQ(back.runs[0].transient, -1);  // no FLT card 1
+  EXPECT_EQ(back.runs[0].transient, 0);
+  EXPECT_EQ(back.runs[0].fluid, 0);
   EXPECT_EQ(back.runs[0].pipe, 0);
   ASSERT_EQ(back.pairs.size(), 1u);
   EXPECT_EQ(back.pairs[0].description, "Discontinuity (Line 1) 1");
   EXPECT_EQ(back.pairs[0].second_run, 1);
   // Written back, the held outside is -1 again and perfect insulation empty.
   const auto lines = lines_of(FormatHeatInput(back));
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "2,1,1,-1,,,,,1\r"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "2,1,1,-1,1,1,,,1\r"), lines.end());
 }
 
 TEST(Importer, RefusesAFileThatIsNotThermalInput) {
@@ -349,6 +359,7 @@ TEST(Importer, EdgeCasesOfTheCards) {
   const std::string notes = ImportHeatInputText(j, text);
   EXPECT_NE(notes.find("Line 13: the transient type \"SLOW\" is neither STEP nor RAMP"), std::string::npos) << notes;
   EXPECT_NE(notes.find("55 temperatures; only the first 50 are kept"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("Line 18: the card holds 4 of its 8 values; the line is skipped."), std::string::npos) << notes;
   EXPECT_EQ(j.calculation, "JOB");
   EXPECT_EQ(j.units, "MKS");
   EXPECT_EQ(j.titles[4], "t5");  // t6 and t7 are dropped

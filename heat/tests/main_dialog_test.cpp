@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 
 #include "grid/sgrid.hpp"
@@ -65,7 +67,7 @@ class MainDialog : public testing::Test {
 TEST_F(MainDialog, StartsWithTheElevenCategoriesAndNoPageShown) {
   EXPECT_EQ(Title(), "TALV Heat: Thermal Transients");
   ASSERT_EQ(dlg->Tree()->topLevelItemCount(), kPageCount);
-  EXPECT_EQ(dlg->Tree()->topLevelItem(4)->text(0).toStdString(), "Arbitrary fliud transient data");
+  EXPECT_EQ(dlg->Tree()->topLevelItem(4)->text(0).toStdString(), "Arbitrary fluid transient data");
   for (int i = 0; i < kPageCount; ++i) EXPECT_FALSE(dlg->Page(i)->isVisible());
   EXPECT_EQ(dlg->RecentMenuTexts()[0], "&1. ");
 }
@@ -191,7 +193,86 @@ TEST_F(MainDialog, APageGrowsWithItsRecordCaption) {
   }
 }
 
-TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
+// The texts a user sees in the window, in lower case and without a closing colon, so that a
+// title given twice in other letters ("Analysis Parameters", "Analysis parameters:") is found.
+std::vector<std::string> ShownTexts(const QWidget& window) {
+  std::vector<std::string> texts;
+  for (const QLabel* l : window.findChildren<QLabel*>()) {
+    if (!l->isVisible()) continue;
+    std::string t = uilib::Trimmed(l->text().toLower().toStdString());
+    if (!t.empty() && t.back() == ':') t.pop_back();
+    if (!t.empty()) texts.push_back(t);
+  }
+  return texts;
+}
+
+// Each page stands in the place of the dialog's heading and shows its own title once: as its
+// heading, the caption line above the list showing only the record on show.
+TEST_F(MainDialog, EveryPageShowsItsTitleOnce) {
+  EXPECT_TRUE(dlg->Header()->isVisible());  // no page shows before the first is chosen
+  dlg->OpenJob(SavedJob("titles.TLH"));
+  for (int i = 0; i < kPageCount; ++i) {
+    dlg->ChooseCategory(i);
+    QApplication::processEvents();
+    const std::string page = dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    EXPECT_FALSE(dlg->Header()->isVisible()) << page;
+    auto* list = dlg->Page(i)->Item<QListWidget>(kIdList);
+    for (int record = -1; record < (list && list->count() > 0 ? 1 : 0); ++record) {
+      if (record == 0) list->setCurrentRow(0);
+      std::vector<std::string> texts = ShownTexts(*dlg);
+      std::sort(texts.begin(), texts.end());
+      const auto twice = std::adjacent_find(texts.begin(), texts.end());
+      EXPECT_TRUE(twice == texts.end()) << page << (record < 0 ? "" : ", first record") << ": \""
+                                        << (twice == texts.end() ? "" : *twice) << "\" shown twice";
+      if (record == 0) {
+        EXPECT_EQ(dlg->Page(i)->GetText(kIdCaption).rfind("Edit ", 0), 0u) << page;
+      } else if (list) {
+        EXPECT_EQ(dlg->Page(i)->GetText(kIdCaption), "") << page;
+      }
+    }
+  }
+}
+
+// The Tab key from the tree walks a page with a grid in reading order, each stop a control the
+// user sees (the grid after the description, not after Help), and comes back to the tree. The
+// description stands beside its label, as on the other pages, and the grid at the left under
+// its own.
+TEST_F(MainDialog, TheTabKeyWalksAPageWithAGridInReadingOrder) {
+  HeatJob j;
+  test::LumpedWallJob(j);
+  InitialTempProfile p;
+  p.description = "warm";
+  p.count = 2;
+  p.temperatures[0] = 20;
+  p.temperatures[1] = 30;
+  j.profiles.push_back(p);
+  ASSERT_TRUE(WriteHeatJob(j, dir.file("tab.TLH")));
+  dlg->OpenJob(dir.file("tab.TLH"));
+  const int kProfiles = 7;
+  dlg->ChooseCategory(kProfiles);
+  CBtnDlg& page = *dlg->Page(kProfiles);
+  page.List(kIdList)->setCurrentRow(0);
+  QApplication::processEvents();
+  const std::vector<QWidget*> expected = {
+      page.Control(kIdList),  page.Control(kIdAdd),  page.Control(kIdDelete), page.Control(kIdDescription),
+      page.Control(kIdGrid),  page.Control(kIdLoad), page.Control(kIdSave),   page.Control(kIdGraph),
+      page.Control(uilib::kIdHelp), dlg->Control(kCmdRun), dlg->Control(uilib::kIdClose), dlg->Tree()};
+  dlg->Tree()->setFocus(Qt::TabFocusReason);
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    if (f && page.Control(kIdGrid)->isAncestorOf(f)) f = page.Control(kIdGrid);  // its cell editor
+    ASSERT_EQ(f, expected[k]) << "Tab " << k + 1 << " reached "
+                              << (f ? f->metaObject()->className() + std::string(" ") + f->objectName().toStdString()
+                                    : std::string("nothing"));
+  }
+  const auto left = [&](int id) { return page.Control(id)->mapTo(&page, QPoint()).x(); };
+  EXPECT_EQ(left(kIdDescription), left(kIdSave));  // the field column
+  EXPECT_LT(left(kIdDescription), left(kIdGrid) + page.Control(kIdGrid)->width());
+  EXPECT_EQ(left(kIdGrid), left(kIdLoad));  // the label column
+}
+
+TEST_F(MainDialog, ClicksAndKeysInTheTreeChooseThePageAndNeitherGrowNorMoveTheWindow) {
   const QRect before = dlg->frameGeometry();
   QTreeWidget* tree = dlg->findChild<QTreeWidget*>();
   ASSERT_NE(tree, nullptr);
@@ -201,10 +282,23 @@ TEST_F(MainDialog, TheFirstClickInTheTreeNeitherGrowsNorMovesTheWindow) {
   EXPECT_EQ(tree->currentItem(), item);
   EXPECT_TRUE(dlg->Page(1)->isVisible());
   EXPECT_EQ(dlg->frameGeometry(), before);
+  // A double click chooses the page under the pointer too, and the arrow keys the next ones.
+  QTreeWidgetItem* other = tree->topLevelItem(7);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(other).center());
+  QApplication::processEvents();
+  EXPECT_EQ(tree->currentItem(), other);
+  EXPECT_TRUE(dlg->Page(7)->isVisible());
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_TRUE(dlg->Page(8)->isVisible());
+  QTest::keyClick(tree, Qt::Key_Up);
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_TRUE(dlg->Page(6)->isVisible());
+  EXPECT_EQ(dlg->frameGeometry(), before);
 }
 
 // The window opens at the size its largest page needs and keeps its place and size while the
-// user walks the pages of a job (those with a grid are the tallest), forward and back.
+// user walks the pages of a job (those with a grid are the tallest), forward and back, and
+// chooses a record or a new one on each (their captions are the longest texts over the lists).
 TEST_F(MainDialog, WalkingThePagesOfAJobNeitherGrowsNorMovesTheWindow) {
   dlg->OpenJob(SavedJob("walk.TLH"));
   QApplication::processEvents();
@@ -213,7 +307,21 @@ TEST_F(MainDialog, WalkingThePagesOfAJobNeitherGrowsNorMovesTheWindow) {
     const int i = step < kPageCount ? step : 2 * kPageCount - 1 - step;
     dlg->ChooseCategory(i);
     QApplication::processEvents();
-    EXPECT_EQ(dlg->frameGeometry(), before) << dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    const std::string page = dlg->Tree()->topLevelItem(i)->text(0).toStdString();
+    EXPECT_EQ(dlg->frameGeometry(), before) << page;
+    auto* list = dlg->Page(i)->Item<QListWidget>(kIdList);
+    if (!list) continue;
+    // Nor do the fields beside the list move sideways.
+    QWidget* description = dlg->Page(i)->Control(kIdDescription);
+    const QPoint field = description->mapTo(dlg.get(), QPoint());
+    if (step < kPageCount) {
+      if (list->count() > 0) list->setCurrentRow(0);
+    } else {
+      uilib::dlgtest::Click(*dlg->Page(i), kIdAdd);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(dlg->frameGeometry(), before) << page << ": " << dlg->Page(i)->Caption();
+    EXPECT_EQ(description->mapTo(dlg.get(), QPoint()), field) << page << ": " << dlg->Page(i)->Caption();
   }
 }
 

@@ -32,6 +32,12 @@ class Pages : public testing::Test {
     old_shower_ = SetGraphShower([this](QWidget*, const uilib::GraphData& d, uilib::GraphSettings& s) {
       graphs.push_back({uilib::WideToUtf8(s.title), d.points.size()});
       graph_points = d.points;
+      // The horizontal axis as the graph dialog scales it.
+      graph_x_ticks.clear();
+      uilib::GraphSettings scaled = s;
+      if (uilib::AutoScaleGraph(d, scaled))
+        for (int i = 0; i < scaled.x_ticks; ++i)
+          graph_x_ticks.push_back(scaled.x_min + i * (scaled.x_max - scaled.x_min) / (scaled.x_ticks - 1));
     });
     dlg = std::make_unique<CHeatDlg>();
     uilib::dlgtest::ShowDialog(*dlg);
@@ -70,6 +76,7 @@ class Pages : public testing::Test {
   std::unique_ptr<CHeatDlg> dlg;
   std::vector<std::pair<std::string, std::size_t>> graphs;
   std::vector<uilib::GraphPoint> graph_points;
+  std::vector<double> graph_x_ticks;
   GraphShower old_shower_;
 };
 
@@ -288,6 +295,8 @@ TEST_F(Pages, ArbitraryTableLoadSaveAndGraph) {
   ASSERT_EQ(graphs.size(), 1u);
   EXPECT_EQ(graphs[0].first, "Arbitrary Fluid Transient Data: ramp");
   EXPECT_EQ(graph_points[1].x, 60);
+  // Times 0 and 60 keep the plain rule: unit 10, 0..60 in 6 steps.
+  EXPECT_EQ(graph_x_ticks, (std::vector<double>{0, 10, 20, 30, 40, 50, 60}));
   EXPECT_TRUE(page.Validate());
   SetCell(g, 1, 3, "");
   uilib::dlgtest::Click(page, kIdGraph);
@@ -309,6 +318,12 @@ TEST_F(Pages, InitialProfiles) {
   EXPECT_EQ(Job().profiles[0].count, 3);
   EXPECT_EQ(Job().profiles[0].temperatures[2], 40);
   EXPECT_EQ(Job().profiles[0].description, "warm");
+  // Against the node numbers 1 to 3 the ticks stand at the nodes (the plain rule would step by
+  // 0.25: unit 1, 2 steps doubled twice).
+  uilib::dlgtest::Click(page, kIdGraph);
+  ASSERT_EQ(graphs.size(), 1u);
+  EXPECT_EQ(graph_x_ticks, (std::vector<double>{1, 2, 3}));
+  graphs.clear();
   std::string thirty;
   for (int k = 0; k < 30; ++k) thirty += std::to_string(k) + "\n";
   dir.write("t.txt", "1 2\n" + thirty);

@@ -11,6 +11,7 @@
 #include "uilib/recent_jobs.hpp"
 #include "uiwidgets/dialog.hpp"
 
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QTreeWidget;
@@ -42,7 +43,7 @@ inline constexpr int kMaxFileNameLength = 31;
 
 class CHeatDlg : public uilib::CBaseDialog {
  public:
-  enum : int { kTree = 1074, kHeader = 1076, kPages = 1097 };
+  enum : int { kTree = 1074, kPages = 1097 };
   CHeatDlg();
   ~CHeatDlg() override;
 
@@ -57,6 +58,8 @@ class CHeatDlg : public uilib::CBaseDialog {
   CBtnDlg* Page(int position) const { return pages_[static_cast<std::size_t>(position)]; }
   CBtnDlg* CurrentPage() const { return current_; }
   QTreeWidget* Tree() const { return tree_; }
+  // The dialog's heading ("Input data"), shown until a page stands in its place.
+  QLabel* Header() const { return header_; }
   QMenuBar* MenuBar() const { return menu_; }
   // The texts of the five recent-job items of the File menu.
   std::array<std::string, 5> RecentMenuTexts() const;
@@ -93,6 +96,7 @@ class CHeatDlg : public uilib::CBaseDialog {
   std::array<CBtnDlg*, kPageCount> pages_{};
   CBtnDlg* current_ = nullptr;
   QTreeWidget* tree_ = nullptr;
+  QLabel* header_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   QMenuBar* menu_ = nullptr;
   std::array<QAction*, 5> recent_actions_{};

@@ -33,7 +33,7 @@ enum PageControl : int {
   kIdSave = 1028,
   kIdGraph = 1053,
   kIdHeader = 1076,
-  kIdCaption = 1099,  // the page's caption line (the caption bar of the page)
+  kIdCaption = 1099,  // the record pages' caption line: the record on show ("Edit ... - Number n")
 };
 
 // The graph dialog as the pages show it; tests replace it, since the dialog runs modally.
@@ -102,6 +102,11 @@ class CRecordDlg : public CBtnDlg {
   virtual void FillList() = 0;
   virtual bool DeleteRecord(int i);
   virtual void SetUnitLabels() {}
+  // What one record of the page is called in its caption ("Pipe Description").
+  virtual std::string RecordName() const = 0;
+
+  // Caption "Create <name> - Number n" or "Edit <name> - Number n" of the record on show.
+  void SetRecordCaption();
 
   // The list's lines: position + 1, ": " and the description.
   void FillListWith(const std::vector<std::string>& descriptions);
@@ -141,11 +146,6 @@ class CListPage : public CRecordDlg {
     work_ = current_ >= 0 && current_ < GetRecordCount() ? Records()[static_cast<std::size_t>(current_)] : R{};
     return work_;
   }
-  // Caption "Create <what> - Number n" or "Edit <what> - Number n".
-  void SetRecordCaption(const std::string& what) {
-    SetCaption((current_ < 0 ? "Create " : "Edit ") + what + " - Number " +
-               std::to_string(current_ < 0 ? GetRecordCount() + 1 : current_ + 1));
-  }
   R work_;
 };
 
@@ -173,6 +173,7 @@ class CDescriptionDlg : public CListPage<R> {
   void ReadControls() override;
   void SetUnitLabels() override;
   bool OnInitDialog() override;
+  std::string RecordName() const override;
   // Fields other than the value edits (the pipe's number of points, the transient type).
   virtual void ShowExtra() {}
   virtual void ReadExtra() {}
@@ -244,7 +245,8 @@ class CPointsPage : public CListPage<R> {
   virtual void ClearPoints() = 0;
   virtual void ShowPoints() = 0;  // into the grid
   virtual void Graph() = 0;
-  void MapPointCommands();
+  // The grid in its place; a changed cell stores the record; Load, Save and Graph.
+  void AttachGrid();
 
   uilib::SGrid* grid_ = nullptr;
 };
@@ -263,6 +265,7 @@ class CArbitraryDlg : public CPointsPage<ArbitraryTable> {
   void InitControls() override;
   void SetUnitLabels() override;
   void ShowRecord() override;
+  std::string RecordName() const override { return GetTitle() + " Data"; }
   void ReadControls() override;
   void LoadWorkingRecord() { work_ = Records()[static_cast<std::size_t>(current_)]; }
   std::vector<ArbitraryTable>& Records() const override;
@@ -304,6 +307,7 @@ class CInitialTempDlg : public CPointsPage<InitialTempProfile> {
   void InitControls() override;
   void SetUnitLabels() override;
   void ShowRecord() override;
+  std::string RecordName() const override { return "Initial Temperature Profile"; }
   void ReadControls() override;
   std::vector<InitialTempProfile>& Records() const override;
   std::vector<std::string> PointLines() const override;
@@ -326,6 +330,7 @@ class CRunDlg : public CListPage<RunData> {
   bool OnInitDialog() override;
   void InitControls() override;
   void ShowRecord() override;
+  std::string RecordName() const override { return "Run Description"; }
   void EnableControls(bool enable) override;
   void ReadControls() override;
   std::vector<RunData>& Records() const override;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -17,24 +18,29 @@ namespace {
 
 using WindowCensus = censustest::ProgramCensus;
 
-// Every page of the tree in turn, as the user walks them (the window keeps its place and size),
-// then each again with its first record and its graph where it has them, then the menu's commands.
+// Every page of the tree in turn, as the user walks them with the mouse (single and double
+// clicks in turn), each record page also with its first record clicked (the window keeps its
+// place and size), then each page's graph where it has one, then the menu's commands.
 void MainDialogStates(heat::CHeatDlg& dlg, census::Census& census) {
   const auto page_name = [&dlg](int i) { return dlg.Tree()->topLevelItem(i)->text(0).toStdString(); };
-  census.CheckPages(&dlg, heat::kPageCount, [&](int i) {
-    dlg.ChooseCategory(i);
-    return page_name(i);
+  census.CheckPages(&dlg, 2 * heat::kPageCount, [&](int step) {
+    const int i = step / 2;
+    if (step % 2 == 0) {
+      QTreeWidget* tree = dlg.Tree();
+      const QPoint at = tree->visualItemRect(tree->topLevelItem(i)).center();
+      if (i % 2 == 0) QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      else QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      return page_name(i);
+    }
+    QListWidget* list = dlg.Page(i)->Item<QListWidget>(heat::kIdList);
+    if (!list || !list->isVisible() || list->count() == 0) return page_name(i) + ", again";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    return page_name(i) + ", first record";
   });
   for (int i = 0; i < heat::kPageCount; ++i) {
     dlg.ChooseCategory(i);
     QApplication::processEvents();
     const std::string page = page_name(i);
-    // A record page again with its first record on show.
-    if (QListWidget* list = dlg.Page(i)->Item<QListWidget>(heat::kIdList); list && list->isVisible() && list->count() > 0) {
-      list->setCurrentRow(0);
-      QApplication::processEvents();
-      census.Check(&dlg, "page " + page + ", first record");
-    }
     auto* graph = dlg.Page(i)->Item<QAbstractButton>(heat::kIdGraph);
     if (!graph || !graph->isVisible()) continue;
     if (!graph->isEnabled()) {

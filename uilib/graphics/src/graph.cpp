@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -38,10 +39,15 @@ struct AxisScale {
   int ticks = 0;
 };
 
+// A step of an axis of whole numbers: its ends are whole multiples of a unit of 1 or more, so a
+// step that is a whole number is one exactly.
+bool WholeStep(double span, int steps) { return std::trunc(span / steps) == span / steps; }
+
 // One axis from its values (already replaced by their logarithms on a logarithmic axis). The
 // quotients by the unit are cut toward zero in floating point: the same as a cut to a 32-bit
-// integer wherever that fits, and still a range around the data for values beyond it.
-AxisScale ScaleAxis(double vmin, double vmax) {
+// integer wherever that fits, and still a range around the data for values beyond it. On an axis
+// of whole numbers the unit is 1 at least and a step is never halved below a whole number.
+AxisScale ScaleAxis(double vmin, double vmax, bool whole) {
   AxisScale a;
   const double range = vmax - vmin;
   if (range < 1e-9) {
@@ -50,12 +56,15 @@ AxisScale ScaleAxis(double vmin, double vmax) {
       e = -6;
       while (vmax > std::pow(10.0, e + 1)) ++e;
     }
-    const double unit = std::pow(10.0, e);
+    const double unit = whole ? std::max(1.0, std::pow(10.0, e)) : std::pow(10.0, e);
     double lo = std::trunc(vmin / unit - 1.0) * unit;
     if (vmin < 0.0) lo -= unit;
     a.min = lo;
     a.max = std::trunc(lo / unit + 2.0) * unit;
-    a.ticks = 8 + 1;
+    int steps = 8;
+    if (whole)
+      while (steps > 2 && !WholeStep(a.max - a.min, steps)) steps /= 2;
+    a.ticks = steps + 1;
     return a;
   }
   int e = -7;
@@ -63,13 +72,14 @@ AxisScale ScaleAxis(double vmin, double vmax) {
     e = -6;
     while (range > std::pow(10.0, e + 1)) ++e;
   }
-  const double unit = std::pow(10.0, e);
+  const double unit = whole ? std::max(1.0, std::pow(10.0, e)) : std::pow(10.0, e);
   double lo = std::trunc(vmin / unit) * unit;
   if (vmin < 0.0) lo -= unit;
   double hi = std::trunc(vmax / unit + 0.9999999) * unit;
   int steps = Trunc32((hi - lo) / unit + 0.5);
   if (steps < 1) steps = 1;
   while (steps < 6) {
+    if (whole && !WholeStep(hi - lo, 2 * steps)) break;
     steps *= 2;
     const double first = lo + (hi - lo) / steps;
     if (vmin > first) {
@@ -91,7 +101,7 @@ AxisScale ScaleAxis(double vmin, double vmax) {
 // Scales one axis from the values that `pick` takes from the points; false when a value cannot
 // be graphed, leaving the start values -9e9 and 9e9 written.
 template <class Pick>
-bool ScaleFromPoints(const GraphData& data, bool log, Pick pick, double& out_max, double& out_min,
+bool ScaleFromPoints(const GraphData& data, bool log, bool whole, Pick pick, double& out_max, double& out_min,
                      std::int32_t& out_ticks) {
   // The start values are written at once; the extremes themselves start from the data, so
   // that values beyond +-9e9 are taken into account too.
@@ -111,7 +121,7 @@ bool ScaleFromPoints(const GraphData& data, bool log, Pick pick, double& out_max
     if (v > vmax) vmax = v;
     if (v < vmin) vmin = v;
   }
-  const AxisScale a = ScaleAxis(vmin, vmax);
+  const AxisScale a = ScaleAxis(vmin, vmax, whole && !log);
   out_min = a.min;
   out_max = a.max;
   out_ticks = a.ticks;
@@ -206,9 +216,11 @@ bool GraphSettings::Save(std::string* error) const {
 
 bool AutoScaleGraph(const GraphData& data, GraphSettings& s) {
   if (data.points.empty()) return false;
-  if (!ScaleFromPoints(data, data.log_x, [](const GraphPoint& p) { return p.x; }, s.x_max, s.x_min, s.x_ticks))
+  if (!ScaleFromPoints(data, data.log_x, data.whole_x, [](const GraphPoint& p) { return p.x; }, s.x_max, s.x_min,
+                       s.x_ticks))
     return false;
-  return ScaleFromPoints(data, data.log_y, [](const GraphPoint& p) { return p.y; }, s.y_max, s.y_min, s.y_ticks);
+  return ScaleFromPoints(data, data.log_y, false, [](const GraphPoint& p) { return p.y; }, s.y_max, s.y_min,
+                         s.y_ticks);
 }
 
 void DrawGraph(QPainter& p, const QRect& rect, const GraphData& data, const GraphSettings& s, bool printing) {

@@ -45,6 +45,9 @@ CGraphDlg::CGraphDlg(QWidget* parent, const GraphData* data, GraphSettings* sett
   Attach(3009, graph_);
   graph_->setMinimumSize(300, 200);
   graph_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // The dialog's controls stand at the top of its body; the graph's column takes the whole height.
+  if (QWidget* column = graph_->parentWidget())
+    if (QWidget* body = column->parentWidget(); body && body->layout()) body->layout()->setAlignment(column, {});
   // A resizable frame: the graph follows the dialog's size.
   if (layout()) layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
   setSizeGripEnabled(true);

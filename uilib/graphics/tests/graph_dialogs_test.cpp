@@ -41,10 +41,14 @@ TEST(GraphDialog, CaptionIsTheTitleAndTheGraphIsScaled) {
   EXPECT_EQ(settings.x_ticks, 11);
   ASSERT_NE(dlg.MenuBar(), nullptr);
   EXPECT_EQ(dlg.MenuBar()->actions().size(), 2);
+  // The graph fills the dialog under its menu, less the margins, and follows its size both ways.
   const QSize before = dlg.Graph().size();
+  const int under_menu = dlg.height() - dlg.MenuBar()->height();
+  EXPECT_GT(before.height(), under_menu - 40) << "dialog " << dlg.height() << ", menu " << dlg.MenuBar()->height();
   dlg.resize(dlg.width() + 200, dlg.height() + 100);
   QApplication::processEvents();
-  EXPECT_GT(dlg.Graph().width(), before.width());  // the graph follows the dialog's size
+  EXPECT_GT(dlg.Graph().width(), before.width());
+  EXPECT_EQ(dlg.Graph().height(), before.height() + 100);
   dlg.SendCommand(kCmdGraphExit);
   EXPECT_EQ(dlg.ResultCode(), kIdClose);
 }

@@ -69,6 +69,68 @@ TEST(GraphAutoScale, RoundedRangesOnBothAxes) {
   }
 }
 
+struct WholeAxisCase {
+  const char* what;
+  double first, last;  // x from first to last in steps of 1 (node numbers)
+  std::vector<double> ticks;
+};
+
+// The horizontal axis of node numbers, worked by hand: the unit is 1 at least, and a step is
+// halved only while it stays whole.
+//  1..5: unit 1, 1..5 in 4 steps; 8 steps of 0.5 would not be whole -> 1, 2, 3, 4, 5 (the
+//        plain rule gives 9 ticks at 0.5 steps).
+//  1..2: unit 0.1 raised to 1, 1..2 in 1 step; halving gives 0.5 -> 1, 2.
+//  1..3: unit 1, 2 steps; halving gives 0.5 -> 1, 2, 3.
+//  1..11: unit 1, 10 steps, no halving -> 1 to 11 (as the plain rule).
+//  1..12: unit 10, 0..20 in 2 steps; 4 steps of 5, the last (15..20) empty -> 0..15 in 3;
+//         6 steps of 2.5 would not be whole -> 0, 5, 10, 15.
+//  1..20: unit 10, 0..20 in 2 steps; 4 steps of 5, none empty; 8 of 2.5 not whole.
+//  1..50: unit 10, 0..50 in 5 steps; 10 steps of 5 -> 0, 5, ..., 50 (as the plain rule).
+//  -3..4: unit 1, -4..4 in 8 steps, no halving (as the plain rule).
+//  5..5: one node: unit 1, 4..6; 8 steps of 0.25 and 4 of 0.5 are not whole -> 4, 5, 6.
+const WholeAxisCase kWholeAxisCases[] = {
+    {"1..5", 1, 5, {1, 2, 3, 4, 5}},
+    {"1..2", 1, 2, {1, 2}},
+    {"1..3", 1, 3, {1, 2, 3}},
+    {"1..11", 1, 11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {"1..12", 1, 12, {0, 5, 10, 15}},
+    {"1..20", 1, 20, {0, 5, 10, 15, 20}},
+    {"1..50", 1, 50, {0, 5, 10, 15, 20, 25, 30, 35, 40, 45, 50}},
+    {"-3..4", -3, 4, {-4, -3, -2, -1, 0, 1, 2, 3, 4}},
+    {"5..5", 5, 5, {4, 5, 6}},
+};
+
+TEST(GraphAutoScale, AnAxisOfWholeNumbersStepsByWholeNumbers) {
+  Surroundings env;
+  for (const WholeAxisCase& c : kWholeAxisCases) {
+    SCOPED_TRACE(c.what);
+    // Temperatures 20 to 40 against the nodes, as a profile through a wall.
+    GraphData d;
+    d.whole_x = true;
+    for (double x = c.first; x <= c.last; x += 1.0)
+      d.points.push_back({x, c.last > c.first ? 20.0 + 20.0 * (x - c.first) / (c.last - c.first) : 20.0});
+    GraphSettings s;
+    ASSERT_TRUE(AutoScaleGraph(d, s));
+    // The tick values as the graph labels them: minimum + i * (maximum - minimum) / (ticks - 1).
+    ASSERT_EQ(s.x_ticks, static_cast<int>(c.ticks.size()));
+    for (int i = 0; i < s.x_ticks; ++i)
+      EXPECT_NEAR(s.x_min + i * (s.x_max - s.x_min) / (s.x_ticks - 1), c.ticks[static_cast<std::size_t>(i)], 1e-9)
+          << "tick " << i;
+    if (c.last > c.first) {
+      // The temperatures keep the plain rule: 20..40, unit 10, 2 steps doubled twice -> 2.5 apart.
+      EXPECT_NEAR(s.y_min, 20.0, 1e-9);
+      EXPECT_NEAR(s.y_max, 40.0, 1e-9);
+      EXPECT_EQ(s.y_ticks, 9);
+    }
+  }
+  // The same nodes on a plain axis keep the rule's halves: 1..5 in 8 steps of 0.5.
+  GraphData plain;
+  for (int x = 1; x <= 5; ++x) plain.points.push_back({static_cast<double>(x), 20.0});
+  GraphSettings s;
+  ASSERT_TRUE(AutoScaleGraph(plain, s));
+  EXPECT_EQ(s.x_ticks, 9);
+}
+
 TEST(GraphAutoScale, DataThatCannotBeGraphed) {
   Surroundings env;
   GraphSettings s;

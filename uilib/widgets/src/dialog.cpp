@@ -246,6 +246,9 @@ QSize BodyLimit(const QWidget* w) {
 class FittingScrollArea : public QScrollArea {
  public:
   explicit FittingScrollArea(QWidget* parent) : QScrollArea(parent) {
+    // No stop of the Tab key: it goes from control to control, the area scrolling the one it
+    // reaches into view.
+    setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -294,6 +297,7 @@ void CTableDialog::Build(const DialogTemplate& t) {
   auto* top = new QVBoxLayout(this);
   top->setSizeConstraint(QLayout::SetFixedSize);
   auto* area = new FittingScrollArea(this);
+  body_area_ = area;
   auto* body = new QWidget(area);
   auto* sections = new QHBoxLayout(body);
   sections->setContentsMargins(0, 0, 0, 0);
@@ -496,12 +500,10 @@ void CTableDialog::Open() {
   if (opened_) return;
   opened_ = true;
   init_focus_ = OnInitDialog();
-  // An opening step that gave the focus nowhere: the first control the Tab key reaches (the
-  // scroll area that holds a tall dialog's controls is no control).
+  // An opening step that gave the focus nowhere: the first control the Tab key reaches.
   if (init_focus_ && !focusWidget()) {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-      if (isAncestorOf(w) && !qobject_cast<QScrollArea*>(w) && w->isVisibleTo(this) && w->isEnabled() &&
-          (w->focusPolicy() & Qt::TabFocus)) {
+      if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
         w->setFocus(Qt::TabFocusReason);
         break;
       }
@@ -513,6 +515,16 @@ void CTableDialog::Open() {
 }
 
 void CTableDialog::PlaceWindow() {}
+
+bool CTableDialog::focusNextPrevChild(bool next) {
+  const bool moved = QDialog::focusNextPrevChild(next);
+  // The body is no stop of the Tab key (the scroll area scrolls only the moves inside it): a
+  // control reached from outside, from the buttons below, say, is brought into view here.
+  QWidget* f = focusWidget();
+  if (moved && f && body_area_ && body_area_->widget() && body_area_->widget()->isAncestorOf(f))
+    body_area_->ensureWidgetVisible(f);
+  return moved;
+}
 
 int CTableDialog::DoModal() {
   ended_ = false;

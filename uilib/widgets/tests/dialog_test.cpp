@@ -318,6 +318,33 @@ TEST_F(DialogTest, ADialogInsideAWindowDoesNotScrollItself) {
   EXPECT_FALSE(inner_area->verticalScrollBar()->isVisible());
 }
 
+// The Tab key goes from control to control: the body that holds them (and scrolls a tall dialog)
+// is no stop of its own, and still brings the control the key reached into view.
+TEST_F(DialogTest, TheTabKeyStopsOnlyAtControlsAndScrollsThemIntoView) {
+  std::vector<ControlSpec> rows;
+  for (int i = 0; i < 60; ++i) rows.push_back({400 + i, Kind::Edit, "Field " + std::to_string(i) + ":"});
+  rows.push_back({kIdOk, Kind::DialogButton, "OK"});
+  CBaseDialog dlg(DialogTemplate{32, "Tall", rows}, nullptr);
+  ShowDialog(dlg);
+  auto* area = dlg.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  ASSERT_LT(area->viewport()->height(), area->widget()->height());  // the body scrolls
+  dlg.Control(400)->setFocus(Qt::TabFocusReason);
+  // Once round: the 60 fields and OK, each stop a control the user sees.
+  for (int step = 1; step <= 61; ++step) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(qobject_cast<QScrollArea*>(f), nullptr) << "step " << step;
+    const int expected = step < 60 ? 400 + step : step == 60 ? kIdOk : 400;
+    EXPECT_EQ(f, dlg.Control(expected)) << "step " << step;
+    if (area->isAncestorOf(f)) {
+      const QRect shown(f->mapTo(area->viewport(), QPoint()), f->size());
+      EXPECT_TRUE(area->viewport()->rect().contains(shown)) << "step " << step;
+    }
+  }
+}
+
 // The coordinate boxes' axis keys reach the dialog, which moves the focus to that axis' box.
 class TPointDlg : public CBaseDialog {
  public:

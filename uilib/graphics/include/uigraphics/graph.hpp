@@ -24,6 +24,7 @@ struct GraphData {
   std::vector<GraphPoint> points;
   bool log_x = false;  // x plotted as its base-10 logarithm
   bool log_y = false;
+  bool whole_x = false;  // x values are whole numbers (node numbers): its ticks step by whole numbers
 };
 
 // Titles, ranges, ticks and print options. On a logarithmic axis minimum and maximum are
@@ -56,7 +57,8 @@ struct GraphSettings {
 inline constexpr const char* kGraphIniFile = "Graph.ini";
 inline constexpr const char* kGraphIniSection = "Graph";
 
-// Rounded ranges and tick counts for both axes from the data; false when there are no points
+// Rounded ranges and tick counts for both axes from the data (on a whole-number axis the steps are
+// whole numbers, the halving of a step stopping where it would leave them); false when there are no points
 // or a value of 0 or less lies on a logarithmic axis (a range already written stays written),
 // or a value is not finite.
 bool AutoScaleGraph(const GraphData& data, GraphSettings& settings);

@@ -52,6 +52,7 @@ class QGridLayout;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QScrollArea;
 class QAction;
 class QMenuBar;
 
@@ -230,6 +231,8 @@ class CTableDialog : public QDialog {
   bool HasCommand(int id) const { return commands_.count(id) != 0; }
   void showEvent(QShowEvent* e) override;
   void reject() override;  // Escape and the close box
+  // The Tab key: the control it reaches inside the scrolling body comes into view.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Entry {
@@ -244,6 +247,7 @@ class CTableDialog : public QDialog {
   T* Typed(int id, const char* what) const;
 
   int template_id_ = 0;
+  QScrollArea* body_area_ = nullptr;  // holds the controls; scrolls a dialog taller than the screen
   bool opened_ = false;
   bool init_focus_ = true;
   int result_code_ = 0;
