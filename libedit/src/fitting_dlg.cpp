@@ -71,7 +71,7 @@ bool HasFitting(const FittingCatalogue& cat, const std::string& code, const std:
 }
 
 // The word of the rotary inertia's label.
-constexpr const char* kInertiaWord = "Rotary intertia";
+constexpr const char* kInertiaWord = "Rotary inertia";
 
 std::string CodeItemText(const std::string& code, const std::string& description) {
   return code + " : " + description;

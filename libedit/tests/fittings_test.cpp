@@ -105,7 +105,7 @@ TEST_F(FittingsTest, EachKindOfItemShowsItsGroupsAndButtons) {
   EXPECT_FALSE(dlg->IsShown(FittingD::kApplyRating));
   EXPECT_TRUE(dlg->FloatEdit(FittingD::kLength)->IsReadOnly());
   EXPECT_EQ(dlg->GetText(FittingD::kLengthLabel), "Length (in):");
-  EXPECT_EQ(dlg->GetText(FittingD::kInertiaLabel), "Rotary intertia (lbft2):");
+  EXPECT_EQ(dlg->GetText(FittingD::kInertiaLabel), "Rotary inertia (lbft2):");
   EXPECT_EQ(dlg->GetText(FittingD::kLength), "12.5");
   EXPECT_EQ(dlg->GetText(FittingD::kDescription), "Globe valve");
   EXPECT_EQ(dlg->GetText(FittingD::kDelete), "Delete");
