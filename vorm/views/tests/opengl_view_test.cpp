@@ -176,6 +176,93 @@ TEST_F(View3DTest, TheOffsetArrowJoinsTheTwoPointsInList100) {
   view.SetGl(nullptr);
 }
 
+// The camera's calls of a frame without the solids' vertices and normals (a large job's would be
+// millions of calls).
+class CameraRecorder : public GlRecorder {
+ public:
+  void Vertex(double, double, double) override {}
+  void Normal(double, double, double) override {}
+};
+
+// Fit to screen on a straight line of 10,000 pipes of 1,000 along x, along y, along z and along
+// the diagonal of the axes, from three cameras: zoomed out as far as Zoom Out goes (the line a
+// few pixels long), as a new job's view opens (zoom 1), and zoomed in 10,000 times on the far
+// end. Every point of the line then lies in a 900 x 700 window with the fit's margin: the line's
+// box fills 1/1.2 of the window's width or height, so at least 900 / 12 = 75 pixels from the left
+// and right edges and 700 / 12 = 58.3 from the top and bottom, both in the 3D view's frame (the
+// recorded camera: viewport, projection, model view, and inside the depth range) and in the
+// centre-line view's pixels.
+TEST_F(View3DTest, FitToScreenShowsEveryPointOfALongLineInsideTheMargin) {
+  struct Case {
+    const char* axis;
+    uilib::Vector3D step;
+  };
+  const Case lines[] = {{"x", {1000, 0, 0}}, {"y", {0, 1000, 0}}, {"z", {0, 0, 1000}}, {"diagonal", {577.35, 577.35, 577.35}}};
+  enum class Before { ZoomedOut, Opened, ZoomedInAtTheFarEnd };
+  constexpr int kWidth = 900, kHeight = 700;
+  for (const Case& line : lines) {
+    Doc() = vormtest::NewDoc();
+    editops::SetCurrentDocument(&Doc());
+    const int data = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+    std::vector<uilib::Vector3D> at{{0, 0, 0}};
+    std::vector<int> points{Point(0.0)};
+    for (int i = 1; i <= 10000; ++i) {
+      at.push_back(static_cast<double>(i) * line.step);
+      points.push_back(Point(at.back().x, at.back().y, at.back().z));
+    }
+    const int branch = BranchOf(points.front(), points.back());
+    for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, data);
+    for (Before before : {Before::ZoomedOut, Before::Opened, Before::ZoomedInAtTheFarEnd}) {
+      const int which = static_cast<int>(before);
+      uilib::Camera& camera = uilib::ViewCamera();
+      camera.orientation = uilib::ViewOrientation(45.0, 30.0);
+      camera.viewport = uilib::Viewport(1.0, 0.0, 0.0, kWidth, kHeight);
+      if (before == Before::ZoomedOut) {
+        for (int k = 0; k < 100; ++k) camera.viewport.ZoomOut();
+        ASSERT_EQ(camera.viewport.GetZoom(), 0.01);
+      }
+      if (before == Before::ZoomedInAtTheFarEnd) {
+        camera.viewport.SetZoom(10000.0);
+        camera.viewport.SetCentre(uilib::ModelToView(camera.extent, camera.orientation, at.back()));
+      }
+      Doc().FitViewToModel();
+      COpenGLView view;
+      CameraRecorder rec;
+      view.SetGl(&rec);
+      view.viewportWidth = kWidth;
+      view.viewportHeight = kHeight;
+      uilib::DisplaySettings settings;
+      view.displaySettings = &settings;
+      view.Render();
+      view.SetGl(nullptr);
+      double left = kWidth, right = 0, top = kHeight, bottom = 0, nearest = 1, farthest = -1;
+      int lineLeft = kWidth, lineRight = 0, lineTop = kHeight, lineBottom = 0;
+      for (const uilib::Vector3D& p : at) {
+        const GlRecorder::WindowPoint w = rec.WindowOf(view.ModelToGL(p), kHeight);
+        left = std::min(left, w.x), right = std::max(right, w.x);
+        top = std::min(top, w.y), bottom = std::max(bottom, w.y);
+        nearest = std::min(nearest, w.depth), farthest = std::max(farthest, w.depth);
+        const uilib::ScreenPoint c = uilib::WorldToScreen(p);
+        lineLeft = std::min(lineLeft, c.x), lineRight = std::max(lineRight, c.x);
+        lineTop = std::min(lineTop, c.y), lineBottom = std::max(lineBottom, c.y);
+      }
+      const std::string what = std::string(line.axis) + " from camera " + std::to_string(which);
+      EXPECT_GE(left, 75.0 - 1) << what;
+      EXPECT_LE(right, 825.0 + 1) << what;
+      EXPECT_GE(top, 58.3 - 1) << what;
+      EXPECT_LE(bottom, 641.7 + 1) << what;
+      EXPECT_GT(nearest, -1.0) << what;
+      EXPECT_LT(farthest, 1.0) << what;
+      // The line's box fills 1/1.2 of the width or of the height: it reaches the margin.
+      EXPECT_NEAR(std::max((right - left) / kWidth, (bottom - top) / kHeight), 1 / 1.2, 0.005) << what;
+      EXPECT_GE(lineLeft, 74) << what;
+      EXPECT_LE(lineRight, 826) << what;
+      EXPECT_GE(lineTop, 57) << what;
+      EXPECT_LE(lineBottom, 643) << what;
+    }
+  }
+}
+
 class OverlayTest : public View3DTest {
  protected:
   OverlayInput Input() {
@@ -359,6 +446,9 @@ TEST_F(View3DTest, APrintIsOnePdfPageWithTheFrame) {
   EXPECT_EQ(uilib::ViewBackgroundColour, 0u);
 }
 
+// The line's pipes 24 across (NPS 24): at the fit, 0.118 pixels a unit, 2.8 pixels wide. (NPS 6,
+// 6.6 across, would be 0.8 pixels: solids under a pixel wide are drawn only where a triangle happens
+// to cover a pixel's centre.)
 TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) {
   talvtest::TempDir folder("view3d");
   const std::string file = folder.path() + "/snap.bmp";
@@ -366,6 +456,12 @@ TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) 
     COpenGLView probe;
     if (!HasGl(probe)) GTEST_SKIP() << "no OpenGL context";
   }
+  Doc() = vormtest::NewDoc();
+  editops::SetCurrentDocument(&Doc());
+  ASSERT_EQ(Doc().AddPipeData(CPipeData("24IN", "STD", "", 0, 0, 0)), 0);
+  double diameter = 0, wall = 0;
+  Gfx().GetPipeDataDimensions(0, diameter, wall);
+  ASSERT_DOUBLE_EQ(diameter, 24.0);
   ASSERT_TRUE(views_test::SaveLineSnapshot<COpenGLView>(Doc(), file));
   QImage image;
   ASSERT_TRUE(image.load(QString::fromStdString(file), "BMP"));
