@@ -16,6 +16,7 @@
 #include "talvtest/temp_dir.hpp"
 #include "view_snapshot.hpp"
 #include "uiviews/gl_recorder.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/picture_checks.hpp"
 #include "views_fixture.hpp"
 #include "vormviews/view3d_overlay.hpp"
@@ -355,23 +356,50 @@ TEST_F(OverlayTest, LookingAlongTheVerticalTheVerticalLetterMovesAQuarterLeft) {
   EXPECT_EQ(out.texts[0].colour, 8u);
 }
 
-TEST_F(OverlayTest, TheLegendFillsLinesOneToFourAndTheCaptionKeepsToTheRight) {
-  OverlayInput in = Input();
-  in.font.externalLeading = 3.0;  // line height 15
-  in.legendTitle = "Stress";
-  in.legend = {{"low", 1}, {"middle", 2}, {"high", 3}};
-  in.selectionCaption = "GROUP";
-  vormviews::Overlay out;
-  Overlay().AddLegend(in, out);
-  ASSERT_EQ(out.texts.size(), 5u);
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(out.texts[i].x, 15.0);
-    EXPECT_DOUBLE_EQ(out.texts[i].y, 15.0 * static_cast<double>(i + 1));
+// Lines 15 high (12 and a leading of 3), capitals 12 high: the title on the first line's
+// baseline, each entry on the next: its sample line from 15 to 15 + 2 x 15 = 45 at 6 above the
+// baseline (half the capitals), 15 / 4 = 3.75 thick, its name from 45 + 7.5 = 52.5. Title and
+// names are white on the black screen and black on paper, whatever the entries' colours (navy,
+// dim grey, pale yellow: each unreadable on one of the two).
+TEST_F(OverlayTest, TheLegendWritesItsNamesInTheBackgroundsTextColourAfterSamplesAndTheCaptionKeepsRight) {
+  const uilib::ColourRef navy = uilib::MakeRgb(40, 40, 90), grey = uilib::MakeRgb(80, 80, 80),
+                        pale = uilib::MakeRgb(255, 255, 170);
+  for (const uilib::ColourRef background : {uilib::MakeRgb(0, 0, 0), uilib::MakeRgb(255, 255, 255)}) {
+    OverlayInput in = Input();
+    in.font.externalLeading = 3.0;  // line height 15
+    in.legendTitle = "Stress";
+    in.legend = {{"low", navy}, {"middle", grey}, {"high", pale}};
+    in.selectionCaption = "GROUP";
+    in.background = background;
+    vormviews::Overlay out;
+    Overlay().AddLegend(in, out);
+    ASSERT_EQ(out.texts.size(), 5u);
+    ASSERT_EQ(out.lines.size(), 3u);
+    const uilib::ColourRef text = background == 0 ? uilib::MakeRgb(255, 255, 255) : 0u;
+    EXPECT_DOUBLE_EQ(out.texts[0].x, 15.0);
+    EXPECT_DOUBLE_EQ(out.texts[0].y, 15.0);
+    EXPECT_EQ(out.texts[0].colour, text);
+    for (std::size_t i = 1; i < 4; ++i) {
+      const double baseline = 15.0 * static_cast<double>(i + 1);
+      EXPECT_DOUBLE_EQ(out.texts[i].x, 52.5);
+      EXPECT_DOUBLE_EQ(out.texts[i].y, baseline);
+      EXPECT_EQ(out.texts[i].text, in.legend[i - 1].first);
+      EXPECT_EQ(out.texts[i].colour, text);
+      EXPECT_GE(uilib::Contrast(vormviews::ToQColor(out.texts[i].colour), vormviews::ToQColor(background)), 4.5);
+      const vormviews::OverlayLine& sample = out.lines[i - 1];
+      EXPECT_EQ(sample.colour, in.legend[i - 1].second);
+      EXPECT_DOUBLE_EQ(sample.x1, 15.0);
+      EXPECT_DOUBLE_EQ(sample.x2, 45.0);
+      EXPECT_DOUBLE_EQ(sample.y1, baseline - 6.0);
+      EXPECT_DOUBLE_EQ(sample.y2, baseline - 6.0);
+      EXPECT_FLOAT_EQ(sample.width, 3.75f);
+    }
+    EXPECT_DOUBLE_EQ(out.texts[4].x, 800.0 - 50.0 - 15.0);
+    EXPECT_EQ(out.texts[4].colour, 11u);
   }
-  EXPECT_EQ(out.texts[0].colour, 8u);
-  EXPECT_EQ(out.texts[3].colour, 3u);
-  EXPECT_DOUBLE_EQ(out.texts[4].x, 800.0 - 50.0 - 15.0);
-  EXPECT_EQ(out.texts[4].colour, 11u);
+  // Each background has an entry that its own colour would leave unreadable.
+  EXPECT_LT(uilib::Contrast(vormviews::ToQColor(navy), Qt::black), uilib::kLeastReadableContrast);
+  EXPECT_LT(uilib::Contrast(vormviews::ToQColor(pale), Qt::white), uilib::kLeastReadableContrast);
 }
 
 TEST_F(OverlayTest, NotesAndCodingMarkOnlyThePointsThatHaveThem) {
