@@ -9,6 +9,7 @@
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/oxel_reg.hpp"
+#include "uiviews/legend.hpp"
 
 namespace oxel {
 
@@ -100,26 +101,27 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   const QFontMetrics fm(p.font(), p.device());
   const int line = fm.height() + fm.leading();
   int n = 0;
-  // A line of the legend; with a sample colour, a short line in it before the text.
-  auto legend = [&](const std::string& text, const QColor& colour, const QColor* sample = nullptr) {
+  // The title and the shapes' names in the text colour of the background, each name after a
+  // sample line in its shape's colour.
+  const QColor text = output ? QColor(Qt::black) : uilib::LegendTextColour(ToQColor(uilib::ViewBackgroundColour));
+  auto legend = [&](const std::string& name, const QColor* sample = nullptr) {
     const int baseline = line * (n + 1);
-    int x = line;
+    double x = line;
     if (sample) {
-      const int y = baseline - fm.ascent() / 2 + fm.descent() / 2;
-      p.setPen(QPen(*sample, std::max(2, lineWidth_)));
-      p.drawLine(x, y, x + 2 * line, y);
-      x += 2 * line + line / 2;
+      const uilib::LegendEntryPlace place = uilib::PlaceLegendEntry(line, baseline, line, (fm.ascent() - fm.descent()) / 2.0);
+      uilib::DrawLegendSample(p, place, *sample, lineWidth_);
+      x = place.textLeft;
     }
-    p.setPen(colour);
-    p.drawText(QPoint(x, baseline), QString::fromStdString(text));
+    p.setPen(text);
+    p.drawText(QPointF(x, baseline), QString::fromStdString(name));
     ++n;
   };
-  legend("Displaced Shape", output ? Qt::black : Qt::white);
+  legend("Displaced Shape");
   for (std::size_t k = 0; k < shapes_.size(); ++k) {
     if (Animating() && static_cast<int>(k) != stepper_.Index()) continue;
     const ShapeRecord& r = shapes_[k];
     const QColor shapeColour = ToQColor(r.colour);
-    legend(r.name, output ? QColor(Qt::black) : shapeColour, &shapeColour);
+    legend(r.name, &shapeColour);
     p.setPen(QPen(ToQColor(r.colour), 1));
     for (std::size_t i = 0; i < r.starts.size() && i < r.ends.size(); ++i) Line(p, r.starts[i], r.ends[i]);
   }

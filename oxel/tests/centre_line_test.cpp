@@ -12,6 +12,7 @@
 #include "plat/ui_services.hpp"
 #include "oxel_fixture.hpp"
 #include "shapes.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace {
@@ -82,6 +83,44 @@ TEST_F(OxelCentreLineJob, AShapeOfScaleZeroLiesOnThePipes) {
   params.display = false;
   view_->BuildShapes();
   EXPECT_TRUE(view_->Shapes().empty());
+}
+
+// The displaced shapes' legend on the black screen and on a screen made white: its title and the
+// shape's name in the text colour of the background (contrast at least 4.5), the name after a
+// sample line of the shape's colour, which on white reads badly itself.
+TEST_F(OxelCentreLineJob, TheShapesLegendWritesTheNameInTheBackgroundsTextColourAfterASample) {
+  auto& params = *oxfw::Data::ShapesParams;
+  ASSERT_FALSE(params.loadcaseShown.empty());
+  oxeltest::ShowOneStillShape(params, 0);
+  view_->BuildShapes();
+  ASSERT_EQ(view_->Shapes().size(), 1u);
+  const QColor colour = oxel::ToQColor(view_->Shapes()[0].colour);
+  const QString name = QString::fromStdString(view_->Shapes()[0].name);
+  const uilib::ColourRef kept = uilib::ViewBackgroundColour;
+  for (const uilib::ColourRef background : {uilib::ColourRef{0}, uilib::ColourRef{0xFFFFFFu}}) {
+    uilib::ViewBackgroundColour = background;
+    const QImage image = view_->RenderImage(view_->size());
+    const QColor back = oxel::ToQColor(background);
+    // The legend's lines: the title's, then the name's with its sample at the left.
+    const QFontMetrics fm(oxel::ResultLabelFont(oxfw::GetGfxInterface().GetDisplaySettings(), 1.0), &image);
+    const int line = fm.height() + fm.leading();
+    const auto count = [&](int x0, int y0, int x1, int y1, auto&& keep) {
+      int n = 0;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) n += keep(image.pixelColor(x, y));
+      return n;
+    };
+    const auto readable = [&](const QColor& c) { return uilib::Contrast(c, back) >= 4.5; };
+    const auto own = [&](const QColor& c) { return c == colour; };
+    const int title = count(line, 0, line + fm.horizontalAdvance("Displaced Shape"), line + fm.descent(), readable);
+    EXPECT_GE(title, 20) << background;
+    EXPECT_GE(count(line, line + 1, 3 * line, 2 * line + 1, own), 2 * line) << background << ": the sample";
+    const int nameLeft = line * 7 / 2, nameRight = nameLeft + fm.horizontalAdvance(name);
+    EXPECT_GE(count(nameLeft, line + fm.descent(), nameRight, 2 * line + fm.descent(), readable), 10) << background;
+    EXPECT_LE(count(nameLeft, line + fm.descent(), nameRight, 2 * line + fm.descent(), own), 3) << background;
+  }
+  EXPECT_LT(uilib::Contrast(colour, Qt::white), uilib::kLeastReadableContrast);
+  uilib::ViewBackgroundColour = kept;
 }
 
 TEST_F(OxelCentreLineJob, AnAnimatedLoadcaseHasFiveFramesEndingUndisplaced) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "temp_folder.hpp"
+#include "uilib/extent_fit.hpp"
 #include "uilib/view.hpp"
 
 using namespace uilib;
@@ -232,6 +233,53 @@ TEST(Projection, ExtentOfOnePointMapsToItsCentre) {
   const Vector3D v = ModelToView(e, ViewOrientation(), {3, 4, 5});
   EXPECT_FALSE(std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z));
   ExpectNear(v, {0, 0, 0});
+}
+
+// The viewport's fit, by hand: orientation 90/0 is the identity (r = 0, e = 0), extent centre
+// (500, 0, 0) size 1400, so view units are (p - centre) * 20000 / 1400. Points (0, 0, 0) and
+// (1000, 200, 0): view x -7142.86 and 7142.86 (span 14285.71), view y 0 and 2857.14 (span
+// 2857.14, middle 1428.57). In 800 x 600 a view unit is 600 / 20000 = 0.03 pixels at zoom 1;
+// the box fills 1/1.2 of the width (666.67 / 14285.71 = 0.0467 a unit) before the height
+// (500 / 2857.14 = 0.175): zoom 0.0467 / 0.03 = 14 / 9. The ends then lie at x 400 -+ 333.33
+// and y 300 +- 66.67. Whatever the zoom and pan before, the fit is the same.
+TEST(ViewFit, CentresThePointsBoxAndFillsTheWindowWithTheMarginWhateverTheCameraBefore) {
+  ModelExtent e(500, 0, 0);
+  e.SetSize(1400);
+  const ViewOrientation o(90, 0);
+  struct Before {
+    double zoom, x, y;
+  };
+  for (const Before b : {Before{1, 0, 0}, Before{0.01, 0, 0}, Before{1e-4, 3e4, -2e4}, Before{1e6, -9e5, 4e5}}) {
+    Viewport vp(b.zoom, b.x, b.y, 800, 600);
+    ViewFit fit(e, o);
+    fit.Add({0, 0, 0});
+    fit.Add({1000, 200, 0});
+    fit.Add({500, 100, 0});  // inside the box: no change
+    fit.Apply(vp);
+    EXPECT_NEAR(vp.GetZoom(), 14.0 / 9.0, 1e-9) << b.zoom;
+    ExpectNear(vp.GetCentre(), {0, 10000.0 / 7.0, 0}, 1e-6);
+    const Point2D a = Point2D::FromModel(vp, e, o, {0, 0, 0}), c = Point2D::FromModel(vp, e, o, {1000, 200, 0});
+    EXPECT_NEAR(a.x, 400 - 1000.0 / 3, 1e-6);
+    EXPECT_NEAR(c.x, 400 + 1000.0 / 3, 1e-6);
+    EXPECT_NEAR(a.y, 300 + 200.0 / 3, 1e-6);
+    EXPECT_NEAR(c.y, 300 - 200.0 / 3, 1e-6);
+  }
+}
+
+TEST(ViewFit, NoPointOrOnePointGivesZoomOne) {
+  ModelExtent e(500, 0, 0);
+  e.SetSize(1400);
+  const ViewOrientation o(90, 0);
+  Viewport vp(3, 50, 60, 800, 600);
+  ViewFit(e, o).Apply(vp);
+  EXPECT_EQ(vp.GetZoom(), 1.0);
+  ExpectNear(vp.GetCentre(), {0, 0, 0});
+  ViewFit one(e, o);
+  one.Add({570, 0, 0});  // 70 * 20000 / 1400 = 1000 view units right of the centre
+  vp.SetZoom(3);
+  one.Apply(vp);
+  EXPECT_EQ(vp.GetZoom(), 1.0);
+  ExpectNear(vp.GetCentre(), {1000, 0, 0}, 1e-9);
 }
 
 class ViewsCamera : public ::testing::Test {

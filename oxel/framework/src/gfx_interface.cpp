@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "oxel/framework/data.hpp"
+#include "uilib/extent_fit.hpp"
 #include "uilib/text.hpp"
 #include "uiviews/picking.hpp"
 
@@ -319,28 +320,19 @@ void GfxInterface::MakePositionValid() {
 void GfxInterface::FitToView() {
   FitModelToView();
   const auto& model = Model();
-  double minX = 999999, minY = 999999, maxX = -999999, maxY = -999999;
+  uilib::Camera& camera = uilib::ViewCamera();
+  uilib::ViewFit fit(camera.extent, camera.orientation);
   for (const results::ResultPipe& pipe : model.pipes) {
     const bool shown = pipe.branch >= 0 && pipe.branch < static_cast<int>(Data::BranchShown.size()) &&
                        Data::BranchShown[static_cast<std::size_t>(pipe.branch)];
     if (!shown) continue;
     for (int end : {pipe.point1, pipe.point2}) {
       if (!InRange(model.points, end)) continue;
-      const uilib::ScreenPoint s = Window(At(model.points, end));
-      minX = std::min(minX, static_cast<double>(s.x));
-      maxX = std::max(maxX, static_cast<double>(s.x));
-      minY = std::min(minY, static_cast<double>(s.y));
-      maxY = std::max(maxY, static_cast<double>(s.y));
+      const results::ResultPoint& p = At(model.points, end);
+      fit.Add(uilib::Vector3D(p.x, p.y, p.z));
     }
   }
-  uilib::Viewport& vp = uilib::ViewCamera().viewport;
-  uilib::Point2D centre;
-  centre.x = (minX + maxX) / 2.0;
-  centre.y = (minY + maxY) / 2.0;
-  vp.SetCentre(centre.ToView(vp));
-  const int w = vp.GetWidth(), h = vp.GetHeight();
-  const double ratio = w < 1 || h < 1 ? 0.0 : std::max((maxX - minX) / w, (maxY - minY) / h);
-  vp.SetZoom(ratio > 0.0 ? vp.GetZoom() / (1.2 * ratio) : 1.0);
+  fit.Apply(camera.viewport);
 }
 
 void GfxInterface::CentreCurrentPoint() {

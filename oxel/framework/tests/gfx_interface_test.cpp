@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "oxel/framework/data.hpp"
 #include "plat/ui_services.hpp"
@@ -248,18 +249,24 @@ TEST_F(GfxTest, LabelColoursAndOffsets) {
   gfx.MoveLabel(-1, 5, 6);
 }
 
+// Whatever the zoom before: as the job opens, zoomed out as far as Zoom Out goes (the model a
+// few pixels across), or zoomed in far off the model.
 TEST_F(GfxTest, FitToViewFillsFiveSixthsOfTheWindow) {
   Open();
-  gfx.FitToView();
-  double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
-  for (int i = 0; i < 4; ++i) {
-    const uilib::ScreenPoint s = uilib::WorldToScreen(gfx.GetPointCoordinates(i));
-    minX = std::min<double>(minX, s.x), maxX = std::max<double>(maxX, s.x);
-    minY = std::min<double>(minY, s.y), maxY = std::max<double>(maxY, s.y);
+  for (const auto& [zoom, pan] : {std::pair{1.0, 0.0}, std::pair{0.01, 0.0}, std::pair{1e5, 3e4}}) {
+    uilib::ViewCamera().viewport.SetZoom(zoom);
+    uilib::ViewCamera().viewport.SetCentre(pan, -pan);
+    gfx.FitToView();
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int i = 0; i < 4; ++i) {
+      const uilib::ScreenPoint s = uilib::WorldToScreen(gfx.GetPointCoordinates(i));
+      minX = std::min<double>(minX, s.x), maxX = std::max<double>(maxX, s.x);
+      minY = std::min<double>(minY, s.y), maxY = std::max<double>(maxY, s.y);
+    }
+    EXPECT_NEAR(std::max((maxX - minX) / 800, (maxY - minY) / 600), 1 / 1.2, 0.01) << zoom;
+    EXPECT_NEAR((minX + maxX) / 2, 400, 2) << zoom;
+    EXPECT_NEAR((minY + maxY) / 2, 300, 2) << zoom;
   }
-  EXPECT_NEAR(std::max((maxX - minX) / 800, (maxY - minY) / 600), 1 / 1.2, 0.01);
-  EXPECT_NEAR((minX + maxX) / 2, 400, 2);
-  EXPECT_NEAR((minY + maxY) / 2, 300, 2);
 
   Data::BranchShown.assign(2, false);  // nothing displayed: zoom 1
   gfx.FitToView();

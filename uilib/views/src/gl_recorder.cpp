@@ -1,5 +1,8 @@
 #include "uiviews/gl_recorder.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace uilib {
 
 namespace {
@@ -123,6 +126,59 @@ void GlRecorder::Collect(const std::vector<Call>& calls, std::vector<Primitive>&
       if (const auto* inner = List(static_cast<unsigned>(c.args[0]))) Collect(*inner, out, state, depth + 1);
     }
   }
+}
+
+GlRecorder::WindowPoint GlRecorder::WindowOf(Vector3D vertex, int windowHeight) const {
+  const Matrix identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::vector<Matrix> modelView{identity}, projection{identity};
+  std::vector<Matrix>* stack = &modelView;
+  double viewport[4] = {0, 0, 0, 0};
+  const auto times = [&](const std::vector<double>& m) { stack->back() = Product(stack->back(), m); };
+  for (const Call& c : log_) {
+    const std::vector<double>& a = c.args;
+    if (c.name == "MatrixMode") {
+      stack = a[0] == gl::Projection ? &projection : &modelView;
+    } else if (c.name == "Viewport") {
+      std::copy(a.begin(), a.begin() + 4, viewport);
+    } else if (c.name == "LoadIdentity") {
+      stack->back() = identity;
+    } else if (c.name == "PushMatrix") {
+      stack->push_back(stack->back());
+    } else if (c.name == "PopMatrix") {
+      if (stack->size() > 1) stack->pop_back();
+    } else if (c.name == "MultMatrix" && a.size() == 16) {
+      times(a);
+    } else if (c.name == "Translate") {
+      times({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, a[0], a[1], a[2], 1});
+    } else if (c.name == "Scale") {
+      times({a[0], 0, 0, 0, 0, a[1], 0, 0, 0, 0, a[2], 0, 0, 0, 0, 1});
+    } else if (c.name == "Rotate") {
+      // The rotation by a[0] degrees about the axis (a[1], a[2], a[3]) made a unit vector.
+      const double length = std::sqrt(a[1] * a[1] + a[2] * a[2] + a[3] * a[3]);
+      if (length == 0.0) continue;
+      const double x = a[1] / length, y = a[2] / length, z = a[3] / length;
+      const double angle = a[0] * 3.14159265358979323846 / 180.0, co = std::cos(angle), si = std::sin(angle), t = 1 - co;
+      times({t * x * x + co, t * x * y + si * z, t * x * z - si * y, 0, t * x * y - si * z, t * y * y + co,
+             t * y * z + si * x, 0, t * x * z + si * y, t * y * z - si * x, t * z * z + co, 0, 0, 0, 0, 1});
+    } else if (c.name == "Ortho") {
+      const double l = a[0], r = a[1], b = a[2], top = a[3], n = a[4], f = a[5];
+      times({2 / (r - l), 0, 0, 0, 0, 2 / (top - b), 0, 0, 0, 0, -2 / (f - n), 0, -(r + l) / (r - l),
+             -(top + b) / (top - b), -(f + n) / (f - n), 1});
+    }
+  }
+  // Clip coordinates; an orthographic projection leaves w at 1, a perspective one does not.
+  const Matrix& m = modelView.back();
+  const Matrix& p = projection.back();
+  const Vector3D eye = Apply(m, vertex, 1.0);
+  const double eyeW = m[3] * vertex.x + m[7] * vertex.y + m[11] * vertex.z + m[15];
+  const Vector3D clip = Apply(p, eye, eyeW);
+  const double w = p[3] * eye.x + p[7] * eye.y + p[11] * eye.z + p[15] * eyeW;
+  const double nx = clip.x / w, ny = clip.y / w, nz = clip.z / w;
+  WindowPoint out;
+  out.x = viewport[0] + (nx + 1.0) / 2.0 * viewport[2];
+  out.y = windowHeight - (viewport[1] + (ny + 1.0) / 2.0 * viewport[3]);
+  out.depth = nz;
+  return out;
 }
 
 std::vector<GlRecorder::Primitive> GlRecorder::Primitives(const std::vector<Call>& calls) const {

@@ -525,6 +525,43 @@ TEST(GlFrame, TheModelViewFitsTheExtentCubeIntoTheShorterSide) {
   EXPECT_EQ(log[6].args, (std::vector<double>{-2, -3, -1}));
 }
 
+// The camera of the frame puts a point where the centre-line views' projection (uilib's Point2D)
+// puts it, for each vertical axis and for two orientations, and the extent's cube turned any way
+// lies inside the depth range. By hand: the extent's centre lies at the window's middle moved by
+// the pan times the zoom, 1000 x 500 giving 500 / 20000 = 0.025 pixels a view unit at zoom 1:
+// x = 500 - 2 * 100 * 0.025 = 495, y = 250 - 2 * 50 * 0.025 = 247.5.
+TEST(GlFrame, TheRecordedCameraPutsPointsWhereTheCentreLineProjectionDoesAndKeepsTheCubeInDepth) {
+  const uilib::Viewport vp(2.0, 100.0, -50.0, 1000, 500);
+  uilib::ModelExtent extent(1, 2, 3);
+  extent.SetSize(400.0);
+  const std::pair<const char*, Vector3D> axes[] = {{"Y", {0, 1, 0}}, {"Z", {0, 0, 1}}, {"X", {1, 0, 0}}};
+  for (const auto& [letter, vertical] : axes) {
+    for (const auto& [rotation, elevation] : {std::pair{45.0, 30.0}, std::pair{200.0, -20.0}}) {
+      Fixture f;
+      f.view.viewportWidth = 1000;
+      f.view.viewportHeight = 500;
+      f.view.SetVerticalDirection(vertical);
+      uilib::ViewOrientation o(rotation, elevation);
+      o.SetVerticalAxis(letter);
+      f.view.SetProjection(vp.GetZoom());
+      f.view.SetModelView(vp, o, extent);
+      const GlRecorder::WindowPoint c = f.rec.WindowOf(f.view.ModelToGL({1, 2, 3}), 500);
+      EXPECT_NEAR(c.x, 495.0, 1e-6) << letter;
+      EXPECT_NEAR(c.y, 247.5, 1e-6) << letter;
+      EXPECT_NEAR(c.depth, 0.0, 1e-9) << letter;
+      for (const Vector3D p : {Vector3D(151, -98, 40), Vector3D(-60, 2, 203), Vector3D(201, 202, 203),
+                               Vector3D(-199, -198, -197), Vector3D(201, -198, 203)}) {
+        const GlRecorder::WindowPoint w = f.rec.WindowOf(f.view.ModelToGL(p), 500);
+        const uilib::Point2D q = uilib::Point2D::FromModel(vp, extent, o, p);
+        EXPECT_NEAR(w.x, q.x, 1e-3) << letter << " " << rotation;
+        EXPECT_NEAR(w.y, q.y, 1e-3) << letter << " " << rotation;
+        EXPECT_GT(w.depth, -1.0) << letter << " " << rotation;
+        EXPECT_LT(w.depth, 1.0) << letter << " " << rotation;
+      }
+    }
+  }
+}
+
 // The scale that tells the results view's quick frame how wide its pipes are on screen: the
 // window's pixels per model unit at the camera, as the window's own pixel mapping gives it, on a
 // wide and on a tall window; none for an empty one.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "doc_fixture.hpp"
 #include "uilib/view.hpp"
 
@@ -61,26 +63,29 @@ TEST_F(ViewFit, AnEmptyModelOrOnePointSetsZoomOne) {
   EXPECT_EQ(doc.GetCamera().viewport.GetZoom(), 1.0);
 }
 
-TEST_F(ViewFit, ThePipesFillTheWindowWithAMargin) {
+// The extent fits the pipe: centre (500, 0, 0), size 1400, so the pipe spans 1000 * 20000 / 1400 =
+// 14285.71 view units along x; the new job's camera (45/30) shows cos 45 of that across (10101.5)
+// and sin 30 sin 45 of it up (5050.8). In 800 x 600 a view unit is 0.03 pixels at zoom 1; the
+// width is filled first, 666.67 pixels (1/1.2 of 800): zoom 666.67 / (0.03 * 10101.5) =
+// 14/9 sqrt 2 = 2.19989, from a camera zoomed out as far as Zoom Out goes, at zoom 1, or zoomed in.
+TEST_F(ViewFit, ThePipesFillTheWindowWithAMarginWhateverTheZoomBefore) {
   TDoc doc = vormtest::NewDoc();
   TPipe p(doc.Points().Add(TVormPoint(0, 0, 0)), doc.Points().Add(TVormPoint(1000, 0, 0)));
   doc.Pipes().Add(p);
   doc.GetCamera().viewport.SetSize(800, 600);
-  doc.FitModelExtent();
-  // Pixels at the zoom before the fit; the fit divides it by the larger window fraction * 1.2.
-  int ax, ay, bx, by;
-  doc.WorldToScreen(ax, ay, 0, 0, 0);
-  doc.WorldToScreen(bx, by, 1000, 0, 0);
-  const double f = std::max(std::abs(bx - ax) / 800.0, std::abs(by - ay) / 600.0);
-  ASSERT_GT(f, 0.0);
-  doc.FitViewToModel();
-  EXPECT_DOUBLE_EQ(doc.GetCamera().viewport.GetZoom(), 1.0 / (f * 1.2));
-  int x0, y0, x1, y1;
-  doc.WorldToScreen(x0, y0, 0, 0, 0);
-  doc.WorldToScreen(x1, y1, 1000, 0, 0);
-  EXPECT_NEAR((x0 + x1) / 2.0, 400.0, 2.0);  // centred
-  EXPECT_NEAR((y0 + y1) / 2.0, 300.0, 2.0);
-  EXPECT_NEAR(std::max(std::abs(x1 - x0) / 800.0, std::abs(y1 - y0) / 600.0), 1 / 1.2, 0.01);
+  for (double before : {1.0, 0.01, 1e5}) {
+    doc.GetCamera().viewport.SetZoom(before);
+    doc.GetCamera().viewport.SetCentre(before * 3.0, -before);
+    doc.FitViewToModel();
+    EXPECT_NEAR(doc.GetCamera().viewport.GetZoom(), 14.0 / 9.0 * std::sqrt(2.0), 1e-6) << before;
+    int x0, y0, x1, y1;
+    doc.WorldToScreen(x0, y0, 0, 0, 0);
+    doc.WorldToScreen(x1, y1, 1000, 0, 0);
+    EXPECT_NEAR((x0 + x1) / 2.0, 400.0, 1.0) << before;  // centred
+    EXPECT_NEAR((y0 + y1) / 2.0, 300.0, 1.0) << before;
+    EXPECT_NEAR(x0, 400 - 333.33, 1.0) << before;
+    EXPECT_NEAR(x1, 400 + 333.33, 1.0) << before;
+  }
 }
 
 TEST_F(ViewFit, OnlyTheVisiblePartWhenAsked) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editops/editops.hpp"
+#include "uiviews/legend.hpp"
 #include "vormviews/centre_line.hpp"
 #include "vormviews/child_view.hpp"
 
@@ -180,13 +181,15 @@ void CChildView::DrawLegendAndStatus(QPainter& p) {
   const ColourCodingState& cc = ColourCoding();
   const QColor text = textColour_;
   if (!cc.legend.empty()) {
-    int w = texts_.Advance(p, QString::fromStdString(cc.title));
-    for (const uilib::ColourEntry& e : cc.legend) w = std::max(w, texts_.Advance(p, QString::fromStdString(e.name)));
-    textColour_ = printing_ ? QColor(Qt::black) : QColor(Qt::white);
-    TextAt(p, w + h, h, cc.title, Qt::AlignRight | Qt::AlignTop);
+    // The title and the names in the text colour of the background, each name after a sample of
+    // its colour: a dark colour on the screen's black or a pale one on paper still reads.
+    textColour_ = uilib::LegendTextColour(ToQColor(uilib::ViewBackgroundColour));
+    TextAt(p, h, h, cc.title, Qt::AlignLeft | Qt::AlignTop);
     for (std::size_t i = 0; i < cc.legend.size(); ++i) {
-      textColour_ = ToQColor(cc.legend[i].colour);
-      TextAt(p, w + h, 2 * h + static_cast<int>(i) * h, cc.legend[i].name, Qt::AlignRight | Qt::AlignTop);
+      const int baseline = (2 + static_cast<int>(i)) * h + m.ascent;
+      const uilib::LegendEntryPlace place = uilib::PlaceLegendEntry(h, baseline, h, (m.ascent - m.descent) / 2.0);
+      uilib::DrawLegendSample(p, place, ToQColor(cc.legend[i].colour), h / 4.0);
+      TextAt(p, TruncOrZero(place.textLeft), baseline, cc.legend[i].name, Qt::AlignLeft | Qt::AlignBaseline);
     }
   }
   const std::string status = editops::GetSubstructureStatusText();

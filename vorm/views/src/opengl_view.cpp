@@ -210,6 +210,7 @@ Overlay COpenGLView::BuildOverlay() const {
   in.selective = editops::IsSelectiveDisplay();
   const ColourCodingState& coding = ColourCoding();
   in.legendTitle = coding.title;
+  in.background = uilib::ViewBackgroundColour;
   for (const uilib::ColourEntry& e : coding.legend) in.legend.emplace_back(e.name, e.colour);
   in.selectionCaption = editops::GetSubstructureStatusText();
   in.pointColours = coding.point_colours;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "uiviews/axes_indicator.hpp"
+#include "uiviews/legend.hpp"
+#include "vormviews/vorm_view.hpp"
 
 namespace vormviews {
 
@@ -91,9 +93,18 @@ void View3DOverlay::AddLegend(const OverlayInput& in, Overlay& out) const {
   const double m = in.divisor;
   const double line = (in.font.height + in.font.externalLeading) * m;
   if (!in.legend.empty()) {
-    out.texts.push_back({line, line, in.legendTitle, ColourOf(in, kTriadColour)});
-    for (std::size_t i = 0; i < in.legend.size(); ++i)
-      out.texts.push_back({line, static_cast<double>(i + 2) * line, in.legend[i].first, in.legend[i].second});
+    // The title and the names in the text colour of the background, each name after a sample of
+    // its colour: a dark colour on the screen's black or a pale one on paper still reads.
+    const QColor c = uilib::LegendTextColour(ToQColor(in.background));
+    const uilib::ColourRef text = uilib::MakeRgb(c.red(), c.green(), c.blue());
+    out.texts.push_back({line, line, in.legendTitle, text});
+    for (std::size_t i = 0; i < in.legend.size(); ++i) {
+      const double baseline = static_cast<double>(i + 2) * line;
+      const uilib::LegendEntryPlace place = uilib::PlaceLegendEntry(line, baseline, line, in.font.heightOfA * m / 2.0);
+      out.lines.push_back({place.sampleLeft, place.sampleY, place.sampleRight, place.sampleY, in.legend[i].second,
+                           static_cast<float>(std::max(2.0, line / 4.0))});
+      out.texts.push_back({place.textLeft, baseline, in.legend[i].first, text});
+    }
   }
   if (!in.selectionCaption.empty() && in.font.width)
     out.texts.push_back({in.width - in.font.width(in.selectionCaption) - line, line, in.selectionCaption,

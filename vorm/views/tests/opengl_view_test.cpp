@@ -16,6 +16,7 @@
 #include "talvtest/temp_dir.hpp"
 #include "view_snapshot.hpp"
 #include "uiviews/gl_recorder.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/picture_checks.hpp"
 #include "views_fixture.hpp"
 #include "vormviews/view3d_overlay.hpp"
@@ -176,6 +177,93 @@ TEST_F(View3DTest, TheOffsetArrowJoinsTheTwoPointsInList100) {
   view.SetGl(nullptr);
 }
 
+// The camera's calls of a frame without the solids' vertices and normals (a large job's would be
+// millions of calls).
+class CameraRecorder : public GlRecorder {
+ public:
+  void Vertex(double, double, double) override {}
+  void Normal(double, double, double) override {}
+};
+
+// Fit to screen on a straight line of 10,000 pipes of 1,000 along x, along y, along z and along
+// the diagonal of the axes, from three cameras: zoomed out as far as Zoom Out goes (the line a
+// few pixels long), as a new job's view opens (zoom 1), and zoomed in 10,000 times on the far
+// end. Every point of the line then lies in a 900 x 700 window with the fit's margin: the line's
+// box fills 1/1.2 of the window's width or height, so at least 900 / 12 = 75 pixels from the left
+// and right edges and 700 / 12 = 58.3 from the top and bottom, both in the 3D view's frame (the
+// recorded camera: viewport, projection, model view, and inside the depth range) and in the
+// centre-line view's pixels.
+TEST_F(View3DTest, FitToScreenShowsEveryPointOfALongLineInsideTheMargin) {
+  struct Case {
+    const char* axis;
+    uilib::Vector3D step;
+  };
+  const Case lines[] = {{"x", {1000, 0, 0}}, {"y", {0, 1000, 0}}, {"z", {0, 0, 1000}}, {"diagonal", {577.35, 577.35, 577.35}}};
+  enum class Before { ZoomedOut, Opened, ZoomedInAtTheFarEnd };
+  constexpr int kWidth = 900, kHeight = 700;
+  for (const Case& line : lines) {
+    Doc() = vormtest::NewDoc();
+    editops::SetCurrentDocument(&Doc());
+    const int data = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+    std::vector<uilib::Vector3D> at{{0, 0, 0}};
+    std::vector<int> points{Point(0.0)};
+    for (int i = 1; i <= 10000; ++i) {
+      at.push_back(static_cast<double>(i) * line.step);
+      points.push_back(Point(at.back().x, at.back().y, at.back().z));
+    }
+    const int branch = BranchOf(points.front(), points.back());
+    for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, data);
+    for (Before before : {Before::ZoomedOut, Before::Opened, Before::ZoomedInAtTheFarEnd}) {
+      const int which = static_cast<int>(before);
+      uilib::Camera& camera = uilib::ViewCamera();
+      camera.orientation = uilib::ViewOrientation(45.0, 30.0);
+      camera.viewport = uilib::Viewport(1.0, 0.0, 0.0, kWidth, kHeight);
+      if (before == Before::ZoomedOut) {
+        for (int k = 0; k < 100; ++k) camera.viewport.ZoomOut();
+        ASSERT_EQ(camera.viewport.GetZoom(), 0.01);
+      }
+      if (before == Before::ZoomedInAtTheFarEnd) {
+        camera.viewport.SetZoom(10000.0);
+        camera.viewport.SetCentre(uilib::ModelToView(camera.extent, camera.orientation, at.back()));
+      }
+      Doc().FitViewToModel();
+      COpenGLView view;
+      CameraRecorder rec;
+      view.SetGl(&rec);
+      view.viewportWidth = kWidth;
+      view.viewportHeight = kHeight;
+      uilib::DisplaySettings settings;
+      view.displaySettings = &settings;
+      view.Render();
+      view.SetGl(nullptr);
+      double left = kWidth, right = 0, top = kHeight, bottom = 0, nearest = 1, farthest = -1;
+      int lineLeft = kWidth, lineRight = 0, lineTop = kHeight, lineBottom = 0;
+      for (const uilib::Vector3D& p : at) {
+        const GlRecorder::WindowPoint w = rec.WindowOf(view.ModelToGL(p), kHeight);
+        left = std::min(left, w.x), right = std::max(right, w.x);
+        top = std::min(top, w.y), bottom = std::max(bottom, w.y);
+        nearest = std::min(nearest, w.depth), farthest = std::max(farthest, w.depth);
+        const uilib::ScreenPoint c = uilib::WorldToScreen(p);
+        lineLeft = std::min(lineLeft, c.x), lineRight = std::max(lineRight, c.x);
+        lineTop = std::min(lineTop, c.y), lineBottom = std::max(lineBottom, c.y);
+      }
+      const std::string what = std::string(line.axis) + " from camera " + std::to_string(which);
+      EXPECT_GE(left, 75.0 - 1) << what;
+      EXPECT_LE(right, 825.0 + 1) << what;
+      EXPECT_GE(top, 58.3 - 1) << what;
+      EXPECT_LE(bottom, 641.7 + 1) << what;
+      EXPECT_GT(nearest, -1.0) << what;
+      EXPECT_LT(farthest, 1.0) << what;
+      // The line's box fills 1/1.2 of the width or of the height: it reaches the margin.
+      EXPECT_NEAR(std::max((right - left) / kWidth, (bottom - top) / kHeight), 1 / 1.2, 0.005) << what;
+      EXPECT_GE(lineLeft, 74) << what;
+      EXPECT_LE(lineRight, 826) << what;
+      EXPECT_GE(lineTop, 57) << what;
+      EXPECT_LE(lineBottom, 643) << what;
+    }
+  }
+}
+
 class OverlayTest : public View3DTest {
  protected:
   OverlayInput Input() {
@@ -268,23 +356,50 @@ TEST_F(OverlayTest, LookingAlongTheVerticalTheVerticalLetterMovesAQuarterLeft) {
   EXPECT_EQ(out.texts[0].colour, 8u);
 }
 
-TEST_F(OverlayTest, TheLegendFillsLinesOneToFourAndTheCaptionKeepsToTheRight) {
-  OverlayInput in = Input();
-  in.font.externalLeading = 3.0;  // line height 15
-  in.legendTitle = "Stress";
-  in.legend = {{"low", 1}, {"middle", 2}, {"high", 3}};
-  in.selectionCaption = "GROUP";
-  vormviews::Overlay out;
-  Overlay().AddLegend(in, out);
-  ASSERT_EQ(out.texts.size(), 5u);
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_DOUBLE_EQ(out.texts[i].x, 15.0);
-    EXPECT_DOUBLE_EQ(out.texts[i].y, 15.0 * static_cast<double>(i + 1));
+// Lines 15 high (12 and a leading of 3), capitals 12 high: the title on the first line's
+// baseline, each entry on the next: its sample line from 15 to 15 + 2 x 15 = 45 at 6 above the
+// baseline (half the capitals), 15 / 4 = 3.75 thick, its name from 45 + 7.5 = 52.5. Title and
+// names are white on the black screen and black on paper, whatever the entries' colours (navy,
+// dim grey, pale yellow: each unreadable on one of the two).
+TEST_F(OverlayTest, TheLegendWritesItsNamesInTheBackgroundsTextColourAfterSamplesAndTheCaptionKeepsRight) {
+  const uilib::ColourRef navy = uilib::MakeRgb(40, 40, 90), grey = uilib::MakeRgb(80, 80, 80),
+                        pale = uilib::MakeRgb(255, 255, 170);
+  for (const uilib::ColourRef background : {uilib::MakeRgb(0, 0, 0), uilib::MakeRgb(255, 255, 255)}) {
+    OverlayInput in = Input();
+    in.font.externalLeading = 3.0;  // line height 15
+    in.legendTitle = "Stress";
+    in.legend = {{"low", navy}, {"middle", grey}, {"high", pale}};
+    in.selectionCaption = "GROUP";
+    in.background = background;
+    vormviews::Overlay out;
+    Overlay().AddLegend(in, out);
+    ASSERT_EQ(out.texts.size(), 5u);
+    ASSERT_EQ(out.lines.size(), 3u);
+    const uilib::ColourRef text = background == 0 ? uilib::MakeRgb(255, 255, 255) : 0u;
+    EXPECT_DOUBLE_EQ(out.texts[0].x, 15.0);
+    EXPECT_DOUBLE_EQ(out.texts[0].y, 15.0);
+    EXPECT_EQ(out.texts[0].colour, text);
+    for (std::size_t i = 1; i < 4; ++i) {
+      const double baseline = 15.0 * static_cast<double>(i + 1);
+      EXPECT_DOUBLE_EQ(out.texts[i].x, 52.5);
+      EXPECT_DOUBLE_EQ(out.texts[i].y, baseline);
+      EXPECT_EQ(out.texts[i].text, in.legend[i - 1].first);
+      EXPECT_EQ(out.texts[i].colour, text);
+      EXPECT_GE(uilib::Contrast(vormviews::ToQColor(out.texts[i].colour), vormviews::ToQColor(background)), 4.5);
+      const vormviews::OverlayLine& sample = out.lines[i - 1];
+      EXPECT_EQ(sample.colour, in.legend[i - 1].second);
+      EXPECT_DOUBLE_EQ(sample.x1, 15.0);
+      EXPECT_DOUBLE_EQ(sample.x2, 45.0);
+      EXPECT_DOUBLE_EQ(sample.y1, baseline - 6.0);
+      EXPECT_DOUBLE_EQ(sample.y2, baseline - 6.0);
+      EXPECT_FLOAT_EQ(sample.width, 3.75f);
+    }
+    EXPECT_DOUBLE_EQ(out.texts[4].x, 800.0 - 50.0 - 15.0);
+    EXPECT_EQ(out.texts[4].colour, 11u);
   }
-  EXPECT_EQ(out.texts[0].colour, 8u);
-  EXPECT_EQ(out.texts[3].colour, 3u);
-  EXPECT_DOUBLE_EQ(out.texts[4].x, 800.0 - 50.0 - 15.0);
-  EXPECT_EQ(out.texts[4].colour, 11u);
+  // Each background has an entry that its own colour would leave unreadable.
+  EXPECT_LT(uilib::Contrast(vormviews::ToQColor(navy), Qt::black), uilib::kLeastReadableContrast);
+  EXPECT_LT(uilib::Contrast(vormviews::ToQColor(pale), Qt::white), uilib::kLeastReadableContrast);
 }
 
 TEST_F(OverlayTest, NotesAndCodingMarkOnlyThePointsThatHaveThem) {
@@ -359,6 +474,9 @@ TEST_F(View3DTest, APrintIsOnePdfPageWithTheFrame) {
   EXPECT_EQ(uilib::ViewBackgroundColour, 0u);
 }
 
+// The line's pipes 24 across (NPS 24): at the fit, 0.118 pixels a unit, 2.8 pixels wide. (NPS 6,
+// 6.6 across, would be 0.8 pixels: solids under a pixel wide are drawn only where a triangle happens
+// to cover a pixel's centre.)
 TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) {
   talvtest::TempDir folder("view3d");
   const std::string file = folder.path() + "/snap.bmp";
@@ -366,6 +484,12 @@ TEST_F(View3DTest, TheSnapshotIsA1001By601BitmapBlackAtTheTopWithTheModelDrawn) 
     COpenGLView probe;
     if (!HasGl(probe)) GTEST_SKIP() << "no OpenGL context";
   }
+  Doc() = vormtest::NewDoc();
+  editops::SetCurrentDocument(&Doc());
+  ASSERT_EQ(Doc().AddPipeData(CPipeData("24IN", "STD", "", 0, 0, 0)), 0);
+  double diameter = 0, wall = 0;
+  Gfx().GetPipeDataDimensions(0, diameter, wall);
+  ASSERT_DOUBLE_EQ(diameter, 24.0);
   ASSERT_TRUE(views_test::SaveLineSnapshot<COpenGLView>(Doc(), file));
   QImage image;
   ASSERT_TRUE(image.load(QString::fromStdString(file), "BMP"));

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "uigraphics/bitmap_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
 
 #include "talvtest/pdf_pages.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -319,6 +320,66 @@ TEST_F(ViewTest, ColourCodingByNominalSize) {
   EXPECT_TRUE(cc.legend.empty());
   EXPECT_TRUE(cc.show_selection_highlight);
   EXPECT_FALSE(Gfx().IsColourCodingMode());
+}
+
+// The legend on the screen (black), in a bitmap on paper (white) and in one that keeps the black
+// background: the title and every name are written in the background's text colour (contrast at
+// least 4.5), each name after a sample line of its coding colour, though the colours themselves
+// read badly there (navy and dim grey on black, pale yellow on white). The line lies across the
+// middle of the window, away from the legend at the top left.
+TEST_F(ViewTest, TheLegendWritesTheNamesInTheBackgroundsTextColourAfterASampleOfTheirColours) {
+  const int a = Point(0), b = Point(6000);
+  Pipe(a, b, BranchOf(a, b));
+  PlanCamera();
+  Doc().FitViewToModel();
+  const uilib::ColourRef navy = uilib::MakeRgb(40, 40, 90), grey = uilib::MakeRgb(80, 80, 80),
+                        pale = uilib::MakeRgb(255, 255, 170);
+  view->ApplyColourCoding("Nominal size", 18, 0, {{0, "2IN", navy}, {0, "6IN", grey}, {0, "8IN", pale}}, false);
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  options.show_border = false;
+  uilib::BitmapSettings paper;
+  paper.width = 1000;
+  uilib::BitmapSettings dark = paper;
+  dark.black_background = 1;
+  const std::pair<const char*, QImage> pictures[] = {
+      {"screen", Paint()}, {"paper", view->RenderBitmap(options, paper)}, {"black bitmap", view->RenderBitmap(options, dark)}};
+  for (const auto& [what, image] : pictures) {
+    const QColor background = image.pixelColor(image.width() - 1, 0);
+    const auto readable = [&](int x0, int y0, int x1, int y1) {
+      int n = 0;
+      for (int y = std::max(0, y0); y <= y1; ++y)
+        for (int x = std::max(0, x0); x <= x1; ++x) n += uilib::Contrast(image.pixelColor(x, y), background) >= 4.5;
+      return n;
+    };
+    int firstTop = image.height();
+    for (uilib::ColourRef c : {navy, grey, pale}) {
+      const QColor colour = vormviews::ToQColor(c);
+      // The sample: the rows with a run of at least 15 pixels of the colour (a text's edge may
+      // take a grey of its own here and there).
+      QRect sample;
+      for (int y = 0; y < 250; ++y)
+        for (int x = 0, run = 0; x < 300; ++x) {
+          run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+          if (run >= 15) sample |= QRect(x - run + 1, y, run, 1);
+        }
+      ASSERT_FALSE(sample.isEmpty()) << what << ": no sample of " << colour.name().toStdString();
+      EXPECT_GE(sample.width(), 20) << what;
+      EXPECT_GE(sample.height(), 2) << what;
+      EXPECT_LE(sample.height(), 10) << what;
+      firstTop = std::min(firstTop, sample.top());
+      // The name to the right of its sample: readable pixels, not written in the entry's colour.
+      const QRect name(sample.right() + 2, sample.top() - 8, 60, sample.height() + 16);
+      EXPECT_GE(readable(name.left(), name.top(), name.right(), name.bottom()), 10) << what << " " << colour.name().toStdString();
+      if (uilib::Contrast(colour, background) < uilib::kLeastReadableContrast) {
+        int own = 0;
+        for (int y = name.top(); y <= name.bottom(); ++y)
+          for (int x = name.left(); x <= name.right(); ++x) own += image.pixelColor(x, y) == colour;
+        EXPECT_LE(own, 3) << what << " " << colour.name().toStdString();  // a text edge's grey, not a name in it
+      }
+    }
+    EXPECT_GE(readable(0, 0, 200, firstTop - 6), 20) << what << ": the title";
+  }
 }
 
 TEST_F(ViewTest, ARaftBeyondTheLegendGivesNoColour) {

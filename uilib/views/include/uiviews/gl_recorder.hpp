@@ -1,7 +1,8 @@
 // GlCalls that records every call instead of drawing, for tests: the calls in order, the contents
 // of each display list, and the primitives (vertices with the normal and colour in effect at each)
 // that a stretch of calls draws, with called lists replayed in place and the matrices given by
-// MultMatrix applied (between PushMatrix and PopMatrix; the camera's calls are not).
+// MultMatrix applied (between PushMatrix and PopMatrix; the camera's calls are not), and where the
+// camera the calls set puts a point on the window.
 #pragma once
 #include <array>
 #include <map>
@@ -38,6 +39,15 @@ class GlRecorder : public GlCalls {
   std::vector<Primitive> Primitives(const std::vector<Call>& calls) const;
   std::vector<Primitive> Primitives() const { return Primitives(log_); }
   std::vector<Primitive> ListPrimitives(unsigned list) const;
+  // Where a vertex lands through the camera that the log's calls (outside lists) leave in force:
+  // the last Viewport, the projection and model-view matrices built by LoadIdentity, Ortho,
+  // Translate, Rotate, Scale, MultMatrix, PushMatrix and PopMatrix. x and y are window pixels
+  // from the top left corner of a window `windowHeight` pixels high, depth the normalised depth
+  // (a point beyond -1 or 1 is cut away by the near or far plane).
+  struct WindowPoint {
+    double x = 0.0, y = 0.0, depth = 0.0;
+  };
+  WindowPoint WindowOf(Vector3D vertex, int windowHeight) const;
   // Names of the calls in order, for checking a sequence.
   static std::vector<std::string> Names(const std::vector<Call>& calls);
   // Capabilities switched on by the calls of the log (lists called from the log included).

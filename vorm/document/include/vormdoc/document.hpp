@@ -291,8 +291,9 @@ class TDoc {
   // Resets the model extent to the bounding box of the points in use (centre the box centre,
   // size 1.4 times its largest span); no point leaves it without a centre.
   void FitModelExtent() const;
-  // Fits the extent, then centres and zooms the viewport so the model (or the visible part)
-  // fills 1/1.2 of the window.
+  // Fits the extent, then centres and zooms the viewport so the ends of the pipes and the label
+  // points (of the visible part only, when it alone is shown) fill 1/1.2 of the window
+  // (uilib::ViewFit: whatever the zoom and pan before).
   void FitViewToModel() const;
   void WorldToScreen(int& x, int& y, double mx, double my, double mz) const;
   // Fixed point: 4 decimals in a job whose length unit is "m", else 1.

@@ -50,6 +50,7 @@ struct OverlayInput {
   bool selective = false;        // selective display: labels of hidden branches are left out
   std::string legendTitle;
   std::vector<std::pair<std::string, uilib::ColourRef>> legend;
+  uilib::ColourRef background = 0;  // the picture's: the legend is written in its text colour
   std::string selectionCaption;
   std::vector<uilib::ColourRef> pointColours;  // colour coding of points; 0 not marked
   std::function<uilib::ColourRef(int)> colourOf;
@@ -62,7 +63,8 @@ class View3DOverlay {
       : gfx_(gfx), vp_(vp), extent_(extent), orientation_(orientation) {}
 
   // Labels and triad, then the note pages, then legend and caption, then the coding crosses, then
-  // the markers of supports too small to see.
+  // the markers of supports too small to see. The legend: the title, then each entry's sample
+  // line in its colour and its name, title and names in the background's text colour.
   Overlay Build(const OverlayInput& in) const;
 
   void AddLabels(const OverlayInput& in, Overlay& out) const;

@@ -96,7 +96,8 @@ class GfxInterface : public uilib::Base_Gfx {
   // first pipe's first point (-1 and -1 for a job without pipes).
   void MakePositionValid();
 
-  // View operations.
+  // View operations. The fit: the extent to every point, the viewport to the ends of the pipes of
+  // the shown branches (uilib::ViewFit).
   void FitToView();
   void CentreCurrentPoint();
   // Mode 0 the nearest pipe and its nearer end, mode 1 the nearest point and its nearest pipe;
