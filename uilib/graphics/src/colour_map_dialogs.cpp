@@ -33,8 +33,8 @@ ColourChooser& Chooser() {
 constexpr double kEntryNumber = 987654321.0;
 
 // Each entry: its rectangle filled with the list's background and outlined in the entry's
-// colour, a swatch of the colour, and the name on one line, vertically centred, in the entry's
-// colour where that reads on the background (else in the text colour the item carries).
+// colour, a swatch of the colour, and the name on one line, vertically centred, in the text
+// colour the item carries.
 class ColourEntryDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -57,14 +57,6 @@ class ColourEntryDelegate : public QStyledItemDelegate {
     p->restore();
   }
 };
-
-// The colour an entry's name is written in: its own where it reads well on the background (the
-// contrast asked of ordinary screen texts), else white or black, whichever reads better.
-constexpr double kNameContrast = 4.5;
-QColor NameColour(const QColor& colour, const QColor& background) {
-  if (Contrast(colour, background) >= kNameContrast) return colour;
-  return Contrast(Qt::white, background) >= Contrast(Qt::black, background) ? QColor(Qt::white) : QColor(Qt::black);
-}
 
 const DialogTemplate kEditorTemplate{2009, "Colour Map Editor", {
     {-1, Kind::Group, "Defined Colour Maps"},
@@ -120,7 +112,9 @@ void TColourList::Paint() {
     QListWidgetItem* it = item(i);
     const QColor colour = ToQColor(entries_[static_cast<std::size_t>(i)].colour);
     it->setData(kEntryColourRole, colour);
-    it->setForeground(NameColour(colour, ToQColor(background_)));
+    // The name in white or black, whichever reads on the background; the swatch shows the colour
+    // (a name in its own colour read dimly where that colour is dark, a mid grey on black).
+    it->setForeground(TextColourOn(ToQColor(background_)));
     it->setBackground(ToQColor(background_));
   }
   viewport()->update();

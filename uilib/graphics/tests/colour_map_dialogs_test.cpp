@@ -158,15 +158,16 @@ TEST(NewColourMap, NameRequired) {
 namespace uilib {
 namespace {
 
-// Every entry's name reads on the list's background: a colour that stands out from it names its
-// entry in itself, a dark one on black (or a light one on white) in white (or black).
+// Every entry's name reads on the list's background whatever its colour, which its swatch shows:
+// white on black, black on white (a mid grey named in itself on black read dimly).
 TEST(ColourList, NamesReadOnTheBackground) {
   dlgtest::App();
   struct Case {
     ColourRef background, colour;
     QColor name;
   };
-  const Case cases[] = {{MakeRgb(0, 0, 0), MakeRgb(255, 255, 0), QColor(255, 255, 0)},
+  const Case cases[] = {{MakeRgb(0, 0, 0), MakeRgb(255, 255, 0), QColor(Qt::white)},
+                        {MakeRgb(0, 0, 0), MakeRgb(128, 128, 128), QColor(Qt::white)},
                         {MakeRgb(0, 0, 0), MakeRgb(80, 80, 255), QColor(Qt::white)},
                         {MakeRgb(0, 0, 0), MakeRgb(0, 0, 0), QColor(Qt::white)},
                         {MakeRgb(255, 255, 255), MakeRgb(255, 255, 0), QColor(Qt::black)}};

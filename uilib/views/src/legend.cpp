@@ -9,10 +9,7 @@
 
 namespace uilib {
 
-QColor LegendTextColour(const QColor& background) {
-  const QColor white(Qt::white), black(Qt::black);
-  return Contrast(white, background) >= Contrast(black, background) ? white : black;
-}
+QColor LegendTextColour(const QColor& background) { return TextColourOn(background); }
 
 LegendEntryPlace PlaceLegendEntry(double left, double baseline, double lineHeight, double middle) {
   LegendEntryPlace place;

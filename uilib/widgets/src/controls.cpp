@@ -68,6 +68,11 @@ double Contrast(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor TextColourOn(const QColor& background) {
+  const QColor white(Qt::white), black(Qt::black);
+  return Contrast(white, background) >= Contrast(black, background) ? white : black;
+}
+
 void SetWindowString(QWidget* w, const std::string& text) {
   if (!w) return;
   const QString q = QString::fromStdString(text);

@@ -139,7 +139,7 @@ const std::vector<MenuDef>& Menu128() {
        {{901, "To &label..."}, {902, "To &branch number..."}, {904, "&Jump"}, {903, "Jump (do&n't include)"},
         {905, "&Change"}}},
       {"&View",
-       {{51688, "&Centre  current point"}, {1003, "&Zoom by dragging"}, {1004, "Zoom &in"}, {1005, "Zoom &out"},
+       {{51688, "&Centre current point"}, {1003, "&Zoom by dragging"}, {1004, "Zoom &in"}, {1005, "Zoom &out"},
         {1006, "&Fit to screen"}, {32915, "&Notes index..."}, {1007, "Colour co&ding..."},
         {51690, "C&ancel colour coding"}, {32878, "&Select view..."}, {1001, "Edit user &views..."},
         {0, nullptr}, {32844, "Centre-line representation"}, {32837, "3D visualisation (OpenGL)"},

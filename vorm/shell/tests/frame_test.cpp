@@ -1039,7 +1039,7 @@ TEST_F(FrameTest, MenusInOrderWithTheirItemTexts) {
       {51683, "&Cancel selection"},
       {805, "D&elete branches"},
       {903, "Jump (do&n't include)"},
-      {51688, "&Centre  current point"},
+      {51688, "&Centre current point"},
       {1003, "&Zoom by dragging"},
       {1007, "Colour co&ding..."},
       {51690, "C&ancel colour coding"},

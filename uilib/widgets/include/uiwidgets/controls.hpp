@@ -29,6 +29,10 @@ double Contrast(const QColor& a, const QColor& b);
 // Texts below this contrast are hard to read (the least commonly asked of large or bold screen
 // texts; pure red on white, the run windows' error lines, stands just above it).
 inline constexpr double kLeastReadableContrast = 3.0;
+// White or black, whichever stands out more from the background: the colour in which a name is
+// written beside a sample of its own colour (colour lists, legends), so that it reads whatever
+// that colour is.
+QColor TextColourOn(const QColor& background);
 
 // Window text of a label, edit, button, combo box, group box or window, as UTF-8. Setting the
 // text of a drop-down list selects its item of that text (none when there is none).
