@@ -101,8 +101,10 @@ std::vector<Case> cases() {
       // when that fails.
       {"datacheck", "ASMEJOB", kClassOneJob, {"free", "xdata"}, {".TL1", ".BIN", ".PPI"}, {".TL1", ".BIN", ".PPI"}, {".TL1"}, {},
        {{".ASM", kClassOneExtraData}}},
-      // tlinht removes the binary file of an earlier run first.
-      {"tlinht", "PLANT7", kThermalJob, {"tlinht"}, {".TL6", ".BIN"}, {".BIN"}, {}},
+      // tlinht removes the binary file of an earlier run first. A listing it cannot write stays as
+      // it was; when the binary file fails, its new listing names the failure and the file missing.
+      {"tlinht", "PLANT7", kThermalJob, {"tlinht"}, {".TL6"}, {".BIN"}, {}},
+      {"tlinht", "PLANT7", kThermalJob, {"tlinht"}, {".BIN"}, {".BIN"}, {".TL6"}},
       {"tlheat", "PLANT7", kThermalJob, {"tlinht", "tlheat"}, {".TL6"}, {}, {}},
       // The extra data program adds its listing to the validator's and removes the validator's
       // extra data file (which holds no data) before it starts.

@@ -82,6 +82,10 @@ void TLINFL(std::string_view CALLER) {
     JOBNAM = "";  // quotes around nothing name no job: ask for one
   }
 
+  JOB_FILE_DATES();
+}
+
+void JOB_FILE_DATES() {
   file_date(job_name() + ".INP", DATEI, TIMEI, IERRI);
   file_date(job_name() + ".BIN", DATEB, TIMEB, IERRB);
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "rt/units.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -101,6 +102,29 @@ TEST_F(Tlinfl, RecordsDatesOfInputFiles) {
   EXPECT_EQ(DATEB(3), t->year);
   EXPECT_EQ(TIMEB(1), t->hour);
   EXPECT_EQ(TIMEB(2), t->minute);
+}
+
+// The dates taken again after the run has written one file and removed the other: the job name
+// typed at the console is kept and nothing more is asked.
+TEST_F(Tlinfl, JobFileDatesShowTheFilesAsTheyNowStand) {
+  talvtest::TempDir dir;
+  talvtest::write_file(dir.file("pipe.INP"), "x");
+  run(std::nullopt, dir.file("pipe") + "\n");
+  EXPECT_EQ(IERRI, 0);
+  EXPECT_EQ(IERRB, 1);
+  std::filesystem::remove(dir.file("pipe.INP"));
+  talvtest::write_file(dir.file("pipe.BIN"), "x");
+  std::filesystem::last_write_time(dir.file("pipe.BIN"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(30));
+  JOB_FILE_DATES();
+  EXPECT_EQ(job(), dir.file("pipe"));
+  EXPECT_EQ(out_.str(), " TALV job name ? ");
+  EXPECT_EQ(IERRI, 1);
+  EXPECT_EQ(IERRB, 0);
+  auto t = rt::file_write_time(dir.file("pipe.BIN"));
+  ASSERT_TRUE(t);
+  EXPECT_EQ((std::vector<int>{DATEB(1), DATEB(2), DATEB(3), TIMEB(1), TIMEB(2)}),
+            (std::vector<int>{t->day, t->month, t->year, t->hour, t->minute}));
 }
 
 TEST(TlinflDeathTest, EndOfInputStopsWithAMessage) {

@@ -210,7 +210,7 @@ int main() {
   } else {
     result = "NO MODEL FILE WRITTEN";
   }
-  TLLIB::TLINFL("FREE");   // the page headers show the model file as it now stands
+  TLLIB::JOB_FILE_DATES();   // the page headers show the model file as it now stands
 
   // The listing: every card, each followed by its findings.
   std::string ncalc = input.job.header.calc_id.substr(0, 16);

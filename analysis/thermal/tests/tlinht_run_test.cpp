@@ -1,11 +1,17 @@
 // Runs the real tlinht program on input files in a temporary job folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
 #include "rt/units.hpp"
 #include "talvtest/run_program.hpp"
+#include "talvtest/scoped_env.hpp"
 #include "talvtest/small_fs.hpp"
 #include "thermbin/thermbin.hpp"
 
@@ -26,6 +32,18 @@ Result run_tlinht(const TempDir& dir, const std::string& job) {
 }
 
 using talvtest::lines_of;
+
+// The last-write date and time of a file in UTC, as "dd-mm-yyyy     hh:mm".
+std::string utc_stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "no file " + path;
+  std::tm u{};
+  gmtime_r(&st.st_mtime, &u);
+  char b[96];
+  std::snprintf(b, sizeof b, "%02d-%02d-%04d     %02d:%02d", u.tm_mday, u.tm_mon + 1, u.tm_year + 1900, u.tm_hour,
+                u.tm_min);
+  return b;
+}
 
 // A job as the front end writes it: comma-separated, empty fields for values not given.
 const char* kJob =
@@ -61,8 +79,13 @@ const char* kJob =
     "END\n";
 
 TEST(TlinhtRun, ValidJobWritesBinaryFileReadBackInOrder) {
+  talvtest::ScopedEnv utc("TZ", "UTC");
   TempDir dir;
   dir.write("PLANT7_heat.INP", kJob);
+  // The input dated 2 January 2020, 03:04 UTC: 1577836800 (1 January 2020) + 86400 + 3 * 3600 + 4 * 60.
+  const timespec t{1577934240, 0};
+  const timespec both[2] = {t, t};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file("PLANT7_heat.INP").c_str(), both, 0), 0);
   Result r = run_tlinht(dir, "PLANT7_heat");
   EXPECT_EQ(r.exit_code, 0) << r.console;
   EXPECT_NE(r.console.find("NO ERRORS DETECTED"), std::string::npos) << r.console;
@@ -121,7 +144,10 @@ TEST(TlinhtRun, ValidJobWritesBinaryFileReadBackInOrder) {
   EXPECT_EQ(l[0].substr(59, 4), "TALV");
   EXPECT_EQ(l[0].substr(65, 4), "Heat");
   EXPECT_EQ(l[0].substr(123, 10), "Page     1");
-  EXPECT_EQ(l[2], "      Warning - missing file: PLANT7_heat.BIN");
+  // Both job files are named with their dates from column 80: the binary file as the run left it.
+  EXPECT_EQ(l[1], "      Associated file: PLANT7_heat.INP" + std::string(41, ' ') + "02-01-2020     03:04");
+  EXPECT_EQ(l[2], "      Associated file: PLANT7_heat.BIN" + std::string(41, ' ') +
+                      utc_stamp(dir.file("PLANT7_heat.BIN")));
   EXPECT_EQ(l[5], std::string(20, ' ') + "T A L V - H E A T   FREE FORMAT DATA INPUT SYSTEM");
   EXPECT_EQ(l[7], std::string(38, ' ') + "VERSION 6.08D  ");
   EXPECT_EQ(l[9].substr(0, 44), std::string(22, ' ') + "PRODUCED BY Q.R.N. AT ");
@@ -157,7 +183,7 @@ TEST(TlinhtRun, JobWithErrorsListsThemAndLeavesNoBinaryFile) {
     EXPECT_NE(listing.find(msg), std::string::npos) << msg;
     EXPECT_NE(r.console.find(msg), std::string::npos) << msg;
   }
-  EXPECT_NE(listing.find("      Warning - missing file: j.BIN"), std::string::npos);
+  EXPECT_EQ(lines_of(listing).at(2), "      Warning - missing file: j.BIN");
 }
 
 TEST(TlinhtRun, InputEndingEarlyOrMissing) {
@@ -170,6 +196,14 @@ TEST(TlinhtRun, InputEndingEarlyOrMissing) {
   EXPECT_NE(r.console.find(":ERROR-UNEXPECTED END OF DATA-THIS SET OF DATA ABANDONED"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("cut.BIN")));
+  // The listing holds the lines read and the message, and names no binary file.
+  const std::vector<std::string> l = lines_of(dir.read("cut.TL6"));
+  ASSERT_GT(l.size(), 12u);
+  EXPECT_EQ(l[2], "      Warning - missing file: cut.BIN");
+  EXPECT_EQ(l[12], " 0001" + std::string(15, ' ') + "NAME,PLANT7");
+  const std::string listing = dir.read("cut.TL6");
+  EXPECT_NE(listing.find(" LINE   28:ERROR-UNEXPECTED END OF DATA-THIS SET OF DATA ABANDONED\n"), std::string::npos);
+  EXPECT_NE(listing.find("DATA CHECKING NOT COMPLETE"), std::string::npos);
 
   dir.write("none.BIN", "stale");
   r = run_tlinht(dir, "none");
@@ -178,6 +212,27 @@ TEST(TlinhtRun, InputEndingEarlyOrMissing) {
                        " ERROR- cannot open none.INP: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.BIN")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("none.TL6")));
+}
+
+// Valid data whose binary file cannot be written: the listing says why and names no binary file.
+TEST(TlinhtRun, ABinaryFileThatCannotBeWrittenIsListedAsMissing) {
+  TempDir dir;
+  dir.write("full.INP", kJob);
+  Result r;
+  {
+    talvtest::ScopedEnv fault("TALV_FAIL_CLOSE", ".BIN");
+    r = run_tlinht(dir, "full");
+  }
+  EXPECT_EQ(r.exit_code, 1) << r.console;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("full.BIN")));
+  const std::vector<std::string> l = lines_of(dir.read("full.TL6"));
+  ASSERT_GT(l.size(), 3u);
+  EXPECT_EQ(l[2], "      Warning - missing file: full.BIN");
+  const std::string why = " ERROR- BINARY FILE NOT WRITTEN: ";
+  EXPECT_EQ(l.back().substr(0, why.size()), why) << l.back();
+  EXPECT_NE(l.back().find("full.BIN"), std::string::npos) << l.back();
+  EXPECT_NE(l.back().find("Input/output error"), std::string::npos) << l.back();
+  EXPECT_NE(r.console.find(l.back()), std::string::npos) << r.console;
 }
 
 // An old binary file that cannot be deleted (the job's files on a file system mounted read only):

@@ -34,6 +34,21 @@ std::string job_name() { return std::string(TLLIB::JOBNAM.view().substr(0, TLLIB
 
 void console(std::string_view line) { std::cout << line << '\n'; }
 
+// The listing's lines after its page header, held until the end of the run: the header names the
+// binary file as the run leaves it, and that file is written only once the whole input is read.
+std::string g_listing;
+
+void list(std::string_view line) {
+  g_listing.append(line);
+  g_listing += '\n';
+}
+
+// A message of the binary file, to the console and the listing.
+void message(std::string_view line) {
+  console(line);
+  list(line);
+}
+
 // Opens the input and the listing (IFIL 1) or the binary file (IFIL 2); IERR 0 when opened.
 void FIOPEN(int IFIL, int& IERR) {
   if (IFIL == 1) {
@@ -54,8 +69,8 @@ void FIOPEN(int IFIL, int& IERR) {
   } else {
     TLLIB::TLOPEN(INTFIL, EXT[2], 4, 0, IERR);
     if (IERR != 0) {
-      console(" ERROR- UNABLE TO OPEN BINARY FILE  " + job_name() + EXT[2]);
-      console(" ERROR- " + TLLIB::TLOPEN_FAILURE());
+      message(" ERROR- UNABLE TO OPEN BINARY FILE  " + job_name() + EXT[2]);
+      message(" ERROR- " + TLLIB::TLOPEN_FAILURE());
     }
   }
 }
@@ -71,11 +86,11 @@ void FICLOS(int IFIL, int& IERR) {
   }
 }
 
-// Deletes the binary file of an earlier run (under any spelling of its name). False when one
-// is still there afterwards.
 // The system's reason when the old binary file could not be deleted.
 std::string g_delete_reason;
 
+// Deletes the binary file of an earlier run (under any spelling of its name). False when one
+// is still there afterwards.
 bool remove_old_binary() {
   const std::string name = job_name() + EXT[2];
   for (int k = 0; k < 16 && rt::file_exists(name); ++k)
@@ -83,9 +98,7 @@ bool remove_old_binary() {
       g_delete_reason = std::strerror(errno);
       break;
     }
-  if (rt::file_exists(name)) return false;
-  TLLIB::IERRB = 1;  // the page header must not name the old file
-  return true;
+  return !rt::file_exists(name);
 }
 
 // The listing's page header takes the job's base name.
@@ -94,6 +107,14 @@ std::string job_text() {
   std::size_t slash = j.find_last_of('/');
   if (slash != std::string::npos) j = j.substr(slash + 1);
   return j.substr(0, 16);
+}
+
+// Writes the listing: the page header with the job's files as they now stand, then the lines held.
+void write_listing() {
+  TLLIB::JOB_FILE_DATES();
+  int page = 1, line = 0;
+  TLLIB::TLPAGE(IPRIN, job_text(), page, line);
+  rt::write_text(IPRIN, g_listing);
 }
 
 // Writes the records; on any failure the partial file is deleted.
@@ -107,7 +128,7 @@ bool DUMP(const tlinht::Checker& checker) {
     TLLIB::TLCLOS(INTFIL, 1);
     return true;
   } catch (const std::exception& e) {
-    console(std::string(" ERROR- BINARY FILE NOT WRITTEN: ") + e.what());
+    message(std::string(" ERROR- BINARY FILE NOT WRITTEN: ") + e.what());
     TLLIB::TLCLOS(INTFIL, 3);
     return false;
   }
@@ -116,8 +137,7 @@ bool DUMP(const tlinht::Checker& checker) {
 int run() {
   PROG_INFO::INIT_MODNO(2, "Heat");
   freeread::LineReader rd;
-  rd.INIT_LINE([](std::string& s) { return rt::read_line(INFILE, s); },
-               [](std::string_view s) { rt::write_line(IPRIN, s); }, console);
+  rd.INIT_LINE([](std::string& s) { return rt::read_line(INFILE, s); }, list, console);
   tlinht::Checker checker(rd);
   TLLIB::TLINFL("TLINHT");
 
@@ -129,13 +149,11 @@ int run() {
   FIOPEN(1, ierr);
   if (ierr != 0) return kNotCompleted;
 
-  int page = 1, line = 0;
-  TLLIB::TLPAGE(IPRIN, job_text(), page, line);
   rt::FixedText<8> time;
   rt::FixedText<12> date;
   TLLIB::TLTIME(time);
   TLLIB::TLDATE(date);
-  for (const std::string& l : tlinht::banner(time.view(), date.view())) rt::write_line(IPRIN, l);
+  for (const std::string& l : tlinht::banner(time.view(), date.view())) list(l);
 
   int code = kDataErrors;
   try {
@@ -143,6 +161,7 @@ int run() {
   } catch (const freeread::EndOfData&) {
     code = kNotCompleted;
   }
+  write_listing();
   FICLOS(2, ierr);
   return code;
 }

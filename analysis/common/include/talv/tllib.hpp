@@ -43,6 +43,10 @@ inline std::function<void(int)> END_RUN;
 // ends before a job name is given, the run stops with a message and exit status 1.
 void TLINFL(std::string_view CALLER);
 void TLINFL(std::string_view CALLER, int LENGTH);  // the first LENGTH characters of CALLER
+// Records the dates of the job's .INP and .BIN files again, as TLINFL does, for a program that
+// has written one of them since: the page headers then show the file as it now stands. The job
+// name is kept; nothing is asked.
+void JOB_FILE_DATES();
 
 // Today's date in universal time: "dd-Mon-yy   " (12 characters).
 void TLDATE(rt::FixedText<12>& DATE);
