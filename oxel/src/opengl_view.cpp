@@ -148,6 +148,8 @@ bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline
     g->LineWidth(static_cast<float>(lineThickness));
     auto& gfx = oxfw::GetGfxInterface();
     pipes_ = gfx.GetPipeList();
+    // The solids' centre-lines are gathered again as the new list is compiled.
+    ForgetCentreLines();
     std::vector<double> costs(pipes_.size(), 1.0);
     widest_ = 0.0;
     for (std::size_t i = 0; i < pipes_.size(); ++i) {
@@ -201,6 +203,7 @@ void COpenGLView::CompilePipes(int first, int last) {
   ForgetColour();
   SetElementColour(0);
   const bool shaded = oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()));
+  gatherCentreLines = true;
   ForEachShownPipe(first, last, [this, shaded](int index, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
     if (shaded)
       DrawShadedSolid(index, pipe, a, b);
@@ -208,6 +211,7 @@ void COpenGLView::CompilePipes(int first, int last) {
       DrawPipeSolid(pipe, a, b);
     SetElementColour(0);
   });
+  gatherCentreLines = false;
   QGuiApplication::restoreOverrideCursor();
 }
 

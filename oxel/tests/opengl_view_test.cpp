@@ -2,6 +2,10 @@
 // list 500 recorded once per change of content and holding only the shown branches' pipes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "main_frame.hpp"
 #include "opengl_view.hpp"
 #include "oxel/framework/data.hpp"
@@ -49,6 +53,58 @@ TEST_F(Oxel3D, TheSolidsListIsRecordedOncePerChangeAndHoldsOnlyShownBranches) {
   EXPECT_TRUE(recorder.ListPrimitives(oxel::COpenGLView::SolidsList).empty());
   shown = all;
   view.SetGl(nullptr);
+}
+
+// Zoomed out until the widest pipe of the sample shows under 1.5 pixels across, every shown
+// straight pipe is drawn over the frame as its centre-line from end to end (a bend as chords of
+// its arc), unlit; zoomed in until the narrowest shows wider than that, no line is drawn.
+TEST_F(Oxel3D, PipesThinnerThanAPixelAreDrawnAsTheirCentreLines) {
+  oxel::CMainFrame frame;
+  frame.OpenResultsFile(Sample(), false);
+  auto& gfx = oxfw::GetGfxInterface();
+  ASSERT_TRUE(gfx.IsJobLoaded());
+  oxel::COpenGLView view;
+  view.viewportWidth = 400;
+  view.viewportHeight = 300;
+  view.displaySettings = &gfx.GetDisplaySettings();
+  view.SetVerticalDirection(gfx.GetVerticalDirection());
+  double widest = 0.0, narrowest = 1e300;
+  std::vector<std::pair<uilib::Vector3D, uilib::Vector3D>> straights;
+  for (int index : gfx.GetPipeList()) {
+    results::ResultPipe pipe;
+    if (!gfx.GetPipe(index, pipe) || pipe.branch < 0 || !oxfw::Data::BranchShown[pipe.branch]) continue;
+    widest = std::max(widest, 1.5 * pipe.diameter);
+    narrowest = std::min(narrowest, pipe.diameter);
+    if (pipe.arc < 0)
+      straights.emplace_back(view.ModelToGL(gfx.GetPointCoordinates(pipe.point1)),
+                             view.ModelToGL(gfx.GetPointCoordinates(pipe.point2)));
+  }
+  ASSERT_FALSE(straights.empty());
+  uilib::Camera& camera = uilib::ViewCamera();
+  const double atOne = [&] {
+    camera.viewport.SetZoom(1.0);
+    return view.PixelsPerUnit(camera.viewport, camera.extent);
+  }();
+  for (const auto& [zoom, drawn] : {std::pair{1.4 / (widest * atOne), true}, std::pair{1.6 / (narrowest * atOne), false}}) {
+    camera.viewport.SetZoom(zoom);
+    uilib::GlRecorder rec;
+    view.SetGl(&rec);
+    view.Rebuild();
+    view.Render();
+    view.SetGl(nullptr);
+    std::vector<uilib::Vector3D> ends;
+    for (const auto& p : rec.Primitives())
+      if (p.mode == uilib::gl::Lines) ends.insert(ends.end(), p.vertices.begin(), p.vertices.end());
+    EXPECT_EQ(!ends.empty(), drawn) << zoom;
+    if (!drawn) continue;
+    const auto has = [&](uilib::Vector3D v) {
+      return std::any_of(ends.begin(), ends.end(), [&](uilib::Vector3D e) { return (e - v).Length() < 1e-6; });
+    };
+    for (const auto& [a, b] : straights) {
+      EXPECT_TRUE(has(a));
+      EXPECT_TRUE(has(b));
+    }
+  }
 }
 
 }  // namespace

@@ -112,6 +112,12 @@ void CBaseGLView::DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool 
     const double smaller = std::min(d0, d1);
     if (smaller > 0.0) n = 4 * static_cast<int>(std::min(std::trunc(length / smaller), kMaxGradedSegments)) + 1;
   }
+  if (gatherCentreLines && coarse == centreLinesFromCoarse) {
+    // A graded tube's line in the colour of its middle.
+    const ColourRef colour =
+        graded ? Rgb((Red(c0) + Red(c1)) / 2, (Green(c0) + Green(c1)) / 2, (Blue(c0) + Blue(c1)) / 2) : colour_;
+    NoteCentreLine(p0, p1, std::max(std::fabs(d0), std::fabs(d1)), colour);
+  }
   const double dd = (d0 - d1) / n;
   const Vector3D s = D * (1.0 / n);
   D = Normalised(D);
@@ -168,8 +174,12 @@ bool CBaseGLView::BendArc(Vector3D c, Vector3D a, Vector3D b, double r, int coun
 
 void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half) {
   if (!std::isfinite(diameter)) return;
-  if (shareBends && !coarse && DrawSharedBend(c, a, b, r, diameter, half)) return;
   std::vector<Vector3D> arc;
+  if (gatherCentreLines && coarse == centreLinesFromCoarse && BendArc(c, a, b, r, CentreLineArcPoints, arc)) {
+    const std::size_t last = half ? arc.size() / 2 : arc.size() - 1;
+    for (std::size_t k = 1; k <= last; ++k) NoteCentreLine(arc[k - 1], arc[k], std::fabs(diameter), colour_);
+  }
+  if (shareBends && !coarse && DrawSharedBend(c, a, b, r, diameter, half)) return;
   if (!BendArc(c, a, b, r, coarse ? QuickBendArcPoints : BendArcPoints, arc)) return;
   SweepRing(arc.data(), static_cast<int>(arc.size()), c, Normalised(a), Normalised(b), diameter, half);
 }
@@ -248,6 +258,61 @@ void CBaseGLView::SweepRing(const Vector3D* p, int count, Vector3D c, Vector3D a
   const Vector3D d = half ? Normalised(p[last + 1] - p[last - 1]) : b;
   sweep_.AlignAndRoll(d, Normalised(c - p[last]));
   DrawBand(at(previous, p[last - 1]), atOrigin(previous), at(sweep_, p[last]), atOrigin(sweep_));
+}
+
+void CBaseGLView::NoteCentreLine(Vector3D a, Vector3D b, double diameter, ColourRef colour) {
+  CentreLines& lines = centreLines_[colour];
+  lines.diameters.push_back(static_cast<float>(diameter));
+  lines.vertices.insert(lines.vertices.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+  lines.sorted = false;
+  ++centreLineCount_;
+}
+
+void CBaseGLView::ForgetCentreLines() {
+  centreLines_.clear();
+  centreLineCount_ = 0;
+}
+
+void CBaseGLView::DrawThinCentreLines(const Viewport& vp, const ModelExtent& extent) {
+  if (!gl_ || centreLines_.empty()) return;
+  const double pixels = PixelsPerUnit(vp, extent);
+  if (!(pixels > 0.0)) return;
+  const double limit = ThinPixels / pixels;
+  bool drawing = false;
+  for (auto& [colour, lines] : centreLines_) {
+    if (!lines.sorted) {
+      std::vector<std::size_t> order(lines.diameters.size());
+      for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+      std::stable_sort(order.begin(), order.end(),
+                       [&lines](std::size_t i, std::size_t j) { return lines.diameters[i] < lines.diameters[j]; });
+      CentreLines by;
+      by.diameters.reserve(order.size());
+      by.vertices.reserve(lines.vertices.size());
+      for (std::size_t i : order) {
+        by.diameters.push_back(lines.diameters[i]);
+        by.vertices.insert(by.vertices.end(), lines.vertices.begin() + static_cast<std::ptrdiff_t>(6 * i),
+                           lines.vertices.begin() + static_cast<std::ptrdiff_t>(6 * i + 6));
+      }
+      lines = std::move(by);
+    }
+    const auto end = std::lower_bound(lines.diameters.begin(), lines.diameters.end(), limit);
+    const int count = static_cast<int>(end - lines.diameters.begin());
+    if (count == 0) continue;
+    if (!drawing) {
+      drawing = true;
+      // Tested against the depth of what is drawn, writing none: a solid drawn after (the marker)
+      // about as deep as a line under a pixel from it still shows.
+      gl_->Disable(gl::Lighting);
+      gl_->DepthMask(false);
+    }
+    if (lineNormals_.size() < 6 * static_cast<std::size_t>(count)) lineNormals_.resize(6 * static_cast<std::size_t>(count), 0.0);
+    if (colour != NoColour) gl_->Colour(Red(colour) / 255.0f, Green(colour) / 255.0f, Blue(colour) / 255.0f, 1.0f);
+    gl_->DrawArrays(gl::Lines, lines.vertices.data(), lineNormals_.data(), 2 * count);
+  }
+  if (!drawing) return;
+  gl_->DepthMask(true);
+  gl_->Enable(gl::Lighting);
+  ForgetColour();
 }
 
 double CBaseGLView::CornerFillerLength(double d, double theta) { return d / (2.0 * std::tan((Pi - theta) / 2.0)); }

@@ -307,6 +307,8 @@ void CGLViewWidget::RenderFrame(const StagedList::Clock::time_point* deadline, b
     else
       DropKeptPicture();
   }
+  // Solids thinner than a pixel keep their pixels through their centre-lines, at this camera.
+  DrawThinCentreLines(ViewCamera().viewport, ViewCamera().extent);
   // The lists leave the GL with their own last colour, whatever the view last issued.
   ForgetColour();
   DrawOverLists();
@@ -351,6 +353,8 @@ bool CGLViewWidget::StartBuilds(StagedList& list, StagedList& quick, const std::
                                 double partCost, const StagedList::Compile& compile) {
   auto parts = StagedList::CutIntoParts(costs, partCost);
   const bool withQuick = !offscreen && static_cast<int>(parts.size()) > StagedList::WholeBelow;
+  // The quick list, built first, gives the centre-lines of thin solids while the list is built.
+  centreLinesFromCoarse = withQuick;
   if (withQuick) {
     // A coarse bend costs about as much as its arc points (a full one its BendArcPoints - 1 bands).
     std::vector<double> quickCosts = costs;

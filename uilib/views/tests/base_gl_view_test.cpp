@@ -591,6 +591,98 @@ TEST(GlFrame, PixelsPerUnitIsTheWindowsPixelsPerModelUnitAtTheCamera) {
   uilib::ViewCamera().orientation = keptOrientation;
 }
 
+// Solids thinner than 1.5 pixels get their centre-lines drawn over the frame. A 1000 x 500 window
+// on an extent of 400 at zoom 1 shows 20000 / 400 = 50 projection units a model unit, of which the
+// shorter side's 20000 are 500 pixels: 1.25 pixels a unit, so a diameter under 1.5 / 1.25 = 1.2
+// units is thin; at zoom 0.5 (0.625 pixels a unit) one under 2.4. Gathered: a red tube 1 across, a
+// green cone from 0 to 1 (its widest end counts), a blue tube 2 across and a red bend 1 across,
+// the bend a right angle of radius 10 about the origin from (10, 0, 0) (incoming along y) to
+// (0, 10, 0) in eight chords. Not gathered: a coarse tube and one drawn with gathering off. The
+// solids' own calls are those of drawing without gathering.
+TEST(GlThinSolids, TheCentreLinesOfSolidsUnderOneAndAHalfPixelsAcrossAreDrawnUnlitInTheirColours) {
+  constexpr uilib::ColourRef red = 0x0000FFu, green = 0x00FF00u, blue = 0xFF0000u;
+  const auto draw = [](TestView& v, bool gather) {
+    v.gatherCentreLines = gather;
+    v.SetColour(red);
+    v.DrawTube({0, 0, 0}, {100, 0, 0}, 1.0, 1.0, true);
+    v.SetColour(green);
+    v.DrawTube({0, 10, 0}, {100, 10, 0}, 0.0, 1.0, true);
+    v.SetColour(blue);
+    v.DrawTube({0, 20, 0}, {100, 20, 0}, 2.0, 2.0, true);
+    v.SetColour(red);
+    v.DrawBend({0, 0, 0}, {0, 1, 0}, {-1, 0, 0}, 10.0, 1.0, false);
+    v.coarse = true;
+    v.DrawTube({0, 30, 0}, {100, 30, 0}, 1.0, 1.0, false);
+    v.coarse = false;
+    v.gatherCentreLines = false;
+    v.DrawTube({0, 40, 0}, {100, 40, 0}, 1.0, 1.0, false);
+  };
+  Fixture plain, f;
+  draw(plain.view, false);
+  draw(f.view, true);
+  EXPECT_EQ(GlRecorder::Names(f.rec.Log()), GlRecorder::Names(plain.rec.Log()));
+  EXPECT_EQ(plain.view.CentreLineCount(), 0u);
+  EXPECT_EQ(f.view.CentreLineCount(), 3u + 8u);
+  f.view.viewportWidth = 1000;
+  f.view.viewportHeight = 500;
+  uilib::ModelExtent extent(0, 0, 0);
+  extent.SetSize(400.0);
+  struct Case {
+    double zoom;
+    std::vector<uilib::ColourRef> colours;  // the lines' colours, in the order drawn
+    int lines;
+  };
+  for (const Case& c : {Case{1.0, {red, green}, 1 + 8 + 1}, Case{0.5, {red, green, blue}, 1 + 8 + 1 + 1},
+                        Case{2.0, {}, 0}}) {
+    f.rec.Reset();
+    f.view.DrawThinCentreLines(uilib::Viewport(c.zoom, 0, 0, 1000, 500), extent);
+    const Primitives p = f.rec.Primitives();
+    ASSERT_EQ(p.size(), c.colours.size()) << c.zoom;
+    int lines = 0;
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      EXPECT_EQ(p[k].mode, gl::Lines);
+      const uilib::ColourRef want = c.colours[k];
+      EXPECT_EQ(p[k].colours[0], (std::array<float, 4>{(want & 0xFF) / 255.0f, ((want >> 8) & 0xFF) / 255.0f,
+                                                        ((want >> 16) & 0xFF) / 255.0f, 1.0f}));
+      lines += static_cast<int>(p[k].vertices.size()) / 2;
+    }
+    EXPECT_EQ(lines, c.lines) << c.zoom;
+    if (c.colours.empty()) {
+      EXPECT_TRUE(f.rec.Log().empty());
+      continue;
+    }
+    // The red tube's line from end to end, and the bend's chords on its arc from (10, -5) to (5, 10).
+    const GlRecorder::Primitive& r = p[0];
+    ExpectNear(r.vertices[0], {0, 0, 0});
+    ExpectNear(r.vertices[1], {100, 0, 0});
+    ASSERT_EQ(r.vertices.size(), 2u + 16u);
+    ExpectNear(r.vertices[2], {10, 0, 0}, 1e-9);
+    ExpectNear(r.vertices.back(), {0, 10, 0}, 1e-9);
+    for (std::size_t k = 2; k < r.vertices.size(); ++k) EXPECT_NEAR(r.vertices[k].Length(), 10.0, 1e-9);
+    for (std::size_t k = 3; k + 1 < r.vertices.size(); k += 2) ExpectNear(r.vertices[k], r.vertices[k + 1]);
+    // Unlit and writing no depth, and both on again after.
+    EXPECT_EQ(f.rec.Log()[1].name, "DepthMask");
+    EXPECT_EQ(f.rec.Log()[1].args[0], 0.0);
+    EXPECT_EQ(f.rec.Log()[f.rec.Log().size() - 2].name, "DepthMask");
+    EXPECT_EQ(f.rec.Log()[f.rec.Log().size() - 2].args[0], 1.0);
+    const std::vector<std::string> names = GlRecorder::Names(f.rec.Log());
+    EXPECT_EQ(names.front(), "Disable");
+    EXPECT_EQ(f.rec.Log().front().args[0], gl::Lighting);
+    EXPECT_EQ(names.back(), "Enable");
+    EXPECT_EQ(f.rec.Log().back().args[0], gl::Lighting);
+  }
+  // A new list forgets the lines.
+  f.view.ForgetCentreLines();
+  f.rec.Reset();
+  f.view.DrawThinCentreLines(uilib::Viewport(0.5, 0, 0, 1000, 500), extent);
+  EXPECT_TRUE(f.rec.Log().empty());
+  // Taken from the coarse solids of a quick list instead, the coarse tube gives its line and the
+  // others none.
+  f.view.centreLinesFromCoarse = true;
+  draw(f.view, true);
+  EXPECT_EQ(f.view.CentreLineCount(), 1u);
+}
+
 TEST(GlRecorder, ListsAreKeptAndReplayedWhereTheyAreCalled) {
   GlRecorder rec;
   rec.NewList(100, gl::Compile);

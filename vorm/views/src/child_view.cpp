@@ -144,7 +144,8 @@ bool CChildView::SelectElementPen(QPainter& p, int pipe, int kind) {
       if (kind != 0) textColour_ = Colour(7);
     }
   } else {
-    p.setPen(QPen(ToQColor(colours[static_cast<std::size_t>(pipe)]), colourCodingWidth_));
+    const uilib::ColourRef c = colours[static_cast<std::size_t>(pipe)];
+    p.setPen(QPen(c == ColourCodingState::Uncoded ? Colour(7) : ToQColor(c), colourCodingWidth_));
   }
   return !hidden;
 }

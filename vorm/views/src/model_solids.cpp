@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editops/editops.hpp"
+#include "vormviews/vorm_view.hpp"
 
 namespace vormviews {
 
@@ -36,7 +37,8 @@ void ModelSolids::Colour(int index) { view_.SetColour(colourOf_(view_.currentIte
 
 uilib::ColourRef ModelSolids::PipeCodingColour(int pipe) const {
   if (pipe < 0 || static_cast<std::size_t>(pipe) >= pipeColours.size()) return uilib::CBaseGLView::NoColour;
-  return pipeColours[static_cast<std::size_t>(pipe)];
+  const uilib::ColourRef c = pipeColours[static_cast<std::size_t>(pipe)];
+  return c == ColourCodingState::Uncoded ? colourOf_(PipeColour) : c;
 }
 
 void ModelSolids::LookUpDimensions(int pipeData) {
@@ -104,6 +106,8 @@ void ModelSolids::BeginWork(bool insulationList) {
   work_.points = gfx_.GetPointCount();
   work_.labels = insulationList ? 0 : gfx_.GetLabelCount();
   work_.insulation = insulationList;
+  // A new list 100: the centre-lines of its pipes and bends are gathered again as it is compiled.
+  if (!insulationList) view_.ForgetCentreLines();
 }
 
 int ModelSolids::WorkItems() const {
@@ -157,6 +161,8 @@ void ModelSolids::CompileWork(int first, int last) {
   std::vector<SupportSymbols::Line3D> lines;
   symbols_.gather = view_.coarse ? &lines : nullptr;
   for (int i = first; i < last; ++i) {
+    // The pipes' and bends' centre-lines, not the symbols' or the envelopes'.
+    view_.gatherCentreLines = !work_.insulation && i < pipes + points;
     if (i < pipes) {
       const int p = source.pipes[static_cast<std::size_t>(i)];
       vormdoc::TPipe pipe;
@@ -193,6 +199,7 @@ void ModelSolids::CompileWork(int first, int last) {
       if (offsetArrow) offsetArrow();
     }
   }
+  view_.gatherCentreLines = false;
   symbols_.gather = nullptr;
   SupportSymbols::DrawGathered(view_, lines);
   if (work_.insulation) view_.SetTranslucent(false);

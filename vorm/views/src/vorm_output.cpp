@@ -257,7 +257,7 @@ void CVormView::ApplyColourCoding(const std::string& title, int item, int loadca
     std::vector<vormdoc::TDoc::BranchSet> groups;
     if (item == 13) groups = d->GroupConnectedBranches(false);
     for (int i = 0; i < d->GetPipeCount(); ++i) {
-      cc.pipe_colours.push_back(uilib::MakeRgb(255, 255, 255));
+      cc.pipe_colours.push_back(ColourCodingState::Uncoded);
       vormdoc::TPipe p;
       vormdoc::CBranch br;
       if (!d->GetPipe(i, p) || !d->GetBranch(p.branch, br)) continue;

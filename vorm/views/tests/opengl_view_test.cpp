@@ -177,6 +177,18 @@ TEST_F(View3DTest, TheOffsetArrowJoinsTheTwoPointsInList100) {
   view.SetGl(nullptr);
 }
 
+// One frame of `view` in a window of that size with default display settings, into `rec`.
+void RecordFrame(COpenGLView& view, GlRecorder& rec, int width, int height) {
+  view.SetGl(&rec);
+  view.viewportWidth = width;
+  view.viewportHeight = height;
+  uilib::DisplaySettings settings;
+  view.displaySettings = &settings;
+  view.Render();
+  view.SetGl(nullptr);
+  view.displaySettings = nullptr;
+}
+
 // The camera's calls of a frame without the solids' vertices and normals (a large job's would be
 // millions of calls).
 class CameraRecorder : public GlRecorder {
@@ -229,13 +241,7 @@ TEST_F(View3DTest, FitToScreenShowsEveryPointOfALongLineInsideTheMargin) {
       Doc().FitViewToModel();
       COpenGLView view;
       CameraRecorder rec;
-      view.SetGl(&rec);
-      view.viewportWidth = kWidth;
-      view.viewportHeight = kHeight;
-      uilib::DisplaySettings settings;
-      view.displaySettings = &settings;
-      view.Render();
-      view.SetGl(nullptr);
+      RecordFrame(view, rec, kWidth, kHeight);
       double left = kWidth, right = 0, top = kHeight, bottom = 0, nearest = 1, farthest = -1;
       int lineLeft = kWidth, lineRight = 0, lineTop = kHeight, lineBottom = 0;
       for (const uilib::Vector3D& p : at) {
@@ -262,6 +268,155 @@ TEST_F(View3DTest, FitToScreenShowsEveryPointOfALongLineInsideTheMargin) {
       EXPECT_LE(lineBottom, 643) << what;
     }
   }
+}
+
+// Records the calls outside the lists with their vertices, and the lists' calls without theirs
+// (list 100 of a long line would be millions of calls).
+class FrameRecorder : public GlRecorder {
+ public:
+  void NewList(unsigned list, unsigned mode) override {
+    inList_ = true;
+    GlRecorder::NewList(list, mode);
+  }
+  void EndList() override {
+    GlRecorder::EndList();
+    inList_ = false;
+  }
+  void Vertex(double x, double y, double z) override {
+    if (!inList_) GlRecorder::Vertex(x, y, z);
+  }
+  void Normal(double x, double y, double z) override {
+    if (!inList_) GlRecorder::Normal(x, y, z);
+  }
+  // The lines drawn outside the lists (theirs have no vertices here).
+  std::vector<Primitive> FrameLines() const {
+    std::vector<Primitive> out;
+    for (Primitive& p : Primitives())
+      if (p.mode == gl::Lines && !p.vertices.empty()) out.push_back(std::move(p));
+    return out;
+  }
+
+ private:
+  bool inList_ = false;
+};
+
+// A line of 10,000 six-inch pipes (6.625 across) of 1,000 along x, fitted into 900 x 700 from
+// (45, 30): the line's box fills at most 750 pixels across, so 10,000,000 units give at most
+// 0.000075 pixels a unit and a pipe 0.0005 pixels across, far under a pixel. Each pipe is drawn over
+// the frame as its centre-line in the map's pipe colour, end to end in the window: the lines join
+// up from the first point's pixel to the last's, from the first frame (the quick list's) on, once
+// each when list 100 is whole. A 40-long pipe fitted alone is 1/8 of the window
+// high, 87 pixels across for 700 / 8 / 40 * 6.625 = 14.5: no line is drawn over it.
+TEST_F(View3DTest, PipesThinnerThanAPixelAreDrawnAsTheirCentreLinesAndWideOnesAsBefore) {
+  const uilib::ColourRef pipes = uilib::MakeRgb(200, 30, 60);
+  frame_.maps.SetMap("Screen", {{12, pipes}});
+  constexpr int kWidth = 900, kHeight = 700;
+  const auto frame = [&](FrameRecorder& rec, COpenGLView& view) {
+    uilib::ViewCamera().orientation = uilib::ViewOrientation(45.0, 30.0);
+    uilib::ViewCamera().viewport = uilib::Viewport(1.0, 0.0, 0.0, kWidth, kHeight);
+    Doc().FitViewToModel();
+    RecordFrame(view, rec, kWidth, kHeight);
+  };
+  {
+    OnePipe();
+    COpenGLView view;
+    FrameRecorder rec;
+    frame(rec, view);
+    EXPECT_NE(rec.List(100), nullptr);
+    EXPECT_GT(view.PixelsPerUnit(uilib::ViewCamera().viewport, uilib::ViewCamera().extent) * 6.625, 10.0);
+    EXPECT_TRUE(rec.FrameLines().empty());
+  }
+  Doc() = vormtest::NewDoc();
+  editops::SetCurrentDocument(&Doc());
+  const int data = Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0));
+  std::vector<int> points{Point(0.0)};
+  for (int i = 1; i <= 10000; ++i) points.push_back(Point(1000.0 * i));
+  const int branch = BranchOf(points.front(), points.back());
+  for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, data);
+  COpenGLView view;
+  {
+    // The first frame builds the quick list alone: its coarse solids give the lines already.
+    FrameRecorder quick;
+    frame(quick, view);
+    ASSERT_TRUE(view.Building());
+    ASSERT_EQ(quick.FrameLines().size(), 1u);
+    EXPECT_EQ(quick.FrameLines()[0].vertices.size(), 2u * 10000u);
+  }
+  FrameRecorder rec;
+  frame(rec, view);
+  ASSERT_FALSE(view.Building());
+  EXPECT_LT(view.PixelsPerUnit(uilib::ViewCamera().viewport, uilib::ViewCamera().extent) * 6.625, 0.001);
+  const std::vector<GlRecorder::Primitive> lines = rec.FrameLines();
+  ASSERT_EQ(lines.size(), 1u);
+  const GlRecorder::Primitive& l = lines[0];
+  ASSERT_EQ(l.vertices.size(), 2u * 10000u);
+  EXPECT_EQ(l.colours[0], (std::array<float, 4>{200 / 255.0f, 30 / 255.0f, 60 / 255.0f, 1.0f}));
+  // In the window: each pipe's line from its start to its end, its start where the last one ended.
+  // The camera is orthographic, so a point's window position is affine in its coordinates: the
+  // origin's and the unit vectors' positions give every other.
+  struct Pixel {
+    double x, y;
+  };
+  const auto windowOf = [&](uilib::Vector3D p) {
+    const GlRecorder::WindowPoint w = rec.WindowOf(p, kHeight);
+    return Pixel{w.x, w.y};
+  };
+  const Pixel o = windowOf({0, 0, 0}), ex = windowOf({1, 0, 0}), ey = windowOf({0, 1, 0}), ez = windowOf({0, 0, 1});
+  const auto window = [&](uilib::Vector3D p) {
+    return Pixel{o.x + p.x * (ex.x - o.x) + p.y * (ey.x - o.x) + p.z * (ez.x - o.x),
+                 o.y + p.x * (ex.y - o.y) + p.y * (ey.y - o.y) + p.z * (ez.y - o.y)};
+  };
+  const Pixel first = window(view.ModelToGL({0, 0, 0})), last = window(view.ModelToGL({1.0e7, 0, 0}));
+  const Pixel check = windowOf(view.ModelToGL({1.0e7, 0, 0}));
+  EXPECT_NEAR(last.x, check.x, 1e-6);
+  EXPECT_NEAR(last.y, check.y, 1e-6);
+  std::vector<double> along;  // the lines' ends' distances from the first point, in pixels
+  const double length = std::hypot(last.x - first.x, last.y - first.y);
+  EXPECT_GT(length, 700.0 / 1.2 - 1);
+  for (std::size_t k = 0; k + 1 < l.vertices.size(); k += 2) {
+    const Pixel a = window(l.vertices[k]), b = window(l.vertices[k + 1]);
+    along.push_back(std::hypot(a.x - first.x, a.y - first.y));
+    along.push_back(std::hypot(b.x - first.x, b.y - first.y));
+  }
+  std::sort(along.begin(), along.end());
+  EXPECT_NEAR(along.front(), 0.0, 1e-6);
+  EXPECT_NEAR(along.back(), length, 1e-6);
+  double gap = 0.0;
+  for (std::size_t k = 1; k < along.size(); ++k) gap = std::max(gap, along[k] - along[k - 1]);
+  EXPECT_LT(gap, 0.1);  // 10,000 pipes over some 600 to 750 pixels: 0.075 pixels a pipe at most
+  // A zoom that makes the pipes 1.5 pixels across draws no lines; one just under does.
+  const double pixels = view.PixelsPerUnit(uilib::ViewCamera().viewport, uilib::ViewCamera().extent);
+  for (const auto& [factor, drawn] : {std::pair{1.49, true}, std::pair{1.51, false}}) {
+    uilib::ViewCamera().viewport.SetZoom(uilib::ViewCamera().viewport.GetZoom() * factor / (pixels * 6.625));
+    FrameRecorder again;
+    RecordFrame(view, again, kWidth, kHeight);
+    EXPECT_EQ(!again.FrameLines().empty(), drawn) << factor;
+    uilib::ViewCamera().viewport.SetZoom(uilib::ViewCamera().viewport.GetZoom() * (pixels * 6.625) / factor);
+  }
+}
+
+// Coded by nominal size with a legend of 2IN alone, the 6IN pipe has no entry: list 100 draws it
+// in the map's "3D pipes" colour, on the screen's map and on the print map.
+TEST_F(View3DTest, APipeWithoutALegendEntryIsDrawnInTheMapsPipeColour) {
+  const uilib::ColourRef screen = uilib::MakeRgb(0, 200, 0), paper = uilib::MakeRgb(200, 0, 100);
+  frame_.maps.SetMap(uilib::kScreenMap, {{12, screen}});
+  frame_.maps.SetMap(uilib::kPrintMap, {{12, paper}});
+  OnePipe();
+  COpenGLView view;
+  view.ApplyColourCoding("Nominal size", 18, 0, {{0, "2IN", uilib::MakeRgb(40, 40, 90)}}, false);
+  for (const auto& [map, colour] : {std::pair{uilib::kScreenMap, screen}, std::pair{uilib::kPrintMap, paper}}) {
+    ASSERT_TRUE(view.SelectColourMap(map));
+    view.Rebuild();
+    GlRecorder rec;
+    RecordFrame(view, rec, 400, 300);
+    const auto solids = rec.ListPrimitives(100);
+    ASSERT_FALSE(solids.empty()) << map;
+    const std::array<float, 4> want{(colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
+                                    ((colour >> 16) & 0xFF) / 255.0f, 0.4f};
+    for (const auto& p : solids) EXPECT_EQ(p.colours.front(), want) << map;
+  }
+  view.SelectColourMap(uilib::kScreenMap);
+  view.ClearColourCoding();  // the coding is the program's: the later tests' views draw without it
 }
 
 class OverlayTest : public View3DTest {
@@ -472,6 +627,43 @@ TEST_F(View3DTest, APrintIsOnePdfPageWithTheFrame) {
   EXPECT_FALSE(view.offscreen);
   EXPECT_EQ(view.bitmapDivisor, 1);
   EXPECT_EQ(uilib::ViewBackgroundColour, 0u);
+}
+
+// The fitted line of 10,000 six-inch pipes, 0.0005 pixels across, rendered in a 900 x 700 window
+// from (45, 30): every pixel along it, at 200 places from end to end, has a lit pixel of the
+// map's pipe colour within a pixel, where the solids alone cover a pixel's centre nowhere.
+TEST_F(View3DTest, AFittedLongLineOfThinPipesShowsAlongItsWholeLength) {
+  {
+    COpenGLView probe;
+    if (!HasGl(probe)) GTEST_SKIP() << "no OpenGL context";
+  }
+  frame_.maps.SetMap("Screen", {{12, uilib::MakeRgb(255, 0, 0)}});
+  std::vector<int> points{Point(0.0)};
+  for (int i = 1; i <= 10000; ++i) points.push_back(Point(1000.0 * i));
+  const int branch = BranchOf(points.front(), points.back());
+  for (std::size_t i = 1; i < points.size(); ++i) Pipe(points[i - 1], points[i], branch, pipeData);
+  COpenGLView view;
+  view.buildBudgetMs = 0;
+  view.resize(900, 700);
+  uilib::ViewCamera().orientation = uilib::ViewOrientation(45.0, 30.0);
+  uilib::ViewCamera().viewport = uilib::Viewport(1.0, 0.0, 0.0, 900, 700);
+  Doc().FitViewToModel();
+  QImage image = view.grabFramebuffer();
+  for (int k = 0; k < 5 && view.Building(); ++k) image = view.grabFramebuffer();
+  ASSERT_FALSE(view.Building());
+  ASSERT_EQ(image.width(), 900);
+  int missing = 0;
+  for (int k = 0; k <= 200; ++k) {
+    const uilib::ScreenPoint c = uilib::WorldToScreen(10000000.0 * k / 200, 0, 0);
+    bool lit = false;
+    for (int dy = -1; dy <= 1 && !lit; ++dy)
+      for (int dx = -1; dx <= 1 && !lit; ++dx) {
+        const QColor p = image.pixelColor(std::clamp(c.x + dx, 0, 899), std::clamp(c.y + dy, 0, 699));
+        lit = p.red() > 200 && p.green() < 60 && p.blue() < 60;
+      }
+    missing += !lit;
+  }
+  EXPECT_EQ(missing, 0);
 }
 
 // The line's pipes 24 across (NPS 24): at the fit, 0.118 pixels a unit, 2.8 pixels wide. (NPS 6,

@@ -518,7 +518,9 @@ TEST_F(LargeJobView, ACameraChangeAnswersWithTheQuickListsAndEndsWithTheListsPic
     EXPECT_EQ(view.listFrames, listFrames + 1) << insulation;
     ASSERT_EQ(refined.size(), replayed.size());
     EXPECT_EQ(uilib::dlgtest::DifferingPixels(refined, replayed), 0) << insulation;
-    EXPECT_GT(uilib::dlgtest::DifferingPixels(quick, replayed), 0) << insulation << ": the quick bends are coarse";
+    // The rack's pipes fitted are 0.035 pixels across: both frames show them as the same
+    // centre-lines, over which the quick list's coarse bends leave no pixel of their own, so that
+    // the quick frame is the quick list's is told by the frame counts above.
     view.quickAboveMs = 0;
     view.buildBudgetMs = 100;
   }

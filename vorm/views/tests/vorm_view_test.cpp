@@ -310,7 +310,7 @@ TEST_F(ViewTest, ColourCodingByNominalSize) {
   view->ApplyColourCoding("Nominal size", 18, 0, legend, false);
   const auto& cc = ColourCoding();
   ASSERT_EQ(cc.pipe_colours.size(), static_cast<std::size_t>(Doc().GetPipeCount()));
-  EXPECT_EQ(cc.pipe_colours[static_cast<std::size_t>(p1)], uilib::MakeRgb(255, 255, 255));
+  EXPECT_EQ(cc.pipe_colours[static_cast<std::size_t>(p1)], vormviews::ColourCodingState::Uncoded);
   EXPECT_EQ(cc.pipe_colours[static_cast<std::size_t>(p2)], 11u);
   EXPECT_FALSE(cc.show_selection_highlight);
   EXPECT_EQ(cc.title, "Nominal size");
@@ -380,6 +380,36 @@ TEST_F(ViewTest, TheLegendWritesTheNamesInTheBackgroundsTextColourAfterASampleOf
     }
     EXPECT_GE(readable(0, 0, 200, firstTop - 6), 20) << what << ": the title";
   }
+}
+
+// Coded by nominal size with a legend of 2IN alone, a 6IN pipe has no entry: it is drawn in the
+// "Pipe centre-lines" colour of the map in effect, the screen's on the screen and the print map's
+// in a bitmap on paper, never in a colour of its own (white would vanish on paper).
+TEST_F(ViewTest, APipeWithoutALegendEntryIsDrawnInTheMapsPipeColour) {
+  const QColor onScreen(0, 200, 0), onPaper(200, 0, 100);
+  frame_.maps.SetMap(uilib::kScreenMap, {{7, uilib::MakeRgb(0, 200, 0)}});
+  frame_.maps.SetMap(uilib::kPrintMap, {{7, uilib::MakeRgb(200, 0, 100)}});
+  const int a = Point(0), b = Point(6000);
+  Pipe(a, b, BranchOf(a, b), Doc().AddPipeData(CPipeData("6IN", "STD", "", 0, 0, 0)));
+  PlanCamera();
+  Doc().FitViewToModel();
+  view->ApplyColourCoding("Nominal size", 18, 0, {{0, "2IN", uilib::MakeRgb(40, 40, 90)}}, false);
+  uilib::PrintViewSettings options;
+  options.show_header = false;
+  options.show_border = false;
+  uilib::BitmapSettings paper;
+  paper.width = 1000;
+  const std::pair<QColor, QImage> pictures[] = {{onScreen, Paint()}, {onPaper, view->RenderBitmap(options, paper)}};
+  for (const auto& [colour, image] : pictures) {
+    // The line across the middle of the picture, in the pipe colour at a quarter, half and three
+    // quarters of the width.
+    for (int x : {image.width() / 4, image.width() / 2, 3 * image.width() / 4}) {
+      int own = 0;
+      for (int y = 0; y < image.height(); ++y) own += image.pixelColor(x, y) == colour;
+      EXPECT_GE(own, 2) << colour.name().toStdString() << " at " << x;
+    }
+  }
+  view->ClearColourCoding();
 }
 
 TEST_F(ViewTest, ARaftBeyondTheLegendGivesNoColour) {

@@ -94,6 +94,25 @@ class CBaseGLView {
   // The length of a corner filler along its pipe: (d/2) tan(theta/2).
   static double CornerFillerLength(double d, double theta);
 
+  // Centre-lines of thin solids. While `gatherCentreLines` is set (a program's solids list being
+  // compiled), each tube and bend drawn also notes its centre-line (a bend's
+  // in CentreLineArcPoints points), its widest diameter and the colour in force.
+  // DrawThinCentreLines draws, without lighting and each in its colour, the centre-lines of those
+  // that show less than ThinPixels across at the camera: the triangles of a solid under a pixel
+  // across cover a pixel's centre only here and there, so it would vanish, while its centre-line
+  // keeps every pixel it passes. Wider solids draw as they are, nothing over them.
+  static constexpr double ThinPixels = 1.5;
+  // Nine points, eight chords: a right-angle bend's chords stay within 0.03 pixels of its arc while
+  // its radius is under 14 pixels, ten diameters of a pipe drawn as its centre-line.
+  static constexpr int CentreLineArcPoints = 9;
+  bool gatherCentreLines = false;
+  // The centre-lines come from the coarse solids (a quick list built first, over the same items:
+  // the same lines), not from the solids themselves.
+  bool centreLinesFromCoarse = false;
+  void ForgetCentreLines();
+  void DrawThinCentreLines(const Viewport& vp, const ModelExtent& extent);
+  std::size_t CentreLineCount() const { return centreLineCount_; }
+
   // Frame set-up.
   enum class NormalRule { Normalise, Rescale };
   // Rescaling from version 1.2 on; normalising for 1.1 and when there is no readable version.
@@ -151,6 +170,17 @@ class CBaseGLView {
   bool DrawSharedBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half);
   std::map<BendShapeKey, unsigned> shapes_;
   std::map<BendShapeKey, BendShape> wanted_;
+  // The centre-lines of one colour: while gathering in the order drawn, once sorted by diameter
+  // (narrowest first) so that a frame draws those thinner than its limit as one array.
+  struct CentreLines {
+    std::vector<float> diameters;   // one a line
+    std::vector<double> vertices;   // six a line: its two ends
+    bool sorted = true;
+  };
+  void NoteCentreLine(Vector3D a, Vector3D b, double diameter, ColourRef colour);
+  std::map<ColourRef, CentreLines> centreLines_;
+  std::size_t centreLineCount_ = 0;
+  std::vector<double> lineNormals_;  // the arrays' normals (unused: the lines are drawn unlit)
 };
 
 }  // namespace uilib

@@ -25,7 +25,10 @@ namespace vormviews {
 // The colour-coding state of the program, drawn by every view.
 struct ColourCodingState {
   std::string title;                       // legend heading
-  std::vector<uilib::ColourRef> pipe_colours;   // one per pipe slot; empty: no pipe item
+  // A pipe whose value has no legend entry: drawn in the plain pipe colour of the colour map in
+  // effect ("Pipe centre-lines", "3D pipes"), so that it shows on the screen and on paper alike.
+  static constexpr uilib::ColourRef Uncoded = 0xFF000000u;
+  std::vector<uilib::ColourRef> pipe_colours;   // one per pipe slot (or Uncoded); empty: no pipe item
   std::vector<uilib::ColourRef> point_colours;  // one per point slot, 0 no colour; empty: none
   std::vector<uilib::ColourEntry> legend;
   bool show_selection_highlight = true;
