@@ -1,6 +1,7 @@
 #include "census/census.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -93,6 +94,30 @@ QChar Accelerator(const QString& text) {
   }
   return {};
 }
+
+// Counts the work the event loop hands out while the census waits for a window's deferred work:
+// every event but those of timers that wait a while (the census's own look for modal windows, a
+// window's periodic upkeep), which are not waited for.
+class WorkCounter : public QObject {
+ public:
+  std::size_t handed_out = 0;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* e) override {
+    if (e->type() != QEvent::Timer || RunsAtOnce(receiver, static_cast<QTimerEvent*>(e)->timerId())) ++handed_out;
+    return false;
+  }
+
+ private:
+  // A timer of interval 0: work left to the event loop, as a posted event is.
+  static bool RunsAtOnce(QObject* receiver, int id) {
+    const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(receiver->thread());
+    if (!d) return false;
+    for (const QAbstractEventDispatcher::TimerInfo& t : d->registeredTimers(receiver))
+      if (t.timerId == id) return t.interval == 0;
+    return false;
+  }
+};
 
 // Qt's widgets made of inner widgets: what lies inside them is theirs, not a control of its own.
 bool IsComposite(const QWidget* w) {
@@ -571,6 +596,8 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   unreached_.erase(std::remove_if(unreached_.begin(), unreached_.end(), [&](const auto& u) { return u.first == command; }),
                    unreached_.end());
   reached_.insert(command);
+  // The job as the steps before left it, once their deferred work has run.
+  if (job_state_) RunPendingWork();
   baselines_.push_back(job_state_ ? job_state_() : std::string());
   std::set<QWidget*> tops;
   for (QWidget* t : QApplication::topLevelWidgets())
@@ -588,6 +615,11 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
     if (!tops.count(t)) fresh.emplace_back(t);
   for (const QPointer<QWidget>& t : fresh)
     if (t && t->isVisible() && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
+  // What a window leaves to the event loop on Escape (a queued signal, a zero timer, the delete of
+  // its window) is its Escape's doing, however many turns of the loop it takes: the job is compared
+  // once that has run, so that it never lands in the next command. A window that this work opens
+  // is handled as this command's.
+  if (job_state_) RunPendingWork();
   --polling_;
   hooks_.pop_back();
   const int opened = opened_ - opened_before;
@@ -611,6 +643,19 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
     for (std::string& b : baselines_) b = after;
   }
   return opened;
+}
+
+void Census::RunPendingWork() {
+  WorkCounter counter;
+  qApp->installEventFilter(&counter);
+  for (int pass = 0; pass < kMostWorkPasses; ++pass) {
+    const std::size_t before = counter.handed_out;
+    QApplication::processEvents();
+    // Deferred deletes of this loop level, which processEvents leaves to the loop's next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (counter.handed_out == before) break;
+  }
+  qApp->removeEventFilter(&counter);
 }
 
 bool Census::CloseWithEscape(QWidget* w) {

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "census/census.hpp"
@@ -561,6 +562,123 @@ TEST(CensusChecks, ButtonsOfEachWindowArePressed) {
   EXPECT_NE(summary.find("Buttons > Run: starts a run of programs"), std::string::npos) << summary;
   EXPECT_NE(summary.find("commands changed the job at once:\n  Buttons > Remove"), std::string::npos) << summary;
   EXPECT_EQ(summary.find("Buttons > OK"), std::string::npos) << summary;
+}
+
+namespace {
+
+// How a window leaves work to the event loop: a queued call (a queued signal, a zero-delay single
+// shot), a timer of interval 0, or the deferred delete of an object whose end does the work.
+enum class Deferred { kQueuedCall, kZeroTimer, kDeferredDelete };
+
+// Runs the work after the given number of turns of the event loop: each turn a queued call that
+// leaves the next, the last of the given kind. Three turns outlast the event loop's turns between
+// a window's Escape and the end of its command.
+void Later(Deferred kind, int turns, const std::function<void()>& work) {
+  if (turns > 1) {
+    QMetaObject::invokeMethod(qApp, [=] { Later(kind, turns - 1, work); }, Qt::QueuedConnection);
+    return;
+  }
+  switch (kind) {
+    case Deferred::kQueuedCall:
+      QMetaObject::invokeMethod(qApp, work, Qt::QueuedConnection);
+      break;
+    case Deferred::kZeroTimer: {
+      auto* timer = new QTimer(qApp);
+      timer->setSingleShot(true);
+      QObject::connect(timer, &QTimer::timeout, [timer, work] {
+        work();
+        timer->deleteLater();
+      });
+      timer->start(0);
+      break;
+    }
+    case Deferred::kDeferredDelete: {
+      auto* end = new QObject;
+      QObject::connect(end, &QObject::destroyed, work);
+      end->deleteLater();
+      break;
+    }
+  }
+}
+
+// A window whose Escape leaves its work on the job to the event loop: it takes back the mark it put
+// on the job when it opened (a window that applies its edits at once and takes them back on
+// Escape), or it changes the job, a fault; or its Escape leaves the job alone. Its button Renumber
+// changes the job through the event loop too, at once for the user.
+class DeferringDlg : public SampleDlg {
+ public:
+  enum class OnEscape { kKeeps, kTakesBack, kChanges };
+  static uilib::DialogTemplate Template() {
+    return {909, "Deferring", {{305, Kind::Button, "Re&number"}, {1, Kind::DialogButton, "OK"}, {2, Kind::DialogButton, "Cancel"}}};
+  }
+  DeferringDlg(std::string& job, Deferred kind, OnEscape escape) : SampleDlg(Template()), job_(job), kind_(kind), escape_(escape) {
+    MapCommand(305, [this] { Later(kind_, 3, [&job = job_] { job += "#"; }); });
+  }
+
+ protected:
+  bool OnInitDialog() override {
+    if (escape_ == OnEscape::kTakesBack) job_ += "*";
+    return SampleDlg::OnInitDialog();
+  }
+  void OnCancel() override {
+    if (escape_ == OnEscape::kTakesBack) Later(kind_, 3, [&job = job_] { job.erase(job.find('*'), 1); });
+    if (escape_ == OnEscape::kChanges) Later(kind_, 3, [&job = job_] { job += "x"; });
+    SampleDlg::OnCancel();
+  }
+
+ private:
+  std::string& job_;
+  Deferred kind_;
+  OnEscape escape_;
+};
+
+}  // namespace
+
+// The job is compared with the one before a window once the work its Escape left to the event loop
+// has run, however many turns of the loop that takes: a window that takes its mark back that way
+// holds, one that changes the job that way is found, and the window after it is not blamed; a
+// button that changes the job through the event loop is listed as acting at once.
+TEST(CensusChecks, EscapeIsHeldToTheJobOnceTheWorkItLeftHasRun) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  using Escape = DeferringDlg::OnEscape;
+  struct Case {
+    const char* what;
+    Deferred kind;
+    Escape escape;
+    bool found;
+  };
+  const Case cases[] = {
+      {"takes its mark back through a queued call", Deferred::kQueuedCall, Escape::kTakesBack, false},
+      {"takes its mark back through a zero timer", Deferred::kZeroTimer, Escape::kTakesBack, false},
+      {"takes its mark back through a deferred delete", Deferred::kDeferredDelete, Escape::kTakesBack, false},
+      {"changes the job through a queued call", Deferred::kQueuedCall, Escape::kChanges, true},
+      {"changes the job through a zero timer", Deferred::kZeroTimer, Escape::kChanges, true},
+      {"changes the job through a deferred delete", Deferred::kDeferredDelete, Escape::kChanges, true},
+  };
+  for (const Case& c : cases) {
+    census::Census census("census_self");
+    std::string job = "job";
+    census.SetJobState([&] { return job; });
+    census.Reach("deferring", [&] { DeferringDlg d(job, c.kind, c.escape); d.DoModal(); });
+    census.Reach("next", [] { SampleDlg d; d.DoModal(); });
+    const std::string found = census.FindingsText();
+    EXPECT_EQ(found.find("deferring: closing its window with Escape changed the job") != std::string::npos, c.found)
+        << c.what << ":\n" << found;
+    EXPECT_EQ(found.find("next:"), std::string::npos) << c.what << ":\n" << found;
+    EXPECT_EQ(job, c.escape == Escape::kTakesBack ? "job" : "jobx") << c.what;
+  }
+  // The button's change, left to the event loop, is the button's: the window's Escape keeps the job
+  // as the button left it.
+  census::Census census("census_self");
+  std::string job = "job";
+  census.SetJobState([&] { return job; });
+  census.WalkButtons({});
+  census.Reach("renumbered", [&] { DeferringDlg d(job, Deferred::kZeroTimer, Escape::kKeeps); d.DoModal(); });
+  EXPECT_EQ(job, "job#");
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+  EXPECT_NE(census.Summary().find("commands changed the job at once:\n  Deferring > Renumber"), std::string::npos)
+      << census.Summary();
 }
 
 namespace {

@@ -93,7 +93,9 @@ class Census {
   // for the same window replaces the earlier one; a command reached before, in another state, is
   // not listed).
   void NotReached(const std::string& window, const std::string& reason);
-  // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was.
+  // A fingerprint of the job (its saved bytes, say); Escape must leave it as it was. It is taken
+  // once the work a command or window left to the event loop (posted events, zero timers, deferred
+  // deletes) has run, before the command and after its windows are closed.
   void SetJobState(std::function<std::string()> fingerprint) { job_state_ = std::move(fingerprint); }
   // Commands whose name holds `words` must open a window (`what`): one that opens none is a
   // finding, not a command that opened no window, and so is one that no state the census sets
@@ -182,6 +184,12 @@ class Census {
 
  private:
   void Poll();
+  // Runs the event loop until the work left to it is done: posted events (queued signals and
+  // zero-delay single shots), timers of interval 0 and deferred deletes, and the work they leave in
+  // turn; timers that wait a while are not waited for. Ends at a pass that hands out nothing, or
+  // after kMostWorkPasses (a window that keeps posting work).
+  void RunPendingWork();
+  static constexpr int kMostWorkPasses = 100;
   // The entry of ExpectWindow whose words the command's name holds, else the end.
   std::vector<std::pair<std::string, std::string>>::const_iterator Expected(const std::string& command) const;
   void Handle(QWidget* w, const WindowHook& hook);
