@@ -74,6 +74,10 @@ class VormCensus {
     vormdoc::CVormReg("ModelNotes").SetInt("ShowOnLoad", 0);
     dir_ = fs::temp_directory_path() / ("vorm_census_" + std::to_string(::getpid()));
     fs::create_directories(dir_);
+    // A home folder of its own, as the other programs' censuses have: no other test's user
+    // libraries or files reach the windows while they are checked.
+    fs::create_directories(dir_ / "home");
+    home_env_.emplace("HOME", (dir_ / "home").string());
     // The program's data folder a copy of its own: the substructure export writes its exchange
     // file there, which the import then reads.
     const fs::path data = dir_ / "data";
@@ -93,6 +97,7 @@ class VormCensus {
   ~VormCensus() {
     frame_.reset();
     data_env_.reset();
+    home_env_.reset();
     fs::remove_all(dir_);
     rep::SetReportBackend(nullptr);
     plat::SetSettingsBackend(previous_store_);
@@ -124,6 +129,7 @@ class VormCensus {
   plat::ScopedUiServices use_{ui_};
   fs::path dir_;
   std::optional<talvtest::ScopedEnv> data_env_;
+  std::optional<talvtest::ScopedEnv> home_env_;
   std::string job_;
   std::unique_ptr<vormshell::CMainFrame> frame_;
 };
