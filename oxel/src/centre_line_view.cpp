@@ -103,7 +103,7 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   int n = 0;
   // The title and the shapes' names in the text colour of the background, each name after a
   // sample line in its shape's colour.
-  const QColor text = output ? QColor(Qt::black) : uilib::LegendTextColour(ToQColor(uilib::ViewBackgroundColour));
+  const QColor text = output ? QColor(Qt::black) : uilib::TextColourOn(ToQColor(uilib::ViewBackgroundColour));
   auto legend = [&](const std::string& name, const QColor* sample = nullptr) {
     const int baseline = line * (n + 1);
     double x = line;

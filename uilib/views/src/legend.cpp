@@ -9,8 +9,6 @@
 
 namespace uilib {
 
-QColor LegendTextColour(const QColor& background) { return TextColourOn(background); }
-
 LegendEntryPlace PlaceLegendEntry(double left, double baseline, double lineHeight, double middle) {
   LegendEntryPlace place;
   place.sampleLeft = left;

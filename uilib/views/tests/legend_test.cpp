@@ -35,7 +35,7 @@ TEST_F(Legend, TheTextColourReadsOnEveryBackgroundWhereTheCodingColourDoesNot) {
       {QColor(128, 128, 128), Qt::black, QColor(255, 0, 0)},      // mid grey: black reads better
   };
   for (const Case& c : cases) {
-    const QColor text = uilib::LegendTextColour(c.background);
+    const QColor text = uilib::TextColourOn(c.background);
     EXPECT_EQ(text, c.text) << c.background.name().toStdString();
     EXPECT_GE(uilib::Contrast(text, c.background), 4.5) << c.background.name().toStdString();
     EXPECT_LT(uilib::Contrast(c.unreadable, c.background), uilib::kLeastReadableContrast)

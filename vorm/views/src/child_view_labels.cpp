@@ -183,7 +183,7 @@ void CChildView::DrawLegendAndStatus(QPainter& p) {
   if (!cc.legend.empty()) {
     // The title and the names in the text colour of the background, each name after a sample of
     // its colour: a dark colour on the screen's black or a pale one on paper still reads.
-    textColour_ = uilib::LegendTextColour(ToQColor(uilib::ViewBackgroundColour));
+    textColour_ = uilib::TextColourOn(ToQColor(uilib::ViewBackgroundColour));
     TextAt(p, h, h, cc.title, Qt::AlignLeft | Qt::AlignTop);
     for (std::size_t i = 0; i < cc.legend.size(); ++i) {
       const int baseline = (2 + static_cast<int>(i)) * h + m.ascent;

@@ -95,7 +95,7 @@ void View3DOverlay::AddLegend(const OverlayInput& in, Overlay& out) const {
   if (!in.legend.empty()) {
     // The title and the names in the text colour of the background, each name after a sample of
     // its colour: a dark colour on the screen's black or a pale one on paper still reads.
-    const QColor c = uilib::LegendTextColour(ToQColor(in.background));
+    const QColor c = uilib::TextColourOn(ToQColor(in.background));
     const uilib::ColourRef text = uilib::MakeRgb(c.red(), c.green(), c.blue());
     out.texts.push_back({line, line, in.legendTitle, text});
     for (std::size_t i = 0; i < in.legend.size(); ++i) {

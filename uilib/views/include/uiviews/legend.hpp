@@ -1,18 +1,17 @@
 // The colour legends written over the model views: each entry is a short line in its colour
-// and after it the entry's name in the text colour of the picture's background, never in the
-// entry's own colour, which may be too dark (or too pale) to read on that background. The
-// editor's colour coding (both views) and the results program's displaced shapes write theirs so.
+// and after it the entry's name in the text colour of the picture's background (TextColourOn of
+// uiwidgets/controls.hpp), never in the entry's own colour, which may be too dark (or too pale) to
+// read on that background. The editor's colour coding (both views) and the results program's
+// displaced shapes write theirs so.
 #pragma once
 #include <QColor>
+
+#include "uiwidgets/controls.hpp"
 
 class QPainter;
 class QString;
 
 namespace uilib {
-
-// White or black, whichever stands out more from the background (uilib::Contrast): white on
-// the black screen, black on paper.
-QColor LegendTextColour(const QColor& background);
 
 // Where an entry goes, in the painter's pixels: its colour's sample, a line two line heights long
 // at the middle of the text, then half a line's gap, then the name.
