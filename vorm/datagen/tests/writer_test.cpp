@@ -423,7 +423,8 @@ TEST(InputWriter, SpecialPartStiffnesses) {
   EXPECT_EQ(w.errors, 0) << w.messages;
   dgtest::ExpectReadable(w);
   EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
-  EXPECT_EQ(w.With("2,1,").at(0), "2,1,0.3333");
+  // The flexibility 1 / 3000 x 1000 with its digits (not cut to four).
+  EXPECT_EQ(w.With("2,1,").at(0), "2,1,0.33333333333");
   EXPECT_EQ(w.With("2,4,").at(0), "2,4,0.5");
   EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
   EXPECT_EQ(Fields(w.With("4,6000").at(0))[4], "S");
@@ -841,15 +842,15 @@ TEST(InputWriter, FlexibleNozzle) {
     EXPECT_EQ(mismatch, off != 1.0) << w.messages;
     dgtest::ExpectReadable(w);
     EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
-    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
+    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000));
     // Rows of the local axes x = nozzle (1,0,0), y = vessel axis (0,1,0), z = x cross y (0,0,1):
     // a shear along the vessel axis at the nozzle makes the longitudinal moment, x cross y = z,
     // so that flexibility is the rotation about z (row 6); a shear along z makes the
     // circumferential moment, x cross z = -y, the rotation about the vessel axis (row 5). On this
     // shell the two differ by more than a tenth, so a swap shows.
     ASSERT_GT(std::fabs(L - C), 0.1 * std::max(L, C));
-    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6, 5));
-    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6, 5));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6));
+    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6));
     EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
     EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
   }
@@ -1059,7 +1060,7 @@ TEST(WriterMaterials, ShippedTablesAtTheirPointsAndEnds) {
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, ambient, 0, v));
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, ambient, v));
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1], 0, v));
-    EXPECT_EQ(v, m.modulus[ne - 1]);
+    EXPECT_EQ(static_cast<float>(v), m.modulus[ne - 1]);  // the table's value, as its decimal
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1] + 1, 0, v));
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[0] - 1, 0, v));
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, m.expansion_temps[na - 1] + 1, v));
