@@ -57,7 +57,8 @@ int RunJob(const std::string& path, bool hangers) {
   std::optional<plat::ScopedUiServices> services;
   if (hangers) services.emplace(console);
   {
-    BatchRun run(doc, hangers, !hangers);
+    // Both roads are batch runs: a question that only a user could answer is a refusal.
+    BatchRun run(doc, hangers, true);
     run.SetJobPath((p.parent_path() / p.stem()).string());
     // Each line as the list shows it: a progress line that is replaced is printed all the same.
     run.Messages().SetObserver([&](bool) {

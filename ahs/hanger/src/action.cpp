@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string_view>
 
 #include "hanger/support_cards.hpp"
 #include "inpcards/calc_name.hpp"
@@ -137,6 +138,20 @@ bool Action::UpdateSelectionFile(bool keep_open) {
 }
 
 
+bool ReadCommandLine(int argc, const char* const* argv, std::string& job, ReportUnits& units, std::string& error) {
+  if (argc < 2) return error = "Fatal Error: You must supply the job name as arg 1", false;
+  job = argv[1];
+  units = ReportUnits{};
+  const std::string_view key = "/UNITS=";
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto u = a.starts_with(key) ? ReportUnitsOf(a.substr(key.size())) : std::nullopt;
+    if (!u) return error = "Fatal Error: unknown argument \"" + a + "\" (the report units are /UNITS=NM, KGM or LBFT)", false;
+    units = *u;
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 bool Analysis::Run() {
@@ -250,12 +265,17 @@ void Analysis::WriteReport() {
     report_.WriteLine(rule);
     report_.WriteLine("");
   };
-  const std::string units_nu = std::string("              Load (") + "N " + ")  (" + "mm" + ")     (" + "mm" + " )";
-  auto plain_line = [this](const SelectionPoint& p) {
+  // The values in the job's output units; the unit names in the columns that "N " and "mm" fill.
+  const ReportUnits& u = report_.units();
+  const std::string F = Left(u.force, 2), L = Left(u.length, 2);
+  auto force = [&](double v, int decimals, int width) { return Fixed(u.Force(v), decimals, width); };
+  auto length = [&](double v, int decimals, int width) { return Fixed(u.Length(v), decimals, width); };
+  const std::string units_nu = std::string("              Load (") + F + ")  (" + L + ")     (" + L + " )";
+  auto plain_line = [&](const SelectionPoint& p) {
     report_.NeedLines(2);
     report_.WriteLine("");
-    report_.WriteLine("   " + Left(p.label, 8) + " " + Fixed(p.weight_load, 2, 9) + "   " + Fixed(p.upward, 3, 8) + " " +
-                      Fixed(std::fabs(p.downward), 3, 8));
+    report_.WriteLine("   " + Left(p.label, 8) + " " + force(p.weight_load, 2, 9) + "   " + length(p.upward, 3, 8) + " " +
+                      length(std::fabs(p.downward), 3, 8));
   };
 
   std::string previous = "Uninit";
@@ -267,14 +287,14 @@ void Analysis::WriteReport() {
       report_.WriteLine("   Manufacturer : " + p.cls_manufacturer);
       report_.WriteLine("");
       report_.WriteLine("   Label    Size       Travel      Working    Defl Up    Defl Dn");
-      report_.WriteLine(std::string(35, ' ') + "Load (" + "N " + ")    (" + "mm" + ")       (" + "mm" + ")");
+      report_.WriteLine(std::string(35, ' ') + "Load (" + F + ")    (" + L + ")       (" + L + ")");
       previous = p.cls_manufacturer;
     }
     report_.NeedLines(2);
     report_.WriteLine("");
     report_.WriteLine("   " + Left(p.label, 8) + " " + Left(p.size_code, 10) + " " + Left(p.travel_code, 10) + " " +
-                      Fixed(p.working_load, 2, 9) + "  " + Fixed(p.upward, 3, 8) + "   " +
-                      Fixed(std::fabs(p.downward), 3, 8));
+                      force(p.working_load, 2, 9) + "  " + length(p.upward, 3, 8) + "   " +
+                      length(std::fabs(p.downward), 3, 8));
   }
   previous = "Uninit";
   for (const SelectionPoint& p : sp_.points) {
@@ -285,17 +305,17 @@ void Analysis::WriteReport() {
       report_.WriteLine("   Manufacturer : " + p.vls_manufacturer);
       report_.WriteLine("");
       report_.WriteLine("   Label    No.  Type       Size            Working    Installed  Defl Up  Defl Dn");
-      report_.WriteLine(std::string("            Off") + std::string(29, ' ') + "Load (" + "N " + ")  Load (" + "N " +
-                        ")  (" + "mm" + ")     (" + "mm" + ")");
+      report_.WriteLine(std::string("            Off") + std::string(29, ' ') + "Load (" + F + ")  Load (" + F +
+                        ")  (" + L + ")     (" + L + ")");
       previous = p.vls_manufacturer;
     }
     report_.NeedLines(p.springs > 1 ? 3 : 2);
     report_.WriteLine("");
     const double per_spring = p.springs > 0 ? p.working_load / p.springs : p.working_load;
     report_.WriteLine("   " + Left(p.label, 8) + " " + Right(std::to_string(p.springs), 3) + "  " +
-                      Left(p.support_code, 10) + " " + Left(p.size_code, 10) + Fixed(per_spring, 2, 9) + "  " +
-                      Fixed(p.installed_load, 2, 9) + "  " + Fixed(p.upward, 3, 8) + " " +
-                      Fixed(std::fabs(p.downward), 3, 8));
+                      Left(p.support_code, 10) + " " + Left(p.size_code, 10) + force(per_spring, 2, 9) + "  " +
+                      force(p.installed_load, 2, 9) + "  " + length(p.upward, 3, 8) + " " +
+                      length(std::fabs(p.downward), 3, 8));
     if (p.springs > 1) report_.WriteLine(std::string(38, ' ') + "(/spring)  (/spring)");
   }
   for (const SelectionPoint& p : sp_.points) {

@@ -4,19 +4,23 @@
 //
 // Exit status: 0 the selection ran and its files were written; 1 the selection could not be
 // done (no support catalogue, selection points or results unreadable, files not written);
-// 2 no job name.
+// 2 no job name, or an argument of neither form: the job name, then at most
+// "/UNITS=NM", "/UNITS=KGM" or "/UNITS=LBFT", the job's output units that the report speaks.
 #include <iostream>
 
 #include "hanger/action.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "Fatal Error: You must supply the job name as arg 1" << std::endl;
+  std::string job, error;
+  hanger::ReportUnits units;
+  if (!hanger::ReadCommandLine(argc, argv, job, units, error)) {
+    std::cerr << error << std::endl;
     return 2;
   }
   bool ok = false;
   {
-    hanger::Analysis run(argv[1]);
+    hanger::Analysis run(job);
+    run.SetReportUnits(units);
     ok = run.Run();
   }
   std::cout.flush();

@@ -12,6 +12,7 @@
 #include "hanger/text.hpp"
 #include "rt/system.hpp"
 #include "rt/units.hpp"
+#include "units/units.hpp"
 
 namespace hanger {
 
@@ -34,6 +35,23 @@ std::string JobFileStamp(const std::string& job_name) {
   struct stat st{};
   if (!path || stat(path->c_str(), &st) != 0) return "File data unknown";
   return local_time(st.st_mtime, "%d-%b-%y %H:%M");
+}
+
+std::string JobFileName(const std::string& job_name) {
+  const auto path = rt::find_file(job_name + ".vwb");
+  return std::filesystem::path(path ? *path : job_name + ".vwb").filename().string();
+}
+
+std::optional<ReportUnits> ReportUnitsOf(const std::string& code) {
+  ReportUnits u;
+  if (code == "NM") return u;
+  if (code != "KGM" && code != "LBFT") return std::nullopt;
+  const bool us = code == "LBFT";
+  u.force = us ? "lb" : "kg";
+  u.length = us ? "in" : "mm";
+  u.per_newton = units::Unit("N").ConversionFactor(us ? "LB" : "KG");
+  u.per_millimetre = units::Unit("MM").ConversionFactor(us ? "IN" : "MM");
+  return u;
 }
 
 std::string ReportPageHeader(const std::string& title, const std::string& job_name, int page,
@@ -66,6 +84,7 @@ Report::Report(const std::string& job_name, int mode) : path_(job_name + ".HNG")
     }
   }
   stamp_ = JobFileStamp(job_name);
+  job_file_ = JobFileName(job_name);
 }
 
 bool Report::Commit(bool keep_open) {
@@ -105,7 +124,7 @@ void Report::WriteReportHeading() {
   const std::string title = mode_ == 1 ? "Hanger Verific'n" : "Hanger Selection";
   ++page_;
   Out() << ReportPageHeader(title, job_, page_, local_time(std::time(nullptr), "%d-%b-%y"));
-  Out() << "          Associated file " << Left(job_ + ".vwb", 12) << ' ' << stamp_ << "\n\n";
+  Out() << "          Associated file " << Left(job_file_, 12) << ' ' << stamp_ << "\n\n";
   line_count_ = 3;
   if (!title_written_) {
     const std::string t = mode_ == 0   ? "TALV Hanger Selection"

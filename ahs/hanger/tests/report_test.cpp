@@ -4,6 +4,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "hanger/action.hpp"
 #include "hanger/report.hpp"
 
 namespace {
@@ -47,6 +48,104 @@ TEST(Report, PagesAndLineCounts) {
   // Mode 1 appends, and needs the report to exist.
   { Report v(job + "X", 1); EXPECT_FALSE(v.is_open()); }
   EXPECT_FALSE(fs::exists(job + "X.HNG"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A selection run whose report can be written without its inputs.
+struct ReportOnly : hanger::Analysis {
+  using hanger::Analysis::Analysis;
+  hanger::Report& report() { return report_; }
+};
+
+// The output units codes of the analysis cards, and the factors from the programs' N and mm:
+// 1 lb = 4.4482216152605 N, 1 in = 25.4 mm, 1 kgf = 9.80665 N (the units library keeps its factors
+// to six digits: 0.224809 lb a newton).
+TEST(ReportUnits, OfTheOutputUnitsCodes) {
+  const auto us = hanger::ReportUnitsOf("LBFT");
+  ASSERT_TRUE(us);
+  EXPECT_EQ(us->force, "lb");
+  EXPECT_EQ(us->length, "in");
+  EXPECT_NEAR(us->Force(4448.2216152605), 1000.0, 1e-3);
+  EXPECT_NEAR(us->Length(8.5344), 0.336, 1e-12);
+  const auto kg = hanger::ReportUnitsOf("KGM");
+  ASSERT_TRUE(kg);
+  EXPECT_EQ(kg->force, "kg");
+  EXPECT_EQ(kg->length, "mm");
+  EXPECT_NEAR(kg->Force(9.80665), 1.0, 1e-6);
+  EXPECT_DOUBLE_EQ(kg->Length(8.5), 8.5);
+  const auto si = hanger::ReportUnitsOf("NM");
+  ASSERT_TRUE(si);
+  EXPECT_EQ(si->force, "N");
+  EXPECT_DOUBLE_EQ(si->Force(5.0), 5.0);
+  for (const char* bad : {"", "nm", "LB", "IN"}) EXPECT_FALSE(hanger::ReportUnitsOf(bad)) << bad;
+}
+
+TEST(ReportUnits, CommandLine) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    std::string force;
+  };
+  const Case cases[] = {
+      {{"hanger"}, false, ""},
+      {{"hanger", "JOB"}, true, "N"},
+      {{"hanger", "JOB", "/UNITS=LBFT"}, true, "lb"},
+      {{"hanger", "JOB", "/UNITS=KGM"}, true, "kg"},
+      {{"hanger", "JOB", "/UNITS=FT"}, false, ""},
+      {{"hanger", "JOB", "extra"}, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string job, error;
+    hanger::ReportUnits u;
+    const bool ok = hanger::ReadCommandLine(static_cast<int>(c.args.size()), c.args.data(), job, u, error);
+    EXPECT_EQ(ok, c.ok) << c.args.size() << " " << error;
+    if (ok) {
+      EXPECT_EQ(job, "JOB");
+      EXPECT_EQ(u.force, c.force);
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+// A job in lb and in: a rigid point carrying 4448.22 N and rising 8.5344 mm is listed as 1000.00 lb
+// and 0.336 in under the units "lb" and "in"; the associated file is named as it is on disk.
+TEST(Report, SpeaksTheJobsOutputUnitsAndNamesTheJobFileAsOnDisk) {
+  const fs::path dir = fs::temp_directory_path() / ("hangerunits_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "HJOB.VWB") << "job";
+  const std::string job = (dir / "HJOB").string();
+  std::ostringstream console;
+  {
+    ReportOnly a(job, console);
+    a.SetReportUnits(*hanger::ReportUnitsOf("LBFT"));
+    hanger::SelectionPoint p;
+    p.label = "H1";
+    p.support_type = hanger::kRigid;
+    p.weight_load = 4448.2216152605;
+    p.upward = 8.5344;
+    p.downward = -2.54;
+    a.points().points.push_back(p);
+    a.WriteReport();
+    ASSERT_TRUE(a.report().Commit());
+  }
+  const std::string text = ReadAll(job + ".HNG");
+  EXPECT_NE(text.find("Associated file HJOB.VWB     "), std::string::npos) << text;
+  EXPECT_NE(text.find("              Load (lb)  (in)     (in )"), std::string::npos) << text;
+  EXPECT_NE(text.find("   H1         1000.00      0.336    0.100"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(N )"), std::string::npos) << text;
+  EXPECT_EQ(text.find("(mm)"), std::string::npos) << text;
   fs::remove_all(dir);
 }
 

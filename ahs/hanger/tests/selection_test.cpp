@@ -205,3 +205,20 @@ TEST_F(Selection, ZeroTravelsAndRatesAreSkippedWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A job in inches whose point has a deflection limit of 0.4 in rises 0.336 in: by hand, 0.4 in =
+// 10.16 mm >= 0.336 in = 8.5344 mm, so the point is rigid. The editor writes the limit in
+// millimetres; the same 0.4 taken as millimetres is below the rise and the point gets a spring
+// (W = 1500 N: size A fits, 1000 < 1500 and 2000 > 8.5344 x 20 + 1500 = 1670.7, V = 11.4 %).
+TEST_F(Selection, ALimitInInchesReachesTheRuleInMillimetres) {
+  const double rise = 0.336 * 25.4;
+  ASSERT_NEAR(rise, 8.5344, 1e-12);
+  SelectionPoint in_mm = point(1500, rise, 0.0, 25, 0.4 * 25.4);
+  EXPECT_EQ(decide(in_mm), "Rigid selected");
+  SelectionPoint as_typed = point(1500, rise, 0.0, 25, 0.4);
+  EXPECT_EQ(decide(as_typed), "Spring selected");
+}
+
+}  // namespace

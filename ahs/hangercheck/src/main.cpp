@@ -3,19 +3,23 @@
 //
 // Exit status: 0 the verification ran (its outcome is <job>.HSI, present or not); 1 the
 // selection points or the results could not be read, or the report or <job>.HSI could not be
-// written (both then as they were); 2 no job name.
+// written (both then as they were); 2 no job name, or an argument of neither form: the job name, then at most
+// "/UNITS=NM", "/UNITS=KGM" or "/UNITS=LBFT", the job's output units that the report speaks.
 #include <iostream>
 
 #include "hangercheck/verification.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::cerr << "Fatal Error: You must supply the job name as arg 1" << std::endl;
+  std::string job, error;
+  hanger::ReportUnits units;
+  if (!hanger::ReadCommandLine(argc, argv, job, units, error)) {
+    std::cerr << error << std::endl;
     return 2;
   }
   bool ok = false;
   {
-    hangercheck::Verification run(argv[1]);
+    hangercheck::Verification run(job);
+    run.SetReportUnits(units);
     run.Run();
     ok = run.inputs_ok() && !run.write_failed();
   }

@@ -140,8 +140,9 @@ bool Verification::CheckConstantLoad(std::size_t index) {
   report_.NeedLines((p.travel_code.empty() ? 5 : 4) + (pass ? 0 : 1));
   report_.WriteLine(" Operating data for label " + p.label + " : ");
   report_.WriteLine("    Constant Load Support");
-  report_.WriteLine("    Max Positive Deflection : " + Fixed(hi, 2, 10) + " mm");
-  report_.WriteLine("    Max Negative Deflection : " + Fixed(std::fabs(lo), 2, 10) + " mm");
+  const hanger::ReportUnits& u = report_.units();
+  report_.WriteLine("    Max Positive Deflection : " + Fixed(u.Length(hi), 2, 10) + " " + u.length);
+  report_.WriteLine("    Max Negative Deflection : " + Fixed(u.Length(std::fabs(lo)), 2, 10) + " " + u.length);
   if (p.travel_code.empty()) report_.WriteLine(" WARNING: Check deflections are within travel limit");
   if (exceeded) report_.WriteLine(" WARNING : Actual travel limit exceeded but within 10%");
   if (!known) report_.WriteLine(" ERROR : No deflections in the results");
@@ -192,7 +193,10 @@ bool Verification::CheckSpring(std::size_t index) {
   else
     report_.WriteLine(" Label" + std::string(15, ' ') + "Operating loads" + std::string(18, ' ') + "Load variation");
   report_.WriteLine(std::string(18, ' ') + "Minimum           Maximum          Actual       Limit");
-  report_.WriteLine(" " + Left(p.label, 8) + "      " + Fixed(Fmin, 2, 10) + "N " + "      " + Fixed(Fmax, 2, 10) + "N " +
+  const hanger::ReportUnits& u = report_.units();
+  const std::string F = Left(u.force, 2);
+  report_.WriteLine(" " + Left(p.label, 8) + "      " + Fixed(u.Force(Fmin), 2, 10) + F + "      " +
+                    Fixed(u.Force(Fmax), 2, 10) + F +
                     "      " + Fixed(V, 1, 6) + "%" + "      " + Fixed(p.variation_limit, 1, 6) + "%");
   if (exceeded) report_.WriteLine("     WARNING: Load variation limit exceeded");
   if (!pass) report_.WriteLine("     ERROR: Operating loads outside range of spring");

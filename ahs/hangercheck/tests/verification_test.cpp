@@ -7,6 +7,7 @@
 #include <fstream>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -117,6 +118,7 @@ class VerificationChecks : public ::testing::Test {
     bool ok = false;
     {
       Checked v(job_, console_, d);
+      if (units_) v.SetReportUnits(*units_);
       ok = v.Run();
     }
     report_ = read(job_ + ".HNG");
@@ -130,6 +132,7 @@ class VerificationChecks : public ::testing::Test {
   std::string job_;
   std::ostringstream console_;
   std::string report_;
+  std::optional<ReportUnits> units_;
 };
 
 TEST_F(VerificationChecks, ConstantLoadTravelLimits) {
@@ -205,6 +208,23 @@ TEST_F(VerificationChecks, SpringLoadsAndVariation) {
   EXPECT_NE(report_.find("     WARNING: Load variation limit exceeded\n"
                          "     ERROR: Operating loads outside range of spring\n"),
             std::string::npos);
+}
+
+// A job in lb and in: the verification lists the deflections in inches and the loads in pounds
+// (25.4 mm = 1 in; 3000 N / 4.4482216 N/lb = 674.43 lb, 3400 N = 764.35 lb).
+TEST_F(VerificationChecks, SpeaksTheJobsOutputUnits) {
+  units_ = ReportUnitsOf("LBFT");
+  FakeData c{{"OPE"}, {}, {{"C1", {-12.7, 25.4}}}};
+  EXPECT_TRUE(verify({constant("C1", "T050")}, c));
+  EXPECT_NE(report_.find("    Max Positive Deflection :       1.00 in\n"
+                         "    Max Negative Deflection :       0.50 in\n"),
+            std::string::npos)
+      << report_;
+  FakeData d{{"OPE1", "OPE2"}, {{"S1", {3000.0, 3400.0}}}, {}};
+  EXPECT_TRUE(verify({spring("S1", 1, 120.0)}, d));
+  EXPECT_NE(report_.find(" S1      " "      " "    674.43lb" "      " "    764.35lb" "      " "  20.0%"), std::string::npos)
+      << report_;
+  EXPECT_EQ(report_.find(" mm\n"), std::string::npos) << report_;
 }
 
 TEST_F(VerificationChecks, SpringWithoutOperationalCasesPasses) {

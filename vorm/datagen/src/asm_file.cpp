@@ -50,7 +50,6 @@ void TDatagenWriter::WriteDesignCard(int n, int pipe_class, const std::array<dou
     if (Differs(v[static_cast<std::size_t>(k)], s.design_memory[static_cast<std::size_t>(k)])) differs = true;
   if (n == s.last_design_number && pipe_class == s.last_design_class && !differs) return;
   s.compact = false;
-  s.precision = 5;
   s << "D,";
   s.WriteGiven(n);
   s.WriteText(pipe_class == 1 ? "A" : pipe_class == 2 ? "B" : "");
@@ -109,7 +108,7 @@ void TDatagenWriter::WriteAsmThermalCards(TDatagenBranch& b) {
     if (loadcases_[static_cast<std::size_t>(i)].type != 4) continue;
     auto item = [&](int k) {
       const float v = td.tables[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)];
-      return libfiles::IsUnset(v) ? kUnset : static_cast<double>(v);
+      return libfiles::IsUnset(v) ? kUnset : FloatValue(v);
     };
     const double a = IsGiven(item(0)) ? item(0) * alpha : kUnset;
     const double bb = IsGiven(item(1)) ? item(1) * alpha : kUnset;
@@ -130,7 +129,6 @@ void TDatagenWriter::WriteThermalCard(int k, const std::string& name, std::array
     if (Differs(v[static_cast<std::size_t>(j)], s.thermal_memory[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)])) differs = true;
   if (!differs) return;
   s.compact = false;
-  s.precision = 5;
   s << "F,";
   s.WriteText(name);
   for (int j = 0; j < 5; ++j)

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vormdatagen {
 
@@ -63,23 +64,42 @@ CInpFile::CInpFile(std::streambuf* target, int loadcases)
 }
 
 std::string CInpFile::NumberText(double x) const {
-  if (!compact) return GeneralText(x, precision);
+  if (!compact) return GeneralText(x);
   if (x > 1e20) return "*****";
-  const int digits = std::clamp(precision, 0, 20);
-  char buffer[400];  // the longest double in fixed notation has 309 digits before the point
-  std::snprintf(buffer, sizeof buffer, "%.*f", digits, x);
-  std::string s(buffer);
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
+  return KeptFixedText(x);
 }
 
-std::string GeneralText(double x, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*G", std::max(1, digits), x);
+std::string KeptFixedText(double x, int least_decimals) {
+  char buffer[400];  // the longest double in fixed notation has 309 digits before the point
+  const double tolerance = 1e-10 * std::max(1.0, std::fabs(x));
+  for (int d = std::clamp(least_decimals, 0, 10); d <= 10; ++d) {
+    std::snprintf(buffer, sizeof buffer, "%.*f", d, x);
+    if (!std::isfinite(x) || std::fabs(std::strtod(buffer, nullptr) - x) <= tolerance) break;
+  }
   return buffer;
+}
+
+std::string GeneralText(double x) {
+  char buffer[64];
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*G", digits, x);
+    if (!std::isfinite(x) || std::fabs(std::strtod(buffer, nullptr) - x) <= 1e-10 * std::fabs(x)) break;
+  }
+  // At least five digits of precision: they choose the plain form up to 99999 (20, not 2E+01); the
+  // digits the value does not have are zeros, which the notation drops.
+  std::snprintf(buffer, sizeof buffer, "%.*G", std::max(digits, 5), x);
+  return buffer;
+}
+
+double FloatValue(float v) {
+  if (!std::isfinite(v)) return v;
+  char buffer[64];
+  for (int d = 1; d < 9; ++d) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", d, static_cast<double>(v));
+    if (std::strtof(buffer, nullptr) == v) return std::strtod(buffer, nullptr);
+  }
+  return v;
 }
 
 void CInpFile::WriteNumber(double x) { *this << NumberText(x); }

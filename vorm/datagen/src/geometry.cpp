@@ -23,15 +23,17 @@ std::string Upper(std::string s) {
 template <std::size_t N>
 bool Interpolate(const std::array<float, N>& t, const std::array<float, N>& v, std::size_t n, double x, double& out) {
   if (!IsGiven(x)) return false;
+  // The table's floats as their decimals, so that a value at a table point keeps its digits.
   for (std::size_t k = 0; k + 1 < n; ++k) {
-    const double t0 = t[k], t1 = t[k + 1];
+    const double t0 = FloatValue(t[k]), t1 = FloatValue(t[k + 1]);
+    const double v0 = FloatValue(v[k]), v1 = FloatValue(v[k + 1]);
     if (t0 <= x && x <= t1) {
-      out = x == t0 || t1 == t0 ? v[k] : v[k] + (x - t0) / (t1 - t0) * (v[k + 1] - v[k]);
+      out = x == t0 || t1 == t0 ? v0 : v0 + (x - t0) / (t1 - t0) * (v1 - v0);
       return true;
     }
   }
-  if (n >= 1 && x == static_cast<double>(t[n - 1])) {
-    out = v[n - 1];
+  if (n >= 1 && x == FloatValue(t[n - 1])) {
+    out = FloatValue(v[n - 1]);
     return true;
   }
   return false;
@@ -229,12 +231,10 @@ void TDatagenWriter::WriteProjectionCard(const TDatagenProjection& p) {
     s.WriteIfChanged(p.inertia, mem[5]);
   } else {
     s << ",,,";
-    s.precision = 4;
     s.WriteGiven(p.mass);
     s.WriteGiven(p.contents);
     s.WriteGiven(p.inertia);
   }
-  s.precision = 4;
   for (int slot : {12, 11, 2, 1}) s.WriteGiven(p.sif[static_cast<std::size_t>(slot - 1)]);
   if (Code() == talv::CodeType::B31_3) {
     for (int slot = 3; slot <= 8; ++slot) s.WriteGiven(p.sif[static_cast<std::size_t>(slot - 1)]);
@@ -265,7 +265,7 @@ void TDatagenWriter::WriteLoadcaseCards(TDatagenBranch& b) {
   const bool cold = b.first_cold_pull > 0 && b.has_cold_pull;
   auto item = [&](int it, int i) -> double {
     const float v = data.items[static_cast<std::size_t>(it)][static_cast<std::size_t>(i)];
-    return libfiles::IsUnset(v) ? kUnset : static_cast<double>(v);
+    return libfiles::IsUnset(v) ? kUnset : FloatValue(v);
   };
   const double ambient = analysis_.ambient;
   const int n = static_cast<int>(loadcases_.size());
@@ -306,7 +306,7 @@ void TDatagenWriter::WriteLoadcaseCards(TDatagenBranch& b) {
           dt = g * p / (alpha * 120 * e * to_nmm2);
         } else {
           const double eh = MaterialModulus(b, tm, 1);
-          const double nu = m.circ_poisson;
+          const double nu = FloatValue(m.circ_poisson);
           if (eh != 0.0) dt = g * p * (0.5 / (e * to_nmm2) - nu / (eh * to_nmm2)) / (alpha * 20);
         }
       }
@@ -369,24 +369,22 @@ void TDatagenWriter::WriteLoadcaseCard(int k, const std::string& name, const std
   if (s.hasExtraCodeData && Differs(v[11], mem[7])) write = true;
   if (s.isEN13480 && (Differs(v[12], mem[8]) || Differs(v[13], mem[9]))) write = true;
   if (!write) return;
-  auto format = [&](bool compact, int precision) {
-    s.compact = compact;
-    s.precision = precision;
-  };
+  // General notation for the expansion, the modulus and the code factors, fixed point for the rest.
+  auto format = [&](bool compact) { s.compact = compact; };
   s << "5,";
   s.WriteText(name);
-  format(false, 5);
+  format(false);
   s.WriteIfChanged(v[0], mem[0]);
-  format(true, 4);
+  format(true);
   s.WriteIfChanged(v[1], mem[1]);
-  format(false, 5);
+  format(false);
   s.WriteIfChanged(v[2], mem[2]);
-  format(true, 4);
+  format(true);
   s.WriteIfChanged(v[3], mem[3]);
   s.WriteIfChanged(v[4], mem[4], true);
   s.WriteIfChanged(v[5], mem[5], true);
   for (int f = 6; f < 9; ++f) s.WriteGiven(v[static_cast<std::size_t>(f)]);
-  format(false, 5);
+  format(false);
   if (s.isBS7159) {
     s.WriteGiven(v[9]);
     s.WriteIfChanged(v[10], mem[6]);
@@ -401,7 +399,7 @@ void TDatagenWriter::WriteLoadcaseCard(int k, const std::string& name, const std
     s.WriteIfChanged(v[12], mem[8]);
     s.WriteIfChanged(v[13], mem[9]);
   }
-  format(false, 5);
+  format(false);
   s.EndCard();
 }
 

@@ -16,6 +16,7 @@
 #include "rt/units.hpp"
 #include "uilib/text.hpp"
 #include "units/units.hpp"
+#include "vormdoc/unit_factor.hpp"
 #include "vormdatagen/run.hpp"
 
 namespace vormdatagen {
@@ -163,14 +164,16 @@ bool TDatagenRun::RunHangerPrograms() {
   };
   if (!analyse("HSW", 3039, 3040, 3045, 3046, "SVW")) return false;
   m.AddId(3043, 3);
-  if (!RunProgram("hanger", {}, kAnalysisLines) || !JobFileExists("HS3")) {
+  // The programs work in N and mm; their report speaks the job's output units.
+  const std::vector<std::string> units{"/UNITS=" + writer_.OutputUnitsCode()};
+  if (!RunProgram("hanger", units, kAnalysisLines) || !JobFileExists("HS3")) {
     m.AddId(3049, 2);
     ShowListing("HNG", false, false);
     return false;
   }
   if (!analyse("HS2", 3041, 3042, 3047, 3048, "SVO")) return false;
   m.AddId(3044, 3);
-  if (!RunProgram("hangercheck", {}, kAnalysisLines) || !JobFileExists("HNG")) {
+  if (!RunProgram("hangercheck", units, kAnalysisLines) || !JobFileExists("HNG")) {
     m.AddId(3050, 2);
     return false;
   }
@@ -209,30 +212,24 @@ bool TDatagenRun::IncludeSelectedSupports() {
   std::vector<hanger::HsiSupport> list;
   for (std::int32_t i = 0; i < count; ++i)
     list.push_back(hanger::DecodeHsiRecord(data + hanger::kHsiCountSize + static_cast<std::size_t>(i) * hanger::kHsiRecordSize));
-  auto add = [&](const std::string& label, const CSupport& sup) {
-    const int l = doc_.FindLabel(label);
-    TBranchEndLabel rec;
-    if (!doc_.Labels().Get(l, rec)) return;
-    rec.support = doc_.AddSupport(sup);
-    doc_.Labels().Set(l, rec);
-    doc_.SetModified();
-  };
   for (const hanger::HsiSupport& s : list) {
     ClearVerticalForceAtLabel(s.label);
-    RemoveSupportAtLabel(s.label);
+    // The selected support takes the slot of the one it replaces, so that the job does not grow
+    // with every run.
+    const int slot = RemoveSupportAtLabel(s.label);
     CSupport sup;
     switch (s.type) {
       case 'R':
         sup.set_kind(talv::SupportKind::Hanger);
-        add(s.label, sup);
+        StoreSupportAtLabel(doc_.FindLabel(s.label), sup, slot);
         break;
       case 'C':
         sup.set_kind(talv::SupportKind::ConstantEffort);
         sup.d1 = s.working_load;
-        add(s.label, sup);
+        StoreSupportAtLabel(doc_.FindLabel(s.label), sup, slot);
         break;
       case 'S':
-        AddSpringSupport(s.label, s.travel, s.springs, s.max_load, s.min_load, s.deflection, s.code, s.size);
+        AddSpringSupport(s.label, s.travel, s.springs, s.max_load, s.min_load, s.deflection, s.code, s.size, slot);
         break;
       default: Messages().Add("No support selected at " + s.label, 0); break;
     }
@@ -257,21 +254,35 @@ void TDatagenRun::ClearVerticalForceAtLabel(const std::string& label) {
   doc_.SetModified();
 }
 
-void TDatagenRun::RemoveSupportAtLabel(const std::string& label) {
+int TDatagenRun::RemoveSupportAtLabel(const std::string& label) {
   const int index = doc_.FindLabel(label);
   TBranchEndLabel l;
   CSupport sup;
-  if (!doc_.Labels().Get(index, l) || l.support == -1 || !doc_.Supports().Get(l.support, sup)) return;
+  if (!doc_.Labels().Get(index, l) || l.support == -1 || !doc_.Supports().Get(l.support, sup)) return -1;
   if (sup.kind() == talv::SupportKind::Definable) doc_.RemoveUserSupport(sup.i1);
-  doc_.Supports().Remove(l.support);
+  const int slot = l.support;
+  doc_.Supports().Remove(slot);
   l.support = -1;
   doc_.Labels().Set(index, l);
+  doc_.SetModified();
+  return slot;
+}
+
+void TDatagenRun::StoreSupportAtLabel(int label, const CSupport& sup, int slot) {
+  TBranchEndLabel l;
+  if (!doc_.Labels().Get(label, l)) return;
+  // Only the label referred to the freed slot: it is free to take the new support.
+  if (slot >= 0 && !doc_.Supports().InUse(slot) && doc_.Supports().Set(slot, sup))
+    l.support = slot;
+  else
+    l.support = doc_.AddSupport(sup);
+  doc_.Labels().Set(label, l);
   doc_.SetModified();
 }
 
 void TDatagenRun::AddSpringSupport(const std::string& label, double travel, int springs, double max_load,
                                    double min_load, double deflection, const std::string& code,
-                                   const std::string& size) {
+                                   const std::string& size, int slot) {
   const int index = doc_.FindLabel(label);
   TBranchEndLabel l;
   if (!doc_.Labels().Get(index, l)) return;
@@ -288,9 +299,7 @@ void TDatagenRun::AddSpringSupport(const std::string& label, double travel, int 
     sup.catalogue_type.assign_field(code);
     sup.catalogue_size.assign_field(size);
   }
-  l.support = doc_.AddSupport(sup);
-  doc_.Labels().Set(index, l);
-  doc_.SetModified();
+  StoreSupportAtLabel(index, sup, slot);
 }
 
 void TDatagenRun::WriteSelectionPoints() {
@@ -322,6 +331,10 @@ void TDatagenRun::WriteSelectionPoints() {
       ShowMessage("Invalid selection point at " + l.name.str());
   }
   out << points << "\n";
+  // The hanger programs compare the limit with movements in millimetres; the job holds it in its
+  // projection length unit.
+  const double to_mm = vormdoc::UnitFactor(writer_.UnitText(kUnitProjectionLength), "mm");
+  auto limit_mm = [&](double v) { return IsGiven(v) ? v * to_mm : v; };
   for (int i = 0; i < doc_.Labels().Count(); ++i) {
     TBranchEndLabel l;
     TSelectionPoint p;
@@ -339,7 +352,7 @@ void TDatagenRun::WriteSelectionPoints() {
     }
     out << Padded(l.name.str(), 8) << Padded(p.spring_manufacturer.str(), 40)
         << Padded(p.constant_manufacturer.str(), 40)
-        << Padded(Number(p.rigid_allowed != 0 ? p.deflection_limit : 0.0), 8) << Padded(letter, 1)
+        << Padded(Number(p.rigid_allowed != 0 ? limit_mm(p.deflection_limit) : 0.0), 8) << Padded(letter, 1)
         << Padded(std::to_string(number), 8) << Number(p.spring_allowed != 0 ? p.load_variation : 0.0) << "\n";
   }
   // An error here stops the road before any program runs; the old file stays as it was.

@@ -102,7 +102,6 @@ void TDatagenBranch::WriteNozzleCards(int entry, int position, int sequence) {
       NozzleFlexibilityDiffers(C, n.vessel.circumferential))
     Error("Nozzle flexibilities at " + e.label + " do NOT match calculated values!");
   CInpFile& s = *w.Input();
-  s.precision = 5;
   s.compact = false;
   s << "2,1,";
   s.WriteNumber(R * 1000);
@@ -139,7 +138,6 @@ void TDatagenBranch::WriteNozzleCards(int entry, int position, int sequence) {
       Error("Barrel nozzle is not radial");
   }
   const Vec3 wv{nd[1] * t[2] - nd[2] * t[1], nd[2] * t[0] - nd[0] * t[2], nd[0] * t[1] - nd[1] * t[0]};
-  s.precision = 5;
   s.compact = false;
   s << "2,7," << sequence << ',' << position << ',';
   for (const Vec3* v : std::array<const Vec3*, 3>{&nd, &t, &wv})
@@ -173,7 +171,7 @@ void TDatagenBranch::WriteSpecialCards(int special_index, int position, int sequ
           term = 1 / term;
       }
       if (term != kUnset) term *= c <= 3 ? 1000.0 : 1000000.0;
-      if (IsGiven(term)) s << GeneralText(term, 4);
+      if (IsGiven(term)) s << GeneralText(term);
       s << ',';
     }
     s.EndCard();

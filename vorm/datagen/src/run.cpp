@@ -136,7 +136,7 @@ const std::array<OutputFileRow, 5>& OutputFileRows() {
 }
 
 TDatagenRun::TDatagenRun(TDoc& doc, bool hanger_mode, bool batch_mode)
-    : doc_(doc), writer_(doc), hanger_mode_(hanger_mode), batch_mode_(batch_mode && !hanger_mode) {
+    : doc_(doc), writer_(doc), hanger_mode_(hanger_mode), batch_mode_(batch_mode) {
   writer_.hanger_mode = hanger_mode_;
   program_folder = uilib::GetProgramFolder();
   while (program_folder.size() > 1 && program_folder.back() == '/') program_folder.pop_back();
@@ -215,7 +215,10 @@ bool TDatagenRun::ConfirmForeignFiles(bool with_hanger_files) {
     std::string text = "The run deletes or replaces these files of the job's folder, which it did not write for this job:\n";
     for (const std::string& path : foreign) text += "\n    " + FileName(path);
     text += "\n\nDelete or replace them?";
-    go_on = AskYesNo(text, "Files not written by this job") == plat::IDYES;
+    // Return keeps the files (No is the default button): the question comes among others that are
+    // answered with Return.
+    go_on = plat::Ui().MessageBox(Owner(), text, "Files not written by this job",
+                                  plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2) == plat::IDYES;
     if (!go_on) {
       Messages().Add("Run cancelled: nothing deleted. Files not written by this job's runs: " + names, 2);
       return false;

@@ -161,19 +161,10 @@ bool TDatagenWriter::GetBranchPipes(int branch, std::vector<int>& out, int max) 
   return whole;
 }
 
-// A length in fixed point: at least the document's decimals (4 for "m", else 1), and as many more
-// as the value holds, so that the validator reads back the model's value in every length unit
-// (39.37 in stays 39.37, not 39.4): the fewest decimals, up to 10, whose text reads back within
-// 1e-10 of the value's size.
+// A length in fixed point with its digits (KeptFixedText): at least the document's decimals (4 for
+// "m", else 1).
 std::string TDatagenWriter::FormatLength(double v) const {
-  char buffer[400];   // the longest double in fixed notation has 309 digits before the point
-  const int least = UnitText(kUnitProjectionLength) == "m" ? 4 : 1;
-  const double tolerance = 1e-10 * std::max(1.0, std::fabs(v));
-  for (int d = least; d <= 10; ++d) {
-    std::snprintf(buffer, sizeof buffer, "%.*f", d, v);
-    if (!std::isfinite(v) || std::fabs(std::strtod(buffer, nullptr) - v) <= tolerance) break;
-  }
-  return buffer;
+  return KeptFixedText(v, UnitText(kUnitProjectionLength) == "m" ? 4 : 1);
 }
 
 // ---- card files
@@ -412,11 +403,16 @@ bool TDatagenWriter::WriteDynamicsOptionCard() {
   return true;
 }
 
-bool TDatagenWriter::WriteUnitsAndWeightCards() {
-  CInpFile& s = *inp_;
+std::string TDatagenWriter::OutputUnitsCode() const {
   static const char* const kUnits[] = {"KGM", "NM", "LBFT"};
   const int u = analysis_.output_units;
-  const std::string units = hanger_mode ? "NM" : (u >= 0 && u <= 2 ? kUnits[u] : "NM");
+  return u >= 0 && u <= 2 ? kUnits[u] : "NM";
+}
+
+bool TDatagenWriter::WriteUnitsAndWeightCards() {
+  CInpFile& s = *inp_;
+  // The hanger cycle's models are analysed in N and mm, the units of the hanger programs.
+  const std::string units = hanger_mode ? "NM" : OutputUnitsCode();
   s << "1,";
   s.WriteText(units);
   {

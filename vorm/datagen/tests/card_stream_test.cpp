@@ -51,20 +51,47 @@ TEST(CardStream, TrailingEmptyFieldsAndCommasNeverReachTheFile) {
   EXPECT_EQ(t.text(), "1,N\n4,,A,B,,2.5,X\n");
 }
 
-TEST(CardStream, CompactAndGeneralNumbers) {
+// Every value keeps its digits in either notation, whatever was written before it: the wall of
+// 0.1825 in, a fitting of 5511.5566 kg and a valve of 251.33 lb read back as typed.
+TEST(CardStream, CompactAndGeneralNumbersKeepTheirDigits) {
   Stream t;
   const std::pair<double, const char*> compact[] = {
-      {2.5, "2.5"}, {100.0, "100"}, {12.34567, "12.346"}, {0.0004, "0"}, {-0.0004, "-0"}, {2e20, "*****"},
-      {-1e21, "-1000000000000000000000"}};
+      {2.5, "2.5"},         {100.0, "100"},     {12.34567, "12.34567"}, {0.1825, "0.1825"},
+      {5511.5566, "5511.5566"}, {251.33, "251.33"}, {0.0004, "0.0004"},     {-0.0004, "-0.0004"},
+      {1e-12, "0"},          {2e20, "*****"},    {-1e21, "-1000000000000000000000"}};
   for (const auto& [x, text] : compact) EXPECT_EQ(t.s.NumberText(x), text) << x;
   t.s.compact = false;
-  t.s.precision = 5;
-  EXPECT_EQ(t.s.NumberText(210000.0), "2.1E+05");
-  EXPECT_EQ(t.s.NumberText(0.3), "0.3");
-  EXPECT_EQ(t.s.NumberText(0.000012), "1.2E-05");
-  t.s.precision = 3;
-  EXPECT_EQ(t.s.NumberText(0.0025), "0.0025");
-  EXPECT_EQ(t.s.NumberText(1234.5), "1.23E+03");
+  const std::pair<double, const char*> general[] = {
+      {210000.0, "2.1E+05"}, {0.3, "0.3"},           {0.000012, "1.2E-05"}, {0.0025, "0.0025"},
+      {1234.5, "1234.5"},    {5511.5566, "5511.5566"}, {251.33, "251.33"},   {2e11, "2E+11"},
+      {1.2e-5, "1.2E-05"},   {0.0, "0"},             {0.1 + 0.2, "0.3"}};
+  for (const auto& [x, text] : general) EXPECT_EQ(t.s.NumberText(x), text) << x;
+  // The same value in the same notation, before and after a card of another kind.
+  t.s.compact = true;
+  t.s << "4,";
+  t.s.WriteGiven(0.1825);
+  t.s.EndCard();
+  t.s << "5,";
+  t.s.WriteGiven(0.1825);
+  t.s.EndCard();
+  EXPECT_EQ(t.text(), "4,0.1825\n5,0.1825\n");
+}
+
+// Fixed point with a least number of decimals, the form of lengths.
+TEST(CardStream, FixedTextKeepsItsLeastDecimals) {
+  EXPECT_EQ(vormdatagen::KeptFixedText(3.0, 1), "3.0");
+  EXPECT_EQ(vormdatagen::KeptFixedText(39.37, 1), "39.37");
+  EXPECT_EQ(vormdatagen::KeptFixedText(1.5, 4), "1.5000");
+  EXPECT_EQ(vormdatagen::KeptFixedText(0.1825, 0), "0.1825");
+}
+
+// A float of the tables as the decimal it was typed as.
+TEST(CardStream, FloatValuesAsTyped) {
+  EXPECT_EQ(vormdatagen::FloatValue(137.9f), 137.9);
+  EXPECT_EQ(vormdatagen::FloatValue(0.1825f), 0.1825);
+  EXPECT_EQ(vormdatagen::FloatValue(11.7f), 11.7);
+  EXPECT_EQ(vormdatagen::FloatValue(203400.0f), 203400.0);
+  EXPECT_EQ(static_cast<float>(vormdatagen::FloatValue(1.0f / 3.0f)), 1.0f / 3.0f);
 }
 
 TEST(CardStream, ValuesEqualToTheMemoryLeaveTheirFieldEmpty) {

@@ -480,6 +480,59 @@ TEST(DatagenRoad, HangerSelectionWithTheSuitesPrograms) {
   EXPECT_EQ(s.type, 1);
 }
 
+// The hanger road of a job whose output units are lb and in, run twice: the listing speaks lb and
+// in and names the job file as it is on disk; the second run takes the selected support into the
+// job without making it any longer.
+TEST(DatagenRoad, HangerListingInTheJobsUnitsAndTheJobKeepsItsSize) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_hangers_us");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("HJOB.VWB");
+  auto r = talvtest::run({tool, "hangerjob", job}, {dir.path(), dir.file("make.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  {
+    vormdoc::TDoc doc = dgtest::NewDoc();
+    ASSERT_TRUE(vormdoc::LoadJobFile(job, std::filesystem::path(LIBFILES_SHARE_DIR), doc));
+    vormdoc::TAnalysisParams ap = doc.GetAnalysisParams();
+    ap.output_units = 2;  // LBFT
+    doc.SetAnalysisParams(ap);
+    ASSERT_TRUE(vormdoc::SaveJobFile(doc, job, true));
+  }
+  std::uintmax_t size = 0;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    r = talvtest::run({tool, "run", "--hangers", job}, {dir.path(), dir.file("run.out")});
+    EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+    EXPECT_NE(r.out.find("Selected support(s) included."), std::string::npos) << r.out;
+    if (run == 0) size = std::filesystem::file_size(job);
+    EXPECT_EQ(std::filesystem::file_size(job), size);
+  }
+  const std::string listing = talvtest::read_file(dir.file("HJOB.HNG"));
+  EXPECT_NE(listing.find("Associated file HJOB.VWB "), std::string::npos) << listing;
+  EXPECT_NE(listing.find("Load (lb)"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("(in)"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("(mm)"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("(N )"), std::string::npos) << listing;
+}
+
+// `vormtool run --hangers` beside a listing of the job's name that its runs did not write refuses
+// in batch form, naming it, and asks nothing.
+TEST(DatagenRoad, HangerRunRefusesFilesItDidNotWrite) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_road_hangers_foreign");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("HGR.VWB");
+  auto r = talvtest::run({tool, "hangerjob", job}, {dir.path(), dir.file("make.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  dir.write("HGR.HNG", "the engineer's own listing\n");
+  r = talvtest::run({tool, "run", "--hangers", job}, {dir.path(), dir.file("run.out")});
+  EXPECT_TRUE(r.exited && r.status != 0) << r.out;
+  EXPECT_NE(r.out.find("ERROR:Files not written by this job's runs: HGR.HNG"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Delete or replace them?"), std::string::npos) << r.out;
+  EXPECT_EQ(talvtest::read_file(dir.file("HGR.HNG")), "the engineer's own listing\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("HGR.HSW")));
+}
+
 // The whole hanger road for the three kinds of support: the constant-load support at M1 comes
 // back from the selection as a force card without a load case, which the validator reads as
 // acting in every case; the operational model is analysed and verified, and the job takes the

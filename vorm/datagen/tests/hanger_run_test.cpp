@@ -339,3 +339,66 @@ TEST_F(HangerSelection, AsksBeforeReplacingAHangerInputItDidNotWrite) {
   EXPECT_FALSE(fs::exists(job_ + ".HSW"));
   EXPECT_FALSE(Has(*run, "Selected support(s) included."));
 }
+
+// The batch run's hanger road refuses the file it did not write, naming it, without a question.
+TEST_F(HangerSelection, BatchHangerRunRefusesAFileItDidNotWrite) {
+  std::ofstream(job_ + ".HS2") << "another job's input\n";
+  auto run = std::make_unique<HangerRun>(doc_, true, true);
+  run->SetJobPath(job_);
+  run->program_folder = bin_;
+  run->options = vormdatagen::DatagenOptions{};
+  run->Run();
+  EXPECT_TRUE(ui_.shown().empty());
+  EXPECT_TRUE(Has(*run, "ERROR:Files not written by this job's runs: HGR.HS2")) << run->Messages().Text();
+  EXPECT_EQ(talvtest::read_file(job_ + ".HS2"), "another job's input\n");
+  EXPECT_FALSE(fs::exists(job_ + ".HSW"));
+}
+
+// The question whether to replace files the run did not write has No as its default button.
+TEST_F(HangerSelection, TheQuestionAboutAnotherFileDefaultsToNo) {
+  std::ofstream(job_ + ".HS2") << "another job's input\n";
+  auto run = MakeRun();
+  run->Run();
+  ASSERT_FALSE(ui_.shown().empty());
+  const plat::ShownBox& box = ui_.shown()[0];
+  EXPECT_EQ(box.kind, plat::ShownBox::Kind::Message);
+  EXPECT_EQ(box.caption, "Files not written by this job");
+  EXPECT_EQ(box.style & plat::kMbButtonsMask, plat::MB_YESNO);
+  EXPECT_NE(box.style & plat::MB_DEFBUTTON2, 0u);
+}
+
+// A job in inches: the deflection limit typed as 0.4 in reaches the selection program, which
+// compares it with movements in millimetres, as 0.4 x 25.4 = 10.16 mm.
+TEST_F(HangerSelection, TheDeflectionLimitReachesTheProgramInMillimetres) {
+  TCurrentState st;
+  doc_.GetCurrentState(st);
+  st.units[kUnitProjectionLength] = "in";
+  doc_.SetCurrentState(st);
+  TSelectionPoint p;
+  doc_.SelectionPoints().Get(0, p);
+  p.deflection_limit = 0.4;
+  doc_.SelectionPoints().Set(0, p);
+  auto run = MakeRun();
+  run->WriteSelectionPoints();
+  const auto lines = talvtest::lines_of(talvtest::read_file(job_ + ".HS3"));
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[7].substr(88, 8), "10.16   ");
+}
+
+// Each run puts the selected support in the slot of the one it replaces: three runs leave the job
+// with as many support records as one.
+TEST_F(HangerSelection, RepeatedRunsDoNotAddSupportRecords) {
+  Script("hangercheck", "file HNG\nhsi M S 2 50 3000 1000 2000 20 C1 SZ3\n");
+  int after_first = 0;
+  for (int i = 0; i < 3; ++i) {
+    ui_.Clear();
+    ui_.QueueAnswer(6);
+    auto run = MakeRun();
+    run->Run();
+    ASSERT_TRUE(Has(*run, "Selected support(s) included.")) << run->Messages().Text();
+    if (i == 0) after_first = doc_.Supports().Count();
+    EXPECT_EQ(doc_.Supports().Count(), after_first);
+    EXPECT_EQ(SupportAt("M").type, 12);
+  }
+  EXPECT_EQ(after_first, 3);  // the two anchors and M's support, whose slot the selection took
+}

@@ -420,7 +420,8 @@ TEST_F(RunSequence, QuestionNamesTheFilesItDidNotWrite) {
     run->options.auto_validate = run->options.auto_analyse = true;
     run->Run();
     ASSERT_FALSE(ui_.shown().empty());
-    EXPECT_EQ(ui_.shown()[0].instruction, "Files not written by this job");
+    EXPECT_EQ(ui_.shown()[0].caption, "Files not written by this job");
+    EXPECT_NE(ui_.shown()[0].style & plat::MB_DEFBUTTON2, 0u);  // Return answers No
     EXPECT_NE(ui_.shown()[0].text.find("\n    RUN.INP"), std::string::npos) << ui_.shown()[0].text;
     EXPECT_EQ(run->AnalysisComplete(), c.complete);
     EXPECT_EQ(talvtest::read_file(dir_.file("RUN.INP")) == "1,THE ENGINEER'S OWN INPUT\n", !c.complete);

@@ -107,10 +107,11 @@ TEST_F(Sections, SpringAndTwinSpringCards) {
   Support("M", 12, 50.0, 2000.0, 1);
   w = Write();
   EXPECT_EQ(w.With("9,M"), Lines{"9,M,T,Y,,,,W,10,40"});
-  // The stream is still in the geometry's general form of three digits.
+  // Without a rate the flexibility is 999999 x 1000, written with its digits wherever the card
+  // stands (a general form left by the cards before cut it to 1E+09).
   Support("M", 5, UnsetValue, 3.0, 0);
   w = Write();
-  EXPECT_EQ(w.With("9,M"), Lines{"9,M,T,Y,,,,W,1E+09,3"});
+  EXPECT_EQ(w.With("9,M"), Lines{"9,M,T,Y,,,,W,9.99999E+08,3"});
 }
 
 TEST_F(Sections, GuideOnASkewPipeAndAtABend) {

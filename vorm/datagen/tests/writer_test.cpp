@@ -147,6 +147,45 @@ TEST(InputWriter, CorrodedWallByCode) {
   EXPECT_EQ(Fields(w.With("4,6000").at(0))[8], "");
 }
 
+// The digits of a value do not depend on where its card stands: a corroded wall of
+// (1 - 12.5/100) x 0.2 - 0.0175 = 0.1575 mm on the first projection card (written with three
+// decimals before, 0.158), and a valve of 5511.5566 kg on the second branch, after the first
+// branch's load case cards (which left four significant digits before: 5512).
+TEST(InputWriter, ValuesKeepTheirDigitsWhereverTheirCardStands) {
+  TDoc doc = NewDoc();
+  const int data = vormtool::SetUpTestJob(doc, "DGT");
+  vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "M", data);
+  vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1400, 0, 0}, {3000, 0, 0}}, "M", "B", data);
+  AddSize(doc, "6IN", 168.3, 0.2);
+  SetPipeData(doc, CPipeData("6IN", "S1", "", 0.0175, 12.5, 0.0));
+  CFitting valve;
+  valve.kind = "V";
+  valve.code = "GATE";
+  valve.description = "Gate valve";
+  valve.nominal = "6IN";
+  valve.rating = "300";
+  valve.units = 1;
+  valve.user = 1;
+  valve.length = 400.0;
+  valve.weight = 5511.5566;
+  doc.AddJobFitting(valve);
+  TFittingKey key;
+  key.kind = "V";
+  key.code = "GATE";
+  key.nominal = "6IN";
+  key.rating = "300";
+  TPipe mid;
+  ASSERT_TRUE(doc.GetPipe(1, mid));
+  mid.fitting = doc.AddFittingKey(key);
+  doc.SetPipe(1, mid);
+  const auto w = Write(doc, "DGT");
+  dgtest::ExpectReadable(w);
+  EXPECT_EQ(Fields(w.With("4,1000.0").at(0))[8], "0.1575") << w.inp;
+  const auto r = w.With("4,400.0");
+  ASSERT_EQ(r.size(), 1u) << w.inp;
+  EXPECT_EQ(Fields(r[0])[9], "5511.5566") << r[0];
+}
+
 // The pressure effect of BS EN 13480, isotropic: D 100, t 5 (g = 19), 10 bar, E 200 kN/mm2,
 // a 12e-6: dT = 19 x 10 / (12e-6 x 120 x 200000) = 0.6597 degC, so the expansion in a loadcase at
 // ambient is 12e-6 x 0.6597 = 0.0079164 mm/m; the same whatever the job's modulus unit.
@@ -423,7 +462,8 @@ TEST(InputWriter, SpecialPartStiffnesses) {
   EXPECT_EQ(w.errors, 0) << w.messages;
   dgtest::ExpectReadable(w);
   EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
-  EXPECT_EQ(w.With("2,1,").at(0), "2,1,0.3333");
+  // The flexibility 1 / 3000 x 1000 with its digits (not cut to four).
+  EXPECT_EQ(w.With("2,1,").at(0), "2,1,0.33333333333");
   EXPECT_EQ(w.With("2,4,").at(0), "2,4,0.5");
   EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
   EXPECT_EQ(Fields(w.With("4,6000").at(0))[4], "S");
@@ -841,15 +881,15 @@ TEST(InputWriter, FlexibleNozzle) {
     EXPECT_EQ(mismatch, off != 1.0) << w.messages;
     dgtest::ExpectReadable(w);
     EXPECT_EQ(w.With("2,UNITS").at(0), "2,UNITS,MM,N");
-    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000, 5));
+    EXPECT_EQ(w.With("2,1,").at(0), "2,1," + vormdatagen::GeneralText(R * 1000));
     // Rows of the local axes x = nozzle (1,0,0), y = vessel axis (0,1,0), z = x cross y (0,0,1):
     // a shear along the vessel axis at the nozzle makes the longitudinal moment, x cross y = z,
     // so that flexibility is the rotation about z (row 6); a shear along z makes the
     // circumferential moment, x cross z = -y, the rotation about the vessel axis (row 5). On this
     // shell the two differ by more than a tenth, so a swap shows.
     ASSERT_GT(std::fabs(L - C), 0.1 * std::max(L, C));
-    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6, 5));
-    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6, 5));
+    EXPECT_EQ(w.With("2,5,").at(0), "2,5," + vormdatagen::GeneralText(C * 1e6));
+    EXPECT_EQ(w.With("2,6,").at(0), "2,6," + vormdatagen::GeneralText(L * 1e6));
     EXPECT_EQ(w.With("2,7,").at(0), "2,7,1,1,1,0,0,0,1,0,0,0,1,+");
     EXPECT_EQ(w.With("4,").at(1), "4,0.0,0.0,0.0,S");
   }
@@ -1059,7 +1099,7 @@ TEST(WriterMaterials, ShippedTablesAtTheirPointsAndEnds) {
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, ambient, 0, v));
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, ambient, v));
     EXPECT_TRUE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1], 0, v));
-    EXPECT_EQ(v, m.modulus[ne - 1]);
+    EXPECT_EQ(static_cast<float>(v), m.modulus[ne - 1]);  // the table's value, as its decimal
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[ne - 1] + 1, 0, v));
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateModulus(m, m.modulus_temps[0] - 1, 0, v));
     EXPECT_FALSE(vormdatagen::TDatagenWriter::InterpolateExpansion(m, m.expansion_temps[na - 1] + 1, v));

@@ -3,6 +3,7 @@
 // label texts, support symbols, fitting codes, bend arcs).
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "uilib/geometry.hpp"
 #include "uilib/view.hpp"
 #include "vormdoc/document.hpp"
+#include "vormdoc/unit_factor.hpp"
 #include "vormexport/dxf.hpp"
 
 namespace vormexport {
@@ -69,8 +71,10 @@ bool FirstTwoPipes(const TVormPoint& p, int& a, int& b, int* count = nullptr) {
 
 class EntityWriter {
  public:
-  EntityWriter(std::string& out, const TDoc& doc, const DxfViewFrame& frame, int& handle)
-      : out_(out), doc_(doc), f_(frame), handle_(handle) {}
+  // `per_mm`: model length units per millimetre. Symbols and texts are sized in millimetres of
+  // the model, so that they take the same size on the drawing whatever the job's length unit.
+  EntityWriter(std::string& out, const TDoc& doc, const DxfViewFrame& frame, int& handle, double per_mm)
+      : out_(out), doc_(doc), f_(frame), handle_(handle), per_mm_(per_mm) {}
 
   void Section(const TDXFOptions& o) {
     Put("0", "SECTION");
@@ -104,6 +108,15 @@ class EntityWriter {
     Put("100", subclass);
   }
 
+  // A size given in millimetres, in model units.
+  double S(double mm) const { return mm * per_mm_; }
+  // The text height: the view frame's in a millimetre model; in another unit the same rule on the
+  // view's height in millimetres, brought back to the model's unit.
+  std::string TextHeight() const {
+    if (per_mm_ == 1.0) return std::to_string(f_.TextHeight);
+    return Real(DxfTextHeight(f_.Height / per_mm_) * per_mm_);
+  }
+
   // ---- entity records
   void Line(Vector3D a, Vector3D b, int layer, int thickness) {
     const std::string l = std::to_string(layer);
@@ -118,14 +131,14 @@ class EntityWriter {
     Start("CIRCLE", "2", "AcDbCircle");
     Put("39", "3");
     PutPoint(10, OcsOf(centre, n));
-    Put("40", "60");
+    Put("40", per_mm_ == 1.0 ? std::string("60") : Real(S(60)));
     PutPoint(210, n);
   }
   void Text(Vector3D insertion, double rotation, const std::string& text) {
     Start("TEXT", "0", "AcDbText");
     PutPoint(10, insertion);
     PutPoint(210, f_.Normal);
-    Put("40", std::to_string(f_.TextHeight));
+    Put("40", TextHeight());
     Put("1", text);
     PutReal("50", rotation);
     Put("100", "AcDbText");
@@ -164,33 +177,33 @@ class EntityWriter {
   }
   void Reducer(Vector3D a, Vector3D b) {
     const Vector3D w = Cross(a, b);
-    Symbol(a - 100 * w, a + 100 * w);
-    Symbol(b - 150 * w, b + 150 * w);
-    Symbol(a - 100 * w, b - 150 * w);
-    Symbol(a + 100 * w, b + 150 * w);
+    Symbol(a - S(100) * w, a + S(100) * w);
+    Symbol(b - S(150) * w, b + S(150) * w);
+    Symbol(a - S(100) * w, b - S(150) * w);
+    Symbol(a + S(100) * w, b + S(150) * w);
   }
   void Valve(Vector3D a, Vector3D b) {
     const Vector3D w = Cross(a, b);
-    Symbol(a - 150 * w, a + 150 * w);
-    Symbol(b - 150 * w, b + 150 * w);
-    Symbol(a - 150 * w, b + 150 * w);
-    Symbol(a + 150 * w, b - 150 * w);
+    Symbol(a - S(150) * w, a + S(150) * w);
+    Symbol(b - S(150) * w, b + S(150) * w);
+    Symbol(a - S(150) * w, b + S(150) * w);
+    Symbol(a + S(150) * w, b - S(150) * w);
   }
   void Flange(Vector3D a, Vector3D b) {
     const Vector3D w = Cross(a, b);
-    Symbol(a - 150 * w, a + 150 * w);
-    Symbol(b - 150 * w, b + 150 * w);
-    Symbol(a - 150 * w, b - 150 * w);
-    Symbol(a + 150 * w, b + 150 * w);
+    Symbol(a - S(150) * w, a + S(150) * w);
+    Symbol(b - S(150) * w, b + S(150) * w);
+    Symbol(a - S(150) * w, b - S(150) * w);
+    Symbol(a + S(150) * w, b + S(150) * w);
   }
   void Special(Vector3D a, Vector3D b) {
     const Vector3D w = Cross(a, b);
     const Vector3D m1 = a + (b - a) * (1.0 / 3.0), m2 = a + (b - a) * (2.0 / 3.0);
-    Symbol(a - 150 * w, a + 150 * w);
-    Symbol(b - 150 * w, b + 150 * w);
-    Symbol(a - 150 * w, m1 + 150 * w);
-    Symbol(m1 + 150 * w, m2 - 150 * w);
-    Symbol(b + 150 * w, m2 - 150 * w);
+    Symbol(a - S(150) * w, a + S(150) * w);
+    Symbol(b - S(150) * w, b + S(150) * w);
+    Symbol(a - S(150) * w, m1 + S(150) * w);
+    Symbol(m1 + S(150) * w, m2 - S(150) * w);
+    Symbol(b + S(150) * w, m2 - S(150) * w);
   }
   template <class Visit>
   void ForEachBranchPipe(Visit visit) const {
@@ -274,28 +287,28 @@ class EntityWriter {
   void SupportPost(Vector3D q) {
     const Vector3D& down = f_.Down;
     const Vector3D& right = f_.Right;
-    Stroke(q + 10 * down, q + 400 * down);
-    Solid(OcsOf(q + 10 * down, f_.Normal), OcsOf(q + 110 * down + 50 * right, f_.Normal),
-          OcsOf(q + 110 * down - 50 * right, f_.Normal));
+    Stroke(q + S(10) * down, q + S(400) * down);
+    Solid(OcsOf(q + S(10) * down, f_.Normal), OcsOf(q + S(110) * down + S(50) * right, f_.Normal),
+          OcsOf(q + S(110) * down - S(50) * right, f_.Normal));
   }
   void AnchorCross(Vector3D p) {
-    const Vector3D d = 200 * f_.Down, r = 200 * f_.Right;
+    const Vector3D d = S(200) * f_.Down, r = S(200) * f_.Right;
     Stroke(p + d + r, p - d - r);
     Stroke(p - d + r, p + d - r);
   }
   void LineStop(Vector3D p, Vector3D d) {
     const Vector3D h = Across(d);
-    Stroke(p + 75 * d + 300 * h, p + 75 * d - 300 * h);
-    Stroke(p - 75 * d + 300 * h, p - 75 * d - 300 * h);
+    Stroke(p + S(75) * d + S(300) * h, p + S(75) * d - S(300) * h);
+    Stroke(p - S(75) * d + S(300) * h, p - S(75) * d - S(300) * h);
   }
   void GuideRails(Vector3D p, Vector3D d) {
     const Vector3D h = Across(d);
-    Stroke(p + 300 * d + 100 * h, p - 300 * d + 100 * h);
-    Stroke(p + 300 * d - 75 * h, p - 300 * d - 75 * h);
+    Stroke(p + S(300) * d + S(100) * h, p - S(300) * d + S(100) * h);
+    Stroke(p + S(300) * d - S(75) * h, p - S(300) * d - S(75) * h);
   }
-  Vector3D Up(Vector3D p, double k) const { return p - k * f_.Down; }
+  Vector3D Up(Vector3D p, double k) const { return p - S(k) * f_.Down; }
   void Spring(Vector3D p) {
-    const Vector3D r = 75 * f_.Right;
+    const Vector3D r = S(75) * f_.Right;
     Stroke(p, Up(p, 60));
     Stroke(Up(p, 60), Up(p, 90) - r);
     Stroke(Up(p, 90) - r, Up(p, 120) + r);
@@ -307,7 +320,7 @@ class EntityWriter {
     Stroke(Up(p, 270), Up(p, 330));
   }
   void Constant(Vector3D p) {
-    const Vector3D r = 75 * f_.Right, c = 25 * f_.Right;
+    const Vector3D r = S(75) * f_.Right, c = S(25) * f_.Right;
     Stroke(p, Up(p, 200));
     Stroke(Up(p, 200) + r, Up(p, 200) - r);
     Stroke(Up(p, 200) + r, Up(p, 400) + r);
@@ -336,7 +349,7 @@ class EntityWriter {
       if (label.support == -1 || !o.supports || !doc_.GetSupport(label.support, s)) continue;
       switch (s.type) {
         case 1:
-          Stroke(q - 60 * f_.Down, q - 400 * f_.Down);
+          Stroke(q - S(60) * f_.Down, q - S(400) * f_.Down);
           Circle(q, d);
           break;
         case 2: SupportPost(q); break;
@@ -358,7 +371,7 @@ class EntityWriter {
           GuideRails(q, Across(d));
           break;
         case 12: {
-          const Vector3D h = 150 * Across(d);
+          const Vector3D h = S(150) * Across(d);
           Stroke(q + h, q - h);
           Spring(q + h);
           Spring(q - h);
@@ -378,7 +391,7 @@ class EntityWriter {
   void TextAt(Vector3D x, const std::string& text) {
     Vector3D ax, ay;
     ArbitraryAxis(f_.Normal, ax, ay);
-    const Vector3D y = x + 150 * f_.Right;
+    const Vector3D y = x + S(150) * f_.Right;
     const double a = AngleDegrees(ax, f_.Right);
     const double rot = f_.Rotation;
     const bool turned = (rot > 0.0 && rot < 90.0) || (rot > -90.0 && rot < 0.0);
@@ -434,6 +447,7 @@ class EntityWriter {
   const TDoc& doc_;
   const DxfViewFrame& f_;
   int& handle_;
+  double per_mm_;
 };
 
 void WriteViewport(std::string& out, const DxfViewFrame& f) {
@@ -499,8 +513,45 @@ DxfViewFrame MeasureViewFrame(int width, int height, Vector3D vertical, double r
   return f;
 }
 
+namespace {
+
+// The job's length unit, in which the model's co-ordinates are.
+std::string LengthUnit(const TDoc& doc) {
+  vormdoc::TCurrentState st;
+  doc.GetCurrentState(st);
+  return st.units[vormdoc::kUnitProjectionLength].str();
+}
+
+// The $INSUNITS code of a length unit: 1 inches, 2 feet, 4 millimetres, 5 centimetres, 6 metres,
+// 0 (no unit) for any other text.
+int InsertionUnitsCode(const std::string& unit) {
+  std::string u;
+  for (char c : unit) u += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (u == "in") return 1;
+  if (u == "ft") return 2;
+  if (u == "mm") return 4;
+  if (u == "cm") return 5;
+  if (u == "m") return 6;
+  return 0;
+}
+
+// The header variable $INSUNITS put before the end of the HEADER section, unless the template
+// names it itself.
+void NameDrawingUnit(std::string& out, int code) {
+  const std::size_t header = out.find("\n2\nHEADER\n");
+  if (header == std::string::npos) return;
+  const std::size_t end = out.find("\n0\nENDSEC\n", header);
+  if (end == std::string::npos || out.substr(header, end - header).find("\n9\n$INSUNITS\n") != std::string::npos)
+    return;
+  out.insert(end + 1, "9\n$INSUNITS\n70\n" + std::to_string(code) + "\n");
+}
+
+}  // namespace
+
 std::string BuildDxfText(const std::string& template_text, const TDXFOptions& options, const TDoc& doc,
                          const DxfViewFrame& frame) {
+  const std::string unit = LengthUnit(doc);
+  const double per_mm = vormdoc::UnitFactor("mm", unit);
   int pipes = 0;
   for (int i = 0; i < doc.GetPipeCount(); ++i) {
     TPipe p;
@@ -525,7 +576,7 @@ std::string BuildDxfText(const std::string& template_text, const TDXFOptions& op
     if (line == "#VORM_VIEWPORT") {
       WriteViewport(out, frame);
     } else if (line == "#VORM_ENTITIES") {
-      EntityWriter(out, doc, frame, handle).Section(options);
+      EntityWriter(out, doc, frame, handle, per_mm).Section(options);
     } else if (line == "#VORM_NEXTHANDLE") {
       seed_at.push_back(out.size());
     } else if (line.empty() || line[0] != '#') {  // other lines beginning with "#" are dropped
@@ -535,6 +586,7 @@ std::string BuildDxfText(const std::string& template_text, const TDXFOptions& op
   }
   const std::string seed = Hex(handle == 2 * next ? next : handle) + "\n";
   for (auto it = seed_at.rbegin(); it != seed_at.rend(); ++it) out.insert(*it, seed);
+  NameDrawingUnit(out, InsertionUnitsCode(unit));
   return out;
 }
 

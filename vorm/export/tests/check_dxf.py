@@ -6,6 +6,7 @@ AUDIT_ERRORS n                       errors of ezdxf's audit
 HANDSEED h / MAXHANDLE h / DUPLICATE_HANDLES n   from the file's own tags
 LAYER name, STYLE name               table entries
 VIEWDIR x y z                        direction of the active viewport
+INSUNITS n                           the drawing's unit ($INSUNITS; "none" when not named)
 <TYPE> handle layer ...              each entity of the modelspace, in file order; points in
                                      model co-ordinates, numbers with three decimals
 """
@@ -53,6 +54,7 @@ def main(path):
     print("HANDSEED", "%x" % seed if seed is not None else "none")
     print("MAXHANDLE", "%x" % max(handles) if handles else "none")
     print("DUPLICATE_HANDLES", len(handles) - len(set(handles)))
+    print("INSUNITS", doc.header.get("$INSUNITS", "none") if "$INSUNITS" in doc.header else "none")
     for layer in doc.layers:
         print("LAYER", layer.dxf.name)
     for style in doc.styles:

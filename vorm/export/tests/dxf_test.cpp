@@ -4,9 +4,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,69 @@ TEST_F(DxfExport, FixtureReadsBackWithItsEntitiesLayersArcAndHandles) {
   EXPECT_EQ(texts[1].substr(0, 13), "TEXT 401 0 B ");
   EXPECT_EQ(texts[2].substr(0, 13), "TEXT 402 0 C ");
   EXPECT_EQ(Starting(facts, "CIRCLE ").size() + Starting(facts, "SOLID ").size(), 0u);
+}
+
+// The numbers of the facts of one kind, in order (the handle and layer left out).
+std::vector<double> NumbersOf(const std::vector<std::string>& facts, const std::string& head) {
+  std::vector<double> out;
+  for (const std::string& l : Starting(facts, head)) {
+    std::istringstream in(l);
+    std::string word;
+    int k = 0;
+    while (in >> word)
+      if (++k > 3) {
+        char* end = nullptr;
+        const double v = std::strtod(word.c_str(), &end);
+        if (end != word.c_str() && *end == 0) out.push_back(v);
+      }
+  }
+  return out;
+}
+
+// The fixture job in inches (every length divided by 25.4) draws the same picture as in
+// millimetres: each line of a symbol, each bend arc and each text height is the millimetre one
+// divided by 25.4. So the guide's rails, 600 mm long beside an NPS 8 pipe of 219.1 mm (2.74
+// diameters), are 23.622 in beside its 8.625 in, 2.74 diameters too; and the header names the
+// drawing's unit: $INSUNITS 4 (millimetres), 1 (inches).
+TEST_F(DxfExport, AnInchJobDrawsItsSymbolsAndTextsAtTheSameSize) {
+  exporttest::Job mm = FixtureJob();
+  exporttest::Job in;
+  vormdoc::TCurrentState cs;
+  in.doc.GetCurrentState(cs);
+  cs.units[vormdoc::kUnitProjectionLength] = cs.units[vormdoc::kUnitBendRadius] = "in";
+  in.doc.SetCurrentState(cs);
+  in.Bend("B", 100.0 / 25.4);
+  const int a = in.Point(0, 0, 0), b = in.Point(1000 / 25.4, 0, 0, "B"), c = in.Point(1000 / 25.4, 0, 1000 / 25.4);
+  in.Run({a, b, c});
+  in.Label("A", a, 3);
+  in.Label("C", c, 6);
+  std::map<std::string, std::vector<std::string>> facts;
+  for (auto* job : {&mm, &in}) {
+    const std::string name = job == &mm ? "mm" : "in";
+    const auto view = SetCamera(job->doc);
+    const std::string path = dir.path() + "/" + name + ".dxf";
+    vormexport::WriteDxfFromTemplate(path, AllOptions(), job->doc, kTemplate, view);
+    facts[name] = Check(path);
+    EXPECT_TRUE(Has(facts[name], "AUDIT_ERRORS 0")) << name;
+  }
+  EXPECT_TRUE(Has(facts["mm"], "INSUNITS 4"));
+  EXPECT_TRUE(Has(facts["in"], "INSUNITS 1"));
+  for (const char* kind : {"LINE ", "ARC ", "TEXT "}) {
+    SCOPED_TRACE(kind);
+    const std::vector<double> m = NumbersOf(facts["mm"], kind), i = NumbersOf(facts["in"], kind);
+    ASSERT_EQ(m.size(), i.size());
+    ASSERT_FALSE(m.empty());
+    for (std::size_t k = 0; k < m.size(); ++k) {
+      // Angles and directions of the arc are the same numbers in both.
+      const bool length = std::string(kind) != "ARC " || (k == 0 || k >= 6);
+      EXPECT_NEAR(i[k], length ? m[k] / 25.4 : m[k], 0.0015) << k;
+    }
+  }
+  // The guide's last rail runs along the pipe from C + 300 D to C - 300 D: 600 / 25.4 = 23.622 in.
+  const std::vector<std::string> rail{Starting(facts["in"], "LINE ").back()};
+  const std::vector<double> r = NumbersOf(rail, "LINE ");
+  ASSERT_EQ(r.size(), 6u);
+  EXPECT_NEAR(std::hypot(r[3] - r[0], r[4] - r[1], r[5] - r[2]), 600 / 25.4, 0.002);
 }
 
 TEST_F(DxfExport, TwoExportsOfOneViewAreIdentical) {

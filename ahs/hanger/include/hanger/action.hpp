@@ -29,6 +29,8 @@ class Action {
   bool LoadVLSLibrary(const std::string& folder);
   bool LoadCLSLibrary(const std::string& folder);
   void Print(const std::string& text) { out_ << text << '\n'; }
+  // The units of the report (newtons and millimetres unless set).
+  void SetReportUnits(const ReportUnits& u) { report_.SetUnits(u); }
 
   bool ReadSelectionPoints();
   // Creates the results file object for <job> + extension; false when it cannot be used.
@@ -59,6 +61,11 @@ class Action {
   VLSCatalogue vls_;
   CLSCatalogue cls_;
 };
+
+// The programs' command line: the job name, then at most "/UNITS=<code>", the job's output units
+// as the analysis cards name them (NM, KGM, LBFT), in which the report is written. False, with
+// `error` saying why, for no job name or another argument.
+bool ReadCommandLine(int argc, const char* const* argv, std::string& job, ReportUnits& units, std::string& error);
 
 class Analysis : public Action {
  public:

@@ -1,10 +1,23 @@
 // The paged hanger report <job>.HNG: page headers, the title block and line counting. `hanger`
 // creates it (mode 0); `hangercheck` appends to it (mode 1).
 #pragma once
+#include <optional>
 #include <sstream>
 #include <string>
 
 namespace hanger {
+
+// The units the report speaks: the job's output units. The programs work in newtons and
+// millimetres, as the results of the hanger cycle's analyses come; the report converts as it prints.
+struct ReportUnits {
+  std::string force = "N", length = "mm";
+  double per_newton = 1.0, per_millimetre = 1.0;
+  double Force(double newtons) const { return newtons * per_newton; }
+  double Length(double millimetres) const { return millimetres * per_millimetre; }
+};
+// The units of an analysis cards' output units code: "NM" N and mm, "KGM" kg and mm, "LBFT" lb
+// and in; nothing for any other text.
+std::optional<ReportUnits> ReportUnitsOf(const std::string& code);
 
 class Report {
  public:
@@ -34,6 +47,10 @@ class Report {
   int line_count() const { return line_count_; }
   int page_number() const { return page_; }
   const std::string& job_file_stamp() const { return stamp_; }
+  // The job file as the folder spells it (HJOB.VWB), <job name>.vwb when there is none.
+  const std::string& job_file_name() const { return job_file_; }
+  void SetUnits(const ReportUnits& u) { units_ = u; }
+  const ReportUnits& units() const { return units_; }
 
  private:
   void WriteReportHeading();
@@ -46,6 +63,8 @@ class Report {
   int page_ = 0;
   std::string job_;
   std::string stamp_;
+  std::string job_file_;
+  ReportUnits units_;
   std::string open_error_;
   int mode_ = 0;
 };
@@ -53,7 +72,11 @@ class Report {
 // The page header line (form feed first) and the empty line after it.
 std::string ReportPageHeader(const std::string& title, const std::string& job_name, int page,
                              const std::string& run_date);
-// "File data unknown", or the last-write time of <job>.vwb as "%d-%b-%y %H:%M".
+// "File data unknown", or the last-write time of <job>.vwb (found whatever the case of its name)
+// as "%d-%b-%y %H:%M".
 std::string JobFileStamp(const std::string& job_name);
+// The name of the job file <job>.vwb as it is on disk, without its folder; the job's name and
+// ".vwb" when there is none.
+std::string JobFileName(const std::string& job_name);
 
 }  // namespace hanger

@@ -49,8 +49,9 @@ class CInpFile : public std::ostream {
   // Over a target buffer that the caller keeps alive; `loadcases` sizes the per-loadcase memory.
   CInpFile(std::streambuf* target, int loadcases);
 
-  bool compact = true;   // trimmed fixed-point numbers; false: general notation
-  int precision = 3;
+  // The notation of numbers: fixed point (compact), else general notation with a capital E.
+  // Either keeps every digit the value has (KeptFixedText, GeneralText), wherever the card stands.
+  bool compact = true;
   bool isBS7159 = false;
   bool isEN13480 = false;
   bool hasExtraCodeData = false;
@@ -63,7 +64,7 @@ class CInpFile : public std::ostream {
   int last_design_class = -999;
   std::array<std::array<double, 100>, 5> thermal_memory;
 
-  // The number's text by the stream's format ("*****" above 1e20 in compact format).
+  // The number's text in the stream's notation ("*****" above 1e20 in fixed point).
   std::string NumberText(double x) const;
   void WriteNumber(double x);
   // x when given, then a comma.
@@ -88,8 +89,18 @@ class CInpFile : public std::ostream {
 void SplitUnitText(const std::string& text, std::string& first, std::string& second, bool prefixMode = false,
                    bool keepCase = false);
 
-// A number as a card writer formats it apart from the stream: general notation with `digits`
-// significant digits and a capital E.
-std::string GeneralText(double x, int digits);
+// A number with the digits it has, so that the validator reads back the value written: fixed
+// point with at least `least_decimals` decimals and as many more as the value holds, the fewest up
+// to 10 whose text reads back within 1e-10 of the value's size (at least 1) (0.1825 stays 0.1825,
+// 39.37 with one decimal least stays 39.37, 3 with one least is 3.0).
+std::string KeptFixedText(double x, int least_decimals = 0);
+// The same in general notation with a capital E: the fewest significant digits, up to 17, whose
+// text reads back within 1e-10 of the value, the plain form up to five digits before the point
+// (5511.5566 stays 5511.5566, 20 is 20, 210000 is 2.1E+05).
+std::string GeneralText(double x);
+
+// The value of a float of the job's or the library's tables as the decimal it was typed as: the
+// shortest decimal that gives the float back (137.9f is 137.9, not 137.899994).
+double FloatValue(float v);
 
 }  // namespace vormdatagen

@@ -118,9 +118,13 @@ class TDatagenRun {
   bool RunHangerPrograms();
   bool IncludeSelectedSupports();
   void WriteSelectionPoints();
+  // The spring support at the label, in the support slot `slot` when that is free (else a new one).
   void AddSpringSupport(const std::string& label, double travel, int springs, double max_load, double min_load,
-                        double deflection, const std::string& code, const std::string& size);
-  void RemoveSupportAtLabel(const std::string& label);
+                        double deflection, const std::string& code, const std::string& size, int slot = -1);
+  // Takes the support away from the label; the slot it had (free now), -1 when it had none.
+  int RemoveSupportAtLabel(const std::string& label);
+  // The support given to the label (an index), in the free slot `slot` or else a new one.
+  void StoreSupportAtLabel(int label, const vormdoc::CSupport& sup, int slot);
   void ClearVerticalForceAtLabel(const std::string& label);
 
  protected:

@@ -245,6 +245,9 @@ class TDatagenWriter {
   const std::vector<vormdoc::CLoadcase>& LoadcaseTable() const { return loadcases_; }
   int LoadcaseSlots() const { return loadcase_count_; }
   std::string VerticalAxisText() const { return std::string(1, talv::letter(vertical_)); }
+  // The job's output units as the header card names them: "KGM", "NM" or "LBFT" ("NM" when the
+  // job holds none of the three).
+  std::string OutputUnitsCode() const;
   const vormdoc::TAnalysisParams& AnalysisParams() const { return analysis_; }
   const vormdoc::THangerDesign& HangerRoles() const { return hanger_; }
   void SetHangerRoles(const vormdoc::THangerDesign& h) { hanger_ = h; }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <cstdio>
+#include <cstdlib>
 
 #include "editops/editops.hpp"
 #include "vormrules/hanger_rules.hpp"
@@ -12,6 +13,7 @@
 #include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormdoc/unit_factor.hpp"
 #include "vormdoc/vorm_reg.hpp"
 #include "vormbase/message_catalogue.hpp"
 #include "dialog_helpers.hpp"
@@ -61,6 +63,12 @@ std::string WriteNumber(double v) {
   return buf;
 }
 
+// The settings keep the deflection limit in millimetres, the unit of the hanger programs; the
+// dialog and the job hold it in the job's projection length unit.
+double MillimetresToJobLength() {
+  return vormdoc::UnitFactor("mm", editops::GetUnitText(vormshell::kProjectionLength));
+}
+
 std::string ComboText39(QComboBox* combo) {
   std::string s = combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
   return s.substr(0, 39);
@@ -83,7 +91,19 @@ TSelectionPoint TSelectionPointDlg::LoadDefaults() {
   vormdoc::CVormReg reg(kSection);
   TSelectionPoint s;
   s.rigid_allowed = reg.GetInt("RigidsAllowed", 1) == 1 ? 1 : 0;
-  ReadNumber(reg.GetString("RigidLimit", "3.0").substr(0, 40), s.deflection_limit);
+  // Without a stored default the limit is 3 mm, shown to three significant digits in the job's
+  // unit (0.118 in); a stored one keeps its digits.
+  constexpr const char* kAbsent = "\x01";
+  const std::string limit = reg.GetString("RigidLimit", kAbsent);
+  const double factor = MillimetresToJobLength();
+  if (limit == kAbsent) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3g", 3.0 * factor);
+    s.deflection_limit = std::strtod(shown, nullptr);
+  } else {
+    ReadNumber(limit.substr(0, 40), s.deflection_limit);
+    if (!libfiles::IsUnset(s.deflection_limit)) s.deflection_limit *= factor;
+  }
   s.spring_allowed = reg.GetInt("SpringsAllowed", 1) == 1 ? 1 : 0;
   ReadNumber(reg.GetString("VariationLimit", "25.0").substr(0, 40), s.load_variation);
   s.spring_manufacturer = reg.GetString("SpringMan", "STANDARD SUPPORTS").substr(0, 39);
@@ -99,7 +119,9 @@ void TSelectionPointDlg::SaveDefaults(const TSelectionPoint& s) {
   vormdoc::CVormReg reg(kSection);
   reg.SetInt("RigidsAllowed", s.rigid_allowed ? 1 : 0);
   reg.SetInt("SpringsAllowed", s.spring_allowed ? 1 : 0);
-  reg.SetString("RigidLimit", WriteNumber(s.deflection_limit));
+  reg.SetString("RigidLimit", WriteNumber(libfiles::IsUnset(s.deflection_limit)
+                                              ? s.deflection_limit
+                                              : s.deflection_limit / MillimetresToJobLength()));
   reg.SetString("VariationLimit", WriteNumber(s.load_variation));
   reg.SetString("SpringMan", s.spring_manufacturer.str());
   reg.SetString("ConstantMan", s.constant_manufacturer.str());

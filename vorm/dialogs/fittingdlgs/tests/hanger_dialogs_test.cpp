@@ -120,6 +120,32 @@ TEST_F(Hangers, SetAsDefaultStoresAndAnUnaskedLimitReadsBackEmpty) {
   EXPECT_EQ(GetUndoCount(), 0);
 }
 
+// A job in inches: the default limit of 3 mm is proposed as 0.118 in (3 / 25.4 = 0.1181, to three
+// digits) and kept as typed; a default set there as 0.4 in is kept in millimetres, 10.16 mm, and a
+// job in millimetres proposes it so.
+TEST_F(Hangers, TheDeflectionLimitIsShownInTheJobsLengthUnit) {
+  SetUnitText(Doc(), kUnitProjectionLength, "in");
+  SetCurrent(points[0], 0);
+  using D = TSelectionPointDlg;
+  {
+    TSelectionPointDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    EXPECT_EQ(dlg.LabelOf(D::kLimit)->text(), "Deflection limit (in):");
+    EXPECT_EQ(dlg.GetText(D::kLimit), "0.118");
+    dlg.SetText(D::kLimit, "0.4");
+    dlg.SendCommand(D::kSetDefault);
+    EXPECT_TRUE(Shown().empty());
+    dlg.SendCommand(uilib::kIdOk);
+    EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
+  }
+  TSelectionPoint s;
+  ASSERT_TRUE(Doc().GetSelectionPoint(editops::GetLabelByName("A").selection_point, s));
+  EXPECT_DOUBLE_EQ(s.deflection_limit, 0.4);
+  EXPECT_NEAR(TSelectionPointDlg::LoadDefaults().deflection_limit, 0.4, 1e-9);
+  SetUnitText(Doc(), kUnitProjectionLength, "mm");
+  EXPECT_NEAR(TSelectionPointDlg::LoadDefaults().deflection_limit, 10.16, 1e-9);
+}
+
 TEST_F(Hangers, UnlabelledPointAsksForAnSPLabel) {
   SetCurrent(points[1], 0);
   std::string proposed;
