@@ -64,7 +64,10 @@ int AddPipeToPoint(double x, double y, double z, const PipeAdditionHooks& hooks)
 int AddPipeByVector(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid,
                     const PipeAdditionHooks& hooks) {
   TDoc* d = CurrentDocument();
-  if (!d || !HasLength(dx, dy, dz)) return -1;
+  if (!d) return -1;
+  // A plain pipe needs a length; a fitting's piece is its own (as the model check has it).
+  const bool plain = fitting == -1 && reducer == -1 && special == -1 && rigid == -1;
+  if (plain && !HasLength(dx, dy, dz)) return -1;
   TCurrentState cs;
   d->GetCurrentState(cs);
   const std::array<double, 3> target{cs.current[0] + dx, cs.current[1] + dy, cs.current[2] + dz};

@@ -22,8 +22,10 @@ struct PipeAdditionHooks {
   std::function<bool(int kind, int label, const std::array<double, 3>& direction)> confirm_junction;
 };
 
-// A pipe has a length (vormdoc::HasLength): each addition below refuses one of no length with
-// -1 and nothing changed, so that no road makes one; the dialogs refuse it first, by name.
+// A pipe has a length (vormdoc::HasLength): each addition below refuses a plain pipe of no
+// length with -1 and nothing changed, so that no road makes one; the dialogs refuse it first, by
+// name. A fitting's piece (fitting, reducer, special or rigid part given) keeps the length its
+// fitting gives it, as the model check does.
 using vormdoc::HasLength;
 
 // The pipe from the current point to a new point at (x, y, z); the new pipe's index.
