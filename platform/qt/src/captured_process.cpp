@@ -6,8 +6,12 @@
 #include <QMetaObject>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <sys/wait.h>
+#include <thread>
 
 #include "plat/spawn.hpp"
 #include "plat/ui_services.hpp"
@@ -161,6 +165,61 @@ void RunProcess(const std::vector<std::string>& args, bool wait, const std::stri
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
     QThread::msleep(20);
   }
+}
+
+namespace {
+
+struct Companions {
+  std::mutex lock;
+  std::set<int> running;  // started and not yet reaped
+};
+
+Companions& TheCompanions() {
+  static Companions* c = new Companions;  // outlives the watchers, which may end after main
+  return *c;
+}
+
+// Waits for the child's end without reaping it, takes it off the list, then reaps it: while it
+// is on the list its process id cannot belong to another process.
+void Watch(int pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+  }
+  Companions& c = TheCompanions();
+  std::lock_guard g(c.lock);
+  c.running.erase(pid);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
+bool StartCompanionProgram(const std::vector<std::string>& args) {
+  int pid = 0;
+  if (int rc = SpawnInherited(args, pid); rc != 0) {
+    ReportSystemError(rc, "CreateProcess");
+    return false;
+  }
+  {
+    Companions& c = TheCompanions();
+    std::lock_guard g(c.lock);
+    c.running.insert(pid);
+  }
+  std::thread(Watch, pid).detach();
+  return true;
+}
+
+void EndCompanionPrograms() {
+  Companions& c = TheCompanions();
+  std::lock_guard g(c.lock);
+  for (int pid : c.running) kill(pid, SIGTERM);
+}
+
+int CompanionProgramCount() {
+  Companions& c = TheCompanions();
+  std::lock_guard g(c.lock);
+  return static_cast<int>(c.running.size());
 }
 
 }  // namespace plat

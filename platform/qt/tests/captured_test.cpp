@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "plat/ui_services.hpp"
 #include "test_env.hpp"
@@ -183,6 +185,35 @@ TEST(RunProcess, FailedStartShowsTheSystemErrorBox) {
   plat::RunProcess({CHILD_PROGRAM, "exit", "0"}, true, "Untitled");  // returns when it ends
   plat::RunProcess({CHILD_PROGRAM, "exit", "0"}, false, "Untitled");
   EXPECT_TRUE(ui.shown().empty());
+}
+
+// Waits up to five seconds for the number of companions still running.
+bool CompanionsBecome(int count) {
+  for (int i = 0; i < 500 && plat::CompanionProgramCount() != count; ++i) usleep(10000);
+  return plat::CompanionProgramCount() == count;
+}
+
+// The windows a program opened end with it; one that ended by itself leaves the list, so only
+// its own children are ever signalled.
+TEST(CompanionPrograms, EndWithTheProgramThatStartedThem) {
+  ASSERT_TRUE(CompanionsBecome(0));
+  ASSERT_TRUE(plat::StartCompanionProgram({CHILD_PROGRAM, "exit", "0"}));
+  EXPECT_TRUE(CompanionsBecome(0));
+  // Two that would run for ever (the file never appears).
+  const std::string never = ::testing::TempDir() + "/companion_never_" + std::to_string(::getpid());
+  ASSERT_TRUE(plat::StartCompanionProgram({CHILD_PROGRAM, "wait-for", never}));
+  ASSERT_TRUE(plat::StartCompanionProgram({CHILD_PROGRAM, "wait-for", never}));
+  EXPECT_EQ(plat::CompanionProgramCount(), 2);
+  plat::EndCompanionPrograms();
+  EXPECT_TRUE(CompanionsBecome(0));
+  plat::EndCompanionPrograms();  // none left: nothing happens
+
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices use(ui);
+  EXPECT_FALSE(plat::StartCompanionProgram({"/nonexistent/program"}));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, "Error in CreateProcess: No such file or directory");
+  EXPECT_EQ(plat::CompanionProgramCount(), 0);
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ namespace {
 
 Vec3 Neg(const Vec3& v) { return {-v[0], -v[1], -v[2]}; }
 
+std::string TeeAtNonJunctionMessage(const std::string& label) {
+  return "Error - tee found at label " + label +
+         ", where fewer than three branches meet. Remove it with Label > Edit label... (Tee: Delete).";
+}
+
 }  // namespace
 
 // ---- bends
@@ -373,8 +378,9 @@ void TDatagenBranch::ApplyTees() {
     const int out = w.FindLabelByName(name);
     if (out >= 0 && w.OutputLabel(out)->tee) continue;
     if (LabelBranchCount(name) <= 2) {
-      // A tee where two branches or fewer meet cannot be written: an error, not an empty line.
-      Error("Error - tee found at at non-junction. Please contact TALV support.");
+      // A tee where two branches or fewer meet cannot be written: an error that names the label
+      // and the way to take the tee off (an Undo that left it, an import, an older job).
+      Error(TeeAtNonJunctionMessage(name));
       continue;
     }
     if (ThickenTeeZone(tee, at_end)) continue;

@@ -497,9 +497,12 @@ TEST(InputWriter, BrokenChainAndTeeAtTwoBranchesAreErrors) {
     l.tee = doc.AddTee(tee);
     doc.Labels().Set(1, l);
     const auto w = Write(doc, "TEE");
-    EXPECT_NE(w.messages.find("ERROR:Error - tee found at at non-junction. Please contact TALV support."),
+    // The label and the way to take the tee off, never a call to support.
+    EXPECT_NE(w.messages.find("ERROR:Error - tee found at label T, where fewer than three branches meet. Remove it "
+                              "with Label > Edit label... (Tee: Delete)."),
               std::string::npos)
         << w.messages;
+    EXPECT_EQ(w.messages.find("support"), std::string::npos) << w.messages;
     EXPECT_EQ(w.errors, 2);  // one per branch end at the label
   }
 }

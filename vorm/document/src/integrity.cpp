@@ -162,8 +162,7 @@ bool TDoc::CheckZeroLengthPipes(bool repair) {
     const TPipe& p = pipes_.Slot(i);
     TVormPoint a, b;
     if (CarriesFitting(p) || !points_.Get(p.start, a) || !points_.Get(p.end, b)) continue;
-    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-    if (std::sqrt(dx * dx + dy * dy + dz * dz) >= 5e-5) continue;
+    if (HasLength(b.x - a.x, b.y - a.y, b.z - a.z)) continue;
     ok = false;
     if (!repair) continue;
     bool stop = false;

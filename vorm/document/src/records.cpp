@@ -1,10 +1,17 @@
 #include <algorithm>
+#include <cmath>
 
 #include "libfiles/reducer.hpp"
 #include "vormdoc/blocks.hpp"
 #include "vormdoc/fitting_records.hpp"
+#include "vormdoc/geometry_records.hpp"
 
 namespace vormdoc {
+
+bool HasLength(double dx, double dy, double dz) {
+  const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+  return std::isfinite(l) && l >= kShortestPipe;
+}
 
 CReducer CReducer::FromOld(std::string_view nominal1, std::string_view nominal2, std::string_view schedule1,
                            std::string_view schedule2, double length, double sif) {

@@ -207,6 +207,56 @@ TEST_F(Undo, DifferentDescriptionsAreSeparateSteps) {
   EXPECT_EQ(GetLastUndoText(), "edit model notes");
 }
 
+// One action of several edits is one step: the steps its edits ask for are left out.
+TEST_F(Undo, AnActionOfSeveralEditsIsOneStep) {
+  frame.doc->SetModelNotes("before");
+  {
+    UndoAction action("add pipe");
+    PushUndo("add tee");
+    frame.doc->SetModelNotes("tee");
+    {
+      UndoAction inner("add pipe to label");  // nested: records nothing
+      PushUndo("edit tee");
+      frame.doc->SetModelNotes("pipe");
+    }
+  }
+  EXPECT_EQ(GetUndoCount(), 1);
+  EXPECT_EQ(GetLastUndoText(), "add pipe");
+  PopUndo();
+  EXPECT_EQ(frame.doc->GetModelNotes(), "before");
+  // After the scope, steps are recorded again.
+  PushUndo("add tee");
+  EXPECT_EQ(GetUndoCount(), 1);
+}
+
+TEST_F(Undo, AnAbandonedActionLeavesNoStepUnlessAnEditAskedForOne) {
+  PushUndo("edit model notes");
+  {
+    UndoAction action("add pipe");
+    EXPECT_EQ(GetUndoCount(), 2);
+    action.Abandon();  // the tee dialog cancelled: nothing changed
+  }
+  EXPECT_EQ(GetUndoCount(), 1);
+  EXPECT_EQ(GetLastUndoText(), "edit model notes");
+  {
+    UndoAction action("add pipe");
+    PushUndo("add label");  // a label was added before the tee dialog was cancelled
+    frame.doc->SetModelNotes("label");
+    action.Abandon();
+  }
+  EXPECT_EQ(GetUndoCount(), 2);
+  EXPECT_EQ(GetLastUndoText(), "add label");
+  // A scope whose step the newest one already is records nothing and drops nothing.
+  PushUndo("add pipe");
+  const int count = GetUndoCount();
+  {
+    UndoAction action("add pipe");
+    action.Abandon();
+  }
+  EXPECT_EQ(GetUndoCount(), count);
+  EXPECT_EQ(GetLastUndoText(), "add pipe");
+}
+
 TEST_F(Undo, LimitDropsTheOldest) {
   EXPECT_EQ(GetUndoLimit(), 20);
   for (int i = 0; i < 21; ++i) {

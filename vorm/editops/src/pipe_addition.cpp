@@ -43,6 +43,8 @@ int AddPipeToPoint(double x, double y, double z, const PipeAdditionHooks& hooks)
   if (!d) return -1;
   TCurrentState cs;
   d->GetCurrentState(cs);
+  TVormPoint from;
+  if (d->GetPoint(cs.point, from) && !HasLength(x - from.x, y - from.y, z - from.z)) return -1;
   BeginOpenBranch(*d, cs);
   if (hooks.check_projection_count) hooks.check_projection_count();
   const int point = d->AddPoint(TVormPoint(x, y, z));
@@ -63,6 +65,9 @@ int AddPipeByVector(double dx, double dy, double dz, int fitting, int reducer, i
                     const PipeAdditionHooks& hooks) {
   TDoc* d = CurrentDocument();
   if (!d) return -1;
+  // A plain pipe needs a length; a fitting's piece is its own (as the model check has it).
+  const bool plain = fitting == -1 && reducer == -1 && special == -1 && rigid == -1;
+  if (plain && !HasLength(dx, dy, dz)) return -1;
   TCurrentState cs;
   d->GetCurrentState(cs);
   const std::array<double, 3> target{cs.current[0] + dx, cs.current[1] + dy, cs.current[2] + dz};
@@ -84,6 +89,7 @@ int AddPipeToLabel(const std::string& name, const PipeAdditionHooks& hooks) {
   TVormPoint from, to;
   if (!d->GetPoint(cs.point, from) || !d->GetPoint(rec.point, to) || cs.point == rec.point) return -1;
   const std::array<double, 3> out{to.x - from.x, to.y - from.y, to.z - from.z};
+  if (!HasLength(out[0], out[1], out[2])) return -1;
   const int here = d->CountPipesAtPoint(cs.point);
   if (here >= 2 && !Confirm(hooks, here, d->FindLabelAtPoint(cs.point), out)) return -1;
   d->GetCurrentState(cs);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/captured_process.hpp"
 #include "plat/lock_file.hpp"
 #include "uilib/frame_memory.hpp"
 #include "uiwidgets/one_call.hpp"
@@ -70,5 +71,8 @@ int main(int argc, char** argv) {
     else
       frame.OpenJob(job);
   }
-  return app.exec();
+  const int code = app.exec();
+  // The browsers the editor opened close with it.
+  plat::EndCompanionPrograms();
+  return code;
 }

@@ -50,6 +50,14 @@ bool UsesCorrosion(int code) { return code == 2 || code == 9; }
 
 }  // namespace
 
+std::string AsmeClassText(int asme3_class) {
+  return asme3_class >= 1 && asme3_class <= 3 ? uilib::DoubleToString(asme3_class) : "not given";
+}
+
+namespace {
+
+}  // namespace
+
 std::string CaptionWithUnit(const std::string& caption, const std::string& unit) {
   return caption + " (" + unit + ")";
 }
@@ -211,6 +219,8 @@ void CDataWnd::RefreshValues() {
   }
   if (doc.GetPipe(state_.pipe, pipe_) && doc.GetPipeData(state_.pipe_data, pipe_data_)) ShowPipeValues(doc);
   if (!doc.GetBranch(state_.branch, branch_)) {
+    // A branch still being drawn has no record: nothing of the branch shown before is kept.
+    branch_ = vormdoc::CBranch();
     branch_.start = state_.near_end;
     branch_.end = -1;
   }
@@ -370,7 +380,7 @@ void CDataWnd::ShowBranchValues(const vormdoc::TDoc& doc) {
     next = 10;
   }
   if (design_code_ == 4)
-    SetItemValue(g, next, varies[8] ? "Varying" : uilib::DoubleToString(branch_data_.asme3_class));
+    SetItemValue(g, next, varies[8] ? "Varying" : AsmeClassText(branch_data_.asme3_class));
 }
 
 void CDataWnd::OnPropertyChanged(CPropertyItem* item) {

@@ -67,7 +67,7 @@ void CMainFrame::OpenBrowser() {
   if (Starter()) {
     Starter()(args);
   } else {
-    plat::RunProcess(args, false, "Untitled");
+    plat::StartCompanionProgram(args);  // closed when the editor ends
   }
 }
 

@@ -153,7 +153,7 @@ TEST_F(PanesTest, PipeAndBranchItemsFollowTheDesignCodeAndTheLiner) {
       // No edit takes a typed out-of-roundness: the item is read-only.
       EXPECT_TRUE(pane->Group(CDataWnd::kPipe)->GetSubItem(5)->IsReadOnly());
       EXPECT_EQ(branch->GetSubItem(8)->GetOptions(), (std::vector<std::string>{"1: NB", "2: NC", "3: ND"}));
-      EXPECT_EQ(branch->GetSubItem(8)->GetValue(), "0");
+      EXPECT_EQ(branch->GetSubItem(8)->GetValue(), "not given");  // no class chosen yet
     }
     if (c.code == 6) {
       EXPECT_EQ(branch->GetSubItem(8)->GetName(), "Liner density (kg/m3)");
@@ -461,6 +461,24 @@ TEST_F(PanesTest, BranchNumberAndTheBranchUnderConstruction) {
   Doc().SetCurrentState(s);
   frame_->ModelDataPane()->RefreshValues();
   EXPECT_EQ(Value(CDataWnd::kBranch, 1), "A100 to Undefined");
+  // Not the number of the branch shown before (7): the new branch has none yet.
+  EXPECT_EQ(Value(CDataWnd::kBranch, 0), "Incomplete");
+}
+
+TEST_F(PanesTest, AnAsmeClassNotGivenReadsSo) {
+  OnePipe(4, false);
+  for (const auto& [cls, text] : std::vector<std::pair<int, std::string>>{
+           {-1, "not given"}, {0, "not given"}, {1, "1"}, {3, "3"}, {4, "not given"}}) {
+    vormdoc::TCurrentState st;
+    Doc().GetCurrentState(st);
+    vormdoc::CBranchData bd;
+    ASSERT_TRUE(Doc().GetBranchData(st.branch_data, bd));
+    bd.asme3_class = cls;
+    st.branch_data = Doc().AddBranchData(bd);
+    Doc().SetCurrentState(st);
+    frame_->ModelDataPane()->RefreshValues();
+    EXPECT_EQ(Value(CDataWnd::kBranch, 8), text) << cls;
+  }
 }
 
 // The whole system edited as a group: two branches whose corrosion allowance and contents

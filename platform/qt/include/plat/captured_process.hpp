@@ -98,4 +98,15 @@ class SignallingCapturedProcess : public QObject, public CapturedProcess {
 // "Error in CreateProcess: " and the system's text. The title is accepted and not used.
 void RunProcess(const std::vector<std::string>& args, bool wait, const std::string& title);
 
+// Windows that belong to the program that opened them (the editor's output browsers): started
+// as RunProcess starts a child without waiting, and kept in a list until they end.
+// EndCompanionPrograms asks those still running to end (SIGTERM), when the program that started
+// them ends. A child that has ended is taken off the list before its process id is given back to
+// the system, so no other process is ever signalled. False after a failed start (shown as
+// RunProcess shows it).
+bool StartCompanionProgram(const std::vector<std::string>& args);
+void EndCompanionPrograms();
+// The companions still running.
+int CompanionProgramCount();
+
 }  // namespace plat

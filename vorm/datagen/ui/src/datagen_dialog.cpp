@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 
 #include "launcher/output_lines.hpp"
@@ -28,6 +29,11 @@ namespace {
 
 using uilib::ControlSpec;
 using uilib::Kind;
+
+// The output browser's command line (its program is "browser" in the program folder).
+bool IsBrowserCommand(const std::vector<std::string>& args) {
+  return !args.empty() && std::filesystem::path(args.front()).filename() == "browser";
+}
 
 const QColor kDefaultColour(0, 0, 0);
 const QColor kWarningColour(0, 0, 255);
@@ -132,7 +138,11 @@ TDatagenDlg::TDatagenDlg(QWidget* parent, vormdoc::TDoc& doc, bool hanger_mode, 
                  Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
   SetHelpId(hanger_mode ? 91 : 90);
-  program_starter = [](const std::vector<std::string>& args, bool wait) { plat::RunProcess(args, wait, "Untitled"); };
+  program_starter = [](const std::vector<std::string>& args, bool wait) {
+    // The listings' browsers end with the editor; the results program stays open.
+    if (!wait && IsBrowserCommand(args)) plat::StartCompanionProgram(args);
+    else plat::RunProcess(args, wait, "Untitled");
+  };
   hanger_parameters_dialog = DefaultHangerParametersDialog();
   beep = [] { QApplication::beep(); };
   MapCommand(kRunId, &TDatagenDlg::OnRun);

@@ -124,7 +124,7 @@ CLoadcaseDisplayDlg::CLoadcaseDisplayDlg(QWidget* parent, bool wizard)
     grid_->SetEditorLocked(locked);
   });
   QObject::connect(static_cast<QLineEdit*>(Edit(kAmbient)), &QLineEdit::editingFinished, this, [this] {
-    if (IsModeless()) ApplyAmbientTemperature();
+    if (IsModeless()) ApplyAmbientTemperature(true);
   });
 }
 
@@ -173,6 +173,7 @@ void CLoadcaseDisplayDlg::Refresh() {
   double ambient = vormdoc::UnsetValue;
   if (const vormdoc::TDoc* d = editops::CurrentDocument()) ambient = d->GetAnalysisParams().ambient;
   FloatEdit(kAmbient)->SetValue(ambient);
+  ambient_shown_ = GetText(kAmbient);
   group_ = editops::IsGroupEditing();
   SetText(kScopeNote, LoadcaseDataScopeNote());
   for (auto& item : varying_) item.fill(false);
@@ -284,26 +285,30 @@ bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required, bool numbe
   return true;
 }
 
-bool CLoadcaseDisplayDlg::ApplyAmbientTemperature() {
+bool CLoadcaseDisplayDlg::ApplyAmbientTemperature(bool leaving_field) {
+  // The focus passing through the field is no change (its text may round the stored value).
+  if (leaving_field && GetText(kAmbient) == ambient_shown_) return true;
   double t = vormdoc::UnsetValue;
   const bool given = FloatEdit(kAmbient)->GetValue(t, false);
   if (!given || IsNotGiven(t) || !std::isfinite(t)) {
     vormshell::ShowCatalogueMessage(this, 242, "");
     return false;
   }
-  vormdoc::PushUndo("change ambient temperature");
   vormdoc::TDoc* d = editops::CurrentDocument();
   if (d && d->GetAnalysisParams().ambient != t) {
+    vormdoc::PushUndo("change ambient temperature");
+    d = editops::CurrentDocument();
     vormdoc::TAnalysisParams p = d->GetAnalysisParams();
     p.ambient = t;
     d->SetAnalysisParams(p);
     d->SetModified();
   }
+  ambient_shown_ = GetText(kAmbient);
   return true;
 }
 
 void CLoadcaseDisplayDlg::OnOK() {
-  ApplyAmbientTemperature();
+  ApplyAmbientTemperature(false);
   CLoadcaseData record;
   if (!ReadGrid(record, true, true)) return;
   if (group_) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +150,35 @@ TEST_F(LoadcaseData, ModelessWindowAppliesEachChangeAtOnce) {
   dt::Click(*dlg, uilib::kIdCancel);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(slot, nullptr);
+}
+
+// The ambient field of the modeless window: the focus passing through it records no step and
+// shows nothing, with a temperature or without one; a changed value is one step.
+TEST_F(LoadcaseData, TheAmbientFieldLeftAsItWasChangesNothing) {
+  SetCode(2, 2004);
+  for (const double ambient : {vormdoc::UnsetValue, 21.123456789}) {
+    vormdoc::TAnalysisParams p = Doc().GetAnalysisParams();
+    p.ambient = ambient;
+    Doc().SetAnalysisParams(p);
+    vormdoc::ClearUndoList();
+    const std::size_t shown = Shown().size();
+    modeldlgs::CModeless* slot = nullptr;
+    modeldlgs::ShowModelessWindow(slot, new CLoadcaseDisplayDlg(nullptr, false));
+    auto* dlg = dynamic_cast<CLoadcaseDisplayDlg*>(slot);
+    ASSERT_NE(dlg, nullptr);
+    auto* field = static_cast<QLineEdit*>(dlg->Edit(CLoadcaseDisplayDlg::kAmbient));
+    emit field->editingFinished();  // the focus went elsewhere
+    EXPECT_EQ(vormdoc::GetUndoCount(), 0) << ambient;
+    EXPECT_EQ(Shown().size(), shown) << ambient;
+    EXPECT_EQ(Doc().GetAnalysisParams().ambient, ambient);
+    dlg->SetText(CLoadcaseDisplayDlg::kAmbient, "25");
+    emit field->editingFinished();
+    EXPECT_EQ(vormdoc::GetUndoCount(), 1);
+    EXPECT_EQ(vormdoc::GetLastUndoText(), "change ambient temperature");
+    EXPECT_EQ(Doc().GetAnalysisParams().ambient, 25.0);
+    dt::Click(*dlg, uilib::kIdCancel);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST(NewJobPagesTable, PagesInWizardOrder) {

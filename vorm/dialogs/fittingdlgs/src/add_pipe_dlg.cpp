@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editops/editops.hpp"
+#include "editops/pipe_addition.hpp"
 #include "fittingdlgs/inline_placement.hpp"
 #include "fittingdlgs/tee_dlg.hpp"
 #include "modeldlgs/entry_points.hpp"
@@ -210,7 +211,10 @@ void TAddPipeDlg::OnAdd() {
   double d[3] = {v[0], v[1], v[2]};
   if (IsChecked(kAbsolute))
     for (int i = 0; i < 3; ++i) d[i] = v[i] - earlier.current[static_cast<std::size_t>(i)];
-  if (!CheckTeeAtCurrentPoint(d[0], d[1], d[2])) return;
+  if (!CheckPipeHasLength(v)) return;
+  // The pipe and the tee it makes at a junction are one action: one Undo takes both back.
+  vormdoc::UndoAction action("add pipe");
+  if (!CheckTeeAtCurrentPoint(d[0], d[1], d[2])) return action.Abandon();
   doc = editops::CurrentDocument();
   TCurrentState s;
   doc->GetCurrentState(s);
@@ -219,7 +223,6 @@ void TAddPipeDlg::OnAdd() {
   s.loadcase_data = earlier.loadcase_data;
   s.thermal_data = earlier.thermal_data;
   doc->SetCurrentState(s);
-  vormdoc::PushUndo("add pipe");
   doc = editops::CurrentDocument();
   if (IsChecked(kBackOfFlange)) AddFromBackOfFlange(v[0], v[1], v[2]);
   else if (IsChecked(kAbsolute)) modeldlgs::Frame().add_pipe_to_point(v[0], v[1], v[2]);
@@ -228,6 +231,44 @@ void TAddPipeDlg::OnAdd() {
   for (int id : {kX, kY, kZ}) SetText(id, "");
   UpdateForCurrentPoint();
   if (modeldlgs::Frame().check_nozzle_pipe_size) modeldlgs::Frame().check_nozzle_pipe_size();
+}
+
+// The new pipe's vector from the current point: the values themselves (relative), to the
+// co-ordinates (absolute), or from the back of the flange; false when a point is missing.
+bool TAddPipeDlg::NewPipeVector(const double v[3], double out[3]) const {
+  const TDoc* doc = editops::CurrentDocument();
+  TCurrentState s;
+  vormdoc::TVormPoint a;
+  if (!doc) return false;
+  doc->GetCurrentState(s);
+  for (int i = 0; i < 3; ++i) out[i] = v[i];
+  if (IsChecked(kAbsolute)) {
+    if (!doc->GetPoint(s.point, a)) return false;
+    out[0] -= a.x;
+    out[1] -= a.y;
+    out[2] -= a.z;
+  } else if (IsChecked(kBackOfFlange)) {
+    vormdoc::TPipe pipe;
+    vormdoc::TVormPoint b;
+    if (!doc->GetPipe(s.pipe, pipe) || !doc->GetPoint(s.point, a) ||
+        !doc->GetPoint(pipe.start == s.point ? pipe.end : pipe.start, b))
+      return false;
+    out[0] += b.x - a.x;
+    out[1] += b.y - a.y;
+    out[2] += b.z - a.z;
+  }
+  return true;
+}
+
+// A pipe of no length is refused, naming the fields, before anything is asked or changed.
+bool TAddPipeDlg::CheckPipeHasLength(const double v[3]) {
+  double out[3];
+  if (!NewPipeVector(v, out) || editops::HasLength(out[0], out[1], out[2])) return true;
+  const std::string fields = "X, Y and Z (" + editops::GetUnitText(vormshell::kProjectionLength) + ")";
+  Refuse(kX, IsChecked(kRelative) ? "The pipe's length must be greater than zero: " + fields + " cannot all be 0."
+                                  : "The pipe's length must be greater than zero: " + fields +
+                                        " put its end on the current point.");
+  return false;
 }
 
 void TAddPipeDlg::AddFromBackOfFlange(double dx, double dy, double dz) {
@@ -254,11 +295,16 @@ void TAddPipeDlg::OnAddToLabel() {
     doc->GetCurrentState(s);
     if (doc->GetLabel(doc->FindLabel(choose.ChosenName()), l)) {
       if (l.point == s.point) return Message(this, 72);
+      vormdoc::TVormPoint from, to;
       if (doc->IsNozzlePoint(l.point) && doc->CountPipesAtPoint(l.point) > 0) {
         Message(this, 73);
+      } else if (doc->GetPoint(s.point, from) && doc->GetPoint(l.point, to) &&
+                 !editops::HasLength(to.x - from.x, to.y - from.y, to.z - from.z)) {
+        ShowMessage("The pipe's length must be greater than zero: label " + l.name.str() + " lies on the current point.");
       } else {
-        vormdoc::PushUndo("add pipe to label");
-        modeldlgs::Frame().add_pipe_to_label(choose.ChosenName());
+        // The pipe and the tees it makes at its two ends are one action.
+        vormdoc::UndoAction action("add pipe to label");
+        if (modeldlgs::Frame().add_pipe_to_label(choose.ChosenName()) < 0) action.Abandon();
         if (modeldlgs::Frame().refresh_view) modeldlgs::Frame().refresh_view();
         if (modeldlgs::Frame().check_nozzle_pipe_size) modeldlgs::Frame().check_nozzle_pipe_size();
       }

@@ -2,11 +2,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/add_pipe_dlg.hpp"
 #include "editops/pipe_addition.hpp"
 #include "fittingdlgs/entry_points.hpp"
+#include "fittingdlgs/tee_dlg.hpp"
+#include "uiwidgets/tree_ctrl.hpp"
+#include "vormdoc/job_file.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "uiwidgets/controls.hpp"
@@ -49,9 +55,31 @@ class AddPipe : public DialogTest {
     k.kind = "F";
     return Doc().AddFittingKey(k);
   }
+  // The job as its file holds it.
+  std::string SavedBytes() {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("addpipe_" + std::to_string(::getpid()) + ".VWB");
+    EXPECT_TRUE(SaveJobFile(Doc(), path.string(), false));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    return bytes;
+  }
   int p0 = -1, p1 = -1, a = -1;
   std::vector<int> posted;
 };
+
+// The tee dialog of the junction the new pipe makes: "No marker", then OK.
+void AcceptTeeDialog() {
+  WhenModal(234, [](uilib::CTableDialog& d) {
+    auto* tee = dynamic_cast<CTeeDlg*>(&d);
+    ASSERT_NE(tee, nullptr);
+    uilib::CTreeCtrl* tree = tee->Tree(CTeeDlg::kTypes);
+    for (auto* item : tree->Children())
+      if (tree->GetItemText(item) == "No marker") tree->SelectItem(item);
+    d.SendCommand(uilib::kIdOk);
+  });
+}
 
 TEST_F(AddPipe, EmptyEditsAddNothingAndOnlyYRunsAlongY) {
   TAddPipeDlg dlg(nullptr);
@@ -155,6 +183,73 @@ TEST_F(AddPipe, AFifthPipeIsRefusedAndCancelInTheTeeDialogAddsNothing) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(74)}));
   EXPECT_EQ(Doc().GetPipeCount(), 4);
   EXPECT_EQ(GetUndoCount(), 0);
+}
+
+// A pipe of no length is refused by its fields' names before the tee dialog opens, in every mode.
+TEST_F(AddPipe, APipeOfNoLengthIsRefusedNamingItsFields) {
+  Pipe(p1, Point(2000), 0);
+  Label(p1, "T1");  // two pipes meet: a pipe of length would open the tee dialog
+  const std::string before = SavedBytes();
+  const std::string relative =
+      "The pipe's length must be greater than zero: X, Y and Z (mm) cannot all be 0.";
+  const std::string on_point =
+      "The pipe's length must be greater than zero: X, Y and Z (mm) put its end on the current point.";
+  struct Case {
+    int mode;
+    const char* x;
+    const char* y;
+    const char* z;
+    const std::string& refusal;
+  };
+  const Case cases[] = {
+      {TAddPipeDlg::kRelative, "0", "0", "0", relative},      // typed zeros
+      {TAddPipeDlg::kRelative, "0", "", "", relative},        // Y and Z left empty
+      {TAddPipeDlg::kRelative, "", "0.00001", "", relative},  // below the model check's measure
+      {TAddPipeDlg::kAbsolute, "1000", "0", "0", on_point},   // the current point's co-ordinates
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = Shown().size();
+    TAddPipeDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.SendCommand(c.mode);
+    dlg.SetText(TAddPipeDlg::kX, c.x);
+    dlg.SetText(TAddPipeDlg::kY, c.y);
+    dlg.SetText(TAddPipeDlg::kZ, c.z);
+    dlg.SendCommand(TAddPipeDlg::kAdd);  // no tee dialog opens: nothing would answer it
+    ASSERT_EQ(Shown().size(), shown + 1) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(Shown().back(), c.refusal);
+    EXPECT_EQ(Doc().GetPipeCount(), 2);
+    EXPECT_EQ(GetUndoCount(), 0);
+  }
+  EXPECT_EQ(SavedBytes(), before);
+  // The editing function refuses it on any other road too.
+  EXPECT_EQ(editops::AddPipeByVector(0, 0, 0, -1, -1, -1, -1), -1);
+  EXPECT_EQ(editops::AddPipeToPoint(1000, 0, 0), -1);
+  EXPECT_EQ(SavedBytes(), before);
+}
+
+// The pipe and the tee it makes at a branch's middle label are one step: one Undo leaves the job
+// as it was, byte for byte.
+TEST_F(AddPipe, APipeWithTheTeeItMakesIsOneUndoStep) {
+  Pipe(p1, Point(2000), 0);
+  const int t1 = Label(p1, "T1");
+  const std::string before = SavedBytes();
+  TAddPipeDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  AcceptTeeDialog();
+  dlg.SetText(TAddPipeDlg::kZ, "300");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  ASSERT_EQ(Doc().GetPipeCount(), 3);
+  TBranchEndLabel l;
+  ASSERT_TRUE(Doc().GetLabel(t1, l));
+  EXPECT_NE(l.tee, -1);
+  EXPECT_EQ(GetUndoCount(), 1);
+  EXPECT_EQ(GetLastUndoText(), "add pipe");
+  PopUndo();
+  EXPECT_EQ(GetUndoCount(), 0);
+  ASSERT_TRUE(Doc().GetLabel(t1, l));
+  EXPECT_EQ(l.tee, -1);
+  EXPECT_EQ(SavedBytes(), before);
 }
 
 TEST_F(AddPipe, OneWindowPerSlotAndTheKeysReachTheFrame) {

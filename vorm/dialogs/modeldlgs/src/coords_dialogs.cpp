@@ -61,6 +61,13 @@ std::string CurrentCoordinatesText(double x, double y, double z, const std::stri
   return s.str();
 }
 
+bool TransferKeepsPipeLengths(const vormdoc::TDoc& doc, bool relative, const double v[3]) {
+  // The move tried on a copy: the point takes the fittings' points next to it along.
+  vormdoc::TDoc trial(doc);
+  trial.MoveCurrentPoint(relative, v[0], v[1], v[2]);
+  return trial.CheckZeroLengthPipes(false) || !vormdoc::TDoc(doc).CheckZeroLengthPipes(false);
+}
+
 // ---- TCoordsDlg
 
 TCoordsDlg::TCoordsDlg(QWidget* parent) : TErrDialog(CoordsTemplate(), parent) {
@@ -104,6 +111,11 @@ void TCoordsDlg::OnOK() {
   const double own[3] = {p.x, p.y, p.z};
   for (int i = 0; i < 3; ++i)
     if (uilib::IsUnset(v[i])) v[i] = relative ? 0.0 : own[i];
+  if (!TransferKeepsPipeLengths(*d, relative, v)) {
+    Refuse(kX, "The pipe's length must be greater than zero: X, Y and Z (" + LengthUnit() +
+                   ") put the point on the other end of one of its pipes.");
+    return;
+  }
   if (d->IsNozzlePoint(point) &&
       uilib::AskYesNo("This point is a nozzle. Are you sure ?", this, "Transfer point") != plat::IDYES)
     return;

@@ -54,7 +54,8 @@ bool RunSplitPipe(QWidget* frame) { return RunModal<TSplitPipeDlg>(frame); }
 bool RunBranchCopy(QWidget* frame) {
   TBranchCopyDlg dlg(frame);
   if (dlg.DoModal() != uilib::kIdOk) return false;
-  vormdoc::PushUndo("copy branch");
+  // The copy and the tee it makes at the label it attaches to are one action.
+  vormdoc::UndoAction action("copy branch");
   editops::TBranchCopyRequest request;
   request.source = editops::GetCurrentBranch();
   request.target_label = dlg.Choice().attach_label.str();

@@ -109,6 +109,35 @@ TEST_F(Coords, RelativeOffsetsAndEmptyFields) {
   EXPECT_DOUBLE_EQ(At(1).z, 0.0);
 }
 
+// A move onto the other end of one of the point's pipes would leave it of no length: refused by
+// the fields' names, nothing moved, no step.
+TEST_F(Coords, AMoveThatLeavesAPipeOfNoLengthIsRefused) {
+  const std::string refusal =
+      "The pipe's length must be greater than zero: X, Y and Z (mm) put the point on the other end of one of its pipes.";
+  struct Case {
+    bool absolute;
+    const char* x;
+    const char* y;
+    const char* z;
+  };
+  for (const Case& c : {Case{true, "200", "0", "0"}, Case{false, "-100", "-50", "-7"}}) {
+    const std::size_t shown = Shown().size();
+    TCoordsDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    if (c.absolute) dt::Click(dlg, TCoordsDlg::kAbsolute);
+    dlg.SetText(TCoordsDlg::kX, c.x);
+    dlg.SetText(TCoordsDlg::kY, c.y);
+    dlg.SetText(TCoordsDlg::kZ, c.z);
+    dt::Click(dlg, uilib::kIdOk);
+    EXPECT_TRUE(dlg.isVisible()) << c.x;
+    ASSERT_EQ(Shown().size(), shown + 1) << c.x;
+    EXPECT_EQ(Shown().back(), refusal);
+    EXPECT_DOUBLE_EQ(At(1).x, 100.0);
+    EXPECT_DOUBLE_EQ(At(1).y, 50.0);
+    EXPECT_EQ(GetUndoCount(), 0);
+  }
+}
+
 TEST_F(Coords, ANozzlePointAsksFirst) {
   TBranchEndLabel l;
   l.point = points[1];

@@ -30,6 +30,11 @@ struct TVormPoint {
   }
 };
 
+// Whether a pipe along (dx, dy, dz) has a length: pipes shorter than this count as of no length
+// (the model check's measure, in the job's projection unit).
+inline constexpr double kShortestPipe = 5e-5;
+bool HasLength(double dx, double dy, double dz);
+
 // A straight pipe between two points with the four fitting slots (32 bytes).
 struct TPipe {
   static constexpr std::size_t kSize = 32;

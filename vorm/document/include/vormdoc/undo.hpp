@@ -37,4 +37,24 @@ std::string GetLastUndoText();
 void ClearUndoList();
 int GetUndoCount();
 
+// One action of the user that makes several edits, each of which would record its own step
+// (a pipe with the tee it makes at a junction): the scope records its step at once, and the
+// steps the edits record while it lasts are left out, so that one Undo takes the whole action
+// back. Scopes nest; the outermost one records.
+class UndoAction {
+ public:
+  explicit UndoAction(const std::string& description);
+  ~UndoAction();
+  UndoAction(const UndoAction&) = delete;
+  UndoAction& operator=(const UndoAction&) = delete;
+  // The action was given up. A step recorded by this scope is dropped again when no edit asked
+  // for one meanwhile; when one did (a label added before the tee dialog was cancelled), the
+  // step stays under that edit's description.
+  void Abandon();
+
+ private:
+  bool recorded_ = false;
+  bool outermost_ = false;
+};
+
 }  // namespace vormdoc

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "vormdoc/geometry_records.hpp"
+
 namespace editops {
 
 struct PipeAdditionHooks {
@@ -20,6 +22,12 @@ struct PipeAdditionHooks {
   std::function<bool(int kind, int label, const std::array<double, 3>& direction)> confirm_junction;
 };
 
+// A pipe has a length (vormdoc::HasLength): each addition below refuses a plain pipe of no
+// length with -1 and nothing changed, so that no road makes one; the dialogs refuse it first, by
+// name. A fitting's piece (fitting, reducer, special or rigid part given) keeps the length its
+// fitting gives it, as the model check does.
+using vormdoc::HasLength;
+
 // The pipe from the current point to a new point at (x, y, z); the new pipe's index.
 int AddPipeToPoint(double x, double y, double z, const PipeAdditionHooks& hooks = {});
 // The pipe from the current point along (dx, dy, dz) with its fitting, reducer, special part
@@ -27,7 +35,8 @@ int AddPipeToPoint(double x, double y, double z, const PipeAdditionHooks& hooks 
 int AddPipeByVector(double dx, double dy, double dz, int fitting, int reducer, int special, int rigid,
                     const PipeAdditionHooks& hooks = {});
 // The pipe from the current point to the label's point, closing the branch under
-// construction; -1, with nothing changed, for an unknown label or a refused junction.
+// construction; -1, with nothing changed, for an unknown label, a label on the current point's
+// co-ordinates or a refused junction.
 int AddPipeToLabel(const std::string& name, const PipeAdditionHooks& hooks = {});
 // The junction rule without a dialog: a fifth pipe is refused.
 bool AcceptJunctionWithoutDialog(int kind);

@@ -53,7 +53,8 @@ QIcon CommandIcon(int command);
 // How the print options dialog runs (true on OK); tests install their own. Returns the previous.
 using PrintOptionsRunner = std::function<bool(QWidget* parent, uilib::PrintViewSettings& options)>;
 PrintOptionsRunner SetPrintOptionsRunner(PrintOptionsRunner runner);
-// How the browser is started from its argument list; the default starts it without waiting.
+// How the browser is started from its argument list; the default starts it without waiting, as
+// a window that ends with the editor (plat::StartCompanionProgram).
 using BrowserStarter = std::function<void(const std::vector<std::string>& args)>;
 BrowserStarter SetBrowserStarter(BrowserStarter starter);
 // The browser's command line: the program folder's "browser" and "/TALV".

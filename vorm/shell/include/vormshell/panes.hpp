@@ -17,6 +17,8 @@ class CMainFrame;
 std::string CaptionWithUnit(const std::string& caption, const std::string& unit);
 // "Varying" when flagged, "None" for a value not given, else six significant digits.
 std::string FormatDataValue(double value, bool varying);
+// The ASME III class item: "1", "2" or "3", else "not given" (a class not yet chosen).
+std::string AsmeClassText(int asme3_class);
 // The density suggestions of the cladding (true) or insulation list in the density unit:
 // "169.18 (Aluminium)".
 std::vector<std::string> DensitySuggestions(bool cladding, const std::string& density_unit);

@@ -68,7 +68,8 @@ class TDatagenDlg : public vormshell::TErrDialog {
   bool CaptureRunning() const;
 
   // Starts a program of the suite (browser, results program) from an argument list, waiting
-  // when asked; by default the platform's start, whose failure shows the system's message.
+  // when asked; by default the platform's start, whose failure shows the system's message (a
+  // browser not waited for is a window that ends with the editor).
   std::function<void(const std::vector<std::string>&, bool)> program_starter;
   // The hanger selection parameters dialog (the Options command and the hanger run when the
   // parameters were never set); true after OK. Without one nothing is shown.

@@ -50,7 +50,10 @@ class CLoadcaseDisplayDlg : public vormshell::TNewJobDialog, public modeldlgs::C
   bool ReadGrid(vormdoc::CLoadcaseData& out, bool required, bool numbers);
   // "<column heading> of loadcase <name>", the heading on one line.
   std::string FieldName(int column, int row) const;
-  bool ApplyAmbientTemperature();
+  // Stores the field's temperature (one undo step) when it differs from the job's; an empty
+  // field gives message 242. On leaving the field, a field left as it was shown changes nothing
+  // and asks nothing.
+  bool ApplyAmbientTemperature(bool leaving_field);
   void OnCellChanged(int column, int row);
   void OnBackPressed();
 
@@ -68,6 +71,7 @@ class CLoadcaseDisplayDlg : public vormshell::TNewJobDialog, public modeldlgs::C
   std::vector<int> items_;
   editops::LoadcaseDataVarying varying_{};
   bool group_ = false;
+  std::string ambient_shown_;  // the field's text as Refresh wrote it
 };
 
 }  // namespace codedlg

@@ -29,6 +29,8 @@ class TAddPipeDlg : public vormshell::TErrDialog, public modeldlgs::CModeless {
 
  private:
   bool CheckTeeAtCurrentPoint(double dx, double dy, double dz);
+  bool NewPipeVector(const double v[3], double out[3]) const;
+  bool CheckPipeHasLength(const double v[3]);
   void AddFromBackOfFlange(double dx, double dy, double dz);
   void FocusAxis(int edit);
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vormbase/err_dialog.hpp"
+#include "vormdoc/document.hpp"
 
 namespace uilib {
 class SGrid;
@@ -14,6 +15,11 @@ namespace modeldlgs {
 
 // "(x,y,z) unit": each coordinate cut towards zero to three decimals, up to 12 significant digits.
 std::string CurrentCoordinatesText(double x, double y, double z, const std::string& unit);
+
+// False when moving the current point by the dialog's values (offsets when relative, else
+// co-ordinates, UnsetValue none) would leave one of the model's pipes of no length (a model that
+// had one already is not held against the move).
+bool TransferKeepsPipeLengths(const vormdoc::TDoc& doc, bool relative, const double v[3]);
 
 class TCoordsDlg : public vormshell::TErrDialog {
  public:
