@@ -215,8 +215,8 @@ void Bs806Check::TOPOL(int IEND, bool QUIET) {
     }
     return;
   }
+  if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   std::array<i32, sv1::kTeeWords> w{};
   GETVA(AD.st.tee(at), w.data(), sv1::kTeeWords, kSv1File);
   sv1::TeeRecord rec;

@@ -698,7 +698,7 @@ int RUN(const Edition& e) {
     }
     open_or_fail(5);
     open_or_fail(8);
-    PAR.i1 = 3 - OV.isw;
+    PAR.i1 = B31_TYPES::weight_flag(OV.isw);
     PAR.i2 = OV.iswin;
     PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
     READCS(r);

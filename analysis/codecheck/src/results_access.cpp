@@ -128,7 +128,7 @@ void PARAM() {
   PAR.ver = sv1::iscm_version(OV.iscm);
   OV.iscm = sv1::iscm_code(OV.iscm);
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
-  PAR.i1 = 3 - OV.isw;
+  PAR.i1 = B31_TYPES::weight_flag(OV.isw);
   PAR.i2 = OV.iswin;
   PAR.iu = PAR.i1 <= PAR.i2;
   if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
@@ -452,8 +452,9 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
     }
     return;
   }
+  // Compared before its absolute value is taken: that of the least integer is no number.
+  if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   std::array<i32, sv1::kTeeWords> w{};
   GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
   sv1::from_words(w.data(), w.size(), T.rec, "tee record");

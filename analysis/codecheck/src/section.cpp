@@ -179,7 +179,8 @@ BRANCH_RECORDS_T CHECK_BRANCHES() {
     GETVA(ibads, hw.data(), sv1::kBranchHeadWords, kSv1File);
     sv1::BranchEtc head;
     sv1::from_words(hw.data(), hw.size(), head, "branch record");
-    if (std::abs(head.tee[0]) > OV.ntees || std::abs(head.tee[1]) > OV.ntees)
+    const auto outside = [](i32 t) { return t < -OV.ntees || t > OV.ntees; };
+    if (outside(head.tee[0]) || outside(head.tee[1]))
       FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OF A BRANCH OUT OF RANGE");
     r.pieces += numpp;
     r.end = std::max(r.end, AD.st.branch_record_end(ibads, numpp));

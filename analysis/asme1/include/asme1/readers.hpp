@@ -40,6 +40,8 @@ void READFR(std::int32_t INP, std::vector<float>& F12);
 // that are not all finite numbers end the run (RunError) naming the place: a value of the file
 // is damaged or beyond any pipe, and no such value is stored or listed.
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K);
+// The tee of a branch end's tee word IT (its sign tells the leg): 1 to ntees, else RunError.
+std::int32_t TEE_NUMBER(std::int32_t IT);
 // The head of the chain item at word `at` of the results file (the caller keeps `at` in the chain).
 sv1::ChainHead CHAIN_HEAD(long long at);
 

@@ -59,7 +59,7 @@ void PARAM() {
     throw RunError(job_file(".SV1") + ": RESULTS FILE OF VERSION " + std::to_string(PAR.ver) + ", NOT " +
                    std::to_string(sv1::kVersion));
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
-  PAR.i1 = 3 - OV.isw;
+  PAR.i1 = B31_TYPES::weight_flag(OV.isw);
   PAR.i2 = OV.iswin;
   PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
   PAR.nasm3c = 0;
