@@ -86,6 +86,8 @@ void Bs806Check::RUN() {
       STOP_RUN(1);
     }
     if (!IS_BS7159()) PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
+    // The counts are checked against the file before they size anything.
+    STD_ADCAL();
     const int N = OV.nrhv;
     ALLOC(1);
     SIO.resize(N + 2);
@@ -122,20 +124,12 @@ void Bs806Check::ADCAL() {
   const i32 stored = geti(AD.st.section_word(OV.iscm));
   CHECK_IN_FILE(AD.st.free_word(), 2, "THE FREE ADDRESS");
   const i32 P = geti(AD.st.piece_total_word());
-  long long pieces = 0;
-  for (int b = 1; b <= B; ++b) {
-    std::array<i32, sv1::kBrandsWords> w{};
-    GETVA(AD.st.brands(b), w.data(), sv1::kBrandsWords, kSv1File);
-    sv1::BrandsT d;
-    sv1::from_words(w.data(), w.size(), d, "branch directory");
-    if (d.numpp < 0) FILE_FAULT("RESULTS FILE CORRUPT: NEGATIVE PIECE COUNT IN THE BRANCH DIRECTORY");
-    pieces += d.numpp;
-  }
-  if (P != pieces) FILE_FAULT("RESULTS FILE CORRUPT: THE PIECE TOTAL DOES NOT MATCH THE BRANCH DIRECTORY");
-  const long long total = sv1::bs806_section(N, B, 0, IS_BS7159()).total_words(B, pieces);
+  const BRANCH_RECORDS_T records = CHECK_BRANCHES();
+  if (P != records.pieces) FILE_FAULT("RESULTS FILE CORRUPT: THE PIECE TOTAL DOES NOT MATCH THE BRANCH DIRECTORY");
+  const long long total = sv1::bs806_section(N, B, 0, IS_BS7159()).total_words(B, records.pieces);
   // A second run reuses its own section in place; a stored address that cannot hold the
   // section before the free address is not trusted, and the section goes to the free address.
-  const sv1::Bs806Section s = sv1::bs806_section(N, B, PLACE_SECTION(stored, total), IS_BS7159());
+  const sv1::Bs806Section s = sv1::bs806_section(N, B, PLACE_SECTION(stored, total, records.end), IS_BS7159());
   AD.sec = codecheck::SectionLayout{};
   AD.sec.n = N;
   for (std::size_t k = 0; k < s.leng3.size(); ++k) {
@@ -221,8 +215,8 @@ void Bs806Check::TOPOL(int IEND, bool QUIET) {
     }
     return;
   }
+  if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   std::array<i32, sv1::kTeeWords> w{};
   GETVA(AD.st.tee(at), w.data(), sv1::kTeeWords, kSv1File);
   sv1::TeeRecord rec;
@@ -612,8 +606,11 @@ void Bs806Check::PUTBT(int KIND) {
   for (int i = 1; i <= N; ++i) {
     const BS806_STRESS_T& r = SIO(i);
     const std::array<float, 3> m = {r.bmin, r.bmou, r.tm};
-    putw(base + sv1::bs806_moments(s, i, far), m.data(), 3);
     const std::array<float, 8> st = {r.sigt, r.pstrl, r.sigb, r.sigp, r.sigbt, r.sigbnd, r.sigc, r.siglo};
+    REFUSE_NOT_FINITE_RESULTS(m.data(), m.size(), i);
+    REFUSE_NOT_FINITE_RESULTS(st.data(), st.size(), i);
+    REFUSE_NOT_FINITE_RESULTS(&r.ratio, 1, i);
+    putw(base + sv1::bs806_moments(s, i, far), m.data(), 3);
     putw(base + sv1::bs806_stresses(s, i, far), st.data(), 8);
     if (KIND == 2) {  // a bend's angle in the far end's first words
       putw(base + sv1::bs806_moments(s, i, true), &ANGLES(i), 1);
@@ -650,8 +647,10 @@ void Bs806Check::PUTSEC(int K, int KIND, float ANG) {
   const BS806_STRESS_T& r = g_secrow;
   const bool far = KIND == 3;
   const std::array<float, 3> m = {r.bmin, r.bmou, r.tm};
-  putw(base + sv1::bs806_moments(s, slot, far), m.data(), 3);
   const std::array<float, 8> st = {r.sigt, r.pstrl, r.sigb, r.sigp, r.sigbt, r.sigbnd, r.sigc, r.siglo};
+  REFUSE_NOT_FINITE_RESULTS(m.data(), m.size(), slot);
+  REFUSE_NOT_FINITE_RESULTS(st.data(), st.size(), slot);
+  putw(base + sv1::bs806_moments(s, slot, far), m.data(), 3);
   putw(base + sv1::bs806_stresses(s, slot, far), st.data(), 8);
   if (KIND == 2) {  // a bend's angle in the far end's first words
     putw(base + sv1::bs806_moments(s, slot, true), &ANG, 1);

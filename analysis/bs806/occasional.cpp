@@ -232,6 +232,10 @@ void Bs806Check::OUTCMB(int FIRST, bool& DYNAMIC) {
     BS806_COMBS_OCC_T& c = COMBS[static_cast<std::size_t>(k - 1)];
     c.strfac = h.strfac;
     c.isus = h.isus;
+    if (!std::isfinite(c.strfac))
+      FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) +
+                 ".SV1, OCCASIONAL COMBINATION " + std::to_string(k) + " (RECORD " + std::to_string(a / 128) +
+                 ") HOLDS A STRESS FACTOR THAT IS NOT A NUMBER");
     const i32 nsoc = h.nsoc, ndoc = h.ndoc;
     if (nsoc < 0 || nsoc > kMaxListCases || ndoc < 0 || ndoc > kMaxListCases)
       FILE_FAULT("RESULTS FILE CORRUPT: OCCASIONAL COMBINATION " + std::to_string(k) +
@@ -413,6 +417,8 @@ void put_occasional(int KIND) {
     const sv1::Bs806OccasionalMoments m{{r.bmsu, r.bmoc, r.bmso}};
     putw(base + sv1::bs806_moments(s, k, far), &m, sv1::Bs806OccasionalMoments::kWords);
     const sv1::Bs806OccasionalStresses st{r.pr_sust, r.sig_sust, r.pr_occ, r.sig_occ, r.sigso};
+    const std::array<float, 9> all = {m.m[0], m.m[1], m.m[2], st.pr_sust, st.sig_sust, st.pr_occ, st.sig_occ, st.sigso, r.ratio};
+    REFUSE_NOT_FINITE_RESULTS(all.data(), all.size(), k);
     putw(base + sv1::bs806_stresses(s, k, far, true), &st, sv1::Bs806OccasionalStresses::kWords);
     if (KIND == 2) {  // a bend's angle in the far end's first words
       putw(base + sv1::bs806_moments(s, k, true), &ANGLE_O(k), 1);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "talvtest/code_jobs.hpp"
 #include "talvtest/run_program.hpp"
 #include "talvtest/scoped_env.hpp"
 #include "talvtest/small_fs.hpp"
@@ -82,6 +83,9 @@ struct Case {
 std::vector<Case> cases() {
   const std::string sample = std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP";
   const std::string class1 = std::string(TALV_SOURCE_DIR) + "/examples/CLASS1.INP";
+  // The cantilever under the classical check, which has no combination cards.
+  std::string classical = talvtest::CantileverInput("CLAS", "0", "NONE");
+  classical.erase(classical.find("NONE\n"), 5);
   return {
       // free lists the failure of the model file on its new listing, and removes an old model file
       // before it starts, so that none survives a failed validation.
@@ -93,6 +97,7 @@ std::vector<Case> cases() {
       // The run driver removes the files of the steps it starts; a step that went through before the
       // failing one leaves its files new.
       {"tlrun", "SAMPLE", sample, {"free", "tlrun"}, {".TL2", ".SV1", ".TL3"}, {".SV1", ".TL2", ".TL3"}, {".SV1", ".TL2"}},
+      {"TALVC1", "CANTI", classical, {"free", "statics"}, {".TL3", ".SV1"}, {}, {}, {".TL3"}},
       {"asmeone1", "CLASS1", class1, {"free", "statics"}, {".TL3", ".SV1"}, {}, {}, {".TL3"}},
       {"asmetwo1", "ASMEJOB", kClassTwoJob, {"free", "statics"}, {".TL3", ".SV1"}, {}, {}, {".TL3"}},
       // The input check driver removes the job's files first and starts the validator.

@@ -58,15 +58,10 @@ void READCS(Run& r) {
   GET(ADRS.st.iadr1[sv1::kCaseNames], r.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
   CLS2A::READ_DIRECTIONS(r.DCWTN);
   using B = sv1::Asme3Block;
-  B blk;
-  blk.start = CLS2A::BLOCK_ADDRESS();
-  std::array<i32, sv1::Asme3BlockHead::kWords> w3{};
-  GET(blk.start, w3.data(), sv1::Asme3BlockHead::kWords, "THE COMBINATION BLOCK");
-  sv1::Asme3BlockHead head;
-  sv1::from_words(w3.data(), w3.size(), head, "combination block head");
-  PAR.nasm3c = blk.nasm3c = head.nasm3c;
-  PAR.nextr = blk.nextr = head.nextr;
-  PAR.nclas2 = blk.nclas2 = head.nclas2;
+  const B blk = CLS2A::BLOCK();
+  PAR.nasm3c = blk.nasm3c;
+  PAR.nextr = blk.nextr;
+  PAR.nclas2 = blk.nclas2;
   // The bound counts a summary record also where there is none.
   if (PAR.nasm3c < 0 || PAR.nextr < 0 || PAR.nclas2 < 0 || PAR.nclas2 > 100 ||
       blk.summary() + B::kSummaryWords + static_cast<long long>(B::kClass2Words) * PAR.nclas2 > ADRS.file_words)
@@ -126,23 +121,7 @@ void PASS1_CHECKS(Run& r) {
 // The Class 2/3 parts of the section: where the pair's second word points, or at the free address.
 void ADCAL3(Run& r) {
   r.sec = sv1::asme3_section(OV.nbran, r.ndesgn, r.nldsts, r.nzero, PAR.nclas2, PAR.range, 0);
-  const long long pair2 = ADRS.st.section_word(OV.iscm);
-  i32 start = 0;
-  GET(pair2, &start, 1, "THE DESIGN-CODE DIRECTORY");
-  if (start <= 0) {
-    i32 free_address = 0;
-    GET(ADRS.st.free_word(), &free_address, 1, "THE FREE-ADDRESS WORD");
-    long long pieces = 0;
-    for (i32 b = 1; b <= OV.nbran; ++b) pieces += BRANCH_DIRECTORY(b).numpp;
-    const long long total = static_cast<long long>(r.sec.B) + r.sec.S + static_cast<long long>(OV.nbran) * r.sec.R +
-                            pieces * r.sec.lngst;
-    const sv1::SectionPlace p = sv1::place_section(0, free_address, 1, total, 0x7fffffffLL, false);
-    if (!p.ok()) throw RunError(JOB_FILE(".SV1") + ": FREE ADDRESS OUT OF RANGE");
-    start = p.start;
-    PUT(pair2, &start, 1, "THE DESIGN-CODE DIRECTORY");
-    PUT(ADRS.st.free_word(), &p.new_free, 1, "THE FREE-ADDRESS WORD");
-    ADRS.file_words = std::max<long long>(ADRS.file_words, p.new_free);
-  }
+  const i32 start = CLS2A::PLACE_SECTION(r.sec, true);
   r.sec = sv1::asme3_section(OV.nbran, r.ndesgn, r.nldsts, r.nzero, PAR.nclas2, PAR.range, start);
 }
 
@@ -321,6 +300,10 @@ void PUT23(Run& r, int IEND) {
     const std::array<i32, sv1::Asme3Section::kPieceHeadWords> head{EL.inp, EL.is, EL.ipp, EL.ippty};
     PUT(ADRS.ipos, head.data(), sv1::Asme3Section::kPieceHeadWords, "THE PIECE RECORD");
   }
+  static_assert(sizeof(STRESS_RECORD_T) == sv1::Asme3Section::kClass2Words * sizeof(float));
+  for (i32 k = 1; k <= PAR.nclas2; ++k)
+    REFUSE_NOT_FINITE_RESULTS(reinterpret_cast<const float*>(&r.SIO[static_cast<std::size_t>(k - 1)]),
+                              sv1::Asme3Section::kClass2Words, k);
   PUT(static_cast<long long>(ADRS.ipos) + s.class2_part(IEND), r.SIO.data(),
       static_cast<long long>(sv1::Asme3Section::kClass2Words) * PAR.nclas2, "THE CLASS 2/3 POINT VALUES");
   if (PAR.range)
@@ -715,7 +698,7 @@ int RUN(const Edition& e) {
     }
     open_or_fail(5);
     open_or_fail(8);
-    PAR.i1 = 3 - OV.isw;
+    PAR.i1 = B31_TYPES::weight_flag(OV.isw);
     PAR.i2 = OV.iswin;
     PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
     READCS(r);

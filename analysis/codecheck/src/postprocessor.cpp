@@ -31,7 +31,23 @@ void close_all() {
   rt::close_units({kUnitSv1, kUnitTl3});
 }
 
+// Every file the run wrote left as it was before it: after a file that could not be written whole.
+void discard_run() {
+  VIRTUAL_ARRAYS::DELVA(kSv1File);
+  rt::discard_all_units();
+  g_open.fill(false);
+}
+
 }  // namespace
+
+void CLOSE_FILES() {
+  try {
+    close_all();
+  } catch (const rt::IoError&) {
+    discard_run();
+    throw;
+  }
+}
 
 void OPFILE(int NCON, int& IERR) {
   int e = 0;
@@ -121,9 +137,7 @@ void STOP_RUN(int CODE) {
     // A file could not be written whole: the run fails, and every file it wrote is left as it
     // was before it (a run that had failed already said why).
     if (CODE == 0) CONSOLE() << " *** ERROR ***  FILE TRANSFER FAILED: " << e.what() << "\n";
-    VIRTUAL_ARRAYS::DELVA(kSv1File);
-    rt::discard_all_units();
-    g_open.fill(false);
+    discard_run();
     if (CODE == 0) CODE = 1;
   }
   TLLIB::TL5END(CODE);

@@ -128,7 +128,7 @@ void PARAM() {
   PAR.ver = sv1::iscm_version(OV.iscm);
   OV.iscm = sv1::iscm_code(OV.iscm);
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
-  PAR.i1 = 3 - OV.isw;
+  PAR.i1 = B31_TYPES::weight_flag(OV.isw);
   PAR.i2 = OV.iswin;
   PAR.iu = PAR.i1 <= PAR.i2;
   if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
@@ -156,7 +156,8 @@ void WWDIR() {
 
 void READCS() {
   WWDIR();
-  GET_RESULTS(static_cast<int>(sv1::combination_record(AD.nof, 1)), COMB.data(), sv1::kCombinationWords * OV.ncomb);
+  const long long first = sv1::combination_record(AD.nof, 1);
+  GET_RESULTS(static_cast<int>(first), COMB.data(), sv1::kCombinationWords * OV.ncomb);
   AD.nof = static_cast<int>(sv1::combination_record(AD.nof, OV.ncomb + 1));
   // Load-case numbers index the per-case arrays: each must be 0 (none) or a case of the run.
   const auto bad = [](i32 c) { return c < 0 || c > OV.nrhv; };
@@ -171,8 +172,26 @@ void READCS() {
       FILE_FAULT(buf);
     }
   }
+  // The factors of a combination multiply every stress of it: one that is not a number is damage.
+  for (int k = 1; k <= OV.ncomb; ++k) {
+    const COMBINATION_T& c = COMB(k);
+    const std::array<float, 8> factors = {c.f, c.kdy, c.kst[0], c.kst[1], c.kst[2], c.kst[3], c.kst[4], c.sifmul};
+    if (sv1::first_not_finite(factors.data(), factors.size()) >= 0) {
+      const long long record = first + static_cast<long long>(sv1::kCombinationWords) * (k - 1);
+      FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, COMBINATION " +
+                 std::to_string(k) + " (RECORD " + std::to_string(record / 128) + ") HOLDS A FACTOR THAT IS NOT A NUMBER");
+    }
+  }
   NAME71.resize(OV.nrhv);
   GET_RESULTS(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv);
+}
+
+void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, int K) {
+  if (sv1::first_not_finite(V, N) < 0) return;
+  FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, BRANCH " +
+             std::to_string(EL.is) + ", PIECE " + std::to_string(EL.inp) +
+             " GIVES A STRESS, MOMENT OR RATIO THAT IS NOT A FINITE NUMBER (RESULTS NO. " + std::to_string(K) +
+             "): A VALUE OF ITS RECORDS IS DAMAGED OR BEYOND ANY PIPE");
 }
 
 void LOAD_CASE_DATA(int NOF) {
@@ -349,6 +368,13 @@ void STD_READEL() {
       break;
     }
   }
+  // A size that is a number but beyond any pipe (1E+30) gives section values that are not.
+  const std::array<float, 12> section_values = {EL.fi, EL.area, EL.z, EL.zbn, EL.ztn, EL.rp, EL.areaso, EL.zbr, EL.ztr,
+                                                EL.pfact, EL.hp, EL.pfacl};
+  if (sv1::first_not_finite(section_values.data(), section_values.size()) >= 0)
+    FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, BRANCH " +
+               std::to_string(EL.is) + ", PIECE " + std::to_string(EL.inp) +
+               " HOLDS A SIZE BEYOND ANY PIPE: ITS SECTION VALUES ARE NOT FINITE NUMBERS");
 }
 
 void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH) {
@@ -426,8 +452,9 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
     }
     return;
   }
+  // Compared before its absolute value is taken: that of the least integer is no number.
+  if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  if (at > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   std::array<i32, sv1::kTeeWords> w{};
   GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
   sv1::from_words(w.data(), w.size(), T.rec, "tee record");

@@ -162,10 +162,11 @@ i32* gathered_words(int ADR, int N) {
   return r.words + off;
 }
 
-// Checks every branch directory entry and branch record against the file; returns the total
-// number of pipe pieces.
-long long check_branches() {
-  long long pieces = 0;
+}  // namespace
+
+BRANCH_RECORDS_T CHECK_BRANCHES() {
+  BRANCH_RECORDS_T r;
+  r.end = AD.st.first_branch;
   for (int b = 1; b <= OV.nbran; ++b) {
     std::array<i32, sv1::kBrandsWords> w{};
     GETVA(AD.st.brands(b), w.data(), sv1::kBrandsWords, kSv1File);
@@ -178,14 +179,14 @@ long long check_branches() {
     GETVA(ibads, hw.data(), sv1::kBranchHeadWords, kSv1File);
     sv1::BranchEtc head;
     sv1::from_words(hw.data(), hw.size(), head, "branch record");
-    if (std::abs(head.tee[0]) > OV.ntees || std::abs(head.tee[1]) > OV.ntees)
+    const auto outside = [](i32 t) { return t < -OV.ntees || t > OV.ntees; };
+    if (outside(head.tee[0]) || outside(head.tee[1]))
       FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OF A BRANCH OUT OF RANGE");
-    pieces += numpp;
+    r.pieces += numpp;
+    r.end = std::max(r.end, AD.st.branch_record_end(ibads, numpp));
   }
-  return pieces;
+  return r;
 }
-
-}  // namespace
 
 bool YNRNG(int IADDR, int OFFSET, int NFILVA, int HOWMNY) {
   int positive = 0;
@@ -228,24 +229,23 @@ void ADCAL() {
   }
   PAR.range = range;
 
-  const long long pieces = check_branches();
+  const BRANCH_RECORDS_T records = CHECK_BRANCHES();
   codecheck::SectionLayout s = codecheck::section_layout(OV.ncomb, range, OV.nbran, 0);
-  const long long total = s.total_words(OV.nbran, pieces);
+  const long long total = s.total_words(OV.nbran, records.pieces);
 
-  const i32 start = PLACE_SECTION(AD.nolst, total);
+  const long long block_end = sv1::combination_record(AD.nof, OV.ncomb + 1);
+  const i32 start = PLACE_SECTION(AD.nolst, total, std::max(records.end, block_end));
   AD.sec = codecheck::section_layout(OV.ncomb, range, OV.nbran, start);
   AD.ipos = AD.sec.iadr3[1] + AD.sec.leng3[1];
 }
 
-i32 PLACE_SECTION(i32 stored, long long total) {
+i32 PLACE_SECTION(i32 stored, long long total, long long records_end) {
   // Over this check's own earlier section when the pair points to one that ends before the free
   // address, else at the free address, which then moves past the section so that later appends
   // to the file leave it intact.
   const i32 free_adr = geti(AD.st.free_word());
-  const sv1::SectionPlace p = sv1::place_section(stored, free_adr, AD.st.first_branch, total,
-                                                 std::numeric_limits<i32>::max() / 2, true);
-  if (p.fault == sv1::SectionPlace::kFreeOutOfRange) FILE_FAULT("RESULTS FILE CORRUPT: FREE ADDRESS OUT OF RANGE");
-  if (!p.ok()) FILE_FAULT("RESULTS FILE CORRUPT: THE RESULTS SECTION WOULD NOT FIT THE FILE'S ADDRESS RANGE");
+  const sv1::SectionPlace p = sv1::place_section(stored, free_adr, records_end, AD.file_words, total, true);
+  if (!p.ok()) FILE_FAULT(p.message(std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1"));
   AD.pair_word = AD.st.section_word(OV.iscm);
   AD.new_free = p.new_free;
   return p.start;
@@ -262,6 +262,9 @@ void STD_PUTBT(int ISP) {
   const int end = ISP == 3 ? 2 : 1;
   for (int k = 1; k <= n; ++k) {
     const MOMENT_T* const rec = &MREC(1, k);  // the combination's six moments lie together
+    static_assert(sizeof(MOMENT_T) == 4 * sizeof(float) && sizeof(STRESS_T) == 8 * sizeof(float));
+    REFUSE_NOT_FINITE_RESULTS(&rec->mt, 6 * 4, k);
+    REFUSE_NOT_FINITE_RESULTS(&SREC(1, k).sa, 7 * 8, k);
     const int madr = AD.ipos + AD.sec.moment_slot(k, end, 1);
     // Each moment record as torsion, out-of-plane, in-plane and a zero word: straight into the
     // gathered record when it is there.
@@ -322,7 +325,14 @@ void FETCH_SIFS(int IT, i32& IPOP, float& SIF1, float& SIF2) {
   SIF2 = s.sif2;
 }
 
-void PUTRNG(int IPOS, int IEND) { put_words(IPOS + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30); }
+void PUTRNG(int IPOS, int IEND) {
+  for (std::size_t k = 1; k <= 3; ++k) {
+    const RANGE_T& r = B31_DATA::SRNG[k];
+    const std::array<float, 6> v = {r.sr, r.ratio, r.mi, r.mo, r.mt, r.angle};
+    REFUSE_NOT_FINITE_RESULTS(v.data(), v.size(), static_cast<int>(k));
+  }
+  put_words(IPOS + AD.sec.range_slot(IEND), &B31_DATA::SRNG[1], 30);
+}
 
 void BEGIN_PIECE_RECORD() {
   PieceRecord& r = g_piece;

@@ -50,20 +50,6 @@ bool has_own_check(talv::CodeType t) {
   }
 }
 
-// The sum of the piece counts of the branch directory.
-long long directory_pieces() {
-  long long pieces = 0;
-  for (int b = 1; b <= OV.nbran; ++b) {
-    std::array<i32, sv1::kBrandsWords> w{};
-    GETVA(AD.st.brands(b), w.data(), sv1::kBrandsWords, kSv1File);
-    sv1::BrandsT d;
-    sv1::from_words(w.data(), w.size(), d, "branch directory");
-    if (d.numpp < 0) FILE_FAULT("RESULTS FILE CORRUPT: NEGATIVE PIECE COUNT IN THE BRANCH DIRECTORY");
-    pieces += d.numpp;
-  }
-  return pieces;
-}
-
 }  // namespace
 
 int THIS_CODE_TYPE() { return kCodeType; }
@@ -85,8 +71,9 @@ void OPFIL1(int& IERR) {
 }
 
 void CLFIL1() {
-  CLFILE(2);
-  CLFILE(1);
+  // The results file and the listing closed as one, inside the run's guard: a full disk or a
+  // failing close ends the run with its message, neither file changed.
+  CLOSE_FILES();
 }
 
 [[noreturn]] void MAIN_PROGRAM() {
@@ -105,8 +92,8 @@ void CLFIL1() {
     CALC();
     COMMIT_SECTION();
     OUTRES();
+    CLFIL1();
   });
-  CLFIL1();
   STOP_RUN(0);
 }
 
@@ -129,13 +116,13 @@ void ADCAL1() {
   const i32 stored = geti(AD.st.section_word(OV.iscm));
   CHECK_IN_FILE(AD.st.free_word(), 2, "THE FREE ADDRESS");
   const i32 P = geti(AD.st.piece_total_word());
-  const long long pieces = directory_pieces();
-  if (P != pieces) FILE_FAULT("RESULTS FILE CORRUPT: THE PIECE TOTAL DOES NOT MATCH THE BRANCH DIRECTORY");
+  const BRANCH_RECORDS_T records = CHECK_BRANCHES();
+  if (P != records.pieces) FILE_FAULT("RESULTS FILE CORRUPT: THE PIECE TOTAL DOES NOT MATCH THE BRANCH DIRECTORY");
   // A second run reuses its own section in place; a stored address that no longer holds a
   // section of this size before the free address is not trusted, and the section goes to the
   // free address as on a first run.
-  const long long total = CLASSICAL_LAYOUT(N, B, 0, OV.iscm).total_words(B, pieces);
-  AD.sec = CLASSICAL_LAYOUT(N, B, PLACE_SECTION(stored, total), OV.iscm);
+  const long long total = CLASSICAL_LAYOUT(N, B, 0, OV.iscm).total_words(B, records.pieces);
+  AD.sec = CLASSICAL_LAYOUT(N, B, PLACE_SECTION(stored, total, records.end), OV.iscm);
   AD.ipos = AD.sec.iadr3[1] + AD.sec.leng3[1];
 }
 

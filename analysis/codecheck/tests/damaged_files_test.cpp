@@ -136,6 +136,16 @@ bool clean(const std::string& out) {
 
 class DamagedResults : public ::testing::TestWithParam<Program> {};
 
+// The program's tee job with one change.
+fixture::Built spoilt_job(const Program& p, const std::function<void(fixture::Job&)>& spoil) {
+  fixture::Job j = fixture::tee_job(p.code);
+  j.block = p.block;
+  spoil(j);
+  fixture::Built built = fixture::build(j);
+  if (p.plain) built.words[static_cast<std::size_t>(built.layout.iadr1[sv1::kMain] + 123)] = 1;   // isec
+  return built;
+}
+
 TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
   const Program& p = GetParam();
   fixture::Job j = fixture::tee_job(p.code);
@@ -195,18 +205,73 @@ TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
   const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
   codecheck_test::JobRun r(program, std::string("not_a_number_") + p.name);
   for (const auto& c : cases) {
-    fixture::Job j = fixture::tee_job(p.code);
-    j.block = p.block;
-    c.spoil(j);
-    fixture::Built built = fixture::build(j);
-    if (p.plain) built.words[static_cast<std::size_t>(built.layout.iadr1[sv1::kMain] + 123)] = 1;   // isec
-    fixture::write_words(r.sv1(), built.words);
+    fixture::write_words(r.sv1(), spoilt_job(p, c.spoil).words);
     const std::string before = testrun::read_file(r.sv1());
     const testrun::Result res = r.go();
     EXPECT_EQ(res.status, 1) << c.name << "\n" << res.out;
     EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + c.where), std::string::npos) << c.name << "\n" << res.out;
     EXPECT_NE(res.out.find("THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
     EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << c.name << ": file changed by a failed run";
+  }
+}
+
+// A factor of a combination that is not a number (the range reduction factor, the dynamic and the
+// occasional factors, the SIF multiplier): refused with the combination and its record, the
+// results file as it was; it printed NaN for every stress of the combination, without the
+// over-limit flag.
+TEST_P(DamagedResults, ACombinationFactorThatIsNotANumberIsRefused) {
+  const Program& p = GetParam();
+  if (!p.block) GTEST_SKIP() << p.name << " reads no combination block of the B31 family";
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("nan_factor_") + p.name);
+  fixture::Job j = fixture::tee_job(p.code);
+  const fixture::Built built = fixture::build(j);
+  ASSERT_GT(built.block, 0);
+  // Word offsets within the record of f, kdy, kst(1..5) and sifmul.
+  for (const int k : {1, 5, 11, 12, 13, 14, 15, 16}) {
+    std::vector<i32> w = built.words;
+    w[static_cast<std::size_t>(sv1::combination_record(built.block, 1) + k)] = 0x7fc00000;
+    fixture::write_words(r.sv1(), w);
+    const std::string before = testrun::read_file(r.sv1());
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << "word " << k << "\n" << res.out;
+    EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + ".SV1, COMBINATION 1 (RECORD "), std::string::npos)
+        << "word " << k << "\n" << res.out;
+    EXPECT_NE(res.out.find("HOLDS A FACTOR THAT IS NOT A NUMBER"), std::string::npos) << "word " << k << "\n" << res.out;
+    EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << "word " << k << ": file changed by a failed run";
+  }
+}
+
+// A pipe of absurd but finite size: a stress or ratio that comes out not a number or infinite is
+// refused with its branch and piece, never stored or listed.
+TEST_P(DamagedResults, AnAbsurdSizeGivesNoResultThatIsNotANumber) {
+  const Program& p = GetParam();
+  const std::regex not_a_number("(^|[^A-Za-z_/])[-+]?(nan|NaN|NAN|inf|Inf|Infinity|INF)([^A-Za-z_]|$)");
+  const struct {
+    const char* name;
+    std::function<void(fixture::Job&)> spoil;
+  } cases[] = {
+      {"diameter 1E+30", [](fixture::Job& j) { j.branches[1].pieces[0].head.odp = 1.0e30f; }},
+      {"wall 1E+30", [](fixture::Job& j) { j.branches[1].pieces[0].head.thikp = 1.0e30f; }},
+      {"diameter and wall 1E+30", [](fixture::Job& j) {
+         j.branches[1].pieces[0].head.odp = 1.0e30f;
+         j.branches[1].pieces[0].head.thikp = 1.0e30f;
+       }},
+      {"force 1E+38", [](fixture::Job& j) { j.branches[2].pieces[0].forces[0][4] = 1.0e38f; }},
+  };
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("absurd_") + p.name);
+  for (const auto& c : cases) {
+    fixture::write_words(r.sv1(), spoilt_job(p, c.spoil).words);
+    const std::string before = testrun::read_file(r.sv1());
+    const testrun::Result res = r.go();
+    EXPECT_TRUE(res.exited && res.status < 128) << c.name << ": " << res.status << "\n" << res.out;
+    if (res.status == 0) {
+      EXPECT_FALSE(std::regex_search(r.listing(), not_a_number)) << c.name << "\n" << r.listing();
+    } else {
+      EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + ".SV1, BRANCH "), std::string::npos) << c.name << "\n" << res.out;
+      EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << c.name << ": file changed by a failed run";
+    }
   }
 }
 

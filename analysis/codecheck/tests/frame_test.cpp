@@ -165,4 +165,13 @@ TEST(Hypot, SameBitsAsTheLibrary) {
   EXPECT_EQ(wrong, 0);
 }
 
+// The weight flag 3 - isw of the readers, also for the words of a damaged file.
+TEST(Frame, WeightFlagOfAnyWord) {
+  EXPECT_EQ(B31_TYPES::weight_flag(1), 2);
+  EXPECT_EQ(B31_TYPES::weight_flag(2), 1);
+  EXPECT_EQ(B31_TYPES::weight_flag(-2147483644), 2147483647);
+  EXPECT_EQ(B31_TYPES::weight_flag(INT32_MIN), INT32_MAX);
+  EXPECT_EQ(B31_TYPES::weight_flag(INT32_MAX), 3 - INT32_MAX);
+}
+
 }  // namespace

@@ -65,7 +65,7 @@ void TLINFL(std::string_view CALLER) {
         TL5END(1);
       }
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      JOBNAM = std::string_view(line).substr(0, 30);
+      JOBNAM = std::string_view(line);  // whole, as an argument is taken
     }
 
     std::string_view v = JOBNAM.view();

@@ -56,11 +56,25 @@ TEST_F(Tlinfl, LeadingBlanksGoBeforeTheQuotesAreSeen) {
   EXPECT_EQ(NL, 5);
 }
 
-TEST_F(Tlinfl, PromptsUntilAnswerIsNotBlankAndCutsItTo30) {
-  run(std::nullopt, "\n   \n0123456789012345678901234567890123456789\n");
-  EXPECT_EQ(job(), "012345678901234567890123456789");
-  EXPECT_EQ(NL, 30);
+TEST_F(Tlinfl, PromptsUntilAnswerIsNotBlank) {
+  run(std::nullopt, "\n   \nPIPE1\n");
+  EXPECT_EQ(job(), "PIPE1");
+  EXPECT_EQ(NL, 5);
   EXPECT_EQ(out_.str(), " TALV job name ?  TALV job name ?  TALV job name ? ");
+}
+
+// A long name typed at the prompt is the job of that name, as the same name given as argument 1
+// is: two jobs whose names share their first 30 letters stay two jobs.
+TEST_F(Tlinfl, ANameTypedAtThePromptIsTakenWhole) {
+  const std::string name = "PIPING_SYSTEM_AREA_200_LINE_01_REV2";
+  run(std::nullopt, name + "\n");
+  EXPECT_EQ(job(), name);
+  EXPECT_EQ(NL, 35);
+  const std::string typed = job();
+  run(name);
+  EXPECT_EQ(job(), typed);
+  run(std::nullopt, "  \"/tmp/a folder/" + name + "\"  \n");
+  EXPECT_EQ(job(), "/tmp/a folder/" + name);
 }
 
 TEST_F(Tlinfl, BlankArgumentAsksAtTheConsole) {

@@ -54,16 +54,24 @@ void adapt_to_version(Layout& L, i32 version, bool bs7159) {
   }
 }
 
-SectionPlace place_section(i32 stored, i32 free_address, i32 lowest, long long total, long long max_end,
-                           bool reuse_own) {
+SectionPlace place_section(i32 stored, i32 free_address, long long records_end, long long file_words, long long total,
+                           bool reuse_own, long long max_end) {
   SectionPlace p;
-  if (free_address < lowest) {
-    p.fault = SectionPlace::kFreeOutOfRange;
+  p.free_address = free_address;
+  p.records_end = records_end;
+  p.file_words = file_words;
+  p.total = total;
+  if (free_address < records_end) {
+    p.fault = SectionPlace::kFreeBeforeRecords;
+    return p;
+  }
+  if (free_address > file_words) {
+    p.fault = SectionPlace::kFreePastEnd;
     return p;
   }
   long long start = free_address;
   bool advance = true;
-  if (reuse_own && stored != 0 && stored >= lowest && stored + total <= free_address) {
+  if (reuse_own && stored != 0 && stored >= records_end && total >= 0 && stored + total <= free_address) {
     start = stored;
     advance = false;
   }
@@ -74,6 +82,23 @@ SectionPlace place_section(i32 stored, i32 free_address, i32 lowest, long long t
   p.start = static_cast<i32>(start);
   if (advance) p.new_free = static_cast<i32>(start + total);
   return p;
+}
+
+std::string SectionPlace::message(const std::string& file) const {
+  const std::string f = std::to_string(free_address);
+  switch (fault) {
+    case kFreeBeforeRecords:
+      return "RESULTS FILE CORRUPT: FREE ADDRESS " + f + " OF " + file + " LIES BEFORE THE END OF ITS STATICS RECORDS (WORD " +
+             std::to_string(records_end) + ")";
+    case kFreePastEnd:
+      return "RESULTS FILE CORRUPT: FREE ADDRESS " + f + " OF " + file + " LIES PAST THE END OF THE FILE (" +
+             std::to_string(file_words) + " WORDS)";
+    case kBeyondRange:
+      return "RESULTS FILE CORRUPT: A RESULTS SECTION OF " + std::to_string(total) + " WORDS FROM THE FREE ADDRESS " + f +
+             " OF " + file + " WOULD PASS THE FILE'S ADDRESS RANGE";
+    case kNone: break;
+  }
+  return {};
 }
 
 LoadCaseData loadcase_data(const float* w, i32 N, i32 k) {

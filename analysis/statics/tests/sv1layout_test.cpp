@@ -192,38 +192,51 @@ TEST(Sv1Layout, IscmWord) {
 }
 
 // A code check's section: at the free address on a first run, over its own section on a rerun
-// when that one still ends before the free address, refused when the free address lies before
-// the branch records or the section would pass the last word allowed.
+// when that one still lies between the statics' records and the free address, refused when the
+// free address lies before those records or past the file's end, or the section would pass the
+// last word allowed.
 TEST(Sv1Layout, SectionPlacement) {
   struct Case {
     const char* what;
     i32 stored, free_address;
-    long long total;
+    long long file_words, total;
     bool reuse;
     SectionPlace::Fault fault;
     i32 start, new_free;
   };
-  // Branch records from word 500; sections may reach word 10000.
+  // The statics' records end at word 500; sections may reach word 10000.
   const Case cases[] = {
-      {"first run", 0, 2000, 300, true, SectionPlace::kNone, 2000, 2300},
-      {"rerun in place", 1200, 2000, 300, true, SectionPlace::kNone, 1200, -1},
-      {"rerun ending at the free address", 1700, 2000, 300, true, SectionPlace::kNone, 1700, -1},
-      {"stored section too long for its place", 1800, 2000, 300, true, SectionPlace::kNone, 2000, 2300},
-      {"stored address before the branch records", 100, 2000, 300, true, SectionPlace::kNone, 2000, 2300},
-      {"no reuse asked", 1200, 2000, 300, false, SectionPlace::kNone, 2000, 2300},
-      {"free address before the branch records", 0, 499, 300, true, SectionPlace::kFreeOutOfRange, 0, -1},
-      {"section ending on the last word", 0, 9700, 300, true, SectionPlace::kNone, 9700, 10000},
-      {"section passing the last word", 0, 9701, 300, true, SectionPlace::kBeyondRange, 0, -1},
+      {"first run", 0, 2000, 2048, 300, true, SectionPlace::kNone, 2000, 2300},
+      {"rerun in place", 1200, 2000, 2048, 300, true, SectionPlace::kNone, 1200, -1},
+      {"rerun ending at the free address", 1700, 2000, 2048, 300, true, SectionPlace::kNone, 1700, -1},
+      {"stored section too long for its place", 1800, 2000, 2048, 300, true, SectionPlace::kNone, 2000, 2300},
+      {"stored address before the records' end", 499, 2000, 2048, 300, true, SectionPlace::kNone, 2000, 2300},
+      {"stored address past the free address", 1000000, 2000, 2048, 300, true, SectionPlace::kNone, 2000, 2300},
+      {"no reuse asked", 1200, 2000, 2048, 300, false, SectionPlace::kNone, 2000, 2300},
+      {"free address at the records' end", 0, 500, 2048, 300, true, SectionPlace::kNone, 500, 800},
+      {"free address before the records' end", 0, 499, 2048, 300, true, SectionPlace::kFreeBeforeRecords, 0, -1},
+      {"negative free address", 0, -1, 2048, 300, true, SectionPlace::kFreeBeforeRecords, 0, -1},
+      {"free address at the file's end", 0, 2048, 2048, 300, true, SectionPlace::kNone, 2048, 2348},
+      {"free address past the file's end", 0, 2049, 2048, 300, true, SectionPlace::kFreePastEnd, 0, -1},
+      {"free address of NaN's bits", 1200, 0x7fc00000, 2048, 300, true, SectionPlace::kFreePastEnd, 0, -1},
+      {"section ending on the last word", 0, 9700, 9800, 300, true, SectionPlace::kNone, 9700, 10000},
+      {"section passing the last word", 0, 9701, 9800, 300, true, SectionPlace::kBeyondRange, 0, -1},
+      {"negative size", 0, 2000, 2048, -1, true, SectionPlace::kBeyondRange, 0, -1},
   };
   for (const Case& c : cases) {
-    const SectionPlace p = place_section(c.stored, c.free_address, 500, c.total, 10000, c.reuse);
+    const SectionPlace p = place_section(c.stored, c.free_address, 500, c.file_words, c.total, c.reuse, 10000);
     EXPECT_EQ(p.fault, c.fault) << c.what;
     EXPECT_EQ(p.ok(), c.fault == SectionPlace::kNone) << c.what;
     if (p.ok()) {
       EXPECT_EQ(p.start, c.start) << c.what;
       EXPECT_EQ(p.new_free, c.new_free) << c.what;
+      EXPECT_EQ(p.message("J.SV1"), "") << c.what;
     }
   }
+  EXPECT_EQ(place_section(0, 5000, 500, 2048, 300, true).message("J.SV1"),
+            "RESULTS FILE CORRUPT: FREE ADDRESS 5000 OF J.SV1 LIES PAST THE END OF THE FILE (2048 WORDS)");
+  EXPECT_EQ(place_section(0, 20, 500, 2048, 300, true).message("J.SV1"),
+            "RESULTS FILE CORRUPT: FREE ADDRESS 20 OF J.SV1 LIES BEFORE THE END OF ITS STATICS RECORDS (WORD 500)");
 }
 
 TEST(Sv1Layout, DesignCodePairWords) {

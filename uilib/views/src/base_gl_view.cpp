@@ -284,7 +284,7 @@ void CBaseGLView::DrawThinCentreLines(const Viewport& vp, const ModelExtent& ext
       std::vector<std::size_t> order(lines.diameters.size());
       for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
       std::stable_sort(order.begin(), order.end(),
-                       [&lines](std::size_t i, std::size_t j) { return lines.diameters[i] < lines.diameters[j]; });
+                       [&d = lines.diameters](std::size_t i, std::size_t j) { return d[i] < d[j]; });
       CentreLines by;
       by.diameters.reserve(order.size());
       by.vertices.reserve(lines.vertices.size());

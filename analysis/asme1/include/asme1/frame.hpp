@@ -145,6 +145,16 @@ void PARAM();
 void ADCAL();
 // Word address of the job's combination block (first word of its design-code pair).
 i32 BLOCK_ADDRESS();
+// The combination block: its address and the counts of its head (not yet checked).
+sv1::Asme3Block BLOCK();
+// Places the ASME III results section SEC (laid out from word 0) after the statics' records (the
+// branch records and the combination block as its head now counts it): over the section that
+// word 1 of the design code's pair points to when REUSE_OWN and that section lies between those
+// records and the free address, else at the free address, which moves past it. Writes the pair
+// and the free-address word and lets the file's words grow to the section's end; returns the
+// section's first word. A free address before those records or past the file's end raises
+// RunError ("RESULTS FILE CORRUPT: FREE ADDRESS ...").
+i32 PLACE_SECTION(const sv1::Asme3Section& SEC, bool REUSE_OWN);
 
 // The Class 1 arrays that phase 1 fills.
 struct Class1Data {

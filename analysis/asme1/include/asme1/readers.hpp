@@ -36,6 +36,12 @@ sv1::BrandsT BRANCH_DIRECTORY(std::int32_t IS);
 // End forces and moments of piece INP of the current branch: per load vector, end 1 then end 2,
 // three forces then three moments (F12 gets 12 nrhv values).
 void READFR(std::int32_t INP, std::vector<float>& F12);
+// N values of results no. K (a combination or a pair slot) of piece EL.inp of the current branch
+// that are not all finite numbers end the run (RunError) naming the place: a value of the file
+// is damaged or beyond any pipe, and no such value is stored or listed.
+void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K);
+// The tee of a branch end's tee word IT (its sign tells the leg): 1 to ntees, else RunError.
+std::int32_t TEE_NUMBER(std::int32_t IT);
 // The head of the chain item at word `at` of the results file (the caller keeps `at` in the chain).
 sv1::ChainHead CHAIN_HEAD(long long at);
 

@@ -166,6 +166,11 @@ void READEL() {
   }
   EL = e;
   ELEMENT_GEOMETRY();
+  // A size that is a number but beyond any pipe (1E+30) gives section values that are not.
+  const float section[] = {EL.rp, EL.area, EL.fi, EL.z, EL.pfact};
+  if (sv1::first_not_finite(section, std::size(section)) >= 0)
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + ", PIECE " + std::to_string(inp) +
+                   " HOLDS A SIZE BEYOND ANY PIPE: ITS SECTION VALUES ARE NOT FINITE NUMBERS");
 }
 
 void ELEMENT_GEOMETRY() {

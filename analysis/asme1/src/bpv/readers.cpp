@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "asme1/element.hpp"
 #include "asme1/frame.hpp"
 
 namespace BPV_MODULE {
@@ -30,6 +31,21 @@ void refuse_not_a_number(const float* v, std::size_t n, std::int32_t INP, const 
 }
 
 }  // namespace
+
+std::int32_t TEE_NUMBER(std::int32_t IT) {
+  // Compared before the sign is dropped: the least integer has no positive counterpart.
+  if (IT == 0 || IT < -OV.ntees || IT > OV.ntees)
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " NAMES TEE " + std::to_string(IT) +
+                   ", NOT IN THE FILE");
+  return IT < 0 ? -IT : IT;
+}
+
+void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K) {
+  if (sv1::first_not_finite(V, N) < 0) return;
+  throw RunError("RESULTS FILE CORRUPT: " + JOB_FILE(".SV1") + ", BRANCH " + std::to_string(BRAN.ibr) + ", PIECE " +
+                 std::to_string(EL.inp) + " GIVES A STRESS, MOMENT OR RATIO THAT IS NOT A FINITE NUMBER (RESULTS NO. " +
+                 std::to_string(K) + "): A VALUE OF ITS RECORDS IS DAMAGED OR BEYOND ANY PIPE");
+}
 
 void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
   const sv1::BrandsT e = BRANCH_DIRECTORY(IS);

@@ -448,20 +448,11 @@ float ALLOWABLE(i32 level, float SM, float SY, char& basis, float& factor) {
 }
 
 void ADCAL2() {
-  i32 A = 0;
-  GET(ADRS.st.free_word(), &A, 1, "THE FREE-ADDRESS WORD");
-  if (A < ADRS.st.first_branch) throw RunError(JOB_FILE(".SV1") + ": THE FREE-ADDRESS WORD " + std::to_string(A) + " LIES BEFORE THE RESULTS");
-  SEC = sv1::asme3_section(OV.nbran, PAR.ndesgn, PAR.nldsts, PAR.nzero, PAR.nclas2, PAR.range, A);
-  long long total = static_cast<long long>(SEC.B) + SEC.S;
-  for (i32 b = 1; b <= OV.nbran; ++b) total += SEC.R + static_cast<long long>(BRANCH_DIRECTORY(b).numpp) * SEC.L;
   // Always at the free address; the section is kept from later writers: the free-address word
   // moves past it.
-  const sv1::SectionPlace p = sv1::place_section(0, A, ADRS.st.first_branch, total, 1LL << 30, false);
-  if (!p.ok()) throw RunError(JOB_FILE(".SV1") + ": THE ASME III RESULTS SECTION IS TOO LARGE");
-  PUT(ADRS.st.section_word(OV.iscm), &A, 1, "THE DESIGN-CODE DIRECTORY");
-  const i32 end = p.new_free;
-  ADRS.file_words = std::max<long long>(ADRS.file_words, end);
-  PUT(ADRS.st.free_word(), &end, 1, "THE FREE-ADDRESS WORD");
+  SEC = sv1::asme3_section(OV.nbran, PAR.ndesgn, PAR.nldsts, PAR.nzero, PAR.nclas2, PAR.range, 0);
+  const i32 A = PLACE_SECTION(SEC, false);
+  SEC = sv1::asme3_section(OV.nbran, PAR.ndesgn, PAR.nldsts, PAR.nzero, PAR.nclas2, PAR.range, A);
   SEC_IPOS = A + SEC.B + SEC.S;
 }
 
@@ -491,6 +482,10 @@ void PUT21(const rt::Array<i32, 2>& LDEQ9, const std::vector<STRESS_NB3652_T>& S
   const i32 n = PAR.ndesgn;
   std::vector<i32> c(static_cast<std::size_t>(n));
   for (i32 k = 1; k <= n; ++k) c[static_cast<std::size_t>(k - 1)] = LDEQ9(1, k);
+  static_assert(sizeof(STRESS_NB3652_T) == sv1::Asme3Section::kEq9Words * sizeof(float));
+  for (i32 k = 1; k <= n && static_cast<std::size_t>(k) <= STRS.size(); ++k)
+    REFUSE_NOT_FINITE_RESULTS(reinterpret_cast<const float*>(&STRS[static_cast<std::size_t>(k - 1)]),
+                              sv1::Asme3Section::kEq9Words, k);
   if (n > 0) {
     PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_part(IEND), c.data(), n, "A PIECE RECORD");
     PUT(static_cast<long long>(SEC_IPOS) + SEC.eq9_stresses(IEND), STRS.data(),
@@ -512,10 +507,7 @@ float COMMOM(const std::array<float, 3>& SMOM, const std::array<float, 3>& DMOM)
 
 void TEE_LEGS(i32 IT, i32 IN, const std::vector<float>& F12, sv1::TeeRecord& rec, rt::Array<float, 3>& tsmom,
               std::array<i32, 3>& branch, std::array<i32, 3>& iofbr) {
-  const i32 it = IT < 0 ? -IT : IT;
-  if (it < 1 || it > OV.ntees)
-    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " NAMES TEE " + std::to_string(it) +
-                   ", NOT IN THE FILE");
+  const i32 it = TEE_NUMBER(IT);
   std::array<i32, sv1::kTeeWords> w{};
   GET(ADRS.st.tee(it), w.data(), sv1::kTeeWords, "THE TEE RECORD");
   sv1::from_words(w.data(), w.size(), rec, "tee record");

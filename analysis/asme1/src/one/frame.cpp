@@ -59,7 +59,7 @@ void PARAM() {
     throw RunError(job_file(".SV1") + ": RESULTS FILE OF VERSION " + std::to_string(PAR.ver) + ", NOT " +
                    std::to_string(sv1::kVersion));
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
-  PAR.i1 = 3 - OV.isw;
+  PAR.i1 = B31_TYPES::weight_flag(OV.isw);
   PAR.i2 = OV.iswin;
   PAR.iu = PAR.i1 <= PAR.i2 ? 1 : 0;
   PAR.nasm3c = 0;
@@ -78,6 +78,44 @@ i32 BLOCK_ADDRESS() {
   i32 a = 0;
   GET(ADRS.st.code_pair(OV.iscm), &a, 1, "THE DESIGN-CODE DIRECTORY");
   return a;
+}
+
+sv1::Asme3Block BLOCK() {
+  sv1::Asme3Block blk;
+  blk.start = BLOCK_ADDRESS();
+  std::array<i32, sv1::Asme3BlockHead::kWords> w{};
+  GET(blk.start, w.data(), sv1::Asme3BlockHead::kWords, "THE COMBINATION BLOCK");
+  sv1::Asme3BlockHead head;
+  sv1::from_words(w.data(), w.size(), head, "combination block head");
+  blk.nasm3c = head.nasm3c;
+  blk.nextr = head.nextr;
+  blk.nclas2 = head.nclas2;
+  return blk;
+}
+
+i32 PLACE_SECTION(const sv1::Asme3Section& SEC, bool REUSE_OWN) {
+  long long pieces = 0, records_end = ADRS.st.first_branch;
+  for (i32 b = 1; b <= OV.nbran; ++b) {
+    const sv1::BrandsT e = BRANCH_DIRECTORY(b);
+    pieces += e.numpp;
+    records_end = std::max(records_end, ADRS.st.branch_record_end(e.ibads, e.numpp));
+  }
+  records_end = std::max(records_end, BLOCK().end());
+  const long long total = static_cast<long long>(SEC.B) + SEC.S + static_cast<long long>(OV.nbran) * SEC.R +
+                          pieces * SEC.L;
+  const long long pair = ADRS.st.section_word(OV.iscm);
+  i32 stored = 0, free_address = 0;
+  GET(pair, &stored, 1, "THE DESIGN-CODE DIRECTORY");
+  GET(ADRS.st.free_word(), &free_address, 1, "THE FREE-ADDRESS WORD");
+  const sv1::SectionPlace p =
+      sv1::place_section(REUSE_OWN ? stored : 0, free_address, records_end, ADRS.file_words, total, REUSE_OWN);
+  if (!p.ok()) throw RunError(p.message(JOB_FILE(".SV1")));
+  PUT(pair, &p.start, 1, "THE DESIGN-CODE DIRECTORY");
+  if (p.new_free >= 0) {
+    ADRS.file_words = std::max<long long>(ADRS.file_words, p.new_free);
+    PUT(ADRS.st.free_word(), &p.new_free, 1, "THE FREE-ADDRESS WORD");
+  }
+  return p.start;
 }
 
 void READ_DIRECTIONS(rt::Array<float, 3>& DCWTN) {
@@ -100,26 +138,18 @@ void READCS(Class1Data& d) {
   d.NAMES.assign(static_cast<std::size_t>(N), sv1::Label());
   GET(ADRS.st.iadr1[sv1::kCaseNames], d.NAMES.data(), 2LL * N, "THE LOAD-VECTOR NAMES");
   READ_DIRECTIONS(d.DCWTN);
-  sv1::Asme3Block blk;
-  blk.start = BLOCK_ADDRESS();
-  std::array<i32, sv1::Asme3BlockHead::kWords> w{};
-  GET(blk.start, w.data(), sv1::Asme3BlockHead::kWords, "THE COMBINATION BLOCK");
-  sv1::Asme3BlockHead head;
-  sv1::from_words(w.data(), w.size(), head, "combination block head");
-  PAR.nasm3c = head.nasm3c;
+  const sv1::Asme3Block blk = BLOCK();
+  PAR.nasm3c = blk.nasm3c;
   if (PAR.nasm3c < 1) {
     PAR.igo = -1;
     OUT("         ERROR - THERE IS NO CLASS 1 LOAD CASE INFORMATION");
     return;
   }
-  PAR.nextr = head.nextr;
-  PAR.nclas2 = head.nclas2;
-  const long long records = static_cast<long long>(sv1::Asme3Block::kClass1Words) * (PAR.nasm3c + PAR.nextr);
-  if (PAR.nextr < 0 || PAR.nclas2 < 0 || records + sv1::Asme3Block::kSummaryWords > ADRS.file_words)
+  PAR.nextr = blk.nextr;
+  PAR.nclas2 = blk.nclas2;
+  // The whole block, its Class 2/3 records too, lies in the file.
+  if (PAR.nextr < 0 || PAR.nclas2 < 0 || blk.end() > ADRS.file_words)
     throw RunError(job_file(".SV1") + ": COUNTS OF THE COMBINATION BLOCK OUT OF RANGE");
-  blk.nasm3c = PAR.nasm3c;
-  blk.nextr = PAR.nextr;
-  blk.nclas2 = PAR.nclas2;
   d.IDCAS.assign(static_cast<std::size_t>(PAR.nasm3c), {});
   GET(blk.class1(1), d.IDCAS.data(), static_cast<long long>(sv1::Asme3Block::kClass1Words) * PAR.nasm3c,
       "THE CLASS 1 COMBINATION RECORDS");

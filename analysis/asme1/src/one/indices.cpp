@@ -353,10 +353,7 @@ void BRCNI(int IEND, const PIPE_EXTRA_T& STRAIGHT, const std::vector<USERSI_T>& 
     return;
   }
   const i32 itee = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
-  const i32 nt = itee < 0 ? -itee : itee;
-  if (nt < 1 || nt > OV.ntees)
-    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " NAMES TEE " + std::to_string(nt) +
-                   ", NOT IN THE FILE");
+  const i32 nt = TEE_NUMBER(itee);
   std::array<i32, sv1::kTeeWords> w{};
   GET(ADRS.st.tee(nt), w.data(), sv1::kTeeWords, "THE TEE RECORD");
   sv1::TeeRecord tr;

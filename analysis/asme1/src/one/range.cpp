@@ -202,9 +202,14 @@ void PUT02(const MAX_BRANCH_STRESS_NB3653_T& MAXS) {
 }
 
 void PUT22(const rt::Array<i32, 2>& LIST2, const std::vector<STRESS_NB3653_T>& STRS, float USGTOT, int IEND) {
-  PUT(static_cast<long long>(SEC_IPOS) + sv1::Asme3Section::usage_word(IEND), &USGTOT, 1, "A PIECE RECORD");
   // One record per pair slot: the pair list, then the slots' stresses.
   const long long n = static_cast<long long>(STRS.size());
+  static_assert(sizeof(STRESS_NB3653_T) == sv1::Asme3Section::kRangeSlotWords * sizeof(float));
+  REFUSE_NOT_FINITE_RESULTS(&USGTOT, 1, 0);
+  for (long long k = 1; k <= n; ++k)
+    REFUSE_NOT_FINITE_RESULTS(reinterpret_cast<const float*>(&STRS[static_cast<std::size_t>(k - 1)]),
+                              sv1::Asme3Section::kRangeSlotWords, static_cast<std::int32_t>(k));
+  PUT(static_cast<long long>(SEC_IPOS) + sv1::Asme3Section::usage_word(IEND), &USGTOT, 1, "A PIECE RECORD");
   if (n > 0) {
     PUT(static_cast<long long>(SEC_IPOS) + SEC.range_part(IEND), &LIST2(1, 1), 2 * n, "A PIECE RECORD");
     PUT(static_cast<long long>(SEC_IPOS) + SEC.range_stresses(IEND), STRS.data(),

@@ -226,6 +226,9 @@ struct CodeHooks {
 
 // --- Files (channels 1 .SV1, 2 .TL3, 3 .DYN, 4 .DV1) -------------------------------------------
 void OPFILE(int NCON, int& IERR);
+// Closes every file of the run, the results file and the listing as one (STOP_RUN does so too);
+// a write or close that fails raises rt::IoError with every file of the run left as it was.
+void CLOSE_FILES();
 void CLFILE(int NCON);
 
 // A fault in a file: message to the console (and the listing when open), exit status 1.
@@ -258,6 +261,10 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
 void TOPOL_MESSAGE(int IEND, int MARK);
 sv1::Label CASE_NAME(int ICASE);
 float PRESSURE_FACTOR(float OD, float TH);
+// A result of piece EL.inp of branch EL.is (N values of results no. K: a combination, or a load
+// case of the classical check) that is not a finite number ends the run as a corrupt file, naming
+// the place: it is never stored or listed.
+void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, int K);
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
 void CHECK_IN_FILE(long long ADR, long long LEN, const char* what);
 // The first word of branch IS's part of the results section, from the section's directory.
@@ -269,11 +276,18 @@ void READ_RESULT_PIECE(int IP);
 // --- Results section -------------------------------------------------------------------------
 // Lays the section out and chooses its place; nothing is written yet.
 void ADCAL();
+// The branch directory checked against the file (piece counts, branch records, tee numbers): the
+// total of pipe pieces and the first word after the last branch record.
+struct BRANCH_RECORDS_T {
+  long long pieces = 0, end = 0;
+};
+BRANCH_RECORDS_T CHECK_BRANCHES();
 // The first word of a section of TOTAL words (sv1::place_section over the free-address word and
 // STORED, the section word of the design code's pair); sets AD.pair_word and AD.new_free for
-// COMMIT_SECTION. A free address before the branch records, or a section that would pass the
-// file's address range, ends the run as a corrupt file.
-i32 PLACE_SECTION(i32 STORED, long long TOTAL);
+// COMMIT_SECTION. A free address before RECORDS_END (the end of the statics' records) or past the
+// file's end, or a section that would pass the file's address range, ends the run as a corrupt
+// file.
+i32 PLACE_SECTION(i32 STORED, long long TOTAL, long long RECORDS_END);
 // Records the section's address in the pair (and the advanced free address): called once the
 // element loop has written the whole section, so that an aborted run leaves no pair pointing to
 // a half-written section.

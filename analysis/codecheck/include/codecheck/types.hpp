@@ -11,6 +11,9 @@ namespace B31_TYPES {
 
 using i32 = std::int32_t;
 
+// i1 = 3 - isw of the readers of the parameter block, kept in range for any word of a damaged file.
+constexpr i32 weight_flag(i32 isw) { return isw <= -INT32_MAX + 2 ? INT32_MAX : 3 - isw; }
+
 // COMBINATION_T, 18 words (combination block of the B31 family, EN 13480).
 struct COMBINATION_T {
   i32 sus = 0;        // sustained load case (0: none)

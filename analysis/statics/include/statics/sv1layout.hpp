@@ -82,6 +82,7 @@ struct Layout {
   // Words of a branch record with `pieces` element records (in 64 bits: the count may come
   // from a damaged file).
   long long branch_record_words(long long pieces) const { return lengbr + pieces * lengpp; }
+  long long branch_record_end(i32 ibads, long long pieces) const { return ibads + branch_record_words(pieces); }
   // The end forces of load case k in the element record at address `element`: 12 words, the
   // forces and moments of end 1, then of end 2 (12 N words for all load vectors from k = 1).
   i32 end_forces(i32 element, i32 k = 1) const { return element + iadr2[5] + 12 * (k - 1); }
@@ -135,19 +136,27 @@ Layout compute_layout(i32 ipos, const Counts& c);
 void adapt_to_version(Layout& L, i32 version, bool bs7159);
 
 // Where a code check puts its results section of `total` words. `stored` is the section word of
-// the design code's pair, `free_address` the free-address word; `lowest` is the least free
-// address that is sound and `max_end` the last word a section may reach. With `reuse_own` a
-// section the pair already points to is overwritten in place when it ends before the free
-// address (a rerun); otherwise the section goes to the free address, which moves past it.
+// the design code's pair, `free_address` the free-address word, `records_end` the first word after
+// the statics' own records (the branch records and the design code's combination block) and
+// `file_words` the words the file holds. A free address before `records_end` or past the file's
+// end is refused, as is a section that would pass `max_end`. With `reuse_own` a section the pair
+// already points to is overwritten in place when it lies between the records and the free address
+// (a rerun); otherwise the section goes to the free address, which moves past it.
+inline constexpr long long kMaxSectionEnd = 1LL << 30;  // words: every address stays far from 2^31
 struct SectionPlace {
-  enum Fault { kNone, kFreeOutOfRange, kBeyondRange };
+  enum Fault { kNone, kFreeBeforeRecords, kFreePastEnd, kBeyondRange };
   Fault fault = kNone;
   i32 start = 0;       // the section's first word
   i32 new_free = -1;   // the free address after the section; -1 when it stays
   bool ok() const { return fault == kNone; }
+  // The refusal as the checks give it ("RESULTS FILE CORRUPT: FREE ADDRESS ..."), naming `file`.
+  std::string message(const std::string& file) const;
+  // What the refusal names.
+  i32 free_address = 0;
+  long long records_end = 0, file_words = 0, total = 0;
 };
-SectionPlace place_section(i32 stored, i32 free_address, i32 lowest, long long total, long long max_end,
-                           bool reuse_own);
+SectionPlace place_section(i32 stored, i32 free_address, long long records_end, long long file_words, long long total,
+                           bool reuse_own, long long max_end = kMaxSectionEnd);
 
 // Size of a chain item for `icount` ends.
 constexpr i32 chain_item_words(i32 icount) { return icount + 5; }
@@ -653,6 +662,8 @@ struct Asme3Block {
   long long class1_pair(long long k, i32 p) const { return class1(k) + class1_pair_word(p); }
   // Class 2/3 record k (1-based).
   long long class2(long long k) const { return class2() + kClass2Words * (k - 1); }
+  // The first word after the block.
+  long long end() const { return class2(nclas2 + 1LL); }
 };
 // The Class 1 summary record and a Class 2/3 record of the block.
 struct Asme3Summary {
