@@ -47,7 +47,9 @@ void B31_1Hooks::TITLES(int ITITLE) {
   if (ITITLE == 2) {
     title(7, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
     const std::string label = iu == 1 ? "(lbft)   (psi)  " : iu == 3 ? "(kg m)  (kg/sqm)" : "(N m)   (kN/sqm)";
-    OUT("");
+    // The line between the title and the column headings names the pressure term of the
+    // sustained and occasional stresses.
+    OUT(BLANKS(40) + "SUSTAINED AND OCCASIONAL PRESSURE STRESS " + PRESSURE_TERM());
     OUT(BLANKS(40) + "S U S T A I N E D     OCCASIONAL   SUST + OCC" + BLANKS(11) + "DISPLACEMENT");
     std::string h = " BRANCH" + BLANKS(7) + "SECTION" + BLANKS(9) + "COMB";
     for (int g = 0; g < 3; ++g) h += "   MOMENT   STRESS   RATIO ";

@@ -117,6 +117,49 @@ TEST(Dsgc18Run, StressesRangeSupportMovementAndListing) {
   EXPECT_NE(tl3.find("   1.440   1.080"), std::string::npos) << tl3;
 }
 
+TEST(Dsgc18Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls) {
+  // B31.1 104.8.1 Eqs. (15) and (16): P Do / (4 tn) with the nominal wall, whatever the reduced
+  // wall, in the sustained and the occasional stress (no moments here, so each stress is that
+  // term alone). Inch units, psi. The first row is 8 in schedule 80 at 1200 psi:
+  // 1200 x 8.625 / (4 x 0.5) = 5175 psi (the exact form P d^2 / (D^2 - d^2) gives 4293).
+  struct Row {
+    float od, tn, tr, p_sus, p_occ;
+    double s_sus, s_occ;   // by hand
+  };
+  const Row rows[] = {
+      {8.625f, 0.5f, 0.4f, 1200.0f, 1500.0f, 5175.0, 6468.75},          // 1500 x 8.625 / 2
+      {4.5f, 0.237f, 0.0f, 600.0f, 750.0f, 2848.101, 3560.127},        // 600 x 4.5 / 0.948
+      {2.375f, 0.154f, 0.1f, 2000.0f, 2000.0f, 7711.039, 7711.039},    // 2000 x 2.375 / 0.616
+      {24.0f, 0.375f, 0.3f, 150.0f, 300.0f, 2400.0, 4800.0},           // 150 x 24 / 1.5
+  };
+  for (const i32 code : {kB31_1_2018, kB31_1_1980}) {
+    for (const Row& w : rows) {
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(w.od));
+      fixture::Job j;
+      j.code = code;
+      j.iuno = 1;
+      j.cases = {{15000.0f, w.p_sus}, {16000.0f, w.p_occ}};
+      fixture::Branch b;
+      b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, w.od, w.tn, 2, 100.0f));
+      b.pieces[0].head.thikr = w.tr;
+      j.branches.push_back(b);
+      j.combs = {fixture::comb(1, 0, 2, 0, 1.2f)};
+      JobRun r("pressure");
+      fixture::write_words(r.sv1(), fixture::build(j).words);
+      const testrun::Result res = r.go();
+      ASSERT_EQ(res.status, 0) << res.out;
+      Section s(r.sv1(), code, 1, false);
+      for (int end = 1; end <= 2; ++end) {
+        EXPECT_NEAR(s.stress(1, end, 1, SC), w.s_sus, 1e-3 * w.s_sus);
+        EXPECT_NEAR(s.stress(1, end, 1, RATIO), w.s_sus / 15000.0, 1e-5);
+        EXPECT_NEAR(s.stress(1, end, 2, SC), w.s_occ, 1e-3 * w.s_occ);
+        EXPECT_NEAR(s.stress(1, end, 2, RATIO), w.s_occ / (1.2 * 16000.0), 1e-5);
+      }
+      EXPECT_NE(r.listing().find("SUSTAINED AND OCCASIONAL PRESSURE STRESS P*Do/(4*tn)"), std::string::npos);
+    }
+  }
+}
+
 TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
   // A 47 degree bend of radius R = 152.4 with a force Fz normal to its plane at end 1: at the
   // station alpha the resultant moment is Fz R 2 sin(alpha / 2), largest at the bend's end.

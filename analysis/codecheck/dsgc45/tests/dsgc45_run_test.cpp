@@ -59,6 +59,17 @@ struct Section {
 };
 enum { SA = 0, SP = 1, SB = 2, SC = 5, RATIO = 7 };
 
+// Job j run with the cold allowable 140 and no creep allowable for its ncases cases, without
+// ranges; its section.
+Section run_job(JobRun& r, const fixture::Job& j, std::size_t ncases) {
+  fixture::Built b = fixture::build(j);
+  allowables(b, ncases, 140.0f, 0.0f);
+  fixture::write_words(r.sv1(), b.words);
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 0) << res.out;
+  return Section(r.sv1(), j.code, static_cast<i32>(j.combs.size()), false);
+}
+
 TEST(Dsgc45Run, StressesRangesListingAndRerun) {
   const double Z = fixture::section_modulus(kD, kT);
   fixture::Job j = job(kEN2012);
@@ -124,6 +135,37 @@ TEST(Dsgc45Run, StressesRangesListingAndRerun) {
   EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kEN2012) + 1), start);
 }
 
+TEST(Dsgc45Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls) {
+  // EN 13480-3 12.3.2 Eq. (12.3.2-1): pc do / (4 en), en the nominal wall, whatever the corroded
+  // wall; without moments or direct force the sustained stress is that term alone. Per row by
+  // hand: 2 x 114.3 / (4 x 6.02) = 9.4934; 5 x 219.1 / (4 x 8.18) = 33.4810; 1.6 x 508 / (4 x
+  // 9.53) = 21.3221 N/mm2.
+  struct Row {
+    float od, en, er, p;
+    double s;
+  };
+  const Row rows[] = {{114.3f, 6.02f, 5.0f, 2.0f, 9.4934}, {219.1f, 8.18f, 0.0f, 5.0f, 33.4810}, {508.0f, 9.53f, 8.0f, 1.6f, 21.3221}};
+  for (const i32 code : {45, kEN2012, 64}) {
+    for (const Row& w : rows) {
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(w.od));
+      fixture::Job j;
+      j.code = code;
+      j.cases = {{120.0f, w.p}};
+      fixture::Branch br;
+      br.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, w.od, w.en, 1));
+      br.pieces[0].head.thikr = w.er;
+      j.branches.push_back(br);
+      j.combs = {fixture::comb(1, 0)};
+      JobRun r("pressure");
+      const Section s = run_job(r, j, 1);
+      EXPECT_NEAR(s.stress(1, 1, 1, SP), w.s, 1e-4 * w.s);
+      EXPECT_NEAR(s.stress(1, 1, 1, SC), w.s, 1e-4 * w.s);
+      EXPECT_NEAR(s.stress(1, 1, 1, RATIO), w.s / 120.0, 1e-5);
+      EXPECT_NE(r.listing().find("PRESSURE STRESS P*Do/(4*tn)"), std::string::npos);
+    }
+  }
+}
+
 TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
   const double Z = fixture::section_modulus(kD, kT);
   {
@@ -141,12 +183,7 @@ TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
     p.forces[0] = {0, 0, static_cast<float>(Fz), 0, 0, 0, 0, 0, 0, 0, 0, 0};
     j.combs = {fixture::comb(1, 0)};
     JobRun r("bend");
-    fixture::Built b = fixture::build(j);
-    allowables(b, 5, 140.0f, 0.0f);
-    fixture::write_words(r.sv1(), b.words);
-    const testrun::Result res = r.go();
-    ASSERT_EQ(res.status, 0) << res.out;
-    Section s(r.sv1(), kEN2012, 1, false);
+    const Section s = run_job(r, j, 5);
     const double expect = Fz * R / Z * std::sqrt(io * io * std::sin(phi) * std::sin(phi) + std::pow(1 - std::cos(phi), 2));
     EXPECT_NEAR(s.stress(1, 1, 1, SC), expect, 2e-3 * expect);
     EXPECT_NEAR(s.d.r(s.piece() + s.s.stress_slot(1, 2, 1)), phi, 1e-4);

@@ -257,7 +257,11 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
 // otherwise. TOPOL writes it itself when asked (MESS).
 void TOPOL_MESSAGE(int IEND, int MARK);
 sv1::Label CASE_NAME(int ICASE);
-float PRESSURE_FACTOR(float OD, float TH);
+// The longitudinal pressure stress per unit pressure of a pipe of outside diameter OD, nominal
+// wall TN and reduced wall TR, in the form the current design code states it; and that form as the
+// listings name it.
+float PRESSURE_FACTOR(float OD, float TN, float TR);
+const char* PRESSURE_TERM();
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
 void CHECK_IN_FILE(long long ADR, long long LEN, const char* what);
 // The first word of branch IS's part of the results section, from the section's directory.
