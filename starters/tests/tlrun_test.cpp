@@ -346,6 +346,19 @@ TEST_F(Tlrun, NoDesignCodeRunsStaticsOnly) {
   EXPECT_EQ(calls(), Lines{call("statics")});
 }
 
+TEST_F(Tlrun, ClassicalJobRunsTheClassicalCheckAfterStatics) {
+  Job j;
+  j.iscm = 4;   // CLAS, the classical check
+  bin(j);
+  good_statics();
+  good_check("TALVC1");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(lines()[1], "Static analysis   Classical Analysis   ");
+  EXPECT_EQ(calls(), (Lines{call("statics"), call("TALVC1")}));
+  const Lines l = lines();
+  EXPECT_NE(std::find(l.begin(), l.end(), "TALV Classical Analysis"), l.end());
+}
+
 TEST_F(Tlrun, AsmeIIIWithoutLoadingsOrCombinationsSaysItsCheckCannotRun) {
   Job j;
   j.iscm = 61;   // ASME III 2013, neither Class 1 loadings nor Class 2/3 combinations
