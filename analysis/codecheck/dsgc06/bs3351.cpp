@@ -70,6 +70,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
       r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], i, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
@@ -78,6 +79,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = bending(MOM[3], i, EL.zbn);
       r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       float A = LCD(HOT).astrs;
       if (SUS != 0) A += std::max((LCD(SUS).astrs - STR[1].sc) * C.f, 0.0f);
       r.ratio = QUOT(r.sc, A);
@@ -106,6 +108,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
         // sustained case. A factor that is not positive counts as 1.
         const int K = OCC != 0 ? OCC : SUS;
         const float k = C.kst[0] > 0 ? C.kst[0] : 1.0f;
+        NEED_ALLOWABLE(LCD(K).astrs, K, &C);
         q.ratio = QUOT(q.sc, k * LCD(K).astrs);
       }
     }

@@ -203,6 +203,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = QUOT(HYPOT(m.mo * s.ios, m.mi * s.iis), EL.zbr);
       r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
       r.sc = HYPOT(std::fabs(r.sa + r.sp) + r.sb, 2 * r.st);
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs * W);
     }
     if (HOT != 0) {
@@ -218,6 +219,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       r.sc = HYPOT(std::fabs(r.sa) + r.sb, 2 * r.st);
       if (by >= 1999) r.sc *= std::max(LCD(HOT).eratio, 1.0f);
       r.scn = r.sc;
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       float SA = LCD(HOT).astrs;
       if (SUS != 0) {
         float SH = LCD(SUS).astrs;
@@ -255,6 +257,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
         q.sc = HYPOT(std::fabs(A) + q.sb, 2 * q.st);
         // The allowable of the static occasional case; of load case 1 when there is none.
         const int K = OCC != 0 ? OCC : 1;
+        NEED_ALLOWABLE(allowable(K), K, &C);
         q.ratio = QUOT(q.sc, C.kst[0] * allowable(K));
       }
     }

@@ -132,6 +132,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], ii1, io1, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
@@ -142,6 +143,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = bending(MOM[3], ii3, io3, EL.zbn);
       r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       r.ratio = QUOT(r.sc, LCD(HOT).astrs);
       r.scn = r.sc;
     }
@@ -176,6 +178,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
         const float A = STR[1].sa <= 0 ? q.sa + q.sp + addon : std::fabs(q.sa) + q.sp;
         q.sc = std::fabs(A) + q.sb;
         // The allowable of the static occasional case; without one, that of the sustained case.
+        NEED_ALLOWABLE(LCD(OCC != 0 ? OCC : SUS).astrs, OCC != 0 ? OCC : SUS, &C);
         q.ratio = QUOT(q.sc, LCD(OCC != 0 ? OCC : SUS).astrs);
       }
     }

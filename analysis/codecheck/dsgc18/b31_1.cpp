@@ -249,6 +249,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float is = 1;
     BNDSIF(BETAS, SUS, is);
     STR[1].sc = Qs + QUOT(MOM[1].mi * is, Z);
+    NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
     STR[1].ratio = QUOT(STR[1].sc, LCD(SUS).astrs);
   }
   if (OCC != 0 || DYN != 0) {
@@ -258,6 +259,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     if (OCC != 0) BNDSIF(BETAS, OCC, io);
     STR[2].sc = QUOT((MOM[2].mi + MOM[1].mi) * io, Z) + Qo;
     const int K = OCC != 0 ? OCC : SUS != 0 ? SUS : HOT;
+    if (K != 0) NEED_ALLOWABLE(LCD(K).astrs, K, &C);
     STR[2].ratio = K != 0 ? QUOT(STR[2].sc, C.kst[0] * LCD(K).astrs) : 0.0f;
   }
   if (HOT != 0) {
@@ -266,6 +268,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float ih = 1;
     BNDSIF(BETAO, HOT, ih);
     STR[3].sc = QUOT(MOM[3].mi * ih, Z);
+    NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
     float A = LCD(HOT).astrs;
     if (SUS != 0) {
       const float f = DESIGN_CODES::BASEYR() > 1980 ? C.f : 1.0f;
@@ -278,6 +281,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float im = 1;
     BNDSIF(BETAO, SM, im);
     STR[6].sc = QUOT(MOM[6].mi * im, Z);
+    NEED_ALLOWABLE(LCD(SM).astrs, SM, &C);
     STR[6].ratio = QUOT(STR[6].sc, LCD(SM).astrs);
   }
 }

@@ -31,19 +31,10 @@ float range_A() { return from_2017() ? EL.areaso : EL.area; }
 
 float comb_pf(float sb, float st) { return std::sqrt(sb * sb + 4 * st * st); }
 
-// The allowables of the "5" card that a ratio divides by.
-constexpr const char* kHotAllowable = "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)";
-constexpr const char* kColdAllowable = "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)";
+constexpr const char* kHotAllowable = kAllowableField;
+constexpr const char* kColdAllowable = kColdAllowableField;
 
-// An allowable that a stress of combination C is judged against and that case ICASE of the
-// current branch lacks ends the run, naming the case, the branch and the field: a quotient by 0
-// is no ratio.
-void need(float allowable, int ICASE, const COMBINATION_T& C, const char* what) {
-  if (allowable > 0 || ICASE < 1 || ICASE > OV.nrhv) return;
-  const int n = COMB_NUMBER(C);
-  FILE_FAULT("LOAD CASE " + std::string(CASE_NAME(ICASE).trimmed()) + " HAS NO " + what + " ON BRANCH " +
-             std::to_string(EL.is) + (n > 0 ? ", WHICH COMBINATION " + std::to_string(n) + " NEEDS" : std::string()));
-}
+void need(float allowable, int ICASE, const COMBINATION_T& C, const char* what) { NEED_ALLOWABLE(allowable, ICASE, &C, what); }
 
 // The sustained allowable of a case (GET_SUS_ALLOWABLE) and what it is made of.
 void need_sustained(int ICASE, const COMBINATION_T& C) {

@@ -233,6 +233,18 @@ void READFR() {
     }
 }
 
+void NEED_ALLOWABLE(float allowable, int ICASE, const COMBINATION_T* C, const char* what) {
+  if (allowable > 0 || ICASE < 1 || ICASE > OV.nrhv) return;
+  // A program with a loop of its own may not have read the case names yet.
+  if (static_cast<int>(NAME71.size()) < OV.nrhv || NAME71(ICASE).blank()) {
+    NAME71.resize(OV.nrhv);
+    GET_RESULTS(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv);
+  }
+  const int n = C != nullptr ? COMB_NUMBER(*C) : 0;
+  FILE_FAULT("LOAD CASE " + std::string(CASE_NAME(ICASE).trimmed()) + " HAS NO " + what + " ON BRANCH " +
+             std::to_string(EL.is) + (n > 0 ? ", WHICH COMBINATION " + std::to_string(n) + " NEEDS" : std::string()));
+}
+
 namespace {
 // B31.1 104.8.1 Eqs. (15) and (16) (every edition offered) take the longitudinal pressure stress
 // as P Do / (4 tn), tn the nominal wall, and so do EN 13480-3 12.3.2 and 12.3.3 (pc do / (4 en), en

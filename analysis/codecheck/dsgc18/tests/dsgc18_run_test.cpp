@@ -160,6 +160,33 @@ TEST(Dsgc18Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls)
   }
 }
 
+// A results file whose thermal case lacks its allowable (SA, field 5), which combination 1 (case 1
+// sustained, case 2 thermal) judges its expansion stress by: every B31-family check ends the run
+// (exit 1) naming the case, the field, the branch and the combination, and records no section,
+// instead of a ratio to 0 (or, in B31.1, to the sustained credit alone).
+TEST(Dsgc18Run, EveryB31CheckRefusesARatioToAnAllowableNotGiven) {
+  const std::string message =
+      "LOAD CASE CASE2 HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1, WHICH COMBINATION 1 NEEDS";
+  const struct {
+    const char* program;
+    i32 code;
+  } checks[] = {{"DSGC18", kB31_1_2018}, {"DSGC13", kB31_3_2018}, {"DSGC14", 14}, {"DSGC06", 6}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.program);
+    fixture::Job j = job(c.code);
+    j.cases[1].astrs = 0.0f;
+    m1(j, 2, 2) = 6.0e6f;
+    j.combs = {fixture::comb(1, 2)};
+    codecheck_test::JobRun r(std::string(TALV_BIN_DIR) + "/" + c.program, std::string("noallow_") + c.program);
+    const fixture::Built b = fixture::build(j);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << res.out;
+    EXPECT_NE(res.out.find(message), std::string::npos) << res.out;
+    EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(c.code) + 1), 0);
+  }
+}
+
 TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
   // A 47 degree bend of radius R = 152.4 with a force Fz normal to its plane at end 1: at the
   // station alpha the resultant moment is Fz R 2 sin(alpha / 2), largest at the bend's end.

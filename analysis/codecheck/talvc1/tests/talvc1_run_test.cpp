@@ -301,6 +301,24 @@ const FaultCase kFaults[] = {
      "RESULTS FILE CORRUPT"},
 };
 
+// A load case without its allowable (field 5): the classical check judges every case by its own,
+// so the run ends (exit 1) naming the case, the field and the branch, and the file is left as it
+// was, instead of listing ratios of 0 (and governing a bend by its last station).
+TEST(Talvc1Run, ACaseWithoutItsAllowableEndsTheRunNamingIt) {
+  JobRun r("noallow");
+  fixture::Job j = classical_job();
+  j.cases.back().astrs = 0.0f;
+  const std::string name = "CASE" + std::to_string(j.cases.size());
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const std::string before = testrun::read_file(r.sv1());
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  EXPECT_NE(res.out.find("LOAD CASE " + name + " HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1"),
+            std::string::npos)
+      << res.out;
+  EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+}
+
 // Every design code whose own check keeps its results section in the second word of the code's
 // pair: BS 806 1967 (2), BS 806 1975 (3), BS 3351 (6), B31.1 (8), BS 7159 (10), B31.4 (14),
 // ASME III 1980 and 2013 (5, 61), EN 13480 2017 (64), B31.3 2018 (66).
