@@ -39,6 +39,27 @@ std::string group(int j, int k) {
   return F(MREC(j, k).mi, 10, 0) + F(s.sc, 10, 0) + STAR2(s.ratio) + F(s.ratio, 5, 2);
 }
 
+// The allowables that the ratios of combination k are taken against on the current branch, in
+// listing units: Sh of the sustained stress, k Sh of the occasional one, SA + f (Sh - SL) of the
+// displacement stress (SA alone without a sustained case; SL is the point's sustained stress),
+// and the support movement case's allowable.
+std::string allowables_line(int k) {
+  const COMBINATION_T& c = COMB(k);
+  const float sf = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f;
+  std::string l = BLANKS(16) + "ALLOWABLES OF COMB" + I(k, 3) + ":";
+  if (c.sus != 0) l += "  Sh" + F(SH_OF(c.sus) * sf, 10, 0);
+  if (c.ocst[0] != 0 || c.ocdy != 0) {
+    const int K = OCCASIONAL_ALLOWABLE_CASE(c);
+    if (K != 0) l += "  k Sh" + F(c.kst[0] * LCD(K).astrs * sf, 10, 0);
+  }
+  if (c.therm != 0) {
+    l += (c.sus != 0 ? "  SA + f (Sh - SL): SA" : "  SA") + F(LCD(c.therm).astrs * sf, 10, 0);
+    if (c.sus != 0) l += ", f" + F(DESIGN_CODES::BASEYR() > 1980 ? c.f : 1.0f, 5, 2);
+  }
+  if (c.supmov != 0) l += "  SUPPORT MOVEMENT" + F(LCD(c.supmov).astrs * sf, 10, 0);
+  return l;
+}
+
 }  // namespace
 
 void B31_1Hooks::TITLES(int ITITLE) {
@@ -85,6 +106,18 @@ void B31_1Hooks::PROUT(int IT) {
   // Printing units; bend station angles in degrees.
   B31_FAMILY::CONV();
   for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
+  // The branch's allowables, under its banner before its first piece end.
+  if (EL.inp == 1 && IT == 1) {
+    if (PAR.line + OV.ncomb + 1 > 59) {
+      TITLES(2);
+      OUT("");
+      OUT(BRANCH_BANNER(15));
+      PAR.line += 2;
+    }
+    OUT("");
+    for (int k = 1; k <= NSTRESS; ++k) OUT(allowables_line(k));
+    PAR.line += NSTRESS + 1;
+  }
   if (OV.ncomb + PAR.line + 1 > 59) TITLES(2);
   bool done_where = false;
   const int point = IT < 2 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;

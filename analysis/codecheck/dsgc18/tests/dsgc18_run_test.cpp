@@ -113,6 +113,13 @@ TEST(Dsgc18Run, StressesRangeSupportMovementAndListing) {
                            "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1",
                            "S T R E S S   I N T E N S I F I C A T I O N", "B   E   N   D   S"})
     EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  // Under the branch's banner the allowables each combination's ratios are taken against, in
+  // kN/sqm: Sh = 137.9 N/mm2 of the sustained case, SA = 206.85 of the thermal case with the
+  // credit f (Sh - SL), f = 1; the support movement case's 300.
+  for (const char* text : {"ALLOWABLES OF COMB  1:  Sh   137900.  SA + f (Sh - SL): SA   206850., f 1.00",
+                           "ALLOWABLES OF COMB  2:  Sh   137900.  SA + f (Sh - SL): SA   206850., f 1.00",
+                           "ALLOWABLES OF COMB  3:  SUPPORT MOVEMENT   300000."})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
   // The factor line of the butt weld: 1.440 and 1.080.
   EXPECT_NE(tl3.find("   1.440   1.080"), std::string::npos) << tl3;
 }
@@ -156,6 +163,8 @@ TEST(Dsgc18Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls)
         EXPECT_NEAR(s.stress(1, end, 2, RATIO), w.s_occ / (1.2 * 16000.0), 1e-5);
       }
       EXPECT_NE(r.listing().find("SUSTAINED AND OCCASIONAL PRESSURE STRESS P*Do/(4*tn)"), std::string::npos);
+      EXPECT_NE(r.listing().find("ALLOWABLES OF COMB  1:  Sh    15000.  k Sh    19200."), std::string::npos)
+          << r.listing();
     }
   }
 }
