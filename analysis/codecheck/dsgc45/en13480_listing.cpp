@@ -309,7 +309,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
           const float X = 1 + K * ypr(L);
           pair(SIFS.ii / X, SIFS.io / X, f, 4);
         }
-        z2 = EL.ztn;
+        z2 = RANGE_Z();   // the modulus the displacement stresses take
       }
       print(k, texts(f, z1, z2));
     }
@@ -327,7 +327,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       }
       if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {
         pair(SIFS.ii, SIFS.io, f, 4);
-        z2 = EL.zbn;
+        z2 = RANGE_Z();
       }
     };
     bool varying = false;

@@ -312,6 +312,38 @@ TEST(Dsgc45Run, FactorTableShowsTheFactorsTheStressesTake) {
       << ls[static_cast<std::size_t>(names - 2)] << "\n" << l;
 }
 
+// The factor table states the modulus each stress takes: beside the displacement factors the
+// modulus of the thermal stresses, the nominal one before 2017 and the corroded one from 2017.
+// 114.3 x 6.02 corroded to 4.02 (thin-wall section of the frame, r the mean radius):
+// nominal r = 54.14, A = 2 pi r t = 2047.9, Z = 2 (t^2 + 4 r^2) A / 8 / D = 52 678;
+// corroded r = 55.14, A = 1392.7, Z = 37 097 mm3.
+TEST(Dsgc45Run, FactorTableListsTheModulusOfTheDisplacementStresses) {
+  const auto thin_wall_z = [](double D, double t) {
+    const double r = (D - t) / 2, A = 2 * M_PI * r * t;
+    return 2 * (t * t + 4 * r * r) * A / 8 / D;
+  };
+  const double zn = thin_wall_z(kD, kT), zr = thin_wall_z(kD, 4.02);
+  ASSERT_NEAR(zn, 52677.5, 1.0);
+  ASSERT_NEAR(zr, 37097.0, 1.0);
+  for (const i32 code : {kEN2012, 64}) {
+    SCOPED_TRACE(code);
+    fixture::Job j = job(code);
+    j.branches[0].pieces[0].head.thikr = 4.02f;
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r("siftable_z");
+    run_job(r, j, 5);
+    const std::vector<std::string> ls = listing_columns::lines(r.listing());
+    const int names = listing_columns::find_line(ls, {"I/P", "O/P", "**3)"});
+    ASSERT_GT(names, 0) << r.listing();
+    const int row = listing_columns::find_line(ls, {"FLANGE"}, names);
+    ASSERT_GT(row, 0) << r.listing();
+    const std::vector<std::string> w = listing_columns::texts(ls[static_cast<std::size_t>(row)]);
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w[w.size() - 2], std::to_string(std::lround(zr)));
+    EXPECT_EQ(w[w.size() - 1], std::to_string(std::lround(code == 64 ? zr : zn)));
+  }
+}
+
 TEST(Dsgc45Run, RefusesOtherCodesAndJobsWithoutCombinations) {
   {
     fixture::Job j = job(kB31_1_2018);
