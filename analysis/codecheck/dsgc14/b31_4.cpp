@@ -152,7 +152,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       if (OCC != 0) BNDSIF(SIFS.ii, SIFS.io, OCC, ii2, io2);
       const bool dyn = DYN != 0 && OV.istat != 3;
       STRESS_T& r = STR[2];
-      r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact : 0.0f;
+      const float occ_sp = OCC != 0 ? LCD(OCC).p * EL.pfact : 0.0f;
       r.sa = QUOT(MOM[2].fd, EL.areaso);
       r.sb = bending(MOM[2], ii2, io2, EL.zbr);
       float addon = 0;
@@ -160,15 +160,17 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
         r.sb += bending(MOM[5], ii2, io2, EL.zbr);
         if (r.sa < 0) addon = std::fabs(QUOT(2 * MOM[5].fd, EL.areaso));
       }
-      // The occasional stress carries the sustained pressure stress of the combination.
-      r.sc = std::fabs(r.sa + STR[1].sp + addon) + r.sb;
+      // The occasional stress carries the sustained pressure stress of the combination (0
+      // without a sustained case), and the listing shows that one beside it.
+      r.sp = STR[1].sp;
+      r.sc = std::fabs(r.sa + r.sp + addon) + r.sb;
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         const float ii4 = std::max(ii1, ii2), io4 = std::max(io1, io2);
         // The pressure of the occasional case, but never below the sustained case's: a case
         // entered without pressure does not drop the line's pressure from the combined check.
-        q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
-        if (OCC != 0 && STR[2].sp < STR[1].sp) {
+        q.sp = OCC != 0 ? occ_sp : STR[1].sp;
+        if (OCC != 0 && occ_sp < STR[1].sp) {
           q.sp = STR[1].sp;
           note_sustained_pressure(COMB_NUMBER(C));
         }

@@ -1071,6 +1071,8 @@ class Builder {
         if (ct == CodeType::B31_4 && (other_than_1(b.scale) || other_than_1(b.cyclic)))
           warning(b.line, "B31.4 TAKES NO STRESS SCALE FACTOR (FIELD 4) AND NO REDUCTION FACTOR (FIELD 5): THOSE OF THIS "
                           "COMBINATION ARE NOT USED");
+        if (ct == CodeType::B31_4 && is_given(b.sifmul) && b.sifmul != 0.0)
+          warning(b.line, "B31.4 TAKES NO MULTIPLIER OF THE SUSTAINED SIFS (FIELD 7): THAT OF THIS COMBINATION IS NOT USED");
         g.combinations.push_back(t);
         b31_allowables(ct, t, static_cast<int>(g.combinations.size()));
       }

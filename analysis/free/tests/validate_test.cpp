@@ -623,6 +623,18 @@ TEST(Checks, B31_4WarnsOfTheFactorsItDoesNotTake) {
   EXPECT_EQ(warned(scaled, 42), 1) << all(scaled);
   // B31.3 takes them: no such warning.
   EXPECT_EQ(warned(check(jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", "S,SUS,,,1.2,0.8,,0.75")), 0), 0);
+  // Nor a multiplier of the sustained factors (field 7, 0.75 on the sample's first card): B31.4
+  // says it is not used; blank, nothing is said.
+  const std::string sif_text = "B31.4 TAKES NO MULTIPLIER OF THE SUSTAINED SIFS (FIELD 7): THAT OF THIS COMBINATION IS NOT USED";
+  const auto count = [&](const Outcome& o) {
+    int n = 0;
+    for (const auto& f : o.findings.list())
+      if (f.text == sif_text && f.line == 42 && f.severity == inpcards::Severity::Warning) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(plain), 1) << all(plain);
+  EXPECT_EQ(count(check(jobs::replace_line(b31_4, "S,SUS,,,1,1,,0.75", "S,SUS,,,1,1"))), 0);
+  EXPECT_EQ(count(check(jobs::sample())), 0);
 }
 
 TEST(DummyStartModel, HangerSelectionInputValidates) {
