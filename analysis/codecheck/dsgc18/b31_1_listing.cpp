@@ -279,7 +279,9 @@ void B31_1Hooks::SIFOU1() {
       for (int iend = 1; iend <= 2; ++iend) {
         MAIN = 1;
         B31_END = iend;
-        if ((iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp)) {
+        const int mark = EL.k[static_cast<std::size_t>(iend - 1)];
+        const bool at_branch_end = (iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp);
+        if (at_branch_end) {
           Vec3 a1 = EL.a, a2 = EL.at;
           TOPOL(iend, MAIN, TEE, a1, a2);
         }
@@ -288,6 +290,9 @@ void B31_1Hooks::SIFOU1() {
         SET_EFFECTIVE_MODULUS(BETAO);
         PRTSIF(iend, newbrp);
         RESTORE_MODULUS_ETC();
+        // Under the end's line, what TOPOL did to its marker: a plain end at a tee defaulted to an
+        // unreinforced fabricated tee, or a tee marker away from a tee set plain.
+        if (at_branch_end) TOPOL_MESSAGE(iend, mark);
       }
     }
   }

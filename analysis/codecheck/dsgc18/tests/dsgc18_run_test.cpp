@@ -196,6 +196,21 @@ TEST(Dsgc18Run, EveryB31CheckRefusesARatioToAnAllowableNotGiven) {
   }
 }
 
+// A tee whose run pipes' ends at it carry no marker: they take the default tee type (an
+// unreinforced fabricated tee), and the factor table says so under each such end's line, as the
+// B31.3 table does; the branch leg's welding tee is its own.
+TEST(Dsgc18Run, FactorTableNamesTheEndsDefaultedToATee) {
+  JobRun r("defaulted_tee");
+  fixture::write_words(r.sv1(), fixture::build(fixture::tee_job(kB31_1_2018)).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const std::string tl3 = r.listing();
+  for (const char* text : {"WARNING:-END T        OF BRANCH    1 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED FABRICATED TEE",
+                           "WARNING:-END T        OF BRANCH    2 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED FABRICATED TEE"})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  EXPECT_EQ(tl3.find("OF BRANCH    3 HAS BEEN DEFAULTED"), std::string::npos) << tl3;
+}
+
 TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
   // A 47 degree bend of radius R = 152.4 with a force Fz normal to its plane at end 1: at the
   // station alpha the resultant moment is Fz R 2 sin(alpha / 2), largest at the bend's end.
