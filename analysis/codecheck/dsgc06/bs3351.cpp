@@ -151,6 +151,8 @@ void BS3351Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL
 }
 
 void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {
+  // The moduli's decimals: whole mm3, in3 to three.
+  const std::string zd = std::to_string(B31_FAMILY::MODULUS_DECIMALS());
   const bool bend = talv::is_bend(PIECE_KIND());
   const int IP = bend ? EL.ipp : EL.ipp + IEND - 2;
   if (PAR.line + 1 > 57) {
@@ -163,10 +165,10 @@ void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   }
   const rt::FixedText<8> pos = TALV_TYPES::POS(EL.ipop);
   if (bend)
-    OUTF("(10X,2I4,2X,2(4X,A8),4X,F8.3,22X,2(4X,F12.0))",
+    OUTF("(10X,2I4,2X,2(4X,A8),4X,F8.3,22X,2(4X,F12." + zd + "))",
          {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.io, EL.zbr, EL.ztn});
   else
-    OUTF("(10X,2I4,2X,2(4X,A8),20X,F8.3,6X,2(4X,F12.0))",
+    OUTF("(10X,2I4,2X,2(4X,A8),20X,F8.3,6X,2(4X,F12." + zd + "))",
          {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.io, EL.zbr, EL.ztn});
   PAR.line += 1;
   NEWBRP = false;

@@ -250,6 +250,8 @@ void page_check(CodeHooks& h, bool& NEWBRP) {
 }  // namespace
 
 void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
+  // The moduli's decimals: whole mm3, in3 to three.
+  const std::string zd = std::to_string(B31_FAMILY::MODULUS_DECIMALS());
   const rt::FixedText<8> pos = TALV_TYPES::POS(EL.ipop);
   if (PIECE_KIND() == talv::PieceKind::Bend) {
     const bool USER = user_position();
@@ -285,12 +287,12 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
         zth = EL.zbn;
       }
       if (k == 1 || NEWBRP) {
-        OUTF("(/,1X,2I4,2(2X,A8),2X,I3,17X,6F8.3,1X,2(2X,F12.0))",
+        OUTF("(/,1X,2I4,2(2X,A8),2X,I3,17X,6F8.3,1X,2(2X,F12." + zd + "))",
              {EL.is, EL.ipp, B31_FAMILY::TYPE_NAME(EL.ippty), pos, k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
         PAR.line += 2;
         NEWBRP = false;
       } else {
-        OUTF("(31X,I3,17X,6F8.3,1X,2(2X,F12.0))", {k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
+        OUTF("(31X,I3,17X,6F8.3,1X,2(2X,F12." + zd + "))", {k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
         PAR.line += 1;
       }
     }
@@ -301,7 +303,7 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   const int IP = PIECE_KIND() == talv::PieceKind::Mitre ? EL.ipp : EL.ipp + IEND - 2;
   // Every stress of a straight-type end takes ii and io: the pair stands under each category,
   // in the columns of the bend lines.
-  OUTF("(/,1X,2I4,2(2X,A8),22X,6F8.3,1X,2(2X,F12.0))",
+  OUTF("(/,1X,2I4,2(2X,A8),22X,6F8.3,1X,2(2X,F12." + zd + "))",
        {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, EL.zbr,
         EL.zbn});
   PAR.line += 2;

@@ -347,7 +347,7 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       std::string csif;
       for (float v : {rec[1], rec[3], rec[4]}) csif += BLANKS(9) + (v > 0 ? F(v, 9, 3) : BLANKS(9));
       std::string cz;
-      for (float v : {rec[6], rec[7]}) cz += " " + (v > 0 ? F(v, 12, 0) : BLANKS(12));
+      for (float v : {rec[6], rec[7]}) cz += " " + B31_FAMILY::MODULUS_TEXT(v, 12);
       page_check();
       if (k == 1 || NEWBRP) {
         OUT("");
@@ -367,7 +367,7 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   page_check();
   OUT("");
   OUT(" " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + TEXT_FIELD(pos_name(), 8) + BLANKS(7) + F(BETAO, 8, 3) +
-      F(BETAS, 8, 3) + BLANKS(55) + F(EL.zbn, 12, 0) + " " + F(EL.zbn, 12, 0));
+      F(BETAS, 8, 3) + BLANKS(55) + B31_FAMILY::MODULUS_TEXT(EL.zbn, 12) + " " + B31_FAMILY::MODULUS_TEXT(EL.zbn, 12));
   PAR.line += 2;
   NEWBRP = false;
   if (tee7_defaulted) {

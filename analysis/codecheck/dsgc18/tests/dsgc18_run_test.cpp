@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/job_run.hpp"
@@ -209,6 +210,34 @@ TEST(Dsgc18Run, FactorTableNamesTheEndsDefaultedToATee) {
                            "WARNING:-END T        OF BRANCH    2 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED FABRICATED TEE"})
     EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
   EXPECT_EQ(tl3.find("OF BRANCH    3 HAS BEEN DEFAULTED"), std::string::npos) << tl3;
+}
+
+// Section moduli in inch units keep three decimals in the factor tables (they printed "25."):
+// 8.625 x 0.5 in, thin-wall section r = 4.0625, A = 2 pi r t = 12.763, I = (t^2 + 4 r^2) A / 8 =
+// 105.72, Z = 2 I / D = 24.514 in3. An end with a butt weld (marker 36) gets its line in B31.1's
+// table and in B31.3's.
+TEST(Dsgc18Run, ModuliInInchesKeepTheirDecimals) {
+  const double r = (8.625 - 0.5) / 2, A = 2 * M_PI * r * 0.5, I = (0.25 + 4 * r * r) * A / 8;
+  ASSERT_NEAR(2 * I / 8.625, 24.514, 5e-4);
+  for (const auto& [program, code] : {std::pair{"DSGC18", kB31_1_2018}, std::pair{"DSGC13", kB31_3_2018}}) {
+    SCOPED_TRACE(program);
+    fixture::Job j;
+    j.code = code;
+    j.iuno = 1;
+    j.cases = {{15000.0f}, {20000.0f}};
+    fixture::Branch b;
+    b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 8.625f, 0.5f, 2, 100.0f));
+    b.pieces[0].head.kin = 36;
+    b.pieces[0].head.sifin.io = -1.0f;   // no mismatch data: 1.9 in B31.1
+    j.branches.push_back(b);
+    j.combs = {fixture::comb(1, 2)};
+    codecheck_test::JobRun run(std::string(TALV_BIN_DIR) + "/" + program, std::string("inch_") + program);
+    fixture::write_words(run.sv1(), fixture::build(j).words);
+    const testrun::Result res = run.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    EXPECT_NE(run.listing().find("24.514"), std::string::npos) << run.listing();
+    EXPECT_EQ(run.listing().find(" 25. "), std::string::npos) << run.listing();
+  }
 }
 
 TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {
