@@ -146,9 +146,10 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
   EXPECT_NE(tl3.find(" BRANCH  POINT  POSITION   CASE     BEND MOM"), std::string::npos);
   EXPECT_NE(tl3.find("kN/sqm"), std::string::npos);
   EXPECT_NE(tl3.find("    1       0   INITIAL   CASE1   "), std::string::npos) << tl3;
-  // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees.
+  // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees, at its end point 2
+  // as the summary numbers a bend's maximum (it stood as point 1, the straight's end).
   EXPECT_NE(tl3.find("  1.500\n"), std::string::npos) << tl3;
-  EXPECT_NE(tl3.find("    1       1       90.   CASE1"), std::string::npos) << tl3;
+  EXPECT_NE(tl3.find("    1       2       90.   CASE1"), std::string::npos) << tl3;
   // Summary: one line per case, stresses in kN/sqm (1000 x N/mm2).
   char summary[160];
   std::snprintf(summary, sizeof summary, "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE CASE1    IS %9.0f. IN BRANCH   1 AT POINT  0",
