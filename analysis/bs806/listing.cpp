@@ -92,12 +92,18 @@ void Bs806Check::TITLES() {
   OUTF("(' NO. PT.',T12,'TYPE POSITION',T28,'CASE',T33,'IN-PLANE OUT-PLANE TORSIONAL',T62,'STRESS',T71,"
        "'P-STRESS B-STRESS',T89,'P-STRESS B-STRESS',T107,'B-STRESS',T116,'STRESS  RATIO')",
        {});
-  switch (OV.iuno) {
-    case 1: OUTF("(30X,3(4X,'lb ft'),3(5X,'psi  '),2X,3(' psi'),5X,'psi')", {}); break;
-    case 2: OUTF("(30X,3(4X,' N m '),3(4X,'kN/sqm'),3('  kN/sqm '),' kN/sqm')", {}); break;
-    case 3: OUTF("(30X,3(4X,'kg m '),3(4X,'kg/sqm'),3('  kg/sqm '),' kg/sqm')", {}); break;
-    default: break;
-  }
+  // The units, each ending where its column's figures end: three moments (F9.0 ending at 43, 52
+  // and 61) and seven stresses (F9.0 ending at 70 to 124).
+  const std::string mu = OV.iuno == 1 ? "lb ft" : OV.iuno == 3 ? "kg m" : "N m";
+  const std::string su = OV.iuno == 1 ? "psi" : OV.iuno == 3 ? "kg/sqm" : "kN/sqm";
+  std::string units;
+  const auto put = [&](const std::string& t, std::size_t last) {
+    units.resize(last - t.size(), ' ');
+    units += t;
+  };
+  for (std::size_t k = 0; k < 3; ++k) put(mu, 43 + 9 * k);
+  for (std::size_t k = 0; k < 7; ++k) put(su, 70 + 9 * k);
+  if (OV.iuno >= 1 && OV.iuno <= 3) OUT(units);
 }
 
 void Bs806Check::OUTRS1() {

@@ -16,7 +16,7 @@ const char* title_of(int code) {
       nullptr,                         // 1 no design code
       "BS806 1967",                    // 2
       "BS806 1975",                    // 3
-      nullptr,                         // 4 classical
+      "Classical",                     // 4 the classical check
       "ASME III 1980",                 // 5
       "BS3351 1971",                   // 6
       nullptr,                         // 7 B31.3 1976
@@ -87,6 +87,7 @@ const char* title_of(int code) {
 // Check program of a code type (the ASME III programs are named by SetAsme).
 const char* program_of_type(int type) {
   switch (type) {
+    case 1: return "TALVC1";   // the classical check
     case 2: return "DSGC02";   // BS806 1967
     case 10: return "DSGC03";  // BS806 from 1975
     case 5: return "DSGC06";   // BS3351

@@ -31,7 +31,9 @@ void PrintErrorText(Console& con, const StepRun& run) {
   switch (run.outcome.kind) {
     case rt::ProcessResult::Kind::NotStarted: text = std::strerror(run.outcome.error); break;
     case rt::ProcessResult::Kind::Signalled: text = run.outcome.message; break;
-    case rt::ProcessResult::Kind::Exited: text = "unspecified"; break;
+    // A program that ran and ended with a code of its own: the failure line has the code and its
+    // listing's lines say why; no system text belongs to it.
+    case rt::ProcessResult::Kind::Exited: return;
   }
   con.Print("Error msg: " + text);
 }

@@ -136,7 +136,7 @@ TEST_F(Datacheck, Validators) {
   const std::string keyword = "TITLE\nCASE\nOPTIONS\nFILE\n";
   const Case cases[] = {
       {"free fails", analysis, true, {{"free", "exit 4\nline BIN x\nbytes PPI 1"}, {"xdata", "bytes PPI 40"}}, 4,
-       {"free"}, {"Running FREE validator", "Error: Validation failed, returned 4", "Error msg: unspecified", "",
+       {"free"}, {"Running FREE validator", "Error: Validation failed, returned 4", "",
                   "Validation finished."}, true},
       {"free leaves no model file", analysis, false, {{"free", ""}}, 1, {"free"},
        {"Error: Validation failed, returned 0", "", "Validation finished."}, false},
@@ -154,7 +154,7 @@ TEST_F(Datacheck, Validators) {
       {"xdata leaves 22 bytes", analysis, true, {{"free", "line BIN x\nbytes PPI 1"}, {"xdata", "bytes PPI 22"}},
        1, {"free", "xdata"}, {"Running XDATA (ASME extra data)", "Error: Validation failed, returned 0"}, false},
       {"xdata fails", analysis, true, {{"free", "line BIN x\nbytes PPI 1"}, {"xdata", "exit 7\nbytes PPI 40"}}, 7,
-       {"free", "xdata"}, {"Error: Validation failed, returned 7", "Error msg: unspecified"}, false},
+       {"free", "xdata"}, {"Error: Validation failed, returned 7"}, false},
       {"thermal", "NAME a\nTITLE b\n", true, {{"tlinht", "line bin x"}}, 0, {"tlinht"},
        {"Running TLHEAT validator", "Validation completed successfully"}, true},
       {"thermal fails", "NAME a\nTITLE b\n", false, {{"tlinht", "exit 3"}}, 3, {"tlinht"},

@@ -31,6 +31,7 @@ const std::map<int, Check>& non_asme_codes() {
       {51, {"DSGC18", "B31.1 2007"}},    {53, {"DSGC18", "B31.1 2010"}},    {56, {"DSGC18", "B31.1 2012"}},
       {59, {"DSGC18", "B31.1 2014"}},    {62, {"DSGC18", "B31.1 2016"}},    {65, {"DSGC18", "B31.1 2018"}},
       {45, {"DSGC45", "EN 13480 2002"}}, {58, {"DSGC45", "EN 13480 2012"}}, {64, {"DSGC45", "EN 13480 2017"}},
+      {4, {"TALVC1", "Classical"}},
   };
   return m;
 }
@@ -53,7 +54,9 @@ const std::map<int, std::pair<char, const char*>>& asme_codes() {
 
 void expect_none(const DesignCode& d, int code) {
   EXPECT_EQ(d.Title1, "No design code") << code;
-  if (!d.Missing.empty()) EXPECT_TRUE(asme_codes().count(code)) << code;
+  if (!d.Missing.empty()) {
+    EXPECT_TRUE(asme_codes().count(code)) << code;
+  }
   EXPECT_EQ(d.Title2, "") << code;
   EXPECT_EQ(d.Program1, "") << code;
   EXPECT_EQ(d.Program2, "") << code;
@@ -103,7 +106,10 @@ TEST(DesignCode, NamedCases) {
   EXPECT_EQ(only23.Title1, "ASME III 1980 Class 2/3");
   EXPECT_EQ(only23.Program2, "");
   EXPECT_EQ(DesignCode(36, false, false).Title1, "B31.3 1993 ");
-  for (int code : {0, 1, 4, 7, 8, 9, 11, 38, 67, -1}) expect_none(DesignCode(code, true, true), code);
+  for (int code : {0, 1, 7, 8, 9, 11, 38, 67, -1}) expect_none(DesignCode(code, true, true), code);
+  // The classical code (CLAS) runs the classical check.
+  EXPECT_EQ(DesignCode(4, false, false).Program1, "TALVC1");
+  EXPECT_EQ(DesignCode(4, false, false).Title1, "Classical");
 }
 
 }  // namespace

@@ -72,7 +72,6 @@ TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
   const Lines dynamic = expected("Dynamic analysis   Static analysis   BS806 1990 Analysis   ", {
                          "TALV Dynamics Analysis",
                          "Error: Dynamic analysis failed, returned 1",
-                         "Error msg: unspecified",
                          "ERROR-dynamic analysis is not part of this suite; job " + job + " has no dynamic results"});
   EXPECT_EQ(output, dynamic);
   EXPECT_FALSE(exists("SV1"));
@@ -90,8 +89,7 @@ TEST_F(Programs, TlrunStartsTheProgramsBesideIt) {
                           "TALV BS806 Appendix H Analysis",
                           "ERROR-the BS806 Appendix H check is not part of this suite; job " + job +
                               " has no Appendix H results",
-                          "Error: Appendix H analysis failed, returned 1",
-                          "Error msg: unspecified"});
+                          "Error: Appendix H analysis failed, returned 1"});
   EXPECT_EQ(output, appendix);
   EXPECT_FALSE(exists("sv2"));
 }

@@ -166,13 +166,13 @@ TEST_F(Tlrun, FailingSteps) {
   };
   const Case cases[] = {
       {"dynamics exit 3", 2, "exit 3\nline TL4  ERROR: no modes found ", "line SV1 x", "line TL3 x",
-       {"TALV Dynamics Analysis", "Error: Dynamic analysis failed, returned 3", "Error msg: unspecified",
+       {"TALV Dynamics Analysis", "Error: Dynamic analysis failed, returned 3",
         "ERROR: no modes found"},
        1, {"dynamics"}},
       {"dynamics without listing", 2, "", "line SV1 x", "line TL3 x",
        {"TALV Dynamics Analysis", "Error: Dynamic analysis failed, returned 0"}, 1, {"dynamics"}},
       {"statics exit 2", 1, "", "exit 2\nline SV1 x\nline TL2 *** ERROR: singular matrix", "line TL3 x",
-       {"TALV Statics Analysis", "Error: Static analysis failed, returned 2", "Error msg: unspecified",
+       {"TALV Statics Analysis", "Error: Static analysis failed, returned 2",
         "*** ERROR: singular matrix"},
        1, {"statics"}},
       {"statics killed", 1, "", "signal 11", "line TL3 x",
@@ -182,7 +182,7 @@ TEST_F(Tlrun, FailingSteps) {
         "Error: Static analysis failed, returned 2", "Error msg: No such file or directory"},
        1, {}},
       {"check exit 4", 1, "", "line SV1 x", "exit 4\nline TL3 WARNING: stress over allowable",
-       {"TALV B31.3 1980 Analysis", "Error: Stress analysis failed, returned 4", "Error msg: unspecified",
+       {"TALV B31.3 1980 Analysis", "Error: Stress analysis failed, returned 4",
         "WARNING: stress over allowable"},
        1, {"statics", "DSGC13"}},
       {"check without listing", 1, "", "line SV1 x", "",
@@ -212,6 +212,8 @@ TEST_F(Tlrun, FailingSteps) {
     Lines want_calls;
     for (const auto& p : c.programs) want_calls.push_back(call(p));
     EXPECT_EQ(calls(), want_calls);
+    // A program that ran and ended non-zero gets no system text: its code is in the failure line.
+    EXPECT_EQ(std::find(got.begin(), got.end(), "Error msg: unspecified"), got.end()) << out;
   }
 }
 
@@ -344,6 +346,19 @@ TEST_F(Tlrun, NoDesignCodeRunsStaticsOnly) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(lines()[1], "Static analysis   No design code Analysis   ");
   EXPECT_EQ(calls(), Lines{call("statics")});
+}
+
+TEST_F(Tlrun, ClassicalJobRunsTheClassicalCheckAfterStatics) {
+  Job j;
+  j.iscm = 4;   // CLAS, the classical check
+  bin(j);
+  good_statics();
+  good_check("TALVC1");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(lines()[1], "Static analysis   Classical Analysis   ");
+  EXPECT_EQ(calls(), (Lines{call("statics"), call("TALVC1")}));
+  const Lines l = lines();
+  EXPECT_NE(std::find(l.begin(), l.end(), "TALV Classical Analysis"), l.end());
 }
 
 TEST_F(Tlrun, AsmeIIIWithoutLoadingsOrCombinationsSaysItsCheckCannotRun) {

@@ -270,8 +270,7 @@ TEST(Chain, B31_3SustainedStressAtTheAnchor) {
 }
 
 // The classical check from its input file: the cantilever with the design code CLAS, edition 0,
-// no pressure and no combination cards, run as the README says (free, statics, TALVC1; tlrun
-// runs no check for it). The classical section takes the thin-wall values of the mean radius
+// no pressure and no combination cards, run step by step (free, statics, TALVC1) and by tlrun. The classical section takes the thin-wall values of the mean radius
 // rp = (D - t) / 2 = 54.14: A = 2 pi t rp = 2047.9 mm2, I = (4 rp^2 + t^2) A / 8 = 3.0107e6 mm4,
 // Z = 2 I / D = 52 677.5 mm3 (the exact tube's). At the anchor M = 1e6 N mm: Sb = M / Z = 18.98 N/mm2; with no axial
 // force and no pressure the classical total (design code row 4) is |Sa + Sb - Sp| = 18.98 N/mm2,
@@ -301,10 +300,17 @@ TEST(Chain, ClassicalCheckRunsFromItsInputFile) {
   const std::size_t at = tl3.find(key);
   ASSERT_NE(at, std::string::npos) << tl3;
   EXPECT_NEAR(std::stod(tl3.substr(at + key.size(), 11)), sb * 1000, 1.0) << tl3.substr(at, 120);
-  // tlrun names no check for the classical code and runs statics alone.
+  // tlrun runs the classical check after statics, as each code's check for its own code, and the
+  // listing it leaves is the one TALVC1 wrote when run by hand.
   const talvtest::RunResult r = job.run("tlrun");
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out.find("TALVC1"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Static analysis   Classical Analysis"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("TALV Classical Analysis\nAnalysis completed successfully"), std::string::npos) << r.out;
+  std::ifstream again(job.file("TL3"));
+  const std::string tl3_run((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  const std::size_t at_run = tl3_run.find(key);
+  ASSERT_NE(at_run, std::string::npos) << tl3_run;
+  EXPECT_EQ(tl3_run.substr(at_run, 120), tl3.substr(at, 120));
 }
 
 // BS 806 1993 and BS 7159 1989 on the cantilever: one load case SUS with allowable 130 N/mm2

@@ -173,7 +173,11 @@ TEST_F(Class1Job, LevelARangesOfACarbonSteelJob) {
   // no usage.
   EXPECT_TRUE(has("                                                                                         CUMULATIVE USAGE FACTOR  0.000"));
   EXPECT_TRUE(has("          EQUATION 10:    18983.  kPa     BETWEEN SETS:   1 AND   2 AT POINT:  0   BRANCH:  1"));
-  EXPECT_TRUE(has("          EQUATION 12:        0.  kPa     BETWEEN SETS:   0 AND   0 AT POINT:  0   BRANCH:  0"));
+  // Sn stays within 3 Sm: no pair has an Eq. 12 or Eq. 13 range, and the summary says so instead
+  // of a range of 0 between sets 0 and 0 at point 0 of branch 0.
+  EXPECT_TRUE(has("          EQUATION 12: NO RANGE AT ANY POINT")) << listing();
+  EXPECT_TRUE(has("          EQUATION 13: NO RANGE AT ANY POINT"));
+  EXPECT_FALSE(has("BETWEEN SETS:   0 AND   0"));
 }
 
 TEST_F(Class1Job, FatigueCurvesMissingOrIncomplete) {
@@ -213,10 +217,12 @@ TEST_F(Class1Job, ExtraDataUserIndicesAndDumps) {
   // Loading 3: the null pair, then (1 + 1) x 1 x 1 combined sets: 2 + 3 = 5 load sets.
   EXPECT_TRUE(has("                                4           3         100      SUS         SUS")) << listing();
   EXPECT_TRUE(has("                       4       1.000   2.000   3.000   4.000   5.000   6.000   7.000   8.000   9.000"));
-  // Printed in the units given (N/m2), before conversion.
-  EXPECT_TRUE(has("             Sm (DESIGN ALLOWABLE STRESS)      :  130000000. N /sqm")) << listing();
-  // E = 2E11 N/m2 has more digits than F12.0 holds: the E form instead of twelve asterisks.
-  EXPECT_TRUE(has("             YOUNGS MODULUS (COLD)             : 0.20000E+12 N /sqm")) << listing();
+  // Given in N/m2, listed in the job's units (N/mm2) as the statics' values are: each in one unit
+  // beside the others (Sy stood in N/sqm beside Sm in N/sqmm when Sm came from the statics).
+  EXPECT_TRUE(has("             Sm (DESIGN ALLOWABLE STRESS)      :        130. N /sqmm")) << listing();
+  EXPECT_TRUE(has("             Sy (DESIGN YIELD STRENGTH)        :        200. N /sqmm")) << listing();
+  EXPECT_TRUE(has("             Su (ULTIMATE TENSILE STRENGTH)    :        400. N /sqmm")) << listing();
+  EXPECT_TRUE(has("             YOUNGS MODULUS (COLD)             :     200000. N /sqmm")) << listing();
   EXPECT_EQ(listing().find(":****"), std::string::npos);
   EXPECT_TRUE(has("             OUT-OF-ROUNDNESS FACTOR           : F1B(K1-Note 3-Table NB-3681(A)-1)"));
   // Code 2 at the anchor: K1 1.2, K2 1.8, C3 0.6, C3' 0.5, K3 1.7; ovality 0.02 t / Do = 0.00105.

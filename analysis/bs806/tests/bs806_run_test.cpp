@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "../../codecheck/tests/job_run.hpp"
+#include "../../codecheck/tests/listing_columns.hpp"
 #include "../../codecheck/tests/sv1_fixture.hpp"
 #include "../../statics/tests/sv1dump.hpp"
 #include "codecheck/dynfile.hpp"
@@ -429,6 +430,39 @@ TEST(Bs7159Run, BendHoopFactorAndFactorTable) {
   const std::string l = r.listing();
   EXPECT_NE(l.find("BEND    "), std::string::npos);
   EXPECT_NE(l.find("CIRCUMFERENTIAL"), std::string::npos);
+}
+
+// The unit line under the column headings of BS 7159 and BS 806: in every unit system each figure
+// of a results line ends where its unit ends (the last four "psi" stood left of their columns,
+// and the SI units two or three columns left of theirs).
+TEST(Bs7159Run, UnitsStandOverTheirColumnsInEverySystem) {
+  for (const auto& [program, code, iuno] : {std::tuple{kDsgc10, kBs7159, 1}, {kDsgc10, kBs7159, 2},
+                                             {kDsgc03, kBs806_1993, 1}, {kDsgc03, kBs806_1993, 2}}) {
+    SCOPED_TRACE(std::to_string(code) + " " + std::to_string(iuno));
+    fixture::Job j = job(code, 1);
+    j.iuno = iuno;
+    j.cases[0].p = 1.0f;
+    j.branches[0].pieces[0].forces[0] = {100, 200, 0, 1.0e5f, 2.0e5f, 3.0e5f, 0, 0, 0, 0, 0, 0};
+    codecheck_test::JobRun r(program, "units" + std::to_string(code) + "_" + std::to_string(iuno));
+    fixture::write_words(r.sv1(), build(j, Block{}).b.words);
+    const testrun::Result res = r.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    const std::vector<std::string> ls = listing_columns::lines(r.listing());
+    const int units = listing_columns::find_line(ls, {iuno == 1 ? "psi" : iuno == 2 ? "kN/sqm" : "kg/sqm"});
+    ASSERT_GT(units, 0) << r.listing();
+    const int row = listing_columns::find_line(ls, {"STRAIGHT"}, units);
+    ASSERT_GT(row, 0) << r.listing();
+    const std::string& l = ls[static_cast<std::size_t>(row)];
+    // Each figure's last column is that of the unit over it: three moments, seven stresses.
+    const auto figures = listing_columns::words(l);
+    const auto heads = listing_columns::words(ls[static_cast<std::size_t>(units)]);
+    ASSERT_GE(figures.size(), 11u) << l;
+    std::vector<int> ends, unit_ends;
+    for (std::size_t k = figures.size() - 11; k + 1 < figures.size(); ++k) ends.push_back(figures[k].last);
+    for (const auto& h : heads)
+      if (h.text != "lb" && h.text != "N" && h.text != "kg") unit_ends.push_back(h.last);
+    EXPECT_EQ(ends, unit_ends) << ls[static_cast<std::size_t>(units)] << "\n" << l;
+  }
 }
 
 // A quarter bend of R = 152.4 from X to Y, no end loads, weight w per length of its own in each

@@ -70,6 +70,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
       r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], i, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
@@ -78,6 +79,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = bending(MOM[3], i, EL.zbn);
       r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       float A = LCD(HOT).astrs;
       if (SUS != 0) A += std::max((LCD(SUS).astrs - STR[1].sc) * C.f, 0.0f);
       r.ratio = QUOT(r.sc, A);
@@ -106,6 +108,7 @@ void BS3351Hooks::STRESS(const COMBINATION_T& C) {
         // sustained case. A factor that is not positive counts as 1.
         const int K = OCC != 0 ? OCC : SUS;
         const float k = C.kst[0] > 0 ? C.kst[0] : 1.0f;
+        NEED_ALLOWABLE(LCD(K).astrs, K, &C);
         q.ratio = QUOT(q.sc, k * LCD(K).astrs);
       }
     }
@@ -148,6 +151,8 @@ void BS3351Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL
 }
 
 void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {
+  // The moduli's decimals: whole mm3, in3 to three.
+  const std::string zd = std::to_string(B31_FAMILY::MODULUS_DECIMALS());
   const bool bend = talv::is_bend(PIECE_KIND());
   const int IP = bend ? EL.ipp : EL.ipp + IEND - 2;
   if (PAR.line + 1 > 57) {
@@ -160,10 +165,10 @@ void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   }
   const rt::FixedText<8> pos = TALV_TYPES::POS(EL.ipop);
   if (bend)
-    OUTF("(10X,2I4,2X,2(4X,A8),4X,F8.3,22X,2(4X,F12.0))",
+    OUTF("(10X,2I4,2X,2(4X,A8),4X,F8.3,22X,2(4X,F12." + zd + "))",
          {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.io, EL.zbr, EL.ztn});
   else
-    OUTF("(10X,2I4,2X,2(4X,A8),20X,F8.3,6X,2(4X,F12.0))",
+    OUTF("(10X,2I4,2X,2(4X,A8),20X,F8.3,6X,2(4X,F12." + zd + "))",
          {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.io, EL.zbr, EL.ztn});
   PAR.line += 1;
   NEWBRP = false;

@@ -203,6 +203,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = QUOT(HYPOT(m.mo * s.ios, m.mi * s.iis), EL.zbr);
       r.st = QUOT(std::fabs(m.mt) * s.its, 2 * EL.ztr);
       r.sc = HYPOT(std::fabs(r.sa + r.sp) + r.sb, 2 * r.st);
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs * W);
     }
     if (HOT != 0) {
@@ -218,6 +219,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
       r.sc = HYPOT(std::fabs(r.sa) + r.sb, 2 * r.st);
       if (by >= 1999) r.sc *= std::max(LCD(HOT).eratio, 1.0f);
       r.scn = r.sc;
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       float SA = LCD(HOT).astrs;
       if (SUS != 0) {
         float SH = LCD(SUS).astrs;
@@ -255,6 +257,7 @@ void B31_3Hooks::STRESS(const COMBINATION_T& C) {
         q.sc = HYPOT(std::fabs(A) + q.sb, 2 * q.st);
         // The allowable of the static occasional case; of load case 1 when there is none.
         const int K = OCC != 0 ? OCC : 1;
+        NEED_ALLOWABLE(allowable(K), K, &C);
         q.ratio = QUOT(q.sc, C.kst[0] * allowable(K));
       }
     }
@@ -339,7 +342,11 @@ void VERIFY1(SifByCat& s) {
 }
 
 std::string ftext(float v) { return v > 0 ? rt::edit_f(v, 7, 3) : std::string(7, ' '); }
-std::string mtext(float v) { return v > 0 ? rt::edit_i(static_cast<long long>(std::lround(v)), 9) : std::string(9, ' '); }
+// Whole mm3 as an integer; in3 to three decimals.
+std::string mtext(float v) {
+  if (B31_FAMILY::MODULUS_DECIMALS() > 0) return B31_FAMILY::MODULUS_TEXT(v, 9);
+  return v > 0 ? rt::edit_i(static_cast<long long>(std::lround(v)), 9) : std::string(9, ' ');
+}
 
 }  // namespace
 
@@ -395,9 +402,11 @@ char* put_a(char* at, std::string_view s, std::size_t w) {
   if (s.size() >= w) return put_text(at, s.substr(0, w));
   return put_text(put_blanks(at, w - s.size()), s);
 }
-// POPLAT's texts in place: a factor F7.3, a modulus I9, blanks where the value is not above 0.
+// POPLAT's texts in place: a factor F7.3, a modulus as mtext, blanks where the value is not
+// above 0.
 char* put_factor(char* at, float v) { return v > 0 ? rt::put_f(at, v, 7, 3) : put_blanks(at, 7); }
 char* put_modulus(char* at, float v) {
+  if (v > 0 && B31_FAMILY::MODULUS_DECIMALS() > 0) return rt::put_f(at, v, 9, B31_FAMILY::MODULUS_DECIMALS());
   return v > 0 ? rt::put_i(at, static_cast<long long>(std::lround(v)), 9) : put_blanks(at, 9);
 }
 void out_line(const Line& l, const char* end) { OUT(std::string_view(l.data(), static_cast<std::size_t>(end - l.data()))); }

@@ -132,6 +132,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       r.sa = QUOT(MOM[1].fd, EL.areaso);
       r.sb = bending(MOM[1], ii1, io1, EL.zbr);
       r.sc = std::fabs(r.sa + r.sp) + r.sb;
+      NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
       r.ratio = QUOT(r.sc, LCD(SUS).astrs);
     }
     if (HOT != 0) {
@@ -142,6 +143,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       r.sb = bending(MOM[3], ii3, io3, EL.zbn);
       r.st = QUOT(0.5f * std::fabs(MOM[3].mt), EL.ztn);
       r.sc = std::sqrt(r.sb * r.sb + 4 * r.st * r.st);
+      NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
       r.ratio = QUOT(r.sc, LCD(HOT).astrs);
       r.scn = r.sc;
     }
@@ -150,7 +152,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
       if (OCC != 0) BNDSIF(SIFS.ii, SIFS.io, OCC, ii2, io2);
       const bool dyn = DYN != 0 && OV.istat != 3;
       STRESS_T& r = STR[2];
-      r.sp = OCC != 0 ? LCD(OCC).p * EL.pfact : 0.0f;
+      const float occ_sp = OCC != 0 ? LCD(OCC).p * EL.pfact : 0.0f;
       r.sa = QUOT(MOM[2].fd, EL.areaso);
       r.sb = bending(MOM[2], ii2, io2, EL.zbr);
       float addon = 0;
@@ -158,15 +160,17 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
         r.sb += bending(MOM[5], ii2, io2, EL.zbr);
         if (r.sa < 0) addon = std::fabs(QUOT(2 * MOM[5].fd, EL.areaso));
       }
-      // The occasional stress carries the sustained pressure stress of the combination.
-      r.sc = std::fabs(r.sa + STR[1].sp + addon) + r.sb;
+      // The occasional stress carries the sustained pressure stress of the combination (0
+      // without a sustained case), and the listing shows that one beside it.
+      r.sp = STR[1].sp;
+      r.sc = std::fabs(r.sa + r.sp + addon) + r.sb;
       if (SUS != 0) {
         STRESS_T& q = STR[4];
         const float ii4 = std::max(ii1, ii2), io4 = std::max(io1, io2);
         // The pressure of the occasional case, but never below the sustained case's: a case
         // entered without pressure does not drop the line's pressure from the combined check.
-        q.sp = OCC != 0 ? STR[2].sp : STR[1].sp;
-        if (OCC != 0 && STR[2].sp < STR[1].sp) {
+        q.sp = OCC != 0 ? occ_sp : STR[1].sp;
+        if (OCC != 0 && occ_sp < STR[1].sp) {
           q.sp = STR[1].sp;
           note_sustained_pressure(COMB_NUMBER(C));
         }
@@ -176,6 +180,7 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
         const float A = STR[1].sa <= 0 ? q.sa + q.sp + addon : std::fabs(q.sa) + q.sp;
         q.sc = std::fabs(A) + q.sb;
         // The allowable of the static occasional case; without one, that of the sustained case.
+        NEED_ALLOWABLE(LCD(OCC != 0 ? OCC : SUS).astrs, OCC != 0 ? OCC : SUS, &C);
         q.ratio = QUOT(q.sc, LCD(OCC != 0 ? OCC : SUS).astrs);
       }
     }
@@ -245,6 +250,8 @@ void page_check(CodeHooks& h, bool& NEWBRP) {
 }  // namespace
 
 void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
+  // The moduli's decimals: whole mm3, in3 to three.
+  const std::string zd = std::to_string(B31_FAMILY::MODULUS_DECIMALS());
   const rt::FixedText<8> pos = TALV_TYPES::POS(EL.ipop);
   if (PIECE_KIND() == talv::PieceKind::Bend) {
     const bool USER = user_position();
@@ -280,12 +287,12 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
         zth = EL.zbn;
       }
       if (k == 1 || NEWBRP) {
-        OUTF("(/,1X,2I4,2(2X,A8),2X,I3,17X,6F8.3,1X,2(2X,F12.0))",
+        OUTF("(/,1X,2I4,2(2X,A8),2X,I3,17X,6F8.3,1X,2(2X,F12." + zd + "))",
              {EL.is, EL.ipp, B31_FAMILY::TYPE_NAME(EL.ippty), pos, k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
         PAR.line += 2;
         NEWBRP = false;
       } else {
-        OUTF("(31X,I3,17X,6F8.3,1X,2(2X,F12.0))", {k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
+        OUTF("(31X,I3,17X,6F8.3,1X,2(2X,F12." + zd + "))", {k, f[0], f[1], f[2], f[3], f[4], f[5], zso, zth});
         PAR.line += 1;
       }
     }
@@ -296,7 +303,7 @@ void B31_4Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   const int IP = PIECE_KIND() == talv::PieceKind::Mitre ? EL.ipp : EL.ipp + IEND - 2;
   // Every stress of a straight-type end takes ii and io: the pair stands under each category,
   // in the columns of the bend lines.
-  OUTF("(/,1X,2I4,2(2X,A8),22X,6F8.3,1X,2(2X,F12.0))",
+  OUTF("(/,1X,2I4,2(2X,A8),22X,6F8.3,1X,2(2X,F12." + zd + "))",
        {EL.is, IP, B31_FAMILY::TYPE_NAME(EL.ippty), pos, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, SIFS.ii, SIFS.io, EL.zbr,
         EL.zbn});
   PAR.line += 2;

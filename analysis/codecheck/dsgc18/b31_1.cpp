@@ -22,14 +22,15 @@ float flex_sif(float h, float e) { return h > 0 ? 0.9f / std::pow(h, e) : 1.0f; 
 // Moment vector of load case L at the evaluation point (loads carried to the station for bends).
 Vec3 case_moment(int L, int IEND) { return MOMENTS(B31_FAMILY::B31FamilyHooks::CASE_LOADS(L, IEND)); }
 
-// Sustained allowable SH of case SUS, limited to the hot-stress limit for base year 2004.
-float sh_of(int SUS) {
+}  // namespace
+
+float SH_OF(int SUS) {
   float sh = LCD(SUS).astrs;
   if (DESIGN_CODES::BASEYR() == 2004) sh = std::min(sh, B31_3::SHLIM(OV.iuno));
   return sh;
 }
 
-}  // namespace
+int OCCASIONAL_ALLOWABLE_CASE(const COMBINATION_T& C) { return C.ocst[0] != 0 ? C.ocst[0] : C.sus != 0 ? C.sus : C.therm; }
 
 void B31_1Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(18); }
 
@@ -249,6 +250,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float is = 1;
     BNDSIF(BETAS, SUS, is);
     STR[1].sc = Qs + QUOT(MOM[1].mi * is, Z);
+    NEED_ALLOWABLE(LCD(SUS).astrs, SUS, &C);
     STR[1].ratio = QUOT(STR[1].sc, LCD(SUS).astrs);
   }
   if (OCC != 0 || DYN != 0) {
@@ -257,7 +259,8 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float io = BETAS;
     if (OCC != 0) BNDSIF(BETAS, OCC, io);
     STR[2].sc = QUOT((MOM[2].mi + MOM[1].mi) * io, Z) + Qo;
-    const int K = OCC != 0 ? OCC : SUS != 0 ? SUS : HOT;
+    const int K = OCCASIONAL_ALLOWABLE_CASE(C);
+    if (K != 0) NEED_ALLOWABLE(LCD(K).astrs, K, &C);
     STR[2].ratio = K != 0 ? QUOT(STR[2].sc, C.kst[0] * LCD(K).astrs) : 0.0f;
   }
   if (HOT != 0) {
@@ -266,10 +269,11 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float ih = 1;
     BNDSIF(BETAO, HOT, ih);
     STR[3].sc = QUOT(MOM[3].mi * ih, Z);
+    NEED_ALLOWABLE(LCD(HOT).astrs, HOT, &C);
     float A = LCD(HOT).astrs;
     if (SUS != 0) {
       const float f = DESIGN_CODES::BASEYR() > 1980 ? C.f : 1.0f;
-      A += std::max((sh_of(SUS) - STR[1].sc) * f, 0.0f);
+      A += std::max((SH_OF(SUS) - STR[1].sc) * f, 0.0f);
     }
     STR[3].ratio = QUOT(STR[3].sc, A);
   }
@@ -278,6 +282,7 @@ void B31_1Hooks::STRESS(const COMBINATION_T& C) {
     float im = 1;
     BNDSIF(BETAO, SM, im);
     STR[6].sc = QUOT(MOM[6].mi * im, Z);
+    NEED_ALLOWABLE(LCD(SM).astrs, SM, &C);
     STR[6].ratio = QUOT(STR[6].sc, LCD(SM).astrs);
   }
 }
@@ -291,7 +296,7 @@ void B31_1Hooks::SRANGE(int /*ISP*/, int IEND, int /*IPT*/, float ALPHA_, int NM
   const auto credit = [&](int HOT, int SUS, const Vec3& SL, float f) {
     if (HOT == 0 || SUS == 0) return 0.0f;
     const float sl = QUOT(mag(SL) * BETAS, Z) + LCD(SUS).p * EL.pfact;
-    return std::max((sh_of(SUS) - sl) * f, 0.0f);
+    return std::max((SH_OF(SUS) - sl) * f, 0.0f);
   };
   for (int K = 0; K <= n - 1; ++K) {
     const int HOT1 = K >= 1 ? COMB(K).therm : 0;

@@ -42,6 +42,11 @@ struct B31_1Hooks : STRESS_PROCS::CodeHooks {
 float BUTT_WELD_SIF(float t, float S1, float S2, int iuno);
 // The pressure-corrected factor of a bend for load case ICASE (from base year 1995).
 void BNDSIF(float SIF, int ICASE, float& SIFNEW);
+// The sustained allowable Sh of case SUS, limited to the hot-stress limit for base year 2004.
+float SH_OF(int SUS);
+// The case whose allowable the occasional stress of C is judged against (times kst): the static
+// occasional case, else the sustained case, else the thermal case; 0 for none.
+int OCCASIONAL_ALLOWABLE_CASE(const COMBINATION_T& C);
 // Dynamic force and moments of point IPT for dynamic case L4 (four values a point).
 void GETDL3(int IPT, float& FD, float& MX, float& MY, float& MZ, int L4);
 

@@ -39,6 +39,27 @@ std::string group(int j, int k) {
   return F(MREC(j, k).mi, 10, 0) + F(s.sc, 10, 0) + STAR2(s.ratio) + F(s.ratio, 5, 2);
 }
 
+// The allowables that the ratios of combination k are taken against on the current branch, in
+// listing units: Sh of the sustained stress, k Sh of the occasional one, SA + f (Sh - SL) of the
+// displacement stress (SA alone without a sustained case; SL is the point's sustained stress),
+// and the support movement case's allowable.
+std::string allowables_line(int k) {
+  const COMBINATION_T& c = COMB(k);
+  const float sf = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f;
+  std::string l = BLANKS(16) + "ALLOWABLES OF COMB" + I(k, 3) + ":";
+  if (c.sus != 0) l += "  Sh" + F(SH_OF(c.sus) * sf, 10, 0);
+  if (c.ocst[0] != 0 || c.ocdy != 0) {
+    const int K = OCCASIONAL_ALLOWABLE_CASE(c);
+    if (K != 0) l += "  k Sh" + F(c.kst[0] * LCD(K).astrs * sf, 10, 0);
+  }
+  if (c.therm != 0) {
+    l += (c.sus != 0 ? "  SA + f (Sh - SL): SA" : "  SA") + F(LCD(c.therm).astrs * sf, 10, 0);
+    if (c.sus != 0) l += ", f" + F(DESIGN_CODES::BASEYR() > 1980 ? c.f : 1.0f, 5, 2);
+  }
+  if (c.supmov != 0) l += "  SUPPORT MOVEMENT" + F(LCD(c.supmov).astrs * sf, 10, 0);
+  return l;
+}
+
 }  // namespace
 
 void B31_1Hooks::TITLES(int ITITLE) {
@@ -47,7 +68,9 @@ void B31_1Hooks::TITLES(int ITITLE) {
   if (ITITLE == 2) {
     title(7, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
     const std::string label = iu == 1 ? "(lbft)   (psi)  " : iu == 3 ? "(kg m)  (kg/sqm)" : "(N m)   (kN/sqm)";
-    OUT("");
+    // The line between the title and the column headings names the pressure term of the
+    // sustained and occasional stresses.
+    OUT(BLANKS(40) + "SUSTAINED AND OCCASIONAL PRESSURE STRESS " + PRESSURE_TERM());
     OUT(BLANKS(40) + "S U S T A I N E D     OCCASIONAL   SUST + OCC" + BLANKS(11) + "DISPLACEMENT");
     std::string h = " BRANCH" + BLANKS(7) + "SECTION" + BLANKS(9) + "COMB";
     for (int g = 0; g < 3; ++g) h += "   MOMENT   STRESS   RATIO ";
@@ -83,6 +106,18 @@ void B31_1Hooks::PROUT(int IT) {
   // Printing units; bend station angles in degrees.
   B31_FAMILY::CONV();
   for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
+  // The branch's allowables, under its banner before its first piece end.
+  if (EL.inp == 1 && IT == 1) {
+    if (PAR.line + OV.ncomb + 1 > 59) {
+      TITLES(2);
+      OUT("");
+      OUT(BRANCH_BANNER(15));
+      PAR.line += 2;
+    }
+    OUT("");
+    for (int k = 1; k <= NSTRESS; ++k) OUT(allowables_line(k));
+    PAR.line += NSTRESS + 1;
+  }
   if (OV.ncomb + PAR.line + 1 > 59) TITLES(2);
   bool done_where = false;
   const int point = IT < 2 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
@@ -244,7 +279,9 @@ void B31_1Hooks::SIFOU1() {
       for (int iend = 1; iend <= 2; ++iend) {
         MAIN = 1;
         B31_END = iend;
-        if ((iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp)) {
+        const int mark = EL.k[static_cast<std::size_t>(iend - 1)];
+        const bool at_branch_end = (iend == 1 && p == 1) || (iend == 2 && p == BRAN.numpp);
+        if (at_branch_end) {
           Vec3 a1 = EL.a, a2 = EL.at;
           TOPOL(iend, MAIN, TEE, a1, a2);
         }
@@ -253,6 +290,9 @@ void B31_1Hooks::SIFOU1() {
         SET_EFFECTIVE_MODULUS(BETAO);
         PRTSIF(iend, newbrp);
         RESTORE_MODULUS_ETC();
+        // Under the end's line, what TOPOL did to its marker: a plain end at a tee defaulted to an
+        // unreinforced fabricated tee, or a tee marker away from a tee set plain.
+        if (at_branch_end) TOPOL_MESSAGE(iend, mark);
       }
     }
   }
@@ -307,7 +347,7 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       std::string csif;
       for (float v : {rec[1], rec[3], rec[4]}) csif += BLANKS(9) + (v > 0 ? F(v, 9, 3) : BLANKS(9));
       std::string cz;
-      for (float v : {rec[6], rec[7]}) cz += " " + (v > 0 ? F(v, 12, 0) : BLANKS(12));
+      for (float v : {rec[6], rec[7]}) cz += " " + B31_FAMILY::MODULUS_TEXT(v, 12);
       page_check();
       if (k == 1 || NEWBRP) {
         OUT("");
@@ -327,7 +367,7 @@ void B31_1Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   page_check();
   OUT("");
   OUT(" " + I(EL.is, 4) + I(point, 4) + "  " + type_name() + "  " + TEXT_FIELD(pos_name(), 8) + BLANKS(7) + F(BETAO, 8, 3) +
-      F(BETAS, 8, 3) + BLANKS(55) + F(EL.zbn, 12, 0) + " " + F(EL.zbn, 12, 0));
+      F(BETAS, 8, 3) + BLANKS(55) + B31_FAMILY::MODULUS_TEXT(EL.zbn, 12) + " " + B31_FAMILY::MODULUS_TEXT(EL.zbn, 12));
   PAR.line += 2;
   NEWBRP = false;
   if (tee7_defaulted) {

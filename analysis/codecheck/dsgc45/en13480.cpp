@@ -25,25 +25,15 @@ Load6 loads(int L, int IEND) { return L > 0 ? B31_FAMILY::B31FamilyHooks::CASE_L
 MOMENT_T resolve(const Vec3& M, const Vec3& F) { return B31_FAMILY::B31FamilyHooks::RESOLVE(M, F); }
 
 bool from_2017() { return DESIGN_CODES::CODEYR() >= 2017; }
-// Section values of the thermal, creep and support-movement stresses.
-float range_Z() { return from_2017() ? EL.zbr : EL.zbn; }
+// Section area of the thermal, creep and support-movement stresses.
 float range_A() { return from_2017() ? EL.areaso : EL.area; }
 
 float comb_pf(float sb, float st) { return std::sqrt(sb * sb + 4 * st * st); }
 
-// The allowables of the "5" card that a ratio divides by.
-constexpr const char* kHotAllowable = "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)";
-constexpr const char* kColdAllowable = "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)";
+constexpr const char* kHotAllowable = kAllowableField;
+constexpr const char* kColdAllowable = kColdAllowableField;
 
-// An allowable that a stress of combination C is judged against and that case ICASE of the
-// current branch lacks ends the run, naming the case, the branch and the field: a quotient by 0
-// is no ratio.
-void need(float allowable, int ICASE, const COMBINATION_T& C, const char* what) {
-  if (allowable > 0 || ICASE < 1 || ICASE > OV.nrhv) return;
-  const int n = COMB_NUMBER(C);
-  FILE_FAULT("LOAD CASE " + std::string(CASE_NAME(ICASE).trimmed()) + " HAS NO " + what + " ON BRANCH " +
-             std::to_string(EL.is) + (n > 0 ? ", WHICH COMBINATION " + std::to_string(n) + " NEEDS" : std::string()));
-}
+void need(float allowable, int ICASE, const COMBINATION_T& C, const char* what) { NEED_ALLOWABLE(allowable, ICASE, &C, what); }
 
 // The sustained allowable of a case (GET_SUS_ALLOWABLE) and what it is made of.
 void need_sustained(int ICASE, const COMBINATION_T& C) {
@@ -52,6 +42,8 @@ void need_sustained(int ICASE, const COMBINATION_T& C) {
 }
 
 }  // namespace
+
+float RANGE_Z() { return from_2017() ? EL.zbr : EL.zbn; }
 
 void EN13480Hooks::SET_MODULE_NUMBER() { PROG_INFO::INIT_MODNO(45); }
 
@@ -389,7 +381,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     MOM[3].mo = M.mo;
     MOM[3].mi = M.mi;
   }
-  const float Z = range_Z(), A = range_A();
+  const float Z = RANGE_Z(), A = range_A();
   if (C.therm + C.aldy > 0) {
     const int cs = HOT != 0 ? HOT : SUS;
     const float a1 = QUOT(std::fabs(MOM[2].fd), A), a2 = QUOT(std::fabs(MOM[4].fd), A);
@@ -527,7 +519,7 @@ void MSRLOD(const std::array<float, 8>& T1, const std::array<float, 8>& T2, floa
 void EN13480Hooks::SRANGE(int /*ISP*/, int IEND, int IPT, float ALPHA_, int NMIT, float /*BLENG*/,
                           const Vec3& /*ATH*/) {
   if (talv::is_stiff(PIECE_KIND())) return;
-  const float Z = range_Z(), A = range_A();
+  const float Z = RANGE_Z(), A = range_A();
   const int n = NSTRESS;
   std::vector<RANGE_STATE> st(static_cast<std::size_t>(n + 1));
   for (int c = 0; c <= n; ++c) st[static_cast<std::size_t>(c)] = SRDATA(c, IEND, IPT);

@@ -52,6 +52,9 @@ bool ANY_OCC(const COMBINATION_T& C);
 // In-plane and out-of-plane factors for load case ICASE, reduced for pressure on bends and mitres.
 void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT);
 float GET_SUS_ALLOWABLE(int ICASE);
+// The section modulus of the thermal, creep and support-movement stresses: the nominal one, from
+// the 2017 edition the corroded one.
+float RANGE_Z();
 // The in-plane and out-of-plane factors of the current end that combination C's sustained
 // stress and its sustained-plus-occasional stress take (the factor table lists them).
 void SUSTAINED_SIFS(const COMBINATION_T& C, float& KI, float& KO);

@@ -49,7 +49,8 @@ void EN13480Hooks::TITLES(int IGOTO) {
   switch (IGOTO) {
     case 2:
       CODE_TITLE(17, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
-      OUT("");
+      // The line before the column headings names the pressure term, over its column.
+      OUT(BLANKS(75) + "PRESSURE STRESS " + PRESSURE_TERM());
       OUT("  BRANCH" + BLANKS(6) + "SECTION     COMB  ANALYSIS" + BLANKS(6) + "M  O  M  E  N  T  S " + TEXT_FIELD(mu, 8) +
           BLANKS(3) + "S     T     R     E     S     S" + BLANKS(5) + "E     S " + TEXT_FIELD(su, 8));
       OUT("  NO. PT.  TYPE   POSITION NO." + BLANKS(16) + "INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT" +
@@ -308,7 +309,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
           const float X = 1 + K * ypr(L);
           pair(SIFS.ii / X, SIFS.io / X, f, 4);
         }
-        z2 = EL.ztn;
+        z2 = RANGE_Z();   // the modulus the displacement stresses take
       }
       print(k, texts(f, z1, z2));
     }
@@ -326,7 +327,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
       }
       if (c.therm != 0 || c.aldy != 0 || c.supmov != 0) {
         pair(SIFS.ii, SIFS.io, f, 4);
-        z2 = EL.zbn;
+        z2 = RANGE_Z();
       }
     };
     bool varying = false;

@@ -264,13 +264,13 @@ void SET_EFFECTIVE_MODULUS(float SIFIN, int MARK) {
 void TRANSP(float& OD, float& THIK, float& PFAC1, int IEND) {
   const bool own_rigid = talv::is_stiff(PIECE_KIND());
   const float tr = EL.thikr > 0 ? EL.thikr : EL.thikp;
-  PFAC1 = own_rigid ? 0.0f : PRESSURE_FACTOR(EL.odp, tr);
+  PFAC1 = own_rigid ? 0.0f : PRESSURE_FACTOR(EL.odp, EL.thikp, tr);
   OD = EL.odp;
   THIK = EL.thikp;
   const ADJACENT_PIPE_T& nb = IEND == 1 ? EL.prev : EL.next;
   const talv::PieceKind nk = talv::piece_kind(nb.ippty);
   if (nb.ippty == talv::word(talv::PieceKind::None) || talv::is_stiff(nk) || !(nb.odp > 0)) return;
-  PFAC1 = std::max(PFAC1, PRESSURE_FACTOR(nb.odp, nb.thikr > 0 ? nb.thikr : nb.thikp));
+  PFAC1 = std::max(PFAC1, PRESSURE_FACTOR(nb.odp, nb.thikp, nb.thikr > 0 ? nb.thikr : nb.thikp));
   if (own_rigid || !(nb.odp > EL.odp)) {
     OD = nb.odp;
     THIK = nb.thikp;

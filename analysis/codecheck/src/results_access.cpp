@@ -252,13 +252,37 @@ void READFR() {
     }
 }
 
-float PRESSURE_FACTOR(float OD, float TH) {
-  const float d = OD - 2 * TH;
-  const float den = OD * OD - d * d;
-  float f = den != 0 ? d * d / den : 0;
-  if (CODE_TYPE() == talv::CodeType::EN13480) f += 0.5f;
-  return f;
+void NEED_ALLOWABLE(float allowable, int ICASE, const COMBINATION_T* C, const char* what) {
+  if (allowable > 0 || ICASE < 1 || ICASE > OV.nrhv) return;
+  // A program with a loop of its own may not have read the case names yet.
+  if (static_cast<int>(NAME71.size()) < OV.nrhv || NAME71(ICASE).blank()) {
+    NAME71.resize(OV.nrhv);
+    GET_RESULTS(AD.st.iadr1[sv1::kCaseNames], NAME71.data(), 2 * OV.nrhv);
+  }
+  const int n = C != nullptr ? COMB_NUMBER(*C) : 0;
+  FILE_FAULT("LOAD CASE " + std::string(CASE_NAME(ICASE).trimmed()) + " HAS NO " + what + " ON BRANCH " +
+             std::to_string(EL.is) + (n > 0 ? ", WHICH COMBINATION " + std::to_string(n) + " NEEDS" : std::string()));
 }
+
+namespace {
+// B31.1 104.8.1 Eqs. (15) and (16) (every edition offered) take the longitudinal pressure stress
+// as P Do / (4 tn), tn the nominal wall, and so do EN 13480-3 12.3.2 and 12.3.3 (pc do / (4 en), en
+// the nominal wall). The other codes keep the exact form P d^2 / (D^2 - d^2), d the bore of the
+// reduced wall: B31.3 allows it, and B31.4 (1979) 419.6.4 and BS 3351 state no other.
+bool outside_over_4t() {
+  const talv::CodeType ct = CODE_TYPE();
+  return ct == talv::CodeType::B31_1 || ct == talv::CodeType::EN13480;
+}
+}  // namespace
+
+float PRESSURE_FACTOR(float OD, float TN, float TR) {
+  if (outside_over_4t()) return TN > 0 ? OD / (4 * TN) : 0;
+  const float d = OD - 2 * TR;
+  const float den = OD * OD - d * d;
+  return den != 0 ? d * d / den : 0;
+}
+
+const char* PRESSURE_TERM() { return outside_over_4t() ? "P*Do/(4*tn)" : "P*d**2/(D**2-d**2)"; }
 
 void STD_READEL() {
   // Neighbour before: the piece still in EL (the previous piece of this branch).
@@ -315,7 +339,7 @@ void STD_READEL() {
       ADJACENT_PIPE_T p = EL.prev, n = EL.next;
       if (!(p.odp > 0)) p = {EL.ippty, EL.odp, EL.thikp, tr};
       if (!(n.odp > 0)) n = {EL.ippty, EL.odp, EL.thikp, tr};
-      EL.pfact = std::max(PRESSURE_FACTOR(p.odp, p.thikr), PRESSURE_FACTOR(n.odp, n.thikr));
+      EL.pfact = std::max(PRESSURE_FACTOR(p.odp, p.thikp, p.thikr), PRESSURE_FACTOR(n.odp, n.thikp, n.thikr));
       const ADJACENT_PIPE_T& s = n.odp < p.odp ? n : p;
       section(s.odp, s.thikp, s.thikr, EL);
       break;
@@ -325,7 +349,7 @@ void STD_READEL() {
       c = std::clamp(c, -1.0f, 1.0f);
       EL.phi = std::acos(c);
       section(EL.odp, EL.thikp, tr, EL);
-      EL.pfact = PRESSURE_FACTOR(EL.odp, tr);
+      EL.pfact = PRESSURE_FACTOR(EL.odp, EL.thikp, tr);
       EL.m.wide = false;
       float rh = EL.rp, th = EL.thikp;
       if (CODE_TYPE() == talv::CodeType::EN13480 && DESIGN_CODES::BASEYR() >= 2017) {

@@ -262,6 +262,7 @@ void STRSS1(int L) {
   m.fd = DOT({FORCE[0], FORCE[1], FORCE[2]}, TR[0]);
   s.sa = std::fabs(QUOT(m.fd, EL.area));
   s.sc = CLASSICAL_TOTAL(OV.iscm, s.sb, s.st, s.sa, s.sp);
+  NEED_ALLOWABLE(LCD(L).astrs, L, nullptr);
   s.ratio = QUOT(s.sc, LCD(L).astrs);
 }
 

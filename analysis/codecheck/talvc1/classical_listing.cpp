@@ -65,7 +65,9 @@ void TITLES() {
 void PROUT(int IT) {
   const int N = OV.nrhv;
   const bool bend = PIECE_KIND() == talv::PieceKind::Bend, mitre = PIECE_KIND() == talv::PieceKind::Mitre;
-  const int point = IT == 1 ? EL.ipp - 1 : EL.ipp;
+  // The point as the summary numbers it: a bend or mitre by its end point, a straight-type
+  // piece's end 1 by the point before.
+  const int point = IT == 1 && !bend && !mitre ? EL.ipp - 1 : EL.ipp;
   // Printing units: moments divided by the moment divisor, stresses times the stress factor,
   // bend station angles in degrees.
   const float sf = B31_FAMILY::STRESS_FACTOR(), md = B31_FAMILY::MOMENT_DIVISOR();

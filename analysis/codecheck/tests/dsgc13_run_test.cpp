@@ -488,6 +488,23 @@ TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
   EXPECT_EQ(b[b.size() - 2].last, a[a.size() - 2].last) << ls[static_cast<std::size_t>(summary_sus)] << "\n"
                                                          << ls[static_cast<std::size_t>(summary_range)];
   EXPECT_EQ(b.back().last, a.back().last);
+  // And each figure of the summary under its heading, in both heading lines.
+  const int summary_names = listing_columns::find_line(ls, {"BRANCH", "POINT", "COMBINATION"}, range);
+  ASSERT_GT(summary_names, 0) << r.listing();
+  const std::string& sus_line = ls[static_cast<std::size_t>(summary_sus)];
+  EXPECT_EQ(listing_columns::headings_over(sus_line, ls[static_cast<std::size_t>(summary_names)]),
+            (std::vector<std::string>{"BRANCH", "POINT", "COMBINATION", "ANALYSIS", "STRESS", "TOTAL"}))
+      << ls[static_cast<std::size_t>(summary_names)] << "\n" << sus_line;
+  EXPECT_EQ(listing_columns::headings_over(sus_line, ls[static_cast<std::size_t>(summary_names + 1)]),
+            (std::vector<std::string>{"NUMBER", "NUMBER", "", "", "RATIO", "STRESS"}))
+      << ls[static_cast<std::size_t>(summary_names + 1)] << "\n" << sus_line;
+  // The ratio and the stress end where their headings end (they stood four and five columns to
+  // the right).
+  const auto hw = listing_columns::words(ls[static_cast<std::size_t>(summary_names)]);
+  ASSERT_EQ(hw.size(), 6u);
+  EXPECT_EQ(a[a.size() - 2].last, hw[4].last) << sus_line;
+  EXPECT_EQ(a.back().last, hw[5].last) << sus_line;
+  EXPECT_EQ(a[a.size() - 3].first, hw[3].first) << sus_line;   // the analysis under ANALYSIS
 }
 
 TEST(Dsgc13Run, EveryPieceTypeWithRangesDiagnosticsAndFourValueDynamics) {

@@ -114,7 +114,7 @@ class Builder {
   std::set<std::string> loaded_;               // labels with a point force or constraint
 
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
-  std::set<std::pair<int, int>> en_missing_;   // (load case, field) already reported
+  std::set<std::pair<int, int>> allowable_missing_;   // (load case, field) already reported
   void warning(int line, const std::string& t) { out_.findings.warning(line, t); }
 
   // Values go into the model file after their unit factors, as 4-byte reals (doubles for
@@ -905,6 +905,7 @@ class Builder {
     if (b31 || ct == CodeType::EN13480) combinations(ct);
     else if (ct == CodeType::AsmeIII) asme3();
     else if (ct == CodeType::BS806 || ct == CodeType::BS7159) bs806();
+    else if (ct == CodeType::Classical) classical_allowables();
     cannot_check(ct, b31);
   }
 
@@ -924,8 +925,7 @@ class Builder {
   // The allowables that the EN 13480 check divides the stresses of combination n by: every case
   // that the combination judges needs its allowable (field 5) on every branch, the thermal case
   // (the sustained one for an alternating range alone) its cold allowable too (field 14), which
-  // before the 2012 edition also limits the sustained allowable. Each missing one is an error of
-  // the case's "5" card on that branch, once.
+  // before the 2012 edition also limits the sustained allowable.
   void en13480_allowables(const binmodel::CombinationT& t, int n) {
     const bool before2012 = DESIGN_CODES::TABLE(row_).codeyear_int < 2012;
     std::vector<std::pair<int, LoadcaseField>> needs;
@@ -947,8 +947,49 @@ class Builder {
       needs.push_back({hot, kField14});
     }
     if (t.supmov > 0) needs.push_back({t.supmov, kAllowable});
+    require_allowables(needs, "EN 13480 COMBINATION " + std::to_string(n));
+  }
+
+  // The allowables (field 5) that a B31-family check divides the stresses of combination n by:
+  // the sustained case's (Sh), the thermal case's (SA; B31.1, B31.3 and BS 3351 add the sustained
+  // credit to it), the case whose allowable the occasional stress is judged against (the static
+  // occasional case; without one the sustained case, for B31.3 load case 1, for B31.1 the thermal
+  // case after it; B31.3, B31.4 and BS 3351 judge it only with a sustained case) and, for B31.1,
+  // the support movement case's.
+  void b31_allowables(talv::CodeType ct, const binmodel::CombinationT& t, int n) {
+    using talv::CodeType;
+    std::vector<std::pair<int, LoadcaseField>> needs;
+    if (t.sus > 0) needs.push_back({t.sus, kAllowable});
+    if (t.therm > 0) needs.push_back({t.therm, kAllowable});
+    const int occ = t.ocst[0];
+    if (occ > 0 || t.ocdy != 0) {
+      int k = 0;
+      if (ct == CodeType::B31_1) k = occ > 0 ? occ : t.sus > 0 ? t.sus : t.therm;
+      else if (t.sus > 0) k = occ > 0 ? occ : ct == CodeType::B31_3 ? 1 : t.sus;
+      if (k > 0) needs.push_back({k, kAllowable});
+    }
+    if (ct == CodeType::B31_1 && t.supmov > 0) needs.push_back({t.supmov, kAllowable});
+    static const std::map<CodeType, const char*> names = {
+        {CodeType::B31_1, "B31.1"}, {CodeType::B31_3, "B31.3"}, {CodeType::B31_4, "B31.4"}, {CodeType::BS3351, "BS 3351"}};
+    const auto it = names.find(ct);
+    require_allowables(needs, std::string(it != names.end() ? it->second : "CODE") + " COMBINATION " + std::to_string(n));
+  }
+
+  // The classical check judges every load case against its own allowable (field 5).
+  void classical_allowables() {
+    std::size_t cases = 0;
+    for (const Branch& b : job_.branches) cases = std::max(cases, b.cases->size());
+    std::vector<std::pair<int, LoadcaseField>> needs;
+    for (std::size_t L = 1; L <= cases; ++L) needs.push_back({static_cast<int>(L), kAllowable});
+    require_allowables(needs, "THE CLASSICAL CHECK");
+  }
+
+  // Each (load case, field) of `needs` that some branch lacks (not given, or not above 0) is an
+  // error of the case's "5" card on the first such branch, naming the case, the field, the branch
+  // and who needs it (`who`), once per case and field: a check never lists a ratio to 0.
+  void require_allowables(const std::vector<std::pair<int, LoadcaseField>>& needs, const std::string& who) {
     for (const auto& [L, field] : needs) {
-      if (!en_missing_.insert({L, field}).second) continue;
+      if (!allowable_missing_.insert({L, field}).second) continue;
       const Branch* first = nullptr;
       const LoadcaseValues* at = nullptr;
       int more = 0;
@@ -970,7 +1011,7 @@ class Builder {
                 (field == kField14 ? "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)" : "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)") +
                 " ON BRANCH " + std::to_string(first->number) +
                 (more > 0 ? " (AND ON " + std::to_string(more) + " MORE BRANCH" + (more > 1 ? "ES" : "") + ")" : std::string()) +
-                ", WHICH EN 13480 COMBINATION " + std::to_string(n) + " NEEDS");
+                ", WHICH " + who + " NEEDS");
     }
   }
 
@@ -1030,7 +1071,10 @@ class Builder {
         if (ct == CodeType::B31_4 && (other_than_1(b.scale) || other_than_1(b.cyclic)))
           warning(b.line, "B31.4 TAKES NO STRESS SCALE FACTOR (FIELD 4) AND NO REDUCTION FACTOR (FIELD 5): THOSE OF THIS "
                           "COMBINATION ARE NOT USED");
+        if (ct == CodeType::B31_4 && is_given(b.sifmul) && b.sifmul != 0.0)
+          warning(b.line, "B31.4 TAKES NO MULTIPLIER OF THE SUSTAINED SIFS (FIELD 7): THAT OF THIS COMBINATION IS NOT USED");
         g.combinations.push_back(t);
+        b31_allowables(ct, t, static_cast<int>(g.combinations.size()));
       }
     }
     out_.summary.combinations = static_cast<int>(g.combinations.size());

@@ -558,6 +558,48 @@ TEST(Checks, AnEn13480AllowableTheCheckNeedsIsAnError) {
       << all(y2002);
 }
 
+// Every code's check divides its stresses by allowables of the "5" cards: a combination whose
+// case lacks one is refused, naming the case, the field, the branch and the combination, so that no
+// listing shows a ratio to an allowable of 0. The sample's EXP (thermal, combination 2) without
+// its allowable (field 5), in each B31-family code; the classical check judges every case.
+TEST(Checks, AnAllowableACombinationNeedsIsAnErrorForEveryCode) {
+  const std::string blank_exp =
+      jobs::replace_line(jobs::sample(), "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1", "5,EXP,2.214,10,0.20339,,0,0,,,,,,1");
+  for (const char* code : {"31.3,2018", "31.1,2018", "31.1,1980", "31.4,1979", "BS3351,1971"}) {
+    SCOPED_TRACE(code);
+    const std::string options = std::string("1,Y,") + code + ",Y,Y,N,20";
+    const std::string name = std::string(code).substr(0, std::string(code).find(','));
+    const std::string who = name == "BS3351" ? "BS 3351" : "B31." + name.substr(3);
+    const Outcome o = check(jobs::replace_line(blank_exp, "1,Y,31.3,2018,Y,Y,N,20", options));
+    EXPECT_TRUE(has_error(o, 18,
+                          "LOAD CASE \"EXP\" HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1 (AND ON 5 "
+                          "MORE BRANCHES), WHICH " + who + " COMBINATION 2 NEEDS"))
+        << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << all(o);
+    // Given, the job passes.
+    EXPECT_EQ(check(jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", options)).findings.errors(), 0);
+  }
+  // The sustained case's allowable, which combination 1 judges by: B31.3 refuses it too.
+  const std::string blank_sus =
+      jobs::replace_line(jobs::sample(), "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,0.20339,0,1,1,,,,,,1");
+  const Outcome sus = check(blank_sus);
+  EXPECT_TRUE(has_error(sus, 16,
+                        "LOAD CASE \"SUS\" HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1 (AND ON 5 "
+                        "MORE BRANCHES), WHICH B31.3 COMBINATION 1 NEEDS"))
+      << all(sus);
+  // The classical check (CLAS, no combination cards) judges OPE, which has no combination here.
+  std::string clas = jobs::replace_line(jobs::sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,CLAS,0,Y,Y,N,20");
+  clas = jobs::replace_line(jobs::replace_line(clas, "S,SUS,,,1,1,,0.75", ""), "S,,,EXP,1,1", "");
+  EXPECT_EQ(check(clas).findings.errors(), 0) << all(check(clas));
+  const Outcome c =
+      check(jobs::replace_line(clas, "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627", "5,OPE,2.214,10,0.19139,,1,1,,,,,,1.0627"));
+  EXPECT_EQ(c.findings.errors(), 1) << all(c);
+  EXPECT_TRUE(has_error(c, 17,
+                        "LOAD CASE \"OPE\" HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1 (AND ON 5 "
+                        "MORE BRANCHES), WHICH THE CLASSICAL CHECK NEEDS"))
+      << all(c);
+}
+
 // B31.4 uses neither the stress scale factor nor the reduction factor of a combination card:
 // given other than 1, the validator says they go unused.
 TEST(Checks, B31_4WarnsOfTheFactorsItDoesNotTake) {
@@ -581,6 +623,18 @@ TEST(Checks, B31_4WarnsOfTheFactorsItDoesNotTake) {
   EXPECT_EQ(warned(scaled, 42), 1) << all(scaled);
   // B31.3 takes them: no such warning.
   EXPECT_EQ(warned(check(jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", "S,SUS,,,1.2,0.8,,0.75")), 0), 0);
+  // Nor a multiplier of the sustained factors (field 7, 0.75 on the sample's first card): B31.4
+  // says it is not used; blank, nothing is said.
+  const std::string sif_text = "B31.4 TAKES NO MULTIPLIER OF THE SUSTAINED SIFS (FIELD 7): THAT OF THIS COMBINATION IS NOT USED";
+  const auto count = [&](const Outcome& o) {
+    int n = 0;
+    for (const auto& f : o.findings.list())
+      if (f.text == sif_text && f.line == 42 && f.severity == inpcards::Severity::Warning) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(plain), 1) << all(plain);
+  EXPECT_EQ(count(check(jobs::replace_line(b31_4, "S,SUS,,,1,1,,0.75", "S,SUS,,,1,1"))), 0);
+  EXPECT_EQ(count(check(jobs::sample())), 0);
 }
 
 TEST(DummyStartModel, HangerSelectionInputValidates) {

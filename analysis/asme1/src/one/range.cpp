@@ -671,9 +671,16 @@ void OUTMX7(const MAX_BRANCH_STRESS_NB3653_T& M) {
                "'(THE RANGES FOR EQUATIONS 10,12 & 13 CORRESPOND TO MAXIMUM STRESS RATIOS)'/)",
        {});
   const char* unit = OV.iuno == 1 ? "lb/sqin " : OV.iuno == 2 ? " kPa    " : " kg/mm2 ";
-  for (std::size_t k = 0; k < 4; ++k)
-    fmtv("(10X,'EQUATION',I3,':',F10.0,1X,A8,' BETWEEN SETS:',I4,' AND',I4,' AT POINT:',I3,'   BRANCH:',I3)",
-         {static_cast<i32>(k) + (Y1980 ? 7 : 10), M.s[k] * BPV_FACTR::CONS, unit, M.i[k], M.j[k], M.lpp[k], M.ibno[k]});
+  for (std::size_t k = 0; k < 4; ++k) {
+    const i32 eq = static_cast<i32>(k) + (Y1980 ? 7 : 10);
+    // An equation no pair of any point gave a range for (Eqs. 12 and 13 are taken only where Sn
+    // passes 3 Sm) says so, rather than a range of 0 between sets 0 and 0 at point 0.
+    if (M.i[k] == 0 && M.j[k] == 0)
+      fmtv("(10X,'EQUATION',I3,':',' NO RANGE AT ANY POINT')", {eq});
+    else
+      fmtv("(10X,'EQUATION',I3,':',F10.0,1X,A8,' BETWEEN SETS:',I4,' AND',I4,' AT POINT:',I3,'   BRANCH:',I3)",
+           {eq, M.s[k] * BPV_FACTR::CONS, unit, M.i[k], M.j[k], M.lpp[k], M.ibno[k]});
+  }
 }
 
 // The usage, listing, maxima and storage of one evaluated point.

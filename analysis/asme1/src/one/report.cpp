@@ -243,7 +243,15 @@ void REPRNB(const std::vector<LOADCASE_DATA_T>& LCD) {
   }
   const float fsy = STRESS_FACTOR(u[0], u[1]), fsu = STRESS_FACTOR(u[2], u[3]), fsm = STRESS_FACTOR(u[4], u[5]),
               fe = STRESS_FACTOR(u[6], u[7]);
+  // Into the analysis units, in which the branch header lists them all (each in the units it was
+  // given in put Sy in N/sqm beside Sm in N/sqmm).
+  d.suts *= fsu;
+  d.sy *= fsy;
+  if (!sm_statics) d.sm *= fsm;
+  if (!e_statics) d.ecold *= fe;
   if (BRAN.iclass == 1) {
+    const char* const force = force_label(ana[0]);
+    const char* const length = length_label(ana[1]);
     PGHEAD();
     fmt("(/40X,'BRANCH:',I4,'  *** ',A8,' - ',A8,' ***'/40X,40('*'))", {BRAN.ibr, BRAN.jnt1, BRAN.jnt2});
     PAR.line += 3;
@@ -251,20 +259,16 @@ void REPRNB(const std::vector<LOADCASE_DATA_T>& LCD) {
                                         "Ni- Cu            ", "Bolting           ", "Ni-Cr-Mb-Fe Alloy ",
                                         "Grade 9 Ti        "};
     fmt("(T14,'MATERIAL',26X,': ',A18)", {d.imat >= 1 && d.imat <= 7 ? mats[d.imat - 1] : "                  "});
-    material_line("YOUNGS MODULUS (COLD)", d.ecold, force_label(u[6]), length_label(u[7]));
+    material_line("YOUNGS MODULUS (COLD)", d.ecold, force, length);
     const char* note = d.note1 == 1 ? "A" : d.note1 == 2 ? "B" : " ";
     if (Y1980)
       fmt("(T14,'OUT-OF-ROUNDNESS FACTOR',T48,': F1',A1,'(K1-NOTE 1-TABLE NB-3681(A)-1)')", {note});
     else
       fmt("(T14,'OUT-OF-ROUNDNESS FACTOR',T48,': F1',A1,'(K1-Note 3-Table NB-3681(A)-1)')", {note});
-    material_line("Sm (DESIGN ALLOWABLE STRESS)", d.sm, force_label(u[4]), length_label(u[5]));
-    material_line("Sy (DESIGN YIELD STRENGTH)", d.sy, force_label(u[0]), length_label(u[1]));
-    material_line("Su (ULTIMATE TENSILE STRENGTH)", d.suts, force_label(u[2]), length_label(u[3]));
+    material_line("Sm (DESIGN ALLOWABLE STRESS)", d.sm, force, length);
+    material_line("Sy (DESIGN YIELD STRENGTH)", d.sy, force, length);
+    material_line("Su (ULTIMATE TENSILE STRENGTH)", d.suts, force, length);
   }
-  d.suts *= fsu;
-  d.sy *= fsy;
-  if (!sm_statics) d.sm *= fsm;
-  if (!e_statics) d.ecold *= fe;
 }
 
 bool REPRNP(i32 IPT, const PIPE_EXTRA_T& RECORD, const std::vector<sv1::Label>& NAME, const std::vector<float>& F1AB,

@@ -60,6 +60,11 @@ void CONVERT_B31_RANGE(RANGE_T& R) {
   R.angle = LISTED_ANGLE(R.angle);
 }
 
+int MODULUS_DECIMALS() { return OV.iuno == 1 ? 3 : 0; }
+std::string MODULUS_TEXT(float Z, int W) {
+  return Z > 0 ? rt::edit_f(Z, W, MODULUS_DECIMALS()) : std::string(static_cast<std::size_t>(W), ' ');
+}
+
 float LISTED_ANGLE(float A) { return PIECE_KIND() == talv::PieceKind::Bend ? A * 57.295776f + 0.1f : A; }
 
 std::string OUTMSC(const MOMENT_T& M) { return f(M.mi, 10, 0) + f(M.mo, 10, 0) + f(M.mt, 10, 0); }
@@ -377,8 +382,19 @@ std::vector<std::string> heading_lines(int IGOTO) {
       break;
     case 3:
       add(HEADING_TITLE_LINES("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   "));
-      add({"", "                            BRANCH      POINT    COMBINATION    ANALYSIS      STRESS      TOTAL",
-           "                            NUMBER      NUMBER                                RATIO       STRESS " + su, ""});
+      // MYSOUT: branch I5 (29-33), point I5 (40-44), combination I4 (54-57), analysis (68-77),
+      // ratio F6.3 (83-88), stress F10.0 (91-100); the range line's ratio and range end there too.
+      add({"",
+           HeadingLine()
+               .left(29, "BRANCH")
+               .right(45, "POINT")
+               .right(60, "COMBINATION")
+               .left(68, "ANALYSIS")
+               .right(88, "STRESS")
+               .right(100, "TOTAL")
+               .str(),
+           HeadingLine().left(29, "NUMBER").right(45, "NUMBER").right(88, "RATIO").right(100, "STRESS").str() + " " + su,
+           ""});
       break;
     case 4:
       // B31.4: branch I4 (2-5), point I4 (6-9), type (12-19), position (22-29), combination I3

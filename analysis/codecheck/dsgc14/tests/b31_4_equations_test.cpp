@@ -179,8 +179,10 @@ TEST_F(B31_4Stress, OccasionalCarriesTheSustainedPressureStress) {
   LCD(1).p = 2.0f;
   LCD(3).p = 3.0f;
   occasional_point();
-  EXPECT_NEAR(STR[2].sp, 12.0, 1e-5);   // 3 x 4
-  EXPECT_NEAR(STR[2].sc, std::fabs(3.0 + 8.0) + 40.0, 1e-4);
+  // The occasional line lists the pressure stress its total holds, the sustained one (2 x 4),
+  // not the occasional case's (3 x 4).
+  EXPECT_NEAR(STR[2].sp, 8.0, 1e-5);
+  EXPECT_NEAR(STR[2].sc, std::fabs(3.0 + STR[2].sp) + 40.0, 1e-4);
   EXPECT_NEAR(STR[4].sp, 12.0, 1e-5);
   // STR(1).sa = 0 <= 0: A = sa4 + sp4 = 4 + 12.
   EXPECT_NEAR(STR[4].sc, 16.0 + 60.0, 1e-4);
@@ -192,7 +194,7 @@ TEST_F(B31_4Stress, AnOccasionalPressureBelowTheSustainedOneGivesWayToIt) {
   // 0; A = sa4 + sp4 = 4 + 8, Sb4 = 3e6 / 5e4 = 60.
   LCD(1).p = 2.0f;
   occasional_point();
-  EXPECT_NEAR(STR[2].sp, 0.0, 1e-6);
+  EXPECT_NEAR(STR[2].sp, 8.0, 1e-6);   // the sustained pressure stress its total holds
   EXPECT_NEAR(STR[4].sp, 8.0, 1e-5);
   EXPECT_NEAR(STR[4].sc, 12.0 + 60.0, 1e-4);
   EXPECT_NEAR(STR[4].ratio, 72.0 / 180.0, 1e-6);

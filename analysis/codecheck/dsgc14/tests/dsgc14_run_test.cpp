@@ -89,6 +89,7 @@ TEST(Dsgc14Run, StressesAgainstHandValuesListingAndRerun) {
   EXPECT_NEAR(sa2, 10.0, 1e-3);
   const double sa2s = s.stress(1, 1, 2, SA);
   EXPECT_NEAR(s.stress(1, 1, 2, SC), std::fabs(sa2s + 2 * pfact) + 24.0, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 2, SP), 2 * pfact, 1e-4);   // listed beside it: the pressure it holds
   // Sustained plus occasional: the occasional case 3 has no pressure, below the sustained case's
   // 2, so the combined check keeps the sustained pressure: Sp4 = 2 pfact (not 0). Sa4 = +-10 of
   // the occasional force; Sb4 = 1.2 x (50 + 20) = 84; Sc4 = |Sa4 + Sp4| + Sb4 against case 3's 180.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/job_run.hpp"
@@ -113,8 +114,130 @@ TEST(Dsgc18Run, StressesRangeSupportMovementAndListing) {
                            "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1",
                            "S T R E S S   I N T E N S I F I C A T I O N", "B   E   N   D   S"})
     EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  // Under the branch's banner the allowables each combination's ratios are taken against, in
+  // kN/sqm: Sh = 137.9 N/mm2 of the sustained case, SA = 206.85 of the thermal case with the
+  // credit f (Sh - SL), f = 1; the support movement case's 300.
+  for (const char* text : {"ALLOWABLES OF COMB  1:  Sh   137900.  SA + f (Sh - SL): SA   206850., f 1.00",
+                           "ALLOWABLES OF COMB  2:  Sh   137900.  SA + f (Sh - SL): SA   206850., f 1.00",
+                           "ALLOWABLES OF COMB  3:  SUPPORT MOVEMENT   300000."})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
   // The factor line of the butt weld: 1.440 and 1.080.
   EXPECT_NE(tl3.find("   1.440   1.080"), std::string::npos) << tl3;
+}
+
+TEST(Dsgc18Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls) {
+  // B31.1 104.8.1 Eqs. (15) and (16): P Do / (4 tn) with the nominal wall, whatever the reduced
+  // wall, in the sustained and the occasional stress (no moments here, so each stress is that
+  // term alone). Inch units, psi. The first row is 8 in schedule 80 at 1200 psi:
+  // 1200 x 8.625 / (4 x 0.5) = 5175 psi (the exact form P d^2 / (D^2 - d^2) gives 4293).
+  struct Row {
+    float od, tn, tr, p_sus, p_occ;
+    double s_sus, s_occ;   // by hand
+  };
+  const Row rows[] = {
+      {8.625f, 0.5f, 0.4f, 1200.0f, 1500.0f, 5175.0, 6468.75},          // 1500 x 8.625 / 2
+      {4.5f, 0.237f, 0.0f, 600.0f, 750.0f, 2848.101, 3560.127},        // 600 x 4.5 / 0.948
+      {2.375f, 0.154f, 0.1f, 2000.0f, 2000.0f, 7711.039, 7711.039},    // 2000 x 2.375 / 0.616
+      {24.0f, 0.375f, 0.3f, 150.0f, 300.0f, 2400.0, 4800.0},           // 150 x 24 / 1.5
+  };
+  for (const i32 code : {kB31_1_2018, kB31_1_1980}) {
+    for (const Row& w : rows) {
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(w.od));
+      fixture::Job j;
+      j.code = code;
+      j.iuno = 1;
+      j.cases = {{15000.0f, w.p_sus}, {16000.0f, w.p_occ}};
+      fixture::Branch b;
+      b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, w.od, w.tn, 2, 100.0f));
+      b.pieces[0].head.thikr = w.tr;
+      j.branches.push_back(b);
+      j.combs = {fixture::comb(1, 0, 2, 0, 1.2f)};
+      JobRun r("pressure");
+      fixture::write_words(r.sv1(), fixture::build(j).words);
+      const testrun::Result res = r.go();
+      ASSERT_EQ(res.status, 0) << res.out;
+      Section s(r.sv1(), code, 1, false);
+      for (int end = 1; end <= 2; ++end) {
+        EXPECT_NEAR(s.stress(1, end, 1, SC), w.s_sus, 1e-3 * w.s_sus);
+        EXPECT_NEAR(s.stress(1, end, 1, RATIO), w.s_sus / 15000.0, 1e-5);
+        EXPECT_NEAR(s.stress(1, end, 2, SC), w.s_occ, 1e-3 * w.s_occ);
+        EXPECT_NEAR(s.stress(1, end, 2, RATIO), w.s_occ / (1.2 * 16000.0), 1e-5);
+      }
+      EXPECT_NE(r.listing().find("SUSTAINED AND OCCASIONAL PRESSURE STRESS P*Do/(4*tn)"), std::string::npos);
+      EXPECT_NE(r.listing().find("ALLOWABLES OF COMB  1:  Sh    15000.  k Sh    19200."), std::string::npos)
+          << r.listing();
+    }
+  }
+}
+
+// A results file whose thermal case lacks its allowable (SA, field 5), which combination 1 (case 1
+// sustained, case 2 thermal) judges its expansion stress by: every B31-family check ends the run
+// (exit 1) naming the case, the field, the branch and the combination, and records no section,
+// instead of a ratio to 0 (or, in B31.1, to the sustained credit alone).
+TEST(Dsgc18Run, EveryB31CheckRefusesARatioToAnAllowableNotGiven) {
+  const std::string message =
+      "LOAD CASE CASE2 HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1, WHICH COMBINATION 1 NEEDS";
+  const struct {
+    const char* program;
+    i32 code;
+  } checks[] = {{"DSGC18", kB31_1_2018}, {"DSGC13", kB31_3_2018}, {"DSGC14", 14}, {"DSGC06", 6}};
+  for (const auto& c : checks) {
+    SCOPED_TRACE(c.program);
+    fixture::Job j = job(c.code);
+    j.cases[1].astrs = 0.0f;
+    m1(j, 2, 2) = 6.0e6f;
+    j.combs = {fixture::comb(1, 2)};
+    codecheck_test::JobRun r(std::string(TALV_BIN_DIR) + "/" + c.program, std::string("noallow_") + c.program);
+    const fixture::Built b = fixture::build(j);
+    fixture::write_words(r.sv1(), b.words);
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << res.out;
+    EXPECT_NE(res.out.find(message), std::string::npos) << res.out;
+    EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(c.code) + 1), 0);
+  }
+}
+
+// A tee whose run pipes' ends at it carry no marker: they take the default tee type (an
+// unreinforced fabricated tee), and the factor table says so under each such end's line, as the
+// B31.3 table does; the branch leg's welding tee is its own.
+TEST(Dsgc18Run, FactorTableNamesTheEndsDefaultedToATee) {
+  JobRun r("defaulted_tee");
+  fixture::write_words(r.sv1(), fixture::build(fixture::tee_job(kB31_1_2018)).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const std::string tl3 = r.listing();
+  for (const char* text : {"WARNING:-END T        OF BRANCH    1 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED FABRICATED TEE",
+                           "WARNING:-END T        OF BRANCH    2 HAS BEEN DEFAULTED TO THAT OF AN UNREINFORCED FABRICATED TEE"})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  EXPECT_EQ(tl3.find("OF BRANCH    3 HAS BEEN DEFAULTED"), std::string::npos) << tl3;
+}
+
+// Section moduli in inch units keep three decimals in the factor tables (they printed "25."):
+// 8.625 x 0.5 in, thin-wall section r = 4.0625, A = 2 pi r t = 12.763, I = (t^2 + 4 r^2) A / 8 =
+// 105.72, Z = 2 I / D = 24.514 in3. An end with a butt weld (marker 36) gets its line in B31.1's
+// table and in B31.3's.
+TEST(Dsgc18Run, ModuliInInchesKeepTheirDecimals) {
+  const double r = (8.625 - 0.5) / 2, A = 2 * M_PI * r * 0.5, I = (0.25 + 4 * r * r) * A / 8;
+  ASSERT_NEAR(2 * I / 8.625, 24.514, 5e-4);
+  for (const auto& [program, code] : {std::pair{"DSGC18", kB31_1_2018}, std::pair{"DSGC13", kB31_3_2018}}) {
+    SCOPED_TRACE(program);
+    fixture::Job j;
+    j.code = code;
+    j.iuno = 1;
+    j.cases = {{15000.0f}, {20000.0f}};
+    fixture::Branch b;
+    b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, 8.625f, 0.5f, 2, 100.0f));
+    b.pieces[0].head.kin = 36;
+    b.pieces[0].head.sifin.io = -1.0f;   // no mismatch data: 1.9 in B31.1
+    j.branches.push_back(b);
+    j.combs = {fixture::comb(1, 2)};
+    codecheck_test::JobRun run(std::string(TALV_BIN_DIR) + "/" + program, std::string("inch_") + program);
+    fixture::write_words(run.sv1(), fixture::build(j).words);
+    const testrun::Result res = run.go();
+    ASSERT_EQ(res.status, 0) << res.out;
+    EXPECT_NE(run.listing().find("24.514"), std::string::npos) << run.listing();
+    EXPECT_EQ(run.listing().find(" 25. "), std::string::npos) << run.listing();
+  }
 }
 
 TEST(Dsgc18Run, BendGovernedAtItsEndWithFactorTable) {

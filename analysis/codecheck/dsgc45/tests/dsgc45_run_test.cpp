@@ -59,6 +59,17 @@ struct Section {
 };
 enum { SA = 0, SP = 1, SB = 2, SC = 5, RATIO = 7 };
 
+// Job j run with the cold allowable 140 and no creep allowable for its ncases cases, without
+// ranges; its section.
+Section run_job(JobRun& r, const fixture::Job& j, std::size_t ncases) {
+  fixture::Built b = fixture::build(j);
+  allowables(b, ncases, 140.0f, 0.0f);
+  fixture::write_words(r.sv1(), b.words);
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 0) << res.out;
+  return Section(r.sv1(), j.code, static_cast<i32>(j.combs.size()), false);
+}
+
 TEST(Dsgc45Run, StressesRangesListingAndRerun) {
   const double Z = fixture::section_modulus(kD, kT);
   fixture::Job j = job(kEN2012);
@@ -124,6 +135,37 @@ TEST(Dsgc45Run, StressesRangesListingAndRerun) {
   EXPECT_EQ(testsv1::Sv1Dump(r.sv1()).i(b.layout.code_pair(kEN2012) + 1), start);
 }
 
+TEST(Dsgc45Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls) {
+  // EN 13480-3 12.3.2 Eq. (12.3.2-1): pc do / (4 en), en the nominal wall, whatever the corroded
+  // wall; without moments or direct force the sustained stress is that term alone. Per row by
+  // hand: 2 x 114.3 / (4 x 6.02) = 9.4934; 5 x 219.1 / (4 x 8.18) = 33.4810; 1.6 x 508 / (4 x
+  // 9.53) = 21.3221 N/mm2.
+  struct Row {
+    float od, en, er, p;
+    double s;
+  };
+  const Row rows[] = {{114.3f, 6.02f, 5.0f, 2.0f, 9.4934}, {219.1f, 8.18f, 0.0f, 5.0f, 33.4810}, {508.0f, 9.53f, 8.0f, 1.6f, 21.3221}};
+  for (const i32 code : {45, kEN2012, 64}) {
+    for (const Row& w : rows) {
+      SCOPED_TRACE(std::to_string(code) + " " + std::to_string(w.od));
+      fixture::Job j;
+      j.code = code;
+      j.cases = {{120.0f, w.p}};
+      fixture::Branch br;
+      br.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, w.od, w.en, 1));
+      br.pieces[0].head.thikr = w.er;
+      j.branches.push_back(br);
+      j.combs = {fixture::comb(1, 0)};
+      JobRun r("pressure");
+      const Section s = run_job(r, j, 1);
+      EXPECT_NEAR(s.stress(1, 1, 1, SP), w.s, 1e-4 * w.s);
+      EXPECT_NEAR(s.stress(1, 1, 1, SC), w.s, 1e-4 * w.s);
+      EXPECT_NEAR(s.stress(1, 1, 1, RATIO), w.s / 120.0, 1e-5);
+      EXPECT_NE(r.listing().find("PRESSURE STRESS P*Do/(4*tn)"), std::string::npos);
+    }
+  }
+}
+
 TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
   const double Z = fixture::section_modulus(kD, kT);
   {
@@ -141,12 +183,7 @@ TEST(Dsgc45Run, BendStationsAndTheBranchLegOfATee) {
     p.forces[0] = {0, 0, static_cast<float>(Fz), 0, 0, 0, 0, 0, 0, 0, 0, 0};
     j.combs = {fixture::comb(1, 0)};
     JobRun r("bend");
-    fixture::Built b = fixture::build(j);
-    allowables(b, 5, 140.0f, 0.0f);
-    fixture::write_words(r.sv1(), b.words);
-    const testrun::Result res = r.go();
-    ASSERT_EQ(res.status, 0) << res.out;
-    Section s(r.sv1(), kEN2012, 1, false);
+    const Section s = run_job(r, j, 5);
     const double expect = Fz * R / Z * std::sqrt(io * io * std::sin(phi) * std::sin(phi) + std::pow(1 - std::cos(phi), 2));
     EXPECT_NEAR(s.stress(1, 1, 1, SC), expect, 2e-3 * expect);
     EXPECT_NEAR(s.d.r(s.piece() + s.s.stress_slot(1, 2, 1)), phi, 1e-4);
@@ -273,6 +310,38 @@ TEST(Dsgc45Run, FactorTableShowsTheFactorsTheStressesTake) {
             (std::vector<std::string>{"BRANCH", "", "TYPE", "COMB", "SUSTAINED", "SUSTAINED", "OCCASIONAL", "OCCASIONAL",
                                       "DISPLACEMENT", "DISPLACEMENT", "SECTION", "MODULI"}))
       << ls[static_cast<std::size_t>(names - 2)] << "\n" << l;
+}
+
+// The factor table states the modulus each stress takes: beside the displacement factors the
+// modulus of the thermal stresses, the nominal one before 2017 and the corroded one from 2017.
+// 114.3 x 6.02 corroded to 4.02 (thin-wall section of the frame, r the mean radius):
+// nominal r = 54.14, A = 2 pi r t = 2047.9, Z = 2 (t^2 + 4 r^2) A / 8 / D = 52 678;
+// corroded r = 55.14, A = 1392.7, Z = 37 097 mm3.
+TEST(Dsgc45Run, FactorTableListsTheModulusOfTheDisplacementStresses) {
+  const auto thin_wall_z = [](double D, double t) {
+    const double r = (D - t) / 2, A = 2 * M_PI * r * t;
+    return 2 * (t * t + 4 * r * r) * A / 8 / D;
+  };
+  const double zn = thin_wall_z(kD, kT), zr = thin_wall_z(kD, 4.02);
+  ASSERT_NEAR(zn, 52677.5, 1.0);
+  ASSERT_NEAR(zr, 37097.0, 1.0);
+  for (const i32 code : {kEN2012, 64}) {
+    SCOPED_TRACE(code);
+    fixture::Job j = job(code);
+    j.branches[0].pieces[0].head.thikr = 4.02f;
+    j.combs = {fixture::comb(1, 2)};
+    JobRun r("siftable_z");
+    run_job(r, j, 5);
+    const std::vector<std::string> ls = listing_columns::lines(r.listing());
+    const int names = listing_columns::find_line(ls, {"I/P", "O/P", "**3)"});
+    ASSERT_GT(names, 0) << r.listing();
+    const int row = listing_columns::find_line(ls, {"FLANGE"}, names);
+    ASSERT_GT(row, 0) << r.listing();
+    const std::vector<std::string> w = listing_columns::texts(ls[static_cast<std::size_t>(row)]);
+    ASSERT_GE(w.size(), 2u);
+    EXPECT_EQ(w[w.size() - 2], std::to_string(std::lround(zr)));
+    EXPECT_EQ(w[w.size() - 1], std::to_string(std::lround(code == 64 ? zr : zn)));
+  }
 }
 
 TEST(Dsgc45Run, RefusesOtherCodesAndJobsWithoutCombinations) {

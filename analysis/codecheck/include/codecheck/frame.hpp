@@ -260,7 +260,18 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
 // otherwise. TOPOL writes it itself when asked (MESS).
 void TOPOL_MESSAGE(int IEND, int MARK);
 sv1::Label CASE_NAME(int ICASE);
-float PRESSURE_FACTOR(float OD, float TH);
+// The "5" card's fields a ratio divides by, as NEED_ALLOWABLE names them.
+inline constexpr const char* kAllowableField = "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)";
+inline constexpr const char* kColdAllowableField = "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)";
+// An allowable (the field `what`) that a ratio of combination C (nullptr: of the load case
+// alone) divides by and load case ICASE of the current branch lacks ends the run (FILE_FAULT),
+// naming the case, the field, the branch and the combination: a quotient by 0 is no ratio.
+void NEED_ALLOWABLE(float allowable, int ICASE, const COMBINATION_T* C, const char* what = kAllowableField);
+// The longitudinal pressure stress per unit pressure of a pipe of outside diameter OD, nominal
+// wall TN and reduced wall TR, in the form the current design code states it; and that form as the
+// listings name it.
+float PRESSURE_FACTOR(float OD, float TN, float TR);
+const char* PRESSURE_TERM();
 // A result of piece EL.inp of branch EL.is (N values of results no. K: a combination, or a load
 // case of the classical check) that is not a finite number ends the run as a corrupt file, naming
 // the place: it is never stored or listed.

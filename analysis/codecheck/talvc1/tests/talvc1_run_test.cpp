@@ -146,9 +146,10 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
   EXPECT_NE(tl3.find(" BRANCH  POINT  POSITION   CASE     BEND MOM"), std::string::npos);
   EXPECT_NE(tl3.find("kN/sqm"), std::string::npos);
   EXPECT_NE(tl3.find("    1       0   INITIAL   CASE1   "), std::string::npos) << tl3;
-  // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees.
+  // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees, at its end point 2
+  // as the summary numbers a bend's maximum (it stood as point 1, the straight's end).
   EXPECT_NE(tl3.find("  1.500\n"), std::string::npos) << tl3;
-  EXPECT_NE(tl3.find("    1       1       90.   CASE1"), std::string::npos) << tl3;
+  EXPECT_NE(tl3.find("    1       2       90.   CASE1"), std::string::npos) << tl3;
   // Summary: one line per case, stresses in kN/sqm (1000 x N/mm2).
   char summary[160];
   std::snprintf(summary, sizeof summary, "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE CASE1    IS %9.0f. IN BRANCH   1 AT POINT  0",
@@ -300,6 +301,24 @@ const FaultCase kFaults[] = {
      },
      "RESULTS FILE CORRUPT"},
 };
+
+// A load case without its allowable (field 5): the classical check judges every case by its own,
+// so the run ends (exit 1) naming the case, the field and the branch, and the file is left as it
+// was, instead of listing ratios of 0 (and governing a bend by its last station).
+TEST(Talvc1Run, ACaseWithoutItsAllowableEndsTheRunNamingIt) {
+  JobRun r("noallow");
+  fixture::Job j = classical_job();
+  j.cases.back().astrs = 0.0f;
+  const std::string name = "CASE" + std::to_string(j.cases.size());
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const std::string before = testrun::read_file(r.sv1());
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  EXPECT_NE(res.out.find("LOAD CASE " + name + " HAS NO ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD) ON BRANCH 1"),
+            std::string::npos)
+      << res.out;
+  EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+}
 
 // Every design code whose own check keeps its results section in the second word of the code's
 // pair: BS 806 1967 (2), BS 806 1975 (3), BS 3351 (6), B31.1 (8), BS 7159 (10), B31.4 (14),

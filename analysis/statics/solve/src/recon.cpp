@@ -1,6 +1,7 @@
 // Non-linear constraint update: pairing, the transition table and its actions.
 #include "statics/solve/recon.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,17 @@ constexpr double kPairTol = static_cast<double>(1.0E-4f);
 i32 ilb(i32 nrhv, i32 L, i32 n) { return (n - 1) * nrhv + L; }
 bool is_u(i32 t) { return t == 3 || t == 4; }
 bool rotational(i32 t) { return t == 4 || t == 6; }
+
+// How far the point of a one-way support that bears (force not negative) may lie on the free side
+// of its deflexion and still count as held. A held point lies at its deflexion, a flexible one
+// beyond it; on the free side only by the rounding of the solution. The tolerance is the one FACT1
+// gives the pair's stop gaps, of the largest of the finite gaps, the deflexion and a unit length.
+double hold_tolerance(double G, double Up, double Lp) {
+  double scale = std::max(1.0, std::fabs(G));
+  for (const double gap : {Up, Lp})
+    if (std::fabs(gap) < 1.0E19) scale = std::max(scale, std::fabs(gap) / kFact1);
+  return (kFact1 - 1.0) * scale;
+}
 
 bool in(i32 c, std::initializer_list<i32> set) {
   for (i32 v : set)
@@ -142,7 +154,7 @@ i32 recon_update(ReconControl& C, LOAD_ARRAYS& LA, rt::Array<float>& DELT, const
           if (D < 0 && D <= Lp) c = 7;
           else if (D > 0 && D >= Up) c = 8;
         } else if (q2_on) {
-          if (F >= 0 && LA.FKAPP(ilb(N, L, q2)) == 0.0f) D = G;
+          if (F >= 0 && (LA.FKAPP(ilb(N, L, q2)) == 0.0f || (D < G && G - D <= hold_tolerance(G, Up, Lp)))) D = G;
           if (!(G > D) && !(D >= Up)) c = F >= 0 ? 0 : 13;
           else if (D >= Up) c = 12;
           else if (D > Lp) c = 13;
@@ -159,8 +171,10 @@ i32 recon_update(ReconControl& C, LOAD_ARRAYS& LA, rt::Array<float>& DELT, const
         if (single) {
           if (F < 0) c = 1;
         } else {
-          // A support that holds its point sits at D = G up to rounding; in tension it is
-          // released (as a single one), whichever side of G the rounding put D.
+          // A support that holds its point sits at D = G up to rounding: bearing, it is judged
+          // at G, as its partner stop judges it when the stop's card comes first; in tension it
+          // is released (as a single one), whichever side of G the rounding put D.
+          if (F >= 0 && D < G && G - D <= hold_tolerance(G, Up, Lp)) D = G;
           if (!(G > D) && !(D >= Up) && !(F < 0)) c = 0;
           else if (F < 0 && (D > Up || D > Lp)) c = 4;
           else if (F < 0) c = 6;

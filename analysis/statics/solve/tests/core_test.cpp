@@ -756,6 +756,53 @@ TEST(Recon, NextLoadCaseIsNamedAfterOneSettles) {
   EXPECT_EQ(m.C.NITT, kFirstPass);
 }
 
+TEST(Recon, HeldRestWithUpliftStopSettlesInEitherCardOrder) {
+  // A rest (one-way support along -Y, deflexion 0) and an uplift stop (limit stop along -Y, no +
+  // gap, - gap -3) at one point. The rest bears 3054 (force along its direction) while the
+  // solution puts its point 1.8E-13 on the free side by rounding: it holds, whichever card comes
+  // first, and the load case has settled.
+  for (const bool rest_first : {true, false}) {
+    SCOPED_TRACE(rest_first ? "rest first" : "stop first");
+    const i32 rest = rest_first ? 1 : 2, stop = rest_first ? 2 : 1;
+    std::vector<i32> types(2), isq(2);
+    types[static_cast<std::size_t>(rest - 1)] = 3;
+    types[static_cast<std::size_t>(stop - 1)] = 5;
+    isq[static_cast<std::size_t>(rest - 1)] = 4;    // the rest bears
+    isq[static_cast<std::size_t>(stop - 1)] = -4;   // the stop is open
+    Nonlinear m(types, isq, {{0, -1, 0}, {0, -1, 0}});
+    ASSERT_EQ(m.LA.NUMOD(1), 2);
+    m.LA.DRURL(1, stop) = 1e20f;
+    m.LA.DRURL(2, stop) = -3.0f;
+    m.start();
+    // Displacement along -Y of -1.8E-13 at both indices (one point); the rest's force 3054 along
+    // -Y, the open stop's 0.
+    for (const i32 n : {1, 2}) m.FD(n, 1, 2) = 1.8e-13;
+    m.FD(rest, 1, 8) = -3054.0;
+    recon_update(m.C, m.LA, m.DELT, m.FD);
+    EXPECT_EQ(m.LA.ITER(1), 1000);
+    EXPECT_EQ(m.LA.ISQ(rest), 4);
+    EXPECT_EQ(m.LA.ISQ(stop), -4);
+  }
+  // A rest in tension is still released at once, in either order.
+  for (const bool rest_first : {true, false}) {
+    const i32 rest = rest_first ? 1 : 2, stop = rest_first ? 2 : 1;
+    std::vector<i32> types(2), isq(2);
+    types[static_cast<std::size_t>(rest - 1)] = 3;
+    types[static_cast<std::size_t>(stop - 1)] = 5;
+    isq[static_cast<std::size_t>(rest - 1)] = 4;
+    isq[static_cast<std::size_t>(stop - 1)] = -4;
+    Nonlinear m(types, isq, {{0, -1, 0}, {0, -1, 0}});
+    m.LA.DRURL(1, stop) = 1e20f;
+    m.LA.DRURL(2, stop) = -3.0f;
+    m.start();
+    for (const i32 n : {1, 2}) m.FD(n, 1, 2) = 1.8e-13;
+    m.FD(rest, 1, 8) = 100.0;
+    recon_update(m.C, m.LA, m.DELT, m.FD);
+    EXPECT_EQ(m.LA.ITER(1), -1) << rest_first;
+    EXPECT_EQ(m.LA.ISQ(rest), -4) << rest_first;
+  }
+}
+
 TEST(Recon, PairingOfSupportAndStopAtOnePoint) {
   // A one-way support in X, one in Y and a limit stop in X at one branch end: 1 and 3 pair.
   LOAD_ARRAYS LA;

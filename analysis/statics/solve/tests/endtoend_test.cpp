@@ -193,3 +193,46 @@ TEST_F(StaticsRun, OneWaySupportLiftsOffAndLimitStopClosesAtItsGap) {
     EXPECT_NE(out.find(c.type == 3 ? "NOT-USED" : "USED    "), std::string::npos);
   }
 }
+
+TEST_F(StaticsRun, RestWithUpliftStopSettlesWhateverTheOrderOfItsCards) {
+  // A cantilever of 1 m along X with a rest (one-way support along -Y) and an uplift stop (limit
+  // stop along -Y, - gap -3 mm) at its free end B. Case 1: 1000 N down at B, held by the rest
+  // alone: the rest takes 1000 N, B stays put. Case 2: 10000 N up at B: free, B would rise
+  // 10000 d1 = 5.66 mm (d1 the tip deflexion per newton, P L^3 / 3EI + P L / (G A/2)), so the stop
+  // holds B at 3 mm and takes 10000 - 3 / d1 = 4702 N; the rest takes nothing.
+  const double d1 = 1.0e9 / (3 * kE * kInertia) + 1000.0 / (kG * kArea / 2);
+  const double stop_load = 10000.0 - 3.0 / d1;
+  EXPECT_NEAR(stop_load, 4702.5, 1.0);
+  for (const bool rest_first : {true, false}) {
+    SCOPED_TRACE(rest_first ? "rest first" : "stop first");
+    S = statics::Statics();
+    L = statics::LOAD_ARRAYS();
+    job_ = dir_.str() + (rest_first ? "/RESTFIRST" : "/STOPFIRST");
+    binmodel::Model m = one_pipe({1000, 0, 0}, 0.0f);
+    m.h8.names = {"DOWN", "UP"};
+    m.branches[0].cases.push_back(m.branches[0].cases[0]);
+    m.point_loads = {testjob::units("N", "N", "M"),
+                     {testjob::point("B", 1, {0, -1000, 0, 0, 0, 0}), testjob::point("B", 2, {0, 10000, 0, 0, 0, 0})}};
+    const binmodel::ConstraintRecord rest =
+        constraint("B", 3, "-Y", {ccase(1, 0.0f, 0.0f, 0.0f), ccase(2, 0.0f, 0.0f, 0.0f)});
+    const binmodel::ConstraintRecord stop =
+        constraint("B", 5, "-Y", {ccase(1, 0.0f, 1.0e20f, -3.0f), ccase(2, 0.0f, 1.0e20f, -3.0f)});
+    m.constraints = {testjob::units("MM", "N", "MM"), rest_first ? std::vector{rest, stop} : std::vector{stop, rest}};
+    m.h4.nlims = 2;
+    ASSERT_EQ(run(m), 0) << message;
+    // The loads on the constraints at B (one item, the point's): the pipe presses 1000 N down on
+    // the rest in case 1 and 4702 N up on the stop in case 2; the anchor takes the rest of case 2,
+    // 3 / d1 = 5298 N and 5298 N m over the metre.
+    EXPECT_GE(L.ITER(1), 1000);
+    EXPECT_GE(L.ITER(2), 1000);
+    EXPECT_NEAR(disp(1, 1, 8), 0.0, 1e-6);
+    EXPECT_NEAR(constraint_load(1, 1, 2), -1000.0, 0.01);
+    EXPECT_NEAR(anchor_load(1, 1, 2), 0.0, 0.01);
+    EXPECT_NEAR(disp(1, 2, 8), 3.0, 0.002);
+    EXPECT_NEAR(constraint_load(1, 2, 2), stop_load, 0.002 * stop_load);
+    EXPECT_NEAR(anchor_load(1, 2, 2), 3.0 / d1, 0.002 * stop_load);
+    const std::string out = listing();
+    EXPECT_EQ(out.find("HAS NOT CONVERGED"), std::string::npos);
+    EXPECT_NE(out.find("LOAD CASE  **** DOWN     **** HAS CONVERGED   WITH     0   ITERATIONS."), std::string::npos) << out;
+  }
+}

@@ -68,6 +68,11 @@ void CONVERT_B31_RANGE(RANGE_T& R);
 // A station angle as listed: degrees (rounded up by 0.1) for a bend's radians; the joint number
 // of a mitre and anything of other pieces as stored.
 float LISTED_ANGLE(float A);
+// The decimals of a section modulus in the factor tables: whole mm3, or in3 to three decimals (a
+// modulus of a few cubic inches would show its whole part alone, "8."). MODULUS_TEXT: the modulus
+// in a field of W, blank when not above 0.
+int MODULUS_DECIMALS();
+std::string MODULUS_TEXT(float Z, int W);
 // The in-plane, out-of-plane and torsion moments of M, F10.0 each.
 std::string OUTMSC(const MOMENT_T& M);
 // A bend or mitre end with marker MK takes the user's factors: marker 11, except on a widely
