@@ -142,7 +142,7 @@ void CFreeFormatConverter::CopySharedSpecials() {
 }
 
 void CFreeFormatConverter::NormaliseTees() {
-  for (auto& t : tees_) t.text = JoinFields(t.text, 2);
+  for (auto& t : tees_) t.text = cnv::PadPositions(t.text, 2);
 }
 
 void CFreeFormatConverter::WriteRigidFittings() {
@@ -160,7 +160,12 @@ void CFreeFormatConverter::WriteRigidFittings() {
 }
 
 void CFreeFormatConverter::WriteBendFittings() {
-  for (const auto& b : bends_) out_.Line("USERFIT", b.name + "," + b.type + ",,,,,,," + Text(b.radius));
+  // Positions 10 and 11: a mitre's joints, a user bend's SIF.
+  for (const auto& b : bends_) {
+    std::string v = b.name + "," + b.type + ",,,,,,," + Text(b.radius);
+    if (!b.joints.empty() || !b.factor.empty()) v += "," + b.joints + "," + b.factor;
+    out_.Line("USERFIT", v);
+  }
 }
 
 void CFreeFormatConverter::WriteSpecials() {
@@ -524,7 +529,7 @@ void CFreeFormatConverter::WriteBranches() {
       for (std::size_t n = 0; n < rigids_.size(); ++n)
         if (rigids_[n].branch == bi && rigids_[n].piece == ti) out_.Line("FORFIT", "R" + std::to_string(n + 1) + ",,,");
       for (const auto& c : bends_)
-        if (c.branch == bi && c.piece == ti) out_.Line("BACFIT", JoinFields(c.name, 3));
+        if (c.branch == bi && c.piece == ti) out_.Line("BACFIT", cnv::PadPositions(c.name, 3));
       for (auto& u : uses_)
         if (u.branch == bi && u.piece == ti) {
           if (u.sense != '-') u.sense = '+';
