@@ -146,7 +146,8 @@ TEST_F(Conversion, RigidPartsLeaveTheMemoryOfContentsAlone) {
 }
 
 TEST_F(Conversion, NoLabelsGivesTheJobLinesAndDynamicsOnly) {
-  EXPECT_EQ(Convert("1,JOB\n"), "DEFBEND=0\nCALC=JOB\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nDYNAMICS=N,,,,,\n");
+  // The calculation name as the analysis programs hold it: no blanks at its ends.
+  EXPECT_EQ(Convert("1, JOB \t\n"), "DEFBEND=0\nCALC=JOB\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nDYNAMICS=N,,,,,\n");
   EXPECT_EQ(host.lines, std::vector<std::string>{"ERROR: No branch end labels found"});
 }
 

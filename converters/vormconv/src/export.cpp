@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "inpcards/calc_name.hpp"
+#include "inpcards/cards.hpp"
 #include "rt/fixed_text.hpp"
 #include "rt/format.hpp"
 #include "vormconv/vormconv.hpp"
@@ -99,7 +101,8 @@ void Converter::TITLES() {
   }
   const std::string count = opt1 < 0 ? std::string(8, ' ') : INT(opt1, 8);
 
-  Line("CALC=" + TXT(jobname_, 16));
+  // The calculation name as the analysis programs hold it: no blanks at its ends.
+  Line("CALC=" + inpcards::stored_calculation_name(inpcards::trim(jobname_)));
   for (const auto& t : titles_) Line("TITLE=" + TXT(t.substr(0, 72), 72));
   Line("DESIGNCODE=" + TXT(dcode_, 6) + "," + INT(year, 4));
   Line("STATICS=" + statics_);

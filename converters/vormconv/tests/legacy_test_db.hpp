@@ -46,8 +46,8 @@ struct Db {
   // Job record: 117 words, the job texts packed from word 6 (a design code of 6 characters, a
   // default bend of 8).
   void Job(const std::string& year, const std::string& dynamics, const std::string& code = "31.1  ",
-           const std::string& bend = "BEND1   ") {
-    std::string texts = PadTo("TESTJOB", 16) + PadTo("FIRST TITLE", 78) + std::string(72, 'A') + "BBBBBB" +
+           const std::string& bend = "BEND1   ", const std::string& name = "TESTJOB") {
+    std::string texts = PadTo(name, 16) + PadTo("FIRST TITLE", 78) + std::string(72, 'A') + "BBBBBB" +
                         Blanks(3 * 78) + "Y" + dynamics + code + year + "  " + "NM  " + bend + "   ";
     W job = {0, 0, R(0), R(20.0f), 0};
     job = Cat(job, Pack(texts));
