@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 #include <filesystem>
 
@@ -305,4 +306,27 @@ TEST_F(Dialogs, TheExitStatusSaysWhetherTheLastConversionFailed) {
   ASSERT_TRUE(Click(good, CTextconvDlg::kGo));
   EXPECT_EQ(good.ListLines().back(), "Finished converting.");
   EXPECT_EQ(good.ExitStatus(), 0);
+}
+
+// A refusal's whole reason shows in the list: a line longer than the list is wide wraps at its
+// edge, and no horizontal scroll bar is needed to read it.
+TEST_F(Dialogs, ALongLineIsShownWhole) {
+  StoreAllOff();
+  std::string bad = kInput;
+  bad.replace(bad.find("3,1,A,B,0,0,0"), 13, "3,1,A,B,0,0,0,0,0,0,1");
+  dir.write("bad.inp", bad);
+  CTextconvDlg dlg({dir.file("bad.inp")});
+  ShowDialog(dlg);
+  ASSERT_TRUE(Click(dlg, CTextconvDlg::kGo));
+  QListWidget* list = dlg.List(CTextconvDlg::kList);
+  QListWidgetItem* longest = nullptr;
+  for (int i = 0; i < list->count(); ++i)
+    if (!longest || list->item(i)->text().size() > longest->text().size()) longest = list->item(i);
+  ASSERT_NE(longest, nullptr);
+  const QFontMetrics fm(list->font());
+  ASSERT_GT(fm.horizontalAdvance(longest->text()), list->viewport()->width()) << longest->text().toStdString();
+  const QRect r = list->visualItemRect(longest);
+  EXPECT_LE(r.width(), list->viewport()->width());
+  EXPECT_GE(r.height(), 2 * fm.lineSpacing());
+  if (const char* shots = std::getenv("TALV_TEXTCONV_SHOTS")) dlg.grab().save(QString(shots) + "/textconv_refused.png");
 }
