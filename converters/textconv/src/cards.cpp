@@ -118,10 +118,16 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
-  if (checked.asme3)
+  if (checked.asme3) {
+    // The ASME III checks ask for each branch's strengths, which no card gives; an extra data
+    // file beside the input holds them, but is not converted.
+    const std::string extra = std::filesystem::path(input).stem().string() + ".ASM";
+    const auto beside = rt::find_file((std::filesystem::path(input).parent_path() / extra).string());
     Lost(cards.job.header.options_line,
-         "the ASME III data of the job's extra data file (" + std::filesystem::path(input).stem().string() +
-             ".ASM), which is not converted: enter the ASME III data before the run");
+         std::string("the ASME III checks' material data: enter each branch's Yield stress, Ultimate tensile strength and "
+                     "Allowable stress intensity under Branch Data (ASME III) before the run") +
+             (beside ? "; the job's extra data file " + extra + ", which gives them, is not converted" : ""));
+  }
   out_.Line("DEFBEND", "0");
   TakeJob(cards);
   Finish();
@@ -219,6 +225,7 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
       design = "DESIGNCODE=" + h.code;
       if (!h.edition.empty()) {
         const int y = IntValue(h.edition);
+        edition_year_ = y < 70 ? 2000 + y : y < 100 ? 1900 + y : y;
         design += y < 70 ? ",20" + h.edition : y < 100 ? ",19" + h.edition : "," + h.edition;
       }
     }
@@ -508,7 +515,11 @@ void CFreeFormatConverter::TakeLoadcaseCard(int b, const inpcards::LoadcaseValue
   // (the modulus ratio from the material's moduli).
   if (Given(v[inpcards::kField12])) r.field12 = cnv::Real7(v[inpcards::kField12]);
   if (!c.empty_field(11)) Lost(lv.line, "the shear modulus (field 11) of load case " + lv.name);
-  if (!c.empty_field(13))
+  // The modulus ratio: of the codes whose checks take it, compared after the matching with the
+  // editor's own; of the others named when the card gives one.
+  r.ratio = v[inpcards::kRatio];
+  r.ratio_line = lv.line;
+  if (!RatioWritten() && !c.empty_field(13))
     Lost(lv.line, "the modulus ratio (field 13) of load case " + lv.name + " (the editor works out its own from the material)");
   if (!c.empty_field(14)) Lost(lv.line, "the second allowable stress (field 14) of load case " + lv.name);
   if (!c.empty_field(15)) Lost(lv.line, "the third allowable stress (field 15) of load case " + lv.name);

@@ -498,6 +498,28 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
       Lost(r.modulus_line, "Young's modulus of load case " + r.texts[0] + " (" + why +
                                "; the editor takes the material's)");
   }
+  // The modulus ratio the checks take (blank: 1) against the one the editor will write: its
+  // material's modulus at the ambient over that at the case's temperature (1 without one).
+  if (RatioWritten())
+    for (const auto& r : lcdata_) {
+      if (r.branch < 0) continue;
+      const double card = !cnv::IsUnset(r.ratio) ? r.ratio : 1.0;
+      double editor = 1.0;
+      const std::string& code = branches_[static_cast<std::size_t>(r.branch)].material;
+      for (const auto& m : MaterialTable())
+        if (!r.texts[6].empty() && m.code.view() == code) {
+          const double t = std::strtod(r.texts[6].c_str(), nullptr);
+          const double e0 = ModulusAt(m, ConvertTemperature(options_.Ambient, TemperatureUnit(m), "deg.C").value_or(t));
+          const double e = ModulusAt(m, ConvertTemperature(t, TemperatureUnit(m), "deg.C").value_or(t));
+          if (e0 > 0 && e > 0) editor = e0 / e;
+        }
+      if (std::fabs(editor - card) > 1e-4 * card)
+        Lost(r.ratio_line, "the modulus ratio " + cnv::Real7(card) + " of load case " + r.texts[0] +
+                               (!cnv::IsUnset(r.ratio) ? "" : " (field 13 blank: the validator takes 1)") +
+                               ", where the editor writes " + cnv::Real7(editor) +
+                               ", its material's modulus at the ambient over that at the case's temperature, and has no "
+                               "place to enter another");
+    }
   // A load case has one direction for its whole dead weight: its 2UDL card's on the LOADCASE
   // line, or its WEIGHT card's where that is carried, else the job's vertical.
   const Direction* w0 = LastDirection(weight_dirs_, "");

@@ -247,8 +247,6 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
       "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11,,,18.64",
       "|16|the bend type B3 (a plain bend, E, in the keyword file)|4,0,1000,0,B3,229",
       "|18|the shear modulus (field 11) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
-      "|18|the modulus ratio (field 13) of load case SUS (the editor works out its own from the material)|"
-      "5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the second allowable stress (field 14) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the third allowable stress (field 15) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|" + e + "SUS" + why + "the editor takes the material's)|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",

@@ -115,18 +115,18 @@ TEST_F(Conversion, SampleJobValuesTheKeywordFileCannotCarry) {
   expected.push_back("T30|D70|contents|8.21 kg/m");
   expected.push_back("T30|D70|corroded|4.268 mm");
   // Without a library material each load case's modulus and expansion (not the SUS case's 0), and
-  // the modulus ratio of field 13, which the editor works out itself.
-  const std::string ratio = "the modulus ratio (field 13) of load case ";
-  const std::string own = " (the editor works out its own from the material)|";
+  // the modulus ratio of field 13 where it is not the editor's own (1 without a material).
+  const std::string ratio = "the modulus ratio 1.0627 of load case OPE, where the editor writes 1, its material's modulus at "
+                            "the ambient over that at the case's temperature, and has no place to enter another|";
   const std::string why = " (no library material was matched, so no temperature gives it back; ";
   const std::string e = "Young's modulus of load case ";
   const std::string a = "the thermal expansion of load case ";
   const std::string sus = "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", ope = "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627",
                     exp = "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1";
   for (const std::string& l :
-       {"|16|" + ratio + "SUS" + own + sus, "|16|" + e + "SUS" + why + "the editor takes the material's)|" + sus,
-        "|17|" + ratio + "OPE" + own + ope, "|17|" + a + "OPE" + why + "enter the material and the case's temperature)|" + ope,
-        "|17|" + e + "OPE" + why + "the editor takes the material's)|" + ope, "|18|" + ratio + "EXP" + own + exp,
+       {"|16|" + e + "SUS" + why + "the editor takes the material's)|" + sus,
+        "|17|" + a + "OPE" + why + "enter the material and the case's temperature)|" + ope,
+        "|17|" + e + "OPE" + why + "the editor takes the material's)|" + ope, "|17|" + ratio + ope,
         "|18|" + a + "EXP" + why + "enter the material and the case's temperature)|" + exp,
         "|18|" + e + "EXP" + why + "the editor takes the material's)|" + exp})
     expected.push_back(l);
@@ -417,8 +417,8 @@ TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
   ASSERT_TRUE(again.Convert(dir.file("job.INP"), dir.file("job.CNV")));
   EXPECT_NE(dir.read("job.CNV").find("\nNOTES=1\n"), std::string::npos);
   EXPECT_EQ(dir.read("job.CNV.notes"), modulus);
-  // A steel of the library whose moduli give the card's 203,390 N/mm2 at a temperature: nothing
-  // is lost, and the notes hold no line.
+  // A steel of the library whose moduli give the card's 203,390 N/mm2 at a temperature: only the
+  // modulus ratio is lost, the editor's 204/203.39 where the validator takes 1.
   libfiles::CMaterial m;
   m.code = "CS";
   m.description = "CS";
@@ -435,6 +435,17 @@ TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
   dir.write("job.INP", test::ReplaceLine(job, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,,28.2"));
   CFreeFormatConverter matched(host, options);
   ASSERT_TRUE(matched.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+  EXPECT_NE(dir.read("job.CNV").find("\nNOTES=1\n"), std::string::npos) << dir.read("job.CNV");
+  EXPECT_EQ(dir.read("job.CNV.notes"),
+            "|17|the modulus ratio 1 of load case SUS (field 13 blank: the validator takes 1), where the editor writes "
+            "1.002999, its material's modulus at the ambient over that at the case's temperature, and has no place to "
+            "enter another|5,SUS,0,10,0.20339,0.1379,1,1\n");
+  // The steel's modulus at the ambient within 1e-5 of the card's: the editor's ratio is 1 to
+  // within 1e-5, and nothing is lost: the notes hold no line.
+  test::Table(m.modulus, {203.391f, 200});
+  libfiles::WriteMaterialFile(plat::GetDataFolder() + "/sysmat.dat", {m});
+  CFreeFormatConverter ambient(host, options);
+  ASSERT_TRUE(ambient.Convert(dir.file("job.INP"), dir.file("job.CNV")));
   EXPECT_EQ(dir.read("job.CNV").find("NOTES="), std::string::npos) << dir.read("job.CNV");
   EXPECT_TRUE(std::filesystem::exists(dir.file("job.CNV.notes")));
   EXPECT_EQ(dir.read("job.CNV.notes"), "");

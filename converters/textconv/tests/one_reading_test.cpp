@@ -182,3 +182,20 @@ TEST_F(OneReading, TheFileThatCannotBeWrittenIsNamed) {
   EXPECT_TRUE(host.Has("ERROR: Unable to create output file " + dir.file("J.CNV.notes") + " (")) << host.lines.at(1);
   EXPECT_FALSE(std::filesystem::exists(dir.file("J.CNV")));
 }
+
+// An ASME III job's checks ask for each branch's strengths, which no card gives: the notes name
+// them in the Branch Data dialog's terms, and the extra data file only when there is one.
+TEST_F(OneReading, AnAsmeThreeJobNamesTheStrengthsItsChecksAskFor) {
+  std::string t = test::ReplaceLine(Sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,ASM3,1989,Y,Y,N,20");
+  t = test::ReplaceLine(t, "S,SUS,,,1,1,,0.75", "R,SUS,,EXP");
+  t = test::ReplaceLine(t, "S,,,EXP,1,1", "");
+  const std::string strengths =
+      "|7|the ASME III checks' material data: enter each branch's Yield stress, Ultimate tensile strength and Allowable "
+      "stress intensity under Branch Data (ASME III) before the run";
+  const auto has = [](const Converted& c, const std::string& n) {
+    return std::find(c.notes.begin(), c.notes.end(), n) != c.notes.end();
+  };
+  EXPECT_TRUE(has(Convert(t), strengths));
+  dir.write("J.ASM", "extra data");
+  EXPECT_TRUE(has(Convert(t), strengths + "; the job's extra data file J.ASM, which gives them, is not converted"));
+}

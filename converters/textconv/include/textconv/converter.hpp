@@ -124,6 +124,8 @@ struct CConvLoadcaseData {
   double modulus = kUnset;
   int expansion_line = 0, modulus_line = 0;  // the cards that gave them
   std::string field12;  // card field 12 as on the card (LCDATA position 9)
+  double ratio = kUnset;  // the modulus ratio (field 13) in force
+  int ratio_line = 0;
 };
 
 struct CConvLabelItem {
@@ -168,6 +170,8 @@ std::pair<int, double> ParseNominalSize(const std::string& text);
 std::optional<double> Interpolate(const float* xs, const float* ys, double x, int n);
 // "deg.C" <-> "deg.F"; nothing for any other pair.
 std::optional<double> ConvertTemperature(double x, const std::string& to, const std::string& from);
+// The temperature unit of a material's tables: "deg.C" (metric) or "deg.F".
+std::string TemperatureUnit(const libfiles::CMaterial& m);
 // Mean thermal strain from the ambient (in deg.C) to T (material units); -999999 outside.
 double ExpansionStrain(const libfiles::CMaterial& m, double ambient, double t);
 // Young's modulus at T in N/mm2; -999999 outside the table.
@@ -321,6 +325,10 @@ class CFreeFormatConverter {
   std::vector<std::string> class1_, dcode_, bs806_occ_;
   std::string bs806_sec_;
   std::string design_code_;  // as the options card gives it
+  int edition_year_ = 0;     // its edition's year, 0 when not given
+  // The design codes whose checks take the load cases' modulus ratio, which the editor writes
+  // itself: the material's modulus at the ambient over that at the case's temperature.
+  bool RatioWritten() const { return design_code_ == "13480" || (design_code_ == "31.3" && edition_year_ > 1998); }
   std::array<std::vector<std::string>, 2> bs806_lists_;  // stress ranges, hot stresses
 
   // Model.
