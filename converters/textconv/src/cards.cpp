@@ -221,7 +221,11 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
     const std::string statics = inpcards::upper(FieldText(line_no_, 1));
     if (statics == "Y" || statics == "N") out_.Line("STATICS", statics);
     std::string design;
-    if (!h.code.empty()) {
+    // The editor has no classical check: such a job comes without a design code, and is named.
+    if (h.code == "CLAS")
+      Lost(line_no_, "the classical check (design code CLAS), which the editor does not hold: the job comes without "
+                     "a design code; run the check step by step (free, statics, TALVC1) on an input with CLAS");
+    else if (!h.code.empty()) {
       design = "DESIGNCODE=" + h.code;
       if (!h.edition.empty()) {
         const int y = IntValue(h.edition);

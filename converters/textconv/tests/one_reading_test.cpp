@@ -199,3 +199,16 @@ TEST_F(OneReading, AnAsmeThreeJobNamesTheStrengthsItsChecksAskFor) {
   dir.write("J.ASM", "extra data");
   EXPECT_TRUE(has(Convert(t), strengths + "; the job's extra data file J.ASM, which gives them, is not converted"));
 }
+
+// A classical check, which the editor has no design code for, converts without one and is named.
+TEST_F(OneReading, AClassicalCheckComesWithoutADesignCode) {
+  std::string t = test::ReplaceLine(Sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,CLAS,0,Y,Y,N,20");
+  t = test::ReplaceLine(t, "S,SUS,,,1,1,,0.75", "");
+  t = test::ReplaceLine(t, "S,,,EXP,1,1", "");
+  ASSERT_FALSE(FreeModel(t).empty());
+  const Converted c = Convert(t);
+  ASSERT_FALSE(c.keywords.empty()) << c.lines.at(c.lines.size() - 2);
+  EXPECT_EQ(c.keywords.find("DESIGNCODE="), std::string::npos);
+  EXPECT_TRUE(std::any_of(c.notes.begin(), c.notes.end(),
+                          [](const std::string& n) { return n.rfind("|7|the classical check (design code CLAS)", 0) == 0; }));
+}
