@@ -2,6 +2,7 @@
 // dynamics and design-code data, each written as keyword lines from the sheets of the tree.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -66,6 +67,7 @@ void Converter::TITLES() {
   Words r;
   if (ReadAt({4, 1}, r, 117)) {
     ambient_ = F(r, 4);
+    if (!std::isfinite(ambient_)) throw BadDatabase("job record 4,1: the ambient temperature is not a number");
     const std::string t = P(r, 6, 433);
     jobname_ = t.substr(0, 16);
     for (int i = 0; i < 5; ++i) titles_[static_cast<std::size_t>(i)] = t.substr(16 + 78 * static_cast<std::size_t>(i), 78);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -248,6 +249,20 @@ TEST(Vormconv, BadDatabasesAndStopsEndNonZeroWithoutAKeywordFile) {
          d.fits.clear();
        },
        "101 spectra"},
+      // A damaged database's NaN is refused, naming its record, never written as a value.
+      {"an ambient temperature that is not a number",
+       [](Db& d) {
+         d.ambient = std::nanf("");
+         d.Job("80", "N");
+       },
+       "job record 4,1: the ambient temperature is not a number"},
+      {"a weight vector that is not a number",
+       [](Db& d) {
+         W comp(45, R(0));
+         comp[2] = R(std::nanf(""));
+         d.t.Put({2010, 3}, comp);
+       },
+       "is not a number (the record read last: 2010,3)"},
       {"orientation entry beyond the table",
        [](Db& d) {
          d.ori = {{5, "NOZ1  ", "N1  "}};
