@@ -684,12 +684,26 @@ class Builder {
     }
   }
 
+  // The units of a card of the sections 7, 8, 9 against those of its group's record: the record
+  // holds the units of the group's first card, a card under another units card is scaled to them.
+  static const PointGroupUnits& units_at(const std::vector<PointGroupUnits>& list, int i) {
+    static const PointGroupUnits none;
+    return i >= 0 && static_cast<std::size_t>(i) < list.size() ? list[static_cast<std::size_t>(i)] : none;
+  }
+  static double length_between(const std::string& from, const std::string& to) {
+    return length_ratio(from, to).value_or(1.0);
+  }
+  static double force_between(const std::string& from, const std::string& to) {
+    return force_ratio(from, to).value_or(1.0);
+  }
+
   void point_groups() {
     for (int grp = 0; grp < 2; ++grp) {
       const bool mov = grp == 0;
       const auto& list = mov ? job_.movements : job_.forces;
       if (list.empty()) continue;
-      const PointGroupUnits& u = mov ? job_.movement_units : job_.force_units;
+      const std::vector<PointGroupUnits>& all = mov ? job_.movement_units : job_.force_units;
+      const PointGroupUnits& u = units_at(all, list.front().units);
       double f[6] = {1, 1, 1, 1, 1, 1};
       std::array<std::string, 3> names;
       if (mov) {
@@ -705,13 +719,27 @@ class Builder {
         f[0] = f[1] = f[2] = a ? a->factor : 1.0;
         f[3] = f[4] = f[5] = (b ? b->factor : 1.0) * fl;
       }
+      // The factors of a card under another units card.
+      const auto factors_of = [&](const PointValues& p, double (&g)[6]) {
+        const PointGroupUnits& c = units_at(all, p.units);
+        double r[6] = {1, 1, 1, 1, 1, 1};
+        if (mov) {
+          r[0] = r[1] = r[2] = length_between(c.t[0], u.t[0]);
+        } else {
+          r[0] = r[1] = r[2] = force_between(c.t[0], u.t[0]);
+          r[3] = r[4] = r[5] = force_between(c.t[1], u.t[1]) * length_between(c.t[2], u.t[2]);
+        }
+        for (std::size_t k = 0; k < 6; ++k) g[k] = f[k] * r[k];
+      };
       std::vector<binmodel::PointSixRecord> recs;
       for (const PointValues& p : list) {
         need_label(p.label, p.line, mov ? "ANCHOR MOVEMENT" : "POINT FORCE");
         binmodel::PointSixRecord r;
         line_ = p.line;
         r.point = p.label;
-        for (std::size_t k = 0; k < 6; ++k) r.v[k] = f4(or0(p.v[k]) * f[k]);
+        double g[6];
+        factors_of(p, g);
+        for (std::size_t k = 0; k < 6; ++k) r.v[k] = f4(or0(p.v[k]) * g[k]);
         if (!mov) loaded_.insert(p.label);
         // A force without a load case: one record for every load vector.
         if (p.loadcase.empty() && !mov) {
@@ -742,7 +770,8 @@ class Builder {
 
   void constraints() {
     if (job_.constraints.empty()) return;
-    const PointGroupUnits& u = job_.constraint_units;
+    const std::vector<PointGroupUnits>& all = job_.constraint_units;
+    const PointGroupUnits& u = units_at(all, job_.constraints.front().cases.front().units);
     double fl = 1, fd = 1;
     binmodel::UnitsRecord3 ur;
     ur.u1 = length_name(u.t[0], fl);
@@ -783,11 +812,15 @@ class Builder {
           binmodel::ConstraintCase cc;
           line_ = c.line;
           cc.lvec = lv;
-          const double flex = or0(c.flex) / 1000.0;
+          // A card under another units card: its values in the record's units.
+          const PointGroupUnits& cu = units_at(all, c.units);
+          const double rl = length_between(cu.t[0], u.t[0]), rf = force_between(cu.t[1], u.t[1]);
+          const double rd = length_between(cu.t[2], u.t[2]);
+          const double flex = or0(c.flex) / 1000.0 * (rot ? 1.0 / (rl * rf) : rl / rf);
           using V = talv::ConstraintCaseValue;
           const auto at = [&](V v) -> float& { return cc.v[static_cast<std::size_t>(talv::index0(v))]; };
           at(V::Flexibility) = f4(flex * (rot ? 1.0 / (fl * ff) : fl / ff));
-          const double dl = rot ? 1.0 : fd;
+          const double dl = rot ? 1.0 : fd * rd;
           if (stop) {
             at(V::PlusGap) = is_given(c.defl) ? f4(c.defl * dl) : 1.0e20f;
             at(V::MinusGap) = is_given(c.third) ? f4(c.third * dl) : -1.0e20f;

@@ -813,3 +813,42 @@ TEST(Release, GivingBackThePiecesLeavesTheModelAsItIs) {
     EXPECT_EQ(a.records(), b.records());
   }
 }
+
+// A units card holds until the next of its kind: a spring given in inches and pounds keeps them
+// when a later units card gives feet and kips for a limit stop, and a point force and an anchor
+// movement likewise. The group's record holds the units of its first card; a card under another
+// units card is scaled to them by hand: 1 ft = 12 in, 1 kip = 1000 lb, 1 kN = 1000 N, 1 cm = 10 mm.
+TEST(Units, EachCardIsReadInTheUnitsInForceWhereItStands) {
+  std::string t = jobs::replace_line(jobs::sample(), "9,UNITS,MM,N,MM", "9,UNITS,IN,LB,IN");
+  // The spring at S40: 0.5 (1000 in/lb over the rate), preload 0.25 in; then feet and kips.
+  t = jobs::replace_line(t, "9,S40,T,Y,,,,SUS,20,40", "9,S40,T,Y,,,,SUS,0.5,0.25");
+  t = jobs::replace_line(t, "9,,,,,,,OPE,20,40", "9,,,,,,,OPE,0.5,0.25");
+  t = jobs::replace_line(t, "9,,,,,,,EXP,20", "9,,,,,,,EXP,0.5\n9,UNITS,FT,KIP,FT");
+  t = jobs::replace_line(t, "8,D70,SUS,0,0,0,0,0,0", "8,D70,SUS,1,0,0,0,0,2\n8,UNITS,KN,KN,M\n8,D70,OPE,1,0,0,0,0,2");
+  t = jobs::replace_line(t, "7,C60,OPE,2,0,0,0,0,0", "7,C60,OPE,2,0,0,0,0,0\n7,UNITS,CM\n7,C60,EXP,2,0,0,0,0,5");
+  const Outcome o = check(t);
+  ASSERT_EQ(o.findings.errors(), 0) << all(o);
+  const binmodel::Model& m = *o.model;
+  const auto& u = m.constraints->first;
+  EXPECT_EQ(u.u1.str() + u.u2.str() + u.u3.str(), "IN  LB  IN  ");
+  const auto& c = m.constraints->second;
+  ASSERT_EQ(c.size(), 4u);
+  // The spring in its own units: 0.5/1000 in/lb, 0.25 in.
+  EXPECT_FLOAT_EQ(c[2].cases[0].v[0], 0.0005f);
+  EXPECT_FLOAT_EQ(c[2].cases[0].v[1], 0.25f);
+  EXPECT_FLOAT_EQ(c[2].cases[2].v[0], 0.0005f);
+  // The limit stop "0,2,-3" in feet: gaps of 24 and -36 in.
+  EXPECT_FLOAT_EQ(c[3].cases[0].v[1], 24.0f);
+  EXPECT_FLOAT_EQ(c[3].cases[0].v[2], -36.0f);
+  // Point forces: the record in N, N and m; 1 kN is 1000 N, 2 kN m is 2000 N m.
+  ASSERT_EQ(m.point_loads->second.size(), 2u);
+  EXPECT_FLOAT_EQ(m.point_loads->second[0].v[0], 1.0f);
+  EXPECT_FLOAT_EQ(m.point_loads->second[0].v[5], 2.0f);
+  EXPECT_FLOAT_EQ(m.point_loads->second[1].v[0], 1000.0f);
+  EXPECT_FLOAT_EQ(m.point_loads->second[1].v[5], 2000.0f);
+  // Anchor movements in mm: 2 cm is 20 mm, the rotation stays 5 degrees.
+  ASSERT_EQ(m.anchor_movements->second.size(), 2u);
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[0].v[0], 2.0f);
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[1].v[0], 20.0f);
+  EXPECT_FLOAT_EQ(m.anchor_movements->second[1].v[5], 5.0f);
+}

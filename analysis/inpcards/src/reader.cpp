@@ -202,6 +202,7 @@ class Reader {
         case '*':
           if (c.count() > 0) err(c, "THE CLOSING \"*\" CARD HAS FIELDS");
           J().closed = true;
+          J().closing_line = c.line;
           return;
         default: break;
       }
@@ -543,16 +544,25 @@ class Reader {
 
   // ---- Sections 7, 8, 9.
 
+  // A units card of the sections 7, 8, 9: a new entry of its kind's list, blank tokens keeping
+  // the ones of the card before it.
+  PointGroupUnits& new_units(std::vector<PointGroupUnits>& list, const Card& c, std::size_t n) {
+    PointGroupUnits u = list.empty() ? PointGroupUnits() : list.back();
+    u.line = c.line;
+    units_into(c, u.t.data(), n);
+    list.push_back(u);
+    return list.back();
+  }
+
   void point(const Card& c) {
     const bool movement = c.key == "7";
-    PointGroupUnits& u = movement ? J().movement_units : J().force_units;
+    std::vector<PointGroupUnits>& units = movement ? J().movement_units : J().force_units;
     if (is_units(c.field(1))) {
-      u.line = c.line;
       if (movement) {
-        units_into(c, u.t.data(), 1);
+        const PointGroupUnits& u = new_units(units, c, 1);
         unit_check(c, length_unit(u.t[0]).has_value(), "ANCHOR DISPLACEMENT", 2);
       } else {
-        units_into(c, u.t.data(), 3);
+        const PointGroupUnits& u = new_units(units, c, 3);
         unit_check(c, force_unit(u.t[0]).has_value(), "FORCE", 2);
         unit_check(c, force_unit(u.t[1]).has_value(), "MOMENT FORCE", 3);
         unit_check(c, length_unit(u.t[2]).has_value(), "MOMENT LENGTH", 4);
@@ -560,9 +570,10 @@ class Reader {
       return;
     }
     max_fields(c, 8);
-    if (u.line == 0) err(c, "CARD \"" + c.key + "\" BEFORE ITS \"" + c.key + ",UNITS\" CARD");
+    if (units.empty()) err(c, "CARD \"" + c.key + "\" BEFORE ITS \"" + c.key + ",UNITS\" CARD");
     PointValues p;
     p.line = c.line;
+    p.units = static_cast<int>(units.size()) - 1;
     label_field(c, 1, "LABEL");
     p.label = c.field(1);
     p.loadcase = c.field(2);
@@ -574,17 +585,16 @@ class Reader {
   }
 
   void constraint(const Card& c) {
-    PointGroupUnits& u = J().constraint_units;
+    std::vector<PointGroupUnits>& units = J().constraint_units;
     if (is_units(c.field(1))) {
-      u.line = c.line;
-      units_into(c, u.t.data(), 3);
+      const PointGroupUnits& u = new_units(units, c, 3);
       unit_check(c, length_unit(u.t[0]).has_value(), "FLEXIBILITY LENGTH", 2);
       unit_check(c, force_unit(u.t[1]).has_value(), "FLEXIBILITY FORCE", 3);
       unit_check(c, length_unit(u.t[2]).has_value(), "SUPPORT DISPLACEMENT", 4);
       return;
     }
     max_fields(c, 10);
-    if (u.line == 0) err(c, "CARD \"9\" BEFORE ITS \"9,UNITS\" CARD");
+    if (units.empty()) err(c, "CARD \"9\" BEFORE ITS \"9,UNITS\" CARD");
     const std::string label(c.field(1));
     const std::string type = upper(c.field(2));
     std::string dir = upper(c.field(3));
@@ -592,6 +602,7 @@ class Reader {
     const bool any_ratio = !c.field(4).empty() || !c.field(5).empty() || !c.field(6).empty();
     ConstraintCase cc;
     cc.line = c.line;
+    cc.units = static_cast<int>(units.size()) - 1;
     cc.loadcase = trim(c.field(7));
     cc.flex = num(c, 8);
     cc.defl = num(c, 9);

@@ -84,4 +84,30 @@ std::optional<double> metres_per(std::string_view length_token) {
   return std::nullopt;
 }
 
+std::optional<double> newtons_per(std::string_view force_token) {
+  constexpr double kGravity = 9.80665;            // standard gravity, m/s2
+  constexpr double kPoundForce = 4.4482216152605;  // N
+  const std::string u = upper(trim(force_token));
+  if (u == "N") return 1.0;
+  if (u == "KN") return 1000.0;
+  if (u == "KG" || u == "KGF") return kGravity;
+  if (u == "T") return 1000.0 * kGravity;
+  if (u == "LB" || u == "LBF") return kPoundForce;
+  if (u == "KIP") return 1000.0 * kPoundForce;
+  return std::nullopt;
+}
+
+namespace {
+template <class Per>
+std::optional<double> ratio(Per per, std::string_view from, std::string_view to) {
+  if (upper(trim(from)) == upper(trim(to))) return per(from) ? std::optional<double>(1.0) : std::nullopt;
+  const auto a = per(from), b = per(to);
+  if (!a || !b) return std::nullopt;
+  return *a / *b;
+}
+}  // namespace
+
+std::optional<double> length_ratio(std::string_view from, std::string_view to) { return ratio(metres_per, from, to); }
+std::optional<double> force_ratio(std::string_view from, std::string_view to) { return ratio(newtons_per, from, to); }
+
 }  // namespace inpcards

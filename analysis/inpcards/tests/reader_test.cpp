@@ -333,3 +333,41 @@ TEST(ReadProjections, FieldsTwelveToTwentyOneAreKeptForTheCardsThatWriteThem) {
   EXPECT_FALSE(is_given(sifs[1][1]));
   EXPECT_DOUBLE_EQ(sifs[1][2], 2.25);
 }
+
+// Each card of the sections 7, 8 and 9 keeps the units card in force where it stands; a blank
+// token keeps the one of the units card before it.
+TEST(ReadUnits, RepeatedUnitsCardsHoldUntilTheNextOfTheirKind) {
+  const ReadResult r = read(std::string(kHeader) + kGeometry +
+                            "7,UNITS,MM\n7,B,SUS,1\n7,UNITS,CM\n7,B,SUS,2\n"
+                            "8,UNITS,N,N,M\n8,B,SUS,1\n"
+                            "9,UNITS,IN,LB,IN\n9,A,T,Y,,,,SUS,0.5,0.25\n9,,,,,,,SUS2\n"
+                            "9,UNITS,FT,KIP\n9,B,L,Y,,,,,0,1,-1\n9,,,,,,,SUS3\n*\n");
+  const Job& j = r.job;
+  ASSERT_EQ(j.movement_units.size(), 2u);
+  EXPECT_EQ(j.movements[0].units, 0);
+  EXPECT_EQ(j.movements[1].units, 1);
+  EXPECT_EQ(j.movement_units[1].t[0], "CM");
+  EXPECT_EQ(j.forces[0].units, 0);
+  ASSERT_EQ(j.constraint_units.size(), 2u);
+  EXPECT_EQ(j.constraint_units[1].t, (std::array<std::string, 3>{"FT", "KIP", "IN"}));
+  ASSERT_EQ(j.constraints.size(), 2u);
+  EXPECT_EQ(j.constraints[0].cases[0].units, 0);
+  EXPECT_EQ(j.constraints[0].cases[1].units, 0);
+  EXPECT_EQ(j.constraints[1].cases[0].units, 1);
+  EXPECT_EQ(j.constraints[1].cases[1].units, 1);
+  EXPECT_EQ(j.closing_line, static_cast<int>(r.lines()));
+}
+
+// What the converter takes as the same card the reader takes as the same: blanks and tabs around
+// fields, keys and words in either case; a blank inside a field is the field's.
+TEST(ReadCards, TabsCaseAndBlanksAsTheyStand) {
+  const ReadResult a = read(std::string(kHeader) + kGeometry + "9,UNITS,MM,N,MM\n9,B,T,Y\n*\n");
+  const ReadResult b = read(std::string(kHeader) + kGeometry + "9,units,mm,n,mm\n9,\tB\t, t ,\ty\n*\n");
+  ASSERT_EQ(b.findings.errors(), 0) << all_findings(b);
+  EXPECT_EQ(b.job.constraints.at(0).label, a.job.constraints.at(0).label);
+  EXPECT_EQ(b.job.constraints.at(0).type, "T");
+  EXPECT_EQ(b.job.constraints.at(0).direction, "Y");
+  EXPECT_EQ(b.job.constraint_units.at(0).t, a.job.constraint_units.at(0).t);
+  const ReadResult c = read(std::string(kHeader) + "3,1,A 1,B,0.0,0.0,0.0\n*\n");
+  EXPECT_EQ(c.job.branches.at(0).start, "A 1");
+}

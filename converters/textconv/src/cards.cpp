@@ -1,4 +1,5 @@
-// Reading the free-format input: fields, the driver and every card kind.
+// The conversion driver and the converter's model of the input: built from the card reader's job,
+// the reading that the validator checks, so that what `free` takes as one model converts as one.
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <sstream>
 
 #include "free/validate.hpp"
-#include "inpcards/geometry.hpp"
 #include "inpcards/reader.hpp"
 #include "rt/system.hpp"
 #include "textconv/converter.hpp"
@@ -21,8 +21,6 @@ namespace textconv {
 ConverterHost::~ConverterHost() = default;
 
 namespace {
-
-std::string Trim(std::string s) { return uilib::Trimmed(std::move(s)); }
 
 // Leading digits with an optional sign; none give 0.
 int IntValue(const std::string& s) {
@@ -37,27 +35,13 @@ int IntValue(const std::string& s) {
   return static_cast<int>(neg ? -v : v);
 }
 
-// The C library's text-to-real: empty or non-numeric text gives 0.
-double CReal(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+bool Given(double v) { return inpcards::is_given(v); }
+double Scaled(double v, double f) { return Given(v) ? v * f : kUnset; }
 
-// Empty gives the not-given value; otherwise a stream extraction (no number gives 0).
-double ParseReal(const std::string& s) {
-  if (s.empty()) return kUnset;
-  std::istringstream in(s);
-  double v = 0;
-  in >> v;
-  return in.fail() ? 0.0 : v;
-}
-double ParseRealOrZero(const std::string& s) { return s.empty() ? 0.0 : ParseReal(s); }
-
-double Scaled(double v, double f) { return cnv::IsUnset(v) ? v : v * f; }
-
-bool IsYes(const std::string& s) { return s == "YES" || s == "Y"; }
-bool IsNo(const std::string& s) { return s == "NO" || s == "N"; }
 bool IsBendType(const std::string& s) {
   return s == "E" || s == "E1" || s == "E2" || s == "M" || s == "M1" || s == "M2" || s == "IB";
 }
-bool IsLogLin(const std::string& s) { return s == "LOG" || s == "LIN"; }
+bool IsMitre(const std::string& s) { return s == "M" || s == "M1" || s == "M2"; }
 
 // Half a unit of the last digit of a number as written ("28.264" 0.0005, "2.8E+01" 0.5).
 double HalfLastDigit(const std::string& s) {
@@ -71,35 +55,18 @@ double HalfLastDigit(const std::string& s) {
   return 0.5 * std::pow(10.0, exponent - decimals);
 }
 
-std::vector<std::string> SplitCommas(const std::string& s) { return uilib::SplitText(s + ",", ','); }
+// "18.64 kg/m" of a value and its unit words (either may be empty).
+std::string WithUnit(const std::string& value, const std::string& unit, const std::string& per) {
+  std::string u = unit;
+  if (!per.empty()) u += (u.empty() ? "per " : "/") + per;
+  return u.empty() ? value : value + " " + u;
+}
+
+// A slot's unit as the notes name it: the keyword file's unit, or the card's word for a multiple
+// of it ("cm").
+std::string Shown(const UnitSlot& s) { return s.scale == 1 ? s.current : s.word; }
 
 }  // namespace
-
-std::string NextField(std::string& line) {
-  const std::size_t p = line.find_first_of(" ,");
-  if (p == std::string::npos) {
-    std::string f = line;
-    line.clear();
-    return f;
-  }
-  std::string f = Trim(line.substr(0, p));
-  const char sep = line[p];
-  line = Trim(line.substr(p + 1));
-  if (sep == ' ' && !line.empty() && line[0] == ',') line = Trim(line.substr(1));
-  return f;
-}
-
-std::array<std::string, 15> SplitCard(std::string rest) {
-  std::array<std::string, 15> slots;
-  for (std::size_t i = 0; i < slots.size() && !rest.empty(); ++i) slots[i] = NextField(rest);
-  return slots;
-}
-
-std::string JoinFields(std::string rest, int n) {
-  std::vector<std::string> f;
-  while (!rest.empty()) f.push_back(NextField(rest));
-  return cnv::PadPositions(cnv::JoinValues(f), n);
-}
 
 CFreeFormatConverter::CFreeFormatConverter(ConverterHost& host, const TextconvOptions& options)
     : host_(host), options_(options) {}
@@ -114,21 +81,6 @@ void CFreeFormatConverter::Error(const std::string& text) {
   failed_ = true;
   host_.AddLine("ERROR: " + text + AtLine());
 }
-
-namespace {
-
-// "18.64 kg/m" of a value and its unit words (either may be empty).
-std::string WithUnit(const std::string& value, const std::string& unit, const std::string& per) {
-  std::string u = unit;
-  if (!per.empty()) u += (u.empty() ? "per " : "/") + per;
-  return u.empty() ? value : value + " " + u;
-}
-
-// A slot's unit as the notes name it: the keyword file's unit, or the card's word for a multiple
-// of it ("cm").
-std::string Shown(const UnitSlot& s) { return s.scale == 1 ? s.current : s.word; }
-
-}  // namespace
 
 bool CFreeFormatConverter::Convert(const std::string& input, const std::string& output) {
   LoadLibraries();
@@ -152,21 +104,8 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
-  // Nor is a model whose branches do not reach their end labels, which the validator refuses:
-  // the labels are placed by the same code.
-  inpcards::Findings geometry;
-  inpcards::place_labels(cards.job, inpcards::index_labels(cards.job), geometry);
-  if (geometry.errors() > 0) {
-    for (const inpcards::Finding& f : geometry.list()) {
-      if (f.severity != inpcards::Severity::Error) continue;
-      host_.AddLine("ERROR: The input " + input + " does not connect at line " + std::to_string(f.line) + " (\"" +
-                    std::string(cards.line(static_cast<std::size_t>(f.line))) + "\"): " + f.text);
-    }
-    host_.AddLine("ERROR: No keyword file written");
-    return false;
-  }
-  // Nor is any input that the validator refuses: its checks, run on the same cards, give the
-  // same findings.
+  // Nor is any input that the validator refuses: its checks (the placement of the labels among
+  // them) run on the same cards and give the same findings, in its words and first.
   const freeval::Outcome checked = freeval::validate(cards);
   if (checked.findings.errors() > 0) {
     for (const inpcards::Finding& f : checked.findings.list()) {
@@ -179,14 +118,18 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
-  if (checked.asme3)
+  if (checked.asme3) {
+    // The ASME III checks ask for each branch's strengths, which no card gives; an extra data
+    // file beside the input holds them, but is not converted.
+    const std::string extra = std::filesystem::path(input).stem().string() + ".ASM";
+    const auto beside = rt::find_file((std::filesystem::path(input).parent_path() / extra).string());
     Lost(cards.job.header.options_line,
-         "the ASME III data of the job's extra data file (" + std::filesystem::path(input).stem().string() +
-             ".ASM), which is not converted: enter the ASME III data before the run");
+         std::string("the ASME III checks' material data: enter each branch's Yield stress, Ultimate tensile strength and "
+                     "Allowable stress intensity under Branch Data (ASME III) before the run") +
+             (beside ? "; the job's extra data file " + extra + ", which gives them, is not converted" : ""));
+  }
   out_.Line("DEFBEND", "0");
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) ReadLine(line);
+  TakeJob(cards);
   Finish();
   // A model without labels (a cut input) cannot be imported either: the conversion has failed.
   if (failed_ || labels_.empty()) {
@@ -203,9 +146,11 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
   for (const auto& l : lost) notes_text += l + "\n";
   if (!lost.empty()) out_.Line("NOTES", std::to_string(lost.size()));
   const std::string notes = output + ".notes";
-  if (const std::string why = cnv::WriteKeywordFiles(output, out_.Text(), notes, notes_text); !why.empty()) {
+  std::string failed_file;
+  if (const std::string why = cnv::WriteKeywordFiles(output, out_.Text(), notes, notes_text, &failed_file); !why.empty()) {
     const bool created = why.rfind("cannot create", 0) != 0;
-    host_.AddLine(std::string("ERROR: Unable to ") + (created ? "write" : "create") + " output file " + output + " (" + why + ")");
+    host_.AddLine(std::string("ERROR: Unable to ") + (created ? "write" : "create") + " output file " +
+                  (failed_file.empty() ? output : failed_file) + " (" + why + ")");
     host_.AddLine("ERROR: No keyword file written");
     return false;
   }
@@ -226,149 +171,556 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
 std::string CFreeFormatConverter::ConvertText(const std::string& input_text) {
   LoadLibraries();
   out_.Line("DEFBEND", "0");
-  std::istringstream in(input_text);
-  std::string line;
-  while (std::getline(in, line)) ReadLine(line);
+  TakeJob(inpcards::read_input_text(input_text));
   Finish();
   return failed_ ? std::string() : out_.Text();
 }
 
-void CFreeFormatConverter::ReadLine(std::string line) {
-  ++line_no_;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  input_lines_.push_back(line);
-  line = Trim(line);
-  if (line.empty() || line[0] == '#' || line[0] == '!' || line[0] == '*') return;
-  // A BS 806 list that ended with "$" goes on with this line's names.
-  if (m_continues_) return CodeCard('M', line);
-  const std::string code = NextField(line);
-  const char kind = code.empty() ? ' ' : code[0];
-  if (kind != '2') last_was_special_data_ = false;
-  CloseBlocks(kind);
-  switch (kind) {
-    case '1': JobCard(line); break;
-    case '2': SpecialCard(line); break;
-    case '3': BranchCard(line); break;
-    case '4': PieceCard(line); break;
-    case '5': LoadcaseCard(line); break;
-    case '6': ColdPullCard(line); break;
-    case '7':
-    case '8':
-    case '9': LabelItemCard(kind, line); break;
-    case 'C': SpectrumCard(code, line); break;
-    case 'G': PointwiseCard(line); break;
-    case 'H': DampingCard(line); break;
-    case 'O':
-      if (!line.empty()) items_o_.push_back(JoinFields(line, 4));
-      break;
-    case 'S':
-      if (!line.empty()) items_s_.push_back(JoinFields(line, 5));
-      break;
-    case 'Q':
-    case 'R':
-    case 'M':
-    case 'N':
-      if (code.size() == 1) {
-        CodeCard(kind, line);
-        break;
+// ---- the model from the job
+
+inpcards::Card CFreeFormatConverter::CardAt(int line) const {
+  return inpcards::split_card(read_ != nullptr ? read_->line(static_cast<std::size_t>(line)) : std::string_view(), line);
+}
+
+std::string CFreeFormatConverter::FieldText(int line, std::size_t n) const { return std::string(CardAt(line).field(n)); }
+
+std::string CFreeFormatConverter::FieldsFrom(int line, std::size_t first, int n) const {
+  const inpcards::Card c = CardAt(line);
+  std::vector<std::string> f;
+  for (std::size_t i = first; i <= c.count(); ++i) f.emplace_back(c.field(i));
+  return cnv::PadPositions(cnv::JoinValues(f), n);
+}
+
+void CFreeFormatConverter::TakeJob(const inpcards::ReadResult& r) {
+  read_ = &r;
+  input_lines_.clear();
+  for (std::size_t n = 1; n <= r.lines(); ++n) input_lines_.emplace_back(r.line(n));
+  TakeHeader(r.job);
+  TakeSpecials(r.job);
+  TakeBranches(r.job);
+  TakeLabelItems(r.job);
+  TakeDynamics(r.job);
+  TakeCodeCards(r.job);
+  read_ = nullptr;
+  line_no_ = 0;
+}
+
+void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
+  const inpcards::Header& h = j.header;
+  line_no_ = 1;
+  out_.Line("CALC", h.calc_id);
+  for (const std::string& t : h.comments) out_.Line("TITLE", inpcards::trim(t));
+  if (h.options_line > 0) {
+    line_no_ = h.options_line;
+    // What the editor's runs decide for themselves: the weights are always taken, and the
+    // iteration count of one-way supports is its own.
+    if (!h.self_weight) Lost(line_no_, "the self weight switched off (field 4): the editor's runs always take the weight");
+    if (!h.second_load) Lost(line_no_, "the second load switched off (field 5): the editor's runs always take the contents");
+    if (h.iterations != 0 && h.iterations != 20)
+      Lost(line_no_, "the iteration count " + FieldText(line_no_, 7) + " of the one-way supports (field 7): the editor writes 20");
+    const std::string statics = inpcards::upper(FieldText(line_no_, 1));
+    if (statics == "Y" || statics == "N") out_.Line("STATICS", statics);
+    std::string design;
+    // The editor has no classical check: such a job comes without a design code, and is named.
+    if (h.code == "CLAS")
+      Lost(line_no_, "the classical check (design code CLAS), which the editor does not hold: the job comes without "
+                     "a design code; run the check step by step (free, statics, TALVC1) on an input with CLAS");
+    else if (!h.code.empty()) {
+      design = "DESIGNCODE=" + h.code;
+      if (!h.edition.empty()) {
+        const int y = IntValue(h.edition);
+        edition_year_ = y < 70 ? 2000 + y : y < 100 ? 1900 + y : y;
+        design += y < 70 ? ",20" + h.edition : y < 100 ? ",19" + h.edition : "," + h.edition;
       }
-      [[fallthrough]];
-    case 'U':
-      Lost(line_no_, "the design-code card " + code + " (enter the code compliance data before the run)");
-      break;
-    case 'B':
-    case 'D':
-    case 'E':
-    case 'F': Lost(line_no_, "the dynamics card " + code + " (enter the dynamics data)"); break;
-    default: break;
+    }
+    design_code_ = h.code;
+    out_.Raw(design);
+  }
+  if (h.dyn.line > 0) {
+    line_no_ = h.dyn.line;
+    dyn_wanted_ = h.dyn.on;
+    dyn_int1_ = h.dyn.masters;
+    dyn_int2_ = h.dyn.frequencies;
+    dyn_comb_ = h.dyn.method;
+    if (h.dyn.time_history) dyn_type_ = "TH";
+    if (Given(h.dyn.zpa)) dyn_real_ = h.dyn.zpa;
+  }
+  if (h.units_line > 0) {
+    line_no_ = h.units_line;
+    if (!h.output_units.empty()) {
+      out_.Line("OUTPUT", h.output_units);
+      SetOutputUnits(h.output_units);
+    }
+    // The keyword file holds no Poisson's ratio: the editor's own (0.3 unless changed) is taken.
+    if (Given(h.poisson) && std::abs(h.poisson - 0.3) > 5e-4)
+      Lost(line_no_, "Poisson's ratio " + FieldText(line_no_, 2) +
+                         " (enter it under Edit > Analysis parameters; the editor takes 0.3)");
+  }
+  // A direction by its axis, or by three components as written.
+  auto direction = [&](const inpcards::WeightDirection& d) {
+    return !d.text.empty() ? d.text : FieldText(d.line, 4) + "," + FieldText(d.line, 5) + "," + FieldText(d.line, 6);
+  };
+  // The weight and contents cards in their order in the file.
+  std::vector<std::pair<int, bool>> order;
+  for (std::size_t i = 0; i < h.weight.size(); ++i) order.emplace_back(h.weight[i].line, true);
+  for (std::size_t i = 0; i < h.live.size(); ++i) order.emplace_back(h.live[i].line, false);
+  std::sort(order.begin(), order.end());
+  std::size_t wi = 0, li = 0;
+  for (const auto& [line, weight] : order) {
+    const inpcards::WeightDirection& d = weight ? h.weight[wi++] : h.live[li++];
+    line_no_ = d.line;
+    const std::string dir = direction(d);
+    if (weight) {
+      if (d.loadcase.empty() && dir.size() >= 2 && dir[0] == '-' && !d.text.empty()) out_.Line("VERTICAL", dir.substr(1));
+      else if (d.loadcase.empty()) Lost(d.line, "the dead-weight direction " + dir + " (the keyword file's vertical axis points up)");
+      weight_dirs_.push_back({d.loadcase, dir, d.line});
+    } else {
+      if (!d.loadcase.empty()) loadcases_.push_back({d.loadcase, d.text});
+      udl_dirs_.push_back({d.loadcase, dir, d.line});
+      if (!d.loadcase.empty() && d.text.empty()) Lost(d.line, "the direction " + dir + " of load case " + d.loadcase + " by its components");
+    }
+  }
+  // The load cases in the order of their first "5" card.
+  for (const std::string& name : j.loadcases)
+    if (std::none_of(loadcases_.begin(), loadcases_.end(), [&](const CConvLoadcase& c) { return c.name == name; }))
+      loadcases_.push_back({name, ""});
+}
+
+void CFreeFormatConverter::TakeSpecials(const inpcards::Job& j) {
+  std::string length, force;
+  for (const inpcards::SpecialGroup& g : j.specials) {
+    line_no_ = g.line;
+    // The units card in force: the first declares the keyword file's unit, later ones scale to it.
+    if (!g.flex_length.empty() && !g.flex_force.empty() && (g.flex_length != length || g.flex_force != force)) {
+      SetUnit('2', 2, g.flex_length, true, false);
+      SetUnit('2', 1, g.flex_force, false, false);
+      if (Slot('2', 2).open) {
+        Slot('2', 1).declared = Slot('2', 1).current;
+        Slot('2', 2).declared = Slot('2', 2).current;
+        WriteInputUnit("SPECIAL_FLEX", '2', 1, 2);
+      }
+      length = g.flex_length;
+      force = g.flex_force;
+    }
+    Slot('2', 1).open = false;
+    Slot('2', 2).open = false;
+    const double f1 = F('2', 1), f2 = F('2', 2);
+    CConvSpecial sp;
+    std::size_t k = 0;
+    for (std::size_t row = 0; row < 6; ++row)
+      for (std::size_t col = row; col < 6; ++col, ++k) sp.k[row * 6 + col] = Scaled(g.terms[k], col < 3 ? f1 : f2);
+    specials_.push_back(sp);
+    CConvSpecialUse u;
+    u.special = static_cast<int>(specials_.size()) - 1;
+    u.branch = g.branch - 1;
+    u.piece = g.position - 1;
+    for (std::size_t i = 0; i < 9; ++i) u.dir[i] = Given(g.axes[i]) ? g.axes[i] : 0.0;
+    u.sense = g.sense;
+    u.line = g.line;
+    uses_.push_back(u);
   }
 }
 
-void CFreeFormatConverter::CodeCard(char kind, std::string rest) {
-  std::vector<std::string> f;
-  while (!rest.empty()) f.push_back(NextField(rest));
-  auto at = [&](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
-  const bool continued = m_continues_;
-  m_continues_ = false;
+void CFreeFormatConverter::ProjectionUnits(const inpcards::ProjectionUnits& u) {
+  // Four lengths, then force and length pairs (weight, contents).
+  for (int k = 1; k <= 9; ++k)
+    if (const std::string& word = u[static_cast<std::size_t>(k - 1)]; !word.empty()) SetUnit('4', k, word, k <= 4 || k % 2 == 0, k <= 6);
+  WriteInputUnit("PROJ_LENGTH", '4', 1);
+  WriteInputUnit("BEND_RADIUS", '4', 2);
+  WriteInputUnit("OD_THICKNESS", '4', 3);
+  WriteInputUnit("OD_THICKNESS", '4', 4);
+}
+
+void CFreeFormatConverter::LoadcaseUnits(const inpcards::LoadcaseUnits& u) {
+  for (int k = 1; k <= 9; ++k) {
+    const std::string& word = u[static_cast<std::size_t>(k - 1)];
+    if (word.empty()) continue;
+    if (k == 3 && word.rfind("BA", 0) == 0) {
+      // Pressure in bar: kept as N/m2 and scaled by 100000.
+      Slot('5', 3).current = "N";
+      Slot('5', 4).current = "m";
+      Slot('5', 3).scale = Slot('5', 4).scale = 1;
+      Slot('5', 3).word = word;
+      Slot('5', 4).word.clear();
+      if (Slot('5', 3).open) {
+        Slot('5', 3).declared = "N";
+        Slot('5', 4).declared = "m";
+      }
+      bar_ = true;
+    } else {
+      if (k == 3) bar_ = false;
+      // Two lengths, three force and length pairs (pressure, modulus, allowable), a length.
+      SetUnit('5', k, word, k <= 2 || k % 2 == 0 || k == 9, true);
+    }
+    // The stresses are declared at the first word read: the output units' when the units card
+    // gives them, else the card's own.
+    WriteInputUnit("PRESSURE", '5', 3, 4);
+    WriteInputUnit("YOUNGS_MOD", '5', 5, 6);
+    WriteInputUnit("ALLOWABLE", '5', 7, 8);
+  }
+}
+
+void CFreeFormatConverter::TakeBranches(const inpcards::Job& j) {
+  const inpcards::ProjectionUnits* proj = nullptr;
+  const inpcards::LoadcaseUnits* cases = nullptr;
+  // The card memory of the texts as written: an empty field repeats the value before it.
+  std::string contents_memory, corroded_memory, weight_memory;
+  // The cards that last gave a load case's expansion and modulus.
+  std::map<std::string, std::pair<int, int>> given_at;
+  for (std::size_t bi = 0; bi < j.branches.size(); ++bi) {
+    const inpcards::Branch& jb = j.branches[bi];
+    line_no_ = jb.line;
+    if (jb.proj_units.get() != proj) ProjectionUnits(*(proj = jb.proj_units.get()));
+    WriteInputUnit("PROJ_LENGTH", '4', 1);
+    CConvBranch b;
+    b.start = FindOrAddLabel(jb.start);
+    b.end = FindOrAddLabel(jb.end);
+    // Co-ordinates count only where they are given: a label placed before keeps its place.
+    const double f = F('4', 1);
+    for (const auto& [label, g] : {std::pair{b.start, &jb.g1}, std::pair{b.end, &jb.g2}}) {
+      if (!Given((*g)[0]) || !Given((*g)[1]) || !Given((*g)[2])) continue;
+      CConvLabel& l = labels_[static_cast<std::size_t>(label)];
+      l.x = (*g)[0] * f;
+      l.y = (*g)[1] * f;
+      l.z = (*g)[2] * f;
+      l.placed = true;
+    }
+    if (jb.asme_class >= 0) b.asme_class = std::to_string(jb.asme_class);
+    b.coldPull = jb.cold_pull;
+    branches_.push_back(std::move(b));
+    const int bn = static_cast<int>(bi);
+    for (std::size_t t = 0; t < jb.pieces.size(); ++t) {
+      const inpcards::Projection& q = jb.pieces[t];
+      line_no_ = q.line;
+      TakePiece(j, bn, static_cast<int>(t), q, contents_memory, corroded_memory, weight_memory);
+    }
+    // The load case cards of the branch; a branch without one takes the data before it.
+    if (jb.case_units.get() != cases) LoadcaseUnits(*(cases = jb.case_units.get()));
+    for (const inpcards::LoadcaseValues& lv : *jb.cases)
+      if (lv.line > 0) TakeLoadcaseCard(bn, lv, given_at);
+  }
+}
+
+void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, const inpcards::Projection& q,
+                                     std::string& contents_memory, std::string& corroded_memory, std::string& weight_memory) {
+  CConvBranch& br = branches_[static_cast<std::size_t>(b)];
+  const inpcards::Card c = CardAt(q.line);
+  CConvProjection p;
+  p.line = q.line;
+  const double f = F('4', 1);
+  p.dx = q.v[0] * f;
+  p.dy = q.v[1] * f;
+  p.dz = q.v[2] * f;
+  const std::string& type = q.code;
+  const bool own = type == "R" || type == "S";  // a rigid or special part: its values are its own
+  const inpcards::SifValues& sif = j.sifs[q.sif < j.sifs.size() ? q.sif : 0];
+  bool radius = false;
+  if (type == "R") {
+    p.special = true;
+    rigids_.push_back({b, piece, 'R'});
+  } else if (type == "S") {
+    p.special = true;
+  } else if (!type.empty() && type[0] == 'T') {
+    const int label = piece == 0 ? br.start : br.end;
+    const std::string& name = labels_[static_cast<std::size_t>(label)].name;
+    if (std::none_of(tees_.begin(), tees_.end(), [&](const CConvTee& e) { return e.label == name; }))
+      tees_.push_back({name, type + "," + std::string(c.field(14))});
+  }
+  // Fields 12 to 21: the flexibility factors and SIFs. A mitre's count of joints (field 14) and a
+  // user bend's one SIF for both planes (fields 14 and 15 alike) have their places in the keyword
+  // file's bend; a tee's field 14 goes with the tee.
+  std::array<bool, 10> carried{};
+  if (Given(q.bend_radius) && q.bend_radius > 0) {
+    radius = true;
+    CConvBend bend{b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
+                   q.bend_radius * F('4', 2)};
+    if (IsMitre(type) && Given(sif[2])) {
+      bend.joints = std::to_string(std::lround(sif[2]));
+      carried[2] = true;
+    }
+    if (type == "IB" && Given(sif[2]) && Given(sif[3]) && sif[2] == sif[3]) {
+      bend.factor = cnv::Real7(sif[2]);
+      carried[2] = carried[3] = true;
+    }
+    bends_.push_back(bend);
+  }
+  if (!type.empty() && type[0] == 'T') carried[2] = true;
+  std::string sifs;
+  for (std::size_t k = 0; k < 10; ++k)
+    if (Given(sif[k]) && !carried[k]) sifs += (sifs.empty() ? "" : ", ") + std::string("field ") + std::to_string(12 + k) + " " + std::string(c.field(12 + k));
+  if (!sifs.empty())
+    Lost(q.line, std::string("the flexibility factors and SIFs of the ") + (radius ? "bend" : "piece") + " (" + sifs +
+                     "): the keyword file's pieces take the design code's; enter them in a user bend (IB) of the library");
+  p.od = Scaled(q.od, F('4', 3));
+  p.thickness = Scaled(q.thick, F('4', 4));
+  p.value3 = Scaled(q.corroded, F('4', 4));
+  p.value2 = Given(q.rotary) ? q.rotary : 0.0;
+  p.weight = q.mass;
+  const std::string weight_text(c.field(9)), corroded(c.field(8)), contents(c.field(10));
+  if (own) {
+    p.weight_step = weight_text.empty() ? 0.0 : HalfLastDigit(weight_text);
+    // A rigid or special part's contents are a total of its own, which its keyword line has no
+    // place for.
+    if (Given(q.contents) && q.contents != 0)
+      Lost(q.line, std::string("the contents mass ") + WithUnit(contents, Shown(Slot('4', 5)), "") + " of the " +
+                       (type == "R" ? "rigid" : "special") + " part (field 10): add it to the part's weight");
+  } else {
+    if (!weight_text.empty()) weight_memory = weight_text;
+    p.weight_step = weight_memory.empty() ? 0.0 : HalfLastDigit(weight_memory);
+    // Pipe pieces repeat the last contents and corroded wall given.
+    if (!corroded.empty()) corroded_memory = WithUnit(corroded, Shown(Slot('4', 4)), "");
+    if (!contents.empty()) contents_memory = WithUnit(contents, Shown(Slot('4', 7)), Shown(Slot('4', 8)));
+    p.corroded_text = corroded_memory;
+    p.contents_text = contents_memory;
+    if (Given(q.contents) && q.contents != 0) contents_given_ = true;
+  }
+  // The keyword file holds rigid and special parts, tees and the bend types above.
+  if (!type.empty() && type != "NM" && !IsBendType(type) && !own && type[0] != 'T')
+    Lost(q.line, radius ? "the bend type " + type + " (a plain bend, E, in the keyword file)"
+                        : "the piece code " + type + " (a plain pipe piece in the keyword file)");
+  br.pieces.push_back(std::move(p));
+}
+
+void CFreeFormatConverter::TakeLoadcaseCard(int b, const inpcards::LoadcaseValues& lv,
+                                            std::map<std::string, std::pair<int, int>>& given_at) {
+  line_no_ = lv.line;
+  const inpcards::Card c = CardAt(lv.line);
+  // Stresses are forces per area: their length factor counts twice.
+  auto stress = [&](int force, int length) {
+    const double l = F('5', length);
+    return F('5', force) / (l * l);
+  };
+  const auto& v = lv.v;
+  CConvLoadcaseData r;
+  r.branch = b;
+  r.texts[0] = lv.name;
+  auto& [expansion_line, modulus_line] = given_at[lv.name];
+  if (!c.empty_field(2)) expansion_line = lv.line;
+  if (!c.empty_field(4)) modulus_line = lv.line;
+  if (Given(v[inpcards::kExpansion])) {
+    r.expansion = v[inpcards::kExpansion] * F('5', 1) / F('5', 2);
+    r.expansion_line = expansion_line;
+  }
+  WriteInputUnit("PRESSURE", '5', 3, 4);
+  if (Given(v[inpcards::kPressure])) r.texts[1] = cnv::Real7(v[inpcards::kPressure] * (bar_ ? 100000.0 : 1.0) * stress(3, 4));
+  if (Given(v[inpcards::kModulus])) {
+    r.modulus = v[inpcards::kModulus] * 1000000.0 * stress(5, 6);
+    r.modulus_line = modulus_line;
+  }
+  WriteInputUnit("ALLOWABLE", '5', 7, 8);
+  if (Given(v[inpcards::kAllowable])) r.texts[2] = cnv::Real7(v[inpcards::kAllowable] * 1000.0 * stress(7, 8));
+  if (Given(v[inpcards::kWeightFactor])) r.texts[3] = cnv::Real7(v[inpcards::kWeightFactor]);
+  if (Given(v[inpcards::kContentsFactor])) r.texts[4] = cnv::Real7(v[inpcards::kContentsFactor]);
+  const double cold = Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared);
+  r.length1 = Scaled(v[inpcards::kColdX], cold);
+  r.length2 = Scaled(v[inpcards::kColdY], cold);
+  r.length3 = Scaled(v[inpcards::kColdZ], cold);
+  // The editor keeps field 12 as it stands; for the others it has no place or its own value
+  // (the modulus ratio from the material's moduli).
+  if (Given(v[inpcards::kField12])) r.field12 = cnv::Real7(v[inpcards::kField12]);
+  if (!c.empty_field(11)) Lost(lv.line, "the shear modulus (field 11) of load case " + lv.name);
+  // The modulus ratio: of the codes whose checks take it, compared after the matching with the
+  // editor's own; of the others named when the card gives one.
+  r.ratio = v[inpcards::kRatio];
+  r.ratio_line = lv.line;
+  if (!RatioWritten() && !c.empty_field(13))
+    Lost(lv.line, "the modulus ratio (field 13) of load case " + lv.name + " (the editor works out its own from the material)");
+  if (!c.empty_field(14)) Lost(lv.line, "the second allowable stress (field 14) of load case " + lv.name);
+  if (!c.empty_field(15)) Lost(lv.line, "the third allowable stress (field 15) of load case " + lv.name);
+  lcdata_.push_back(r);
+}
+
+void CFreeFormatConverter::PointUnits(char kind, const inpcards::PointGroupUnits& u) {
+  // The units cards of the anchor movements (length), point forces (force, then a moment's force
+  // and length) and supports (a flexibility's length and force, then the movements' length): the
+  // first declares the keyword file's unit, later ones scale to it.
+  const int n = kind == '7' ? 1 : 3;
+  for (int k = 1; k <= n; ++k)
+    if (const std::string& word = u.t[static_cast<std::size_t>(k - 1)]; !word.empty())
+      SetUnit(kind, k, word, kind == '7' || (kind == '8' ? k == 3 : k != 2), true);
+  if (kind == '9') {
+    // The editor holds a spring rate's unit (force per length) and takes the line's flexibility in
+    // its inverse.
+    WriteInputUnit("SUPPORT_STIFFNESS", kind, 2, 1);
+    WriteInputUnit("SUPPORT_DISP", kind, 3);
+  } else {
+    WriteInputUnit(kind == '7' ? "ANCHOR_DISP" : "POINT_FORCE", kind, 1);
+  }
+}
+
+void CFreeFormatConverter::TakeLabelItems(const inpcards::Job& j) {
+  for (const char kind : {'7', '8'}) {
+    const auto& list = kind == '7' ? j.movements : j.forces;
+    const auto& units = kind == '7' ? j.movement_units : j.force_units;
+    int in_force = -1;
+    for (const inpcards::PointValues& p : list) {
+      line_no_ = p.line;
+      if (p.units != in_force && p.units >= 0 && static_cast<std::size_t>(p.units) < units.size())
+        PointUnits(kind, units[static_cast<std::size_t>(in_force = p.units)]);
+      // Translations (forces) in the declared unit; rotations as they stand, moments in the
+      // editor's force times metre (pound-force times foot).
+      const double first = F(kind, 1);
+      double second = 1;
+      const UnitSlot& mf = Slot('8', 2);
+      const UnitSlot& arm = Slot('8', 3);
+      if (kind == '8' && mf.current != "ERROR" && arm.current != "ERROR") {
+        const std::string& force = Slot('8', 1).declared;
+        const bool pounds = force == "lb";
+        second = mf.scale * Factor(mf.current, force) * arm.scale * Factor(arm.current, pounds ? "in" : "m") /
+                 (pounds ? 12 : 1);
+      }
+      std::vector<std::string> v{p.loadcase};
+      for (std::size_t k = 0; k < 6; ++k) {
+        const double factor = k < 3 ? first : second;
+        v.push_back(!Given(p.v[k]) ? std::string() : factor == 1 ? FieldText(p.line, 3 + k) : cnv::Real7(p.v[k] * factor));
+      }
+      (kind == '7' ? anchors_ : forces_).push_back({p.label, cnv::JoinValues(v), p.line});
+    }
+  }
+  int in_force = -1;
+  for (const inpcards::Constraint& k : j.constraints)
+    for (std::size_t ci = 0; ci < k.cases.size(); ++ci) {
+      const inpcards::ConstraintCase& cc = k.cases[ci];
+      line_no_ = cc.line;
+      if (cc.units != in_force && cc.units >= 0 && static_cast<std::size_t>(cc.units) < j.constraint_units.size())
+        PointUnits('9', j.constraint_units[static_cast<std::size_t>(in_force = cc.units)]);
+      // The type, direction and ratios on the constraint's own card; the flexibility (length per
+      // force) and the two movements in the declared units.
+      const bool head = ci == 0;
+      std::vector<std::string> s{head ? k.type : "", head ? k.direction : ""};
+      for (std::size_t i = 0; i < 3; ++i) s.push_back(head && Given(k.ratios[i]) ? FieldText(cc.line, 4 + i) : "");
+      s.push_back(cc.loadcase);
+      const double flexibility = F('9', 1) / F('9', 2), movement = F('9', 3);
+      s.push_back(Given(cc.flex) ? cnv::Real7(cc.flex / 1000 * flexibility) : "");
+      s.push_back(!Given(cc.defl) ? "" : movement != 1 ? cnv::Real7(cc.defl * movement) : FieldText(cc.line, 9));
+      s.push_back(Given(cc.third) ? cnv::Real7(-cc.third * movement) : "");
+      s.emplace_back();
+      supports_.push_back({k.label, cnv::JoinValues(s), cc.line});
+    }
+}
+
+void CFreeFormatConverter::TakeDynamics(const inpcards::Job& j) {
+  const inpcards::Dynamics& d = j.dynamics;
+  auto interpolation = [](bool log) { return std::string(log ? "LOG" : "LIN"); };
+  for (const inpcards::PointTable& t : d.spectra) {
+    line_no_ = t.line;
+    const inpcards::Card c = CardAt(t.line);
+    const bool multiple = c.key == "C0";
+    if (!dynamics_written_) {
+      dyn_type_ = multiple ? "MRS" : "SRS";
+      WriteDynamics();
+    }
+    ++spectrum_count_;
+    // The editor reads a single spectrum's number in the second position.
+    std::string h = std::string(c.field(1)) + "," + (multiple ? "" : std::to_string(spectrum_count_) + ",") +
+                    std::string(c.field(2)) + "," + interpolation(t.log1) + "," + interpolation(t.log2);
+    out_.Line("SPECTRUM", h);
+    for (const auto& pt : t.points)
+      out_.Line("SPECTRUM", cnv::Real12(pt[0]) + "," + cnv::Real12(pt[1]) + (multiple ? "" : ","));
+    out_.Line("ENDSPECTRUM");
+  }
+  if (d.damping.line > 0) {
+    line_no_ = d.damping.line;
+    const int kind = d.damping.kind == 2 ? 2 : 1;
+    out_.Line("DAMPING", cnv::PadPositions(std::to_string(kind) + "," + interpolation(d.damping.log1) + "," +
+                                               interpolation(d.damping.log2), 3));
+    for (const auto& pt : d.damping.points) out_.Line("DAMPING", cnv::Real12(pt[0]) + "," + cnv::Real12(pt[1]));
+    out_.Line("ENDDAMPING");
+  }
+  // The editor's import refuses point-wise tables: they are left out, and the list says so.
+  if (!d.pointwise.empty()) {
+    line_no_ = d.pointwise.front().line;
+    Note("Point-wise tables (cards G) are not converted");
+  }
+  // The dynamics cards the keyword file has no lines for, each named.
+  const std::size_t last = j.closed ? static_cast<std::size_t>(j.closing_line) : input_lines_.size();
+  for (std::size_t n = 1; n <= last && read_ != nullptr; ++n) {
+    const inpcards::Card c = CardAt(static_cast<int>(n));
+    static const char* const kDropped[] = {"B", "B10", "B11", "B2", "D", "E", "F"};
+    if (std::any_of(std::begin(kDropped), std::end(kDropped), [&](const char* k) { return c.key == k; }))
+      Lost(static_cast<int>(n), "the dynamics card " + c.key + " (enter the dynamics data)");
+    else if (c.key == "U")
+      Lost(static_cast<int>(n), "the design-code card U (enter the code compliance data before the run)");
+  }
+}
+
+void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
+  const inpcards::CodeData& d = j.code;
+  for (const inpcards::B31Combination& b : d.b31) {
+    line_no_ = b.line;
+    (b.tag == 'O' ? items_o_ : items_s_).push_back(FieldsFrom(b.line, 1, b.tag == 'O' ? 4 : 5));
+  }
   // Cards of another code's family (the validator ignores them in a job without statics).
   const bool asme = design_code_ == "ASM3", bs806 = design_code_ == "BS806" || design_code_ == "BS7159";
-  if ((kind == 'Q' || kind == 'R') ? !asme : !bs806) {
-    Lost(line_no_, std::string("the design-code card ") + kind + ", which is not of the job's design code");
-    return;
-  }
-  if (kind == 'Q') {
+  auto other_family = [&](int line, char kind) {
+    Lost(line, std::string("the design-code card ") + kind + ", which is not of the job's design code");
+  };
+  for (const inpcards::Class1Loading& q : d.class1) {
+    line_no_ = q.line;
+    if (!asme) {
+      other_family(q.line, 'Q');
+      continue;
+    }
     // Cycles, service level, then loadsets by kind and load case; the import knows W, M, T, D, Z.
-    std::string v = at(0) + "," + at(1);
-    for (std::size_t i = 2; i < f.size(); i += 2) {
-      if (f[i].empty() && i + 1 >= f.size()) break;
-      if (std::string("WMTDZ").find(f[i]) == std::string::npos || f[i].size() != 1)
-        Lost(line_no_, "the loadset " + f[i] + " " + at(i + 1) + " of the ASME III Class 1 loading (enter it with the code compliance data)");
+    std::string v = FieldText(q.line, 1) + "," + FieldText(q.line, 2);
+    for (const auto& [kind, name] : q.loadsets) {
+      if (std::string("WMTDZ").find(kind) == std::string::npos)
+        Lost(q.line, std::string("the loadset ") + kind + " " + name + " of the ASME III Class 1 loading (enter it with the code compliance data)");
       else
-        v += "," + f[i] + ":" + at(i + 1);
+        v += std::string(",") + kind + ":" + name;
     }
     class1_.push_back(v);
-  } else if (kind == 'R') {
+  }
+  for (const inpcards::Class23Combination& r : d.class23) {
+    line_no_ = r.line;
+    if (!asme) {
+      other_family(r.line, 'R');
+      continue;
+    }
     // Sustained, occasional and thermal cases, dynamic case, service level, support movement.
-    dcode_.push_back("R," + at(0) + "," + at(1) + "," + at(2) + ",,," + at(3) + "," + at(4));
-    if (!at(5).empty())
-      Lost(line_no_, "the support movement case " + at(5) + " of the ASME III combination (enter it with the code compliance data)");
-  } else if (kind == 'M') {
-    // The parameters (sectionalised or not, sustained and non-intensified dead-weight cases),
-    // then the lists of the stress range and of the hot stresses, "$" going on on the next line.
-    const std::string flag = at(0);
-    if (!continued && m_lists_ == 0 && bs806_sec_.empty() && (flag == "Y" || flag == "N") && f.size() <= 3) {
-      bs806_sec_ = flag + "," + at(1) + "," + at(2);
+    const inpcards::Card c = CardAt(r.line);
+    dcode_.push_back("R," + std::string(c.field(1)) + "," + std::string(c.field(2)) + "," + std::string(c.field(3)) + ",,," +
+                     std::string(c.field(4)) + "," + std::string(c.field(5)));
+    if (!r.move.empty())
+      Lost(r.line, "the support movement case " + r.move + " of the ASME III combination (enter it with the code compliance data)");
+  }
+  const inpcards::Bs806Data& m = d.bs806;
+  if (m.present) {
+    line_no_ = m.line;
+    if (!bs806) {
+      other_family(m.line, 'M');
       return;
     }
-    if (!continued) ++m_lists_;
-    if (m_lists_ < 1 || m_lists_ > 2) return;
-    if (!f.empty() && f.back() == "$") {
-      f.pop_back();
-      m_continues_ = true;
-    }
-    auto& list = bs806_lists_[static_cast<std::size_t>(m_lists_ - 1)];
-    for (const auto& name : f) {
-      if (list.size() < 50)
-        list.push_back(name);
-      else
-        Lost(line_no_, "the load case " + name + " beyond the 50 of a BS 806 list");
-    }
-  } else if (kind == 'N') {
-    // "S" and the sustained case, then the factor (F), static (O) and dynamic (D) cases.
-    std::string factor, items = ",S:" + at(1);
-    int loads = 0;
-    for (std::size_t i = 2; i < f.size(); i += 2) {
-      if (f[i] == "F") {
-        factor = at(i + 1);
-      } else if (f[i] == "O" || f[i] == "D") {
-        if (++loads <= 9)
-          items += "," + f[i] + ":" + at(i + 1);
+    // The parameters (sectionalised or not, sustained and non-intensified dead-weight cases),
+    // the lists of the stress range and of the hot stresses, the occasional combinations.
+    if (m.have_params) bs806_sec_ = std::string(m.sectionalised ? "Y" : "N") + "," + m.sus + "," + m.nidw;
+    for (std::size_t i = 0; i < 2; ++i)
+      for (const std::string& name : i == 0 ? m.stress_ranges : m.hot_stresses) {
+        if (bs806_lists_[i].size() < 50)
+          bs806_lists_[i].push_back(name);
         else
-          Lost(line_no_, "the occasional case " + f[i] + " " + at(i + 1) + " beyond the 9 the keyword file holds for one combination");
+          Lost(m.line, "the load case " + name + " beyond the 50 of a BS 806 list");
       }
+    for (const auto& o : m.occasional) {
+      line_no_ = o.line;
+      std::string items = ",S:" + o.sus;
+      int loads = 0;
+      auto add = [&](const std::string& kind, const std::string& name) {
+        if (++loads <= 9)
+          items += "," + kind + ":" + name;
+        else
+          Lost(o.line, "the occasional case " + kind + " " + name + " beyond the 9 the keyword file holds for one combination");
+      };
+      for (const std::string& name : o.loads) add("O", name);
+      for (int n : o.dynamic) add("D", std::to_string(n));
+      bs806_occ_.push_back((Given(o.factor) ? cnv::Real12(o.factor) : std::string()) + items);
     }
-    bs806_occ_.push_back(factor + items);
   }
 }
 
 void CFreeFormatConverter::Lost(int line, const std::string& what) {
   const std::pair<int, std::string> note{line, what};
   if (std::find(lost_.begin(), lost_.end(), note) == lost_.end()) lost_.push_back(note);
-}
-
-void CFreeFormatConverter::CloseBlocks(char kind) {
-  if (kind != 'C' && spectrum_open_) {
-    out_.Line("ENDSPECTRUM");
-    spectrum_open_ = false;
-  }
-  if (kind != 'G' && pointwise_open_) {
-    out_.Line("ENDPOINTWISE");
-    pointwise_open_ = false;
-  }
-  if (kind != 'H' && damping_open_) {
-    out_.Line("ENDDAMPING");
-    damping_open_ = false;
-  }
 }
 
 void CFreeFormatConverter::WriteDynamics() {
@@ -380,334 +732,12 @@ void CFreeFormatConverter::WriteDynamics() {
   dynamics_written_ = true;
 }
 
-void CFreeFormatConverter::JobCard(std::string rest) {
-  const int k = job_card_++;
-  if (k == 1) {
-    out_.Line("CALC", rest);
-  } else if (k <= 6) {
-    out_.Line("TITLE", rest);
-  } else if (k == 7) {
-    // What the editor's runs decide for themselves: the weights are always taken, and the
-    // iteration count of one-way supports is its own.
-    const auto o = SplitCard(rest);
-    if (IsNo(o[3])) Lost(line_no_, "the self weight switched off (field 4): the editor's runs always take the weight");
-    if (IsNo(o[4])) Lost(line_no_, "the second load switched off (field 5): the editor's runs always take the contents");
-    if (!o[6].empty() && IntValue(o[6]) != 20 && IntValue(o[6]) != 0)
-      Lost(line_no_, "the iteration count " + o[6] + " of the one-way supports (field 7): the editor writes 20");
-    std::string design;
-    int n = 0;
-    while (!rest.empty()) {
-      const std::string f = NextField(rest);
-      if (f.empty()) continue;
-      ++n;
-      if (n == 1) {
-        // The validator's answers are Y and N.
-        if (f == "YES" || f == "Y") out_.Line("STATICS", "Y");
-        if (f == "NO" || f == "N") out_.Line("STATICS", "N");
-      } else if (n == 2) {
-        design = "DESIGNCODE=" + f;
-        design_code_ = f;
-      } else if (n == 3) {
-        const int y = IntValue(f);
-        design += y < 70 ? ",20" + f : y < 100 ? ",19" + f : "," + f;
-      }
-    }
-    out_.Raw(design);
-  } else if (k == 8) {
-    const auto s = SplitCard(rest);
-    dyn_wanted_ = IsYes(s[0]);
-    dyn_int1_ = IntValue(s[1]);
-    dyn_int2_ = IntValue(s[2]);
-    dyn_comb_ = s[4];
-    if (IsYes(s[5])) dyn_type_ = "TH";
-    if (!s[11].empty()) dyn_real_ = CReal(s[11]);
-  } else if (k == 9) {
-    const auto s = SplitCard(rest);
-    if (!s[0].empty()) {
-      out_.Line("OUTPUT", s[0]);
-      SetOutputUnits(s[0]);
-    }
-    // The keyword file holds no Poisson's ratio: the editor's own (0.3 unless changed) is taken.
-    if (!s[1].empty() && std::abs(CReal(s[1]) - 0.3) > 5e-4)
-      Lost(line_no_, "Poisson's ratio " + s[1] + " (enter it under Edit > Analysis parameters; the editor takes 0.3)");
-  } else {
-    const auto s = SplitCard(rest);
-    // A direction by its axis, or by three components.
-    const std::string direction = s[2].empty() ? s[3] + "," + s[4] + "," + s[5] : s[2];
-    if (s[0] == "WEIGHT") {
-      if (s[1].empty() && s[2].size() >= 2 && s[2][0] == '-') out_.Line("VERTICAL", s[2].substr(1));
-      else if (s[1].empty()) Lost(line_no_, "the dead-weight direction " + direction + " (the keyword file's vertical axis points up)");
-      weight_dirs_.push_back({s[1], direction, line_no_});
-    } else if (s[0] == "2UDL" || s[0] == "WIND") {
-      if (!s[1].empty()) loadcases_.push_back({s[1], s[2]});
-      if (s[0] == "2UDL") udl_dirs_.push_back({s[1], direction, line_no_});
-      if (!s[1].empty() && s[2].empty()) Lost(line_no_, "the direction " + direction + " of load case " + s[1] + " by its components");
-    } else if (!s[0].empty()) {
-      Lost(line_no_, "the job card " + s[0]);
-    }
-  }
-}
-
-void CFreeFormatConverter::SpectrumCard(const std::string& code, std::string rest) {
-  if (code == "C") {
-    dyn_type_ = "SRS";
-    if (!dynamics_written_) WriteDynamics();
-    if (spectrum_open_ && spectrum_points_ <= 0) out_.Line("ENDSPECTRUM");
-    spectrum_open_ = true;
-    if (spectrum_points_ > 0) {
-      out_.Line("SPECTRUM", JoinFields(rest, 2));
-      --spectrum_points_;
-      return;
-    }
-    const auto f = SplitCommas(JoinFields(rest, 4));
-    // The editor reads the spectrum's number in the second position.
-    std::string h = f[0] + "," + std::to_string(++spectrum_count_) + "," + f[1];
-    spectrum_points_ = IntValue(f[2]);
-    h += "," + (f[3].empty() ? std::string("LIN") : f[3]);
-    h += "," + (f[4].empty() ? std::string("LIN") : f[4]);
-    out_.Line("SPECTRUM", cnv::PadPositions(h, 3));
-  } else if (code == "C0") {
-    dyn_type_ = "MRS";
-    if (!dynamics_written_) WriteDynamics();
-    if (spectrum_open_) out_.Line("ENDSPECTRUM");
-    spectrum_open_ = true;
-    ++spectrum_count_;
-    const auto f = SplitCommas(JoinFields(rest, 5));
-    std::string h = f[0] + "," + f[1];
-    h += "," + (f[3].empty() ? std::string("LIN") : f[3]);
-    h += "," + (f[4].empty() ? std::string("LIN") : f[4]);
-    out_.Line("SPECTRUM", cnv::PadPositions(h, 3));
-  } else if (code == "C1") {
-    spectrum_open_ = true;
-    std::vector<std::string> f;
-    while (!rest.empty()) f.push_back(NextField(rest));
-    for (std::size_t i = 0; i + 1 < f.size(); i += 2) out_.Line("SPECTRUM", f[i] + "," + f[i + 1]);
-    if (f.size() % 2 == 1) {
-      out_.Line("SPECTRUM", f.back());
-      Note("Card C1 with an odd number of values: its last value stands alone on its line");
-    }
-  }
-}
-
-void CFreeFormatConverter::PointwiseCard(std::string rest) {
-  // The editor's import refuses point-wise tables: they are left out, and the list says so.
-  const auto s = SplitCard(rest);
-  if (s[0] == "UNITS" || pointwise_reported_) return;
-  pointwise_reported_ = true;
-  Note("Point-wise tables (cards G) are not converted");
-}
-
-void CFreeFormatConverter::DampingCard(std::string rest) {
-  if (!damping_open_) {
-    const auto f = SplitCommas(JoinFields(rest, 3));
-    std::string h = f[0] == "1" || f[0] == "2" ? f[0] : "1";
-    h += "," + (IsLogLin(f[1]) ? f[1] : std::string("LIN"));
-    h += "," + (IsLogLin(f[2]) ? f[2] : std::string("LIN"));
-    for (std::size_t i = 3; i < f.size(); ++i) h += "," + f[i];
-    out_.Line("DAMPING", h);
-    damping_open_ = true;
-  } else if (!rest.empty()) {
-    out_.Line("DAMPING", JoinFields(rest, 1));
-  }
-}
-
-void CFreeFormatConverter::SpecialCard(std::string rest) {
-  const std::string first = NextField(rest);
-  if (first == "UNITS") {
-    // The length, then the force of the stiffness (slots 2 and 1).
-    for (int k = 1; !rest.empty(); ++k) {
-      const std::string f = NextField(rest);
-      if (f.empty() || k > 2) continue;
-      SetUnit('2', k == 1 ? 2 : 1, f, k == 1, false);
-    }
-    if (Slot('2', 2).open) {
-      Slot('2', 1).declared = Slot('2', 1).current;
-      Slot('2', 2).declared = Slot('2', 2).current;
-      WriteInputUnit("SPECIAL_FLEX", '2', 1, 2);
-    }
-    last_was_special_data_ = false;
-    return;
-  }
-  const int n = IntValue(first);
-  if (n < 1) {
-    Note("Card 2 with the row number " + first + " below 1: ignored");
-    return;
-  }
-  if (n <= 6 && (!last_was_special_data_ || n < last_special_row_)) {
-    specials_.emplace_back();
-    Slot('2', 1).open = false;
-    Slot('2', 2).open = false;
-    special_f1_ = F('2', 1);
-    special_f2_ = F('2', 2);
-  }
-  if (specials_.empty()) {
-    Note("Card 2 places a special part before any special part is defined: ignored");
-    return;
-  }
-  last_special_row_ = n;
-  last_was_special_data_ = true;
-  CConvSpecial& sp = specials_.back();
-  if (n <= 6) {
-    for (int col = n; col <= 6 && !rest.empty(); ++col) {
-      const double v = ParseReal(NextField(rest));
-      sp.k[static_cast<std::size_t>((n - 1) * 6 + col - 1)] = Scaled(v, col <= 3 ? special_f1_ : special_f2_);
-    }
-    return;
-  }
-  CConvSpecialUse u;
-  u.special = static_cast<int>(specials_.size()) - 1;
-  u.branch = IntValue(NextField(rest)) - 1;
-  u.piece = IntValue(NextField(rest)) - 1;
-  for (double& d : u.dir) d = ParseRealOrZero(NextField(rest));
-  const std::string sense = NextField(rest);
-  u.sense = sense.empty() ? ' ' : sense[0];
-  u.line = line_no_;
-  uses_.push_back(u);
-}
-
 int CFreeFormatConverter::FindOrAddLabel(const std::string& name) {
   for (std::size_t i = 0; i < labels_.size(); ++i)
     if (labels_[i].name == name) return static_cast<int>(i);
   labels_.push_back({name});
   labels_.back().line = line_no_;
   return static_cast<int>(labels_.size()) - 1;
-}
-
-void CFreeFormatConverter::BranchCard(std::string rest) {
-  const auto s = SplitCard(rest);
-  if ((s[1].empty() || s[2].empty()) && labels_.empty()) {
-    Note("Card 3 with an empty label before any label: ignored");
-    return;
-  }
-  CConvBranch b;
-  b.start = s[1].empty() ? 0 : FindOrAddLabel(s[1]);
-  b.end = s[2].empty() ? 0 : FindOrAddLabel(s[2]);
-  const double f = F('4', 1);
-  // Coordinates count only where they are given: a label placed before keeps its place.
-  auto place = [&](int label, std::size_t first) {
-    if (s[first + 2].empty()) return;
-    CConvLabel& l = labels_[static_cast<std::size_t>(label)];
-    l.x = CReal(s[first]) * f;
-    l.y = CReal(s[first + 1]) * f;
-    l.z = CReal(s[first + 2]) * f;
-    l.placed = true;
-  };
-  place(b.start, 3);
-  place(b.end, 6);
-  b.asme_class = s[9];
-  branches_.push_back(std::move(b));
-}
-
-void CFreeFormatConverter::PieceCard(std::string rest) {
-  if (rest.empty()) return;
-  const std::string first = NextField(rest);
-  if (first == "UNITS") {
-    // Four lengths, then force and length pairs (weight, contents).
-    for (int k = 1; !rest.empty(); ++k) {
-      const std::string f = NextField(rest);
-      if (f.empty() || k > 9) continue;
-      SetUnit('4', k, f, k <= 4 || k % 2 == 0, k <= 6);
-    }
-    WriteInputUnit("PROJ_LENGTH", '4', 1);
-    WriteInputUnit("BEND_RADIUS", '4', 2);
-    WriteInputUnit("OD_THICKNESS", '4', 3);
-    WriteInputUnit("OD_THICKNESS", '4', 4);
-    return;
-  }
-  if (first == "MIRR") {
-    const auto s = SplitCard(rest);
-    MirrorBranch(s[0], s[1], s[2]);
-    return;
-  }
-  if (branches_.empty()) {
-    Note("Card 4 before any branch card: ignored");
-    return;
-  }
-  const int b = static_cast<int>(branches_.size()) - 1;
-  CConvBranch& br = branches_.back();
-  br.pieces.emplace_back();
-  br.pieces.back().line = line_no_;
-  const int piece = static_cast<int>(br.pieces.size()) - 1;
-  WriteInputUnit("PROJ_LENGTH", '4', 1);
-  const double f = F('4', 1);
-  std::string type;
-  bool radius = false;
-  int tee = -1;
-  std::string field = first;
-  for (int i = 0;; ++i) {
-    CConvProjection& p = br.pieces.back();
-    switch (i) {
-      case 0: p.dx = CReal(field) * f; break;
-      case 1: p.dy = CReal(field) * f; break;
-      case 2: p.dz = CReal(field) * f; break;
-      case 3:
-        type = field;
-        if (type.empty()) break;
-        // "RD" (a reducer, with its weld text after it) is no rigid part.
-        if (type[0] == 'R' && type.rfind("RD", 0) != 0) {
-          p.special = true;
-          rigids_.push_back({b, piece, 'R'});
-        } else if (type[0] == 'S') {
-          p.special = true;
-        } else if (type[0] == 'T') {
-          const int label = br.pieces.size() == 1 ? br.start : br.end;
-          const std::string& name = labels_[static_cast<std::size_t>(label)].name;
-          bool present = false;
-          for (const auto& t : tees_) present = present || t.label == name;
-          if (!present) {
-            tees_.push_back({name, type});
-            tee = static_cast<int>(tees_.size()) - 1;
-          }
-        }
-        break;
-      case 4:
-        if (!field.empty())
-          bends_.push_back({b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
-                            CReal(field) * F('4', 2)});
-        radius = !field.empty();
-        break;
-      case 5: p.od = Scaled(ParseReal(field), F('4', 3)); break;
-      case 6: p.thickness = Scaled(ParseReal(field), F('4', 4)); break;
-      case 7:
-        p.value3 = Scaled(ParseReal(field), F('4', 4));
-        if (!field.empty()) p.corroded_text = WithUnit(field, Shown(Slot('4', 4)), "");
-        break;
-      case 8:
-        p.weight = ParseReal(field);
-        p.weight_step = HalfLastDigit(field);
-        break;
-      case 9:
-        if (!field.empty()) p.contents_text = WithUnit(field, Shown(Slot('4', 7)), Shown(Slot('4', 8)));
-        if (CReal(field) != 0) contents_given_ = true;
-        break;
-      case 10: p.value2 = CReal(field); break;
-      case 13:
-        if (tee >= 0) tees_[static_cast<std::size_t>(tee)].text += "," + field;
-        break;
-      default: break;
-    }
-    if (rest.empty()) break;
-    field = NextField(rest);
-  }
-  // The keyword file holds rigid and special parts, tees and the bend types above.
-  if (!type.empty() && type != "NM" && !IsBendType(type) && !(type.size() == 1 && (type[0] == 'R' || type[0] == 'S')) &&
-      type[0] != 'T')
-    Lost(line_no_, radius ? "the bend type " + type + " (a plain bend, E, in the keyword file)"
-                          : "the piece code " + type + " (a plain pipe piece in the keyword file)");
-  // Pipe pieces repeat the last contents and corroded wall given; a rigid or special part's
-  // values are its own totals and leave the memory alone.
-  CConvProjection& p = br.pieces.back();
-  if (p.special) {
-    p.contents_text.clear();
-    p.corroded_text.clear();
-  } else {
-    for (auto [text, memory] : {std::pair{&p.contents_text, &contents_memory_}, std::pair{&p.corroded_text, &corroded_memory_}}) {
-      if (text->empty())
-        *text = *memory;
-      else
-        *memory = *text;
-    }
-  }
 }
 
 std::vector<std::string> CFreeFormatConverter::LostValues() const {
@@ -736,229 +766,6 @@ std::vector<std::string> CFreeFormatConverter::LostValues() const {
     out.push_back("|" + std::to_string(line) + "|" + what + "|" + text);
   }
   return out;
-}
-
-void CFreeFormatConverter::MirrorBranch(const std::string& start, const std::string& end, const std::string& axis) {
-  int j = -1;
-  for (std::size_t i = 0; i < branches_.size() && j < 0; ++i)
-    if (labels_[static_cast<std::size_t>(branches_[i].start)].name == start &&
-        labels_[static_cast<std::size_t>(branches_[i].end)].name == end)
-      j = static_cast<int>(i);
-  if (j < 0) {
-    host_.AddLine("MIRR: Unknown branch : " + start + ", " + end + ", " + axis + AtLine());
-    return;
-  }
-  const int last = static_cast<int>(branches_.size()) - 1;
-  if (j == last) {
-    Note("MIRR names the branch it is to fill: ignored");
-    return;
-  }
-  const CConvBranch& src = branches_[static_cast<std::size_t>(j)];
-  CConvBranch& dst = branches_.back();
-  dst.pieces = src.pieces;
-  dst.coldPull = src.coldPull;
-  for (auto& p : dst.pieces) (axis == "X" ? p.dx : axis == "Y" ? p.dy : p.dz) *= -1;
-  const std::size_t nr = rigids_.size(), nb = bends_.size(), nu = uses_.size();
-  for (std::size_t i = 0; i < nr; ++i)
-    if (rigids_[i].branch == j) {
-      CConvRigid r = rigids_[i];
-      r.branch = last;
-      rigids_.push_back(r);
-    }
-  for (std::size_t i = 0; i < nb; ++i)
-    if (bends_[i].branch == j) {
-      CConvBend c = bends_[i];
-      c.branch = last;
-      c.name = "BEND" + std::to_string(bends_.size() + 1);
-      bends_.push_back(c);
-    }
-  for (std::size_t i = 0; i < nu; ++i)
-    if (uses_[i].branch == j) {
-      CConvSpecialUse u = uses_[i];
-      u.branch = last;
-      uses_.push_back(u);
-    }
-}
-
-void CFreeFormatConverter::InheritLoadcaseData(CConvLoadcaseData& r) {
-  for (auto it = lcdata_.rbegin(); it != lcdata_.rend(); ++it)
-    if (it->texts[0] == r.texts[0]) {
-      for (int i = 1; i <= 6; ++i) r.texts[static_cast<std::size_t>(i)] = it->texts[static_cast<std::size_t>(i)];
-      r.length1 = it->length1;
-      r.length2 = it->length2;
-      r.length3 = it->length3;
-      r.expansion = it->expansion;
-      r.modulus = it->modulus;
-      r.expansion_line = it->expansion_line;
-      r.modulus_line = it->modulus_line;
-      r.field12 = it->field12;
-      return;
-    }
-}
-
-void CFreeFormatConverter::LoadcaseCard(std::string rest) {
-  const std::string first = NextField(rest);
-  if (first == "UNITS") {
-    for (int k = 1; !rest.empty(); ++k) {
-      const std::string f = NextField(rest);
-      if (f.empty() || k > 9) continue;
-      if (k == 3 && f.rfind("BA", 0) == 0) {
-        // Pressure in bar: kept as N/m2 and scaled by 100000.
-        Slot('5', 3).current = "N";
-        Slot('5', 4).current = "m";
-        Slot('5', 3).scale = Slot('5', 4).scale = 1;
-        Slot('5', 3).word = f;
-        Slot('5', 4).word.clear();
-        if (Slot('5', 3).open) {
-          Slot('5', 3).declared = "N";
-          Slot('5', 4).declared = "m";
-        }
-        bar_ = true;
-      } else {
-        if (k == 3) bar_ = false;
-        // Two lengths, three force and length pairs (pressure, modulus, allowable), a length.
-        SetUnit('5', k, f, k <= 2 || k % 2 == 0 || k == 9, true);
-      }
-      WriteInputUnit("PRESSURE", '5', 3, 4);
-      WriteInputUnit("YOUNGS_MOD", '5', 5, 6);
-      WriteInputUnit("ALLOWABLE", '5', 7, 8);
-    }
-    return;
-  }
-  // Stresses are forces per area: their length factor counts twice.
-  auto stress = [&](int force, int length) {
-    const double l = F('5', length);
-    return F('5', force) / (l * l);
-  };
-  std::string field = first;
-  bool reported = false;
-  for (int i = 1;; ++i) {
-    if (!field.empty()) {
-      if (i == 1) {
-        bool known = false;
-        for (const auto& c : loadcases_) known = known || c.name == field;
-        if (!known) loadcases_.push_back({field, ""});
-        CConvLoadcaseData r;
-        r.branch = static_cast<int>(branches_.size()) - 1;
-        r.texts[0] = field;
-        InheritLoadcaseData(r);
-        lcdata_.push_back(r);
-      } else if (i <= 15 && lcdata_.empty()) {
-        if (!reported) Note("Card 5 values before any load case name: ignored");
-        reported = true;
-      } else if (i <= 15) {
-        CConvLoadcaseData& r = lcdata_.back();
-        const double v = CReal(field);
-        switch (i) {
-          case 2:
-            r.expansion = v * F('5', 1) / F('5', 2);
-            r.expansion_line = line_no_;
-            break;
-          case 3:
-            WriteInputUnit("PRESSURE", '5', 3, 4);
-            r.texts[1] = cnv::Real7(v * (bar_ ? 100000.0 : 1.0) * stress(3, 4));
-            break;
-          case 4:
-            r.modulus = v * 1000000.0 * stress(5, 6);
-            r.modulus_line = line_no_;
-            break;
-          case 5:
-            WriteInputUnit("ALLOWABLE", '5', 7, 8);
-            r.texts[2] = cnv::Real7(v * 1000.0 * stress(7, 8));
-            break;
-          case 6: r.texts[3] = cnv::Real7(v); break;
-          case 7: r.texts[4] = cnv::Real7(v); break;
-          case 8: r.length1 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
-          case 9: r.length2 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
-          case 10: r.length3 = v * Slot('5', 9).scale * Factor(Slot('5', 9).current, Slot('4', 1).declared); break;
-          // The editor keeps field 12 as it stands; for the others it has no place or its own
-          // value (the modulus ratio from the material's moduli).
-          case 12: r.field12 = cnv::Real7(v); break;
-          case 11: Lost(line_no_, "the shear modulus (field 11) of load case " + r.texts[0]); break;
-          case 13: Lost(line_no_, "the modulus ratio (field 13) of load case " + r.texts[0] + " (the editor works out its own from the material)"); break;
-          case 14: Lost(line_no_, "the second allowable stress (field 14) of load case " + r.texts[0]); break;
-          case 15: Lost(line_no_, "the third allowable stress (field 15) of load case " + r.texts[0]); break;
-          default: break;
-        }
-      }
-    }
-    if (rest.empty()) break;
-    field = NextField(rest);
-  }
-}
-
-void CFreeFormatConverter::ColdPullCard(std::string rest) {
-  if (lcdata_.empty() || lcdata_.back().branch < 0) {
-    Note("Card 6 before any load case data of a branch: ignored");
-    return;
-  }
-  branches_[static_cast<std::size_t>(lcdata_.back().branch)].coldPull = IntValue(NextField(rest));
-}
-
-void CFreeFormatConverter::LabelItemCard(char kind, std::string rest) {
-  std::string label = NextField(rest);
-  if (label == "UNITS") {
-    ItemUnits(kind, rest);
-    return;
-  }
-  if (label.empty()) {
-    if (!have_item_label_) {
-      Note(std::string("Card ") + kind + " without a label and no label before it: ignored");
-      return;
-    }
-    label = previous_item_label_;
-  }
-  previous_item_label_ = label;
-  have_item_label_ = true;
-  CConvLabelItem item{label, {}, line_no_};
-  if (kind == '9') {
-    // The flexibility (length per force) and the two movements in the declared units.
-    auto s = SplitCard(rest);
-    const double flexibility = F('9', 1) / F('9', 2), movement = F('9', 3);
-    if (const double v = ParseReal(s[6]); !cnv::IsUnset(v)) s[6] = cnv::Real7(v / 1000 * flexibility);
-    if (const double v = ParseReal(s[7]); !cnv::IsUnset(v) && movement != 1) s[7] = cnv::Real7(v * movement);
-    if (const double v = ParseReal(s[8]); !cnv::IsUnset(v)) s[8] = cnv::Real7(-v * movement);
-    item.values = cnv::JoinValues(std::vector<std::string>(s.begin(), s.begin() + 10));
-    supports_.push_back(item);
-  } else {
-    item.values = JoinFields(rest, 6);
-    // Translations (forces) in the declared unit; rotations as they stand, moments in the editor's
-    // force times metre (pound-force times foot).
-    const double first = F(kind, 1);
-    double second = 1;
-    const UnitSlot& mf = Slot('8', 2);
-    const UnitSlot& arm = Slot('8', 3);
-    if (kind == '8' && mf.current != "ERROR" && arm.current != "ERROR") {
-      const std::string& force = Slot('8', 1).declared;
-      const bool pounds = force == "lb";
-      second = mf.scale * Factor(mf.current, force) * arm.scale * Factor(arm.current, pounds ? "in" : "m") /
-               (pounds ? 12 : 1);
-    }
-    if (first != 1 || second != 1) {
-      auto v = SplitCommas(item.values);
-      for (std::size_t i = 1; i < v.size() && i <= 6; ++i)
-        if (const double x = ParseReal(v[i]); !cnv::IsUnset(x)) v[i] = cnv::Real7(x * (i <= 3 ? first : second));
-      item.values = cnv::JoinValues(v);
-    }
-    (kind == '7' ? anchors_ : forces_).push_back(item);
-  }
-}
-
-// The units cards of the anchor movements (length), point forces (force, then a moment's force and
-// length) and supports (a flexibility's length and force, then the movements' length): the first
-// declares the keyword file's unit, later ones scale to it.
-void CFreeFormatConverter::ItemUnits(char kind, std::string rest) {
-  if (kind == '9') {
-    for (int k = 1; k <= 3; ++k) SetUnit(kind, k, NextField(rest), k != 2, true);
-    // The editor holds a spring rate's unit (force per length) and takes the line's flexibility in
-    // its inverse.
-    WriteInputUnit("SUPPORT_STIFFNESS", kind, 2, 1);
-    WriteInputUnit("SUPPORT_DISP", kind, 3);
-    return;
-  }
-  const int n = kind == '7' ? 1 : 3;
-  for (int k = 1; k <= n; ++k) SetUnit(kind, k, NextField(rest), kind == '7' || k == 3, true);
-  WriteInputUnit(kind == '7' ? "ANCHOR_DISP" : "POINT_FORCE", kind, 1);
 }
 
 // ---- units

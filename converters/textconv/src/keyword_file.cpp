@@ -15,8 +15,12 @@ std::string WriteKeywordFile(const std::string& path, std::string_view text) {
 }
 
 std::string WriteKeywordFiles(const std::string& path, std::string_view text, const std::string& notes_path,
-                              std::string_view notes) {
+                              std::string_view notes, std::string* failed_file) {
   constexpr int kUnit = 97, kNotesUnit = 98;
+  auto failed = [&](const std::string& name, std::string why) {
+    if (failed_file != nullptr) *failed_file = name;
+    return why;
+  };
   auto open = [](int unit, const std::string& name) -> std::string {
     rt::OpenSpec s;
     s.name = name;
@@ -25,21 +29,27 @@ std::string WriteKeywordFiles(const std::string& path, std::string_view text, co
     if (rt::open_unit(unit, s) != rt::kOpenOk) return "cannot create " + name + ": " + rt::last_open_reason();
     return std::string();
   };
-  if (std::string why = open(kUnit, path); !why.empty()) return why;
+  if (std::string why = open(kUnit, path); !why.empty()) return failed(path, why);
   if (!notes_path.empty())
     if (std::string why = open(kNotesUnit, notes_path); !why.empty()) {
       rt::close_unit(kUnit, rt::Dispose::Discard);
-      return why;
+      return failed(notes_path, why);
     }
+  const std::string* writing = &path;  // the file being written when an error comes
   try {
     rt::write_text(kUnit, text);
+    writing = &notes_path;
     if (!notes_path.empty()) rt::write_text(kNotesUnit, notes);
+    writing = &path;
     // Both files reach the disk before either takes an old one's place.
     rt::close_units({kUnit, kNotesUnit});
   } catch (const rt::IoError& e) {
     rt::close_unit(kUnit, rt::Dispose::Discard);
     rt::close_unit(kNotesUnit, rt::Dispose::Discard);
-    return e.what();
+    // The run time's message names the file it was writing ("... on unit 98 (J.CNV.notes)").
+    const std::string why = e.what();
+    const bool notes_failed = !notes_path.empty() && (writing == &notes_path || why.find(notes_path) != std::string::npos);
+    return failed(notes_failed ? notes_path : path, why);
   }
   return std::string();
 }

@@ -32,8 +32,10 @@ std::vector<uilib::DropItem> CMatchMaterialsDlg::DropDownItems(int row) const {
   std::vector<uilib::DropItem> items{{kNotAssignedText, uilib::SysColour::WindowText, -1}};
   if (row < 0 || row >= static_cast<int>(row_densities_.size())) return items;
   auto it = converter_.Candidates().find(row_densities_[static_cast<std::size_t>(row)]);
+  // The candidates come closest first; their place is their value, by which the grid sorts them.
   if (it != converter_.Candidates().end())
-    for (const auto& code : it->second) items.push_back({code, uilib::SysColour::WindowText, 0});
+    for (std::size_t k = 0; k < it->second.size(); ++k)
+      items.push_back({it->second[k], uilib::SysColour::WindowText, static_cast<int>(k)});
   return items;
 }
 

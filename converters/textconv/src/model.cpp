@@ -14,6 +14,11 @@ namespace textconv {
 namespace {
 constexpr double kPi = 3.141592653589793;
 std::string Text(double x) { return cnv::Real7(x); }
+// A label as the keyword file gives it: the import reads label lines without their blanks.
+std::string KeywordLabel(std::string name) {
+  name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '\t'; }), name.end());
+  return name;
+}
 double Length(const CConvProjection& p) { return std::sqrt(p.dx * p.dx + p.dy * p.dy + p.dz * p.dz); }
 }  // namespace
 
@@ -68,9 +73,22 @@ void CFreeFormatConverter::Finish() {
 }
 
 bool CFreeFormatConverter::HasLabels() {
-  if (!labels_.empty()) return true;
-  host_.AddLine("ERROR: No branch end labels found");
-  return false;
+  if (labels_.empty()) {
+    host_.AddLine("ERROR: No branch end labels found");
+    return false;
+  }
+  // A label with a blank inside it is the editor's without the blank; two labels that would
+  // become one are refused.
+  for (std::size_t i = 0; i < labels_.size(); ++i) {
+    const std::string k = KeywordLabel(labels_[i].name);
+    if (k == labels_[i].name) continue;
+    Lost(labels_[i].line, "the label \"" + labels_[i].name + "\", which the editor holds without its blanks: \"" + k + "\"");
+    for (std::size_t j = 0; j < labels_.size(); ++j)
+      if (j != i && KeywordLabel(labels_[j].name) == k && (j > i || KeywordLabel(labels_[j].name) == labels_[j].name))
+        Error("The labels \"" + labels_[i].name + "\" and \"" + labels_[j].name + "\" are one label \"" + k +
+              "\" in the editor, which holds labels without blanks (line " + std::to_string(labels_[i].line) + ")");
+  }
+  return true;
 }
 
 void CFreeFormatConverter::ComputeLabelCoordinates() {
@@ -142,7 +160,18 @@ void CFreeFormatConverter::CopySharedSpecials() {
 }
 
 void CFreeFormatConverter::NormaliseTees() {
-  for (auto& t : tees_) t.text = JoinFields(t.text, 2);
+  for (auto& t : tees_) t.text = cnv::PadPositions(t.text, 2);
+  // The import makes a junction without a tee marker a tee T3, the default of the B31 codes; the
+  // ASME III checks take an unmarked junction as a default tee of their own.
+  if (design_code_ != "ASM3") return;
+  std::vector<int> ends(labels_.size(), 0);
+  for (const auto& b : branches_) ++ends[static_cast<std::size_t>(b.start)], ++ends[static_cast<std::size_t>(b.end)];
+  for (std::size_t l = 0; l < labels_.size(); ++l) {
+    const std::string& name = labels_[l].name;
+    if (ends[l] < 3 || std::any_of(tees_.begin(), tees_.end(), [&](const CConvTee& t) { return t.label == name; })) continue;
+    Lost(labels_[l].line, "the junction " + name + " without a tee marker, which the ASME III checks take as their "
+                          "edition's default tee: the import makes it a tee T3; give it the tee type to check");
+  }
 }
 
 void CFreeFormatConverter::WriteRigidFittings() {
@@ -160,7 +189,12 @@ void CFreeFormatConverter::WriteRigidFittings() {
 }
 
 void CFreeFormatConverter::WriteBendFittings() {
-  for (const auto& b : bends_) out_.Line("USERFIT", b.name + "," + b.type + ",,,,,,," + Text(b.radius));
+  // Positions 10 and 11: a mitre's joints, a user bend's SIF.
+  for (const auto& b : bends_) {
+    std::string v = b.name + "," + b.type + ",,,,,,," + Text(b.radius);
+    if (!b.joints.empty() || !b.factor.empty()) v += "," + b.joints + "," + b.factor;
+    out_.Line("USERFIT", v);
+  }
 }
 
 void CFreeFormatConverter::WriteSpecials() {
@@ -227,7 +261,7 @@ void CFreeFormatConverter::WriteLabelItems(const std::string& label, const std::
 
 void CFreeFormatConverter::WriteLabels() {
   for (const auto& l : labels_) {
-    std::string v = l.name;
+    std::string v = KeywordLabel(l.name);
     if (l.placed) v += "," + cnv::Real12(l.x) + "," + cnv::Real12(l.y) + "," + cnv::Real12(l.z);
     out_.Line("LABEL", v);
     std::vector<CConvLabelItem> tees;
@@ -464,6 +498,28 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
       Lost(r.modulus_line, "Young's modulus of load case " + r.texts[0] + " (" + why +
                                "; the editor takes the material's)");
   }
+  // The modulus ratio the checks take (blank: 1) against the one the editor will write: its
+  // material's modulus at the ambient over that at the case's temperature (1 without one).
+  if (RatioWritten())
+    for (const auto& r : lcdata_) {
+      if (r.branch < 0) continue;
+      const double card = !cnv::IsUnset(r.ratio) ? r.ratio : 1.0;
+      double editor = 1.0;
+      const std::string& code = branches_[static_cast<std::size_t>(r.branch)].material;
+      for (const auto& m : MaterialTable())
+        if (!r.texts[6].empty() && m.code.view() == code) {
+          const double t = std::strtod(r.texts[6].c_str(), nullptr);
+          const double e0 = ModulusAt(m, ConvertTemperature(options_.Ambient, TemperatureUnit(m), "deg.C").value_or(t));
+          const double e = ModulusAt(m, ConvertTemperature(t, TemperatureUnit(m), "deg.C").value_or(t));
+          if (e0 > 0 && e > 0) editor = e0 / e;
+        }
+      if (std::fabs(editor - card) > 1e-4 * card)
+        Lost(r.ratio_line, "the modulus ratio " + cnv::Real7(card) + " of load case " + r.texts[0] +
+                               (!cnv::IsUnset(r.ratio) ? "" : " (field 13 blank: the validator takes 1)") +
+                               ", where the editor writes " + cnv::Real7(editor) +
+                               ", its material's modulus at the ambient over that at the case's temperature, and has no "
+                               "place to enter another");
+    }
   // A load case has one direction for its whole dead weight: its 2UDL card's on the LOADCASE
   // line, or its WEIGHT card's where that is carried, else the job's vertical.
   const Direction* w0 = LastDirection(weight_dirs_, "");
@@ -512,7 +568,7 @@ void CFreeFormatConverter::WriteBranches() {
       v += r.field12 + "," + r.texts[6] + ",";
       out_.Line("LCDATA", v);
     }
-    out_.Line("STARTLABEL", labels_[static_cast<std::size_t>(br.start)].name);
+    out_.Line("STARTLABEL", KeywordLabel(labels_[static_cast<std::size_t>(br.start)].name));
     for (std::size_t t = 0; t < br.pieces.size(); ++t) {
       const CConvProjection& p = br.pieces[t];
       if (p.pipeName != prev_name || p.schedule != prev_schedule) {
@@ -524,7 +580,7 @@ void CFreeFormatConverter::WriteBranches() {
       for (std::size_t n = 0; n < rigids_.size(); ++n)
         if (rigids_[n].branch == bi && rigids_[n].piece == ti) out_.Line("FORFIT", "R" + std::to_string(n + 1) + ",,,");
       for (const auto& c : bends_)
-        if (c.branch == bi && c.piece == ti) out_.Line("BACFIT", JoinFields(c.name, 3));
+        if (c.branch == bi && c.piece == ti) out_.Line("BACFIT", cnv::PadPositions(c.name, 3));
       for (auto& u : uses_)
         if (u.branch == bi && u.piece == ti) {
           if (u.sense != '-') u.sense = '+';
@@ -539,7 +595,7 @@ void CFreeFormatConverter::WriteBranches() {
         if (br.coldPull == ti + 1) out_.Line("COLDPULL");
       }
     }
-    out_.Line("ENDLABEL", labels_[static_cast<std::size_t>(br.end)].name);
+    out_.Line("ENDLABEL", KeywordLabel(labels_[static_cast<std::size_t>(br.end)].name));
     // A cold pull after the last piece lies at the end label, where the branch has just ended.
     if (!br.pieces.empty() && br.coldPull == static_cast<int>(br.pieces.size())) out_.Line("COLDPULL");
   }

@@ -64,7 +64,13 @@ bool CTextconvDlg::OnInitDialog() {
   SetChecked(kDeduce, options_.MatchTemperatures);
   UpdateDeduceTemperatures();
   FloatEdit(kAmbient)->SetValue(options_.Ambient);
-  List(kList)->setMinimumHeight(160);
+  // Each line shown whole: a long refusal wraps at the list's edge instead of running past it.
+  QListWidget* list = List(kList);
+  list->setMinimumHeight(160);
+  list->setWordWrap(true);
+  list->setTextElideMode(Qt::ElideNone);
+  list->setResizeMode(QListView::Adjust);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return true;
 }
 

@@ -97,9 +97,7 @@ std::optional<double> ConvertTemperature(double x, const std::string& to, const 
   return std::nullopt;
 }
 
-namespace {
 std::string TemperatureUnit(const libfiles::CMaterial& m) { return m.units != 0 ? "deg.C" : "deg.F"; }
-}  // namespace
 
 double ExpansionStrain(const libfiles::CMaterial& m, double ambient, double t) {
   const float a = static_cast<float>(ConvertTemperature(ambient, TemperatureUnit(m), "deg.C").value_or(kUnset));

@@ -93,7 +93,7 @@ TEST_F(Carried, MaterialsAreOfferedWithinTheRoundingOfTheWeightAsWritten) {
 TEST_F(Carried, TheTemperatureGivesBackTheCardsExpansionAndModulus) {
   libfiles::WriteMaterialFile(folder + "/sysmat.dat", {MetricSteel("CS", 7850)});
   CFreeFormatConverter c(host, options);
-  Convert(c, "1,A\n5,UNITS,MM,M,,,N,MM,N,MM\n");
+  Convert(c, "1,A\n5,UNITS,MM,M,,,N,MM,N,MM\n3,1,A,B,0,0,0\n4,1,0,0\n");
   auto alpha = [](double t) {
     return t < 20 ? 11 + (t - 20) / 120 : t < 100 ? 11 + (t - 20) / 80 : 12 + (t - 100) / 100;
   };
@@ -220,7 +220,7 @@ TEST_F(Carried, MovementsForcesAndSupportsKeepTheirUnits) {
 TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
   CFreeFormatConverter c(host, options);
   const std::string out = Convert(c,
-                                  "1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018\n1,N\n1,NM\n"
+                                  "1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y\n1,N\n1,NM\n"
                                   "1,WEIGHT,,-Y\n"            // 10
                                   "1,2UDL,,-Y\n"              // 11
                                   "1,WEIGHT,SEIS,Z\n"         // 12
@@ -247,8 +247,6 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
       "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11,,,18.64",
       "|16|the bend type B3 (a plain bend, E, in the keyword file)|4,0,1000,0,B3,229",
       "|18|the shear modulus (field 11) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
-      "|18|the modulus ratio (field 13) of load case SUS (the editor works out its own from the material)|"
-      "5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the second allowable stress (field 14) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the third allowable stress (field 15) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|" + e + "SUS" + why + "the editor takes the material's)|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
@@ -279,7 +277,7 @@ TEST_F(Carried, ACasesDeadWeightDirectionIsCarriedWhereItActsOnTheWholeDeadWeigh
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     CFreeFormatConverter c(host, options);
-    const std::string out = Convert(c, std::string("1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018\n1,N\n1,NM\n"
+    const std::string out = Convert(c, std::string("1,A\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y\n1,N\n1,NM\n"
                                                    "1,WEIGHT,,-Y\n1,2UDL,,-Y\n") +
                                            k.weight + "\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,," +
                                            k.contents + "\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SEIS,0,10,0.2,0.138,1,1\n");
@@ -300,7 +298,7 @@ TEST_F(Carried, DesignCodeCardsGoToTheKeywordsTheImportReads) {
   const std::string job = "1,A\n1\n1\n1\n1\n1\n";
   CFreeFormatConverter asme(host, options);
   const std::string a = Convert(asme, job +
-                                          "1,Y,ASM3,1989\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
+                                          "1,Y,ASM3,1989,Y,Y\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
                                           "Q,100,A,W,SUS,T,OPE,R,1\n"  // 10
                                           "R,SUS,,OPE,2,B,MOV\n");     // 11
   EXPECT_TRUE(Has(a, "CLASS1=100,A,W:SUS,T:OPE\nDCODE=R,SUS,,OPE,,,2,B")) << a;
@@ -313,7 +311,7 @@ TEST_F(Carried, DesignCodeCardsGoToTheKeywordsTheImportReads) {
 
   CFreeFormatConverter bs(host, options);
   const std::string b = Convert(bs, job +
-                                        "1,Y,BS806,1986\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
+                                        "1,Y,BS806,1986,Y,Y\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\n"
                                         "M,Y,SUS,NIDW\nM,OPE1,OPE2,$\nOPE3\nM,HOT\nN,S,SUS,F,1.2,O,WIND,D,1\n");
   EXPECT_TRUE(Has(b, "DCODE806_SEC=Y,SUS,NIDW\nDCODE806_MSR=OPE1,OPE2,OPE3\nDCODE806_MHS=HOT\n"
                      "DCODE806_OCC=1.2,S:SUS,O:WIND,D:1"))
@@ -321,7 +319,7 @@ TEST_F(Carried, DesignCodeCardsGoToTheKeywordsTheImportReads) {
   EXPECT_TRUE(bs.LostValues().empty());
   // Another code's cards are not written where the import would take them for the job's.
   CFreeFormatConverter other(host, options);
-  const std::string o = Convert(other, job + "1,N,B31.3,2018\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\nR,SUS,,OPE\n");
+  const std::string o = Convert(other, job + "1,N,B31.3,2018,Y,Y\n3,1,A,B,0,0,0\n4,1000,0,0,,,168.3,7.11\nR,SUS,,OPE\n");
   EXPECT_EQ(o.find("DCODE="), std::string::npos);
   EXPECT_EQ(other.LostValues(),
             (std::vector<std::string>{"|10|the design-code card R, which is not of the job's design code|R,SUS,,OPE"}));

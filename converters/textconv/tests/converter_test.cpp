@@ -39,7 +39,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& l) {
 }
 
 const char* const kJob =
-    "1,T1\n1,Title one\n1\n1\n1\n1\n1,YES,B31.3,2018\n";
+    "1,T1\n1,Title one\n1\n1\n1\n1\n1,Y,B31.3,2018,Y,Y\n";
 
 }  // namespace
 
@@ -115,34 +115,39 @@ TEST_F(Conversion, SampleJobValuesTheKeywordFileCannotCarry) {
   expected.push_back("T30|D70|contents|8.21 kg/m");
   expected.push_back("T30|D70|corroded|4.268 mm");
   // Without a library material each load case's modulus and expansion (not the SUS case's 0), and
-  // the modulus ratio of field 13, which the editor works out itself.
-  const std::string ratio = "the modulus ratio (field 13) of load case ";
-  const std::string own = " (the editor works out its own from the material)|";
+  // the modulus ratio of field 13 where it is not the editor's own (1 without a material).
+  const std::string ratio = "the modulus ratio 1.0627 of load case OPE, where the editor writes 1, its material's modulus at "
+                            "the ambient over that at the case's temperature, and has no place to enter another|";
   const std::string why = " (no library material was matched, so no temperature gives it back; ";
   const std::string e = "Young's modulus of load case ";
   const std::string a = "the thermal expansion of load case ";
   const std::string sus = "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", ope = "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627",
                     exp = "5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1";
   for (const std::string& l :
-       {"|16|" + ratio + "SUS" + own + sus, "|16|" + e + "SUS" + why + "the editor takes the material's)|" + sus,
-        "|17|" + ratio + "OPE" + own + ope, "|17|" + a + "OPE" + why + "enter the material and the case's temperature)|" + ope,
-        "|17|" + e + "OPE" + why + "the editor takes the material's)|" + ope, "|18|" + ratio + "EXP" + own + exp,
+       {"|16|" + e + "SUS" + why + "the editor takes the material's)|" + sus,
+        "|17|" + a + "OPE" + why + "enter the material and the case's temperature)|" + ope,
+        "|17|" + e + "OPE" + why + "the editor takes the material's)|" + ope, "|17|" + ratio + ope,
         "|18|" + a + "EXP" + why + "enter the material and the case's temperature)|" + exp,
         "|18|" + e + "EXP" + why + "the editor takes the material's)|" + exp})
     expected.push_back(l);
   EXPECT_EQ(c.LostValues(), expected);
 }
 
-// A rigid part's values are its own: they neither show as the branch's nor change the memory.
+// A rigid part's values are its own: they neither show as the branch's nor change the memory;
+// its contents, which its keyword line has no place for, are named.
 TEST_F(Conversion, RigidPartsLeaveTheMemoryOfContentsAlone) {
   CFreeFormatConverter c(host, options);
   c.ConvertText(std::string(kJob) + "3,1,A,B,0,0,0\n4,100,0,0,R,,,,,50,7\n4,100,0,0,,,168.3,7.11\n"
                 "4,100,0,0,,,,,,,3\n");
-  EXPECT_EQ(c.LostValues(), (std::vector<std::string>{"A|B|contents|3"}));
+  EXPECT_EQ(c.LostValues(),
+            (std::vector<std::string>{"A|B|contents|3",
+                                      "|9|the contents mass 7 of the rigid part (field 10): add it to the part's weight|"
+                                      "4,100,0,0,R,,,,,50,7"}));
 }
 
 TEST_F(Conversion, NoLabelsGivesTheJobLinesAndDynamicsOnly) {
-  EXPECT_EQ(Convert("1,JOB\n# a comment\n! another\n"), "DEFBEND=0\nCALC=JOB\nDYNAMICS=N,,,,,\n");
+  // The calculation name as the analysis programs hold it: no blanks at its ends.
+  EXPECT_EQ(Convert("1, JOB \t\n"), "DEFBEND=0\nCALC=JOB\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nDYNAMICS=N,,,,,\n");
   EXPECT_EQ(host.lines, std::vector<std::string>{"ERROR: No branch end labels found"});
 }
 
@@ -159,45 +164,43 @@ TEST_P(JobCard7, StaticsAndDesignCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JobCard7,
-                         ::testing::Values(JobCase{"1 ,YES ,B31.1 ,80", "STATICS=Y\nDESIGNCODE=B31.1,1980\n"},
-                                           JobCase{"1,NO,B31.3,05", "STATICS=N\nDESIGNCODE=B31.3,2005\n"},
-                                           JobCase{"1,YES,,,B31.3,,1989", "STATICS=Y\nDESIGNCODE=B31.3,1989\n"},
-                                           JobCase{"1,YES,B31.3,5", "STATICS=Y\nDESIGNCODE=B31.3,205\n"},
+                         ::testing::Values(JobCase{"1 ,Y ,31.1 ,80", "STATICS=Y\nDESIGNCODE=31.1,1980\n"},
+                                           JobCase{"1,N,31.3,05", "STATICS=N\nDESIGNCODE=31.3,2005\n"},
+                                           // Tabs are blanks, and the answer and code in either case.
+                                           JobCase{"1\t,\ty,\tasm3\t,1989", "STATICS=Y\nDESIGNCODE=ASM3,1989\n"},
+                                           JobCase{"1,Y,31.3,5", "STATICS=Y\nDESIGNCODE=31.3,205\n"},
                                            JobCase{"1,Y,B31.3,2018", "STATICS=Y\nDESIGNCODE=B31.3,2018\n"},
                                            JobCase{"1,N,B31.3,2018", "STATICS=N\nDESIGNCODE=B31.3,2018\n"},
                                            JobCase{"1,YE,B31.3,2018", "DESIGNCODE=B31.3,2018\n"},
                                            // Only the answer: an empty line where the code would stand.
-                                           JobCase{"1,YES", "STATICS=Y\n\n"}));
+                                           JobCase{"1,Y", "STATICS=Y\n\n"}));
 
 TEST_F(Conversion, DynamicsSpectraAndDamping) {
   const std::string out = Convert(
       "1,A\n1\n1\n1\n1\n1\n1\n"
-      "1,YES,12,150,,ABSTEN,N,,,,,,0.25\n"
-      "C,EQ1,1,3\nC,0.1,1.5\nC,0.2,2.5\nC,0.3,3.5\n"
-      "C,EQ2,2,1,LOG\nC,0.5,1\n"
-      "H,3,log,LOG\nH,0.1,2\nH,0.2,3\n"
+      "1,Y,12,150,,ABSTEN,N,,,,,,0.25\n"
+      "C,1,1,G,3\nC,0.1,1.5\nC,0.2,2.5\nC,0.3,3.5\n"
+      "C,2,2,G,1,log\nC,0.5,1\n"
+      "H,3,lin,LOG\nH,0.1,2\nH,0.2,3\n"
       "O,A,B\nS,SUS,,,1\n");
   EXPECT_EQ(out,
             "DEFBEND=0\nCALC=A\nTITLE=\nTITLE=\nTITLE=\nTITLE=\nTITLE=\n\n"
             "DYNAMICS=Y,12,150,SRS,ABSTEN,0.25\n"
-            "SPECTRUM=EQ1,1,1,LIN,LIN\nSPECTRUM=0.1,1.5,\nSPECTRUM=0.2,2.5,\nSPECTRUM=0.3,3.5,\n"
-            "ENDSPECTRUM=\nSPECTRUM=EQ2,2,2,LOG,LIN\nSPECTRUM=0.5,1,\nENDSPECTRUM=\n"
+            "SPECTRUM=1,1,1,LIN,LIN\nSPECTRUM=0.1,1.5,\nSPECTRUM=0.2,2.5,\nSPECTRUM=0.3,3.5,\n"
+            "ENDSPECTRUM=\nSPECTRUM=2,2,2,LOG,LIN\nSPECTRUM=0.5,1,\nENDSPECTRUM=\n"
             "DAMPING=1,LIN,LOG,\nDAMPING=0.1,2\nDAMPING=0.2,3\nENDDAMPING=\n");
   EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
 }
 
 TEST_F(Conversion, TimeHistoryFromJobCard8AndMultipleSpectra) {
-  const std::string out = Convert("1,A\n1\n1\n1\n1\n1\n1\n1,Y,,,,GROUP,YES\nC0,M1,3,,LOG\nC1,1,2,3,4,5\n3,1,A,B\n");
+  const std::string out = Convert("1,A\n1\n1\n1\n1\n1\n1\n1,Y,,,,GROUP,Y\nC0,1,3,G,LOG\nC1,1,2,3,4\n3,1,A,B\n");
   const auto l = talvtest::lines_of(out);
   // The type becomes MRS at the first spectrum card, before the line is written.
   EXPECT_TRUE(Contains(l, "DYNAMICS=Y,,,MRS,GROUP,"));
-  EXPECT_TRUE(Contains(l, "SPECTRUM=M1,3,LOG,LIN"));
+  EXPECT_TRUE(Contains(l, "SPECTRUM=1,3,LOG,LIN"));
   EXPECT_TRUE(Contains(l, "SPECTRUM=1,2"));
   EXPECT_TRUE(Contains(l, "SPECTRUM=3,4"));
-  EXPECT_TRUE(Contains(l, "SPECTRUM=5"));  // ended, not glued to the next line
   EXPECT_TRUE(Contains(l, "ENDSPECTRUM="));
-  EXPECT_TRUE(host.Has("Card C1 with an odd number of values"));
-  EXPECT_TRUE(host.Has("Card C1 with an odd number of values: its last value stands alone on its line (line 10)"));
   // Job card 8 alone asks for a time history.
   EXPECT_EQ(talvtest::lines_of(Convert("1,A\n1\n1\n1\n1\n1\n1\n1,Y,,,,,Y\n"))[8], "DYNAMICS=Y,,,TH,,");
 }
@@ -213,26 +216,26 @@ TEST_F(Conversion, SpecialPartMatrixPlacementAndCopies) {
       "1,A\n1,NM\n"  // job card 2 is a title; card 9 not given: no output units
       "2,UNITS,MM,N\n"
       "2,1,1000,2000,3000,4e6,5e6,6e6\n2,2,7000,8000,9e6,1e7,1.1e7\n2,3,1.2e4,1.3e7,,1.5e7\n"
-      "2,4,1.6e6,1.7e6,1.8e6\n2,5,1.9e6,2e6\n2,6,2.1e6\n"
-      "2,7,1,1,1,0,0,0,1,0,0,0,1,+\n2,7,1,2,0,1,0,-1,0,0,0,0,1,-\n"
+      "2,4,1.6e6,1.7e6,1.8e6\n2,5,1.9e6,2e6\n2,6,2.1e6\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n"
+      "2,1,1000\n2,2\n2,3\n2,4\n2,5\n2,6\n2,7,1,2,0,1,0,-1,0,0,0,0,1,-\n"
       "3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM\n4,100,0,0,S,,,,,5\n4,200,0,0,S,,,,,5\n4,50,0,0\n");
   const auto l = talvtest::lines_of(out);
-  // The last use sets the special's length (200); the first use, 100 long, gets a copy.
-  auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,200,5,0");
+  // Each group is a special part of its own, with the length of its piece.
+  auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,100,5,0");
   ASSERT_NE(at, l.end()) << out;
   EXPECT_EQ(std::vector<std::string>(at + 1, at + 4),
             // Row 1 and the first value of row 2; the rest of row 2 and row 3 (its fifth column not
             // given); the last of row 3, rows 4 to 6. Forces per mm / 1000, moments / 1e6.
             (std::vector<std::string>{"1,2,3,4,5,6,7", "8,9,10,11,12,13,", "15,1.6,1.7,1.8,1.9,2,2.1"}));
-  EXPECT_TRUE(Contains(l, "SPECIAL=S2,100,5,0"));
-  EXPECT_TRUE(Contains(l, "SPECFORFIT=S2,1,0,0,0,1,0,0,0,1,+"));
-  EXPECT_TRUE(Contains(l, "SPECFORFIT=S1,0,-1,0,1,0,0,0,0,1,-"));
+  EXPECT_TRUE(Contains(l, "SPECIAL=S2,200,5,0"));
+  EXPECT_TRUE(Contains(l, "SPECFORFIT=S1,1,0,0,0,1,0,0,0,1,+"));
+  EXPECT_TRUE(Contains(l, "SPECFORFIT=S2,0,-1,0,1,0,0,0,0,1,-"));
   EXPECT_TRUE(Contains(l, "INPUTUNIT=SPECIAL_FLEX,N/mm"));
   EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
 }
 
 TEST_F(Conversion, SpecialWithNothingGivenWritesEmptyLines) {
-  const auto l = Lines("1,A\n2,1\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,10,0,0,S\n");
+  const auto l = Lines("1,A\n2,1\n2,2\n2,3\n2,4\n2,5\n2,6\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,10,0,0,S\n");
   auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,10,-0.3253818,0");
   ASSERT_NE(at, l.end());
   EXPECT_EQ(*(at + 1), ",,,,,,");
@@ -265,18 +268,6 @@ TEST_F(Conversion, RigidsBendsTeesAndColdPull) {
   EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("USERFIT=R", 0) == 0; }), 2);
 }
 
-TEST_F(Conversion, MirroredBranch) {
-  const auto l = Lines(
-      "1,A\n3,1,A,B,0,0,0\n4,100,20,0,,50\n4,0,30,0\n"
-      "3,2,C,D,0,0,0\n4,MIRR,A,B,Y\n4,MIRR,X,Y,Z\n");
-  auto at = std::find(l.begin(), l.end(), "STARTLABEL=C");
-  ASSERT_NE(at, l.end());
-  EXPECT_EQ(*(at + 1), "BACFIT=BEND2,,,");
-  EXPECT_EQ(*(at + 2), "PROJ=100,-20,0");
-  EXPECT_TRUE(Contains(l, "LABEL=D,100,-50,0"));
-  EXPECT_TRUE(host.Has("MIRR: Unknown branch : X, Y, Z (line 7)"));
-}
-
 TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
   const auto l = Lines(
       "1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n"
@@ -289,8 +280,10 @@ TEST_F(Conversion, LoadcaseDataInheritsItsCaseAndScalesLengths) {
   EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"));
   const auto second = std::find(l.begin(), l.end(), "STARTLABEL=A");
   ASSERT_NE(second, l.end());
-  // Branch 2: OPE copied from branch 1, SUS with its pressure only.
-  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"), 2);
+  // Branch 2: OPE with the values remembered from branch 1, which its cold pull is not (no memory,
+  // as the validator reads it); SUS with its pressure only.
+  EXPECT_EQ(std::count(l.begin(), l.end(), "LCDATA=OPE,,2,130,1,1,-0.01,-0.02,-0.03,,,"), 1);
+  EXPECT_TRUE(Contains(l, "LCDATA=OPE,,2,130,1,1,,,,,,"));
   EXPECT_TRUE(Contains(l, "LCDATA=SUS,,3,,,,,,,,,"));
 }
 
@@ -311,9 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Job card 9 NM and no units card: the first piece declares metres.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,2,0,0\n", "INPUTUNIT=PROJ_LENGTH,m"},
-        // Declared millimetres stay; later metres are multiplied by 1000.
-        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
-        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1000,0,0"},
+        // Declared millimetres stay; a later branch's metres are multiplied by 1000 (a branch's
+        // pieces are read in the units of its first piece, as the validator reads them).
+        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n3,2,B,C\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1,0,0"},
         // Bar without job card 9: N/m2, pressures times 100000.
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m2"},
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "LCDATA=OPE,,200000,,,,,,,,,"},
@@ -327,18 +322,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
   EXPECT_EQ(Convert("1,A\n4,UNITS,KN\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 2)"));
+  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 3)"));
   host.lines.clear();
   // A force where a length stands.
   EXPECT_EQ(Convert("1,A\n4,UNITS,MM\n4,UNITS,KG\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 4 not known (line 3)"));
+  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 4 not known (line 4)"));
 }
 
 TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
   // A load-case name of nine characters; a design code without its year.
   EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,LONGNAME9\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 4: LOADCASE name not of 1 to 8 characters"));
-  EXPECT_EQ(Convert("1,A\n1\n1\n1\n1\n1\n1,YES,B31.3\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: LOADCASE name not of 1 to 8 characters"));
+  EXPECT_EQ(Convert("1,A\n1\n1\n1\n1\n1\n1,Y,B31.3\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
   EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: DESIGNCODE has fewer than 2 positions"));
 }
 
@@ -373,38 +368,10 @@ TEST_P(CardsWithoutTheirRecord, NameTheCardAndChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CardsWithoutTheirRecord,
-    ::testing::Values(NoteCase{"1,A\n4,1,0,0\n3,1,A,B,0,0,0\n", "Card 4 before any branch card: ignored (line 2)"},
-                      NoteCase{"1,A\n2,7,1,1\n3,1,A,B,0,0,0\n",
-                               "Card 2 places a special part before any special part is defined: ignored (line 2)"},
-                      NoteCase{"1,A\n2,0,1,2\n", "Card 2 with the row number 0 below 1: ignored (line 2)"},
-                      NoteCase{"1,A\n5,,1,2\n3,1,A,B,0,0,0\n", "Card 5 values before any load case name: ignored (line 2)"},
-                      NoteCase{"1,A\n6,2\n3,1,A,B,0,0,0\n", "Card 6 before any load case data of a branch: ignored (line 2)"},
-                      NoteCase{"1,A\n3,1,,B,0,0,0\n", "Card 3 with an empty label before any label: ignored (line 2)"},
-                      NoteCase{"1,A\n9,,T,Y\n3,1,A,B,0,0,0\n",
-                               "Card 9 without a label and no label before it: ignored (line 2)"},
-                      NoteCase{"1,A\n3,1,A,B,0,0,0\n4,MIRR,A,B,X\n", "MIRR names the branch it is to fill: ignored (line 3)"},
-                      NoteCase{"1,A\n2,1,1\n2,7,5,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,1,0,0\n",
-                               "Card 2 places a special part on branch 5, piece 1, which does not exist: ignored (line 3)"},
+    ::testing::Values(NoteCase{"1,A\n2,1,1\n2,2\n2,3\n2,4\n2,5\n2,6\n2,7,5,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,1,0,0\n",
+                               "Card 2 places a special part on branch 5, piece 1, which does not exist: ignored (line 2)"},
                       NoteCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n7,Z,OPE,1\n",
                                "Label Z is no branch end label: its data is not converted (line 4)"}));
-
-TEST_F(Conversion, FieldsSplitAtBlanksAndCommas) {
-  std::string line = "A ,B";
-  EXPECT_EQ(NextField(line), "A");
-  EXPECT_EQ(line, "B");
-  for (std::string s : {"A,B", "A, B", "A B", "A , B"}) {
-    EXPECT_EQ(NextField(s), "A");
-    EXPECT_EQ(NextField(s), "B");
-    EXPECT_TRUE(s.empty());
-  }
-  std::string e = "A,,B";
-  EXPECT_EQ(NextField(e), "A");
-  EXPECT_EQ(NextField(e), "");
-  EXPECT_EQ(NextField(e), "B");
-  EXPECT_EQ(JoinFields("A B,,C", 5), "A,B,,C,,");
-  const auto s = SplitCard("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
-  EXPECT_EQ(s[14], "15");
-}
 
 // ---- the files
 
@@ -450,8 +417,8 @@ TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
   ASSERT_TRUE(again.Convert(dir.file("job.INP"), dir.file("job.CNV")));
   EXPECT_NE(dir.read("job.CNV").find("\nNOTES=1\n"), std::string::npos);
   EXPECT_EQ(dir.read("job.CNV.notes"), modulus);
-  // A steel of the library whose moduli give the card's 203,390 N/mm2 at a temperature: nothing
-  // is lost, and the notes hold no line.
+  // A steel of the library whose moduli give the card's 203,390 N/mm2 at a temperature: only the
+  // modulus ratio is lost, the editor's 204/203.39 where the validator takes 1.
   libfiles::CMaterial m;
   m.code = "CS";
   m.description = "CS";
@@ -468,6 +435,17 @@ TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
   dir.write("job.INP", test::ReplaceLine(job, "4,10,0,0,,,168.3,7.11", "4,10,0,0,,,168.3,7.11,,28.2"));
   CFreeFormatConverter matched(host, options);
   ASSERT_TRUE(matched.Convert(dir.file("job.INP"), dir.file("job.CNV")));
+  EXPECT_NE(dir.read("job.CNV").find("\nNOTES=1\n"), std::string::npos) << dir.read("job.CNV");
+  EXPECT_EQ(dir.read("job.CNV.notes"),
+            "|17|the modulus ratio 1 of load case SUS (field 13 blank: the validator takes 1), where the editor writes "
+            "1.002999, its material's modulus at the ambient over that at the case's temperature, and has no place to "
+            "enter another|5,SUS,0,10,0.20339,0.1379,1,1\n");
+  // The steel's modulus at the ambient within 1e-5 of the card's: the editor's ratio is 1 to
+  // within 1e-5, and nothing is lost: the notes hold no line.
+  test::Table(m.modulus, {203.391f, 200});
+  libfiles::WriteMaterialFile(plat::GetDataFolder() + "/sysmat.dat", {m});
+  CFreeFormatConverter ambient(host, options);
+  ASSERT_TRUE(ambient.Convert(dir.file("job.INP"), dir.file("job.CNV")));
   EXPECT_EQ(dir.read("job.CNV").find("NOTES="), std::string::npos) << dir.read("job.CNV");
   EXPECT_TRUE(std::filesystem::exists(dir.file("job.CNV.notes")));
   EXPECT_EQ(dir.read("job.CNV.notes"), "");
@@ -536,10 +514,10 @@ TEST_F(ConversionFiles, AFailedConversionLeavesTheKeywordFileAsItWas) {
       // Closed after its cut: branch 2 runs 2000 mm from B20 (3000,0,0) to (5000,0,0), 3000 mm
       // short of T30, given at (5000,0,3000).
       {"sample cut at line 20 and closed", sample.substr(0, cut) + "*\n",
-       "job.INP does not connect at line 19 (\"3,2,B20,T30,,,,5000.0,0.0,3000.0\"): THE PROJECTIONS OF "
+       "job.INP is refused at line 19 (\"3,2,B20,T30,,,,5000.0,0.0,3000.0\"): THE PROJECTIONS OF "
        "BRANCH 2 END 3000 MM AWAY FROM ITS END LABEL \"T30\": THE GEOMETRY DOES NOT CONNECT"},
       {"projections that miss the end label", std::string(kJob) + "4,UNITS,MM\n3,7,A,B,0,0,0,1000,0,0\n4,600,0,0,,,168.3,7.11\n*\n",
-       "does not connect at line 9 (\"3,7,A,B,0,0,0,1000,0,0\"): THE PROJECTIONS OF BRANCH 7 END 400 MM AWAY"},
+       "is refused at line 9 (\"3,7,A,B,0,0,0,1000,0,0\"): THE PROJECTIONS OF BRANCH 7 END 400 MM AWAY"},
   };
   for (const Case& c : cases) {
     for (const bool old : {true, false}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 #include <filesystem>
 
@@ -305,4 +306,55 @@ TEST_F(Dialogs, TheExitStatusSaysWhetherTheLastConversionFailed) {
   ASSERT_TRUE(Click(good, CTextconvDlg::kGo));
   EXPECT_EQ(good.ListLines().back(), "Finished converting.");
   EXPECT_EQ(good.ExitStatus(), 0);
+}
+
+// A refusal's whole reason shows in the list: a line longer than the list is wide wraps at its
+// edge, and no horizontal scroll bar is needed to read it.
+TEST_F(Dialogs, ALongLineIsShownWhole) {
+  StoreAllOff();
+  std::string bad = kInput;
+  bad.replace(bad.find("3,1,A,B,0,0,0"), 13, "3,1,A,B,0,0,0,0,0,0,1");
+  dir.write("bad.inp", bad);
+  CTextconvDlg dlg({dir.file("bad.inp")});
+  ShowDialog(dlg);
+  ASSERT_TRUE(Click(dlg, CTextconvDlg::kGo));
+  QListWidget* list = dlg.List(CTextconvDlg::kList);
+  QListWidgetItem* longest = nullptr;
+  for (int i = 0; i < list->count(); ++i)
+    if (!longest || list->item(i)->text().size() > longest->text().size()) longest = list->item(i);
+  ASSERT_NE(longest, nullptr);
+  const QFontMetrics fm(list->font());
+  ASSERT_GT(fm.horizontalAdvance(longest->text()), list->viewport()->width()) << longest->text().toStdString();
+  const QRect r = list->visualItemRect(longest);
+  EXPECT_LE(r.width(), list->viewport()->width());
+  EXPECT_GE(r.height(), 2 * fm.lineSpacing());
+  if (const char* shots = std::getenv("TALV_TEXTCONV_SHOTS")) dlg.grab().save(QString(shots) + "/textconv_refused.png");
+}
+
+// The candidates of a density are offered closest first, after "Not assigned", whatever their
+// codes' text order: 28.26 kg/m over pi/4 (168.3^2 - 154.08^2) mm2 = 3600.457 mm2 is 7849.0 kg/m3,
+// 0.05 from "ZZ" (7849.05) and 0.09 from "AA" (7848.91).
+TEST_F(Dialogs, MatchingGridOffersTheClosestMaterialFirst) {
+  auto steel = [](const char* code, float density) {
+    libfiles::CMaterial m;
+    m.code = code;
+    m.description = code;
+    m.units = 1;
+    m.density = density;
+    return m;
+  };
+  libfiles::WriteMaterialFile(plat::GetDataFolder() + "/sysmat.dat", {steel("AA", 7848.91f), steel("ZZ", 7849.05f)});
+  DialogHost host;
+  std::vector<std::string> offered;
+  host.act = [&](CMatchMaterialsDlg& dlg) -> bool {
+    std::vector<uilib::DropItem> items;
+    emit dlg.Grid().dropListRequested(1, 0, CMatchMaterialsDlg::kGrid, &items);
+    uilib::SortDropItems(items);
+    for (const auto& i : items) offered.push_back(i.text);
+    return false;
+  };
+  TextconvOptions o = Materials();
+  CFreeFormatConverter c(host, o);
+  c.ConvertText("1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,28.26\n");
+  EXPECT_EQ(offered, (std::vector<std::string>{"Not assigned", "ZZ", "AA"}));
 }

@@ -108,7 +108,7 @@ TEST_F(Matching, PiecesWithoutASizeTakeTheNextOne) {
 
 TEST_F(Matching, DensityOfAPieceAndTheLibraryMaterial) {
   CFreeFormatConverter c(host, options);
-  c.ConvertText("1,A\n4,UNITS,MM,MM,MM,MM,KG,M\n");
+  c.ConvertText("1,A\n4,UNITS,MM,MM,MM,MM,KG,M\n3,1,A,B,0,0,0\n4,1,0,0\n");
   CConvProjection p;
   p.od = 168.3;
   p.thickness = 7.11;

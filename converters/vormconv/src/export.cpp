@@ -2,9 +2,12 @@
 // dynamics and design-code data, each written as keyword lines from the sheets of the tree.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <map>
 #include <set>
 
+#include "inpcards/calc_name.hpp"
+#include "inpcards/cards.hpp"
 #include "rt/fixed_text.hpp"
 #include "rt/format.hpp"
 #include "vormconv/vormconv.hpp"
@@ -64,6 +67,7 @@ void Converter::TITLES() {
   Words r;
   if (ReadAt({4, 1}, r, 117)) {
     ambient_ = F(r, 4);
+    if (!std::isfinite(ambient_)) throw BadDatabase("job record 4,1: the ambient temperature is not a number");
     const std::string t = P(r, 6, 433);
     jobname_ = t.substr(0, 16);
     for (int i = 0; i < 5; ++i) titles_[static_cast<std::size_t>(i)] = t.substr(16 + 78 * static_cast<std::size_t>(i), 78);
@@ -99,7 +103,8 @@ void Converter::TITLES() {
   }
   const std::string count = opt1 < 0 ? std::string(8, ' ') : INT(opt1, 8);
 
-  Line("CALC=" + TXT(jobname_, 16));
+  // The calculation name as the analysis programs hold it: no blanks at its ends.
+  Line("CALC=" + inpcards::stored_calculation_name(inpcards::trim(jobname_)));
   for (const auto& t : titles_) Line("TITLE=" + TXT(t.substr(0, 72), 72));
   Line("DESIGNCODE=" + TXT(dcode_, 6) + "," + INT(year, 4));
   Line("STATICS=" + statics_);

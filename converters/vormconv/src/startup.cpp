@@ -309,7 +309,26 @@ bool Converter::Data(Words& out, int nmax) {
 }
 
 bool Converter::ReadAt(std::initializer_list<int> path, Words& out, int nmax) {
+  last_record_.clear();
+  for (int c : path) last_record_ += (last_record_.empty() ? "" : ",") + std::to_string(c);
   return At(path) && Data(out, nmax);
+}
+
+void Converter::Line(const std::string& s) {
+  const std::size_t eq = s.find('=');
+  for (std::size_t at = eq == std::string::npos ? s.size() : eq + 1; at < s.size();) {
+    std::size_t end = s.find(',', at);
+    if (end == std::string::npos) end = s.size();
+    std::string v = s.substr(at, end - at);
+    v.erase(0, v.find_first_not_of(' '));
+    v.erase(v.find_last_not_of(' ') + 1);
+    for (const char* bad : {"NaN", "Inf", "-Inf", "Infinity", "-Infinity"})
+      if (v == bad)
+        throw BadDatabase("the value " + v + " of the keyword line " + s.substr(0, eq) +
+                          " is not a number (the record read last: " + last_record_ + ")");
+    at = end + 1;
+  }
+  kw_.Raw(s);
 }
 
 void Converter::SYS022() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -44,7 +45,7 @@ TEST(Vormconv, ConvertsTheSyntheticDatabase) {
 
   // Job group.
   const std::vector<std::string> head = {
-      "CALC=TESTJOB         ",
+      "CALC=TESTJOB",
       "TITLE=" + PadTo("FIRST TITLE", 72),
       "TITLE=" + std::string(72, 'A'),  // the last six of 78 characters are cut
       "TITLE=" + Blanks(72),
@@ -117,6 +118,17 @@ TEST(Vormconv, ConvertsTheSyntheticDatabase) {
   for (const auto& issue : cnv::CheckKeywordFile(text)) ADD_FAILURE() << issue.line << ": " << issue.text;
 }
 
+// The calculation name as the analysis programs hold it: blanks at its ends removed, one inside kept.
+TEST(Vormconv, TheCalculationNameLosesTheBlanksAtItsEnds) {
+  talvtest::TempDir dir("vormconv_name");
+  Db db;
+  db.Job("80", "N", "31.1  ", "BEND1   ", " PLANT 1 ");
+  db.Write(dir, "PLANT");
+  const auto r = Convert(dir, dir.file("PLANT.VD3"));
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Lines(dir.read("PLANT.CNV")).front(), "CALC=PLANT 1");
+}
+
 TEST(Vormconv, FileNamesFollowTheArgument) {
   talvtest::TempDir dir("vormconv");
   // A folder path of more than 32 characters; a mixed-case extension stays part of the name.
@@ -134,7 +146,7 @@ TEST(Vormconv, FileNamesFollowTheArgument) {
   EXPECT_TRUE(std::filesystem::exists(dir / (sub + "/JOB.CNV")));
   // An empty tree gives the job group with its start-up values and nothing of the model.
   const auto l = Lines(dir.read(sub + "/JOB.CNV"));
-  EXPECT_EQ(l.front(), "CALC=" + Blanks(16));
+  EXPECT_EQ(l.front(), "CALC=");
   EXPECT_TRUE(Has(l, "DESIGNCODE=      ,2000"));
   EXPECT_TRUE(Has(l, "AMBIENT="));
 }
@@ -237,6 +249,20 @@ TEST(Vormconv, BadDatabasesAndStopsEndNonZeroWithoutAKeywordFile) {
          d.fits.clear();
        },
        "101 spectra"},
+      // A damaged database's NaN is refused, naming its record, never written as a value.
+      {"an ambient temperature that is not a number",
+       [](Db& d) {
+         d.ambient = std::nanf("");
+         d.Job("80", "N");
+       },
+       "job record 4,1: the ambient temperature is not a number"},
+      {"a weight vector that is not a number",
+       [](Db& d) {
+         W comp(45, R(0));
+         comp[2] = R(std::nanf(""));
+         d.t.Put({2010, 3}, comp);
+       },
+       "is not a number (the record read last: 2010,3)"},
       {"orientation entry beyond the table",
        [](Db& d) {
          d.ori = {{5, "NOZ1  ", "N1  "}};

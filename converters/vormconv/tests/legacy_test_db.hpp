@@ -42,14 +42,15 @@ struct Db {
   std::vector<Vd2Point> points = {{0, 0, 0, {1, 0, 0, 0}}, {1000, 0, 0, {1, 2, 0, 0}}, {1000, 500, 0, {2, 0, 0, 0}}};
   std::vector<std::pair<int, int>> fits;
   std::vector<Vd2Orientation> ori;
+  float ambient = 20.0f;  // of the job record
 
   // Job record: 117 words, the job texts packed from word 6 (a design code of 6 characters, a
   // default bend of 8).
   void Job(const std::string& year, const std::string& dynamics, const std::string& code = "31.1  ",
-           const std::string& bend = "BEND1   ") {
-    std::string texts = PadTo("TESTJOB", 16) + PadTo("FIRST TITLE", 78) + std::string(72, 'A') + "BBBBBB" +
+           const std::string& bend = "BEND1   ", const std::string& name = "TESTJOB") {
+    std::string texts = PadTo(name, 16) + PadTo("FIRST TITLE", 78) + std::string(72, 'A') + "BBBBBB" +
                         Blanks(3 * 78) + "Y" + dynamics + code + year + "  " + "NM  " + bend + "   ";
-    W job = {0, 0, R(0), R(20.0f), 0};
+    W job = {0, 0, R(0), R(ambient), 0};
     job = Cat(job, Pack(texts));
     job.resize(117, 0);
     t.Put({4, 1}, job);

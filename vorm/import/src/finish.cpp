@@ -377,20 +377,24 @@ std::string PrepareKeywordFile(const std::string& path, const std::string& progr
     return file.string();
   }
   const std::filesystem::path keyword_file = folder / (base + ".CNV");
-  // The converter's notes on what the keyword file cannot carry: only this run's are read.
-  std::error_code notes_ec;
-  std::filesystem::remove(folder / (base + ".CNV.notes"), notes_ec);
-  // Only what this run of the converter writes may be imported: a keyword file already there is
-  // set aside, and put back when the converter leaves none, so a failed conversion changes no file.
+  const std::filesystem::path notes_file = folder / (base + ".CNV.notes");
+  // Only what this run of the converter writes may be imported: a keyword file and its notes
+  // already there are set aside, and put back when the converter leaves no keyword file, so a
+  // failed conversion changes no file; only this run's notes are read.
   std::error_code ec;
-  const std::filesystem::path set_aside = folder / (base + ".CNV.before-import");
-  bool kept = false;
-  if (std::filesystem::exists(keyword_file, ec)) {
-    std::filesystem::remove(set_aside, ec);
-    std::filesystem::rename(keyword_file, set_aside, ec);
-    kept = !ec;
-    if (!kept) std::filesystem::remove(keyword_file, ec);
-  }
+  struct SetAside {
+    std::filesystem::path file, aside;
+    bool kept = false;
+  };
+  std::vector<SetAside> set_aside = {{keyword_file, folder / (base + ".CNV.before-import")},
+                                     {notes_file, folder / (base + ".CNV.notes.before-import")}};
+  for (SetAside& a : set_aside)
+    if (std::filesystem::exists(a.file, ec)) {
+      std::filesystem::remove(a.aside, ec);
+      std::filesystem::rename(a.file, a.aside, ec);
+      a.kept = !ec;
+      if (!a.kept) std::filesystem::remove(a.file, ec);
+    }
   const std::string programs = program_folder.empty() ? uilib::GetProgramFolder() : program_folder;
   QProcess process;
   process.setProgram(QString::fromStdString((std::filesystem::path(programs) / program).string()));
@@ -406,10 +410,15 @@ std::string PrepareKeywordFile(const std::string& path, const std::string& progr
     process.waitForFinished(-1);
   }
   if (!std::filesystem::is_regular_file(keyword_file, ec)) {
-    if (kept) std::filesystem::rename(set_aside, keyword_file, ec);
+    for (const SetAside& a : set_aside)
+      if (a.kept) {
+        std::filesystem::remove(a.file, ec);
+        std::filesystem::rename(a.aside, a.file, ec);
+      }
     throw ImportError("File conversion error");
   }
-  if (kept) std::filesystem::remove(set_aside, ec);
+  for (const SetAside& a : set_aside)
+    if (a.kept) std::filesystem::remove(a.aside, ec);
   return keyword_file.string();
 }
 

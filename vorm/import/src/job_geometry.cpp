@@ -146,6 +146,14 @@ bool TCnvImporter::InputUnit(const Fields& f) {
       const bool stress = q == kUnitPressure || q == kUnitYoungsModulus || q == kUnitAllowableStress;
       if (stress && unit.find('/') != std::string::npos && !std::isdigit(static_cast<unsigned char>(unit.back())))
         unit += '2';
+      // The keyword file names a special part's unit as a stiffness, force per length ("N/mm");
+      // the editor holds the flexibility, length per force ("mm/N"), as its input writer's
+      // "2,UNITS" card gives it.
+      if (q == kUnitSpecialFlexibility)
+        if (const std::size_t slash = unit.find('/'); slash != std::string::npos) {
+          const std::string first = unit.substr(0, slash);
+          if (first == "N" || first == "kg" || first == "lb") unit = unit.substr(slash + 1) + "/" + first;
+        }
       s.units[static_cast<std::size_t>(q)].assign(Cut(unit, 11));
       doc_.SetCurrentState(s);
       return true;

@@ -176,14 +176,17 @@ TEST_F(ImportConversion, APlantDesignFileGoesToPxfconvWhichWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/plant.CNV"));
 }
 
-// A keyword file already beside the input is never imported, and a conversion that fails
-// leaves it as it was; one that succeeds replaces it and leaves nothing else behind.
+// A keyword file and its notes already beside the input are never imported, and a conversion
+// that fails leaves both as they were; one that succeeds replaces them and leaves nothing else.
 TEST_F(ImportConversion, AStaleKeywordFileIsNeverImported) {
   Stub("textconv", false);
   Write("model.CNV", "LABEL=STALE,0,0,0\n");
+  Write("model.CNV.notes", "|1|old notes|1,X\n");
   EXPECT_THROW(vormimport::PrepareKeywordFile(Write("model.INP", "input"), programs.path(), messages),
                vormimport::ImportError);
   EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV"), "LABEL=STALE,0,0,0\n");
+  EXPECT_EQ(talvtest::read_file(dir.path() + "/model.CNV.notes"), "|1|old notes|1,X\n");
+  std::filesystem::remove(dir.path() + "/model.CNV.notes");
   EXPECT_FALSE(ImportFile("model.INP", programs.path()));
   EXPECT_EQ(doc.FindLabel("STALE"), -1);
   EXPECT_EQ(Run("textconv").size(), 2u);  // the record of the second start

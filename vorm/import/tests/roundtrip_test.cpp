@@ -294,6 +294,11 @@ TEST_F(RoundTrip, TheImportGivesBackTheInputsNumbers) {
          const auto axes = t.With({"2", "7"});
          ASSERT_EQ(axes.size(), 1u);
          EXPECT_EQ(axes[0].back(), "+");
+         // The units card as the validator reads it: length, then force.
+         const auto units = t.With({"2", "UNITS"});
+         ASSERT_EQ(units.size(), 1u);
+         EXPECT_EQ(units[0].at(2), "MM");
+         EXPECT_EQ(units[0].at(3), "N");
        }},
 
       {"an unmarked junction, which the validator takes, becomes a tee T3 with the options' defaults",
@@ -413,6 +418,27 @@ TEST_F(RoundTrip, TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
        [](const Trip& t, const TDoc&) {
          EXPECT_EQ(t.With({"6", "1"}).size(), 1u);
          EXPECT_TRUE(Same(t.Field({"5", "OPE"}, 8), 5.0)) << t.Field({"5", "OPE"}, 8);
+       }},
+      {"a mitre's joints and a user bend's SIF of both planes are carried",
+       Line(weights, std::string(kBranch) + "4,3000,0,0,M,500,168.3,7.11,,28.2636,,,,,3\n4,0,3000,0,IB,500,,,,,,,,,2.5,2.5\n"
+                                            "4,0,0,3000\n" + kCases),
+       {},
+       [](const Trip& t, const TDoc&) {
+         const auto p = Projections(t);
+         ASSERT_EQ(p.size(), 3u);
+         ASSERT_GT(p[0].size(), 14u);
+         ASSERT_GT(p[1].size(), 15u);
+         EXPECT_EQ(p[0].at(4), "M");
+         EXPECT_TRUE(Same(Number(p[0].at(14)), 3)) << p[0].at(14);
+         EXPECT_EQ(p[1].at(4), "IB");
+         EXPECT_TRUE(Same(Number(p[1].at(14)), 2.5)) << p[1].at(14);
+         EXPECT_TRUE(Same(Number(p[1].at(15)), 2.5)) << p[1].at(15);
+       }},
+      {"a bend's own flexibility factor and a rigid part's contents are named",
+       Line(weights, std::string(kBranch) + "4,3000,0,0,,500,168.3,7.11,,28.2636,,,2\n4,0,3000,0,R,,,,,120,6\n" + kCases), {},
+       [](const Trip& t, const TDoc&) {
+         EXPECT_TRUE(t.Named("the flexibility factors and SIFs of the bend (field 12 2)"));
+         EXPECT_TRUE(t.Named("the contents mass 6 kg of the rigid part"));
        }},
       // 2.7216 in per 100 ft is 2.7216 x 25.4 / 30.48 = 2.268 mm/m; 28.8625e6 lb/in2 x 4.44822 /
       // 645.16 = 199000 N/mm2.

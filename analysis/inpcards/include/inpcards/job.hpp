@@ -131,6 +131,7 @@ struct Branch {
 
 struct PointValues {           // "7" anchor movement or "8" point force
   int line = 0;
+  int units = -1;              // the units card in force (index into its kind's list); -1 none
   std::string label, loadcase;
   std::array<double, 6> v;
   PointValues() { v.fill(kUnset); }
@@ -140,6 +141,7 @@ struct ConstraintCase {
   std::string loadcase;        // empty: every load case
   double flex = kUnset, defl = kUnset, third = kUnset;  // fields 9, 10 and 11 as written
   int line = 0;
+  int units = -1;              // the "9,UNITS" card in force (index into Job::constraint_units)
 };
 
 struct Constraint {
@@ -282,15 +284,18 @@ struct Job {
   std::vector<Branch> branches;
   std::vector<SifValues> sifs{SifValues{kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}};  // Projection::sif
   std::vector<std::string> loadcases;       // names in order of first appearance on "5" cards
-  PointGroupUnits movement_units;           // "7,UNITS"
+  // The units cards of the sections 7, 8 and 9, each in file order (a card with a blank token
+  // keeps the one before it); each card is read in the units in force where it stands.
+  std::vector<PointGroupUnits> movement_units;    // "7,UNITS"
   std::vector<PointValues> movements;
-  PointGroupUnits force_units;              // "8,UNITS"
+  std::vector<PointGroupUnits> force_units;       // "8,UNITS"
   std::vector<PointValues> forces;
-  PointGroupUnits constraint_units;         // "9,UNITS"
+  std::vector<PointGroupUnits> constraint_units;  // "9,UNITS"
   std::vector<Constraint> constraints;
   Dynamics dynamics;
   CodeData code;
   bool closed = false;                      // the closing "*" was read
+  int closing_line = 0;                     // its line
   int lines = 0;
 };
 

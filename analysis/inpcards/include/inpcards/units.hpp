@@ -35,5 +35,12 @@ std::optional<ModelPair> pair_unit(std::string_view force, std::string_view leng
 
 // Factor from a length token to metres (coordinates of the model file are metres).
 std::optional<double> metres_per(std::string_view length_token);
+// Factor from a force token to newtons (a kilogram is the kilogram-force).
+std::optional<double> newtons_per(std::string_view force_token);
+
+// How many `to` make one `from`, for two length or two force tokens (a value given in `from`
+// times the ratio is the value in `to`); nothing for a token that is not known.
+std::optional<double> length_ratio(std::string_view from, std::string_view to);
+std::optional<double> force_ratio(std::string_view from, std::string_view to);
 
 }  // namespace inpcards

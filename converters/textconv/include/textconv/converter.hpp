@@ -1,5 +1,6 @@
-// The free-format converter: reads a free-format analysis input file (".INP") card by card into
-// a model of labels, branches, pipe pieces, fittings, special parts, load cases and label items,
+// The free-format converter: builds from the card reader's reading of a free-format analysis input
+// file (".INP", the job that the validator checks) a model of labels, branches, pipe pieces,
+// fittings, special parts, load cases and label items,
 // matches pipe sizes and materials against the component libraries, and writes the keyword file
 // (".CNV") that the model editor imports. No Qt widgets: progress lines and the choice of
 // materials reach the program through ConverterHost.
@@ -15,6 +16,15 @@
 #include "libfiles/pipe.hpp"
 #include "textconv/keyword_file.hpp"
 #include "textconv/options.hpp"
+
+namespace inpcards {
+struct Card;
+struct Job;
+struct Projection;
+struct LoadcaseValues;
+struct PointGroupUnits;
+struct ReadResult;
+}  // namespace inpcards
 
 namespace textconv {
 
@@ -79,6 +89,8 @@ struct CConvBend {
   int branch = 0, piece = 0;
   std::string name, type;
   double radius = 0;
+  std::string joints;  // a mitre's count of joints (card field 14); empty: not given
+  std::string factor;  // a user bend's SIF of both planes (fields 14 and 15 alike); empty: none
 };
 
 struct CConvTee {
@@ -112,6 +124,8 @@ struct CConvLoadcaseData {
   double modulus = kUnset;
   int expansion_line = 0, modulus_line = 0;  // the cards that gave them
   std::string field12;  // card field 12 as on the card (LCDATA position 9)
+  double ratio = kUnset;  // the modulus ratio (field 13) in force
+  int ratio_line = 0;
 };
 
 struct CConvLabelItem {
@@ -156,6 +170,8 @@ std::pair<int, double> ParseNominalSize(const std::string& text);
 std::optional<double> Interpolate(const float* xs, const float* ys, double x, int n);
 // "deg.C" <-> "deg.F"; nothing for any other pair.
 std::optional<double> ConvertTemperature(double x, const std::string& to, const std::string& from);
+// The temperature unit of a material's tables: "deg.C" (metric) or "deg.F".
+std::string TemperatureUnit(const libfiles::CMaterial& m);
 // Mean thermal strain from the ambient (in deg.C) to T (material units); -999999 outside.
 double ExpansionStrain(const libfiles::CMaterial& m, double ambient, double t);
 // Young's modulus at T in N/mm2; -999999 outside the table.
@@ -163,14 +179,6 @@ double ModulusAt(const libfiles::CMaterial& m, double t);
 
 // The process-wide table of library materials, refilled by each conversion.
 std::vector<libfiles::CMaterial>& MaterialTable();
-
-// One free-format line's next field: up to the first blank or comma (a comma right after a
-// blank separator goes too); the line keeps the rest, trimmed.
-std::string NextField(std::string& line);
-// Up to 15 fields into slots 0..14 (empty slots beyond the card's fields).
-std::array<std::string, 15> SplitCard(std::string rest);
-// All remaining fields joined with commas, padded to at least n commas.
-std::string JoinFields(std::string rest, int n);
 
 class CFreeFormatConverter {
  public:
@@ -182,8 +190,8 @@ class CFreeFormatConverter {
   // misread it; otherwise the list ends with "ERROR:" lines and no file of the output's name is
   // left. True when the keyword file was written.
   bool Convert(const std::string& input, const std::string& output);
-  // The cards of a text in memory; the keyword text (empty after an error; a text without
-  // labels gives the lines it has).
+  // The cards of a text in memory, read by the card reader without the validator's checks; the
+  // keyword text (empty after an error; a text without labels gives the lines it has).
   std::string ConvertText(const std::string& input_text);
 
   // Candidate table of the material choice: density (kg/m3) -> library material codes.
@@ -214,24 +222,29 @@ class CFreeFormatConverter {
  private:
   void Finish();  // after the input: closing lines, completion and writing
   void LoadLibraries();
-  void ReadLine(std::string line);
-  void JobCard(std::string rest);
-  void SpectrumCard(const std::string& code, std::string rest);
-  void PointwiseCard(std::string rest);
-  void DampingCard(std::string rest);
-  // The design-code cards that the import reads in the keyword file: Q (CLASS1), R (DCODE) and
-  // the BS 806 cards M and N (DCODE806_SEC, _MSR, _MHS, _OCC).
-  void CodeCard(char kind, std::string rest);
-  void SpecialCard(std::string rest);
-  void BranchCard(std::string rest);
-  void PieceCard(std::string rest);
-  void LoadcaseCard(std::string rest);
-  void ColdPullCard(std::string rest);
-  void LabelItemCard(char kind, std::string rest);
-  void ItemUnits(char kind, std::string rest);
-  void MirrorBranch(const std::string& start, const std::string& end, const std::string& axis);
+  // The model from the card reader's job, section by section; the reading's text gives the cards
+  // as they stand, for the notes.
+  void TakeJob(const inpcards::ReadResult& r);
+  void TakeHeader(const inpcards::Job& j);
+  void TakeSpecials(const inpcards::Job& j);
+  void TakeBranches(const inpcards::Job& j);
+  void TakePiece(const inpcards::Job& j, int branch, int piece, const inpcards::Projection& q, std::string& contents_memory,
+                 std::string& corroded_memory, std::string& weight_memory);
+  void TakeLoadcaseCard(int branch, const inpcards::LoadcaseValues& lv, std::map<std::string, std::pair<int, int>>& given_at);
+  void TakeLabelItems(const inpcards::Job& j);
+  void TakeDynamics(const inpcards::Job& j);
+  // The design-code cards that the import reads in the keyword file: S and O (DCODES, DCODEO),
+  // Q (CLASS1), R (DCODE) and the BS 806 cards M and N (DCODE806_SEC, _MSR, _MHS, _OCC).
+  void TakeCodeCards(const inpcards::Job& j);
+  void ProjectionUnits(const std::array<std::string, 10>& tokens);
+  void LoadcaseUnits(const std::array<std::string, 9>& tokens);
+  void PointUnits(char kind, const inpcards::PointGroupUnits& u);
+  // The card of a line as the reader splits it, its field n as written, its fields from `first`
+  // on joined with commas and padded to n commas.
+  inpcards::Card CardAt(int line) const;
+  std::string FieldText(int line, std::size_t n) const;
+  std::string FieldsFrom(int line, std::size_t first, int n) const;
   void WriteDynamics();
-  void CloseBlocks(char kind);
 
   // Units.
   UnitSlot& Slot(char kind, int k);
@@ -249,7 +262,6 @@ class CFreeFormatConverter {
   // Completion, matching and writing.
   bool HasLabels();
   int FindOrAddLabel(const std::string& name);
-  void InheritLoadcaseData(CConvLoadcaseData& r);
   void ComputeLabelCoordinates();
   void CopySharedSpecials();
   void NormaliseTees();
@@ -283,6 +295,7 @@ class CFreeFormatConverter {
   cnv::KeywordWriter out_;
   bool failed_ = false;
   int line_no_ = 0;
+  const inpcards::ReadResult* read_ = nullptr;  // while the job is taken
   std::set<int> factor_reported_;
 
   // The input's lines, for the notes; what they give that no keyword carries.
@@ -301,11 +314,8 @@ class CFreeFormatConverter {
   bool CarriesDeadWeightDirection(const Direction* weight, const Direction* contents) const;
   bool contents_given_ = false;  // a piece card gives a contents mass other than 0
 
-  // Driver state.
-  int job_card_ = 1;
+  // Dynamics and design-code state.
   bool spectrum_open_ = false, pointwise_open_ = false, damping_open_ = false, dynamics_written_ = false;
-  bool pointwise_reported_ = false;
-  int spectrum_points_ = 0;
   int spectrum_count_ = 0;
   bool dyn_wanted_ = false;
   int dyn_int1_ = -1, dyn_int2_ = -1;
@@ -314,17 +324,12 @@ class CFreeFormatConverter {
   std::vector<std::string> items_o_, items_s_;
   std::vector<std::string> class1_, dcode_, bs806_occ_;
   std::string bs806_sec_;
-  std::string design_code_;  // as on job card 7
+  std::string design_code_;  // as the options card gives it
+  int edition_year_ = 0;     // its edition's year, 0 when not given
+  // The design codes whose checks take the load cases' modulus ratio, which the editor writes
+  // itself: the material's modulus at the ambient over that at the case's temperature.
+  bool RatioWritten() const { return design_code_ == "13480" || (design_code_ == "31.3" && edition_year_ > 1998); }
   std::array<std::vector<std::string>, 2> bs806_lists_;  // stress ranges, hot stresses
-  int m_lists_ = 0;
-  bool m_continues_ = false;  // the last M list ended with "$": the next line goes on with it
-
-  // Special-part reader.
-  bool last_was_special_data_ = false;
-  // The card memory of the contents and corroded wall: an empty field repeats the value before.
-  std::string contents_memory_, corroded_memory_;
-  int last_special_row_ = 0;
-  double special_f1_ = 1, special_f2_ = 1;
 
   // Model.
   std::vector<CConvLabel> labels_;
@@ -337,8 +342,6 @@ class CFreeFormatConverter {
   std::vector<CConvLoadcase> loadcases_;
   std::vector<CConvLoadcaseData> lcdata_;
   std::vector<CConvLabelItem> anchors_, forces_, supports_;
-  std::string previous_item_label_;
-  bool have_item_label_ = false;
 
   // Units and libraries.
   std::map<std::pair<char, int>, UnitSlot> slots_;

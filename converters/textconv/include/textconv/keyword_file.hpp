@@ -84,8 +84,8 @@ std::vector<CheckIssue> CheckKeywordFile(std::string_view text);
 std::string WriteKeywordFile(const std::string& path, std::string_view text);
 // The keyword file and its notes (`notes_path`, none when empty) written as one: both reach the
 // disk before either replaces a file already there, and a failure of either leaves both files as
-// they were.
+// they were. `failed_file`, when given, receives the name of the file that could not be written.
 std::string WriteKeywordFiles(const std::string& path, std::string_view text, const std::string& notes_path,
-                              std::string_view notes);
+                              std::string_view notes, std::string* failed_file = nullptr);
 
 }  // namespace cnv

@@ -128,13 +128,16 @@ class Converter {
   void TALS13();
   void TALS17();
   std::string LCNAME(std::int32_t n) const;
-  void Line(const std::string& s) { kw_.Raw(s); }
+  // A keyword line; a value that is not a number (NaN, Infinity, as the run time writes them) is
+  // refused, naming the line and the record read last, from which a damaged database gave it.
+  void Line(const std::string& s);
   void Warn(const std::string& s) { out_(s); }
 
   std::function<void(const std::string&)> out_;
   TreeStore tree_;
   cnv::KeywordWriter kw_;
   std::string scratch_dir_;
+  std::string last_record_;  // the path of the record ReadAt read last ("4,1")
   int np_ = 0;
   std::vector<std::array<std::int32_t, 2>> fit_;  // the fitting table, records 1..NF
   std::vector<Orientation> ori_;
