@@ -167,8 +167,6 @@ class DamagedSection : public ::testing::TestWithParam<talvtest::CodeJob> {
   }
 };
 
-void PrintTo(const talvtest::CodeJob& j, std::ostream* os) { *os << j.name; }
-
 TEST_P(DamagedSection, AWordThatPlacesOrSizesTheSectionIsRefused) {
   const talvtest::CodeJob& job = GetParam();
   const std::string check = job.programs.back();
