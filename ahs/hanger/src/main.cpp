@@ -6,17 +6,21 @@
 // done (no support catalogue, selection points or results unreadable, files not written);
 // 2 no job name.
 #include <iostream>
+#include <string>
 
 #include "hanger/action.hpp"
+#include "talv/tllib.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  // The job name as the analysis programs take it (blanks at its ends are not part of it).
+  const std::string job = argc < 2 ? std::string() : TLLIB::JOB_NAME_OF(argv[1]);
+  if (job.empty()) {
     std::cerr << "Fatal Error: You must supply the job name as arg 1" << std::endl;
     return 2;
   }
   bool ok = false;
   {
-    hanger::Analysis run(argv[1]);
+    hanger::Analysis run(job);
     ok = run.Run();
   }
   std::cout.flush();

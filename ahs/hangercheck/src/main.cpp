@@ -5,17 +5,21 @@
 // selection points or the results could not be read, or the report or <job>.HSI could not be
 // written (both then as they were); 2 no job name.
 #include <iostream>
+#include <string>
 
 #include "hangercheck/verification.hpp"
+#include "talv/tllib.hpp"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  // The job name as the analysis programs take it (blanks at its ends are not part of it).
+  const std::string job = argc < 2 ? std::string() : TLLIB::JOB_NAME_OF(argv[1]);
+  if (job.empty()) {
     std::cerr << "Fatal Error: You must supply the job name as arg 1" << std::endl;
     return 2;
   }
   bool ok = false;
   {
-    hangercheck::Verification run(argv[1]);
+    hangercheck::Verification run(job);
     run.Run();
     ok = run.inputs_ok() && !run.write_failed();
   }
