@@ -150,6 +150,12 @@ void FOREIGN_CODE() {
   CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
   CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
             << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " " << DESIGN_CODES::CODE.codeyear_int << "\n";
+  // A job of another code is none of this program's: its listing is left as it was (none is left
+  // where none stood).
+  if (g_open[2]) {
+    g_open[2] = false;
+    rt::close_unit(kUnitTl3, rt::Dispose::Discard);
+  }
   STOP_RUN(1);
 }
 

@@ -46,9 +46,11 @@ void file_date(const std::string& path, rt::Array<std::int32_t>& FDATE, rt::Arra
   FTIME(2) = t->minute;
 }
 
-std::string job_name() { return std::string(JOBNAM.view().substr(0, static_cast<std::size_t>(NL))); }
+std::string job_name() { return JOB_NAME(); }
 
 }  // namespace
+
+std::string JOB_NAME() { return std::string(JOBNAM.view().substr(0, static_cast<std::size_t>(NL))); }
 
 void TLINFL(std::string_view CALLER) {
   if (!rt::rtrim(CALLER).empty()) PROG = CALLER;

@@ -43,6 +43,8 @@ inline std::function<void(int)> END_RUN;
 // ends before a job name is given, the run stops with a message and exit status 1.
 void TLINFL(std::string_view CALLER);
 void TLINFL(std::string_view CALLER, int LENGTH);  // the first LENGTH characters of CALLER
+// The job name as TLINFL took it: JOBNAM(1:NL).
+std::string JOB_NAME();
 // The job name that a text (argument 1, or a line typed at the prompt) names, as TLINFL takes
 // it: blanks at both ends removed, and of a name in double quotes the text between them (blanks
 // inside remain). Empty when it names no job. The programs outside TLINFL take their job name
