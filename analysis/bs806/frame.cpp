@@ -81,10 +81,7 @@ void Bs806Check::RUN() {
     PAR.i1 = OV.isw == 1 ? 2 : 1;
     PAR.i2 = OV.iswin == 1 ? 1 : 2;
     PAR.iu = PAR.i1 <= PAR.i2;
-    if (static_cast<talv::CodeType>(DESIGN_CODES::CODETYP()) != THIS_CODE_TYPE()) {
-      CONSOLE() << REFUSAL() << "\n";
-      STOP_RUN(1);
-    }
+    if (static_cast<talv::CodeType>(DESIGN_CODES::CODETYP()) != THIS_CODE_TYPE()) REFUSE_JOB(REFUSAL());
     if (!IS_BS7159()) PROG_INFO::INIT_MODULE(DESIGN_CODES::CODE.module_str.view());
     // The counts are checked against the file before they size anything.
     STD_ADCAL();

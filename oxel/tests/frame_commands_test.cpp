@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenuBar>
@@ -640,9 +641,17 @@ TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
     gfx().SetSteppingMode(0);
     // Each page as a reader sees it (pdftotext's boxes, points): the title block at the top of
     // the frame of the default margins (1 inch left, 0.75 inch elsewhere), every word inside
-    // that frame, the labels of the model from 5 to 14 points high and spread over the view:
-    // the sample's labels from A10 to C60 span at least a third of the frame's width and a
-    // sixth of its height (the view takes at most half of it above the grids).
+    // that frame, the labels of the model in the print's sizes (7 to 12 points) and spread over
+    // the view: the sample's labels from A10 to C60 span at least a third of the frame's width
+    // and a sixth of its height (the view takes at most half of it above the grids).
+    // A word's box is its face's ascent plus descent, which differ between the faces that stand
+    // in for "Arial" (1.164 of the size in DejaVu Sans, 1.374 in Nimbus Sans): the size is read
+    // through the face the labels resolve to on this machine.
+    constexpr double kLeastLabelPoints = 7.0, kMostLabelPoints = 12.0;   // the result view's print sizes
+    QFont face = oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0);
+    face.setPixelSize(1000);
+    const QFontMetricsF metrics(face);
+    const double box_per_point = (metrics.ascent() + metrics.descent()) / 1000.0;
     const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
     ASSERT_EQ(pages.size(), anchors.size());
     for (std::size_t n = 0; n < pages.size(); ++n) {
@@ -658,8 +667,9 @@ TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
         title = title || (w.text == "TALV" && w.y_max < top + 40);
         for (const char* label : {"A10", "B20", "T30", "S40", "L50", "C60", "D70"})
           if (w.text == label) {
-            EXPECT_GE(w.Height(), 5.0) << label << " " << size.width();
-            EXPECT_LE(w.Height(), 14.0) << label << " " << size.width();
+            const double points = w.Height() / box_per_point;
+            EXPECT_GE(points, kLeastLabelPoints - 0.05) << label << " " << size.width();
+            EXPECT_LE(points, kMostLabelPoints + 0.05) << label << " " << size.width();
             x0 = std::min(x0, w.x_min), x1 = std::max(x1, w.x_max);
             y0 = std::min(y0, w.y_min), y1 = std::max(y1, w.y_max);
           }

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -109,6 +111,40 @@ bool SafeDeleteFile(const std::string& path) {
   ::close(h);
   if (::unlink(path.c_str()) == 0) return true;
   return errno == ENOENT;
+}
+
+bool WriteFileAnew(const std::string& path, std::string_view text, std::string& why) {
+  const std::filesystem::path target(path);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  // Created exclusively, with the rights any new file gets (the process's file creation mask is
+  // not changed to learn them: other threads may be creating files).
+  static std::atomic<unsigned> serial{0};
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = folder + "/." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                std::to_string(serial++) + ".new";
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    why = "cannot create a file in " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  int error = 0;
+  for (std::size_t done = 0; error == 0 && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    why = "cannot write " + path + ": " + std::strerror(error);
+    return false;
+  }
+  return true;
 }
 
 bool FileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }

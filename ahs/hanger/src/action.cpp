@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "hanger/support_cards.hpp"
+#include "talv/tllib.hpp"
 #include "inpcards/calc_name.hpp"
 #include "hanger/text.hpp"
 #include "libfiles/common.hpp"
@@ -139,8 +140,9 @@ bool Action::UpdateSelectionFile(bool keep_open) {
 
 
 bool ReadCommandLine(int argc, const char* const* argv, std::string& job, ReportUnits& units, std::string& error) {
-  if (argc < 2) return error = "Fatal Error: You must supply the job name as arg 1", false;
-  job = argv[1];
+  // The job name as the analysis programs take it (blanks at its ends are not part of it).
+  job = argc < 2 ? std::string() : TLLIB::JOB_NAME_OF(argv[1]);
+  if (job.empty()) return error = "Fatal Error: You must supply the job name as arg 1", false;
   units = ReportUnits{};
   const std::string_view key = "/UNITS=";
   for (int i = 2; i < argc; ++i) {

@@ -70,7 +70,11 @@ std::string ReportPageHeader(const std::string& title, const std::string& job_na
 
 Report::Report(const std::string& job_name, int mode) : path_(job_name + ".HNG"), job_(job_name), mode_(mode) {
   if (mode == 1) {
+    struct stat st {};
     if (const auto found = rt::find_file(path_)) append_to_ = *found;
+    else if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      // Something that is no report stands in its place (a folder): no report is written there.
+      open_error_ = "cannot open " + path_ + ": " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
   } else {
     // Whether the report can be written, tried without changing the file: an existing one is
     // opened for writing and left as it is, a new one is created and taken away again.

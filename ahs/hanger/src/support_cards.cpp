@@ -8,6 +8,7 @@
 #include "hanger/selection.hpp"
 #include "hanger/text.hpp"
 #include "hanger/units.hpp"
+#include "inpcards/cards.hpp"
 #include "rt/system.hpp"
 #include "rt/units.hpp"
 
@@ -192,21 +193,48 @@ bool BuildSupportCards(const std::vector<std::string>& in, const SelectionPoints
   return true;
 }
 
+namespace {
+
+// Why the text of a support cards file is no complete input, or empty: a file of another program
+// (a NUL byte), a cut one (no closing "*" card) or one that holds no load case; the rewrite would
+// otherwise give it the selection's cards and the next analysis a file that is not the job's.
+std::string IncompleteInput(const std::string& text, const std::vector<std::string>& lines) {
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    return "holds a NUL byte (byte " + std::to_string(nul + 1) + "): it is not a file of cards";
+  bool closed = false, loadcase = false;
+  for (std::size_t i = 0; i < lines.size() && !closed; ++i) {
+    const inpcards::Card c = inpcards::split_card(lines[i], static_cast<int>(i + 1));
+    closed = c.key == "*";
+    loadcase = loadcase || (c.key == "5" && c.field(1) != "UNITS");
+  }
+  if (!closed) return "ends without its closing \"*\" card: it is cut or not complete";
+  if (!loadcase) return "holds no load case (\"5\") card before its closing \"*\": it is not a complete input";
+  return {};
+}
+
+}  // namespace
+
 bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, std::string& error) {
   // Named as the editor writes it; found whatever the case of its name on disk.
   const std::string wanted = job_name + ".HS2";
   file.path = rt::find_file(wanted).value_or(wanted);
   file.lines.clear();
-  std::ifstream in(file.path);
+  std::ifstream in(file.path, std::ios::binary);
   if (!in) return error = "File " + wanted + " not found.", false;
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  if (in.bad()) return error = "File " + file.path + " could not be read.", false;
+  const std::string text = whole.str();
+  std::istringstream lines(text);
   std::string line;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     line = Trimmed(line);
     if (!line.empty()) file.lines.push_back(line);
   }
-  if (in.bad()) return error = "File " + file.path + " could not be read.", false;
   if (file.lines.empty()) return error = "File " + file.path + " holds no cards.", false;
+  if (const std::string why = IncompleteInput(text, file.lines); !why.empty())
+    return error = "File " + file.path + " " + why + "; no file is written.", false;
   return true;
 }
 

@@ -142,7 +142,7 @@ TEST_F(HangerProgram, MissingResultsFailTheRun) {
     std::ofstream f(job_ + ".HS3");
     f << "SUS\n0\n0\nY\n0\n";
   }
-  std::ofstream(job_ + ".HS2") << "1,JOB\n*\n";
+  std::ofstream(job_ + ".HS2") << "1,JOB\n5,OPE\n*\n";
   const Outcome r = run({kHanger, job_});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("Error: No selection points found.\n0 selection points\n"), std::string::npos) << r.out;

@@ -164,11 +164,11 @@ class SupportCardsFile : public ::testing::Test {
 TEST_F(SupportCardsFile, RewritesTheEditorsFileInPlace) {
   {
     std::ofstream f(job_ + ".HS2");
-    f << "  1,JOB  \r\n\n*\n";
+    f << "  1,JOB  \r\n\n5,OPE\n*\n";
   }
   std::string error;
   ASSERT_TRUE(RewriteSupportCards(job_, points({rigid("R1")}), talv::VerticalAxis::Y, kUnit, error)) << error;
-  EXPECT_EQ(read(job_ + ".HS2"), "1,JOB\n8,UNITS,N,N,MM\n9,UNITS,MM,N,MM\n9,R1,T,Y\n*\n");
+  EXPECT_EQ(read(job_ + ".HS2"), "1,JOB\n5,OPE\n8,UNITS,N,N,MM\n9,UNITS,MM,N,MM\n9,R1,T,Y\n*\n");
   EXPECT_FALSE(fs::exists(job_ + ".hs2"));
   EXPECT_FALSE(fs::exists(job_ + ".HS2.tmp"));
 }
@@ -185,25 +185,25 @@ TEST_F(SupportCardsFile, FailuresKeepTheOldFile) {
   EXPECT_EQ(error, "File " + job_ + ".hs2 holds no cards.");
   {
     std::ofstream f(job_ + ".hs2");
-    f << "9,UNITS,MM,N,XX\n*\n";
+    f << "5,OPE\n9,UNITS,MM,N,XX\n*\n";
   }
   EXPECT_FALSE(RewriteSupportCards(job_, points({spring("S1", 1, 5)}), talv::VerticalAxis::Y, kUnit, error));
   EXPECT_EQ(error, "File " + job_ + ".hs2 not rewritten: the units card names an unknown unit \"XX\"");
-  EXPECT_EQ(read(job_ + ".hs2"), "9,UNITS,MM,N,XX\n*\n");
+  EXPECT_EQ(read(job_ + ".hs2"), "5,OPE\n9,UNITS,MM,N,XX\n*\n");
   // A write that cannot be done (a full disk) and a close that fails.
   {
     std::ofstream f(job_ + ".hs2");
-    f << "1,OLD\n*\n";
+    f << "1,OLD\n5,OPE\n*\n";
   }
   rt::inject_file_faults(".hs2", 4, "");
   EXPECT_FALSE(RewriteSupportCards(job_, points({rigid("R1")}), talv::VerticalAxis::Y, kUnit, error));
   EXPECT_EQ(error.rfind("File " + job_ + ".hs2 could not be written (", 0), 0u) << error;
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-  EXPECT_EQ(read(job_ + ".hs2"), "1,OLD\n*\n");
+  EXPECT_EQ(read(job_ + ".hs2"), "1,OLD\n5,OPE\n*\n");
   rt::inject_file_faults("", 0, ".hs2");
   EXPECT_FALSE(RewriteSupportCards(job_, points({rigid("R1")}), talv::VerticalAxis::Y, kUnit, error));
   EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
-  EXPECT_EQ(read(job_ + ".hs2"), "1,OLD\n*\n");
+  EXPECT_EQ(read(job_ + ".hs2"), "1,OLD\n5,OPE\n*\n");
   rt::inject_file_faults("", 0, "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "a file left beside";
 }

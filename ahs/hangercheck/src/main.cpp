@@ -6,6 +6,7 @@
 // written (both then as they were); 2 no job name, or an argument of neither form: the job name, then at most
 // "/UNITS=NM", "/UNITS=KGM" or "/UNITS=LBFT", the job's output units that the report speaks.
 #include <iostream>
+#include <string>
 
 #include "hangercheck/verification.hpp"
 

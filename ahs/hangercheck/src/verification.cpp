@@ -39,6 +39,10 @@ void Verification::ReadAfterPoints(std::istream& in) {
 }
 
 bool Verification::Run() {
+  if (!report_.open_error().empty()) {
+    Print("Error: " + report_.open_error());
+    return false;
+  }
   if (!ReadSelectionPoints()) return false;
   if (!OpenResultsFile()) return false;
   inputs_ok_ = true;

@@ -35,7 +35,7 @@ void write_selection_points(const std::string& job) {
 // carry no support yet).
 void write_operational_cards(const std::string& job) {
   std::ofstream f(job + ".HS2");
-  f << "1,HANGJOB\n3,1,A,B,0.0,0.0,0.0\n4,0.0,3000.0,0.0\n*\n";
+  f << "1,HANGJOB\n3,1,A,B,0.0,0.0,0.0\n4,0.0,3000.0,0.0\n5,OPE\n*\n";
 }
 
 // Vertical load (positive down) and vertical deflection of a label in a case of a results file.
@@ -144,13 +144,13 @@ TEST_F(HangerCycle, SelectsVerifiesAndWritesTheResults) {
 
   // Support cards: the force of the constant-load support and the spring before the last "*".
   const auto cards = read_lines(job_ + ".HS2");
-  ASSERT_EQ(cards.size(), 8u);
-  EXPECT_EQ(cards[3], "8,UNITS,N,N,MM");
-  EXPECT_EQ(cards[4], "8,H2,,0.000," + hanger::Fixed(w2.load, 3, 0) + ",0.000,0.000,0.000,0.000");
-  EXPECT_EQ(cards[5], "9,UNITS,MM,N,MM");
+  ASSERT_EQ(cards.size(), 9u);
+  EXPECT_EQ(cards[4], "8,UNITS,N,N,MM");
+  EXPECT_EQ(cards[5], "8,H2,,0.000," + hanger::Fixed(w2.load, 3, 0) + ",0.000,0.000,0.000,0.000");
+  EXPECT_EQ(cards[6], "9,UNITS,MM,N,MM");
   // Flexibility 1000 / k = 33.333 mm per 1000 N.
-  EXPECT_EQ(cards[6], "9,H1,T,Y,,,,,33.333," + hanger::Fixed(d, 3, 0));
-  EXPECT_EQ(cards[7], "*");
+  EXPECT_EQ(cards[7], "9,H1,T,Y,,,,,33.333," + hanger::Fixed(d, 3, 0));
+  EXPECT_EQ(cards[8], "*");
 
   const std::string report = read_all(job_ + ".HNG");
   EXPECT_NE(report.find("   CONSTANT LOAD SUPPORTS\n"), std::string::npos);
@@ -228,6 +228,42 @@ TEST_F(HangerCycle, AMissingSupportCardsFileStopsTheRunBeforeAnyFileIsWritten) {
   EXPECT_EQ(read_lines(job_ + ".HS3").size(), points.size() + 2);   // one result line per point
 }
 
+// A support cards file that is no complete input (cut, of another program, without a load case)
+// is refused before any file is written: the rewrite would give the next analysis the cut text
+// with the selection's cards, and the report and the selection's results would be of that run.
+TEST_F(HangerCycle, ACutOrNonTextSupportCardsFileIsRefused) {
+  const std::string cards = read_all(job_ + ".HS2");
+  std::string program = read_all(bin("hanger"));
+  program.resize(5000);
+  std::string with_nul = cards;
+  with_nul[3] = '\0';
+  const struct {
+    std::string text, why;
+  } cases[] = {
+      {cards.substr(0, cards.find("5,OPE")), "ends without its closing \"*\" card: it is cut or not complete"},
+      {cards.substr(0, cards.size() - 2), "ends without its closing \"*\" card"},
+      {program, "holds a NUL byte (byte "},
+      {with_nul, "holds a NUL byte (byte 4): it is not a file of cards"},
+      {"1,HANGJOB\n3,1,A,B,0.0,0.0,0.0\n4,0.0,3000.0,0.0\n5,UNITS,MM,N\n*\n5,OPE\n",
+       "holds no load case (\"5\") card before its closing \"*\""},
+  };
+  std::ofstream(job_ + ".HNG") << "the report of an earlier selection\n";
+  const std::string points = read_all(job_ + ".HS3");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(job_ + ".HS2", std::ios::binary) << c.text;
+    const Outcome r = run({bin("hanger"), job_});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("Error: File " + job_ + ".HS2 " + c.why), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("selected"), std::string::npos) << r.out;
+    EXPECT_EQ(read_all(job_ + ".HNG"), "the report of an earlier selection\n");
+    EXPECT_EQ(read_all(job_ + ".HS3"), points);
+    EXPECT_EQ(read_all(job_ + ".HS2"), c.text);
+  }
+  std::ofstream(job_ + ".HS2") << cards;
+  EXPECT_EQ(run({bin("hanger"), job_}).code, 0);
+}
+
 // Results of another job kept under this job's name: refused with both jobs' names, before any
 // file is written.
 TEST_F(HangerCycle, ResultsOfAnotherJobAreRefused) {
@@ -246,6 +282,41 @@ TEST_F(HangerCycle, ResultsOfAnotherJobAreRefused) {
   EXPECT_EQ(read_all(job_ + ".HNG"), "the report of an earlier selection\n");
   EXPECT_EQ(read_all(job_ + ".HS3"), points);
   EXPECT_EQ(read_all(job_ + ".HS2"), cards);
+}
+
+// The job name is taken as the analysis programs take it: blanks at its ends are no part of it,
+// and a name of blanks names no job.
+TEST_F(HangerCycle, BlanksAtTheEndsOfTheJobNameAreNoPartOfIt) {
+  const Outcome h = run({bin("hanger"), job_ + " "});
+  ASSERT_EQ(h.code, 0) << h.out;
+  EXPECT_EQ(read_lines(job_ + ".HS3").size(), 11u);   // the points file with the two result lines
+  ASSERT_EQ(analyse(job_, operational_model(read_lines(job_ + ".HS2")), ".SVO").code, 0);
+  const Outcome v = run({bin("hangercheck"), "  " + job_ + "  "});
+  ASSERT_EQ(v.code, 0) << v.out;
+  EXPECT_TRUE(fs::exists(job_ + ".HSI"));
+  for (const auto& e : fs::directory_iterator(fs::path(job_).parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(' '), std::string::npos) << e.path();
+  for (const char* program : {"hanger", "hangercheck"}) {
+    const Outcome blank = run({bin(program), "   "});
+    EXPECT_EQ(blank.code, 2) << program << ": " << blank.out;
+    EXPECT_EQ(blank.out, "Fatal Error: You must supply the job name as arg 1\n") << program;
+  }
+}
+
+// A folder where the report stands is no missing report: the verification says so and stops
+// before it writes anything.
+TEST_F(HangerCycle, AFolderInTheReportsPlaceIsNamed) {
+  ASSERT_EQ(run({bin("hanger"), job_}).code, 0);
+  ASSERT_EQ(analyse(job_, operational_model(read_lines(job_ + ".HS2")), ".SVO").code, 0);
+  fs::remove(job_ + ".HNG");
+  fs::create_directory(job_ + ".HNG");
+  const Outcome v = run({bin("hangercheck"), job_});
+  EXPECT_EQ(v.code, 1) << v.out;
+  EXPECT_NE(v.out.find("Error: cannot open " + job_ + ".HNG: Is a directory\n"), std::string::npos) << v.out;
+  EXPECT_EQ(v.out.find("was not found"), std::string::npos) << v.out;
+  EXPECT_EQ(v.out.find("Label H1"), std::string::npos) << v.out;
+  EXPECT_TRUE(fs::is_directory(job_ + ".HNG"));
+  EXPECT_FALSE(fs::exists(job_ + ".HSI"));
 }
 
 // A verification whose selection report is gone writes its text to a new report instead of

@@ -693,7 +693,7 @@ int RUN(const Edition& e) {
     // A job of another code or edition has no extra data for this program: it is refused with
     // the reason before the .PPI is looked for.
     if (!DESIGN_CODES::ISASME() || !EDITION_ACCEPTED(e, r.year)) {
-      CONSOLE() << CODE_REFUSAL(DESIGN_CODES::ISASME(), r.year, e.y1980 ? "asmetwo1" : "asmetwo0") << "\n";
+      REFUSE_CODE(DESIGN_CODES::ISASME(), r.year, e.y1980 ? "asmetwo1" : "asmetwo0");
       throw Refused{1};
     }
     open_or_fail(5);

@@ -84,11 +84,20 @@ TEST_F(Class2Job, AJobOfAnotherCodeIsRefusedWithTheReason) {
   cards.erase(cards.find("R,SUS,SUS,,,B\n"), 14);
   prepare(cards);
   ASSERT_FALSE(std::filesystem::exists(job_ + ".PPI"));
-  for (const char* program : {"asmetwo1", "asmetwo0", "asmeone1", "asmeone0"}) {
-    EXPECT_EQ(run(program), 1) << program;
-    const std::string console = talvtest::read_file(job_ + ".CON");
-    EXPECT_NE(console.find("JOB.SV1: THE JOB'S DESIGN CODE IS NOT ASME III"), std::string::npos) << program << ": " << console;
-    EXPECT_EQ(console.find("UNABLE TO OPEN"), std::string::npos) << program << ": " << console;
+  // The listing is left as it was: none where none stood, the one of the job's own check kept.
+  for (const bool stood : {false, true}) {
+    for (const char* program : {"asmetwo1", "asmetwo0", "asmeone1", "asmeone0"}) {
+      std::filesystem::remove(job_ + ".TL3");
+      if (stood) talvtest::write_file(job_ + ".TL3", "the listing of the job's own check\n");
+      EXPECT_EQ(run(program), 1) << program;
+      const std::string console = talvtest::read_file(job_ + ".CON");
+      EXPECT_NE(console.find("JOB.SV1: THE JOB'S DESIGN CODE IS NOT ASME III"), std::string::npos) << program << ": " << console;
+      EXPECT_EQ(console.find("UNABLE TO OPEN"), std::string::npos) << program << ": " << console;
+      if (stood)
+        EXPECT_EQ(talvtest::read_file(job_ + ".TL3"), "the listing of the job's own check\n") << program;
+      else
+        EXPECT_FALSE(std::filesystem::exists(job_ + ".TL3")) << program;
+    }
   }
 }
 

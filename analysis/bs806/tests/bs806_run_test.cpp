@@ -337,6 +337,7 @@ TEST(Bs806Run, RefusalsEndNonZero) {
       const testsv1::Sv1Dump d(r.sv1());
       EXPECT_EQ(d.i(b.b.layout.code_pair(kB313) + 1), 0);
       EXPECT_EQ(scratch_files(r), 0);
+      EXPECT_FALSE(std::filesystem::exists(r.job + ".TL3")) << "no listing where none stood";
     }
   }
   {

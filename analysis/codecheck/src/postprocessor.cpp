@@ -161,9 +161,18 @@ void RUN_GUARDED(const std::function<void()>& BODY) {
 }
 
 void FOREIGN_CODE() {
-  CONSOLE() << "*** This postprocessor does not recognise the design code ***\n";
-  CONSOLE() << " *** ERROR ***  " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1 is a job of design code "
-            << rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view()) << " " << DESIGN_CODES::CODE.codeyear_int << "\n";
+  REFUSE_JOB("*** This postprocessor does not recognise the design code ***\n *** ERROR ***  " +
+             std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1 is a job of design code " +
+             std::string(rt::rtrim(DESIGN_CODES::CODE.code_mnemonic_str.view())) + " " +
+             std::to_string(DESIGN_CODES::CODE.codeyear_int));
+}
+
+void REFUSE_JOB(const std::string& message) {
+  CONSOLE() << message << "\n";
+  if (g_open[2]) {
+    g_open[2] = false;
+    rt::close_unit(kUnitTl3, rt::Dispose::Discard);
+  }
   STOP_RUN(1);
 }
 

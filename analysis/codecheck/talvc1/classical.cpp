@@ -64,6 +64,9 @@ void OPFIL1(int& IERR) {
   TLLIB::CONSOLE_OUT = before;
   if (e != 0) {
     CONSOLE() << " *** ERROR ***  UNABLE TO OPEN VARRAY FILE " << TLLIB::JOBNAM.view().substr(0, TLLIB::NL) << ".SV1\n";
+    // The frame's line after its own: the file and the system's reason ("Permission denied").
+    const std::string said = quiet.str();
+    if (const std::size_t first = said.find('\n'); first != std::string::npos) CONSOLE() << said.substr(first + 1);
     ++IERR;
     return;
   }

@@ -990,4 +990,24 @@ TEST_P(Dsgc13Fault, EndsNonZeroWithItsMessage) {
 INSTANTIATE_TEST_SUITE_P(Cases, Dsgc13Fault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A job of another design code is none of this check's: its listing stays as it was, and none
+// is left where none stood.
+TEST(Dsgc13, AJobOfAnotherCodeLeavesItsListingAsItWas) {
+  for (const bool stood : {false, true}) {
+    SCOPED_TRACE(stood);
+    JobRun r(std::string("other_code_listing_") + (stood ? "stood" : "none"));
+    fixture::Job j = plain_job();
+    j.code = 65;   // a B31.1 edition
+    fixture::write_words(r.sv1(), fixture::build(j).words);
+    if (stood) talvtest::write_file(r.job + ".TL3", "the listing of the job's own check\n");
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << res.out;
+    EXPECT_NE(res.out.find("does not recognise the design code"), std::string::npos) << res.out;
+    if (stood)
+      EXPECT_EQ(testrun::read_file(r.job + ".TL3"), "the listing of the job's own check\n");
+    else
+      EXPECT_FALSE(std::filesystem::exists(r.job + ".TL3"));
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "talv/tllib.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,9 +46,11 @@ void file_date(const std::string& path, rt::Array<std::int32_t>& FDATE, rt::Arra
   FTIME(2) = t->minute;
 }
 
-std::string job_name() { return std::string(JOBNAM.view().substr(0, static_cast<std::size_t>(NL))); }
+std::string job_name() { return JOB_NAME(); }
 
 }  // namespace
+
+std::string JOB_NAME() { return std::string(JOBNAM.view().substr(0, static_cast<std::size_t>(NL))); }
 
 void TLINFL(std::string_view CALLER) {
   if (!rt::rtrim(CALLER).empty()) PROG = CALLER;
@@ -68,21 +71,24 @@ void TLINFL(std::string_view CALLER) {
       JOBNAM = std::string_view(line);  // whole, as an argument is taken
     }
 
-    std::string_view v = JOBNAM.view();
-    std::size_t lead = v.find_first_not_of(' ');
-    JOBNAM = std::string(v.substr(lead));
-    NL = static_cast<std::int32_t>(JOBNAM.len_trim());
-
-    // A name in double quotes: the text between them (a blank inside remains).
-    if (NL >= 2 && JOBNAM[0] == '"' && JOBNAM[static_cast<std::size_t>(NL - 1)] == '"') {
-      JOBNAM = std::string(JOBNAM.view().substr(1, static_cast<std::size_t>(NL - 2)));
-      NL -= 2;
-    }
-    if (NL > 0 && !JOBNAM.blank()) break;
-    JOBNAM = "";  // quotes around nothing name no job: ask for one
+    const std::string name = JOB_NAME_OF(JOBNAM.view());
+    JOBNAM = name;
+    NL = static_cast<std::int32_t>(std::min(name.size(), JOBNAM.view().size()));
+    if (!name.empty()) break;
+    // quotes around nothing name no job: ask for one
   }
 
   JOB_FILE_DATES();
+}
+
+std::string JOB_NAME_OF(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  std::string_view v = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  // A name in double quotes: the text between them (a blank inside remains).
+  if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+  if (v.find_first_not_of(' ') == std::string_view::npos) return {};
+  return std::string(v);
 }
 
 void JOB_FILE_DATES() {

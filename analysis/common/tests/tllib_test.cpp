@@ -39,6 +39,16 @@ class Tlinfl : public ::testing::Test {
   std::ostringstream out_;
 };
 
+// The one reading of a job name, which the hanger programs share with TLINFL.
+TEST(JobNameOf, BlanksAtTheEndsAndQuotes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"JOB", "JOB"},           {"JOB ", "JOB"},   {"  dir/JOB  ", "dir/JOB"}, {"\" A \"", " A "},
+      {"  \"B C\" ", "B C"}, {"   ", ""},        {"", ""},                   {"\"\"", ""},
+      {"\"  \"", ""},         {"\"", "\""},
+  };
+  for (const auto& [text, name] : cases) EXPECT_EQ(JOB_NAME_OF(text), name) << '[' << text << ']';
+}
+
 TEST_F(Tlinfl, QuotedNameKeepsItsBlank) {
   run("\"C:\\jobs\\pipe 1\"");
   EXPECT_EQ(job(), "C:\\jobs\\pipe 1");

@@ -8,6 +8,7 @@
 // cannot be written (no model file, and the listing of an earlier run stays as it was).
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -83,9 +84,10 @@ std::string finding_text(const inpcards::Finding& f) {
 
 void console(const std::string& s) { std::cout << s << std::endl; }
 
-// An input of such errors (a file of another program, a card repeated throughout) lists this many
-// of them, then the count of the rest, so that neither the console nor the listing is flooded.
-constexpr int kMaxListedErrors = 100;
+// An input of such errors or warnings (a file of another program, a card repeated throughout,
+// cards after the closing "*") lists this many of each kind, then the count of the rest, so that
+// neither the console nor the listing is flooded.
+constexpr int kMaxListedFindings = 100;
 
 // Lines looked at for a card key before a file is taken for something other than an input.
 constexpr int kLinesForACard = 20;
@@ -158,6 +160,15 @@ int main() {
   rt::reserve_heap(std::size_t{512} << 20);
   TLLIB::TLINFL("FREE");
   const std::string job = job_name();
+  // A name whose files the later programs could not name is refused here, once, before any
+  // file of the job is touched.
+  if (const std::size_t n = std::filesystem::path(job).filename().string().size(); n > TLLIB::MAX_JOB_BASE_NAME) {
+    console(" ERROR- THE JOB NAME " + job.substr(job.size() - n, 40) + "... HAS " + std::to_string(n) +
+            " CHARACTERS: A JOB NAME HOLDS AT MOST " + std::to_string(TLLIB::MAX_JOB_BASE_NAME) +
+            " (WITHOUT ITS FOLDER)");
+    console(" NO MODEL FILE WRITTEN");
+    return 2;
+  }
   console(" FREE - validation of the analysis input file " + job + ".INP");
   // No model file of an earlier run may survive a failed validation.
   rt::delete_file(job + ".BIN");
@@ -236,10 +247,11 @@ int main() {
     const std::size_t lines = input.lines();
     std::vector<const inpcards::Finding*> at;
     std::vector<const inpcards::Finding*> whole;
-    int errors_listed = 0, errors_left = 0;
+    int listed[2] = {0, 0}, left[2] = {0, 0};   // errors, warnings
     for (const auto& f : out.findings.list()) {
-      if (f.severity == inpcards::Severity::Error && errors_listed++ >= kMaxListedErrors) {
-        ++errors_left;
+      const int kind = f.severity == inpcards::Severity::Error ? 0 : 1;
+      if (listed[kind]++ >= kMaxListedFindings) {
+        ++left[kind];
         continue;
       }
       if (f.line >= 1 && static_cast<std::size_t>(f.line) <= lines) at.push_back(&f);
@@ -260,9 +272,11 @@ int main() {
       l.line("   FINDINGS ON THE INPUT AS A WHOLE");
       for (const auto* f : whole) l.line(finding_text(*f));
     }
-    if (errors_left > 0) {
-      const std::string more = "ERROR- " + std::to_string(errors_left) + " MORE ERRORS NOT LISTED (THE FIRST " +
-                               std::to_string(kMaxListedErrors) + " ARE LISTED)";
+    for (int kind = 0; kind < 2; ++kind) {
+      if (left[kind] == 0) continue;
+      const std::string more = std::string(kind == 0 ? "ERROR- " : "WARNING- ") + std::to_string(left[kind]) +
+                               (kind == 0 ? " MORE ERRORS" : " MORE WARNINGS") + " NOT LISTED (THE FIRST " +
+                               std::to_string(kMaxListedFindings) + " ARE LISTED)";
       l.line("");
       l.line(more);
       console(" " + more);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "inpcards/cards.hpp"
 #include "inpcards/geometry.hpp"
 #include "inpcards/units.hpp"
 #include "rt/binio.hpp"
@@ -20,7 +21,7 @@ using binmodel::i32;
 
 namespace {
 
-std::string q(const std::string& s) { return "\"" + s + "\""; }
+std::string q(std::string_view s) { return inpcards::quoted(s); }
 double or0(double v) { return is_given(v) ? v : 0.0; }
 
 // Piece codes of the model file by the end code of a projection card.

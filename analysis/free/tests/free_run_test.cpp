@@ -20,6 +20,13 @@ int run(const std::string& program, const std::string& job, const std::string& o
 
 std::string slurp(const std::string& path) { return talvtest::read_file(path); }
 
+// How often `what` stands in `s`.
+std::size_t count(const std::string& s, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
 class FreeRun : public ::testing::Test {
  protected:
   FreeRun() : dir_(std::string("free_") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
@@ -170,11 +177,6 @@ TEST_F(FreeRun, AFloodOfErrorsIsCutShortWithTheirCount) {
   EXPECT_EQ(free(), 1);
   const std::string out = slurp(job_ + ".OUT");
   const std::string l = listing();
-  auto count = [](const std::string& s, const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-    return n;
-  };
   const std::size_t listed = count(l, "\nERROR- ");
   EXPECT_EQ(listed, 101u) << l.substr(0, 3000);   // a hundred and the count of the rest
   EXPECT_EQ(count(out, " ERROR- "), 101u);
@@ -186,6 +188,58 @@ TEST_F(FreeRun, AFloodOfErrorsIsCutShortWithTheirCount) {
   EXPECT_NE(l.find(more), std::string::npos) << l.substr(l.size() > 3000 ? l.size() - 3000 : 0);
   EXPECT_NE(out.find(more), std::string::npos);
   EXPECT_FALSE(exists(".BIN"));
+}
+
+// Warnings are cut short as errors are: 5,000 cards after the closing "*" give a hundred warnings
+// and the count of the rest, on the console and in the listing; the model file is written.
+TEST_F(FreeRun, AFloodOfWarningsIsCutShortWithTheirCount) {
+  std::string text = jobs::sample();
+  for (int k = 0; k < 5000; ++k) text += "4," + std::to_string(k) + ".0\n";
+  input(text);
+  EXPECT_EQ(free(), 0);
+  const std::string out = slurp(job_ + ".OUT");
+  const std::string l = listing();
+  EXPECT_EQ(count(out, " WARNING- "), 101u) << out.substr(0, 2000);
+  EXPECT_EQ(count(l, "\nWARNING- "), 101u);
+  const std::string more = "WARNING- 4900 MORE WARNINGS NOT LISTED (THE FIRST 100 ARE LISTED)";
+  EXPECT_NE(out.find(more), std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+  EXPECT_NE(l.find(more), std::string::npos);
+  EXPECT_NE(l.find(" 5000 WARNINGS"), std::string::npos);
+  EXPECT_TRUE(exists(".BIN"));
+}
+
+// A first card of megabytes is shown in its warning by its start and its length, not whole.
+TEST_F(FreeRun, AHugeFirstCardIsNotEchoedWhole) {
+  std::string text = jobs::sample();
+  const std::string huge(5 << 20, 'N');
+  text.replace(0, text.find('\n'), "1," + huge);
+  input(text);
+  free();
+  const std::string out = slurp(job_ + ".OUT");
+  EXPECT_LT(out.size(), 100000u);
+  EXPECT_NE(out.find("CALCULATION NAME \"" + huge.substr(0, 60) + "...\" (5242880 CHARACTERS) IS CUT TO ITS FIRST 16"),
+            std::string::npos)
+      << out.substr(0, 1000);
+}
+
+// A job name that the later programs could not name their files from is refused by the first
+// program, before any file of the job is touched; one of the longest names goes through.
+TEST_F(FreeRun, AJobNameTooLongForTheChainIsRefusedAtOnce) {
+  const std::string longest = dir_.file(std::string(200, 'J'));
+  std::ofstream(longest + ".INP") << jobs::sample();
+  EXPECT_EQ(run(kBin + "/free", longest, dir_.file("OUT")), 0) << slurp(dir_.file("OUT"));
+  EXPECT_EQ(run(kBin + "/statics", longest, dir_.file("OUT")), 0) << slurp(dir_.file("OUT"));
+  const std::string name(251, 'L');
+  const std::string job = dir_.file(name);
+  std::ofstream(job + ".INP") << jobs::sample();
+  std::ofstream(job + ".BIN") << "the model file of an earlier run";
+  EXPECT_EQ(run(kBin + "/free", job, dir_.file("OUT")), 2);
+  const std::string out = slurp(dir_.file("OUT"));
+  EXPECT_NE(out.find("ERROR- THE JOB NAME " + name.substr(0, 40) + "... HAS 251 CHARACTERS: A JOB NAME HOLDS AT MOST 200"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(slurp(job + ".BIN"), "the model file of an earlier run");
+  EXPECT_FALSE(std::filesystem::exists(job + ".TL1"));
 }
 
 // A model file of another calculation than the job's input names is refused by statics with both

@@ -77,6 +77,12 @@ bool plain_decimal(std::string_view t, double& value) {
 
 std::string trim(std::string_view s) { return std::string(trimmed(s)); }
 
+std::string quoted(std::string_view s) {
+  constexpr std::size_t kShown = 60;
+  if (s.size() <= kShown) return "\"" + std::string(s) + "\"";
+  return "\"" + std::string(s.substr(0, kShown)) + "...\" (" + std::to_string(s.size()) + " CHARACTERS)";
+}
+
 std::string upper(std::string_view s) {
   std::string u(s);
   for (char& c : u) c = upper_char(c);

@@ -58,7 +58,6 @@ bool is_units(std::string_view f) {
   return true;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 class Reader {
  public:

@@ -159,7 +159,9 @@ TEST(ThermbinSweep, CorruptedWordsOfEveryRecordAreRefusedOrReadWithinLimits) {
   EXPECT_GT(refused, 0);
 }
 
-TEST(ThermbinSweep, FileCutsAreRefusedOrEndAtARecordEnd) {
+// A file ends with its END record: every shorter file is refused, also one cut where a record
+// ends (it would read as a job of fewer runs), and records after END are not read.
+TEST(ThermbinSweep, EveryCutOfTheFileIsRefused) {
   TempDir dir;
   const std::string good = dir.file("good.bin"), cut = dir.file("cut.bin");
   write_job(good);
@@ -167,13 +169,17 @@ TEST(ThermbinSweep, FileCutsAreRefusedOrEndAtARecordEnd) {
   int full = 0;
   ASSERT_TRUE(read_all(good, full));
   ASSERT_EQ(full, 13);
-  for (std::size_t n = 0; n < b.size(); n += 7) {
+  for (std::size_t n = 0; n < b.size(); ++n) {
     put_bytes(cut, b, n);
     int records = 0;
-    if (read_all(cut, records)) {
-      EXPECT_LT(records, full) << "cut at " << n;
-    }
+    EXPECT_FALSE(read_all(cut, records)) << "cut at " << n;
   }
+  std::vector<char> more = b;
+  more.insert(more.end(), b.begin(), b.end());
+  put_bytes(cut, more, more.size());
+  int records = 0;
+  EXPECT_TRUE(read_all(cut, records));
+  EXPECT_EQ(records, full);
 }
 
 TEST(ThermbinSweep, DamagedFramingAndSequenceNumbersAreRefused) {

@@ -137,6 +137,11 @@ void PUT(std::string_view line) {
 
 void RDNUM() {
   thermbin::Reader rd(kBin);
+  // The whole file is read through its END record before the listing is written to, so a cut
+  // file is refused with nothing of it listed.
+  rd.rewind();
+  for (thermbin::Record whole; rd.next(whole);) {
+  }
   rd.rewind();
   LCP.nruns = 0;
   LCP.ndisc = 0;

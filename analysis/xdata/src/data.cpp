@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rt/format.hpp"
+#include "talv/tllib.hpp"
 #include "talv/virtual_arrays.hpp"
 #include "xdata/xdata.hpp"
 
@@ -204,7 +205,11 @@ void Xdata::SHEET1() {
     while (end <= L.linlen && L.line[static_cast<std::size_t>(end)] != ',') ++end;
     const std::string text(L.line.data() + L.natom, static_cast<std::size_t>(end - L.natom));
     rd.CH.npoint = std::min(end, L.linlen);
-    if (!(Text16(text.substr(0, 16)) == PARAM.ncalc)) WARNING("CALC. NO. IS DIFFERENT");
+    // Both names, so that an extra data file of another job shows itself as such.
+    if (!(Text16(text.substr(0, 16)) == PARAM.ncalc))
+      WARNING("CALC. NO. IS DIFFERENT: \"" + std::string(rt::rtrim(text.substr(0, 16))) + "\" HERE, \"" +
+              std::string(PARAM.ncalc.trimmed()) + "\" OF THE MODEL FILE " +
+              TLLIB::JOB_NAME() + ".BIN");
   }
   GETSTR();
   ichck = rd.YESNO();

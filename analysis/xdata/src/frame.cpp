@@ -25,7 +25,7 @@ struct Channel {
 const Channel kChannels[7] = {{"", 0, 0},          {".TM1", ICHSVA, 10}, {".ASM", ICHIN, 3}, {".TM0", ICHWK0, 10},
                               {".TL1", ICHERR, 2}, {".PPI", ICHOUT, 4},  {".BIN", ICHBIN, 5}};
 
-std::string job_name() { return std::string(TLLIB::JOBNAM.view().substr(0, static_cast<std::size_t>(TLLIB::NL))); }
+std::string job_name() { return TLLIB::JOB_NAME(); }
 
 void console(std::string_view line) { std::cout << line << '\n' << std::flush; }
 

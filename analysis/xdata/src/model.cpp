@@ -150,7 +150,7 @@ std::vector<TEEPIECE_T> find_tees(const std::vector<BranchEnd>& ends) {
 }
 
 void Xdata::OVL1() {
-  std::string bin = std::string(TLLIB::JOBNAM.view().substr(0, static_cast<std::size_t>(TLLIB::NL))) + ".BIN";
+  std::string bin = TLLIB::JOB_NAME() + ".BIN";
   if (rt::unit_is_open(ICHBIN)) bin = rt::unit_name(ICHBIN);
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(bin, ec);

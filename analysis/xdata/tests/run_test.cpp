@@ -309,6 +309,19 @@ TEST_F(XdataRun, BranchBeyondTwentyPiecesIsRefused) {
   EXPECT_FALSE(exists(".PPI"));
 }
 
+// The extra data of another calculation: the warning names both, this file's and the model's.
+TEST_F(XdataRun, ACalculationNumberOfAnotherJobIsNamed) {
+  model();
+  std::string other = kGood;
+  other.replace(0, 9, "A,OTHERJOB");
+  asm_file(other);
+  xdata();
+  EXPECT_NE(console().find("WARNING-CALC. NO. IS DIFFERENT: \"OTHERJOB\" HERE, \"ASMEJOB\" OF THE MODEL FILE " + job_ +
+                           ".BIN"),
+            std::string::npos)
+      << console();
+}
+
 TEST_F(XdataRun, DataEndingInsideADataSet) {
   model();
   asm_file("A,ASMEJOB\nC,1,FIX,TIP\nD,1,A,0.2,0.4,0.13,0.2\n");

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -51,6 +52,11 @@ FileHandle OpenOrCreateFile(const std::string& path, bool existingOnly);
 // True when the file is absent afterwards; false when it is held by another program or cannot be
 // deleted.
 bool SafeDeleteFile(const std::string& path);
+// Writes `text` as the file `path`: into a fresh file beside it, created for this write alone (so
+// nothing placed there beforehand, a link included, is written through), which then takes the
+// place of `path`; a link standing at `path` is replaced, not followed. False with `why` (the
+// system's reason) when it cannot be done; `path` is then as it was and nothing is left beside it.
+bool WriteFileAnew(const std::string& path, std::string_view text, std::string& why);
 bool FileExists(const std::string& path);
 // True when the file cannot be opened for reading and writing for this program alone, also when
 // it does not exist.

@@ -109,6 +109,9 @@ void TDatagenRun::RunHangerSelection() {
     m.AddId(3037, 0);
     writer_.WriteInputFile("HS2");
     WriteSelectionPoints();
+    // The inputs written are recorded before the programs run, while the disk still takes the
+    // record: a road stopped later by a full disk leaves them known as this job's.
+    RecordRunFiles();
     if (m.Errors() >= 1) {
       m.AddId(3051, 2);
     } else if (RunHangerPrograms()) {

@@ -146,7 +146,7 @@ TDatagenRun::TDatagenRun(TDoc& doc, bool hanger_mode, bool batch_mode)
 TDatagenRun::~TDatagenRun() = default;
 
 void TDatagenRun::Run() {
-  files_confirmed_ = hanger_files_confirmed_ = false;
+  files_confirmed_ = hanger_files_confirmed_ = record_failure_reported_ = false;
   Messages().ResetCounts();
   writer_.UsedSpectra().clear();
   analysis_complete_ = false;
@@ -229,34 +229,30 @@ bool TDatagenRun::ConfirmForeignFiles(bool with_hanger_files) {
   return true;
 }
 
-void TDatagenRun::RecordRunFiles() {
+bool TDatagenRun::RecordRunFiles() {
   const std::map<std::string, FileStamp> before = ReadRunRecord(RunRecordPath());
   const std::vector<std::string> confirmed = RunFileExtensions(hanger_files_confirmed_);
   const std::string path = RunRecordPath();
-  const std::string temporary = path + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << "# The files the editor's runs wrote for this job: name, size, modification time\n";
-    for (const std::string& ext : RunFileExtensions(true)) {
-      const std::optional<std::string> found = rt::find_file(JobFile(ext));
-      if (!found) continue;
-      const std::optional<FileStamp> stamp = StampOf(*found);
-      if (!stamp) continue;
-      const auto it = before.find(FileName(*found));
-      const bool ours = std::find(confirmed.begin(), confirmed.end(), ext) != confirmed.end() ||
-                        (it != before.end() && it->second == *stamp);
-      if (ours) out << FileName(*found) << ' ' << stamp->size << ' ' << stamp->modified << '\n';
-    }
-    if (!out.flush()) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return;
-    }
+  std::string text = "# The files the editor's runs wrote for this job: name, size, modification time\n";
+  for (const std::string& ext : RunFileExtensions(true)) {
+    const std::optional<std::string> found = rt::find_file(JobFile(ext));
+    if (!found) continue;
+    const std::optional<FileStamp> stamp = StampOf(*found);
+    if (!stamp) continue;
+    const auto it = before.find(FileName(*found));
+    const bool ours = std::find(confirmed.begin(), confirmed.end(), ext) != confirmed.end() ||
+                      (it != before.end() && it->second == *stamp);
+    if (ours) text += FileName(*found) + ' ' + std::to_string(stamp->size) + ' ' + std::to_string(stamp->modified) + '\n';
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
+  // Written whole or not at all; a link placed at the record's name is replaced, not written through.
+  std::string why;
+  if (uilib::WriteFileAnew(path, text, why)) return true;
+  if (!record_failure_reported_)
+    Messages().Add("The record of this job's runs could not be written (" + why +
+                       "); it is kept as it was, so the next run asks about the files this run wrote",
+                   2);
+  record_failure_reported_ = true;
+  return false;
 }
 
 int TDatagenRun::AskYesNo(const std::string& text, const std::string& heading) {

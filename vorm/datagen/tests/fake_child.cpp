@@ -8,6 +8,7 @@
 //   hsi LABEL T N TRAVEL MAX MIN WORK DEFL CODE SIZE  a record of <job>.HSI (written at the end)
 //   hsicount N      the count written in <job>.HSI instead of the number of records
 //   wait PATH       waits (at most 20 s) until the file PATH exists
+//   copy EXT TO     copies <job>.EXT, when it is there, to <job>.TO
 // Without a script it succeeds and leaves the files its program leaves.
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,12 @@ int main(int argc, char** argv) {
     } else if (cmd == "wait") {
       std::fflush(stdout);
       for (int i = 0; i < 2000 && !std::filesystem::exists(rest); ++i) usleep(10000);
+    } else if (cmd == "copy") {
+      std::istringstream r(rest);
+      std::string from, to;
+      r >> from >> to;
+      std::error_code ec;
+      std::filesystem::copy_file(job + "." + from, job + "." + to, std::filesystem::copy_options::overwrite_existing, ec);
     } else if (cmd == "hsicount") {
       forced_count = std::stoi(rest);
     }

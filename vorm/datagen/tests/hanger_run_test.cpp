@@ -300,6 +300,17 @@ TEST_F(HangerSelection, AFullDiskStopsTheRoadWithTheFilesAsTheyWere) {
   }
 }
 
+// The hanger road records its inputs before the programs run, so that a road that a full disk
+// stops later (when the record could no longer be written) leaves them known as the job's own.
+TEST_F(HangerSelection, TheInputsAreRecordedBeforeTheProgramsRun) {
+  Script("free", "copy runs seen\nexit 4\n");
+  auto run = MakeRun();
+  run->Run();
+  EXPECT_TRUE(Has(*run, "ERROR:Hanger Selection Failed")) << run->Messages().Text();
+  const std::string seen = talvtest::read_file(job_ + ".seen");
+  for (const char* input : {"HGR.HSW ", "HGR.HS2 ", "HGR.HS3 "}) EXPECT_NE(seen.find(input), std::string::npos) << seen;
+}
+
 TEST_F(HangerSelection, FailedSelectionProgram) {
   Script("hanger", "exit 4\n");
   auto run = MakeRun();

@@ -445,6 +445,36 @@ TEST_F(RunSequence, ItsOwnEarlierFilesAreReplacedWithoutAQuestion) {
   EXPECT_TRUE(fs::exists(dir_.file("RUN.INP")));
 }
 
+// The record of the runs is written anew: a link placed at its name is replaced, and the file it
+// named stays as it was. A record that cannot be written (a folder in its place) is reported with
+// the reason and stays as it was.
+TEST_F(RunSequence, TheRecordOfTheRunsIsWrittenAnewOrItsFailureReported) {
+  dir_.write("other.txt", "a file of the engineer's\n");
+  fs::create_symlink(dir_.file("other.txt"), dir_.file("RUN.runs"));
+  fs::create_symlink(dir_.file("other.txt"), dir_.file("RUN.runs.new"));
+  auto run = MakeRun(true);
+  run->Run();
+  EXPECT_TRUE(run->AnalysisComplete()) << run->Messages().Text();
+  EXPECT_EQ(talvtest::read_file(dir_.file("other.txt")), "a file of the engineer's\n");
+  EXPECT_FALSE(fs::is_symlink(dir_.file("RUN.runs")));
+  EXPECT_NE(talvtest::read_file(dir_.file("RUN.runs")).find("RUN.INP "), std::string::npos);
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    EXPECT_EQ(e.path().filename().string().find(".RUN.runs"), std::string::npos) << e.path();
+
+  // A job whose files stand in no record: the run writes them all, then fails to record them.
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    if (e.path().filename().string().rfind("RUN.", 0) == 0) fs::remove(e.path());
+  fs::create_directory(dir_.file("RUN.runs"));
+  auto again = MakeRun(true);
+  again->Run();
+  const std::string text = again->Messages().Text();
+  const auto at = text.find("ERROR:The record of this job's runs could not be written (");
+  ASSERT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("The record of this job's runs", at + 10), std::string::npos) << "said once";
+  EXPECT_NE(text.find("Is a directory", at), std::string::npos) << text;
+  EXPECT_TRUE(fs::is_directory(dir_.file("RUN.runs")));
+}
+
 // A dead weight factor of 0.2 typed for the occasional case SEISX on one of two branches: the run
 // warns that the case loads one branch only; typed on both, it says nothing.
 TEST_F(RunSequence, WarnsWhenAnOccasionalCaseWeighsSomeBranchesOnly) {

@@ -32,7 +32,8 @@ class Report {
   // The file that Commit writes: the existing report in mode 1, else <job>.HNG.
   const std::string& file() const { return mode_ == 1 && !append_to_.empty() ? append_to_ : path_; }
   // "cannot create <file>: <reason>" when the report could not be created (mode 0) or written
-  // (Commit), else empty.
+  // (Commit), "cannot open <file>: <reason>" when in mode 1 something that is no file (a folder)
+  // stands in the report's place; else empty.
   const std::string& open_error() const { return open_error_; }
   // Writes what the report holds: a new report over <job>.HNG (an old report is replaced only once
   // the new one is written whole), in mode 1 after the existing report's end (a failed write cuts

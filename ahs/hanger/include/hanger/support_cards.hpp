@@ -38,7 +38,8 @@ struct SupportCardLines {
   std::vector<std::string> lines;
 };
 // Reads the job's support cards file <job>.HS2 (found by exact name or case-insensitively). False
-// with `error` set, naming the file, when it is missing, unreadable or holds no cards.
+// with `error` set, naming the file, when it is missing, unreadable, holds no cards, or is no
+// complete input: a NUL byte, no closing "*" card, no load case ("5") card before it.
 bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, std::string& error);
 // The new text of the file read. False with `error` set when it cannot be built.
 bool BuildSupportCardsFile(const SupportCardLines& file, const SelectionPoints& sp, talv::VerticalAxis axis,

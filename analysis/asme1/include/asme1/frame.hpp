@@ -118,6 +118,9 @@ std::string JOB_FILE(const char* ext);
 // The console line of a program that does not check the job's design code: the job is not
 // ASME III, or its code year belongs to the program `other` (the results file is named).
 std::string CODE_REFUSAL(bool asme, int year, const char* other);
+// The refusal of such a job: CODE_REFUSAL on the console, and the listing left as it was (none is
+// left where none stood); the caller then ends the run with status 1.
+void REFUSE_CODE(bool asme, int year, const char* other);
 
 }  // namespace BPV_MODULE
 

@@ -114,6 +114,11 @@ std::string CODE_REFUSAL(bool asme, int year, const char* other) {
          ") IS CHECKED BY " + other;
 }
 
+void REFUSE_CODE(bool asme, int year, const char* other) {
+  CONSOLE() << CODE_REFUSAL(asme, year, other) << "\n";
+  BPV_CHANNEL::ABANDON(1);
+}
+
 std::string CAPTION(int k) {
   static const char* const capt[16] = {"    ", "  BT", "  B2", "    ", "    ", "  TT", "  TF", "  T7",
                                        "  T1", "  R1", "  R2", "  F1", "    ", "  3T", "  3F", "    "};

@@ -202,7 +202,7 @@ int OVLA1(const Edition& e, Class1Data& d) {
   DESIGN_CODES::SET_DESIGN_CODE(OV.iscm);
   PROG_INFO::INIT_MODULE(MODULE_NAME());
   if (!EDITION_ACCEPTED(e)) {
-    CONSOLE() << CODE_REFUSAL(DESIGN_CODES::ISASME(), DESIGN_CODES::CODEYR(), e.y1980 ? "asmeone1" : "asmeone0") << "\n";
+    REFUSE_CODE(DESIGN_CODES::ISASME(), DESIGN_CODES::CODEYR(), e.y1980 ? "asmeone1" : "asmeone0");
     return 1;
   }
   if (OV.ndcomb == 0) OV.isdy = 1;

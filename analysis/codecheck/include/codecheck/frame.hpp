@@ -234,8 +234,11 @@ void CLFILE(int NCON);
 // A fault in a file: message to the console (and the listing when open), exit status 1.
 [[noreturn]] void FILE_FAULT(const std::string& message);
 // A job of a design code this program does not check: the message, the job and its code on the
-// console, status 1.
+// console, status 1 (through REFUSE_JOB).
 [[noreturn]] void FOREIGN_CODE();
+// A job that is none of this program's: `message` (its lines) on the console, the listing left as
+// it was (none is left where none stood), the results file as it was, status 1.
+[[noreturn]] void REFUSE_JOB(const std::string& message);
 // Ends the run at once with status CODE after closing the channels that are open.
 [[noreturn]] void STOP_RUN(int CODE);
 // The run's console stream: the one set in TLLIB::CONSOLE_OUT, else standard output.

@@ -320,6 +320,18 @@ TEST(Talvc1Run, ACaseWithoutItsAllowableEndsTheRunNamingIt) {
   EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
 }
 
+// A results file that cannot be opened is named with the system's reason, on the line after the
+// program's own.
+TEST(Talvc1, AResultsFileThatCannotBeOpenedIsNamedWithTheReason) {
+  JobRun r("sv1_missing");
+  const testrun::Result res = r.go();
+  EXPECT_EQ(res.status, 1) << res.out;
+  EXPECT_NE(res.out.find(" *** ERROR ***  UNABLE TO OPEN VARRAY FILE " + r.job + ".SV1\n *** ERROR ***  cannot open " +
+                         r.job + ".SV1: No such file or directory\n"),
+            std::string::npos)
+      << res.out;
+}
+
 // Every design code whose own check keeps its results section in the second word of the code's
 // pair: BS 806 1967 (2), BS 806 1975 (3), BS 3351 (6), B31.1 (8), BS 7159 (10), B31.4 (14),
 // ASME III 1980 and 2013 (5, 61), EN 13480 2017 (64), B31.3 2018 (66).
@@ -336,6 +348,7 @@ TEST_P(Talvc1OwnCheck, RefusesTheJobAndLeavesTheFile) {
   EXPECT_NE(res.out.find("*** This postprocessor does not recognise the design code ***"), std::string::npos)
       << res.out;
   EXPECT_TRUE(testrun::read_file(r.sv1()) == before);
+  EXPECT_FALSE(std::filesystem::exists(r.job + ".TL3")) << "no listing where none stood";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, Talvc1OwnCheck, ::testing::Values(2, 3, 6, 8, 10, 14, 5, 61, 64, 66));

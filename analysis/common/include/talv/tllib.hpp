@@ -43,6 +43,17 @@ inline std::function<void(int)> END_RUN;
 // ends before a job name is given, the run stops with a message and exit status 1.
 void TLINFL(std::string_view CALLER);
 void TLINFL(std::string_view CALLER, int LENGTH);  // the first LENGTH characters of CALLER
+// The job name as TLINFL took it: JOBNAM(1:NL).
+std::string JOB_NAME();
+// The job name that a text (argument 1, or a line typed at the prompt) names, as TLINFL takes
+// it: blanks at both ends removed, and of a name in double quotes the text between them (blanks
+// inside remain). Empty when it names no job. The programs outside TLINFL take their job name
+// through it too, so a name names the same job for every program.
+std::string JOB_NAME_OF(std::string_view text);
+// The longest base name of a job (the name without its folder): every file that a program of the
+// chain names from it (a scratch file adds 33 characters at most) fits the system's 255. The
+// validator, the first program of a run, refuses a longer one.
+inline constexpr std::size_t MAX_JOB_BASE_NAME = 200;
 // Records the dates of the job's .INP and .BIN files again, as TLINFL does, for a program that
 // has written one of them since: the page headers then show the file as it now stands. The job
 // name is kept; nothing is asked.

@@ -52,6 +52,9 @@ bool read_integer(std::string_view text, long& value, bool& present);
 std::string upper(std::string_view s);
 // Blanks removed at both ends.
 std::string trim(std::string_view s);
+// A text of a card in double quotes, as the findings show it; of a longer text than a finding
+// can carry (a first card of megabytes) its first 60 characters, "..." and its length.
+std::string quoted(std::string_view s);
 
 // Findings of the reader and the checks, each tied to the line of the card it is about (0 when
 // it concerns the whole file).

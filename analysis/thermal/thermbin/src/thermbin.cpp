@@ -195,13 +195,21 @@ void Writer::put(const Body& body) {
 }
 
 bool Reader::next(Record& rec) {
+  if (ended_) return false;
   std::vector<char> b;
-  if (!rt::read_record(unit_, b)) return false;
+  if (!rt::read_record(unit_, b)) {
+    const std::string name = rt::unit_name(unit_);
+    throw rt::FormatError("thermal binary file" + (name.empty() ? std::string() : " " + name) +
+                          (seq_ == 0 ? std::string(" is empty")
+                                     : " ends after record " + std::to_string(seq_) + " without its END record") +
+                          ": it is not complete (validate the input again)");
+  }
   Record r = decode(b);
   if (r.seq != seq_ + 1)
     throw rt::FormatError("thermal binary file: record " + std::to_string(seq_ + 1) +
                           " carries the sequence number " + std::to_string(r.seq));
   seq_ = r.seq;
+  ended_ = std::holds_alternative<EndRec>(r.body);
   rec = std::move(r);
   return true;
 }
@@ -209,6 +217,7 @@ bool Reader::next(Record& rec) {
 void Reader::rewind() {
   rt::rewind(unit_);
   seq_ = 0;
+  ended_ = false;
 }
 
 }  // namespace thermbin

@@ -21,6 +21,7 @@ using talvtest::TempDir;
 
 struct Offsets {
   std::size_t run = 0, pipe = 0, time = 0, disc = 0, init = 0;  // first data word of the record
+  std::vector<std::size_t> ends;                                  // where each record ends
 };
 
 // A small job of two runs; the offsets of the records' data words in the file.
@@ -39,6 +40,7 @@ std::vector<char> job_bytes(const TempDir& dir, Offsets& at, float npts = 5, Tim
     const std::size_t lead = n <= 127 ? 1 : 5;
     if (data_at) *data_at = pos + lead + 12;
     pos += 2 * lead + n;
+    at.ends.push_back(pos);
     w.put(b);
   };
   put(NameRec{"SWEEP", {kBlankWord, kBlankWord}, kSi}, nullptr);
@@ -125,6 +127,36 @@ TEST(TlheatSweep, CorruptedCardWordsEndWithoutASignal) {
     ASSERT_TRUE(r.exited) << "word " << k << " at " << first << " = " << v << ": " << r.out;
     EXPECT_LE(r.status, 2) << "word " << k << " at " << first << " = " << v;
   }
+}
+
+// A file that ends without its END record, empty or cut where a record ends, is refused with a
+// message naming it: it never reads as a job of fewer runs or none. The listing of the checker
+// gets the refusal and nothing of the file.
+TEST(TlheatSweep, AFileWithoutItsEndRecordIsRefused) {
+  TempDir dir;
+  Offsets at;
+  const std::vector<char> b = job_bytes(dir, at);
+  ASSERT_EQ(at.ends.size(), 11u);
+  ASSERT_EQ(at.ends.back(), b.size());
+  std::vector<std::size_t> cuts{0};
+  cuts.insert(cuts.end(), at.ends.begin(), at.ends.end() - 1);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    SCOPED_TRACE("cut at " + std::to_string(cuts[i]));
+    const TempDir job("tlheat_cut");
+    const talvtest::RunResult r = run_on(job, std::vector<char>(b.begin(), b.begin() + static_cast<long>(cuts[i])));
+    ASSERT_TRUE(r.exited) << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    const std::string why = i == 0 ? "J_heat.BIN is empty" : "J_heat.BIN ends after record " + std::to_string(i) +
+                                                                " without its END record";
+    EXPECT_NE(r.out.find(why), std::string::npos) << r.out;
+    const auto listing = talvtest::lines_of(talvtest::read_file(job.file("J_heat.TL6")));
+    ASSERT_EQ(listing.size(), 2u) << talvtest::read_file(job.file("J_heat.TL6"));
+    EXPECT_EQ(listing[0], "CHECKER LISTING");
+    EXPECT_NE(listing[1].find(why), std::string::npos) << listing[1];
+  }
+  // The whole file is solved.
+  const TempDir whole;
+  EXPECT_EQ(run_on(whole, b).status, 0);
 }
 
 // A point count or a card number far outside the integer range is a run the solver cannot take.

@@ -92,7 +92,10 @@ class TDatagenRun {
   bool ConfirmForeignFiles(bool with_hanger_files);
   // The record of this job's runs rewritten after a run that got past ConfirmForeignFiles: the
   // files of the lists that are there now and were this run's to write or stood in the record.
-  void RecordRunFiles();
+  // The hanger road records its inputs as soon as they are written, before the programs fill the
+  // disk, and again at the end. A record that cannot be written stays as it was, and the run
+  // says so (once) with the reason; false then.
+  bool RecordRunFiles();
   std::string RunRecordPath() const { return writer_.job_path + ".runs"; }
   bool CheckBeforeGeneration();
   bool AskSuppressedLoadcases(const std::vector<std::string>& names);
@@ -167,6 +170,7 @@ class TDatagenRun {
   // Set by ConfirmForeignFiles when the run may write its files: the hanger selection's too.
   bool files_confirmed_ = false;
   bool hanger_files_confirmed_ = false;
+  bool record_failure_reported_ = false;
 };
 
 }  // namespace vormdatagen

@@ -17,6 +17,7 @@
 
 #include "launcher/output_lines.hpp"
 #include "plat/captured_process.hpp"
+#include "plat/ui_services.hpp"
 #include "uilib/filename.hpp"
 #include "uilib/text.hpp"
 #include "uiwidgets/list_box.hpp"
@@ -340,10 +341,13 @@ void TDatagenDlg::OnOptions() {
 }
 
 void TDatagenDlg::OnPrint() {
-  {
-    std::ofstream out("tlprint.tmp");
-    if (out)
-      for (const auto& l : run_->Messages().Lines()) out << l.text << "\n";
+  std::string text;
+  for (const auto& l : run_->Messages().Lines()) text += l.text + "\n";
+  // A file of its own: a link placed at the name is replaced, never written through.
+  std::string why;
+  if (!uilib::WriteFileAnew("tlprint.tmp", text, why)) {
+    plat::Ui().MessageBox(this, "The messages could not be printed: " + why, "Print", plat::MB_OK);
+    return;
   }
   if (program_starter)
     program_starter({run_->program_folder + "/browser", "/TALV", "/HIDDEN", "tlprint.tmp"}, true);

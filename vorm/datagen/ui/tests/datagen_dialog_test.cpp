@@ -288,6 +288,27 @@ TEST_F(DatagenDialog, PrintHandsTheLinesToTheBrowserAndDeletesTheFile) {
   EXPECT_FALSE(fs::exists(dir_.file("tlprint.tmp")));
 }
 
+// A link placed where the printed messages go is replaced, not written through: the file it
+// names stays as it was, and the browser gets the messages.
+TEST_F(DatagenDialog, PrintWritesNoFileThroughALinkPlacedThere) {
+  auto dlg = Make();
+  ShowDialog(*dlg);
+  dlg->OnRun();
+  talvtest::write_file(dir_.file("other.txt"), "a file of the engineer's\n");
+  fs::create_symlink(dir_.file("other.txt"), dir_.file("tlprint.tmp"));
+  std::string printed;
+  on_start = [&](const std::vector<std::string>& args) {
+    if (args.size() == 4 && args[3] == "tlprint.tmp") printed = talvtest::read_file(dir_.file("tlprint.tmp"));
+  };
+  started.clear();
+  ASSERT_TRUE(Click(*dlg, kPrintId));
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_FALSE(printed.empty());
+  EXPECT_EQ(talvtest::read_file(dir_.file("other.txt")), "a file of the engineer's\n");
+  EXPECT_FALSE(fs::exists(dir_.file("tlprint.tmp")));
+  EXPECT_FALSE(fs::is_symlink(dir_.file("tlprint.tmp")));
+}
+
 TEST_F(DatagenDialog, HangerSelectionModeTitles) {
   auto dlg = Make(true);
   ShowDialog(*dlg);

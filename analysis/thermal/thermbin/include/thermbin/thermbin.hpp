@@ -131,11 +131,13 @@ class Writer {
 };
 
 // Reads records from a unit opened for sequential unformatted input and checks that their
-// sequence numbers run 1, 2, 3 ...; errors throw rt::FormatError naming the record.
+// sequence numbers run 1, 2, 3 ...; errors throw rt::FormatError naming the record. The END
+// record that the writer always puts last is required: a file that ends without it (empty, or
+// cut at a record boundary) is refused, so a cut file never reads as a job of fewer runs.
 class Reader {
  public:
   explicit Reader(int unit) : unit_(unit) {}
-  // False at the end of the file.
+  // False after the END record; the records after it are not read.
   bool next(Record& rec);
   // Back to the first record.
   void rewind();
@@ -143,6 +145,7 @@ class Reader {
  private:
   int unit_;
   std::int32_t seq_ = 0;
+  bool ended_ = false;
 };
 
 }  // namespace thermbin
