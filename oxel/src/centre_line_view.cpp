@@ -1,6 +1,5 @@
 #include "centre_line_view.hpp"
 
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -50,16 +49,20 @@ static void Line(QPainter& p, Vector3D a, Vector3D b) {
   p.drawLine(s.x, s.y, t.x, t.y);
 }
 
-static void Dot(QPainter& p, uilib::ScreenPoint s, const QColor& colour, int lineWidth, double factor = 1.0) {
-  const int r = static_cast<int>((lineWidth < 8 ? 3 : lineWidth / 2) * factor);
+// A dot of radius 3 pixels (half the line width from a line of 8 on), times `factor`; `pixel` is
+// the output's device pixels per screen pixel, by which the line width is already multiplied.
+static void Dot(QPainter& p, uilib::ScreenPoint s, const QColor& colour, int lineWidth, double factor = 1.0,
+                double pixel = 1.0) {
+  const double screenWidth = lineWidth / pixel;
+  const int r = static_cast<int>((screenWidth < 8 ? 3 : lineWidth / 2 / pixel) * factor * pixel);
   p.setPen(QPen(colour, lineWidth));
   p.setBrush(colour);
   p.drawEllipse(s.x - r, s.y - r, 2 * r, 2 * r);
   p.setBrush(Qt::NoBrush);
 }
 
-static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0) {
-  Dot(p, uilib::WorldToScreen(a), colour, lineWidth, factor);
+static void Dot(QPainter& p, Vector3D a, const QColor& colour, int lineWidth, double factor = 1.0, double pixel = 1.0) {
+  Dot(p, uilib::WorldToScreen(a), colour, lineWidth, factor, pixel);
 }
 
 CChildView::CChildView(QWidget* parent) : QWidget(parent) {
@@ -73,7 +76,8 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 int CChildView::PenWidth() const {
   const int width = oxfw::COxelReg("Pen").GetInt("Width", 1);
   const int factor = printLayout ? printLayout->settings.line_thickness : 1;
-  return std::clamp(width, 1, 100) * std::clamp(factor, 1, 100);
+  // Screen pixels, made as wide on paper (96 per inch) whatever the printer's resolution.
+  return OutputPenWidth(std::clamp(width, 1, 100) * std::clamp(factor, 1, 100));
 }
 
 void CChildView::BuildShapes() {
@@ -95,7 +99,7 @@ void CChildView::StepAnimation() {
   Refresh(false);
 }
 
-void CChildView::DrawShapes(QPainter& p, bool output) {
+void CChildView::DrawShapes(QPainter& p) {
   const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
   if (!params || !params->display) return;
   const QFontMetrics fm(p.font(), p.device());
@@ -103,7 +107,7 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
   int n = 0;
   // The title and the shapes' names in the text colour of the background, each name after a
   // sample line in its shape's colour.
-  const QColor text = output ? QColor(Qt::black) : uilib::TextColourOn(ToQColor(uilib::ViewBackgroundColour));
+  const QColor text = uilib::TextColourOnViewBackground();
   auto legend = [&](const std::string& name, const QColor* sample = nullptr) {
     const int baseline = line * (n + 1);
     double x = line;
@@ -122,7 +126,7 @@ void CChildView::DrawShapes(QPainter& p, bool output) {
     const ShapeRecord& r = shapes_[k];
     const QColor shapeColour = ToQColor(r.colour);
     legend(r.name, &shapeColour);
-    p.setPen(QPen(ToQColor(r.colour), 1));
+    p.setPen(QPen(ToQColor(r.colour), OutputPenWidth(1)));
     for (std::size_t i = 0; i < r.starts.size() && i < r.ends.size(); ++i) Line(p, r.starts[i], r.ends[i]);
   }
 }
@@ -146,6 +150,7 @@ void CChildView::DrawPipework(QPainter& p) {
                special = ToQColor(gfx.GetColour(17)), highlight = ToQColor(gfx.GetColour(8));
   const bool dots = gfx.GetDisplaySettings().dot_points;
   lineWidth_ = PenWidth();
+  const double pixel = OutputPixelScale();
   auto point = [&](int index, Vector3D& out) {
     try {
       out = gfx.GetPointCoordinates(index);
@@ -174,16 +179,14 @@ void CChildView::DrawPipework(QPainter& p) {
   };
   std::vector<uilib::ScreenPoint> arcPoints;
   const int pipes = gfx.GetPipeCount();
-  // In the high table's colours each pipe is shaded from its start's colour to its end's.
+  // In the high table's colours each half of a pipe is in the colour of its end's band.
   const bool shaded = oxfw::HighColoursDrawn(static_cast<std::size_t>(std::max(pipes, 0)));
-  const int shadedWidth = std::max(lineWidth_, 3);
-  auto shade = [&](int index, double t) {
+  const int shadedWidth = std::max(lineWidth_, OutputPenWidth(3));
+  auto halfColour = [&](int index, bool second) {
     const auto i = static_cast<std::size_t>(index);
-    const QColor a = ToQColor(oxfw::HighPipeStartColours[i]), b = ToQColor(oxfw::HighPipeEndColours[i]);
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t);
+    return ToQColor(second ? oxfw::HighPipeEndColours[i] : oxfw::HighPipeStartColours[i]);
   };
-  // The pipe in the painter's pen, or shaded when `shadedIndex` is a pipe's index.
+  // The pipe in the painter's pen, or in its ends' colours when `shadedIndex` is a pipe's index.
   auto drawPipe = [&](const results::ResultPipe& r, int shadedIndex = -1) {
     if (r.type == 2) {
       results::BendArcRecord arc;
@@ -193,7 +196,8 @@ void CChildView::DrawPipework(QPainter& p) {
           arcPoints.push_back(uilib::WorldToScreen(a));
         const double n = static_cast<double>(arcPoints.size()) - 1;
         for (std::size_t k = 1; k < arcPoints.size(); ++k) {
-          if (shadedIndex >= 0) p.setPen(QPen(shade(shadedIndex, (static_cast<double>(k) - 0.5) / n), shadedWidth));
+          if (shadedIndex >= 0)
+            p.setPen(QPen(halfColour(shadedIndex, (static_cast<double>(k) - 0.5) / n > 0.5), shadedWidth));
           p.drawLine(arcPoints[k - 1].x, arcPoints[k - 1].y, arcPoints[k].x, arcPoints[k].y);
         }
       }
@@ -202,10 +206,15 @@ void CChildView::DrawPipework(QPainter& p) {
     uilib::ScreenPoint a, b;
     if (!project(r.point1, a) || !project(r.point2, b)) return;
     if (shadedIndex >= 0) {
-      QLinearGradient g(a.x, a.y, b.x, b.y);
-      g.setColorAt(0, shade(shadedIndex, 0));
-      g.setColorAt(1, shade(shadedIndex, 1));
-      p.setPen(QPen(QBrush(g), shadedWidth));
+      const QPointF m((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+      QPen pen(halfColour(shadedIndex, false), shadedWidth);
+      pen.setCapStyle(Qt::FlatCap);
+      p.setPen(pen);
+      p.drawLine(QPointF(a.x, a.y), m);
+      pen.setColor(halfColour(shadedIndex, true));
+      p.setPen(pen);
+      p.drawLine(m, QPointF(b.x, b.y));
+      return;
     }
     p.drawLine(a.x, a.y, b.x, b.y);
   };
@@ -229,8 +238,8 @@ void CChildView::DrawPipework(QPainter& p) {
     drawPipe(r, shaded ? i : -1);
     if (dots) {
       uilib::ScreenPoint a;
-      if (dots_.DrawsAt(r.point1, i) && project(r.point1, a)) Dot(p, a, pipe, lineWidth_);
-      if (dots_.DrawsAt(r.point2, i) && project(r.point2, a)) Dot(p, a, pipe, lineWidth_);
+      if (dots_.DrawsAt(r.point1, i) && project(r.point1, a)) Dot(p, a, pipe, lineWidth_, 1.0, pixel);
+      if (dots_.DrawsAt(r.point2, i) && project(r.point2, a)) Dot(p, a, pipe, lineWidth_, 1.0, pixel);
     }
   }
   // Labels, the high-table markers and the extra labels.
@@ -240,7 +249,7 @@ void CChildView::DrawPipework(QPainter& p) {
   DrawLabels(p, s, highlight);
   const auto& marks = oxfw::Data::HighMarkPoints;
   const auto& sizes = oxfw::Data::HighMarkSizes;
-  p.setPen(QPen(highlight, 3));
+  p.setPen(QPen(highlight, OutputPenWidth(3)));
   for (std::size_t k = 0; k < marks.size() && k < sizes.size(); ++k) {
     Vector3D at;
     if (!point(marks[k], at)) continue;
@@ -255,8 +264,8 @@ void CChildView::DrawPipework(QPainter& p) {
                      : p.device()  ? QSize(p.device()->width(), p.device()->height())
                                    : QSize();
   DrawAxesIndicator(p, area.height(), highlight);
-  DrawShapes(p, InPrintColours());
-  DrawColourLegend(p, area.width());
+  DrawShapes(p);
+  DrawColourLegend(p, area);
 
   // The current position, with the shapes' ends at the current point.
   if (!currentMarker) {
@@ -269,16 +278,16 @@ void CChildView::DrawPipework(QPainter& p) {
   const double pointFactor = printLayout ? printLayout->settings.point_highlight : 1.0;
   const double pipeFactor = printLayout ? printLayout->settings.pipe_highlight : 1.0;
   // Over the high table's colours the current position takes a colour of none of the bands.
-  const QColor current = shaded ? ModelColoursHighlight(*this) : highlight;
-  if (point(cp, c)) Dot(p, c, current, lineWidth_, pointFactor);
+  const QColor current = shaded ? ModelColoursHighlight() : highlight;
+  if (point(cp, c)) Dot(p, c, current, lineWidth_, pointFactor, pixel);
   const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
   if (params && params->display && params->dotCurrentPoint)
     for (std::size_t k = 0; k < shapes_.size(); ++k) {
       if (Animating() && static_cast<int>(k) != stepper_.Index()) continue;
       const ShapeRecord& shape = shapes_[k];
       for (std::size_t i = 0; i < shape.starts.size(); ++i) {
-        if (shape.startPoints[i] == cp) Dot(p, shape.starts[i], ToQColor(shape.colour), lineWidth_);
-        if (shape.endPoints[i] == cp) Dot(p, shape.ends[i], ToQColor(shape.colour), lineWidth_);
+        if (shape.startPoints[i] == cp) Dot(p, shape.starts[i], ToQColor(shape.colour), lineWidth_, 1.0, pixel);
+        if (shape.endPoints[i] == cp) Dot(p, shape.ends[i], ToQColor(shape.colour), lineWidth_, 1.0, pixel);
       }
     }
   results::ResultPipe r;

@@ -57,7 +57,7 @@ class CChildView : public QWidget, public CResultView {
   bool event(QEvent* e) override;
 
  private:
-  void DrawShapes(QPainter& p, bool output);
+  void DrawShapes(QPainter& p);
   int lineWidth_ = 1;
   uilib::PointDots dots_;
   std::vector<ShapeRecord> shapes_;

@@ -3,6 +3,7 @@
 // dialog.
 #include <QClipboard>
 #include <algorithm>
+#include <cmath>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -80,8 +81,9 @@ bool CMainFrame::PrintPages(const uilib::PrintViewSettings& options, const std::
       painter.resetTransform();
       painter.setClipping(false);
       if (options.show_border) {
-        painter.setPen(QPen(Qt::black, 3));
+        painter.setPen(QPen(Qt::black, view_->PageFramePenWidth()));
         painter.drawRect(layout.left_offset, layout.top_offset, layout.printable_width, layout.printable_height);
+        painter.setPen(QPen(Qt::black, view_->OutputPenWidth(1)));
         if (options.show_header) view_->DrawTitleBlock(y);
       }
       return y;
@@ -163,10 +165,11 @@ std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& opti
     BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
     // "Print" on white, the screen's map when the picture keeps the black background.
     colourMaps_.SetCurrentMap(uilib::OutputColourMap(colourMaps_, "", options.black_background != 0));
-    view_->printColours = options.black_background == 0;
     image = ViewBitmap(width);
-    view_->printColours = false;
     colourMaps_.SetCurrentMap(uilib::kScreenMap);
+    uilib::PrintViewSettings frame;
+    frame.Load("OXEL", false);
+    image = UnderTitleBlock(image, frame);
   }
   std::vector<QImage> pictures;
   // With result windows open their grids go below the view, as on a printed page.
@@ -215,6 +218,41 @@ std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& opti
   if (options.monochrome)
     for (QImage& picture : pictures) picture = picture.convertToFormat(QImage::Format_Mono);
   return pictures;
+}
+
+QImage CMainFrame::UnderTitleBlock(const QImage& view, const uilib::PrintViewSettings& frame) {
+  if (!frame.show_border || !frame.show_header || view.isNull()) return view;
+  uilib::PrintLayout layout(frame);
+  layout.printable_width = view.width() - 1;
+  // The title block measured and drawn at the screen's resolution, as the view's texts are.
+  const int dpm = static_cast<int>(std::lround(view_->ScreenDpiX() / 0.0254));
+  QImage probe(1, 1, QImage::Format_RGB32);
+  probe.setDotsPerMeterX(dpm);
+  probe.setDotsPerMeterY(dpm);
+  QPainter* const previousDC = view_->outputDC;
+  uilib::PrintLayout* const previousLayout = view_->printLayout;
+  view_->printLayout = &layout;
+  int height = 0;
+  {
+    QPainter measure(&probe);
+    view_->outputDC = &measure;
+    height = view_->GetTitleBlockHeight();
+  }
+  QImage sheet(view.width(), view.height() + height, QImage::Format_RGB32);
+  sheet.setDotsPerMeterX(dpm);
+  sheet.setDotsPerMeterY(dpm);
+  sheet.fill(Qt::white);
+  {
+    QPainter painter(&sheet);
+    view_->outputDC = &painter;
+    painter.setPen(QPen(Qt::black, 1));
+    int y = 0;
+    view_->DrawTitleBlock(y);
+    painter.drawImage(0, y, view);
+  }
+  view_->outputDC = previousDC;
+  view_->printLayout = previousLayout;
+  return sheet;
 }
 
 bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {

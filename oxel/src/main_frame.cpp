@@ -125,7 +125,8 @@ void CMainFrame::InstallGlue() {
   auto& gfx = oxfw::GetGfxInterface();
   gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
   colourMaps_.SetCurrentMap("Screen");
-  gfx.SetColourSource([this](int index) { return colourMaps_.GetColour(index); });
+  // The map's colours as they read on the background in force (a black screen's map on white).
+  gfx.SetColourSource([this](int index) { return uilib::ReadableOnViewBackground(colourMaps_.GetColour(index)); });
   oxfw::SetMainWindowRepaint([this] { view_->Redraw(false); });
   oxfw::InstallResultWindows(this);
   oxfw::InstallResultDialogs();

@@ -83,6 +83,11 @@ class CMainFrame : public QMainWindow {
   // picture that will be shown `pageWidth` pixels wide (0: at its own size) gets grids whose
   // text keeps its size there.
   QImage BitmapOf(const uilib::BitmapSettings& options, int pageWidth = 0);
+  // The picture under the title block of the bitmap's copy of the print options (with "Show
+  // border" and "Show header"; the location line with "Show location"), on white: what a bitmap
+  // and a word-processor picture show above the view, as a printed page does (the picture's
+  // edge is its border).
+  QImage UnderTitleBlock(const QImage& view, const uilib::PrintViewSettings& frame);
   // The same picture for pages `pageWidth` x `pageHeight` pixels: when the grids below the view
   // would make it taller than such a page (so that the page would shrink it and its text), they
   // go on in further pictures, each a page high at most, a grid's rows continued under its

@@ -33,14 +33,9 @@ int ElementColourOf(int type) { return type == 3 ? 5 : type == 4 ? 4 : 0; }
 
 void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, GetMessageText(key), "", plat::MB_OK); }
 
-// Pieces of a straight pipe shaded from its start's colour to its end's.
-constexpr int kShadedPieces = 8;
-
-uilib::ColourRef Mix(const oxfw::PipeColour& a, const oxfw::PipeColour& b, double t) {
-  const auto channel = [t](int x, int y) {
-    return static_cast<uilib::ColourRef>(std::clamp(static_cast<int>(std::lround(x + (y - x) * t)), 0, 255));
-  };
-  return channel(a.red, b.red) | (channel(a.green, b.green) << 8) | (channel(a.blue, b.blue) << 16);
+uilib::ColourRef ColourRefOf(const oxfw::PipeColour& c) {
+  const auto channel = [](int x) { return static_cast<uilib::ColourRef>(std::clamp(x, 0, 255)); };
+  return channel(c.red) | (channel(c.green) << 8) | (channel(c.blue) << 16);
 }
 
 }  // namespace
@@ -62,7 +57,15 @@ void COpenGLView::ReportFailure(Failure failure) {
                                                         : kCannotRender);
 }
 
-void COpenGLView::FetchSettings() { displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings(); }
+void COpenGLView::FetchSettings() {
+  displaySettings = &oxfw::GetGfxInterface().GetDisplaySettings();
+  // New colours of the high table (or their switch) are new content: the lists are recorded
+  // again, and the frame does not put back the picture kept of the old ones.
+  if (colourGeneration_ != oxfw::HighColoursGeneration) {
+    colourGeneration_ = oxfw::HighColoursGeneration;
+    listsDirty = true;
+  }
+}
 
 bool COpenGLView::HasModel() const { return oxfw::GetGfxInterface().IsJobLoaded(); }
 
@@ -84,7 +87,7 @@ int COpenGLView::ElementColourIndex(int kind, bool highlight) {
 void COpenGLView::SetElementColour(int kind) {
   // Over the high table's colours the current pipe takes a colour of none of the bands.
   if (currentItem && oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) {
-    const QColor c = ModelColoursHighlight(*this);
+    const QColor c = ModelColoursHighlight();
     SetColour(static_cast<uilib::ColourRef>(c.red() | (c.green() << 8) | (c.blue() << 16)));
     return;
   }
@@ -138,10 +141,6 @@ void COpenGLView::DrawPipeSolid(const results::ResultPipe& pipe, Vector3D a, Vec
 
 bool COpenGLView::DrawLists(const uilib::StagedList::Clock::time_point* deadline) {
   uilib::GlCalls* g = Gl();
-  if (colourGeneration_ != oxfw::HighColoursGeneration) {
-    colourGeneration_ = oxfw::HighColoursGeneration;
-    listsDirty = true;
-  }
   if (listsDirty) {
     listsDirty = false;
     ++recordings;
@@ -220,22 +219,19 @@ void COpenGLView::DrawShadedSolid(int index, const results::ResultPipe& pipe, Ve
   const oxfw::PipeColour& c0 = oxfw::HighPipeStartColours[i];
   const oxfw::PipeColour& c1 = oxfw::HighPipeEndColours[i];
   const double d = pipe.type == 3 || pipe.type == 4 ? 1.1 * pipe.diameter : pipe.diameter;
-  std::vector<Vector3D> points;
   if (IsBend(pipe.type)) {
     results::BendArcRecord r;
-    if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, r) ||
-        !BendArc(ModelToGL(V(r.centre)), ModelToGL(V(r.a)), ModelToGL(V(r.b)), r.radius,
-                 coarse ? QuickBendArcPoints : BendArcPoints, points))
-      return;
-  } else {
-    for (int k = 0; k <= kShadedPieces; ++k) points.push_back(a + (b - a) * (static_cast<double>(k) / kShadedPieces));
+    if (pipe.arc >= 0 && oxfw::GetGfxInterface().GetBend(pipe.arc, r))
+      DrawBendInTwoColours(ModelToGL(V(r.centre)), ModelToGL(V(r.a)), ModelToGL(V(r.b)), r.radius, d, ColourRefOf(c0),
+                           ColourRefOf(c1));
+    return;
   }
-  // Each piece in the colour of its middle, between the pipe's two end colours.
-  const std::size_t n = points.size();
-  for (std::size_t k = 1; k < n; ++k) {
-    SetColour(Mix(c0, c1, (static_cast<double>(k) - 0.5) / static_cast<double>(n - 1)));
-    DrawTube(points[k - 1], points[k], d, d, false);
-  }
+  // Each half of a tube in the colour of its end's band.
+  const Vector3D m = (a + b) * 0.5;
+  SetColour(ColourRefOf(c0));
+  DrawTube(a, m, d, d, false);
+  SetColour(ColourRefOf(c1));
+  DrawTube(m, b, d, d, false);
 }
 
 void COpenGLView::ForEachShownPipe(int first, int last,
@@ -331,7 +327,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int width, int height) {
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
   DrawAxesIndicator(painter, height, extra);
-  DrawColourLegend(painter, width);
+  DrawColourLegend(painter, QSize(width, height));
   painter.restore();
 }
 

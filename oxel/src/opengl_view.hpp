@@ -86,8 +86,8 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   bool PipeEnds(const results::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
   void DrawPipeSolid(const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
   void DrawBendSolid(const results::ResultPipe& pipe);
-  // The pipe `index` shaded from its start's colour to its end's by the high table (a tube of
-  // eight pieces, a bend piece by piece along its arc).
+  // The pipe `index` in the high table's colours: each half in its end's colour (a bend piece
+  // by piece along its arc).
   void DrawShadedSolid(int index, const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
   // The pipes [first, last) as centre lines (a bend through its arc's ends and middle), each in
   // its element colour, lighting off.

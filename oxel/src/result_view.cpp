@@ -268,48 +268,65 @@ std::vector<std::string> LegendHeadLines(const oxfw::HighColourLegend& legend) {
 
 }  // namespace
 
-QRect ColourLegendRect(const QFontMetrics& fm, int width) {
+ColourLegendLayout LayOutColourLegend(const QFont& font, const QPaintDevice* device, QSize area) {
   const oxfw::HighColourLegend& legend = oxfw::HighColoursLegend;
-  const int line = fm.height() + fm.leading();
   const std::vector<std::string> head = LegendHeadLines(legend);
-  int textWidth = 0;
-  for (const std::string& text : head) textWidth = std::max(textWidth, fm.horizontalAdvance(QString::fromStdString(text)));
-  for (const oxfw::ColourBand& b : legend.bands)
-    textWidth = std::max(textWidth, line + line / 2 + fm.horizontalAdvance(QString::fromStdString(b.text)));
-  const int w = textWidth, h = line * static_cast<int>(legend.bands.size() + head.size());
-  return QRect(std::max(0, width - line - w), line, w, h);
+  const int rows = static_cast<int>(head.size()), bands = static_cast<int>(legend.bands.size());
+  ColourLegendLayout l;
+  // The font as it is, then smaller by steps of a sixth until the legend fits whole.
+  for (double scale = 1.0;; scale *= 5.0 / 6.0) {
+    l.font = font;
+    if (font.pointSizeF() > 0)
+      l.font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
+    else
+      l.font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * scale)));
+    const QFontMetrics fm(l.font, const_cast<QPaintDevice*>(device));
+    l.line = std::max(1, fm.height() + fm.leading());
+    l.ascent = fm.ascent();
+    int headWidth = 0, bandWidth = 0;
+    for (const std::string& text : head)
+      headWidth = std::max(headWidth, fm.horizontalAdvance(QString::fromStdString(text)));
+    for (const oxfw::ColourBand& b : legend.bands)
+      bandWidth = std::max(bandWidth, l.line + l.line / 2 + fm.horizontalAdvance(QString::fromStdString(b.text)));
+    l.columnWidth = bandWidth + l.line;
+    // A line's margin all round; the bands in as many columns as the height asks for.
+    const int free = area.height() - 2 * l.line - rows * l.line;
+    const int perColumn = std::max(1, free / l.line);
+    l.columns = std::max(1, (bands + perColumn - 1) / perColumn);
+    l.bandsPerColumn = (bands + l.columns - 1) / std::max(1, l.columns);
+    const int w = std::max(headWidth, l.columns * l.columnWidth - l.line);
+    const int h = l.line * (rows + l.bandsPerColumn);
+    l.area = QRect(std::max(0, area.width() - l.line - w), l.line, w, h);
+    const bool fits = free >= l.line * std::min(1, bands) && w <= area.width() - 2 * l.line;
+    if (fits || scale < 0.05) return l;
+  }
 }
 
-void CResultView::DrawColourLegend(QPainter& p, int width) {
+void CResultView::DrawColourLegend(QPainter& p, QSize size) {
   if (!oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) return;
   const oxfw::HighColourLegend& legend = oxfw::HighColoursLegend;
-  const QFontMetrics fm(p.font(), p.device());
-  const int line = fm.height() + fm.leading();
-  const QRect area = ColourLegendRect(fm, width);
-  const QColor text = InPrintColours() ? QColor(Qt::black) : QColor(Qt::white);
+  const ColourLegendLayout l = LayOutColourLegend(p.font(), p.device(), size);
+  const QColor text = uilib::TextColourOnViewBackground();
   const std::vector<std::string> head = LegendHeadLines(legend);
   p.save();
+  p.setFont(l.font);
   p.setPen(text);
-  int top = area.top();
+  int top = l.area.top();
   for (const std::string& s : head) {
-    p.drawText(QPoint(area.left(), top + fm.ascent()), QString::fromStdString(s));
-    top += line;
+    p.drawText(QPoint(l.area.left(), top + l.ascent), QString::fromStdString(s));
+    top += l.line;
   }
-  for (const oxfw::ColourBand& band : legend.bands) {
-    const QRect swatch(area.left(), top + 1, line - 2, line - 2);
+  for (std::size_t k = 0; k < legend.bands.size(); ++k) {
+    const oxfw::ColourBand& band = legend.bands[k];
+    const int column = static_cast<int>(k) / std::max(1, l.bandsPerColumn), row = static_cast<int>(k) % std::max(1, l.bandsPerColumn);
+    const int x = l.area.left() + column * l.columnWidth, y = top + row * l.line;
+    const QRect swatch(x, y + 1, l.line - 2, l.line - 2);
     p.fillRect(swatch, ToQColor(band.colour));
     p.setPen(text);
     p.drawRect(swatch);
-    p.drawText(QPoint(area.left() + line + line / 2, top + fm.ascent()), QString::fromStdString(band.text));
-    top += line;
+    p.drawText(QPoint(x + l.line + l.line / 2, y + l.ascent), QString::fromStdString(band.text));
   }
   p.restore();
-}
-
-QColor ModelColoursHighlight(const CResultView& view) {
-  if (view.InPrintColours()) return Qt::black;
-  const QColor back = ToQColor(uilib::ViewBackgroundColour);
-  return back.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 }  // namespace oxel

@@ -31,10 +31,6 @@ class CResultView : public uilib::CGfxView {
 
   // Whether the views mark the current point and pipe (an output may hide them).
   bool currentMarker = true;
-  // A picture in print colours is being drawn (a bitmap or word-processor picture on white); a
-  // printed page says so through its print layout. The legends are then written in black.
-  bool printColours = false;
-  bool InPrintColours() const { return printColours || printLayout != nullptr; }
   // The labels: the longest run drawn together (1: label by label, each drawn), and the runs the
   // last picture drew (for the tests and the benchmark).
   int longestLabelRun = 1 << 30;
@@ -57,22 +53,31 @@ class CResultView : public uilib::CGfxView {
   // The labels in the painter's font (DrawResultLabels) through the view's text cache, which a
   // new label font clears; the runs drawn go to `labelRuns`.
   void DrawLabels(QPainter& p, double offsetScale, const QColor& extraColour);
-  // While the model is drawn in the high table's colours: their legend at the upper right of a
-  // picture `width` pixels wide, in the painter's font (its texts black in print colours).
-  void DrawColourLegend(QPainter& p, int width);
+  // While the model is drawn in the high table's colours: their legend whole at the upper right
+  // of a picture of `size` (LayOutColourLegend), its texts in the colour that reads on the
+  // background in force.
+  void DrawColourLegend(QPainter& p, QSize size);
   uilib::TextLayoutCache texts_;
 
  private:
   QFont labelFont_;
 };
 
-// Where DrawColourLegend writes the legend in a picture `width` pixels wide: the title, then a
-// line per band, a swatch of its colour before its text.
-QRect ColourLegendRect(const QFontMetrics& fm, int width);
+// Where DrawColourLegend writes the legend in a picture of `size`: the title lines, then a line
+// per band, a swatch of its colour before its text, in `font` where the legend fits whole a line
+// inside the picture's edges; else the bands in columns, and where those do not fit either, in a
+// smaller font.
+struct ColourLegendLayout {
+  QFont font;
+  QRect area;  // the whole legend
+  int line = 1, ascent = 0;
+  int columns = 1, bandsPerColumn = 1, columnWidth = 0;
+};
+ColourLegendLayout LayOutColourLegend(const QFont& font, const QPaintDevice* device, QSize size);
 QColor ToQColor(const oxfw::PipeColour& c);
 // The current point and pipe while the model is in the high table's colours: white on a dark
-// background, black on a light one and in print colours, outside the colours of the bands.
-QColor ModelColoursHighlight(const CResultView& view);
+// background, black on a light one (paper), outside the colours of the bands.
+inline QColor ModelColoursHighlight() { return uilib::TextColourOnViewBackground(); }
 
 // The label font of the display settings, scaled by the view's text scale.
 QFont ResultLabelFont(const uilib::DisplaySettings& ds, double textScale);

@@ -60,6 +60,14 @@ class OxelCommands : public oxeltest::OxelJobTest {
     frame_->OpenResultsFile(dir_->file("SAMPLE.SV1"), false);
     ASSERT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
   }
+  // Bitmaps and word-processor pictures of the view alone, without the title block that the
+  // bitmap's copy of the print options gives them by default.
+  static void PicturesWithoutTitleBlock() {
+    uilib::PrintViewSettings pictures;
+    pictures.Load("OXEL", false);
+    pictures.show_border = false;
+    pictures.Save("OXEL");
+  }
   void TearDown() override {
     frame_.reset();
     OxelJobTest::TearDown();
@@ -86,6 +94,26 @@ class OxelCommands : public oxeltest::OxelJobTest {
     };
   }
   oxfw::GfxInterface& gfx() { return oxfw::GetGfxInterface(); }
+  // The centre-line view at `size`, the model fitted to it.
+  oxel::CChildView* CentreLineView(QSize size) {
+    frame_->SwitchView(oxel::kCmdCentreLine);
+    auto* view = dynamic_cast<oxel::CChildView*>(frame_->View());
+    if (!view) return nullptr;
+    view->Widget()->resize(size);
+    uilib::SetViewportSize(size.width(), size.height());
+    gfx().FitToView();
+    return view;
+  }
+
+  // The B31.3 high table (its set-up dialog answered OK) with its "Colour Model" on.
+  oxfw::CHighManager* ColourModelOfB313Table() {
+    oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
+    oxfw::CHighManager* high = frame_->ResultManager()->highManager();
+    high->SetActive(3);
+    oxfam::SetTableDialog({});
+    if (high->form()) high->form()->OnCommand(oxfw::kCmdColourModel);
+    return high->form() ? high : nullptr;
+  }
 
   std::unique_ptr<oxel::CMainFrame> frame_;
 };
@@ -682,6 +710,7 @@ TEST_F(OxelCommands, PrintAllPrintsAPagePerAnchor) {
 }
 
 TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
+  PicturesWithoutTitleBlock();
   frame_->Tiling().autoTile = false;
   frame_->View()->Widget()->resize(1000, 500);
   uilib::BitmapSettings options;
@@ -709,6 +738,7 @@ TEST_F(OxelCommands, OpenResultWindowsPrintTheirGridsBelowTheView) {
 }
 
 TEST_F(OxelCommands, ABitmapOnTheClipboard) {
+  PicturesWithoutTitleBlock();
   frame_->View()->Widget()->resize(1000, 500);
   frame_->ResultManager()->DestroyAllForms();  // the view alone, no grids below it
   uilib::BitmapSettings options;
@@ -835,6 +865,7 @@ int SlotsShown(const QImage& image, const uilib::ColourMapList::SlotMap& map, QR
 // "Print" on white: its pipe colour and at least two label colours besides, and not one pixel of
 // the screen's light colours; a bitmap that keeps the black background is drawn in "Screen".
 TEST_F(OxelCommands, PicturesOnWhiteAreDrawnInThePrintMap) {
+  PicturesWithoutTitleBlock();
   const uilib::ColourMapList maps;  // what the frame read: the user's copy or the shipped file
   const auto* print = maps.GetMap(uilib::kPrintMap);
   const auto* screen = maps.GetMap(uilib::kScreenMap);
@@ -869,6 +900,8 @@ TEST_F(OxelCommands, PicturesOnWhiteAreDrawnInThePrintMap) {
   uilib::PrintLayout layout(settings);
   QImage page(1100, 850, QImage::Format_RGB32);
   page.fill(Qt::white);
+  const uilib::ColourRef screenBackground = uilib::ViewBackgroundColour;
+  uilib::ViewBackgroundColour = 0xFFFFFF;  // as printing sets it for the page
   layout.device = &page;
   layout.page_width = page.width();
   layout.page_height = page.height();
@@ -885,6 +918,7 @@ TEST_F(OxelCommands, PicturesOnWhiteAreDrawnInThePrintMap) {
     view.outputDC = nullptr;
     view.printLayout = nullptr;
   }
+  uilib::ViewBackgroundColour = screenBackground;
   EXPECT_EQ(gfx().GetColour(7), screen->at(7));
   EXPECT_GE(SlotsShown(page, *print, white), 3);
   EXPECT_TRUE(SlotPixels(page, coloured, white).empty());
@@ -933,6 +967,7 @@ int DarkPixelsTopLeft(const QImage& image) {
 // The displaced-shape legend of a bitmap and of a word-processor picture on white is written in
 // black: its title and the shape's name add dark text to the corner.
 TEST_F(OxelWordPictures, TheDisplacedShapeLegendOfAPictureOnWhiteIsBlack) {
+  PicturesWithoutTitleBlock();
   frame_->SwitchView(oxel::kCmdCentreLine);
   auto* view = dynamic_cast<oxel::CChildView*>(frame_->View());
   ASSERT_NE(view, nullptr);
@@ -1044,12 +1079,8 @@ TEST_F(OxelCommands, APrintedHighTableLeavesOutItsEmptyPositions) {
 // ends' ranks, the top-ranked end in the top colour, with the legend's swatches at the upper
 // right; a bitmap on white writes the legend's texts in black; closing the table ends it.
 TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
-  frame_->SwitchView(oxel::kCmdCentreLine);
-  auto* view = dynamic_cast<oxel::CChildView*>(frame_->View());
+  auto* view = CentreLineView(QSize(1000, 600));
   ASSERT_NE(view, nullptr);
-  view->Widget()->resize(1000, 600);
-  uilib::SetViewportSize(1000, 600);
-  gfx().FitToView();
   oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
   oxfw::CHighManager* high = frame_->ResultManager()->highManager();
   ASSERT_NE(high, nullptr);
@@ -1082,7 +1113,7 @@ TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
         if (image.pixelColor(x, y) == colour) return true;
     return false;
   };
-  ASSERT_EQ(oxfw::HighColoursLegend.bands.size(), 6u);
+  ASSERT_GE(oxfw::HighColoursLegend.bands.size(), 2u);
   for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
     EXPECT_TRUE(has(coloured, oxel::ToQColor(b.colour))) << b.text;
     EXPECT_FALSE(has(plain, oxel::ToQColor(b.colour))) << b.text;
@@ -1102,6 +1133,184 @@ TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
   EXPECT_GT(dark, 100);
   high->CloseForm();
   EXPECT_FALSE(oxfw::HighColoursShown);
+}
+
+// The window position of the middle of the first few straight pipes that are not the current
+// one, inside a picture of `size`.
+std::vector<QPoint> StraightPipeMiddles(QSize size, int most = 6) {
+  auto& gfx = oxfw::GetGfxInterface();
+  int point = -1, current = -1;
+  gfx.GetCurrentPosition(point, current);
+  std::vector<QPoint> middles;
+  for (int i = 0; i < gfx.GetPipeCount() && static_cast<int>(middles.size()) < most; ++i) {
+    results::ResultPipe pipe;
+    if (i == current || !gfx.GetPipe(i, pipe) || pipe.type != 1) continue;
+    const uilib::Vector3D a = gfx.GetPointCoordinates(pipe.point1), b = gfx.GetPointCoordinates(pipe.point2);
+    const uilib::ScreenPoint m = uilib::WorldToScreen((a + b) * 0.5);
+    if (m.x < 10 || m.y < 10 || m.x >= size.width() - 10 || m.y >= size.height() - 10) continue;
+    middles.emplace_back(m.x, m.y);
+  }
+  return middles;
+}
+
+// The darkest pixel within `reach` pixels of p (its grey level).
+int DarkestNear(const QImage& image, QPoint p, int reach = 2) {
+  int darkest = 255;
+  for (int y = p.y() - reach; y <= p.y() + reach; ++y)
+    for (int x = p.x() - reach; x <= p.x() + reach; ++x)
+      if (image.rect().contains(x, y)) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  return darkest;
+}
+
+// Options > Background colour... white with the shipped screen map (made for black: its pipes
+// and labels white): the pipes and the labels take black, and the legend of the high table's
+// colours writes its texts in black too, on the screen and in a bitmap that keeps the background.
+TEST_F(OxelCommands, OnAWhiteBackgroundThePipesAndTextsRead) {
+  auto* view = CentreLineView(QSize(1000, 600));
+  ASSERT_NE(view, nullptr);
+  uilib::ViewBackgroundColour = 0xFFFFFF;
+  ASSERT_EQ(gfx().GetColour(7), 0x000000u);  // the screen map's white pipes, black on white
+  const QImage image = view->RenderImage(QSize(1000, 600));
+  const std::vector<QPoint> middles = StraightPipeMiddles(image.size());
+  ASSERT_FALSE(middles.empty());
+  for (QPoint m : middles) EXPECT_LT(DarkestNear(image, m), 80) << m.x() << "," << m.y();
+  // The labels' texts: dark pixels right of and below a label's point, where its text stands.
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 80;
+  EXPECT_GT(dark, 500);
+  // The legend of the colours in black on white, on the screen and in a bitmap keeping it.
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  frame_->Tiling().autoTile = false;
+  uilib::BitmapSettings keep;
+  keep.width = 999;
+  keep.black_background = 1;
+  PicturesWithoutTitleBlock();
+  for (const QImage& picture : {view->RenderImage(QSize(1000, 600)), frame_->BitmapOf(keep)}) {
+    // The first band's swatch: a block of 6 x 6 pixels of its colour near the top (a pipe in
+    // that colour is 3 pixels wide); its outline, left of it, and its text, right of it, are
+    // in the text colour, black.
+    const QColor band = oxel::ToQColor(oxfw::HighColoursLegend.bands[0].colour);
+    const auto block = [&](int x0, int y0) {
+      for (int y = y0; y < y0 + 6; ++y)
+        for (int x = x0; x < x0 + 6; ++x)
+          if (!picture.rect().contains(x, y) || picture.pixelColor(x, y) != band) return false;
+      return true;
+    };
+    QPoint swatch(-1, -1);
+    for (int y = 0; y < 400 && swatch.x() < 0; ++y)
+      for (int x = 0; x < picture.width() && swatch.x() < 0; ++x)
+        if (block(x, y)) swatch = QPoint(x, y);
+    ASSERT_GE(swatch.x(), 0) << band.red() << " " << band.green() << " " << band.blue();
+    EXPECT_LT(qGray(picture.pixel(swatch.x() - 1, swatch.y() + 3)), 80);
+    int textDark = 0;
+    for (int y = swatch.y() - 4; y < swatch.y() + 10; ++y)
+      for (int x = swatch.x() + 12; x < std::min(picture.width(), swatch.x() + 120); ++x)
+        textDark += qGray(picture.pixel(x, y)) < 80;
+    EXPECT_GT(textDark, 15);
+  }
+  high->CloseForm();
+  uilib::ViewBackgroundColour = 0;
+}
+
+// A short view keeps the whole legend of the colours inside it: every band's swatch painted
+// within the picture, in columns or a smaller font where the height asks for it.
+TEST_F(OxelCommands, TheColourLegendStaysWholeInAShortView) {
+  auto* view = CentreLineView(QSize(1000, 600));
+  ASSERT_NE(view, nullptr);
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  ASSERT_GE(oxfw::HighColoursLegend.bands.size(), 2u);
+  for (QSize size : {QSize(1000, 600), QSize(1000, 140), QSize(500, 90), QSize(260, 70)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    view->Widget()->resize(size);
+    uilib::SetViewportSize(size.width(), size.height());
+    const QImage image = view->RenderImage(size);
+    const oxel::ColourLegendLayout l =
+        oxel::LayOutColourLegend(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0), &image, size);
+    EXPECT_TRUE(image.rect().contains(l.area)) << l.area.bottom();
+    // Each band's swatch: a filled square of its colour, wholly inside the picture.
+    for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
+      const QColor colour = oxel::ToQColor(b.colour);
+      int most = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+          run = image.pixelColor(x, y) == colour ? run + 1 : 0;
+          most = std::max(most, run);
+        }
+      }
+      EXPECT_GE(most, 3) << b.text;
+    }
+  }
+  high->CloseForm();
+}
+
+// "Line thickness (pixels)" 3 on paper is 3/96 inch, 2.25 points, at the printer's resolution:
+// the printed page of the centre-line view, painted at 288 per inch (4 pixels a point), has its
+// pipes 9 pixels thick (a hairline of the 1200 per inch printer would be 1 pixel).
+TEST_F(OxelCommands, ALineThicknessInPixelsIsAsWideOnPaper) {
+  ASSERT_NE(CentreLineView(QSize(1000, 600)), nullptr);
+  uilib::PrintViewSettings options;
+  options.line_thickness = 3;
+  options.show_border = false;
+  const std::string pdf = dir_->file("thick.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  ASSERT_TRUE(frame_->PrintView(options));
+  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::string png = talvtest::PdfPagePicture(pdf, 1, 288);
+  ASSERT_FALSE(png.empty());
+  const QImage page(QString::fromStdString(png));
+  ASSERT_FALSE(page.isNull());
+  // The vertical pipe (T30 to D70): the widest group of neighbouring columns each dark over 100
+  // rows on end (the grids' lines and the texts are a pixel or two wide, or shorter).
+  int widest = 0, group = 0;
+  for (int x = 0; x < page.width(); ++x) {
+    int run = 0, longest = 0;
+    for (int y = 0; y < page.height(); ++y) {
+      run = qGray(page.pixel(x, y)) < 128 ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    group = longest > 100 ? group + 1 : 0;
+    widest = std::max(widest, group);
+  }
+  EXPECT_NEAR(widest, 9, 1);
+}
+
+// A bitmap and a word-processor picture carry the title block of the print options' bitmap copy,
+// its location line naming the label the picture shows.
+TEST_F(OxelCommands, BitmapsCarryTheTitleBlockAndTheLocation) {
+  frame_->SwitchView(oxel::kCmdCentreLine);
+  frame_->View()->Widget()->resize(1000, 600);
+  frame_->Tiling().autoTile = false;
+  frame_->ResultManager()->DestroyAllForms();
+  uilib::BitmapSettings options;
+  options.width = 799;
+  uilib::PrintViewSettings frame;
+  frame.Load("OXEL", false);
+  frame.show_border = false;
+  frame.Save("OXEL");
+  const QImage bare = frame_->BitmapOf(options);
+  EXPECT_EQ(bare.size(), QSize(800, 480));
+  frame.show_border = frame.show_header = frame.show_location = true;
+  frame.Save("OXEL");
+  const QImage titled = frame_->BitmapOf(options);
+  EXPECT_EQ(titled.width(), 800);
+  // Four lines of text and their padding above the view, the view below them as before.
+  EXPECT_GT(titled.height(), bare.height() + 40);
+  EXPECT_EQ(titled.copy(2, titled.height() - 200, 796, 150).convertToFormat(QImage::Format_RGB32),
+            bare.copy(2, bare.height() - 200, 796, 150).convertToFormat(QImage::Format_RGB32));
+  // The title block's rules and texts in black across the top.
+  int dark = 0;
+  for (int y = 0; y < titled.height() - bare.height(); ++y)
+    for (int x = 0; x < 800; ++x) dark += qGray(titled.pixel(x, y)) < 80;
+  EXPECT_GT(dark, 800);
+  EXPECT_NE(frame_->View()->GetTitleText(5).find("Branch"), std::string::npos);
 }
 
 TEST_F(OxelCommands, SaveAllToWordWritesADocumentWithOnePagePerAnchor) {

@@ -87,7 +87,9 @@ TEST_F(Oxel3DRender, TheBackgroundShowsInTheCornersAndThePipeColourMidPipe) {
 }
 
 // "Colour Model" of the high table in the 3D view: the pipes in the table's colours (none of
-// them in the pipe colour any more) and the legend's swatches at the upper right.
+// them in the pipe colour any more) and the legend's swatches at the upper right. The view
+// follows the command by itself, as the user meets it: a frame drawn before it (whose picture
+// the view keeps while the camera stays) and none of the view's own rebuilds after it.
 TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   oxel::CMainFrame frame;
   auto& gfx = oxfw::GetGfxInterface();
@@ -102,20 +104,29 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   high->SetActive(3);
   oxfam::SetTableDialog({});
   ASSERT_NE(high->form(), nullptr);
+  (void)view->grabFramebuffer();
+  const QImage before = view->grabFramebuffer();
+  ASSERT_TRUE(view->HasKeptPicture());
   high->form()->OnCommand(oxfw::kCmdColourModel);
-  view->Rebuild();
+  // The first frame after the command.
   const QImage image = view->grabFramebuffer();
-  // Pure red would be the pipe colour: the pipes now show the table's colours.
-  int red = 0, other = 0;
-  for (int y = 0; y < image.height(); y += 2)
-    for (int x = 0; x < image.width() - 320; x += 2) {
-      const QColor c = image.pixelColor(x, y);
-      if (c == QColor(0, 0, 0) || c == QColor(255, 255, 255)) continue;
-      if (c.red() > 60 && c.green() < 10 && c.blue() < 10) ++red;
-      else ++other;
+  // The pipes' pixels (left of the legend) have all changed from the pipe colour to the bands'.
+  int pipe = 0, kept = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width() - 320; ++x) {
+      if (before.pixelColor(x, y) == QColor(0, 0, 0)) continue;
+      ++pipe;
+      kept += image.pixelColor(x, y) == before.pixelColor(x, y);
     }
-  EXPECT_GT(other, 100);
-  EXPECT_LT(red, other / 20 + 1);
+  EXPECT_GT(pipe, 400);
+  EXPECT_LT(kept, pipe / 10 + 1);
+  // The frame is the one a view recorded afresh draws.
+  view->Rebuild();
+  const QImage afresh = view->grabFramebuffer();
+  int differ = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) differ += image.pixel(x, y) != afresh.pixel(x, y);
+  EXPECT_EQ(differ, 0);
   for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
     bool found = false;
     for (int y = 0; y < 200 && !found; ++y)
@@ -166,6 +177,25 @@ TEST_F(Oxel3DRender, APrintedPageOfThe3DViewCarriesItsTexts) {
     EXPECT_GE(w.Height(), 5.0) << w.text;
   }
   for (const std::string text : {"A10", "C60", "X", "Y", "Z", "relative", "ranked"}) EXPECT_EQ(words.count(text), 1u) << text;
+  // The page as painted at 144 per inch (2 pixels a point): the frame's side lines (0.75 points,
+  // at 1 inch from the left edge and 0.75 inch from the right) run dark from top to bottom, the
+  // view's picture kept inside them.
+  const std::string png = talvtest::PdfPagePicture(pdf, 1, 144);
+  ASSERT_FALSE(png.empty());
+  const QImage picture(QString::fromStdString(png));
+  ASSERT_FALSE(picture.isNull());
+  const auto darkRows = [&](int x0) {
+    int rows = 0;
+    for (int y = 54 * 2 + 4; y < picture.height() - 54 * 2 - 4; ++y) {
+      bool dark = false;
+      for (int x = x0 - 2; x <= x0 + 2; ++x) dark = dark || qGray(picture.pixel(x, y)) < 128;
+      rows += dark;
+    }
+    return rows;
+  };
+  const int rows = picture.height() - 2 * (54 * 2 + 4);
+  EXPECT_EQ(darkRows(72 * 2), rows);
+  EXPECT_EQ(darkRows(picture.width() - 54 * 2), rows);
   high->CloseForm();
   gfx.SetColourSource(nullptr);
 }

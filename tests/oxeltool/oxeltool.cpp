@@ -164,6 +164,13 @@ int main(int argc, char** argv) {
   const std::string job = args[1];
   const std::string out = std::filesystem::absolute(args[2]).string();
   if (command != "print-view" && command != "word-anchors") return Usage();
+  // The output's folder must be there: the output says so itself rather than fail unexplained.
+  const std::filesystem::path folder = std::filesystem::path(out).parent_path();
+  std::error_code missing;
+  if (!std::filesystem::is_directory(folder, missing)) {
+    Fail("oxeltool: the folder " + folder.string() + " of " + out + " does not exist");
+    return 1;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName("Oxel");

@@ -157,7 +157,7 @@ int DigitHeight(const QImage& image, int top) {
 }
 
 // The pictures of a Word document made by oxeltool, each shown as wide as the document says (its
-// extent, 12700 EMU a point). Below the view (under the rule drawn across the whole picture, or
+// extent, 12700 EMU a point). Below the view (under the lowest rule drawn across the whole picture, or
 // from the top in a picture that continues the grids of the one before) the grids' digits stand at
 // least 7 points high on the page (the height of their glyphs, as a reader measures them on the
 // page; about 0.7 of the text's size), no grid runs into the picture's right edge, where a grid
@@ -185,8 +185,9 @@ int CheckWordPictures(const std::string& docx, const std::string& dir, std::size
     EXPECT_NEAR(sizes[k].second / sizes[k].first, static_cast<double>(picture.height()) / picture.width(), 0.002)
         << "picture " << k + 1;
     const double pointsPerPixel = sizes[k].first / picture.width();
+    // The lowest rule across the picture: the title block's rules stand above the view.
     int rule = -1;
-    for (int y = 0; y < picture.height() && rule < 0; ++y) {
+    for (int y = 0; y < picture.height(); ++y) {
       int n = 0;
       for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
       if (n > picture.width() * 95 / 100) rule = y;
@@ -296,6 +297,13 @@ TEST_F(OxelTool, AJobThatCannotBeDrawnLeavesNoFile) {
   EXPECT_TRUE(r.exited && r.status != 0);
   EXPECT_NE(r.out.find("holds no B31.3 code-check results"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(colours));
+  // An output folder that is not there: a message of the tool's own naming it.
+  const std::string lost = File("no such folder") + "/view.pdf";
+  r = Tool({"print-view", "SAMPLE", lost});
+  EXPECT_TRUE(r.exited && r.status != 0);
+  EXPECT_NE(r.out.find("no such folder"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("does not exist"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(lost));
   // A quantity no table ranks.
   r = Tool({"print-view", "SAMPLE", File("none.pdf"), "--colour", "Colour of the sky"});
   EXPECT_TRUE(r.exited && r.status != 0);

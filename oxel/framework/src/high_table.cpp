@@ -198,6 +198,24 @@ std::string HighColourLegend::QuantityLine() const {
   return quantity + (unit.front() == '(' ? " " + unit : " (" + unit + ")");
 }
 
+namespace {
+
+constexpr int kBands = 5;
+
+// The top of the bands: the largest value, or the limit when values lie above it.
+double BandsTop(double largest, double limit) { return largest > limit ? limit : largest; }
+
+}  // namespace
+
+PipeColour BandColour(double value, double largest, double limit) {
+  if (value > limit) return kOverLimitColour;
+  const double top = BandsTop(largest, limit);
+  const double h = top > 0 && std::isfinite(value) ? value / top : 0.0;
+  // Band k (1 to 5) holds the values above (k - 1)/5 and up to k/5 of the top.
+  const int k = std::clamp(static_cast<int>(std::ceil(h * kBands - 1e-9)), 1, kBands);
+  return RankedColour(static_cast<double>(k) / kBands);
+}
+
 HighColourLegend MakeColourLegend(const std::string& title, double largest, const std::string& quantity,
                                   const std::string& unit, double limit) {
   HighColourLegend legend;
@@ -205,20 +223,25 @@ HighColourLegend MakeColourLegend(const std::string& title, double largest, cons
   legend.quantity = quantity;
   legend.unit = unit;
   if (!(largest > 0) || !std::isfinite(largest)) return legend;
-  legend.note = "Bands relative to the largest value";
-  // One number of decimals for every bound, by the largest: three below 10, one below 1000,
-  // none above.
-  const int decimals = largest < 10 ? 3 : largest < 1000 ? 1 : 0;
+  const double top = BandsTop(largest, limit);
+  legend.note = largest > limit ? "Bands relative to the limit" : "Bands relative to the largest value";
+  // One number of decimals for every bound, by the top: three below 10, one below 1000, none above.
+  const int decimals = top < 10 ? 3 : top < 1000 ? 1 : 0;
   if (largest > limit) legend.bands.push_back({kOverLimitColour, "Above " + FormatFixed(limit, decimals)});
-  // Five bands from the largest value down, each in the colour of its upper bound.
-  constexpr int kBands = 5;
-  for (int k = kBands; k >= 1; --k) {
+  // Five bands from the top down, each in the colour of its upper bound.
+  for (int k = kBands; k >= 1 && top > 0; --k) {
     const double upper = static_cast<double>(k) / kBands, lower = static_cast<double>(k - 1) / kBands;
     legend.bands.push_back(
-        {RankedColour(upper), FormatFixed(lower * largest, decimals) + " - " + FormatFixed(upper * largest, decimals)});
+        {RankedColour(upper), FormatFixed(lower * top, decimals) + " - " + FormatFixed(upper * top, decimals)});
   }
   legend.bands.push_back({kUnrankedColour, "Not ranked"});
   return legend;
+}
+
+void HighColourLegend::KeepBandsOf(const std::vector<PipeColour>& a, const std::vector<PipeColour>& b) {
+  std::erase_if(bands, [&](const ColourBand& band) {
+    return std::find(a.begin(), a.end(), band.colour) == a.end() && std::find(b.begin(), b.end(), band.colour) == b.end();
+  });
 }
 
 bool HighColoursDrawn(std::size_t pipeCount) {
@@ -244,7 +267,7 @@ void CHighTable::ColourPipes() {
       for (int k = 0; k < n && largest > 0; ++k) {
         const HighTableEntry& e = entries[static_cast<std::size_t>(k)];
         if (e.point != point || point == -1) continue;
-        colour = e.value > limit ? kOverLimitColour : RankedColour(e.value / largest);
+        colour = BandColour(e.value, largest, limit);
         break;
       }
       out.push_back(colour);
@@ -267,6 +290,8 @@ void CHighTable::ColourPipes() {
     for (const std::string& line : lines) quantity += (quantity.empty() ? "" : " ") + line;
   }
   HighColoursLegend = MakeColourLegend(GetTitle(), largest, quantity, unit, limit);
+  // The legend lists the bands the model is drawn in, no others.
+  HighColoursLegend.KeepBandsOf(HighPipeStartColours, HighPipeEndColours);
   if (HighColoursShown) ++HighColoursGeneration;  // the views record the new colours
   RepaintMainWindow();
 }

@@ -161,9 +161,9 @@ TEST_F(HighTables, PipeColours) {
   table.SetUpGrid(grid);
   table.Rebuild(grid);
   using C = oxfw::PipeColour;
-  // The table's limit is 5: the end at 8 is over it; the end at 4 is half of the largest, halfway
-  // between the ramp's green (0, 158, 115) at 0.4 and its yellow (180, 130, 0) at 0.6.
-  const C none{128, 128, 128}, full{190, 0, 190}, half{90, 144, 58};
+  // The table's limit is 5: the end at 8 is over it; the bands run from 0 to the limit in steps
+  // of 1, so the end at 4 is in the band 3 - 4, in the ramp's orange (220, 100, 0) of 0.8.
+  const C none{128, 128, 128}, full{190, 0, 190}, half{220, 100, 0};
   EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, full, half}));
   EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{full, half, none}));
   // A largest value not above 0: every end gets the no-entry colour.
@@ -174,22 +174,38 @@ TEST_F(HighTables, PipeColours) {
 }
 
 // "Colour Model" of the high-table window: the model in the table's colours with a legend of
-// five bands from the largest value down and the unranked colour; off again with the window.
+// five bands from the largest value (or the limit) down and the unranked colour; off again with
+// the window.
 TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
-  // A ratio: its own band above the limit 1, the five bands of the largest value, the unranked
-  // colour; every bound with three decimals.
-  const oxfw::HighColourLegend legend = oxfw::MakeColourLegend("Stress ratio", 2.0, "Stress Ratio", "", 1.0);
+  // A ratio whose largest value 2.466 lies above its limit 1: its own band above the limit, then
+  // five bands of 0.2 from the limit down (none of them above it: every value there is drawn in
+  // the band above the limit), the unranked colour; every bound with three decimals.
+  const oxfw::HighColourLegend legend = oxfw::MakeColourLegend("Stress ratio", 2.466, "Stress Ratio", "", 1.0);
   EXPECT_EQ(legend.title, "Stress ratio");
   EXPECT_EQ(legend.QuantityLine(), "Stress Ratio (no unit)");
-  EXPECT_EQ(legend.note, "Bands relative to the largest value");
+  EXPECT_EQ(legend.note, "Bands relative to the limit");
   ASSERT_EQ(legend.bands.size(), 7u);
   EXPECT_EQ(legend.bands[0].text, "Above 1.000");
   EXPECT_EQ(legend.bands[0].colour, oxfw::kOverLimitColour);
-  EXPECT_EQ(legend.bands[1].text, "1.600 - 2.000");
+  EXPECT_EQ(legend.bands[1].text, "0.800 - 1.000");
   EXPECT_EQ(legend.bands[1].colour, oxfw::RankedColour(1.0));
-  EXPECT_EQ(legend.bands[5].text, "0.000 - 0.400");
+  EXPECT_EQ(legend.bands[4].text, "0.200 - 0.400");
+  EXPECT_EQ(legend.bands[5].text, "0.000 - 0.200");
   EXPECT_EQ(legend.bands[6].text, "Not ranked");
   EXPECT_EQ(legend.bands[6].colour, oxfw::kUnrankedColour);
+  EXPECT_EQ(oxfw::MakeColourLegend("T", 2.0).note, "Bands relative to the largest value");
+  // Each value takes the colour of its band, the band's swatch in the legend: by hand, bands of
+  // 0.2 of the limit 1 for the largest 2.466 (upper bounds inclusive), of 1.6 for the largest 8
+  // without a limit.
+  const struct {
+    double value, largest, limit;
+    oxfw::PipeColour colour;
+  } values[] = {{2.0, 2.466, 1.0, oxfw::kOverLimitColour},  {1.0, 2.466, 1.0, oxfw::RankedColour(1.0)},
+                {0.81, 2.466, 1.0, oxfw::RankedColour(1.0)}, {0.8, 2.466, 1.0, oxfw::RankedColour(0.8)},
+                {0.5, 2.466, 1.0, oxfw::RankedColour(0.6)},  {0.0, 2.466, 1.0, oxfw::RankedColour(0.2)},
+                {8.0, 8.0, 1e20, oxfw::RankedColour(1.0)},   {3.3, 8.0, 1e20, oxfw::RankedColour(0.6)},
+                {-1.0, 8.0, 1e20, oxfw::RankedColour(0.2)}};
+  for (const auto& v : values) EXPECT_EQ(oxfw::BandColour(v.value, v.largest, v.limit), v.colour) << v.value;
   // One number of decimals for all the bounds, by the largest value.
   const struct {
     double largest;
@@ -221,12 +237,26 @@ TEST_F(HighTables, TheModelInTheColoursOfTheTable) {
   EXPECT_NE(oxfw::HighColoursGeneration, generation);
   EXPECT_EQ(oxfw::HighColoursLegend.title, "Test Forces");
   // The quantity and unit of the value column ("Fx" over the force unit); values up to 10 over
-  // the table's limit of 5: its band first.
+  // the table's limit of 5: its band first, the bounds of the bands up to 5 with three decimals.
   EXPECT_EQ(oxfw::HighColoursLegend.quantity, "Fx");
   EXPECT_FALSE(oxfw::HighColoursLegend.unit.empty());
   EXPECT_EQ(oxfw::HighColoursLegend.unit, m.activeTable()->unitTexts[2]);
-  ASSERT_EQ(oxfw::HighColoursLegend.bands.size(), 7u);
-  EXPECT_EQ(oxfw::HighColoursLegend.bands[0].text, "Above 5.0");
+  ASSERT_FALSE(oxfw::HighColoursLegend.bands.empty());
+  EXPECT_EQ(oxfw::HighColoursLegend.bands[0].text, "Above 5.000");
+  // The legend lists exactly the colours the pipe ends take.
+  const auto listed = [](const oxfw::PipeColour& c) {
+    for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands)
+      if (b.colour == c) return true;
+    return false;
+  };
+  for (const auto* ends : {&oxfw::HighPipeStartColours, &oxfw::HighPipeEndColours})
+    for (const oxfw::PipeColour& c : *ends) EXPECT_TRUE(listed(c)) << c.red << " " << c.green << " " << c.blue;
+  for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
+    const auto& s = oxfw::HighPipeStartColours;
+    const auto& e = oxfw::HighPipeEndColours;
+    EXPECT_TRUE(std::find(s.begin(), s.end(), b.colour) != s.end() || std::find(e.begin(), e.end(), b.colour) != e.end())
+        << b.text;
+  }
   // The lists must hold a colour for every pipe end: a model of another size shows none.
   EXPECT_FALSE(oxfw::HighColoursDrawn(pipes + 1));
   m.form()->OnCommand(oxfw::kCmdColourModel);

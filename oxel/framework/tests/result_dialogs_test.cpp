@@ -502,3 +502,29 @@ TEST_F(ResultDialogs, SupportCheck) {
 }
 
 }  // namespace
+
+// A grid wider than the page is printed in bands of whole columns: the fewest bands, their
+// column counts even where each band still fits, a column wider than the page in a band of its
+// own. Widths by hand: columns of 100 on a page of room 300 (three a band).
+TEST(GridBands, TheFewestBandsWithEvenColumnCounts) {
+  const struct {
+    std::vector<int> widths;
+    int room;
+    std::vector<std::pair<int, int>> bands;
+  } cases[] = {
+      {{100, 100, 100, 100, 100, 100, 100}, 300, {{0, 3}, {3, 5}, {5, 7}}},  // 3 2 2, not 3 3 1
+      {{100, 100, 100, 100}, 300, {{0, 2}, {2, 4}}},                          // 2 2, not 3 1
+      {{100, 100, 100}, 300, {{0, 3}}},
+      {{250, 100, 100, 100}, 300, {{0, 1}, {1, 4}}},  // even (2, 2) would not fit: as they fill
+      {{400, 100}, 300, {{0, 1}, {1, 2}}},            // a column wider than the page alone
+      {{}, 300, {{0, 0}}},
+  };
+  for (const auto& c : cases) {
+    const auto fits = [&](int first, int last) {
+      int w = 0;
+      for (int k = first; k < last; ++k) w += c.widths[static_cast<std::size_t>(k)];
+      return w <= c.room;
+    };
+    EXPECT_EQ(oxfw::BalancedBands(static_cast<int>(c.widths.size()), fits), c.bands) << c.widths.size();
+  }
+}

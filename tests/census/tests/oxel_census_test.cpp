@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app.hpp"
 #include "main_frame.hpp"
@@ -145,6 +146,21 @@ TEST_F(WindowCensus, Oxel) {
         {"Browser", "starts the output browser, a program of its own"},
     };
     census.WalkMenus(frame, skip, ResultWindowStates(frame));
+    // Print all and Save all to Word act in the anchor and constraint stepping modes only: their
+    // windows in each of the two.
+    QMenu* file = MenuTitled(frame, "&File");
+    ASSERT_NE(file, nullptr);
+    for (const auto& [mode, name] : {std::pair<int, std::string>{5, "Anchor mode"}, {6, "Constraint mode"}}) {
+      oxfw::GetGfxInterface().SetSteppingMode(mode);
+      for (QAction* a : file->actions()) {
+        const QString text = QString(a->text()).remove(QLatin1Char('&'));
+        if (!a->isVisible() || !(text.startsWith("Print all") || text.startsWith("Save all to Word"))) continue;
+        QPointer<QAction> action(a);
+        census.Reach(name + ": File > " + text.toStdString(), [action] { if (action) action->trigger(); },
+                     ResultWindowStates(frame));
+      }
+    }
+    oxfw::GetGfxInterface().SetSteppingMode(0);
     census.SetJobState({});
 
     // Each further design code's windows: its job opened (which shows the result windows that

@@ -184,6 +184,25 @@ void CBaseGLView::DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double 
   SweepRing(arc.data(), static_cast<int>(arc.size()), c, Normalised(a), Normalised(b), diameter, half);
 }
 
+void CBaseGLView::DrawBendInTwoColours(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, ColourRef first,
+                                       ColourRef second) {
+  if (!std::isfinite(diameter)) return;
+  std::vector<Vector3D> arc;
+  if (gatherCentreLines && coarse == centreLinesFromCoarse && BendArc(c, a, b, r, CentreLineArcPoints, arc)) {
+    const std::size_t middle = arc.size() / 2;
+    for (std::size_t k = 1; k < arc.size(); ++k)
+      NoteCentreLine(arc[k - 1], arc[k], std::fabs(diameter), k <= middle ? first : second);
+  }
+  // Each half a sweep of at least three points.
+  if (!BendArc(c, a, b, r, coarse ? std::max(QuickBendArcPoints, 5) : BendArcPoints, arc)) return;
+  const int n = static_cast<int>(arc.size()), k = n / 2;
+  SetColour(first);
+  SweepRing(arc.data(), n, c, Normalised(a), Normalised(b), diameter, true);
+  SetColour(second);
+  const auto i = static_cast<std::size_t>(k);
+  SweepRing(arc.data() + k, n - k, c, Normalised(arc[i + 1] - arc[i - 1]), Normalised(b), diameter, false);
+}
+
 bool CBaseGLView::DrawSharedBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half) {
   if (!gl_ || !Finite(c) || !Finite(a) || !Finite(b) || !std::isfinite(r) || a.Length() == 0.0 || b.Length() == 0.0)
     return false;
@@ -396,7 +415,8 @@ Vector3D CBaseGLView::ModelToGL(Vector3D p, Vector3D vertical) {
 void CBaseGLView::SetProjection(double zoom) {
   if (!gl_ || viewportWidth <= 0 || viewportHeight <= 0) return;
   GlCalls& gl = *gl_;
-  gl.Viewport(0, 0, viewportWidth, viewportHeight);
+  const double ratio = pixelRatio > 0.0 ? pixelRatio : 1.0;
+  gl.Viewport(0, 0, static_cast<int>(std::lround(viewportWidth * ratio)), static_cast<int>(std::lround(viewportHeight * ratio)));
   gl.MatrixMode(gl::Projection);
   gl.LoadIdentity();
   const OrthoBox box = ProjectionBox(viewportWidth, viewportHeight);

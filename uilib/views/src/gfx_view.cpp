@@ -17,6 +17,7 @@
 
 #include "report/report_window.hpp"
 #include "uigraphics/colour_maps.hpp"
+#include "uiwidgets/controls.hpp"
 
 namespace uilib {
 
@@ -58,6 +59,17 @@ void PreparePrintDialog(QPrintDialog& dialog) {
 }
 
 double EffectiveViewFontScale() { return ViewFontScale > 0.0 ? ViewFontScale : 1.0; }
+
+namespace {
+QColor QColourOf(ColourRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+}  // namespace
+
+ColourRef ReadableOnViewBackground(ColourRef colour) {
+  const QColor c = ReadableOn(QColourOf(colour), QColourOf(ViewBackgroundColour));
+  return MakeRgb(c.red(), c.green(), c.blue());
+}
+
+QColor TextColourOnViewBackground() { return TextColourOn(QColourOf(ViewBackgroundColour)); }
 
 CGfxView::PrinterChooser CGfxView::SetPrinterChooser(PrinterChooser chooser) {
   PrinterChooser old = std::move(Chooser());
@@ -300,7 +312,7 @@ void CGfxView::SetBackgroundColour(ColourRef c) {
   Rebuild();
 }
 
-ColourRef CGfxView::GetColourPen(int entry) { return GetGfxInterface().GetColour(entry); }
+ColourRef CGfxView::GetColourPen(int entry) { return ReadableOnViewBackground(GetGfxInterface().GetColour(entry)); }
 
 Vector3D CGfxView::ScreenPointToWorld(double x, double y) const { return ScreenToWorld(Trunc(x), Trunc(y)); }
 
@@ -362,7 +374,10 @@ void CGfxView::PrepareOutput(int yOffset) {
   if (outputDC) {
     outputDC->resetTransform();
     outputDC->translate(printLayout->left_offset, printLayout->top_offset + yOffset);
-    outputDC->setClipRect(QRect(1, 1, printLayout->printable_width - 2, printLayout->printable_height - 2));
+    // The view keeps inside the page frame's lines and the rule over it (3 pixels wide).
+    const int inset = PageFramePenWidth() / 2 + 1;
+    outputDC->setClipRect(
+        QRect(inset, inset, printLayout->printable_width - 2 * inset, printLayout->printable_height - 2 * inset));
   }
   symbolScale = s0 != 0.0 ? s1 / s0 : 1.0;
   const int outputDpi = outputDC && outputDC->device() ? outputDC->device()->logicalDpiX() : ScreenDpiX();
@@ -426,6 +441,19 @@ void CGfxView::DrawTitleBlock(int& y) {
   if (printLayout->settings.show_location) clippedLine(text[5]);
   if (printLayout->settings.additional_text) clippedLine(printLayout->settings.text);
   p.restore();
+}
+
+double CGfxView::OutputPixelScale() const {
+  // A bitmap's pixels are the screen's, whatever resolution the image states.
+  if (!printLayout || !outputDC || !outputDC->device() || outputDC->device()->devType() != QInternal::Printer) return 1.0;
+  const int dpi = outputDC->device()->logicalDpiX();
+  return dpi > 0 ? dpi / 96.0 : 1.0;
+}
+
+int CGfxView::PageFramePenWidth() const { return OutputPenWidth(3); }
+
+int CGfxView::OutputPenWidth(double screenPixels) const {
+  return std::max(1, static_cast<int>(std::lround(screenPixels * OutputPixelScale())));
 }
 
 void CGfxView::RestoreScreenView() {

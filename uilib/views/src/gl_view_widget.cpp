@@ -237,6 +237,7 @@ void CGLViewWidget::initializeGL() {
 void CGLViewWidget::resizeGL(int w, int h) {
   viewportWidth = w;
   viewportHeight = h;
+  pixelRatio = devicePixelRatioF();
   DropKeptPicture();
   SetProjection(ViewCamera().viewport.GetZoom());
 }
@@ -508,6 +509,7 @@ void CGLViewWidget::paintGL() {
   if (!Gl()) return;
   viewportWidth = width();
   viewportHeight = height();
+  pixelRatio = devicePixelRatioF();
   const auto deadline = StagedList::Clock::now() + std::chrono::milliseconds(buildBudgetMs);
   QPainter painter(this);
   painter.beginNativePainting();
@@ -568,12 +570,14 @@ QImage CGLViewWidget::RenderOffscreenImage(QSize size, int quality, ColourRef ba
     return {};
   }
   const int oldW = viewportWidth, oldH = viewportHeight;
+  const double oldRatio = pixelRatio;
   const ColourRef oldBackground = ViewBackgroundColour;
   const Viewport oldViewport = ViewCamera().viewport;
   offscreen = true;
   bitmapDivisor = quality;
   viewportWidth = w;
   viewportHeight = h;
+  pixelRatio = 1.0;  // the framebuffer object is w by h pixels
   ViewBackgroundColour = background;
   ViewCamera().viewport.SetSize(w, h);
   QImage image;
@@ -596,6 +600,7 @@ QImage CGLViewWidget::RenderOffscreenImage(QSize size, int quality, ColourRef ba
   bitmapDivisor = 1;
   viewportWidth = oldW;
   viewportHeight = oldH;
+  pixelRatio = oldRatio;
   ViewBackgroundColour = oldBackground;
   ViewCamera().viewport = oldViewport;
   ForgetColour();

@@ -95,6 +95,24 @@ TEST(GlRender, ATubeShowsItsColourInTheMiddleAndTheBackgroundAtTheCorners) {
   EXPECT_EQ(image.pixelColor(100, 30).blue(), 255);
 }
 
+// A window of 100 x 50 on a screen of device pixel ratio 2 has a framebuffer of 200 x 100: the
+// picture fills all of it (1000 units over its 100 pixels of height), the tube's 800 units from
+// 60 to 140 pixels across its middle, its 100 units 10 pixels thick. In the viewport of the
+// window's own size it would lie in the lower left quarter, about (50, 75).
+TEST(GlRender, AScreenOfPixelRatioTwoGetsThePictureOverTheWholeFramebuffer) {
+  GlSurroundings env;
+  if (!env.Make(200, 100)) GTEST_SKIP() << "no OpenGL context";
+  View view;
+  view.pixelRatio = 2.0;
+  StartFrame(view, env, 100, 50, false);
+  view.DrawTube({-400, 0, 0}, {400, 0, 0}, 100, 100, true);
+  view.Gl()->Flush();
+  const QImage image = env.fbo->toImage();
+  for (QPoint p : {QPoint(100, 50), QPoint(70, 50), QPoint(130, 50)}) EXPECT_GT(image.pixelColor(p).red(), 240) << p.x();
+  for (QPoint p : {QPoint(50, 50), QPoint(150, 50), QPoint(100, 35), QPoint(100, 65), QPoint(50, 75)})
+    EXPECT_EQ(image.pixelColor(p).blue(), 255) << p.x() << "," << p.y();
+}
+
 TEST(GlRender, LitFrontFacesFaceTheViewer) {
   GlSurroundings env;
   if (!env.Make(200, 100)) GTEST_SKIP() << "no OpenGL context";
@@ -123,6 +141,38 @@ QImage RenderBend(GlSurroundings& env, int arcPoints = 0) {
   }
   view.Gl()->Flush();
   return env.fbo->toImage();
+}
+
+// A bend in two colours covers the pixels of the bend drawn whole (no gaps where the two halves
+// meet, none between pieces), the half from the incoming pipe (along x, from (-120, -120) pixels
+// about the middle) in the first colour, the other (to (120, 120)) in the second.
+TEST(GlRender, ABendInTwoColoursCoversTheWholeBendsPixels) {
+  GlSurroundings env;
+  if (!env.Make(400, 400)) GTEST_SKIP() << "no OpenGL context";
+  const Vector3D c(-300, 300, 0), a(1, 0, 0), b(0, 1, 0);
+  const double r = 600.0, d = 150.0;
+  View whole;
+  StartFrame(whole, env, 400, 400, false);
+  whole.DrawBend(c, a, b, r, d, false);
+  whole.Gl()->Flush();
+  const QImage one = env.fbo->toImage();
+  View two;
+  StartFrame(two, env, 400, 400, false);
+  two.DrawBendInTwoColours(c, a, b, r, d, 0x000000FFu, 0x0000FF00u);
+  two.Gl()->Flush();
+  const QImage halves = env.fbo->toImage();
+  int bend = 0, missing = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 400; ++x) {
+      if (one.pixelColor(x, y).blue() == 255) continue;  // the background
+      ++bend;
+      missing += halves.pixelColor(x, y).blue() == 255;
+    }
+  EXPECT_GT(bend, 5000);
+  EXPECT_EQ(missing, 0);
+  // Near the ends: the arc's first end at (80, 320) in the image (y down), its second at (320, 80).
+  EXPECT_GT(halves.pixelColor(86, 320).red(), 240);
+  EXPECT_GT(halves.pixelColor(320, 86).green(), 240);
 }
 
 // The bend's arc points give the picture of a sweep eight times finer where the bend spans most of

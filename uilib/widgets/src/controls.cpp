@@ -73,6 +73,10 @@ QColor TextColourOn(const QColor& background) {
   return Contrast(white, background) >= Contrast(black, background) ? white : black;
 }
 
+QColor ReadableOn(const QColor& colour, const QColor& background) {
+  return Contrast(colour, background) >= kLeastReadableContrast ? colour : TextColourOn(background);
+}
+
 void SetWindowString(QWidget* w, const std::string& text) {
   if (!w) return;
   const QString q = QString::fromStdString(text);

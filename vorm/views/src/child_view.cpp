@@ -34,12 +34,13 @@ void CChildView::Rebuild() {
 QColor CChildView::Colour(int entry) { return ToQColor(GetColourPen(entry)); }
 
 void CChildView::ReloadColours() {
-  // On paper and in pictures the model's lines take the output options' line thickness (in the
-  // device's pixels), as the results program's views do; on screen they are one pixel wide.
+  // On paper and in pictures the model's lines take the output options' line thickness (in
+  // screen pixels, as wide on paper at 96 per inch), as the results program's views do; on
+  // screen they are one pixel wide.
   const int k = printing_ && printLayout ? std::clamp(printLayout->settings.line_thickness, 1, 100) : 1;
-  lineWidth_ = k;
-  wideWidth_ = 3 * k;
-  colourCodingWidth_ = 3 * k;
+  lineWidth_ = OutputPenWidth(k);
+  wideWidth_ = OutputPenWidth(3 * k);
+  colourCodingWidth_ = OutputPenWidth(3 * k);
   normalPen_ = QPen(Colour(7), lineWidth_);
   fittingPen_ = QPen(Colour(10), lineWidth_);
   substructurePen_ = QPen(Colour(11), wideWidth_);

@@ -26,6 +26,8 @@ void CChildView::DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label) {
   if (!Project(label.point, at) || !displaySettings) return;
   uilib::ColourRef first = 0, second = 0;
   const bool shown = Gfx().GetLabelColours(label, *displaySettings, first, second);
+  first = uilib::ReadableOnViewBackground(first);
+  second = uilib::ReadableOnViewBackground(second);
   const std::string name = label.name.str();
   const int cx = texts_.Advance(p, QString::fromStdString(name)), cy = texts_.FontMetrics(p).height;
   const QColor text = textColour_;

@@ -47,6 +47,8 @@ void View3DOverlay::AddLabels(const OverlayInput& in, Overlay& out) const {
     if (in.selective && !gfx_.IsPointVisible(label.point)) continue;
     uilib::ColourRef text = 0, leader = 0;
     if (!gfx_.GetLabelColours(label, *in.settings, text, leader)) continue;
+    text = uilib::ReadableOnViewBackground(text);
+    leader = uilib::ReadableOnViewBackground(leader);
     vormdoc::TVormPoint point;
     if (!gfx_.GetPoint(label.point, point)) continue;
     const std::string name = label.name.str();

@@ -73,7 +73,7 @@ void CVormView::DrawOutputBorder() {
   if (!outputDC || !printLayout || !printLayout->settings.show_border) return;
   uilib::PrintLayout& l = *printLayout;
   outputDC->save();
-  outputDC->setPen(QPen(Qt::black, 3));
+  outputDC->setPen(QPen(Qt::black, PageFramePenWidth()));
   outputDC->drawRect(l.left_offset, l.top_offset, l.printable_width, l.printable_height);
   outputDC->restore();
   if (l.settings.show_header) {

@@ -87,6 +87,30 @@ TEST_F(ViewTest, WithoutAJobOnlyTheBackgroundIsPainted) {
   EXPECT_GT(CountNot(Paint(), qRgb(0, 0, 0)), 500);
 }
 
+// Options > Background colour... white with a screen map made for black (every colour white):
+// the pipes, points and the axes take black, the colour that reads there.
+TEST_F(ViewTest, OnAWhiteBackgroundAScreenMapOfWhiteReads) {
+  views_scene::BuildLineWithBend(Doc());
+  uilib::ColourMapList::SlotMap white;
+  for (int slot = 0; slot < uilib::kColourSlots; ++slot) white[slot] = uilib::MakeRgb(255, 255, 255);
+  frame_.maps.SetMap(uilib::kScreenMap, white);
+  uilib::ViewBackgroundColour = uilib::MakeRgb(255, 255, 255);
+  PlanCamera();
+  Doc().FitViewToModel();
+  view->ReloadColours();
+  const QImage image = Paint();
+  uilib::ViewBackgroundColour = 0;
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 80;
+  EXPECT_GT(dark, 500);
+  // The first pipe's middle, (3000, 0, 0): black.
+  const uilib::ScreenPoint m = uilib::WorldToScreen(3000, 0, 0);
+  int darkest = 255;
+  for (int y = m.y - 2; y <= m.y + 2; ++y) darkest = std::min(darkest, qGray(image.pixel(m.x, y)));
+  EXPECT_LT(darkest, 80);
+}
+
 TEST_F(ViewTest, AClickSelectsThePipeAndAnEmptyRightClickShowsNoMenu) {
   const int a = Point(0), b = Point(1000), c = Point(2000);
   const int br = BranchOf(a, c);

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -239,23 +240,41 @@ int PrintedRows(CBaseForm& form) {
   return rows;
 }
 
-// The grid's columns in bands [first, last) that fit a page `width` pixels wide at scale `s`
-// beside the row headings, each band at least one column; one band when `width` is 0.
-std::vector<std::pair<int, int>> ColumnBands(const uilib::GridModel& g, double s, int width, int margin) {
+}  // namespace
+
+std::vector<std::pair<int, int>> BalancedBands(int columns, const std::function<bool(int, int)>& fits) {
   std::vector<std::pair<int, int>> bands;
-  const int n = g.GetColumnCount(), rhw = g.GetRowHeadingWidth();
-  const double room = width - 2.0 * margin - 3;
-  const auto fits = [&](int first, int last) {
-    return width <= 0 || s * (rhw + g.ColumnStart(last) - g.ColumnStart(first) + 1) <= room;
-  };
-  for (int first = 0; first < n;) {
+  // As many columns a band as fit, from the first: the fewest bands.
+  for (int first = 0; first < columns;) {
     int last = first + 1;
-    while (last < n && fits(first, last + 1)) ++last;
+    while (last < columns && fits(first, last + 1)) ++last;
     bands.emplace_back(first, last);
     first = last;
   }
-  if (bands.empty()) bands.emplace_back(0, 0);
-  return bands;
+  if (bands.empty()) return {{0, 0}};
+  // As many bands, their column counts differing by one at most (the larger first), when each fits:
+  // no last band of one column left behind the others.
+  const int count = static_cast<int>(bands.size());
+  std::vector<std::pair<int, int>> even;
+  for (int k = 0, first = 0; k < count; ++k) {
+    const int n = columns / count + (k < columns % count ? 1 : 0);
+    if (n <= 0 || !fits(first, first + n)) return bands;
+    even.emplace_back(first, first + n);
+    first += n;
+  }
+  return even;
+}
+
+namespace {
+
+// The grid's columns in bands [first, last) that fit a page `width` pixels wide at scale `s`
+// beside the row headings, each band at least one column; one band when `width` is 0.
+std::vector<std::pair<int, int>> ColumnBands(const uilib::GridModel& g, double s, int width, int margin) {
+  const int n = g.GetColumnCount(), rhw = g.GetRowHeadingWidth();
+  const double room = width - 2.0 * margin - 3;
+  return BalancedBands(n, [&](int first, int last) {
+    return width <= 0 || s * (rhw + g.ColumnStart(last) - g.ColumnStart(first) + 1) <= room;
+  });
 }
 
 // The space between two bands of one grid.

@@ -40,6 +40,23 @@ inline std::string PdfText(const std::string& pdf) {
   return text;
 }
 
+// Page `page` (from 1) of the PDF file as pdftoppm (poppler-utils) paints it at `dpi` pixels per
+// inch, written beside it as a PNG file: what a reader sees, clips and all. Empty, with a test
+// failure, when pdftoppm is missing or fails.
+inline std::string PdfPagePicture(const std::string& pdf, int page, int dpi) {
+  const std::string tool = "/usr/bin/pdftoppm";
+  if (!std::filesystem::exists(tool)) {
+    ADD_FAILURE() << tool << " is missing: tools/setup installs poppler-utils";
+    return "";
+  }
+  const std::string out = pdf + ".page" + std::to_string(page);
+  const RunResult r = run({tool, "-png", "-r", std::to_string(dpi), "-f", std::to_string(page), "-l", std::to_string(page),
+                           "-singlefile", pdf, out},
+                          {std::filesystem::path(pdf).parent_path().string(), pdf + ".ppm.log"});
+  EXPECT_TRUE(r.exited && r.status == 0) << "pdftoppm: " << r.out;
+  return r.exited && r.status == 0 ? out + ".png" : std::string();
+}
+
 // The text of each page of the PDF file (pdftotext puts a form feed after every page).
 inline std::vector<std::string> PdfPageTexts(const std::string& pdf) {
   const std::string text = PdfText(pdf);

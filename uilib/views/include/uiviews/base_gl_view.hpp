@@ -64,6 +64,10 @@ class CBaseGLView {
   // to the one on the outgoing pipe (b), in BendArcPoints points (QuickBendArcPoints when coarse);
   // half: only the half next to the incoming pipe.
   void DrawBend(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, bool half);
+  // The same bend whole, its half next to the incoming pipe in `first`, the other in `second`:
+  // two sweeps, the second going on from the first's last ring, as closed as one.
+  void DrawBendInTwoColours(Vector3D c, Vector3D a, Vector3D b, double r, double diameter, ColourRef first,
+                            ColourRef second);
   // Bends of one shape (angle, radius, diameter, whole or half) shared by a large model's lists: while
   // `shareBends` is set, a bend whose shape has a list of its own is drawn as a call of that list
   // turned and moved into the bend's place, and one whose shape has none yet is drawn in place and
@@ -149,6 +153,10 @@ class CBaseGLView {
   int bitmapDivisor = 1;
   int viewportWidth = 0;
   int viewportHeight = 0;
+  // Framebuffer pixels per window pixel (a high-density screen's device pixel ratio; 1 off screen):
+  // the GL viewport covers the viewport's width and height times it, so that the picture fills the
+  // window where the labels and the picking place the model.
+  double pixelRatio = 1.0;
 
  protected:
   GlCalls* gl_;

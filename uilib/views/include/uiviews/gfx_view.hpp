@@ -30,6 +30,14 @@ inline ColourRef ViewBackgroundColour = 0;
 
 double EffectiveViewFontScale();
 
+// A colour of the views' colour map as drawn on the background in force (ViewBackgroundColour,
+// white on paper): itself where it reads there, else white or black (ReadableOn of uiwidgets'
+// controls), so that a map made for a black screen keeps its pipes and labels on a white one.
+ColourRef ReadableOnViewBackground(ColourRef colour);
+// White or black, whichever reads on the background in force: the views' texts of their own
+// (legends, the marks over colour-coded pipes).
+QColor TextColourOnViewBackground();
+
 // The options of the views' print dialog: the whole view on the chosen printer, or into a PDF
 // file (there may be no printer at all).
 void PreparePrintDialog(QPrintDialog& dialog);
@@ -101,6 +109,7 @@ class CGfxView {
   void OnZoomIn();
   void OnZoomOut();
   void SetBackgroundColour(ColourRef c);
+  // The colour map's entry as drawn on the background in force (ReadableOnViewBackground).
   ColourRef GetColourPen(int entry);
   // The model point under a window position on the plane through the extent's centre.
   Vector3D ScreenPointToWorld(double x, double y) const;
@@ -120,6 +129,14 @@ class CGfxView {
   void DrawTitleBlock(int& y);
   int GetTitleBlockHeight() const;
   void RestoreScreenView();
+  // Device pixels of the output per screen pixel: on a printed page its resolution over 96 per
+  // inch, so that a line of n pixels ("Line thickness (pixels)", the pens' widths) is n/96 inch
+  // (0.75 n points) wide on paper at any printer resolution; 1 on the screen and in bitmaps.
+  double OutputPixelScale() const;
+  // A pen `screenPixels` wide on the screen, in the output's device pixels (at least 1).
+  int OutputPenWidth(double screenPixels) const;
+  // The page frame's lines (border and title block rules): 3 pixels.
+  int PageFramePenWidth() const;
 
   // State of the view (names as the views use them).
   PrintLayout* printLayout = nullptr;

@@ -33,6 +33,10 @@ inline constexpr double kLeastReadableContrast = 3.0;
 // written beside a sample of its own colour (colour lists, legends), so that it reads whatever
 // that colour is.
 QColor TextColourOn(const QColor& background);
+// The colour itself where it reads on the background (a contrast of kLeastReadableContrast or
+// more), else TextColourOn: a colour map's white pipes and labels on a white view, its black ones
+// on a black view.
+QColor ReadableOn(const QColor& colour, const QColor& background);
 
 // Window text of a label, edit, button, combo box, group box or window, as UTF-8. Setting the
 // text of a drop-down list selects its item of that text (none when there is none).

@@ -67,15 +67,22 @@ struct HighColourLegend {
   std::string quantity, unit;     // the ranked quantity and its unit label (empty: none)
   std::string note;               // how the bands are made (relative to the largest value)
   std::vector<ColourBand> bands;  // largest first (above the limit first), the unranked colour last
+  // Leaves out the bands in none of the colours (those the model's pipe ends take).
+  void KeepBandsOf(const std::vector<PipeColour>& a, const std::vector<PipeColour>& b);
   // The quantity and its unit, "Total Stress (kN/m2)"; empty without a quantity.
   std::string QuantityLine() const;
 };
+// The colour a pipe end takes for its ranked value in a table whose largest value is `largest`:
+// kOverLimitColour above the limit, else the colour of its band: five bands of equal width from
+// 0 to the largest value, or to the limit when values lie above it (each band up to and with its
+// upper bound), in the ramp's colour of the band's upper bound.
+PipeColour BandColour(double value, double largest, double limit = 1e20);
 inline bool HighColoursShown = false;
 inline HighColourLegend HighColoursLegend;
 // Counts the changes of the colours or of their switch (the 3D view records its solids again).
 inline int HighColoursGeneration = 0;
-// The legend of a table whose largest ranked value is `largest` (none when it is not above 0).
-// Values above `limit` get a band of their own, in kOverLimitColour.
+// The legend of a table whose largest ranked value is `largest` (none when it is not above 0):
+// the bands of BandColour, values above `limit` in a band of their own, the unranked colour last.
 HighColourLegend MakeColourLegend(const std::string& title, double largest, const std::string& quantity = "",
                                   const std::string& unit = "", double limit = 1e20);
 // Whether the views show the colours: switched on, and one colour per pipe end of the model.

@@ -2,6 +2,8 @@
 // read-only SGrid with the right-click menu "C&onfigure...", "&Copy to clipboard", "E&xit", and the
 // printing of the result windows below a printed view.
 #pragma once
+#include <vector>
+#include <utility>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -76,6 +78,10 @@ double FormPrintScale(QPainter& p);
 // How much larger than on the screen a grid stands on paper: the "ResPrint" "Scale" / 1000
 // (default 1100).
 double PrintedGridScale();
+// A grid's `columns` in bands [first, last) of whole columns for printing, each of which `fits`
+// (a band of one column always does): the fewest bands, their column counts even where they fit
+// so (7 columns in three bands: 3, 2 and 2, not 3, 3 and 1).
+std::vector<std::pair<int, int>> BalancedBands(int columns, const std::function<bool(int, int)>& fits);
 // A grid wider than a page `pageWidth` pixels wide (0: any width) is printed in bands of whole
 // columns one below the other, each with the row headings; a high table prints its filled rows.
 int FormPrintHeight(CBaseForm& form, QPainter& p, int pageWidth = 0);
