@@ -237,7 +237,7 @@ CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {
 
 bool CFloatEdit::Readable(const QString& t) const {
   double v = 0.0;
-  return t.trimmed().isEmpty() || ReadNumber(t.left(39).toStdString(), v) ||
+  return t.trimmed().isEmpty() || ReadNumber(t.left(39).toStdString(), v) || t == QLatin1String(kVaryingText) ||
          (accept_rd_ && (t == QLatin1String("RD") || t == QLatin1String("rd")));
 }
 

@@ -108,6 +108,9 @@ void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero);
 // the edit says why and shows the value it had again, which is also what it reads meanwhile.
 class CFloatEdit : public SEdit {
  public:
+  // The mark of a value that differs across the items a group dialog edits; the edit takes it as
+  // it takes a number (it reads as not given).
+  inline static constexpr const char* kVaryingText = "Varying";
   explicit CFloatEdit(QWidget* parent = nullptr);
   // Empty text: the output becomes 0.0 when zero_if_empty, else UnsetValue, and the result is
   // false. A number: the output takes it and the result is true. Any other text reads as the
