@@ -639,12 +639,12 @@ void CArbitraryDlg::ReadControls() {
   work_ = ArbitraryTable{};
   work_.number = number;
   work_.description = CutUtf8(GetText(kIdDescription), kDescriptionMax);
+  // The cells hold numbers only (the grid refuses other text); a row without both is skipped.
   for (int r = 0; r < grid_->GetRowCount() && work_.count < kMaxPoints; ++r) {
-    const std::string t = uilib::Trimmed(grid_->GetCellText(0, r));
-    const std::string v = uilib::Trimmed(grid_->GetCellText(1, r));
-    if (t.empty() || v.empty()) continue;
-    work_.times[static_cast<std::size_t>(work_.count)] = uilib::TextToDouble(t.c_str());
-    work_.values[static_cast<std::size_t>(work_.count)] = uilib::TextToDouble(v.c_str());
+    double t = 0.0, v = 0.0;
+    if (!grid_->GetCellDouble(0, r, t) || !grid_->GetCellDouble(1, r, v)) continue;
+    work_.times[static_cast<std::size_t>(work_.count)] = t;
+    work_.values[static_cast<std::size_t>(work_.count)] = v;
     ++work_.count;
   }
 }
@@ -734,9 +734,8 @@ void CInitialTempDlg::ReadControls() {
   work_.number = number;
   work_.description = CutUtf8(GetText(kIdDescription), kDescriptionMax);
   for (int r = 0; r < grid_->GetRowCount() && work_.count < kMaxPoints; ++r) {
-    const std::string t = uilib::Trimmed(grid_->GetCellText(0, r));
-    if (t.empty()) continue;
-    work_.temperatures[static_cast<std::size_t>(work_.count++)] = uilib::TextToDouble(t.c_str());
+    double t = 0.0;
+    if (grid_->GetCellDouble(0, r, t)) work_.temperatures[static_cast<std::size_t>(work_.count++)] = t;
   }
 }
 

@@ -139,6 +139,39 @@ TEST_F(Pages, PipeChecks) {
   EXPECT_EQ(env.ui.shown()[0].text, CheckMessageText(23) + "\n" + CheckMessageText(24));
 }
 
+// The numbers heat writes (2e+11) are typed back as they stand, with or without the exponent's
+// sign; a text that is no number is refused whole when the field is left, and the record keeps
+// the value it had, never a part of the text (2e11 once read as 211, 1.2e-5 as 1.25).
+TEST_F(Pages, NumberFieldsTakeTheExponentFormsAndRefuseOtherText) {
+  auto& pipe = Show<CPipeDlg>(kPipes);
+  uilib::dlgtest::Click(pipe, kIdAdd);
+  Type(pipe, kIdDescription, "steel");
+  Leave(pipe, kIdDescription);
+  for (auto [id, text] : std::vector<std::pair<int, std::string>>{{1024, "2e11"}, {1025, "1.2e-5"}, {1017, "2e+11"}}) {
+    Type(pipe, id, text);
+    Leave(pipe, id);
+  }
+  ASSERT_EQ(Job().pipes.size(), 1u);
+  EXPECT_DOUBLE_EQ(Job().pipes[0].youngs_modulus, 2e11);
+  EXPECT_DOUBLE_EQ(Job().pipes[0].expansion, 1.2e-5);
+  EXPECT_DOUBLE_EQ(Job().pipes[0].outside_diameter, 2e11);
+  EXPECT_TRUE(env.ui.shown().empty());
+  // Shown again, the record's values read back as the same numbers.
+  pipe.List(kIdList)->setCurrentRow(0);
+  EXPECT_EQ(pipe.GetText(1024), "2e+11");
+  EXPECT_EQ(pipe.GetText(1025), "1.2e-05");
+  Type(pipe, 1024, "3e", true);
+  Leave(pipe, 1024);
+  ASSERT_EQ(env.ui.shown().size(), 1u);
+  EXPECT_NE(env.Texts()[0].find("\"3e\" is not a number"), std::string::npos) << env.Texts()[0];
+  EXPECT_EQ(pipe.GetText(1024), "2e+11");
+  EXPECT_DOUBLE_EQ(Job().pipes[0].youngs_modulus, 2e11);
+  // The number of points takes a whole number only.
+  Type(pipe, 1019, "1a0", true);
+  Leave(pipe, 1019);
+  EXPECT_NE(Job().pipes[0].points, 1);
+}
+
 TEST_F(Pages, FluidAndTransientChecks) {
   auto& fluid = Show<CFluidDlg>(kFluids);
   uilib::dlgtest::Click(fluid, kIdAdd);

@@ -528,8 +528,14 @@ void CFittingDlg::WriteReport(std::ostream& out, bool user) const {
     }
     const bool metric = f.units != 0;
     const std::string column = !new_code && nominal == previous_nominal ? "" : nominal;
-    out << FormatLine("%-8s     %-8s  %8.2lf%s %8.2lf%s %8.3lf%s", column.c_str(), f.rating.str().c_str(), f.length,
-                      metric ? "mm" : "in", f.weight, metric ? "kg" : "lb", f.inertia, metric ? "kgm2" : "lbft2")
+    // A value the library does not give reads "not given" in the room of the number and its unit.
+    const auto value = [](double v, const char* format, const char* unit) {
+      const std::string given = FormatLine(format, v) + unit;
+      if (!libfiles::IsUnset(v)) return given;
+      return std::string(given.size() > 9 ? given.size() - 9 : 0, ' ') + "not given";
+    };
+    out << FormatLine("%-8s     %-8s  ", column.c_str(), f.rating.str().c_str()) << value(f.length, "%8.2lf", metric ? "mm" : "in")
+        << ' ' << value(f.weight, "%8.2lf", metric ? "kg" : "lb") << ' ' << value(f.inertia, "%8.3lf", metric ? "kgm2" : "lbft2")
         << "\r\n";
     previous_code = code;
     previous_nominal = nominal;

@@ -108,6 +108,56 @@ TEST(TextHelpers, TextToDoubleReadsTheLeadingNumber) {
   EXPECT_DOUBLE_EQ(TextToDouble(nullptr), 0.0);
 }
 
+TEST(TextHelpers, ReadNumberTakesTheWholeTextOrNothing) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"12", true, 12.0},        {"-0.5", true, -0.5},      {".5", true, 0.5},
+      {"5.", true, 5.0},         {"+3", true, 3.0},         {" 7 ", true, 7.0},
+      {"2e11", true, 2e11},      {"1.2e-5", true, 1.2e-5},  {"2e+11", true, 2e11},
+      {"1.5E10", true, 1.5e10},  {"1.23457e+06", true, 1.23457e6},
+      {"", false, 0},            {" ", false, 0},           {"-", false, 0},
+      {".", false, 0},           {"1a0", false, 0},         {"4.5kg", false, 0},
+      {"2e", false, 0},          {"2e+", false, 0},         {"e5", false, 0},
+      {"1.2.3", false, 0},       {"1,5", false, 0},         {"inf", false, 0},
+      {"nan", false, 0},         {"0x10", false, 0},        {"1e999", false, 0},
+      {"1 2", false, 0},         {"--1", false, 0},
+  };
+  for (const Case& c : cases) {
+    double v = -99.0;
+    EXPECT_EQ(ReadNumber(c.text, v), c.ok) << c.text;
+    EXPECT_DOUBLE_EQ(v, c.ok ? c.value : -99.0) << c.text;
+  }
+}
+
+TEST(TextHelpers, ReadWholeNumberTakesOnlyAnIntegerWithinRange) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"42", true, 42},          {" -7", true, -7},         {"+5", true, 5},
+      {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
+      {"1a0", false, 0},         {"12abc", false, 0},       {"1.5", false, 0},
+      {"2147483648", false, 0},  {"", false, 0},            {"-", false, 0},
+      {"99999999999999999999", false, 0},
+  };
+  for (const Case& c : cases) {
+    int v = -99;
+    EXPECT_EQ(ReadWholeNumber(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(v, c.ok ? c.value : -99) << c.text;
+  }
+}
+
+TEST(TextHelpers, CanBecomeNumberAllowsWhatTypingPassesThrough) {
+  for (const char16_t* t : {u"", u"-", u"+", u".", u"-.", u"1.", u"2e", u"2E", u"2e+", u"1.2e-", u"2e11"})
+    EXPECT_TRUE(CanBecomeNumber(t)) << WideToUtf8(t);
+  for (const char16_t* t : {u"e", u"-e", u".e", u"1..", u"1e.", u"1e1.", u"1e+-", u"1-", u"a", u" 1", u"2e1e"})
+    EXPECT_FALSE(CanBecomeNumber(t)) << WideToUtf8(t);
+}
+
 TEST(TextHelpers, DoubleToStringUsesSixSignificantDigits) {
   EXPECT_EQ(DoubleToString(25.4), "25.4");
   EXPECT_EQ(DoubleToString(1000000.0), "1e+06");

@@ -310,7 +310,8 @@ TEST_F(ResultDialogs, HighTableSetUp) {
   const struct {
     const char* count;
     bool accepted;
-  } counts[] = {{"0", false}, {"1001", false}, {"", false}, {"abc", false}, {"1", true}, {"1000", true}};
+  } counts[] = {{"0", false}, {"1001", false}, {"", false}, {"abc", false}, {"1a0", false}, {"10 5", false},
+                {"1", true}, {"1000", true}};
   Click(dlg, 1004);
   Click(dlg, uilib::kIdOk);
   EXPECT_EQ(LastMessage(), "Please select at least one loadcase/combination.");

@@ -168,12 +168,8 @@ void CPrintViewDlg::OnOK() {
   if (thickness.empty()) {
     r.line_thickness = 0;
   } else {
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(thickness.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    if (!ReadWholeNumber(thickness, r.line_thickness))
       return Refuse(1270, "The line thickness must be a whole number of pixels.");
-    r.line_thickness = static_cast<int>(v);
   }
   FloatEdit(3031)->GetValue(r.pipe_highlight, true);
   FloatEdit(3032)->GetValue(r.point_highlight, true);
@@ -187,11 +183,13 @@ void CPrintViewDlg::OnOK() {
                  {1159, r.right_margin, "You must specify the right margin."},
                  {1160, r.top_margin, "You must specify the top margin."},
                  {1161, r.bottom_margin, "You must specify the bottom margin."}};
-  for (const auto& m : margins)
+  for (const auto& m : margins) {
     if (!FloatEdit(m.id)->GetValue(m.value, false)) {
       ShowMessage(m.message);
       return;
     }
+    if (m.value < 0.0) return Refuse(m.id, "A margin cannot be negative.");
+  }
   r.text = GetText(1172);
   r.colour_map = ComboGetString(Combo(1149), -1);
   *settings_ = r;

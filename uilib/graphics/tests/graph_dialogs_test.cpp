@@ -144,6 +144,10 @@ TEST_F(GraphOptions, NotANumberKeepsThePreviousMinimum) {
   ShowDialog(dlg);
   dlg.SetText(1223, "abc");
   dlg.SendCommand(kIdOk);
+  // The field refuses the text and shows the minimum it had; OK then takes that one.
+  EXPECT_EQ(dlg.ResultCode(), 0);
+  EXPECT_NE(dlg.GetText(1223), "abc");
+  dlg.SendCommand(kIdOk);
   EXPECT_EQ(dlg.ResultCode(), kIdOk);
   EXPECT_EQ(settings.x_min, 0.0);
 }

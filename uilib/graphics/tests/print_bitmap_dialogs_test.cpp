@@ -73,6 +73,14 @@ TEST(PrintViewDialog, EmptyMarginRefusedBitmapCopyAccepted) {
   EXPECT_EQ(dlg.ResultCode(), 0);
   EXPECT_EQ(p.top_margin, 0.75);
 
+  // A negative margin is refused and not taken either.
+  dlg.SetText(1160, "0.75");
+  dlg.SetText(1158, "-0.5");
+  dlg.SendCommand(kIdOk);
+  EXPECT_EQ(s.env.ui.shown().back().text, "A margin cannot be negative.");
+  EXPECT_EQ(dlg.ResultCode(), 0);
+  EXPECT_EQ(p.left_margin, 1.0);
+
   PrintViewSettings b;
   b.Load("VORM", false);
   CPrintViewDlg bitmap(nullptr, &b, false);

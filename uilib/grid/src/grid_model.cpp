@@ -4,9 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include <boost/lexical_cast/try_lexical_convert.hpp>
-
 #include "uilib/geometry.hpp"
+#include "uilib/text.hpp"
 
 namespace uilib {
 
@@ -17,10 +16,10 @@ const std::string kError = "Error";
 }  // namespace
 
 bool ReadDouble(const std::string& text, double& value) {
-  double v = 0.0;
-  if (!boost::conversion::try_lexical_convert(text, v) || !std::isfinite(v)) return false;
-  value = v;
-  return true;
+  // No blanks around a cell's number.
+  if (!text.empty() && (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t'))
+    return false;
+  return ReadNumber(text, value);
 }
 
 float UnsetFloat() { return static_cast<float>(UnsetValue); }
@@ -43,16 +42,16 @@ void SplitScrollCode(long code, int& position, bool& vertical) {
 
 SBaseGrid::~SBaseGrid() = default;
 
-CharAction FilterChar(int kind, std::u16string_view text, char16_t ch) {
+CharAction FilterChar(int kind, std::u16string_view text, char16_t ch, std::size_t at) {
   switch (kind) {
     case kFreeText:
       return CharAction::Accept;
-    case kNumberText:
-      if (ch == u'\b' || ch == u'-' || (ch >= u'0' && ch <= u'9')) return CharAction::Accept;
-      if (ch == u'.') return text.find(u'.') == std::u16string_view::npos ? CharAction::Accept : CharAction::Refuse;
-      if (ch == u'e' || ch == u'E')
-        return text.find_first_of(u"eE") == std::u16string_view::npos ? CharAction::Accept : CharAction::Refuse;
-      return CharAction::Refuse;
+    case kNumberText: {
+      if (ch == u'\b') return CharAction::Accept;
+      std::u16string after(text);
+      after.insert(std::min(at, after.size()), 1, ch);
+      return CanBecomeNumber(after) ? CharAction::Accept : CharAction::Refuse;
+    }
     case kUpperCaseText:
       return (ch >= u'a' && ch <= u'z') ? CharAction::Upper : CharAction::Accept;
     default:
@@ -251,7 +250,7 @@ bool GridModel::GetCellInt(int column, int row, int& value) const {
   value = -1;
   const std::string text = Trimmed(GetCellText(column, row));
   int v = 0;
-  if (text.empty() || !boost::conversion::try_lexical_convert(text, v)) return false;
+  if (text.empty() || !ReadWholeNumber(text, v)) return false;
   value = v;
   return true;
 }
@@ -403,7 +402,8 @@ std::string GridModel::GetRangeText(bool use_commas, int first_column, int last_
   return WideToUtf8(out);
 }
 
-void GridModel::PasteText(std::string_view text) {
+std::string GridModel::PasteText(std::string_view text) {
+  std::string refused;
   int column = 0, row = 0;
   if (highlighted_column_ >= 0) {
     column = highlighted_column_;
@@ -418,10 +418,17 @@ void GridModel::PasteText(std::string_view text) {
       const long long c = static_cast<long long>(column) + static_cast<long long>(i);
       const long long r = static_cast<long long>(row) + static_cast<long long>(k);
       if (c >= column_count_ || r >= row_count_) continue;  // beyond the grid: dropped
+      double v = 0.0;
+      const std::string field = Trimmed(fields[i]);
+      if (descriptions_[static_cast<std::size_t>(c) + 1].kind == kNumberText && !field.empty() && !ReadNumber(field, v)) {
+        if (refused.empty()) refused = fields[i];
+        continue;
+      }
       SetCellText(static_cast<int>(c), static_cast<int>(r), fields[i], true);
     }
   }
   ContentChanged();
+  return refused;
 }
 
 }  // namespace uilib

@@ -10,6 +10,8 @@
 #include <algorithm>
 
 #include "grid/sgrid.hpp"
+#include "plat/ui_services.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace uilib {
@@ -52,7 +54,17 @@ void CInplaceEdit::EditInPlace(int caret) {
 bool CInplaceEdit::StoreIfChanged() {
   if (!grid_->Contains(column, row)) return false;  // the row or column went away meanwhile
   const std::string typed = text().toStdString();
-  if (typed == grid_->GetCellText(column, row)) return false;
+  const std::string kept = grid_->GetCellText(column, row);
+  if (typed == kept) return false;
+  // A number column's cell takes a number or nothing: other text is refused as a whole and the
+  // cell keeps what it held.
+  double v = 0.0;
+  if (description.kind == kNumberText && !Trimmed(typed).empty() && !ReadNumber(typed, v)) {
+    setText(QString::fromStdString(kept));
+    plat::Ui().MessageBox(window(), NotANumberMessage(typed, Trimmed(kept)), window()->windowTitle().toStdString(),
+                          plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
+  }
   grid_->SetCellText(column, row, typed, false);
   return true;
 }
@@ -158,8 +170,14 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
   }
   // In a cell just made current the character replaces the cell's text, whatever the caret.
   const bool replace = mode_ == Mode::kSelected;
-  const std::u16string current = replace ? std::u16string() : text().toStdU16String();
-  const CharAction action = FilterChar(description.kind, current, ch);
+  std::u16string current;
+  std::size_t at = 0;
+  if (!replace) {
+    current = text().toStdU16String();
+    at = static_cast<std::size_t>(hasSelectedText() ? selectionStart() : cursorPosition());
+    if (hasSelectedText()) current.erase(at, static_cast<std::size_t>(selectedText().size()));
+  }
+  const CharAction action = FilterChar(description.kind, current, ch, at);
   if (replace && (action == CharAction::Accept || action == CharAction::Upper)) {
     selectAll();
     mode_ = Mode::kTyping;

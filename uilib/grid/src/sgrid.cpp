@@ -14,6 +14,8 @@
 #include <stdexcept>
 
 #include "grid_windows.hpp"
+#include "plat/ui_services.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/dialog.hpp"
 
@@ -700,8 +702,11 @@ void SGrid::Paste() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data || !data->hasText()) return;
-  PasteText(data->text().toStdString());
+  const std::string refused = PasteText(data->text().toStdString());
   viewport()->update();
+  if (!refused.empty())
+    plat::Ui().MessageBox(window(), NotANumberText(refused) + " The cells it was pasted into keep their text.",
+                          window()->windowTitle().toStdString(), plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void SGrid::PasteIfEditable() {

@@ -417,6 +417,22 @@ TEST_F(SmallGrid, PasteKeepsEmptyFieldsBetweenSeparators) {
   EXPECT_EQ(g.GetCellText(1, 1), "b1");
 }
 
+// A number column takes pasted numbers only: a field that is no number leaves its cell as it was
+// and is named to the caller, which says so.
+TEST(GridModelClipboard, PasteIntoANumberColumnTakesNumbersOnly) {
+  GridModel g;
+  ColumnDescription number;
+  number.kind = kNumberText;
+  g.Setup(2, 2, 0, 18, {}, {Col(u"Name"), number});
+  g.SetCellText(1, 0, "5", false);
+  g.SetCellText(1, 1, "6", false);
+  EXPECT_EQ(g.PasteText("x\t2e+11\ny\t4.5kg\n"), "4.5kg");
+  EXPECT_EQ(g.GetCellText(0, 0), "x");
+  EXPECT_EQ(g.GetCellText(1, 0), "2e+11");
+  EXPECT_EQ(g.GetCellText(0, 1), "y");
+  EXPECT_EQ(g.GetCellText(1, 1), "6");
+}
+
 TEST(GridModelClipboard, PasteUpdatesTheEditorOfTheCurrentCell) {
   RecordingModel g;
   g.SetColumnCount(1);
@@ -436,12 +452,17 @@ TEST(GridEditing, CharacterFilterByColumnKind) {
   const Case cases[] = {
       {kFreeText, u"", u'+', CharAction::Accept},
       {kNumberText, u"", u'1', CharAction::Accept},
-      {kNumberText, u"1.5", u'-', CharAction::Accept},  // minus anywhere
+      {kNumberText, u"1.5", u'-', CharAction::Refuse},  // a sign only at the start or after the exponent
+      {kNumberText, u"", u'-', CharAction::Accept},
       {kNumberText, u"1", u'.', CharAction::Accept},
       {kNumberText, u"1.5", u'.', CharAction::Refuse},
       {kNumberText, u"1.5", u'e', CharAction::Accept},
       {kNumberText, u"1.5e3", u'E', CharAction::Refuse},
-      {kNumberText, u"", u'+', CharAction::Refuse},
+      {kNumberText, u"", u'+', CharAction::Accept},
+      {kNumberText, u"2e", u'+', CharAction::Accept},  // 2e+11 as the grid writes it
+      {kNumberText, u"1.2e", u'-', CharAction::Accept},
+      {kNumberText, u"2e+1", u'1', CharAction::Accept},
+      {kNumberText, u"2e+11", u'e', CharAction::Refuse},
       {kNumberText, u"12", u'\b', CharAction::Accept},
       {kNumberText, u"12", u'x', CharAction::Refuse},
       {kUpperCaseText, u"", u'a', CharAction::Upper},

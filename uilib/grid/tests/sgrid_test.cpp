@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "plat/ui_services.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/dialog.hpp"
 
@@ -141,6 +142,42 @@ TEST_F(GridWindow, EnterCommitsAndKeepsTheEditor) {
   EXPECT_DOUBLE_EQ(v, 42.0);
 }
 
+// A number cell holds a number or nothing: what is typed in the notations the grid writes is
+// stored, any other text is refused as a whole with a message, the cell keeping what it held.
+TEST_F(GridWindow, ANumberCellStoresNumbersAndRefusesOtherTextAsAWhole) {
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices use(ui);
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SetCellText(1, 0, "7", false);
+  for (const char* typed : {"2e+11", "1.2e-5", "-.5"}) {
+    grid->SelectCell(1, 0, true);
+    Type(typed);
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(grid->GetCellText(1, 0), typed);
+  }
+  EXPECT_EQ(changed.count(), 3);
+  EXPECT_TRUE(ui.shown().empty());
+  for (const char* typed : {"2e", "-", "."}) {
+    grid->SelectCell(1, 0, true);
+    Type(typed);
+    QTest::keyClick(Editor(), Qt::Key_Return);
+    EXPECT_EQ(grid->GetCellText(1, 0), "-.5") << typed;
+    EXPECT_EQ(Editor()->text(), "-.5") << typed;
+  }
+  EXPECT_EQ(changed.count(), 3);
+  ASSERT_EQ(ui.shown().size(), 3u);
+  EXPECT_NE(ui.shown()[0].text.find("\"2e\" is not a number"), std::string::npos) << ui.shown()[0].text;
+  EXPECT_NE(ui.shown()[0].text.find("keeps -.5"), std::string::npos) << ui.shown()[0].text;
+  // Leaving the cell refuses it too; an emptied cell is stored empty.
+  grid->SelectCell(1, 1, true);
+  Type("3e");
+  grid->SelectCell(1, 2, true);
+  EXPECT_EQ(grid->GetCellText(1, 1), "");
+  EXPECT_EQ(ui.shown().size(), 4u);
+  double v = 1;
+  EXPECT_FALSE(grid->GetCellDouble(1, 1, v));
+}
+
 TEST_F(GridWindow, TabOutOfTheLastCellGoesToTheNextControlAndClosesTheEditor) {
   QSignalSpy changed(grid, &SGrid::cellChanged);
   grid->SelectCell(2, 2, true);
@@ -189,15 +226,20 @@ TEST_F(GridWindow, NumberAndUpperCaseColumnsFilterTypedCharacters) {
   Type("+");
   EXPECT_EQ(beeps, 3);
   Editor()->setCursorPosition(2);
-  Type("-");  // minus anywhere
-  EXPECT_EQ(Editor()->text(), "1.-5e3");
-  QTest::keyClick(Editor(), Qt::Key_Backspace);
+  Type("-");  // a sign only at the start or after the exponent mark
   EXPECT_EQ(Editor()->text(), "1.5e3");
+  EXPECT_EQ(beeps, 4);
+  Editor()->setCursorPosition(0);
+  Type("-");
+  Editor()->setCursorPosition(5);
+  Type("+");
+  EXPECT_EQ(Editor()->text(), "-1.5e+3");
+  EXPECT_EQ(beeps, 4);
 
   grid->SelectCell(2, 0, true);
   Type("abc1");
   EXPECT_EQ(Editor()->text(), "ABC1");
-  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(beeps, 4);
 }
 
 TEST_F(GridWindow, LockedRowTakesNoTypingButDeleteAndArrowsWork) {

@@ -34,6 +34,22 @@ std::vector<std::string> SplitWords(std::string_view s);
 
 // The number at the start of the text (leading white space skipped), 0 when there is none.
 double TextToDouble(const char* text);
+
+// The number fields' reading: the whole text, blanks around it allowed, as one finite number in
+// the notations the fields display ("12", "-0.5", ".5", "2e11", "1.2e-5", "2e+11"; point, never
+// comma, whatever the locale). False, the value unchanged, for anything else ("1a0", "2e",
+// "4.5kg", "inf", "0x10", a number beyond the range of double).
+bool ReadNumber(std::string_view text, double& value);
+// The same for a whole number within the range of int (a sign and digits, blanks around).
+bool ReadWholeNumber(std::string_view text, int& value);
+// Whether the text is a number or may still become one by typing on at its end ("", "-", "1.",
+// "2e", "2e+"): the test the number fields' key filters put each typed key to.
+bool CanBecomeNumber(std::u16string_view text);
+// Why a number field refuses a text: the text and the notations it takes.
+std::string NotANumberText(std::string_view typed);
+// The message of a number field that refuses a text: why, and the value it keeps (empty for a
+// field that keeps no value).
+std::string NotANumberMessage(std::string_view typed, std::string_view kept);
 // Default stream format: six significant digits, as %g (25.4, 1e+06, 0.0001, 1).
 std::string DoubleToString(double v);
 std::string NumberToString(double v);

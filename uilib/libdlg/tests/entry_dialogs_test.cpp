@@ -152,9 +152,12 @@ TEST_F(EntryDialogsTest, ARatingsLengthAndWeightMustBePositiveNumbers) {
     const char* refusal;
   } cases[] = {
       {CNewRatingDlg::kLength, "0", "The length of GATE 8IN rating 300 must be a positive number."},
-      {CNewRatingDlg::kLength, "-", "The length of GATE 8IN rating 300 must be a positive number."},
+      // A text that is no number is refused by the field, which keeps what was typed before.
+      {CNewRatingDlg::kLength, "-", "\"-\" is not a number. Numbers are written as 12, -0.5 or 2e11 (1.2e-5, 2e+11). "
+                                    "The field keeps 419.1."},
       {CNewRatingDlg::kWeight, "-194", "The weight of GATE 8IN rating 300 must be a positive number."},
-      {CNewRatingDlg::kWeight, ".", "The weight of GATE 8IN rating 300 must be a positive number."},
+      {CNewRatingDlg::kWeight, ".", "\".\" is not a number. Numbers are written as 12, -0.5 or 2e11 (1.2e-5, 2e+11). "
+                                    "The field keeps 194."},
       {CNewRatingDlg::kWeight, "0.0", "The weight of GATE 8IN rating 300 must be a positive number."},
   };
   for (const auto& c : cases) {

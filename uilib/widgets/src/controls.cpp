@@ -11,13 +11,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 
+#include "plat/ui_services.hpp"
 #include "uilib/text.hpp"
 
 namespace uilib {
@@ -26,13 +23,6 @@ namespace {
 BeepHandler& Beeper() {
   static BeepHandler handler = [] { QApplication::beep(); };
   return handler;
-}
-
-// The "C" locale for number reading: the application's own locale (which Qt sets from the
-// environment) must not turn the decimal point into a comma.
-locale_t CLocale() {
-  static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-  return c;
 }
 
 // The character a key event types, or 0 for keys that type nothing (navigation, Backspace,
@@ -196,16 +186,7 @@ void SEdit::SetReadOnly(bool read_only) {
   setFrame(!read_only);
 }
 
-bool SEdit::GetInt(int& out) const {
-  const std::string s = text().left(79).toStdString();
-  const char* begin = s.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
-  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  out = static_cast<int>(v);
-  return true;
-}
+bool SEdit::GetInt(int& out) const { return ReadWholeNumber(text().left(79).toStdString(), out); }
 
 void SEdit::FocusAndSelect() {
   setFocus(Qt::OtherFocusReason);
@@ -251,26 +232,76 @@ void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero) {
   }
 }
 
-CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {}
+CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {
+  // A text the program sets becomes the value the edit keeps; one typed does when it is left.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!hasFocus() && Readable(t)) kept_ = t;
+  });
+}
+
+bool CFloatEdit::Readable(const QString& t) const {
+  double v = 0.0;
+  return t.trimmed().isEmpty() || ReadNumber(t.left(39).toStdString(), v) || t == QLatin1String(kVaryingText) ||
+         (accept_rd_ && (t == QLatin1String("RD") || t == QLatin1String("rd")));
+}
 
 bool CFloatEdit::GetValue(double& out, bool zero_if_empty) const {
-  const std::string s = text().left(39).toStdString();
-  if (s.empty()) {
+  std::string s = text().left(39).toStdString();
+  double v = 0.0;
+  if (!s.empty() && !ReadNumber(s, v)) s = kept_.left(39).toStdString();
+  if (Trimmed(s).empty() || !ReadNumber(s, v)) {
     out = zero_if_empty ? 0.0 : UnsetValue;
     return false;
   }
-  char* end = nullptr;
-  const double v = strtod_l(s.c_str(), &end, CLocale());
-  if (end != s.c_str() && std::isfinite(v)) out = v;
+  out = v;
   return true;
+}
+
+bool CFloatEdit::Settle() {
+  const QString typed = text();
+  if (settling_ || Readable(typed)) {
+    if (!settling_) kept_ = typed;
+    return true;
+  }
+  settling_ = true;
+  setText(kept_);
+  QWidget* over = window();
+  plat::Ui().MessageBox(over, NotANumberMessage(typed.toStdString(), kept_.toStdString()),
+                        over ? over->windowTitle().toStdString() : std::string(), plat::MB_OK | plat::MB_ICONWARNING);
+  settling_ = false;
+  if (isVisible()) FocusAndSelect();
+  return false;
+}
+
+void CFloatEdit::focusInEvent(QFocusEvent* e) {
+  if (Readable(text())) kept_ = text();
+  SEdit::focusInEvent(e);
+}
+
+void CFloatEdit::focusOutEvent(QFocusEvent* e) {
+  SEdit::focusOutEvent(e);
+  // Another window coming to the front (the message itself, a menu) does not leave the edit, nor
+  // does the closing of its own window.
+  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && isVisible()) Settle();
+}
+
+void CFloatEdit::keyPressEvent(QKeyEvent* e) {
+  // Return on a text that is not a number refuses it and presses no default button.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Settle()) {
+    e->accept();
+    return;
+  }
+  SEdit::keyPressEvent(e);
 }
 
 void CFloatEdit::SetValue(double value, bool keep_zeros) {
   if (IsUnset(value)) {
+    kept_.clear();
     SetWindowString(this, "");
     return;
   }
   std::string t = NumberToString(value);
+  kept_ = QString::fromStdString(t);
   if (!keep_zeros && t.find('.') != std::string::npos && t.find_first_of("eE") == std::string::npos) {
     while (t.size() > 1 && t.back() == '0') t.pop_back();
     if (!t.empty() && t.back() == '.') t.pop_back();
@@ -284,7 +315,9 @@ void CFloatEdit::SetReadOnly(bool read_only) {
 }
 
 bool CFloatEdit::GetValueOrRD(double& out) const {
-  if (accept_rd_ && (text() == QLatin1String("RD") || text() == QLatin1String("rd"))) {
+  const auto rd = [this](const QString& t) { return accept_rd_ && (t == QLatin1String("RD") || t == QLatin1String("rd")); };
+  // A text that is neither RD nor a number reads as the one the edit had, which may be RD.
+  if (rd(text()) || (!Readable(text()) && rd(kept_))) {
     out = -1.0;
     return true;
   }
@@ -293,15 +326,14 @@ bool CFloatEdit::GetValueOrRD(double& out) const {
 
 SEdit::KeyVerdict CFloatEdit::FilterKey(const QKeyEvent& e) {
   const int c = TypedChar(e);
-  bool ok = false;
-  if (c == 0 || (c >= '0' && c <= '9')) {
-    ok = true;
-  } else if (c == '-') {
-    ok = (hasSelectedText() ? selectionStart() : cursorPosition()) == 0;
-  } else if (c == '.') {
-    ok = !text().contains(u'.');
-  }
-  return ok ? KeyVerdict::Pass : KeyVerdict::Refuse;
+  if (c == 0) return KeyVerdict::Pass;
+  if (c < 0) return KeyVerdict::Refuse;
+  // A point is refused while the text holds one anywhere, even a selected one.
+  if (c == '.' && text().contains(u'.')) return KeyVerdict::Refuse;
+  QString after = text();
+  const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+  after.replace(from, hasSelectedText() ? selectedText().size() : 0, QChar(c));
+  return CanBecomeNumber(after.toStdU16String()) ? KeyVerdict::Pass : KeyVerdict::Refuse;
 }
 
 CIntEdit::CIntEdit(QWidget* parent) : SEdit(parent) {}

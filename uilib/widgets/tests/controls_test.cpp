@@ -18,31 +18,88 @@ class EditTest : public ::testing::Test {
   DialogTestEnv env;
 };
 
-TEST_F(EditTest, FloatEditReadsTheLeadingNumberOrGivesUnsetWhenEmpty) {
+TEST_F(EditTest, FloatEditReadsTheWholeTextOrTheValueItHad) {
   CFloatEdit e;
   struct Case {
     const char* text;
     bool zero_if_empty;
-    double start;
     double value;
     bool result;
   } cases[] = {
-      {"", false, 7.0, UnsetValue, false},
-      {"", true, 7.0, 0.0, false},
-      {"abc", false, 7.0, 7.0, true},   // nothing converted: output kept, still true
-      {"12.5", false, 0.0, 12.5, true},
-      {"-0.25", false, 0.0, -0.25, true},
-      {"  3e2", false, 0.0, 300.0, true},  // leading blanks skipped as the scan does
-      {"4.5kg", false, 0.0, 4.5, true},    // the leading number
-      {"nan", false, 7.0, 7.0, true},      // not a number: output kept
-      {"1e999", false, 7.0, 7.0, true},    // overflow to infinity: output kept
+      {"", false, UnsetValue, false},
+      {"", true, 0.0, false},
+      {"12.5", false, 12.5, true},
+      {"-0.25", false, -0.25, true},
+      {"  3e2", false, 300.0, true},  // blanks around are no part of the number
+      {"2e11", false, 2e11, true},    // the notations the edit writes itself
+      {"1.2e-5", false, 1.2e-5, true},
+      {"2e+11", false, 2e11, true},
+      {"1.5E10", false, 1.5e10, true},
+      // Not a number as a whole: the value set before (7), never a part of the text.
+      {"abc", false, 7.0, true},
+      {"4.5kg", false, 7.0, true},
+      {"1a0", false, 7.0, true},
+      {"2e", false, 7.0, true},
+      {"nan", false, 7.0, true},
+      {"1e999", false, 7.0, true},  // beyond the range of double
+      {"0x10", false, 7.0, true},
   };
   for (const Case& c : cases) {
+    e.SetValue(7.0);
     e.setText(QString::fromLatin1(c.text));
-    double v = c.start;
+    double v = -1.0;
     EXPECT_EQ(e.GetValue(v, c.zero_if_empty), c.result) << c.text;
     EXPECT_DOUBLE_EQ(v, c.value) << c.text;
   }
+  // An edit that had no value reads a text that is not a number as not given.
+  e.SetValue(UnsetValue);
+  e.setText("2e");
+  double v = 1.0;
+  EXPECT_FALSE(e.GetValue(v, false));
+  EXPECT_DOUBLE_EQ(v, UnsetValue);
+}
+
+TEST_F(EditTest, FloatEditTakesBackTheNotationsItWrites) {
+  // What SetValue shows reads back as the same number: six significant digits, exponent forms.
+  CFloatEdit e;
+  for (double x : {2e11, 1.2e-5, -3.5e-7, 1234567.0, 0.0001, 200000.0}) {
+    e.SetValue(x);
+    double v = 0.0;
+    ASSERT_TRUE(e.GetValue(v, false)) << e.text().toStdString();
+    EXPECT_NEAR(v, x, std::fabs(x) * 1e-5) << e.text().toStdString();
+  }
+}
+
+TEST_F(EditTest, FloatEditRefusesATextThatIsNoNumberWhenLeftAndSaysWhy) {
+  CTableDialog dlg({1, "Pipe", {{1001, Kind::FloatEdit, "Young's modulus:"}, {1002, Kind::FloatEdit, "Density:"}}},
+                   nullptr);
+  dlgtest::ShowDialog(dlg);
+  dlg.FloatEdit(1001)->SetValue(2e11);
+  // Typed key by key: "2e" may still become a number, so each key passes; leaving the edit
+  // with it refuses the whole text.
+  dlgtest::Type(dlg, 1001, "2e", true);
+  EXPECT_EQ(dlg.FloatEdit(1001)->text(), "2e");
+  EXPECT_EQ(env.beeps, 0);
+  dlg.FloatEdit(1002)->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  ASSERT_EQ(env.Texts().size(), 1u);
+  EXPECT_NE(env.Texts()[0].find("\"2e\" is not a number"), std::string::npos) << env.Texts()[0];
+  EXPECT_NE(env.Texts()[0].find("keeps 2e+11"), std::string::npos) << env.Texts()[0];
+  EXPECT_EQ(dlg.FloatEdit(1001)->text(), "2e+11");
+  double v = 0;
+  EXPECT_TRUE(dlg.FloatEdit(1001)->GetValue(v, false));
+  EXPECT_DOUBLE_EQ(v, 2e11);
+
+  // Return on a pasted text refuses it too; a number passes and becomes the value kept.
+  dlgtest::Type(dlg, 1002, "7850", true);
+  QTest::keyClick(dlg.FloatEdit(1002), Qt::Key_Return);
+  EXPECT_EQ(env.Texts().size(), 1u);
+  dlg.FloatEdit(1002)->setFocus();
+  dlg.FloatEdit(1002)->setText("78,50");
+  QTest::keyClick(dlg.FloatEdit(1002), Qt::Key_Return);
+  ASSERT_EQ(env.Texts().size(), 2u);
+  EXPECT_EQ(dlg.FloatEdit(1002)->text(), "7850");
+  EXPECT_TRUE(dlg.isVisible());  // Return pressed no default button
 }
 
 TEST_F(EditTest, FloatEditReadsPointNotCommaWhateverTheLocale) {
@@ -114,10 +171,22 @@ TEST_F(EditTest, FloatEditKeyFilter) {
   QTest::keyClick(&e, '-');
   EXPECT_EQ(e.text(), "-15");
 
-  // Letters, exponent marks and plus are refused; Backspace passes.
-  for (char c : {'e', 'E', '+', 'a', ' '}) QTest::keyClick(&e, c);
+  // Letters and blanks are refused; an exponent with its sign passes where a number can
+  // still follow, not a second one; Backspace passes.
+  e.end(false);
+  for (char c : {'a', ' ', '+'}) QTest::keyClick(&e, c);
   EXPECT_EQ(e.text(), "-15");
-  EXPECT_EQ(env.beeps, 7);
+  EXPECT_EQ(env.beeps, 5);
+  QTest::keyClicks(&e, "e+1");
+  EXPECT_EQ(e.text(), "-15e+1");
+  for (char c : {'e', 'E', '-', '.'}) QTest::keyClick(&e, c);
+  EXPECT_EQ(e.text(), "-15e+1");
+  EXPECT_EQ(env.beeps, 9);
+  e.clear();
+  QTest::keyClicks(&e, "1.2E-5");
+  EXPECT_EQ(e.text(), "1.2E-5");
+  EXPECT_EQ(env.beeps, 9);
+  e.setText("-15");
   e.end(false);
   QTest::keyClick(&e, Qt::Key_Backspace);
   EXPECT_EQ(e.text(), "-1");
@@ -126,15 +195,15 @@ TEST_F(EditTest, FloatEditKeyFilter) {
   e.setText("abc");
   QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(e.selectedText(), "abc");
-  EXPECT_EQ(env.beeps, 7);
+  EXPECT_EQ(env.beeps, 9);
 }
 
 TEST_F(EditTest, RdOption) {
   CFloatEdit e;
   double v = 0;
   e.setText("RD");
-  e.GetValueOrRD(v);
-  EXPECT_DOUBLE_EQ(v, 0.0);  // option off: read as a number, none found
+  EXPECT_FALSE(e.GetValueOrRD(v));
+  EXPECT_DOUBLE_EQ(v, UnsetValue);  // option off: no number, and the edit had none before
   e.SetAcceptRD(true);
   for (const char* t : {"RD", "rd"}) {
     e.setText(t);
@@ -142,10 +211,14 @@ TEST_F(EditTest, RdOption) {
     EXPECT_TRUE(e.GetValueOrRD(v));
     EXPECT_DOUBLE_EQ(v, -1.0);
   }
-  e.setText("Rd");
+  e.setText("Rd");  // no RD and no number: what the edit had, RD
   v = 3;
   EXPECT_TRUE(e.GetValueOrRD(v));
-  EXPECT_DOUBLE_EQ(v, 3.0);
+  EXPECT_DOUBLE_EQ(v, -1.0);
+  e.SetValue(2.5);
+  e.setText("Rd");
+  EXPECT_TRUE(e.GetValueOrRD(v));
+  EXPECT_DOUBLE_EQ(v, 2.5);
   e.setText("");
   EXPECT_FALSE(e.GetValueOrRD(v));
   EXPECT_DOUBLE_EQ(v, UnsetValue);
@@ -158,7 +231,8 @@ TEST_F(EditTest, IntegerReadingAndWriting) {
     bool result;
     int value;
   } cases[] = {
-      {"42", true, 42},       {" -7", true, -7},           {"12abc", true, 12},
+      {"42", true, 42},       {" -7", true, -7},           {"12abc", false, 99},  // the whole text
+      {"1a0", false, 99},     {"1.5", false, 99},
       {"abc", false, 99},     {"", false, 99},             {"2147483647", true, 2147483647},
       {"2147483648", false, 99},  // out of range: not taken
   };

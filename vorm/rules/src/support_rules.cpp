@@ -161,6 +161,19 @@ void ClearUserSupport(TUserSupport& s) {
   for (TUserSupportLine& l : s.lines) l = TUserSupportLine();
 }
 
+void MakeOneWayRest(TUserSupport& s, const std::string& vertical) {
+  ClearUserSupport(s);
+  s.count = 1;
+  s.lines[0].type = "U";
+  s.lines[0].direction = "-" + vertical;
+}
+
+bool IsOneWayRest(const TUserSupport& s, const std::string& vertical) {
+  if (s.count != 1) return false;
+  const TUserSupportLine& l = s.lines[0];
+  return l.type.str() == "U" && l.direction.str() == "-" + vertical && l.loadcase.str().empty();
+}
+
 int ConvertSupport(const vormdoc::TDoc& doc, int point, const std::string& vertical, CSupport& record,
                    TUserSupport& s) {
   const auto lines = [&](std::initializer_list<TUserSupportLine> list) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "fitting_jobs.hpp"
@@ -185,6 +186,29 @@ TEST(ConvertSupport, SpringLinesPerLoadcaseSlot) {
   s.set_kind(SupportKind::Spring);
   ASSERT_EQ(ConvertSupport(x.doc, x.p, "Y", s, lines), 0);
   EXPECT_TRUE(libfiles::IsUnset(lines.lines[0].flexibility));
+}
+
+// The one-way rest of the Support page is known again by the views, which draw it as a rest;
+// any other definable support is not one.
+TEST(OneWayRest, MadeAndKnownAgain) {
+  auto s = std::make_unique<TUserSupport>();
+  MakeOneWayRest(*s, "Z");
+  EXPECT_EQ(Kinds(*s), std::vector<std::string>{"U:-Z"});
+  EXPECT_TRUE(IsOneWayRest(*s, "Z"));
+  EXPECT_FALSE(IsOneWayRest(*s, "Y"));
+  s->lines[0].direction = "+Z";
+  EXPECT_FALSE(IsOneWayRest(*s, "Z"));  // holds the pipe down, not a rest
+  MakeOneWayRest(*s, "Z");
+  s->lines[0].loadcase = "SUS";
+  EXPECT_FALSE(IsOneWayRest(*s, "Z"));  // in one loadcase only
+  MakeOneWayRest(*s, "Z");
+  s->lines[0].type = "T";
+  EXPECT_FALSE(IsOneWayRest(*s, "Z"));
+  MakeOneWayRest(*s, "Z");
+  s->lines[1].type = "T";
+  s->lines[1].direction = "X";
+  s->count = 2;
+  EXPECT_FALSE(IsOneWayRest(*s, "Z"));  // a guided rest is drawn as a definable support
 }
 
 TEST(ConstraintLines, ValidateLineInOrder) {

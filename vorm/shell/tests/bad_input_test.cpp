@@ -133,19 +133,19 @@ TEST_F(BadInput, EachIsNamedAndTheJobStaysAsItWas) {
       {"letters in a number cell", SaveSample("LETTERS", "A106B"),
        [](BadInput& t, Outcome& o) {
          const vormdoc::CLoadcaseData before = editops::GetCurrentLoadcaseData();
+         // Loadcase > Data: the cell refuses the pasted text, and Cancel takes back the rest.
+         WhenModal data(284, [](uilib::CTableDialog& d) {
+           auto* grid = d.findChild<uilib::SGrid*>();
+           if (grid) PasteIntoCell(*grid, 2, 0, "1O");  // a letter O
+           dt::Click(d, uilib::kIdCancel);
+         });
          t.frame_->UpdateCommandStates();
-         t.frame_->Action(702)->trigger();  // Loadcase > Data: the window that applies each change
+         t.frame_->Action(702)->trigger();
          QTest::qWait(50);
-         auto* grid = QApplication::activeWindow() ? QApplication::activeWindow()->findChild<uilib::SGrid*>() : nullptr;
-         if (!grid)
-           for (QWidget* w : QApplication::topLevelWidgets())
-             if (w->isVisible() && w->windowTitle() == "Loadcase Data") grid = w->findChild<uilib::SGrid*>();
-         ASSERT_NE(grid, nullptr);
-         PasteIntoCell(*grid, 2, 0, "1O");  // a letter O
-         if (auto* window = dynamic_cast<uilib::CTableDialog*>(grid->window())) dt::Click(*window, uilib::kIdCancel);
+         if (!data.Done()) o.messages += "no Loadcase Data window\n";
          if (!(editops::GetCurrentLoadcaseData().items == before.items)) o.messages += "loadcase data changed\n";
        },
-       {"Pressure (bar) of loadcase SUS: \"1O\" is not a number."}},
+       {"\"1O\" is not a number."}},
       {"a negative corrosion allowance", SaveSample("NEGATIVE", "A106B"),
        [](BadInput& t, Outcome& o) {
          const int records = t.frame_->Document().PipeDataRecords().Count();

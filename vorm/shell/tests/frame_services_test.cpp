@@ -582,13 +582,17 @@ TEST_F(FrameDialogCommandsTest, LoadcaseAndModelDialogCommandsHaveHandlers) {
         << id;
 }
 
-TEST_F(FrameDialogCommandsTest, LoadcaseDataTwiceShowsOneWindow) {
+// Loadcase > Data is a window of its own with OK and Cancel (modal), not a modeless one.
+TEST_F(FrameDialogCommandsTest, LoadcaseDataIsAWindowWithOkAndCancel) {
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = dynamic_cast<uilib::CTableDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = d->TemplateId() == 284;
+    d->EndDialog(uilib::kIdCancel);
+  });
   frame_->RunCommand(702);
-  modeldlgs::CModeless* first = codedlg::LoadcaseDataSlot();
-  ASSERT_NE(first, nullptr);
-  frame_->RunCommand(702);
-  EXPECT_EQ(codedlg::LoadcaseDataSlot(), first);
-  delete modeldlgs::ModelessWindow(first);
+  EXPECT_TRUE(seen);
   EXPECT_EQ(codedlg::LoadcaseDataSlot(), nullptr);
 }
 

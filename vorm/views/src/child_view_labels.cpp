@@ -102,7 +102,7 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
   const auto lineStop = [&] {
     if (GuidePipeDirection(point, dir, hor)) DrawStrokePairs(p, P, 20 * s * hor, 4 * s * dir);
   };
-  switch (rec.kind()) {
+  switch (Gfx().GetDrawnSupportKind(rec)) {
     case talv::SupportKind::Hanger: p.drawLine(P, P + QPoint(0, -30)); break;
     case talv::SupportKind::Support: DrawSupportArrow(p, P.x(), P.y()); break;
     case talv::SupportKind::Anchor:
@@ -172,8 +172,29 @@ void CChildView::DrawSupport(QPainter& p, int support, int point) {
       p.drawLine(P + QPoint(-r, r), P + QPoint(r, -r));
       break;
     }
-    default: break;  // definable, no support: no symbol
+    case talv::SupportKind::Definable: {  // a square about the point
+      p.setBrush(Qt::NoBrush);
+      const int h = TruncOrZero(8 * s);
+      p.drawRect(P.x() - h, P.y() - h, 2 * h, 2 * h);
+      break;
+    }
+    default: break;  // no support: no symbol
   }
+  p.restore();
+}
+
+void CChildView::DrawSelectionPoint(QPainter& p, int point) {
+  QPoint P;
+  if (!displaySettings || !displaySettings->supports || !Project(point, P)) return;
+  if (!area_.Meets(P, 40 + TruncOrZero(32 * std::max(1.0, symbolScale)))) return;
+  // A hanger still to be chosen: its rod up from the point, ending in a ring.
+  const double s = symbolScale;
+  const int r = TruncOrZero(4 * s), top = TruncOrZero(30 * s);
+  p.save();
+  p.setPen(QPen(Colour(6), std::max(1, printing_ && printLayout ? printLayout->settings.line_thickness : 1)));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(P, P + QPoint(0, -(top - r)));
+  p.drawEllipse(P + QPoint(0, -top), r, r);
   p.restore();
 }
 

@@ -1,10 +1,12 @@
 // The drawing code's queries of the current job.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "editops/editops.hpp"
 #include "libfiles/pipe.hpp"
 #include "vormdoc/unit_factor.hpp"
+#include "vormrules/support_rules.hpp"
 #include "vormviews/gfx_interface.hpp"
 #include "vormviews/view_host.hpp"
 
@@ -83,6 +85,16 @@ bool GfxInterface::GetReducer(int i, vormdoc::CReducer& out) const {
 
 bool GfxInterface::GetSupport(int i, vormdoc::CSupport& out) const {
   return Read([i](const vormdoc::TDoc& d, vormdoc::CSupport& o) { return d.GetSupport(i, o); }, out);
+}
+
+talv::SupportKind GfxInterface::GetDrawnSupportKind(const vormdoc::CSupport& support) const {
+  const talv::SupportKind kind = support.kind();
+  if (kind != talv::SupportKind::Definable) return kind;
+  const vormdoc::TDoc* d = QueriedDoc();
+  auto lines = std::make_unique<vormdoc::TUserSupport>();
+  if (d && d->GetUserSupport(support.i1, *lines) && fittingdlgs::IsOneWayRest(*lines, editops::GetVerticalAxis()))
+    return talv::SupportKind::Support;
+  return kind;
 }
 
 bool GfxInterface::GetNozzle(int i, vormdoc::TNozzle& out) const {

@@ -192,7 +192,7 @@ void ModelSolids::CompileWork(int first, int last) {
       vormdoc::TBranchEndLabel label;
       if (!gfx_.GetLabel(i - pipes - points - (nozzles ? labels : 0), label)) continue;
       if (selective && !gfx_.IsPointVisible(label.point)) continue;
-      if (!nozzles && label.support != -1) DrawSupportAt(label);
+      if (!nozzles && (label.support != -1 || label.selection_point != -1)) DrawSupportAt(label);
       if (nozzles && label.nozzle != -1) DrawNozzleAt(label);
     } else {
       enter(4);
@@ -432,9 +432,11 @@ void ModelSolids::DrawSupportAt(const vormdoc::TBranchEndLabel& label) {
   gfx_.GetPipeDataDimensions(pipe.pipe_data, d, t);
   if (Unknown(d)) return;
   vormdoc::CSupport support;
-  if (!gfx_.GetSupport(label.support, support)) return;
-  const Vector3D s = gfx_.GetPipeVector(firstPipe, true, -1);
-  symbols_.DrawSupport(support.type, view_.ModelToGL(p), d, view_.ModelToGL(s));
+  if (label.support != -1 && gfx_.GetSupport(label.support, support)) {
+    const Vector3D s = gfx_.GetPipeVector(firstPipe, true, -1);
+    symbols_.DrawSupport(talv::word(gfx_.GetDrawnSupportKind(support)), view_.ModelToGL(p), d, view_.ModelToGL(s));
+  }
+  if (label.selection_point != -1) symbols_.DrawSelectionPoint(view_.ModelToGL(p), d);
 }
 
 void ModelSolids::DrawNozzleAt(const vormdoc::TBranchEndLabel& label) {

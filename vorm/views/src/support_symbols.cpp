@@ -220,9 +220,28 @@ void SupportSymbols::DrawSupport(int type, Vector3D p, double d, Vector3D s) {
     case talv::SupportKind::TranslationalAnchor:  // a disc
       view_.DrawTube(p + s * (0.1 * d), p - s * (0.1 * d), 2.0 * d, 2.0 * d, true);
       break;
-    default:  // "Definable", "No support" and none
+    case talv::SupportKind::Definable:
+      Cage(p, 0.7 * d);
+      break;
+    default:  // "No support" and none
       break;
   }
+}
+
+void SupportSymbols::Cage(Vector3D p, double h) {
+  const Vector3D a = H1() * h, b = H2() * h, c = up_ * h;
+  for (double i : {-1.0, 1.0})
+    for (double j : {-1.0, 1.0}) {
+      Line(p + a * i + b * j - c, p + a * i + b * j + c);
+      Line(p + a * i + c * j - b, p + a * i + c * j + b);
+      Line(p + b * i + c * j - a, p + b * i + c * j + a);
+    }
+}
+
+void SupportSymbols::DrawSelectionPoint(Vector3D p, double d) {
+  if (!std::isfinite(d) || d <= 0.0) return;
+  Line(p, p + up_ * (3.0 * d));
+  view_.DrawTube(p + up_ * (2.7 * d), p + up_ * (3.3 * d), 0.6 * d, 0.6 * d, true);
 }
 
 void SupportSymbols::DrawNozzle(Vector3D p, Vector3D n, double diameter) {

@@ -139,16 +139,18 @@ void View3DOverlay::AddSupportMarkers(const OverlayInput& in, Overlay& out) cons
   const int count = gfx_.GetLabelCount();
   for (int i = 0; i < count; ++i) {
     vormdoc::TBranchEndLabel label;
-    if (!gfx_.GetLabel(i, label) || label.support == -1) continue;
+    if (!gfx_.GetLabel(i, label) || (label.support == -1 && label.selection_point == -1)) continue;
     if (in.selective && !gfx_.IsPointVisible(label.point)) continue;
     vormdoc::CSupport support;
     vormdoc::TPipe pipe;
     vormdoc::TVormPoint point;
-    if (!gfx_.GetSupport(label.support, support) || !gfx_.GetPoint(label.point, point)) continue;
-    // Types without a symbol ("Definable", "No support", unknown ones) get no marker either.
-    const talv::SupportKind kind = support.kind();
-    if (kind == talv::SupportKind::None || kind == talv::SupportKind::Definable ||
-        kind == talv::SupportKind::NoSupport) continue;
+    if (!gfx_.GetPoint(label.point, point)) continue;
+    // Types without a symbol ("No support", unknown ones) get no marker either; a hanger
+    // selection point gets one.
+    const talv::SupportKind kind =
+        label.support != -1 && gfx_.GetSupport(label.support, support) ? support.kind() : talv::SupportKind::None;
+    if ((kind == talv::SupportKind::None || kind == talv::SupportKind::NoSupport) && label.selection_point == -1)
+      continue;
     if (!gfx_.GetPipe(gfx_.GetFirstPipeAtPoint(label.point), pipe)) continue;
     double d = uilib::UnsetValue, t = uilib::UnsetValue;
     gfx_.GetPipeDataDimensions(pipe.pipe_data, d, t);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "views_fixture.hpp"
+#include "vormrules/support_rules.hpp"
 
 using namespace views_test;
 
@@ -222,4 +223,24 @@ TEST_F(ViewsTest, UpdatePanesOnlyWithTheDataPane) {
   frame_.has_job = true;
   Gfx().UpdatePanes();
   EXPECT_EQ(frame_.modeless_refreshes, 1);
+}
+
+// The views draw the one-way rest of the Support page (a definable support) as a rest; another
+// definable support keeps its own kind, and so does every other support.
+TEST_F(ViewsTest, AOneWayRestIsDrawnAsARest) {
+  auto lines = std::make_unique<vormdoc::TUserSupport>();
+  fittingdlgs::MakeOneWayRest(*lines, editops::GetVerticalAxis());
+  CSupport rest;
+  rest.set_kind(talv::SupportKind::Definable);
+  rest.i1 = Doc().AddUserSupport(*lines);
+  EXPECT_EQ(Gfx().GetDrawnSupportKind(rest), talv::SupportKind::Support);
+  lines->lines[0].type = "T";
+  CSupport other = rest;
+  other.i1 = Doc().AddUserSupport(*lines);
+  EXPECT_EQ(Gfx().GetDrawnSupportKind(other), talv::SupportKind::Definable);
+  other.i1 = 99;  // a definable support whose lines cannot be read
+  EXPECT_EQ(Gfx().GetDrawnSupportKind(other), talv::SupportKind::Definable);
+  CSupport guide;
+  guide.set_kind(talv::SupportKind::Guide);
+  EXPECT_EQ(Gfx().GetDrawnSupportKind(guide), talv::SupportKind::Guide);
 }

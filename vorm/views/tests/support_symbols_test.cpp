@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EverySupportType,
                                            TypeCase{5, 0, 1, 0, 0, 0},    // spring
                                            TypeCase{6, 2, 0, 2, 4, 0},    // guide
                                            TypeCase{7, 1, 0, 2, 4, 0},    // arrow and can
-                                           TypeCase{8, 0, 0, 0, 0, 0},    // definable
+                                           TypeCase{8, 12, 0, 0, 0, 0},   // definable: a cage
                                            TypeCase{9, 3, 0, 3, 6, 0},    // guided support
                                            TypeCase{10, 4, 0, 3, 6, 0},   // stopped support
                                            TypeCase{11, 4, 0, 4, 8, 0},   // double guide
@@ -84,6 +84,30 @@ INSTANTIATE_TEST_SUITE_P(Types, EverySupportType,
                                            TypeCase{15, 0, 0, 1, 2, 0},   // translational anchor
                                            TypeCase{0, 0, 0, 0, 0, 0}, TypeCase{16, 0, 0, 0, 0, 0},
                                            TypeCase{-3, 0, 0, 0, 0, 0}));
+
+// A definable support other than a one-way rest is a cage: the twelve edges of a cube 1.4 d wide.
+TEST(SupportSymbols, ADefinableSupportIsACageAboutItsPoint) {
+  Fixture f;
+  f.symbols.DrawSupport(8, {1, 2, 3}, 10.0, {1, 0, 0});
+  ASSERT_EQ(f.rec.Primitives().size(), 12u);
+  for (const auto& p : f.rec.Primitives()) {
+    ASSERT_EQ(p.vertices.size(), 2u);
+    EXPECT_NEAR((p.vertices[1] - p.vertices[0]).Length(), 14.0, 1e-9);
+    for (const Vector3D& v : p.vertices)
+      for (double offset : {v.x - 1, v.y - 2, v.z - 3}) EXPECT_NEAR(std::fabs(offset), 7.0, 1e-9);  // a corner
+  }
+}
+
+// A hanger selection point: a rod 3 d up from the point and a ball 0.6 d across at its top.
+TEST(SupportSymbols, AHangerSelectionPointIsARodWithABall) {
+  Fixture f;
+  f.symbols.DrawSelectionPoint({0, 0, 0}, 10.0);
+  auto n = Count(f.rec.Primitives());
+  EXPECT_EQ(n[gl::Lines], 1);
+  EXPECT_EQ(n[gl::QuadStrip], 1);
+  EXPECT_EQ(n[gl::TriangleFan], 2);
+  ExpectNear(f.rec.Primitives()[0].vertices[1], {0, 30, 0});
+}
 
 TEST(SupportSymbols, AGuidedSupportIsExactlyTheGuidesTwoArrowsAndTheSupportArrow) {
   Fixture f;

@@ -142,7 +142,10 @@ class SBaseGrid {
 
 // What the in-place editor does with a typed character.
 enum class CharAction { Accept, Refuse /* with a warning beep */, Drop /* silently */, Upper };
-CharAction FilterChar(int kind, std::u16string_view text, char16_t ch);
+// `text` is the editor's text without its selection, `at` where the character goes (npos: at the
+// end). A number column takes a character that leaves a number or the start of one, as the
+// number edits do (digits, a leading sign, one point, an exponent with its sign).
+CharAction FilterChar(int kind, std::u16string_view text, char16_t ch, std::size_t at = std::u16string_view::npos);
 
 // Sorts by sort key, then by text in byte order.
 void SortDropItems(std::vector<DropItem>& items);
@@ -262,8 +265,10 @@ class GridModel : public SBaseGrid {
                            int last_row) const;
   std::string GetRectText(const GridRect& r) const { return GetRangeText(false, r.left, r.right, r.top, r.bottom); }
   std::string GetGridText(bool use_commas) const { return GetRangeText(use_commas, -1, -1, -1, -1); }
-  // Lines at "\n", fields at TAB, written from the highlighted cell on (else from cell 0, 0).
-  void PasteText(std::string_view text);
+  // Lines at "\n", fields at TAB, written from the highlighted cell on (else from cell 0, 0). A
+  // field that is no number keeps a number column's cell as it was; the first such field is
+  // returned (empty when every field was taken).
+  std::string PasteText(std::string_view text);
 
   // --- moving between cells; false when the move leaves the grid
   bool NextCell(int& column, int& row) const;

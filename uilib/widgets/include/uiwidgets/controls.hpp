@@ -79,8 +79,8 @@ class SEdit : public QLineEdit {
  public:
   explicit SEdit(QWidget* parent = nullptr);
   virtual void SetReadOnly(bool read_only);
-  // The leading integer of the text ("%d": blanks skipped, optional sign); false when there is
-  // none or it lies outside the range of int; the output is then unchanged.
+  // The whole text as an integer (blanks around it, an optional sign); false for any other text
+  // ("1a0" is no 1) or one beyond the range of int; the output is then unchanged.
   bool GetInt(int& out) const;
   // Focus to the edit with its whole text selected: dialogs point with it at a refused field.
   void FocusAndSelect();
@@ -105,14 +105,21 @@ class SEdit : public QLineEdit {
 // (so a million and more appear as 1e+06 with six significant digits).
 void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero);
 
-// Number edit: only digits, one point and a leading minus can be typed (Ctrl passes every key,
-// so paste and undo work).
+// Number edit: the keys typed must leave a number or the start of one ("-", "1.", "2e", "2e+"):
+// digits, a leading sign, one point before the exponent, one exponent mark and its sign (Ctrl
+// passes every key, so paste and undo work). A text left that is not a number (pasted, or an
+// exponent without digits) is refused as a whole when the edit is left or Return pressed in it:
+// the edit says why and shows the value it had again, which is also what it reads meanwhile.
 class CFloatEdit : public SEdit {
  public:
+  // The mark of a value that differs across the items a group dialog edits; the edit takes it as
+  // it takes a number (it reads as not given).
+  inline static constexpr const char* kVaryingText = "Varying";
   explicit CFloatEdit(QWidget* parent = nullptr);
   // Empty text: the output becomes 0.0 when zero_if_empty, else UnsetValue, and the result is
-  // false. Otherwise true; the output takes the leading number of the text ("%lf") and keeps its
-  // value when there is none (or the text reads as infinity or not-a-number).
+  // false. A number: the output takes it and the result is true. Any other text reads as the
+  // value the edit had before it (the last number it held when set or left, empty as above),
+  // never as a part of the text.
   bool GetValue(double& out, bool zero_if_empty) const;
   // Empty for UnsetValue; else the default number form, trailing zeros of a fraction removed
   // unless keep_zeros.
@@ -122,13 +129,22 @@ class CFloatEdit : public SEdit {
   // With the option on, the exact texts "RD" and "rd" read as -1.0.
   void SetAcceptRD(bool accept) { accept_rd_ = accept; }
   bool GetValueOrRD(double& out) const;
+  // The text is empty, a number (or RD where taken): true. Else the text the edit had before is
+  // put back, the refusal said (a message over the window) and false returned.
+  bool Settle();
 
  protected:
   KeyVerdict FilterKey(const QKeyEvent& e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  bool Readable(const QString& t) const;
   bool read_only_ = false;
   bool accept_rd_ = false;
+  bool settling_ = false;
+  QString kept_;  // the last readable text: what the edit reads and shows again for another one
 };
 
 // Integer edit: no key filtering; read with GetInt, written with SetWindowInt.

@@ -165,7 +165,9 @@ class CTableDialog : public QDialog {
   void EndDialog(int code);
   int ResultCode() const { return result_code_; }
 
-  // Acts as the control with that id would: the mapped handler or the standard routing.
+  // Acts as the control with that id would: the mapped handler or the standard routing. Every
+  // command but Cancel, Close and Help first has the number edits refuse a text that is no
+  // number (CFloatEdit::Settle); one refused stops the command.
   virtual void SendCommand(int id);
 
   // Controls by id; nullptr when the dialog has none of that id (or not of that type).

@@ -66,10 +66,8 @@ const std::vector<modeldlgs::DialogEntry>& CodeDialogEntries() {
       {32834, "Override dead weight directions...", [](QWidget* f) { return RunDialog<CWeightDlg>(f, CWeightDlg::kDead); }},
       {32873, "Support friction parameters...", [](QWidget* f) { return RunDialog<CFrictionParamsDlg>(f); }},
       {32876, "ASME III thermal and transient data...", [](QWidget* f) { return RunDialog<CThermalDlg>(f); }},
-      {702, "Loadcase data...", [](QWidget* f) {
-         modeldlgs::OpenModeless(LoadcaseDataSlot(), [f] { return new CLoadcaseDisplayDlg(f, false); });
-         return false;
-       }}};
+      // A window of its own with OK and Cancel: what Cancel or Escape leave is taken back.
+      {702, "Loadcase data...", [](QWidget* f) { return RunDialog<CLoadcaseDisplayDlg>(f, false); }}};
   return entries;
 }
 

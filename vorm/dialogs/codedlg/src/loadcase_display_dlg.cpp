@@ -103,7 +103,8 @@ std::string LoadcaseDataScopeNote() {
   for (int i = 0; i < d->GetBranchCount(); ++i) branches += d->GetBranch(i, b) ? 1 : 0;
   std::string note = "Edits the branch from " + start + " to " + end;
   if (branches < 2) return note + ".";
-  return note + " only. To edit every branch at once, choose Substructure > Define/select..., ALL (Entire System).";
+  return note + " only. To edit every branch at once, choose Substructure > Define/select... and, on its Adapting tab, "
+         "ALL (Entire System).";
 }
 
 std::vector<std::string> LoadcaseDataItemNames(bool headings) {
@@ -275,11 +276,7 @@ bool CLoadcaseDisplayDlg::ReadGrid(CLoadcaseData& out, bool required, bool numbe
       const std::string text = uilib::Trimmed(grid_->GetCellText(static_cast<int>(c), static_cast<int>(r)));
       varying_[item][r] = text == "Varying";
       double v = vormdoc::UnsetValue;
-      if (!text.empty() && text != "Varying" && text != "Ambient") {
-        char* end = nullptr;
-        const double x = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && std::isfinite(x)) v = x;
-      }
+      if (text != "Varying" && text != "Ambient") uilib::ReadNumber(text, v);
       out.items[item][r] = static_cast<float>(v);
     }
   return true;

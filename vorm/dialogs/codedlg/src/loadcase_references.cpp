@@ -153,11 +153,18 @@ Record DefaultRowsRecord(const std::vector<vormdoc::CLoadcase>& loadcases) {
 }  // namespace
 
 vormdoc::TB31180Combinations DefaultB31180Data(const std::vector<vormdoc::CLoadcase>& loadcases) {
-  return DefaultRowsRecord<vormdoc::TB31180Combinations>(loadcases);
+  auto d = DefaultRowsRecord<vormdoc::TB31180Combinations>(loadcases);
+  for (std::int32_t i = 0; i < d.count; ++i)
+    if (auto& e = d.entries[static_cast<std::size_t>(i)]; !e.occasional.empty()) e.stress_scale = kDefaultOccasionalScale;
+  return d;
 }
 
-vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor) {
+vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor,
+                                              bool occasional_scale) {
   auto d = DefaultRowsRecord<vormdoc::TLoadcaseCombinations>(loadcases);
+  if (occasional_scale)
+    for (std::int32_t i = 0; i < d.count; ++i)
+      if (auto& e = d.entries[static_cast<std::size_t>(i)]; !e.occasional.empty()) e.stress_scale = kDefaultOccasionalScale;
   if (cyclic_factor)
     for (std::int32_t i = 0; i < d.count; ++i) {
       auto& e = d.entries[static_cast<std::size_t>(i)];

@@ -420,7 +420,7 @@ void CStaticLoadcasesDlg::CreateDefaultCodeData() {
     case 3:
     case 7:
       if (code == 1 && edition == 29) StoreDefault(*d, code, edition, DefaultB31180Data(lcs));
-      else StoreDefault(*d, code, edition, DefaultB31Data(lcs, code != 3));
+      else StoreDefault(*d, code, edition, DefaultB31Data(lcs, code != 3, code == 1));
       break;
     case 5: StoreDefault(*d, code, edition, DefaultBS806Data(lcs)); break;
     default: break;

@@ -181,6 +181,41 @@ TEST_F(LoadcaseData, TheAmbientFieldLeftAsItWasChangesNothing) {
   }
 }
 
+// Loadcase > Data opens a window with OK and Cancel: Cancel and Escape take back what was typed
+// (a typed 999 once stayed in the job when Escape closed the window), OK applies it.
+TEST_F(LoadcaseData, TheMenuWindowTakesBackWhatCancelAndEscapeLeave) {
+  SetCode(2, 2004);
+  const modeldlgs::DialogEntry* entry = FindCodeDialogEntry(702);
+  ASSERT_NE(entry, nullptr);
+  const float before = editops::GetCurrentLoadcaseData().items[2][1];
+  const double ambient = Doc().GetAnalysisParams().ambient;
+  enum class Close { Escape, Cancel, Ok };
+  for (Close close : {Close::Escape, Close::Cancel, Close::Ok}) {
+    SCOPED_TRACE(static_cast<int>(close));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dlg = dynamic_cast<CLoadcaseDisplayDlg*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      seen = true;
+      EXPECT_FALSE(dlg->IsModeless());
+      EXPECT_TRUE(dlg->IsShown(uilib::kIdOk));
+      EXPECT_EQ(dlg->GetText(uilib::kIdCancel), "Cancel");
+      FillRequired(*dlg);
+      Type(*dlg, 2, 1, "999");
+      dlg->SetText(CLoadcaseDisplayDlg::kAmbient, "35");
+      if (close == Close::Escape) QTest::keyClick(dlg, Qt::Key_Escape);
+      else dt::Click(*dlg, close == Close::Cancel ? uilib::kIdCancel : uilib::kIdOk);
+      if (dlg->isVisible()) dlg->EndDialog(uilib::kIdCancel);  // never hang the test
+    });
+    const bool changed = entry->run(nullptr);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(changed, close == Close::Ok);
+    EXPECT_EQ(editops::GetCurrentLoadcaseData().items[2][1], close == Close::Ok ? 999.0f : before);
+    EXPECT_EQ(Doc().GetAnalysisParams().ambient, close == Close::Ok ? 35.0 : ambient);
+  }
+  EXPECT_EQ(LoadcaseDataSlot(), nullptr);
+}
+
 TEST(NewJobPagesTable, PagesInWizardOrder) {
   const auto& pages = NewJobPages();
   ASSERT_EQ(pages.size(), 6u);
@@ -289,7 +324,12 @@ TEST_F(LoadcaseData, LettersInANumberCellAreNamedAndNothingIsStored) {
                     QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
   QTest::keyClick(grid.Editor(), Qt::Key_V, Qt::ControlModifier);
   QTest::keyClick(grid.Editor(), Qt::Key_Tab);
-  ASSERT_EQ(grid.GetCellText(2, 1), "2OO");
+  // The cell refuses the pasted text as a whole and keeps its number.
+  EXPECT_EQ(grid.GetCellText(2, 1), "2");
+  EXPECT_NE(LastShown().find("\"2OO\" is not a number"), std::string::npos) << LastShown();
+  EXPECT_NE(LastShown().find("keeps 2"), std::string::npos) << LastShown();
+  // Such a text set in the cell otherwise is named on OK.
+  grid.SetCellText(2, 1, "2OO", true);
   dt::Click(dlg, uilib::kIdOk);
   EXPECT_NE(dlg.ResultCode(), uilib::kIdOk);
   const std::string lc = editops::GetLoadcases().at(1).name.str();
@@ -318,7 +358,7 @@ TEST_F(LoadcaseData, TheWindowNamesWhatItEdits) {
     dt::ShowDialog(dlg);
     EXPECT_EQ(dlg.GetText(CLoadcaseDisplayDlg::kScopeNote),
               "Edits the branch from A10 to B20 only. To edit every branch at once, choose Substructure > "
-              "Define/select..., ALL (Entire System).");
+              "Define/select... and, on its Adapting tab, ALL (Entire System).");
   }
   Doc().SetWholeModel(true);
   ASSERT_TRUE(editops::IsGroupEditing());

@@ -3,6 +3,7 @@
 
 #include "code_fixture.hpp"
 #include "codedlg/b31_dialogs.hpp"
+#include "codedlg/b31_records.hpp"
 #include "codedlg/loadcase_references.hpp"
 #include "codedlg/static_loadcases_dlg.hpp"
 #include "vormdoc/document.hpp"
@@ -94,6 +95,20 @@ TEST(LoadcaseReferences, DefaultCombinationsAndBS806Table) {
   const auto b31 = DefaultB31Data(lcs, false);
   EXPECT_EQ(b31.count, 6);
   EXPECT_TRUE(b31.entries[0].support_movement.empty());
+  EXPECT_TRUE(IsNotGiven(b31.entries[1].stress_scale));
+  // B31.1 proposes its occasional rows with the factor k its check asks for (1.15), so that the
+  // proposal passes its own OK; the rows without an occasional case have none.
+  const auto factors = [](const auto& d) {
+    EXPECT_DOUBLE_EQ(d[1].stress_scale, 1.15);
+    EXPECT_TRUE(IsNotGiven(d[0].stress_scale));
+    EXPECT_TRUE(IsNotGiven(d[2].stress_scale));
+  };
+  factors(DefaultB31Data(lcs, true, true).entries);
+  factors(DefaultB31180Data(lcs).entries);
+  const auto b311 = DefaultB31Data(lcs, true, true);
+  for (int i = 0; i < b311.count; ++i) EXPECT_FALSE(CheckB311Entry(b311.entries[static_cast<std::size_t>(i)], false, 2016)) << i;
+  const auto b31180 = DefaultB31180Data(lcs);
+  for (int i = 0; i < b31180.count; ++i) EXPECT_FALSE(CheckB31180Entry(b31180.entries[static_cast<std::size_t>(i)])) << i;
   const auto bs = DefaultBS806Data(lcs);
   EXPECT_EQ(bs.sustained.str(), "SUS");
   EXPECT_EQ(bs.non_intensified.str(), "NIDW");

@@ -1,4 +1,6 @@
 // The support and constraints dialog and the variable support table.
+#include <algorithm>
+#include <vector>
 #include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
@@ -29,7 +31,7 @@ const uilib::DialogTemplate& SupportTemplate() {
       {1176, Kind::Static, "Select a support:"},
       {D::kList, Kind::ListBox},
       {-1, Kind::NextColumn},
-      {1177, Kind::Static, "Support details:"},
+      {D::kDetailsHeading, Kind::Static, "Support details:"},
       {D::kKindNote, Kind::Static, "", 0, uilib::kWrap | uilib::kHidden},
       {D::kOneWayRest, Kind::Button, "One-way &rest", 0, uilib::kHidden},
       {D::kSpringPage, Kind::Placeholder},
@@ -60,8 +62,13 @@ CSupportDlg::CSupportDlg(QWidget* parent)
 CSupportDlg::~CSupportDlg() = default;  // the pages are children of the dialog
 
 std::string TwoWaySupportNote(SupportKind kind, const std::string& vertical) {
-  if (kind != SupportKind::Hanger && kind != SupportKind::Support) return {};
   const std::string name = vormdoc::TDoc::SupportTypeName(talv::word(kind));
+  if (kind == SupportKind::GuidedSupport || kind == SupportKind::StoppedSupport ||
+      kind == SupportKind::DoubleGuidedSupport)
+    return name + " holds the pipe along " + vertical + " both up and down, as Support does, so it holds down a "
+           "pipe that would lift off. For one that the pipe may lift off, choose Definable: a line U "
+           "(unidirectional) in direction -" + vertical + " and the lines of the other directions held.";
+  if (kind != SupportKind::Hanger && kind != SupportKind::Support) return {};
   return name + " is two-way: it holds the pipe along " + vertical + " both up and down, so it holds down a pipe "
          "that would lift off. For a rest that the pipe may lift off, press One-way rest: a Definable support whose "
          "line is U (unidirectional) in direction -" + vertical + ", the pipe bearing down on it.";
@@ -69,10 +76,7 @@ std::string TwoWaySupportNote(SupportKind kind, const std::string& vertical) {
 
 void CSupportDlg::MakeOneWayRest() {
   if (!ChooseKind(SupportKind::Definable)) return;
-  ClearUserSupport(*lines_);
-  lines_->count = 1;
-  lines_->lines[0].type = "U";
-  lines_->lines[0].direction = "-" + editops::GetVerticalAxis();
+  fittingdlgs::MakeOneWayRest(*lines_, editops::GetVerticalAxis());
   record_.set_kind(SupportKind::Definable);
   definable_->FillList();
 }
@@ -164,7 +168,7 @@ void CSupportDlg::OnTypeChanged(int row) {
   const std::string note = TwoWaySupportNote(kind, editops::GetVerticalAxis());
   SetControlText(kKindNote, note);
   Show(kKindNote, !note.empty());
-  Show(kOneWayRest, !note.empty());
+  Show(kOneWayRest, kind == SupportKind::Hanger || kind == SupportKind::Support);
   for (int id : {kSpringPage, kConstantPage, kTwinPage, kDefinablePage}) {
     Show(id, false);
     Enable(id, false);
@@ -197,6 +201,26 @@ void CSupportDlg::FitShownPage() {
 
 void CSupportDlg::showEvent(QShowEvent* e) {
   TErrDialog::showEvent(e);
+  if (!width_kept_) KeepOneWidth();
+  FitShownPage();
+}
+
+void CSupportDlg::KeepOneWidth() {
+  // The column of the details is made as wide as the widest page, through its heading, so that
+  // the window (whose layout fixes its size) keeps that width with any page or none.
+  width_kept_ = true;
+  const std::pair<int, QWidget*> pages[] = {
+      {kSpringPage, spring_}, {kConstantPage, constant_}, {kTwinPage, twin_}, {kDefinablePage, definable_}};
+  std::vector<bool> shown;
+  for (const auto& [id, page] : pages) shown.push_back(IsShown(id));
+  int widest = 0;
+  for (const auto& [id, page] : pages) {
+    for (const auto& [other, unused] : pages) Show(other, other == id);
+    FitShownPage();
+    widest = std::max(widest, page->sizeHint().width());
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) Show(pages[i].first, shown[i]);
+  if (QWidget* heading = Control(kDetailsHeading)) heading->setMinimumWidth(widest);
   FitShownPage();
 }
 

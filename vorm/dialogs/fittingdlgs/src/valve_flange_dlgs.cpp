@@ -336,6 +336,8 @@ void TValveFlangeDlg::OnOK() {
 
 TFlangePairDlg::TFlangePairDlg(QWidget* parent) : CFittingListsDlg(FlangePairTemplate(), parent, "F") {
   SetHelpId(9);
+  // A pair of flanges joins two pipes: a blind flange closes an end and has no place here.
+  Names().SetExclude(libfiles::IsBlindFlange);
   MapCommand(kLibrary, [this] { RunLibrary(kFlangeKind); });
 }
 
@@ -487,13 +489,16 @@ void TFlangedValveDlg::OnRatingChange() {
   SetText(kFlangeNote, FittingNoteOf(doc, SelectedText(flanges_), nominal, rating));
   std::string code;
   if (!doc || valves_->currentIndex() < 0 || !doc->FindFittingCode(code, SelectedText(valves_))) return;
-  if (nominals_->currentIndex() < 0 || ratings_->currentIndex() < 0) return;
+  if (nominals_->currentIndex() < 0) return;
+  if (ratings_->currentIndex() < 0) return FloatEdit(kLength)->SetValue(libfiles::UnsetValue);
   TFittingKey key;
   key.code = code.substr(0, 8);
   key.nominal = nominal.substr(0, 8);
   key.rating = rating.substr(0, 8);
+  // The library's length of the size and rating chosen; none (a size without a rating, a
+  // record without a length) leaves the field empty rather than keeping another size's length.
   double length = 0.0;
-  if (FittingLengthOfKey(*doc, key, length)) FloatEdit(kLength)->SetValue(length);
+  FloatEdit(kLength)->SetValue(FittingLengthOfKey(*doc, key, length) ? length : libfiles::UnsetValue);
 }
 
 void TFlangedValveDlg::RunLibrary(int picker_kind) {

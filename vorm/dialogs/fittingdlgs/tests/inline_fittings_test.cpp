@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "uilib/text.hpp"
 #include "fitting_dlg_fixture.hpp"
 #include "fitting_jobs.hpp"
 #include "editops/pipe_addition.hpp"
@@ -383,6 +384,33 @@ TEST_F(InlineFitting, TheFlangedValveOffersNoBlindFlange) {
   dt::ShowDialog(flange);
   EXPECT_TRUE(has(names(flange.Names()), "Blind flange"));
   EXPECT_TRUE(has(names(flange.Names()), "Blind flange RF, ASME B16.5"));
+  // A pair of flanges joins two pipes: no blind flange there either.
+  TFlangePairDlg pair(nullptr);
+  dt::ShowDialog(pair);
+  EXPECT_TRUE(has(names(pair.Names()), "Weld neck flange RF, ASME B16.5"));
+  EXPECT_FALSE(has(names(pair.Names()), "Blind flange"));
+  EXPECT_FALSE(has(names(pair.Names()), "Blind flange RF, ASME B16.5"));
+}
+
+// The projection length follows the size chosen: a size whose rating the library lacks leaves
+// the field empty instead of showing the length of the size before.
+TEST_F(InlineFitting, TheFlangedValvesProjectionFollowsTheNominalSize) {
+  At(p1, b);
+  TFlangedValveDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dlg.ChooseValve("Gate valve flanged RF, ASME B16.10");
+  dlg.ChooseFlange("Weld neck flange RF, ASME B16.5");
+  dlg.ChooseNominal("8IN");
+  dlg.ChooseRating("300");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "419.1");  // 16.5 in
+  // Another size takes the pipe's rating (150) and its length: B16.10's 10 1/2 in.
+  dlg.ChooseNominal("6IN");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "266.7");
+  dlg.ChooseRating("300");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "403.225");  // 15 7/8 in
+  // No rating chosen: no length of another one.
+  dlg.ChooseRating("none");
+  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "");
 }
 
 // A metric length keeps the digits of the entry: 111.3 mm puts 111.3 mm on the model, not the
@@ -503,13 +531,18 @@ TEST_F(ReducerDialog, ChecksOfOKAndTheUserSifOfB311) {
   dlg.ChooseNominal(2, "4");
   dlg.SendCommand(uilib::kIdOk);
   dlg.ChooseSchedule(2, "40");
+  dlg.SetText(TReducerDlg::kLength, "");
+  dlg.SendCommand(uilib::kIdOk);
+  // A text that is no number is refused as a whole before OK reads anything.
   dlg.SetText(TReducerDlg::kLength, "abc");
   dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(dlg.GetText(TReducerDlg::kLength), "");
   dlg.SetText(TReducerDlg::kLength, "150");
   dlg.ChooseMark(1);
   EXPECT_TRUE(dlg.Control(TReducerDlg::kUserSif)->isEnabled());
   dlg.SendCommand(uilib::kIdOk);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(81), Msg(83), Msg(84), Msg(85), Msg(86)}));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{Msg(81), Msg(83), Msg(84), Msg(85), uilib::NotANumberMessage("abc", ""),
+                                               Msg(86)}));
   dlg.SetText(TReducerDlg::kUserSif, "1.5");
   dlg.SendCommand(uilib::kIdOk);
   ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk);

@@ -1,3 +1,4 @@
+#include <set>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
@@ -354,6 +355,38 @@ TEST_F(Supports, CommandsOpenTheirDialogs) {
     EXPECT_EQ(opened, c.dialog) << c.command;
   }
   EXPECT_TRUE(vormdatagenui::DefaultHangerParametersDialog());
+}
+
+// The window keeps one width whichever kind is chosen (it once changed from 493 to 876 to 671
+// pixels and moved under the mouse), wide enough for its widest page.
+TEST_F(Supports, TheWindowKeepsOneWidthAcrossKinds) {
+  SetCurrent(points[1], 0);
+  CSupportDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  std::set<int> widths;
+  for (SupportKind k : {SupportKind::Anchor, SupportKind::Spring, SupportKind::Definable, SupportKind::Support,
+                        SupportKind::ConstantEffort, SupportKind::TwinSpring, SupportKind::Guide}) {
+    if (!dlg.ChooseKind(k)) continue;
+    QApplication::processEvents();
+    widths.insert(dlg.width());
+    EXPECT_GE(dlg.width(), dlg.sizeHint().width()) << talv::word(k);
+  }
+  EXPECT_EQ(widths.size(), 1u);
+}
+
+// The guided and stopped supports hold the pipe both ways vertically too, and say so, with the
+// road to one the pipe may lift off; the One-way rest button stays with Hanger and Support.
+TEST_F(Supports, GuidedAndStoppedSupportsSayTheyHoldBothWays) {
+  SetCurrent(points[1], 0);
+  CSupportDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  for (SupportKind k : {SupportKind::GuidedSupport, SupportKind::StoppedSupport}) {
+    ASSERT_TRUE(dlg.ChooseKind(k));
+    EXPECT_TRUE(dlg.IsShown(CSupportDlg::kKindNote));
+    EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("both up and down"), std::string::npos);
+    EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("U (unidirectional) in direction -Y"), std::string::npos);
+    EXPECT_FALSE(dlg.IsShown(CSupportDlg::kOneWayRest));
+  }
 }
 
 // "Support" holds the pipe both ways: the page says so and gives the road to a one-way rest, a

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include "uilib/text.hpp"
 #include "dlg_fixture.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "modeldlgs/input_units_dlg.hpp"
@@ -51,7 +52,8 @@ TEST_F(AnalysisParams, PoissonsRatioAndTheChecksOfOk) {
   for (const char* bad : {"0.51", "0", "-0.2", "abc", ""}) {
     dlg.SetText(TAnalysisParamsDlg::kPoisson, bad);
     EXPECT_FALSE(PressOk(dlg)) << bad;
-    EXPECT_EQ(Shown().back(), Msg(71));
+    // A text that is no number is refused by the field itself, keeping the number it had.
+    EXPECT_EQ(Shown().back(), std::string(bad) == "abc" ? uilib::NotANumberMessage("abc", "-0.2") : Msg(71));
     EXPECT_EQ(env.ui.shown().back().caption, "Analysis Parameters");
   }
   dlg.SetText(TAnalysisParamsDlg::kModelName, "a:b");

@@ -121,7 +121,7 @@ TEST_F(Autosave, DialogShowsAndStoresTheSettings) {
   EXPECT_EQ(dlg.GetText(CAutosaveDlg::kInterval), "5");
   EXPECT_FALSE(Stored("Yes").has_value());  // opening writes nothing
   dt::Click(dlg, CAutosaveDlg::kOverwrite);
-  dt::Type(dlg, CAutosaveDlg::kInterval, "12abc", true);
+  dt::Type(dlg, CAutosaveDlg::kInterval, "12", true);
   dt::Click(dlg, CAutosaveDlg::kEnabled);
   for (int id : {CAutosaveDlg::kBackup, CAutosaveDlg::kOverwrite, CAutosaveDlg::kIntervalText, CAutosaveDlg::kInterval})
     EXPECT_FALSE(dlg.Control(id)->isEnabled()) << id;
@@ -143,6 +143,14 @@ TEST_F(Autosave, AnIntervalThatIsNoNumberKeepsTheOldOneAndCancelStoresNothing) {
     CAutosaveDlg dlg(nullptr);
     dt::ShowDialog(dlg);
     dlg.SetText(CAutosaveDlg::kInterval, "abc");
+    dt::Click(dlg, uilib::kIdOk);
+    EXPECT_EQ(editops::GetAutosaveSettings().delay_minutes, 7u);
+  }
+  {
+    // Nor is a text that only begins with a number ("12abc" is no 12).
+    CAutosaveDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.SetText(CAutosaveDlg::kInterval, "12abc");
     dt::Click(dlg, uilib::kIdOk);
     EXPECT_EQ(editops::GetAutosaveSettings().delay_minutes, 7u);
   }

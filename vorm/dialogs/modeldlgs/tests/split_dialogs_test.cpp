@@ -1,6 +1,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "uilib/text.hpp"
 #include "dlg_fixture.hpp"
 #include "modeldlgs/small_records.hpp"
 #include "modeldlgs/split_dialogs.hpp"
@@ -262,7 +263,8 @@ TEST_F(SplitPipe, EqualSectionsFromTwoToFifty) {
     EXPECT_EQ(dlg.ResultCode(), c.accepted ? uilib::kIdOk : 0) << c.n;
     if (!c.accepted) {
       ASSERT_EQ(Shown().size(), 1u);
-      EXPECT_EQ(Shown()[0], Msg(245));
+      // A text that is no number is refused by the field itself, before the range check.
+      EXPECT_EQ(Shown()[0], std::string(c.n) == "x" ? uilib::NotANumberMessage("x", "2") : Msg(245));
     }
   }
   EXPECT_EQ(Pieces(), 6);  // the middle pipe in four

@@ -42,6 +42,10 @@ int ConvertSupport(const vormdoc::TDoc& doc, int point, const std::string& verti
                    vormdoc::TUserSupport& lines);
 // Count 0 and every line slot empty.
 void ClearUserSupport(vormdoc::TUserSupport& s);
+// The one-way rest of the Support page's button: one U (unidirectional) line in direction minus
+// the vertical axis, in every loadcase, the pipe bearing down on it.
+void MakeOneWayRest(vormdoc::TUserSupport& s, const std::string& vertical);
+bool IsOneWayRest(const vormdoc::TUserSupport& s, const std::string& vertical);
 
 // A line read from the grid, before its stiffness became a flexibility.
 struct ConstraintLine {

@@ -56,6 +56,7 @@ class CChildView : public QWidget, public CVormView {
   void DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label);
   void DrawSupport(QPainter& p, int support, int point);
   void DrawSupportArrow(QPainter& p, int x, int y);
+  void DrawSelectionPoint(QPainter& p, int point);
   void DrawLegendAndStatus(QPainter& p);
   void DrawCurrentElement(QPainter& p, bool highlight);
 

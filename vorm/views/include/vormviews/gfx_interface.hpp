@@ -57,6 +57,9 @@ class GfxInterface : public uilib::Base_Gfx {
   bool GetFittingKey(int i, vormdoc::TFittingKey& out) const;
   bool GetReducer(int i, vormdoc::CReducer& out) const;
   bool GetSupport(int i, vormdoc::CSupport& out) const;
+  // The kind whose symbol the views draw for the support: its own, but a rest for the one-way
+  // rest of the Support page (a definable support of one unidirectional vertical line).
+  talv::SupportKind GetDrawnSupportKind(const vormdoc::CSupport& support) const;
   bool GetNozzle(int i, vormdoc::TNozzle& out) const;
   bool GetTee(int i, vormdoc::CTee& out) const;
   bool GetSIFMarker(int i, vormdoc::CSIFMarker& out) const;

@@ -20,9 +20,11 @@ class SupportSymbols {
 
   static constexpr int FirstType = 1, LastType = 15;
 
-  // The symbol of support type 1..15 at P on a pipe along S; other types draw nothing, as do
-  // "Definable" (8) and "No support" (13).
+  // The symbol of support type 1..15 at P on a pipe along S: a "Definable" (8) one a cage, the
+  // edges of a cube 1.4 d wide about P; other types, and "No support" (13), draw nothing.
   void DrawSupport(int type, uilib::Vector3D p, double d, uilib::Vector3D s);
+  // A hanger selection point: a rod up from P 3 d long ending in a ball 0.6 d across.
+  void DrawSelectionPoint(uilib::Vector3D p, double d);
   // A disc square to the nozzle direction n, of twice the nozzle diameter.
   void DrawNozzle(uilib::Vector3D p, uilib::Vector3D n, double diameter);
 
@@ -58,6 +60,8 @@ class SupportSymbols {
   void DoubleGuide(uilib::Vector3D p, double d);
   void LineStop(uilib::Vector3D p, double d, uilib::Vector3D s);
   void ConstantEffort(uilib::Vector3D p, double d);
+  // The twelve edges of a cube of half width h about P, square to U, H1 and H2.
+  void Cage(uilib::Vector3D p, double h);
   void TwinSpring(uilib::Vector3D p, double d, uilib::Vector3D s);
   void SetColourIndex(int index);
 

@@ -38,12 +38,18 @@ struct DefaultRow {
   std::string first, second, third;
 };
 std::vector<DefaultRow> DefaultCombinationRows(const std::vector<vormdoc::CLoadcase>& loadcases);
+// B31.1's rows of a sustained and an occasional case take the stress scale factor k = 1.15, that
+// of occasional loads acting for no more than 10 % of any 24 h of operation (the smaller of the
+// two the dialog offers), without which the row would not pass the dialog's own check.
+inline constexpr double kDefaultOccasionalScale = 1.15;
 vormdoc::TB31180Combinations DefaultB31180Data(const std::vector<vormdoc::CLoadcase>& loadcases);
+// With `occasional_scale` (B31.1) every row with an occasional case gets kDefaultOccasionalScale.
 // With `cyclic_factor` (the codes whose dialog asks for f: B31.1, B31.3, BS 3351) each row of a
 // sustained and a thermal case gets f = 1.0, the factor of up to 7,000 full cycles, which every
 // edition's bounds admit; otherwise f stays not given.
 inline constexpr double kDefaultCyclicFactor = 1.0;
-vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor);
+vormdoc::TLoadcaseCombinations DefaultB31Data(const std::vector<vormdoc::CLoadcase>& loadcases, bool cyclic_factor,
+                                              bool occasional_scale = false);
 // A cleared table with the sustained and NIDW names, the thermal and hot stress lists; no flag
 // beyond the sectionalised switch (0) and the occasional word (0).
 vormdoc::TBS806Table DefaultBS806Data(const std::vector<vormdoc::CLoadcase>& loadcases);

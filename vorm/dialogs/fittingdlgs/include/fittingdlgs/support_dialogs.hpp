@@ -122,7 +122,9 @@ class CDefinableSupportDlg : public CSupportPage {
 };
 
 // The note of the support dialog on a kind that holds the pipe both ways along the vertical
-// axis (Hanger, Support), with the road to a one-way rest; empty for other kinds.
+// axis: Hanger and Support with the road to a one-way rest (the One-way rest button), the
+// guided, stopped and double guided supports with the road through Definable; empty for other
+// kinds.
 std::string TwoWaySupportNote(talv::SupportKind kind, const std::string& vertical);
 // The note of the user-definable support dialog on the sense of a one-way line.
 std::string OneWayDirectionNote(const std::string& vertical);
@@ -151,7 +153,8 @@ class CUserSupportDlg : public vormshell::TErrDialog {
 // "Support and Constraints" (dialog 314).
 class CSupportDlg : public vormshell::TErrDialog {
  public:
-  inline static constexpr int kCurrent = 1001, kList = 1035, kKindNote = 1178, kOneWayRest = 1179;
+  inline static constexpr int kCurrent = 1001, kList = 1035, kKindNote = 1178, kOneWayRest = 1179,
+                              kDetailsHeading = 1177;
   inline static constexpr int kSpringPage = 2001, kConstantPage = 2002, kTwinPage = 2003, kDefinablePage = 2004;
   explicit CSupportDlg(QWidget* parent);
   // A Definable support of one line U (unidirectional) against the vertical axis: a rest the pipe
@@ -181,6 +184,10 @@ class CSupportDlg : public vormshell::TErrDialog {
   void OnTypeChanged(int row);
   // Gives the page shown the size of what it now shows.
   void FitShownPage();
+  // The window takes the width of its widest page once, so that it keeps one width whichever
+  // kind is chosen and does not move under the mouse.
+  void KeepOneWidth();
+  bool width_kept_ = false;
   CSupportPage* PageOf(talv::SupportKind kind) const;
 
   vormdoc::CSupport record_;
