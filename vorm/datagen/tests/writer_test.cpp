@@ -74,6 +74,30 @@ void SetPipeData(TDoc& doc, const CPipeData& pd) {
   }
 }
 
+// A user gate valve of the job (class 300, 400 mm long, of the given weight) on pipe 1.
+void PlaceUserGateValve(TDoc& doc, const std::string& nominal, double weight) {
+  CFitting valve;
+  valve.kind = "V";
+  valve.code = "GATE";
+  valve.description = "Gate valve";
+  valve.nominal = nominal;
+  valve.rating = "300";
+  valve.units = 1;
+  valve.user = 1;
+  valve.length = 400.0;
+  valve.weight = weight;
+  doc.AddJobFitting(valve);
+  TFittingKey key;
+  key.kind = "V";
+  key.code = "GATE";
+  key.nominal = nominal;
+  key.rating = "300";
+  TPipe mid;
+  ASSERT_TRUE(doc.GetPipe(1, mid));
+  mid.fitting = doc.AddFittingKey(key);
+  doc.SetPipe(1, mid);
+}
+
 }  // namespace
 
 // The straight of 168.3 x 7.11 mm steel, full of water:
@@ -158,26 +182,8 @@ TEST(InputWriter, ValuesKeepTheirDigitsWhereverTheirCardStands) {
   vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1400, 0, 0}, {3000, 0, 0}}, "M", "B", data);
   AddSize(doc, "6IN", 168.3, 0.2);
   SetPipeData(doc, CPipeData("6IN", "S1", "", 0.0175, 12.5, 0.0));
-  CFitting valve;
-  valve.kind = "V";
-  valve.code = "GATE";
-  valve.description = "Gate valve";
-  valve.nominal = "6IN";
-  valve.rating = "300";
-  valve.units = 1;
-  valve.user = 1;
-  valve.length = 400.0;
-  valve.weight = 5511.5566;
-  doc.AddJobFitting(valve);
-  TFittingKey key;
-  key.kind = "V";
-  key.code = "GATE";
-  key.nominal = "6IN";
-  key.rating = "300";
-  TPipe mid;
-  ASSERT_TRUE(doc.GetPipe(1, mid));
-  mid.fitting = doc.AddFittingKey(key);
-  doc.SetPipe(1, mid);
+  PlaceUserGateValve(doc, "6IN", 5511.5566);
+  if (HasFatalFailure()) return;
   const auto w = Write(doc, "DGT");
   dgtest::ExpectReadable(w);
   EXPECT_EQ(Fields(w.With("4,1000.0").at(0))[8], "0.1575") << w.inp;
@@ -288,26 +294,8 @@ TEST(InputWriter, FittingWeightOnlyWhenGiven) {
     TDoc doc = NewDoc();
     const int data = vormtool::SetUpTestJob(doc, "VLV");
     vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}, {1400, 0, 0}, {6000, 0, 0}}, "A", "B", data);
-    CFitting valve;
-    valve.kind = "V";
-    valve.code = "GATE";
-    valve.description = "Gate valve";
-    valve.nominal = "150MM";
-    valve.rating = "300";
-    valve.units = 1;
-    valve.user = 1;
-    valve.length = 400.0;
-    valve.weight = c.weight;
-    doc.AddJobFitting(valve);
-    TFittingKey key;
-    key.kind = "V";
-    key.code = "GATE";
-    key.nominal = "150MM";
-    key.rating = "300";
-    TPipe mid;
-    ASSERT_TRUE(doc.GetPipe(1, mid));
-    mid.fitting = doc.AddFittingKey(key);
-    doc.SetPipe(1, mid);
+    PlaceUserGateValve(doc, "150MM", c.weight);
+    if (HasFatalFailure()) return;
     const auto w = Write(doc, "VLV");
     dgtest::ExpectReadable(w);
     const auto cards = w.With("4,400.0");
