@@ -295,7 +295,9 @@ TEST_F(HangerSelection, AFullDiskStopsTheRoadWithTheFilesAsTheyWere) {
       EXPECT_EQ(talvtest::read_file(path), "the file of an earlier run\n");
     else
       EXPECT_FALSE(fs::exists(path)) << "a cut copy";
-    if (*c.kept != 0) EXPECT_TRUE(fs::exists(job_ + c.kept));
+    if (*c.kept != 0) {
+      EXPECT_TRUE(fs::exists(job_ + c.kept));
+    }
     fs::remove(path);
   }
 }

@@ -308,7 +308,9 @@ TEST(InputWriter, FittingWeightOnlyWhenGiven) {
     const bool warned = w.messages.find("Fitting GATE 150MM 300 has no weight") != std::string::npos;
     EXPECT_EQ(warned, !vormdatagen::IsGiven(c.weight)) << w.messages;
     // The warning says what the loads miss: the valve and the pipe over its 400 mm.
-    if (warned) EXPECT_NE(w.messages.find("the pipe over its 400 mm"), std::string::npos) << w.messages;
+    if (warned) {
+      EXPECT_NE(w.messages.find("the pipe over its 400 mm"), std::string::npos) << w.messages;
+    }
   }
 }
 
