@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "plat/folders.hpp"
+#include "uilib/filename.hpp"
 #include "uilib/text.hpp"
 
 namespace uilib {
@@ -123,25 +124,13 @@ void SettingsFile::Save() {
     }
   }
 
-  // Written beside the file and moved over it once complete.
-  const std::string temp = path_ + ".new" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return;
-    out << header << '\n';
-    for (const auto& [k, v] : entries_) out << k << '=' << v << '\n';
-    for (const auto& l : kept) out << l << '\n';
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temp.c_str());
-      return;
-    }
-  }
-  if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return;
-  }
+  // Written to a fresh file beside it and moved over it once complete.
+  std::ostringstream text;
+  text << header << '\n';
+  for (const auto& [k, v] : entries_) text << k << '=' << v << '\n';
+  for (const auto& l : kept) text << l << '\n';
+  std::string why;
+  if (!WriteFileAnew(path_, text.str(), why)) return;
   changed_ = false;
 }
 

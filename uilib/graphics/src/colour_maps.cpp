@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "plat/folders.hpp"
+#include "uilib/filename.hpp"
 
 namespace uilib {
 
@@ -142,22 +143,11 @@ bool ColourMapList::Save(std::string* error) const {
   std::error_code ec;
   const std::filesystem::path parent = std::filesystem::path(path_).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  // Written beside the file and moved over it once complete, so a failure keeps the old maps.
-  const std::string temp = path_ + ".new" + std::to_string(::getpid());
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out << Format();
-      out.flush();
-      ok = static_cast<bool>(out);
-    }
-  }
-  if (ok) ok = std::rename(temp.c_str(), path_.c_str()) == 0;
-  if (!ok) {
-    std::remove(temp.c_str());
-    if (error) *error = "Unable to save the colour maps to " + path_;
-  }
+  // Written to a fresh file beside it and moved over it once complete, so a failure keeps the
+  // old maps.
+  std::string why;
+  const bool ok = uilib::WriteFileAnew(path_, Format(), why);
+  if (!ok && error) *error = "Unable to save the colour maps to " + path_;
   return ok;
 }
 
