@@ -46,8 +46,6 @@ void file_date(const std::string& path, rt::Array<std::int32_t>& FDATE, rt::Arra
   FTIME(2) = t->minute;
 }
 
-std::string job_name() { return JOB_NAME(); }
-
 }  // namespace
 
 std::string JOB_NAME() { return std::string(JOBNAM.view().substr(0, static_cast<std::size_t>(NL))); }
@@ -92,8 +90,8 @@ std::string JOB_NAME_OF(std::string_view text) {
 }
 
 void JOB_FILE_DATES() {
-  file_date(job_name() + ".INP", DATEI, TIMEI, IERRI);
-  file_date(job_name() + ".BIN", DATEB, TIMEB, IERRB);
+  file_date(JOB_NAME() + ".INP", DATEI, TIMEI, IERRI);
+  file_date(JOB_NAME() + ".BIN", DATEB, TIMEB, IERRB);
 }
 
 void TLINFL(std::string_view CALLER, int LENGTH) {
@@ -175,7 +173,7 @@ void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
   std::string name;
   int kind = MODE;
   if (MODE <= 19) {
-    name = job_name() + std::string(EXT);
+    name = JOB_NAME() + std::string(EXT);
   } else if (MODE <= 25) {
     name = dir + kSupport[MODE - 20];
     kind = (MODE == 20 || MODE == 21 || MODE == 25) ? 5 : 3;
@@ -198,7 +196,7 @@ void TLOPEN(int NCH, std::string_view EXT, int MODE, int LREC, int& IERROR) {
     IERROR = 1;
     return;
   }
-  if (kind == 6 || kind == 10 || kind == 11) GET_SCRATCH_NAME(name, job_name(), PROG.view(), NCH);
+  if (kind == 6 || kind == 10 || kind == 11) GET_SCRATCH_NAME(name, JOB_NAME(), PROG.view(), NCH);
 
   spec.name = name;
   spec.access = (kind >= 7 && kind <= 10) ? rt::Access::Direct : rt::Access::Sequential;
