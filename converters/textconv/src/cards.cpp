@@ -433,7 +433,7 @@ void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, c
   if (Given(q.bend_radius) && q.bend_radius > 0) {
     radius = true;
     CConvBend bend{b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
-                   q.bend_radius * F('4', 2)};
+                   q.bend_radius * F('4', 2), {}, {}};
     if (IsMitre(type) && Given(sif[2])) {
       bend.joints = std::to_string(std::lround(sif[2]));
       carried[2] = true;
