@@ -218,21 +218,17 @@ void CChildView::DrawPipework(QPainter& p) {
     }
     p.drawLine(a.x, a.y, b.x, b.y);
   };
-  const auto shownPipe = [&](int i, results::ResultPipe& r) {
-    const auto& shown = oxfw::Data::BranchShown;
-    return gfx.GetPipe(i, r) && r.branch >= 0 && r.branch < static_cast<int>(shown.size()) && shown[r.branch];
-  };
   // Each point is dotted from the last pipe that dots it (uiviews' PointDots).
   dots_.Reset();
   for (int i = 0; dots && i < pipes; ++i) {
     results::ResultPipe r;
-    if (!shownPipe(i, r)) continue;
+    if (!gfx.GetShownPipe(i, r)) continue;
     dots_.Offer(r.point1, i);
     dots_.Offer(r.point2, i);
   }
   for (int i = 0; i < pipes; ++i) {
     results::ResultPipe r;
-    if (!shownPipe(i, r)) continue;
+    if (!gfx.GetShownPipe(i, r)) continue;
     const QColor& colour = r.type == 3 ? special : (r.type == 4 || r.type == 5) ? rigid : pipe;
     p.setPen(QPen(colour, lineWidth_));
     drawPipe(r, shaded ? i : -1);

@@ -423,7 +423,12 @@ void CMainFrame::RunCommand(int command) {
     case kCmdChange: gfx.Change(); break;
     case kCmdZoomIn: gfx.ZoomInAtCurrentPoint(); view_->Refresh(true); break;
     case kCmdZoomOut: gfx.ZoomOut(); view_->Refresh(true); break;
-    case kCmdFit: gfx.FitToView(); view_->Refresh(true); break;
+    case kCmdFit: {
+      const QSize legend = view_->LegendCorner(view_->ClientSize());
+      gfx.FitToView(legend.width(), legend.height());
+      view_->Refresh(true);
+      break;
+    }
     case kCmdCentre: gfx.CentreCurrentPoint(); view_->Refresh(true); break;
     case kCmdElevUp: gfx.RaiseViewpoint(5); view_->Refresh(true); break;
     case kCmdElevDown: gfx.LowerViewpoint(5); view_->Refresh(true); break;

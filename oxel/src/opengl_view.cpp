@@ -237,11 +237,9 @@ void COpenGLView::DrawShadedSolid(int index, const results::ResultPipe& pipe, Ve
 void COpenGLView::ForEachShownPipe(int first, int last,
                                    const std::function<void(int, const results::ResultPipe&, Vector3D, Vector3D)>& fn) {
   auto& gfx = oxfw::GetGfxInterface();
-  const auto& shown = oxfw::Data::BranchShown;
   for (int i = first; i < last && i < static_cast<int>(pipes_.size()); ++i) {
     results::ResultPipe pipe;
-    if (!gfx.GetPipe(pipes_[static_cast<std::size_t>(i)], pipe)) continue;
-    if (pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) || !shown[pipe.branch]) continue;
+    if (!gfx.GetShownPipe(pipes_[static_cast<std::size_t>(i)], pipe)) continue;
     Vector3D a, b;
     if (PipeEnds(pipe, a, b)) fn(pipes_[static_cast<std::size_t>(i)], pipe, a, b);
   }

@@ -1,5 +1,7 @@
 #include "result_view.hpp"
 
+#include <QLineF>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "centre_line_view.hpp"
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/high_table.hpp"
 #include "plat/version.hpp"
@@ -327,6 +330,69 @@ void CResultView::DrawColourLegend(QPainter& p, QSize size) {
     p.drawText(QPoint(x + l.line + l.line / 2, y + l.ascent), QString::fromStdString(band.text));
   }
   p.restore();
+}
+
+namespace {
+
+// Whether the segment from a to b passes through the rectangle.
+bool SegmentMeets(QPointF a, QPointF b, const QRectF& r) {
+  if (r.contains(a) || r.contains(b)) return true;
+  const QLineF line(a, b);
+  const QLineF edges[] = {{r.topLeft(), r.topRight()}, {r.topRight(), r.bottomRight()},
+                          {r.bottomRight(), r.bottomLeft()}, {r.bottomLeft(), r.topLeft()}};
+  for (const QLineF& e : edges)
+    if (line.intersects(e, nullptr) == QLineF::BoundedIntersection) return true;
+  return false;
+}
+
+// Whether a shown pipe's centre line (a bend's arc) passes within `rect` on the screen.
+bool ModelMeets(const QRectF& rect) {
+  auto& gfx = oxfw::GetGfxInterface();
+  const auto screen = [](const Vector3D& v) {
+    const uilib::ScreenPoint s = uilib::WorldToScreen(v);
+    return QPointF(s.x, s.y);
+  };
+  const auto point = [&](int index, QPointF& out) {
+    try {
+      out = screen(gfx.GetPointCoordinates(index));
+      return true;
+    } catch (const uilib::Base_Gfx::InvalidIndex&) {
+      return false;
+    }
+  };
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    results::ResultPipe r;
+    if (!gfx.GetShownPipe(i, r)) continue;
+    results::BendArcRecord arc;
+    if (r.type == 2 && r.arc >= 0 && gfx.GetBend(r.arc, arc)) {
+      const std::vector<Vector3D> arcPoints = BendArcPoints(arc.centre, arc.a, arc.b, arc.radius);
+      for (std::size_t k = 1; k < arcPoints.size(); ++k)
+        if (SegmentMeets(screen(arcPoints[k - 1]), screen(arcPoints[k]), rect)) return true;
+      continue;
+    }
+    QPointF a, b;
+    if (point(r.point1, a) && point(r.point2, b) && SegmentMeets(a, b, rect)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QSize CResultView::LegendCorner(QSize size) {
+  if (!oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) return {};
+  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
+  return {size.width() - l.area.left() + l.line, l.area.bottom() + 1 + l.line};
+}
+
+void CResultView::CameraPrepared() {
+  if (seenColours_ == oxfw::HighColoursGeneration) return;
+  seenColours_ = oxfw::HighColoursGeneration;
+  const QSize size = ClientSize();
+  const QSize corner = LegendCorner(size);
+  if (corner.isEmpty()) return;
+  // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
+  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
+  if (ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
 }
 
 }  // namespace oxel

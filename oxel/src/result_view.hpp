@@ -37,6 +37,13 @@ class CResultView : public uilib::CGfxView {
   int labelRuns = 0;
 
   virtual QWidget* Widget() = 0;
+  // While the high table's colours are drawn, the box at the window's upper right that their
+  // legend takes with a line's gap before and below it; else an empty size. The fit keeps the
+  // model clear of it.
+  QSize LegendCorner(QSize size);
+  // A change of the colours that brings the legend over a shown pipe refits the model beside it;
+  // where the legend lies clear, the camera stays as the user left it.
+  void CameraPrepared() override;
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
   // the nearest pipe, a right click the nearest point; pans and rotations finish.
   void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers = {}) override;
@@ -61,6 +68,7 @@ class CResultView : public uilib::CGfxView {
 
  private:
   QFont labelFont_;
+  int seenColours_ = -1;
 };
 
 // Where DrawColourLegend writes the legend in a picture of `size`: the title lines, then a line

@@ -1214,6 +1214,50 @@ TEST_F(OxelCommands, OnAWhiteBackgroundThePipesAndTextsRead) {
   uilib::ViewBackgroundColour = 0;
 }
 
+// The legend of the colours stands clear of the pipes it describes: turning the colours on
+// refits the model beside the legend where the legend would cover a pipe, and Fit keeps the
+// strip free; where the legend covers nothing the camera stays as the user left it.
+TEST_F(OxelCommands, TheColourLegendStandsClearOfThePipes) {
+  const QSize size(450, 600);
+  auto* view = CentreLineView(size);
+  ASSERT_NE(view, nullptr);
+  frame_->Tiling().autoTile = false;
+  // Pixels of a colour (not a grey) in the legend's area, its swatches' column left out: on the
+  // black background the legend's texts are white and grey, the ranked pipes coloured.
+  const auto covered = [&] {
+    const QImage image = view->RenderImage(size);
+    const oxel::ColourLegendLayout l =
+        oxel::LayOutColourLegend(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0), &image, size);
+    int n = 0;
+    for (int y = l.area.top(); y <= l.area.bottom(); ++y)
+      for (int x = l.area.left() + l.line; x <= l.area.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 40;
+      }
+    return n;
+  };
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  // The window's fit fills it: the sample's pipes run under the legend's place.
+  ASSERT_GT(covered(), 20);
+  view->PrepareCamera();
+  EXPECT_EQ(covered(), 0);
+  gfx().ZoomInAtCurrentPoint();
+  frame_->RunCommand(oxel::kCmdFit);
+  EXPECT_EQ(covered(), 0);
+  // Seen small in the window's middle, the model is left where it is when the colours change.
+  high->form()->OnCommand(oxfw::kCmdColourModel);
+  for (int k = 0; k < 3; ++k) gfx().ZoomOut();
+  view->PrepareCamera();
+  const uilib::Viewport before = uilib::ViewCamera().viewport;
+  high->form()->OnCommand(oxfw::kCmdColourModel);
+  view->PrepareCamera();
+  EXPECT_EQ(uilib::ViewCamera().viewport.GetZoom(), before.GetZoom());
+  EXPECT_EQ(uilib::ViewCamera().viewport.GetCentre().x, before.GetCentre().x);
+  EXPECT_EQ(covered(), 0);
+  high->CloseForm();
+}
+
 // A short view keeps the whole legend of the colours inside it: every band's swatch painted
 // within the picture, in columns or a smaller font where the height asks for it.
 TEST_F(OxelCommands, TheColourLegendStaysWholeInAShortView) {

@@ -137,6 +137,41 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   gfx.SetColourSource(nullptr);
 }
 
+// Every label of the sample is written over the 3D view, wherever in the window it stands: each
+// label's text box changes when the labels are shown. Run on a screen of pixel ratio 2 as well
+// (QT_SCALE_FACTOR=2), where the framebuffer has twice the window's pixels each way and the texts'
+// painter doubles its own co-ordinates: the labels beyond the window's upper left quarter were
+// left out there.
+TEST_F(Oxel3DRender, EveryLabelIsWrittenAtAnyPixelRatio) {
+  oxel::CMainFrame frame;
+  auto& gfx = oxfw::GetGfxInterface();
+  auto* view = Open3D(frame);
+  if (!view) GTEST_SKIP() << "no OpenGL context";
+  const QSize size = view->ClientSize();
+  uilib::SetViewportSize(size.width(), size.height());
+  gfx.FitToView();
+  view->Rebuild();
+  const double ratio = view->devicePixelRatioF();
+  oxfw::Data::LabelsHidden = true;
+  const QImage bare = view->grabFramebuffer();
+  oxfw::Data::LabelsHidden = false;
+  const QImage labelled = view->grabFramebuffer();
+  ASSERT_EQ(bare.size(), labelled.size());
+  EXPECT_NEAR(labelled.width(), size.width() * ratio, 1.0);
+  const QFontMetrics fm(oxel::ResultLabelFont(gfx.GetDisplaySettings(), 1.0));
+  int labels = 0;
+  oxel::ForEachDrawnLabel(QColor(), [&](const oxel::DrawnLabel& l) {
+    ++labels;
+    const QRect r = oxel::LabelTextRect(l, fm, 1.0);
+    int changed = 0;
+    for (int y = static_cast<int>(r.top() * ratio); y < r.bottom() * ratio; ++y)
+      for (int x = static_cast<int>(r.left() * ratio); x < r.right() * ratio; ++x)
+        if (labelled.rect().contains(x, y)) changed += labelled.pixel(x, y) != bare.pixel(x, y);
+    EXPECT_GT(changed, 10) << l.text << " at " << r.left() << "," << r.top() << ", pixel ratio " << ratio;
+  });
+  EXPECT_EQ(labels, 7);
+}
+
 // File > Print view of the 3D view with the colour model on, as a reader sees the PDF page
 // (pdftotext's boxes, points): the labels, the axes indicator's letters and the legend are
 // written on the page, every word inside the frame of the default margins (1 inch left, 0.75

@@ -266,6 +266,35 @@ TEST(ViewFit, CentresThePointsBoxAndFillsTheWindowWithTheMarginWhateverTheCamera
   }
 }
 
+// A legend's box of 200 x 100 pixels at the upper right of 800 x 600: the points fit beside it
+// (600 x 600 left) or below it (800 x 500), whichever shows them larger, centred there. The flat
+// box of the test above (14285.71 x 2857.14 view units) is as large below it as without the box,
+// zoom 14/9, its middle 50 pixels down at y 350; the same box on end fits beside it at 500 / 1.2
+// pixels over 14285.71 units, zoom (0.035 / 0.03) 7/6 (below it: 35/36), its middle at x 300.
+TEST(ViewFit, KeepsABoxAtTheUpperRightClearBesideOrBelowIt) {
+  ModelExtent e(500, 0, 0);
+  e.SetSize(1400);
+  const ViewOrientation o(90, 0);
+  struct Case {
+    Vector3D far;
+    double zoom, x, y, halfW, halfH;
+  };
+  for (const Case c : {Case{{1000, 200, 0}, 14.0 / 9.0, 400, 350, 1000.0 / 3, 200.0 / 3},
+                       Case{{200, 1000, 0}, 7.0 / 6.0, 300, 300, 50, 250}}) {
+    Viewport vp(1, 0, 0, 800, 600);
+    ViewFit fit(e, o);
+    fit.Add({0, 0, 0});
+    fit.Add(c.far);
+    fit.Apply(vp, 200, 100);
+    EXPECT_NEAR(vp.GetZoom(), c.zoom, 1e-9);
+    const Point2D a = Point2D::FromModel(vp, e, o, {0, 0, 0}), b = Point2D::FromModel(vp, e, o, c.far);
+    EXPECT_NEAR(a.x, c.x - c.halfW, 1e-6);
+    EXPECT_NEAR(b.x, c.x + c.halfW, 1e-6);
+    EXPECT_NEAR(a.y, c.y + c.halfH, 1e-6);
+    EXPECT_NEAR(b.y, c.y - c.halfH, 1e-6);
+  }
+}
+
 TEST(ViewFit, NoPointOrOnePointGivesZoomOne) {
   ModelExtent e(500, 0, 0);
   e.SetSize(1400);

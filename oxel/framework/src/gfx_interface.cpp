@@ -81,6 +81,15 @@ bool GfxInterface::IsJobLoaded() const { return Data::Loaded; }
 
 bool GfxInterface::GetPoint(int index, results::ResultPoint& out) const { return CopyOut(Model().points, index, out); }
 bool GfxInterface::GetPipe(int index, results::ResultPipe& out) const { return CopyOut(Model().pipes, index, out); }
+bool GfxInterface::GetShownPipe(int index, results::ResultPipe& out) const {
+  const auto& shown = Data::BranchShown;
+  results::ResultPipe pipe;
+  if (!GetPipe(index, pipe) || pipe.branch < 0 || pipe.branch >= static_cast<int>(shown.size()) ||
+      !shown[static_cast<std::size_t>(pipe.branch)])
+    return false;
+  out = pipe;
+  return true;
+}
 bool GfxInterface::GetBend(int index, results::BendArcRecord& out) const { return CopyOut(Model().arcs, index, out); }
 bool GfxInterface::GetLabel(int index, results::ResultLabel& out) const { return CopyOut(Model().labels, index, out); }
 
@@ -317,22 +326,21 @@ void GfxInterface::MakePositionValid() {
 
 // ---- view operations
 
-void GfxInterface::FitToView() {
+void GfxInterface::FitToView(int cornerWidth, int cornerHeight) {
   FitModelToView();
   const auto& model = Model();
   uilib::Camera& camera = uilib::ViewCamera();
   uilib::ViewFit fit(camera.extent, camera.orientation);
-  for (const results::ResultPipe& pipe : model.pipes) {
-    const bool shown = pipe.branch >= 0 && pipe.branch < static_cast<int>(Data::BranchShown.size()) &&
-                       Data::BranchShown[static_cast<std::size_t>(pipe.branch)];
-    if (!shown) continue;
+  for (int i = 0; i < GetPipeCount(); ++i) {
+    results::ResultPipe pipe;
+    if (!GetShownPipe(i, pipe)) continue;
     for (int end : {pipe.point1, pipe.point2}) {
       if (!InRange(model.points, end)) continue;
       const results::ResultPoint& p = At(model.points, end);
       fit.Add(uilib::Vector3D(p.x, p.y, p.z));
     }
   }
-  fit.Apply(camera.viewport);
+  fit.Apply(camera.viewport, cornerWidth, cornerHeight);
 }
 
 void GfxInterface::CentreCurrentPoint() {

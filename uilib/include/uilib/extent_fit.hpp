@@ -53,21 +53,38 @@ class ViewFit {
     any_ = true;
   }
   // Without a point the view plane's origin (the extent's centre) is centred; without a point or
-  // a span (one point), or in a window of no size, the zoom is 1.
-  void Apply(Viewport& vp) const {
-    vp.SetCentre(any_ ? 0.5 * (lo_.x + hi_.x) : 0.0, any_ ? 0.5 * (lo_.y + hi_.y) : 0.0);
-    // Window pixels per view unit at zoom 1 (Point2D::FromView).
-    const double perUnit = vp.GetScale() / ViewUnits;
-    const int w = vp.GetWidth(), h = vp.GetHeight();
-    double zoom = 1.0;
-    if (any_ && w >= 1 && h >= 1 && perUnit > 0.0) {
-      const double f = perUnit * std::max((hi_.x - lo_.x) / w, (hi_.y - lo_.y) / h);
-      if (f > 0.0 && std::isfinite(f)) zoom = 1.0 / (f * Margin);
+  // a span (one point), or in a window of no size, the zoom is 1. A box of `cornerWidth` by
+  // `cornerHeight` pixels at the window's upper right (a legend) is kept clear: the points fit
+  // the window beside it or below it, whichever shows them larger, centred in what is left.
+  void Apply(Viewport& vp, int cornerWidth = 0, int cornerHeight = 0) const {
+    const int W = vp.GetWidth(), H = vp.GetHeight();
+    int right = 0, top = 0;
+    if (cornerWidth > 0 && cornerHeight > 0) {
+      right = std::min(cornerWidth, std::max(0, W - 1));
+      top = std::min(cornerHeight, std::max(0, H - 1));
+      if (Zoom(vp, W - right, H) >= Zoom(vp, W, H - top))
+        top = 0;
+      else
+        right = 0;
     }
+    const double zoom = Zoom(vp, W - right, H - top);
     vp.SetZoom(zoom);
+    // The box's middle half the strip left of (or below) the window's middle.
+    const double perUnit = vp.GetScale() / ViewUnits;
+    const double k = perUnit > 0.0 ? 0.5 / (perUnit * zoom) : 0.0;
+    vp.SetCentre(any_ ? 0.5 * (lo_.x + hi_.x) + right * k : 0.0, any_ ? 0.5 * (lo_.y + hi_.y) + top * k : 0.0);
   }
 
  private:
+  // The zoom that makes the points' box fill 1/Margin of a w by h area (1 as above).
+  double Zoom(const Viewport& vp, int w, int h) const {
+    // Window pixels per view unit at zoom 1 (Point2D::FromView).
+    const double perUnit = vp.GetScale() / ViewUnits;
+    if (!any_ || w < 1 || h < 1 || !(perUnit > 0.0)) return 1.0;
+    const double f = perUnit * std::max((hi_.x - lo_.x) / w, (hi_.y - lo_.y) / h);
+    return f > 0.0 && std::isfinite(f) ? 1.0 / (f * Margin) : 1.0;
+  }
+
   const ModelExtent& extent_;
   const ViewOrientation& orientation_;
   Vector3D lo_{}, hi_{};

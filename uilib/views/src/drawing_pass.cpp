@@ -14,7 +14,10 @@ VisibleArea VisibleArea::Of(const QPainter& p) {
   bool invertible = false;
   const QTransform inverse = p.combinedTransform().inverted(&invertible);
   if (!invertible) return a;
-  a.rect = inverse.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+  // The viewport is the device's rectangle in the coordinates the painter's transformation maps
+  // to: device pixels where the painter scales for a high-density device itself (a GL widget at a
+  // scale factor of 2 has a viewport of twice its width and a transformation that doubles).
+  a.rect = inverse.mapRect(QRectF(p.viewport())).toAlignedRect();
   a.everything = false;
   return a;
 }

@@ -107,6 +107,7 @@ void CGfxView::PrepareCamera() {
   }
   // A model never fitted (a new job's first points) gets the extent of its points.
   if (!ViewCamera().extent.HasCentre() || !(ViewCamera().extent.GetSize() > 0.0)) GetGfxInterface().FitModelToView();
+  CameraPrepared();
 }
 
 int CGfxView::ScreenDpiX() const {

@@ -74,6 +74,9 @@ class CGfxView {
   virtual void OverlayChanged() { Redraw(false); }
   // The date of the title block, "%d/%m/%Y %H:%M" of the local time.
   virtual std::string TitleDateText() const;
+  // The screen's camera is ready for a frame (PrepareCamera); a view may still adjust it. The
+  // default does nothing.
+  virtual void CameraPrepared() {}
 
   // The ends of the gestures, which the programs' view bases finish (selection, label drops, the
   // end of a pan or a turn): a button released at p with the keyboard modifiers then held, and the

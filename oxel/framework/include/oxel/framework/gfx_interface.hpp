@@ -53,6 +53,8 @@ class GfxInterface : public uilib::Base_Gfx {
   // Records by index: false, copying nothing, for an index out of range.
   bool GetPoint(int index, results::ResultPoint& out) const;
   bool GetPipe(int index, results::ResultPipe& out) const;
+  // The pipe, and true, only while its branch is shown.
+  bool GetShownPipe(int index, results::ResultPipe& out) const;
   bool GetBend(int index, results::BendArcRecord& out) const;
   bool GetLabel(int index, results::ResultLabel& out) const;
   int GetPipeCount() const;
@@ -97,8 +99,9 @@ class GfxInterface : public uilib::Base_Gfx {
   void MakePositionValid();
 
   // View operations. The fit: the extent to every point, the viewport to the ends of the pipes of
-  // the shown branches (uilib::ViewFit).
-  void FitToView();
+  // the shown branches (uilib::ViewFit), clear of a box of `cornerWidth` by `cornerHeight`
+  // pixels at the upper right.
+  void FitToView(int cornerWidth = 0, int cornerHeight = 0);
   void CentreCurrentPoint();
   // Mode 0 the nearest pipe and its nearer end, mode 1 the nearest point and its nearest pipe;
   // -1 for both when nothing lies within 50 pixels or for another mode.
