@@ -11,13 +11,13 @@ VisibleArea VisibleArea::Of(const QPainter& p) {
   VisibleArea a;
   const QPaintDevice* device = p.device();
   if (!device) return a;
+  // The device's size in its own co-ordinates (a widget's in its logical pixels) through the
+  // world transformation alone: on a high-density screen the painter scales to device pixels on
+  // top of it, which is no part of where the texts and lines are placed.
   bool invertible = false;
-  const QTransform inverse = p.combinedTransform().inverted(&invertible);
+  const QTransform inverse = p.worldTransform().inverted(&invertible);
   if (!invertible) return a;
-  // The viewport is the device's rectangle in the coordinates the painter's transformation maps
-  // to: device pixels where the painter scales for a high-density device itself (a GL widget at a
-  // scale factor of 2 has a viewport of twice its width and a transformation that doubles).
-  a.rect = inverse.mapRect(QRectF(p.viewport())).toAlignedRect();
+  a.rect = inverse.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
   a.everything = false;
   return a;
 }

@@ -2,11 +2,15 @@
 // with the 1.1 functions can be made.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "uiviews/base_gl_view.hpp"
+#include "uiviews/drawing_pass.hpp"
 #include "uiviews/qt_gl_calls.hpp"
 
 namespace {
@@ -197,10 +202,54 @@ TEST(GlRender, ABendOfTheArcPointsLooksLikeOneSweptEightTimesFiner) {
   EXPECT_LE(apart, bendPixels / 1000);
 }
 
+// Widgets that keep the area their painter sees, raster and GL.
+class AreaWidget : public QWidget {
+ public:
+  QRect seen;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    seen = uilib::VisibleArea::Of(p).rect;
+  }
+};
+
+class AreaGlWidget : public QOpenGLWidget {
+ public:
+  QRect seen;
+
+ protected:
+  void paintGL() override {
+    QPainter p(this);
+    seen = uilib::VisibleArea::Of(p).rect;
+  }
+};
+
+// A widget's painter sees the whole widget in its own pixels at any pixel ratio. On a screen of
+// ratio 2 (QT_SCALE_FACTOR=2) the painter doubles into device pixels itself; the area taken
+// through that doubling was the upper left quarter, and only the pipes and labels there were
+// drawn.
+TEST(VisibleAreaOnScreen, AWidgetsPainterSeesTheWholeWidget) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "no display";
+  AreaWidget raster;
+  raster.resize(200, 100);
+  raster.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&raster));
+  raster.repaint();
+  EXPECT_EQ(raster.seen, QRect(0, 0, 200, 100)) << "pixel ratio " << raster.devicePixelRatioF();
+  AreaGlWidget gl;
+  gl.resize(200, 100);
+  gl.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&gl));
+  (void)gl.grabFramebuffer();
+  if (!gl.isValid()) GTEST_SKIP() << "no OpenGL context";
+  EXPECT_EQ(gl.seen, QRect(0, 0, 200, 100)) << "pixel ratio " << gl.devicePixelRatioF();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
