@@ -31,8 +31,8 @@ namespace {
 
 class Oxel3DRender : public oxeltest::OxelJobTest {
  protected:
-  // The sample in the 3D view of a shown frame: pipes red, the highlight green, the background
-  // black; null without an OpenGL context.
+  // The sample in the 3D view of a shown frame, fitted to it: pipes red, the highlight green, the
+  // background black; null without an OpenGL context.
   oxel::COpenGLView* Open3D(oxel::CMainFrame& frame) {
     frame.resize(900, 700);
     frame.show();
@@ -42,7 +42,12 @@ class Oxel3DRender : public oxeltest::OxelJobTest {
     gfx.SetColourSource([](int index) -> uilib::ColourRef { return index == 12 ? 0x0000FF : index == 13 ? 0x00FF00 : 0xFFFFFF; });
     uilib::ViewBackgroundColour = 0;
     frame.RunCommand(oxel::kCmd3D);
-    return dynamic_cast<oxel::COpenGLView*>(frame.View());
+    auto* view = dynamic_cast<oxel::COpenGLView*>(frame.View());
+    if (view) {
+      uilib::SetViewportSize(view->ClientSize().width(), view->ClientSize().height());
+      gfx.FitToView();
+    }
+    return view;
   }
 };
 
@@ -54,8 +59,6 @@ TEST_F(Oxel3DRender, TheBackgroundShowsInTheCornersAndThePipeColourMidPipe) {
   ASSERT_TRUE(view->HasContext());
   EXPECT_EQ(ui.shown().size(), 0u);
   const QSize size = view->ClientSize();
-  uilib::SetViewportSize(size.width(), size.height());
-  gfx.FitToView();
   view->Rebuild();
   const QImage image = view->grabFramebuffer();
   ASSERT_EQ(image.size(), size);
@@ -95,9 +98,6 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   auto& gfx = oxfw::GetGfxInterface();
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
-  const QSize size = view->ClientSize();
-  uilib::SetViewportSize(size.width(), size.height());
-  gfx.FitToView();
   oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
   oxfw::CHighManager* high = frame.ResultManager()->highManager();
   ASSERT_NE(high, nullptr);
@@ -148,8 +148,6 @@ TEST_F(Oxel3DRender, EveryLabelIsWrittenAtAnyPixelRatio) {
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
   const QSize size = view->ClientSize();
-  uilib::SetViewportSize(size.width(), size.height());
-  gfx.FitToView();
   view->Rebuild();
   const double ratio = view->devicePixelRatioF();
   oxfw::Data::LabelsHidden = true;
@@ -181,9 +179,6 @@ TEST_F(Oxel3DRender, APrintedPageOfThe3DViewCarriesItsTexts) {
   auto& gfx = oxfw::GetGfxInterface();
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
-  const QSize size = view->ClientSize();
-  uilib::SetViewportSize(size.width(), size.height());
-  gfx.FitToView();
   oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
   oxfw::CHighManager* high = frame.ResultManager()->highManager();
   ASSERT_NE(high, nullptr);
