@@ -1258,6 +1258,43 @@ TEST_F(OxelCommands, TheColourLegendStandsClearOfThePipes) {
   high->CloseForm();
 }
 
+// A page shows all that the window shows: a tall window printed over the result windows' forms
+// (its view then half the page's height and wider than it is tall) has the picture made smaller
+// to fit, every label written inside the view's area above the forms, none cut off under them.
+// The sample, fitted to 450 x 600 and then seen at 0.8 of that zoom and 100 pixels lower, spans
+// about 230 to 590 pixels down the window; a page showing the window's 450 pixels of width as
+// it is would show only its 75th to 525th pixel rows.
+TEST_F(OxelCommands, APrintedViewOfATallWindowHoldsTheWholePicture) {
+  const QSize size(450, 600);
+  ASSERT_NE(CentreLineView(size), nullptr);
+  frame_->Tiling().autoTile = false;
+  uilib::Viewport& vp = uilib::ViewCamera().viewport;
+  vp.SetZoom(vp.GetZoom() * 0.8);
+  vp.SetCentre(vp.GetCentre().x, vp.GetCentre().y + 100.0 / (vp.GetScale() / uilib::ViewUnits * vp.GetZoom()));
+  const double zoom = vp.GetZoom();
+  const std::string pdf = dir_->file("tall.pdf");
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  ASSERT_TRUE(frame_->PrintView(uilib::PrintViewSettings()));
+  uilib::CGfxView::SetPrinterChooser(previous);
+  EXPECT_EQ(uilib::ViewCamera().viewport.GetZoom(), zoom);  // the window as it was
+  const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(pages.empty());
+  double formsTop = pages[0].height;
+  for (const talvtest::PdfWord& w : pages[0].words)
+    if (w.text.rfind("Pipe/Point", 0) == 0) formsTop = std::min(formsTop, w.y_min);
+  ASSERT_LT(formsTop, pages[0].height);
+  for (const char* label : {"A10", "B20", "T30", "S40", "L50", "C60", "D70"}) {
+    const auto w = std::find_if(pages[0].words.begin(), pages[0].words.end(),
+                                [&](const talvtest::PdfWord& x) { return x.text == label; });
+    ASSERT_NE(w, pages[0].words.end()) << label;
+    EXPECT_LT(w->y_max, formsTop) << label;
+  }
+}
+
 // A short view keeps the whole legend of the colours inside it: every band's swatch painted
 // within the picture, in columns or a smaller font where the height asks for it.
 TEST_F(OxelCommands, TheColourLegendStaysWholeInAShortView) {

@@ -369,9 +369,19 @@ void CGfxView::PrepareOutput(int yOffset) {
   if (!printLayout) return;
   // The map the settings name; "Print" when there is none of that name (paper is white).
   if (!SelectColourMap(printLayout->settings.colour_map)) SelectColourMap(kPrintMap);
-  const double s0 = ViewCamera().viewport.GetScale();
+  Viewport& vp = ViewCamera().viewport;
+  const double s0 = vp.GetScale(), w0 = vp.GetWidth(), h0 = vp.GetHeight();
   SetViewportSize(printLayout->printable_width, printLayout->printable_height);
-  const double s1 = ViewCamera().viewport.GetScale();
+  const double s1 = vp.GetScale();
+  // The window shows w0/s0 by h0/s0 of the view plane at its zoom, the output w1/s1 by h1/s1:
+  // where the output's proportions differ, the picture is made smaller until all of it fits.
+  if (s0 > 0.0 && s1 > 0.0 && w0 > 0.0 && h0 > 0.0) {
+    const double fit = std::min({1.0, (vp.GetWidth() / s1) / (w0 / s0), (vp.GetHeight() / s1) / (h0 / s0)});
+    if (fit < 1.0) {
+      if (screenZoom_ == 0.0) screenZoom_ = vp.GetZoom();
+      vp.SetZoom(screenZoom_ * fit);
+    }
+  }
   if (outputDC) {
     outputDC->resetTransform();
     outputDC->translate(printLayout->left_offset, printLayout->top_offset + yOffset);
@@ -464,6 +474,8 @@ void CGfxView::RestoreScreenView() {
   lineThickness = 1;
   const QSize client = ClientSize();
   SetViewportSize(client.width(), client.height());
+  if (screenZoom_ != 0.0) ViewCamera().viewport.SetZoom(screenZoom_);
+  screenZoom_ = 0.0;
 }
 
 // ---- events of a widget

@@ -126,7 +126,8 @@ class CGfxView {
   // Output: the printer chosen into the layout (the layout then owns it), the document named for
   // the print queue and a PDF file's title before the printer dialog shows, and printing to a
   // PDF file proposing `pdfPath` when one is given; the camera and the scales for the layout's
-  // printable rectangle; the title block; back to the screen.
+  // printable rectangle (the picture made smaller where the rectangle's proportions would cut
+  // off some of what the window shows); the title block; back to the screen.
   bool SelectPrinter(PrintLayout& layout, const std::string& docName = {}, const std::string& pdfPath = {});
   void PrepareOutput(int yOffset);
   void DrawTitleBlock(int& y);
@@ -160,6 +161,8 @@ class CGfxView {
   const DisplaySettings* displaySettings = nullptr;
 
  private:
+  // The window's zoom while an output has made it smaller; 0 otherwise.
+  double screenZoom_ = 0.0;
   void BandStep(int x, int y);
   void FitBandCorner(int x, int y);
   void PanStep(int x, int y);
