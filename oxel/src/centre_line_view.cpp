@@ -255,10 +255,12 @@ void CChildView::DrawPipework(QPainter& p) {
     p.drawLine(QPointF(sp.x - x, sp.y + 2 * x), QPointF(sp.x + x, sp.y - 2 * x));
   }
   // On a page the painter's origin is already the view area's corner (PrepareOutput); the
-  // area is the layout's printable width by the view's height.
+  // area is the layout's printable width by the view's height; a picture's in its window pixels.
+  const QPaintDevice* device = p.device();
+  const double ratio = device && device->devType() == QInternal::Image ? device->devicePixelRatioF() : 1.0;
   const QSize area = printLayout ? QSize(printLayout->printable_width, printLayout->printable_height)
-                     : p.device()  ? QSize(p.device()->width(), p.device()->height())
-                                   : QSize();
+                     : device    ? QSize(static_cast<int>(device->width() / ratio), static_cast<int>(device->height() / ratio))
+                                 : QSize();
   DrawAxesIndicator(p, area.height(), highlight);
   DrawShapes(p);
   DrawColourLegend(p, area);
@@ -294,8 +296,10 @@ void CChildView::DrawPipework(QPainter& p) {
   p.setFont(oldFont);
 }
 
-QImage CChildView::RenderImage(QSize size) {
-  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+QImage CChildView::RenderImage(QSize size, double ratio) {
+  ratio = std::max(1.0, ratio);
+  QImage image(size.expandedTo(QSize(1, 1)) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(ToQColor(uilib::ViewBackgroundColour));
   QPainter painter(&image);
   // A repaint during an output (a move to the next label) leaves the output's painter in place.
@@ -309,7 +313,7 @@ QImage CChildView::RenderImage(QSize size) {
 
 void CChildView::paintEvent(QPaintEvent*) {
   PrepareCamera();
-  const QImage image = RenderImage(size());
+  const QImage image = RenderImage(size(), devicePixelRatioF());
   QPainter painter(this);
   painter.drawImage(0, 0, image);
 }

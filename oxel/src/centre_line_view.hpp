@@ -33,7 +33,10 @@ class CChildView : public QWidget, public CResultView {
   QSize ClientSize() const override { return size(); }
 
   QWidget* Widget() override { return this; }
-  QImage RenderImage(QSize size) override;
+  QImage RenderImage(QSize size) override { return RenderImage(size, 1.0); }
+  // The picture of `size` window pixels at `ratio` device pixels each (the screen's ratio for the
+  // window, so that a high-density screen gets its lines and texts sharp).
+  QImage RenderImage(QSize size, double ratio);
   void DrawForOutput(QPainter& painter) override { DrawPipework(painter); }
   // The pipework onto `outputDC` (already set up) over the current camera.
   void DrawPipework(QPainter& painter);

@@ -1295,6 +1295,33 @@ TEST_F(OxelCommands, APrintedViewOfATallWindowHoldsTheWholePicture) {
   }
 }
 
+// On a screen of pixel ratio 2 the window's picture is drawn at twice its pixels each way: the
+// same picture, its pipes, labels, axes indicator and legend where the plain picture has them.
+TEST_F(OxelCommands, TheCentreLineViewDrawsAtTheScreensPixelRatio) {
+  const QSize size(600, 450);
+  auto* view = CentreLineView(size);
+  ASSERT_NE(view, nullptr);
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  const QImage plain = view->RenderImage(size, 1.0), sharp = view->RenderImage(size, 2.0);
+  ASSERT_EQ(sharp.size(), size * 2);
+  // The box of what is drawn (every pixel off the black background).
+  const auto drawn = [](const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) != 0) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  const QRect a = drawn(plain), b = drawn(sharp);
+  ASSERT_FALSE(a.isEmpty());
+  EXPECT_NEAR(b.left(), 2 * a.left(), 4);
+  EXPECT_NEAR(b.top(), 2 * a.top(), 4);
+  EXPECT_NEAR(b.right(), 2 * a.right(), 4);
+  EXPECT_NEAR(b.bottom(), 2 * a.bottom(), 4);
+  high->CloseForm();
+}
+
 // A short view keeps the whole legend of the colours inside it: every band's swatch painted
 // within the picture, in columns or a smaller font where the height asks for it.
 TEST_F(OxelCommands, TheColourLegendStaysWholeInAShortView) {
