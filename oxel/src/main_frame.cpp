@@ -44,6 +44,8 @@ CMainFrame::CMainFrame() {
   uilib::ShowCamera([] { return oxfw::Data::JobCamera.get(); });
   previousJobs_ = std::make_unique<uilib::CPreviousJobs>("OXEL");
   oxfw::GetGfxInterface().LoadDisplaySettings();
+  // The background colour the user last chose (Options > Background colour...), black by default.
+  uilib::ViewBackgroundColour = static_cast<uilib::ColourRef>(oxfw::COxelReg("Background").GetInt("Colour", 0));
   programFolder_ = uilib::GetProgramFolder();
   while (programFolder_.size() > 1 && programFolder_.back() == '/') programFolder_.pop_back();
   SwitchView(kCmdCentreLine);

@@ -318,7 +318,7 @@ TEST_F(OxelCommands, ViewingDirectionsAndThePlanViewKeepTheCurrentPoint) {
   EXPECT_DOUBLE_EQ(uilib::ViewCamera().orientation.GetElevation(), 30.0);
 }
 
-TEST_F(OxelCommands, BackgroundColourIsStoredAndCancelKeepsIt) {
+TEST_F(OxelCommands, BackgroundColourIsStoredForTheNextStartAndCancelKeepsIt) {
   oxfw::COxelReg("Background").SetInt("Colour", 0x102030);
   frame_->chooseColour = [](uilib::ColourRef&) { return false; };
   frame_->RunCommand(oxel::kCmdBackgroundColour);
@@ -331,6 +331,12 @@ TEST_F(OxelCommands, BackgroundColourIsStoredAndCancelKeepsIt) {
   frame_->RunCommand(oxel::kCmdBackgroundColour);
   EXPECT_EQ(oxfw::COxelReg("Background").GetInt("Colour", 0), 0x00FF00);
   EXPECT_EQ(uilib::ViewBackgroundColour, 0x00FF00u);
+  // The program started again draws on the colour chosen.
+  uilib::ViewBackgroundColour = 0;
+  {
+    oxel::CMainFrame again;
+    EXPECT_EQ(uilib::ViewBackgroundColour, 0x00FF00u);
+  }
   uilib::ViewBackgroundColour = 0;
 }
 
