@@ -23,6 +23,7 @@ constexpr int kNoPixelFormat = 16;
 constexpr int kCannotRender = 17;
 constexpr int kOutOfMemory = 18;
 constexpr int kUserLabelColour = 8;
+constexpr uilib::ColourRef kSolidOnLight = 0x808080;
 
 Vector3D V(const std::array<double, 3>& a) { return {a[0], a[1], a[2]}; }
 
@@ -92,7 +93,12 @@ void COpenGLView::SetElementColour(int kind) {
     return;
   }
   const int index = ElementColourIndex(kind, currentItem);
-  SetColour(index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index));
+  uilib::ColourRef colour = index < 0 ? 0 : oxfw::GetGfxInterface().GetColour(index);
+  // A lit solid in black shows no shape, and the black labels over it vanish: on a light
+  // background a solid that is black (a colour turned black to read there) is drawn mid grey,
+  // which shades and under which black texts read.
+  if (index >= 0 && colour == 0 && uilib::TextColourOnViewBackground() == QColor(Qt::black)) colour = kSolidOnLight;
+  SetColour(colour);
 }
 
 bool COpenGLView::PipeEnds(const results::ResultPipe& pipe, Vector3D& a, Vector3D& b) {

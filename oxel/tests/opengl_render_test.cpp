@@ -137,37 +137,58 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   gfx.SetColourSource(nullptr);
 }
 
-// Every label of the sample is written over the 3D view, wherever in the window it stands: each
-// label's text box changes when the labels are shown. Run on a screen of pixel ratio 2 as well
-// (QT_SCALE_FACTOR=2), where the framebuffer has twice the window's pixels each way and the texts'
-// painter doubles its own co-ordinates: the labels beyond the window's upper left quarter were
-// left out there.
+// Every label of the sample is written over the 3D view, wherever in the window it stands, and
+// reads there, on a black and on a white background: each label's text box holds pixels that
+// differ plainly from the picture without labels (a black text over a black solid would not).
+// On white the map's white pipes turn black to read, and a black solid is drawn mid grey. Run on a
+// screen of pixel ratio 2 as well (QT_SCALE_FACTOR=2), where the framebuffer has twice the
+// window's pixels each way and the texts' painter doubles its own co-ordinates: the labels beyond
+// the window's upper left quarter were left out there.
 TEST_F(Oxel3DRender, EveryLabelIsWrittenAtAnyPixelRatio) {
   oxel::CMainFrame frame;
   auto& gfx = oxfw::GetGfxInterface();
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
-  const QSize size = view->ClientSize();
-  view->Rebuild();
   const double ratio = view->devicePixelRatioF();
-  oxfw::Data::LabelsHidden = true;
-  const QImage bare = view->grabFramebuffer();
-  oxfw::Data::LabelsHidden = false;
-  const QImage labelled = view->grabFramebuffer();
-  ASSERT_EQ(bare.size(), labelled.size());
-  EXPECT_NEAR(labelled.width(), size.width() * ratio, 1.0);
   const QFontMetrics fm(oxel::ResultLabelFont(gfx.GetDisplaySettings(), 1.0));
-  int labels = 0;
-  oxel::ForEachDrawnLabel(QColor(), [&](const oxel::DrawnLabel& l) {
-    ++labels;
-    const QRect r = oxel::LabelTextRect(l, fm, 1.0);
-    int changed = 0;
-    for (int y = static_cast<int>(r.top() * ratio); y < r.bottom() * ratio; ++y)
-      for (int x = static_cast<int>(r.left() * ratio); x < r.right() * ratio; ++x)
-        if (labelled.rect().contains(x, y)) changed += labelled.pixel(x, y) != bare.pixel(x, y);
-    EXPECT_GT(changed, 10) << l.text << " at " << r.left() << "," << r.top() << ", pixel ratio " << ratio;
-  });
-  EXPECT_EQ(labels, 7);
+  const double fitted = uilib::ViewCamera().viewport.GetZoom();
+  // Fitted, and zoomed in 2.5 times about the middle, where the solids are thick enough to lie
+  // under the labels (only the labels wholly inside the window are judged then).
+  for (double zoom : {1.0, 2.5})
+    for (uilib::ColourRef background : {0x000000u, 0xFFFFFFu}) {
+      SCOPED_TRACE(std::string(background ? "white" : "black") + ", zoom " + std::to_string(zoom));
+      uilib::ViewCamera().viewport.SetZoom(fitted * zoom);
+      uilib::ViewBackgroundColour = background;
+      // The program's colours as they read on the background (the pipes white, labels yellow).
+      gfx.SetColourSource([](int index) {
+        return uilib::ReadableOnViewBackground(index == 1 ? 0x00FFFF : 0xFFFFFF);
+      });
+      view->Rebuild();
+      oxfw::Data::LabelsHidden = true;
+      const QImage bare = view->grabFramebuffer();
+      oxfw::Data::LabelsHidden = false;
+      const QImage labelled = view->grabFramebuffer();
+      ASSERT_EQ(bare.size(), labelled.size());
+      EXPECT_NEAR(labelled.width(), view->ClientSize().width() * ratio, 1.0);
+      int labels = 0;
+      oxel::ForEachDrawnLabel(QColor(), [&](const oxel::DrawnLabel& l) {
+        const QRect r = oxel::LabelTextRect(l, fm, 1.0);
+        const QRect pixels(QPoint(static_cast<int>(r.left() * ratio), static_cast<int>(r.top() * ratio)),
+                           QPoint(static_cast<int>(r.right() * ratio), static_cast<int>(r.bottom() * ratio)));
+        if (!labelled.rect().contains(pixels)) return;
+        ++labels;
+        int reads = 0;
+        for (int y = pixels.top(); y < pixels.bottom(); ++y)
+          for (int x = pixels.left(); x < pixels.right(); ++x) {
+            const QColor a = labelled.pixelColor(x, y), b = bare.pixelColor(x, y);
+            reads += std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) > 80;
+          }
+        EXPECT_GT(reads, 10) << l.text << " at " << r.left() << "," << r.top() << ", pixel ratio " << ratio;
+      });
+      EXPECT_GE(labels, zoom == 1.0 ? 7 : 3);
+    }
+  uilib::ViewBackgroundColour = 0;
+  gfx.SetColourSource(nullptr);
 }
 
 // File > Print view of the 3D view with the colour model on, as a reader sees the PDF page
