@@ -258,9 +258,11 @@ void CChildView::DrawPipework(QPainter& p) {
   // area is the layout's printable width by the view's height; a picture's in its window pixels.
   const QPaintDevice* device = p.device();
   const double ratio = device && device->devType() == QInternal::Image ? device->devicePixelRatioF() : 1.0;
-  const QSize area = printLayout ? QSize(printLayout->printable_width, printLayout->printable_height)
-                     : device    ? QSize(static_cast<int>(device->width() / ratio), static_cast<int>(device->height() / ratio))
-                                 : QSize();
+  QSize area;
+  if (printLayout)
+    area = QSize(printLayout->printable_width, printLayout->printable_height);
+  else if (device)
+    area = QSize(static_cast<int>(device->width() / ratio), static_cast<int>(device->height() / ratio));
   DrawAxesIndicator(p, area.height(), highlight);
   DrawShapes(p);
   DrawColourLegend(p, area);

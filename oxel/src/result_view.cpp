@@ -1,8 +1,7 @@
 #include "result_view.hpp"
 
-#include <QLineF>
-
 #include <QFontMetrics>
+#include <QLineF>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -392,7 +391,8 @@ void CResultView::CameraPrepared() {
   if (corner.isEmpty()) return;
   // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
   const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
-  if (ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
+  if (ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line))))
+    oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
 }
 
 }  // namespace oxel
