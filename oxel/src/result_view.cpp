@@ -260,6 +260,11 @@ QColor ToQColor(const oxfw::PipeColour& c) { return QColor(c.red, c.green, c.blu
 
 namespace {
 
+// Whether the model is drawn in the high table's colours.
+bool HighColoursOnModel() {
+  return oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()));
+}
+
 // The legend's lines above its bands: the title, the quantity with its unit, how the bands are made.
 std::vector<std::string> LegendHeadLines(const oxfw::HighColourLegend& legend) {
   std::vector<std::string> lines{legend.title};
@@ -305,7 +310,7 @@ ColourLegendLayout LayOutColourLegend(const QFont& font, const QPaintDevice* dev
 }
 
 void CResultView::DrawColourLegend(QPainter& p, QSize size) {
-  if (!oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) return;
+  if (!HighColoursOnModel()) return;
   const oxfw::HighColourLegend& legend = oxfw::HighColoursLegend;
   const ColourLegendLayout l = LayOutColourLegend(p.font(), p.device(), size);
   const QColor text = uilib::TextColourOnViewBackground();
@@ -375,24 +380,29 @@ bool ModelMeets(const QRectF& rect) {
   return false;
 }
 
+// The legend's box of `l` at the upper right of a picture of `size`, with a line's gap before and
+// below it.
+QSize LegendCornerOf(const ColourLegendLayout& l, QSize size) {
+  return {size.width() - l.area.left() + l.line, l.area.bottom() + 1 + l.line};
+}
+
 }  // namespace
 
 QSize CResultView::LegendCorner(QSize size) {
-  if (!oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()))) return {};
-  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
-  return {size.width() - l.area.left() + l.line, l.area.bottom() + 1 + l.line};
+  if (!HighColoursOnModel()) return {};
+  return LegendCornerOf(LayOutColourLegend(LabelFont(textScale), Widget(), size), size);
 }
 
 void CResultView::CameraPrepared() {
   if (seenColours_ == oxfw::HighColoursGeneration) return;
   seenColours_ = oxfw::HighColoursGeneration;
+  if (!HighColoursOnModel()) return;
   const QSize size = ClientSize();
-  const QSize corner = LegendCorner(size);
-  if (corner.isEmpty()) return;
-  // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
   const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
-  if (ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line))))
-    oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
+  // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
+  if (!ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) return;
+  const QSize corner = LegendCornerOf(l, size);
+  oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
 }
 
 }  // namespace oxel
