@@ -1242,13 +1242,36 @@ TEST_F(OxelCommands, TheColourLegendStandsClearOfThePipes) {
       }
     return n;
   };
+  // Moves the model so that the tee T30, where three ranked pipes meet, stands at the middle of the
+  // legend's area: its pipes then run under the legend whatever the size the label font gives it.
+  const auto teeUnderTheLegend = [&] {
+    const QImage image = view->RenderImage(size);
+    const QRect area =
+        oxel::LayOutColourLegend(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0), &image, size).area;
+    int tee = -1;
+    for (int i = 0; i < gfx().GetLabelCount(); ++i) {
+      results::ResultLabel label;
+      if (gfx().GetLabel(i, label) && label.text == "T30") tee = label.point;
+    }
+    ASSERT_GE(tee, 0);
+    const uilib::Vector3D at = gfx().GetPointCoordinates(tee);
+    uilib::Viewport& vp = uilib::ViewCamera().viewport;
+    const double perUnit = vp.GetScale() / uilib::ViewUnits * vp.GetZoom();
+    const uilib::ScreenPoint seen = uilib::WorldToScreen(at);
+    vp.Pan(-(area.center().x() - seen.x) / perUnit, (area.center().y() - seen.y) / perUnit);
+    const uilib::ScreenPoint moved = uilib::WorldToScreen(at);
+    ASSERT_LE(std::abs(moved.x - area.center().x()) + std::abs(moved.y - area.center().y()), 2);
+  };
   oxfw::CHighManager* high = ColourModelOfB313Table();
   ASSERT_NE(high, nullptr);
-  // The window's fit fills it: the sample's pipes run under the legend's place.
+  teeUnderTheLegend();
   ASSERT_GT(covered(), 20);
   view->PrepareCamera();
   EXPECT_EQ(covered(), 0);
-  gfx().ZoomInAtCurrentPoint();
+  // Moved under the legend again by the user, the colours unchanged: Fit places it clear.
+  teeUnderTheLegend();
+  view->PrepareCamera();
+  ASSERT_GT(covered(), 20);
   frame_->RunCommand(oxel::kCmdFit);
   EXPECT_EQ(covered(), 0);
   // Seen small in the window's middle, the model is left where it is when the colours change.
