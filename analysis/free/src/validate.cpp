@@ -81,7 +81,7 @@ class Builder {
  public:
   // With `release`, the job read (the same as in.job) gives back each branch's pieces once its
   // records are built.
-  Builder(const ReadResult& in, Job* release) : in_(in), job_(in.job), release_(release) { out_.findings = in.findings; }
+  Builder(const ReadResult& in, Job* release) : job_(in.job), release_(release) { out_.findings = in.findings; }
 
   Outcome run() {
     header();
@@ -100,7 +100,6 @@ class Builder {
   }
 
  private:
-  const ReadResult& in_;
   const Job& job_;
   Job* release_;
   Outcome out_;
