@@ -293,7 +293,6 @@ void Bs806Check::READCS() {
       OUT("");
       OUT(b20 + TEXT_FIELD(CASE_NAME(isust).view(), 8) + BLANKS(15) + TEXT_FIELD(CASE_NAME(nidw).view(), 8));
     }
-    NAME71(isust) = "*NIDWSJ*";
   }
   if (NMSR != 0) {
     for (i32 c : msr) KASC(c) = 2;

@@ -1,15 +1,17 @@
-// Which program checks a design code follows from the code type of the design-code table; the
-// titles printed by the run driver are its own, one per code number that has a check program.
+// Which program checks a design code is the chain's table of code checks (talv/code_checks.hpp),
+// which the validator reads too; the titles printed by the run driver are its own, one per code
+// number that has a check program.
 #include "starters/design_code.hpp"
 
 #include <utility>
 
+#include "talv/code_checks.hpp"
 #include "talv/design_codes.hpp"
 
 namespace starters {
 namespace {
 
-// Run driver titles by design-code number; nullptr: no code check for that number.
+// Run driver titles by design-code number; nullptr where no program checks the number.
 const char* title_of(int code) {
   static const char* const kTitles[DESIGN_CODES::NUMBER_OF_CODES + 1] = {
       nullptr,                         // 0
@@ -84,37 +86,17 @@ const char* title_of(int code) {
   return kTitles[code];
 }
 
-// Check program of a code type (the ASME III programs are named by SetAsme).
-const char* program_of_type(int type) {
-  switch (type) {
-    case 1: return "TALVC1";   // the classical check
-    case 2: return "DSGC02";   // BS806 1967
-    case 10: return "DSGC03";  // BS806 from 1975
-    case 5: return "DSGC06";   // BS3351
-    case 12: return "DSGC10";  // BS7159
-    case 8: return "DSGC13";   // B31.3
-    case 9: return "DSGC14";   // B31.4
-    case 7: return "DSGC18";   // B31.1
-    case 11: return "DSGC45";  // EN 13480
-    default: return nullptr;
-  }
-}
-
-constexpr int kAsmeIII = 6;
-
 }  // namespace
 
 DesignCode::DesignCode(int code, bool class1, bool class23) {
+  const CODE_CHECKS::CHECK_T check = CODE_CHECKS::CHECK_OF(code);
   const char* title = title_of(code);
   if (title == nullptr) return;
-  const DESIGN_CODES::DESIGN_CODE_TYPE& row = DESIGN_CODES::TABLE(code);
-  if (row.codetype_int == kAsmeIII) {
-    SetAsme(row.codeyear_int == 1980 ? '0' : '1', title, class1, class23);
-    return;
-  }
-  if (const char* program = program_of_type(row.codetype_int)) {
+  if (check.asme_edition != 0) {
+    SetAsme(check.asme_edition, title, class1, class23);
+  } else if (!check.program.empty()) {
     Title1 = title;
-    Program1 = program;
+    Program1 = check.program;
   }
 }
 

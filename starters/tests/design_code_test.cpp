@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
+
+#include "talv/code_checks.hpp"
 
 namespace {
 
@@ -110,6 +113,32 @@ TEST(DesignCode, NamedCases) {
   // The classical code (CLAS) runs the classical check.
   EXPECT_EQ(DesignCode(4, false, false).Program1, "TALVC1");
   EXPECT_EQ(DesignCode(4, false, false).Title1, "Classical");
+}
+
+// The chain's table of code checks, which the run driver and the validator read, names programs
+// that the build makes wherever it says they are the chain's, and the BS 806 1967 check, which
+// the run driver names, as none of them.
+TEST(CodeChecks, TheProgramsOfTheChainAreThoseTheBuildMakes) {
+  namespace fs = std::filesystem;
+  const std::string bin = std::string(TALV_BIN_DIR) + "/";
+  int checked = 0;
+  for (int row = -1; row <= 67; ++row) {
+    const CODE_CHECKS::CHECK_T c = CODE_CHECKS::CHECK_OF(row);
+    if (c.asme_edition != 0) {
+      ASSERT_TRUE(c.in_chain) << row;
+      EXPECT_TRUE(fs::exists(bin + "asmeone" + c.asme_edition)) << row;
+      EXPECT_TRUE(fs::exists(bin + "asmetwo" + c.asme_edition)) << row;
+    } else if (!c.program.empty()) {
+      EXPECT_EQ(fs::exists(bin + std::string(c.program)), c.in_chain) << row << " " << c.program;
+    } else {
+      EXPECT_FALSE(c.in_chain) << row;
+    }
+    checked += c.in_chain ? 1 : 0;
+  }
+  // Every row but 1 (no design code), 2 (BS 806 1967), 7 and 8 (B31.3 1976, B31.1 1977), 9 (ASME
+  // 1971), 11 (D110) and 38 (BS 8010).
+  EXPECT_EQ(checked, 66 - 7);
+  for (int row : {1, 2, 7, 8, 9, 11, 38}) EXPECT_FALSE(CODE_CHECKS::CHECKED(row)) << row;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // of a Class 1 cantilever, and the refusal of a job of another design code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -97,6 +98,32 @@ TEST_F(Class1Job, Eq9StressesStoredInTheResultsSection) {
   EXPECT_TRUE(has("    1   0 STRAIGHT INITIAL   1       1000.       0.       0.   18983.   18983.  195000. 1.50*Sm    0.10"))
       << listing();
   EXPECT_TRUE(has("                                 COMBINATION  1:      18983. kPa       BRANCH:   1    POINT:  0"));
+  // The tables' stress columns name the unit as the summary does, kPa (they said "(kN/m 2)"),
+  // each under its column's heading: PL, PB, PL+PB, MAX here; Sn, Sp, S.alt, Se, Eq.13 in the
+  // range table.
+  std::vector<std::string> ls;
+  {
+    std::istringstream in(listing());
+    for (std::string x; std::getline(in, x);) ls.push_back(x);
+  }
+  for (const auto& [heading, first] : {std::pair<std::string, std::vector<std::string>>{"PL       PB     PL+PB", {"PL", "PB", "PL+PB", "MAX"}},
+                                       {"S.alt", {"Sn", "Sp", "S.alt", "Se", "Eq.13"}}}) {
+    const auto h = std::find_if(ls.begin(), ls.end(), [&](const std::string& x) { return x.find(heading) != std::string::npos; });
+    ASSERT_NE(h, ls.end()) << listing();
+    const auto u = std::find_if(h, ls.end(), [](const std::string& x) { return x.find("(kPa)") != std::string::npos; });
+    ASSERT_NE(u, ls.end()) << listing();
+    std::size_t at = 0;
+    for (const std::string& word : first) {
+      const std::size_t w = h->find(word == "PL" ? " PL " : word, at) + (word == "PL" ? 1 : 0);
+      const std::size_t k = u->find("(kPa)", at);
+      ASSERT_NE(w, std::string::npos) << word;
+      ASSERT_NE(k, std::string::npos) << word << "\n" << *u;
+      EXPECT_LT(k, w + word.size()) << word << "\n" << *h << "\n" << *u;
+      EXPECT_GT(k + 5, w) << word << "\n" << *h << "\n" << *u;
+      at = k + 5;
+    }
+  }
+  EXPECT_EQ(listing().find("kN/m"), std::string::npos) << listing();
   // The section: its address in the second word of the design-code pair, behind the combination
   // block; the free-address word behind the whole section (B 1 + S 24 + R 24 + one piece record
   // L = 6 + 2 (8 + 16 P), P = 1: the pair of the two load sets; no key-2 pair, nzero 0).

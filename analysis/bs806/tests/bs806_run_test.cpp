@@ -320,6 +320,11 @@ TEST(Bs806Run, SustainedCaseAtATeeEnd) {
     const double I = (T * T + 4 * rm * rm) * T * rm * 2 * M_PI / 8;
     EXPECT_NEAR(s.moment(1, 1, 1, 0), nidw == 2 ? 2.0e6 : 1.0e6, 1);
     EXPECT_NEAR(s.stress(1, 1, 1, 5), (nidw == 2 ? 2.0e6 : 1.0e6) * rm / I, 1e-3);
+    // The sustained case keeps its own name in the results rows and the summary.
+    const std::string l = r.listing();
+    EXPECT_EQ(l.find("*NIDWSJ*"), std::string::npos) << l;
+    EXPECT_NE(l.find("   1  0 STRAIGHT TEE1     CASE1    "), std::string::npos) << l;
+    EXPECT_NE(l.find("MAXIMUM STRESS RATIO FOR CASE CASE1    IS "), std::string::npos) << l;
   }
 }
 

@@ -336,10 +336,23 @@ void B31_1Hooks::SRANGE(int /*ISP*/, int IEND, int /*IPT*/, float ALPHA_, int NM
 void B31_1Hooks::BRSMAX(int ISP, int ICOMB) {
   const int point = ISP == 1 ? EL.ipp - 1 : EL.ipp;
   BRANCHMAX_T& b = BMAX(1, ICOMB);
+  const std::size_t k = static_cast<std::size_t>(std::max(ICOMB, 0));
+  if (max_ratio_.size() <= k) {
+    max_ratio_.resize(k + 1, 0.0f);
+    max_kind_.resize(k + 1, 0);
+  }
   for (int j : {1, 2, 3, 6}) {
     const STRESS_T& s = STR[static_cast<std::size_t>(j)];
     if (b.ratio < s.ratio) b = {s.sc, s.ratio, ALPHA, point, ISP, EL.ippty};
+    if (max_ratio_[k] < s.ratio) {
+      max_ratio_[k] = s.ratio;
+      max_kind_[k] = j;
+    }
   }
+}
+
+int B31_1Hooks::MAXIMUM_KIND(int k) const {
+  return k >= 0 && static_cast<std::size_t>(k) < max_kind_.size() ? max_kind_[static_cast<std::size_t>(k)] : 0;
 }
 
 }  // namespace B31_1

@@ -4,6 +4,7 @@
 // states, and the B31.1 listing.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "codecheck/frame.hpp"
 
@@ -32,9 +33,17 @@ struct B31_1Hooks : STRESS_PROCS::CodeHooks {
   // True when the last SIFPP met a TEE7 end without a reinforcement radius.
   bool tee7_defaulted = false;
 
+  // The stress (1 sustained, 2 occasional, 3 displacement, 6 support movement) of which the
+  // system maximum of combination k is, as BRSMAX met it; 0 before any ratio above 0.
+  int MAXIMUM_KIND(int k) const;
+
  private:
   void SIFOU1();
   void stored_sif_table();
+  // Per combination, the highest ratio of the run so far and the stress it is of: the first to
+  // reach it in the order of the element loop, which is where the system maximum stands.
+  std::vector<float> max_ratio_;
+  std::vector<int> max_kind_;
 };
 
 // Butt weld factor from the wall t, the largest mismatch ratio S1 (delta = t S1) and the mean

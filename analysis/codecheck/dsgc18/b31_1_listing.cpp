@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "b31_1.hpp"
 #include "codecheck/b31family.hpp"
@@ -67,7 +68,9 @@ void B31_1Hooks::TITLES(int ITITLE) {
   const int iu = OV.iuno;
   if (ITITLE == 2) {
     title(7, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
-    const std::string label = iu == 1 ? "(lbft)   (psi)  " : iu == 3 ? "(kg m)  (kg/sqm)" : "(N m)   (kN/sqm)";
+    // The units of each group stand over the last columns of its moment and stress values.
+    const std::string mu = iu == 1 ? "(lbft)" : iu == 3 ? "(kg m)" : "(N m)";
+    const std::string su = iu == 1 ? "(psi)" : iu == 3 ? "(kg/sqm)" : "(kN/sqm)";
     // The line between the title and the column headings names the pressure term of the
     // sustained and occasional stresses.
     OUT(BLANKS(40) + "SUSTAINED AND OCCASIONAL PRESSURE STRESS " + PRESSURE_TERM());
@@ -75,8 +78,9 @@ void B31_1Hooks::TITLES(int ITITLE) {
     std::string h = " BRANCH" + BLANKS(7) + "SECTION" + BLANKS(9) + "COMB";
     for (int g = 0; g < 3; ++g) h += "   MOMENT   STRESS   RATIO ";
     OUT(h);
-    std::string u = " NO. PT.   TYPE  POSITION   NO.";
-    for (int g = 0; g < 3; ++g) u += BLANKS(3) + label + BLANKS(8);
+    const auto right10 = [](const std::string& t) { return BLANKS(10 - static_cast<int>(t.size())) + t; };
+    std::string u = " NO. PT.   TYPE  POSITION   NO." + BLANKS(2);
+    for (int g = 0; g < 3; ++g) u += right10(mu) + right10(su) + BLANKS(7);
     OUT(u);
     PAR.line += 8;
   } else if (ITITLE == 3) {
@@ -118,42 +122,49 @@ void B31_1Hooks::PROUT(int IT) {
     for (int k = 1; k <= NSTRESS; ++k) OUT(allowables_line(k));
     PAR.line += NSTRESS + 1;
   }
-  if (OV.ncomb + PAR.line + 1 > 59) TITLES(2);
+  // The column groups of each line of combination k: its sustained, occasional and displacement
+  // line (none when it has none of those cases), and for a combination with a support movement
+  // case its movement line after it, so that its sustained and occasional checks stay listed.
+  const auto lines_of = [&](int k) {
+    const COMBINATION_T& c = COMB(k);
+    std::vector<std::array<std::string, 3>> out;
+    std::array<std::string, 3> g = {BLANKS(27), BLANKS(27), BLANKS(27)};
+    bool any = false;
+    if (c.sus != 0) g[0] = group(1, k), any = true;
+    if (c.ocst[0] != 0 || c.ocdy != 0) g[1] = group(2, k), any = true;
+    if (c.therm != 0) g[2] = group(3, k), any = true;
+    if (any) out.push_back(g);
+    if (c.supmov != 0) out.push_back({TEXT_FIELD("     SUPPORT MOVEMENT:", 27), BLANKS(27), group(6, k)});
+    return out;
+  };
+  // A page holds the end: one line per combination, more for those with a movement line.
+  int count = 0;
+  for (int k = 1; k <= n; ++k) count += std::max(static_cast<int>(lines_of(k).size()), 1);
+  if (count + PAR.line + 1 > 59) TITLES(2);
   bool done_where = false;
   const int point = IT < 2 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   for (int pass = 1; pass <= 2; ++pass) {
     bool first = true;
     for (int k = 1; k <= n; ++k) {
-      const COMBINATION_T& c = COMB(k);
-      if ((pass == 1) != (c.supmov == 0)) continue;
-      std::array<std::string, 3> out = {BLANKS(27), BLANKS(27), BLANKS(27)};
-      bool any = false;
-      if (pass == 1) {
-        if (c.sus != 0) out[0] = group(1, k), any = true;
-        if (c.ocst[0] != 0 || c.ocdy != 0) out[1] = group(2, k), any = true;
-        if (c.therm != 0) out[2] = group(3, k), any = true;
-      } else {
-        out[0] = TEXT_FIELD("     SUPPORT MOVEMENT:", 27);
-        out[2] = group(6, k);
-        any = true;
-      }
-      if (!any) continue;
-      // Location and position on the first line of the end only; bends show their station on
-      // every line.
-      std::string where = BLANKS(16), cpos = BLANKS(8);
-      if (IS_BEND()) cpos = TEXT_FIELD(F(ANGLE(k), 5, 0), 8);
-      else if (!done_where) cpos = TEXT_FIELD(pos_name(), 8);
-      if (!done_where) {
-        where = TEXT_FIELD(I(EL.is, 4) + I(point, 3) + " " + type_name(), 16);
-        done_where = true;
-      }
-      if (first) {
-        OUT("");
+      if ((pass == 1) != (COMB(k).supmov == 0)) continue;
+      for (const std::array<std::string, 3>& out : lines_of(k)) {
+        // Location and position on the first line of the end only; bends show their station on
+        // every line.
+        std::string where = BLANKS(16), cpos = BLANKS(8);
+        if (IS_BEND()) cpos = TEXT_FIELD(F(ANGLE(k), 5, 0), 8);
+        else if (!done_where) cpos = TEXT_FIELD(pos_name(), 8);
+        if (!done_where) {
+          where = TEXT_FIELD(I(EL.is, 4) + I(point, 3) + " " + type_name(), 16);
+          done_where = true;
+        }
+        if (first) {
+          OUT("");
+          ++PAR.line;
+          first = false;
+        }
+        OUT(where + "  " + cpos + I(k, 7) + out[0] + out[1] + out[2]);
         ++PAR.line;
-        first = false;
       }
-      OUT(where + "  " + cpos + I(k, 7) + out[0] + out[1] + out[2]);
-      ++PAR.line;
     }
   }
   if (!PAR.range) return;
@@ -178,13 +189,23 @@ void B31_1Hooks::PROUT(int IT) {
 
 void B31_1Hooks::MYSOUT() {
   const float sf = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f;
-  if (OV.ncomb + PAR.line + 4 > 59) new_page_only();
+  if (2 * OV.ncomb + PAR.line + 4 > 59) new_page_only();
   OUT("");
   ++PAR.line;
   for (int k = 1; k <= NSTRESS; ++k) {
     const SYSMAX_T& m = SMAX(1, k);
     OUT(BLANKS(4) + "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO." + I(k, 4) + " IS " +
         F(m.stress * sf, 10, 0) + " IN BRANCH" + BLANKS(2) + I(m.branch, 3) + " AT POINT" + BLANKS(2) + I(m.point, 3));
+    ++PAR.line;
+    // Under it, the ratio and the stress it is of, with the allowable that stress is judged by.
+    const int kind = MAXIMUM_KIND(k);
+    if (kind == 0) continue;
+    const char* what = kind == 1   ? "SUSTAINED STRESS AGAINST Sh"
+                       : kind == 2 ? "OCCASIONAL STRESS (SUST + OCC) AGAINST k Sh"
+                       : kind == 3 ? (COMB(k).sus != 0 ? "DISPLACEMENT STRESS AGAINST SA + f (Sh - SL)"
+                                                       : "DISPLACEMENT STRESS AGAINST SA")
+                                   : "SUPPORT MOVEMENT STRESS AGAINST ITS CASE'S ALLOWABLE";
+    OUT(BLANKS(50) + "STRESS RATIO " + F(m.ratio, 6, 3) + " OF THE " + what);
     ++PAR.line;
   }
   if (PAR.range) {

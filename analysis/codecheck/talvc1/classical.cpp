@@ -239,10 +239,14 @@ void MOMT1() {
 float CLASSICAL_TOTAL(int ISCM, float& SB, float ST, float SA, float SP) {
   switch (ISCM) {
     case 9: return std::sqrt(SB * SB + 4 * ST * ST);
-    case 4:
-      // The bending fibre that differs most from the pressure stress.
-      if (SB < SP) SB = -SB;
+    case 4: {
+      // Of the two extreme fibres (longitudinal stress Sa + Sb and Sa - Sb), the one whose stress
+      // differs more from the pressure stress gives the larger maximum shear; where that is the
+      // Sa - Sb fibre, Sb is kept with its sign reversed.
+      const float outer = SA + SB - SP, inner = SA - SB - SP;
+      if (std::fabs(inner) > std::fabs(outer)) SB = -SB;
       return std::sqrt(4 * ST * ST + (SA + SB - SP) * (SA + SB - SP));
+    }
     default: return std::sqrt(SB * SB + 4 * ST * ST) + SA + SP;
   }
 }

@@ -499,9 +499,10 @@ TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
             (std::vector<std::string>{"NUMBER", "NUMBER", "", "", "RATIO", "STRESS"}))
       << ls[static_cast<std::size_t>(summary_names + 1)] << "\n" << sus_line;
   // The ratio and the stress end where their headings end (they stood four and five columns to
-  // the right).
+  // the right); a straight's maximum leaves the bend angle column empty.
   const auto hw = listing_columns::words(ls[static_cast<std::size_t>(summary_names)]);
-  ASSERT_EQ(hw.size(), 6u);
+  ASSERT_EQ(hw.size(), 7u);
+  EXPECT_EQ(hw[6].text, "BEND");
   EXPECT_EQ(a[a.size() - 2].last, hw[4].last) << sus_line;
   EXPECT_EQ(a.back().last, hw[5].last) << sus_line;
   EXPECT_EQ(a[a.size() - 3].first, hw[3].first) << sus_line;   // the analysis under ANALYSIS
@@ -603,6 +604,53 @@ TEST(Dsgc13Run, OwnWeightOfAQuarterBend) {
   EXPECT_NEAR(moment(2, 1), 0.0, 1e-3 * mo);
   EXPECT_NEAR(moment(2, 0), 0.0, 1e-3 * mo);
   EXPECT_NEAR(s.d.r(s.piece(1, 1) + s.s.stress_slot(2, 2, 1)), M_PI / 2, 1e-4);
+}
+
+// A quarter bend (R = 152.4, from X to Y) whose sustained case carries only an end moment, the
+// same at every station, and whose thermal case a force Fz normal to the bend's plane at end 1,
+// whose moment Fz R 2 sin(alpha / 2) grows to the bend's end. The combination's highest ratio is
+// the thermal one at 90 degrees, the station the results table prints; the sustained maximum
+// stands at the first station, 0 degrees (equal ratios keep the first), which the summary names
+// in its bend angle column, as it names the thermal one's 90.
+TEST(Dsgc13Run, TheSummaryNamesTheBendStationOfEachMaximum) {
+  const double Z = fixture::section_modulus(kD, kT);
+  const double R = 152.4, rm = (kD - kT) / 2, h = kT * R / (rm * rm), ii = 0.9 / std::pow(h, 2.0 / 3.0);
+  fixture::Job j = cantilever_job(66);
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.at = {0, 1, 0};
+  p.head.bendr = static_cast<float>(R);
+  p.forces[0] = {0, 0, 0, 0, 0, 2.0e6f, 0, 0, 0, 0, 0, 0};     // in-plane end moment
+  p.forces[1] = {0, 0, 4.0e4f, 0, 0, 0, 0, 0, 0, 0, 0, 0};     // Fz at end 1
+  j.combs = {fixture::comb(1, 2)};
+  JobRun r("bend_stations");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  // The sustained in-plane stress at each station: ii M / Z (the combination's multiplier of the
+  // sustained factors is 1).
+  const double sl = ii * 2.0e6 / Z;
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int table = listing_columns::find_line(ls, {"1  1 BEND"});
+  ASSERT_GT(table, 0) << r.listing();
+  EXPECT_EQ(listing_columns::texts(ls[static_cast<std::size_t>(table)])[3], "90.") << ls[static_cast<std::size_t>(table)];
+  const int names = listing_columns::find_line(ls, {"BRANCH", "POINT", "COMBINATION", "BEND"}, table);
+  ASSERT_GT(names, 0) << r.listing();
+  const int sus = listing_columns::find_line(ls, {"SUSTAINED "}, names);
+  const int therm = listing_columns::find_line(ls, {"THERMAL   "}, names);
+  ASSERT_GT(sus, 0);
+  ASSERT_GT(therm, 0);
+  for (const auto& [row, angle] : {std::pair{sus, "0."}, std::pair{therm, "90."}}) {
+    const std::string& l = ls[static_cast<std::size_t>(row)];
+    const auto w = listing_columns::words(l);
+    ASSERT_EQ(w.size(), 7u) << l;
+    EXPECT_EQ(w.back().text, angle) << l;
+    EXPECT_EQ(listing_columns::over(ls[static_cast<std::size_t>(names)], w.back()), "BEND") << l;
+    EXPECT_EQ(listing_columns::over(ls[static_cast<std::size_t>(names + 1)], w.back()), "ANGLE") << l;
+  }
+  char stress[16];
+  std::snprintf(stress, sizeof stress, "%.0f.", sl * 1000);
+  EXPECT_EQ(listing_columns::texts(ls[static_cast<std::size_t>(sus)])[5], stress) << ls[static_cast<std::size_t>(sus)];
 }
 
 TEST(Dsgc13Run, StaticOccasionalCaseAndItsAllowable) {

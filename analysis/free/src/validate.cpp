@@ -1,5 +1,7 @@
 #include "free/validate.hpp"
 
+#include "chain_checks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -94,6 +96,7 @@ class Builder {
     constraints();
     dynamics();
     code_groups();
+    blank_allowable_findings(blank_allowables_, refused_allowables_, out_.findings);
     weights();
     if (out_.findings.errors() == 0) finish_model();
     return std::move(out_);
@@ -115,6 +118,8 @@ class Builder {
 
   void error(int line, const std::string& t) { out_.findings.error(line, t); }
   std::set<std::pair<int, int>> allowable_missing_;   // (load case, field) already reported
+  std::vector<BlankAllowable> blank_allowables_;      // branches with blank allowables (field 5)
+  std::set<int> refused_allowables_;                  // load vectors refused for a blank field 5
   void warning(int line, const std::string& t) { out_.findings.warning(line, t); }
 
   // Values go into the model file after their unit factors, as 4-byte reals (doubles for
@@ -159,10 +164,8 @@ class Builder {
     m_.h2.isdy = h.dyn.on ? 2 : 1;
     if (h.statics) {
       row_ = design_code_row(h.code, h.edition);
-      if (row_ == 0) {
-        error(h.options_line, "EDITION " + q(h.edition) + " OF DESIGN CODE " + q(h.code) + " IS NOT KNOWN");
-        row_ = 1;
-      }
+      design_code_findings(h, row_, out_.findings);
+      if (row_ == 0) row_ = 1;
     }
     out_.summary.design_code = row_;
     out_.asme3 = ctype_of(row_) == talv::CodeType::AsmeIII;
@@ -570,7 +573,8 @@ class Builder {
     const CaseUnits& cu = case_units(b);
     br.load_units = cu.names;
     const double fe1 = cu.fe1, fe2 = cu.fe2, fc = cu.fc, fpr = cu.fpr, fmo = cu.fmo, fst = cu.fst;
-    bool warned_p = false, warned_s = false;
+    bool warned_p = false;
+    BlankAllowable blank{b.number, {}};
     br.cases.reserve(b.cases->size());
     for (const LoadcaseValues& lv : *b.cases) {
       binmodel::LoadCaseRecord c;
@@ -583,10 +587,7 @@ class Builder {
         warning(line, "PRESSURE NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
         warned_p = true;
       }
-      if (!is_given(v[kAllowable]) && !warned_s) {
-        warning(line, "ALLOWABLE STRESS NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
-        warned_s = true;
-      }
+      if (!is_given(v[kAllowable])) blank.cases.push_back({static_cast<int>(br.cases.size()) + 1, line});
       c.reli = f4(or0(v[kExpansion]) * fe1 / fe2);
       c.presi = f4(or0(v[kPressure]) * fpr);
       c.ymi = f4(or0(v[kModulus]) * 1.0e6 * fmo);
@@ -601,6 +602,7 @@ class Builder {
       c.alli3 = f4(or0(v[kField15]) * fst);
       br.cases.push_back(c);
     }
+    if (!blank.cases.empty()) blank_allowables_.push_back(std::move(blank));
   }
 
   void specials(const std::map<std::pair<int, int>, int>& pieces) {
@@ -1039,6 +1041,7 @@ class Builder {
         }
       }
       if (!first) continue;
+      if (field == kAllowable) refused_allowables_.insert(L);
       error(at->line ? at->line : first->line,
             "LOAD CASE " + q(at->name) + " HAS NO " +
                 (field == kField14 ? "COLD ALLOWABLE (FIELD 14 OF ITS \"5\" CARD)" : "ALLOWABLE STRESS (FIELD 5 OF ITS \"5\" CARD)") +
@@ -1108,6 +1111,9 @@ class Builder {
           warning(b.line, "B31.4 TAKES NO MULTIPLIER OF THE SUSTAINED SIFS (FIELD 7): THAT OF THIS COMBINATION IS NOT USED");
         g.combinations.push_back(t);
         b31_allowables(ct, t, static_cast<int>(g.combinations.size()));
+        occasional_pressure_findings(job_, ct, t.sus, t.ocst[0], static_cast<int>(g.combinations.size()), b.line,
+                                     out_.findings);
+        sif_multiplier_findings(row_, b, t.sus != 0 || t.ocst[0] != 0 || t.ocdy != 0, out_.findings);
       }
     }
     out_.summary.combinations = static_cast<int>(g.combinations.size());

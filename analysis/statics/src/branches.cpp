@@ -84,16 +84,19 @@ std::size_t piece_row_slot(const binmodel::PieceRecord& p) {
   return static_cast<std::size_t>(h >> 60) & (std::tuple_size_v<decltype(BranchWork::piece_rows)> - 1);
 }
 
-// Blank when the value is the unset mark, else 12 columns with 3 decimals.
-std::string RELFMT(float v) {
+// A factor of the stress intensification table in W columns with 3 decimals; blank when it was
+// not given: the unset mark, or 0, which the model file holds for a factor the input leaves
+// blank (the code check then finds the factor itself).
+std::string FACTOR_TEXT(float v, int W) {
   static const float kUnset = [] {
     std::uint32_t b = 0xBEA69872u;
     float f;
     std::memcpy(&f, &b, 4);
     return f;
   }();
-  return v == kUnset ? fmt::blanks(12) : fmt::F(v, 12, 3);
+  return v == kUnset || v == 0.0f ? fmt::blanks(W) : fmt::F(v, W, 3);
 }
+std::string RELFMT(float v) { return FACTOR_TEXT(v, 12); }
 
 void READ3(Statics& S, BranchWork&, binmodel::BranchHead& head) {
   S.bin->read_fixed(head, [&] { return "the head record of branch " + num(S.I.LS); });
@@ -260,12 +263,11 @@ void list_sifs(Statics& S, const BranchWork& W) {
     }
     std::string r = fmt::I(n, 6) + mk;
     if (asme_not80) {
-      r += fmt::F(a.io, 10, 3) + fmt::F(a.ii, 10, 3) + fmt::F(b.io, 10, 3) + fmt::F(b.ii, 10, 3) +
-           fmt::F(W.FFIN(1, n), 10, 3) + fmt::F(W.FFIN(2, n), 10, 3);
+      for (float v : {a.io, a.ii, b.io, b.ii, W.FFIN(1, n), W.FFIN(2, n)}) r += FACTOR_TEXT(v, 10);
     } else if (ct == CodeType::BS806 || ct == CodeType::BS7159) {
-      for (float v : {a.io, a.ii, a.it, a.ia, b.io, b.ii, b.it, b.ia}) r += fmt::F(v, 10, 3);
+      for (float v : {a.io, a.ii, a.it, a.ia, b.io, b.ii, b.it, b.ia}) r += FACTOR_TEXT(v, 10);
     } else {
-      r += fmt::F(a.io, 10, 3) + fmt::F(a.ii, 10, 3) + fmt::F(b.io, 10, 3) + fmt::F(b.ii, 10, 3);
+      for (float v : {a.io, a.ii, b.io, b.ii}) r += FACTOR_TEXT(v, 10);
     }
     S.line(r);
     S.D.NLINE += 1;

@@ -14,7 +14,7 @@ struct DesignCode {
   // when its checks run or the code has none.
   std::string Missing;
 
-  // Code numbers without a check program (among them 0, 1, 4, 7, 8, 9, 11, 38 and every number
+  // Code numbers without a check program (among them 0, 1, 7, 8, 9, 11, 38 and every number
   // outside 1 to 66) keep the defaults.
   DesignCode(int code, bool class1, bool class23);
 

@@ -25,6 +25,11 @@ inline float CONM = 1000.0f;
 inline float CONS = 1.0f;
 // From the job's unit code: CONM 12 for code 1, else 1000; CONS 1000 for code 2, else 1.
 void SET_FACTORS(std::int32_t iuno);
+// The unit of the stress columns of the tables, eight columns, in the words of the summaries:
+// "(lb/in2)", " (kPa)  " (the stresses in kN/m2 that CONS gives), "(kg/mm2)".
+inline const char* STRESS_COLUMN_UNIT(std::int32_t iuno) {
+  return iuno == 1 ? "(lb/in2)" : iuno == 2 ? " (kPa)  " : "(kg/mm2)";
+}
 }  // namespace BPV_FACTR
 
 namespace BPV_CHANNEL {

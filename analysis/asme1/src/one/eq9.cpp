@@ -43,16 +43,14 @@ void TITL6() {
   PGHEAD();
   const char* mf = OV.iuno == 1 ? "lb" : OV.iuno == 2 ? " N" : "kg";
   const char* ml = OV.iuno == 1 ? "ft" : "m ";
-  const char* sf = OV.iuno == 1 ? "lb" : OV.iuno == 2 ? "kN" : "kg";
-  const char* sl = OV.iuno == 1 ? "in" : OV.iuno == 2 ? "m " : "mm";
-  const std::vector<rt::Item> u = {mf, ml, mf, ml, sf, sl, sf, sl, sf, sl, sf, sl};
+  const char* su = BPV_FACTR::STRESS_COLUMN_UNIT(OV.iuno);
+  const std::vector<rt::Item> u = {mf, ml, mf, ml, su, su, su, su};
   if (Y1980) {
     fmtv("('   M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   "
          "(A.S.M.E.III CLASS 1 (NB-3652))'/2X,119('*')/20X,'C O N S I D E R A T I O N   O  F   E Q U A T I O N   6'/"
          "'   BRANCH   S E C T I O N  COMBIN',T37,'RESULTANT MOMENT',T63,'S T R E S S E S',T83,'ALLOW',T98,'PL+PB',"
          "T113,'LEVEL'/'   NO. PT.  TYPE  POSITION -ATION     RUN    BRANCH',T57,'PL',T66,'PB     PL+PB',T84,'MAX',"
-         "T98,'STRESS'/T37,'(',2A2,')   (',2A2,')  (',A2,'/',A2,'2) (',A2,'/',A2,'2) (',A2,'/',A2,'2) (',A2,'/',A2,"
-         "'2)',T98,'RATIO')",
+         "T98,'STRESS'/T37,'(',2A2,')   (',2A2,')  ',A8,1X,A8,1X,A8,1X,A8,T98,'RATIO')",
          u);
     PAR.line += 6;
     return;
@@ -61,8 +59,7 @@ void TITL6() {
        "(A.S.M.E.III CLASS 1 (NB-3652))'/2X,119('*')/T21,'C O N S I D E R A T I O N   O  F   E Q U A T I O N   9'/"
        "T4,'BRANCH   S E C T I O N  COMBIN   RESULTANT MOMENT',10X,'S T R E S S E S',5X,'ALLOW',10X,'PL+PB',10X,"
        "'LEVEL'/T4,'NO. PT.  TYPE  POSITION -ATION     RUN    BRANCH     PL       PB     PL+PB',6X,'MAX',11X,"
-       "'STRESS'/36X,'(',2A2,')   (',2A2,')  (',A2,'/',A2,'2) (',A2,'/',A2,'2) (',A2,'/',A2,'2) (',A2,'/',A2,'2)',"
-       "9X,'RATIO')",
+       "'STRESS'/36X,'(',2A2,')   (',2A2,')  ',A8,1X,A8,1X,A8,1X,A8,9X,'RATIO')",
        u);
   PAR.line += 8;
 }

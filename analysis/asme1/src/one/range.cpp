@@ -435,8 +435,6 @@ void mark_undefined(Loop& L, std::vector<STRESS_NB3653_T>& STRS, rt::Array<i32, 
 // ---------------------------------------------------------------------------------------------
 // Listing.
 
-const char* stress_force() { return OV.iuno == 1 ? "lb" : OV.iuno == 2 ? "kN" : "kg"; }
-const char* stress_length() { return OV.iuno == 1 ? "in" : OV.iuno == 2 ? "m " : "mm"; }
 const char* moment_force() { return OV.iuno == 1 ? "lb" : OV.iuno == 2 ? " N" : "kg"; }
 const char* moment_length() { return OV.iuno == 1 ? "ft" : "m "; }
 
@@ -480,17 +478,15 @@ void TITL7() {
   PGHEAD();
   const char* mf = moment_force();
   const char* ml = moment_length();
-  const char* sf = stress_force();
-  const char* sl = stress_length();
+  const char* su = BPV_FACTR::STRESS_COLUMN_UNIT(OV.iuno);
   fmtv(std::string("(/T9,'M O M E N T S   A N D   S T R E S S E S   A T   S I G N I F I C A N T   P O I N T S   "
                    "(A.S.M.E.III CLASS 1 (NB-3653))'/T9,119('*')/T22,'C O N S I D E R A T I O N   O  F   L E V E L   "
                    "A(B)   S E R V I C E   C O N D I T I O N S'/T4,'BRANCH   S E C T I O N   LOAD SET COMBINATION',T54,"
                    "'MOMENTS',T80,'S T R E S S E S',T116,'THERMAL   Ke'/T4,'NO. PT.  TYPE   POSITION',T31,'PAIR',T42,"
                    "'PAIR',T52,'RUN    BRANCH',T71,'Sn',T81,'Sp',T89,'S.alt',T102,'Se',T110,'") +
            (Y1980 ? "EQ.10" : "Eq.13") +
-           "',T116,'RATCHET'/T50,'(',A2,A2,')   (',A2,A2,')   (',A2,'/',A2,'2)  (',A2,'/',A2,'2)  (',A2,'/',A2,"
-           "'2)  (',A2,'/',A2,'2)  (',A2,'/',A2,'2)')",
-       {mf, ml, mf, ml, sf, sl, sf, sl, sf, sl, sf, sl, sf, sl});
+           "',T116,'RATCHET'/T50,'(',A2,A2,')   (',A2,A2,')   ',A8,2X,A8,2X,A8,2X,A8,2X,A8)",
+       {mf, ml, mf, ml, su, su, su, su, su});
   PAR.line += Y1980 ? 6 : 8;
 }
 

@@ -383,7 +383,8 @@ std::vector<std::string> heading_lines(int IGOTO) {
     case 3:
       add(HEADING_TITLE_LINES("M A X I M U M   S T R E S S   R A T I O   S U M M A R Y   "));
       // MYSOUT: branch I5 (29-33), point I5 (40-44), combination I4 (54-57), analysis (68-77),
-      // ratio F6.3 (83-88), stress F10.0 (91-100); the range line's ratio and range end there too.
+      // ratio F6.3 (83-88), stress F10.0 (91-100), the station angle of a maximum on a bend F6.0
+      // (113-118); the range line's ratio and range end there too.
       add({"",
            HeadingLine()
                .left(29, "BRANCH")
@@ -392,8 +393,16 @@ std::vector<std::string> heading_lines(int IGOTO) {
                .left(68, "ANALYSIS")
                .right(88, "STRESS")
                .right(100, "TOTAL")
+               .right(118, "BEND")
                .str(),
-           HeadingLine().left(29, "NUMBER").right(45, "NUMBER").right(88, "RATIO").right(100, "STRESS").str() + " " + su,
+           HeadingLine()
+               .left(29, "NUMBER")
+               .right(45, "NUMBER")
+               .right(88, "RATIO")
+               .right(100, "STRESS")
+               .left(102, su)
+               .right(118, "ANGLE")
+               .str(),
            ""});
       break;
     case 4:
@@ -698,9 +707,15 @@ void B31FamilyHooks::MYSOUT() {
   const float sf = STRESS_FACTOR();
   TITLES(3);
   auto line = [&](const SYSMAX_T& m, int k, const char* text) {
-    OUT(BLANKS(28) + rt::edit_i(m.branch, 5) + BLANKS(6) + rt::edit_i(m.point, 5) + BLANKS(9) + rt::edit_i(k, 4) +
-        BLANKS(10) + text + BLANKS(5) + f(m.ratio, 6, 3) + "  " + f(m.stress * sf, 10, 0) + "  " +
-        (m.ratio >= 1.0f ? "*" : ""));
+    std::string l = BLANKS(28) + rt::edit_i(m.branch, 5) + BLANKS(6) + rt::edit_i(m.point, 5) + BLANKS(9) +
+                    rt::edit_i(k, 4) + BLANKS(10) + text + BLANKS(5) + f(m.ratio, 6, 3) + "  " +
+                    f(m.stress * sf, 10, 0) + "  " + (m.ratio >= 1.0f ? "*" : "");
+    // A maximum on a bend or mitre names its station, which need not be the one the results
+    // table prints for the combination (the station of its highest ratio of all): the angle
+    // from the bend's start in degrees, as the table gives a bend's station.
+    if (m.pos == 2 && talv::is_bend(talv::piece_kind(m.type)))
+      l += BLANKS(m.ratio >= 1.0f ? 9 : 10) + f(m.angle * 57.295776f + 0.1f, 6, 0);
+    OUT(l);
     ++PAR.line;
   };
   for (int k = 1; k <= NSTRESS; ++k) {

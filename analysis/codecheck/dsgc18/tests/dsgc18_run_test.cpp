@@ -125,6 +125,66 @@ TEST(Dsgc18Run, StressesRangeSupportMovementAndListing) {
   EXPECT_NE(tl3.find("   1.440   1.080"), std::string::npos) << tl3;
 }
 
+// A combination that names a support movement case beside its sustained, occasional and thermal
+// cases (the card S,SUS,SEIS,EXP,1.15,0.8,,,MOV): each end lists the combination's sustained,
+// occasional and displacement groups, then its movement line, and the summary names the ratio and
+// the stress of its maximum. i = 1 at the plain ends, 0.75 i raised to 1; no pressure. At end 1
+// (point 0): MA = 5 kN m, MB = 3 kN m, MC = 1 kN m, the movement 2 kN m; Z = pi (D^4 - d^4) /
+// (32 D). SL = MA / Z against Sh = 137.9; (MA + MB) / Z against k Sh = 1.15 x 137.9 = 158.585;
+// MC / Z against SA + f (Sh - SL) = 206.85 + 0.8 (137.9 - SL); the movement 2 kN m / Z against 300.
+TEST(Dsgc18Run, ACombinationWithAMovementCaseListsItsSustainedAndOccasionalRows) {
+  const double Z = fixture::section_modulus(kD, kT);
+  fixture::Job j = job(kB31_1_2018);
+  j.cases[1].astrs = 137.9f;   // case 2 occasional
+  m1(j, 1, 2) = 5.0e6f;
+  m1(j, 2, 2) = 3.0e6f;
+  m1(j, 3, 2) = 1.0e6f;
+  m1(j, 4, 1) = 2.0e6f;
+  B31_TYPES::COMBINATION_T c = fixture::comb(1, 3, 2, 0, 1.15f);
+  c.f = 0.8f;
+  c.supmov = 4;
+  j.combs = {c};
+  JobRun r("movement_rows");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  const double SL = 5.0e6 / Z, SO = 8.0e6 / Z, SE = 1.0e6 / Z, SM = 2.0e6 / Z;
+  const double rl = SL / 137.9, ro = SO / (1.15 * 137.9), re = SE / (206.85 + 0.8 * (137.9 - SL)), rm = SM / 300.0;
+  ASSERT_GT(ro, std::max({rl, re, rm}));
+  // A group as the listing prints it: moment (N m) and stress (kN/sqm) F10.0, flag, ratio F5.2;
+  // the occasional group's moment is MB, its stress (MA + MB) / Z.
+  const auto group = [](double m, double st, double ratio) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%9.0f.%9.0f.  %5.2f", m / 1000, st * 1000, ratio);
+    return std::string(b);
+  };
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int rows = listing_columns::find_line(ls, {"   1  0 STRAIGHT"});
+  ASSERT_GT(rows, 0) << r.listing();
+  EXPECT_EQ(ls[static_cast<std::size_t>(rows)],
+            "   1  0 STRAIGHT  INITIAL       1" + group(5.0e6, SL, rl) + group(3.0e6, SO, ro) + group(1.0e6, SE, re));
+  EXPECT_EQ(ls[static_cast<std::size_t>(rows + 1)], std::string(32, ' ') + "1     SUPPORT MOVEMENT:     " +
+                                                        std::string(27, ' ') + group(2.0e6, SM, rm));
+  // The unit line: each group's moment and stress units end where its values end.
+  const int units = listing_columns::find_line(ls, {" NO. PT.   TYPE  POSITION   NO."});
+  ASSERT_GT(units, 0);
+  const std::string& u = ls[static_cast<std::size_t>(units)];
+  for (const auto& w : listing_columns::words(ls[static_cast<std::size_t>(rows)]))
+    if (w.first > 33 && w.text.back() == '.') {
+      const auto over = listing_columns::over(u, w);
+      EXPECT_TRUE(over == "(N m)" || over == "(kN/sqm)") << w.text << " at " << w.last << "\n" << u;
+    }
+  EXPECT_EQ(u.substr(38, 5), "(N m)");
+  EXPECT_EQ(u.substr(45, 8), "(kN/sqm)");
+  // The summary: the maximum of the combination is the occasional stress at point 0.
+  char summary[200];
+  std::snprintf(summary, sizeof summary,
+                "    THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1 IS %9.0f. IN BRANCH    1 "
+                "AT POINT    0\n%sSTRESS RATIO %6.3f OF THE OCCASIONAL STRESS (SUST + OCC) AGAINST k Sh\n",
+                SO * 1000, std::string(50, ' ').c_str(), ro);
+  EXPECT_NE(r.listing().find(summary), std::string::npos) << summary << "\n" << r.listing();
+}
+
 TEST(Dsgc18Run, LongitudinalPressureStressIsOutsideDiameterOverFourNominalWalls) {
   // B31.1 104.8.1 Eqs. (15) and (16): P Do / (4 tn) with the nominal wall, whatever the reduced
   // wall, in the sustained and the occasional stress (no moments here, so each stress is that

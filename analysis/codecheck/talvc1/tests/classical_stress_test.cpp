@@ -22,13 +22,19 @@ struct TotalCase {
   double sc, sb_after;
 };
 
-// sqrt(Sb^2 + 4 St^2) for design code 9; the maximum shear form sqrt(4 St^2 + (Sa + Sb - Sp)^2)
-// with the bending stress reversed when below the pressure stress for design code 4; else
-// sqrt(Sb^2 + 4 St^2) + Sa + Sp.
+// sqrt(Sb^2 + 4 St^2) for design code 9; for design code 4 the maximum shear form
+// sqrt(4 St^2 + (S - Sp)^2) on the fibre whose longitudinal stress S = Sa + Sb or Sa - Sb differs
+// more from Sp (Sb then stored reversed); else sqrt(Sb^2 + 4 St^2) + Sa + Sp.
 const TotalCase kTotals[] = {
     {"code9", 9, 30, 20, 5, 7, std::sqrt(900.0 + 1600.0), 30},
-    {"code4_bending_above_pressure", 4, 30, 20, 5, 7, std::sqrt(1600.0 + 28.0 * 28.0), 30},
-    {"code4_bending_below_pressure_reversed", 4, 30, 20, 5, 40, std::sqrt(1600.0 + 65.0 * 65.0), -30},
+    // Fibres 5 + 30 - 7 = 28 and 5 - 30 - 7 = -32: the second, though Sb is above Sp.
+    {"code4_bending_above_pressure_inner_fibre", 4, 30, 20, 5, 7, std::sqrt(1600.0 + 32.0 * 32.0), -30},
+    // Fibres 50 + 30 - 7 = 73 and 50 - 30 - 7 = 13: the first, Sb kept.
+    {"code4_axial_above_pressure_outer_fibre", 4, 30, 20, 50, 7, std::sqrt(1600.0 + 73.0 * 73.0), 30},
+    // Fibres 5 + 30 - 40 = -5 and 5 - 30 - 40 = -65.
+    {"code4_bending_below_pressure_inner_fibre", 4, 30, 20, 5, 40, std::sqrt(1600.0 + 65.0 * 65.0), -30},
+    // Equal fibres (Sa = Sp): Sb kept.
+    {"code4_equal_fibres", 4, 30, 20, 7, 7, std::sqrt(1600.0 + 900.0), 30},
     {"other_code", 1, 30, 20, 5, 7, std::sqrt(900.0 + 1600.0) + 12.0, 30},
     {"no_code", 66, 3, 2, 1, 2, 5.0 + 3.0, 3},
 };

@@ -3,6 +3,7 @@
 // cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -77,10 +78,12 @@ struct Hand {
     z = fixture::section_modulus(kD, kT);
     pfacl = d * d / (kD * kD - d * d);
   }
-  // Design code 4: Sb reversed when below Sp; Sc = sqrt(4 St^2 + (Sa + Sb - Sp)^2).
+  // Design code 4: the maximum shear sqrt(4 St^2 + (S - Sp)^2) of each of the two extreme
+  // fibres, S = Sa + Sb and S = Sa - Sb; the larger governs.
   static double total(double sb, double st, double sa, double sp) {
-    if (sb < sp) sb = -sb;
-    return std::sqrt(4 * st * st + (sa + sb - sp) * (sa + sb - sp));
+    const double outer = std::sqrt(4 * st * st + (sa + sb - sp) * (sa + sb - sp));
+    const double inner = std::sqrt(4 * st * st + (sa - sb - sp) * (sa - sb - sp));
+    return std::max(outer, inner);
   }
 };
 
@@ -101,9 +104,12 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
   EXPECT_EQ(s.d.i(s.piece(2)), 2);       // ipp
   EXPECT_EQ(s.d.i(s.piece(2) + 1), 2);   // ippty
 
-  // Straight, end 1, case 1: Mt = 1e6, Mi = 5e6, factor 1.5, Fa = 2000, P = 3.
+  // Straight, end 1, case 1: Mt = 1e6, Mi = 5e6, factor 1.5, Fa = 2000, P = 3. Sb = 142.4 is
+  // above Sp = 12.0, yet the fibre Sa - Sb (0.98 - 142.4 - 12.0 = -153.5 against Sp) governs,
+  // not Sa + Sb (131.3): Sb is stored reversed.
   const double sb = 1.5 * 5.0e6 / h.z, st = 0.5e6 / h.z, sa = 2000 / h.area, sp = 3 * h.pfacl;
-  EXPECT_NEAR(s.stress(1, 1, 1, SB), sb, 1e-3);
+  ASSERT_GT(sb, sp);
+  EXPECT_NEAR(s.stress(1, 1, 1, SB), -sb, 1e-3);
   EXPECT_NEAR(s.stress(1, 1, 1, ST), st, 1e-4);
   EXPECT_NEAR(s.stress(1, 1, 1, SA), sa, 1e-4);
   EXPECT_NEAR(s.stress(1, 1, 1, SP), sp, 1e-4);
@@ -120,8 +126,9 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
   // Bend, case 1: an in-plane end moment of 3e6 is the same at every station; equal ratios
   // keep the latest station, the bend end (90 degrees). Factor 0.9 / h^(2/3), h = R t / rp^2.
   const double rp = (kD - kT) / 2, hp = kR * kT / (rp * rp), beta = 0.9 / std::pow(hp, 2.0 / 3.0);
+  // Sb = 111 above Sp: the fibre Sa - Sb governs here too (-123 against Sp, not 99).
   const double sbb = beta * 3.0e6 / h.z;
-  EXPECT_NEAR(s.stress(2, 1, 1, SB), sbb, 1e-2);
+  EXPECT_NEAR(s.stress(2, 1, 1, SB), -sbb, 1e-2);
   EXPECT_NEAR(s.stress(2, 1, 1, ST), 0.0, 1e-3);
   EXPECT_NEAR(s.stress(2, 1, 1, SC), Hand::total(sbb, 0, 0, sp), 1e-2);
   EXPECT_NEAR(s.stress(2, 1, 1, SCN), Hand::total(3.0e6 / h.z, 0, 0, sp), 1e-2);
@@ -166,6 +173,47 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
   EXPECT_EQ(s2.d.i(s2.L.free_word()), built.free_after + total);
   EXPECT_EQ(std::filesystem::file_size(r.sv1()), size1);
   EXPECT_NEAR(s2.stress(1, 1, 1, SC), Hand::total(sb, st, sa, sp), 1e-3);
+}
+
+// The line's anchor end in operation: a straight 114.3 x 6.02 at 3.0 N/mm2 whose end 2 (the
+// branch's end, an anchor) carries Fa, Mt and Mi that give Sa = 0.189, St = 0.392 and Sb = 12.176
+// N/mm2 beside Sp = 3.0 d^2 / (D^2 - d^2) = 12.032. The fibre Sa + Sb stands 0.333 from Sp:
+// sqrt(4 x 0.392^2 + 0.333^2) = 0.852; the fibre Sa - Sb stands 24.019 from it:
+// sqrt(4 x 0.392^2 + 24.019^2) = 24.03 N/mm2, which governs, ratio 24.03 / 141 = 0.17.
+TEST(Talvc1Run, AnAnchorEndTakesTheFibreFurtherFromThePressureStress) {
+  const Hand h;
+  fixture::Job j;
+  j.code = kClassical;
+  j.block = false;
+  j.cases = {{141.0f, 3.0f}};
+  fixture::Branch b;
+  b.pieces.push_back(fixture::straight(1, 1, {1, 0, 0}, static_cast<float>(kD), static_cast<float>(kT), 1));
+  const double sa = 0.189, st = 0.392, sb = 12.176;
+  const float fa = static_cast<float>(sa * h.area), mt = static_cast<float>(2 * st * h.z),
+              mi = static_cast<float>(sb * h.z);
+  b.pieces[0].forces[0] = {0, 0, 0, 0, 0, 0, fa, 0, 0, mt, mi, 0};
+  j.branches.push_back(b);
+  JobRun r("anchor_end");
+  fixture::write_words(r.sv1(), fixture::build(j).words);
+  const testrun::Result res = r.go();
+  ASSERT_EQ(res.status, 0) << res.out;
+  StoredSection s(r.sv1(), 1);
+  const double sp = 3.0 * h.pfacl;
+  EXPECT_NEAR(sp, 12.032, 1e-3);
+  const double outer = std::sqrt(4 * st * st + (sa + sb - sp) * (sa + sb - sp));
+  const double inner = std::sqrt(4 * st * st + (sa - sb - sp) * (sa - sb - sp));
+  EXPECT_NEAR(outer, 0.852, 1e-3);
+  EXPECT_NEAR(inner, 24.032, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 2, SA), sa, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 2, ST), st, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 2, SP), sp, 1e-4);
+  EXPECT_NEAR(s.stress(1, 1, 2, SB), -sb, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 2, SC), inner, 1e-3);
+  EXPECT_NEAR(s.stress(1, 1, 2, RATIO), inner / 141.0, 1e-5);
+  // The listing's line of the end: B-STRESS -12176, T 392, D 189, P 12032, C 24032 kN/sqm, 0.17.
+  const std::string tl3 = r.listing();
+  EXPECT_NE(tl3.find("    1       1    FINAL    CASE1   "), std::string::npos) << tl3;
+  EXPECT_NE(tl3.find("   -12176.      392.      189.    12032.    24032.  0.17"), std::string::npos) << tl3;
 }
 
 // A quarter bend of R = 152.4 from X to Y, no end loads, weight w per length of its own in each

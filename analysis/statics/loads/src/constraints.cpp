@@ -17,6 +17,9 @@ namespace {
 using talv::ConstraintType;
 using talv::constraint_type;
 
+// A + gap this large is the mark of no stop (1.0E20, a blank gap of the input), not a gap.
+constexpr double kNoStopListed = 1.0e19;
+
 // Release bit of load case lc in row q.
 i32& release_word(LOAD_ARRAYS& L, i32 nqwd, i32 q, i32 lc) { return L.LWICH((q - 1) * nqwd + (lc - 1) / 31 + 1); }
 i32 release_bit(i32 lc) { return (lc - 1) % 31 + 1; }
@@ -130,7 +133,12 @@ void WRICON(Statics& S, LOAD_ARRAYS& L, const std::vector<UnitName>& IGLOB, cons
         e_bits = std::bit_cast<std::uint64_t>(d1[0]);
       }
       l += e_text;
-      for (int i = 1; i < k; ++i) rt::append_f(l, d1[i], 11, 4);
+      for (int i = 1; i < k; ++i) {
+        // A limit stop without a + stop (its gap the no-stop mark 1.0E20) shows a blank column
+        // before its - gap.
+        if (i == 2 && d1[2] >= kNoStopListed) l.append(11, ' ');
+        else rt::append_f(l, d1[i], 11, 4);
+      }
       S.line(l);
       first = false;
     }

@@ -1,5 +1,6 @@
 // Constraints of every type on the small job: branch order, directions, action vectors, unit
 // conversion, gaps, release bits, the results-file entries and the listing.
+#include <algorithm>
 #include <cmath>
 
 #include "load_phase.hpp"
@@ -185,5 +186,48 @@ TEST_F(LoadPhase, ConstraintsCountedButAbsentAreRefused) {
   } catch (const statics::StopRun& e) {
     EXPECT_EQ(e.status(), statics::kStatusBadModel);
     EXPECT_NE(std::string(e.what()).find("no constraint group"), std::string::npos) << e.what();
+  }
+}
+
+// What the statics listing shows of values the input leaves blank: a limit stop whose + gap is
+// the no-stop mark (1.0E20) shows a blank + column before its - gap, not asterisks of an overflow;
+// a stress intensification factor not given (0 in the model file) a blank column, not 0.000, in
+// the B31.3 table of eight factors an end and in the four-factor table of other codes.
+TEST_F(LoadPhase, ValuesLeftBlankListBlank) {
+  for (const i32 row : {47, 1}) {
+    SCOPED_TRACE(row);
+    if (row != 47) restart();
+    binmodel::Model m = testjob::small_model();
+    m.h4.isw = 1;
+    m.h4.iscm = row;
+    m.h4.nlims = 1;
+    // User factors (code 9) on branch 1's piece: out-of-plane 1.5 and in-plane 1.2 given, the rest not.
+    m.branches[0].pieces[0].ki = 9;
+    m.branches[0].pieces[0].sifi = {1.5f, 1.2f, 0, 0, 0, 0, 0, 0};
+    m.constraints = {testjob::units("MM", "N", "MM"),
+                     {constraint("C", 5, "Y", {0, 0, 0}, {cs(1, 0, 1.0e20f, -4.0f), cs(2, 0, 3.0f, -4.0f)})}};
+    if (row == 47) add_records(m, tag("S"), count(0));
+    input(m);
+    load();
+    EXPECT_TRUE(has_line(std::string(14, ' ') + "C       " + "L   " + "   " + "Y " + std::string(32, ' ') + "SUS     " +
+                         "   0.0000E+00" + "     0.0000" + std::string(11, ' ') + "    -4.0000"))
+        << listing();
+    EXPECT_TRUE(has_line(std::string(63, ' ') + "OPE     " + "   0.0000E+00" + "     0.0000" + "     3.0000" +
+                         "    -4.0000"))
+        << listing();
+    const std::vector<std::string> ls = lines();
+    const auto heading = std::find_if(ls.begin(), ls.end(), [](const std::string& l) {
+      return l.find("STRESS INTENSIFICATION FACTORS") != std::string::npos;
+    });
+    ASSERT_NE(heading, ls.end()) << listing();
+    const std::string given = row == 47 ? "       1.500       1.200" : "     1.500     1.200";
+    int rows = 0;
+    for (auto l = heading; l != ls.end() && l->find("CASE REFERENCE DATA") == std::string::npos; ++l) {
+      if (l->find("1.500") == std::string::npos && l->find("0.000") == std::string::npos) continue;
+      ++rows;
+      EXPECT_EQ(l->find("0.000"), std::string::npos) << *l;
+      EXPECT_NE(l->find(given), std::string::npos) << *l;
+    }
+    EXPECT_EQ(rows, 1) << listing();
   }
 }
