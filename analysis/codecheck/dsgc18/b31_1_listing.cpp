@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "b31_1.hpp"
 #include "codecheck/b31family.hpp"
@@ -106,18 +107,7 @@ void B31_1Hooks::PROUT(int IT) {
   // Printing units; bend station angles in degrees.
   B31_FAMILY::CONV();
   for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
-  // The branch's allowables, under its banner before its first piece end.
-  if (EL.inp == 1 && IT == 1) {
-    if (PAR.line + OV.ncomb + 1 > 59) {
-      TITLES(2);
-      OUT("");
-      OUT(BRANCH_BANNER(15));
-      PAR.line += 2;
-    }
-    OUT("");
-    for (int k = 1; k <= NSTRESS; ++k) OUT(allowables_line(k));
-    PAR.line += NSTRESS + 1;
-  }
+  LIST_BRANCH_ALLOWABLES(*this, IT, [](int k) { return std::vector<std::string>{allowables_line(k)}; });
   if (OV.ncomb + PAR.line + 1 > 59) TITLES(2);
   bool done_where = false;
   const int point = IT < 2 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
