@@ -60,11 +60,14 @@ std::vector<std::string> allowables_lines(int k) {
   return lines;
 }
 
-// The station of a maximum at a bend (its angle) or a mitre (its joint), as the results table
-// lists it; blanks for other pieces.
-std::string station(float angle, i32 type) {
+// A summary line of a maximum at a bend or mitre ends with its station in a column of its own
+// (under BEND ANGLE), as the results table lists bend stations: it need not be the station the
+// table prints for the combination. A maximum's angle is the station's (radians); a range's at a
+// mitre is its joint, as the table's range line gives it.
+std::string station(float angle, i32 type, bool range) {
   const talv::PieceKind kind = talv::piece_kind(type);
-  return talv::is_bend(kind) ? F(B31_FAMILY::LISTED_ANGLE(angle, kind), 6, 0) : BLANKS(6);
+  if (!talv::is_bend(kind)) return {};
+  return BLANKS(7) + F(B31_FAMILY::LISTED_ANGLE(angle, range ? kind : talv::PieceKind::Bend), 6, 0);
 }
 
 }  // namespace
@@ -103,11 +106,12 @@ void EN13480Hooks::TITLES(int IGOTO) {
     case 3:
       CODE_TITLE(plain ? 23 : 7, 7, "M A X I M U M      S T R E S S      R A T I O      S U M M A R Y  ", 85, 116);
       OUT("");
+      // The ratio (85-90), the total stress (93-102) and a bend maximum's station (113-118)
+      // under their headings.
       OUT(BLANKS(28) + "BRANCH" + BLANKS(6) + "POINT" + BLANKS(6) + "COMBINATION" + BLANKS(6) + "ANALYSIS" + BLANKS(8) +
-          "STRESS     TOTAL");
-      // A maximum at a bend or mitre names its station (ANGLE) as the results table does.
-      OUT(BLANKS(28) + "NUMBER" + BLANKS(10) + " ANGLE" + BLANKS(3) + "NUMBER" + BLANKS(25) + "RATIO" + BLANKS(6) +
-          "STRESS " + su);
+          "STRESS" + BLANKS(7) + "TOTAL" + BLANKS(12) + "BEND");
+      OUT(BLANKS(28) + "NUMBER" + BLANKS(19) + "NUMBER" + BLANKS(25) + "RATIO" + BLANKS(7) + "STRESS " + su +
+          BLANKS(std::max<std::size_t>(1, 10 - su.size())) + "ANGLE");
       PAR.line += 7;
       break;
     case 4:
@@ -244,9 +248,9 @@ void EN13480Hooks::MYSOUT() {
   TITLES(3);
   const auto line = [&](int j, int k) {
     const SYSMAX_T& m = SMAX(j, k);
-    OUT(BLANKS(28) + I(m.branch, 5) + BLANKS(6) + I(m.point, 5) + station(m.angle, m.type) + BLANKS(3) + I(k, 4) +
-        BLANKS(10) + kSummaryText[j] +
-        BLANKS(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + STAR(m.ratio));
+    OUT(BLANKS(28) + I(m.branch, 5) + BLANKS(6) + I(m.point, 5) + BLANKS(9) + I(k, 4) + BLANKS(10) + kSummaryText[j] +
+        BLANKS(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + STAR(m.ratio) +
+        station(m.angle, m.type, false));
   };
   for (int k = 1; k <= NSTRESS; ++k) {
     const COMBINATION_T& c = COMB(k);
@@ -271,9 +275,8 @@ void EN13480Hooks::MYSOUT() {
   for (int k = 3; k <= (creep ? 5 : 4); ++k) {
     const SYSMAX_RANGE_T& r = SMAXR[static_cast<std::size_t>(k - 3)];
     OUT("");
-    OUT(BLANKS(28) + I(r.branch, 5) + BLANKS(6) + I(r.point, 5) + station(r.angle, r.type) + BLANKS(3) +
-        "STRESS RANGE: " + kSummaryText[k] +
-        BLANKS(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + STAR(r.ratio));
+    OUT(BLANKS(28) + I(r.branch, 5) + BLANKS(6) + I(r.point, 5) + BLANKS(9) + "STRESS RANGE: " + kSummaryText[k] +
+        BLANKS(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + STAR(r.ratio) + station(r.angle, r.type, true));
   }
   PAR.line += need;
 }

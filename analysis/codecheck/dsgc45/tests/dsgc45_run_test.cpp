@@ -415,9 +415,10 @@ TEST(Dsgc45Run, TheSustainedStressAddsTheDirectStressWhateverItsSign) {
   EXPECT_LT(direct[0] * direct[1], 0.0f);   // one of the forces pulls, the other presses
 }
 
-// A maximum at a bend names its station as the results table lists bend stations: the station
-// angle in degrees under ANGLE. The 47 degree bend of 114.3 x 6.02 with a force normal to its
-// plane at end 1 has its largest sustained stress at its end station, 47 degrees.
+// A maximum at a bend names its station, in a column of its own under BEND ANGLE, as the results
+// table lists bend stations; the ratio and the total stress stand under their headings. The 47
+// degree bend of 114.3 x 6.02 with a force normal to its plane at end 1 has its largest
+// sustained stress at its end station, 47 degrees.
 TEST(Dsgc45Run, TheSummaryNamesTheStationOfABendMaximum) {
   const double phi = 47.0 * M_PI / 180.0;
   fixture::Job j = job(kEN2012);
@@ -431,15 +432,20 @@ TEST(Dsgc45Run, TheSummaryNamesTheStationOfABendMaximum) {
   JobRun r("bendmax");
   run_job(r, j, 5);
   const std::vector<std::string> ls = listing_columns::lines(r.listing());
-  const int head = listing_columns::find_line(ls, {"NUMBER", "ANGLE", "RATIO", "STRESS (kN/sqm)"});
-  ASSERT_GT(head, 0) << r.listing();
+  const int head = listing_columns::find_line(ls, {"NUMBER", "RATIO", "STRESS (kN/sqm)", "ANGLE"});
+  ASSERT_GT(head, 1) << r.listing();
   const int row = listing_columns::find_line(ls, {"SUSTAINED"}, head);
   ASSERT_GT(row, 0) << r.listing();
   const std::string& l = ls[static_cast<std::size_t>(row)];
   const std::vector<std::string> w = listing_columns::texts(l);
   ASSERT_EQ(w.size(), 7u) << l;
-  EXPECT_EQ(w[2], "47.") << l;
-  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(head)])[2], "ANGLE") << l;
+  EXPECT_EQ(w.back(), "47.") << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(head - 1)]),
+            (std::vector<std::string>{"BRANCH", "POINT", "COMBINATION", "ANALYSIS", "STRESS", "TOTAL", "BEND"}))
+      << ls[static_cast<std::size_t>(head - 1)] << "\n" << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(head)]),
+            (std::vector<std::string>{"NUMBER", "", "NUMBER", "", "RATIO", "STRESS", "ANGLE"}))
+      << ls[static_cast<std::size_t>(head)] << "\n" << l;
   // The results table lists that station for the combination.
   EXPECT_NE(listing_columns::find_line(ls, {"BEND", "47.", "1 SUSTAINED"}), -1) << r.listing();
 }
