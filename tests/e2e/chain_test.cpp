@@ -14,6 +14,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,6 +44,13 @@ constexpr double kG0 = 9.80665;              // m/s2: kilogram force to N
 double area(double D, double t) { return pi / 4 * (D * D - (D - 2 * t) * (D - 2 * t)); }
 double inertia(double D, double t) { return pi / 64 * (std::pow(D, 4) - std::pow(D - 2 * t, 4)); }
 double section_modulus(double D, double t) { return inertia(D, t) / (D / 2); }
+
+// A value as the listings print it: F10.0, the number rounded to a whole and a point.
+std::string rt_f(double v) {
+  char t[32];
+  std::snprintf(t, sizeof t, "%9.0f.", v);
+  return t;
+}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -267,6 +275,122 @@ TEST(Chain, B31_3SustainedStressAtTheAnchor) {
   // The free end carries no moment: only the pressure term remains.
   results_job.GetB31Stresses(0, 0, false, 0, 0, m, s);
   EXPECT_NEAR(s[5], pressure * 1000, 1e-4 * pressure * 1000);
+}
+
+// Case 4. An EN 13480 (2017) job as an engineer enters it, with the combination card
+// U,1,S,SUS,O,SEIS,K,1.2,T,THERM: a 3 m straight 219.1 x 8.18 between the anchors A and B, 40 bar
+// (pc = 4 N/mm2) in every load case, f = 120 N/mm2 at temperature, fc = 147 N/mm2, the modulus
+// Eh = 175 000 N/mm2 with Ec/Eh = 1.1543. At the middle M: SUS 10 kN down, SEIS 4 kN across;
+// THERM an expansion of 1 mm per m, fully restrained.
+//   Section: A = pi/4 (219.1^2 - 202.74^2) = 5420.3 mm2, Z = pi (D^4 - d^4) / (32 D) = 2.7555e5 mm3.
+//   Pressure term pc do / (4 en) = 4 x 219.1 / (4 x 8.18) = 26.785 N/mm2.
+//   Fixed ends under a middle load carry P L / 8 (whatever the shear deformation): SUS 3.75 kN m,
+//   SEIS 1.5 kN m at A.
+//   sigma1 = 26.785 + 3.75e6 / Z = 40.394 N/mm2 against fh = 120;
+//   sigma2 = 26.785 + (3.75e6 + 1.5e6) / Z = 45.837 against k fh = 1.2 x 120 = 144;
+//   sigma3 = Eh x 0.001 = 175.0 N/mm2 (the restrained direct force over A, at the thermal case's
+//   modulus) against fa = U (1.25 fc + 0.25 fh) Eh/Ec = (183.75 + 30) / 1.1543 = 185.18: 0.945;
+//   sigma1 + sigma3 = 215.39 against fh + fa = 305.18: 0.706 (EN 13480-3 (12.3.4-2) takes the same
+//   sigma3 and fa; sigma3 at Ec, 202.00, against fh + U (1.25 fc + 0.25 fh) = 333.75 would give
+//   0.726, which it does not take).
+// The listing names these allowables under each branch, in kN/m2, and every ratio it prints is
+// its printed total over the printed allowable of its equation.
+TEST(Chain, En13480ListingNamesItsAllowablesAndItsRatiosFollowFromThem) {
+  Job job("ENCHK");
+  job.write_input(
+      "1,ENCHK\n"
+      "1,EN 13480 check of a straight between two anchors\n1\n1\n1\n1\n"
+      "1,Y,13480,2017,N,N,N\n"
+      "1,N\n"
+      "1,NM,0.300\n"
+      "1,WEIGHT,,-Y\n"
+      "1,2UDL,,-Y\n"
+      "3,1,A,M,0.0,0.0,0.0,1500.0,0.0,0.0\n"
+      "4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+      "4,1500.0,0.0,0.0,,,219.1,8.18,,0,0\n"
+      "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n"
+      "5,SUS,0,40,0.175,0.120,0,0,,,,,,1.1543,147\n"
+      "5,SEIS,0,40,0.175,0.120,0,0,,,,,,1.1543,147\n"
+      "5,THERM,1.0,40,0.175,0.120,0,0,,,,,,1.1543,147\n"
+      "3,2,M,B,,,,3000.0,0.0,0.0\n"
+      "4,1500.0,0.0,0.0\n"
+      "8,UNITS,N,N,M\n"
+      "8,M,SUS,0,-10000,0,0,0,0\n"
+      "8,M,SEIS,0,0,4000,0,0,0\n"
+      "U,1,S,SUS,O,SEIS,K,1.2,T,THERM\n"
+      "*\n");
+  ASSERT_NO_FATAL_FAILURE(job.run_chain());
+
+  const double D = 219.1, t = 8.18, Z = pi * (std::pow(D, 4) - std::pow(D - 2 * t, 4)) / (32 * D);
+  const double sp = 4.0 * D / (4 * t), s1 = sp + 3.75e6 / Z, s2 = sp + 5.25e6 / Z, s3 = 175.0;
+  const double fh = 120.0, fa = (1.25 * 147 + 0.25 * 120) / 1.1543;
+  ASSERT_NEAR(Z, 2.7555e5, 5.0);   // the hand values above
+  ASSERT_NEAR(sp, 26.785, 1e-3);
+  ASSERT_NEAR(s1, 40.394, 1e-3);
+  ASSERT_NEAR(s2, 45.837, 1e-3);
+  ASSERT_NEAR(fa, 185.18, 0.01);
+  ASSERT_NEAR(s3 / fa, 0.945, 1e-3);
+  ASSERT_NEAR((s1 + s3) / (fh + fa), 0.706, 1e-3);
+
+  const std::string tl3 = talvtest::read_file(job.file("TL3"));
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(tl3);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+  }
+  const auto words = [](const std::string& l) {
+    std::vector<std::string> w;
+    std::istringstream in(l);
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+  };
+  // The allowables line of the combination, under each branch's banner; its values by name.
+  const auto kn = [](double v) { return rt_f(v * 1000); };
+  const std::string allowables = "ALLOWABLES OF COMB  1 (kN/sqm):  fh" + kn(fh) + "  k fh" + kn(1.2 * fh) + "  fa" +
+                                 kn(fa) + " (U 1.00, Eh/Ec 0.8663)  fh + fa" + kn(fh + fa);
+  int named = 0;
+  for (const std::string& l : lines) named += l.find(allowables) != std::string::npos;
+  EXPECT_EQ(named, 2) << allowables << "\n" << tl3;   // under the banner of each branch
+  const double by_sigma[5] = {0, fh, 1.2 * fh, fa, fh + fa};
+  // Every results line: TOTAL / the allowable of its SIGMA = RATIO to the two decimals listed (at
+  // the anchor A, the first end listed, the totals by hand too); every summary line likewise to its
+  // three decimals.
+  const std::pair<const char*, int> kCategories[] = {
+      {"SUSTAINED", 1}, {"SUST+OCC", 2}, {"THERMAL/ALT", 3}, {"SUST+TH/ALT", 4}};
+  const double hand[5] = {0, s1, s2, s3, s1 + s3};
+  int checked = 0, summary = 0;
+  // The results table comes first, then the summary, then the factor table.
+  enum { kTable, kSummary, kAfter } part = kTable;
+  for (const std::string& l : lines) {
+    if (l.find("M A X I M U M") != std::string::npos) part = kSummary;
+    if (l.find("S T R E S S   I N T E N S I F I C A T I O N") != std::string::npos) part = kAfter;
+    const bool in_summary = part == kSummary;
+    const std::vector<std::string> w = words(l);
+    if (part == kTable && (l.find("SUSTAINED   ") != std::string::npos || l.find("SUS + ") != std::string::npos ||
+                        l.find("THERMAL/ALT ") != std::string::npos)) {
+      ASSERT_GE(w.size(), 4u) << l;
+      std::string ratio = w.back();
+      if (ratio.back() == '*') ratio.pop_back();
+      const double total = std::stod(w[w.size() - 2]) / 1000;
+      const int sigma = std::stoi(w[w.size() - 3]);
+      ASSERT_TRUE(sigma >= 1 && sigma <= 4) << l;
+      EXPECT_NEAR(total / by_sigma[sigma], std::stod(ratio), 0.0051) << l;
+      if (checked < 4) {
+        EXPECT_NEAR(total, hand[sigma], 0.002 * hand[sigma]) << l;
+      }
+      ++checked;
+    }
+    if (in_summary && w.size() >= 6 && l.find("STRESS RANGE") == std::string::npos) {
+      for (const auto& [text, sigma] : kCategories) {
+        const auto at = std::find(w.begin(), w.end(), text);
+        if (at == w.end() || at + 2 >= w.end()) continue;
+        EXPECT_NEAR(std::stod(*(at + 2)) / 1000 / by_sigma[sigma], std::stod(*(at + 1)), 0.00051) << l;
+        ++summary;
+      }
+    }
+  }
+  EXPECT_GE(checked, 16) << tl3;
+  EXPECT_EQ(summary, 4) << tl3;
 }
 
 // The classical check from its input file: the cantilever with the design code CLAS, edition 0,

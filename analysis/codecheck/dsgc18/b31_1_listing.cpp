@@ -110,18 +110,7 @@ void B31_1Hooks::PROUT(int IT) {
   // Printing units; bend station angles in degrees.
   B31_FAMILY::CONV();
   for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
-  // The branch's allowables, under its banner before its first piece end.
-  if (EL.inp == 1 && IT == 1) {
-    if (PAR.line + OV.ncomb + 1 > 59) {
-      TITLES(2);
-      OUT("");
-      OUT(BRANCH_BANNER(15));
-      PAR.line += 2;
-    }
-    OUT("");
-    for (int k = 1; k <= NSTRESS; ++k) OUT(allowables_line(k));
-    PAR.line += NSTRESS + 1;
-  }
+  LIST_BRANCH_ALLOWABLES(*this, IT, [](int k) { return std::vector<std::string>{allowables_line(k)}; });
   // The column groups of each line of combination k: its sustained, occasional and displacement
   // line (none when it has none of those cases), and for a combination with a support movement
   // case its movement line after it, so that its sustained and occasional checks stay listed.

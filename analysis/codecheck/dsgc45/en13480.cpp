@@ -41,7 +41,35 @@ void need_sustained(int ICASE, const COMBINATION_T& C) {
   if (DESIGN_CODES::CODEYR() < 2012) need(lcd(ICASE).allow2, ICASE, C, kColdAllowable);
 }
 
+// Every allowable of ALLOWABLES (C) that the stresses of C are judged against, before any is
+// used: the sustained case's, the occasional cases' (without a sustained or static occasional
+// case, the thermal case's), the cold and hot allowables of the range's case, and the support
+// movement case's.
+void need_allowables(const COMBINATION_T& C) {
+  if (C.sus != 0) need_sustained(C.sus, C);
+  if (ANY_OCC(C)) {
+    bool any = C.sus != 0;
+    for (const i32 o : C.ocst) {
+      if (o == 0) continue;
+      need_sustained(o, C);
+      any = true;
+    }
+    if (!any && C.therm > 0) need_sustained(C.therm, C);
+  }
+  if (C.therm + C.aldy > 0) {
+    const int cs = C.therm != 0 ? C.therm : C.sus;
+    need(lcd(cs).astrs, cs, C, kHotAllowable);
+    need(lcd(cs).allow2, cs, C, kColdAllowable);
+  }
+  if (C.supmov > 0) need(lcd(C.supmov).astrs, C.supmov, C, kHotAllowable);
+}
+
 }  // namespace
+
+float MODULUS_RATIO(int L) {
+  const float er = lcd(L).eratio;
+  return er > 0 ? er : 1.0f;
+}
 
 float RANGE_Z() { return from_2017() ? EL.zbr : EL.zbn; }
 
@@ -70,8 +98,7 @@ void BNDSIF(float SIFI, float SIFO, int ICASE, float& SIFIN, float& SIFOUT) {
     r = 0.5f * (EL.odp - t);
   }
   if (!(t > 0) || !(r > 0)) return;
-  const float er = l.eratio > 0 ? l.eratio : 1.0f;
-  const float X = 1 + 3.25f * (l.ym * l.p / er) * std::pow(r / t, 2.5f) * std::pow(EL.r / r, 2.0f / 3.0f);
+  const float X = 1 + 3.25f * (l.ym * l.p / MODULUS_RATIO(ICASE)) * std::pow(r / t, 2.5f) * std::pow(EL.r / r, 2.0f / 3.0f);
   SIFIN = AT_LEAST_1(SIFI / X);
   SIFOUT = AT_LEAST_1(SIFO / X);
 }
@@ -108,9 +135,52 @@ void CALCF(float REDF1, int HOT, float& FD, float& FA) {
   FD = GET_SUS_ALLOWABLE(HOT);
   float g = std::min(l.astrs, l.allow2);
   if (l.allow3 > 0) g = std::min(g, l.allow3);
-  // eratio = Ec / Eh; a case without it is taken at equal moduli.
-  const float er = l.eratio > 0 ? l.eratio : 1.0f;
-  FA = REDF1 * (1.25f * l.allow2 + 0.25f * g) / er;
+  // EN 13480-3 (12.1.3-1): fa = U (1.25 fc + 0.25 fh) Eh/Ec, Ec/Eh the case's modulus ratio.
+  FA = REDF1 * (1.25f * l.allow2 + 0.25f * g) / MODULUS_RATIO(HOT);
+}
+
+ALLOWABLES_T ALLOWABLES(const COMBINATION_T& C) {
+  ALLOWABLES_T a;
+  constexpr float kUnset = std::numeric_limits<float>::infinity();
+  const float f1 = C.sus != 0 ? GET_SUS_ALLOWABLE(C.sus) : kUnset;
+  if (C.sus != 0) a.fh = f1;
+  // The sustained-plus-occasional stress against the smallest k and the smallest allowable of
+  // the sustained and the static occasional cases.
+  if (ANY_OCC(C)) {
+    float k = 100000.0f, fmin = f1;
+    for (std::size_t i = 0; i < C.ocst.size(); ++i) {
+      if (C.ocst[i] == 0) continue;
+      k = std::min(k, C.kst[i]);
+      fmin = std::min(fmin, GET_SUS_ALLOWABLE(C.ocst[i]));
+    }
+    // A dynamic occasional case alone, without a sustained case: the thermal case's allowable.
+    if (fmin == kUnset && C.therm > 0) fmin = GET_SUS_ALLOWABLE(C.therm);
+    if (C.ocdy > 0) k = std::min(k, C.kdy);
+    if (k > 0 && fmin != kUnset) {
+      a.k = k;
+      a.kfh = k * fmin;
+    }
+  }
+  if (C.therm + C.aldy > 0) {
+    const int cs = C.therm != 0 ? C.therm : C.sus;
+    float fh = 0;
+    CALCF(C.f, cs, fh, a.fa);
+    a.U = C.f;
+    a.eratio = MODULUS_RATIO(cs);
+    if (C.sus != 0) {
+      a.fhfa = std::min(f1, fh) + a.fa;
+      if (C.therm > 0 && lcd(C.therm).allow3 > 0) a.fcr = lcd(C.therm).allow3;
+    }
+  }
+  if (C.supmov > 0) a.supmov = lcd(C.supmov).astrs;
+  return a;
+}
+
+float PRIMARY_TOTAL(float BT, float SP, float SA) {
+  // (12.3.2-1) sigma1 = pc do / (4 en) + 0.75 i MA / Z has no direct stress: that of the end
+  // force is added whatever its sign, so that a compressive force never brings the total below
+  // the code's.
+  return BT + SP + std::fabs(SA);
 }
 
 float MRANGE(float T, float DYNAM) {
@@ -313,56 +383,37 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
   if (HOT > 0) pmax = std::max(pmax, LCD(HOT).p);
   for (i32 o : C.ocst)
     if (o > 0) pmax = std::max(pmax, LCD(o).p);
-  constexpr float kUnset = std::numeric_limits<float>::infinity();
-  float f1 = kUnset;
+  need_allowables(C);
+  const ALLOWABLES_T al = ALLOWABLES(C);
   STRESS_T& s1 = STR[1];
-  // Sustained loads: EN 13480-3 clause 12.3.2.
+  // Sustained loads: EN 13480-3 clause 12.3.2, against fh.
   if (SUS != 0) {
     MOMENT_T& m = MOM[1];
     m.mi = std::fabs(m.mi);
     m.mo = std::fabs(m.mo);
     m.mt = std::fabs(m.mt);
-    need_sustained(SUS, C);
-    f1 = GET_SUS_ALLOWABLE(SUS);
     float ki = 1, ko = 1;
     SUSTAINED_SIFS(C, ki, ko);
     s1.sp = LCD(SUS).p * pf;
     s1.sa = QUOT(m.fd, EL.areaso);
     s1.sb = QUOT(HYPOT(m.mo * ko, m.mi * ki), EL.zbr);
     s1.st = QUOT(m.mt, 2 * EL.zbr);
-    s1.sc = comb_pf(s1.sb, s1.st) + std::fabs(s1.sa + s1.sp);
-    s1.ratio = QUOT(s1.sc, f1);
+    s1.sc = PRIMARY_TOTAL(comb_pf(s1.sb, s1.st), s1.sp, s1.sa);
+    s1.ratio = QUOT(s1.sc, al.fh);
   }
-  // Sustained and occasional loads: EN 13480-3 clause 12.3.3, against k times the allowable.
+  // Sustained and occasional loads: EN 13480-3 clause 12.3.3, against k fh.
   if (ANY_OCC(C)) {
     const float q = QUOT(MOM[3].fd, EL.areaso);
     const float d = QUOT(std::fabs(MOM[5].fd), EL.areaso);
-    float ki = 1, ko = 1, k = 100000.0f;
+    float ki = 1, ko = 1;
     OCCASIONAL_SIFS(C, ki, ko);
-    // Without a sustained case the occasional allowable is the smallest of the occasional cases'.
-    float fmin = f1;
-    for (int i = 0; i < 5; ++i) {
-      const int o = C.ocst[static_cast<std::size_t>(i)];
-      if (o == 0) continue;
-      k = std::min(k, C.kst[static_cast<std::size_t>(i)]);
-      need_sustained(o, C);
-      fmin = std::min(fmin, GET_SUS_ALLOWABLE(o));
-    }
-    // A dynamic occasional case alone, without a sustained case: the thermal case's allowable.
-    if (fmin == kUnset && HOT > 0) {
-      need_sustained(HOT, C);
-      fmin = GET_SUS_ALLOWABLE(HOT);
-    }
     MOMENT_T M = {std::fabs(MOM[3].mt), std::fabs(MOM[3].mo), std::fabs(MOM[3].mi), MOM[3].fd};
     float sa2 = q;
-    if (C.ocdy > 0) {
-      k = std::min(k, C.kdy);
-      if (OV.istat != 3) {
-        M.mt += std::fabs(MOM[5].mt);
-        M.mo += std::fabs(MOM[5].mo);
-        M.mi += std::fabs(MOM[5].mi);
-        sa2 += sa2 >= 0 ? d : -d;
-      }
+    if (C.ocdy > 0 && OV.istat != 3) {
+      M.mt += std::fabs(MOM[5].mt);
+      M.mo += std::fabs(MOM[5].mo);
+      M.mi += std::fabs(MOM[5].mi);
+      sa2 += sa2 >= 0 ? d : -d;
     }
     STRESS_T& s2 = STR[2];
     s2.sp = pf * pmax;
@@ -375,8 +426,8 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     s3.sa += s3.sa > 0 ? d : -d;
     s3.sb = s2.sb + s1.sb;
     s3.st = s2.st + s1.st;
-    s3.sc = comb_pf(s2.sb, s2.st) + comb_pf(s1.sb, s1.st) + std::fabs(s1.sa + s3.sp + q) + d;
-    if (k > 0 && fmin != kUnset) s3.ratio = QUOT(s3.sc, fmin * k);
+    s3.sc = PRIMARY_TOTAL(comb_pf(s2.sb, s2.st) + comb_pf(s1.sb, s1.st), s3.sp, s1.sa + q) + d;
+    if (al.kfh > 0) s3.ratio = QUOT(s3.sc, al.kfh);
     MOM[3].mt = M.mt;
     MOM[3].mo = M.mo;
     MOM[3].mi = M.mi;
@@ -395,19 +446,18 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
       M.mt = MRANGE(M.mt, MOM[4].mt);
       axial = std::max(a1, a2) + a2;
     }
-    // Thermal expansion stress range: EN 13480-3 clause 12.3.4, against fa; with the sustained
-    // stress against fh + fa.
+    // Thermal expansion and alternating loads, EN 13480-3 clause 12.3.4:
+    //   (12.3.4-1) sigma3 = i MC / Z <= fa, fa = U (1.25 fc + 0.25 fh) Eh/Ec (12.1.3-1);
+    //   (12.3.4-2) where sigma3 exceeds fa: sigma1 + sigma3 <= fh + fa.
+    // MC is the range of the moments taken with the moduli at the temperatures of its states: the
+    // thermal case's results, at its own modulus Eh, and fa carries Eh/Ec. Both equations take
+    // that sigma3 and that fa; fh is not scaled.
     STRESS_T& s4 = STR[4];
     s4.sa = axial;
     s4.sb = QUOT(HYPOT(M.mo * ko, M.mi * ki), Z);
     s4.st = QUOT(M.mt, 2 * Z);
     s4.sc = comb_pf(s4.sb, s4.st) + s4.sa;
-    float fh = 0, fa = 0;
-    // The range's allowable fa is made of the case's cold allowable and its hot one.
-    need(lcd(cs).astrs, cs, C, kHotAllowable);
-    need(lcd(cs).allow2, cs, C, kColdAllowable);
-    CALCF(C.f, cs, fh, fa);
-    s4.ratio = QUOT(s4.sc, fa);
+    s4.ratio = QUOT(s4.sc, al.fa);
     if (SUS != 0) {
       STRESS_T& s5 = STR[5];
       s5.sp = LCD(SUS).p * pf;
@@ -415,8 +465,8 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
       s5.sb = s4.sb + s1.sb;
       s5.st = s4.st + s1.st;
       s5.sc = comb_pf(s4.sb, s4.st) + comb_pf(s1.sb, s1.st) + std::fabs(s5.sa) + s5.sp;
-      s5.ratio = QUOT(s5.sc, std::min(f1, fh) + fa);
-      if (HOT > 0 && LCD(HOT).allow3 > 0) {
+      s5.ratio = QUOT(s5.sc, al.fhfa);
+      if (al.fcr > 0) {
         BNDSIF(SIFS.ii, SIFS.io, cs, ki, ko);
         ki = AT_LEAST_1(C.sifmul * ki);
         ko = AT_LEAST_1(C.sifmul * ko);
@@ -428,7 +478,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
         s6.sb = s1.sb + b;
         s6.st = s1.st + t;
         s6.sc = comb_pf(b, t) + comb_pf(s1.sb, s1.st) + std::fabs(s6.sa) + s6.sp;
-        s6.ratio = QUOT(s6.sc, LCD(HOT).allow3);
+        s6.ratio = QUOT(s6.sc, al.fcr);
       }
     }
     MOM[2].mt = M.mt;
@@ -448,8 +498,7 @@ void EN13480Hooks::STRESS(const COMBINATION_T& C) {
     s7.sb = QUOT(HYPOT(m.mi * ki, m.mo * ko), Z);
     s7.st = QUOT(m.mt, 2 * Z);
     s7.sc = comb_pf(s7.sb, s7.st) + s7.sa;
-    need(LCD(C.supmov).astrs, C.supmov, C, kHotAllowable);
-    s7.ratio = QUOT(s7.sc, LCD(C.supmov).astrs);
+    s7.ratio = QUOT(s7.sc, al.supmov);
   }
 }
 
@@ -535,11 +584,12 @@ void EN13480Hooks::SRANGE(int /*ISP*/, int IEND, int IPT, float ALPHA_, int NMIT
       r.angle = PIECE_KIND() == talv::PieceKind::Mitre ? static_cast<float>(NMIT) : ALPHA_;
     }
   };
+  // The sustained stress of a state, as the combination's sustained stress takes it.
   const auto sustained = [&](const RANGE_STATE& s) {
-    return std::fabs(s.PRSSU * EL.pfact + QUOT(s.SLOAD[3], EL.areaso)) +
-           QUOT(std::sqrt(std::pow(s.SFOSU * s.SLOAD[1], 2.0f) + std::pow(s.SFISU * s.SLOAD[0], 2.0f) +
-                          s.SLOAD[2] * s.SLOAD[2]),
-                EL.zbr);
+    const float bt = QUOT(std::sqrt(std::pow(s.SFOSU * s.SLOAD[1], 2.0f) + std::pow(s.SFISU * s.SLOAD[0], 2.0f) +
+                                    s.SLOAD[2] * s.SLOAD[2]),
+                          EL.zbr);
+    return PRIMARY_TOTAL(bt, s.PRSSU * EL.pfact, QUOT(s.SLOAD[3], EL.areaso));
   };
   const auto allow3 = [](int L) { return L >= 1 && L <= OV.nrhv ? LCD(L).allow3 : 0.0f; };
   for (int I = 0; I <= n; ++I) {

@@ -59,8 +59,22 @@ float RANGE_Z();
 // stress and its sustained-plus-occasional stress take (the factor table lists them).
 void SUSTAINED_SIFS(const COMBINATION_T& C, float& KI, float& KO);
 void OCCASIONAL_SIFS(const COMBINATION_T& C, float& KI, float& KO);
+// The modulus ratio Ec/Eh of load case L; a case without it is taken at equal moduli.
+float MODULUS_RATIO(int L);
 // Hot allowable FD and allowable expansion range FA = REDF1 (1.25 fc + 0.25 fh) Eh/Ec of case HOT.
 void CALCF(float REDF1, int HOT, float& FD, float& FA);
+// The allowables that the ratios of combination C are taken against on the current branch, 0
+// where C makes no such check: fh of the sustained stress, k fh of the sustained-plus-occasional
+// stress (with its k), fa of the thermal/alternating range (with the U and the modulus ratio
+// Ec/Eh of its load case), fh + fa of the range plus the sustained stress, fcr of the creep stress
+// and the allowable of the support movement case.
+struct ALLOWABLES_T {
+  float fh = 0, k = 0, kfh = 0, fa = 0, U = 0, eratio = 1, fhfa = 0, fcr = 0, supmov = 0;
+};
+ALLOWABLES_T ALLOWABLES(const COMBINATION_T& C);
+// The total of a sustained stress (EN 13480-3 (12.3.2-1) and its occasional sum (12.3.3-1)) from
+// its bending-and-torsion part BT, pressure stress SP and direct stress SA.
+float PRIMARY_TOTAL(float BT, float SP, float SA);
 float MRANGE(float T, float DYNAM);
 // State of combination ICOMB (0: the zero state) at end IEND / point IPT.
 RANGE_STATE SRDATA(int ICOMB, int IEND, int IPT);

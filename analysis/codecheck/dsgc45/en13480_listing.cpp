@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "b31_3.hpp"
 #include "codecheck/b31family.hpp"
@@ -28,6 +29,47 @@ bool has_therm(const COMBINATION_T& c) { return c.therm + c.aldy > 0; }
 const char* const kSummaryText[7] = {"", "SUSTAINED   ", "SUST+OCC    ", "THERMAL/ALT ", "SUST+TH/ALT ",
                                      "CREEP       ", "SUPPORT MVMT"};
 
+std::string stress_unit() { return OV.iuno == 1 ? "(psi)" : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)"; }
+
+// The listing units of the stresses, in the units the code's equations are written in.
+std::string stress_unit_note() {
+  if (OV.iuno == 1) return "STRESSES IN psi.";
+  return OV.iuno == 2 ? "STRESSES IN kN/sqm = N/mm2 x 1000." : "STRESSES IN kg/sqm = kg/mm2 x 1000000.";
+}
+
+// The allowables of combination k in listing units, as its ratios take them: a group per check,
+// on lines of at most 132 columns.
+std::vector<std::string> allowables_lines(int k) {
+  const ALLOWABLES_T a = ALLOWABLES(COMB(k));
+  const float sf = B31_FAMILY::STRESS_FACTOR();
+  const auto value = [&](const char* name, float v) { return "  " + std::string(name) + F(v * sf, 10, 0); };
+  std::vector<std::string> groups;
+  if (a.fh > 0) groups.push_back(value("fh", a.fh));
+  if (a.kfh > 0) groups.push_back(value("k fh", a.kfh));
+  if (a.fa > 0)
+    groups.push_back(value("fa", a.fa) + " (U " + F(a.U, 4, 2) + ", Eh/Ec " + F(1.0 / a.eratio, 6, 4) + ")");
+  if (a.fhfa > 0) groups.push_back(value("fh + fa", a.fhfa));
+  if (a.fcr > 0) groups.push_back(value("fcr", a.fcr));
+  if (a.supmov > 0) groups.push_back(value("SUPPORT MVMT", a.supmov));
+  const std::string lead = BLANKS(15) + "ALLOWABLES OF COMB" + I(k, 3) + " " + stress_unit() + ":";
+  std::vector<std::string> lines{lead};
+  for (const std::string& g : groups) {
+    if (lines.back().size() + g.size() > 132) lines.push_back(BLANKS(lead.size()));
+    lines.back() += g;
+  }
+  return lines;
+}
+
+// A summary line of a maximum at a bend or mitre ends with its station in a column of its own
+// (under BEND ANGLE), as the results table lists bend stations: it need not be the station the
+// table prints for the combination. A maximum's angle is the station's (radians); a range's at a
+// mitre is its joint, as the table's range line gives it.
+std::string station(float angle, i32 type, bool range) {
+  const talv::PieceKind kind = talv::piece_kind(type);
+  if (!talv::is_bend(kind)) return {};
+  return BLANKS(7) + F(B31_FAMILY::LISTED_ANGLE(angle, range ? kind : talv::PieceKind::Bend), 6, 0);
+}
+
 }  // namespace
 
 void EN13480Hooks::TITLES(int IGOTO) {
@@ -39,7 +81,7 @@ void EN13480Hooks::TITLES(int IGOTO) {
   PAR.line = 3;
   const int iu = OV.iuno;
   const std::string mu = iu == 1 ? "(lb ft)" : iu == 2 ? "(N m)" : "(kgm)";
-  const std::string su = iu == 1 ? "(psi)" : iu == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string su = stress_unit();
   const std::string lu = iu == 1 ? "in" : "mm";
   const std::string fu = iu == 1 ? "lb" : "N";
   rt::FixedText<12> add;
@@ -49,29 +91,40 @@ void EN13480Hooks::TITLES(int IGOTO) {
   switch (IGOTO) {
     case 2:
       CODE_TITLE(17, 2, "M O M E N T S  A N D  S T R E S S E S  A T  S I G N I F I C A N T  P O I N T S ", 98, 129);
-      // The line before the column headings names the pressure term, over its column.
-      OUT(BLANKS(75) + "PRESSURE STRESS " + PRESSURE_TERM());
+      // What the columns hold and how the ratios are taken (the allowables stand under each
+      // branch's banner).
+      OUT("  " + stress_unit_note() + "  PRESSURE STRESS " + PRESSURE_TERM() +
+          ", TO WHICH SIGMA 1 AND 2 ADD THE DIRECT STRESS |F/A|.");
+      OUT("  SIGMA 3: RANGE AT THE MODULUS OF ITS CASE (Eh) AGAINST fa = U (1.25 fc + 0.25 fh) Eh/Ec.  "
+          "SIGMA 4 = SIGMA 1 + 3 AGAINST fh + fa.");
       OUT("  BRANCH" + BLANKS(6) + "SECTION     COMB  ANALYSIS" + BLANKS(6) + "M  O  M  E  N  T  S " + TEXT_FIELD(mu, 8) +
           BLANKS(3) + "S     T     R     E     S     S" + BLANKS(5) + "E     S " + TEXT_FIELD(su, 8));
       OUT("  NO. PT.  TYPE   POSITION NO." + BLANKS(16) + "INPLANE  OUTPLANE   TORSION  PRESSURE    DIRECT" +
           BLANKS(6) + "BENDING  SIGMA     TOTAL  RATIO");
-      PAR.line += 7;
+      PAR.line += 8;
       break;
     case 3:
       CODE_TITLE(plain ? 23 : 7, 7, "M A X I M U M      S T R E S S      R A T I O      S U M M A R Y  ", 85, 116);
       OUT("");
+      // The ratio (85-90), the total stress (93-102) and a bend maximum's station (113-118)
+      // under their headings.
       OUT(BLANKS(28) + "BRANCH" + BLANKS(6) + "POINT" + BLANKS(6) + "COMBINATION" + BLANKS(6) + "ANALYSIS" + BLANKS(8) +
-          "STRESS     TOTAL");
-      OUT(BLANKS(28) + "NUMBER" + BLANKS(19) + "NUMBER" + BLANKS(25) + "RATIO" + BLANKS(6) + "STRESS");
+          "STRESS" + BLANKS(7) + "TOTAL" + BLANKS(12) + "BEND");
+      OUT(BLANKS(28) + "NUMBER" + BLANKS(19) + "NUMBER" + BLANKS(25) + "RATIO" + BLANKS(7) + "STRESS " + su +
+          BLANKS(std::max<std::size_t>(1, 10 - su.size())) + "ANGLE");
       PAR.line += 7;
       break;
     case 4:
       CODE_TITLE(plain ? 23 : 7, 7, "S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S  ", 80, 111);
       OUT("");
-      OUT("");
+      OUT("  BENDS: SUSTAINED AND DISPLACEMENT SIFS REDUCED FOR THE PRESSURE OF THEIR CASE, OCCASIONAL SIFS AT LEAST "
+          "0.75 i UNREDUCED.");
       OUT("  BRANCH   TYPE" + BLANKS(6) + "POSITION  COMB" + BLANKS(22) + "SUSTAINED" + BLANKS(6) + "OCCASIONAL" +
           BLANKS(6) + "DISPLACEMENT" + BLANKS(9) + "SECTION   MODULI");
-      OUT("  NO. PT." + BLANKS(22) + "NO." + BLANKS(24) + "S I F S" + BLANKS(8) + "S I F S" + BLANKS(10) + "S I F S");
+      // The two moduli: that of the sustained and occasional stresses, that of the displacement
+      // (thermal, creep and support movement) stresses.
+      OUT("  NO. PT." + BLANKS(22) + "NO." + BLANKS(24) + "S I F S" + BLANKS(8) + "S I F S" + BLANKS(10) + "S I F S" +
+          BLANKS(9) + "SUST/OCC  DISPLACEMENT");
       {
         std::string l = BLANKS(50);
         for (int g = 0; g < 3; ++g) l += BLANKS(5) + "I/P     O/P";
@@ -102,6 +155,7 @@ void EN13480Hooks::PROUT(int IT) {
   // Printing units; bend station angles in degrees.
   B31_FAMILY::CONV();
   for (int k = 1; k <= n; ++k) ANGLE(k) = B31_FAMILY::LISTED_ANGLE(ANGLE(k));
+  LIST_BRANCH_ALLOWABLES(*this, IT, allowables_lines);
   const int point = IT == 1 && !IS_BEND() ? EL.ipp - 1 : EL.ipp;
   bool done = false;
   const auto place = [&]() {
@@ -190,12 +244,13 @@ void EN13480Hooks::PROUT(int IT) {
 }
 
 void EN13480Hooks::MYSOUT() {
-  const float uf = OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f;
+  const float uf = B31_FAMILY::STRESS_FACTOR();
   TITLES(3);
   const auto line = [&](int j, int k) {
     const SYSMAX_T& m = SMAX(j, k);
     OUT(BLANKS(28) + I(m.branch, 5) + BLANKS(6) + I(m.point, 5) + BLANKS(9) + I(k, 4) + BLANKS(10) + kSummaryText[j] +
-        BLANKS(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + STAR(m.ratio));
+        BLANKS(5) + F(m.ratio, 6, 3) + "  " + F(m.stress * uf, 10, 0) + "  " + STAR(m.ratio) +
+        station(m.angle, m.type, false));
   };
   for (int k = 1; k <= NSTRESS; ++k) {
     const COMBINATION_T& c = COMB(k);
@@ -221,7 +276,7 @@ void EN13480Hooks::MYSOUT() {
     const SYSMAX_RANGE_T& r = SMAXR[static_cast<std::size_t>(k - 3)];
     OUT("");
     OUT(BLANKS(28) + I(r.branch, 5) + BLANKS(6) + I(r.point, 5) + BLANKS(9) + "STRESS RANGE: " + kSummaryText[k] +
-        BLANKS(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + STAR(r.ratio));
+        BLANKS(5) + F(r.ratio, 6, 3) + F(r.sr * uf, 12, 0) + "  " + STAR(r.ratio) + station(r.angle, r.type, true));
   }
   PAR.line += need;
 }
@@ -291,7 +346,7 @@ void EN13480Hooks::PRTSIF(int IEND, bool& NEWBRP) {
     const auto ypr = [](int L) {
       if (L < 1 || L > OV.nrhv) return 0.0f;
       const LOADCASE_DATA_T& l = LCD(L);
-      return l.ym * l.p / (l.eratio > 0 ? l.eratio : 1.0f);
+      return l.ym * l.p / MODULUS_RATIO(L);
     };
     for (int k = 1; k <= OV.ncomb; ++k) {
       const COMBINATION_T& c = COMB(k);

@@ -246,6 +246,23 @@ std::string BRANCH_BANNER(int INDENT) {
   return l;
 }
 
+void LIST_BRANCH_ALLOWABLES(CodeHooks& h, int IT, const std::function<std::vector<std::string>(int)>& LINES) {
+  if (EL.inp != 1 || IT != 1) return;
+  std::vector<std::string> lines;
+  for (int k = 1; k <= NSTRESS; ++k)
+    for (std::string& l : LINES(k)) lines.push_back(std::move(l));
+  const int n = static_cast<int>(lines.size());
+  if (PAR.line + n + 1 > 59) {
+    h.TITLES(2);
+    OUT("");
+    OUT(BRANCH_BANNER(15));
+    PAR.line += 2;
+  }
+  OUT("");
+  for (const std::string& l : lines) OUT(l);
+  PAR.line += n + 1;
+}
+
 const char* STAR(float RATIO) { return RATIO >= 1.0f ? "*" : " "; }
 const char* STAR2(float RATIO) { return RATIO >= 1.0f ? "**" : "  "; }
 

@@ -106,6 +106,7 @@ const std::vector<std::pair<int, const char*>>& HelpTopicEntries() {
       {103, "create_spectra_screen"},
       {104, "group_rotate_screen"},
       {105, "th_load_def_manage"},
+      {106, "en13480_compliance_screen"},
   };
   return rows;
 }

@@ -49,7 +49,7 @@ class HelpTopics : public ::testing::Test {
 TEST_F(HelpTopics, TheTableMapsIdentifiersToTopics) {
   EXPECT_EQ(uilib::GetHelpFile(), "vorm");
   for (const char* t : {"contents", "reducer", "analysis_screen", "ahs_run_screen", "group_rotate_screen",
-                        "th_load_def_manage", "mrs_earthquakes_screen"}) {
+                        "th_load_def_manage", "mrs_earthquakes_screen", "en13480_compliance_screen"}) {
     AddPage(t);
   }
   EXPECT_EQ(Opened(27), Page("reducer"));
@@ -59,14 +59,15 @@ TEST_F(HelpTopics, TheTableMapsIdentifiersToTopics) {
   EXPECT_EQ(Opened(104), Page("group_rotate_screen"));
   EXPECT_EQ(Opened(105), Page("th_load_def_manage"));
   EXPECT_EQ(Opened(56), Page("mrs_earthquakes_screen"));
+  EXPECT_EQ(Opened(106), Page("en13480_compliance_screen"));
   // Identifiers without a topic, and 0, open the contents.
-  for (int id : {0, 30, 82, 83, 92, 99, 106}) EXPECT_EQ(Opened(id), Page("contents")) << id;
+  for (int id : {0, 30, 82, 83, 92, 99, 107}) EXPECT_EQ(Opened(id), Page("contents")) << id;
   EXPECT_TRUE(dlg.ui.shown().empty());
 }
 
 TEST_F(HelpTopics, EnteredInAscendingOrderWith56After98) {
   const auto& rows = vormshell::HelpTopicEntries();
-  ASSERT_EQ(rows.size(), 100u);
+  ASSERT_EQ(rows.size(), 101u);
   std::vector<int> ids;
   for (const auto& r : rows) ids.push_back(r.first);
   const auto at98 = std::find(ids.begin(), ids.end(), 98);

@@ -65,7 +65,8 @@ std::string MODULUS_TEXT(float Z, int W) {
   return Z > 0 ? rt::edit_f(Z, W, MODULUS_DECIMALS()) : std::string(static_cast<std::size_t>(W), ' ');
 }
 
-float LISTED_ANGLE(float A) { return PIECE_KIND() == talv::PieceKind::Bend ? A * 57.295776f + 0.1f : A; }
+float LISTED_ANGLE(float A, talv::PieceKind K) { return K == talv::PieceKind::Bend ? A * 57.295776f + 0.1f : A; }
+float LISTED_ANGLE(float A) { return LISTED_ANGLE(A, PIECE_KIND()); }
 
 std::string OUTMSC(const MOMENT_T& M) { return f(M.mi, 10, 0) + f(M.mo, 10, 0) + f(M.mt, 10, 0); }
 

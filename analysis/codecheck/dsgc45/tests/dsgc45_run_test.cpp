@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "../../../statics/tests/sv1dump.hpp"
 #include "../../tests/job_run.hpp"
 #include "../../tests/listing_columns.hpp"
 #include "../../tests/sv1_fixture.hpp"
 #include "codecheck/section.hpp"
+#include "rt/format.hpp"
 
 namespace {
 
@@ -16,7 +20,7 @@ using fixture::i32;
 
 const std::string kProgram = std::string(TALV_BIN_DIR) + "/DSGC45";
 constexpr double kD = 114.3, kT = 6.02;
-constexpr i32 kEN2012 = 58, kB31_1_2018 = 65;
+constexpr i32 kEN2012 = 58, kEN2017 = 64, kB31_1_2018 = 65;
 
 struct JobRun : codecheck_test::JobRun {
   explicit JobRun(const std::string& tag) : codecheck_test::JobRun(kProgram, "dsgc45_" + tag) {}
@@ -37,14 +41,15 @@ float& m1(fixture::Job& j, int c, int axis) {
   return j.branches[0].pieces[0].forces[static_cast<std::size_t>(c - 1)][static_cast<std::size_t>(3 + axis)];
 }
 
-// The cold allowable fc (allow2) and the creep allowable (allow3) of every case, which the
-// fixture leaves at 0.
-void allowables(fixture::Built& b, std::size_t ncases, float allow2, float allow3) {
+// The cold allowable fc (allow2) and the creep allowable (allow3) of case k, which the fixture
+// leaves at 0; of every case of ncases.
+void case_allowables(fixture::Built& b, i32 k, float allow2, float allow3) {
   const i32 br = b.layout.first_branch;
-  for (i32 k = 1; k <= static_cast<i32>(ncases); ++k) {
-    fixture::putr(b.words, br + b.layout.loadcase_offset(12, 1, k), allow2);
-    fixture::putr(b.words, br + b.layout.loadcase_offset(13, 1, k), allow3);
-  }
+  fixture::putr(b.words, br + b.layout.loadcase_offset(12, 1, k), allow2);
+  fixture::putr(b.words, br + b.layout.loadcase_offset(13, 1, k), allow3);
+}
+void allowables(fixture::Built& b, std::size_t ncases, float allow2, float allow3) {
+  for (i32 k = 1; k <= static_cast<i32>(ncases); ++k) case_allowables(b, k, allow2, allow3);
 }
 
 struct Section {
@@ -59,15 +64,17 @@ struct Section {
 };
 enum { SA = 0, SP = 1, SB = 2, SC = 5, RATIO = 7 };
 
-// Job j run with the cold allowable 140 and no creep allowable for its ncases cases, without
-// ranges; its section.
-Section run_job(JobRun& r, const fixture::Job& j, std::size_t ncases) {
+// Job j run with the cold allowable 140 and no creep allowable for its ncases cases (then
+// `adjust` applied to the file's words), its section read with or without ranges.
+Section run_job(JobRun& r, const fixture::Job& j, std::size_t ncases, bool range = false,
+                const std::function<void(fixture::Built&)>& adjust = {}) {
   fixture::Built b = fixture::build(j);
   allowables(b, ncases, 140.0f, 0.0f);
+  if (adjust) adjust(b);
   fixture::write_words(r.sv1(), b.words);
   const testrun::Result res = r.go();
   EXPECT_EQ(res.status, 0) << res.out;
-  return Section(r.sv1(), j.code, static_cast<i32>(j.combs.size()), false);
+  return Section(r.sv1(), j.code, static_cast<i32>(j.combs.size()), range);
 }
 
 TEST(Dsgc45Run, StressesRangesListingAndRerun) {
@@ -127,6 +134,24 @@ TEST(Dsgc45Run, StressesRangesListingAndRerun) {
         "SUS + TH/ALT", "SUPPORT MVMT", "THERMAL RANGE:", "(COMB   1 TO COMB   3)",
         "STRESS RANGES FOR SIGMA", "M A X I M U M", "STRESS RANGE: THERMAL/ALT",
         "S T R E S S   I N T E N S I F I C A T I O N", "  1.200   1.200"})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  // The heading says what the stresses are and how the ratios are taken: the units, the direct
+  // stress added to the code's pressure term, the range at the hot modulus against fa with Eh/Ec;
+  // the factor table's, that the occasional factors of bends are not reduced for pressure.
+  for (const char* text :
+       {"STRESSES IN kN/sqm = N/mm2 x 1000.", "PRESSURE STRESS P*Do/(4*tn), TO WHICH SIGMA 1 AND 2 ADD THE DIRECT STRESS |F/A|.",
+        "SIGMA 3: RANGE AT THE MODULUS OF ITS CASE (Eh) AGAINST fa = U (1.25 fc + 0.25 fh) Eh/Ec.",
+        "SIGMA 4 = SIGMA 1 + 3 AGAINST fh + fa.", "OCCASIONAL SIFS AT LEAST 0.75 i UNREDUCED."})
+    EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
+  // Under the banner each combination's allowables in kN/m2: fh = 120; k fh = 1.2 min (120, 130);
+  // fa = 1.25 x 140 + 0.25 x 100 = 200 at equal moduli; fh + fa = min (120, 100) + 200; the support
+  // movement case's 200; without a sustained case k fh = 1.2 x 130.
+  for (const char* text :
+       {"ALLOWABLES OF COMB  1 (kN/sqm):  fh   120000.  k fh   144000.  fa   200000. (U 1.00, Eh/Ec 1.0000)  fh + fa   "
+        "300000.",
+        "ALLOWABLES OF COMB  2 (kN/sqm):  fh   120000.  SUPPORT MVMT   200000.",
+        "ALLOWABLES OF COMB  3 (kN/sqm):  fh   120000.  fa   200000. (U 1.00, Eh/Ec 1.0000)  fh + fa   300000.",
+        "ALLOWABLES OF COMB  4 (kN/sqm):  k fh   156000."})
     EXPECT_NE(tl3.find(text), std::string::npos) << text << "\n" << tl3;
 
   // A second run writes over its own section.
@@ -310,6 +335,12 @@ TEST(Dsgc45Run, FactorTableShowsTheFactorsTheStressesTake) {
             (std::vector<std::string>{"BRANCH", "", "TYPE", "COMB", "SUSTAINED", "SUSTAINED", "OCCASIONAL", "OCCASIONAL",
                                       "DISPLACEMENT", "DISPLACEMENT", "SECTION", "MODULI"}))
       << ls[static_cast<std::size_t>(names - 2)] << "\n" << l;
+  // The moduli name their stresses: that of the sustained and occasional ones, that of the
+  // displacement ones.
+  const std::vector<std::string> over = listing_columns::headings_over(l, ls[static_cast<std::size_t>(names - 1)]);
+  ASSERT_EQ(over.size(), 12u);
+  EXPECT_EQ(over[10], "SUST/OCC") << ls[static_cast<std::size_t>(names - 1)] << "\n" << l;
+  EXPECT_EQ(over[11], "DISPLACEMENT") << ls[static_cast<std::size_t>(names - 1)] << "\n" << l;
 }
 
 // The factor table states the modulus each stress takes: beside the displacement factors the
@@ -341,6 +372,116 @@ TEST(Dsgc45Run, FactorTableListsTheModulusOfTheDisplacementStresses) {
     ASSERT_GE(w.size(), 2u);
     EXPECT_EQ(w[w.size() - 2], std::to_string(std::lround(zr)));
     EXPECT_EQ(w[w.size() - 1], std::to_string(std::lround(code == 64 ? zr : zn)));
+  }
+}
+
+// EN 13480-3 (12.3.2-1) sigma1 = pc do / (4 en) + 0.75 i MA / Z has no direct stress: the check
+// adds that of the end force whatever its sign, never letting a compressive force bring sigma1
+// below the code's value; so does the sustained-plus-occasional stress (12.3.3-1) and the
+// sustained part of the range plus sustained stress (here of the zero state against combination
+// 1). 114.3 x 6.02 at p = 2 N/mm2: sp = 2 x 114.3
+// / (4 x 6.02) = 9.4934; a sustained moment of 1 kN m, M / Z = 18.983; F = +-5 kN, |F| / A =
+// 2.4416; an occasional moment of 0.5 kN m, 9.4917 N/mm2; a thermal moment of 2 kN m, 37.967:
+//   sigma1 = 9.4934 + 2.4416 + 18.983 = 30.918 either way (not 25.99 in compression);
+//   sigma2 = 30.918 + 9.4917 = 40.410; range plus sustained 37.967 + 30.918 = 68.885.
+TEST(Dsgc45Run, TheSustainedStressAddsTheDirectStressWhateverItsSign) {
+  const double Z = fixture::section_modulus(kD, kT), A = M_PI / 4 * (kD * kD - (kD - 2 * kT) * (kD - 2 * kT));
+  const double sp = 2.0 * kD / (4 * kT), sb = 1.0e6 / Z, sa = 5000.0 / A, so = 0.5e6 / Z, st = 2.0e6 / Z;
+  ASSERT_NEAR(sp, 9.4934, 1e-4);
+  ASSERT_NEAR(sa, 2.4416, 1e-4);
+  ASSERT_NEAR(sb, 18.983, 1e-3);
+  std::vector<float> direct;
+  for (const float F : {5000.0f, -5000.0f}) {
+    SCOPED_TRACE(F);
+    fixture::Job j = job(kEN2017);
+    j.cases[0].p = 2.0f;
+    fixture::Piece& p = j.branches[0].pieces[0];
+    p.head.kfin = 1;
+    p.forces[0] = {-F, 0, 0, 0, 0, 1.0e6f, 0, 0, 0, 0, 0, 0};   // at end 1: axial force, moment about Z
+    p.forces[2][5] = 0.5e6f;
+    p.forces[1][5] = 2.0e6f;
+    // A second thermal combination (case 5, no loads), so that the ranges are taken.
+    j.combs = {fixture::comb(1, 2, 3, 0, 1.2f), fixture::comb(1, 5)};
+    JobRun r("direct");
+    const Section s = run_job(r, j, 5, true);
+    direct.push_back(s.stress(1, 1, 1, SA));
+    EXPECT_NEAR(std::fabs(direct.back()), sa, 1e-3);
+    EXPECT_NEAR(s.stress(1, 1, 1, SC), sp + sa + sb, 1e-3);
+    EXPECT_NEAR(s.stress(1, 1, 3, SC), sp + sa + sb + so, 1e-3);
+    const i32 rg = s.piece() + s.s.range_slot(1);
+    EXPECT_NEAR(s.d.r(rg + 10), st + sp + sa + sb, 1e-3);
+  }
+  ASSERT_EQ(direct.size(), 2u);
+  EXPECT_LT(direct[0] * direct[1], 0.0f);   // one of the forces pulls, the other presses
+}
+
+// A maximum at a bend names its station, in a column of its own under BEND ANGLE, as the results
+// table lists bend stations; the ratio and the total stress stand under their headings. The 47
+// degree bend of 114.3 x 6.02 with a force normal to its plane at end 1 has its largest
+// sustained stress at its end station, 47 degrees.
+TEST(Dsgc45Run, TheSummaryNamesTheStationOfABendMaximum) {
+  const double phi = 47.0 * M_PI / 180.0;
+  fixture::Job j = job(kEN2012);
+  fixture::Piece& p = j.branches[0].pieces[0];
+  p.head.ippty = 2;
+  p.head.kfin = 1;
+  p.head.at = {static_cast<float>(std::cos(phi)), static_cast<float>(std::sin(phi)), 0};
+  p.head.bendr = 152.4f;
+  p.forces[0] = {0, 0, 1000.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  j.combs = {fixture::comb(1, 0)};
+  JobRun r("bendmax");
+  run_job(r, j, 5);
+  const std::vector<std::string> ls = listing_columns::lines(r.listing());
+  const int head = listing_columns::find_line(ls, {"NUMBER", "RATIO", "STRESS (kN/sqm)", "ANGLE"});
+  ASSERT_GT(head, 1) << r.listing();
+  const int row = listing_columns::find_line(ls, {"SUSTAINED"}, head);
+  ASSERT_GT(row, 0) << r.listing();
+  const std::string& l = ls[static_cast<std::size_t>(row)];
+  const std::vector<std::string> w = listing_columns::texts(l);
+  ASSERT_EQ(w.size(), 7u) << l;
+  EXPECT_EQ(w.back(), "47.") << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(head - 1)]),
+            (std::vector<std::string>{"BRANCH", "POINT", "COMBINATION", "ANALYSIS", "STRESS", "TOTAL", "BEND"}))
+      << ls[static_cast<std::size_t>(head - 1)] << "\n" << l;
+  EXPECT_EQ(listing_columns::headings_over(l, ls[static_cast<std::size_t>(head)]),
+            (std::vector<std::string>{"NUMBER", "", "NUMBER", "", "RATIO", "STRESS", "ANGLE"}))
+      << ls[static_cast<std::size_t>(head)] << "\n" << l;
+  // The results table lists that station for the combination.
+  EXPECT_NE(listing_columns::find_line(ls, {"BEND", "47.", "1 SUSTAINED"}), -1) << r.listing();
+}
+
+// The allowables of every check a combination makes, in each unit system's listing units (psi;
+// kN/m2 = N/mm2 x 1000; kg/m2 = kg/mm2 x 1e6), a line wrapped where it would pass column 132.
+// Cases 1 sustained f = 120, 2 thermal f = 100 with fcr = 90, 3 occasional f = 130, 4 support
+// movement 200; fc = 140. Combination 1 (1, 2, 3, k = 1.2): fh = 120; k fh = 1.2 x 120 = 144;
+// fa = 1.25 x 140 + 0.25 min (100, 140, 90) = 197.5; fh + fa = min (120, min (100, 90)) + 197.5 =
+// 287.5; fcr = 90. Combination 2: the support movement case alone, 200.
+TEST(Dsgc45Run, TheAllowablesOfEveryCheckInListingUnits) {
+  struct Units {
+    i32 iuno;
+    const char* unit;
+    double factor;
+  } units[] = {{1, "(psi)", 1.0}, {2, "(kN/sqm)", 1000.0}, {3, "(kg/sqm)", 1.0e6}};
+  for (const Units& u : units) {
+    SCOPED_TRACE(u.iuno);
+    fixture::Job j = job(kEN2017);
+    j.iuno = u.iuno;
+    j.cases[3].astrs = 200.0f;
+    B31_TYPES::COMBINATION_T c2;
+    c2.supmov = 4;
+    j.combs = {fixture::comb(1, 2, 3, 0, 1.2f), c2};
+    JobRun r("units");
+    run_job(r, j, 5, false, [](fixture::Built& b) { case_allowables(b, 2, 140.0f, 90.0f); });
+    const auto v = [&](double x) { return rt::edit_f(x * u.factor, 10, 0); };
+    const std::string lead = std::string(15, ' ') + "ALLOWABLES OF COMB  1 " + u.unit + ":";
+    const std::string first = lead + "  fh" + v(120) + "  k fh" + v(144) + "  fa" + v(197.5) +
+                              " (U 1.00, Eh/Ec 1.0000)  fh + fa" + v(287.5);
+    const std::string second = std::string(lead.size(), ' ') + "  fcr" + v(90);
+    const std::string tl3 = r.listing();
+    EXPECT_NE(tl3.find(first + "\n" + second + "\n"), std::string::npos) << first << "\n" << second << "\n" << tl3;
+    EXPECT_NE(tl3.find("ALLOWABLES OF COMB  2 " + std::string(u.unit) + ":  SUPPORT MVMT" + v(200) + "\n"), std::string::npos)
+        << tl3;
+    for (const std::string& l : listing_columns::lines(tl3)) EXPECT_LE(l.size(), 133u) << l;
   }
 }
 

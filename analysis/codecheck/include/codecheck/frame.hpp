@@ -460,6 +460,11 @@ void NEW_PAGE(CodeHooks& h, int IGOTO);
 void CODE_TITLE(int INDENT_PLAIN, int INDENT_ADD, std::string_view SPACED_TITLE, int STARS_PLAIN, int STARS_ADD);
 // The branch line "*** <first joint> <last joint> ***" after INDENT blanks.
 std::string BRANCH_BANNER(int INDENT);
+// Under a branch's banner of the results listing, before its first piece end (PROUT of end IT 1
+// of piece 1), the allowables its combinations' ratios are taken against: a blank line, then the
+// lines LINES (k) of every combination k; the page is turned first (heading and banner again)
+// when they would not fit.
+void LIST_BRANCH_ALLOWABLES(CodeHooks& h, int IT, const std::function<std::vector<std::string>(int)>& LINES);
 // The mark of a stress ratio that reaches 1.0: "*" (STAR) or "**" (STAR2), else as many blanks.
 const char* STAR(float RATIO);
 const char* STAR2(float RATIO);

@@ -42,6 +42,7 @@ const uilib::DialogTemplate& EN13480Template() {
       {CEN13480Dlg::kPressureStrain, Kind::CheckBox,
        "Model longitudinal strain due to pressure as a thermal expansion effect"},
       {CEN13480Dlg::kFullSifs, Kind::CheckBox, "Use full SIFs as sustained stress indices"},
+      {CEN13480Dlg::kNote, Kind::Static, kEN13480WindowNote, 0, uilib::kWrap},
       {-1, Kind::NextColumn},
       {CEN13480Dlg::kHeading, Kind::GroupHeader, "New Combination:"},
       {1300, Kind::Static, "Sustained:"},
@@ -112,7 +113,7 @@ SCodeGrid& CEN13480Dlg::GridById(int id) {
 bool CEN13480Dlg::OnInitDialog() {
   for (int i = 0; i < 7; ++i) grids_[i]->SubclassDlgItem(kGridIds[i], this);
   CCodeDlg::OnInitDialog();
-  SetHelpId(0);
+  SetHelpId(106);
   delegate_->Measure(Loadcases());
   block_ = TEN13480Block();
   if (DesignCode() == 9) {
@@ -364,15 +365,19 @@ void CEN13480Dlg::OnOK() {
   if (!ConfirmSaveChanges()) return;
   block_.pressure_as_expansion = IsChecked(kPressureStrain) ? 1 : 0;
   block_.full_sifs = IsChecked(kFullSifs) ? 1 : 0;
+  // Without a sustained-only combination the refusal says which to add.
+  const auto refuse = [this](int m) {
+    vormshell::ShowCatalogueMessage(this, m, m == 204 ? SustainedOnlyInstruction(block_, Loadcases()) : "");
+  };
   if (block_.count <= 0) {
-    vormshell::ShowCatalogueMessage(this, 204, "");
+    refuse(204);
     return;
   }
   bool ok = false, mixed = false;
   const int m = CheckEN13480Block(block_, ok, &mixed);
   if (mixed) vormshell::ShowCatalogueMessage(this, 203, "");
   if (!ok) {
-    vormshell::ShowCatalogueMessage(this, m, "");
+    refuse(m);
     return;
   }
   StoreRecord(block_);

@@ -118,4 +118,22 @@ int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok, bool* mixed) {
   return with_sus >= 1 && without_sus >= 1 ? 203 : 0;
 }
 
+std::string SustainedOnlyInstruction(const vormdoc::TEN13480Block& b, const std::vector<vormdoc::CLoadcase>& loadcases) {
+  std::string name;
+  const int count = std::clamp<int>(b.count, 0, static_cast<int>(b.combinations.size()));
+  for (int i = 0; i < count && name.empty(); ++i)
+    for (const TEN13480Load& l : b.combinations[static_cast<std::size_t>(i)].loads)
+      if (l.kind == 1 && name.empty()) name = l.loadcase.str();
+  for (const vormdoc::CLoadcase& lc : loadcases)
+    if (name.empty() && (lc.type == 1 || lc.type == 7)) name = lc.name.str();
+  const std::string which = name.empty() ? "a sustained loadcase" : name;
+  return "Add a combination of " + which + " alone beside the others: press Add, choose " + which +
+         " under Sustained:, leave every other cell empty and press Apply.";
+}
+
+const char* const kEN13480WindowNote =
+    "Stress Scale is k of the sustained plus occasional check (against k fh); U reduces the allowable "
+    "expansion stress range fa for the number of cycles. OK needs one combination of the sustained "
+    "loadcase alone beside the others.";
+
 }  // namespace codedlg

@@ -69,7 +69,31 @@ std::string LoadcaseDataHeading(int item) {
   return {};
 }
 
+namespace {
+
+// EN 13480 reads the design stress f at each loadcase's temperature from the Allowable column for
+// every loadcase its combinations judge (sustained and hydro-test, occasional, thermal, support
+// movement), and the allowable expansion range of the thermal loadcases from fc; fcr limits both
+// where a loadcase lies in the creep range.
+std::string EN13480AllowableNote(const std::vector<CLoadcase>& loadcases) {
+  std::string judged, thermal;
+  for (const CLoadcase& lc : loadcases) {
+    if (lc.type != 1 && lc.type != 3 && lc.type != 4 && lc.type != 7 && lc.type != 9) continue;
+    judged += (judged.empty() ? "" : ", ") + lc.name.str();
+    if (lc.type == 4) thermal += (thermal.empty() ? "" : ", ") + lc.name.str();
+  }
+  if (judged.empty()) return {};
+  std::string note = "Allowable: f, the design stress at the loadcase's temperature (fh), for " + judged + ".";
+  note += " fc: f at the minimum metal temperature, for " + (thermal.empty() ? std::string("the thermal loadcases") : thermal) +
+          ", of which fa = U (1.25 fc + 0.25 fh) Eh/Ec is made (before the 2012 edition for every loadcase: fc then "
+          "also limits fh).";
+  return note + " fcr: the creep design stress, for a loadcase in the creep range only.";
+}
+
+}  // namespace
+
 std::string AllowableNote(int design_code, const std::vector<CLoadcase>& loadcases) {
+  if (design_code == 9) return EN13480AllowableNote(loadcases);
   // B31.1, B31.3, B31.4, ASME III and BS 3351 take the thermal case's allowable as the expansion
   // allowable and the sustained case's as the hot allowable.
   if (design_code != 1 && design_code != 2 && design_code != 3 && design_code != 4 && design_code != 7) return {};

@@ -1,9 +1,11 @@
 #include <QListWidget>
+#include <algorithm>
 
 #include "code_fixture.hpp"
 #include "codedlg/en13480_dialog.hpp"
 #include "codedlg/entry_points.hpp"
 #include "uiwidgets/controls.hpp"
+#include "vormbase/help_topics.hpp"
 
 using namespace codedlg;
 using namespace codedlg_test;
@@ -115,6 +117,42 @@ TEST_F(EN13480, ThermalNeedsUAndOkNeedsASustainedOnlyCombination) {
   EXPECT_EQ(b.combinations[2].count, 1);
   EXPECT_EQ(b.combinations[2].loads[0].kind, 1);
   EXPECT_DOUBLE_EQ(b.combinations[0].reduction, 0.7);
+}
+
+// The window says what its cells are to the check (k, U) and that OK needs a combination of the
+// sustained loadcase alone; OK's refusal says which to add, and that combination is accepted.
+// Help opens the window's own page.
+TEST_F(EN13480, TheWindowSaysWhatOkNeedsAndTheRefusalWhichCombinationToAdd) {
+  CEN13480Dlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  EXPECT_TRUE(dlg.IsShown(CEN13480Dlg::kNote));
+  const std::string note = dlg.GetText(CEN13480Dlg::kNote);
+  for (const char* part : {"k fh", "U reduces", "fa", "sustained loadcase alone"})
+    EXPECT_NE(note.find(part), std::string::npos) << part << ": " << note;
+  dt::Click(dlg, CEN13480Dlg::kAdd);
+  Type(dlg, CEN13480Dlg::kSustained, "SUS");
+  Type(dlg, CEN13480Dlg::kThermal, "TH");
+  Type(dlg, CEN13480Dlg::kStaticOccasional, "OCC");
+  Type(dlg, CEN13480Dlg::kStaticOccasional, StressScaleFactorText(1.2), 1);
+  SetU(dlg, "1");
+  dt::Click(dlg, CEN13480Dlg::kApply);
+  ASSERT_EQ(dlg.Block().count, 1);
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(), Msg(204));
+  ASSERT_FALSE(env.ui.shown().empty());
+  EXPECT_EQ(env.ui.shown().back().instruction,
+            "Add a combination of SUS alone beside the others: press Add, choose SUS under Sustained:, leave every "
+            "other cell empty and press Apply.");
+  dt::Click(dlg, CEN13480Dlg::kAdd);
+  Type(dlg, CEN13480Dlg::kSustained, "SUS");
+  dt::Click(dlg, CEN13480Dlg::kApply);
+  EXPECT_TRUE(PressOk(dlg));
+  EXPECT_EQ(Stored().count, 2);
+  EXPECT_EQ(dlg.HelpId(), 106);
+  const auto& topics = vormshell::HelpTopicEntries();
+  const auto it = std::find_if(topics.begin(), topics.end(), [](const auto& r) { return r.first == 106; });
+  ASSERT_NE(it, topics.end());
+  EXPECT_STREQ(it->second, "en13480_compliance_screen");
 }
 
 TEST_F(EN13480, UnappliedEditsAskAndDeleteMovesTheActiveCombination) {

@@ -103,3 +103,22 @@ TEST(EN13480Rules, BlockChecksOfOk) {
   b.count = 1000;  // bounded by the 50 entries
   EXPECT_EQ(CheckEN13480Block(b, ok), 203);
 }
+
+// The refusal of a list without a sustained-only combination names the one to add: the sustained
+// loadcase the combinations use, else the job's first sustained (or hydro-test) loadcase.
+TEST(EN13480Rules, TheRefusalNamesTheSustainedOnlyCombinationToAdd) {
+  const std::vector<vormdoc::CLoadcase> job{{"TH", 4, 1, 0}, {"HYD", 7, 2, 0}, {"SUS", 1, 3, 0}};
+  const auto add = [](const std::string& name) {
+    return "Add a combination of " + name + " alone beside the others: press Add, choose " + name +
+           " under Sustained:, leave every other cell empty and press Apply.";
+  };
+  TEN13480Block b;
+  EXPECT_EQ(SustainedOnlyInstruction(b, job), add("HYD"));
+  EXPECT_EQ(SustainedOnlyInstruction(b, {{"TH", 4, 1, 0}}), add("a sustained loadcase"));
+  b.count = 2;
+  b.combinations[0] = Combination({{2, "TH", UnsetValue}}, 1.0);
+  b.combinations[1] = Combination({{1, "SUS2", UnsetValue}, {5, "SEIS", 1.2}});
+  EXPECT_EQ(SustainedOnlyInstruction(b, job), add("SUS2"));
+  b.count = 1;  // combinations past the count are not in use
+  EXPECT_EQ(SustainedOnlyInstruction(b, job), add("HYD"));
+}

@@ -45,13 +45,20 @@ TEST_F(LoadcaseData, ColumnsByDesignCode) {
   EXPECT_EQ(dlg.Grid().GetCellText(0, 0), "Ambient");
 }
 
-// The window says which allowable the Allowable column holds for each loadcase: the thermal
-// loadcases' value is the expansion allowable SA, the others' the hot allowable Sh.
+// The window says which allowable the Allowable column holds for each loadcase: for the B31
+// codes the thermal loadcases' value is the expansion allowable SA, the others' the hot allowable
+// Sh; for EN 13480 Allowable is f of every loadcase a combination judges, fc f at the minimum
+// metal temperature of the thermal ones, fcr the creep design stress.
 TEST_F(LoadcaseData, TheAllowableOfEachLoadcaseTypeIsNamed) {
-  const std::vector<vormdoc::CLoadcase> cases{{"SUS", 1, 0, 0}, {"OCC", 3, 1, 0}, {"TH", 4, 2, 0}, {"MOVE", 9, 3, 0}};
+  const std::vector<vormdoc::CLoadcase> cases{{"SUS", 1, 0, 0}, {"OCC", 3, 1, 0}, {"TH", 4, 2, 0}, {"OP", 6, 3, 0},
+                                              {"MOVE", 9, 4, 0}};
   EXPECT_EQ(AllowableNote(2, cases),
-            "Allowable: SA, the expansion stress range allowable, for TH; Sh, the hot allowable, for SUS, OCC.");
-  EXPECT_EQ(AllowableNote(9, cases), "");  // EN 13480 reads its allowables otherwise
+            "Allowable: SA, the expansion stress range allowable, for TH; Sh, the hot allowable, for SUS, OCC, OP.");
+  EXPECT_EQ(AllowableNote(9, cases),
+            "Allowable: f, the design stress at the loadcase's temperature (fh), for SUS, OCC, TH, MOVE. fc: f at the "
+            "minimum metal temperature, for TH, of which fa = U (1.25 fc + 0.25 fh) Eh/Ec is made (before the 2012 "
+            "edition for every loadcase: fc then also limits fh). fcr: the creep design stress, for a loadcase in the "
+            "creep range only.");
   SetCode(2, 2018);
   CLoadcaseDisplayDlg dlg(nullptr, false);
   dt::ShowDialog(dlg);
@@ -62,7 +69,9 @@ TEST_F(LoadcaseData, TheAllowableOfEachLoadcaseTypeIsNamed) {
   SetCode(9, 2017);
   CLoadcaseDisplayDlg en(nullptr, false);
   dt::ShowDialog(en);
-  EXPECT_FALSE(en.IsShown(CLoadcaseDisplayDlg::kAllowableNote));
+  EXPECT_TRUE(en.IsShown(CLoadcaseDisplayDlg::kAllowableNote));
+  EXPECT_EQ(en.GetText(CLoadcaseDisplayDlg::kAllowableNote), AllowableNote(9, editops::GetLoadcases()));
+  EXPECT_EQ(en.Grid().toolTip().toStdString(), en.GetText(CLoadcaseDisplayDlg::kAllowableNote));
 }
 
 TEST_F(LoadcaseData, RequiredCellsAndTheModulusColumn) {

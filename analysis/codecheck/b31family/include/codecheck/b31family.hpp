@@ -68,6 +68,8 @@ void CONVERT_B31_RANGE(RANGE_T& R);
 // A station angle as listed: degrees (rounded up by 0.1) for a bend's radians; the joint number
 // of a mitre and anything of other pieces as stored.
 float LISTED_ANGLE(float A);
+// The same for a piece of kind K (the piece of a maximum, in a summary).
+float LISTED_ANGLE(float A, talv::PieceKind K);
 // The decimals of a section modulus in the factor tables: whole mm3, or in3 to three decimals (a
 // modulus of a few cubic inches would show its whole part alone, "8."). MODULUS_TEXT: the modulus
 // in a field of W, blank when not above 0.

@@ -14,7 +14,7 @@ class CEN13480Dlg : public CCodeDlg {
  public:
   static constexpr int kList = 1035, kAdd = 1056, kDelete = 1004, kApply = 1029, kReset = 1030;
   static constexpr int kPressureStrain = 1066, kFullSifs = 1067, kReduction = 1296;
-  static constexpr int kListHeader = 1558, kHeading = 1302;
+  static constexpr int kListHeader = 1558, kHeading = 1302, kNote = 1297;
   static constexpr int kSustained = 1115, kThermal = 1293, kSupportMovement = 1294, kStaticOccasional = 1291;
   static constexpr int kScaleFactor = 1307, kAlternating = 1308, kDynamicOccasional = 1309;
   explicit CEN13480Dlg(QWidget* parent);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vormdoc/blocks.hpp"
+#include "vormdoc/load_records.hpp"
 
 namespace codedlg {
 
@@ -24,5 +25,11 @@ std::vector<std::string> CombinationTextLines(const vormdoc::TEN13480Data& c, in
 // with and without a sustained case; 0 when all is well. `ok` whether the block may be stored.
 // `mixed`, when given, tells whether the 203 case holds (also when 204 is the answer).
 int CheckEN13480Block(const vormdoc::TEN13480Block& b, bool& ok, bool* mixed = nullptr);
+// The combination that OK's refusal 204 asks for, said under the message: the sustained loadcase
+// of the first combination in use that has one (else the first sustained loadcase of the job)
+// alone, and how to enter it.
+std::string SustainedOnlyInstruction(const vormdoc::TEN13480Block& b, const std::vector<vormdoc::CLoadcase>& loadcases);
+// The window's note of what its cells hold for the code check and what OK needs.
+extern const char* const kEN13480WindowNote;
 
 }  // namespace codedlg

@@ -23,7 +23,9 @@ std::string LoadcaseDataHeading(int item);
 // Which allowable the "Allowable" column holds for each loadcase, for the design codes whose
 // checks read it by loadcase type: "SA, the expansion stress range allowable" for the thermal
 // loadcases and "Sh, the hot allowable" for the sustained, occasional and operating ones, each
-// with the names of the loadcases; empty for other codes.
+// with the names of the loadcases; for EN 13480 what the Allowable, fc and fcr columns hold (f,
+// the design stress at the loadcase's temperature; f at the minimum metal temperature; the creep
+// design stress) and for which loadcases; empty for other codes.
 std::string AllowableNote(int design_code, const std::vector<vormdoc::CLoadcase>& loadcases);
 // What the window edits: the branches of the group being edited, or the current branch alone
 // (with the road to every branch at once when the job has more), or the data the next branch
