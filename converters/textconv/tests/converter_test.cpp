@@ -304,11 +304,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Job card 9 NM and no units card: the first piece declares metres.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,2,0,0\n", "INPUTUNIT=PROJ_LENGTH,m"},
-        // Declared millimetres stay; a later branch's metres are multiplied by 1000 (a branch's
-        // pieces are read in the units of its first piece, as the validator reads them).
+        // Declared millimetres stay; a later branch's metres are multiplied by 1000, and so are
+        // a branch's pieces after a units card inside it (each card is read in the units in force
+        // where it stands, as the validator reads it).
         UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n3,2,B,C\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
-        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2,0,0"},
-        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1000,0,0"},
         // Bar without job card 9: N/m2, pressures times 100000.
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m2"},
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "LCDATA=OPE,,200000,,,,,,,,,"},
@@ -321,12 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "LCDATA=OPE,,4.44822,6.894755,,,,,,,,"}));
 
 TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
-  EXPECT_EQ(Convert("1,A\n4,UNITS,KN\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 3)"));
-  host.lines.clear();
   // A force where a length stands.
-  EXPECT_EQ(Convert("1,A\n4,UNITS,MM\n4,UNITS,KG\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 4 not known (line 4)"));
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n9,UNITS,KN,N,MM\n9,A,T,Y\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 9 not known (line 5)"));
+  host.lines.clear();
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n7,UNITS,MM\n7,UNITS,KG\n7,A,SUS,1\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 7 not known (line 6)"));
 }
 
 TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {

@@ -42,5 +42,9 @@ std::optional<double> newtons_per(std::string_view force_token);
 // times the ratio is the value in `to`); nothing for a token that is not known.
 std::optional<double> length_ratio(std::string_view from, std::string_view to);
 std::optional<double> force_ratio(std::string_view from, std::string_view to);
+// The same for two force per length (`power` 1) or per area (2) pairs as `pair_unit` reads them,
+// a pressure unit of its own ("BAR", "MPA") with an empty length included.
+std::optional<double> pair_ratio(std::string_view force_from, std::string_view length_from, std::string_view force_to,
+                                 std::string_view length_to, int power);
 
 }  // namespace inpcards
