@@ -239,6 +239,7 @@ class Reader {
     }
     if (ones_ <= 6) {
       h.comments[static_cast<std::size_t>(ones_ - 2)] = c.rest();
+      h.comment_lines[static_cast<std::size_t>(ones_ - 2)] = c.line;
       return;
     }
     if (ones_ == 7) return options(c);

@@ -45,6 +45,7 @@ struct WeightDirection {
 struct Header {
   std::string calc_id;
   std::array<std::string, 5> comments;
+  std::array<int, 5> comment_lines{};   // their cards' lines; 0 for a title card not given
   bool statics = false;
   std::string code;            // "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480" or ""
   std::string edition;         // the edition's year as written, or ""

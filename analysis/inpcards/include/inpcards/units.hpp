@@ -33,6 +33,14 @@ struct ModelPair {
 };
 std::optional<ModelPair> pair_unit(std::string_view force, std::string_view length, int power, bool bar_allowed);
 
+// The factor on a special part's flexibility term of `row` and `col` (1 to 6, the upper
+// triangle) when its length unit becomes `length` and its force unit `force` of another unit
+// (how many of the other make one of each): a displacement per force (rows and columns 1 to 3),
+// per moment, or a rotation per moment.
+inline double flexibility_term_factor(int row, int col, double length, double force) {
+  return row <= 3 && col <= 3 ? length / force : row <= 3 ? 1.0 / force : 1.0 / (force * length);
+}
+
 // Factor from a length token to metres (coordinates of the model file are metres).
 std::optional<double> metres_per(std::string_view length_token);
 // Factor from a force token to newtons (a kilogram is the kilogram-force).
