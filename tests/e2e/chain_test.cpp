@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -800,6 +801,61 @@ TEST(Chain, Class1SampleOfTheDefaultMaterialCategory) {
   const std::string tl2 = talvtest::read_file(job.file("TL2"));
   EXPECT_NE(tl2.find("KNOWN LIMITATIONS OF THIS RELEASE"), std::string::npos);
   EXPECT_EQ(tl2.find("THE FILE WHICH SHOULD CONTAIN DETAILS"), std::string::npos);
+}
+
+// Case 6. A units card holds from where it stands, and a value remembered for a blank field keeps
+// the value it was read as: each job with a units card among its cards gives the model file and
+// the listings (the run dates and the files' times masked) of its twin written in one unit.
+//   - "5,UNITS" in N/mm2 between branch 1's SUS card and its OPE and EXP cards at 1.0 N/mm2:
+//     the sample, whose OPE and EXP are 10 bar on every branch;
+//   - the same units card on branch 4 with one OPE card of 1.0: the sample with an OPE card of
+//     10 bar there (SUS and EXP of 10 bar stay 10 bar on branches 4 to 6);
+//   - the drain T30-D70 as two pieces of 750 mm, the second after "4,UNITS,M" as -0.75: the drain
+//     in two pieces of 750 mm.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+std::string masked_listing(const std::string& path) {
+  static const std::regex run_date("[0-9]{2}-[A-Z][a-z]{2}-[0-9]{2}");
+  static const std::regex file_time("[0-9]{2}-[0-9]{2}-[0-9]{4} +[0-9]{2}:[0-9]{2}");
+  return std::regex_replace(std::regex_replace(talvtest::read_file(path), run_date, "##-###-##"), file_time, "##-##-#### ##:##");
+}
+
+TEST(Chain, AUnitsCardHoldsFromWhereItStands) {
+  const std::string sample = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  const std::string sus = "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1\n", ope = "5,OPE,2.214,10,", exp = "5,EXP,2.214,10,";
+  const std::string n_mm2 = "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n";
+  const std::string branch4 = "4,3000.0,0.0,0.0\n3,5";
+  const std::string drain = "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21\n";
+  const std::string half = "4,0.0,-750.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21\n";
+  struct Twins {
+    const char* what;
+    std::string cards, twin;
+  };
+  const Twins twins[] = {
+      {"a units card between branch 1's load case cards",
+       replaced(replaced(replaced(sample, sus, sus + n_mm2), ope, "5,OPE,2.214,1.0,"), exp, "5,EXP,2.214,1.0,"), sample},
+      {"a units card and one OPE card on branch 4", replaced(sample, branch4, "4,3000.0,0.0,0.0\n" + n_mm2 + "5,OPE,,1.0\n3,5"),
+       replaced(sample, branch4, "4,3000.0,0.0,0.0\n5,OPE,,10\n3,5")},
+      {"a units card between the drain's two pieces", replaced(sample, drain, half + "4,UNITS,M\n4,0.0,-0.75,0.0\n"),
+       replaced(sample, drain, half + "4,0.0,-750.0,0.0\n")},
+  };
+  for (const Twins& t : twins) {
+    SCOPED_TRACE(t.what);
+    Job job("SAMPLE"), twin("SAMPLE");
+    job.write_input(t.cards);
+    twin.write_input(t.twin);
+    for (const Job* j : {&job, &twin})
+      for (const char* program : {"free", "tlrun"}) {
+        const talvtest::RunResult r = j->run(program);
+        ASSERT_TRUE(r.exited && r.status == 0) << program << ": " << r.status << "\n" << r.out;
+      }
+    EXPECT_EQ(talvtest::read_file(job.file("BIN")), talvtest::read_file(twin.file("BIN")));
+    for (const char* ext : {"TL2", "TL3"}) EXPECT_EQ(masked_listing(job.file(ext)), masked_listing(twin.file(ext))) << ext;
+  }
 }
 
 }  // namespace

@@ -211,8 +211,8 @@ class Builder {
     int k = 0;
     for (const std::string& n : job_.loadcases) {
       lvec_[n] = ++k;
-      const std::string s = n.substr(0, 8);
-      if (n.size() > 8) warning(0, "LOAD CASE NAME " + q(n) + " IS CUT TO " + q(s) + " IN THE MODEL FILE");
+      const std::string s = model_loadcase_name(n);
+      if (const std::string cut = loadcase_name_cut(n); !cut.empty()) warning(0, cut);
       const auto [it, fresh] = cut.emplace(s, n);
       if (!fresh) error(0, "LOAD CASES " + q(it->second) + " AND " + q(n) + " BOTH BECOME " + q(s) + " IN THE MODEL FILE");
       m_.h8.names.push_back(binmodel::Label(s));
@@ -646,9 +646,7 @@ class Builder {
       std::size_t k = 0;
       for (int row = 1; row <= 6; ++row)
         for (int col = row; col <= 6; ++col, ++k) {
-          // Displacement per force, per-moment couplings, rotation per moment.
-          const double f = row <= 3 && col <= 3 ? fl / ff : row <= 3 ? 1.0 / ff : 1.0 / (ff * fl);
-          r.flex[k] = f8(or0(g->terms[k]) * f);
+          r.flex[k] = f8(or0(g->terms[k]) * inpcards::flexibility_term_factor(row, col, fl, ff));
         }
       sg.records.push_back(r);
     }
@@ -1242,6 +1240,13 @@ class Builder {
 };
 
 }  // namespace
+
+std::string model_loadcase_name(const std::string& name) { return name.substr(0, 8); }
+
+std::string loadcase_name_cut(const std::string& name) {
+  return name.size() > 8 ? "LOAD CASE NAME " + inpcards::quoted(name) + " IS CUT TO " + inpcards::quoted(model_loadcase_name(name)) + " IN THE MODEL FILE"
+                         : std::string();
+}
 
 int design_code_row(const std::string& code, const std::string& edition) {
   if (code.empty()) return 1;

@@ -91,12 +91,23 @@ class Reader {
   int ones_ = 0;                 // "1" cards read
   bool b313_ = false;            // the options card names B31.3
   Branch* branch_ = nullptr;
+  // Remembered values, in the model file's units (a value keeps what it was read as).
   std::array<double, 6> proj_mem_;
   std::map<std::string, std::array<double, 14>> case_mem_;
-  ProjectionUnits proj_units_;
-  LoadcaseUnits case_units_;
-  Shared<ProjectionUnits> proj_shared_;   // proj_units_ as the branches share it; null after a change
+  // The units in force (the tokens of the units cards, a blank one keeping the one before) and
+  // the model file's: per quantity the first unit given, to which every later card is scaled.
+  ProjectionUnits proj_units_, proj_model_;
+  LoadcaseUnits case_units_, case_model_;
+  // The last length written with each stress of a "5,UNITS" card: a pressure unit of its own
+  // ("BAR" with an empty length) sets its length aside, a force after it takes it again.
+  std::array<std::string, 3> stress_lengths_;
+  Shared<ProjectionUnits> proj_shared_;   // proj_model_ as the branches share it; null after a change
   Shared<LoadcaseUnits> case_shared_;
+  // Factors from the units in force to the model file's: projection, bend radius, diameter,
+  // wall, then per length and total of the mass, contents and rotary inertia pairs.
+  std::array<double, 10> proj_f_{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  // The same for the fields 2 to 15 of a load case card (LoadcaseValues::v).
+  std::array<double, 14> case_f_{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   // The load case cards of the branches that have any: branch index and its cards.
   std::vector<std::pair<std::size_t, std::vector<LoadcaseValues>>> own_cases_;
   std::string flex_length_, flex_force_;
@@ -228,6 +239,7 @@ class Reader {
     }
     if (ones_ <= 6) {
       h.comments[static_cast<std::size_t>(ones_ - 2)] = c.rest();
+      h.comment_lines[static_cast<std::size_t>(ones_ - 2)] = c.line;
       return;
     }
     if (ones_ == 7) return options(c);
@@ -389,19 +401,19 @@ class Reader {
       else if (written && given < 3) err(c, std::string(e == 0 ? "START" : "END") + " CO-ORDINATES INCOMPLETE");
     }
     b.asme_class = integer(c, 10, -1);
-    b.proj_units = proj_in_force();
-    b.case_units = cases_in_force();
+    b.proj_units = model_proj_units();
+    b.case_units = model_case_units();
     close_branch();
     J().branches.push_back(std::move(b));
     branch_ = &J().branches.back();
   }
 
-  const Shared<ProjectionUnits>& proj_in_force() {
-    if (!proj_shared_) proj_shared_ = std::make_shared<const ProjectionUnits>(proj_units_);
+  const Shared<ProjectionUnits>& model_proj_units() {
+    if (!proj_shared_) proj_shared_ = std::make_shared<const ProjectionUnits>(proj_model_);
     return proj_shared_;
   }
-  const Shared<LoadcaseUnits>& cases_in_force() {
-    if (!case_shared_) case_shared_ = std::make_shared<const LoadcaseUnits>(case_units_);
+  const Shared<LoadcaseUnits>& model_case_units() {
+    if (!case_shared_) case_shared_ = std::make_shared<const LoadcaseUnits>(case_model_);
     return case_shared_;
   }
 
@@ -426,46 +438,115 @@ class Reader {
     if (!ok) err(c, what + " UNIT " + quoted(c.field(field)) + " IS NOT KNOWN");
   }
 
-  void projection(const Card& c) {
-    if (is_units(c.field(1))) {
-      units_into(c, proj_units_.data(), proj_units_.size());
-      proj_shared_.reset();
-      const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
-      for (std::size_t k = 0; k < 4; ++k) unit_check(c, length_unit(proj_units_[k]).has_value(), names[k], k + 2);
-      for (std::size_t k = 4; k < 10; k += 2)
-        if (k < 8 || !proj_units_[k].empty())
-          unit_check(c, pair_unit(proj_units_[k], proj_units_[k + 1], 1, false).has_value(), "MASS PER LENGTH", k + 2);
-      return;
+  // A force and length pair in force (fields `field` and `field` + 1 of its units card): the
+  // finding names the field that is wrong and what it holds.
+  void pair_check(const Card& c, const std::string& force, const std::string& length, int power, bool bar,
+                  const std::string& what, std::size_t field) {
+    if (pair_unit(force, length, power, bar)) return;
+    const std::string at = " (FIELD " + std::to_string(field) + ")", at_length = " (FIELD " + std::to_string(field + 1) + ")";
+    if (force.empty()) return err(c, what + " UNIT MISSING" + at);
+    if (power == 2 && pair_unit(force, "", power, bar))
+      return err(c, what + " UNIT " + quoted(force) + at + " TAKES NO LENGTH: FIELD " + std::to_string(field + 1) +
+                        " MUST BE EMPTY, NOT " + quoted(length));
+    if (!force_unit(force)) return err(c, what + " FORCE UNIT " + quoted(force) + at + " IS NOT KNOWN");
+    if (length.empty()) return err(c, what + " UNIT " + quoted(force) + at + " NEEDS A LENGTH IN FIELD " + std::to_string(field + 1));
+    err(c, what + " LENGTH UNIT " + quoted(length) + at_length + " IS NOT KNOWN");
+  }
+
+  // The model file's unit of a quantity is the first one given for it; a units card that gives
+  // one first inside a branch whose cards of the kind were read without it is refused (those
+  // cards' values are in no unit that the model file could name).
+  template <std::size_t N>
+  bool take_model(const Card& c, const std::array<std::string, N>& in_force, std::array<std::string, N>& model,
+                  std::size_t k, bool pair, bool ok, bool branch_read, const char* what) {
+    if (!model[k].empty() || !ok) return false;
+    if (branch_read) {
+      err(c, std::string("THE FIRST ") + what + " UNIT COMES INSIDE BRANCH " + std::to_string(branch_->number) +
+                 ", AFTER CARDS OF THE BRANCH READ WITHOUT ONE: GIVE IT BEFORE THE BRANCH'S FIRST CARD");
+      return false;
     }
+    model[k] = in_force[k];
+    if (pair) model[k + 1] = in_force[k + 1];
+    return true;
+  }
+
+  static double length_factor(const std::string& from, const std::string& to) {
+    return from.empty() || to.empty() ? 1.0 : length_ratio(from, to).value_or(1.0);
+  }
+  static double force_factor(const std::string& from, const std::string& to) {
+    return from.empty() || to.empty() ? 1.0 : force_ratio(from, to).value_or(1.0);
+  }
+  static double pair_factor(const std::string* from, const std::string* to, int power) {
+    return from[0].empty() || to[0].empty() ? 1.0 : pair_ratio(from[0], from[1], to[0], to[1], power).value_or(1.0);
+  }
+
+  void projection_units(const Card& c) {
+    units_into(c, proj_units_.data(), proj_units_.size());
+    const char* const names[] = {"PROJECTION LENGTH", "BEND RADIUS", "DIAMETER", "THICKNESS"};
+    const bool read = branch_ && !branch_->pieces.empty();
+    bool changed = false;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const bool ok = length_unit(proj_units_[k]).has_value();
+      unit_check(c, ok, names[k], k + 2);
+      changed |= take_model(c, proj_units_, proj_model_, k, false, ok, read, names[k]);
+    }
+    for (std::size_t k = 4; k < 10; k += 2) {
+      const bool ok = pair_unit(proj_units_[k], proj_units_[k + 1], 1, false).has_value();
+      if (k < 8 || !proj_units_[k].empty()) pair_check(c, proj_units_[k], proj_units_[k + 1], 1, false, "MASS PER LENGTH", k + 2);
+      changed |= take_model(c, proj_units_, proj_model_, k, true, ok, read, "MASS PER LENGTH");
+    }
+    if (changed) proj_shared_.reset();
+    for (std::size_t k = 0; k < 4; ++k) proj_f_[k] = length_factor(proj_units_[k], proj_model_[k]);
+    // A pipe's masses per length; a rigid or special part's totals in the pair's force.
+    for (std::size_t k = 4; k < 10; k += 2) {
+      proj_f_[k] = pair_factor(&proj_units_[k], &proj_model_[k], 1);
+      proj_f_[k + 1] = force_factor(proj_units_[k], proj_model_[k]);
+    }
+  }
+
+  void projection(const Card& c) {
+    if (is_units(c.field(1))) return projection_units(c);
     if (!need_branch(c)) return;
     const bool b313 = b313_;
     max_fields(c, b313 ? 21 : 17);
     if (branch_->pieces.empty()) {
-      branch_->proj_units = proj_in_force();
+      branch_->proj_units = model_proj_units();
       if (proj_units_[0].empty()) err(c, "PROJECTION CARD BEFORE THE \"4,UNITS\" CARD");
+      // The branch card's co-ordinates are in the projection unit of its first projection card.
+      for (Vec3* g : {&branch_->g1, &branch_->g2})
+        for (double& x : *g)
+          if (is_given(x)) x *= proj_f_[0];
     }
+    const auto& f = proj_f_;
     Projection p;
     p.line = c.line;
     for (std::size_t k = 0; k < 3; ++k) {
       const double v = num(c, k + 1);
-      p.v[k] = is_given(v) ? v : 0.0;
+      p.v[k] = is_given(v) ? v * f[0] : 0.0;
     }
     p.code = upper(c.field(4));
     p.bend_radius = num(c, 5);
     if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
+    if (is_given(p.bend_radius)) p.bend_radius *= f[1];
     const bool rs = p.code.size() == 1 && (p.code[0] == 'R' || p.code[0] == 'S');
+    // Diameter, wall, corroded wall, then the three masses per length.
+    static constexpr std::size_t kMemUnit[6] = {2, 3, 3, 4, 6, 8};
     for (std::size_t k = 0; k < 6; ++k) {
       const double v = num(c, 6 + k);
       if (rs) continue;
-      if (is_given(v)) proj_mem_[k] = v;
+      if (is_given(v)) proj_mem_[k] = v * f[kMemUnit[k]];
     }
     p.od = proj_mem_[0];
     p.thick = proj_mem_[1];
     p.corroded = proj_mem_[2];
     if (rs) {
-      p.mass = num(c, 9);
-      p.contents = num(c, 10);
-      p.rotary = num(c, 11);
+      const auto total = [&](std::size_t n, std::size_t unit) {
+        const double v = num(c, n);
+        return is_given(v) ? v * f[unit] : v;
+      };
+      p.mass = total(9, 5);
+      p.contents = total(10, 7);
+      p.rotary = total(11, 9);
     } else {
       p.mass = proj_mem_[3];
       p.contents = proj_mem_[4];
@@ -485,18 +566,51 @@ class Reader {
     branch_->pieces.push_back(std::move(p));
   }
 
-  void loadcase(const Card& c) {
-    if (is_units(c.field(1))) {
-      units_into(c, case_units_.data(), case_units_.size());
-      case_shared_.reset();
-      unit_check(c, length_unit(case_units_[0]).has_value(), "EXPANSION LENGTH", 2);
-      unit_check(c, length_unit(case_units_[1]).has_value(), "EXPANSION PER-LENGTH", 3);
-      unit_check(c, pair_unit(case_units_[2], case_units_[3], 2, true).has_value(), "PRESSURE", 4);
-      unit_check(c, pair_unit(case_units_[4], case_units_[5], 2, false).has_value(), "YOUNG'S MODULUS", 6);
-      unit_check(c, pair_unit(case_units_[6], case_units_[7], 2, false).has_value(), "ALLOWABLE STRESS", 8);
-      unit_check(c, length_unit(case_units_[8]).has_value(), "COLD PULL", 10);
-      return;
+  void loadcase_units(const Card& c) {
+    max_fields(c, case_units_.size() + 1);
+    for (std::size_t k = 0; k < case_units_.size(); ++k) {
+      const std::string_view t = c.field(k + 2);
+      if (!t.empty()) case_units_[k] = upper(t);
     }
+    // A stress given by a unit of its own ("BAR" with an empty length) has no length; a force
+    // without a length of its own on the card takes the last one written for the stress.
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::size_t k = 2 + 2 * i;
+      if (!c.field(k + 3).empty()) stress_lengths_[i] = case_units_[k + 1];
+      if (c.field(k + 2).empty() || !c.field(k + 3).empty()) continue;
+      case_units_[k + 1] = pair_unit(case_units_[k], "", 2, k == 2) ? std::string() : stress_lengths_[i];
+    }
+    const bool read = branch_ && !own_cases_.empty() && own_cases_.back().first == branch_index();
+    bool changed = false;
+    const auto single = [&](std::size_t k, const char* what) {
+      const bool ok = length_unit(case_units_[k]).has_value();
+      unit_check(c, ok, what, k + 2);
+      changed |= take_model(c, case_units_, case_model_, k, false, ok, read, what);
+    };
+    const auto pair = [&](std::size_t k, const char* what) {
+      const bool ok = pair_unit(case_units_[k], case_units_[k + 1], 2, k == 2).has_value();
+      pair_check(c, case_units_[k], case_units_[k + 1], 2, k == 2, what, k + 2);
+      changed |= take_model(c, case_units_, case_model_, k, true, ok, read, what);
+    };
+    single(0, "EXPANSION LENGTH");
+    single(1, "EXPANSION PER-LENGTH");
+    pair(2, "PRESSURE");
+    pair(4, "YOUNG'S MODULUS");
+    pair(6, "ALLOWABLE STRESS");
+    single(8, "COLD PULL");
+    if (changed) case_shared_.reset();
+    const double expansion = length_factor(case_units_[0], case_model_[0]) / length_factor(case_units_[1], case_model_[1]);
+    const double pressure = pair_factor(&case_units_[2], &case_model_[2], 2);
+    const double modulus = pair_factor(&case_units_[4], &case_model_[4], 2);
+    const double stress = pair_factor(&case_units_[6], &case_model_[6], 2);
+    const double cold = length_factor(case_units_[8], case_model_[8]);
+    case_f_ = {expansion, pressure, modulus, stress, 1, 1, cold, cold, cold, modulus, 1, 1, stress, stress};
+  }
+
+  std::size_t branch_index() const { return static_cast<std::size_t>(branch_ - r_.job.branches.data()); }
+
+  void loadcase(const Card& c) {
+    if (is_units(c.field(1))) return loadcase_units(c);
     if (!need_branch(c)) return;
     max_fields(c, 15);
     if (c.field(1).empty()) {
@@ -512,7 +626,8 @@ class Reader {
       mem.fill(kUnset);
     }
     for (std::size_t k = 0; k < 14; ++k) {
-      const double v = num(c, k + 2);
+      double v = num(c, k + 2);
+      if (is_given(v)) v *= case_f_[k];
       if (has_memory(k)) {
         if (is_given(v)) mem[k] = v;
         lv.v[k] = mem[k];
@@ -520,10 +635,10 @@ class Reader {
         lv.v[k] = v;
       }
     }
-    const std::size_t at = static_cast<std::size_t>(branch_ - J().branches.data());
+    const std::size_t at = branch_index();
     if (own_cases_.empty() || own_cases_.back().first != at) {
       own_cases_.emplace_back(at, std::vector<LoadcaseValues>());
-      branch_->case_units = cases_in_force();
+      branch_->case_units = model_case_units();
     }
     auto& own = own_cases_.back().second;
     for (const auto& other : own)

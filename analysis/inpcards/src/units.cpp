@@ -110,4 +110,17 @@ std::optional<double> ratio(Per per, std::string_view from, std::string_view to)
 std::optional<double> length_ratio(std::string_view from, std::string_view to) { return ratio(metres_per, from, to); }
 std::optional<double> force_ratio(std::string_view from, std::string_view to) { return ratio(newtons_per, from, to); }
 
+std::optional<double> pair_ratio(std::string_view force_from, std::string_view length_from, std::string_view force_to,
+                                 std::string_view length_to, int power) {
+  // Both sides as the model file's names and the factors to them; a pair is one force over one
+  // length, so the length ratio counts `power` times (to keep 1000 x 1000 exact, not 1e-6 inverted).
+  const auto a = pair_unit(force_from, length_from, power, false);
+  const auto b = pair_unit(force_to, length_to, power, false);
+  if (!a || !b) return std::nullopt;
+  const auto f = force_ratio(a->force, b->force);
+  const auto l = length_ratio(b->length, a->length);
+  if (!f || !l) return std::nullopt;
+  return a->factor / b->factor * *f * std::pow(*l, power);
+}
+
 }  // namespace inpcards

@@ -122,6 +122,75 @@ TEST(ReadLoadcases, ColdPullIsNotCarriedToTheNextBranch) {
   EXPECT_FALSE(is_given((*b2.cases)[0].v[kColdX]));
 }
 
+// Each card is read in the units of the units card in force where it stands, and a value
+// remembered for a blank field keeps the value it was read as: the branch's values are held in
+// the model file's units, those of the first units card of the kind. Hand values: 1.0 N/mm2 is
+// 10 bar, 0.75 m is 750 mm, 10 bar stays 10 bar whatever unit a later card reads pressures in.
+TEST(ReadUnits, EachCardInTheUnitsWhereItStandsARememberedValueAsItWasRead) {
+  const std::string head = std::string(kHeader) + "3,1,A,B,0.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+                                                  "4,500.0,0.0,0.0,,,114.3,6.02\n";
+  const std::string later_mm = "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n";
+  // Between two load case cards of a branch; then a branch that takes the remembered values.
+  ReadResult r = read(head + "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n" + later_mm +
+                      "5,OPE,2.214,1.0,0.19,0.132,1,1,5\n3,2,B,C\n4,0.0,0.0,500.0\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  for (const Branch& b : r.job.branches) {
+    EXPECT_EQ((*b.case_units)[2], "BAR");
+    EXPECT_EQ((*b.case_units)[3], "");
+    EXPECT_DOUBLE_EQ((*b.cases)[0].v[kPressure], 10.0);
+    EXPECT_DOUBLE_EQ((*b.cases)[1].v[kPressure], 10.0);
+    EXPECT_DOUBLE_EQ((*b.cases)[1].v[kModulus], 0.19);   // N/mm2 in both cards
+  }
+  EXPECT_DOUBLE_EQ((*r.job.branches[0].cases)[1].v[kColdX], 5.0);
+  // A units card on a later branch: the values remembered from the cards before it keep theirs.
+  r = read(head + "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n5,OPE,0,10,0.2,0.1379,1,1\n"
+                  "3,2,B,C\n4,0.0,0.0,500.0\n" + later_mm + "5,OPE,,1.0\n3,3,C,D\n4,0.0,500.0,0.0\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  for (std::size_t b = 1; b < 3; ++b) {
+    EXPECT_DOUBLE_EQ((*r.job.branches[b].cases)[0].v[kPressure], 10.0);
+    EXPECT_DOUBLE_EQ((*r.job.branches[b].cases)[1].v[kPressure], 10.0);
+    EXPECT_DOUBLE_EQ((*r.job.branches[b].cases)[1].v[kAllowable], 0.1379);
+  }
+  // A "4,UNITS" card inside a branch; the remembered diameter stays 114.3 mm.
+  r = read(head + "4,UNITS,M\n4,0.0,-0.75,0.0\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  const auto& ps = r.job.branches[0].pieces;
+  ASSERT_EQ(ps.size(), 2u);
+  EXPECT_DOUBLE_EQ(ps[1].v[1], -750.0);
+  EXPECT_DOUBLE_EQ(ps[1].od, 114.3);
+  EXPECT_EQ((*r.job.branches[0].proj_units)[0], "MM");
+  // Inches after millimetres: a diameter of 4.5 in is 114.3 mm, a mass of 1 lb/ft is
+  // 0.45359237 / 0.3048 = 1.48816 kg/m.
+  r = read(head + "4,UNITS,IN,IN,IN,IN,LB,FT\n4,100.0,0.0,0.0,,,4.5,0.237,,1\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n"
+                  "5,SUS,0,10,0.2,0.1379,1,1\n*\n");
+  ASSERT_EQ(r.findings.errors(), 0) << all_findings(r);
+  EXPECT_NEAR(r.job.branches[0].pieces[1].od, 114.3, 1e-12);
+  EXPECT_NEAR(r.job.branches[0].pieces[1].mass, 0.45359237 / 0.3048, 1e-9);
+}
+
+// Bar is a pressure of its own: its empty length holds whatever the card before gave, and a
+// length written beside it is named with its field. A quantity's first unit may not come inside
+// a branch whose cards were read without one.
+TEST(ReadUnits, BarHoldsAfterAPairAndAFaultNamesItsField) {
+  const std::string head = std::string(kHeader) + "3,1,A,B,0.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM,KG,M,KG,M\n"
+                                                  "4,500.0,0.0,0.0,,,114.3,6.02\n";
+  ReadResult r = read(head + "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n5,SUS,0,1.0,0.2,0.1379,1,1\n3,2,B,C\n"
+                             "4,0.0,0.0,500.0\n5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,,10\n*\n");
+  EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+  EXPECT_DOUBLE_EQ((*r.job.branches[1].cases)[0].v[kPressure], 1.0);   // 10 bar in the model's N/mm2
+  r = read(head + "5,UNITS,MM,M,BAR,MM,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n*\n");
+  EXPECT_TRUE(has_error(r, 15, "PRESSURE UNIT \"BAR\" (FIELD 4) TAKES NO LENGTH: FIELD 5 MUST BE EMPTY, NOT \"MM\""))
+      << all_findings(r);
+  r = read(head + "5,UNITS,MM,M,N,,N,MM,N,MM,MM\n5,SUS,0,10,0.2,0.1379,1,1\n*\n");
+  EXPECT_TRUE(has_error(r, 15, "PRESSURE UNIT \"N\" (FIELD 4) NEEDS A LENGTH IN FIELD 5")) << all_findings(r);
+  r = read(head + "5,UNITS,MM,M,BAR,,N,MM,N,FURLONG,MM\n5,SUS,0,10,0.2,0.1379,1,1\n*\n");
+  EXPECT_TRUE(has_error(r, 15, "ALLOWABLE STRESS LENGTH UNIT \"FURLONG\" (FIELD 9) IS NOT KNOWN")) << all_findings(r);
+  // The pieces' masses get their first unit after the branch's first piece.
+  r = read(std::string(kHeader) + "3,1,A,B,0.0,0.0,0.0\n4,UNITS,MM,MM,MM,MM\n4,500.0,0.0,0.0,,,114.3,6.02\n"
+                                  "4,UNITS,,,,,KG,M\n4,500.0,0.0,0.0,,,,,,20\n*\n");
+  EXPECT_TRUE(has_error(r, 15, "THE FIRST MASS PER LENGTH UNIT COMES INSIDE BRANCH 1")) << all_findings(r);
+}
+
 TEST(ReadCards, FaultsOfTheCardsThemselves) {
   struct Case {
     std::string tail;   // after the header and geometry (first line 17)

@@ -12,6 +12,7 @@
 
 #include "free/validate.hpp"
 #include "inpcards/reader.hpp"
+#include "inpcards/units.hpp"
 #include "rt/system.hpp"
 #include "textconv/converter.hpp"
 #include "uilib/text.hpp"
@@ -65,6 +66,19 @@ std::string WithUnit(const std::string& value, const std::string& unit, const st
 // A slot's unit as the notes name it: the keyword file's unit, or the card's word for a multiple
 // of it ("cm").
 std::string Shown(const UnitSlot& s) { return s.scale == 1 ? s.current : s.word; }
+
+// A number the reader read, in the keyword file's form: as given (12 digits) or scaled by a
+// unit factor (7 digits); empty when not given.
+std::string Number(double v, double factor) {
+  if (!Given(v)) return {};
+  return factor == 1 ? cnv::Real12(v) : cnv::Real7(v * factor);
+}
+
+// A service level as the import reads it (the reader's capital; empty when not given).
+std::string Level(char level) { return level == ' ' ? std::string() : std::string(1, level); }
+
+// A load case name as the validator holds it in the model file.
+std::string CaseName(const std::string& name) { return freeval::model_loadcase_name(name); }
 
 }  // namespace
 
@@ -155,12 +169,18 @@ bool CFreeFormatConverter::Convert(const std::string& input, const std::string& 
     return false;
   }
   for (const auto& l : lost) {
-    // "|line|what|card" reads as "line N ("card"): what".
+    // "|line|what|card" reads as "line N ("card"): what"; "start|end|kind|values" as the
+    // branch's values of the kind.
     std::string shown = l;
-    if (!l.empty() && l[0] == '|') {
-      const std::size_t a = l.find('|', 1), b = a == std::string::npos ? a : l.find('|', a + 1);
-      if (b != std::string::npos)
-        shown = "line " + l.substr(1, a - 1) + " (\"" + l.substr(b + 1) + "\"): " + l.substr(a + 1, b - a - 1);
+    const std::size_t a = l.find('|', 1), b = a == std::string::npos ? a : l.find('|', a + 1);
+    const std::size_t c = b == std::string::npos ? b : l.find('|', b + 1);
+    if (!l.empty() && l[0] == '|' && b != std::string::npos) {
+      shown = "line " + l.substr(1, a - 1) + " (\"" + l.substr(b + 1) + "\"): " + l.substr(a + 1, b - a - 1);
+    } else if (c != std::string::npos) {
+      const bool contents = l.compare(b + 1, c - b - 1, "contents") == 0;
+      shown = "branch " + l.substr(0, a) + " to " + l.substr(a + 1, b - a - 1) + ": the " +
+              (contents ? "contents mass " : "corroded wall ") + l.substr(c + 1) + " of its pipe pieces (field " +
+              (contents ? "10" : "8") + ")";
     }
     host_.AddLine("Not carried: " + shown);
   }
@@ -184,13 +204,6 @@ inpcards::Card CFreeFormatConverter::CardAt(int line) const {
 
 std::string CFreeFormatConverter::FieldText(int line, std::size_t n) const { return std::string(CardAt(line).field(n)); }
 
-std::string CFreeFormatConverter::FieldsFrom(int line, std::size_t first, int n) const {
-  const inpcards::Card c = CardAt(line);
-  std::vector<std::string> f;
-  for (std::size_t i = first; i <= c.count(); ++i) f.emplace_back(c.field(i));
-  return cnv::PadPositions(cnv::JoinValues(f), n);
-}
-
 void CFreeFormatConverter::TakeJob(const inpcards::ReadResult& r) {
   read_ = &r;
   input_lines_.clear();
@@ -209,7 +222,13 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
   const inpcards::Header& h = j.header;
   line_no_ = 1;
   out_.Line("CALC", h.calc_id);
-  for (const std::string& t : h.comments) out_.Line("TITLE", inpcards::trim(t));
+  for (std::size_t k = 0; k < h.comments.size(); ++k) {
+    const std::string t = inpcards::trim(h.comments[k]);
+    out_.Line("TITLE", t);
+    if (t.size() > cnv::kTitleLength)
+      Lost(h.comment_lines[k], "the title's characters after its first " + std::to_string(cnv::kTitleLength) + " (\"" +
+                                        t.substr(cnv::kTitleLength) + "\"), which the editor does not hold");
+  }
   if (h.options_line > 0) {
     line_no_ = h.options_line;
     // What the editor's runs decide for themselves: the weights are always taken, and the
@@ -219,7 +238,7 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
     if (h.iterations != 0 && h.iterations != 20)
       Lost(line_no_, "the iteration count " + FieldText(line_no_, 7) + " of the one-way supports (field 7): the editor writes 20");
     const std::string statics = inpcards::upper(FieldText(line_no_, 1));
-    if (statics == "Y" || statics == "N") out_.Line("STATICS", statics);
+    if (statics == "Y" || statics == "N") out_.Line("STATICS", h.statics ? "Y" : "N");
     std::string design;
     // The editor has no classical check: such a job comes without a design code, and is named.
     if (h.code == "CLAS")
@@ -256,9 +275,9 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
       Lost(line_no_, "Poisson's ratio " + FieldText(line_no_, 2) +
                          " (enter it under Edit > Analysis parameters; the editor takes 0.3)");
   }
-  // A direction by its axis, or by three components as written.
+  // A direction by its axis, or by its three components.
   auto direction = [&](const inpcards::WeightDirection& d) {
-    return !d.text.empty() ? d.text : FieldText(d.line, 4) + "," + FieldText(d.line, 5) + "," + FieldText(d.line, 6);
+    return !d.text.empty() ? d.text : Number(d.c[0], 1) + "," + Number(d.c[1], 1) + "," + Number(d.c[2], 1);
   };
   // The weight and contents cards in their order in the file.
   std::vector<std::pair<int, bool>> order;
@@ -273,42 +292,43 @@ void CFreeFormatConverter::TakeHeader(const inpcards::Job& j) {
     if (weight) {
       if (d.loadcase.empty() && dir.size() >= 2 && dir[0] == '-' && !d.text.empty()) out_.Line("VERTICAL", dir.substr(1));
       else if (d.loadcase.empty()) Lost(d.line, "the dead-weight direction " + dir + " (the keyword file's vertical axis points up)");
-      weight_dirs_.push_back({d.loadcase, dir, d.line});
+      weight_dirs_.push_back({CaseName(d.loadcase), dir, d.line});
     } else {
-      if (!d.loadcase.empty()) loadcases_.push_back({d.loadcase, d.text});
-      udl_dirs_.push_back({d.loadcase, dir, d.line});
+      if (!d.loadcase.empty()) loadcases_.push_back({CaseName(d.loadcase), d.text});
+      udl_dirs_.push_back({CaseName(d.loadcase), dir, d.line});
       if (!d.loadcase.empty() && d.text.empty()) Lost(d.line, "the direction " + dir + " of load case " + d.loadcase + " by its components");
     }
   }
   // The load cases in the order of their first "5" card.
   for (const std::string& name : j.loadcases)
-    if (std::none_of(loadcases_.begin(), loadcases_.end(), [&](const CConvLoadcase& c) { return c.name == name; }))
-      loadcases_.push_back({name, ""});
+    if (std::none_of(loadcases_.begin(), loadcases_.end(), [&](const CConvLoadcase& c) { return c.name == CaseName(name); }))
+      loadcases_.push_back({CaseName(name), ""});
 }
 
 void CFreeFormatConverter::TakeSpecials(const inpcards::Job& j) {
-  std::string length, force;
+  // The validator holds one flexibility unit for all special parts (it refuses groups in other
+  // units): the first group's units declare the keyword file's, a word that is a multiple of a
+  // keyword-file unit ("KN", "CM") scaling every term by its dimension.
+  double fl = 1, ff = 1;
   for (const inpcards::SpecialGroup& g : j.specials) {
     line_no_ = g.line;
-    // The units card in force: the first declares the keyword file's unit, later ones scale to it.
-    if (!g.flex_length.empty() && !g.flex_force.empty() && (g.flex_length != length || g.flex_force != force)) {
+    if (!g.flex_length.empty() && !g.flex_force.empty() && Slot('2', 2).open) {
       SetUnit('2', 2, g.flex_length, true, false);
       SetUnit('2', 1, g.flex_force, false, false);
-      if (Slot('2', 2).open) {
-        Slot('2', 1).declared = Slot('2', 1).current;
-        Slot('2', 2).declared = Slot('2', 2).current;
-        WriteInputUnit("SPECIAL_FLEX", '2', 1, 2);
-      }
-      length = g.flex_length;
-      force = g.flex_force;
+      Slot('2', 1).declared = Slot('2', 1).current;
+      Slot('2', 2).declared = Slot('2', 2).current;
+      WriteInputUnit("SPECIAL_FLEX", '2', 1, 2);
+      fl = F('2', 2);
+      ff = F('2', 1);
     }
     Slot('2', 1).open = false;
     Slot('2', 2).open = false;
-    const double f1 = F('2', 1), f2 = F('2', 2);
     CConvSpecial sp;
     std::size_t k = 0;
-    for (std::size_t row = 0; row < 6; ++row)
-      for (std::size_t col = row; col < 6; ++col, ++k) sp.k[row * 6 + col] = Scaled(g.terms[k], col < 3 ? f1 : f2);
+    for (int row = 1; row <= 6; ++row)
+      for (int col = row; col <= 6; ++col, ++k)
+        sp.k[static_cast<std::size_t>((row - 1) * 6 + col - 1)] =
+            Scaled(g.terms[k], inpcards::flexibility_term_factor(row, col, fl, ff));
     specials_.push_back(sp);
     CConvSpecialUse u;
     u.special = static_cast<int>(specials_.size()) - 1;
@@ -363,10 +383,10 @@ void CFreeFormatConverter::LoadcaseUnits(const inpcards::LoadcaseUnits& u) {
 void CFreeFormatConverter::TakeBranches(const inpcards::Job& j) {
   const inpcards::ProjectionUnits* proj = nullptr;
   const inpcards::LoadcaseUnits* cases = nullptr;
-  // The card memory of the texts as written: an empty field repeats the value before it.
-  std::string contents_memory, corroded_memory, weight_memory;
-  // The cards that last gave a load case's expansion and modulus.
-  std::map<std::string, std::pair<int, int>> given_at;
+  // The rounding of the pipe weight last written (an empty field repeats the value before it).
+  double weight_step = 0;
+  // The cards that last gave a load case's expansion, modulus and modulus ratio.
+  std::map<std::string, std::array<int, 3>> given_at;
   for (std::size_t bi = 0; bi < j.branches.size(); ++bi) {
     const inpcards::Branch& jb = j.branches[bi];
     line_no_ = jb.line;
@@ -392,7 +412,7 @@ void CFreeFormatConverter::TakeBranches(const inpcards::Job& j) {
     for (std::size_t t = 0; t < jb.pieces.size(); ++t) {
       const inpcards::Projection& q = jb.pieces[t];
       line_no_ = q.line;
-      TakePiece(j, bn, static_cast<int>(t), q, contents_memory, corroded_memory, weight_memory);
+      TakePiece(j, bn, static_cast<int>(t), t + 1 == jb.pieces.size(), q, weight_step);
     }
     // The load case cards of the branch; a branch without one takes the data before it.
     if (jb.case_units.get() != cases) LoadcaseUnits(*(cases = jb.case_units.get()));
@@ -401,10 +421,29 @@ void CFreeFormatConverter::TakeBranches(const inpcards::Job& j) {
   }
 }
 
-void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, const inpcards::Projection& q,
-                                     std::string& contents_memory, std::string& corroded_memory, std::string& weight_memory) {
+namespace {
+
+bool IsTee(const std::string& code) { return code.size() == 2 && code[0] == 'T' && code[1] >= '1' && code[1] <= '8'; }
+// The marks of a weld or joint at a junction (the SIF markers of the end codes), which the
+// keyword file has no line for.
+bool IsJunctionMarker(const std::string& code) {
+  static const char* const kMarkers[] = {"I", "55", "18", "27", "BR", "F3", "TT", "TJ", "F1", "F2", "FL", "LJ", "BT"};
+  return std::any_of(std::begin(kMarkers), std::end(kMarkers), [&](const char* m) { return code == m; });
+}
+bool IsMitreCode(const std::string& s) { return IsMitre(s) || s == "C" || s == "C2" || s == "C3"; }
+
+// Half a unit of the last digit of the number a field holds as written, in the unit its value
+// is held in: `value` is the field's value as the reader holds it.
+double Rounding(const std::string& text, double value) {
+  const double written = std::strtod(text.c_str(), nullptr);
+  return written != 0 && Given(value) ? HalfLastDigit(text) * std::fabs(value / written) : HalfLastDigit(text);
+}
+
+}  // namespace
+
+void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, bool last, const inpcards::Projection& q,
+                                     double& weight_step) {
   CConvBranch& br = branches_[static_cast<std::size_t>(b)];
-  const inpcards::Card c = CardAt(q.line);
   CConvProjection p;
   p.line = q.line;
   const double f = F('4', 1);
@@ -414,22 +453,41 @@ void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, c
   const std::string& type = q.code;
   const bool own = type == "R" || type == "S";  // a rigid or special part: its values are its own
   const inpcards::SifValues& sif = j.sifs[q.sif < j.sifs.size() ? q.sif : 0];
+  // A junction code on a branch's first piece marks its start, on a later one the piece's end.
+  const std::string& start = labels_[static_cast<std::size_t>(br.start)].name;
+  const std::string& end = labels_[static_cast<std::size_t>(br.end)].name;
+  const std::string where =
+      piece == 0 ? "the branch's start " + start : last ? "the branch's end " + end : "the end of this piece";
   bool radius = false;
+  std::array<bool, 10> carried{};
   if (type == "R") {
     p.special = true;
     rigids_.push_back({b, piece, 'R'});
   } else if (type == "S") {
     p.special = true;
-  } else if (!type.empty() && type[0] == 'T') {
-    const int label = piece == 0 ? br.start : br.end;
-    const std::string& name = labels_[static_cast<std::size_t>(label)].name;
-    if (std::none_of(tees_.begin(), tees_.end(), [&](const CConvTee& e) { return e.label == name; }))
-      tees_.push_back({name, type + "," + std::string(c.field(14))});
+  } else if (IsTee(type)) {
+    // A tee's field 14 goes with the tee; a label holds one tee.
+    carried[2] = true;
+    if (piece == 0 || last) {
+      const std::string& name = piece == 0 ? start : end;
+      const std::string text = type + "," + (Given(sif[2]) ? cnv::Real12(sif[2]) : std::string());
+      const auto held = std::find_if(tees_.begin(), tees_.end(), [&](const CConvTee& e) { return e.label == name; });
+      if (held == tees_.end())
+        tees_.push_back({name, text, q.line});
+      else if (held->text.substr(0, 2) != type)
+        Lost(q.line, "the tee " + type + " at " + name + ", which line " + std::to_string(held->line) + " makes a tee " +
+                         held->text.substr(0, 2) + ": the keyword file holds one tee at a label");
+    } else {
+      Lost(q.line,
+           "the tee marker " + type + " at the end of this piece, inside the branch: the keyword file holds tees at labels");
+    }
+  } else if (IsJunctionMarker(type)) {
+    Lost(q.line, "the SIF marker " + type + " at " + where +
+                     ", which the keyword file has no line for: enter it under Point > SIF/Marker...");
   }
   // Fields 12 to 21: the flexibility factors and SIFs. A mitre's count of joints (field 14) and a
   // user bend's one SIF for both planes (fields 14 and 15 alike) have their places in the keyword
-  // file's bend; a tee's field 14 goes with the tee.
-  std::array<bool, 10> carried{};
+  // file's bend.
   if (Given(q.bend_radius) && q.bend_radius > 0) {
     radius = true;
     CConvBend bend{b, piece, "BEND" + std::to_string(bends_.size() + 1), IsBendType(type) ? type : "E",
@@ -444,10 +502,15 @@ void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, c
     }
     bends_.push_back(bend);
   }
-  if (!type.empty() && type[0] == 'T') carried[2] = true;
+  if (IsMitreCode(type) && Given(sif[2]) && !carried[2]) {
+    Lost(q.line, "the mitre's joint count " + cnv::Real12(sif[2]) + " (field 14), which the keyword file's " +
+                     (radius ? "plain bend (E)" : "piece without a bend radius") + " has no place for");
+    carried[2] = true;
+  }
   std::string sifs;
   for (std::size_t k = 0; k < 10; ++k)
-    if (Given(sif[k]) && !carried[k]) sifs += (sifs.empty() ? "" : ", ") + std::string("field ") + std::to_string(12 + k) + " " + std::string(c.field(12 + k));
+    if (Given(sif[k]) && !carried[k])
+      sifs += (sifs.empty() ? "" : ", ") + std::string("field ") + std::to_string(12 + k) + " " + cnv::Real12(sif[k]);
   if (!sifs.empty())
     Lost(q.line, std::string("the flexibility factors and SIFs of the ") + (radius ? "bend" : "piece") + " (" + sifs +
                      "): the keyword file's pieces take the design code's; enter them in a user bend (IB) of the library");
@@ -456,33 +519,32 @@ void CFreeFormatConverter::TakePiece(const inpcards::Job& j, int b, int piece, c
   p.value3 = Scaled(q.corroded, F('4', 4));
   p.value2 = Given(q.rotary) ? q.rotary : 0.0;
   p.weight = q.mass;
-  const std::string weight_text(c.field(9)), corroded(c.field(8)), contents(c.field(10));
+  const std::string weight_text(CardAt(q.line).field(9));
   if (own) {
-    p.weight_step = weight_text.empty() ? 0.0 : HalfLastDigit(weight_text);
+    p.weight_step = weight_text.empty() ? 0.0 : Rounding(weight_text, q.mass);
     // A rigid or special part's contents are a total of its own, which its keyword line has no
     // place for.
     if (Given(q.contents) && q.contents != 0)
-      Lost(q.line, std::string("the contents mass ") + WithUnit(contents, Shown(Slot('4', 5)), "") + " of the " +
+      Lost(q.line, std::string("the contents mass ") + WithUnit(cnv::Real7(q.contents), Shown(Slot('4', 7)), "") + " of the " +
                        (type == "R" ? "rigid" : "special") + " part (field 10): add it to the part's weight");
   } else {
-    if (!weight_text.empty()) weight_memory = weight_text;
-    p.weight_step = weight_memory.empty() ? 0.0 : HalfLastDigit(weight_memory);
+    if (!weight_text.empty()) weight_step = Rounding(weight_text, q.mass);
+    p.weight_step = weight_step;
     // Pipe pieces repeat the last contents and corroded wall given.
-    if (!corroded.empty()) corroded_memory = WithUnit(corroded, Shown(Slot('4', 4)), "");
-    if (!contents.empty()) contents_memory = WithUnit(contents, Shown(Slot('4', 7)), Shown(Slot('4', 8)));
-    p.corroded_text = corroded_memory;
-    p.contents_text = contents_memory;
+    if (Given(q.corroded)) p.corroded_text = WithUnit(cnv::Real7(q.corroded), Shown(Slot('4', 4)), "");
+    if (Given(q.contents) && q.contents != 0)
+      p.contents_text = WithUnit(cnv::Real7(q.contents), Shown(Slot('4', 7)), Shown(Slot('4', 8)));
     if (Given(q.contents) && q.contents != 0) contents_given_ = true;
   }
   // The keyword file holds rigid and special parts, tees and the bend types above.
-  if (!type.empty() && type != "NM" && !IsBendType(type) && !own && type[0] != 'T')
+  if (!type.empty() && type != "NM" && !IsBendType(type) && !own && !IsTee(type) && !IsJunctionMarker(type))
     Lost(q.line, radius ? "the bend type " + type + " (a plain bend, E, in the keyword file)"
                         : "the piece code " + type + " (a plain pipe piece in the keyword file)");
   br.pieces.push_back(std::move(p));
 }
 
 void CFreeFormatConverter::TakeLoadcaseCard(int b, const inpcards::LoadcaseValues& lv,
-                                            std::map<std::string, std::pair<int, int>>& given_at) {
+                                            std::map<std::string, std::array<int, 3>>& given_at) {
   line_no_ = lv.line;
   const inpcards::Card c = CardAt(lv.line);
   // Stresses are forces per area: their length factor counts twice.
@@ -493,10 +555,15 @@ void CFreeFormatConverter::TakeLoadcaseCard(int b, const inpcards::LoadcaseValue
   const auto& v = lv.v;
   CConvLoadcaseData r;
   r.branch = b;
-  r.texts[0] = lv.name;
-  auto& [expansion_line, modulus_line] = given_at[lv.name];
+  r.texts[0] = CaseName(lv.name);
+  // A name the model file cuts, in the validator's words, at the case's first card.
+  if (const std::string cut = freeval::loadcase_name_cut(lv.name); !cut.empty() && !given_at.count(lv.name))
+    Lost(lv.line, cut + ": the keyword file gives it so");
+  auto& [expansion_line, modulus_line, ratio_line] = given_at[lv.name];
   if (!c.empty_field(2)) expansion_line = lv.line;
   if (!c.empty_field(4)) modulus_line = lv.line;
+  // A ratio never given is the case's first card's (the validator takes 1).
+  if (!c.empty_field(13) || ratio_line == 0) ratio_line = lv.line;
   if (Given(v[inpcards::kExpansion])) {
     r.expansion = v[inpcards::kExpansion] * F('5', 1) / F('5', 2);
     r.expansion_line = expansion_line;
@@ -522,7 +589,7 @@ void CFreeFormatConverter::TakeLoadcaseCard(int b, const inpcards::LoadcaseValue
   // The modulus ratio: of the codes whose checks take it, compared after the matching with the
   // editor's own; of the others named when the card gives one.
   r.ratio = v[inpcards::kRatio];
-  r.ratio_line = lv.line;
+  r.ratio_line = ratio_line;
   if (!RatioWritten() && !c.empty_field(13))
     Lost(lv.line, "the modulus ratio (field 13) of load case " + lv.name + " (the editor works out its own from the material)");
   if (!c.empty_field(14)) Lost(lv.line, "the second allowable stress (field 14) of load case " + lv.name);
@@ -569,11 +636,8 @@ void CFreeFormatConverter::TakeLabelItems(const inpcards::Job& j) {
         second = mf.scale * Factor(mf.current, force) * arm.scale * Factor(arm.current, pounds ? "in" : "m") /
                  (pounds ? 12 : 1);
       }
-      std::vector<std::string> v{p.loadcase};
-      for (std::size_t k = 0; k < 6; ++k) {
-        const double factor = k < 3 ? first : second;
-        v.push_back(!Given(p.v[k]) ? std::string() : factor == 1 ? FieldText(p.line, 3 + k) : cnv::Real7(p.v[k] * factor));
-      }
+      std::vector<std::string> v{CaseName(p.loadcase)};
+      for (std::size_t k = 0; k < 6; ++k) v.push_back(Number(p.v[k], k < 3 ? first : second));
       (kind == '7' ? anchors_ : forces_).push_back({p.label, cnv::JoinValues(v), p.line});
     }
   }
@@ -588,11 +652,11 @@ void CFreeFormatConverter::TakeLabelItems(const inpcards::Job& j) {
       // force) and the two movements in the declared units.
       const bool head = ci == 0;
       std::vector<std::string> s{head ? k.type : "", head ? k.direction : ""};
-      for (std::size_t i = 0; i < 3; ++i) s.push_back(head && Given(k.ratios[i]) ? FieldText(cc.line, 4 + i) : "");
-      s.push_back(cc.loadcase);
+      for (std::size_t i = 0; i < 3; ++i) s.push_back(head ? Number(k.ratios[i], 1) : "");
+      s.push_back(CaseName(cc.loadcase));
       const double flexibility = F('9', 1) / F('9', 2), movement = F('9', 3);
       s.push_back(Given(cc.flex) ? cnv::Real7(cc.flex / 1000 * flexibility) : "");
-      s.push_back(!Given(cc.defl) ? "" : movement != 1 ? cnv::Real7(cc.defl * movement) : FieldText(cc.line, 9));
+      s.push_back(Number(cc.defl, movement));
       s.push_back(Given(cc.third) ? cnv::Real7(-cc.third * movement) : "");
       s.emplace_back();
       supports_.push_back({k.label, cnv::JoinValues(s), cc.line});
@@ -604,16 +668,15 @@ void CFreeFormatConverter::TakeDynamics(const inpcards::Job& j) {
   auto interpolation = [](bool log) { return std::string(log ? "LOG" : "LIN"); };
   for (const inpcards::PointTable& t : d.spectra) {
     line_no_ = t.line;
-    const inpcards::Card c = CardAt(t.line);
-    const bool multiple = c.key == "C0";
+    const bool multiple = CardAt(t.line).key == "C0";
     if (!dynamics_written_) {
       dyn_type_ = multiple ? "MRS" : "SRS";
       WriteDynamics();
     }
     ++spectrum_count_;
     // The editor reads a single spectrum's number in the second position.
-    std::string h = std::string(c.field(1)) + "," + (multiple ? "" : std::to_string(spectrum_count_) + ",") +
-                    std::string(c.field(2)) + "," + interpolation(t.log1) + "," + interpolation(t.log2);
+    std::string h = std::to_string(t.number) + "," + (multiple ? "" : std::to_string(spectrum_count_) + ",") +
+                    std::to_string(t.kind) + "," + interpolation(t.log1) + "," + interpolation(t.log2);
     out_.Line("SPECTRUM", h);
     for (const auto& pt : t.points)
       out_.Line("SPECTRUM", cnv::Real12(pt[0]) + "," + cnv::Real12(pt[1]) + (multiple ? "" : ","));
@@ -646,9 +709,22 @@ void CFreeFormatConverter::TakeDynamics(const inpcards::Job& j) {
 
 void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
   const inpcards::CodeData& d = j.code;
+  // S: sustained, occasional and thermal cases, stress scale, reduction factor, dynamic case, SIF
+  // multiplier, support movement. O, as the import reads its 1980 rows: the three cases, the
+  // stress scale and, after a position it does not read, the dynamic case.
+  const auto dynamic_case = [](int n) { return n > 0 ? std::to_string(n) : std::string(); };
   for (const inpcards::B31Combination& b : d.b31) {
     line_no_ = b.line;
-    (b.tag == 'O' ? items_o_ : items_s_).push_back(FieldsFrom(b.line, 1, b.tag == 'O' ? 4 : 5));
+    std::vector<std::string> v{CaseName(b.sus), CaseName(b.occ), CaseName(b.therm), Number(b.scale, 1)};
+    if (b.tag == 'S') {
+      for (const std::string& x : {Number(b.cyclic, 1), dynamic_case(b.dynamic), Number(b.sifmul, 1), CaseName(b.move)})
+        v.push_back(x);
+    } else {
+      v.emplace_back();
+      v.push_back(dynamic_case(b.dynamic));
+    }
+    while (!v.empty() && v.back().empty()) v.pop_back();
+    (b.tag == 'O' ? items_o_ : items_s_).push_back(cnv::PadPositions(cnv::JoinValues(v), b.tag == 'O' ? 4 : 5));
   }
   // Cards of another code's family (the validator ignores them in a job without statics).
   const bool asme = design_code_ == "ASM3", bs806 = design_code_ == "BS806" || design_code_ == "BS7159";
@@ -662,12 +738,12 @@ void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
       continue;
     }
     // Cycles, service level, then loadsets by kind and load case; the import knows W, M, T, D, Z.
-    std::string v = FieldText(q.line, 1) + "," + FieldText(q.line, 2);
+    std::string v = (q.cycles != 0 ? std::to_string(q.cycles) : std::string()) + "," + Level(q.level);
     for (const auto& [kind, name] : q.loadsets) {
       if (std::string("WMTDZ").find(kind) == std::string::npos)
         Lost(q.line, std::string("the loadset ") + kind + " " + name + " of the ASME III Class 1 loading (enter it with the code compliance data)");
       else
-        v += std::string(",") + kind + ":" + name;
+        v += std::string(",") + kind + ":" + CaseName(name);
     }
     class1_.push_back(v);
   }
@@ -678,9 +754,8 @@ void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
       continue;
     }
     // Sustained, occasional and thermal cases, dynamic case, service level, support movement.
-    const inpcards::Card c = CardAt(r.line);
-    dcode_.push_back("R," + std::string(c.field(1)) + "," + std::string(c.field(2)) + "," + std::string(c.field(3)) + ",,," +
-                     std::string(c.field(4)) + "," + std::string(c.field(5)));
+    dcode_.push_back("R," + CaseName(r.sus) + "," + CaseName(r.occ) + "," + CaseName(r.therm) + ",,," + dynamic_case(r.dynamic) +
+                     "," + Level(r.level));
     if (!r.move.empty())
       Lost(r.line, "the support movement case " + r.move + " of the ASME III combination (enter it with the code compliance data)");
   }
@@ -693,17 +768,17 @@ void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
     }
     // The parameters (sectionalised or not, sustained and non-intensified dead-weight cases),
     // the lists of the stress range and of the hot stresses, the occasional combinations.
-    if (m.have_params) bs806_sec_ = std::string(m.sectionalised ? "Y" : "N") + "," + m.sus + "," + m.nidw;
+    if (m.have_params) bs806_sec_ = std::string(m.sectionalised ? "Y" : "N") + "," + CaseName(m.sus) + "," + CaseName(m.nidw);
     for (std::size_t i = 0; i < 2; ++i)
       for (const std::string& name : i == 0 ? m.stress_ranges : m.hot_stresses) {
         if (bs806_lists_[i].size() < 50)
-          bs806_lists_[i].push_back(name);
+          bs806_lists_[i].push_back(CaseName(name));
         else
           Lost(m.line, "the load case " + name + " beyond the 50 of a BS 806 list");
       }
     for (const auto& o : m.occasional) {
       line_no_ = o.line;
-      std::string items = ",S:" + o.sus;
+      std::string items = ",S:" + CaseName(o.sus);
       int loads = 0;
       auto add = [&](const std::string& kind, const std::string& name) {
         if (++loads <= 9)
@@ -711,7 +786,7 @@ void CFreeFormatConverter::TakeCodeCards(const inpcards::Job& j) {
         else
           Lost(o.line, "the occasional case " + kind + " " + name + " beyond the 9 the keyword file holds for one combination");
       };
-      for (const std::string& name : o.loads) add("O", name);
+      for (const std::string& name : o.loads) add("O", CaseName(name));
       for (int n : o.dynamic) add("D", std::to_string(n));
       bs806_occ_.push_back((Given(o.factor) ? cnv::Real12(o.factor) : std::string()) + items);
     }

@@ -2,6 +2,7 @@
 // of the keyword file.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "libfiles/common.hpp"
@@ -63,6 +64,7 @@ void CFreeFormatConverter::Finish() {
   AssignPipeSizes();
   if (!failed_) AssignMaterials();
   DeduceTemperatures();
+  MarkRepeatedLoadcaseData();
   NameLostLoadcaseValues();
   WriteBranches();
   WriteDesignCodeItems();
@@ -169,8 +171,11 @@ void CFreeFormatConverter::NormaliseTees() {
   for (std::size_t l = 0; l < labels_.size(); ++l) {
     const std::string& name = labels_[l].name;
     if (ends[l] < 3 || std::any_of(tees_.begin(), tees_.end(), [&](const CConvTee& t) { return t.label == name; })) continue;
-    Lost(labels_[l].line, "the junction " + name + " without a tee marker, which the ASME III checks take as their "
-                          "edition's default tee: the import makes it a tee T3; give it the tee type to check");
+    // The ASME III checks' default tee: T1 under the 1980 rules, T7 under the later ones.
+    const std::string own = edition_year_ == 1980 ? "T1" : "T7";
+    Lost(labels_[l].line, "the junction " + name + " without a tee marker, which the ASME III checks take as a tee " + own +
+                              " (their default): the import makes it a tee T3 (\"Make unmarked junctions into tees\"); give "
+                              "the tee its type under Label > Edit label..., Tee, or delete the tee there for the checks' " + own);
   }
 }
 
@@ -487,7 +492,7 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
   // The keyword file gives a load case's expansion and modulus as the temperatures at which the
   // branch's material has them.
   for (const auto& r : lcdata_) {
-    if (r.branch < 0) continue;
+    if (r.branch < 0 || r.repeated) continue;
     const bool material = !branches_[static_cast<std::size_t>(r.branch)].material.empty();
     const std::string why = material ? "no temperature of the branch's material gives it"
                                      : "no library material was matched, so no temperature gives it back";
@@ -502,7 +507,7 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
   // material's modulus at the ambient over that at the case's temperature (1 without one).
   if (RatioWritten())
     for (const auto& r : lcdata_) {
-      if (r.branch < 0) continue;
+      if (r.branch < 0 || r.repeated) continue;
       const double card = !cnv::IsUnset(r.ratio) ? r.ratio : 1.0;
       double editor = 1.0;
       const std::string& code = branches_[static_cast<std::size_t>(r.branch)].material;
@@ -547,6 +552,27 @@ void CFreeFormatConverter::NameLostLoadcaseValues() {
 
 // ---- branches
 
+std::string CFreeFormatConverter::LcdataValues(const CConvLoadcaseData& r) {
+  std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," + r.texts[4] + ",";
+  // A card's cold pull is the displacement from the free to the pulled position negated; the
+  // editor's cold pull holds that displacement (its input writer negates it again).
+  for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(cnv::IsUnset(l) ? l : 0.0 - l) + ",";
+  return v + r.field12 + "," + r.texts[6] + ",";
+}
+
+void CFreeFormatConverter::MarkRepeatedLoadcaseData() {
+  // The import keeps each load case's data for the branches after it: a card that gives a case
+  // what it already has (a blank or repeated card) adds nothing and is left out.
+  std::map<std::string, std::string> in_force;
+  for (auto& r : lcdata_) {
+    if (r.branch < 0) continue;
+    std::string& held = in_force[r.texts[0]];
+    const std::string v = LcdataValues(r);
+    r.repeated = v == held;
+    held = v;
+  }
+}
+
 void CFreeFormatConverter::WriteBranches() {
   std::string prev_name = "******", prev_schedule = "******";
   // The ASME III class goes with the branch data (its ninth position); once a branch has one,
@@ -558,16 +584,8 @@ void CFreeFormatConverter::WriteBranches() {
       out_.Line("BRANCHDATA", br.material + ",,,,,,,," + (br.asme_class.empty() ? std::string("0") : br.asme_class));
     else if (!br.material.empty())
       out_.Line("BRANCHDATA", br.material);
-    for (const auto& r : lcdata_) {
-      if (r.branch != static_cast<int>(b)) continue;
-      std::string v = r.texts[0] + "," + r.texts[5] + "," + r.texts[1] + "," + r.texts[2] + "," + r.texts[3] + "," +
-                      r.texts[4] + ",";
-      // A card's cold pull is the displacement from the free to the pulled position negated; the
-      // editor's cold pull holds that displacement (its input writer negates it again).
-      for (double l : {r.length1, r.length2, r.length3}) v += cnv::Given12(cnv::IsUnset(l) ? l : 0.0 - l) + ",";
-      v += r.field12 + "," + r.texts[6] + ",";
-      out_.Line("LCDATA", v);
-    }
+    for (const auto& r : lcdata_)
+      if (r.branch == static_cast<int>(b) && !r.repeated) out_.Line("LCDATA", LcdataValues(r));
     out_.Line("STARTLABEL", KeywordLabel(labels_[static_cast<std::size_t>(br.start)].name));
     for (std::size_t t = 0; t < br.pieces.size(); ++t) {
       const CConvProjection& p = br.pieces[t];

@@ -13,6 +13,10 @@ std::optional<double> UnitFactor(std::string from, std::string to) {
   if (from.empty()) from = to;
   if (to == "ft") to = "in";
   if (from == to) return 1.0;
+  // Forces (a kilogram or a pound is the force of its mass) by the card reader's factors, so
+  // that a value converted here and back, or by the validator, is the value it was.
+  static const std::map<std::string, std::string> forces = {{"N", "N"}, {"kN", "KN"}, {"kg", "KG"}, {"lb", "LB"}};
+  if (forces.count(from) && forces.count(to)) return inpcards::force_ratio(forces.at(from), forces.at(to));
   static const std::map<std::pair<std::string, std::string>, double> table = {
       {{"ft", "mm"}, 304.8},
       {{"ft", "m"}, 0.3048},
@@ -22,14 +26,7 @@ std::optional<double> UnitFactor(std::string from, std::string to) {
       {{"m", "mm"}, 1000},
       {{"m", "in"}, 39.37007874015748},
       {{"mm", "m"}, 0.001},
-      {{"mm", "in"}, 0.03937007874015748},
-      {{"lb", "kg"}, 0.453592205289268},
-      {{"lb", "N"}, 4.44822},
-      {{"kg", "lb"}, 2.2046234224026686},
-      {{"kg", "N"}, 9.80665},
-      {{"N", "lb"}, 0.2248090247334889},
-      {{"N", "kg"}, 0.10197162129779283},
-      {{"kN", "N"}, 1000}};
+      {{"mm", "in"}, 0.03937007874015748}};
   auto it = table.find({from, to});
   if (it == table.end()) return std::nullopt;
   return it->second;

@@ -244,7 +244,8 @@ TEST_F(Carried, TheNotesNameWhatNoKeywordCarries) {
       "A|B|contents|18.64",
       "|12|the dead-weight direction Z of load case SEIS, which is not its contents' (-Y): the keyword file gives a "
       "load case one direction for its whole dead weight|1,WEIGHT,SEIS,Z",
-      "|15|the piece code FL (a plain pipe piece in the keyword file)|4,1000,0,0,FL,,168.3,7.11,,,18.64",
+      "|15|the SIF marker FL at the branch's start A, which the keyword file has no line for: enter it under Point > "
+      "SIF/Marker...|4,1000,0,0,FL,,168.3,7.11,,,18.64",
       "|16|the bend type B3 (a plain bend, E, in the keyword file)|4,0,1000,0,B3,229",
       "|18|the shear modulus (field 11) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",
       "|18|the second allowable stress (field 14) of load case SUS|5,SUS,0,10,0.2,0.138,1,1,,,,80,0.5,1,0.15,0.16",

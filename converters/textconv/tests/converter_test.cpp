@@ -234,6 +234,24 @@ TEST_F(Conversion, SpecialPartMatrixPlacementAndCopies) {
   EXPECT_TRUE(cnv::CheckKeywordFile(out).empty());
 }
 
+// A special part in centimetres and kilonewtons: each term scaled by its dimension to the
+// keyword file's mm and N, as the validator scales them. 1 cm/kN = 10 mm / 1000 N = 0.01 mm/N
+// (rows and columns 1 to 3); 1 rad/kN = 0.001 rad/N (rows 1 to 3, columns 4 to 6); 1 rad/(kN cm)
+// = 1e-4 rad/(N mm) (rows 4 to 6). Written as before: forces per mm / 1000, moments / 1e6.
+TEST_F(Conversion, SpecialPartInMultiplesOfTheUnitsIsScaledByItsDimensions) {
+  const auto l = Lines(
+      "1,A\n2,UNITS,CM,KN\n"
+      "2,1,1000,2000,3000,4e6,5e6,6e6\n2,2,7000,8000,9e6,1e7,1.1e7\n2,3,1.2e4,1.3e7,,1.5e7\n"
+      "2,4,1.6e6,1.7e6,1.8e6\n2,5,1.9e6,2e6\n2,6,2.1e6\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n"
+      "3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM\n4,100,0,0,S,,,,,5\n4,50,0,0\n");
+  auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,100,5,0");
+  ASSERT_NE(at, l.end());
+  EXPECT_EQ(std::vector<std::string>(at + 1, at + 4),
+            (std::vector<std::string>{"0.01,0.02,0.03,0.004,0.005,0.006,0.07", "0.08,0.009,0.01,0.011,0.12,0.013,",
+                                      "0.015,0.00016,0.00017,0.00018,0.00019,0.0002,0.00021"}));
+  EXPECT_TRUE(Contains(l, "INPUTUNIT=SPECIAL_FLEX,N/mm"));
+}
+
 TEST_F(Conversion, SpecialWithNothingGivenWritesEmptyLines) {
   const auto l = Lines("1,A\n2,1\n2,2\n2,3\n2,4\n2,5\n2,6\n2,7,1,1,1,0,0,0,1,0,0,0,1,+\n3,1,A,B,0,0,0\n4,10,0,0,S\n");
   auto at = std::find(l.begin(), l.end(), "SPECIAL=S1,10,-0.3253818,0");
@@ -247,16 +265,16 @@ TEST_F(Conversion, RigidsBendsTeesAndColdPull) {
       "1,A\n3,1,A,B,0,0,0\n"
       "4,100,0,0,R,,,,,2.5,,7\n"
       "4,0,100,0,E1,300\n"
-      "4,0,0,100,T2,,,,,,,,,,X13\n"
       "4,0,0,10,RD\n"
+      "4,0,0,100,T2,,,,,,,,,,1.5\n"
       "5,OPE,1\n6,2\n"
       "3,2,B,C\n4,10,0,0,R\n");
   EXPECT_TRUE(Contains(l, "USERFIT=R1,R,,,,100,2.5,7,,"));
   EXPECT_TRUE(Contains(l, "USERFIT=R2,R,,,,10,-0.3253818,0,,"));
   EXPECT_TRUE(Contains(l, "USERFIT=BEND1,E1,,,,,,,300"));
-  EXPECT_TRUE(Contains(l, "TEE=T2,X13,"));
+  EXPECT_TRUE(Contains(l, "TEE=T2,1.5,"));
   const std::vector<std::string> branch1 = {"STARTLABEL=A", "PIPEDATA=NOMATCH,NOMATCH", "FORFIT=R1,,,", "PROJ=100,0,0",
-                                            "BACFIT=BEND1,,,", "PROJ=0,100,0", "COLDPULL=", "PROJ=0,0,100",
+                                            "BACFIT=BEND1,,,", "PROJ=0,100,0", "COLDPULL=", "PROJ=0,0,10",
                                             "ENDLABEL=B"};
   auto at = std::find(l.begin(), l.end(), "STARTLABEL=A");
   ASSERT_NE(at, l.end());
@@ -304,35 +322,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Job card 9 NM and no units card: the first piece declares metres.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,2,0,0\n", "INPUTUNIT=PROJ_LENGTH,m"},
-        // Declared millimetres stay; a later branch's metres are multiplied by 1000 (a branch's
-        // pieces are read in the units of its first piece, as the validator reads them).
+        // Declared millimetres stay; a later branch's metres are multiplied by 1000, and so are
+        // a branch's pieces after a units card inside it (each card is read in the units in force
+        // where it stands, as the validator reads it).
         UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n3,2,B,C\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
-        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2,0,0"},
-        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n3,1,A,B,0,0,0\n4,5,0,0\n4,UNITS,M\n4,2,0,0\n4,1,0,0\n", "PROJ=2000,0,0"},
+        UnitCase{"1,A\n4,UNITS,MM\n4,UNITS,M\n3,1,A,B,0,0,0\n4,1,0,0\n", "LABEL=B,1000,0,0"},
         // Bar without job card 9: N/m2, pressures times 100000.
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "INPUTUNIT=PRESSURE,N/m2"},
         UnitCase{"1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,2\n", "LCDATA=OPE,,200000,,,,,,,,,"},
         // Bar with N/mm declared: 10 bar is 1 N/mm2.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,MM,M,BAR\n5,OPE,,10\n",
                  "LCDATA=OPE,,1,,,,,,,,,"},
-        // Imperial stresses to N/mm2: the square of the length factor.
+        // Imperial stresses to N/mm2: the square of the length factor; a pound-force is
+        // 4.4482216152605 N, so 645.16 psi is 4.448222 N/mm2 and 1 ksi 6.894757 N/mm2.
         UnitCase{"1,A\n1\n1\n1\n1\n1\n1\n1\n1,NM\n3,1,A,B,0,0,0\n4,1,0,0\n5,UNITS,IN,IN,LB,IN,LB,IN,LB,IN\n"
                  "5,OPE,,645.16,,1\n",
-                 "LCDATA=OPE,,4.44822,6.894755,,,,,,,,"}));
+                 "LCDATA=OPE,,4.448222,6.894757,,,,,,,,"}));
 
 TEST_F(Conversion, UnknownUnitOrPairWithoutFactorWritesNoFile) {
-  EXPECT_EQ(Convert("1,A\n4,UNITS,KN\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 4 not known (line 3)"));
-  host.lines.clear();
   // A force where a length stands.
-  EXPECT_EQ(Convert("1,A\n4,UNITS,MM\n4,UNITS,KG\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 4 not known (line 4)"));
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n9,UNITS,KN,N,MM\n9,A,T,Y\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Unit KN of card 9 not known (line 5)"));
+  host.lines.clear();
+  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n7,UNITS,MM\n7,UNITS,KG\n7,A,SUS,1\n"), "");
+  EXPECT_TRUE(host.Has("ERROR: Unit KG of card 7 not known (line 6)"));
 }
 
 TEST_F(Conversion, LinesTheImportWouldRefuseWriteNoFile) {
-  // A load-case name of nine characters; a design code without its year.
-  EXPECT_EQ(Convert("1,A\n3,1,A,B,0,0,0\n4,1,0,0\n5,LONGNAME9\n"), "");
-  EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: LOADCASE name not of 1 to 8 characters"));
+  // A design code without its year.
   EXPECT_EQ(Convert("1,A\n1\n1\n1\n1\n1\n1,Y,B31.3\n3,1,A,B,0,0,0\n4,1,0,0\n"), "");
   EXPECT_TRUE(host.Has("ERROR: The import would refuse keyword line 9: DESIGNCODE has fewer than 2 positions"));
 }
@@ -409,7 +427,7 @@ TEST_F(ConversionFiles, LostValuesAreWrittenBesideTheKeywordFile) {
   CFreeFormatConverter c(host, options);
   ASSERT_TRUE(c.Convert(dir.file("job.INP"), dir.file("job.CNV")));
   EXPECT_EQ(dir.read("job.CNV.notes"), "A|B|contents|18.6 kg/m\nA|B|corroded|6 mm\n" + modulus);
-  EXPECT_TRUE(host.Has("Not carried: A|B|contents|18.6"));
+  EXPECT_TRUE(host.Has("Not carried: branch A to B: the contents mass 18.6 kg/m of its pipe pieces (field 10)"));
   EXPECT_TRUE(host.Has("Not carried: line 17 (\"5,SUS,0,10,0.20339,0.1379,1,1\"): Young's modulus of load case SUS"));
   EXPECT_NE(dir.read("job.CNV").find("\nNOTES=3\n"), std::string::npos);
   dir.write("job.INP", job);

@@ -117,8 +117,8 @@ TEST_F(Matching, DensityOfAPieceAndTheLibraryMaterial) {
   const double area = 3.141592653589793 / 4 * (0.1683 * 0.1683 - 0.15408 * 0.15408);
   EXPECT_NEAR(c.ProjectionDensity(p), 28.26 / area, 1e-6);
   EXPECT_NEAR(c.ProjectionDensity(p), 7849.0, 0.01);
-  // 490 lb/ft3 = 490 x 0.453592205289268 / 0.3048^3 kg/m3.
-  EXPECT_NEAR(490 * 0.453592205289268 / std::pow(0.3048, 3), 7849.04, 0.01);
+  // 490 lb/ft3 = 490 x 0.45359237 / 0.3048^3 kg/m3.
+  EXPECT_NEAR(490 * 0.45359237 / std::pow(0.3048, 3), 7849.04, 0.01);
 }
 
 TEST_F(Matching, MaterialsChosenForBranchesAndTemperaturesDeduced) {
@@ -127,7 +127,7 @@ TEST_F(Matching, MaterialsChosenForBranchesAndTemperaturesDeduced) {
   host.choose = [](double, const std::vector<std::string>& codes) { return codes.empty() ? "" : codes.back(); };
   // Modulus half-way between 29.0 (300 deg.F) and 28.0 (500 deg.F) millions of lb/in2, in
   // thousands of N/mm2 on the card: T = 400 deg.F = 204.4444 deg.C.
-  const double e300 = 29.0 * 4.44822 / (25.4 * 25.4) * 1e6, e500 = 28.0 * 4.44822 / (25.4 * 25.4) * 1e6;
+  const double e300 = 29.0 * 4.4482216152605 / (25.4 * 25.4) * 1e6, e500 = 28.0 * 4.4482216152605 / (25.4 * 25.4) * 1e6;
   const std::string modulus = cnv::Real12((e300 + e500) / 2 / 1e6);
   const std::string out = Convert(
       "1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,28.26\n"
@@ -187,13 +187,15 @@ TEST_F(Matching, StrainAndModulusFromTheTables) {
   // ((B - A) aA + (T - B) aT) / 1e6 with A = B = 68 deg.F: (428 - 68) x 7.0e-6 = 2.52e-3.
   EXPECT_NEAR(ExpansionStrain(m, 20, 428), 2.52e-3, 1e-12);
   EXPECT_EQ(ExpansionStrain(m, 20, 700), -999999);
-  // 29.0 millions of lb/in2 = 29.0e6 x 4.44822 / 25.4^2 N/mm2.
-  EXPECT_NEAR(ModulusAt(m, 300), 199947.888896, 1e-5);
+  // 29.0 millions of lb/in2 = 29.0e6 x 4.4482216152605 / 25.4^2 N/mm2 (a pound-force is
+  // 0.45359237 kg x 9.80665 m/s2).
+  EXPECT_NEAR(ModulusAt(m, 300), 199947.961502, 1e-5);
   EXPECT_EQ(ModulusAt(m, 20), -999999);
   EXPECT_EQ(*UnitFactor("ft", "mm"), 304.8);
   EXPECT_EQ(*UnitFactor("in", "mm"), 25.4);
   EXPECT_EQ(*UnitFactor("m", "in"), 39.37007874015748);
-  EXPECT_EQ(*UnitFactor("lb", "N"), 4.44822);
+  EXPECT_EQ(*UnitFactor("lb", "N"), 4.4482216152605);
+  EXPECT_NEAR(*UnitFactor("lb", "kg"), 0.45359237, 1e-15);
   EXPECT_EQ(*UnitFactor("kg", "N"), 9.80665);
   EXPECT_EQ(*UnitFactor("ft", "ft"), 12);
   EXPECT_EQ(*UnitFactor("", "mm"), 1);

@@ -212,3 +212,172 @@ TEST_F(OneReading, AClassicalCheckComesWithoutADesignCode) {
   EXPECT_TRUE(std::any_of(c.notes.begin(), c.notes.end(),
                           [](const std::string& n) { return n.rfind("|7|the classical check (design code CLAS)", 0) == 0; }));
 }
+
+namespace {
+
+// The notes without their line numbers: a twin with a card more or less has them elsewhere.
+std::vector<std::string> WithoutLines(const std::vector<std::string>& notes) {
+  std::vector<std::string> out;
+  for (const std::string& n : notes) out.push_back(n[0] == '|' ? n.substr(n.find('|', 1)) : n);
+  return out;
+}
+
+bool HasNote(const std::vector<std::string>& notes, const std::string& n) {
+  return std::find(notes.begin(), notes.end(), n) != notes.end();
+}
+
+// The keyword file without its count of notes.
+std::string WithoutNotesCount(const std::string& k) { return k.substr(0, k.rfind("NOTES=")); }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+// A units card holds from where it stands and a remembered value keeps the value it was read as,
+// for the converter as for the validator: each job converts to its twin's keyword file (the twins
+// of the chain's test, where the validator gives them one model file).
+TEST_F(OneReading, AUnitsCardHoldsFromWhereItStands) {
+  const std::string sample = Sample();
+  const std::string sus = "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1\n", n_mm2 = "5,UNITS,MM,M,N,MM,N,MM,N,MM,MM\n";
+  const std::string branch4 = "4,3000.0,0.0,0.0\n3,5";
+  const std::string drain = "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21\n";
+  const std::string half = "4,0.0,-750.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21\n";
+  const std::pair<std::string, std::string> twins[] = {
+      {Replaced(Replaced(Replaced(sample, sus, sus + n_mm2), "5,OPE,2.214,10,", "5,OPE,2.214,1.0,"), "5,EXP,2.214,10,",
+                "5,EXP,2.214,1.0,"),
+       sample},
+      {Replaced(sample, branch4, "4,3000.0,0.0,0.0\n" + n_mm2 + "5,OPE,,1.0\n3,5"),
+       Replaced(sample, branch4, "4,3000.0,0.0,0.0\n5,OPE,,10\n3,5")},
+      {Replaced(sample, drain, half + "4,UNITS,M\n4,0.0,-0.75,0.0\n"), Replaced(sample, drain, half + "4,0.0,-750.0,0.0\n")},
+  };
+  for (const auto& [cards, twin] : twins) {
+    ASSERT_EQ(FreeModel(cards), FreeModel(twin));
+    const Converted c = Convert(cards), t = Convert(twin);
+    ASSERT_FALSE(t.keywords.empty());
+    EXPECT_EQ(c.keywords, t.keywords);
+    EXPECT_EQ(WithoutLines(c.notes), WithoutLines(t.notes));
+  }
+  // The sample's pressure of 10 bar in the keyword file's N/mm2 on every branch.
+  EXPECT_NE(Convert(twins[0].first).keywords.find("\nLCDATA=OPE,,1,"), std::string::npos);
+}
+
+// Words and numbers reach the keyword file in the one form the import reads, whatever form the
+// card gives them: service levels in lower case, cycles with an exponent, load case names as the
+// validator holds them, numbers with a sign, blank and repeated load case cards.
+TEST_F(OneReading, EveryValueAsTheReaderReadsIt) {
+  // A Class 2 job (ASME III 1989, class 2 on the branch cards) with levels on its R cards.
+  std::string class2 = test::ReplaceLine(Sample(), "1,Y,31.3,2018,Y,Y,N,20", "1,Y,ASM3,1989,Y,Y,N,20");
+  class2 = test::ReplaceLine(class2, "3,1,A10,B20,0.0,0.0,0.0", "3,1,A10,B20,0.0,0.0,0.0,,,,2");
+  const std::string plain2 = test::ReplaceLine(test::ReplaceLine(class2, "S,SUS,,,1,1,,0.75", "R,SUS,,EXP\nR,SUS,OPE,,,B"),
+                                               "S,,,EXP,1,1", "R,SUS,OPE,,,D");
+  const std::string lower2 = test::ReplaceLine(test::ReplaceLine(class2, "S,SUS,,,1,1,,0.75", "R,SUS,,EXP\nR,SUS,OPE,,,b"),
+                                               "S,,,EXP,1,1", "R,SUS,OPE,,,d");
+  // The Class 1 sample with loadings of 100 and 20 cycles at levels A and B.
+  const std::string class1 = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/CLASS1.INP");
+  const std::string plain1 = test::ReplaceLine(class1, "Q,1000,A,W,SUS,M,CYC", "Q,100,A,W,SUS,M,CYC\nQ,20,B,W,SUS,M,CYC");
+  const std::string exponents1 = test::ReplaceLine(class1, "Q,1000,A,W,SUS,M,CYC", "Q,1E2,a,W,SUS,M,CYC\nQ,2.0E1,b,W,SUS,M,CYC");
+  // A sign before a number; a blank and a repeated load case card.
+  const std::string sample = Sample();
+  const std::string signs = test::ReplaceLine(sample, "S,SUS,,,1,1,,0.75", "S,SUS,,,+1,1.0,,+0.75");
+  const std::string cards =
+      Replaced(Replaced(sample, "4,0.0,0.0,3000.0,T3\n3,4", "4,0.0,0.0,3000.0,T3\n5,SUS\n3,4"), "4,3000.0,0.0,0.0\n3,5",
+               "4,3000.0,0.0,0.0\n5,EXP,2.214,10,0.20339,0.1379,0,0,,,,,,1\n3,5");
+  struct Case {
+    const char* what;
+    std::string cards, plain;
+  } cases[] = {
+      {"lower-case levels on R cards", lower2, plain2},
+      {"cycles with an exponent, levels in lower case", exponents1, plain1},
+      {"a sign and a point", signs, sample},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_EQ(FreeModel(k.cards), FreeModel(k.plain));
+    ASSERT_FALSE(FreeModel(k.plain).empty());
+    const Converted c = Convert(k.cards), p = Convert(k.plain);
+    ASSERT_FALSE(p.keywords.empty());
+    EXPECT_EQ(c.keywords, p.keywords);
+    EXPECT_EQ(c.notes, p.notes);
+  }
+  EXPECT_NE(Convert(exponents1).keywords.find("\nCLASS1=100,A,W:SUS,M:CYC\nCLASS1=20,B,W:SUS,M:CYC\n"), std::string::npos);
+  EXPECT_NE(Convert(lower2).keywords.find("\nDCODE=R,SUS,OPE,,,,,B\n"), std::string::npos);
+  // The blank and the repeated card give the case what it has: no second LCDATA line.
+  ASSERT_NE(cards.find("\n5,SUS\n"), std::string::npos);
+  const Converted c = Convert(cards);
+  EXPECT_EQ(c.keywords, Convert(sample).keywords);
+  EXPECT_EQ(WithoutLines(c.notes), WithoutLines(Convert(sample).notes));
+}
+
+// A load case name of nine characters is cut to eight, as the validator cuts it, and named in its
+// words with the card; an O card's dynamic case stands where the import reads it.
+TEST_F(OneReading, ALongLoadCaseNameIsCutAsTheValidatorCutsIt) {
+  std::string longer = Sample(), cut = Sample();
+  for (std::string* t : {&longer, &cut})
+    for (std::size_t at = 0; (at = t->find(",OPE,", at)) != std::string::npos; ++at)
+      t->replace(at, 5, t == &longer ? ",OPERATING," : ",OPERATIN,");
+  ASSERT_EQ(FreeModel(longer), FreeModel(cut));
+  const Converted l = Convert(longer), c = Convert(cut);
+  ASSERT_FALSE(l.keywords.empty()) << l.lines.at(l.lines.size() - 2);
+  EXPECT_EQ(WithoutNotesCount(l.keywords), WithoutNotesCount(c.keywords));
+  EXPECT_TRUE(HasNote(l.notes, "|17|LOAD CASE NAME \"OPERATING\" IS CUT TO \"OPERATIN\" IN THE MODEL FILE: the keyword file gives it so"));
+}
+
+// Tees are the codes T1 to T8: a branch ending in a tapered transition (TT) or starting with a
+// threaded joint (TJ) at the tee T30 leaves the tee the other branches give it, and the two
+// markers, which the keyword file has no line for, are named where they stand; a second tee type
+// at a label is named too.
+TEST_F(OneReading, TeesAfterJointMarkersConvertAsTees) {
+  const std::string sample = Sample();
+  const std::string end_of_2 = "4,0.0,0.0,3000.0,T3\n3,3";
+  const std::string drain = "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21";
+  const std::string marked = test::ReplaceLine(Replaced(sample, end_of_2, "4,0.0,0.0,1500.0\n4,0.0,0.0,1500.0,TT\n3,3"), drain,
+                                               "4,0.0,-1500.0,0.0,TJ,,114.3,6.02,4.268,16.0407,8.21");
+  const std::string plain = test::ReplaceLine(Replaced(sample, end_of_2, "4,0.0,0.0,1500.0\n4,0.0,0.0,1500.0\n3,3"), drain,
+                                              "4,0.0,-1500.0,0.0,,,114.3,6.02,4.268,16.0407,8.21");
+  ASSERT_FALSE(FreeModel(marked).empty());
+  const Converted m = Convert(marked), p = Convert(plain);
+  ASSERT_FALSE(m.keywords.empty()) << m.lines.at(m.lines.size() - 2);
+  EXPECT_EQ(WithoutNotesCount(m.keywords), WithoutNotesCount(p.keywords));
+  EXPECT_NE(m.keywords.find("\nLABEL=T30,5000,0,3000\nTEE=T3,,\n"), std::string::npos) << m.keywords;
+  const std::string where = ", which the keyword file has no line for: enter it under Point > SIF/Marker...";
+  EXPECT_TRUE(HasNote(m.notes, "|22|the SIF marker TT at the branch's end T30" + where));
+  EXPECT_TRUE(HasNote(m.notes, "|31|the SIF marker TJ at the branch's start T30" + where));
+  // A pad tee (T2) at the drain's start where branch 2 ends with a welding tee (T3).
+  const Converted two = Convert(test::ReplaceLine(sample, drain, "4,0.0,-1500.0,0.0,T2,,114.3,6.02,4.268,16.0407,8.21"));
+  EXPECT_NE(two.keywords.find("\nLABEL=T30,5000,0,3000\nTEE=T3,,\n"), std::string::npos);
+  EXPECT_TRUE(HasNote(two.notes, "|30|the tee T2 at T30, which line 21 makes a tee T3: the keyword file holds one tee at a label"));
+}
+
+// What the editor holds of a title (its first 71 characters), an ASME III junction's default tee
+// by the edition's rules, and a spring in pound-force by the card reader's factor.
+TEST_F(OneReading, TitlesDefaultTeesAndPoundsAsTheChainTakesThem) {
+  const std::string sample = Sample();
+  const std::string title = "1,Sample job: 6 inch line between two anchors with a 4 inch drain branch";
+  const std::string longer = test::ReplaceLine(sample, title, title + " and a spring");
+  const Converted t = Convert(longer);
+  EXPECT_TRUE(HasNote(t.notes, "|2|the title's characters after its first 71 (\"and a spring\"), which the editor does not hold"));
+  // 1989 and 1980: the later rules take a tee T7, the 1980 rules a tee T1.
+  for (const auto& [edition, tee] : {std::pair{"1989", "T7"}, std::pair{"1980", "T1"}}) {
+    std::string a = test::ReplaceLine(sample, "1,Y,31.3,2018,Y,Y,N,20", std::string("1,Y,ASM3,") + edition + ",Y,Y,N,20");
+    a = test::ReplaceLine(test::ReplaceLine(a, "S,SUS,,,1,1,,0.75", "R,SUS,,EXP"), "S,,,EXP,1,1", "");
+    a = test::ReplaceLine(a, "4,0.0,-1500.0,0.0,T3,,114.3,6.02,4.268,16.0407,8.21", "4,0.0,-1500.0,0.0,,,114.3,6.02,4.268,16.0407,8.21");
+    a = Replaced(a, "4,0.0,0.0,3000.0,T3\n3,3", "4,0.0,0.0,3000.0\n3,3");
+    a = Replaced(a, "4,0.0,0.0,3000.0,T3\n3,4", "4,0.0,0.0,3000.0\n3,4");
+    ASSERT_FALSE(FreeModel(a).empty()) << edition;
+    const Converted c = Convert(a);
+    const std::string note = std::string("the junction T30 without a tee marker, which the ASME III checks take as a tee ") + tee +
+                             " (their default): the import makes it a tee T3 (\"Make unmarked junctions into tees\"); give "
+                             "the tee its type under Label > Edit label..., Tee, or delete the tee there for the checks' " + tee;
+    EXPECT_TRUE(std::any_of(c.notes.begin(), c.notes.end(), [&](const std::string& n) { return n.find(note) != std::string::npos; }))
+        << edition;
+  }
+  // A spring of 20 lb/in (flexibility card 1000 / 20 = 50) under a second units card: 0.05 in/lb
+  // x 25.4 mm/in / 4.4482216152605 N/lbf = 0.2855074 mm/N in the first card's N/mm.
+  const std::string spring = test::ReplaceLine(sample, "9,L50,L,Y,,,,,0,2,-3", "9,UNITS,IN,LB,IN\n9,L50,T,Y,,,,,50");
+  ASSERT_FALSE(FreeModel(spring).empty());
+  EXPECT_NE(Convert(spring).keywords.find("\nCONSTRAINT=T,Y,,,,,0.2855074,,,\n"), std::string::npos) << Convert(spring).keywords;
+}

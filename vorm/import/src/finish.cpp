@@ -270,8 +270,13 @@ std::string TCnvImporter::WallInDialogTerms(int branch, const std::string& value
   std::vector<std::string> parts;
   for (const CPipeSize& s : sizes) {
     const double wall = InUnit(s, s.wall, unit);
-    parts.push_back("of the " + Number(wall, 6) + u + " wall of " + SizeName(s) + ", a corrosion of " +
-                    Number(wall - corroded, 6) + u + " with no tolerance");
+    // A corroded wall the size's wall does not exceed (the size matched to a tenth of a
+    // millimetre) leaves nothing to corrode.
+    if (wall - corroded <= 0.0)
+      parts.push_back("of the " + Number(wall, 6) + u + " wall of " + SizeName(s) + ", no corrosion: the corroded wall is not thinner");
+    else
+      parts.push_back("of the " + Number(wall, 6) + u + " wall of " + SizeName(s) + ", a corrosion of " +
+                      Number(wall - corroded, 6) + u + " with no tolerance");
   }
   return text + " (" + Joined(parts, "; ") + ": " + where + ")";
 }

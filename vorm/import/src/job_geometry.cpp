@@ -32,7 +32,7 @@ bool TCnvImporter::Title(const std::string& v) {
   TAnalysisParams a = doc_.GetAnalysisParams();
   for (auto& line : a.comments)
     if (line.empty()) {
-      line.assign(Cut(v, 71));
+      line.assign(Cut(v, cnv::kTitleLength));
       doc_.SetAnalysisParams(a);
       return true;
     }

@@ -1,5 +1,6 @@
 // Label data keywords (nozzles, tees, supports, hanger selection points, point forces, anchor
 // displacements), code compliance keywords and dynamics keywords.
+#include <cctype>
 #include <memory>
 
 #include "uilib/geometry.hpp"
@@ -208,7 +209,7 @@ bool TCnvImporter::DCode(const Fields& f) {
     row.thermal.assign(f[3]);
     NoteLoadcaseRoles(f[1], f[2], f[3]);
     row.dynamic_occasional = ReadInt(f[6]);
-    const char level = f[7].empty() ? '\0' : f[7][0];
+    const char level = f[7].empty() ? '\0' : static_cast<char>(std::toupper(static_cast<unsigned char>(f[7][0])));
     row.service_level = level == 'B' ? 1 : level == 'C' ? 2 : level == 'D' ? 3 : 0;
     ++d.class23_count;
     StoreCodeData(doc_, c, e, d, false);
@@ -295,7 +296,7 @@ bool TCnvImporter::Class1(const Fields& f) {
   if (f[1].empty()) {
     line.level = r == 0 ? 0 : 1;
   } else {
-    const char l = f[1][0];
+    const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(f[1][0])));
     line.level = l == 'A' ? 1 : l == 'B' ? 2 : l == 'C' ? 3 : l == 'D' ? 4 : 0;
   }
   line.conditions.fill(-1);

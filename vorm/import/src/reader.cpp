@@ -2,6 +2,7 @@
 // readers, the message boxes and the reading loop.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
 #include "plat/ui_services.hpp"
@@ -144,6 +145,13 @@ int TCnvImporter::ReadInt(const std::string& field) {
   std::istringstream s(field);
   int v = 0;
   if (!(s >> v)) return 0;
+  // A whole number written as a real ("1E2", "20.0") is that number, not its leading digits.
+  if (s.peek() != std::char_traits<char>::eof()) {
+    std::istringstream r(field);
+    double d = 0.0;
+    if (r >> d && r.peek() == std::char_traits<char>::eof() && std::fabs(d) < 2147483647.0 && d == std::floor(d))
+      return static_cast<int>(d);
+  }
   return v;
 }
 

@@ -87,8 +87,9 @@ TEST(ImportedJobName, ANameWhoseInputOrJobFileIsThereIsNotTaken) {
 // Both branches are 6IN/40 of the library: 6.625 in by 0.280 in, a bore of 6.065 in = 0.154051 m
 // of pi/4 x 0.154051^2 = 0.0186388 m2, so 18.64 kg/m of contents is a density of 1000.06 kg/m3;
 // the wall is 0.280 x 25.4 = 7.112 mm, which a corrosion of 7.112 - 5.221 = 1.891 mm brings to
-// the corroded wall of 5.221 mm (and 3.112 mm to 4 mm). A note of a kind the import does not
-// know is named as it stands.
+// the corroded wall of 5.221 mm (and 3.112 mm to 4 mm); a corroded wall of 7.2 mm, which the
+// size matched within 0.1 mm, leaves no corrosion to enter (not one of -0.088 mm). A note of a
+// kind the import does not know is named as it stands.
 TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
   const std::string path = programs.path() + "/textconv";
   talvtest::write_file(path,
@@ -96,7 +97,7 @@ TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
                        "printf 'LABEL=A,0,0,0\\nLABEL=B,1000,0,0\\nLABEL=C,2000,0,0\\nSTARTLABEL=A\\nPIPEDATA=6IN,40\\n"
                        "ENDLABEL=B\\nENDLABEL=C\\n' > \"$base.CNV\"\n"
                        "if [ -e notes ]; then printf 'A|B|contents|18.64 kg/m\\nA|B|corroded|5.221 mm\\n"
-                       "B|C|corroded|4 mm\\nB|C|flange|FL at line 12\\n' > \"$base.CNV.notes\"; fi\n");
+                       "B|C|corroded|4 mm, 7.2 mm\\nB|C|flange|FL at line 12\\n' > \"$base.CNV.notes\"; fi\n");
   ::chmod(path.c_str(), 0755);
   std::vector<std::string> shown_lost;
   vormimport::ImportRun run;
@@ -112,6 +113,7 @@ TEST_F(ImportConversion, ValuesTheKeywordFileCannotCarryAreNamedPerBranch) {
       "Branch A to B: contents 18.64 kg/m (enter the contents density 1000.1 kg/m3: Branch > Data, Contents); "
       "corroded wall 5.221 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 1.891 mm with no tolerance" + where,
       "Branch B to C: corroded wall 4 mm (of the 7.112 mm wall of 6IN/40, a corrosion of 3.112 mm with no tolerance" +
+          where + "; corroded wall 7.2 mm (of the 7.112 mm wall of 6IN/40, no corrosion: the corroded wall is not thinner" +
           where + "; flange FL at line 12"};
   EXPECT_EQ(shown_lost, expected);
   bool warned = false;
@@ -364,10 +366,7 @@ TEST_F(ImportConversion, TheFreeFormatConvertersCodeLinesAndBranchClassesAreRead
       "5,OPE,2,10,0.2,0.138\nQ,100,A,W,SUS,T,OPE\nR,SUS,,OPE,,B\n");
   ASSERT_FALSE(keywords.empty());
   ASSERT_TRUE(ReadOnly(keywords)) << (messages.empty() ? keywords : messages.front().text);
-  const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
-  std::vector<char> bytes(TAsme3Data::kSize);
-  doc.GetCodeData(c, e, bytes.data(), bytes.size());
-  const auto d = DecodeRecord<TAsme3Data>(bytes);
+  const auto d = Asme3Data();
   ASSERT_EQ(d.class1_count, 1);
   EXPECT_EQ(d.class1[0].cycles, 100);
   EXPECT_EQ(d.class1[0].loadcases[0].str(), "SUS");

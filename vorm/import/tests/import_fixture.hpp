@@ -39,6 +39,13 @@ class ImportTest : public ::testing::Test {
     messages = im.Messages();
     return ok;
   }
+  // The job's ASME III code data as the import stored them.
+  vormdoc::TAsme3Data Asme3Data() const {
+    const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
+    std::vector<char> bytes(vormdoc::TAsme3Data::kSize);
+    doc.GetCodeData(c, e, bytes.data(), bytes.size());
+    return vormdoc::DecodeRecord<vormdoc::TAsme3Data>(bytes);
+  }
   std::vector<std::string> Texts() const {
     std::vector<std::string> t;
     for (const auto& m : messages) t.push_back(m.text);

@@ -227,7 +227,7 @@ TEST_F(KeywordImport, FieldReaders) {
     double real;
     int integer;
   };
-  for (const Case& c : {Case{"", UnsetValue, -1}, Case{"2.5", 2.5, 2}, Case{"-7", -7.0, -7}, Case{"1e3", 1000.0, 1},
+  for (const Case& c : {Case{"", UnsetValue, -1}, Case{"2.5", 2.5, 2}, Case{"-7", -7.0, -7}, Case{"1e3", 1000.0, 1000}, Case{"2.0E1", 20.0, 20},
                         Case{"ABC", 0.0, 0}, Case{"12X", 12.0, 12}, Case{"99999999999", 99999999999.0, 0}}) {
     EXPECT_DOUBLE_EQ(TCnvImporter::ReadReal(c.field), c.real) << c.field;
     EXPECT_EQ(TCnvImporter::ReadInt(c.field), c.integer) << c.field;
@@ -461,14 +461,27 @@ TEST_F(KeywordImport, TheFiftyFirstAsme3CombinationNeverOverwritesRowZero) {
   std::string text = "DESIGNCODE=ASM3,2013\nDCODE=R,FIRST,,,,,0,D\n";
   for (int k = 1; k < 51; ++k) text += "DCODE=R,OTHER,,,,,0,C\n";
   EXPECT_FALSE(ReadOnly(text));
-  const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
-  std::vector<char> bytes(TAsme3Data::kSize);
-  doc.GetCodeData(c, e, bytes.data(), bytes.size());
-  const auto d = DecodeRecord<TAsme3Data>(bytes);
+  const auto d = Asme3Data();
   EXPECT_EQ(d.class23_count, 50);
   EXPECT_EQ(d.class23[0].sustained.str(), "FIRST");
   EXPECT_EQ(d.class23[0].service_level, 3);
   EXPECT_EQ(d.class23[1].service_level, 2);
+}
+
+// Service levels of another writer in lower case are the levels they name, and cycles written as
+// a real the count they are: CLASS1=1E2,b is 100 cycles at level B, not 1 at none.
+TEST_F(KeywordImport, LevelsInEitherCaseAndCyclesWrittenAsReals) {
+  ASSERT_TRUE(ReadOnly("DESIGNCODE=ASM3,2013\nCLASS1=,,W:SUS\nCLASS1=1E2,b,M:CYC\nCLASS1=2.0E1,d,M:CYC\n"
+                       "DCODE=R,SUS,OBE,,,,,b\nDCODE=R,SUS,SSE,,,,,d\n"));
+  const auto d = Asme3Data();
+  ASSERT_EQ(d.class1_count, 3);
+  EXPECT_EQ(d.class1[1].cycles, 100);
+  EXPECT_EQ(d.class1[1].level, 2);
+  EXPECT_EQ(d.class1[2].cycles, 20);
+  EXPECT_EQ(d.class1[2].level, 4);
+  ASSERT_EQ(d.class23_count, 2);
+  EXPECT_EQ(d.class23[0].service_level, 1);
+  EXPECT_EQ(d.class23[1].service_level, 3);
 }
 
 TEST_F(KeywordImport, SpectrumPointsBeyondFiveHundredAreDroppedWithOneWarning) {
@@ -738,10 +751,7 @@ TEST_F(KeywordImport, LabelDataRecords) {
 
 TEST_F(KeywordImport, CodeComplianceLines) {
   ASSERT_TRUE(ReadOnly("DESIGNCODE=ASM3,2013\nCLASS1=1,,W:DEADWT,T:THERM1,Z:X,Q:NO,W\nCLASS1=5,,M:MECH\n"));
-  const int c = doc.GetAnalysisParams().design_code, e = doc.GetAnalysisParams().code_year;
-  std::vector<char> bytes(TAsme3Data::kSize);
-  doc.GetCodeData(c, e, bytes.data(), bytes.size());
-  const auto d = DecodeRecord<TAsme3Data>(bytes);
+  const auto d = Asme3Data();
   ASSERT_EQ(d.class1_count, 2);
   EXPECT_EQ(d.class1[0].level, 0);
   EXPECT_EQ(d.class1[1].level, 1);

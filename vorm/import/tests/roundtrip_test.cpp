@@ -406,7 +406,7 @@ TEST_F(RoundTrip, TheFreeFormatConvertersMendsGiveBackTheirNumbers) {
        Line(weights, std::string(kBranch) + "4,3000,0,0,FL,,168.3,7.11,,28.2636\n" + kCases), {},
        [](const Trip& t, const TDoc&) {
          // The import's warning names the card (the input's fourteenth line) and what it loses.
-         const std::string line = "Line 14 (\"4,3000,0,0,FL,,168.3,7.11,,28.2636\"): the piece code FL";
+         const std::string line = "Line 14 (\"4,3000,0,0,FL,,168.3,7.11,,28.2636\"): the SIF marker FL at the branch's start";
          EXPECT_TRUE(std::any_of(t.named.begin(), t.named.end(), [&](const std::string& n) {
            return n.find(line) != std::string::npos;
          })) << line;

@@ -32,6 +32,11 @@ Outcome validate(const inpcards::ReadResult& input);
 // input keeps everything else.
 Outcome validate_and_release(inpcards::ReadResult& input);
 
+// A load case name as the model file holds it: its first 8 characters; and the warning that
+// names a name cut so (empty for a name held whole).
+std::string model_loadcase_name(const std::string& name);
+std::string loadcase_name_cut(const std::string& name);
+
 // Design-code table row for the options card's code name and edition; 1 for no code; 0 when the
 // edition is not in the table.
 int design_code_row(const std::string& code, const std::string& edition);

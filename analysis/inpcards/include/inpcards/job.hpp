@@ -1,5 +1,9 @@
 // An analysis input file as read: every section with the values its cards give, blank fields
-// filled from the values remembered for them, units as declared by the "UNITS" cards in force.
+// filled from the values remembered for them. Each card is read in the units of the "UNITS"
+// card in force where it stands; the values of the pieces and load cases are held in the model
+// file's units of their branch (`Branch::proj_units`, `case_units`: per quantity the first unit
+// the file gives), to which a card under another units card is scaled, so that a remembered
+// value keeps the value it was read as.
 // Numbers that were not given are kUnset; texts that were not given are empty.
 #pragma once
 #include <array>
@@ -41,6 +45,7 @@ struct WeightDirection {
 struct Header {
   std::string calc_id;
   std::array<std::string, 5> comments;
+  std::array<int, 5> comment_lines{};   // their cards' lines; 0 for a title card not given
   bool statics = false;
   std::string code;            // "31.1", "31.3", "31.4", "ASM3", "BS806", "BS7159", "BS3351", "8010", "13480" or ""
   std::string edition;         // the edition's year as written, or ""
@@ -116,11 +121,13 @@ struct Branch {
   int line = 0;
   int number = 0;
   std::string start, end;
-  Vec3 g1 = kUnset3, g2 = kUnset3;    // co-ordinates when given, in the projection length unit
+  Vec3 g1 = kUnset3, g2 = kUnset3;    // co-ordinates when given, in the branch's projection length unit
   int asme_class = -1;
   std::vector<Projection> pieces;
-  Shared<ProjectionUnits> proj_units = no_projection_units();  // in force at the branch's first projection card
-  Shared<LoadcaseUnits> case_units = no_loadcase_units();      // in force at the branch's first load case card
+  // The units of the branch's values: the model file's as they stand at its first projection
+  // (load case) card; blank before the first units card of the kind.
+  Shared<ProjectionUnits> proj_units = no_projection_units();
+  Shared<LoadcaseUnits> case_units = no_loadcase_units();
   // One per load case of the job, in job order (after reading; never null).
   Shared<std::vector<LoadcaseValues>> cases = no_loadcases();
   int cold_pull = 0;                  // "6" card; 0 none

@@ -33,6 +33,14 @@ struct ModelPair {
 };
 std::optional<ModelPair> pair_unit(std::string_view force, std::string_view length, int power, bool bar_allowed);
 
+// The factor on a special part's flexibility term of `row` and `col` (1 to 6, the upper
+// triangle) when its length unit becomes `length` and its force unit `force` of another unit
+// (how many of the other make one of each): a displacement per force (rows and columns 1 to 3),
+// per moment, or a rotation per moment.
+inline double flexibility_term_factor(int row, int col, double length, double force) {
+  return row <= 3 && col <= 3 ? length / force : row <= 3 ? 1.0 / force : 1.0 / (force * length);
+}
+
 // Factor from a length token to metres (coordinates of the model file are metres).
 std::optional<double> metres_per(std::string_view length_token);
 // Factor from a force token to newtons (a kilogram is the kilogram-force).
@@ -42,5 +50,9 @@ std::optional<double> newtons_per(std::string_view force_token);
 // times the ratio is the value in `to`); nothing for a token that is not known.
 std::optional<double> length_ratio(std::string_view from, std::string_view to);
 std::optional<double> force_ratio(std::string_view from, std::string_view to);
+// The same for two force per length (`power` 1) or per area (2) pairs as `pair_unit` reads them,
+// a pressure unit of its own ("BAR", "MPA") with an empty length included.
+std::optional<double> pair_ratio(std::string_view force_from, std::string_view length_from, std::string_view force_to,
+                                 std::string_view length_to, int power);
 
 }  // namespace inpcards

@@ -64,8 +64,9 @@ struct CConvProjection {
   std::string schedule;
   bool special = false;
   int line = 0;  // its card
-  // Values of the card that no keyword carries, as on the card with their units (empty: none).
-  std::string contents_text;   // contents mass per length (field 10)
+  // Values of the card that no keyword carries, as the reader reads them, with their units
+  // (empty: none).
+  std::string contents_text;   // contents mass per length (field 10), when not 0
   std::string corroded_text;   // corroded wall (field 8)
 };
 
@@ -95,6 +96,7 @@ struct CConvBend {
 
 struct CConvTee {
   std::string label, text;
+  int line = 0;  // the card that gave it
 };
 
 struct CConvSpecial {
@@ -126,6 +128,7 @@ struct CConvLoadcaseData {
   std::string field12;  // card field 12 as on the card (LCDATA position 9)
   double ratio = kUnset;  // the modulus ratio (field 13) in force
   int ratio_line = 0;
+  bool repeated = false;  // gives the case what the data before it has: no LCDATA line
 };
 
 struct CConvLabelItem {
@@ -204,8 +207,8 @@ class CFreeFormatConverter {
   const std::vector<CConvUserPipe>& UserPipes() const { return user_pipes_; }
   bool Failed() const { return failed_; }
   // The input's values that the keyword file cannot carry, one line per branch and kind:
-  // start label, end label, "contents" or "corroded", and the values as on the cards (distinct
-  // ones joined by ", "), separated by "|"; then one line per card that gives other values no
+  // start label, end label, "contents" or "corroded", and the values as the reader reads them with
+  // their units (distinct ones joined by ", "), separated by "|"; then one line per card that gives other values no
   // keyword carries: an empty field, the card's line number, what is not carried, and the card
   // as it stands in the input ("|12|the dead-weight direction Z of load case SEIS|1,WEIGHT,SEIS,Z").
   // Convert writes them to the output's name + ".notes".
@@ -228,9 +231,10 @@ class CFreeFormatConverter {
   void TakeHeader(const inpcards::Job& j);
   void TakeSpecials(const inpcards::Job& j);
   void TakeBranches(const inpcards::Job& j);
-  void TakePiece(const inpcards::Job& j, int branch, int piece, const inpcards::Projection& q, std::string& contents_memory,
-                 std::string& corroded_memory, std::string& weight_memory);
-  void TakeLoadcaseCard(int branch, const inpcards::LoadcaseValues& lv, std::map<std::string, std::pair<int, int>>& given_at);
+  // Piece `piece` of branch `branch`; `last` for its last piece. `weight_step` is the rounding
+  // of the pipe weight last written.
+  void TakePiece(const inpcards::Job& j, int branch, int piece, bool last, const inpcards::Projection& q, double& weight_step);
+  void TakeLoadcaseCard(int branch, const inpcards::LoadcaseValues& lv, std::map<std::string, std::array<int, 3>>& given_at);
   void TakeLabelItems(const inpcards::Job& j);
   void TakeDynamics(const inpcards::Job& j);
   // The design-code cards that the import reads in the keyword file: S and O (DCODES, DCODEO),
@@ -239,11 +243,10 @@ class CFreeFormatConverter {
   void ProjectionUnits(const std::array<std::string, 10>& tokens);
   void LoadcaseUnits(const std::array<std::string, 9>& tokens);
   void PointUnits(char kind, const inpcards::PointGroupUnits& u);
-  // The card of a line as the reader splits it, its field n as written, its fields from `first`
-  // on joined with commas and padded to n commas.
+  // The card of a line as the reader splits it and its field n as written, for the notes, which
+  // quote a card as it stands.
   inpcards::Card CardAt(int line) const;
   std::string FieldText(int line, std::size_t n) const;
-  std::string FieldsFrom(int line, std::size_t first, int n) const;
   void WriteDynamics();
 
   // Units.
@@ -281,6 +284,9 @@ class CFreeFormatConverter {
   // The library materials whose density lies within `tolerance` of `density`, the closest first.
   std::vector<std::string> CandidateMaterials(double density, double tolerance);
   void DeduceTemperatures();
+  // The LCDATA values of a record; the records that repeat the data in force marked.
+  static std::string LcdataValues(const CConvLoadcaseData& r);
+  void MarkRepeatedLoadcaseData();
   void WriteBranches();
   void WriteDesignCodeItems();
 

@@ -28,6 +28,9 @@ const std::array<std::string_view, kKeywordCount>& KeywordTable();
 // Index in the table of the keyword the line begins with; -1 for none.
 int MatchKeyword(std::string_view line);
 
+// The characters of a TITLE line that the import keeps.
+inline constexpr std::size_t kTitleLength = 71;
+
 // The 18 quantities of INPUTUNIT, in the order of the editor's unit texts.
 const std::array<std::string_view, 18>& InputUnitQuantities();
 
