@@ -7,6 +7,7 @@
 #include "rt/binio.hpp"
 #include "rt/system.hpp"
 #include "rt/units.hpp"
+#include "talv/tllib.hpp"
 
 namespace tlrun {
 
@@ -72,7 +73,10 @@ void ScanListing(Console& con, const std::string& file) {
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos)
+    // A closing count of none ("NO OF ERROR MESSAGES -    0") reports no fault: after a failed
+    // step it would read as though the step had found none.
+    if ((line.find("WARNING") != std::string::npos || line.find("ERROR") != std::string::npos) &&
+        !TLLIB::IS_NO_MESSAGES_COUNT(line))
       con.Print(starters::Trimmed(line));
   }
 }

@@ -401,6 +401,25 @@ TEST_F(Tlrun, ListingLinesWithWarningsAndErrorsAreCopied) {
                    "ERROR and WARNING on one line", "ERROR-17 constraint not found"}));
 }
 
+// A listing's closing counts of none name ERROR and WARNING without reporting a fault: after a
+// failed step they are not copied (they read as though the step had found nothing wrong); a count
+// that reports messages is.
+TEST_F(Tlrun, ClosingCountsOfNoneAreNotCopied) {
+  bin();
+  fake("statics",
+       "exit 2\n"
+       "line TL2  *** ERROR *** write failed: No space left on device (J.TL2)\n"
+       "line TL2  NO OF ERROR MESSAGES -    0\n"
+       "line TL2  NO OF WARNING MESSAGES -    0\n"
+       "line TL2  NO OF WARNING MESSAGES -    3");
+  EXPECT_EQ(run(), 1);
+  const Lines got = lines();
+  ASSERT_GE(got.size(), 4u);
+  EXPECT_EQ(Lines(got.begin() + 4, got.end()),
+            (Lines{"TALV Statics Analysis", "Error: Static analysis failed, returned 2",
+                   "*** ERROR *** write failed: No space left on device (J.TL2)", "NO OF WARNING MESSAGES -    3"}));
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,8 @@
 #include <locale>
 #include <sstream>
 
+#include "talv/tllib.hpp"
+
 namespace uilib {
 
 namespace {
@@ -135,21 +137,7 @@ std::string ToUpper(std::string_view s) {
   return out;
 }
 
-bool IsNoMessagesCount(std::string_view line) {
-  const std::string upper = ToUpper(line);
-  const std::size_t at = upper.find("NO OF ");
-  if (at == std::string::npos) return false;
-  const std::size_t dash = upper.find("MESSAGES -", at);
-  if (dash == std::string::npos) return false;
-  std::size_t i = dash + 10;
-  while (i < upper.size() && upper[i] == ' ') ++i;
-  std::size_t digits = i;
-  while (digits < upper.size() && upper[digits] == '0') ++digits;
-  if (digits == i) return false;
-  for (std::size_t k = digits; k < upper.size(); ++k)
-    if (upper[k] != ' ') return false;
-  return true;
-}
+bool IsNoMessagesCount(std::string_view line) { return TLLIB::IS_NO_MESSAGES_COUNT(line); }
 
 void Trim(std::string& s) {
   std::size_t end = s.size();

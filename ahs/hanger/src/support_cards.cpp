@@ -9,8 +9,10 @@
 #include "hanger/text.hpp"
 #include "hanger/units.hpp"
 #include "inpcards/cards.hpp"
+#include "inpcards/reader.hpp"
 #include "rt/system.hpp"
 #include "rt/units.hpp"
+#include "statics/fields.hpp"
 
 namespace hanger {
 
@@ -212,6 +214,44 @@ std::string IncompleteInput(const std::string& text, const std::vector<std::stri
   return {};
 }
 
+// The first number field of the file that holds no number (NaN, inf, a text, the undefined value
+// -1E+06), as the input's reader finds it, or a number beyond the most a model file holds (an
+// analysis card's number is at most 1E+30 in size), with its line; empty when there is none.
+// The next analysis would refuse such a field, and the rewrite would carry it on as if it were
+// the job's.
+std::string BadNumberField(const std::string& text) {
+  const inpcards::ReadResult read = inpcards::read_input_text(text);
+  int at = 0;
+  std::string why;
+  // The reader words each finding about one field's value "FIELD n (...) ...".
+  for (const inpcards::Finding& f : read.findings.list())
+    if (f.severity == inpcards::Severity::Error && f.line > 0 && f.text.rfind("FIELD ", 0) == 0) {
+      at = f.line;
+      why = f.text;
+      break;
+    }
+  inpcards::Card c;
+  for (std::size_t n = 1; n <= read.lines() && (at == 0 || static_cast<int>(n) < at); ++n) {
+    inpcards::split_card(read.line(n), static_cast<int>(n), c);
+    if (c.key == "*") break;
+    if (c.key == "1") continue;  // title cards: text
+    for (std::size_t k = 1; k <= c.count(); ++k) {
+      double v = 0;
+      bool present = false;
+      if (inpcards::read_number(c.field(k), v, present) && std::fabs(v) > fields::kMaxMagnitude) {
+        at = static_cast<int>(n);
+        why = "FIELD " + std::to_string(k) + " (" + inpcards::quoted(c.field(k)) +
+              ") IS BEYOND 1E+30, THE LARGEST NUMBER AN ANALYSIS CARD HOLDS";
+        break;
+      }
+    }
+    if (static_cast<int>(n) == at) break;
+  }
+  if (at == 0) return {};
+  return "is refused at line " + std::to_string(at) + " (" + inpcards::quoted(read.line(static_cast<std::size_t>(at))) +
+         "): " + why;
+}
+
 }  // namespace
 
 bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, std::string& error) {
@@ -234,6 +274,8 @@ bool ReadSupportCardsFile(const std::string& job_name, SupportCardLines& file, s
   }
   if (file.lines.empty()) return error = "File " + file.path + " holds no cards.", false;
   if (const std::string why = IncompleteInput(text, file.lines); !why.empty())
+    return error = "File " + file.path + " " + why + "; no file is written.", false;
+  if (const std::string why = BadNumberField(text); !why.empty())
     return error = "File " + file.path + " " + why + "; no file is written.", false;
   return true;
 }

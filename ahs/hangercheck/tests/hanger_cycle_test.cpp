@@ -264,6 +264,43 @@ TEST_F(HangerCycle, ACutOrNonTextSupportCardsFileIsRefused) {
   EXPECT_EQ(run({bin("hanger"), job_}).code, 0);
 }
 
+// A number field of the support cards that holds no number, the undefined value or a number beyond
+// what an analysis card holds is refused naming its line and field, before any file is written:
+// the run took it, wrote its supports and gave the next analysis the file with NaN in it.
+TEST_F(HangerCycle, ANumberFieldThatIsNoNumberIsRefusedNamingLineAndField) {
+  const std::string cards = read_all(job_ + ".HS2");
+  ASSERT_EQ(cards, "1,HANGJOB\n3,1,A,B,0.0,0.0,0.0\n4,0.0,3000.0,0.0\n5,OPE\n*\n");
+  std::ofstream(job_ + ".HNG") << "the report of an earlier selection\n";
+  const std::string points = read_all(job_ + ".HS3");
+  const struct {
+    std::string from, to, why;
+  } cases[] = {
+      {"4,0.0,3000.0", "4,0.0,NaN", "line 3 (\"4,0.0,NaN,0.0\"): FIELD 2 (\"NaN\") IS NOT A NUMBER"},
+      {"4,0.0,3000.0", "4,0.0,inf", "line 3 (\"4,0.0,inf,0.0\"): FIELD 2 (\"inf\") IS NOT A NUMBER"},
+      {"3,1,A,B,0.0", "3,1,A,B,X", "line 2 (\"3,1,A,B,X,0.0,0.0\"): FIELD 4 (\"X\") IS NOT A NUMBER"},
+      {"4,0.0,3000.0", "4,-1E+06,3000.0", "line 3 (\"4,-1E+06,3000.0,0.0\"): FIELD 1 (\"-1E+06\") HOLDS THE UNDEFINED VALUE"},
+      {"4,0.0,3000.0", "4,0.0,1E+300",
+       "line 3 (\"4,0.0,1E+300,0.0\"): FIELD 2 (\"1E+300\") IS BEYOND 1E+30, THE LARGEST NUMBER AN ANALYSIS CARD HOLDS"},
+      {"5,OPE\n", "5,OPE\n8,H2,,0,NaN\n",
+       "line 5 (\"8,H2,,0,NaN\"): FIELD 4 (\"NaN\") IS NOT A NUMBER"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = cards;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    std::ofstream(job_ + ".HS2", std::ios::binary) << text;
+    const Outcome r = run({bin("hanger"), job_});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("Error: File " + job_ + ".HS2 is refused at " + c.why), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("; no file is written.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(read_all(job_ + ".HNG"), "the report of an earlier selection\n");
+    EXPECT_EQ(read_all(job_ + ".HS3"), points);
+    EXPECT_EQ(read_all(job_ + ".HS2"), text);
+  }
+  std::ofstream(job_ + ".HS2") << cards;
+  EXPECT_EQ(run({bin("hanger"), job_}).code, 0);
+}
+
 // Results of another job kept under this job's name: refused with both jobs' names, before any
 // file is written.
 TEST_F(HangerCycle, ResultsOfAnotherJobAreRefused) {

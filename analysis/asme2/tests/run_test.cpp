@@ -116,6 +116,22 @@ TEST_F(Class2Job, Edition1980TakesTheEarlyRule) {
   EXPECT_EQ(listing().find("THERMAL STRESS RANGE"), std::string::npos);
 }
 
+// The Class 1 program on a job of Class 2 elements only ends non-zero and says why on the console
+// (it said nothing there), naming the program that checks the job.
+TEST_F(Class2Job, TheClass1CheckSaysWhyItRefusesAClass2Job) {
+  prepare(job("ASM3,2007"));
+  EXPECT_EQ(run("asmeone1"), 2);
+  const std::string con = talvtest::read_file(job_ + ".CON");
+  EXPECT_NE(con.find(" *** ERROR ***  " + job_ + ".SV1: THERE IS NO CLASS 1 LOAD CASE INFORMATION (THE JOB HAS NO "
+                     "CLASS 1 COMBINATION; ITS CLASS 2 AND 3 ELEMENTS ARE CHECKED BY asmetwo1)\n"),
+            std::string::npos)
+      << con;
+  EXPECT_TRUE(has("ERROR - THERE IS NO CLASS 1 LOAD CASE INFORMATION")) << listing();
+  prepare(job("ASM3,1980"));
+  EXPECT_EQ(run("asmeone0"), 2);
+  EXPECT_NE(talvtest::read_file(job_ + ".CON").find("CHECKED BY asmetwo0)"), std::string::npos);
+}
+
 TEST_F(Class2Job, MissingResultsFileEndsNonZero) {
   talvtest::write_file(job_ + ".INP", job("ASM3,2007"));
   EXPECT_EQ(run("asmetwo1"), 2);
@@ -179,6 +195,34 @@ const char* const kMixed =
     "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,0,0,0.2,0.130,0,0\n3,2,MID,TIP,1000.0,0.0,0.0,2000.0,0.0,0.0,2\n"
     "4,1000.0,0.0,0.0,,,114.3,6.02,,0,0\n5,SUS,0,0,0.2,0.130,0,0\n8,UNITS,N,N,M\n8,TIP,SUS,0,-1000,0,0,0,0\n"
     "Q,,,W,SUS\nQ,1000,A,W,SUS,M,SUS\nR,SUS,SUS,,,B\n*\n";
+
+// Damaged counts of the Class 1 summary, which size the ASME III section, are refused in one
+// message that names them; the results file stays as it was, and the run leaves no listing where
+// none stood (it left an empty one).
+TEST_F(Class2Job, SectionCountsBeyondTheFileAreNamedAndLeaveNoListing) {
+  prepare(kMixed);
+  const std::vector<std::int32_t> good = words(job_ + ".SV1");
+  const std::size_t counts = first_class2_combination(good) - 6 + sv1::Asme3Block::kSummaryCountsWord;
+  for (const std::pair<std::size_t, std::int32_t>& d : {std::pair<std::size_t, std::int32_t>{2, 0x7fffffff}, {0, 0x7fffffff}, {2, -1}}) {
+    SCOPED_TRACE(std::to_string(d.first) + " " + std::to_string(d.second));
+    std::vector<std::int32_t> w = good;
+    w[counts + d.first] = d.second;
+    write_words(job_ + ".SV1", w);
+    const std::string before = talvtest::read_file(job_ + ".SV1");
+    std::filesystem::remove(job_ + ".TL3");
+    EXPECT_EQ(run("asmetwo1"), 2);
+    const std::string con = talvtest::read_file(job_ + ".CON");
+    EXPECT_NE(con.find(" *** ERROR ***  " + job_ + ".SV1: ASME III results section: "), std::string::npos) << con;
+    EXPECT_NE(con.find(std::to_string(d.second) + (d.first == 2 ? " load sets" : " design conditions")), std::string::npos)
+        << con;
+    EXPECT_FALSE(std::filesystem::exists(job_ + ".TL3"));
+    EXPECT_EQ(talvtest::read_file(job_ + ".SV1"), before);
+    // An earlier listing stays as it was.
+    talvtest::write_file(job_ + ".TL3", "an earlier listing\n");
+    EXPECT_EQ(run("asmetwo1"), 2);
+    EXPECT_EQ(listing(), "an earlier listing\n");
+  }
+}
 
 TEST_F(Class2Job, AfterTheClass1CheckInOneSection) {
   prepare(kMixed);

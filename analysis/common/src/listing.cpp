@@ -23,6 +23,24 @@ std::string job_file(std::string_view ext) {
 
 }  // namespace
 
+bool IS_NO_MESSAGES_COUNT(std::string_view LINE) {
+  std::string upper(LINE);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  const std::size_t at = upper.find("NO OF ");
+  if (at == std::string::npos) return false;
+  const std::size_t dash = upper.find("MESSAGES -", at);
+  if (dash == std::string::npos) return false;
+  std::size_t i = dash + 10;
+  while (i < upper.size() && upper[i] == ' ') ++i;
+  std::size_t digits = i;
+  while (digits < upper.size() && upper[digits] == '0') ++digits;
+  if (digits == i) return false;
+  for (std::size_t k = digits; k < upper.size(); ++k)
+    if (upper[k] != ' ') return false;
+  return true;
+}
+
 std::string PAGE_HEADER_LINE(std::string_view NCALC, int PAGE) {
   rt::FixedText<12> date;
   TLDATE(date);

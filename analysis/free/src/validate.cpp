@@ -158,7 +158,13 @@ class Builder {
   void header() {
     const Header& h = job_.header;
     m_.h1.ncalc = h.calc_id;
-    if (h.calc_id.size() > 16) warning(1, "CALCULATION NAME " + q(h.calc_id) + " IS CUT TO ITS FIRST 16 CHARACTERS");
+    // The model file holds 16 characters, and the later programs tell a job's files from another's
+    // by them: a longer name cut to 16 would make two names that begin alike (two revisions of one
+    // job) one.
+    if (h.calc_id.size() > 16)
+      error(1, "CALCULATION NAME " + q(h.calc_id) +
+                   (h.calc_id.size() <= 60 ? " (" + std::to_string(h.calc_id.size()) + " CHARACTERS)" : "") +
+                   " IS LONGER THAN THE MODEL FILE HOLDS: AT MOST 16 CHARACTERS, SO THAT NO TWO NAMES ARE TAKEN FOR ONE");
     for (std::size_t k = 0; k < 5; ++k) m_.h3.title[k] = h.comments[k];
     m_.h2.istat = h.statics ? 2 : 1;
     m_.h2.isdy = h.dyn.on ? 2 : 1;

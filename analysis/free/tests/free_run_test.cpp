@@ -208,18 +208,38 @@ TEST_F(FreeRun, AFloodOfWarningsIsCutShortWithTheirCount) {
   EXPECT_TRUE(exists(".BIN"));
 }
 
-// A first card of megabytes is shown in its warning by its start and its length, not whole.
+// A first card of megabytes is shown in its error by its start and its length, not whole.
 TEST_F(FreeRun, AHugeFirstCardIsNotEchoedWhole) {
   std::string text = jobs::sample();
   const std::string huge(5 << 20, 'N');
   text.replace(0, text.find('\n'), "1," + huge);
   input(text);
-  free();
+  EXPECT_EQ(free(), 1);
   const std::string out = slurp(job_ + ".OUT");
   EXPECT_LT(out.size(), 100000u);
-  EXPECT_NE(out.find("CALCULATION NAME \"" + huge.substr(0, 60) + "...\" (5242880 CHARACTERS) IS CUT TO ITS FIRST 16"),
+  EXPECT_NE(out.find("CALCULATION NAME \"" + huge.substr(0, 60) + "...\" (5242880 CHARACTERS) IS LONGER THAN"),
             std::string::npos)
       << out.substr(0, 1000);
+}
+
+// The model file holds 16 characters of the calculation name, by which the later programs tell
+// the job's files from another's: a longer name is refused on its card (it was cut, so that two
+// revisions "PLANT-7-REVISION-A" and "PLANT-7-REVISION-B" made one job), no model file written;
+// 16 characters go through.
+TEST_F(FreeRun, ACalculationNameLongerThanTheModelFileHoldsIsRefused) {
+  std::string text = jobs::sample();
+  text.replace(0, text.find('\n'), "1,PLANT-7-REVISION-A");
+  input(text);
+  EXPECT_EQ(free(), 1);
+  EXPECT_NE(slurp(job_ + ".OUT").find("ERROR- CALCULATION NAME \"PLANT-7-REVISION-A\" (18 CHARACTERS) IS LONGER THAN "
+                                      "THE MODEL FILE HOLDS: AT MOST 16 CHARACTERS"),
+            std::string::npos)
+      << slurp(job_ + ".OUT");
+  EXPECT_FALSE(exists(".BIN"));
+  text.replace(0, text.find('\n'), "1,PLANT-7-REVIS-A");
+  input(text);
+  EXPECT_EQ(free(), 0) << slurp(job_ + ".OUT");
+  EXPECT_TRUE(exists(".BIN"));
 }
 
 // A job name that the later programs could not name their files from is refused by the first

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace sv1 {
 
@@ -172,10 +173,19 @@ Bs806Section bs806_occasional_section(i32 ncomb, i32 nbran, i32 start) {
 Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 nclas2, bool range, i32 start) {
   // In 64 bits first: the counts come from files.
   const long long nb = nbran, nd = ndesgn, nl = nldsts, nz = nzero, nc = nclas2, r = range ? 1 : 0;
+  const auto counts = [&] {
+    return " (" + std::to_string(nb) + " branches, " + std::to_string(nd) + " design conditions, " + std::to_string(nl) +
+           " load sets, " + std::to_string(nz) + " of them zero sets, " + std::to_string(nc) +
+           " Class 2/3 combinations)";
+  };
   for (long long n : {nb, nd, nl, nz, nc})
-    if (n < 0) throw LayoutError("ASME III results section: negative counts");
+    if (n < 0) throw LayoutError("ASME III results section: a count below 0" + counts());
   using A = Asme3Section;
+  constexpr long long kMax = std::numeric_limits<i32>::max();
   const long long P = nl * (nl - 1) / 2 - nz * (nz - 1) / 2;
+  // Each count fits 32 bits, so P fits 64; it is refused before it is multiplied further.
+  if (P < 0 || P > kMax)
+    throw LayoutError("ASME III results section: counts beyond what a results file can hold" + counts());
   const long long S = A::kEq9MaxWords * nd + A::kRangeMaximaWords + A::kClass2SystemMaxWords * nc +
                       A::kClass2SystemRangeMaxWords * r;
   const long long R = A::kEq9MaxWords * nd + A::kRangeMaximaWords + A::kClass2BranchMaxWords * nc +
@@ -187,9 +197,8 @@ Asme3Section asme3_section(i32 nbran, i32 ndesgn, i32 nldsts, i32 nzero, i32 ncl
   const long long E = eq9 + ranges + class2;
   // A piece record: its head, the usage words of both ends, then the two ends' parts.
   constexpr i32 kHead = A::kPieceHeadWords + 2;
-  constexpr long long kMax = std::numeric_limits<i32>::max();
-  if (P < 0 || kHead + 2 * E > kMax || S > kMax || R > kMax || static_cast<long long>(start) + nb + S > kMax)
-    throw LayoutError("ASME III results section: counts too large");
+  if (kHead + 2 * E > kMax || S > kMax || R > kMax || static_cast<long long>(start) + nb + S > kMax)
+    throw LayoutError("ASME III results section: counts beyond what a results file can hold" + counts());
   Asme3Section a;
   a.P = static_cast<i32>(P);
   a.B = nbran;

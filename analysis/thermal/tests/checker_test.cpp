@@ -240,6 +240,41 @@ TEST(CheckerHead, BounSwitchesRangeChecksOffAndOn) {
   EXPECT_TRUE(neg.said(": VALUE SHOULD NOT BE NEGATIVE"));
 }
 
+// What a quantity can be holds whether the range checks are on or off: the binary file's reader
+// would refuse such a value. Each is one error on its line naming the value and the range.
+TEST(CheckerHead, ValuesBeyondWhatTheyCanBeAreRefusedWithBounOff) {
+  const struct {
+    const char* body;
+    const char* said;
+  } cases[] = {
+      {"PIPE\n1 0.3 0.02 11 45 -2 460,,2.0E11 1.2E-5\n",
+       " LINE   11: VALUE -2 FOR density IS BEYOND WHAT IT CAN BE (0 to 100000 kg/m**3)"},
+      {"PIPE\n1 0.3 0.02 11 45 1988928 460,,2.0E11 1.2E-5\n", ": VALUE 1988928 FOR density IS BEYOND"},
+      {"FLUID\n1 0 0.6 4180 998 -0.001 0\n", ": VALUE -0.001 FOR dynamic viscosity IS BEYOND WHAT IT CAN BE (0 to "
+                                            "1000000 N-s/m**2)"},
+      {"INSL\n1 -0.05 0.04 10 0 20\n", ": VALUE -0.05 FOR thickness IS BEYOND WHAT IT CAN BE (0 to 10 m)"},
+      {"AFLT\n3 20 0 1E20 10\n", ": VALUE 1E+20 FOR temperature IS BEYOND WHAT IT CAN BE (-273.15 to 10000 Deg.C)"},
+      {"FLTV\n1 1 0 2 1E20\n", ": VALUE 1E+20 FOR time IS BEYOND"},
+      {"INIT\n1 20 20 -300 20 20\n", ": VALUE -300 FOR temperature IS BEYOND"},
+      {"DISC\n1 1 1E9\n", ": VALUE 1E+09 FOR card number IS BEYOND WHAT IT CAN BE (-1 to 1E+07)"},
+      {"TIME\n1 0 1E20 10 5 0\n", ": VALUE 1E+20 FOR time IS BEYOND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    Checked off = check_body(std::string("BOUN\n") + c.body);
+    EXPECT_EQ(off.count(" IS BEYOND WHAT IT CAN BE ("), 1) << off.console();
+    EXPECT_TRUE(off.said(c.said)) << off.console();
+    EXPECT_FALSE(off.ok);
+  }
+  // Below absolute zero is no temperature, though the range checks take down to -500 degrees.
+  Checked on = check_body("INIT\n1 20 20 -300 20 20\n");
+  EXPECT_TRUE(on.said(" LINE   10: VALUE -300 FOR temperature IS BEYOND WHAT IT CAN BE")) << on.console();
+  // In Fahrenheit the zero counts: -460 F lies below absolute zero (-459.67 F), -459 F above it.
+  Checked cold = check_body("FLT\n1 STEP -460 20\n2 STEP -459 20\n", "FPS");
+  EXPECT_TRUE(cold.said(" LINE   10: VALUE -273.33")) << cold.console();  // (-460 - 32) / 1.8 = -273.33
+  EXPECT_EQ(cold.count(" IS BEYOND WHAT IT CAN BE ("), 1) << cold.console();
+}
+
 TEST(CheckerHead, InputEndingBeforeEndAbandons) {
   Checked run = check(head() + "PIPE\n1 0.3 0.02 11 45 7850 460,,2.0E11 1.2E-5\n");
   EXPECT_FALSE(run.ended);

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "pde/mol.hpp"
 #include "rt/format.hpp"
+#include "rt/units.hpp"
 #include "thermbin/thermbin.hpp"
 #include "tlheat_procs.hpp"
 
@@ -32,7 +35,60 @@ void reject(const char* why, int& NERR) {
   ANY_FAILURE = true;
 }
 
+std::string F(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.6G", v);
+  return b;
+}
+
 }  // namespace
+
+std::string SOLUTION_FAILURE(int IFAIL, double TS, double AA, double BB) {
+  const std::string where = rt::unit_name(kBin) + ", LOAD CASE " + std::to_string(card(LCP.run.i + 0.1f)) +
+                            ": THE SOLUTION FAILED AT TIME " + F(TS) + " S: ";
+  const std::string fluid = "FLUID CARD " + std::to_string(card(LCP.fluid.i));
+  const std::string pipe = "PIPE CARD " + std::to_string(card(LCP.pipe.i));
+  double u1 = LCR.u(1);
+  std::string what;
+  switch (IFAIL) {
+    case pde::kBadArgument:
+      if (!(AA > 0.0 && AA < BB))
+        what = "THE WALL OF " + pipe + " (OUTSIDE DIAMETER " + F(LCP.pipe.diam) + " M, THICKNESS " +
+               F(LCP.pipe.thick) + " M) LEAVES NO BORE: THE THICKNESS MUST BE ABOVE 0 AND BELOW THE RADIUS";
+      else
+        what = "A WALL TEMPERATURE IS NOT A NUMBER";
+      break;
+    case pde::kStepTooSmall:
+    case pde::kTooManySteps:
+      what = "THE TIME STEP FELL TO THE SMALLEST THE SOLVER TAKES: THE FILM COEFFICIENTS, CONDUCTIVITY AND DIFFUSIVITY "
+             "OF " + pipe + " AND " + fluid + " GIVE A PROBLEM IT CANNOT FOLLOW";
+      break;
+    case pde::kSingularMatrix:
+    case pde::kBoundaryIllPosed:
+    case pde::kNotFinite: {
+      const double h = FLUID_FILM(TS, u1), tf = FLUID_TEMP(TS);
+      if (!std::isfinite(h) && card(LCP.fluid.i) == 0)
+        what = "THE FILM COEFFICIENT AT THE INNER SURFACE IS NOT A NUMBER: THE RUN NAMES FLUID CARD " +
+               std::to_string(card(LCP.run.flui)) + ", WHICH THE FILE DOES NOT HOLD";
+      else if (!std::isfinite(h))
+        what = "THE FILM COEFFICIENT AT THE INNER SURFACE IS NOT A NUMBER: " + fluid +
+               " GIVES NO FILM COEFFICIENT, AND ITS CONDUCTIVITY, DENSITY, SPECIFIC HEAT AND VISCOSITY DO NOT GIVE ONE";
+      else if (!std::isfinite(tf))
+        what = "THE FLUID TEMPERATURE IS NOT A NUMBER";
+      else if (!(LCP.pipe.conduc > 0.0f) || !(LCP.pipe.diffus > 0.0f))
+        what = "THE THERMAL CONDUCTIVITY (" + F(LCP.pipe.conduc) + " W/m/Deg.K) OR DIFFUSIVITY (" +
+               F(LCP.pipe.diffus) + " m**2/s) OF " + pipe + " IS 0: NO HEAT PASSES THE WALL";
+      else
+        what = "THE WALL TEMPERATURES LEFT THE FINITE NUMBERS (THE FILM COEFFICIENT AT THE INNER SURFACE IS " + F(h) +
+               " W/m**2/Deg.K)";
+      break;
+    }
+    default:
+      what = "FAILURE CODE " + std::to_string(IFAIL) + " OF THE SOLVER";
+      break;
+  }
+  return where + what;
+}
 
 void PDE_PDEF(int& /*NPDE*/, double& /*X*/, double& /*T*/, double& /*U*/, double& /*DUX*/, double& F,
               double& G, double& /*C*/) {
@@ -73,7 +129,8 @@ void LCCALC(int /*NR*/, int& NERR) {
   NERR = 0;
   LCP.npts = card(LCP.pipe.npts);
   const int npts = LCP.npts;
-  if (npts < 5 || npts > 50) {
+  // A run that names no pipe card has no points at all (the reader refuses a PIPE record beyond them).
+  if (npts < thermbin::kMinPoints || npts > thermbin::kMaxPoints) {
     reject("NUMBER OF POINTS ACROSS THE WALL NOT 5 TO 50", NERR);
     return;
   }
@@ -152,9 +209,11 @@ void LCCALC(int /*NR*/, int& NERR) {
     if (IFAIL != 0) {
       NERR = 1;
       ANY_FAILURE = true;
-      rt::write_lines(kLst, rt::format("(' ERROR',I3,' IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS')", {IFAIL}));
-      std::cout << rt::format("(' ERROR',I3,' IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS')", {IFAIL})[0] << '\n';
-      ++LINE;
+      const std::string code = rt::format("(' ERROR',I3,' IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS')", {IFAIL})[0];
+      const std::string why = " *** " + SOLUTION_FAILURE(IFAIL, TS, AA, BB);
+      rt::write_lines(kLst, {code, why});
+      std::cout << code << '\n' << why << '\n';
+      LINE += 2;
       return;
     }
     if (DT != 0.0 && TOUT + 0.001 >= TM2) {

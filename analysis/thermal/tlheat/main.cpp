@@ -1,7 +1,8 @@
 // tlheat: the through-wall transient solver. Argument 1: the job name (the thermal binary file
 // <job>.BIN written by the input checker; the results are appended to <job>.TL6).
-// Exit code 0 at the normal end; 1 when the binary file is missing or unreadable; 2 when the
-// solution of a run failed (the other runs are still solved and listed).
+// Exit code 0 at the normal end; 1 when the binary file is missing, cut or damaged (refused before
+// anything is listed: the listing stays as the checker left it) or a file cannot be written; 2 when
+// the solution of a run failed (the other runs are still solved and listed).
 #include <exception>
 #include <iostream>
 
@@ -20,6 +21,14 @@ int main() {
     if (!TLHEAT_CHAN::OPFILE()) {
       // The message of the data check's absence, then which file and why.
       std::cout << " CANNOT FIND DATA CHECK FILE\n " << TLLIB::TLOPEN_FAILURE() << '\n';
+      TLLIB::TL5END(1);
+    }
+    try {
+      TLHEAT_PROCS_COMMON::CHECK_FILE();
+    } catch (const rt::FormatError& e) {
+      // A binary file this program cannot take: said once, every file left as it was.
+      std::cout << " *** TLHEAT STOPPED: " << e.what() << '\n';
+      rt::discard_all_units();
       TLLIB::TL5END(1);
     }
     files_open = true;

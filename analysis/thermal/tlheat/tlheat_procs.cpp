@@ -135,13 +135,15 @@ void PUT(std::string_view line) {
 
 // ---- Binary file ---------------------------------------------------------------------------
 
-void RDNUM() {
+void CHECK_FILE() {
   thermbin::Reader rd(kBin);
-  // The whole file is read through its END record before the listing is written to, so a cut
-  // file is refused with nothing of it listed.
   rd.rewind();
   for (thermbin::Record whole; rd.next(whole);) {
   }
+}
+
+void RDNUM() {
+  thermbin::Reader rd(kBin);
   rd.rewind();
   LCP.nruns = 0;
   LCP.ndisc = 0;

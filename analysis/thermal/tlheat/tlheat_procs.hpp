@@ -37,6 +37,10 @@ void HEADER();
 void PUT(const std::vector<std::string>& lines);
 void PUT(std::string_view line);
 
+// Reads the whole binary file through its END record, every value against what its quantity can
+// be. Throws rt::FormatError for a file that is cut, breaks its layout or holds such a value, so
+// that it is refused before anything of it is listed.
+void CHECK_FILE();
 // Reads the whole binary file: job record, title page, run count, discontinuity pairs.
 // Throws rt::FormatError for a file that breaks its layout.
 void RDNUM();
@@ -71,6 +75,10 @@ void DSCALC(int N);
 namespace TLHEAT_PROCS_0 {
 // Solves run NR; NERR = 1 when the solution failed.
 void LCCALC(int NR, int& NERR);
+// What failed, for the listing and the console, after the solver returned IFAIL at time TS on the
+// wall from radius AA to BB: the binary file, the load case, the time and the cause as far as the
+// run's data show it.
+std::string SOLUTION_FAILURE(int IFAIL, double TS, double AA, double BB);
 void PDE_PDEF(int& NPDE, double& X, double& T, double& U, double& DUX, double& F, double& G,
               double& C);
 void PDE_BNDY(int& NPDE, double& T, double& U, int& IBND, double& P, double& Q, double& R);

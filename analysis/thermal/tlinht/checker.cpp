@@ -155,15 +155,26 @@ void Checker::heading(std::string_view text) {
 
 // Reads a field: converted with the factor of quantity `conv` (0 none) and range-tested as
 // `check`. A missing field reads as 0 and is neither converted nor tested.
-float Checker::field(int conv, int check, int& status) {
+float Checker::field(int conv, int check, int& status, std::optional<thermbin::Quantity> q, float offset) {
   float x = 0.0f;
   rd.REALRD(x, status);
-  if (status != freeread::kRead) return x;
-  x *= CONV(conv);
-  int ierr = 0;
-  BDCHCK(check, x, ierr);
-  if (ierr != 0) status = ierr;
+  if (status == freeread::kRead) {
+    x *= CONV(conv);
+    int ierr = 0;
+    BDCHCK(check, x, ierr);
+    if (ierr != 0) status = ierr;
+  }
+  x += offset;
+  if (status == freeread::kRead && q && !must_be(*q, x)) status = 3;
   return x;
+}
+
+bool Checker::must_be(thermbin::Quantity q, float x) {
+  if (thermbin::can_be(q, x)) return true;
+  const thermbin::Limits& l = thermbin::limits(q);
+  rd.error(": VALUE " + thermbin::value_text(x) + " FOR " + l.name + " IS BEYOND WHAT IT CAN BE (" +
+           thermbin::range_text(q) + ")");
+  return false;
 }
 
 // The card number of a data line (its first item, already scanned). IFAIL: kAccepted, or
@@ -176,7 +187,7 @@ int Checker::card_number(int code, int& ifail) {
   if (st == freeread::kIllegal) return 0;
   int n = trunc_int(v);
   const SectionText& t = section_text(code);
-  if (n < 1 || n == std::numeric_limits<int>::max()) {
+  if (n < 1 || !thermbin::can_be(thermbin::Quantity::CardNumber, static_cast<float>(n))) {
     rd.error(t.illegal);
     return n;
   }
@@ -316,18 +327,21 @@ void Checker::PIPE() {
   section(cw::PIPE, [&] {
     int ifail = 0, st = 0;
     int n = card_number(cw::PIPE, ifail);
-    float diam = field(1, 1, st);
-    float thick = field(2, 2, st);
+    using Q = thermbin::Quantity;
+    float diam = field(1, 1, st, Q::Diameter);
+    float thick = field(2, 2, st, Q::Thickness);
     float points = field(0, 0, st);
     float conduc = 0.0f;
     rd.REALRD(conduc, st);  // a missing conductivity is taken as 0 and tested
+    const bool conduc_given = st == freeread::kRead;
     if (st == freeread::kRead) conduc *= CONV(3);
     if (st != freeread::kIllegal) BDCHCK(3, conduc, st);
-    float rho = field(5, 5, st);
-    float spec_ht = field(4, 4, st);
-    float diffus = field(6, 6, st);
-    float emod = field(7, 7, st);
-    float expan = field(8, 8, st);
+    if (conduc_given && st == freeread::kRead) must_be(Q::Conductivity, conduc);
+    float rho = field(5, 5, st, Q::Density);
+    float spec_ht = field(4, 4, st, Q::SpecificHeat);
+    float diffus = field(6, 6, st, Q::Diffusivity);
+    float emod = field(7, 7, st, Q::Modulus);
+    float expan = field(8, 8, st, Q::Expansion);
     rd.EXCESS();
     if (ifail != 0) return;
     int npts = trunc_int(points);
@@ -335,11 +349,13 @@ void Checker::PIPE() {
     if (npts < 5 || npts >= 51) rd.error(":ERROR-ILLEGAL NUMBER OF POINTS ACROSS THE THICKNESS");
     if (conduc > 0.0f && rho > 0.0f && spec_ht > 0.0f) {
       float computed = conduc / (spec_ht * rho);
-      if (diffus == 0.0f)
+      if (diffus == 0.0f) {
         diffus = computed;
-      else if (std::fabs(computed / diffus - 1.0f) > 0.05f)
+        must_be(Q::Diffusivity, diffus);
+      } else if (std::fabs(computed / diffus - 1.0f) > 0.05f) {
         rd.error(":ERROR-UNEQUAL VALUES FOR THERMAL DIFFUSIVITY SUPPLIED AND THERMAL "
                  "DIFFUSIVITY CALCULATED");
+      }
     } else if (!(diffus > 0.0f)) {
       rd.error(":ERROR-UNABLE TO CALCULATE THERMAL DIFFUSIVITY");
     }
@@ -352,12 +368,13 @@ void Checker::FLUID() {
   section(cw::FLUI, [&] {
     int ifail = 0, st = 0;
     int n = card_number(cw::FLUI, ifail);
-    float film = field(11, 11, st);
-    float conduc = field(3, 3, st);
-    float spec_ht = field(4, 4, st);
-    float rho = field(5, 5, st);
-    float visc = field(9, 9, st);
-    float vel = field(10, 10, st);
+    using Q = thermbin::Quantity;
+    float film = field(11, 11, st, Q::FilmCoefficient);
+    float conduc = field(3, 3, st, Q::Conductivity);
+    float spec_ht = field(4, 4, st, Q::SpecificHeat);
+    float rho = field(5, 5, st, Q::Density);
+    float visc = field(9, 9, st, Q::Viscosity);
+    float vel = field(10, 10, st, Q::Velocity);
     rd.GETSTR();  // an optional eighth item, not used
     rd.EXCESS();
     if (ifail != 0) return;
@@ -378,13 +395,11 @@ void Checker::FLT() {
       rd.error(":ERROR-ILLEGAL TRANSIENT TYPE");
       type = cw::STEP;
     }
-    float t0 = field(13, 13, st);
-    float t1 = field(13, 13, st);
-    if (UNIT.in == 1) {  // Fahrenheit: the factor gives the difference, the offset the zero
-      t0 += -17.7778f;
-      t1 += -17.7778f;
-    }
-    float dt = type == cw::RAMP ? field(0, 0, st) : 0.0f;
+    // Fahrenheit: the factor gives the difference, the offset the zero.
+    const float zero = UNIT.in == 1 ? -17.7778f : 0.0f;
+    float t0 = field(13, 13, st, thermbin::Quantity::Temperature, zero);
+    float t1 = field(13, 13, st, thermbin::Quantity::Temperature, zero);
+    float dt = type == cw::RAMP ? field(0, 0, st, thermbin::Quantity::Duration) : 0.0f;
     rd.EXCESS();
     if (ifail != 0) return;
     if (type == cw::RAMP && !(dt > 0.0f)) rd.error(":ERROR-DT REQUIED FOR RAMP TRANSIENT");
@@ -392,7 +407,8 @@ void Checker::FLT() {
   });
 }
 
-void Checker::PAIRS(int IFAIL, int ITY, int ICONV, std::vector<Word>& words) {
+void Checker::PAIRS(int IFAIL, int ITY, int ICONV, std::vector<Word>& words, thermbin::Quantity qv,
+                    thermbin::Quantity qt) {
   float t1 = -1e10f, t2 = -2e10f;
   bool reported = ITY != 0;
   int pairs = 0;
@@ -410,6 +426,8 @@ void Checker::PAIRS(int IFAIL, int ITY, int ICONV, std::vector<Word>& words) {
         v *= CONV(ICONV);
       words.push_back(W(v));
       words.push_back(W(t));
+      if (sv == freeread::kRead) must_be(qv, v);
+      if (stt == freeread::kRead) must_be(qt, t);
     }
     // A value without its time fails the test: the table would end in a pair (value, 0).
     if (stt == freeread::kIllegal) continue;
@@ -423,12 +441,12 @@ void Checker::PAIRS(int IFAIL, int ITY, int ICONV, std::vector<Word>& words) {
   if (IFAIL == 0 && ITY == 0 && pairs < 2) rd.error(":ERROR-TOO FEW DATA POINTS");
 }
 
-void Checker::CURVE(int code, int ICONV) {
+void Checker::CURVE(int code, int ICONV, thermbin::Quantity qv) {
   section(code, [&] {
     int ifail = 0;
     int n = card_number(code, ifail);
     std::vector<Word> words;
-    PAIRS(ifail, 0, ICONV, words);
+    PAIRS(ifail, 0, ICONV, words, qv, thermbin::Quantity::Time);
     rd.EXCESS();
     if (ifail != 0) return;
     int pairs = static_cast<int>(words.size() / 2);
@@ -442,16 +460,16 @@ void Checker::CURVE(int code, int ICONV) {
   });
 }
 
-void Checker::AFLT() { CURVE(cw::AFLT, 13); }
+void Checker::AFLT() { CURVE(cw::AFLT, 13, thermbin::Quantity::Temperature); }
 
-void Checker::FLTV() { CURVE(cw::FLTV, 10); }
+void Checker::FLTV() { CURVE(cw::FLTV, 10, thermbin::Quantity::Velocity); }
 
 void Checker::DISC() {
   section(cw::DISC, [&] {
     int ifail = 0;
     int n = card_number(cw::DISC, ifail);
     std::vector<Word> words;
-    PAIRS(ifail, 1, 0, words);
+    PAIRS(ifail, 1, 0, words, thermbin::Quantity::CardNumber, thermbin::Quantity::CardNumber);
     rd.EXCESS();
     if (ifail != 0) return;
     int pairs = static_cast<int>(words.size() / 2);
@@ -470,12 +488,12 @@ void Checker::INSL() {
   section(cw::INSL, [&] {
     int ifail = 0, st = 0;
     int n = card_number(cw::INSL, ifail);
-    float thick = field(2, 2, st);
-    float conduc = field(3, 3, st);
-    float film = field(11, 11, st);
-    float flux = field(12, 12, st);
-    float ambient = field(13, 13, st);
-    if (UNIT.in == 1) ambient += -17.77778f;
+    using Q = thermbin::Quantity;
+    float thick = field(2, 2, st, Q::Thickness);
+    float conduc = field(3, 3, st, Q::Conductivity);
+    float film = field(11, 11, st, Q::FilmCoefficient);
+    float flux = field(12, 12, st, Q::HeatFlux);
+    float ambient = field(13, 13, st, Q::Temperature, UNIT.in == 1 ? -17.77778f : 0.0f);
     rd.EXCESS();
     if (ifail != 0) return;
     commit(cw::INSL, n, {W(thick), W(conduc), W(film), W(flux), W(ambient)});
@@ -498,6 +516,7 @@ void Checker::INIT() {
       rd.REALRD(t, st);
       if (st == freeread::kNoItem) break;
       if (st == freeread::kRead && UNIT.in == 1) t = (t - 32.0f) * 0.5555556f;
+      if (st == freeread::kRead) must_be(thermbin::Quantity::Temperature, t);
       ++count;
       words.push_back(W(t));
     }
@@ -518,7 +537,9 @@ void Checker::RUN() {
     int ifail = 0, st = 0;
     int n = card_number(cw::RUN, ifail);
     int f[8];
-    for (int i = 0; i < 8; ++i) f[i] = trunc_int(field(0, i == 2 ? -1 : 0, st));
+    // The insulation number is tested at END, where a number that names no card is reported.
+    for (int i = 0; i < 8; ++i)
+      f[i] = trunc_int(i == 2 ? field(0, -1, st) : field(0, 0, st, thermbin::Quantity::CardNumber));
     rd.EXCESS();
     if (ifail != 0) return;
     const int pipe = f[0], fluid = f[3], time = f[7];
@@ -539,7 +560,7 @@ void Checker::TIMES() {
     int ifail = 0, st = 0;
     int n = card_number(cw::TIME, ifail);
     float v[5];
-    for (float& x : v) x = field(0, 16, st);
+    for (float& x : v) x = field(0, 16, st, thermbin::Quantity::Time);
     rd.EXCESS();
     if (ifail != 0) return;
     const float start = v[0], finish = v[1], dt = v[2], dt_crit = v[3];

@@ -1,6 +1,7 @@
 // The thermal input language: control words, the head cards, the section readers, the
 // cross-check of the runs, the summary and the records of the thermal binary file.
 #pragma once
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,10 +86,19 @@ class Checker {
   bool head_card(int code, std::string_view error);
   void heading(std::string_view text);
   int card_number(int code, int& ifail);
-  float field(int conv, int check, int& status);
-  void PAIRS(int IFAIL, int ITY, int ICONV, std::vector<std::uint32_t>& words);
+  // A field converted with the factor of quantity `conv`, range-tested as `check` and then, with
+  // `offset` added, against what `q` can be (whether range checks are on or not). A missing field
+  // reads as 0 (plus the offset) and is not tested.
+  float field(int conv, int check, int& status, std::optional<thermbin::Quantity> q = std::nullopt,
+              float offset = 0.0f);
+  // False, with the error, for a value beyond what its quantity can be (the binary file's reader
+  // refuses such a value, so none is written).
+  bool must_be(thermbin::Quantity q, float x);
+  // Value/time pairs; qv and qt what the values and the times are.
+  void PAIRS(int IFAIL, int ITY, int ICONV, std::vector<std::uint32_t>& words, thermbin::Quantity qv,
+             thermbin::Quantity qt);
   // A section of value/time pairs (AFLT, FLTV); ICONV is the conversion row of the values.
-  void CURVE(int code, int ICONV);
+  void CURVE(int code, int ICONV, thermbin::Quantity qv);
   void commit(int code, int number, const std::vector<std::uint32_t>& words);
   void pass2_error(const std::string& text);
 

@@ -1,8 +1,11 @@
 // The data set: its sequence of sections, the Class 1 header and load-set lines, the user
 // stress indices, and the branch, material and load-case thermal data.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "rt/format.hpp"
+#include "statics/statics.hpp"
 #include "talv/tllib.hpp"
 #include "talv/virtual_arrays.hpp"
 #include "xdata/xdata.hpp"
@@ -28,6 +31,29 @@ void put0(i32 adr, const std::vector<i32>& w) {
 
 const char* const kForce[4] = {"LB", "N ", "KG", "BA"};
 const char* const kLength[5] = {"FT", "IN", "M ", "MM", "10"};
+
+// What a material can hold, in N/mm2: the strongest metals hold a few thousand and the stiffest
+// material (diamond) has a modulus of about 1.2E6, so a figure beyond these (a damaged or mistyped
+// 1E+30) is no strength, and every stress of the checks would pass against it.
+constexpr double kMostStress = 1.0e5, kMostModulus = 1.0e7;
+
+// A value in the force and length units of two codes (kForce, kLength) in N/mm2, as the unit table of
+// the solver converts it; unchanged for a code outside the lists.
+double in_n_per_mm2(double v, i32 force, i32 length) {
+  statics::Statics S;
+  S.D.IUNO = 2;  // N and mm
+  double cf = 1.0, cl = 1.0;
+  UnitName shown;
+  if (force >= 1 && force <= 4) statics::GUNIT(S, UnitName(kForce[force - 1]), cf, shown, 2);
+  if (length >= 1 && length <= 5) statics::GUNIT(S, UnitName(kLength[length - 1]), cl, shown, 1);
+  return v * cf / (cl * cl);
+}
+
+std::string g7(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.7G", v);
+  return b;
+}
 
 // Section order of the marks.
 int order(char m) {
@@ -76,6 +102,16 @@ void Xdata::UNITS(int q, int kind) {
       return;
     }
   ERROR("UNRECOGNISED UNIT CODE: " + c + "  ");
+}
+
+bool Xdata::HOLDS(const char* what, float typed, float stored, int q, bool modulus) {
+  const auto& n = BRNCH1.nunits;
+  const double v = in_n_per_mm2(stored, n[static_cast<std::size_t>(q - 1)], n[static_cast<std::size_t>(q)]);
+  const double most = modulus ? kMostModulus : kMostStress;
+  if (std::fabs(v) <= most) return true;
+  ERROR(std::string(what) + " " + g7(typed) + " (" + g7(v) + " N/MM2) IS BEYOND WHAT A MATERIAL HOLDS: AT MOST " + g7(most) +
+        " N/MM2");
+  return false;
 }
 
 i32 Xdata::CASCHK(const Label& name) {
@@ -668,17 +704,28 @@ void Xdata::BRDATA() {
       if (B.note1 == 2 && B.imat == 4) WARNING("M NOT SPECIFIED FOR Ni-Cu -M=2.0 USED");
       int code = 0;
       float x = REALRD(code);
-      if (code == 1 && x >= 0.0f) B.s_y = x * 1000.0f;
-      else if (!(B.s_y > 0.0f)) ERROR("YIELD STRENGTH NON-POSITIVE OR ABSENT");
+      if (code == 1 && x >= 0.0f) {
+        if (HOLDS("YIELD STRENGTH", x, x * 1000.0f, 1)) B.s_y = x * 1000.0f;
+      } else if (!(B.s_y > 0.0f)) {
+        ERROR("YIELD STRENGTH NON-POSITIVE OR ABSENT");
+      }
       x = REALRD(code);
-      if (code == 1 && x > 0.0f) B.s_u = x * 1000.0f;
-      if ((B.imat == 1 || B.imat == 2) && !(B.s_u > 0.0f)) ERROR("U.T.S.MUST BE GIVEN FOR FATIGUE ANALYSIS");
+      const bool su_beyond = code == 1 && x > 0.0f && !HOLDS("U.T.S.", x, x * 1000.0f, 3);
+      if (code == 1 && x > 0.0f && !su_beyond) B.s_u = x * 1000.0f;
+      if ((B.imat == 1 || B.imat == 2) && !(B.s_u > 0.0f) && !su_beyond)
+        ERROR("U.T.S.MUST BE GIVEN FOR FATIGUE ANALYSIS");
       x = REALRD(code);
-      if (code == 1 && x > 0.0f) B.s_m = x * 1000.0f;
-      else if (code != 2) ERROR("INVALID Sm VALUE");
+      if (code == 1 && x > 0.0f) {
+        if (HOLDS("Sm", x, x * 1000.0f, 5)) B.s_m = x * 1000.0f;
+      } else if (code != 2) {
+        ERROR("INVALID Sm VALUE");
+      }
       x = REALRD(code);
-      if (code == 1 && x > 0.0f) B.e_cold = x * 1000000.0f;
-      else if (code != 2) ERROR("INVALID Ec VALUE");
+      if (code == 1 && x > 0.0f) {
+        if (HOLDS("Ec", x, x * 1000000.0f, 7, true)) B.e_cold = x * 1000000.0f;
+      } else if (code != 2) {
+        ERROR("INVALID Ec VALUE");
+      }
       EXCESS();
       next_line();
     }
@@ -719,12 +766,12 @@ void Xdata::CASDAT() {
       v = REALRD(code);
       if (code == 1) c.dt2 = v * 0.001f;
       v = REALRD(code);
-      if (code == 1) c.sd1 = v * 1000.0f;
+      if (code == 1 && HOLDS("SD1", v, v * 1000.0f, 11)) c.sd1 = v * 1000.0f;
       v = REALRD(code);
-      if (code == 1) c.sd2 = v * 1000.0f;
+      if (code == 1 && HOLDS("SD2", v, v * 1000.0f, 11)) c.sd2 = v * 1000.0f;
       v = REALRD(code);
       if (code == 3 || (code == 1 && v < 0.0f)) ERROR("THERMAL CASE YIELD STRENGTH IS NEGATIVE");
-      else if (code == 1) c.sylthm = v * 1000.0f;
+      else if (code == 1 && HOLDS("THERMAL CASE YIELD STRENGTH", v, v * 1000.0f, 13)) c.sylthm = v * 1000.0f;
       EXCESS();
       next_line();
     }

@@ -223,6 +223,49 @@ TEST_F(XdataRun, DataErrorsEndTheRunNonZero) {
   }
 }
 
+// A strength or modulus beyond what a material holds is an error naming it, its value in N/mm2
+// and the most a material holds; the run writes no extra data file. 0.2 kN/mm2 of Sy is 200 N/mm2,
+// a figure of 1E+30 (1E+33 N/mm2) is no strength, nor is 150 kN/mm2 of Sm.
+TEST_F(XdataRun, StrengthsBeyondWhatAMaterialHoldsAreRefused) {
+  model();
+  const struct {
+    const char* from;
+    const char* to;
+    const char* said;
+  } cases[] = {
+      {"D,1,A,0.2,", "D,1,A,1E+30,",
+       " LINE    5:ERROR-YIELD STRENGTH 1E+30 (1E+33 N/MM2) IS BEYOND WHAT A MATERIAL HOLDS: AT MOST 100000 N/MM2"},
+      {"0.2,0.4,0.13", "0.2,1E+30,0.13", "ERROR-U.T.S. 1E+30 (1E+33 N/MM2) IS BEYOND"},
+      {"0.4,0.13,0.2", "0.4,150,0.2", "ERROR-Sm 150 (150000 N/MM2) IS BEYOND"},
+      {"0.13,0.2\n", "0.13,1E+30\n", "ERROR-Ec 1E+30 (1E+36 N/MM2) IS BEYOND WHAT A MATERIAL HOLDS: AT MOST 1E+07 N/MM2"},
+      // The thermal line's units are the job's (N and M) unless it has a units line of its own.
+      {"F,SUS,0,0,0,0,0.2", "F,SUS,0,0,1E+30,0,0.2", "ERROR-SD1 1E+30 (1E+27 N/MM2) IS BEYOND"},
+      {"F,SUS,0,0,0,0,0.2", "F,SUS,0,0,0,0,1E+30", "ERROR-THERMAL CASE YIELD STRENGTH 1E+30 (1E+33 N/MM2) IS BEYOND"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = kGood;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    asm_file(text);
+    EXPECT_EQ(xdata(), xdata::kExitDataErrors) << console();
+    EXPECT_NE(console().find(c.said), std::string::npos) << console();
+    EXPECT_NE(console().find("           1 FATAL ERRORS IN DATA:NO OUTPUT FILES PRODUCED"), std::string::npos)
+        << console();
+    EXPECT_FALSE(exists(".PPI"));
+  }
+  // In other units: a yield strength of 30 ksi (30 kip/in2 = 206.8 N/mm2) and a modulus of 29 Mpsi
+  // hold, 30 million ksi does not.
+  std::string text = kGood;
+  text.replace(text.find("N,MM,N,MM,N,MM,N,MM"), 19, "LB,IN,LB,IN,LB,IN,LB,IN");
+  text.replace(text.find("0.2,0.4,0.13,0.2"), 16, "30,60,20,29");
+  asm_file(text);
+  EXPECT_EQ(xdata(), 0) << console();
+  text.replace(text.find("30,60"), 5, "3E+7,60");
+  asm_file(text);
+  EXPECT_EQ(xdata(), xdata::kExitDataErrors) << console();
+  EXPECT_NE(console().find("ERROR-YIELD STRENGTH 3E+07 (2.068427E+08 N/MM2) IS BEYOND"), std::string::npos) << console();
+}
+
 TEST_F(XdataRun, FilesThatCannotBeReadEndTheRun) {
   model();
   // No supplementary file: the model is not tried; the validator's file is gone.

@@ -67,6 +67,11 @@ void Converter::DYNAMICS() {
           tree_.TRREST(b);
           if (tree_.TRHERE() != 0) blocks.push_back(b);
         }
+        // Two value blocks hold 100 points: a count beyond the stored blocks is damage, not points.
+        const long long held = 100LL * static_cast<long long>((blocks.size() + 1) / 2);
+        if (npts > held)
+          throw BadDatabase("spectrum " + std::to_string(num) + ": " + std::to_string(npts) + " points, but its " +
+                            std::to_string(blocks.size()) + " value blocks hold at most " + std::to_string(held));
         for (int j0 = 0; j0 < npts; j0 += 100) {
           const std::size_t pair = static_cast<std::size_t>(j0 / 100) * 2;
           Words v1, v2;
@@ -209,8 +214,7 @@ void Converter::TALSXX(int code) {
   const bool don = code != 18, eon = code == 23, gon = code == 18;
   Words w;
   if (!ReadAt({16, code, 0}, w, 1)) return;
-  const int pages = I(w, 1);
-  if (pages < 0) throw BadDatabase("design-code data sheet " + std::to_string(code) + ": " + std::to_string(pages) + " pages");
+  const int pages = Count(I(w, 1), "design-code data sheet " + std::to_string(code) + ": the page count");
   for (int i = 1; i <= pages; ++i) {
     std::array<std::array<std::int32_t, 13>, 4> ints{};  // columns A, B, C, F
     std::array<float, 13> d, e;
@@ -256,8 +260,7 @@ void Converter::TALS13() {
                       std::isdigit(static_cast<unsigned char>(dyear_[1]));
   if (!digits || std::stoi(dyear_) <= 85) return;
   if (!ReadAt({16, 13, 2, 0}, w, 1)) return;
-  const int n = I(w, 1);
-  if (n < 0) throw BadDatabase("design-code sheet 13: " + std::to_string(n) + " occasional rows");
+  const int n = Count(I(w, 1), "design-code sheet 13: the count of occasional rows");
   for (int i = 1; i <= n; ++i) {
     if (!ReadAt({16, 13, 2, i}, w, 16)) continue;
     const float r = F(w, 1);
@@ -278,8 +281,7 @@ void Converter::TALS13() {
 void Converter::TALS17() {
   Words w;
   if (!ReadAt({16, 17, 0}, w, 1)) return;
-  const int n = I(w, 1);
-  if (n < 0) throw BadDatabase("Class 1 load set sheet: " + std::to_string(n) + " load sets");
+  const int n = Count(I(w, 1), "Class 1 load set sheet: the count of load sets");
   for (int i = 1; i <= n; ++i) {
     if (!ReadAt({16, 17, i}, w, 15)) continue;
     const std::int32_t k = I(w, 1, kNulInt);

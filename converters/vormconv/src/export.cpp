@@ -255,6 +255,7 @@ void Converter::LIBRARY() {
       float terms[21];
       std::fill(std::begin(terms), std::end(terms), RNUL());
       Words t, h;
+      last_record_ = "13," + std::to_string(tree_.TRHERE()) + ",1";
       tree_.TRSON(1);
       if (tree_.IERR == 0 && Data(t, 21))
         for (std::size_t i = 0; i < 21; ++i) terms[i] = F(t, i + 1);

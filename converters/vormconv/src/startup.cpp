@@ -314,9 +314,18 @@ bool Converter::ReadAt(std::initializer_list<int> path, Words& out, int nmax) {
   return At(path) && Data(out, nmax);
 }
 
+int Converter::Count(std::int32_t n, const std::string& what) const {
+  if (n < 0 || n > tree_.MaxNodes())
+    throw BadDatabase(what + " " + std::to_string(n) + " lies beyond what the tree file can hold (0 to " +
+                      std::to_string(tree_.MaxNodes()) + " entries in its " + std::to_string(tree_.NTOP()) +
+                      " used words)");
+  return n;
+}
+
 void Converter::Line(const std::string& s) {
+  // Every field after the keyword, and every field of a line without one (the rows of a matrix).
   const std::size_t eq = s.find('=');
-  for (std::size_t at = eq == std::string::npos ? s.size() : eq + 1; at < s.size();) {
+  for (std::size_t at = eq == std::string::npos ? 0 : eq + 1; at < s.size();) {
     std::size_t end = s.find(',', at);
     if (end == std::string::npos) end = s.size();
     std::string v = s.substr(at, end - at);
@@ -324,7 +333,8 @@ void Converter::Line(const std::string& s) {
     v.erase(v.find_last_not_of(' ') + 1);
     for (const char* bad : {"NaN", "Inf", "-Inf", "Infinity", "-Infinity"})
       if (v == bad)
-        throw BadDatabase("the value " + v + " of the keyword line " + s.substr(0, eq) +
+        throw BadDatabase("the value " + v + " of the keyword line " +
+                          (eq == std::string::npos ? "\"" + s + "\"" : s.substr(0, eq)) +
                           " is not a number (the record read last: " + last_record_ + ")");
     at = end + 1;
   }

@@ -263,6 +263,27 @@ TEST(Vormconv, BadDatabasesAndStopsEndNonZeroWithoutAKeywordFile) {
          d.t.Put({2010, 3}, comp);
        },
        "is not a number (the record read last: 2010,3)"},
+      // Counts are bounded by what the file can hold before they are used: a page count of
+      // NaN's bits ran for hours, one of ten million for minutes.
+      {"a page count of NaN's bits", [](Db& d) { d.t.Word({16, 15, 0}, 0x7FC00000); },
+       "design-code data sheet 15: the page count 2143289344 lies beyond what the tree file can hold (0 to "},
+      {"ten million pages", [](Db& d) { d.t.Word({16, 15, 0}, 10000000); }, "the page count 10000000 lies beyond"},
+      {"a spectrum of more points than its blocks hold",
+       [](Db& d) {
+         d.Job("80", "Y");
+         d.t.Put({18, 11, 0}, {1, 5, 1, 2, 0x7FC00000});
+         d.t.Put({18, 11, 1}, Reals({1}, 1));
+         d.t.Put({18, 11, 2}, Reals({2}, 1));
+       },
+       "spectrum 1: 2143289344 points, but its 2 value blocks hold at most 100"},
+      // A row of the special flexibility matrix has no keyword: its values are checked all the same.
+      {"a special flexibility term that is not a number",
+       [](Db& d) {
+         W terms(21, R(1.0e6f));
+         terms[8] = R(std::nanf(""));
+         d.t.Put({13, d.t.Name("FLX1  "), 1}, terms);
+       },
+       "is not a number (the record read last: 13,"},
       {"orientation entry beyond the table",
        [](Db& d) {
          d.ori = {{5, "NOZ1  ", "N1  "}};

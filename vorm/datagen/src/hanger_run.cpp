@@ -101,7 +101,11 @@ void TDatagenRun::RunHangerSelection() {
   if (!weight) m.Add("Weight case not defined", 2);
   if (!thermal) m.Add("At least one thermal case must be defined", 2);
   if (!operational) m.Add("At least one operational case must be defined", 2);
-  if (defined && weight && thermal && operational && ConfirmForeignFiles(true)) {
+  // The inputs are recorded as being written before the first is written (a disk that takes an
+  // input but not the record after it leaves them known as this job's), and with their stamps
+  // before the programs run; no input is written while the record cannot be.
+  if (defined && weight && thermal && operational && ConfirmForeignFiles(true) &&
+      RecordRunFiles(HangerInputs())) {
     writer_.run_kind = 1;
     m.AddId(3036, 0);
     writer_.WriteInputFile("HSW");
@@ -109,8 +113,6 @@ void TDatagenRun::RunHangerSelection() {
     m.AddId(3037, 0);
     writer_.WriteInputFile("HS2");
     WriteSelectionPoints();
-    // The inputs written are recorded before the programs run, while the disk still takes the
-    // record: a road stopped later by a full disk leaves them known as this job's.
     RecordRunFiles();
     if (m.Errors() >= 1) {
       m.AddId(3051, 2);

@@ -50,6 +50,13 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// The record's entry of a file that a run recorded before writing it ("<name> -"): whatever stands
+// at that name is the run's, cut or whole, until a record after the write gives its stamp.
+struct RecordEntry {
+  FileStamp stamp;
+  bool being_written = false;
+};
+
 std::optional<FileStamp> StampOf(const std::string& path) {
   std::error_code ec;
   FileStamp s;
@@ -61,19 +68,25 @@ std::optional<FileStamp> StampOf(const std::string& path) {
   return s;
 }
 
-// The record's lines "<file name> <size> <modified>" after its heading line; a line that does not
-// read so is left out, so its file counts as another's.
-std::map<std::string, FileStamp> ReadRunRecord(const std::string& path) {
-  std::map<std::string, FileStamp> out;
+// The record's lines "<file name> <size> <modified>", or "<file name> -" for a file being written,
+// after its heading line; a line that does not read so is left out, so its file counts as another's.
+std::map<std::string, RecordEntry> ReadRunRecord(const std::string& path) {
+  std::map<std::string, RecordEntry> out;
   std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream fields(line);
-    std::string name;
-    FileStamp s;
-    std::string rest;
-    if (fields >> name >> s.size >> s.modified && !(fields >> rest)) out[name] = s;
+    std::string name, size, rest;
+    if (!(fields >> name >> size)) continue;
+    RecordEntry e;
+    if (size == "-") {
+      e.being_written = true;
+      if (!(fields >> rest)) out[name] = e;
+      continue;
+    }
+    std::istringstream number(size);
+    if (number >> e.stamp.size && number.eof() && fields >> e.stamp.modified && !(fields >> rest)) out[name] = e;
   }
   return out;
 }
@@ -189,14 +202,15 @@ bool TDatagenRun::DeleteOldFiles(bool with_hanger_files) {
 }
 
 std::vector<std::string> TDatagenRun::ForeignFiles(bool with_hanger_files) const {
-  const std::map<std::string, FileStamp> record = ReadRunRecord(RunRecordPath());
+  const std::map<std::string, RecordEntry> record = ReadRunRecord(RunRecordPath());
   std::vector<std::string> out;
   for (const std::string& ext : RunFileExtensions(with_hanger_files)) {
     const std::optional<std::string> found = rt::find_file(JobFile(ext));
     if (!found) continue;
     const auto it = record.find(FileName(*found));
+    if (it != record.end() && it->second.being_written) continue;
     const std::optional<FileStamp> stamp = StampOf(*found);
-    if (it == record.end() || !stamp || !(it->second == *stamp)) out.push_back(*found);
+    if (it == record.end() || !stamp || !(it->second.stamp == *stamp)) out.push_back(*found);
   }
   return out;
 }
@@ -229,27 +243,36 @@ bool TDatagenRun::ConfirmForeignFiles(bool with_hanger_files) {
   return true;
 }
 
-bool TDatagenRun::RecordRunFiles() {
-  const std::map<std::string, FileStamp> before = ReadRunRecord(RunRecordPath());
+const std::vector<std::string>& TDatagenRun::HangerInputs() {
+  static const std::vector<std::string> inputs(std::begin(kHangerInputs), std::end(kHangerInputs));
+  return inputs;
+}
+
+bool TDatagenRun::RecordRunFiles(const std::vector<std::string>& to_write) {
+  const std::map<std::string, RecordEntry> before = ReadRunRecord(RunRecordPath());
   const std::vector<std::string> confirmed = RunFileExtensions(hanger_files_confirmed_);
   const std::string path = RunRecordPath();
-  std::string text = "# The files the editor's runs wrote for this job: name, size, modification time\n";
+  std::string text =
+      "# The files the editor's runs wrote for this job: name, size, modification time (\"-\": being written)\n";
+  for (const std::string& ext : to_write) text += FileName(JobFile(ext)) + " -\n";
   for (const std::string& ext : RunFileExtensions(true)) {
+    if (std::find(to_write.begin(), to_write.end(), ext) != to_write.end()) continue;
     const std::optional<std::string> found = rt::find_file(JobFile(ext));
     if (!found) continue;
     const std::optional<FileStamp> stamp = StampOf(*found);
     if (!stamp) continue;
     const auto it = before.find(FileName(*found));
     const bool ours = std::find(confirmed.begin(), confirmed.end(), ext) != confirmed.end() ||
-                      (it != before.end() && it->second == *stamp);
+                      (it != before.end() && (it->second.being_written || it->second.stamp == *stamp));
     if (ours) text += FileName(*found) + ' ' + std::to_string(stamp->size) + ' ' + std::to_string(stamp->modified) + '\n';
   }
   // Written whole or not at all; a link placed at the record's name is replaced, not written through.
   std::string why;
   if (uilib::WriteFileAnew(path, text, why)) return true;
   if (!record_failure_reported_)
-    Messages().Add("The record of this job's runs could not be written (" + why +
-                       "); it is kept as it was, so the next run asks about the files this run wrote",
+    Messages().Add("The record of this job's runs could not be written (" + why + "); it is kept as it was, " +
+                       (to_write.empty() ? "so the next run asks about the files this run wrote"
+                                         : "and the files it would name are not written"),
                    2);
   record_failure_reported_ = true;
   return false;

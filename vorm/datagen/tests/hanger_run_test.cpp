@@ -313,6 +313,41 @@ TEST_F(HangerSelection, TheInputsAreRecordedBeforeTheProgramsRun) {
   for (const char* input : {"HGR.HSW ", "HGR.HS2 ", "HGR.HS3 "}) EXPECT_NE(seen.find(input), std::string::npos) << seen;
 }
 
+// Record first: the inputs are named in the record of the job's runs before any is written, so
+// a disk with room for an input but not for the record leaves no file that the next run takes
+// for the engineer's. A record that cannot be written stops the road with nothing written.
+TEST_F(HangerSelection, TheInputsAreRecordedBeforeTheyAreWritten) {
+  fs::create_directory(job_ + ".runs");  // a record that cannot be written
+  auto run = MakeRun();
+  run->Run();
+  const std::string text = run->Messages().Text();
+  EXPECT_NE(text.find("ERROR:The record of this job's runs could not be written ("), std::string::npos) << text;
+  EXPECT_NE(text.find("and the files it would name are not written"), std::string::npos) << text;
+  EXPECT_FALSE(Has(*run, "free done")) << text;
+  for (const char* ext : {".HSW", ".HS2", ".HS3"}) EXPECT_FALSE(fs::exists(job_ + ext)) << ext;
+  // The next run finds no file of the job's name that its record does not hold.
+  fs::remove(job_ + ".runs");
+  auto next = MakeRun();
+  next->Run();
+  EXPECT_TRUE(ui_.shown().empty()) << ui_.shown()[0].text;
+  EXPECT_TRUE(Has(*next, "free done")) << next->Messages().Text();
+}
+
+// A file recorded as being written is the run's own whatever stands there (the write may have
+// been cut by a full disk); once recorded with its stamp, a change to it makes it another's.
+TEST_F(HangerSelection, AFileRecordedAsBeingWrittenIsTheJobsOwn) {
+  auto run = MakeRun();
+  ASSERT_TRUE(run->RecordRunFiles({"HSW"}));
+  EXPECT_NE(talvtest::read_file(job_ + ".runs").find("\nHGR.HSW -\n"), std::string::npos)
+      << talvtest::read_file(job_ + ".runs");
+  std::ofstream(job_ + ".HSW") << "1,HGR\n3,1,A";  // cut short
+  EXPECT_TRUE(run->ForeignFiles(true).empty());
+  ASSERT_TRUE(run->RecordRunFiles());
+  EXPECT_TRUE(run->ForeignFiles(true).empty());
+  std::ofstream(job_ + ".HSW", std::ios::app) << ",M,0.0\n";
+  EXPECT_EQ(run->ForeignFiles(true), std::vector<std::string>{job_ + ".HSW"});
+}
+
 TEST_F(HangerSelection, FailedSelectionProgram) {
   Script("hanger", "exit 4\n");
   auto run = MakeRun();

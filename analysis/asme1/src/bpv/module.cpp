@@ -20,6 +20,7 @@ namespace {
 
 std::array<bool, 11> g_open{};
 std::string g_open_failure;  // why the last OPFILE that failed did
+std::int64_t g_listing_start = 0;  // where this run's lines of the listing begin
 using BPV_MODULE::CONSOLE;
 using BPV_MODULE::JOB_FILE;
 
@@ -60,6 +61,7 @@ int OPFILE(int NCON, int* IERR) {
     return e;
   }
   g_open[static_cast<std::size_t>(NCON)] = true;
+  if (NCON == 1) g_listing_start = rt::position(c.unit);
   return 0;
 }
 
@@ -83,6 +85,9 @@ void ABANDON(int NCON) {
 int CLOSE_RUN(int code, int last) {
   try {
     if (code != 0) ABANDON(2);
+    // A run refused before it listed anything leaves no listing where none stood (nor an empty
+    // one over an earlier listing); its message is on the console.
+    if (code != 0 && IS_OPEN(1) && rt::position(CHANNEL(1).unit) == g_listing_start) ABANDON(1);
     // The results file and the listing are closed as one, after the other channels.
     if (IS_OPEN(2)) VIRTUAL_ARRAYS::SAVEVA(CHANNEL(2).va);
     const int sv1 = IS_OPEN(2) ? CHANNEL(2).unit : -1, tl3 = IS_OPEN(1) ? CHANNEL(1).unit : -1;

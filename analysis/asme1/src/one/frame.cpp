@@ -143,6 +143,11 @@ void READCS(Class1Data& d) {
   if (PAR.nasm3c < 1) {
     PAR.igo = -1;
     OUT("         ERROR - THERE IS NO CLASS 1 LOAD CASE INFORMATION");
+    // The run ends non-zero: the console says why, as the listing does.
+    CONSOLE() << " *** ERROR ***  " << JOB_FILE(".SV1")
+              << ": THERE IS NO CLASS 1 LOAD CASE INFORMATION (THE JOB HAS NO CLASS 1 COMBINATION; ITS CLASS 2 AND 3 "
+                 "ELEMENTS ARE CHECKED BY "
+              << (Y1980 ? "asmetwo0" : "asmetwo1") << ")\n";
     return;
   }
   PAR.nextr = blk.nextr;

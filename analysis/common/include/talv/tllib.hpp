@@ -109,6 +109,10 @@ void TLBNNR(int CHAN, const rt::Array<rt::FixedText<80>>& TITLE, int& LINE);
 void TLBNNR(int CHAN, std::string_view TITLE, int& LINE);
 void TLBNNR(int CHAN, std::string_view TITLE, int& LINE, int LENGTH);
 
+// A listing's closing count of messages that found none (" NO OF ERROR MESSAGES -    0", any
+// case): the line names the word ERROR or WARNING without reporting a fault.
+bool IS_NO_MESSAGES_COUNT(std::string_view LINE);
+
 // The header texts, as written by TLPAGE, FILHDR and TLBNNR.
 std::string PAGE_HEADER_LINE(std::string_view NCALC, int PAGE);
 std::string FILE_LINE(std::string_view NAME, int MISSING, const rt::Array<std::int32_t>& DATE,

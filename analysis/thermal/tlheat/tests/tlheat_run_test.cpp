@@ -256,6 +256,13 @@ TEST(TlheatRun, FailedSolutionGivesNonZeroExit) {
   const int err = ran.find(" IN SOLUTION ROUTINE - CONSULT QRN FOR DETAILS");
   ASSERT_GE(err, 0);
   EXPECT_EQ(ran.listing[static_cast<std::size_t>(err)].substr(0, 6), " ERROR");
+  // The next line says which file, run and time, and what failed, on the console too.
+  const std::string why =
+      " *** J_heat.BIN, LOAD CASE 1: THE SOLUTION FAILED AT TIME 0 S: THE FILM COEFFICIENT AT THE INNER SURFACE IS "
+      "NOT A NUMBER: FLUID CARD 2 GIVES NO FILM COEFFICIENT, AND ITS CONDUCTIVITY, DENSITY, SPECIFIC HEAT AND "
+      "VISCOSITY DO NOT GIVE ONE";
+  EXPECT_EQ(ran.listing[static_cast<std::size_t>(err + 1)], why);
+  EXPECT_NE(ran.result.console.find(why), std::string::npos) << ran.result.console;
   const int run2 = ran.find("LOAD CASE    2");
   EXPECT_GT(run2, err);
   // The failed run has no critical-variable table; the second has one.

@@ -213,6 +213,10 @@ struct Xdata {
   // One unit code into nunits(q) from the force (kind 1) or length (kind 2) list.
   void UNITS(int q, int kind);
   i32 CASCHK(const Label& name);
+  // False, with the error naming the value and the range, when a stress of a material or
+  // thermal line (`stored`, the input x 1000, or a modulus x 1000000, in the force and length
+  // units of nunits(q) and nunits(q + 1)) lies beyond what a material can hold.
+  bool HOLDS(const char* what, float typed, float stored, int q, bool modulus = false);
   void FLUSH();
   void INITUN();
   const Label& case_name(i32 k) const { return icases[static_cast<std::size_t>(k - 1)]; }

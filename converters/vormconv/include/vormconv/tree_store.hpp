@@ -83,6 +83,9 @@ class TreeStore {
 
   int IERR = 0;
   int NTOP() const { return ntop_; }
+  // The most nodes the tree's used words can hold (a node is at least its 4-word header): no
+  // count of the file's entries can be larger.
+  int MaxNodes() const { return (ntop_ - nstrt_ + 1) / 4; }
 
  private:
   std::int32_t word(int adr) const;  // a word in 1..NTOP

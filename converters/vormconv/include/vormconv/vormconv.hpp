@@ -128,6 +128,10 @@ class Converter {
   void TALS13();
   void TALS17();
   std::string LCNAME(std::int32_t n) const;
+  // A count of a sheet's entries (pages, rows, load sets), each a node of the tree: refused, naming
+  // the sheet, when it is below 0 or beyond the nodes the file can hold, before it is used (a
+  // count of NaN's bits would have the conversion look up two thousand million pages).
+  int Count(std::int32_t n, const std::string& what) const;
   // A keyword line; a value that is not a number (NaN, Infinity, as the run time writes them) is
   // refused, naming the line and the record read last, from which a damaged database gave it.
   void Line(const std::string& s);

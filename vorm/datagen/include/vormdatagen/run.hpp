@@ -91,11 +91,15 @@ class TDatagenRun {
   // refuses with an error naming them. False stops the run with nothing deleted.
   bool ConfirmForeignFiles(bool with_hanger_files);
   // The record of this job's runs rewritten after a run that got past ConfirmForeignFiles: the
-  // files of the lists that are there now and were this run's to write or stood in the record.
-  // The hanger road records its inputs as soon as they are written, before the programs fill the
-  // disk, and again at the end. A record that cannot be written stays as it was, and the run
-  // says so (once) with the reason; false then.
-  bool RecordRunFiles();
+  // files of the lists that are there now and were this run's to write or stood in the record,
+  // and the files of `to_write` (extensions) as being written, whatever stands at their names
+  // then. The hanger road records its inputs so before it writes them (record first: a disk that
+  // takes an input but not the record after it leaves the input known as the job's own), and
+  // again once they are written and at the end. A record that cannot be written stays as it was,
+  // and the run says so (once) with the reason; false then.
+  bool RecordRunFiles(const std::vector<std::string>& to_write = {});
+  // The hanger selection's inputs (extensions), which it writes before its old files go.
+  static const std::vector<std::string>& HangerInputs();
   std::string RunRecordPath() const { return writer_.job_path + ".runs"; }
   bool CheckBeforeGeneration();
   bool AskSuppressedLoadcases(const std::vector<std::string>& names);

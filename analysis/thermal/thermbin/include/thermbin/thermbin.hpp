@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,49 @@ inline constexpr int kMaxPrintedTimes = 10000;
 inline bool too_many_printed_times(double start, double finish, double step) {
   return step > 0.0 && (finish - start) / step > kMaxPrintedTimes + 0.5;
 }
+
+// What each quantity of the file can be, in its SI unit: one rule per quantity, which the reader
+// applies to every value it reads and the checker to every value it stores (whether its own range
+// checks are switched on or not), so the solver never takes a value that no pipe, fluid or
+// transient can have. The ranges hold the checker's ranges and 0 wherever a card that does not give
+// a value stores 0.
+enum class Quantity {
+  Diameter,         // outside diameter of a pipe (above 0)
+  Thickness,        // wall or insulation thickness
+  Conductivity,
+  SpecificHeat,
+  Density,
+  Diffusivity,
+  Modulus,
+  Expansion,        // coefficient of thermal expansion (some materials shrink when heated)
+  Viscosity,
+  Velocity,
+  FilmCoefficient,
+  HeatFlux,
+  Temperature,      // not below absolute zero
+  Time,             // a time of a table or of the TIME card
+  Duration,         // the ramp duration of a FLT card
+  Points,           // points across the wall: a whole number the solver's mesh takes
+  CardNumber,       // a card's number or a number that names one (-1: no INSL card, outside held)
+  Units,            // output unit system: 1 FPS, 2 MKS, 3 SI
+};
+struct Limits {
+  const char* name;  // as the messages name it
+  const char* unit;  // SI unit, as the listing writes it
+  float lower, upper;
+  bool above_lower;  // the lower bound itself is beyond the quantity (a diameter above 0)
+  bool whole;        // a whole number
+};
+const Limits& limits(Quantity q);
+// True when v is a value the quantity can have (never for NaN or an infinity).
+bool can_be(Quantity q, float v);
+// "0 to 30000 kg/m**3": the range a message names.
+std::string range_text(Quantity q);
+// A number as the messages show it: up to 7 significant digits ("-2", "1988928", "1E+30", "NaN").
+std::string value_text(float v);
+
+// Points across the wall that the solver's mesh takes (the checker's rule and the reader's).
+inline constexpr int kMinPoints = 5, kMaxPoints = 50;
 
 // Four blanks as one 32-bit word (the pad words of the NAME record).
 inline constexpr std::int32_t kBlankWord = 0x20202020;
@@ -113,9 +157,11 @@ rt::FixedText<4> control_word(const Body& body);
 // The bytes of one record. Throws rt::FormatError when a table is longer than its limit.
 std::vector<char> encode(std::int32_t seq, const Body& body);
 // One record from its bytes. Throws rt::FormatError when the bytes do not hold a well-formed
-// record: short data, a word count that does not match the record's size or its kind, or a table
-// beyond its limit.
-Record decode(const char* p, std::size_t n);
+// record: short data, a word count that does not match the record's size or its kind, a table
+// beyond its limit, or a value beyond what its quantity can be (naming the record, the card, the
+// quantity, the value and the range).
+// `file` names the file in the messages.
+Record decode(const char* p, std::size_t n, std::string_view file = {});
 inline Record decode(const std::vector<char>& b) { return decode(b.data(), b.size()); }
 
 // Writes records to a unit opened for sequential unformatted output, numbering them from 1.
