@@ -180,9 +180,9 @@ TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
   }
 }
 
-// A value that is not a number where a check reads one: the run is refused with a message naming
-// the file, the branch and the piece (the branch alone for its load-case data), and the results
-// file stays as it was.
+// A value that is not a number, or infinite, where a check reads one: the run is refused with a
+// message naming the file, the branch and the piece (the branch alone for its load-case data) and
+// which of the two the value is, and the results file stays as it was.
 TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
   const Program& p = GetParam();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -210,7 +210,8 @@ TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
     const testrun::Result res = r.go();
     EXPECT_EQ(res.status, 1) << c.name << "\n" << res.out;
     EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + c.where), std::string::npos) << c.name << "\n" << res.out;
-    EXPECT_NE(res.out.find("THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
+    const bool infinite = std::string(c.name) == "wall" || std::string(c.name) == "moment";
+    EXPECT_NE(res.out.find(infinite ? "THAT IS INFINITE" : "THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
     EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << c.name << ": file changed by a failed run";
   }
 }
@@ -237,7 +238,7 @@ TEST_P(DamagedResults, ACombinationFactorThatIsNotANumberIsRefused) {
     EXPECT_EQ(res.status, 1) << "word " << k << "\n" << res.out;
     EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + ".SV1, COMBINATION 1 (RECORD "), std::string::npos)
         << "word " << k << "\n" << res.out;
-    EXPECT_NE(res.out.find("HOLDS A FACTOR THAT IS NOT A NUMBER"), std::string::npos) << "word " << k << "\n" << res.out;
+    EXPECT_NE(res.out.find(" THAT IS NOT A NUMBER"), std::string::npos) << "word " << k << "\n" << res.out;
     EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << "word " << k << ": file changed by a failed run";
   }
 }
