@@ -1,5 +1,6 @@
 #include "valueranges/value_ranges.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,22 @@ std::string g(double v, int digits) {
   return buf;
 }
 
+// A bound of a range to four significant digits, without an exponent from 0.001 to a million.
+std::string bound(double v) {
+  const double a = std::fabs(v);
+  if (v == 0 || a < 1e-3 || a >= 1e7) return g(v, 4);
+  const int decimals = std::max(0, 3 - static_cast<int>(std::floor(std::log10(a))));
+  const double step = std::pow(10.0, 3 - std::floor(std::log10(a)));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::round(v * step) / step);
+  std::string t = buf;
+  if (t.find('.') != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.back() == '.') t.pop_back();
+  }
+  return t;
+}
+
 }  // namespace
 
 bool Rule::holds(double v) const {
@@ -26,7 +43,7 @@ bool Rule::holds(double v) const {
 
 std::string Rule::range_text(double per, std::string_view unit) const {
   const std::string u = unit.empty() ? std::string() : " " + std::string(unit);
-  const std::string a = g(lo / per, 4), b = g(hi / per, 4);
+  const std::string a = bound(lo / per), b = bound(hi / per);
   if (!lo_open && !hi_open) return "FROM " + a + " TO " + b + u;
   if (lo_open && !hi_open) return "ABOVE " + a + " AND UP TO " + b + u;
   if (!lo_open) return "FROM " + a + " TO BELOW " + b + u;

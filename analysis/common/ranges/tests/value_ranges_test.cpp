@@ -39,11 +39,11 @@ TEST(ValueRules, MessagesGiveTheValueAndTheRangeInTheReadersUnit) {
   EXPECT_EQ(kOccasionalFactor.fault(std::nan("")), "THAT IS NOT A NUMBER");
   EXPECT_EQ(kPoissonsRatio.range_text(), "ABOVE -1 AND BELOW 0.5");
   // A wall of the float 2.3E-35 in millimetres; an allowable of 1E+06 kN/mm2 in N/mm2.
-  EXPECT_EQ(kPipeSize.fault(2.3e-35, metres_per_length(2), length_name(2)), "OF 2.3E-35 MM, OUTSIDE ITS RANGE FROM 0.001 TO 1E+05 MM");
+  EXPECT_EQ(kPipeSize.fault(2.3e-35, metres_per_length(2), length_name(2)), "OF 2.3E-35 MM, OUTSIDE ITS RANGE FROM 0.001 TO 100000 MM");
   EXPECT_EQ(kPipeSize.fault(-0.0, metres_per_length(1), length_name(1)), "OF -0.0 IN, OUTSIDE ITS RANGE FROM 3.937E-05 TO 3937 IN");
-  EXPECT_EQ(kAllowableStress.fault(1.0e9, nmm2_per_stress(2), stress_name(2)), "OF 1E+09 N/MM2, OUTSIDE ITS RANGE FROM 0 TO 1E+04 N/MM2");
+  EXPECT_EQ(kAllowableStress.fault(1.0e9, nmm2_per_stress(2), stress_name(2)), "OF 1E+09 N/MM2, OUTSIDE ITS RANGE FROM 0 TO 10000 N/MM2");
   // 10 000 N/mm2 is 1 450 377 psi and 1019.7 kgf/mm2.
-  EXPECT_EQ(kAllowableStress.range_text(nmm2_per_stress(1), stress_name(1)), "FROM 0 TO 1.45E+06 PSI");
+  EXPECT_EQ(kAllowableStress.range_text(nmm2_per_stress(1), stress_name(1)), "FROM 0 TO 1450000 PSI");
   EXPECT_EQ(kAllowableStress.range_text(nmm2_per_stress(3), stress_name(3)), "FROM 0 TO 1020 KGF/MM2");
 }
 

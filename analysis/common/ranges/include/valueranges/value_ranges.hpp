@@ -17,7 +17,7 @@ struct Rule {
   // A finite value within the range (-0.0 is taken as 0).
   bool holds(double v) const;
   // "FROM 0 TO 1", "ABOVE 0 AND UP TO 2", "ABOVE -1 AND BELOW 0.5", with the values in units of
-  // `per` base units each and the unit's name after them ("FROM 0.001 TO 1E+05 MM").
+  // `per` base units each and the unit's name after them ("FROM 0.001 TO 100000 MM").
   std::string range_text(double per = 1.0, std::string_view unit = {}) const;
   // What is wrong with a value that does not hold, to follow the quantity's name in a message:
   // "THAT IS NOT A NUMBER" (NaN), else "OF -0.75, OUTSIDE ITS RANGE FROM 0 TO 1" ("OF INFINITY,
