@@ -512,6 +512,17 @@ void TOPOL_MESSAGE(int IEND, int MARK) {
   }
 }
 
+sv1::TeeRecord TEE_RECORD(int AT) {
+  std::array<i32, sv1::kTeeWords> w{};
+  GET_RESULTS(AD.st.tee(AT), w.data(), sv1::kTeeWords);
+  sv1::TeeRecord r;
+  sv1::from_words(w.data(), w.size(), r, "tee record");
+  const float v[] = {r.dc_m[0], r.dc_m[1], r.dc_m[2], r.od_m, r.thik_m, r.dc_b[0], r.dc_b[1], r.dc_b[2], r.od_b, r.thik_b};
+  refuse_not_a_number(v, std::size(v), AD.st.tee(AT), EL.inp, "A TEE'S DIRECTION OR SIZE");
+  REFUSE_VALUE_FAULT(sv1::tee_size_fault(r, OV.iuno), AD.st.tee(AT), branch_piece(EL.inp) + ", TEE " + std::to_string(AT));
+  return r;
+}
+
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS) {
   MAIN = 1;
   const int t = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
@@ -527,15 +538,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
   // Compared before its absolute value is taken: that of the least integer is no number.
   if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  std::array<i32, sv1::kTeeWords> w{};
-  GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
-  sv1::from_words(w.data(), w.size(), T.rec, "tee record");
-  {
-    const float v[] = {T.rec.dc_m[0], T.rec.dc_m[1], T.rec.dc_m[2], T.rec.od_m, T.rec.thik_m,
-                       T.rec.dc_b[0], T.rec.dc_b[1], T.rec.dc_b[2], T.rec.od_b, T.rec.thik_b};
-    refuse_not_a_number(v, std::size(v), AD.st.tee(at), EL.inp, "A TEE'S DIRECTION OR SIZE");
-    REFUSE_VALUE_FAULT(sv1::tee_size_fault(T.rec, OV.iuno), AD.st.tee(at), branch_piece(EL.inp) + ", TEE " + std::to_string(at));
-  }
+  T.rec = TEE_RECORD(at);
   if (t < 0) {
     A1 = T.rec.dc_m;
     A2 = T.rec.dc_b;

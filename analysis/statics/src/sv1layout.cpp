@@ -154,11 +154,18 @@ ValueFault piece_size_fault(const ElementHead& h, int iuno) {
 
 ValueFault tee_size_fault(const TeeRecord& t, int iuno) {
   ValueFault f;
-  // Words 6, 7 and 11, 12 of the record: the run pipe's and the branch pipe's.
-  (void)(size_beyond(t.od_m, 6, "A RUN PIPE'S OUTSIDE DIAMETER", iuno, f) ||
-         size_beyond(t.thik_m, 7, "A RUN PIPE'S WALL", iuno, f) ||
-         size_beyond(t.od_b, 11, "A BRANCH PIPE'S OUTSIDE DIAMETER", iuno, f) ||
-         size_beyond(t.thik_b, 12, "A BRANCH PIPE'S WALL", iuno, f));
+  // Words 6, 7 and 11, 12 of the record: the run pipe's and the branch pipe's; 0 where the tee's
+  // record holds none (the readers take the piece's own then).
+  const struct {
+    float v;
+    i32 word;
+    const char* what;
+  } sizes[] = {{t.od_m, 6, "A RUN PIPE'S OUTSIDE DIAMETER"},
+               {t.thik_m, 7, "A RUN PIPE'S WALL"},
+               {t.od_b, 11, "A BRANCH PIPE'S OUTSIDE DIAMETER"},
+               {t.thik_b, 12, "A BRANCH PIPE'S WALL"}};
+  for (const auto& s : sizes)
+    if (s.v != 0 && size_beyond(s.v, s.word, s.what, iuno, f)) return f;
   return f;
 }
 

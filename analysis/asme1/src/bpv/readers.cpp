@@ -41,6 +41,18 @@ std::int32_t TEE_NUMBER(std::int32_t IT) {
   return IT < 0 ? -IT : IT;
 }
 
+sv1::TeeRecord TEE_RECORD(std::int32_t IT) {
+  std::array<i32, sv1::kTeeWords> w{};
+  GET(ADRS.st.tee(IT), w.data(), sv1::kTeeWords, "THE TEE RECORD");
+  sv1::TeeRecord r;
+  sv1::from_words(w.data(), w.size(), r, "tee record");
+  const float v[] = {r.dc_m[0], r.dc_m[1], r.dc_m[2], r.od_m, r.thik_m, r.dc_b[0], r.dc_b[1], r.dc_b[2], r.od_b, r.thik_b};
+  refuse_not_a_number(v, std::size(v), 0, "A TEE'S DIRECTION OR SIZE");
+  if (const sv1::ValueFault f = sv1::tee_size_fault(r, OV.iuno); !f.ok())
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + ", TEE " + std::to_string(IT) + " HOLDS " + f.text);
+  return r;
+}
+
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K) {
   const std::ptrdiff_t k = sv1::first_beyond_result(V, N);
   if (k < 0) return;

@@ -259,6 +259,9 @@ void READFR();
 void STD_READEL();
 void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH);
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS = false);
+// Tee record AT (1 to ntees), its directions and sizes finite and its sizes a pipe's or 0 (none):
+// a fault otherwise, naming the branch and piece of EL.
+sv1::TeeRecord TEE_RECORD(int AT);
 // The listing's warning of what TOPOL did to the marker of end IEND, which was MARK before: a tee
 // marker away from a tee set plain, or a plain end at a tee given the default tee type; nothing
 // otherwise. TOPOL writes it itself when asked (MESS).

@@ -621,7 +621,8 @@ struct ValueFault {
 // diameter and the wall each a pipe's size, the wall below half the diameter, the reduced wall 0
 // (the wall itself) or a size of at most the wall. Words from the head's first.
 ValueFault piece_size_fault(const ElementHead& h, int iuno);
-// The run and branch pipes' outside diameters and walls of a tee record. Words from its first.
+// The run and branch pipes' outside diameters and walls of a tee record, each 0 (none) or a
+// pipe's size. Words from its first.
 ValueFault tee_size_fault(const TeeRecord& t, int iuno);
 // The allowables of the load-case data of N cases (the 14 N words as read): each from 0 to what
 // a material can hold. Words from the data's first.
