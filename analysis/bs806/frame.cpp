@@ -213,11 +213,7 @@ void Bs806Check::TOPOL(int IEND, bool QUIET) {
     return;
   }
   if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
-  const int at = std::abs(t);
-  std::array<i32, sv1::kTeeWords> w{};
-  GETVA(AD.st.tee(at), w.data(), sv1::kTeeWords, kSv1File);
-  sv1::TeeRecord rec;
-  sv1::from_words(w.data(), w.size(), rec, "tee record");
+  const sv1::TeeRecord rec = TEE_RECORD(std::abs(t));
   OD_M = rec.od_m;
   THIC_M = rec.thik_m;
   OD_B = rec.od_b;

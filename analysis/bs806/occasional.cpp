@@ -232,10 +232,8 @@ void Bs806Check::OUTCMB(int FIRST, bool& DYNAMIC) {
     BS806_COMBS_OCC_T& c = COMBS[static_cast<std::size_t>(k - 1)];
     c.strfac = h.strfac;
     c.isus = h.isus;
-    if (!std::isfinite(c.strfac))
-      FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) +
-                 ".SV1, OCCASIONAL COMBINATION " + std::to_string(k) + " (RECORD " + std::to_string(a / 128) +
-                 ") HOLDS A STRESS FACTOR THAT IS NOT A NUMBER");
+    // The factor on the allowable of the combination's ratio.
+    REFUSE_BEYOND_RULE(valueranges::kOccasionalFactor, c.strfac, "A STRESS FACTOR", a, "OCCASIONAL COMBINATION " + std::to_string(k));
     const i32 nsoc = h.nsoc, ndoc = h.ndoc;
     if (nsoc < 0 || nsoc > kMaxListCases || ndoc < 0 || ndoc > kMaxListCases)
       FILE_FAULT("RESULTS FILE CORRUPT: OCCASIONAL COMBINATION " + std::to_string(k) +

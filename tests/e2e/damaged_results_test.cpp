@@ -6,10 +6,12 @@
 // own section and lists no value that is not a number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <regex>
 #include <string>
@@ -75,6 +77,19 @@ Places places_of(const std::vector<i32>& w) {
     p.records_end = std::max(p.records_end, p.layout.branch_record_end(ibads, numpp));
   }
   return p;
+}
+
+// The element record of the job's first piece of one of the piece types; 0 when there is none.
+i32 first_piece(const std::vector<i32>& w, const Places& p, std::initializer_list<i32> types) {
+  for (i32 b = 1; b <= p.main.nbran; ++b) {
+    const i32 numpp = w.at(static_cast<std::size_t>(p.layout.brands(b) + 1));
+    const i32 ibads = w.at(static_cast<std::size_t>(p.layout.brands(b) + 18));
+    for (i32 k = 1; k <= numpp; ++k) {
+      const i32 e = p.layout.element(ibads, k);
+      if (std::find(types.begin(), types.end(), w.at(static_cast<std::size_t>(e + sv1::kHeadKindWord))) != types.end()) return e;
+    }
+  }
+  return 0;
 }
 
 int main_offset(const std::function<void(sv1::MainT&)>& mark) {
@@ -248,7 +263,7 @@ TEST_P(DamagedSection, AFactorThatIsNotANumberIsRefused) {
     ASSERT_TRUE(r.clean_end()) << r.status << "\n" << r.out;
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("RESULTS FILE CORRUPT: " + job.name + ".SV1, "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("FACTOR THAT IS NOT A NUMBER"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" THAT IS NOT A NUMBER"), std::string::npos) << r.out;
     EXPECT_TRUE(read(sv1) == before) << "the results file changed";
   }
 }
@@ -283,6 +298,122 @@ TEST_P(DamagedSection, AnAbsurdSizeListsNoValueThatIsNotANumber) {
         EXPECT_FALSE(lists_not_a_number(read(tl3))) << read(tl3);
       }
     }
+  }
+}
+
+// A value that is a number but beyond what its quantity can be, in the results file of every
+// check: a diameter of -0.0 (one bit from 0, which the finite test passed: a pressure stress of
+// -1000 and a ratio of 0.01), a wall of 2.3E-35 mm (Infinity in the listings), a Poisson's ratio
+// of NaN (printed in the heading), an allowable no material holds (every ratio 0), a negative SIF
+// multiplier (every sustained factor floored at 1) and an occasional stress factor of 100 or
+// 1E+30 (every occasional ratio 0). Each is refused in one message naming the value and its
+// range, a non-zero status, and the results file and the listing as they were.
+TEST_P(DamagedSection, AValueBeyondItsQuantitysRangeIsRefused) {
+  const talvtest::CodeJob& job = GetParam();
+  const std::string check = job.programs.back();
+  talvtest::TempDir dir("beyond_range");
+  const std::string statics = prepare(dir);
+  if (HasFailure()) return;
+  const std::string sv1 = dir.file(job.name + ".SV1"), tl3 = dir.file(job.name + ".TL3");
+  const std::vector<i32> w = to_words(statics);
+  const Places p = places_of(w);
+  const i32 element = first_piece(w, p, {1, 2});   // a straight or a bend
+  ASSERT_GT(element, 0);
+  const i32 ibads1 = w.at(static_cast<std::size_t>(p.layout.brands(1) + 18));
+  struct Case {
+    std::string name;
+    i32 word;
+    i32 value;
+    std::string text;
+  };
+  std::vector<Case> cases = {
+      {"diameter -0.0", element + sv1::kHeadOdWord, static_cast<i32>(0x80000000u), "HOLDS AN OUTSIDE DIAMETER OF -0.0 "},
+      {"wall 2.3E-35", element + sv1::kHeadWallWord, sv1::real_word(2.3e-35f), "HOLDS A WALL OF 2.3E-35 "},
+      {"Poisson's ratio NaN", p.layout.ipos + sv1::kMainFmuWord, 0x7fc00000, "HOLDS A POISSON'S RATIO THAT IS NOT A NUMBER"},
+      {"allowable 1E+09", p.layout.loadcase_item(ibads1, sv1::kItemAstrs), sv1::real_word(1.0e9f),
+       "HOLDS AN ALLOWABLE STRESS OF 1E+09 "},
+  };
+  const bool b31 = check.rfind("DSGC", 0) == 0 && check != "DSGC03" && check != "DSGC10";
+  if (b31) {
+    const i32 c1 = static_cast<i32>(sv1::combination_record(p.block, 1));
+    cases.push_back({"SIF multiplier -0.75", c1 + 16, sv1::real_word(-0.75f),
+                     "COMBINATION 1 (RECORD " + std::to_string((c1 + 16) / 128) +
+                         ") HOLDS A SIF MULTIPLIER OF -0.75, OUTSIDE ITS RANGE FROM 0 TO 1"});
+    cases.push_back({"range factor 100", c1 + 1, sv1::real_word(100.0f), "HOLDS A STRESS RANGE REDUCTION FACTOR OF 100, OUTSIDE"});
+  }
+  if (check == "DSGC03") {
+    const i32 nmsr = w.at(static_cast<std::size_t>(p.block)), nmhs = w.at(static_cast<std::size_t>(p.block + 1));
+    const i32 at = static_cast<i32>(sv1::Bs806BlockHead::first_occasional(p.block, nmsr, nmhs));
+    for (const float v : {100.0f, 1.0e30f})
+      cases.push_back({"stress factor " + std::to_string(v), at, sv1::real_word(v),
+                       "OCCASIONAL COMBINATION 1 (RECORD " + std::to_string(at / 128) + ") HOLDS A STRESS FACTOR OF " +
+                           (v < 1000 ? "100" : "1E+30") + ", OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"});
+  }
+  const std::string listing = "THE LISTING OF AN EARLIER RUN\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(check + " " + c.name);
+    std::vector<i32> bad = w;
+    bad[static_cast<std::size_t>(c.word)] = c.value;
+    words::write_words(sv1, bad);
+    const std::string before = read(sv1);
+    std::ofstream(tl3, std::ios::binary) << listing;
+    const talvtest::RunResult r = run(dir, check);
+    ASSERT_TRUE(r.clean_end()) << r.status << "\n" << r.out;
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(job.name + ".SV1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+    EXPECT_TRUE(read(sv1) == before) << "the results file changed";
+    EXPECT_EQ(read(tl3).substr(0, listing.size()), listing) << "the listing lost what it held";
+  }
+}
+
+// The B31.3 family's diagnostic printout of the internal loadings (the parameter block's imin
+// not 0) prints the loads it works with: a weight direction that is not a number, or a weight per
+// length of a bend of 8.5E+37 (whose loads along the arc pass what a float holds), is refused as
+// a stored result is, not printed (36 lines of NaN, 18 of Infinity, exit 0).
+TEST_P(DamagedSection, TheDiagnosticPrintoutListsNoLoadThatIsNotANumber) {
+  const talvtest::CodeJob& job = GetParam();
+  const std::string check = job.programs.back();
+  if (check != "DSGC13") GTEST_SKIP() << check << " has no diagnostic printout of the B31.3 family";
+  talvtest::TempDir dir("diagnostic");
+  const std::string statics = prepare(dir);
+  if (HasFailure()) return;
+  const std::string sv1 = dir.file(job.name + ".SV1"), tl3 = dir.file(job.name + ".TL3");
+  std::vector<i32> w = to_words(statics);
+  const Places p = places_of(w);
+  w[static_cast<std::size_t>(p.layout.ipos + main_offset([](sv1::MainT& m) { m.imin = 0x5a5a5a5a; }))] = 90;
+  words::write_words(sv1, w);
+  ASSERT_EQ(run(dir, check).status, 0);
+  ASSERT_NE(read(tl3).find("D I A G N O S T I C"), std::string::npos) << "the printout is not on";
+  const i32 bend = first_piece(w, p, {2});
+  ASSERT_GT(bend, 0);
+  const struct {
+    const char* name;
+    i32 word;
+    i32 value;
+    const char* text;
+  } cases[] = {
+      {"weight direction NaN", p.layout.direction_items(), 0x7fc00000,
+       "THE LOAD DIRECTIONS (RECORD 1) HOLDS A WEIGHT OR SECOND LOAD DIRECTION THAT IS NOT A NUMBER"},
+      {"bend weight 8.5E+37", bend + sv1::head_word(offsetof(sv1::ElementHead, swi)), sv1::real_word(8.5e37f),
+       "GIVES A STRESS, MOMENT OR RATIO OF "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<i32> bad = w;
+    bad[static_cast<std::size_t>(c.word)] = c.value;
+    words::write_words(sv1, bad);
+    const std::string before = read(sv1);
+    fs::remove(tl3);
+    const talvtest::RunResult r = run(dir, check);
+    ASSERT_TRUE(r.clean_end()) << r.status << "\n" << r.out;
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("RESULTS FILE CORRUPT: " + job.name + ".SV1, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.text), std::string::npos) << r.out;
+    EXPECT_TRUE(read(sv1) == before) << "the results file changed";
+    // No line of the printout holds such a value (the refusal at the end names it).
+    const std::string listing = read(tl3);
+    EXPECT_FALSE(lists_not_a_number(listing.substr(0, listing.find(" *** ERROR ***")))) << listing;
   }
 }
 

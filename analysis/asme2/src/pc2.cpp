@@ -176,9 +176,7 @@ sv1::TeeRecord TPIECE(i32 IT, i32& main) {
   if (it > OV.ntees)
     throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " NAMES TEE " + std::to_string(it) +
                    ", NOT IN THE FILE");
-  std::array<i32, sv1::kTeeWords> w{};
-  GET(ADRS.st.tee(it), w.data(), sv1::kTeeWords, "THE TEE RECORD");
-  sv1::from_words(w.data(), w.size(), t, "tee record");
+  t = TEE_RECORD(it);
   if (IT < 0) main = t.od_m < 0.0001f && t.thik_m < 0.0001f ? 1 : 2;
   if (IT > 0) main = t.od_b < 0.0001f && t.thik_b < 0.0001f ? 1 : 3;
   return t;

@@ -159,7 +159,7 @@ TEST(Bs806Run, PressureFactorsOfStraightAndMitre) {
   j.cases[0].p = 1.0f;
   for (auto& p : j.branches[0].pieces) {
     p.head.odp = 100;
-    p.head.thikp = 5;
+    p.head.thikp = p.head.thikr = 5;
   }
   sv1::ElementHead& m = j.branches[0].pieces[1].head;
   m.ippty = 6;
@@ -417,7 +417,7 @@ TEST(Bs7159Run, BendHoopFactorAndFactorTable) {
   j.cases[0].p = 1.0f;
   sv1::ElementHead& h = j.branches[0].pieces[0].head;
   h.odp = 100;
-  h.thikp = 5;
+  h.thikp = h.thikr = 5;
   h.ippty = 2;
   h.a = {1, 0, 0};
   h.at = {0, 1, 0};

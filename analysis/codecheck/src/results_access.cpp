@@ -78,15 +78,20 @@ void check_point_number(i32 ipp) {
 // A value the check computes with that is not a finite number is damage (it would give stresses
 // and ratios that are not numbers, never flagged): the run stops, naming the file, the branch of
 // the element loop, the piece (0: the branch's own data) and the record that holds it.
+std::string sv1_file() { return std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1"; }
+
+// The branch of the element loop and the piece (0: the branch's own data), as the refusals name them.
+std::string branch_piece(int piece) {
+  return "BRANCH " + std::to_string(EL.is) + (piece > 0 ? ", PIECE " + std::to_string(piece) : std::string());
+}
+
 template <class T>
 void refuse_not_a_number(const T* v, std::size_t n, long long adr, int piece, const char* what) {
   const std::ptrdiff_t k = sv1::first_not_finite(v, n);
   if (k < 0) return;
-  std::string where = "BRANCH " + std::to_string(EL.is);
-  if (piece > 0) where += ", PIECE " + std::to_string(piece);
   const long long word = adr + static_cast<long long>(static_cast<std::size_t>(k) * sizeof(T) / 4);
-  FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, " + where +
-             " (RECORD " + std::to_string(word / 128) + ") HOLDS " + what + " THAT IS NOT A NUMBER");
+  FILE_FAULT("RESULTS FILE CORRUPT: " + sv1_file() + ", " + branch_piece(piece) + " (RECORD " + std::to_string(word / 128) +
+             ") HOLDS " + what + " " + valueranges::not_finite_text(static_cast<double>(v[k])));
 }
 
 }  // namespace
@@ -98,6 +103,18 @@ void CHECK_IN_FILE(long long ADR, long long LEN, const char* what) {
                   ADR, LEN);
     FILE_FAULT(buf);
   }
+}
+
+void REFUSE_VALUE_FAULT(const sv1::ValueFault& F, long long ADR, const std::string& WHERE) {
+  if (F.ok()) return;
+  FILE_FAULT("RESULTS FILE CORRUPT: " + sv1_file() + ", " + WHERE + " (RECORD " + std::to_string((ADR + F.word) / 128) +
+             ") HOLDS " + F.text);
+}
+
+void REFUSE_BEYOND_RULE(const valueranges::Rule& RULE, double V, const char* WHAT, long long ADR, const std::string& WHERE,
+                        double PER, std::string_view UNIT) {
+  if (RULE.holds(V * PER)) return;
+  REFUSE_VALUE_FAULT({std::string(WHAT) + " " + RULE.fault(V, PER, UNIT), 0}, ADR, WHERE);
 }
 
 i32 RESULT_BRANCH_ADDRESS(int IS) {
@@ -134,6 +151,8 @@ void PARAM() {
   if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
       OV.ndcomb < 0 || OV.ndcomb > 1000000 || OV.ncodet < 0 || OV.ncodet > 4096)
     FILE_FAULT("RESULTS FILE CORRUPT: COUNTS OF THE PARAMETER BLOCK OUT OF RANGE");
+  // Printed in every listing's heading, and a section property of the classical check.
+  REFUSE_VALUE_FAULT(sv1::poisson_fault(OV.fmu), static_cast<long long>(ipos) + sv1::kMainFmuWord, "THE PARAMETER BLOCK");
 }
 
 void STD_ADCAL() {
@@ -147,6 +166,11 @@ void WWDIR() {
   if (W <= 0) return;
   std::vector<float> w(static_cast<std::size_t>(6 * W));
   GET_RESULTS(AD.st.direction_items(), w.data(), 6 * W);
+  // Direction cosines of every distributed load of the bends.
+  const std::ptrdiff_t k = sv1::first_not_finite(w.data(), w.size());
+  if (k >= 0)
+    REFUSE_VALUE_FAULT({std::string("A WEIGHT OR SECOND LOAD DIRECTION ") + valueranges::not_finite_text(w[static_cast<std::size_t>(k)]), 0},
+                       AD.st.direction_items() + k, "THE LOAD DIRECTIONS");
   for (int q = 1; q <= W; ++q)
     for (int r = 1; r <= 3; ++r) {
       DCWTN(r, 1, q) = w[static_cast<std::size_t>(3 * (q - 1) + r - 1)];
@@ -172,14 +196,34 @@ void READCS() {
       FILE_FAULT(buf);
     }
   }
-  // The factors of a combination multiply every stress of it: one that is not a number is damage.
+  // The factors of a combination multiply its stresses or its allowables: each lies in its
+  // quantity's range. An occasional factor of a combination without its case (in the B31 family
+  // the first static one's with neither a static nor a dynamic occasional case, the others and
+  // the dynamic one's always) enters no equation: it is only finite.
+  namespace vr = valueranges;
+  const bool en = CODE_TYPE() == talv::CodeType::EN13480;
   for (int k = 1; k <= OV.ncomb; ++k) {
     const COMBINATION_T& c = COMB(k);
-    const std::array<float, 8> factors = {c.f, c.kdy, c.kst[0], c.kst[1], c.kst[2], c.kst[3], c.kst[4], c.sifmul};
-    if (sv1::first_not_finite(factors.data(), factors.size()) >= 0) {
-      const long long record = first + static_cast<long long>(sv1::kCombinationWords) * (k - 1);
-      FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, COMBINATION " +
-                 std::to_string(k) + " (RECORD " + std::to_string(record / 128) + ") HOLDS A FACTOR THAT IS NOT A NUMBER");
+    const long long record = first + static_cast<long long>(sv1::kCombinationWords) * (k - 1);
+    const std::string where = "COMBINATION " + std::to_string(k);
+    const auto occasional = [&](bool used) { return used ? &vr::kOccasionalFactor : nullptr; };
+    const struct {
+      float v;
+      int word;
+      const char* what;
+      const vr::Rule* rule;
+    } factors[] = {{c.f, 1, "A STRESS RANGE REDUCTION FACTOR", &vr::kRangeReductionFactor},
+                   {c.kdy, 5, "A DYNAMIC OCCASIONAL FACTOR", occasional(en && c.ocdy != 0)},
+                   {c.kst[0], 11, "AN OCCASIONAL FACTOR", occasional(c.ocst[0] != 0 || (!en && c.ocdy != 0))},
+                   {c.kst[1], 12, "AN OCCASIONAL FACTOR", occasional(en && c.ocst[1] != 0)},
+                   {c.kst[2], 13, "AN OCCASIONAL FACTOR", occasional(en && c.ocst[2] != 0)},
+                   {c.kst[3], 14, "AN OCCASIONAL FACTOR", occasional(en && c.ocst[3] != 0)},
+                   {c.kst[4], 15, "AN OCCASIONAL FACTOR", occasional(en && c.ocst[4] != 0)},
+                   {c.sifmul, 16, "A SIF MULTIPLIER", &vr::kSifMultiplier}};
+    for (const auto& x : factors) {
+      if (x.rule) REFUSE_BEYOND_RULE(*x.rule, x.v, x.what, record + x.word, where);
+      else if (!std::isfinite(x.v))
+        REFUSE_VALUE_FAULT({std::string(x.what) + " " + vr::not_finite_text(x.v), 0}, record + x.word, where);
     }
   }
   NAME71.resize(OV.nrhv);
@@ -187,10 +231,11 @@ void READCS() {
 }
 
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, int K) {
-  if (sv1::first_not_finite(V, N) < 0) return;
-  FILE_FAULT("RESULTS FILE CORRUPT: " + std::string(TLLIB::JOBNAM.view().substr(0, TLLIB::NL)) + ".SV1, BRANCH " +
-             std::to_string(EL.is) + ", PIECE " + std::to_string(EL.inp) +
-             " GIVES A STRESS, MOMENT OR RATIO THAT IS NOT A FINITE NUMBER (RESULTS NO. " + std::to_string(K) +
+  const std::ptrdiff_t k = sv1::first_beyond_result(V, N);
+  if (k < 0) return;
+  FILE_FAULT("RESULTS FILE CORRUPT: " + sv1_file() + ", BRANCH " + std::to_string(EL.is) + ", PIECE " + std::to_string(EL.inp) +
+             " GIVES A STRESS, MOMENT OR RATIO OF " + valueranges::value_text(V[k]) +
+             ", NOT A FINITE NUMBER UP TO 1E+30 (RESULTS NO. " + std::to_string(K) +
              "): A VALUE OF ITS RECORDS IS DAMAGED OR BEYOND ANY PIPE");
 }
 
@@ -199,6 +244,7 @@ void LOAD_CASE_DATA(int NOF) {
   std::vector<float> w(static_cast<std::size_t>(sv1::kLoadCaseDataWords * N));
   GET_RESULTS(NOF, w.data(), sv1::kLoadCaseDataWords * N);
   refuse_not_a_number(w.data(), w.size(), NOF, 0, "A LOAD-CASE VALUE (PRESSURE, MODULUS OR ALLOWABLE)");
+  REFUSE_VALUE_FAULT(sv1::allowable_fault(w.data(), N, OV.iuno), NOF, branch_piece(0));
   for (int i = 1; i <= N; ++i) LCD(i) = sv1::loadcase_data(w.data(), N, i);
 }
 
@@ -323,6 +369,8 @@ void STD_READEL() {
   EL.inp = inp;
   EL.prev = prev;
   sv1::copy_head(h, EL);
+  if (PIECE_KIND() != talv::PieceKind::Special && PIECE_KIND() != talv::PieceKind::Rigid)
+    REFUSE_VALUE_FAULT(sv1::piece_size_fault(h, OV.iuno), AD.nolst, branch_piece(EL.inp));
   EL.wjsf = 1.0f;
   // The joint count of a mitre is stored as the first factor; a value that is no count is 0.
   const float nj = EL.sif1.io;
@@ -464,6 +512,17 @@ void TOPOL_MESSAGE(int IEND, int MARK) {
   }
 }
 
+sv1::TeeRecord TEE_RECORD(int AT) {
+  std::array<i32, sv1::kTeeWords> w{};
+  GET_RESULTS(AD.st.tee(AT), w.data(), sv1::kTeeWords);
+  sv1::TeeRecord r;
+  sv1::from_words(w.data(), w.size(), r, "tee record");
+  const float v[] = {r.dc_m[0], r.dc_m[1], r.dc_m[2], r.od_m, r.thik_m, r.dc_b[0], r.dc_b[1], r.dc_b[2], r.od_b, r.thik_b};
+  refuse_not_a_number(v, std::size(v), AD.st.tee(AT), EL.inp, "A TEE'S DIRECTION OR SIZE");
+  REFUSE_VALUE_FAULT(sv1::tee_size_fault(r, OV.iuno), AD.st.tee(AT), branch_piece(EL.inp) + ", TEE " + std::to_string(AT));
+  return r;
+}
+
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS) {
   MAIN = 1;
   const int t = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
@@ -479,14 +538,7 @@ void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MES
   // Compared before its absolute value is taken: that of the least integer is no number.
   if (t < -OV.ntees || t > OV.ntees) FILE_FAULT("RESULTS FILE CORRUPT: TEE NUMBER OUT OF RANGE");
   const int at = std::abs(t);
-  std::array<i32, sv1::kTeeWords> w{};
-  GET_RESULTS(AD.st.tee(at), w.data(), sv1::kTeeWords);
-  sv1::from_words(w.data(), w.size(), T.rec, "tee record");
-  {
-    const float v[] = {T.rec.dc_m[0], T.rec.dc_m[1], T.rec.dc_m[2], T.rec.od_m, T.rec.thik_m,
-                       T.rec.dc_b[0], T.rec.dc_b[1], T.rec.dc_b[2], T.rec.od_b, T.rec.thik_b};
-    refuse_not_a_number(v, std::size(v), AD.st.tee(at), EL.inp, "A TEE'S DIRECTION OR SIZE");
-  }
+  T.rec = TEE_RECORD(at);
   if (t < 0) {
     A1 = T.rec.dc_m;
     A2 = T.rec.dc_b;

@@ -180,9 +180,9 @@ TEST_P(DamagedResults, EveryRunEndsAndAFailedRunLeavesTheFile) {
   }
 }
 
-// A value that is not a number where a check reads one: the run is refused with a message naming
-// the file, the branch and the piece (the branch alone for its load-case data), and the results
-// file stays as it was.
+// A value that is not a number, or infinite, where a check reads one: the run is refused with a
+// message naming the file, the branch and the piece (the branch alone for its load-case data) and
+// which of the two the value is, and the results file stays as it was.
 TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
   const Program& p = GetParam();
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -210,7 +210,8 @@ TEST_P(DamagedResults, AValueThatIsNotANumberIsRefused) {
     const testrun::Result res = r.go();
     EXPECT_EQ(res.status, 1) << c.name << "\n" << res.out;
     EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + c.where), std::string::npos) << c.name << "\n" << res.out;
-    EXPECT_NE(res.out.find("THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
+    const bool infinite = std::string(c.name) == "wall" || std::string(c.name) == "moment";
+    EXPECT_NE(res.out.find(infinite ? "THAT IS INFINITE" : "THAT IS NOT A NUMBER"), std::string::npos) << c.name << "\n" << res.out;
     EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << c.name << ": file changed by a failed run";
   }
 }
@@ -237,8 +238,83 @@ TEST_P(DamagedResults, ACombinationFactorThatIsNotANumberIsRefused) {
     EXPECT_EQ(res.status, 1) << "word " << k << "\n" << res.out;
     EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + ".SV1, COMBINATION 1 (RECORD "), std::string::npos)
         << "word " << k << "\n" << res.out;
-    EXPECT_NE(res.out.find("HOLDS A FACTOR THAT IS NOT A NUMBER"), std::string::npos) << "word " << k << "\n" << res.out;
+    EXPECT_NE(res.out.find(" THAT IS NOT A NUMBER"), std::string::npos) << "word " << k << "\n" << res.out;
     EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << "word " << k << ": file changed by a failed run";
+  }
+}
+
+// A value that is a number but beyond what its quantity can be, in every program of the frame
+// and BS 806 (B31.4 and BS 3351 among them): a diameter of -0.0 (it passed the finite test and
+// gave a pressure stress of -1000), a wall of 2.3E-35 mm (Infinity in the listing), a tee's
+// branch wall above its diameter's half is no pipe either, an allowable of 1E+09 N/mm2 (every
+// ratio 0), a Poisson's ratio of NaN (printed in the heading) and, with the B31 block, a SIF
+// multiplier of -0.75 and an occasional factor of 100 of a combination with an occasional case.
+// Each is refused naming the record, the value and the range; the file as it was.
+TEST_P(DamagedResults, AValueBeyondItsQuantitysRangeIsRefused) {
+  const Program& p = GetParam();
+  const struct {
+    const char* name;
+    std::function<void(fixture::Job&)> spoil;
+    const char* where;
+    const char* text;
+  } cases[] = {
+      {"diameter -0.0", [](fixture::Job& j) { j.branches[1].pieces[0].head.odp = -0.0f; },
+       ".SV1, BRANCH 2, PIECE 1 (RECORD ", ") HOLDS AN OUTSIDE DIAMETER OF -0.0 MM, OUTSIDE ITS RANGE FROM 0.001 TO 100000 MM"},
+      {"wall 2.3E-35", [](fixture::Job& j) { j.branches[2].pieces[0].head.thikp = 2.3e-35f; },
+       ".SV1, BRANCH 3, PIECE 1 (RECORD ", ") HOLDS A WALL OF 2.3E-35 MM, OUTSIDE ITS RANGE FROM 0.001 TO 100000 MM"},
+      {"reduced wall above the wall", [](fixture::Job& j) { j.branches[0].pieces[0].head.thikr = 9.0f; },
+       ".SV1, BRANCH 1, PIECE 1 (RECORD ", ") HOLDS A REDUCED WALL OF 9 MM, ABOVE ITS WALL OF 8.18 MM"},
+      {"tee branch wall -1", [](fixture::Job& j) { j.tees[0].thik_b = -1.0f; }, ".SV1, BRANCH 1, PIECE 1, TEE 1 (RECORD ", ") HOLDS A BRANCH PIPE'S WALL OF -1 MM, OUTSIDE ITS RANGE"},
+      {"allowable 1E+09", [](fixture::Job& j) { j.cases[0].astrs = 1.0e9f; },
+       ".SV1, BRANCH 1 (RECORD ", ") HOLDS AN ALLOWABLE STRESS OF 1E+09 N/MM2, OUTSIDE ITS RANGE FROM 0 TO 10000 N/MM2"},
+  };
+  const std::string program = std::string(TALV_BIN_DIR) + "/" + p.name;
+  codecheck_test::JobRun r(program, std::string("beyond_range_") + p.name);
+  const auto refused = [&](const std::vector<i32>& words, const std::string& name, const std::string& where,
+                           const std::string& text) {
+    fixture::write_words(r.sv1(), words);
+    const std::string before = testrun::read_file(r.sv1());
+    const testrun::Result res = r.go();
+    EXPECT_EQ(res.status, 1) << name << "\n" << res.out;
+    EXPECT_NE(res.out.find("RESULTS FILE CORRUPT: " + r.job + where), std::string::npos) << name << "\n" << res.out;
+    EXPECT_NE(res.out.find(text), std::string::npos) << name << "\n" << res.out;
+    EXPECT_TRUE(testrun::read_file(r.sv1()) == before) << name << ": file changed by a failed run";
+  };
+  for (const auto& c : cases)
+    if (std::string(c.name).rfind("tee", 0) != 0 || std::string(p.name) != "TALVC1")   // the classical check reads no tee
+      refused(spoilt_job(p, c.spoil).words, c.name, c.where, c.text);
+  std::vector<i32> w = spoilt_job(p, [](fixture::Job&) {}).words;
+  const i32 fmu = w[1] + sv1::kMainFmuWord;
+  w[static_cast<std::size_t>(fmu)] = 0x7fc00000;
+  refused(w, "Poisson's ratio NaN", ".SV1, THE PARAMETER BLOCK (RECORD " + std::to_string(fmu / 128) + ")",
+          " HOLDS A POISSON'S RATIO THAT IS NOT A NUMBER");
+  if (!p.block) return;
+  const auto with_occasional = [](fixture::Job& j) {
+    j.cases.push_back(j.cases[0]);
+    for (auto& b : j.branches)
+      for (auto& q : b.pieces) q.forces.push_back({});
+    j.combs = {fixture::comb(1, 0, 2)};
+  };
+  const fixture::Built built = fixture::build([&] {
+    fixture::Job j = fixture::tee_job(p.code);
+    with_occasional(j);
+    return j;
+  }());
+  const i32 c1 = static_cast<i32>(sv1::combination_record(built.block, 1));
+  const struct {
+    const char* name;
+    i32 word;
+    float v;
+    const char* text;
+  } factors[] = {{"SIF multiplier -0.75", 16, -0.75f, "HOLDS A SIF MULTIPLIER OF -0.75, OUTSIDE ITS RANGE FROM 0 TO 1"},
+                 {"occasional factor 100", 11, 100.0f, "HOLDS AN OCCASIONAL FACTOR OF 100, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
+                 {"occasional factor 0", 11, 0.0f, "HOLDS AN OCCASIONAL FACTOR OF 0, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
+                 {"range factor infinite", 1, std::numeric_limits<float>::infinity(),
+                  "HOLDS A STRESS RANGE REDUCTION FACTOR OF INFINITY, OUTSIDE ITS RANGE FROM 0 TO 1.2"}};
+  for (const auto& f : factors) {
+    std::vector<i32> v = built.words;
+    v[static_cast<std::size_t>(c1 + f.word)] = sv1::real_word(f.v);
+    refused(v, f.name, ".SV1, COMBINATION 1 (RECORD " + std::to_string((c1 + f.word) / 128) + ")", f.text);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "inpcards/cards.hpp"
 #include "inpcards/geometry.hpp"
 #include "inpcards/units.hpp"
+#include "ranges.hpp"
 #include "rt/binio.hpp"
 #include "talv/design_codes.hpp"
 #include "talv/kinds.hpp"
@@ -91,6 +92,7 @@ class Builder {
     labels_and_walk();
     coordinates();
     default_tees();   // before the pieces are built (and given back)
+    check_value_ranges(job_, out_.findings);   // so too
     pieces_and_specials();
     point_groups();
     constraints();

@@ -257,6 +257,55 @@ TEST(Checks, ValuesAndLimitsTheSolverRefuses) {
   EXPECT_FALSE(o.model);
 }
 
+// A value that is a number but beyond what its quantity can be is an error of its card, naming
+// the field and the range: a negative SIF multiplier (the check floored every sustained factor at
+// 1), an occasional factor of 100 or a typed 12 for 1.2 (every occasional ratio too small), an
+// allowable of 1E+06 kN/mm2 (every ratio 0), a wall of 2.3E-35 mm.
+TEST(Checks, AValueBeyondItsQuantitysRangeIsAnErrorOfItsCard) {
+  const struct {
+    const char* job;
+    const char* from;
+    const char* to;
+    int line;
+    const char* text;
+  } cases[] = {
+      {nullptr, "S,SUS,,,1,1,,0.75", "S,SUS,,,1,1,,-0.75", 42,
+       "THE SIF MULTIPLIER (FIELD 7 OF THE \"S\" CARD) IS -0.75, OUTSIDE ITS RANGE FROM 0 TO 1"},
+      {nullptr, "S,SUS,,,1,1,,0.75", "S,SUS,,,12,1,,0.75", 42,
+       "THE STRESS SCALE FACTOR (FIELD 4 OF THE \"S\" CARD) IS 12, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
+      {nullptr, "S,,,EXP,1,1", "S,,,EXP,1,-0.5", 43,
+       "THE STRESS RANGE REDUCTION FACTOR (FIELD 5 OF THE \"S\" CARD) IS -0.5, OUTSIDE ITS RANGE FROM 0 TO 1.2"},
+      {jobs::kBs806, "N,S,SUS,F,1.2,O,OCC", "N,S,SUS,F,100,O,OCC", 27,
+       "THE OCCASIONAL STRESS FACTOR (ITEM F OF THE \"N\" CARD) IS 100, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
+      {jobs::kBs806, "N,S,SUS,F,1.2,O,OCC", "N,S,SUS,F,1E+30,O,OCC", 27, "OCCASIONAL STRESS FACTOR (ITEM F OF THE \"N\" CARD) IS 1E+30"},
+      {jobs::kSpecials, "U,0.9,T,EXP", "U,0.9,T,EXP,O,SUS,K,12", 37,
+       "THE OCCASIONAL FACTOR (ITEM K AFTER O,SUS OF THE \"U\" CARD) IS 12, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
+      {nullptr, "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,0.20339,1E+06,1,1,,,,,,1", 16,
+       "THE ALLOWABLE STRESS OF LOAD CASE \"SUS\" (FIELD 5 OF THE \"5\" CARD) IS 1E+06, 1E+09 N/MM2: NO MATERIAL HOLDS "
+       "THAT (ITS RANGE FROM 0 TO 10000 N/MM2)"},
+      {nullptr, "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,0.20339,-0.1379,1,1,,,,,,1", 16,
+       "(FIELD 5 OF THE \"5\" CARD) IS -0.1379, -137.9 N/MM2: AN ALLOWABLE IS NOT NEGATIVE"},
+      {nullptr, "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64", "4,3000.0,0.0,0.0,,,168.3,2.3E-35,,28.2025,18.64", 14,
+       "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS 2.3E-35 MM, OUTSIDE THE RANGE OF A PIPE'S SIZES FROM 0.001 TO "
+       "100000 MM"},
+      {nullptr, "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64", "4,3000.0,0.0,0.0,,,2E+08,7.11,5.221,28.2025,18.64", 14,
+       "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS 2E+08 MM"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = jobs::replace_line(c.job ? c.job : jobs::sample(), c.from, c.to);
+    ASSERT_EQ(text.find("LINE NOT FOUND"), std::string::npos) << c.from;
+    const Outcome o = check(text);
+    EXPECT_TRUE(has_error(o, c.line, c.text)) << c.to << "\n" << all(o);
+    EXPECT_FALSE(o.model) << c.to;
+  }
+  // A remembered wall is named once, on the card that wrote it; the bounds themselves are taken.
+  Outcome o = check(jobs::replace_line(jobs::sample(), "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64",
+                                       "4,3000.0,0.0,0.0,,,168.3,1E-06,,28.2025,18.64"));
+  EXPECT_EQ(o.findings.errors(), 1) << all(o);
+  o = check(jobs::replace_line(jobs::sample(), "S,SUS,,,1,1,,0.75", "S,SUS,,,2,1.2,,1"));
+  EXPECT_EQ(o.findings.errors(), 0) << all(o);
+}
+
 TEST(Checks, ProjectionLimitAndMissingSection) {
   std::string many = "3,5,L50,C60,,,,10000.0,0.0,8000.0";
   for (int k = 0; k < 21; ++k) many += "\n4,100.0,0.0,0.0";

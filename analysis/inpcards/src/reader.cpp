@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "inpcards/units.hpp"
+#include "valueranges/value_ranges.hpp"
 
 namespace inpcards {
 
@@ -252,7 +253,8 @@ class Reader {
         err(c, "OUTPUT UNITS " + quoted(c.field(1)) + " ARE NONE OF KGM, NM, LBFT");
       h.poisson = num(c, 2);
       if (!is_given(h.poisson)) err(c, "POISSON'S RATIO MISSING");
-      else if (h.poisson <= -1.0 || h.poisson >= 0.5) err(c, "POISSON'S RATIO " + std::string(c.field(2)) + " IS OUTSIDE -1 TO 0.5");
+      else if (!valueranges::kPoissonsRatio.holds(h.poisson))
+        err(c, "POISSON'S RATIO " + std::string(c.field(2)) + " IS OUTSIDE ITS RANGE " + valueranges::kPoissonsRatio.range_text());
       return;
     }
     const std::string kw = upper(c.field(1));

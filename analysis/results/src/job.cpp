@@ -263,8 +263,16 @@ void JobState::ReadCombinationBlock() {
     // The case lists of the maximum stress range and the maximum hot stress, one after the other.
     const i32 lists = blk + H::kWords;
     need(lists, l1 + l2, "BS806 case lists");
-    for (i32 i = 0; i < l1; ++i) D.bs806_list1.push_back(word(lists + i) - 1);
-    for (i32 i = 0; i < l2; ++i) D.bs806_list2.push_back(word(lists + to_i32(l1) + i) - 1);
+    // Load-case numbers, kept from 0: each is a case of the job before it is counted from 0.
+    const auto case_index = [&](i32 at) {
+      const i32 c = word(at);
+      if (c < 1 || c > P.nrhv)
+        throw DamagedFile("its BS806 case lists name load case " + std::to_string(c) + ", not one of 1 to " +
+                          std::to_string(P.nrhv));
+      return c - 1;
+    };
+    for (i32 i = 0; i < l1; ++i) D.bs806_list1.push_back(case_index(lists + i));
+    for (i32 i = 0; i < l2; ++i) D.bs806_list2.push_back(case_index(lists + to_i32(l1) + i));
     if (P.ncomb != 0) {
       D.bs806_combinations = to_i32(H::first_occasional(blk, head.nmsr, head.nmhs));
       // Every combination record, with its two lists, must lie in the file.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include <cmath>
+#include <limits>
 
 #include "sample_job.hpp"
 
@@ -508,6 +509,25 @@ TEST_F(BS806Test, ListsAndCombinationText) {
   results.GetCaseSelectionDefaults(defaults);
   EXPECT_FALSE(defaults[1]);  // case 2: in the first list and an occasional case
   EXPECT_TRUE(defaults[0]);
+}
+
+// A word of the case lists is a load case of the job, tested before it is counted from 0: the
+// least integer overflowed the subtraction.
+TEST_F(BS806Test, ACaseListWordThatIsNoLoadCaseIsRefused) {
+  for (const i32 v : {std::numeric_limits<i32>::min(), 0, N + 1, std::numeric_limits<i32>::max()}) {
+    SCOPED_TRACE(v);
+    built = sv1build::build(bs806_job({v}));
+    messages.shown.clear();
+    EXPECT_FALSE(open());
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown[0].text.find("its BS806 case lists name load case " + std::to_string(v) + ", not one of 1 to 2"),
+              std::string::npos)
+        << messages.shown[0].text;
+    results.CloseJob();
+  }
+  built = sv1build::build(bs806_job({N}));
+  ASSERT_TRUE(open());
+  EXPECT_EQ(results.GetAddressDirectory().bs806_list2, std::vector<int>{N - 1});
 }
 
 TEST_F(BS806Test, LoadCaseAndCombinedCases) {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "valueranges/value_ranges.hpp"
+
 namespace sv1 {
 
 Layout compute_layout(i32 ipos, const Counts& c) {
@@ -118,6 +120,72 @@ LoadCaseData loadcase_data(const float* w, i32 N, i32 k) {
   d.allow2 = at(kItemAllow2, 1, 0);
   d.allow3 = at(kItemAllow3, 1, 0);
   return d;
+}
+
+namespace {
+
+// A size v at word k beyond a pipe's: its fault, `what` naming it.
+bool size_beyond(float v, i32 k, const char* what, int iuno, ValueFault& f) {
+  namespace vr = valueranges;
+  if (vr::kPipeSize.holds(static_cast<double>(v) * vr::metres_per_length(iuno))) return false;
+  f = {std::string(what) + " " + vr::kPipeSize.fault(v, vr::metres_per_length(iuno), vr::length_name(iuno)), k};
+  return true;
+}
+
+std::string length_text(float v, int iuno) {
+  return valueranges::value_text(v) + " " + std::string(valueranges::length_name(iuno));
+}
+
+}  // namespace
+
+ValueFault piece_size_fault(const ElementHead& h, int iuno) {
+  ValueFault f;
+  if (size_beyond(h.odp, kHeadOdWord, "AN OUTSIDE DIAMETER", iuno, f) || size_beyond(h.thikp, kHeadWallWord, "A WALL", iuno, f))
+    return f;
+  if (!(2 * h.thikp < h.odp))
+    return {"A WALL OF " + length_text(h.thikp, iuno) + ", NOT BELOW HALF ITS OUTSIDE DIAMETER OF " + length_text(h.odp, iuno),
+            kHeadWallWord};
+  if (h.thikr == 0) return f;
+  if (size_beyond(h.thikr, kHeadReducedWallWord, "A REDUCED WALL", iuno, f)) return f;
+  if (h.thikr > h.thikp)
+    return {"A REDUCED WALL OF " + length_text(h.thikr, iuno) + ", ABOVE ITS WALL OF " + length_text(h.thikp, iuno),
+            kHeadReducedWallWord};
+  return f;
+}
+
+ValueFault tee_size_fault(const TeeRecord& t, int iuno) {
+  ValueFault f;
+  // Words 6, 7 and 11, 12 of the record: the run pipe's and the branch pipe's; 0 where the tee's
+  // record holds none (the readers take the piece's own then).
+  const struct {
+    float v;
+    i32 word;
+    const char* what;
+  } sizes[] = {{t.od_m, 6, "A RUN PIPE'S OUTSIDE DIAMETER"},
+               {t.thik_m, 7, "A RUN PIPE'S WALL"},
+               {t.od_b, 11, "A BRANCH PIPE'S OUTSIDE DIAMETER"},
+               {t.thik_b, 12, "A BRANCH PIPE'S WALL"}};
+  for (const auto& s : sizes)
+    if (s.v != 0 && size_beyond(s.v, s.word, s.what, iuno, f)) return f;
+  return f;
+}
+
+ValueFault allowable_fault(const float* w, i32 N, int iuno) {
+  namespace vr = valueranges;
+  const double per = vr::nmm2_per_stress(iuno);
+  for (const i32 m : {kItemAstrs, kItemAllow2, kItemAllow3})
+    for (i32 k = 0; k < N; ++k) {
+      const i32 at = m * N + k;
+      const float v = w[static_cast<std::size_t>(at)];
+      if (!vr::kAllowableStress.holds(static_cast<double>(v) * per))
+        return {"AN ALLOWABLE STRESS " + vr::kAllowableStress.fault(v, per, vr::stress_name(iuno)), at};
+    }
+  return {};
+}
+
+ValueFault poisson_fault(float fmu) {
+  if (valueranges::kPoissonsRatio.holds(fmu)) return {};
+  return {"A POISSON'S RATIO " + valueranges::kPoissonsRatio.fault(fmu), 0};
 }
 
 CodeCheckSection code_check_section(i32 n, bool range, i32 branches, i32 start) {

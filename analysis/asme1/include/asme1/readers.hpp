@@ -42,6 +42,9 @@ void READFR(std::int32_t INP, std::vector<float>& F12);
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K);
 // The tee of a branch end's tee word IT (its sign tells the leg): 1 to ntees, else RunError.
 std::int32_t TEE_NUMBER(std::int32_t IT);
+// Tee record IT (1 to ntees), its directions and sizes finite and its sizes a pipe's or 0 (none):
+// RunError otherwise, naming the branch of BRAN.
+sv1::TeeRecord TEE_RECORD(std::int32_t IT);
 // The head of the chain item at word `at` of the results file (the caller keeps `at` in the chain).
 sv1::ChainHead CHAIN_HEAD(long long at);
 

@@ -164,6 +164,10 @@ void READEL() {
     const sv1::PieceSizes s = sv1::piece_sizes(n.data());
     e.next = {s.ippty, s.odp, s.thikp, s.thikr};
   }
+  if (!e.stiff())
+    if (const sv1::ValueFault f = sv1::piece_size_fault(h, OV.iuno); !f.ok())
+      throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + ", PIECE " + std::to_string(inp) +
+                     " HOLDS " + f.text);
   EL = e;
   ELEMENT_GEOMETRY();
   // A size that is a number but beyond any pipe (1E+30) gives section values that are not.

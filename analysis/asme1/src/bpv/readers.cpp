@@ -27,7 +27,8 @@ namespace {
 void refuse_not_a_number(const float* v, std::size_t n, std::int32_t INP, const char* what) {
   if (sv1::first_not_finite(v, n) < 0) return;
   throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) +
-                 (INP > 0 ? ", PIECE " + std::to_string(INP) : std::string()) + " HOLDS " + what + " THAT IS NOT A NUMBER");
+                 (INP > 0 ? ", PIECE " + std::to_string(INP) : std::string()) + " HOLDS " + what + " " +
+                 valueranges::not_finite_text(v[sv1::first_not_finite(v, n)]));
 }
 
 }  // namespace
@@ -40,11 +41,25 @@ std::int32_t TEE_NUMBER(std::int32_t IT) {
   return IT < 0 ? -IT : IT;
 }
 
+sv1::TeeRecord TEE_RECORD(std::int32_t IT) {
+  std::array<i32, sv1::kTeeWords> w{};
+  GET(ADRS.st.tee(IT), w.data(), sv1::kTeeWords, "THE TEE RECORD");
+  sv1::TeeRecord r;
+  sv1::from_words(w.data(), w.size(), r, "tee record");
+  const float v[] = {r.dc_m[0], r.dc_m[1], r.dc_m[2], r.od_m, r.thik_m, r.dc_b[0], r.dc_b[1], r.dc_b[2], r.od_b, r.thik_b};
+  refuse_not_a_number(v, std::size(v), 0, "A TEE'S DIRECTION OR SIZE");
+  if (const sv1::ValueFault f = sv1::tee_size_fault(r, OV.iuno); !f.ok())
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + ", TEE " + std::to_string(IT) + " HOLDS " + f.text);
+  return r;
+}
+
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, std::int32_t K) {
-  if (sv1::first_not_finite(V, N) < 0) return;
+  const std::ptrdiff_t k = sv1::first_beyond_result(V, N);
+  if (k < 0) return;
   throw RunError("RESULTS FILE CORRUPT: " + JOB_FILE(".SV1") + ", BRANCH " + std::to_string(BRAN.ibr) + ", PIECE " +
-                 std::to_string(EL.inp) + " GIVES A STRESS, MOMENT OR RATIO THAT IS NOT A FINITE NUMBER (RESULTS NO. " +
-                 std::to_string(K) + "): A VALUE OF ITS RECORDS IS DAMAGED OR BEYOND ANY PIPE");
+                 std::to_string(EL.inp) + " GIVES A STRESS, MOMENT OR RATIO OF " + valueranges::value_text(V[k]) +
+                 ", NOT A FINITE NUMBER UP TO 1E+30 (RESULTS NO. " + std::to_string(K) +
+                 "): A VALUE OF ITS RECORDS IS DAMAGED OR BEYOND ANY PIPE");
 }
 
 void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
@@ -73,6 +88,8 @@ void READBR(std::int32_t IS, std::vector<LOADCASE_DATA_T>& LCD) {
   std::vector<float> f(static_cast<std::size_t>(sv1::kLoadCaseDataWords * N));
   GET(ADRS.nof, f.data(), static_cast<long long>(sv1::kLoadCaseDataWords) * N, "THE LOAD-CASE DATA");
   refuse_not_a_number(f.data(), f.size(), 0, "A LOAD-CASE VALUE (PRESSURE, MODULUS OR ALLOWABLE)");
+  if (const sv1::ValueFault a = sv1::allowable_fault(f.data(), N, OV.iuno); !a.ok())
+    throw RunError(JOB_FILE(".SV1") + ": BRANCH " + std::to_string(BRAN.ibr) + " HOLDS " + a.text);
   LCD.assign(static_cast<std::size_t>(N), LOADCASE_DATA_T{});
   for (i32 L = 1; L <= N; ++L) LCD[static_cast<std::size_t>(L - 1)] = sv1::loadcase_data(f.data(), N, L);
 }

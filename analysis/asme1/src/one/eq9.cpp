@@ -505,9 +505,7 @@ float COMMOM(const std::array<float, 3>& SMOM, const std::array<float, 3>& DMOM)
 void TEE_LEGS(i32 IT, i32 IN, const std::vector<float>& F12, sv1::TeeRecord& rec, rt::Array<float, 3>& tsmom,
               std::array<i32, 3>& branch, std::array<i32, 3>& iofbr) {
   const i32 it = TEE_NUMBER(IT);
-  std::array<i32, sv1::kTeeWords> w{};
-  GET(ADRS.st.tee(it), w.data(), sv1::kTeeWords, "THE TEE RECORD");
-  sv1::from_words(w.data(), w.size(), rec, "tee record");
+  rec = TEE_RECORD(it);
   const i32 N = OV.nrhv;
   tsmom.resize(3, 3, N);
   const std::array<i32, 3> legs = {rec.main[0], rec.main[1], rec.branch};

@@ -66,6 +66,8 @@ void PARAM() {
   if (OV.nrhv < 1 || OV.nbran < 0 || OV.inod < 0 || OV.inoww < 0 || OV.nq < 0 || OV.na < 0 || OV.ntees < 0 ||
       OV.ndcomb < 0 || OV.ncodet < 1 || OV.ncodet > 4096 || OV.iscm > OV.ncodet)
     throw RunError(job_file(".SV1") + ": COUNTS OF THE PARAMETER BLOCK OUT OF RANGE");
+  if (const sv1::ValueFault f = sv1::poisson_fault(OV.fmu); !f.ok())
+    throw RunError(job_file(".SV1") + ": THE PARAMETER BLOCK HOLDS " + f.text);
 }
 
 void ADCAL() {

@@ -353,11 +353,7 @@ void BRCNI(int IEND, const PIPE_EXTRA_T& STRAIGHT, const std::vector<USERSI_T>& 
     return;
   }
   const i32 itee = BRAN.itno[static_cast<std::size_t>(IEND - 1)];
-  const i32 nt = TEE_NUMBER(itee);
-  std::array<i32, sv1::kTeeWords> w{};
-  GET(ADRS.st.tee(nt), w.data(), sv1::kTeeWords, "THE TEE RECORD");
-  sv1::TeeRecord tr;
-  sv1::from_words(w.data(), w.size(), tr, "tee record");
+  const sv1::TeeRecord tr = TEE_RECORD(TEE_NUMBER(itee));
   const float Dr = tr.od_m, Tr = tr.thik_m, Db = tr.od_b, Tb = tr.thik_b;
   if (!(Dr > Tr) || !(Tr > 0) || !(Db > Tb) || !(Tb > 0)) {
     not_defined_values();

@@ -145,18 +145,23 @@ void B31FamilyHooks::DIAGNOSTIC_LINES(int I, const Vec3& F, const Vec3& M, const
   static const char* const kinds[] = {"S ", "O ", "T ", "SO"};
   if (PAR.line >= 55) TITLES(6);
   const float md = MOMENT_DIVISOR();
-  OUTF("(I4,I4,1X,A8,F7.4,1X,A2,7F13.0)", {EL.is, EL.ipp, TYPE_NAME(EL.ippty), ALPHA, kinds[std::clamp(I, 1, 4) - 1],
-                                          F[0], F[1], F[2], M[0] / md, M[1] / md, M[2] / md, FD});
+  const std::array<float, 7> v = {F[0], F[1], F[2], M[0] / md, M[1] / md, M[2] / md, FD};
+  const int k = MOMENT_COMB ? COMB_NUMBER(*MOMENT_COMB) : 0;
+  REFUSE_NOT_FINITE_RESULTS(v.data(), v.size(), k);
+  OUTF("(I4,I4,1X,A8,F7.4,1X,A2,7F13.0)",
+       {EL.is, EL.ipp, TYPE_NAME(EL.ippty), ALPHA, kinds[std::clamp(I, 1, 4) - 1], v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
   ++PAR.line;
   if (DF && DM) {
-    OUTF("(25X,'D ',7F13.0)",
-         {(*DF)[0], (*DF)[1], (*DF)[2], (*DM)[0] / md, (*DM)[1] / md, (*DM)[2] / md, DFORCE(TR, *DF)});
+    const std::array<float, 7> d = {(*DF)[0], (*DF)[1], (*DF)[2], (*DM)[0] / md, (*DM)[1] / md, (*DM)[2] / md, DFORCE(TR, *DF)};
+    REFUSE_NOT_FINITE_RESULTS(d.data(), d.size(), k);
+    OUTF("(25X,'D ',7F13.0)", {d[0], d[1], d[2], d[3], d[4], d[5], d[6]});
     ++PAR.line;
   }
 }
 
 void B31FamilyHooks::MOMENT(int IPT, int IEND, const COMBINATION_T& C) {
   // MOM comes cleared from the element loop.
+  MOMENT_COMB = &C;
   STFSO = STMSO = DYF = DYM = DYFSO = DYMSO = Vec3{};
   const bool want = C.sus != 0 && (C.ocst[0] != 0 || C.ocdy != 0);
   const std::array<int, 3> L = {C.sus, C.ocst[0], C.therm};

@@ -22,6 +22,7 @@
 #include "rt/array.hpp"
 #include "rt/format.hpp"
 #include "statics/sv1layout.hpp"
+#include "valueranges/value_ranges.hpp"
 #include "talv/design_codes.hpp"
 #include "talv/kinds.hpp"
 #include "talv/utils.hpp"
@@ -258,6 +259,9 @@ void READFR();
 void STD_READEL();
 void STD_BNANG(float& BLENG, Vec3& DEL, float& ALPHA, float PHIO2, float& THETA, Vec3& GTH, Mat3& TR, Vec3& ATH);
 void TOPOL(int IEND, int& MAIN, TPIECE_RECORD_T& T, Vec3& A1, Vec3& A2, bool MESS = false);
+// Tee record AT (1 to ntees), its directions and sizes finite and its sizes a pipe's or 0 (none):
+// a fault otherwise, naming the branch and piece of EL.
+sv1::TeeRecord TEE_RECORD(int AT);
 // The listing's warning of what TOPOL did to the marker of end IEND, which was MARK before: a tee
 // marker away from a tee set plain, or a plain end at a tee given the default tee type; nothing
 // otherwise. TOPOL writes it itself when asked (MESS).
@@ -276,9 +280,17 @@ void NEED_ALLOWABLE(float allowable, int ICASE, const COMBINATION_T* C, const ch
 float PRESSURE_FACTOR(float OD, float TN, float TR);
 const char* PRESSURE_TERM();
 // A result of piece EL.inp of branch EL.is (N values of results no. K: a combination, or a load
-// case of the classical check) that is not a finite number ends the run as a corrupt file, naming
-// the place: it is never stored or listed.
+// case of the classical check) that is not a finite number of at most 1E+30 (a result the listing
+// can print, valueranges::result_holds) ends the run as a corrupt file, naming the place: it is
+// never stored or listed.
 void REFUSE_NOT_FINITE_RESULTS(const float* V, std::size_t N, int K);
+// A value of the results file beyond its quantity's rule ends the run as a corrupt file: "J.SV1, "
+// WHERE " (RECORD r) HOLDS " and the fault, r the record of word ADR + F.word. Nothing when F holds.
+void REFUSE_VALUE_FAULT(const sv1::ValueFault& F, long long ADR, const std::string& WHERE);
+// The same for value V (in units of PER base units each, named UNIT) against RULE, WHAT naming it
+// with its article ("A SIF MULTIPLIER"), at word ADR.
+void REFUSE_BEYOND_RULE(const valueranges::Rule& RULE, double V, const char* WHAT, long long ADR, const std::string& WHERE,
+                        double PER = 1.0, std::string_view UNIT = {});
 // Checks that words ADR .. ADR+LEN-1 lie in the results file; a fault otherwise.
 void CHECK_IN_FILE(long long ADR, long long LEN, const char* what);
 // The first word of branch IS's part of the results section, from the section's directory.

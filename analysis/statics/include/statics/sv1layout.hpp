@@ -22,6 +22,7 @@
 
 #include "rt/fixed_text.hpp"
 #include "statics/fields.hpp"
+#include "valueranges/value_ranges.hpp"
 
 namespace sv1 {
 
@@ -457,6 +458,8 @@ struct MainT {
 // Words of group 0 that the occasional-load reader sets after the block is written: the number
 // of occasional combinations (ncomb) and the sectionalising switch (isec).
 inline constexpr i32 kMainNcombWord = 121, kMainIsecWord = 123;
+// The word of Poisson's ratio in the block.
+inline constexpr i32 kMainFmuWord = 127;
 
 // BRANDS_TYPE, a 20-word branch directory entry (group 5).
 struct BrandsT {
@@ -540,6 +543,15 @@ std::ptrdiff_t first_not_finite(const T* v, std::size_t n) {
   return -1;
 }
 
+// The index of the first of n results (stresses, moments, ratios, loads) that a check may not
+// store or list (valueranges::result_holds: not finite, or beyond 1E+30), or -1 when all hold.
+template <class T>
+std::ptrdiff_t first_beyond_result(const T* v, std::size_t n) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (!valueranges::result_holds(static_cast<double>(v[k]))) return static_cast<std::ptrdiff_t>(k);
+  return -1;
+}
+
 // The words of an element head that a neighbouring piece's check reads: its kind, outside
 // diameter, wall and reduced wall, which stand in the head's first kPieceSizesWords words.
 inline constexpr i32 kPieceSizesWords = 18;
@@ -595,6 +607,28 @@ struct TeeRecord {
   float od_b = 0, thik_b = 0;
   template <class F> void fields(F& f) { f(main); f(branch); f(dc_m); f(od_m); f(thik_m); f(dc_b); f(od_b); f(thik_b); }
 };
+
+// A value of the results file beyond its quantity's rule (valueranges): what it is, with its
+// value and range ("A WALL OF 2.3E-35 MM, OUTSIDE ITS RANGE FROM 0.001 TO 1E+05 MM"), and the
+// word that holds it, counted from the start of the words tested; an empty text when all hold.
+// Sizes and stresses are in the units of the file's unit system iuno.
+struct ValueFault {
+  std::string text;
+  i32 word = 0;
+  bool ok() const { return text.empty(); }
+};
+// The sizes of a pipe piece's head (not of a special or rigid piece, which have none): the outside
+// diameter and the wall each a pipe's size, the wall below half the diameter, the reduced wall 0
+// (the wall itself) or a size of at most the wall. Words from the head's first.
+ValueFault piece_size_fault(const ElementHead& h, int iuno);
+// The run and branch pipes' outside diameters and walls of a tee record, each 0 (none) or a
+// pipe's size. Words from its first.
+ValueFault tee_size_fault(const TeeRecord& t, int iuno);
+// The allowables of the load-case data of N cases (the 14 N words as read): each from 0 to what
+// a material can hold. Words from the data's first.
+ValueFault allowable_fault(const float* w, i32 N, int iuno);
+// Poisson's ratio of the parameter block.
+ValueFault poisson_fault(float fmu);
 
 // INCON_T (group 7 after the status words).
 struct InconT {

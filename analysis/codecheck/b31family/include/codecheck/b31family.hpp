@@ -52,8 +52,11 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   void DGNOUT(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD) {
     if (STRESS_DATA::OV.imin != 0) DIAGNOSTIC_LINES(I, F, M, DF, DM, FD);
   }
+  // The lines print only loads that a stored result may hold (REFUSE_NOT_FINITE_RESULTS, naming
+  // the combination MOMENT works on).
   void DIAGNOSTIC_LINES(int I, const Vec3& F, const Vec3& M, const Vec3* DF, const Vec3* DM, float FD);
   Vec3 STF{}, STM{}, STFSO{}, STMSO{}, DYF{}, DYM{}, DYFSO{}, DYMSO{};
+  const COMBINATION_T* MOMENT_COMB = nullptr;
 };
 
 // Listing units of the unit system: stress factor and moment divisor.
