@@ -262,8 +262,10 @@ TEST_F(AddPipe, OneWindowPerSlotAndTheKeysReachTheFrame) {
   ASSERT_NE(dlg, nullptr);
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_J);
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L);
+  // A key that the edit leaves goes on to the window, past the same filter: one command still.
+  QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   QApplication::processEvents();
-  EXPECT_EQ(posted, (std::vector<int>{904, 400}));
+  EXPECT_EQ(posted, (std::vector<int>{904, 400, 400}));
   // Y typed in the X edit moves to the Y edit.
   dlg->Control(TAddPipeDlg::kX)->setFocus();
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_Y);
