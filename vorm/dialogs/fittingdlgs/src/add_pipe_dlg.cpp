@@ -212,7 +212,9 @@ void TAddPipeDlg::OnAdd() {
   double v[3] = {0, 0, 0};
   bool any = false;
   for (int i = 0; i < 3; ++i) any = FloatEdit(kX + i)->GetValue(v[i], true) || any;
-  if (!any) return;
+  if (!any)
+    return Refuse(kX, "X, Y and Z (" + editops::GetUnitText(vormshell::kProjectionLength) + ") are all empty: type " +
+                          (IsChecked(kAbsolute) ? "the co-ordinates of the pipe's end." : "the pipe's run along one or more of them."));
   // In the absolute mode the pending branch runs from the current point to the co-ordinates;
   // from the back of a flange the vector is the direction.
   double d[3] = {v[0], v[1], v[2]};
