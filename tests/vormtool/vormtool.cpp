@@ -15,8 +15,10 @@
 //                            renumbers the branches of the job by the walk from the named label and
 //                            saves it back; exit 1 when the walk did not reach every branch
 //   vormtool inp FILE        reads the job (model name from the file's base name), writes
-//                            <name>.INP (and .ASM) in the job's folder and prints the message
-//                            list; exit 1 when the writer reported errors
+//                            <name>.INP (and .ASM) in the job's folder, as a run does (an input
+//                            that the job's runs did not write is refused; the input written is
+//                            entered in <name>.runs), and prints the message list; exit 1 when
+//                            the writer reported errors or the input was refused
 //   vormtool cantilever FILE a cantilever with a tip load (run_jobs.hpp)
 //   vormtool hangerjob FILE  a straight with a hanger selection point (run_jobs.hpp)
 //   vormtool run FILE        the editor's analysis road in batch mode: the input written, free,
@@ -36,6 +38,7 @@
 #include "run_jobs.hpp"
 #include "plat/folders.hpp"
 #include "sample_job.hpp"
+#include "vormdatagen/run.hpp"
 #include "vormdatagen/writer.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/job_file.hpp"
@@ -108,17 +111,30 @@ int Renumber(const std::string& path, const std::string& label) {
   return 0;
 }
 
+// The input written as a run of the editor writes it: a file of the run's names that this job's
+// runs did not write is not replaced, and the input written is entered in the record of the
+// job's runs, so that a run afterwards takes it as its own.
 int WriteInput(const std::string& path) {
   vormdoc::TDoc doc;
   if (!Open(doc, path)) return 1;
   const std::filesystem::path p(path);
+  const std::string job = (p.parent_path() / p.stem()).string();
   editops::SetCurrentDocument(&doc);
+  vormdatagen::TDatagenRun run(doc, false, true);
+  run.SetJobPath(job);
+  if (!run.ConfirmForeignFiles(false)) {
+    editops::SetCurrentDocument(nullptr);
+    std::fputs(run.Messages().Text().c_str(), stdout);
+    return 1;
+  }
   vormdatagen::TDatagenWriter writer(doc);
-  writer.job_path = (p.parent_path() / p.stem()).string();
+  writer.job_path = job;
   writer.WriteInputFile("INP");
+  const bool recorded = run.RecordRunFiles();
   editops::SetCurrentDocument(nullptr);
   std::fputs(writer.Messages().Text().c_str(), stdout);
-  return writer.Messages().Errors() > 0 ? 1 : 0;
+  std::fputs(run.Messages().Text().c_str(), stdout);
+  return writer.Messages().Errors() > 0 || !recorded ? 1 : 0;
 }
 
 }  // namespace

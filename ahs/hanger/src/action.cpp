@@ -267,12 +267,17 @@ void Analysis::WriteReport() {
     report_.WriteLine(rule);
     report_.WriteLine("");
   };
-  // The values in the job's output units; the unit names in the columns that "N " and "mm" fill.
+  // The values in the job's output units; each unit name in brackets, as "(N)" or "(mm)", in the
+  // columns that the widest of them fills (the blanks after a shorter one, outside its brackets).
   const ReportUnits& u = report_.units();
-  const std::string F = Left(u.force, 2), L = Left(u.length, 2);
+  const std::string F = Left("(" + u.force + ")", 4), L = Left("(" + u.length + ")", 4);
   auto force = [&](double v, int decimals, int width) { return Fixed(u.Force(v), decimals, width); };
   auto length = [&](double v, int decimals, int width) { return Fixed(u.Length(v), decimals, width); };
-  const std::string units_nu = std::string("              Load (") + F + ")  (" + L + ")     (" + L + " )";
+  auto units_line = [](std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+  };
+  const std::string units_nu = units_line("              Load " + F + "  " + L + "     " + L);
   auto plain_line = [&](const SelectionPoint& p) {
     report_.NeedLines(2);
     report_.WriteLine("");
@@ -289,7 +294,7 @@ void Analysis::WriteReport() {
       report_.WriteLine("   Manufacturer : " + p.cls_manufacturer);
       report_.WriteLine("");
       report_.WriteLine("   Label    Size       Travel      Working    Defl Up    Defl Dn");
-      report_.WriteLine(std::string(35, ' ') + "Load (" + F + ")    (" + L + ")       (" + L + ")");
+      report_.WriteLine(units_line(std::string(35, ' ') + "Load " + F + "    " + L + "       " + L));
       previous = p.cls_manufacturer;
     }
     report_.NeedLines(2);
@@ -307,8 +312,8 @@ void Analysis::WriteReport() {
       report_.WriteLine("   Manufacturer : " + p.vls_manufacturer);
       report_.WriteLine("");
       report_.WriteLine("   Label    No.  Type       Size            Working    Installed  Defl Up  Defl Dn");
-      report_.WriteLine(std::string("            Off") + std::string(29, ' ') + "Load (" + F + ")  Load (" + F +
-                        ")  (" + L + ")     (" + L + ")");
+      report_.WriteLine(units_line(std::string("            Off") + std::string(29, ' ') + "Load " + F + "  Load " + F +
+                                   "  " + L + "     " + L));
       previous = p.vls_manufacturer;
     }
     report_.NeedLines(p.springs > 1 ? 3 : 2);

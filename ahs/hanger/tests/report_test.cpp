@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "hanger/action.hpp"
@@ -142,10 +143,41 @@ TEST(Report, SpeaksTheJobsOutputUnitsAndNamesTheJobFileAsOnDisk) {
   }
   const std::string text = ReadAll(job + ".HNG");
   EXPECT_NE(text.find("Associated file HJOB.VWB     "), std::string::npos) << text;
-  EXPECT_NE(text.find("              Load (lb)  (in)     (in )"), std::string::npos) << text;
+  // The unit headings hold no blanks inside their brackets: "(in)", not "(in )".
+  EXPECT_NE(text.find("\n              Load (lb)  (in)     (in)\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find(" )"), std::string::npos) << text;
   EXPECT_NE(text.find("   H1         1000.00      0.336    0.100"), std::string::npos) << text;
   EXPECT_EQ(text.find("(N )"), std::string::npos) << text;
   EXPECT_EQ(text.find("(mm)"), std::string::npos) << text;
+  fs::remove_all(dir);
+}
+
+// The unit lines under the column headings of the three kinds of support, in N and mm: each unit
+// in its brackets without a blank inside ("(N)", not "(N )"), the columns as before.
+TEST(Report, TheUnitHeadingsHoldNoBlanksInsideTheirBrackets) {
+  const fs::path dir = fs::temp_directory_path() / ("hangerheadings_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string job = (dir / "HJOB").string();
+  std::ostringstream console;
+  {
+    ReportOnly a(job, console);
+    for (const hanger::SupportType type : {hanger::kConstantLoad, hanger::kVariableLoad, hanger::kRigid}) {
+      hanger::SelectionPoint p;
+      p.label = "P" + std::to_string(static_cast<int>(type));
+      p.support_type = type;
+      p.springs = 1;
+      p.cls_manufacturer = p.vls_manufacturer = "MAKER";
+      a.points().points.push_back(p);
+    }
+    a.WriteReport();
+    ASSERT_TRUE(a.report().Commit());
+  }
+  const std::string text = ReadAll(job + ".HNG");
+  for (const std::string line : {std::string(35, ' ') + "Load (N)     (mm)       (mm)",
+                                 "            Off" + std::string(29, ' ') + "Load (N)   Load (N)   (mm)     (mm)",
+                                 std::string("              Load (N)   (mm)     (mm)")})
+    EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
+  EXPECT_EQ(text.find(" )"), std::string::npos) << text;
   fs::remove_all(dir);
 }
 

@@ -308,8 +308,12 @@ void TDatagenWriter::CheckJunctions() {
     TBranchEndLabel l;
     CTee tee;
     const int di = FindDocLabel(label.GetName());
-    if (!doc_.Labels().Get(di, l) || !doc_.Tees().Get(l.tee, tee) || tee.type.str().empty()) {
-      AddMessage("Junction found without any tee/marker information at " + label.GetName(), 2);
+    const bool has_tee = doc_.Labels().Get(di, l) && doc_.Tees().Get(l.tee, tee);
+    if (!has_tee || tee.type.str().empty()) {
+      // Where the engineer gives it: a label without a tee adds one, a tee without a type is edited.
+      AddMessage("Junction found without any tee/marker information at " + label.GetName() +
+                     ": give it a tee with Label > Edit label... (Tee: " + (has_tee ? "Edit" : "Add") + ").",
+                 2);
       continue;
     }
     bool part = false;

@@ -328,6 +328,29 @@ TEST(DatagenChain, VormtoolWritesTheInputOfSavedJobs) {
   }
 }
 
+// The input that `vormtool inp` writes is the job's own: `vormtool run` afterwards replaces it
+// and runs. An input of the job's name that its runs did not write (the engineer's) is kept:
+// `vormtool inp` refuses to replace it, as a run does.
+TEST(DatagenChain, VormtoolInpWritesTheJobsOwnInput) {
+  talvtest::ScopedEnv env("TALV_DATA_DIR", std::filesystem::path(LIBFILES_SHARE_DIR).parent_path().string());
+  talvtest::TempDir dir("datagen_vormtool_own");
+  const std::string tool = std::string(TALV_BIN_DIR) + "/vormtool";
+  const std::string job = dir.file("OWN.VWB");
+  auto r = talvtest::run({tool, "straight", job}, {dir.path(), dir.file("make.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  r = talvtest::run({tool, "inp", job}, {dir.path(), dir.file("inp.out")});
+  ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  r = talvtest::run({tool, "run", job}, {dir.path(), dir.file("run.out")});
+  EXPECT_TRUE(r.exited && r.status == 0) << r.out;
+  EXPECT_EQ(r.out.find("Files not written by this job's runs"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Analysis complete"), std::string::npos) << r.out;
+  talvtest::write_file(dir.file("OWN.INP"), "the engineer's own input\n");
+  r = talvtest::run({tool, "inp", job}, {dir.path(), dir.file("inp.out")});
+  EXPECT_TRUE(r.exited && r.status == 1) << r.out;
+  EXPECT_NE(r.out.find("ERROR:Files not written by this job's runs: OWN.INP"), std::string::npos) << r.out;
+  EXPECT_EQ(talvtest::read_file(dir.file("OWN.INP")), "the engineer's own input\n");
+}
+
 // A job file that cannot be read: vormtool inp says so and exits 1, writing nothing.
 TEST(DatagenChain, VormtoolInpOfAnUnreadableJob) {
   talvtest::TempDir dir("datagen_vormtool_bad");

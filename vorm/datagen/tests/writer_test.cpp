@@ -975,17 +975,19 @@ TEST(InputWriter, DummyStartBranchOfTheHangerSelectionInput) {
 }
 
 // A tee of type T8 in a B31.3 job: end code "I" with the user SIFs in slots 1 to 4; a junction
-// without tee data is an error.
+// without tee data, or with a tee of no type, is an error that says where the tee is given.
 TEST(InputWriter, TeeAtAJunction) {
-  for (const bool with_tee : {true, false}) {
+  enum class Tee { T8, None, NoType };
+  for (const Tee given : {Tee::T8, Tee::None, Tee::NoType}) {
+    const bool with_tee = given == Tee::T8;
     TDoc doc = NewDoc();
     const int data = vormtool::SetUpTestJob(doc, "TEE8");
     vormtool::AddTestBranch(doc, {{0, 0, 0}, {1000, 0, 0}}, "A", "T", data);
     vormtool::AddTestBranch(doc, {{1000, 0, 0}, {2000, 0, 0}}, "T", "B", data);
     vormtool::AddTestBranch(doc, {{1000, 0, 0}, {1000, 0, 1000}}, "T", "C", data);
-    if (with_tee) {
+    if (given != Tee::None) {
       CTee tee;
-      tee.type = "T8";
+      tee.type = with_tee ? "T8" : "";
       tee.user_sif1 = 1.5;
       tee.user_sif2 = 2.5;
       tee.torsional_sif = 1.1;
@@ -997,7 +999,10 @@ TEST(InputWriter, TeeAtAJunction) {
     }
     const auto w = Write(doc, "TEE8");
     if (!with_tee) {
-      EXPECT_NE(w.messages.find("ERROR:Junction found without any tee/marker information at T"), std::string::npos)
+      const std::string action = given == Tee::None ? "Add" : "Edit";
+      EXPECT_NE(w.messages.find("ERROR:Junction found without any tee/marker information at T: give it a tee with "
+                                "Label > Edit label... (Tee: " + action + ")."),
+                std::string::npos)
           << w.messages;
       continue;
     }

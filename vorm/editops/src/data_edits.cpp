@@ -320,7 +320,7 @@ void ApplyBranchDataProperty(const std::string& value, const std::string& key) {
     return;
   }
   CBranchData rec;
-  d->GetBranchData(s.branch_data, rec);
+  d->GetBranchData(CurrentBranchDataIndex(*d), rec);
   if (!ChangeBranchField(rec, k, value, code, true)) return;
   PushUndo("edit " + description);
   s.branch_data = d->AddBranchData(rec);
@@ -330,6 +330,20 @@ void ApplyBranchDataProperty(const std::string& value, const std::string& key) {
     d->SetBranch(s.branch, b);
   }
   d->SetCurrentState(s);
+}
+
+int CurrentPipeDataIndex(const TDoc& d) {
+  TCurrentState s;
+  d.GetCurrentState(s);
+  TPipe p;
+  return d.GetPipe(s.pipe, p) ? p.pipe_data : s.pipe_data;
+}
+
+int CurrentBranchDataIndex(const TDoc& d) {
+  TCurrentState s;
+  d.GetCurrentState(s);
+  CBranch b;
+  return d.GetBranch(s.branch, b) ? b.branch_data : s.branch_data;
 }
 
 void ApplyPipeDataProperty(const std::string& value, const std::string& key) {
@@ -364,7 +378,7 @@ void ApplyPipeDataProperty(const std::string& value, const std::string& key) {
     return;
   }
   CPipeData rec;
-  d->GetPipeData(s.pipe_data, rec);
+  d->GetPipeData(CurrentPipeDataIndex(*d), rec);
   if (!ChangePipeField(rec, k, value)) return;
   PushUndo("edit " + description);
   s.pipe_data = d->AddPipeData(rec);

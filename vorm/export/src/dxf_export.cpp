@@ -86,12 +86,13 @@ void ShowDxfError(QWidget* owner, int code) {
 }
 
 void ExportViewToDxf(QWidget* owner, const vormdoc::TDoc& doc, TDXFOptions options, DxfViewSize view,
-                     const std::string& data_folder) {
+                     const std::string& data_folder, const std::string& job_folder) {
   plat::FileDialogRequest req;
   req.kind = plat::FileDialogRequest::Kind::Save;
   req.filter = "DXF image files (*.DXF)|*.DXF|";
   req.default_ext = ".DXF";
   req.initial_name = doc.GetAnalysisParams().model_name.str();
+  req.initial_folder = job_folder;
   req.overwrite_prompt = true;
   const std::optional<std::string> chosen = plat::Ui().ChooseFile(nullptr, req);
   if (!chosen || chosen->empty()) return;

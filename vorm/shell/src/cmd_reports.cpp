@@ -19,7 +19,7 @@ void InstallReportCommands() {
     // The current view window's size; the camera's own without a view.
     vormexport::DxfViewSize size{uilib::ViewCamera().viewport.GetWidth(), uilib::ViewCamera().viewport.GetHeight()};
     if (const QWidget* view = f.CurrentViewWidget()) size = {view->width(), view->height()};
-    vormexport::ExportViewToDxf(&f, f.Document(), options, size, plat::GetDataFolder());
+    vormexport::ExportViewToDxf(&f, f.Document(), options, size, plat::GetDataFolder(), f.JobFolder());
   });
 }
 

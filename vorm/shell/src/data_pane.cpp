@@ -217,14 +217,15 @@ void CDataWnd::RefreshValues() {
     }
     ShowPointValues(doc);
   }
-  if (doc.GetPipe(state_.pipe, pipe_) && doc.GetPipeData(state_.pipe_data, pipe_data_)) ShowPipeValues(doc);
+  if (doc.GetPipe(state_.pipe, pipe_) && doc.GetPipeData(editops::CurrentPipeDataIndex(doc), pipe_data_))
+    ShowPipeValues(doc);
   if (!doc.GetBranch(state_.branch, branch_)) {
     // A branch still being drawn has no record: nothing of the branch shown before is kept.
     branch_ = vormdoc::CBranch();
     branch_.start = state_.near_end;
     branch_.end = -1;
   }
-  if (!doc.GetBranchData(state_.branch_data, branch_data_)) return;
+  if (!doc.GetBranchData(editops::CurrentBranchDataIndex(doc), branch_data_)) return;
   vormdoc::CMaterial material;
   material_name_ = doc.FindMaterial(material, branch_data_.material.str()) ? material.code.str() : "Unknown";
   ShowBranchValues(doc);

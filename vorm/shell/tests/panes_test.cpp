@@ -18,6 +18,9 @@
 #include <unistd.h>
 
 #include "doc_fixture.hpp"
+#include "modeldlgs/adapting_dlg.hpp"
+#include "modeldlgs/pipe_data_dlg.hpp"
+#include "vormdoc/undo.hpp"
 #include "editops/editops.hpp"
 #include "uilib/geometry.hpp"
 #include "uiviews/gfx_view.hpp"
@@ -476,6 +479,10 @@ TEST_F(PanesTest, AnAsmeClassNotGivenReadsSo) {
     bd.asme3_class = cls;
     st.branch_data = Doc().AddBranchData(bd);
     Doc().SetCurrentState(st);
+    vormdoc::CBranch branch;  // the current branch's own data, which the pane shows
+    ASSERT_TRUE(Doc().GetBranch(st.branch, branch));
+    branch.branch_data = st.branch_data;
+    Doc().SetBranch(st.branch, branch);
     frame_->ModelDataPane()->RefreshValues();
     EXPECT_EQ(Value(CDataWnd::kBranch, 8), text) << cls;
   }
@@ -765,4 +772,58 @@ TEST_F(PanesTest, APipeStoredEndFirstShowsTheProjectionsOfItsRun) {
   Doc().SetCurrentState(s);
   frame_->UpdatePanes();
   EXPECT_EQ(Value(CDataWnd::kPipe, 1), "1.5000,0.0000,2.0000");
+}
+
+// An 8 in pipe is current; Change Data (the Add Pipe window's Data) gives the next pipes 4 in
+// data; a 4 in pipe added and taken back by Undo: "Current Pipe" shows the current pipe's own
+// data at each step, never the next pipe's.
+TEST_F(PanesTest, CurrentPipeShowsItsOwnDataAlsoAfterTheNextPipesDataChangedAndAfterUndo) {
+  OnePipe(1, true);
+  vormdoc::TCurrentState s;
+  Doc().GetCurrentState(s);
+  const int first = s.pipe;
+  vormdoc::CPipeData eight;
+  eight.nominal = "8IN";
+  eight.schedule = "STD";
+  s.pipe_data = Doc().AddPipeData(eight);
+  vormdoc::TPipe pipe;
+  ASSERT_TRUE(Doc().GetPipe(first, pipe));
+  pipe.pipe_data = s.pipe_data;
+  Doc().SetPipe(first, pipe);
+  Doc().SetCurrentState(s);
+  frame_->UpdatePanes();
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "8IN");
+  // Change Data > Pipe data... : 4IN for the pipes to come.
+  uilib::dlgtest::WhenModal(71, [](uilib::CTableDialog& d) {
+    uilib::dlgtest::WhenModal(26, [](uilib::CTableDialog& p) {
+      auto& data = static_cast<modeldlgs::TPipeDataDlg&>(p);
+      data.Nominal().setCurrentIndex(data.Nominal().findText("4IN"));
+      emit data.Nominal().activated(data.Nominal().currentIndex());
+      data.Schedule().setCurrentIndex(data.Schedule().findText("STD"));
+      uilib::dlgtest::Click(p, uilib::kIdOk);
+    });
+    uilib::dlgtest::Click(d, modeldlgs::TAddingDataDlg::kPipeData);
+  });
+  modeldlgs::RunChangeData(frame_.get());
+  frame_->UpdatePanes();
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "8IN") << "after Change Data";
+  // The next pipe takes the 4IN data.
+  {
+    vormdoc::UndoAction action("add pipe");
+    ASSERT_GE(frame_->AddPipeByVector(1.0, 0.0, 0.0, -1, -1, -1, -1), 0);
+  }
+  frame_->UpdatePanes();
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "4IN") << "on the new pipe";
+  frame_->RunCommand(201);  // Undo
+  frame_->UpdatePanes();
+  Doc().GetCurrentState(s);
+  EXPECT_EQ(s.pipe, first);
+  EXPECT_EQ(Value(CDataWnd::kPipe, 2), "8IN") << "after Undo";
+  // An edit in the pane changes the pipe it shows: the 8IN pipe's schedule, not the 4IN data.
+  frame_->ModelDataPane()->Grid()->CommitValue(frame_->ModelDataPane()->Group(CDataWnd::kPipe)->GetSubItem(3), "XS");
+  ASSERT_TRUE(Doc().GetPipe(first, pipe));
+  vormdoc::CPipeData edited;
+  ASSERT_TRUE(Doc().GetPipeData(pipe.pipe_data, edited));
+  EXPECT_EQ(edited.nominal.str(), "8IN");
+  EXPECT_EQ(edited.schedule.str(), "XS");
 }

@@ -92,4 +92,24 @@ TEST_F(ReportCommands, TheFrameExportsTheViewThroughTheDxfWriter) {
   EXPECT_NE(talvtest::read_file(path).find("ENTITIES"), std::string::npos);
 }
 
+// Save view as DXF... from the menu, through the DXF options window's OK: the Save As window
+// opens in the job's folder, whatever folder a file dialog used last.
+TEST_F(ReportCommands, SaveViewAsDxfProposesTheJobsFolder) {
+  talvtest::TempDir elsewhere{"vorm_reports_elsewhere"};
+  struct Back {
+    std::filesystem::path was = std::filesystem::current_path();
+    ~Back() { std::filesystem::current_path(was); }
+  } back;
+  std::filesystem::current_path(elsewhere.path());
+  uilib::dlgtest::WhenModal(224, [](uilib::CTableDialog& d) { uilib::dlgtest::Click(d, uilib::kIdOk); });
+  ui_.QueueFile(std::nullopt);
+  frame_->UpdateCommandStates();
+  frame_->RunCommand(32849);
+  ASSERT_EQ(ui_.shown().size(), 1u);
+  const plat::FileDialogRequest& req = ui_.shown()[0].file;
+  EXPECT_EQ(req.kind, plat::FileDialogRequest::Kind::Save);
+  ASSERT_FALSE(req.initial_folder.empty());
+  EXPECT_TRUE(std::filesystem::equivalent(req.initial_folder, dir_.path())) << req.initial_folder;
+}
+
 }  // namespace

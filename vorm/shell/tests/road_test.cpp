@@ -39,6 +39,11 @@ const std::vector<int>& BranchSlots(const results::ResultBranch& b) { return b.s
 #include <vector>
 
 #include "fittingdlgs/add_pipe_dlg.hpp"
+#include "fittingdlgs/tee_dlg.hpp"
+#include "modeldlgs/copy_merge_dialogs.hpp"
+#include "modeldlgs/label_dialogs.hpp"
+#include "uiwidgets/tree_ctrl.hpp"
+#include "vormdoc/undo.hpp"
 #include "grid/sgrid.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
@@ -156,6 +161,34 @@ void TypeIntoCell(uilib::SGrid& grid, int column, int row, const std::string& te
 class NewUserRoad : public vormshell_test::RealFrameTest {
  protected:
   NewUserRoad() : RealFrameTest("vorm_road") {}
+
+  // Run analysis with the programs of this build, both questions whether to proceed answered
+  // Yes, and the run expected to complete without an error; the run's messages. The Run window
+  // is grabbed into `shot`.
+  std::string RunAnalysis(ModalDriver& driver, const std::string& shot) {
+    bool finished = false;
+    std::string messages;
+    int errors = -1;
+    driver.On(14, [&](uilib::CTableDialog& d) {
+      auto& run = static_cast<vormdatagenui::TDatagenDlg&>(d);
+      vormshell_test::RunWithTheBuildsPrograms(run);
+      finished = true;
+      messages = run.Run().Messages().Text();
+      errors = run.Run().Messages().Errors();
+      run.grab().toImage().save(QString::fromStdString(shot));
+      dt::Click(d, vormdatagenui::kCloseId);
+    });
+    frame_->UpdateCommandStates();
+    ui_.QueueAnswer(6);  // "Proceed to Validation?"
+    ui_.QueueAnswer(6);  // "Proceed to Analysis?"
+    frame_->Action(105)->trigger();
+    Pump(100);
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(errors, 0) << messages;
+    EXPECT_EQ(messages.find("ERROR:"), std::string::npos) << messages;
+    EXPECT_NE(messages.find("Analysis complete"), std::string::npos) << messages;
+    return messages;
+  }
 };
 
 TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
@@ -275,27 +308,7 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
   ASSERT_TRUE(std::filesystem::exists(job));
 
   // Run analysis with the programs of this build.
-  bool finished = false;
-  std::string messages;
-  int errors = -1;
-  driver.On(14, [&](uilib::CTableDialog& d) {
-    auto& run = static_cast<vormdatagenui::TDatagenDlg&>(d);
-    vormshell_test::RunWithTheBuildsPrograms(run);
-    finished = true;
-    messages = run.Run().Messages().Text();
-    errors = run.Run().Messages().Errors();
-    run.grab().toImage().save(QString::fromStdString(shots.string() + "/run_dialog.png"));
-    dt::Click(d, vormdatagenui::kCloseId);
-  });
-  frame_->UpdateCommandStates();
-  ui_.QueueAnswer(6);  // "Proceed to Validation?"
-  ui_.QueueAnswer(6);  // "Proceed to Analysis?"
-  frame_->Action(105)->trigger();
-  Pump(100);
-  EXPECT_TRUE(finished);
-  EXPECT_EQ(errors, 0) << messages;
-  EXPECT_EQ(messages.find("ERROR:"), std::string::npos) << messages;
-  EXPECT_NE(messages.find("Analysis complete"), std::string::npos) << messages;
+  const std::string messages = RunAnalysis(driver, shots.string() + "/run_dialog.png");
   // The corner got the job's default long-radius bend: 1.5 x 6 in = 228.6 mm on the projection
   // card of the pipe that ends at the corner.
   const std::string inp = talvtest::read_file(dir_.file("ROAD.INP"));
@@ -311,6 +324,63 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
   results_job.CloseJob();
   for (const char* name : {"A1", "R1", "A2"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), name), labels.end()) << name;
+  for (const auto& p : driver.problems) ADD_FAILURE() << p << " (windows so far: " << ::testing::PrintToString(driver.seen) << ")";
+}
+
+// The sample job (vormtool's) opened in the editor; its drain branch T30 - D70 copied by Branch >
+// Copy... to B20, a guided support inside the line A10 - T30: the copy makes a junction there, so
+// its tee is asked for ("Additional Tee Data" on B20), and the job with the welding tee chosen
+// runs through the analysis programs of the build.
+TEST_F(NewUserRoad, ABranchCopiedToALabelInsideTheLineAsksForItsTeeAndRuns) {
+  const std::filesystem::path shots = std::filesystem::temp_directory_path() / "vorm_branch_copy_windows";
+  std::filesystem::create_directories(shots);
+  const std::string job = dir_.file("COPY.VWB");
+  {
+    std::vector<std::string> argv{std::string(TALV_BIN_DIR) + "/vormtool", "sample", job};
+    const auto r = talvtest::run(argv, {dir_.path(), dir_.file("vormtool.out")});
+    ASSERT_TRUE(r.exited && r.status == 0) << r.out;
+  }
+  ASSERT_TRUE(frame_->OpenJob(job));
+  ModalDriver driver(shots.string(), ui_);
+  driver.On(41, [](uilib::CTableDialog& d) {  // Move To Label
+    ASSERT_TRUE(Choose(ComboIn(d, modeldlgs::TExistingLabelDlg::kList), "D70"));
+    dt::Click(d, uilib::kIdOk);
+  });
+  frame_->UpdateCommandStates();
+  frame_->Action(901)->trigger();
+  Pump(100);
+  driver.On(35, [](uilib::CTableDialog& d) {  // Branch Copy: from a copy of T30, at B20
+    EXPECT_EQ(d.GetText(modeldlgs::TBranchCopyDlg::kStart), "T30");
+    ASSERT_TRUE(Choose(ComboIn(d, modeldlgs::TBranchCopyDlg::kAttachTo), "B20"));
+    dt::Type(d, modeldlgs::TBranchCopyDlg::kNewLabel, "D71", true);
+    dt::Click(d, uilib::kIdOk);
+  });
+  std::string tee_title;
+  driver.On(234, [&tee_title](uilib::CTableDialog& d) {  // Additional Tee Data: a welding tee
+    tee_title = d.windowTitle().toStdString();
+    uilib::CTreeCtrl* types = d.Tree(fittingdlgs::CTeeDlg::kTypes);
+    for (auto* item : types->Children())
+      if (types->GetItemData(item).toInt() == 2) types->SelectItem(item);
+    dt::Click(d, uilib::kIdOk);
+  });
+  frame_->UpdateCommandStates();
+  frame_->Action(601)->trigger();
+  Pump(100);
+  EXPECT_EQ(tee_title, "Additional Tee Data: B20");
+  const vormdoc::TDoc& doc = frame_->Document();
+  vormdoc::TBranchEndLabel b20;
+  vormdoc::CTee tee;
+  ASSERT_TRUE(doc.GetLabel(doc.FindLabel("B20"), b20));
+  ASSERT_TRUE(doc.GetTee(b20.tee, tee)) << "no tee at B20";
+  EXPECT_EQ(tee.type.str(), "T3");
+  EXPECT_EQ(doc.CountPipesAtPoint(b20.point), 3);
+  ASSERT_NE(doc.FindLabel("D71"), -1);
+  // One Undo takes back the copy and its tee.
+  EXPECT_EQ(vormdoc::GetLastUndoText(), "copy branch");
+  ui_.QueueFile(job);
+  frame_->Action(104)->trigger();
+
+  RunAnalysis(driver, shots.string() + "/run_dialog.png");
   for (const auto& p : driver.problems) ADD_FAILURE() << p << " (windows so far: " << ::testing::PrintToString(driver.seen) << ")";
 }
 

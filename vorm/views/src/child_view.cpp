@@ -261,7 +261,7 @@ void CChildView::DrawModel(QPainter& p) {
     if (!Gfx().GetLabel(i, label) || !passes(label.point)) continue;
     DrawLabel(p, label);
     if (label.support != -1) DrawSupport(p, label.support, label.point);
-    if (label.selection_point != -1) DrawSelectionPoint(p, label.point);
+    if (Gfx().IsDrawnAsSelectionPoint(label)) DrawSelectionPoint(p, label.point);
   }
 
   const ColourCodingState& cc = ColourCoding();

@@ -97,6 +97,12 @@ talv::SupportKind GfxInterface::GetDrawnSupportKind(const vormdoc::CSupport& sup
   return kind;
 }
 
+bool GfxInterface::IsDrawnAsSelectionPoint(const vormdoc::TBranchEndLabel& label) const {
+  if (label.selection_point == -1) return false;
+  vormdoc::CSupport support;
+  return !GetSupport(label.support, support) || support.kind() == talv::SupportKind::NoSupport;
+}
+
 bool GfxInterface::GetNozzle(int i, vormdoc::TNozzle& out) const {
   return Read([i](const vormdoc::TDoc& d, vormdoc::TNozzle& o) { return d.GetNozzle(i, o); }, out);
 }
@@ -322,7 +328,7 @@ bool GfxInterface::GetLabelColours(const vormdoc::TBranchEndLabel& label, const 
     first = GetColour(0);
     if (second == local) second = GetColour(0);
   }
-  if (label.selection_point != -1) {
+  if (IsDrawnAsSelectionPoint(label)) {
     first = GetColour(6);
     if (second == local) second = GetColour(6);
   }

@@ -436,7 +436,7 @@ void ModelSolids::DrawSupportAt(const vormdoc::TBranchEndLabel& label) {
     const Vector3D s = gfx_.GetPipeVector(firstPipe, true, -1);
     symbols_.DrawSupport(talv::word(gfx_.GetDrawnSupportKind(support)), view_.ModelToGL(p), d, view_.ModelToGL(s));
   }
-  if (label.selection_point != -1) symbols_.DrawSelectionPoint(view_.ModelToGL(p), d);
+  if (gfx_.IsDrawnAsSelectionPoint(label)) symbols_.DrawSelectionPoint(view_.ModelToGL(p), d);
 }
 
 void ModelSolids::DrawNozzleAt(const vormdoc::TBranchEndLabel& label) {

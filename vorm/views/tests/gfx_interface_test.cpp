@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "views_fixture.hpp"
 #include "vormrules/support_rules.hpp"
 
@@ -197,6 +200,28 @@ TEST_F(ViewsTest, LabelColoursByWhatTheLabelCarries) {
   TBranchEndLabel plain;
   s.local_labels = false;
   EXPECT_FALSE(Gfx().GetLabelColours(plain, s, f, g));
+}
+
+// A selection point at which a support stands (the one the hanger selection included) takes the
+// support's colours, in both views, as it takes its symbol; "No support" leaves it to be chosen.
+TEST_F(ViewsTest, ASelectionPointWithASupportIsDrawnAsTheSupport) {
+  frame_.maps.SetMap("Screen", {{1, 101}, {2, 102}, {6, 106}});
+  uilib::DisplaySettings all;
+  all.local_labels = all.support_labels = true;
+  CSupport rigid, none;
+  rigid.set_kind(talv::SupportKind::Hanger);
+  none.set_kind(talv::SupportKind::NoSupport);
+  TBranchEndLabel l;
+  l.selection_point = 0;
+  uilib::ColourRef first = 0, second = 0;
+  for (const auto& [support, drawn_as_point, colour] :
+       std::vector<std::tuple<int, bool, uilib::ColourRef>>{
+           {-1, true, 106}, {Doc().AddSupport(rigid), false, 102}, {Doc().AddSupport(none), true, 106}}) {
+    l.support = support;
+    EXPECT_EQ(Gfx().IsDrawnAsSelectionPoint(l), drawn_as_point) << support;
+    ASSERT_TRUE(Gfx().GetLabelColours(l, all, first, second));
+    EXPECT_EQ(first, colour) << support;
+  }
 }
 
 TEST_F(ViewsTest, SizeQueries) {

@@ -584,3 +584,42 @@ TEST_F(ViewTest, DrawingSkipsRecordsThatAreNotInUse) {
   PlanCamera();
   EXPECT_GT(CountNot(Paint(), qRgb(0, 0, 0)), 100);
 }
+
+// A hanger selection point is drawn as one (a rod with a ring, the label in the selection points'
+// colour) until a support stands at it; with the rigid support the selection included, the label
+// is drawn as that support. With "No support" at it, it is still to be chosen.
+TEST_F(ViewTest, ASelectionPointWhoseSupportIsIncludedIsDrawnAsTheSupport) {
+  // Colours that read on the screen's black background, as drawn.
+  const QColor supports(0, 255, 255), selection(255, 255, 0);
+  frame_.maps.SetMap(uilib::kScreenMap, {{1, uilib::MakeRgb(150, 150, 150)}, {2, uilib::MakeRgb(0, 255, 255)},
+                                         {6, uilib::MakeRgb(255, 255, 0)}, {7, uilib::MakeRgb(0, 200, 0)}});
+  const int a = Point(0), b = Point(6000);
+  Pipe(a, b, BranchOf(a, b));
+  const int label = Label(b, "SP1");
+  TBranchEndLabel l;
+  ASSERT_TRUE(Doc().GetLabel(label, l));
+  l.selection_point = Doc().AddSelectionPoint(TSelectionPoint());
+  Doc().Labels().Set(label, l);
+  uilib::DisplaySettings& s = Gfx().ModelViewSettings();
+  s.supports = s.support_labels = s.local_labels = true;
+  PlanCamera();
+  const auto count = [this](const QColor& colour) {
+    const QImage image = Paint();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+    return n;
+  };
+  view->ReloadColours();
+  EXPECT_GT(count(selection), 20) << "a selection point still to be chosen";
+  CSupport rigid;
+  rigid.set_kind(talv::SupportKind::Hanger);
+  l.support = Doc().AddSupport(rigid);
+  Doc().Labels().Set(label, l);
+  EXPECT_EQ(count(selection), 0) << "its rigid support included";
+  EXPECT_GT(count(supports), 20);
+  CSupport none;
+  none.set_kind(talv::SupportKind::NoSupport);
+  Doc().Supports().Set(l.support, none);
+  EXPECT_GT(count(selection), 20) << "with No support";
+}

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -98,6 +100,21 @@ inline bool Click(CTableDialog& dlg, int id) {
   const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
   QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, mark ? QPoint(6, b->height() / 2) : QPoint());
   return true;
+}
+
+// Acts on the first modal table dialog of the template that opens (polled, once its loop has
+// started).
+inline void WhenModal(int template_id, std::function<void(CTableDialog&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, act, template_id] {
+    auto* d = dynamic_cast<CTableDialog*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible() || d->TemplateId() != template_id) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*d);
+  });
+  timer->start();
 }
 
 }  // namespace uilib::dlgtest

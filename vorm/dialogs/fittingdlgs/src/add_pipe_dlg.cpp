@@ -111,12 +111,19 @@ void TAddPipeDlg::FocusAxis(int edit) {
   if (auto* e = FloatEdit(edit)) e->FocusAndSelect();
 }
 
-// J, C and L reach the main frame as Jump, Change and Add label; the key goes on as usual.
+// J, C and L reach the main frame as Jump, Change and Add label; the key goes on as usual. A key
+// that a control leaves comes on to its parents, the same event, which this filter watches too:
+// it counts once, where it arrives first.
 bool TAddPipeDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
+  if (event->type() == QEvent::KeyRelease) key_taken_ = nullptr;
+  if (event->type() == QEvent::KeyPress && event != key_taken_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     const int command = key == Qt::Key_J ? 904 : key == Qt::Key_C ? 905 : key == Qt::Key_L ? 400 : 0;
     if (command) {
+      // Until the key's delivery has ended (its release, or back in the event loop): a later
+      // event may be made at the same address.
+      key_taken_ = event;
+      QTimer::singleShot(0, this, [this] { key_taken_ = nullptr; });
       QWidget* owner = OwnerWindow();
       QTimer::singleShot(0, this, [command, owner] {
         if (AddPipeFrameHooks().post_command) AddPipeFrameHooks().post_command(command);
@@ -205,7 +212,9 @@ void TAddPipeDlg::OnAdd() {
   double v[3] = {0, 0, 0};
   bool any = false;
   for (int i = 0; i < 3; ++i) any = FloatEdit(kX + i)->GetValue(v[i], true) || any;
-  if (!any) return;
+  if (!any)
+    return Refuse(kX, "X, Y and Z (" + editops::GetUnitText(vormshell::kProjectionLength) + ") are all empty: type " +
+                          (IsChecked(kAbsolute) ? "the co-ordinates of the pipe's end." : "the pipe's run along one or more of them."));
   // In the absolute mode the pending branch runs from the current point to the co-ordinates;
   // from the back of a flange the vector is the direction.
   double d[3] = {v[0], v[1], v[2]};

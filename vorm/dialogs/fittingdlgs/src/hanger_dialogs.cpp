@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <cstdio>
-#include <cstdlib>
 
 #include "editops/editops.hpp"
 #include "vormrules/hanger_rules.hpp"
@@ -91,19 +90,8 @@ TSelectionPoint TSelectionPointDlg::LoadDefaults() {
   vormdoc::CVormReg reg(kSection);
   TSelectionPoint s;
   s.rigid_allowed = reg.GetInt("RigidsAllowed", 1) == 1 ? 1 : 0;
-  // Without a stored default the limit is 3 mm, shown to three significant digits in the job's
-  // unit (0.118 in); a stored one keeps its digits.
-  constexpr const char* kAbsent = "\x01";
-  const std::string limit = reg.GetString("RigidLimit", kAbsent);
-  const double factor = MillimetresToJobLength();
-  if (limit == kAbsent) {
-    char shown[32];
-    std::snprintf(shown, sizeof shown, "%.3g", 3.0 * factor);
-    s.deflection_limit = std::strtod(shown, nullptr);
-  } else {
-    ReadNumber(limit.substr(0, 40), s.deflection_limit);
-    if (!libfiles::IsUnset(s.deflection_limit)) s.deflection_limit *= factor;
-  }
+  ReadNumber(reg.GetString("RigidLimit", "3.0").substr(0, 40), s.deflection_limit);
+  if (!libfiles::IsUnset(s.deflection_limit)) s.deflection_limit *= MillimetresToJobLength();
   s.spring_allowed = reg.GetInt("SpringsAllowed", 1) == 1 ? 1 : 0;
   ReadNumber(reg.GetString("VariationLimit", "25.0").substr(0, 40), s.load_variation);
   s.spring_manufacturer = reg.GetString("SpringMan", "STANDARD SUPPORTS").substr(0, 39);
@@ -151,7 +139,16 @@ bool TSelectionPointDlg::OnInitDialog() {
   if (!found) s = LoadDefaults();
   if (s.rigid_allowed) {
     SetChecked(kRigids, true);
-    FloatEdit(kLimit)->SetValue(s.deflection_limit);
+    // The default, kept in millimetres, is shown to three significant digits in the job's unit
+    // (3 mm as 0.118 in); the field, left as shown, keeps the value whole.
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3g", s.deflection_limit);
+    if (found || libfiles::IsUnset(s.deflection_limit))
+      FloatEdit(kLimit)->SetValue(s.deflection_limit);
+    else
+      SetText(kLimit, shown);
+    limit_given_ = s.deflection_limit;
+    limit_shown_ = GetText(kLimit);
   }
   OnRigidAllowed();
   if (s.spring_allowed) {
@@ -202,6 +199,7 @@ bool TSelectionPointDlg::Gather(TSelectionPoint& s) {
     vormshell::ShowCatalogueMessage(this, 108, "");
     shown = true;
   }
+  if (s.rigid_allowed && !limit_shown_.empty() && GetText(kLimit) == limit_shown_) s.deflection_limit = limit_given_;
   if (s.rigid_allowed && !CheckNumberRange(s.deflection_limit, kLimit, vormshell::NumberRange::kNotNegative))
     return false;
   s.spring_allowed = IsChecked(kSprings) ? 1 : 0;

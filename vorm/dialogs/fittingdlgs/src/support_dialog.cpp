@@ -61,8 +61,23 @@ CSupportDlg::CSupportDlg(QWidget* parent)
 
 CSupportDlg::~CSupportDlg() = default;  // the pages are children of the dialog
 
-std::string TwoWaySupportNote(SupportKind kind, const std::string& vertical) {
+std::string SupportKindNote(SupportKind kind, const std::string& vertical) {
   const std::string name = vormdoc::TDoc::SupportTypeName(talv::word(kind));
+  // The kinds that hold the pipe only across or along it, beside the kind that carries it too.
+  const auto weightless = [&](const std::string& holds, SupportKind carrying) {
+    return name + " holds the pipe " + holds + " only: it carries none of the pipe's weight. For one that carries "
+           "the pipe as well, choose " + vormdoc::TDoc::SupportTypeName(talv::word(carrying)) + ".";
+  };
+  if (kind == SupportKind::Guide)
+    return weightless("across it, level (at right angles to the pipe and to " + vertical + ")",
+                      SupportKind::GuidedSupport);
+  if (kind == SupportKind::LineStop) return weightless("along its length", SupportKind::StoppedSupport);
+  if (kind == SupportKind::DoubleGuide) {
+    std::string level;
+    for (const char* axis : {"X", "Y", "Z"})
+      if (axis != vertical) level += (level.empty() ? "" : " and ") + std::string(axis);
+    return weightless("in the level directions " + level, SupportKind::DoubleGuidedSupport);
+  }
   if (kind == SupportKind::GuidedSupport || kind == SupportKind::StoppedSupport ||
       kind == SupportKind::DoubleGuidedSupport)
     return name + " holds the pipe along " + vertical + " both up and down, as Support does, so it holds down a "
@@ -165,7 +180,7 @@ void CSupportDlg::OnTypeChanged(int row) {
   // A record loaded for another kind is not carried into the new one; Definable converts it.
   if (kind != record_.kind() && kind != SupportKind::Definable) record_ = ResetSupport();
   SetControlText(kCurrent, "Current support: " + names_[static_cast<std::size_t>(talv::word(kind))]);
-  const std::string note = TwoWaySupportNote(kind, editops::GetVerticalAxis());
+  const std::string note = SupportKindNote(kind, editops::GetVerticalAxis());
   SetControlText(kKindNote, note);
   Show(kKindNote, !note.empty());
   Show(kOneWayRest, kind == SupportKind::Hanger || kind == SupportKind::Support);

@@ -81,17 +81,24 @@ void AcceptTeeDialog() {
   });
 }
 
-TEST_F(AddPipe, EmptyEditsAddNothingAndOnlyYRunsAlongY) {
+TEST_F(AddPipe, EmptyEditsAreRefusedWithAWordAndOnlyYRunsAlongY) {
   TAddPipeDlg dlg(nullptr);
   dt::ShowDialog(dlg);
   EXPECT_EQ(dlg.windowTitle().toStdString(), "Add Pipe");
   EXPECT_FALSE(dlg.IsShown(TAddPipeDlg::kBackOfFlange));
   EXPECT_EQ(dlg.GetText(TAddPipeDlg::kRelative), "Relative");
   EXPECT_TRUE(dlg.IsChecked(TAddPipeDlg::kRelative));
+  // All three empty: nothing added, and the window says why.
   dlg.SendCommand(TAddPipeDlg::kAdd);
   EXPECT_EQ(Doc().GetPipeCount(), 1);
-  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"X, Y and Z (mm) are all empty: type the pipe's run along one or more of them."}));
   EXPECT_EQ(GetUndoCount(), 0);
+  dlg.SendCommand(TAddPipeDlg::kAbsolute);
+  for (int id : {TAddPipeDlg::kX, TAddPipeDlg::kY, TAddPipeDlg::kZ}) dlg.SetText(id, "");
+  dlg.SendCommand(TAddPipeDlg::kAdd);
+  EXPECT_EQ(Shown().back(), "X, Y and Z (mm) are all empty: type the co-ordinates of the pipe's end.");
+  EXPECT_EQ(Doc().GetPipeCount(), 1);
+  dlg.SendCommand(TAddPipeDlg::kRelative);
   dlg.SetText(TAddPipeDlg::kY, "300");
   dlg.SendCommand(TAddPipeDlg::kAdd);
   ASSERT_EQ(Doc().GetPipeCount(), 2);
@@ -262,8 +269,10 @@ TEST_F(AddPipe, OneWindowPerSlotAndTheKeysReachTheFrame) {
   ASSERT_NE(dlg, nullptr);
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_J);
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L);
+  // A key that the edit leaves goes on to the window, past the same filter: one command still.
+  QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   QApplication::processEvents();
-  EXPECT_EQ(posted, (std::vector<int>{904, 400}));
+  EXPECT_EQ(posted, (std::vector<int>{904, 400, 400}));
   // Y typed in the X edit moves to the Y edit.
   dlg->Control(TAddPipeDlg::kX)->setFocus();
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_Y);

@@ -146,6 +146,29 @@ TEST_F(Hangers, TheDeflectionLimitIsShownInTheJobsLengthUnit) {
   EXPECT_NEAR(TSelectionPointDlg::LoadDefaults().deflection_limit, 10.16, 1e-9);
 }
 
+// The default limit of 3 mm, shown in an inch job as 0.118 in, is stored as 3 mm when the field
+// is left as shown (not 0.118 x 25.4 = 2.9972 mm), also when the point is opened again and its
+// limit shown with more digits; a limit typed is taken as typed.
+TEST_F(Hangers, AnUntouchedLimitKeepsItsValueWhole) {
+  SetUnitText(Doc(), kUnitProjectionLength, "in");
+  SetCurrent(points[0], 0);
+  using D = TSelectionPointDlg;
+  const auto stored = [this] {
+    TSelectionPoint s;
+    EXPECT_TRUE(Doc().GetSelectionPoint(editops::GetLabelByName("A").selection_point, s));
+    return s.deflection_limit;
+  };
+  for (const char* typed : {"", "", "0.12"}) {
+    TSelectionPointDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    if (*typed) dlg.SetText(D::kLimit, typed);
+    dlg.SendCommand(uilib::kIdOk);
+    ASSERT_EQ(dlg.ResultCode(), uilib::kIdOk) << typed;
+    if (*typed) EXPECT_DOUBLE_EQ(stored(), 0.12);
+    else EXPECT_DOUBLE_EQ(stored() * 25.4, 3.0) << dlg.GetText(D::kLimit);
+  }
+}
+
 TEST_F(Hangers, UnlabelledPointAsksForAnSPLabel) {
   SetCurrent(points[1], 0);
   std::string proposed;

@@ -389,6 +389,31 @@ TEST_F(Supports, GuidedAndStoppedSupportsSayTheyHoldBothWays) {
   }
 }
 
+// Guide and Line Stop hold the pipe only across it or along it and carry none of its weight:
+// the window says so and names the kind that carries the pipe too. Double Guide (offered only at a
+// vertical pipe) likewise, naming the level axes.
+TEST_F(Supports, KindsThatCarryNoWeightSaySo) {
+  SetCurrent(points[1], 0);
+  CSupportDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  const std::pair<SupportKind, const char*> kinds[] = {
+      {SupportKind::Guide, "Guide holds the pipe across it, level (at right angles to the pipe and to Y) only"},
+      {SupportKind::LineStop, "Line Stop holds the pipe along its length only"}};
+  for (const auto& [kind, holds] : kinds) {
+    ASSERT_TRUE(dlg.ChooseKind(kind));
+    EXPECT_TRUE(dlg.IsShown(CSupportDlg::kKindNote));
+    const std::string note = dlg.GetText(CSupportDlg::kKindNote);
+    EXPECT_EQ(note.rfind(holds, 0), 0u) << note;
+    EXPECT_NE(note.find("it carries none of the pipe's weight"), std::string::npos) << note;
+    EXPECT_FALSE(dlg.IsShown(CSupportDlg::kOneWayRest));
+  }
+  EXPECT_NE(SupportKindNote(SupportKind::Guide, "Y").find("choose Guided Support."), std::string::npos);
+  EXPECT_NE(SupportKindNote(SupportKind::LineStop, "Y").find("choose Stopped Support."), std::string::npos);
+  EXPECT_EQ(SupportKindNote(SupportKind::DoubleGuide, "Z"),
+            "Double Guide holds the pipe in the level directions X and Y only: it carries none of the pipe's weight. "
+            "For one that carries the pipe as well, choose Double Guided Support.");
+}
+
 // "Support" holds the pipe both ways: the page says so and gives the road to a one-way rest, a
 // Definable support of one line U in direction -Y (the vertical axis), which OK stores as such.
 TEST_F(Supports, SupportIsNamedTwoWayAndOneWayRestIsOneClickAway) {
@@ -399,7 +424,7 @@ TEST_F(Supports, SupportIsNamedTwoWayAndOneWayRestIsOneClickAway) {
   ASSERT_TRUE(dlg.ChooseKind(SupportKind::Support));
   EXPECT_TRUE(dlg.IsShown(CSupportDlg::kKindNote));
   EXPECT_TRUE(dlg.IsShown(CSupportDlg::kOneWayRest));
-  EXPECT_EQ(dlg.GetText(CSupportDlg::kKindNote), TwoWaySupportNote(SupportKind::Support, "Y"));
+  EXPECT_EQ(dlg.GetText(CSupportDlg::kKindNote), SupportKindNote(SupportKind::Support, "Y"));
   EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("Support is two-way"), std::string::npos);
   EXPECT_NE(dlg.GetText(CSupportDlg::kKindNote).find("U (unidirectional) in direction -Y"), std::string::npos);
   ASSERT_TRUE(dlg.ChooseKind(SupportKind::Anchor));

@@ -109,8 +109,13 @@ void TCoordsDlg::OnOK() {
   const int point = editops::GetCurrentPoint();
   const vormdoc::TVormPoint p = editops::GetPointRecord(point);
   const double own[3] = {p.x, p.y, p.z};
-  for (int i = 0; i < 3; ++i)
+  bool moves = false;
+  for (int i = 0; i < 3; ++i) {
     if (uilib::IsUnset(v[i])) v[i] = relative ? 0.0 : own[i];
+    moves = moves || v[i] != (relative ? 0.0 : own[i]);
+  }
+  // Nothing to move (the fields empty, or the point's own co-ordinates): no step for Undo.
+  if (!moves) return EndDialog(uilib::kIdOk);
   if (!TransferKeepsPipeLengths(*d, relative, v)) {
     Refuse(kX, "The pipe's length must be greater than zero: X, Y and Z (" + LengthUnit() +
                    ") put the point on the other end of one of its pipes.");

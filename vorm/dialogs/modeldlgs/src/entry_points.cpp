@@ -5,6 +5,7 @@
 #include "modeldlgs/coords_dialogs.hpp"
 #include "modeldlgs/copy_merge_dialogs.hpp"
 #include "modeldlgs/dxf_reduce_dialogs.hpp"
+#include "modeldlgs/frame_services.hpp"
 #include "modeldlgs/label_dialogs.hpp"
 #include "modeldlgs/loadcase_damping_dialogs.hpp"
 #include "modeldlgs/notes_dialogs.hpp"
@@ -61,7 +62,14 @@ bool RunBranchCopy(QWidget* frame) {
   request.target_label = dlg.Choice().attach_label.str();
   request.new_label = dlg.Choice().new_label.str();
   request.from_start = dlg.Choice().attach_at_start;
+  // Where the copy makes a junction, its tee is asked for as for a pipe added there; a refused
+  // tee gives up the copy.
+  request.junction = [](bool four_way, int label, const std::array<double, 3>& direction) {
+    constexpr int kThreeWay = 2, kFourWay = 3, kOk = 1, kCancel = 2;
+    return Frame().confirm_junction(four_way ? kFourWay : kThreeWay, label, direction) ? kOk : kCancel;
+  };
   const bool copied = editops::CopyBranch(request);
+  if (!copied) action.Abandon();
   if (!copied && request.code != 0) vormshell::ShowCatalogueMessage(frame, request.code, "");
   return true;
 }

@@ -88,13 +88,21 @@ TEST_F(Coords, AbsoluteWithOnlyYGivenMovesAlongY) {
 }
 
 TEST_F(Coords, RelativeOffsetsAndEmptyFields) {
-  {
+  // Nothing given, or (absolute) X emptied and the rest as shown: nothing moves, and Undo gets no
+  // step that would change nothing.
+  for (const bool absolute : {false, true}) {
+    Doc().SetModified(false);
     TCoordsDlg dlg(nullptr);
     dt::ShowDialog(dlg);
-    dt::Click(dlg, uilib::kIdOk);  // nothing given: moves nothing, still one step
+    if (absolute) {
+      ASSERT_TRUE(dt::Click(dlg, TCoordsDlg::kAbsolute));
+      dlg.SetText(TCoordsDlg::kX, "");
+    }
+    dt::Click(dlg, uilib::kIdOk);
     EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
     EXPECT_DOUBLE_EQ(At(1).x, 100.0);
-    EXPECT_EQ(GetUndoCount(), 1);
+    EXPECT_EQ(GetUndoCount(), 0) << absolute;
+    EXPECT_FALSE(Doc().IsModified()) << absolute;
   }
   TCoordsDlg dlg(nullptr);
   dt::ShowDialog(dlg);

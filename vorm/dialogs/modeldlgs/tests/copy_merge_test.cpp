@@ -1,4 +1,10 @@
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <QTimer>
 
 #include "dlg_fixture.hpp"
@@ -64,6 +70,33 @@ TEST_F(BranchCopy, OkLeavesTheAnswers) {
   EXPECT_EQ(dlg.Choice().attach_label.str(), "C");
   EXPECT_FALSE(dlg.Choice().attach_at_start);
   EXPECT_EQ(GetUndoCount(), 0);  // the dialog only asks
+}
+
+// The help page names the window's controls, each by its caption, and says what a copy attached
+// where pipes already meet does.
+TEST_F(BranchCopy, ItsHelpPageNamesItsControlsAndTheTee) {
+  TBranchCopyDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  std::set<std::string> captions;
+  const auto keep = [&captions](QString text) {
+    text.remove('&');
+    text = text.trimmed();
+    if (text.endsWith(':')) text.chop(1);
+    captions.insert(text.trimmed().toStdString());
+  };
+  for (const QLabel* l : dlg.findChildren<QLabel*>()) keep(l->text());
+  for (const QAbstractButton* b : dlg.findChildren<QAbstractButton*>()) keep(b->text());
+  std::ifstream in(TALV_SOURCE_DIR "/help/vorm/html/branch_copy_screen.htm");
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::size_t from = page.find("<h2>Controls</h2>"), to = page.find("</ul>", from);
+  ASSERT_NE(from, std::string::npos);
+  static const std::regex item("<li><b>([^<]*)</b>");
+  const std::string controls = page.substr(from, to - from);
+  int named = 0;
+  for (auto it = std::sregex_iterator(controls.begin(), controls.end(), item); it != std::sregex_iterator(); ++it, ++named)
+    EXPECT_TRUE(captions.count((*it)[1].str())) << (*it)[1].str() << " is not in the window";
+  EXPECT_EQ(named, 6);
+  EXPECT_NE(page.find("Additional Tee Data"), std::string::npos);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 #include <QTimer>
 
 #include "dlg_fixture.hpp"
+#include "modeldlgs/copy_merge_dialogs.hpp"
 #include "modeldlgs/entry_points.hpp"
+#include "vormdoc/undo.hpp"
 
 using namespace modeldlgs;
 using namespace modeldlgs_test;
@@ -148,4 +150,40 @@ TEST_F(Entries, BranchCopyAttachesTheCopy) {
   EXPECT_EQ(GetLastUndoText(), "copy branch");
   EXPECT_NE(Doc().FindLabel("D"), -1);
   EXPECT_EQ(Doc().Branches().CountInUse(), branches + 1);
+}
+
+// A copy attached where two pipes already meet makes a tee there: it is asked for as for a pipe
+// added at that point; refused, nothing is copied and no undo step stays.
+TEST_F(Entries, BranchCopyAtAJunctionAsksForItsTee) {
+  Branch(1, "", "C", points[2]);  // B now lies inside the line A - B - C
+  const int branches = Doc().Branches().CountInUse();
+  const int steps = vormdoc::GetUndoCount();
+  std::vector<std::pair<int, int>> asked;  // kind, label
+  bool accept = false;
+  Frame().confirm_junction = [&](int kind, int label, const std::array<double, 3>& direction) {
+    asked.emplace_back(kind, label);
+    EXPECT_DOUBLE_EQ(direction[0], 1.0);  // the copy leaves B along +X, as the source leaves A
+    return accept;
+  };
+  const auto copy = [this] {
+    WhenModal([](uilib::CTableDialog& d) {
+      EXPECT_EQ(d.GetText(TBranchCopyDlg::kAttachTo), "B");
+      d.SetText(TBranchCopyDlg::kNewLabel, "D");
+      d.SendCommand(uilib::kIdOk);
+    });
+    return RunBranchCopy(&frame);
+  };
+  copy();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], std::make_pair(2, Doc().FindLabel("B")));
+  EXPECT_EQ(Doc().Branches().CountInUse(), branches);
+  EXPECT_EQ(Doc().FindLabel("D"), -1);
+  EXPECT_EQ(vormdoc::GetUndoCount(), steps);
+  accept = true;
+  copy();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(Doc().Branches().CountInUse(), branches + 1);
+  EXPECT_NE(Doc().FindLabel("D"), -1);
+  EXPECT_EQ(vormdoc::GetUndoCount(), steps + 1);
+  EXPECT_EQ(GetLastUndoText(), "copy branch");
 }

@@ -325,6 +325,12 @@ void StoreLoadcaseData(const vormdoc::CLoadcaseData& data);
 
 // ---------------------------------------------------------------- Model Data pane edits
 
+// The data records of the current pipe and branch, as the Model Data pane shows them and its
+// edits change them: the pipe's and the branch's own, or, where there is no current pipe or the
+// branch is still being drawn, the current state's (the data the next pipe, or the branch under
+// construction, takes). Change Data sets only the current state's, so the two may differ.
+int CurrentPipeDataIndex(const vormdoc::TDoc& d);
+int CurrentBranchDataIndex(const vormdoc::TDoc& d);
 // One property of the current branch's branch data (or pipe's pipe data), or of every one in
 // scope while group editing, stored as new records; an unknown key or an unreadable value
 // changes nothing.

@@ -76,10 +76,11 @@ std::string BuildDxfText(const std::string& template_text, const TDXFOptions& op
                          const DxfViewFrame& frame);
 
 // "Save view as DXF": asks for the file (filter "DXF image files (*.DXF)|*.DXF|", the model name
-// proposed, overwrite confirmed), writes it from data_folder + "/base.dxf" and shows a failure
-// as its catalogue message. A cancelled dialog ends the command silently.
+// proposed in the job's folder, overwrite confirmed), writes it from data_folder + "/base.dxf" and
+// shows a failure as its catalogue message. A cancelled dialog ends the command silently. An empty
+// job folder (a job not saved yet) leaves the dialog in the current folder.
 void ExportViewToDxf(QWidget* owner, const vormdoc::TDoc& doc, TDXFOptions options, DxfViewSize view,
-                     const std::string& data_folder);
+                     const std::string& data_folder, const std::string& job_folder = {});
 // The catalogue message of the code in a box with an OK button over the owner.
 void ShowDxfError(QWidget* owner, int code);
 

@@ -60,6 +60,10 @@ class GfxInterface : public uilib::Base_Gfx {
   // The kind whose symbol the views draw for the support: its own, but a rest for the one-way
   // rest of the Support page (a definable support of one unidirectional vertical line).
   talv::SupportKind GetDrawnSupportKind(const vormdoc::CSupport& support) const;
+  // Whether the label is drawn as a hanger selection point: it is one, and no support stands at
+  // it yet. Once a support stands there (the one the hanger selection chose and included), the
+  // label is drawn as that support; it stays a selection point for the next selection run.
+  bool IsDrawnAsSelectionPoint(const vormdoc::TBranchEndLabel& label) const;
   bool GetNozzle(int i, vormdoc::TNozzle& out) const;
   bool GetTee(int i, vormdoc::CTee& out) const;
   bool GetSIFMarker(int i, vormdoc::CSIFMarker& out) const;

@@ -33,6 +33,8 @@ class TAddPipeDlg : public vormshell::TErrDialog, public modeldlgs::CModeless {
   bool CheckPipeHasLength(const double v[3]);
   void AddFromBackOfFlange(double dx, double dy, double dz);
   void FocusAxis(int edit);
+
+  const QEvent* key_taken_ = nullptr;  // the key press that posted its command, while it is delivered
 };
 
 // How the window reaches the main frame: a command posted to it (904 "&Jump", 905 "&Change",

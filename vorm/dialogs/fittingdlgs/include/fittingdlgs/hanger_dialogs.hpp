@@ -2,6 +2,7 @@
 // defaults in the settings section "VORM\Selection Points") and the selection parameters (the
 // loadcase roles and the freed nozzles).
 #pragma once
+#include <string>
 #include <vector>
 
 #include "vormviews/defaulting_grid.hpp"
@@ -29,12 +30,19 @@ class TSelectionPointDlg : public vormshell::TErrDialog {
   void OnSetAsDefault();
   // Controls into a fresh record, with the messages of the checks; false when one was shown.
   bool Gather(vormdoc::TSelectionPoint& out);
+  // The defaults in the job's length unit; without a stored limit, exactly 3 mm.
   static vormdoc::TSelectionPoint LoadDefaults();
   static void SaveDefaults(const vormdoc::TSelectionPoint& s);
 
  protected:
   bool OnInitDialog() override;
   void OnOK() override;
+
+ private:
+  // The limit as the window opened with it and as it showed it: a field left so is read as the
+  // value itself, not as its shown digits (3 mm shown as 0.118 in stays 3 mm).
+  double limit_given_ = 0.0;
+  std::string limit_shown_;
 };
 
 // "Automatic Hanger Selection Parameters" (dialog 300).

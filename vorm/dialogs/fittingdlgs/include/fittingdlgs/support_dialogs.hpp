@@ -121,11 +121,12 @@ class CDefinableSupportDlg : public CSupportPage {
   CMyListBox* list_;
 };
 
-// The note of the support dialog on a kind that holds the pipe both ways along the vertical
-// axis: Hanger and Support with the road to a one-way rest (the One-way rest button), the
-// guided, stopped and double guided supports with the road through Definable; empty for other
-// kinds.
-std::string TwoWaySupportNote(talv::SupportKind kind, const std::string& vertical);
+// The note of the support dialog on what the kind holds. A kind that holds the pipe both ways
+// along the vertical axis: Hanger and Support with the road to a one-way rest (the One-way rest
+// button), the guided, stopped and double guided supports with the road through Definable. A
+// kind that carries no weight (Guide, Line Stop, Double Guide): what it holds, and the kind that
+// carries the pipe as well. Empty for other kinds.
+std::string SupportKindNote(talv::SupportKind kind, const std::string& vertical);
 // The note of the user-definable support dialog on the sense of a one-way line.
 std::string OneWayDirectionNote(const std::string& vertical);
 
