@@ -173,7 +173,7 @@ TEST(Report, TheUnitHeadingsHoldNoBlanksInsideTheirBrackets) {
     ASSERT_TRUE(a.report().Commit());
   }
   const std::string text = ReadAll(job + ".HNG");
-  for (const std::string line : {std::string(35, ' ') + "Load (N)     (mm)       (mm)",
+  for (const std::string& line : {std::string(35, ' ') + "Load (N)     (mm)       (mm)",
                                  "            Off" + std::string(29, ' ') + "Load (N)   Load (N)   (mm)     (mm)",
                                  std::string("              Load (N)   (mm)     (mm)")})
     EXPECT_NE(text.find("\n" + line + "\n"), std::string::npos) << line << "\n" << text;
