@@ -265,10 +265,11 @@ bool HighColoursOnModel() {
   return oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()));
 }
 
-// The legend's lines above its bands: the title, the quantity with its unit, how the bands are made.
+// The legend's lines above its bands: the title, the quantity with its unit, how the bands are made
+// and, for the entries of points, that a point shows its highest value.
 std::vector<std::string> LegendHeadLines(const oxfw::HighColourLegend& legend) {
   std::vector<std::string> lines{legend.title};
-  for (const std::string& line : {legend.QuantityLine(), legend.note})
+  for (const std::string& line : {legend.QuantityLine(), legend.note, legend.scope})
     if (!line.empty()) lines.push_back(line);
   return lines;
 }

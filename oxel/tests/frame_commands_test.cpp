@@ -1141,6 +1141,60 @@ TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
   EXPECT_FALSE(oxfw::HighColoursShown);
 }
 
+// The pixels a quarter of the way along each straight pipe from a point, by the pipe's index.
+std::map<int, QColor> ColoursNearPoint(const QImage& image, int point) {
+  auto& gfx = oxfw::GetGfxInterface();
+  std::map<int, QColor> out;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    results::ResultPipe pipe;
+    if (!gfx.GetPipe(i, pipe) || pipe.type != 1 || (pipe.point1 != point && pipe.point2 != point)) continue;
+    const uilib::Vector3D at = gfx.GetPointCoordinates(point);
+    const uilib::Vector3D far = gfx.GetPointCoordinates(pipe.point1 == point ? pipe.point2 : pipe.point1);
+    const uilib::ScreenPoint s = uilib::WorldToScreen(at + (far - at) * 0.25);
+    if (image.rect().contains(s.x, s.y)) out[i] = image.pixelColor(s.x, s.y);
+  }
+  return out;
+}
+
+// In the high table's colours each pipe end at the tee T30 is drawn in the band of its own
+// entry (or unranked, when the table holds none of it), not in the colour of the point's
+// highest entry: the drain's end there ranks far below the run's.
+TEST_F(OxelCommands, EachPipeEndAtATeeIsDrawnInItsOwnBand) {
+  auto* view = CentreLineView(QSize(1000, 600));
+  ASSERT_NE(view, nullptr);
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  int tee = -1;
+  for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
+    if (l.text == "T30") tee = l.point;
+  ASSERT_GE(tee, 0);
+  const oxfw::CHighTable& table = *high->activeTable();
+  const int n = table.entryCount;
+  double largest = -9e20;
+  for (int k = 0; k < n; ++k) largest = std::max(largest, table.entries[static_cast<std::size_t>(k)].value);
+  // The band of a pipe's own first entry at the tee, and of the tee's highest entry.
+  const auto own = [&](int pipe) {
+    for (int k = 0; k < n; ++k) {
+      const oxfw::HighTableEntry& e = table.entries[static_cast<std::size_t>(k)];
+      if (e.point == tee && e.pipe == pipe) return oxel::ToQColor(oxfw::BandColour(e.value, largest, 1.0));
+    }
+    return oxel::ToQColor(oxfw::kUnrankedColour);
+  };
+  QColor highest = oxel::ToQColor(oxfw::kUnrankedColour);
+  for (int k = n - 1; k >= 0; --k)
+    if (table.entries[static_cast<std::size_t>(k)].point == tee)
+      highest = oxel::ToQColor(oxfw::BandColour(table.entries[static_cast<std::size_t>(k)].value, largest, 1.0));
+  const std::map<int, QColor> drawn = ColoursNearPoint(view->RenderImage(QSize(1000, 600)), tee);
+  ASSERT_GE(drawn.size(), 2u);
+  int apart = 0;
+  for (const auto& [pipe, colour] : drawn) {
+    EXPECT_EQ(colour, own(pipe)) << pipe;
+    apart += own(pipe) != highest;
+  }
+  EXPECT_GT(apart, 0);
+  high->CloseForm();
+}
+
 // The window position of the middle of the first few straight pipes that are not the current
 // one, inside a picture of `size`.
 std::vector<QPoint> StraightPipeMiddles(QSize size, int most = 6) {
