@@ -128,7 +128,7 @@ void CMainFrame::InstallGlue() {
   gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
   colourMaps_.SetCurrentMap("Screen");
   // The map's colours as they read on the background in force (a black screen's map on white).
-  gfx.SetColourSource([this](int index) { return uilib::ReadableOnViewBackground(colourMaps_.GetColour(index)); });
+  gfx.SetColourSource([this](int index) { return uilib::ViewColourOfEntry(index, colourMaps_.GetColour(index)); });
   oxfw::SetMainWindowRepaint([this] { view_->Redraw(false); });
   oxfw::InstallResultWindows(this);
   oxfw::InstallResultDialogs();

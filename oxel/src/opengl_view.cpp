@@ -34,9 +34,10 @@ int ElementColourOf(int type) { return type == 3 ? 5 : type == 4 ? 4 : 0; }
 
 void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, GetMessageText(key), "", plat::MB_OK); }
 
-uilib::ColourRef ColourRefOf(const oxfw::PipeColour& c) {
-  const auto channel = [](int x) { return static_cast<uilib::ColourRef>(std::clamp(x, 0, 255)); };
-  return channel(c.red) | (channel(c.green) << 8) | (channel(c.blue) << 16);
+// A band's colour as drawn on the background in force (BandColourOnView).
+uilib::ColourRef ColourRefOf(const oxfw::PipeColour& band) {
+  const QColor c = BandColourOnView(band);
+  return uilib::MakeRgb(c.red(), c.green(), c.blue());
 }
 
 }  // namespace
@@ -112,10 +113,10 @@ bool COpenGLView::PipeEnds(const results::ResultPipe& pipe, Vector3D& a, Vector3
   return true;
 }
 
-void COpenGLView::DrawBendSolid(const results::ResultPipe& pipe) {
+void COpenGLView::DrawBendSolid(const results::ResultPipe& pipe, double diameter) {
   results::BendArcRecord arc;
   if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, arc)) return;
-  const double d = currentItem ? 1.2 * pipe.diameter : pipe.diameter;
+  const double d = diameter > 0.0 ? diameter : currentItem ? 1.2 * pipe.diameter : pipe.diameter;
   DrawBend(ModelToGL(V(arc.centre)), ModelToGL(V(arc.a)), ModelToGL(V(arc.b)), arc.radius, d, false);
 }
 
@@ -296,10 +297,26 @@ void COpenGLView::DrawCurrentPosition() {
     return;
   }
   SetElementColour(0);
-  if (IsBend(pipe.type))
+  if (oxfw::HighColoursDrawn(static_cast<std::size_t>(gfx.GetPipeCount()))) {
+    // Over the high table's colours an outline keeps the pipe's own bands in sight: the inner
+    // faces of a sleeve a little wider than the pipe, unlit, which show only along its edges
+    // (the pipe's nearer faces hide the rest); at least 2.5 pixels of it each side.
+    const double drawn = pipe.type == 3 || pipe.type == 4 ? 1.1 * pipe.diameter : pipe.diameter;
+    const double pixels = PixelsPerUnit(uilib::ViewCamera().viewport, uilib::ViewCamera().extent);
+    const double d = drawn + 2.0 * std::max(0.15 * drawn, pixels > 0.0 ? 2.5 / pixels : 0.0);
+    g->Disable(gl::Lighting);
+    g->CullFace(gl::Front);
+    if (IsBend(pipe.type))
+      DrawBendSolid(pipe, d);
+    else
+      DrawTube(a, b, d, d, false);
+    g->CullFace(gl::Back);
+    g->Enable(gl::Lighting);
+  } else if (IsBend(pipe.type)) {
     DrawBendSolid(pipe);
-  else
+  } else {
     DrawTube(a, b, 1.2 * pipe.diameter, 1.2 * pipe.diameter, false);
+  }
   Vector3D c;
   try {
     c = ModelToGL(gfx.GetPointCoordinates(point));

@@ -85,7 +85,8 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
   // A pipe's two ends in view axes; false when a point index is invalid.
   bool PipeEnds(const results::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
   void DrawPipeSolid(const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
-  void DrawBendSolid(const results::ResultPipe& pipe);
+  // A bend's solid, `diameter` wide when given (else the pipe's, 1.2 times it for the current item).
+  void DrawBendSolid(const results::ResultPipe& pipe, double diameter = 0.0);
   // The pipe `index` in the high table's colours: each half in its end's colour (a bend piece
   // by piece along its arc).
   void DrawShadedSolid(int index, const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);

@@ -329,7 +329,7 @@ void CResultView::DrawColourLegend(QPainter& p, QSize size) {
     const int column = static_cast<int>(k) / std::max(1, l.bandsPerColumn), row = static_cast<int>(k) % std::max(1, l.bandsPerColumn);
     const int x = l.area.left() + column * l.columnWidth, y = top + row * l.line;
     const QRect swatch(x, y + 1, l.line - 2, l.line - 2);
-    p.fillRect(swatch, ToQColor(band.colour));
+    p.fillRect(swatch, BandColourOnView(band.colour));
     p.setPen(text);
     p.drawRect(swatch);
     p.drawText(QPoint(x + l.line + l.line / 2, y + l.ascent), QString::fromStdString(band.text));

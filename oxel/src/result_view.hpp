@@ -83,8 +83,14 @@ struct ColourLegendLayout {
 };
 ColourLegendLayout LayOutColourLegend(const QFont& font, const QPaintDevice* device, QSize size);
 QColor ToQColor(const oxfw::PipeColour& c);
+// A band's colour as the views draw it, on the pipes and in the legend alike: itself where it
+// reads on the background in force, else shaded until it does (uiviews'
+// ReadableShadeOnViewBackground), so that "Not ranked" shows on a mid grey and the bands stay
+// apart there.
+inline QColor BandColourOnView(const oxfw::PipeColour& c) { return uilib::ReadableShadeOnViewBackground(ToQColor(c)); }
 // The current point and pipe while the model is in the high table's colours: white on a dark
-// background, black on a light one (paper), outside the colours of the bands.
+// background, black on a light one (paper), outside the colours of the bands. The current pipe
+// is outlined in it, its own bands kept inside the outline.
 inline QColor ModelColoursHighlight() { return uilib::TextColourOnViewBackground(); }
 
 // The label font of the display settings, scaled by the view's text scale.

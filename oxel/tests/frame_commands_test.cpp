@@ -29,6 +29,7 @@
 #include "oxel/reports/check_reports.hpp"
 #include "oxel/reports/output_warnings.hpp"
 #include "oxel/reports/setup_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/list_box.hpp"
 #include "report/report_window.hpp"
 #include "results/results.hpp"
@@ -1220,6 +1221,92 @@ int DarkestNear(const QImage& image, QPoint p, int reach = 2) {
     for (int x = p.x() - reach; x <= p.x() + reach; ++x)
       if (image.rect().contains(x, y)) darkest = std::min(darkest, qGray(image.pixel(x, y)));
   return darkest;
+}
+
+// The pixel within `reach` of p that stands out most from the background (the background itself
+// when none does).
+QColor InkNear(const QImage& image, QPoint p, const QColor& background, int reach = 1) {
+  QColor best = background;
+  double most = 1.0;
+  for (int y = p.y() - reach; y <= p.y() + reach; ++y)
+    for (int x = p.x() - reach; x <= p.x() + reach; ++x) {
+      if (!image.rect().contains(x, y)) continue;
+      const QColor c = image.pixelColor(x, y);
+      if (const double k = uilib::Contrast(c, background); k > most) most = k, best = c;
+    }
+  return best;
+}
+
+// The current pipe: the window positions a quarter along it and a pixel square to it there.
+struct CurrentPipePlace {
+  QPoint quarter;
+  QPointF across;  // unit, square to the pipe on the screen
+  int pipe = -1;
+};
+bool PlaceOfCurrentPipe(CurrentPipePlace& out) {
+  auto& gfx = oxfw::GetGfxInterface();
+  int point = -1;
+  gfx.GetCurrentPosition(point, out.pipe);
+  results::ResultPipe pipe;
+  if (!gfx.GetPipe(out.pipe, pipe) || pipe.type != 1) return false;
+  const uilib::ScreenPoint a = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point1));
+  const uilib::ScreenPoint b = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point2));
+  out.quarter = QPoint((3 * a.x + b.x) / 4, (3 * a.y + b.y) / 4);
+  const QPointF d(b.x - a.x, b.y - a.y);
+  const double length = std::hypot(d.x(), d.y());
+  if (length < 40) return false;
+  out.across = QPointF(-d.y() / length, d.x() / length);
+  return true;
+}
+
+// On any background (a light grey, a mid grey, black, white) the current pipe is told apart:
+// drawn plain, in a colour that reads there and that no other pipe takes; in the high table's
+// colours, outlined in the text colour of the background with its own band kept inside, and the
+// pipes the table does not rank ("Not ranked") in a colour that reads there.
+TEST_F(OxelCommands, TheCurrentPipeAndTheUnrankedPipesShowOnAnyBackground) {
+  const QSize size(1000, 600);
+  auto* view = CentreLineView(size);
+  ASSERT_NE(view, nullptr);
+  frame_->Tiling().autoTile = false;
+  CurrentPipePlace current;
+  ASSERT_TRUE(PlaceOfCurrentPipe(current));
+  const std::vector<QPoint> others = StraightPipeMiddles(size);
+  ASSERT_FALSE(others.empty());
+  const uilib::ColourRef screen = uilib::ViewBackgroundColour;
+  for (const uilib::ColourRef background : {uilib::MakeRgb(0xd3, 0xd3, 0xd3), uilib::MakeRgb(0x80, 0x80, 0x80),
+                                            uilib::MakeRgb(0, 0, 0), uilib::MakeRgb(255, 255, 255)}) {
+    uilib::ViewBackgroundColour = background;
+    const QColor back = oxel::ToQColor(background);
+    SCOPED_TRACE(back.name().toStdString());
+    const QImage plain = view->RenderImage(size);
+    const QColor mark = InkNear(plain, current.quarter, back);
+    EXPECT_GE(uilib::Contrast(mark, back), uilib::kLeastReadableContrast);
+    for (QPoint m : others) EXPECT_NE(InkNear(plain, m, back), mark) << m.x() << "," << m.y();
+
+    oxfw::CHighManager* high = ColourModelOfB313Table();
+    ASSERT_NE(high, nullptr);
+    const QImage coloured = view->RenderImage(size);
+    const QColor band = oxel::BandColourOnView(oxfw::HighPipeStartColours[static_cast<std::size_t>(current.pipe)]);
+    EXPECT_EQ(coloured.pixelColor(current.quarter), band);
+    const QPointF edge = QPointF(current.quarter) + 3.0 * current.across;
+    EXPECT_EQ(coloured.pixelColor(edge.toPoint()), oxel::ModelColoursHighlight());
+    // The unranked pipes read on the background.
+    int unranked = 0;
+    for (int i = 0; i < gfx().GetPipeCount(); ++i) {
+      results::ResultPipe pipe;
+      if (i == current.pipe || !gfx().GetPipe(i, pipe) || pipe.type != 1 ||
+          oxfw::HighPipeStartColours[static_cast<std::size_t>(i)] != oxfw::kUnrankedColour)
+        continue;
+      const uilib::ScreenPoint a = uilib::WorldToScreen(gfx().GetPointCoordinates(pipe.point1));
+      const uilib::ScreenPoint b = uilib::WorldToScreen(gfx().GetPointCoordinates(pipe.point2));
+      const QPoint q((3 * a.x + b.x) / 4, (3 * a.y + b.y) / 4);
+      EXPECT_GE(uilib::Contrast(InkNear(coloured, q, back), back), uilib::kLeastReadableContrast) << i;
+      ++unranked;
+    }
+    EXPECT_GT(unranked, 0);
+    high->CloseForm();
+  }
+  uilib::ViewBackgroundColour = screen;
 }
 
 // Options > Background colour... white with the shipped screen map (made for black: its pipes

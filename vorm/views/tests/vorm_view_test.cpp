@@ -111,6 +111,39 @@ TEST_F(ViewTest, OnAWhiteBackgroundAScreenMapOfWhiteReads) {
   EXPECT_LT(darkest, 80);
 }
 
+// On a light grey the map's white pipes take black, and the current pipe keeps the hue of its
+// highlight (darkened as far as it must be to read there), not black like every other pipe.
+TEST_F(ViewTest, OnALightGreyTheCurrentPipeKeepsItsHighlight) {
+  views_scene::BuildLineWithBend(Doc());
+  uilib::ColourMapList::SlotMap screen;  // made for black: white, the highlight red
+  for (int slot = 0; slot < uilib::kColourSlots; ++slot) screen[slot] = uilib::MakeRgb(255, 255, 255);
+  screen[8] = uilib::MakeRgb(255, 0, 0);
+  frame_.maps.SetMap(uilib::kScreenMap, screen);
+  const uilib::ColourRef grey = uilib::MakeRgb(0xd3, 0xd3, 0xd3);
+  uilib::ViewBackgroundColour = grey;
+  PlanCamera();
+  Doc().FitViewToModel();
+  view->ReloadColours();
+  const QImage image = Paint();
+  uilib::ViewBackgroundColour = 0;
+  // The pixel most unlike the background a pixel or two across the pipe at a model point.
+  const auto ink = [&](double x) {
+    const uilib::ScreenPoint m = uilib::WorldToScreen(x, 0, 0);
+    QColor best = vormviews::ToQColor(grey);
+    for (int y = m.y - 2; y <= m.y + 2; ++y)
+      if (uilib::Contrast(image.pixelColor(m.x, y), vormviews::ToQColor(grey)) >
+          uilib::Contrast(best, vormviews::ToQColor(grey)))
+        best = image.pixelColor(m.x, y);
+    return best;
+  };
+  const QColor current = ink(750), plain = ink(3000);
+  EXPECT_LT(qGray(plain.rgb()), 80);
+  EXPECT_GE(uilib::Contrast(current, vormviews::ToQColor(grey)), uilib::kLeastReadableContrast);
+  EXPECT_GT(std::max({current.red(), current.green(), current.blue()}) -
+                std::min({current.red(), current.green(), current.blue()}),
+            60);
+}
+
 TEST_F(ViewTest, AClickSelectsThePipeAndAnEmptyRightClickShowsNoMenu) {
   const int a = Point(0), b = Point(1000), c = Point(2000);
   const int br = BranchOf(a, c);

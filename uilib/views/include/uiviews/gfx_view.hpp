@@ -34,6 +34,17 @@ double EffectiveViewFontScale();
 // white on paper): itself where it reads there, else white or black (ReadableOn of uiwidgets'
 // controls), so that a map made for a black screen keeps its pipes and labels on a white one.
 ColourRef ReadableOnViewBackground(ColourRef colour);
+// The colour maps' entries of the current item: 8 the current pipe and point of the centre-line
+// views, 13 the current item of the 3D views.
+inline constexpr int kHighlightEntry = 8, kHighlight3DEntry = 13;
+// The colour of a colour map's entry as the views draw it on the background in force: the
+// current item's entries by the readable rule that keeps their hue (ReadableShadeOn of uiwidgets'
+// controls: red on a light grey a darker red, so that it stays apart from the pipes that turn
+// black there), every other entry by ReadableOnViewBackground.
+ColourRef ViewColourOfEntry(int entry, ColourRef colour);
+// A colour of a scale (the bands of a colour-coded model) as drawn on the background in force:
+// itself where it reads, else shaded by ReadableShadeOn, so that the bands stay apart.
+QColor ReadableShadeOnViewBackground(const QColor& colour);
 // White or black, whichever reads on the background in force: the views' texts of their own
 // (legends, the marks over colour-coded pipes).
 QColor TextColourOnViewBackground();
@@ -112,7 +123,7 @@ class CGfxView {
   void OnZoomIn();
   void OnZoomOut();
   void SetBackgroundColour(ColourRef c);
-  // The colour map's entry as drawn on the background in force (ReadableOnViewBackground).
+  // The colour map's entry as drawn on the background in force (ViewColourOfEntry).
   ColourRef GetColourPen(int entry);
   // The model point under a window position on the plane through the extent's centre.
   Vector3D ScreenPointToWorld(double x, double y) const;
