@@ -75,7 +75,7 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 
 int CChildView::PenWidth() const {
   const int width = oxfw::COxelReg("Pen").GetInt("Width", 1);
-  const int factor = printLayout ? printLayout->settings.line_thickness : 1;
+  const int factor = printLayout ? printLayout->settings.line_thickness : lineThickness;
   // Screen pixels, made as wide on paper (96 per inch) whatever the printer's resolution.
   return OutputPenWidth(std::clamp(width, 1, 100) * std::clamp(factor, 1, 100));
 }

@@ -397,13 +397,17 @@ QSize CResultView::LegendCorner(QSize size) {
 void CResultView::CameraPrepared() {
   if (seenColours_ == oxfw::HighColoursGeneration) return;
   seenColours_ = oxfw::HighColoursGeneration;
-  if (!HighColoursOnModel()) return;
-  const QSize size = ClientSize();
-  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
+  KeepLegendClear(ClientSize(), Widget());
+}
+
+bool CResultView::KeepLegendClear(QSize size, const QPaintDevice* device) {
+  if (!HighColoursOnModel()) return false;
+  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), device, size);
   // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
-  if (!ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) return;
+  if (!ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) return false;
   const QSize corner = LegendCornerOf(l, size);
   oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
+  return true;
 }
 
 }  // namespace oxel

@@ -44,6 +44,10 @@ class CResultView : public uilib::CGfxView {
   // A change of the colours that brings the legend over a shown pipe refits the model beside it;
   // where the legend lies clear, the camera stays as the user left it.
   void CameraPrepared() override;
+  // While the high table's colours are drawn: where their legend, laid out for a picture of
+  // `size` on `device`, would cover a shown pipe, the model is fitted beside or below it (one fit
+  // of the program's camera, keeping the legend's box clear); true when it was.
+  bool KeepLegendClear(QSize size, const QPaintDevice* device);
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
   // the nearest pipe, a right click the nearest point; pans and rotations finish.
   void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers = {}) override;

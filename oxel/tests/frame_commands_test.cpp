@@ -87,6 +87,18 @@ class OxelCommands : public oxeltest::OxelJobTest {
     uilib::CGfxView::SetPrinterChooser(previous);
     return pdf;
   }
+  // Print view with the options into a PDF file of the test folder; its path, empty on failure.
+  std::string PrintViewToPdf(const uilib::PrintViewSettings& options, const std::string& name) {
+    const std::string pdf = dir_->file(name);
+    const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    const bool printed = frame_->PrintView(options);
+    uilib::CGfxView::SetPrinterChooser(previous);
+    return printed ? pdf : std::string();
+  }
   void Script(std::function<void(CTableDialog&)> script) {
     frame_->runDialog = [script](CTableDialog& dlg) {
       dlg.Open();
@@ -770,6 +782,7 @@ struct RecordingWord : oxel::WordProcessor {
     int pictures = 0;
     QSize size;
     QImage first;  // the first picture added
+    std::vector<QImage> all;  // every picture added, in order
     bool finished = false, abandoned = false;
     std::vector<std::string> progress;
   };
@@ -782,6 +795,7 @@ struct RecordingWord : oxel::WordProcessor {
   bool AddPicture(const QImage& picture) override {
     if (log_.pictures == log_.failAt) return false;
     if (log_.pictures == 0) log_.first = picture;
+    log_.all.push_back(picture);
     ++log_.pictures;
     log_.size = picture.size();
     return true;
@@ -1041,6 +1055,109 @@ TEST_F(OxelWordPictures, TheGridsOfAWordPictureKeepTheirSizeOnThePage) {
   ASSERT_GT(log.pictures, 0);
   EXPECT_EQ(log.first.width(), 3 * page);
   EXPECT_GT(gridShare(log.first), 0.6 * atPageSize);
+}
+
+// The pixels of a picture in one of the high table's ranked band colours (on white: the bands'
+// own colours; "Not ranked" left out, its grey that of the texts' edges).
+bool InRankedBand(const QColor& c) {
+  for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
+    if (b.colour == oxfw::kUnrankedColour) continue;
+    const QColor band = oxel::ToQColor(b.colour);
+    if (std::abs(c.red() - band.red()) + std::abs(c.green() - band.green()) + std::abs(c.blue() - band.blue()) < 60)
+      return true;
+  }
+  return false;
+}
+
+// The median length, in points on the page, of the runs along the rows of pixels in a ranked
+// band's colour within `area` of a picture whose pixels are `points` points on the page.
+double MedianBandRun(const QImage& image, QRect area, double points) {
+  std::vector<int> runs;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int run = 0;
+    for (int x = area.left(); x <= area.right() + 1; ++x) {
+      if (x <= area.right() && InRankedBand(image.pixelColor(x, y))) {
+        ++run;
+      } else if (run > 0) {
+        runs.push_back(run);
+        run = 0;
+      }
+    }
+  }
+  if (runs.empty()) return 0.0;
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2] * points;
+}
+
+// Rows of the top of a picture dark across nine tenths of its width or more (the title block's
+// rules), counted once for each run of such rows.
+int TitleRules(const QImage& image) {
+  int rules = 0;
+  bool inRule = false;
+  for (int y = 0; y < std::min(image.height(), 900); ++y) {
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    const bool rule = dark >= 0.9 * image.width();
+    rules += rule && !inRule;
+    inRule = rule;
+  }
+  return rules;
+}
+
+// "Save all to Word" in the high table's colours draws its pictures as the printed view is:
+// their coloured pipes as wide on the page as on the printed page ("Line thickness" 3 on both:
+// 2.25 points), the model fitted clear of the legend, which is as large on the page as the
+// window's; and every picture, those that carry on an anchor's grids too, under its title block
+// and location line.
+TEST_F(OxelWordPictures, WordPicturesAreDrawnAsPrintedTitledAndClearOfTheLegend) {
+  auto* view = CentreLineView(QSize(1000, 500));
+  ASSERT_NE(view, nullptr);
+  frame_->Tiling().autoTile = false;
+  frame_->ResultManager()->DestroyAllForms();
+  ASSERT_NE(ColourModelOfB313Table(), nullptr);
+  uilib::PrintViewSettings print, pictures;
+  print.Load("OXEL", true);
+  print.line_thickness = 3;
+  print.Save("OXEL");
+  pictures.Load("OXEL", false);
+  pictures.line_thickness = 3;
+  pictures.show_border = false;
+  pictures.Save("OXEL");
+  const std::string pdf = PrintViewToPdf(print, "printed.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));  // 4 pixels a point
+  ASSERT_FALSE(page.isNull());
+  const double printed = MedianBandRun(page, page.rect(), 0.25);
+  ASSERT_GT(printed, 1.0);
+
+  const RecordingWord::Log log = WordPicturesOfAnchors(2500, 28);
+  ASSERT_GT(log.pictures, 0);
+  const QImage& picture = log.first;
+  long long cx = 0, cy = 0;
+  oxrep::PictureExtent(picture.width(), picture.height(), cx, cy);
+  const double points = cx / 12700.0 / picture.width();  // 12700 EMU a point
+  const QRect viewArea(0, 0, picture.width(), picture.width() * 500 / 1000);
+  EXPECT_GE(MedianBandRun(picture, viewArea, points), 0.9 * printed);
+  // The legend, laid out as the picture's texts are drawn (their size kept on the page), covers
+  // no coloured pipe.
+  const double fontScale = uilib::ViewFontScale;
+  uilib::ViewFontScale = std::max(2.8, static_cast<double>(picture.width()) / oxrep::PicturePageWidthPixels());
+  const oxel::ColourLegendLayout l =
+      oxel::LayOutColourLegend(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0), &picture, viewArea.size());
+  uilib::ViewFontScale = fontScale;
+  int covered = 0;
+  for (int y = l.area.top(); y <= l.area.bottom(); ++y)
+    for (int x = l.area.left() + l.line; x <= l.area.right(); ++x) covered += InRankedBand(picture.pixelColor(x, y));
+  EXPECT_EQ(covered, 0);
+
+  // With the title block and the anchors' grids, which go on in further pictures.
+  pictures.show_border = pictures.show_header = pictures.show_location = true;
+  pictures.Save("OXEL");
+  frame_->RunCommand(oxel::kCmdAnchorResults);
+  frame_->RunCommand(oxel::kCmdPipePointResults);
+  const RecordingWord::Log titled = WordPicturesOfAnchors(2500, 28);
+  ASSERT_GT(titled.all.size(), oxel::CMainFrame::PrintAllPoints(5).size());
+  for (std::size_t k = 0; k < titled.all.size(); ++k) EXPECT_GE(TitleRules(titled.all[k]), 3) << k;
 }
 
 // A high table of 60 positions of which the sample fills fewer prints its filled rows only: the
@@ -1510,14 +1627,8 @@ TEST_F(OxelCommands, ALineThicknessInPixelsIsAsWideOnPaper) {
   uilib::PrintViewSettings options;
   options.line_thickness = 3;
   options.show_border = false;
-  const std::string pdf = dir_->file("thick.pdf");
-  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  ASSERT_TRUE(frame_->PrintView(options));
-  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::string pdf = PrintViewToPdf(options, "thick.pdf");
+  ASSERT_FALSE(pdf.empty());
   const std::string png = talvtest::PdfPagePicture(pdf, 1, 288);
   ASSERT_FALSE(png.empty());
   const QImage page(QString::fromStdString(png));

@@ -465,8 +465,10 @@ void CGfxView::DrawTitleBlock(int& y) {
 }
 
 double CGfxView::OutputPixelScale() const {
-  // A bitmap's pixels are the screen's, whatever resolution the image states.
-  if (!printLayout || !outputDC || !outputDC->device() || outputDC->device()->devType() != QInternal::Printer) return 1.0;
+  // A picture's pixels are the screen's (times the picture's scale on its page), whatever
+  // resolution the image states.
+  if (!printLayout || !outputDC || !outputDC->device() || outputDC->device()->devType() != QInternal::Printer)
+    return pictureScale > 0.0 ? pictureScale : 1.0;
   const int dpi = outputDC->device()->logicalDpiX();
   return dpi > 0 ? dpi / 96.0 : 1.0;
 }

@@ -146,7 +146,8 @@ class CGfxView {
   void RestoreScreenView();
   // Device pixels of the output per screen pixel: on a printed page its resolution over 96 per
   // inch, so that a line of n pixels ("Line thickness (pixels)", the pens' widths) is n/96 inch
-  // (0.75 n points) wide on paper at any printer resolution; 1 on the screen and in bitmaps.
+  // (0.75 n points) wide on paper at any printer resolution; in a picture `pictureScale`; 1 on
+  // the screen.
   double OutputPixelScale() const;
   // A pen `screenPixels` wide on the screen, in the output's device pixels (at least 1).
   int OutputPenWidth(double screenPixels) const;
@@ -155,7 +156,11 @@ class CGfxView {
 
   // State of the view (names as the views use them).
   PrintLayout* printLayout = nullptr;
+  // "Line thickness (pixels)" of the output being drawn (a page's or a picture's); 1 on the screen.
   int lineThickness = 1;
+  // A picture's pixels per screen pixel of the page it is placed on (a word-processor picture
+  // shrunk onto its page draws its lines as much wider); 1 for a picture of the screen's pixels.
+  double pictureScale = 1.0;
   bool zoomByDragging = false;
   bool zoomBandActive = false;
   bool panning = false;
