@@ -91,7 +91,7 @@ TEST_F(HighTables, TheGridOfTheStaticsForces) {
   EXPECT_EQ(grid.GetCellText(3, 0), "A10");
   EXPECT_EQ(grid.GetCellText(4, 0), "HOT");
   EXPECT_EQ(grid.GetCellText(5, 0), "10.0");
-  EXPECT_EQ(grid.GetCellBackColour(5, 0), uilib::Rgb(200, 0, 0));  // above the limit 5
+  EXPECT_EQ(grid.GetCellBackColour(5, 0), oxfw::kHighlightBack);  // above the limit 5
   EXPECT_EQ(grid.GetCellTextColour(5, 0), uilib::Rgb(255, 255, 255));
   EXPECT_EQ(grid.GetCellText(2, 1), "Bend");
   EXPECT_EQ(grid.GetCellText(3, 1), "A30");

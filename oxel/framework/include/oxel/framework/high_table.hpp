@@ -53,8 +53,9 @@ inline std::vector<PipeColour> HighPipeStartColours, HighPipeEndColours;
 // that of an end the table does not rank.
 PipeColour RankedColour(double fraction);
 inline constexpr PipeColour kUnrankedColour{128, 128, 128};
-// The colour of an end whose value is above the table's limit (a stress ratio above 1).
-inline constexpr PipeColour kOverLimitColour{190, 0, 190};
+// The colour of an end whose value is above the table's limit (a stress ratio above 1): the
+// cells' colour of such values (kHighlightBack).
+inline constexpr PipeColour kOverLimitColour{kOverLimitRed, kOverLimitGreen, kOverLimitBlue};
 
 // The legend's line where the ranked entries are of points (anchors, constraints): every pipe end
 // at a point takes the colour of the point's highest value.
