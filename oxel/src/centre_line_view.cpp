@@ -264,7 +264,7 @@ void CChildView::DrawPipework(QPainter& p) {
     area = QSize(printLayout->printable_width, printLayout->printable_height);
   else if (device)
     area = QSize(static_cast<int>(device->width() / ratio), static_cast<int>(device->height() / ratio));
-  DrawAxesIndicator(p, area.height(), highlight);
+  DrawAxesIndicator(p, area.height(), highlight, OutputPenWidth(1));
   DrawShapes(p);
   DrawColourLegend(p, area);
 

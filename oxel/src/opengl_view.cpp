@@ -347,7 +347,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int width, int height) {
   painter.setFont(LabelFont(textScale / std::max(1, bitmapDivisor)));
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
-  DrawAxesIndicator(painter, height, extra);
+  DrawAxesIndicator(painter, height, extra, OutputPenWidth(1));
   DrawColourLegend(painter, QSize(width, height));
   painter.restore();
 }

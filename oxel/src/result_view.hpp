@@ -127,12 +127,12 @@ bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
 // the texts measured and laid out through `texts`. The labels go in runs of
 // one colour of at most `longestRun`: a run's texts, then its lines in one call; those wholly
 // outside the painter's device are left out. With `longestRun` 1 every label is drawn, text then
-// line, one by one. Returns the runs drawn.
+// line, one by one. The leader lines `lineWidth` device pixels wide. Returns the runs drawn.
 int DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour, uilib::TextLayoutCache& texts,
-                     int longestRun = 1 << 30);
+                     int longestRun = 1 << 30, int lineWidth = 1);
 
 // The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
-// painter's current font.
-void DrawAxesIndicator(QPainter& p, int height, const QColor& colour);
+// painter's current font, its lines `lineWidth` device pixels wide.
+void DrawAxesIndicator(QPainter& p, int height, const QColor& colour, int lineWidth = 1);
 
 }  // namespace oxel

@@ -1648,6 +1648,81 @@ TEST_F(OxelCommands, ALineThicknessInPixelsIsAsWideOnPaper) {
   EXPECT_NEAR(widest, 9, 1);
 }
 
+// How much ink (0 to 1: the darkest channel's distance from white) the pixels of a page picture
+// hold along a line from (x0, y0) to (x1, y1), one pixel a step.
+double InkAlong(const QImage& page, int x0, int y0, int x1, int y1) {
+  double ink = 0;
+  const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int k = 0; k <= steps; ++k) {
+    const int x = x0 + (x1 - x0) * k / std::max(1, steps), y = y0 + (y1 - y0) * k / std::max(1, steps);
+    if (!page.rect().contains(x, y)) continue;
+    const QColor c = page.pixelColor(x, y);
+    ink += (255 - std::min({c.red(), c.green(), c.blue()})) / 255.0;
+  }
+  return ink;
+}
+
+// On paper the labels' leader lines, the axes indicator's lines and the borders of the colour
+// legend's swatches are a screen pixel wide, 1/96 inch (0.75 points), as the view's other lines
+// are measured, not a printer's dot (0.06 points at 1200 per inch): across each, the page painted
+// at 288 per inch (4 pixels a point) holds some 3 pixels' worth of ink.
+TEST_F(OxelCommands, LeaderLinesTheAxesAndTheLegendsBordersPrintAPixelWide) {
+  ASSERT_NE(CentreLineView(QSize(1000, 600)), nullptr);
+  frame_->Tiling().autoTile = false;
+  frame_->ResultManager()->DestroyAllForms();
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  uilib::PrintViewSettings options;
+  options.show_border = false;
+  const std::string pdf = PrintViewToPdf(options, "thin.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const std::vector<talvtest::PdfPageWords> words = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(words.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));
+  ASSERT_FALSE(page.isNull());
+  const auto word = [&](const std::string& text) {
+    for (const talvtest::PdfWord& w : words[0].words)
+      if (w.text == text) return w;
+    ADD_FAILURE() << text << " not printed";
+    return talvtest::PdfWord{};
+  };
+  const auto px = [](double points) { return static_cast<int>(std::lround(points * 4)); };
+  // The Y axis runs up to its letter: across it 2 points below the letter.
+  const talvtest::PdfWord y = word("Y");
+  const double axis = InkAlong(page, px(y.x_min - 4), px(y.y_max + 2), px(y.x_max + 4), px(y.y_max + 2));
+  EXPECT_GT(axis, 1.8);
+  EXPECT_LT(axis, 6.0);
+  // L50's leader line from the left end of its text, in the text's colour: the most pixels of
+  // that colour on end down a column 1 to 3 points left of the text.
+  const talvtest::PdfWord l50 = word("L50");
+  QColor text(Qt::white);
+  for (int yy = px(l50.y_min); yy <= px(l50.y_max); ++yy)
+    for (int xx = px(l50.x_min); xx <= px(l50.x_max); ++xx)
+      if (qGray(page.pixel(xx, yy)) < qGray(text.rgb())) text = page.pixelColor(xx, yy);
+  int leader = 0;
+  for (int xx = px(l50.x_min - 3); xx <= px(l50.x_min - 1); ++xx) {
+    int run = 0;
+    for (int yy = px(l50.y_min); yy <= px(l50.y_max); ++yy) {
+      const QColor c = page.pixelColor(xx, yy);
+      run = std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) + std::abs(c.blue() - text.blue()) < 90
+                ? run + 1
+                : 0;
+      leader = std::max(leader, run);
+    }
+  }
+  EXPECT_GE(leader, 2);
+  EXPECT_LE(leader, 5);
+  // "Not ranked"'s swatch, left of its text: its top and bottom borders in the text colour,
+  // black, across its middle column (its grey inside is lighter).
+  const talvtest::PdfWord ranked = word("Not");
+  const int column = px(ranked.x_min - 1.1 * (ranked.y_max - ranked.y_min));
+  int black = 0;
+  for (int row = px(ranked.y_min - 3); row <= px(ranked.y_max + 3); ++row)
+    black += page.rect().contains(column, row) && qGray(page.pixel(column, row)) < 60;
+  EXPECT_GE(black, 5);
+  high->CloseForm();
+}
+
 // A bitmap and a word-processor picture carry the title block of the print options' bitmap copy,
 // its location line naming the label the picture shows.
 TEST_F(OxelCommands, BitmapsCarryTheTitleBlockAndTheLocation) {

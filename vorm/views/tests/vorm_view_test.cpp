@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <QComboBox>
@@ -198,6 +199,40 @@ TEST_F(ViewTest, APrintIsOnePdfPage) {
   EXPECT_EQ(view->printLayout, nullptr);
   EXPECT_EQ(view->outputDC, nullptr);
   EXPECT_EQ(uilib::ViewCamera().viewport.GetWidth(), 1000);  // back to the window
+}
+
+// On paper the axis triad's lines are a screen pixel wide (1/96 inch, 0.75 points), not a
+// printer's dot (0.06 points): painted at 288 per inch (4 pixels a point), a row across the
+// triad's Y line, 2 points below its letter, meets some 3 pixels of it.
+TEST_F(ViewTest, TheTriadPrintsAPixelWide) {
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  talvtest::TempDir dir;
+  const std::string pdf = dir.path() + "/lines.pdf";
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  options.show_border = false;
+  view->PrintView(options, dir.path());
+  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(pages.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));
+  ASSERT_FALSE(page.isNull());
+  const auto px = [](double points) { return static_cast<int>(std::lround(points * 4)); };
+  const auto y = std::find_if(pages[0].words.begin(), pages[0].words.end(),
+                              [](const talvtest::PdfWord& w) { return w.text == "Y"; });
+  ASSERT_NE(y, pages[0].words.end());
+  int across = 0;
+  for (int x = px(y->x_min - 4); x <= px(y->x_max + 4); ++x) {
+    const QColor c = page.pixelColor(x, px(y->y_max + 2));
+    across += std::min({c.red(), c.green(), c.blue()}) < 200;
+  }
+  EXPECT_GE(across, 2);
+  EXPECT_LE(across, 5);
 }
 
 TEST_F(ViewTest, BitmapOfWidth2500FromA1000By600Window) {
