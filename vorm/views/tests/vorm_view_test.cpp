@@ -145,6 +145,37 @@ TEST_F(ViewTest, OnALightGreyTheCurrentPipeKeepsItsHighlight) {
             60);
 }
 
+// Fit to screen in a narrow window leaves room for the labels: a run of pipe from ANC1 to an
+// anchor ANC2, fitted to windows 330 to 600 pixels wide, shows ANC2's cross and text whole, no
+// ink on the window's edge columns.
+TEST_F(ViewTest, FitToScreenInANarrowWindowKeepsTheLabelsWhole) {
+  const int a = Doc().AddPoint(vormdoc::TVormPoint(0, 0, 0)), b = Doc().AddPoint(vormdoc::TVormPoint(6000, 0, 0));
+  vormdoc::CBranch br;
+  br.start = a;
+  br.end = b;
+  vormdoc::TPipe pipe(a, b);
+  pipe.branch = Doc().AddBranch(br);
+  pipe.pipe_data = 0;
+  Doc().SetCurrentPoint(a, Doc().AddPipe(pipe));
+  views_scene::AddSupportLabel(Doc(), a, "ANC1", 3);
+  views_scene::AddSupportLabel(Doc(), b, "ANC2", 3);
+  Gfx().ModelViewSettings().support_labels = Gfx().ModelViewSettings().supports = true;
+  view->FetchDisplaySettings();
+  for (const int width : {330, 400, 500, 600}) {
+    SCOPED_TRACE(width);
+    view->resize(width, 300);
+    uilib::SetViewportSize(width, 300);
+    PlanCamera();
+    Doc().FitViewToModel();
+    const QImage image = Paint();
+    const QRgb background = image.pixel(width / 2, 2);
+    int edge = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x : {0, 1, width - 2, width - 1}) edge += image.pixel(x, y) != background;
+    EXPECT_EQ(edge, 0);
+  }
+}
+
 TEST_F(ViewTest, AClickSelectsThePipeAndAnEmptyRightClickShowsNoMenu) {
   const int a = Point(0), b = Point(1000), c = Point(2000);
   const int br = BranchOf(a, c);
