@@ -307,6 +307,7 @@ void CMainFrame::RunOutputCommand(int command) {
   uilib::PrintViewSettings options;
   options.Load("OXEL", true);
   uilib::CPrintViewDlg dlg(this, &options, false);
+  dlg.SetMarginsInMillimetres(uilib::IsMetricLengthUnit(oxfw::Data::GetUnitLabel(0)));
   const int answer = runDialog(dlg);
   colourMaps_.Load();  // the dialog may have changed the colour maps
   colourMaps_.SetCurrentMap("Screen");

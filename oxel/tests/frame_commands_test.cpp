@@ -46,6 +46,7 @@
 #include "plat/folders.hpp"
 #include "uigraphics/colour_maps.hpp"
 #include "uigraphics/print_view.hpp"
+#include "uigraphics/print_view_dialog.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -1721,6 +1722,32 @@ TEST_F(OxelCommands, LeaderLinesTheAxesAndTheLegendsBordersPrintAPixelWide) {
     black += page.rect().contains(column, row) && qGray(page.pixel(column, row)) < 60;
   EXPECT_GE(black, 5);
   high->CloseForm();
+}
+
+// The sample's lengths are millimetres: Print View shows and takes its margins in millimetres,
+// as the job's other fields, and keeps inches in the settings (the default 1 inch left margin is
+// 25.4 mm; 19.05 typed is 0.75 inch).
+TEST_F(OxelCommands, PrintMarginsAreInTheJobsLengthUnit) {
+  std::string header, left;
+  Script([&](CTableDialog& dlg) {
+    header = dlg.GetText(3046);
+    left = dlg.GetText(1158);
+    dlg.SetText(1158, "19.05");
+    dlg.SendCommand(uilib::kIdCancel);
+  });
+  frame_->RunCommand(oxel::kCmdPrintView);
+  EXPECT_EQ(header, "Margins (mm)");
+  EXPECT_EQ(left, "25.4");
+  uilib::PrintViewSettings options;
+  uilib::CPrintViewDlg dlg(nullptr, &options, false);
+  dlg.SetMarginsInMillimetres(true);
+  dlg.Open();
+  dlg.SetText(1158, "19.05");
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_NEAR(options.left_margin, 0.75, 1e-9);
+  EXPECT_NEAR(options.right_margin, 0.75, 1e-9);  // shown as 19.05 and taken back
+  EXPECT_TRUE(uilib::IsMetricLengthUnit("(mm)"));
+  EXPECT_FALSE(uilib::IsMetricLengthUnit("(in)"));
 }
 
 // A bitmap and a word-processor picture carry the title block of the print options' bitmap copy,
