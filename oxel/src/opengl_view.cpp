@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "frame_logic.hpp"
@@ -218,7 +219,57 @@ void COpenGLView::CompilePipes(int first, int last) {
     SetElementColour(0);
   });
   gatherCentreLines = false;
+  // With the last pipes, the supports.
+  if (last >= static_cast<int>(pipes_.size())) DrawSupports();
   QGuiApplication::restoreOverrideCursor();
+}
+
+void COpenGLView::DrawSupports() {
+  uilib::GlCalls* g = Gl();
+  auto& gfx = oxfw::GetGfxInterface();
+  if (!g) return;
+  // The first shown pipe at each point gives the size and direction of its symbol.
+  std::map<int, int> pipeAt;
+  for (int index : pipes_) {
+    results::ResultPipe pipe;
+    if (!gfx.GetShownPipe(index, pipe)) continue;
+    pipeAt.emplace(pipe.point1, index);
+    pipeAt.emplace(pipe.point2, index);
+  }
+  const Vector3D up(0.0, 1.0, 0.0);  // the vertical in the view's axes
+  const auto& hidden = oxfw::Data::LabelOnHiddenBranch;
+  for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+    results::ResultLabel label;
+    if (!gfx.GetLabel(i, label) || (label.support != 1 && label.support != 2)) continue;
+    if (i < static_cast<int>(hidden.size()) && hidden[static_cast<std::size_t>(i)]) continue;
+    const auto at = pipeAt.find(label.point);
+    results::ResultPipe pipe;
+    Vector3D a, b;
+    if (at == pipeAt.end() || !gfx.GetPipe(at->second, pipe) || !PipeEnds(pipe, a, b)) continue;
+    const double d = pipe.diameter;
+    if (!std::isfinite(d) || d <= 0.0) continue;
+    Vector3D p;
+    try {
+      p = ModelToGL(gfx.GetPointCoordinates(label.point));
+    } catch (const uilib::Base_Gfx::InvalidIndex&) {
+      continue;
+    }
+    SetElementColour(6);
+    if (label.support == 1) {
+      const Vector3D s = uilib::Normalised(b - a) * (0.1 * d);
+      DrawBlock(p + s, p - s, 2.0 * d, up);
+      continue;
+    }
+    g->Disable(gl::Lighting);
+    g->Begin(gl::Lines);
+    for (const auto& [e0, e1] : CubeEdges(p, 0.7 * d, Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), up)) {
+      g->Vertex(e0.x, e0.y, e0.z);
+      g->Vertex(e1.x, e1.y, e1.z);
+    }
+    g->End();
+    g->Enable(gl::Lighting);
+  }
+  SetElementColour(0);
 }
 
 void COpenGLView::DrawShadedSolid(int index, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {

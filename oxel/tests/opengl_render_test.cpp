@@ -143,6 +143,35 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   gfx.SetColourSource(nullptr);
 }
 
+// The supports in the 3D view: every anchor and constraint of the sample has a symbol in the map's
+// "3D supports" colour (here blue, the pipes red) about its point, as the editor's view has.
+TEST_F(Oxel3DRender, TheAnchorsAndConstraintsHaveTheirSymbols) {
+  oxel::CMainFrame frame;
+  auto& gfx = oxfw::GetGfxInterface();
+  auto* view = Open3D(frame);
+  if (!view) GTEST_SKIP() << "no OpenGL context";
+  gfx.SetColourSource([](int index) -> uilib::ColourRef { return index == 12 ? 0x0000FF : index == 20 ? 0xFF0000 : 0xFFFFFF; });
+  view->Rebuild();
+  const QImage image = view->grabFramebuffer();
+  int supports = 0;
+  for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+    results::ResultLabel label;
+    if (!gfx.GetLabel(i, label) || (label.support != 1 && label.support != 2)) continue;
+    ++supports;
+    const uilib::ScreenPoint at = uilib::WorldToScreen(gfx.GetPointCoordinates(label.point));
+    int blue = 0;
+    for (int y = at.y - 20; y <= at.y + 20; ++y)
+      for (int x = at.x - 20; x <= at.x + 20; ++x) {
+        if (!image.rect().contains(x, y)) continue;
+        const QColor c = image.pixelColor(x, y);
+        blue += c.blue() > 60 && c.blue() > 2 * c.red() && c.blue() > 2 * c.green();
+      }
+    EXPECT_GT(blue, 20) << label.text;
+  }
+  EXPECT_GT(supports, 1);
+  gfx.SetColourSource(nullptr);
+}
+
 // The current pipe in the 3D view on a light grey, a mid grey, black and white, in the frame's
 // own colours: drawn plain, it is marked in a colour of its own (a hue, where the other pipes
 // are white, grey or black); in the high table's colours it is outlined in the text colour of the
