@@ -108,6 +108,12 @@ class OxelCommands : public oxeltest::OxelJobTest {
     };
   }
   oxfw::GfxInterface& gfx() { return oxfw::GetGfxInterface(); }
+  // The point of the sample's label of that text.
+  static int LabelPoint(const std::string& text) {
+    for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
+      if (l.text == text) return l.point;
+    return -1;
+  }
   // The centre-line view at `size`, the model fitted to it.
   oxel::CChildView* CentreLineView(QSize size) {
     frame_->SwitchView(oxel::kCmdCentreLine);
@@ -358,6 +364,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
   EXPECT_EQ(oxel::LabelFontPixelHeight(90, 96), -12);
   EXPECT_EQ(oxel::LabelFontTenths(-12, 96, 0), 90);  // 720 x 12 / 96
   EXPECT_EQ(oxel::LabelFontTenths(-12, 0, 77), 77);
+  const uilib::DisplaySettings before = gfx().GetDisplaySettings();
   frame_->chooseFont = [](QFont& f) {
     f.setFamily("Courier");
     f.setPixelSize(24);
@@ -369,6 +376,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
   EXPECT_EQ(ds.label_face_name, "Courier");
   EXPECT_TRUE(ds.label_italics);
   EXPECT_GT(ds.label_size, 90);
+  gfx().CopyDisplaySettings(before);  // the label font of the program's settings for the later tests
 }
 
 TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
@@ -1283,9 +1291,7 @@ TEST_F(OxelCommands, EachPipeEndAtATeeIsDrawnInItsOwnBand) {
   ASSERT_NE(view, nullptr);
   oxfw::CHighManager* high = ColourModelOfB313Table();
   ASSERT_NE(high, nullptr);
-  int tee = -1;
-  for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
-    if (l.text == "T30") tee = l.point;
+  const int tee = LabelPoint("T30");
   ASSERT_GE(tee, 0);
   const oxfw::CHighTable& table = *high->activeTable();
   const int n = table.entryCount;
@@ -1386,6 +1392,7 @@ TEST_F(OxelCommands, TheCurrentPipeAndTheUnrankedPipesShowOnAnyBackground) {
   auto* view = CentreLineView(size);
   ASSERT_NE(view, nullptr);
   frame_->Tiling().autoTile = false;
+  gfx().MoveToPoint(LabelPoint("A10"));  // on the pipe from A10 to B20
   CurrentPipePlace current;
   ASSERT_TRUE(PlaceOfCurrentPipe(current));
   const std::vector<QPoint> others = StraightPipeMiddles(size);
@@ -1406,8 +1413,14 @@ TEST_F(OxelCommands, TheCurrentPipeAndTheUnrankedPipesShowOnAnyBackground) {
     const QImage coloured = view->RenderImage(size);
     const QColor band = oxel::BandColourOnView(oxfw::HighPipeStartColours[static_cast<std::size_t>(current.pipe)]);
     EXPECT_EQ(coloured.pixelColor(current.quarter), band);
-    const QPointF edge = QPointF(current.quarter) + 3.0 * current.across;
-    EXPECT_EQ(coloured.pixelColor(edge.toPoint()), oxel::ModelColoursHighlight());
+    // Out from the pipe's middle on either side, the outline before the background.
+    for (const double side : {1.0, -1.0}) {
+      bool outlined = false;
+      for (int k = 1; k <= 6 && !outlined; ++k)
+        outlined = coloured.pixelColor((QPointF(current.quarter) + side * k * current.across).toPoint()) ==
+                   oxel::ModelColoursHighlight();
+      EXPECT_TRUE(outlined) << side;
+    }
     // The unranked pipes read on the background.
     int unranked = 0;
     for (int i = 0; i < gfx().GetPipeCount(); ++i) {
@@ -1671,6 +1684,7 @@ TEST_F(OxelCommands, LeaderLinesTheAxesAndTheLegendsBordersPrintAPixelWide) {
   ASSERT_NE(CentreLineView(QSize(1000, 600)), nullptr);
   frame_->Tiling().autoTile = false;
   frame_->ResultManager()->DestroyAllForms();
+  gfx().MoveToPoint(LabelPoint("A10"));  // the current point's marks away from the labels measured
   oxfw::CHighManager* high = ColourModelOfB313Table();
   ASSERT_NE(high, nullptr);
   uilib::PrintViewSettings options;
