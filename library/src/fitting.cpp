@@ -29,16 +29,21 @@ bool IsBlindFlange(const TFittingCode& c) {
   return d.find("blind") != std::string::npos;
 }
 
-std::string FittingLibraryNote(const CFitting& f) {
+std::string FittingLibraryNote(const CFitting& f, const std::string& lengthUnit, double lengthFactor,
+                               const std::string& massUnit, double massFactor) {
   const bool metric = f.units != 0;
   std::string note = IsUnset(f.length) ? std::string("No length in the library")
-                                       : "Length " + Decimals(f.length, 4) + (metric ? " mm" : " in");
+                     : lengthUnit.empty() ? "Length " + Decimals(f.length, 4) + (metric ? " mm" : " in")
+                                          : "Length " + Decimals(f.length * lengthFactor, 4) + " " + lengthUnit;
   if (IsUnset(f.weight)) return note + ", no weight in the library";
+  if (!massUnit.empty()) return note + ", weight " + Decimals(f.weight * massFactor, 2) + " " + massUnit;
   note += ", weight " + Decimals(f.weight, 2) + (metric ? " kg" : " lb");
   // The tables behind the shipped weights print kg.
   if (!metric) note += " (" + Decimals(f.weight * 0.45359237, 1) + " kg)";
   return note;
 }
+
+std::string FittingLibraryNote(const CFitting& f) { return FittingLibraryNote(f, "", 1.0, "", 1.0); }
 
 std::vector<char> EncodeFitting(const CFitting& f) {
   rt::ByteWriter w;

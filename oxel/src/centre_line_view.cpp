@@ -75,7 +75,7 @@ CChildView::CChildView(QWidget* parent) : QWidget(parent) {
 
 int CChildView::PenWidth() const {
   const int width = oxfw::COxelReg("Pen").GetInt("Width", 1);
-  const int factor = printLayout ? printLayout->settings.line_thickness : 1;
+  const int factor = printLayout ? printLayout->settings.line_thickness : lineThickness;
   // Screen pixels, made as wide on paper (96 per inch) whatever the printer's resolution.
   return OutputPenWidth(std::clamp(width, 1, 100) * std::clamp(factor, 1, 100));
 }
@@ -182,9 +182,10 @@ void CChildView::DrawPipework(QPainter& p) {
   // In the high table's colours each half of a pipe is in the colour of its end's band.
   const bool shaded = oxfw::HighColoursDrawn(static_cast<std::size_t>(std::max(pipes, 0)));
   const int shadedWidth = std::max(lineWidth_, OutputPenWidth(3));
+  int bandWidth = shadedWidth;
   auto halfColour = [&](int index, bool second) {
     const auto i = static_cast<std::size_t>(index);
-    return ToQColor(second ? oxfw::HighPipeEndColours[i] : oxfw::HighPipeStartColours[i]);
+    return BandColourOnView(second ? oxfw::HighPipeEndColours[i] : oxfw::HighPipeStartColours[i]);
   };
   // The pipe in the painter's pen, or in its ends' colours when `shadedIndex` is a pipe's index.
   auto drawPipe = [&](const results::ResultPipe& r, int shadedIndex = -1) {
@@ -197,7 +198,7 @@ void CChildView::DrawPipework(QPainter& p) {
         const double n = static_cast<double>(arcPoints.size()) - 1;
         for (std::size_t k = 1; k < arcPoints.size(); ++k) {
           if (shadedIndex >= 0)
-            p.setPen(QPen(halfColour(shadedIndex, (static_cast<double>(k) - 0.5) / n > 0.5), shadedWidth));
+            p.setPen(QPen(halfColour(shadedIndex, (static_cast<double>(k) - 0.5) / n > 0.5), bandWidth));
           p.drawLine(arcPoints[k - 1].x, arcPoints[k - 1].y, arcPoints[k].x, arcPoints[k].y);
         }
       }
@@ -207,7 +208,7 @@ void CChildView::DrawPipework(QPainter& p) {
     if (!project(r.point1, a) || !project(r.point2, b)) return;
     if (shadedIndex >= 0) {
       const QPointF m((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-      QPen pen(halfColour(shadedIndex, false), shadedWidth);
+      QPen pen(halfColour(shadedIndex, false), bandWidth);
       pen.setCapStyle(Qt::FlatCap);
       p.setPen(pen);
       p.drawLine(QPointF(a.x, a.y), m);
@@ -263,7 +264,7 @@ void CChildView::DrawPipework(QPainter& p) {
     area = QSize(printLayout->printable_width, printLayout->printable_height);
   else if (device)
     area = QSize(static_cast<int>(device->width() / ratio), static_cast<int>(device->height() / ratio));
-  DrawAxesIndicator(p, area.height(), highlight);
+  DrawAxesIndicator(p, area.height(), highlight, OutputPenWidth(1));
   DrawShapes(p);
   DrawColourLegend(p, area);
 
@@ -279,7 +280,6 @@ void CChildView::DrawPipework(QPainter& p) {
   const double pipeFactor = printLayout ? printLayout->settings.pipe_highlight : 1.0;
   // Over the high table's colours the current position takes a colour of none of the bands.
   const QColor current = shaded ? ModelColoursHighlight() : highlight;
-  if (point(cp, c)) Dot(p, c, current, lineWidth_, pointFactor, pixel);
   const oxfw::CShapesParams* params = oxfw::Data::ShapesParams.get();
   if (params && params->display && params->dotCurrentPoint)
     for (std::size_t k = 0; k < shapes_.size(); ++k) {
@@ -292,9 +292,20 @@ void CChildView::DrawPipework(QPainter& p) {
     }
   results::ResultPipe r;
   if (gfx.GetPipe(cpipe, r)) {
-    p.setPen(QPen(current, std::max(1, static_cast<int>(lineWidth_ * pipeFactor))));
-    drawPipe(r);
+    const int width = std::max(1, static_cast<int>(lineWidth_ * pipeFactor));
+    if (shaded && cpipe >= 0 && cpipe < pipes) {
+      // Outlined in the highlight, its own bands kept inside the outline.
+      bandWidth = std::max(shadedWidth, width);
+      p.setPen(QPen(current, bandWidth + 2 * OutputPenWidth(2)));
+      drawPipe(r);
+      drawPipe(r, cpipe);
+      bandWidth = shadedWidth;
+    } else {
+      p.setPen(QPen(current, width));
+      drawPipe(r);
+    }
   }
+  if (point(cp, c)) Dot(p, c, current, lineWidth_, pointFactor, pixel);
   p.setFont(oldFont);
 }
 

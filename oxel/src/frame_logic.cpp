@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "talv/kinds.hpp"
 #include "uilib/text.hpp"
@@ -49,7 +50,7 @@ std::string CompleteResultsPath(const std::string& path) {
 }
 
 std::string TitleText(bool jobLoaded, const std::string& resultsPath) {
-  return jobLoaded ? "TALV OXEL : " + resultsPath : "TALV OXEL";
+  return jobLoaded ? "TALV OXEL : " + std::filesystem::path(resultsPath).stem().string() : "TALV OXEL";
 }
 
 bool BrowserCall(const std::string& programFolder, const std::string& resultsPath, const std::string& extension,

@@ -48,7 +48,8 @@ std::string GetMessageText(int key);
 
 // ".SV1" appended unless the path already ends in ".SV1" in any case.
 std::string CompleteResultsPath(const std::string& path);
-// "TALV OXEL", with " : " and the path while a job is loaded.
+// "TALV OXEL", with " : " and the job's name (the results file's name without its folder and
+// extension) while a job is loaded, as desktop programs name their document.
 std::string TitleText(bool jobLoaded, const std::string& resultsPath);
 
 // The browser's program and arguments: "<programFolder>/browser", "/TALV" and, with an

@@ -160,15 +160,25 @@ std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& opti
   const double shrink = pageWidth > 0 ? static_cast<double>(width + 1) / pageWidth : 1.0;
   const double fontScale = std::max(options.font_scale / 10.0, shrink);
   uilib::ViewFontScale = fontScale;
+  // The bitmap's copy of the print options: its title block, and its line thickness, which a
+  // picture for a page draws as wide on that page as a printed page does (times the shrink).
+  uilib::PrintViewSettings frame;
+  frame.Load("OXEL", false);
+  const double pictureScale = pageWidth > 0 ? shrink : 1.0;
+  // The title blocks' rules as wide on the page as the view's lines are.
+  struct PictureScale {
+    uilib::CGfxView& view;
+    double previous;
+    ~PictureScale() { view.pictureScale = previous; }
+  } scale{*view_, view_->pictureScale};
+  view_->pictureScale = pictureScale;
   QImage image;
   {
     BackgroundFor background(options.black_background ? uilib::ViewBackgroundColour : kWhite);
     // "Print" on white, the screen's map when the picture keeps the black background.
     colourMaps_.SetCurrentMap(uilib::OutputColourMap(colourMaps_, "", options.black_background != 0));
-    image = ViewBitmap(width);
+    image = ViewBitmap(width, pictureScale, frame.line_thickness);
     colourMaps_.SetCurrentMap(uilib::kScreenMap);
-    uilib::PrintViewSettings frame;
-    frame.Load("OXEL", false);
     image = UnderTitleBlock(image, frame);
   }
   std::vector<QImage> pictures;
@@ -196,14 +206,16 @@ std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& opti
     state.painter = &painter;
     state.pageWidth = sheet.width();
     state.pageHeight = sheet.height();
+    // Each further picture under the title block again, as each printed page has its frame.
     if (paged)
       state.newPage = [&]() -> int {
         painter.end();
         pictures.push_back(sheet);
         sheet = QImage(image.width(), most, QImage::Format_RGB32);
         sheet.fill(Qt::white);
+        const int top = DrawTitleBlockInto(&sheet, sheet.width(), frame);
         painter.begin(&sheet);
-        return 0;
+        return top;
       };
     oxfw::PrintForms(*manager, state, image.height());
     oxfw::SetExportFontScale(-1.0);
@@ -222,37 +234,43 @@ std::vector<QImage> CMainFrame::PagePicturesOf(const uilib::BitmapSettings& opti
 
 QImage CMainFrame::UnderTitleBlock(const QImage& view, const uilib::PrintViewSettings& frame) {
   if (!frame.show_border || !frame.show_header || view.isNull()) return view;
+  QImage sheet(view.width(), view.height() + DrawTitleBlockInto(nullptr, view.width(), frame), QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  const int y = DrawTitleBlockInto(&sheet, sheet.width(), frame);
+  QPainter(&sheet).drawImage(0, y, view);
+  return sheet;
+}
+
+int CMainFrame::DrawTitleBlockInto(QImage* sheet, int width, const uilib::PrintViewSettings& frame) {
+  if (!frame.show_border || !frame.show_header || width < 1) return 0;
   uilib::PrintLayout layout(frame);
-  layout.printable_width = view.width() - 1;
+  layout.printable_width = width - 1;
   // The title block measured and drawn at the screen's resolution, as the view's texts are.
   const int dpm = static_cast<int>(std::lround(view_->ScreenDpiX() / 0.0254));
+  if (sheet) {
+    sheet->setDotsPerMeterX(dpm);
+    sheet->setDotsPerMeterY(dpm);
+  }
   QImage probe(1, 1, QImage::Format_RGB32);
   probe.setDotsPerMeterX(dpm);
   probe.setDotsPerMeterY(dpm);
   QPainter* const previousDC = view_->outputDC;
   uilib::PrintLayout* const previousLayout = view_->printLayout;
   view_->printLayout = &layout;
-  int height = 0;
+  int y = 0;
   {
-    QPainter measure(&probe);
-    view_->outputDC = &measure;
-    height = view_->GetTitleBlockHeight();
-  }
-  QImage sheet(view.width(), view.height() + height, QImage::Format_RGB32);
-  sheet.setDotsPerMeterX(dpm);
-  sheet.setDotsPerMeterY(dpm);
-  sheet.fill(Qt::white);
-  {
-    QPainter painter(&sheet);
+    QPainter painter(sheet ? sheet : &probe);
     view_->outputDC = &painter;
-    painter.setPen(QPen(Qt::black, 1));
-    int y = 0;
-    view_->DrawTitleBlock(y);
-    painter.drawImage(0, y, view);
+    if (sheet) {
+      painter.setPen(QPen(Qt::black, view_->OutputPenWidth(1)));
+      view_->DrawTitleBlock(y);
+    } else {
+      y = view_->GetTitleBlockHeight();
+    }
   }
   view_->outputDC = previousDC;
   view_->printLayout = previousLayout;
-  return sheet;
+  return y;
 }
 
 bool CMainFrame::OutputBitmap(const uilib::BitmapSettings& options) {
@@ -289,6 +307,7 @@ void CMainFrame::RunOutputCommand(int command) {
   uilib::PrintViewSettings options;
   options.Load("OXEL", true);
   uilib::CPrintViewDlg dlg(this, &options, false);
+  dlg.SetMarginsInMillimetres(uilib::IsMetricLengthUnit(oxfw::Data::GetUnitLabel(0)));
   const int answer = runDialog(dlg);
   colourMaps_.Load();  // the dialog may have changed the colour maps
   colourMaps_.SetCurrentMap("Screen");

@@ -128,7 +128,7 @@ void CMainFrame::InstallGlue() {
   gfx.SetPositionListener([this] { OnCurrentPositionChanged(); });
   colourMaps_.SetCurrentMap("Screen");
   // The map's colours as they read on the background in force (a black screen's map on white).
-  gfx.SetColourSource([this](int index) { return uilib::ReadableOnViewBackground(colourMaps_.GetColour(index)); });
+  gfx.SetColourSource([this](int index) { return uilib::ViewColourOfEntry(index, colourMaps_.GetColour(index)); });
   oxfw::SetMainWindowRepaint([this] { view_->Redraw(false); });
   oxfw::InstallResultWindows(this);
   oxfw::InstallResultDialogs();
@@ -569,15 +569,28 @@ void CMainFrame::ShowCatalogueMessage(int key, const std::string& caption) {
   plat::Ui().MessageBox(this, GetMessageText(key), caption, plat::MB_OK);
 }
 
-QImage CMainFrame::ViewBitmap(int width) {
+QImage CMainFrame::ViewBitmap(int width, double pictureScale, int lineThickness) {
   QSize client = view_->ClientSize();
   if (client.width() > 0 && client.height() > 0) lastUsableSize_ = client;
   client = lastUsableSize_;
   const int height = static_cast<int>(static_cast<long long>(width) * client.height() / client.width());
   const int oldW = client.width(), oldH = client.height();
+  const uilib::Camera screen = uilib::ViewCamera();
   uilib::SetViewportSize(width + 1, height + 1);
-  QImage image = view_->RenderImage(QSize(width + 1, height + 1));
+  const QSize size(width + 1, height + 1);
+  {
+    // The legend as the picture lays it out (its texts at the picture's font scale).
+    QImage probe(1, 1, QImage::Format_RGB32);
+    view_->KeepLegendClear(size, &probe);
+  }
+  const double previousScale = view_->pictureScale;
+  view_->pictureScale = pictureScale;
+  view_->lineThickness = std::max(1, lineThickness);
+  QImage image = view_->RenderImage(size);
+  view_->pictureScale = previousScale;
+  view_->lineThickness = 1;
   uilib::SetViewportSize(oldW, oldH);
+  uilib::ViewCamera() = screen;
   return image;
 }
 

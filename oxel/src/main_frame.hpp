@@ -73,8 +73,11 @@ class CMainFrame : public QMainWindow {
   // The points of the labels Print all visits: anchors in stepping mode 5, constraints in 6.
   static std::vector<int> PrintAllPoints(int steppingMode);
   // The picture `width` pixels wide in the window's proportions (one pixel more each way),
-  // from the last usable window size when the window is minimised.
-  QImage ViewBitmap(int width);
+  // from the last usable window size when the window is minimised. Its lines are `lineThickness`
+  // screen pixels, times `pictureScale` (its pixels per screen pixel of the page it goes on). In
+  // the high table's colours, where their legend would cover the model, the model is fitted
+  // beside it for the picture alone (the window keeps its camera).
+  QImage ViewBitmap(int width, double pictureScale = 1.0, int lineThickness = 1);
   bool SaveViewBitmap(const std::string& path, int width, bool monochrome);
   // The bitmap of the bitmap options: into their file or onto the clipboard, the view's
   // background kept with "Black", else white; texts scaled by the options' font size.
@@ -88,6 +91,9 @@ class CMainFrame : public QMainWindow {
   // and a word-processor picture show above the view, as a printed page does (the picture's
   // edge is its border).
   QImage UnderTitleBlock(const QImage& view, const uilib::PrintViewSettings& frame);
+  // The title block of `frame` (as UnderTitleBlock's) for a picture `width` pixels wide, drawn at
+  // the top of `sheet` (only measured without one); its height, 0 without one.
+  int DrawTitleBlockInto(QImage* sheet, int width, const uilib::PrintViewSettings& frame);
   // The same picture for pages `pageWidth` x `pageHeight` pixels: when the grids below the view
   // would make it taller than such a page (so that the page would shrink it and its text), they
   // go on in further pictures, each a page high at most, a grid's rows continued under its

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "frame_logic.hpp"
@@ -34,9 +35,10 @@ int ElementColourOf(int type) { return type == 3 ? 5 : type == 4 ? 4 : 0; }
 
 void ShowCatalogue(QWidget* parent, int key) { plat::Ui().MessageBox(parent, GetMessageText(key), "", plat::MB_OK); }
 
-uilib::ColourRef ColourRefOf(const oxfw::PipeColour& c) {
-  const auto channel = [](int x) { return static_cast<uilib::ColourRef>(std::clamp(x, 0, 255)); };
-  return channel(c.red) | (channel(c.green) << 8) | (channel(c.blue) << 16);
+// A band's colour as drawn on the background in force (BandColourOnView).
+uilib::ColourRef ColourRefOf(const oxfw::PipeColour& band) {
+  const QColor c = BandColourOnView(band);
+  return uilib::MakeRgb(c.red(), c.green(), c.blue());
 }
 
 }  // namespace
@@ -112,10 +114,10 @@ bool COpenGLView::PipeEnds(const results::ResultPipe& pipe, Vector3D& a, Vector3
   return true;
 }
 
-void COpenGLView::DrawBendSolid(const results::ResultPipe& pipe) {
+void COpenGLView::DrawBendSolid(const results::ResultPipe& pipe, double diameter) {
   results::BendArcRecord arc;
   if (pipe.arc < 0 || !oxfw::GetGfxInterface().GetBend(pipe.arc, arc)) return;
-  const double d = currentItem ? 1.2 * pipe.diameter : pipe.diameter;
+  const double d = diameter > 0.0 ? diameter : currentItem ? 1.2 * pipe.diameter : pipe.diameter;
   DrawBend(ModelToGL(V(arc.centre)), ModelToGL(V(arc.a)), ModelToGL(V(arc.b)), arc.radius, d, false);
 }
 
@@ -217,7 +219,57 @@ void COpenGLView::CompilePipes(int first, int last) {
     SetElementColour(0);
   });
   gatherCentreLines = false;
+  // With the last pipes, the supports.
+  if (last >= static_cast<int>(pipes_.size())) DrawSupports();
   QGuiApplication::restoreOverrideCursor();
+}
+
+void COpenGLView::DrawSupports() {
+  uilib::GlCalls* g = Gl();
+  auto& gfx = oxfw::GetGfxInterface();
+  if (!g) return;
+  // The first shown pipe at each point gives the size and direction of its symbol.
+  std::map<int, int> pipeAt;
+  for (int index : pipes_) {
+    results::ResultPipe pipe;
+    if (!gfx.GetShownPipe(index, pipe)) continue;
+    pipeAt.emplace(pipe.point1, index);
+    pipeAt.emplace(pipe.point2, index);
+  }
+  const Vector3D up(0.0, 1.0, 0.0);  // the vertical in the view's axes
+  const auto& hidden = oxfw::Data::LabelOnHiddenBranch;
+  for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+    results::ResultLabel label;
+    if (!gfx.GetLabel(i, label) || (label.support != 1 && label.support != 2)) continue;
+    if (i < static_cast<int>(hidden.size()) && hidden[static_cast<std::size_t>(i)]) continue;
+    const auto at = pipeAt.find(label.point);
+    results::ResultPipe pipe;
+    Vector3D a, b;
+    if (at == pipeAt.end() || !gfx.GetPipe(at->second, pipe) || !PipeEnds(pipe, a, b)) continue;
+    const double d = pipe.diameter;
+    if (!std::isfinite(d) || d <= 0.0) continue;
+    Vector3D p;
+    try {
+      p = ModelToGL(gfx.GetPointCoordinates(label.point));
+    } catch (const uilib::Base_Gfx::InvalidIndex&) {
+      continue;
+    }
+    SetElementColour(6);
+    if (label.support == 1) {
+      const Vector3D s = uilib::Normalised(b - a) * (0.1 * d);
+      DrawBlock(p + s, p - s, 2.0 * d, up);
+      continue;
+    }
+    g->Disable(gl::Lighting);
+    g->Begin(gl::Lines);
+    for (const auto& [e0, e1] : CubeEdges(p, 0.7 * d, Vector3D(1.0, 0.0, 0.0), Vector3D(0.0, 0.0, 1.0), up)) {
+      g->Vertex(e0.x, e0.y, e0.z);
+      g->Vertex(e1.x, e1.y, e1.z);
+    }
+    g->End();
+    g->Enable(gl::Lighting);
+  }
+  SetElementColour(0);
 }
 
 void COpenGLView::DrawShadedSolid(int index, const results::ResultPipe& pipe, Vector3D a, Vector3D b) {
@@ -296,10 +348,26 @@ void COpenGLView::DrawCurrentPosition() {
     return;
   }
   SetElementColour(0);
-  if (IsBend(pipe.type))
+  if (oxfw::HighColoursDrawn(static_cast<std::size_t>(gfx.GetPipeCount()))) {
+    // Over the high table's colours an outline keeps the pipe's own bands in sight: the inner
+    // faces of a sleeve a little wider than the pipe, unlit, which show only along its edges
+    // (the pipe's nearer faces hide the rest); at least 2.5 pixels of it each side.
+    const double drawn = pipe.type == 3 || pipe.type == 4 ? 1.1 * pipe.diameter : pipe.diameter;
+    const double pixels = PixelsPerUnit(uilib::ViewCamera().viewport, uilib::ViewCamera().extent);
+    const double d = drawn + 2.0 * std::max(0.15 * drawn, pixels > 0.0 ? 2.5 / pixels : 0.0);
+    g->Disable(gl::Lighting);
+    g->CullFace(gl::Front);
+    if (IsBend(pipe.type))
+      DrawBendSolid(pipe, d);
+    else
+      DrawTube(a, b, d, d, false);
+    g->CullFace(gl::Back);
+    g->Enable(gl::Lighting);
+  } else if (IsBend(pipe.type)) {
     DrawBendSolid(pipe);
-  else
+  } else {
     DrawTube(a, b, 1.2 * pipe.diameter, 1.2 * pipe.diameter, false);
+  }
   Vector3D c;
   try {
     c = ModelToGL(gfx.GetPointCoordinates(point));
@@ -330,7 +398,7 @@ void COpenGLView::PaintOverlay(QPainter& painter, int width, int height) {
   painter.setFont(LabelFont(textScale / std::max(1, bitmapDivisor)));
   const QColor extra = ToQColor(gfx.GetColour(kUserLabelColour));
   DrawLabels(painter, symbolScale / std::max(1, bitmapDivisor), extra);
-  DrawAxesIndicator(painter, height, extra);
+  DrawAxesIndicator(painter, height, extra, OutputPenWidth(1));
   DrawColourLegend(painter, QSize(width, height));
   painter.restore();
 }

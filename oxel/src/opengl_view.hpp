@@ -82,10 +82,15 @@ class COpenGLView : public uilib::CGLViewWidget, public CResultView {
                         const std::function<void(int, const results::ResultPipe&, uilib::Vector3D, uilib::Vector3D)>& fn);
   // The pipes [first, last) of the list's work into the list being recorded.
   void CompilePipes(int first, int last);
+  // The supports of the shown branches, by the kind of their labels: an anchor a block across
+  // its pipe, 2 diameters wide, as the editor draws one; a constraint the edges of a cube 1.4
+  // diameters wide about its point (the results say what a constraint holds, not its shape).
+  void DrawSupports();
   // A pipe's two ends in view axes; false when a point index is invalid.
   bool PipeEnds(const results::ResultPipe& pipe, uilib::Vector3D& a, uilib::Vector3D& b);
   void DrawPipeSolid(const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);
-  void DrawBendSolid(const results::ResultPipe& pipe);
+  // A bend's solid, `diameter` wide when given (else the pipe's, 1.2 times it for the current item).
+  void DrawBendSolid(const results::ResultPipe& pipe, double diameter = 0.0);
   // The pipe `index` in the high table's colours: each half in its end's colour (a bend piece
   // by piece along its arc).
   void DrawShadedSolid(int index, const results::ResultPipe& pipe, uilib::Vector3D a, uilib::Vector3D b);

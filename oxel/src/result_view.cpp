@@ -168,8 +168,9 @@ namespace {
 // that colour gives the colour again, so the pixels are the same either way.
 class LabelRuns {
  public:
-  LabelRuns(QPainter& p, uilib::TextLayoutCache& texts, int longest)
-      : p_(p), texts_(texts), area_(uilib::VisibleArea::Of(p)), longest_(std::max(1, longest)) {}
+  LabelRuns(QPainter& p, uilib::TextLayoutCache& texts, int longest, int lineWidth)
+      : p_(p), texts_(texts), area_(uilib::VisibleArea::Of(p)), longest_(std::max(1, longest)),
+        lineWidth_(std::max(1, lineWidth)) {}
 
   void Add(const QColor& colour, const QString& text, const QRect& box, int baseline, const QLine& line) {
     // A label wholly outside the window draws nothing (label by label, as a reference, each is drawn).
@@ -178,13 +179,14 @@ class LabelRuns {
       return;
     if (colour != colour_ || static_cast<int>(lines_.size()) >= longest_) Flush();
     colour_ = colour;
-    if (lines_.empty()) p_.setPen(QPen(colour, 1));
+    if (lines_.empty()) p_.setPen(QPen(colour, lineWidth_));
     texts_.DrawText(p_, box.left(), baseline, text);
     lines_.push_back(line);
   }
 
   void Flush() {
     if (lines_.empty()) return;
+    p_.setPen(QPen(colour_, lineWidth_));
     p_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
     lines_.clear();
     ++runs_;
@@ -195,15 +197,16 @@ class LabelRuns {
   QPainter& p_;
   uilib::TextLayoutCache& texts_;
   uilib::VisibleArea area_;
-  int longest_, runs_ = 0;
+  int longest_, lineWidth_, runs_ = 0;
   QColor colour_;
   std::vector<QLine> lines_;
 };
 
 }  // namespace
 
-int DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache& texts, int longestRun) {
-  LabelRuns runs(p, texts, longestRun);
+int DrawResultLabels(QPainter& p, double s, const QColor& extraColour, uilib::TextLayoutCache& texts, int longestRun,
+                     int lineWidth) {
+  LabelRuns runs(p, texts, longestRun, lineWidth);
   ForEachDrawnLabel(extraColour, [&](const DrawnLabel& l) {
     const QString text = QString::fromStdString(l.text);
     const QRect r = LabelTextRect(l, texts.Advance(p, text), texts.FontMetrics(p).height, s);
@@ -223,7 +226,8 @@ void CResultView::DrawLabels(QPainter& p, double offsetScale, const QColor& extr
     labelFont_ = p.font();
   }
   texts_.BeginFrame(p);
-  labelRuns = DrawResultLabels(p, offsetScale, extraColour, texts_, longestLabelRun);
+  // The leader lines a screen pixel wide, as wide on paper (1/96 inch) and on a picture's page.
+  labelRuns = DrawResultLabels(p, offsetScale, extraColour, texts_, longestLabelRun, OutputPenWidth(1));
   texts_.EndFrame();
 }
 
@@ -242,12 +246,12 @@ bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect) {
   return found;
 }
 
-void DrawAxesIndicator(QPainter& p, int height, const QColor& colour) {
+void DrawAxesIndicator(QPainter& p, int height, const QColor& colour, int lineWidth) {
   const QFontMetrics fm(p.font(), p.device());
   std::array<uilib::AxisArrow, 3> arrows;
   if (!uilib::AxesIndicator(uilib::ViewCamera().orientation, fm.boundingRect('A').height(), height, arrows)) return;
   for (const uilib::AxisArrow& a : arrows) {
-    QPen pen(colour, 1);
+    QPen pen(colour, std::max(1, lineWidth));
     if (a.dashed) pen.setDashPattern({4.0, 4.0});
     p.setPen(pen);
     p.drawLine(QPointF(a.x1, a.y1), QPointF(a.x2, a.y2));
@@ -265,10 +269,11 @@ bool HighColoursOnModel() {
   return oxfw::HighColoursDrawn(static_cast<std::size_t>(oxfw::GetGfxInterface().GetPipeCount()));
 }
 
-// The legend's lines above its bands: the title, the quantity with its unit, how the bands are made.
+// The legend's lines above its bands: the title, the quantity with its unit, how the bands are made
+// and, for the entries of points, that a point shows its highest value.
 std::vector<std::string> LegendHeadLines(const oxfw::HighColourLegend& legend) {
   std::vector<std::string> lines{legend.title};
-  for (const std::string& line : {legend.QuantityLine(), legend.note})
+  for (const std::string& line : {legend.QuantityLine(), legend.note, legend.scope})
     if (!line.empty()) lines.push_back(line);
   return lines;
 }
@@ -328,8 +333,8 @@ void CResultView::DrawColourLegend(QPainter& p, QSize size) {
     const int column = static_cast<int>(k) / std::max(1, l.bandsPerColumn), row = static_cast<int>(k) % std::max(1, l.bandsPerColumn);
     const int x = l.area.left() + column * l.columnWidth, y = top + row * l.line;
     const QRect swatch(x, y + 1, l.line - 2, l.line - 2);
-    p.fillRect(swatch, ToQColor(band.colour));
-    p.setPen(text);
+    p.fillRect(swatch, BandColourOnView(band.colour));
+    p.setPen(QPen(text, OutputPenWidth(1)));
     p.drawRect(swatch);
     p.drawText(QPoint(x + l.line + l.line / 2, y + l.ascent), QString::fromStdString(band.text));
   }
@@ -396,13 +401,17 @@ QSize CResultView::LegendCorner(QSize size) {
 void CResultView::CameraPrepared() {
   if (seenColours_ == oxfw::HighColoursGeneration) return;
   seenColours_ = oxfw::HighColoursGeneration;
-  if (!HighColoursOnModel()) return;
-  const QSize size = ClientSize();
-  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), Widget(), size);
+  KeepLegendClear(ClientSize(), Widget());
+}
+
+bool CResultView::KeepLegendClear(QSize size, const QPaintDevice* device) {
+  if (!HighColoursOnModel()) return false;
+  const ColourLegendLayout l = LayOutColourLegend(LabelFont(textScale), device, size);
   // The legend's area with a line's gap round it, where a pipe drawn 3D or thick would touch it.
-  if (!ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) return;
+  if (!ModelMeets(QRectF(l.area.adjusted(-l.line, -l.line, l.line, l.line)))) return false;
   const QSize corner = LegendCornerOf(l, size);
   oxfw::GetGfxInterface().FitToView(corner.width(), corner.height());
+  return true;
 }
 
 }  // namespace oxel

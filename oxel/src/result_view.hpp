@@ -44,6 +44,10 @@ class CResultView : public uilib::CGfxView {
   // A change of the colours that brings the legend over a shown pipe refits the model beside it;
   // where the legend lies clear, the camera stays as the user left it.
   void CameraPrepared() override;
+  // While the high table's colours are drawn: where their legend, laid out for a picture of
+  // `size` on `device`, would cover a shown pipe, the model is fitted beside or below it (one fit
+  // of the program's camera, keeping the legend's box clear); true when it was.
+  bool KeepLegendClear(QSize size, const QPaintDevice* device);
   // The ends of the gestures: a label drag moves the label, a left click within 4 pixels picks
   // the nearest pipe, a right click the nearest point; pans and rotations finish.
   void OnButtonUp(Qt::MouseButton button, QPoint p, Qt::KeyboardModifiers modifiers = {}) override;
@@ -83,8 +87,14 @@ struct ColourLegendLayout {
 };
 ColourLegendLayout LayOutColourLegend(const QFont& font, const QPaintDevice* device, QSize size);
 QColor ToQColor(const oxfw::PipeColour& c);
+// A band's colour as the views draw it, on the pipes and in the legend alike: itself where it
+// reads on the background in force, else shaded until it does (uiviews'
+// ReadableShadeOnViewBackground), so that "Not ranked" shows on a mid grey and the bands stay
+// apart there.
+inline QColor BandColourOnView(const oxfw::PipeColour& c) { return uilib::ReadableShadeOnViewBackground(ToQColor(c)); }
 // The current point and pipe while the model is in the high table's colours: white on a dark
-// background, black on a light one (paper), outside the colours of the bands.
+// background, black on a light one (paper), outside the colours of the bands. The current pipe
+// is outlined in it, its own bands kept inside the outline.
 inline QColor ModelColoursHighlight() { return uilib::TextColourOnViewBackground(); }
 
 // The label font of the display settings, scaled by the view's text scale.
@@ -117,12 +127,12 @@ bool GetLabelAt(const QFont& font, int x, int y, int& id, QRect& rect);
 // the texts measured and laid out through `texts`. The labels go in runs of
 // one colour of at most `longestRun`: a run's texts, then its lines in one call; those wholly
 // outside the painter's device are left out. With `longestRun` 1 every label is drawn, text then
-// line, one by one. Returns the runs drawn.
+// line, one by one. The leader lines `lineWidth` device pixels wide. Returns the runs drawn.
 int DrawResultLabels(QPainter& p, double offsetScale, const QColor& extraColour, uilib::TextLayoutCache& texts,
-                     int longestRun = 1 << 30);
+                     int longestRun = 1 << 30, int lineWidth = 1);
 
 // The axes indicator in `colour` at the lower left of a window `height` pixels high, in the
-// painter's current font.
-void DrawAxesIndicator(QPainter& p, int height, const QColor& colour);
+// painter's current font, its lines `lineWidth` device pixels wide.
+void DrawAxesIndicator(QPainter& p, int height, const QColor& colour, int lineWidth = 1);
 
 }  // namespace oxel

@@ -29,6 +29,7 @@
 #include "oxel/reports/check_reports.hpp"
 #include "oxel/reports/output_warnings.hpp"
 #include "oxel/reports/setup_dialogs.hpp"
+#include "uiwidgets/controls.hpp"
 #include "uiwidgets/list_box.hpp"
 #include "report/report_window.hpp"
 #include "results/results.hpp"
@@ -45,6 +46,7 @@
 #include "plat/folders.hpp"
 #include "uigraphics/colour_maps.hpp"
 #include "uigraphics/print_view.hpp"
+#include "uigraphics/print_view_dialog.hpp"
 #include "uilib/help.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
@@ -86,6 +88,18 @@ class OxelCommands : public oxeltest::OxelJobTest {
     uilib::CGfxView::SetPrinterChooser(previous);
     return pdf;
   }
+  // Print view with the options into a PDF file of the test folder; its path, empty on failure.
+  std::string PrintViewToPdf(const uilib::PrintViewSettings& options, const std::string& name) {
+    const std::string pdf = dir_->file(name);
+    const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    const bool printed = frame_->PrintView(options);
+    uilib::CGfxView::SetPrinterChooser(previous);
+    return printed ? pdf : std::string();
+  }
   void Script(std::function<void(CTableDialog&)> script) {
     frame_->runDialog = [script](CTableDialog& dlg) {
       dlg.Open();
@@ -94,6 +108,12 @@ class OxelCommands : public oxeltest::OxelJobTest {
     };
   }
   oxfw::GfxInterface& gfx() { return oxfw::GetGfxInterface(); }
+  // The point of the sample's label of that text.
+  static int LabelPoint(const std::string& text) {
+    for (const results::ResultLabel& l : oxfw::Data::Job.GetResultModel().labels)
+      if (l.text == text) return l.point;
+    return -1;
+  }
   // The centre-line view at `size`, the model fitted to it.
   oxel::CChildView* CentreLineView(QSize size) {
     frame_->SwitchView(oxel::kCmdCentreLine);
@@ -344,6 +364,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
   EXPECT_EQ(oxel::LabelFontPixelHeight(90, 96), -12);
   EXPECT_EQ(oxel::LabelFontTenths(-12, 96, 0), 90);  // 720 x 12 / 96
   EXPECT_EQ(oxel::LabelFontTenths(-12, 0, 77), 77);
+  const uilib::DisplaySettings before = gfx().GetDisplaySettings();
   frame_->chooseFont = [](QFont& f) {
     f.setFamily("Courier");
     f.setPixelSize(24);
@@ -355,6 +376,7 @@ TEST_F(OxelCommands, LabelFontHeights) {
   EXPECT_EQ(ds.label_face_name, "Courier");
   EXPECT_TRUE(ds.label_italics);
   EXPECT_GT(ds.label_size, 90);
+  gfx().CopyDisplaySettings(before);  // the label font of the program's settings for the later tests
 }
 
 TEST_F(OxelCommands, ReportsRunTheirInstalledHandlers) {
@@ -769,6 +791,7 @@ struct RecordingWord : oxel::WordProcessor {
     int pictures = 0;
     QSize size;
     QImage first;  // the first picture added
+    std::vector<QImage> all;  // every picture added, in order
     bool finished = false, abandoned = false;
     std::vector<std::string> progress;
   };
@@ -781,6 +804,7 @@ struct RecordingWord : oxel::WordProcessor {
   bool AddPicture(const QImage& picture) override {
     if (log_.pictures == log_.failAt) return false;
     if (log_.pictures == 0) log_.first = picture;
+    log_.all.push_back(picture);
     ++log_.pictures;
     log_.size = picture.size();
     return true;
@@ -1042,6 +1066,109 @@ TEST_F(OxelWordPictures, TheGridsOfAWordPictureKeepTheirSizeOnThePage) {
   EXPECT_GT(gridShare(log.first), 0.6 * atPageSize);
 }
 
+// The pixels of a picture in one of the high table's ranked band colours (on white: the bands'
+// own colours; "Not ranked" left out, its grey that of the texts' edges).
+bool InRankedBand(const QColor& c) {
+  for (const oxfw::ColourBand& b : oxfw::HighColoursLegend.bands) {
+    if (b.colour == oxfw::kUnrankedColour) continue;
+    const QColor band = oxel::ToQColor(b.colour);
+    if (std::abs(c.red() - band.red()) + std::abs(c.green() - band.green()) + std::abs(c.blue() - band.blue()) < 60)
+      return true;
+  }
+  return false;
+}
+
+// The median length, in points on the page, of the runs along the rows of pixels in a ranked
+// band's colour within `area` of a picture whose pixels are `points` points on the page.
+double MedianBandRun(const QImage& image, QRect area, double points) {
+  std::vector<int> runs;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    int run = 0;
+    for (int x = area.left(); x <= area.right() + 1; ++x) {
+      if (x <= area.right() && InRankedBand(image.pixelColor(x, y))) {
+        ++run;
+      } else if (run > 0) {
+        runs.push_back(run);
+        run = 0;
+      }
+    }
+  }
+  if (runs.empty()) return 0.0;
+  std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+  return runs[runs.size() / 2] * points;
+}
+
+// Rows of the top of a picture dark across nine tenths of its width or more (the title block's
+// rules), counted once for each run of such rows.
+int TitleRules(const QImage& image) {
+  int rules = 0;
+  bool inRule = false;
+  for (int y = 0; y < std::min(image.height(), 900); ++y) {
+    int dark = 0;
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+    const bool rule = dark >= 0.9 * image.width();
+    rules += rule && !inRule;
+    inRule = rule;
+  }
+  return rules;
+}
+
+// "Save all to Word" in the high table's colours draws its pictures as the printed view is:
+// their coloured pipes as wide on the page as on the printed page ("Line thickness" 3 on both:
+// 2.25 points), the model fitted clear of the legend, which is as large on the page as the
+// window's; and every picture, those that carry on an anchor's grids too, under its title block
+// and location line.
+TEST_F(OxelWordPictures, WordPicturesAreDrawnAsPrintedTitledAndClearOfTheLegend) {
+  auto* view = CentreLineView(QSize(1000, 500));
+  ASSERT_NE(view, nullptr);
+  frame_->Tiling().autoTile = false;
+  frame_->ResultManager()->DestroyAllForms();
+  ASSERT_NE(ColourModelOfB313Table(), nullptr);
+  uilib::PrintViewSettings print, pictures;
+  print.Load("OXEL", true);
+  print.line_thickness = 3;
+  print.Save("OXEL");
+  pictures.Load("OXEL", false);
+  pictures.line_thickness = 3;
+  pictures.show_border = false;
+  pictures.Save("OXEL");
+  const std::string pdf = PrintViewToPdf(print, "printed.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));  // 4 pixels a point
+  ASSERT_FALSE(page.isNull());
+  const double printed = MedianBandRun(page, page.rect(), 0.25);
+  ASSERT_GT(printed, 1.0);
+
+  const RecordingWord::Log log = WordPicturesOfAnchors(2500, 28);
+  ASSERT_GT(log.pictures, 0);
+  const QImage& picture = log.first;
+  long long cx = 0, cy = 0;
+  oxrep::PictureExtent(picture.width(), picture.height(), cx, cy);
+  const double points = cx / 12700.0 / picture.width();  // 12700 EMU a point
+  const QRect viewArea(0, 0, picture.width(), picture.width() * 500 / 1000);
+  EXPECT_GE(MedianBandRun(picture, viewArea, points), 0.9 * printed);
+  // The legend, laid out as the picture's texts are drawn (their size kept on the page), covers
+  // no coloured pipe.
+  const double fontScale = uilib::ViewFontScale;
+  uilib::ViewFontScale = std::max(2.8, static_cast<double>(picture.width()) / oxrep::PicturePageWidthPixels());
+  const oxel::ColourLegendLayout l =
+      oxel::LayOutColourLegend(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0), &picture, viewArea.size());
+  uilib::ViewFontScale = fontScale;
+  int covered = 0;
+  for (int y = l.area.top(); y <= l.area.bottom(); ++y)
+    for (int x = l.area.left() + l.line; x <= l.area.right(); ++x) covered += InRankedBand(picture.pixelColor(x, y));
+  EXPECT_EQ(covered, 0);
+
+  // With the title block and the anchors' grids, which go on in further pictures.
+  pictures.show_border = pictures.show_header = pictures.show_location = true;
+  pictures.Save("OXEL");
+  frame_->RunCommand(oxel::kCmdAnchorResults);
+  frame_->RunCommand(oxel::kCmdPipePointResults);
+  const RecordingWord::Log titled = WordPicturesOfAnchors(2500, 28);
+  ASSERT_GT(titled.all.size(), oxel::CMainFrame::PrintAllPoints(5).size());
+  for (std::size_t k = 0; k < titled.all.size(); ++k) EXPECT_GE(TitleRules(titled.all[k]), 3) << k;
+}
+
 // A high table of 60 positions of which the sample fills fewer prints its filled rows only: the
 // rank numbers in the row headings (left of the "Branch" heading) run from 1 to the number of
 // filled positions. On paper every word is at least 5 points high.
@@ -1141,6 +1268,58 @@ TEST_F(OxelCommands, TheModelInTheHighTablesColoursWithItsLegend) {
   EXPECT_FALSE(oxfw::HighColoursShown);
 }
 
+// The pixels a quarter of the way along each straight pipe from a point, by the pipe's index.
+std::map<int, QColor> ColoursNearPoint(const QImage& image, int point) {
+  auto& gfx = oxfw::GetGfxInterface();
+  std::map<int, QColor> out;
+  for (int i = 0; i < gfx.GetPipeCount(); ++i) {
+    results::ResultPipe pipe;
+    if (!gfx.GetPipe(i, pipe) || pipe.type != 1 || (pipe.point1 != point && pipe.point2 != point)) continue;
+    const uilib::Vector3D at = gfx.GetPointCoordinates(point);
+    const uilib::Vector3D far = gfx.GetPointCoordinates(pipe.point1 == point ? pipe.point2 : pipe.point1);
+    const uilib::ScreenPoint s = uilib::WorldToScreen(at + (far - at) * 0.25);
+    if (image.rect().contains(s.x, s.y)) out[i] = image.pixelColor(s.x, s.y);
+  }
+  return out;
+}
+
+// In the high table's colours each pipe end at the tee T30 is drawn in the band of its own
+// entry (or unranked, when the table holds none of it), not in the colour of the point's
+// highest entry: the drain's end there ranks far below the run's.
+TEST_F(OxelCommands, EachPipeEndAtATeeIsDrawnInItsOwnBand) {
+  auto* view = CentreLineView(QSize(1000, 600));
+  ASSERT_NE(view, nullptr);
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  const int tee = LabelPoint("T30");
+  ASSERT_GE(tee, 0);
+  const oxfw::CHighTable& table = *high->activeTable();
+  const int n = table.entryCount;
+  double largest = -9e20;
+  for (int k = 0; k < n; ++k) largest = std::max(largest, table.entries[static_cast<std::size_t>(k)].value);
+  // The band of a pipe's own first entry at the tee, and of the tee's highest entry.
+  const auto own = [&](int pipe) {
+    for (int k = 0; k < n; ++k) {
+      const oxfw::HighTableEntry& e = table.entries[static_cast<std::size_t>(k)];
+      if (e.point == tee && e.pipe == pipe) return oxel::ToQColor(oxfw::BandColour(e.value, largest, 1.0));
+    }
+    return oxel::ToQColor(oxfw::kUnrankedColour);
+  };
+  QColor highest = oxel::ToQColor(oxfw::kUnrankedColour);
+  for (int k = n - 1; k >= 0; --k)
+    if (table.entries[static_cast<std::size_t>(k)].point == tee)
+      highest = oxel::ToQColor(oxfw::BandColour(table.entries[static_cast<std::size_t>(k)].value, largest, 1.0));
+  const std::map<int, QColor> drawn = ColoursNearPoint(view->RenderImage(QSize(1000, 600)), tee);
+  ASSERT_GE(drawn.size(), 2u);
+  int apart = 0;
+  for (const auto& [pipe, colour] : drawn) {
+    EXPECT_EQ(colour, own(pipe)) << pipe;
+    apart += own(pipe) != highest;
+  }
+  EXPECT_GT(apart, 0);
+  high->CloseForm();
+}
+
 // The window position of the middle of the first few straight pipes that are not the current
 // one, inside a picture of `size`.
 std::vector<QPoint> StraightPipeMiddles(QSize size, int most = 6) {
@@ -1166,6 +1345,99 @@ int DarkestNear(const QImage& image, QPoint p, int reach = 2) {
     for (int x = p.x() - reach; x <= p.x() + reach; ++x)
       if (image.rect().contains(x, y)) darkest = std::min(darkest, qGray(image.pixel(x, y)));
   return darkest;
+}
+
+// The pixel within `reach` of p that stands out most from the background (the background itself
+// when none does).
+QColor InkNear(const QImage& image, QPoint p, const QColor& background, int reach = 1) {
+  QColor best = background;
+  double most = 1.0;
+  for (int y = p.y() - reach; y <= p.y() + reach; ++y)
+    for (int x = p.x() - reach; x <= p.x() + reach; ++x) {
+      if (!image.rect().contains(x, y)) continue;
+      const QColor c = image.pixelColor(x, y);
+      if (const double k = uilib::Contrast(c, background); k > most) most = k, best = c;
+    }
+  return best;
+}
+
+// The current pipe: the window positions a quarter along it and a pixel square to it there.
+struct CurrentPipePlace {
+  QPoint quarter;
+  QPointF across;  // unit, square to the pipe on the screen
+  int pipe = -1;
+};
+bool PlaceOfCurrentPipe(CurrentPipePlace& out) {
+  auto& gfx = oxfw::GetGfxInterface();
+  int point = -1;
+  gfx.GetCurrentPosition(point, out.pipe);
+  results::ResultPipe pipe;
+  if (!gfx.GetPipe(out.pipe, pipe) || pipe.type != 1) return false;
+  const uilib::ScreenPoint a = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point1));
+  const uilib::ScreenPoint b = uilib::WorldToScreen(gfx.GetPointCoordinates(pipe.point2));
+  out.quarter = QPoint((3 * a.x + b.x) / 4, (3 * a.y + b.y) / 4);
+  const QPointF d(b.x - a.x, b.y - a.y);
+  const double length = std::hypot(d.x(), d.y());
+  if (length < 40) return false;
+  out.across = QPointF(-d.y() / length, d.x() / length);
+  return true;
+}
+
+// On any background (a light grey, a mid grey, black, white) the current pipe is told apart:
+// drawn plain, in a colour that reads there and that no other pipe takes; in the high table's
+// colours, outlined in the text colour of the background with its own band kept inside, and the
+// pipes the table does not rank ("Not ranked") in a colour that reads there.
+TEST_F(OxelCommands, TheCurrentPipeAndTheUnrankedPipesShowOnAnyBackground) {
+  const QSize size(1000, 600);
+  auto* view = CentreLineView(size);
+  ASSERT_NE(view, nullptr);
+  frame_->Tiling().autoTile = false;
+  gfx().MoveToPoint(LabelPoint("A10"));  // on the pipe from A10 to B20
+  CurrentPipePlace current;
+  ASSERT_TRUE(PlaceOfCurrentPipe(current));
+  const std::vector<QPoint> others = StraightPipeMiddles(size);
+  ASSERT_FALSE(others.empty());
+  const uilib::ColourRef screen = uilib::ViewBackgroundColour;
+  for (const uilib::ColourRef background : {uilib::MakeRgb(0xd3, 0xd3, 0xd3), uilib::MakeRgb(0x80, 0x80, 0x80),
+                                            uilib::MakeRgb(0, 0, 0), uilib::MakeRgb(255, 255, 255)}) {
+    uilib::ViewBackgroundColour = background;
+    const QColor back = oxel::ToQColor(background);
+    SCOPED_TRACE(back.name().toStdString());
+    const QImage plain = view->RenderImage(size);
+    const QColor mark = InkNear(plain, current.quarter, back);
+    EXPECT_GE(uilib::Contrast(mark, back), uilib::kLeastReadableContrast);
+    for (QPoint m : others) EXPECT_NE(InkNear(plain, m, back), mark) << m.x() << "," << m.y();
+
+    oxfw::CHighManager* high = ColourModelOfB313Table();
+    ASSERT_NE(high, nullptr);
+    const QImage coloured = view->RenderImage(size);
+    const QColor band = oxel::BandColourOnView(oxfw::HighPipeStartColours[static_cast<std::size_t>(current.pipe)]);
+    EXPECT_EQ(coloured.pixelColor(current.quarter), band);
+    // Out from the pipe's middle on either side, the outline before the background.
+    for (const double side : {1.0, -1.0}) {
+      bool outlined = false;
+      for (int k = 1; k <= 6 && !outlined; ++k)
+        outlined = coloured.pixelColor((QPointF(current.quarter) + side * k * current.across).toPoint()) ==
+                   oxel::ModelColoursHighlight();
+      EXPECT_TRUE(outlined) << side;
+    }
+    // The unranked pipes read on the background.
+    int unranked = 0;
+    for (int i = 0; i < gfx().GetPipeCount(); ++i) {
+      results::ResultPipe pipe;
+      if (i == current.pipe || !gfx().GetPipe(i, pipe) || pipe.type != 1 ||
+          oxfw::HighPipeStartColours[static_cast<std::size_t>(i)] != oxfw::kUnrankedColour)
+        continue;
+      const uilib::ScreenPoint a = uilib::WorldToScreen(gfx().GetPointCoordinates(pipe.point1));
+      const uilib::ScreenPoint b = uilib::WorldToScreen(gfx().GetPointCoordinates(pipe.point2));
+      const QPoint q((3 * a.x + b.x) / 4, (3 * a.y + b.y) / 4);
+      EXPECT_GE(uilib::Contrast(InkNear(coloured, q, back), back), uilib::kLeastReadableContrast) << i;
+      ++unranked;
+    }
+    EXPECT_GT(unranked, 0);
+    high->CloseForm();
+  }
+  uilib::ViewBackgroundColour = screen;
 }
 
 // Options > Background colour... white with the shipped screen map (made for black: its pipes
@@ -1392,14 +1664,8 @@ TEST_F(OxelCommands, ALineThicknessInPixelsIsAsWideOnPaper) {
   uilib::PrintViewSettings options;
   options.line_thickness = 3;
   options.show_border = false;
-  const std::string pdf = dir_->file("thick.pdf");
-  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    return true;
-  });
-  ASSERT_TRUE(frame_->PrintView(options));
-  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::string pdf = PrintViewToPdf(options, "thick.pdf");
+  ASSERT_FALSE(pdf.empty());
   const std::string png = talvtest::PdfPagePicture(pdf, 1, 288);
   ASSERT_FALSE(png.empty());
   const QImage page(QString::fromStdString(png));
@@ -1417,6 +1683,108 @@ TEST_F(OxelCommands, ALineThicknessInPixelsIsAsWideOnPaper) {
     widest = std::max(widest, group);
   }
   EXPECT_NEAR(widest, 9, 1);
+}
+
+// How much ink (0 to 1: the darkest channel's distance from white) the pixels of a page picture
+// hold along a line from (x0, y0) to (x1, y1), one pixel a step.
+double InkAlong(const QImage& page, int x0, int y0, int x1, int y1) {
+  double ink = 0;
+  const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+  for (int k = 0; k <= steps; ++k) {
+    const int x = x0 + (x1 - x0) * k / std::max(1, steps), y = y0 + (y1 - y0) * k / std::max(1, steps);
+    if (!page.rect().contains(x, y)) continue;
+    const QColor c = page.pixelColor(x, y);
+    ink += (255 - std::min({c.red(), c.green(), c.blue()})) / 255.0;
+  }
+  return ink;
+}
+
+// On paper the labels' leader lines, the axes indicator's lines and the borders of the colour
+// legend's swatches are a screen pixel wide, 1/96 inch (0.75 points), as the view's other lines
+// are measured, not a printer's dot (0.06 points at 1200 per inch): across each, the page painted
+// at 288 per inch (4 pixels a point) holds some 3 pixels' worth of ink.
+TEST_F(OxelCommands, LeaderLinesTheAxesAndTheLegendsBordersPrintAPixelWide) {
+  ASSERT_NE(CentreLineView(QSize(1000, 600)), nullptr);
+  frame_->Tiling().autoTile = false;
+  frame_->ResultManager()->DestroyAllForms();
+  gfx().MoveToPoint(LabelPoint("A10"));  // the current point's marks away from the labels measured
+  oxfw::CHighManager* high = ColourModelOfB313Table();
+  ASSERT_NE(high, nullptr);
+  uilib::PrintViewSettings options;
+  options.show_border = false;
+  const std::string pdf = PrintViewToPdf(options, "thin.pdf");
+  ASSERT_FALSE(pdf.empty());
+  const std::vector<talvtest::PdfPageWords> words = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(words.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));
+  ASSERT_FALSE(page.isNull());
+  const auto word = [&](const std::string& text) {
+    for (const talvtest::PdfWord& w : words[0].words)
+      if (w.text == text) return w;
+    ADD_FAILURE() << text << " not printed";
+    return talvtest::PdfWord{};
+  };
+  const auto px = [](double points) { return static_cast<int>(std::lround(points * 4)); };
+  // The Y axis runs up to its letter: across it 2 points below the letter.
+  const talvtest::PdfWord y = word("Y");
+  const double axis = InkAlong(page, px(y.x_min - 4), px(y.y_max + 2), px(y.x_max + 4), px(y.y_max + 2));
+  EXPECT_GT(axis, 1.8);
+  EXPECT_LT(axis, 6.0);
+  // L50's leader line from the left end of its text, in the text's colour: the most pixels of
+  // that colour on end down a column 1 to 3 points left of the text.
+  const talvtest::PdfWord l50 = word("L50");
+  QColor text(Qt::white);
+  for (int yy = px(l50.y_min); yy <= px(l50.y_max); ++yy)
+    for (int xx = px(l50.x_min); xx <= px(l50.x_max); ++xx)
+      if (qGray(page.pixel(xx, yy)) < qGray(text.rgb())) text = page.pixelColor(xx, yy);
+  int leader = 0;
+  for (int xx = px(l50.x_min - 3); xx <= px(l50.x_min - 1); ++xx) {
+    int run = 0;
+    for (int yy = px(l50.y_min); yy <= px(l50.y_max); ++yy) {
+      const QColor c = page.pixelColor(xx, yy);
+      run = std::abs(c.red() - text.red()) + std::abs(c.green() - text.green()) + std::abs(c.blue() - text.blue()) < 90
+                ? run + 1
+                : 0;
+      leader = std::max(leader, run);
+    }
+  }
+  EXPECT_GE(leader, 2);
+  EXPECT_LE(leader, 5);
+  // "Not ranked"'s swatch, left of its text: its top and bottom borders in the text colour,
+  // black, across its middle column (its grey inside is lighter).
+  const talvtest::PdfWord ranked = word("Not");
+  const int column = px(ranked.x_min - 1.1 * (ranked.y_max - ranked.y_min));
+  int black = 0;
+  for (int row = px(ranked.y_min - 3); row <= px(ranked.y_max + 3); ++row)
+    black += page.rect().contains(column, row) && qGray(page.pixel(column, row)) < 60;
+  EXPECT_GE(black, 5);
+  high->CloseForm();
+}
+
+// The sample's lengths are millimetres: Print View shows and takes its margins in millimetres,
+// as the job's other fields, and keeps inches in the settings (the default 1 inch left margin is
+// 25.4 mm; 19.05 typed is 0.75 inch).
+TEST_F(OxelCommands, PrintMarginsAreInTheJobsLengthUnit) {
+  std::string header, left;
+  Script([&](CTableDialog& dlg) {
+    header = dlg.GetText(3046);
+    left = dlg.GetText(1158);
+    dlg.SetText(1158, "19.05");
+    dlg.SendCommand(uilib::kIdCancel);
+  });
+  frame_->RunCommand(oxel::kCmdPrintView);
+  EXPECT_EQ(header, "Margins (mm)");
+  EXPECT_EQ(left, "25.4");
+  uilib::PrintViewSettings options;
+  uilib::CPrintViewDlg dlg(nullptr, &options, false);
+  dlg.SetMarginsInMillimetres(true);
+  dlg.Open();
+  dlg.SetText(1158, "19.05");
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_NEAR(options.left_margin, 0.75, 1e-9);
+  EXPECT_NEAR(options.right_margin, 0.75, 1e-9);  // shown as 19.05 and taken back
+  EXPECT_TRUE(uilib::IsMetricLengthUnit("(mm)"));
+  EXPECT_FALSE(uilib::IsMetricLengthUnit("(in)"));
 }
 
 // A bitmap and a word-processor picture carry the title block of the print options' bitmap copy,

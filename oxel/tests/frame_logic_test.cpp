@@ -54,7 +54,8 @@ TEST(OxelFrameLogic, ResultsPathsGetSv1) {
   EXPECT_EQ(CompleteResultsPath("/jobs/pipe.sv2"), "/jobs/pipe.sv2.SV1");
   EXPECT_EQ(CompleteResultsPath("a.b"), "a.b.SV1");
   EXPECT_EQ(TitleText(false, "/x.SV1"), "TALV OXEL");
-  EXPECT_EQ(TitleText(true, "/jobs/s.SV1"), "TALV OXEL : /jobs/s.SV1");
+  EXPECT_EQ(TitleText(true, "/jobs/s.SV1"), "TALV OXEL : s");
+  EXPECT_EQ(TitleText(true, "/jobs/feed.water.sv1"), "TALV OXEL : feed.water");
 }
 
 TEST(OxelFrameLogic, BrowserGetsAnArgumentList) {

@@ -104,7 +104,7 @@ TEST_F(OxelFrame, EveryToolBarCommandShowsInAFrameOfTheScreensSize) {
 TEST_F(OxelFrame, ACommandLineJobOpensAndTitlesTheFrame) {
   oxel::COxelApp app({"/TEST:1:2:3:4", Sample()});
   ASSERT_TRUE(app.InitInstance());
-  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : " + Sample());
+  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : SAMPLE");
   EXPECT_TRUE(oxfw::GetGfxInterface().IsJobLoaded());
   EXPECT_EQ(oxfw::GetGfxInterface().GetSteppingMode(), 0);
   EXPECT_TRUE(app.Frame()->Action(oxel::kCmdJump)->isEnabled());
@@ -112,7 +112,7 @@ TEST_F(OxelFrame, ACommandLineJobOpensAndTitlesTheFrame) {
   EXPECT_EQ(app.Frame()->Pane(7)->text(), "Pipes/Points");
   // The path without its extension opens the same file.
   app.Frame()->OpenResultsFile(dir_->file("SAMPLE"), false);
-  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : " + Sample());
+  EXPECT_EQ(app.Frame()->windowTitle().toStdString(), "TALV OXEL : SAMPLE");
 }
 
 TEST_F(OxelFrame, AMissingOrDamagedFileLeavesTheFrameWithoutAJob) {

@@ -32,14 +32,15 @@ namespace {
 class Oxel3DRender : public oxeltest::OxelJobTest {
  protected:
   // The sample in the 3D view of a shown frame, fitted to it: pipes red, the highlight green, the
-  // background black; null without an OpenGL context.
-  oxel::COpenGLView* Open3D(oxel::CMainFrame& frame) {
+  // background black (with `mapColours`, the frame's own colours); null without an OpenGL context.
+  oxel::COpenGLView* Open3D(oxel::CMainFrame& frame, bool mapColours = false) {
     frame.resize(900, 700);
     frame.show();
     frame.OpenResultsFile(Sample(), false);
     auto& gfx = oxfw::GetGfxInterface();
     EXPECT_TRUE(gfx.IsJobLoaded());
-    gfx.SetColourSource([](int index) -> uilib::ColourRef { return index == 12 ? 0x0000FF : index == 13 ? 0x00FF00 : 0xFFFFFF; });
+    if (!mapColours)
+      gfx.SetColourSource([](int index) -> uilib::ColourRef { return index == 12 ? 0x0000FF : index == 13 ? 0x00FF00 : 0xFFFFFF; });
     uilib::ViewBackgroundColour = 0;
     frame.RunCommand(oxel::kCmd3D);
     auto* view = dynamic_cast<oxel::COpenGLView*>(frame.View());
@@ -48,6 +49,15 @@ class Oxel3DRender : public oxeltest::OxelJobTest {
       gfx.FitToView();
     }
     return view;
+  }
+  // The B31.3 high table made active (its set-up dialog answered OK), its window open; null
+  // without the window.
+  static oxfw::CHighManager* ActiveB313Table(oxel::CMainFrame& frame) {
+    oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
+    oxfw::CHighManager* high = frame.ResultManager()->highManager();
+    if (high) high->SetActive(3);
+    oxfam::SetTableDialog({});
+    return high && high->form() ? high : nullptr;
   }
 };
 
@@ -98,12 +108,8 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   auto& gfx = oxfw::GetGfxInterface();
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
-  oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
-  oxfw::CHighManager* high = frame.ResultManager()->highManager();
+  oxfw::CHighManager* high = ActiveB313Table(frame);
   ASSERT_NE(high, nullptr);
-  high->SetActive(3);
-  oxfam::SetTableDialog({});
-  ASSERT_NE(high->form(), nullptr);
   (void)view->grabFramebuffer();
   const QImage before = view->grabFramebuffer();
   ASSERT_TRUE(view->HasKeptPicture());
@@ -135,6 +141,94 @@ TEST_F(Oxel3DRender, TheModelInTheHighTablesColours) {
   }
   high->CloseForm();
   gfx.SetColourSource(nullptr);
+}
+
+// The supports in the 3D view: every anchor and constraint of the sample has a symbol in the map's
+// "3D supports" colour (here blue, the pipes red) about its point, as the editor's view has.
+TEST_F(Oxel3DRender, TheAnchorsAndConstraintsHaveTheirSymbols) {
+  oxel::CMainFrame frame;
+  auto& gfx = oxfw::GetGfxInterface();
+  auto* view = Open3D(frame);
+  if (!view) GTEST_SKIP() << "no OpenGL context";
+  gfx.SetColourSource([](int index) -> uilib::ColourRef { return index == 12 ? 0x0000FF : index == 20 ? 0xFF0000 : 0xFFFFFF; });
+  view->Rebuild();
+  const QImage image = view->grabFramebuffer();
+  int supports = 0;
+  for (int i = 0; i < gfx.GetLabelCount(); ++i) {
+    results::ResultLabel label;
+    if (!gfx.GetLabel(i, label) || (label.support != 1 && label.support != 2)) continue;
+    ++supports;
+    const uilib::ScreenPoint at = uilib::WorldToScreen(gfx.GetPointCoordinates(label.point));
+    int blue = 0;
+    for (int y = at.y - 20; y <= at.y + 20; ++y)
+      for (int x = at.x - 20; x <= at.x + 20; ++x) {
+        if (!image.rect().contains(x, y)) continue;
+        const QColor c = image.pixelColor(x, y);
+        blue += c.blue() > 60 && c.blue() > 2 * c.red() && c.blue() > 2 * c.green();
+      }
+    EXPECT_GT(blue, 20) << label.text;
+  }
+  EXPECT_GT(supports, 1);
+  gfx.SetColourSource(nullptr);
+}
+
+// The current pipe in the 3D view on a light grey, a mid grey, black and white, in the frame's
+// own colours: drawn plain, it is marked in a colour of its own (a hue, where the other pipes
+// are white, grey or black); in the high table's colours it is outlined in the text colour of the
+// background, its own bands showing inside the outline as they do without the mark.
+TEST_F(Oxel3DRender, TheCurrentPipeIsToldApartOnAnyBackground) {
+  oxel::CMainFrame frame;
+  auto& gfx = oxfw::GetGfxInterface();
+  auto* view = Open3D(frame, true);
+  if (!view) GTEST_SKIP() << "no OpenGL context";
+  int point = -1, current = -1;
+  gfx.GetCurrentPosition(point, current);
+  results::ResultPipe pipe;
+  ASSERT_TRUE(gfx.GetPipe(current, pipe));
+  ASSERT_EQ(pipe.type, 1);
+  const uilib::Vector3D a = gfx.GetPointCoordinates(pipe.point1), b = gfx.GetPointCoordinates(pipe.point2);
+  const uilib::ScreenPoint s = uilib::WorldToScreen(a * 0.75 + b * 0.25), t = uilib::WorldToScreen(b);
+  const QPoint quarter(s.x, s.y);
+  const double length = std::hypot(t.x - s.x, t.y - s.y);
+  ASSERT_GT(length, 20.0);
+  const QPointF across(-(t.y - s.y) / length, (t.x - s.x) / length);
+  // The frame with and without the current item's mark.
+  const auto frames = [&] {
+    view->currentMarker = false;
+    view->Redraw(false);
+    const QImage bare = view->grabFramebuffer();
+    view->currentMarker = true;
+    view->Redraw(false);
+    return std::make_pair(bare, view->grabFramebuffer());
+  };
+  const auto hue = [](const QColor& c) { return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}); };
+  for (const uilib::ColourRef background : {uilib::MakeRgb(0xd3, 0xd3, 0xd3), uilib::MakeRgb(0x80, 0x80, 0x80),
+                                            uilib::MakeRgb(0, 0, 0), uilib::MakeRgb(255, 255, 255)}) {
+    uilib::ViewBackgroundColour = background;
+    SCOPED_TRACE(oxel::ToQColor(background).name().toStdString());
+    view->Rebuild();
+    const auto [bare, marked] = frames();
+    EXPECT_LT(hue(bare.pixelColor(quarter)), 30);
+    EXPECT_GT(hue(marked.pixelColor(quarter)), 60);
+
+    oxfw::CHighManager* high = ActiveB313Table(frame);
+    ASSERT_NE(high, nullptr);
+    high->form()->OnCommand(oxfw::kCmdColourModel);
+    const auto [bands, outlined] = frames();
+    EXPECT_EQ(outlined.pixelColor(quarter), bands.pixelColor(quarter));
+    // Out from the pipe's middle on either side: the outline in the highlight before the background.
+    const QColor highlight = oxel::ModelColoursHighlight();
+    for (const double side : {1.0, -1.0}) {
+      int run = 0;
+      for (int k = 1; k < 40; ++k) {
+        const QPoint q = (QPointF(quarter) + side * k * across).toPoint();
+        if (outlined.rect().contains(q) && outlined.pixelColor(q) == highlight) ++run;
+      }
+      EXPECT_GE(run, 2) << side;
+    }
+    high->CloseForm();
+  }
+  uilib::ViewBackgroundColour = 0;
 }
 
 // Every label of the sample is written over the 3D view, wherever in the window it stands, and
@@ -200,12 +294,8 @@ TEST_F(Oxel3DRender, APrintedPageOfThe3DViewCarriesItsTexts) {
   auto& gfx = oxfw::GetGfxInterface();
   auto* view = Open3D(frame);
   if (!view) GTEST_SKIP() << "no OpenGL context";
-  oxfam::SetTableDialog([](oxfw::CHighTable&, const oxfam::TableDialogSpec&) { return true; });
-  oxfw::CHighManager* high = frame.ResultManager()->highManager();
+  oxfw::CHighManager* high = ActiveB313Table(frame);
   ASSERT_NE(high, nullptr);
-  high->SetActive(3);
-  oxfam::SetTableDialog({});
-  ASSERT_NE(high->form(), nullptr);
   high->form()->OnCommand(oxfw::kCmdColourModel);
   const std::string pdf = dir_->file("view3d.pdf");
   const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {

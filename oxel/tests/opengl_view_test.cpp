@@ -57,7 +57,7 @@ TEST_F(Oxel3D, TheSolidsListIsRecordedOncePerChangeAndHoldsOnlyShownBranches) {
 
 // Zoomed out until the widest pipe of the sample shows under 1.5 pixels across, every shown
 // straight pipe is drawn over the frame as its centre-line from end to end (a bend as chords of
-// its arc), unlit; zoomed in until the narrowest shows wider than that, no line is drawn.
+// its arc), unlit; zoomed in until the narrowest shows wider than that, no centre-line is drawn.
 TEST_F(Oxel3D, PipesThinnerThanAPixelAreDrawnAsTheirCentreLines) {
   oxel::CMainFrame frame;
   frame.OpenResultsFile(Sample(), false);
@@ -95,14 +95,13 @@ TEST_F(Oxel3D, PipesThinnerThanAPixelAreDrawnAsTheirCentreLines) {
     std::vector<uilib::Vector3D> ends;
     for (const auto& p : rec.Primitives())
       if (p.mode == uilib::gl::Lines) ends.insert(ends.end(), p.vertices.begin(), p.vertices.end());
-    EXPECT_EQ(!ends.empty(), drawn) << zoom;
-    if (!drawn) continue;
     const auto has = [&](uilib::Vector3D v) {
       return std::any_of(ends.begin(), ends.end(), [&](uilib::Vector3D e) { return (e - v).Length() < 1e-6; });
     };
+    // The lines from pipe end to pipe end (the constraints' cubes are lines of their own).
     for (const auto& [a, b] : straights) {
-      EXPECT_TRUE(has(a));
-      EXPECT_TRUE(has(b));
+      EXPECT_EQ(has(a), drawn) << zoom;
+      EXPECT_EQ(has(b), drawn) << zoom;
     }
   }
 }

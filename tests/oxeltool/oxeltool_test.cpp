@@ -157,13 +157,16 @@ int DigitHeight(const QImage& image, int top) {
 }
 
 // The pictures of a Word document made by oxeltool, each shown as wide as the document says (its
-// extent, 12700 EMU a point). Below the view (under the lowest rule drawn across the whole picture, or
-// from the top in a picture that continues the grids of the one before) the grids' digits stand at
+// extent, 12700 EMU a point). Below the title block (under the lowest rule drawn across the whole
+// picture; a picture that continues the grids of the one before carries the same title block and
+// location line, the date of its making on the right left out) the grids' digits stand at
 // least 7 points high on the page (the height of their glyphs, as a reader measures them on the
 // page; about 0.7 of the text's size), no grid runs into the picture's right edge, where a grid
 // wider than the picture would be cut, and no picture is shrunk by its height (it keeps the
-// shape of its pixels at the page's width). Gives the number of pictures that continue grids.
-int CheckWordPictures(const std::string& docx, const std::string& dir, std::size_t& pictures) {
+// shape of its pixels at the page's width). Gives the number of pictures that continue grids
+// and, in `continuing`, each one's number (from 1) and the lowest row of its title block.
+int CheckWordPictures(const std::string& docx, const std::string& dir, std::size_t& pictures,
+                      std::vector<std::pair<int, int>>* continuing = nullptr) {
   const talvtest::RunResult xml = talvtest::run({"/usr/bin/unzip", "-p", docx, "word/document.xml"}, {dir, docx + ".xml"});
   EXPECT_TRUE(xml.exited && xml.status == 0);
   const QRegularExpression extent(R"re(<wp:extent cx="(\d+)" cy="(\d+)")re");
@@ -174,6 +177,7 @@ int CheckWordPictures(const std::string& docx, const std::string& dir, std::size
   }
   pictures = sizes.size();
   int continued = 0;
+  QImage previousTitle;
   for (std::size_t k = 0; k < sizes.size(); ++k) {
     const QImage picture = Picture(docx, static_cast<int>(k + 1));
     if (picture.isNull()) {
@@ -185,14 +189,24 @@ int CheckWordPictures(const std::string& docx, const std::string& dir, std::size
     EXPECT_NEAR(sizes[k].second / sizes[k].first, static_cast<double>(picture.height()) / picture.width(), 0.002)
         << "picture " << k + 1;
     const double pointsPerPixel = sizes[k].first / picture.width();
-    // The lowest rule across the picture: the title block's rules stand above the view.
-    int rule = -1;
+    // The lowest rule across the picture: the title block's rules stand above the view. The title
+    // block ends at its third rule (under the heading, the calculation and the location line),
+    // whose lower half the view may cover.
+    int rule = -1, rules = 0, titleEnd = -1;
     for (int y = 0; y < picture.height(); ++y) {
       int n = 0;
       for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
-      if (n > picture.width() * 95 / 100) rule = y;
+      if (n <= picture.width() * 95 / 100) continue;
+      if (rule != y - 1 && ++rules == 3) titleEnd = y;
+      rule = y;
     }
-    if (rule < 0) ++continued;
+    EXPECT_GE(rules, 3) << "picture " << k + 1 << " without its title block";
+    const QImage title = titleEnd < 0 ? QImage() : picture.copy(0, 0, picture.width() * 6 / 10, titleEnd + 1);
+    if (!title.isNull() && title == previousTitle) {
+      ++continued;
+      if (continuing) continuing->emplace_back(static_cast<int>(k + 1), rule);
+    }
+    previousTitle = title;
     const int below = rule < 0 ? 0 : rule + 6;
     const double digits = DigitHeight(picture, below) * pointsPerPixel;
     EXPECT_GE(digits, 7.0) << "picture " << k + 1;
@@ -223,7 +237,8 @@ TEST_F(OxelTool, GridsTallerThanAPageContinueInFurtherPictures) {
   const talvtest::RunResult r = Tool({"word-anchors", "SAMPLE", docx, "--colour", "Total Stress", "--entries", "60"});
   ASSERT_TRUE(r.exited && r.status == 0) << r.out;
   std::size_t pictures = 0;
-  const int continued = CheckWordPictures(docx, dir_->path(), pictures);
+  std::vector<std::pair<int, int>> continuing;
+  const int continued = CheckWordPictures(docx, dir_->path(), pictures, &continuing);
   EXPECT_GE(continued, 2);  // at least one for each anchor
   ASSERT_EQ(pictures, 2u + static_cast<std::size_t>(continued));
 
@@ -245,20 +260,13 @@ TEST_F(OxelTool, GridsTallerThanAPageContinueInFurtherPictures) {
   // The pictures after each anchor's first hold the high table alone, in two bands of columns.
   // A band of r rows is drawn with r + 2 lines across it: the frame's top, the line under the
   // column headings, r - 1 lines between the rows and the frame's bottom. Counted over a strip
-  // near the left, which every band spans and no text fills.
+  // near the left, which every band spans and no text fills, below the picture's title block.
   int lines = 0, chunks = 0;
-  for (int k = 1; k <= static_cast<int>(pictures); ++k) {
+  for (const auto& [k, titleBottom] : continuing) {
     const QImage picture = Picture(docx, k);
-    bool view = false;
-    for (int y = 0; y < picture.height() && !view; ++y) {
-      int n = 0;
-      for (int x = 0; x < picture.width(); ++x) n += qGray(picture.pixel(x, y)) < 110;
-      view = n > picture.width() * 95 / 100;
-    }
-    if (view) continue;
     ++chunks;
     bool inLine = false;
-    for (int y = 0; y < picture.height(); ++y) {
+    for (int y = titleBottom + 1; y < picture.height(); ++y) {
       int ink = 0;
       const int x0 = 30, x1 = picture.width() / 5;
       for (int x = x0; x < x1; ++x) ink += qGray(picture.pixel(x, y)) < 250;

@@ -295,6 +295,32 @@ TEST(ViewFit, KeepsABoxAtTheUpperRightClearBesideOrBelowIt) {
   }
 }
 
+// A narrow window, 330 x 300, and labels asking 70 pixels right of the points: the flat box of
+// the tests above (14285.71 view units, 0.015 pixels a unit at zoom 1) would fill 1/1.2 of the
+// width, 275 pixels, leaving 27.5 a side; it takes 330 - 32 - 70 = 228 instead (zoom 228 /
+// 214.29 = 1.064), 32 pixels from the left and 70 from the right. In 800 x 600 (66.7 a side at
+// 1/1.2) it stays centred with a room of 60 asked, and moves 3.3 pixels left with 70.
+TEST(ViewFit, ANarrowWindowKeepsTheLeastMarginsAndTheLabelsRoom) {
+  ModelExtent e(500, 0, 0);
+  e.SetSize(1400);
+  const ViewOrientation o(90, 0);
+  struct Case {
+    int width, height, room;
+    double left, right;
+  };
+  for (const Case c : {Case{330, 300, 70, 32, 330 - 70}, Case{800, 600, 60, 400 - 1000.0 / 3, 400 + 1000.0 / 3},
+                       Case{800, 600, 70, 400 - 1000.0 / 3 - 10.0 / 3, 800 - 70}}) {
+    Viewport vp(1, 0, 0, c.width, c.height);
+    ViewFit fit(e, o);
+    fit.Add({0, 0, 0});
+    fit.Add({1000, 0, 0});
+    fit.KeepRightRoom(c.room);
+    fit.Apply(vp);
+    EXPECT_NEAR(Point2D::FromModel(vp, e, o, {0, 0, 0}).x, c.left, 1.0) << c.width << " " << c.room;
+    EXPECT_NEAR(Point2D::FromModel(vp, e, o, {1000, 0, 0}).x, c.right, 1.0) << c.width << " " << c.room;
+  }
+}
+
 TEST(ViewFit, NoPointOrOnePointGivesZoomOne) {
   ModelExtent e(500, 0, 0);
   e.SetSize(1400);

@@ -87,6 +87,11 @@ bool IsBlindFlange(const TFittingCode& c);
 // 427.7 lb (194 kg)"; "no weight in the library" in place of a weight not given. Lengths to
 // 0.0001, weights to 0.01 of their units, trailing zeros dropped.
 std::string FittingLibraryNote(const CFitting& f);
+// The same in a job's units: the length in `lengthUnit` (the entry's length times `lengthFactor`)
+// and the weight in `massUnit` (times `massFactor`), "Length 419.1 mm, weight 194 kg"; each in the
+// entry's own units where its unit is empty.
+std::string FittingLibraryNote(const CFitting& f, const std::string& lengthUnit, double lengthFactor,
+                               const std::string& massUnit, double massFactor);
 
 // Adds every whole record of the file to the catalogue; returns the number of records, or -1
 // when the file could not be opened.

@@ -96,7 +96,7 @@ TEST(StressFamilies, DescriptionsOfB313AndB311) {
   EXPECT_EQ(b311.categoryText(4, 2), "Support Mv");
 }
 
-// A ratio of 0.4567 shows as 0.457; 1.0 is plain, 1.001 white on red; an angle of 90 degrees
+// A ratio of 0.4567 shows as 0.457; 1.0 is plain, 1.001 white on magenta; an angle of 90 degrees
 // whole.
 TEST(StressFamilies, RatioCellsAndHighlighting) {
   struct Set : oxfw::CResSet {

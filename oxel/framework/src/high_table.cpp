@@ -257,17 +257,22 @@ void CHighTable::ColourPipes() {
   for (int k = 0; k < n; ++k) largest = std::max(largest, entries[static_cast<std::size_t>(k)].value);
   const double limit = GetLimit();
   const auto& pipes = oxfw::Data::Job.GetResultModel().pipes;
+  // Each pipe end takes the band of its own first entry (its pipe and point); an entry of a point
+  // without a pipe (an anchor's, a constraint's) colours every end at its point, and the legend
+  // then says that a point shows its highest value.
+  bool byPoint = false;
   for (bool starts : {true, false}) {
     std::vector<PipeColour>& out = starts ? HighPipeStartColours : HighPipeEndColours;
-    for (const results::ResultPipe& p : pipes) {
-      const int point = starts ? p.point1 : p.point2;
+    for (std::size_t i = 0; i < pipes.size(); ++i) {
+      const int point = starts ? pipes[i].point1 : pipes[i].point2;
       PipeColour colour = kUnrankedColour;
       // A largest value not above 0 would turn h negative or divide by zero: every end then
       // keeps the no-entry colour.
       for (int k = 0; k < n && largest > 0; ++k) {
         const HighTableEntry& e = entries[static_cast<std::size_t>(k)];
-        if (e.point != point || point == -1) continue;
+        if (e.point != point || point == -1 || (e.pipe != -1 && e.pipe != static_cast<int>(i))) continue;
         colour = BandColour(e.value, largest, limit);
+        byPoint = byPoint || e.pipe == -1;
         break;
       }
       out.push_back(colour);
@@ -290,6 +295,7 @@ void CHighTable::ColourPipes() {
     for (const std::string& line : lines) quantity += (quantity.empty() ? "" : " ") + line;
   }
   HighColoursLegend = MakeColourLegend(GetTitle(), largest, quantity, unit, limit);
+  if (byPoint && !HighColoursLegend.bands.empty()) HighColoursLegend.scope = kColourOfPointsText;
   // The legend lists the bands the model is drawn in, no others.
   HighColoursLegend.KeepBandsOf(HighPipeStartColours, HighPipeEndColours);
   if (HighColoursShown) ++HighColoursGeneration;  // the views record the new colours

@@ -91,7 +91,7 @@ TEST_F(HighTables, TheGridOfTheStaticsForces) {
   EXPECT_EQ(grid.GetCellText(3, 0), "A10");
   EXPECT_EQ(grid.GetCellText(4, 0), "HOT");
   EXPECT_EQ(grid.GetCellText(5, 0), "10.0");
-  EXPECT_EQ(grid.GetCellBackColour(5, 0), uilib::Rgb(200, 0, 0));  // above the limit 5
+  EXPECT_EQ(grid.GetCellBackColour(5, 0), oxfw::kHighlightBack);  // above the limit 5
   EXPECT_EQ(grid.GetCellTextColour(5, 0), uilib::Rgb(255, 255, 255));
   EXPECT_EQ(grid.GetCellText(2, 1), "Bend");
   EXPECT_EQ(grid.GetCellText(3, 1), "A30");
@@ -171,6 +171,32 @@ TEST_F(HighTables, PipeColours) {
   table.Rebuild(grid);
   EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, none, none}));
   EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{none, none, none}));
+}
+
+// Entries of pipe ends colour their own end only: at point 2, where pipe 0 ends and pipe 1
+// starts, pipe 0's end ranks 8 and pipe 1's start 2, in bands of their own; pipe 2's end at
+// point 3, not in the table, is unranked, though point 1 (pipe 1's end, pipe 2's start) ranks 4
+// for pipe 2 alone. Only entries of points (no pipe) tell the legend that a point shows its highest.
+TEST_F(HighTables, EachPipeEndTakesTheColourOfItsOwnEntry) {
+  table.entryCount = 3;
+  table.candidates = {Candidate(2, 4.5, 0), Candidate(2, 2, 1), Candidate(1, 1, 2)};
+  uilib::GridModel grid;
+  table.SetUpGrid(grid);
+  table.Rebuild(grid);
+  using C = oxfw::PipeColour;
+  // Bands of 1 up to the largest value 4.5 (below the limit 5), by hand: 4.5 in the fifth band
+  // (3.6 - 4.5), 2 in the third (1.8 - 2.7), 1 in the second (0.9 - 1.8).
+  const C none = oxfw::kUnrankedColour, top = oxfw::RankedColour(1.0), third = oxfw::RankedColour(0.6),
+          second = oxfw::RankedColour(0.4);
+  EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, third, second}));
+  EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{top, none, none}));
+  EXPECT_TRUE(oxfw::HighColoursLegend.scope.empty());
+  // The same values as entries of points: every end at a point in its highest value's band.
+  table.candidates = {Candidate(2, 4.5), Candidate(2, 2), Candidate(1, 1)};
+  table.Rebuild(grid);
+  EXPECT_EQ(oxfw::HighPipeStartColours, (std::vector<C>{none, top, second}));
+  EXPECT_EQ(oxfw::HighPipeEndColours, (std::vector<C>{top, second, none}));
+  EXPECT_EQ(oxfw::HighColoursLegend.scope, "Colour of the highest value at each point");
 }
 
 // "Colour Model" of the high-table window: the model in the table's colours with a legend of

@@ -16,6 +16,7 @@
 
 #include "oxel/framework/data.hpp"
 #include "oxel/framework/gfx_interface.hpp"
+#include "oxel/framework/high_table.hpp"
 #include "oxel/framework/high_table_dialogs.hpp"
 #include "oxel/framework/label_dialogs.hpp"
 #include "oxel/framework/label_kinds.hpp"
@@ -68,6 +69,23 @@ struct ResultDialogs : ::testing::Test {
   std::string LastMessage() const { return env.ui.shown().empty() ? "" : env.ui.shown().back().text; }
 };
 
+// A value above its limit is marked in the colour the model drawn in the high table's colours
+// gives the values above the limit: the window's grid, as drawn, holds a block of it.
+TEST_F(ResultDialogs, AValueAboveTheLimitIsMarkedInTheColourOfItsBand) {
+  oxfw::CResManager m;
+  m.OpenResultSet(0);
+  auto* window = dynamic_cast<oxfw::ResultWindow*>(m.resultSet(0)->form()->Window());
+  ASSERT_NE(window, nullptr);
+  uilib::SGrid& grid = *window->dialog()->grid();
+  ASSERT_EQ(grid.GetCellText(3, 1), "10");  // above the limit 5
+  const QImage shot = grid.grab().toImage();
+  const QColor band(oxfw::kOverLimitColour.red, oxfw::kOverLimitColour.green, oxfw::kOverLimitColour.blue);
+  int marked = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) marked += shot.pixelColor(x, y) == band;
+  EXPECT_GT(marked, 100);
+}
+
 TEST_F(ResultDialogs, TheWindowCopiesClosesAndPrints) {
   oxfw::CResManager m;
   m.OpenResultSet(0);
@@ -81,7 +99,7 @@ TEST_F(ResultDialogs, TheWindowCopiesClosesAndPrints) {
   uilib::SGrid& grid = *dlg->grid();
   EXPECT_EQ(grid.GetColumnCount(), 6);
   EXPECT_EQ(grid.GetCellText(3, 1), "10");
-  EXPECT_EQ(grid.GetCellBackColour(3, 1), uilib::Rgb(200, 0, 0));
+  EXPECT_EQ(grid.GetCellBackColour(3, 1), oxfw::kHighlightBack);
   EXPECT_GT(set.GetFormRect().Width(), grid.TotalWidth());
   dlg->RunCommand(oxfw::kCmdCopy);
   const std::string copied = QGuiApplication::clipboard()->text().toStdString();

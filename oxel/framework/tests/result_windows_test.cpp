@@ -114,9 +114,9 @@ TEST_F(ResultWindows, TheWindowShowsTheCurrentPipeEnd) {
   EXPECT_EQ(g.GetCellText(0, 0), "1.000");
   EXPECT_EQ(g.GetCellText(3, 0), "1");
   EXPECT_EQ(g.GetCellTextColour(3, 0), uilib::Rgb(0, 0, 0));
-  EXPECT_EQ(g.GetCellText(3, 1), "10");  // above the limit 5: white on red
+  EXPECT_EQ(g.GetCellText(3, 1), "10");  // above the limit 5: white on magenta
   EXPECT_EQ(g.GetCellTextColour(3, 1), uilib::Rgb(255, 255, 255));
-  EXPECT_EQ(g.GetCellBackColour(3, 1), uilib::Rgb(200, 0, 0));
+  EXPECT_EQ(g.GetCellBackColour(3, 1), oxfw::kHighlightBack);
   EXPECT_EQ(g.GetCellText(4, 1), "20");
   // Copy: the heading line (lines of a heading joined by a blank), then the rows, tab-separated.
   set.form()->OnCommand(oxfw::kCmdCopy);
@@ -225,7 +225,7 @@ TEST_F(ResultWindows, UndefinedValuesAndTheLimit) {
     } else {
       EXPECT_EQ(text, c.text) << c.value;
     }
-    EXPECT_EQ(form.Grid().GetCellBackColour(0, 0) == uilib::Rgb(200, 0, 0), c.red) << c.value;
+    EXPECT_EQ(form.Grid().GetCellBackColour(0, 0) == oxfw::kHighlightBack, c.red) << c.value;
   }
   EXPECT_EQ(oxfw::CResForm::HeaderHeight("\n\n"), 50);
   // No row-heading width: no row headings and no corner text.

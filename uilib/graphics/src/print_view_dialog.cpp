@@ -1,6 +1,7 @@
 #include "uigraphics/print_view_dialog.hpp"
 
 #include <QComboBox>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -87,10 +88,12 @@ bool CPrintViewDlg::OnInitDialog() {
   QComboBox* quality = Combo(1251);
   for (const char* q : {"High", "Medium", "Low"}) ComboAddString(quality, q);
   quality->setCurrentIndex(s.quality == 1 ? 0 : s.quality == 2 ? 1 : s.quality == 4 ? 2 : -1);
-  FloatEdit(1158)->SetValue(s.left_margin, false);
-  FloatEdit(1159)->SetValue(s.right_margin, false);
-  FloatEdit(1160)->SetValue(s.top_margin, false);
-  FloatEdit(1161)->SetValue(s.bottom_margin, false);
+  const double perInch = millimetres_ ? 25.4 : 1.0;
+  SetText(3046, millimetres_ ? "Margins (mm)" : "Margins (inches)");
+  FloatEdit(1158)->SetValue(s.left_margin * perInch, false);
+  FloatEdit(1159)->SetValue(s.right_margin * perInch, false);
+  FloatEdit(1160)->SetValue(s.top_margin * perInch, false);
+  FloatEdit(1161)->SetValue(s.bottom_margin * perInch, false);
   FloatEdit(3031)->SetValue(s.pipe_highlight, false);
   FloatEdit(3032)->SetValue(s.point_highlight, false);
   SetWindowInt(IntEdit(1270), s.line_thickness, true);
@@ -189,6 +192,7 @@ void CPrintViewDlg::OnOK() {
       return;
     }
     if (m.value < 0.0) return Refuse(m.id, "A margin cannot be negative.");
+    if (millimetres_) m.value /= 25.4;
   }
   r.text = GetText(1172);
   r.colour_map = ComboGetString(Combo(1149), -1);
@@ -198,6 +202,13 @@ void CPrintViewDlg::OnOK() {
 
 void CPrintViewDlg::OnHelp() {
   ShowHelpTopicOf(this, "shared", "print_view_screen");
+}
+
+bool IsMetricLengthUnit(const std::string& unit) {
+  std::string u;
+  for (char c : unit)
+    if (c != '(' && c != ')' && c != ' ') u += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return u == "mm" || u == "cm" || u == "m";
 }
 
 int ShowPrintViewDialog(QWidget* parent, PrintViewSettings& settings, bool offer_suppress) {

@@ -33,14 +33,24 @@ class ExtentFit {
   bool any_ = false;
 };
 
+// The room a label's text takes right of its point on the screen, its offset and its characters
+// at 9 pixels each (more than any character of the views' 9-point label font takes), a few more.
+inline int LabelRoomPixels(int offset, std::size_t characters) {
+  return std::max(0, offset) + 9 * static_cast<int>(std::min<std::size_t>(characters, 64)) + 4;
+}
+
 // The viewport's fit to points as the extent and orientation show them: the middle of their box
 // on the view plane comes to the window's middle, and the zoom makes the box fill 1/Margin of the
-// window's width or height, whichever it reaches first. The box is taken in view units, not in
-// pixels at the zoom in force: a model seen as a few pixels, or far beyond the window, fits the
-// same as one seen whole.
+// window's width or height, whichever it reaches first. In a narrow or low window the box keeps
+// at least LeastSide pixels from each side (the symbols about a point), and the room asked for
+// the labels written right of their points (KeepRightRoom) on the right, the box moved as little
+// as keeps them; it never takes less than half of its share for that. The box is taken in view
+// units, not in pixels at the zoom in force: a model seen as a few pixels, or far beyond the
+// window, fits the same as one seen whole.
 class ViewFit {
  public:
   static constexpr double Margin = 1.2;
+  static constexpr int LeastSide = 32;
 
   ViewFit(const ModelExtent& extent, const ViewOrientation& orientation)
       : extent_(extent), orientation_(orientation) {}
@@ -52,6 +62,8 @@ class ViewFit {
     hi_ = {std::max(hi_.x, v.x), std::max(hi_.y, v.y), 0.0};
     any_ = true;
   }
+  // At least `pixels` right of the box (the widest label, LabelRoomPixels).
+  void KeepRightRoom(int pixels) { right_ = std::max(right_, pixels); }
   // Without a point the view plane's origin (the extent's centre) is centred; without a point or
   // a span (one point), or in a window of no size, the zoom is 1. A box of `cornerWidth` by
   // `cornerHeight` pixels at the window's upper right (a legend) is kept clear: the points fit
@@ -69,26 +81,38 @@ class ViewFit {
     }
     const double zoom = Zoom(vp, W - right, H - top);
     vp.SetZoom(zoom);
-    // The box's middle half the strip left of (or below) the window's middle.
+    // The box's middle half the strip left of (or below) the window's middle; across, moved
+    // from the middle of what is left as little as keeps the least margins on both sides (to
+    // the middle between them where both cannot be kept).
     const double perUnit = vp.GetScale() / ViewUnits;
-    const double k = perUnit > 0.0 ? 0.5 / (perUnit * zoom) : 0.0;
-    vp.SetCentre(any_ ? 0.5 * (lo_.x + hi_.x) + right * k : 0.0, any_ ? 0.5 * (lo_.y + hi_.y) + top * k : 0.0);
+    const double u = perUnit > 0.0 ? 1.0 / (perUnit * zoom) : 0.0;  // view units a pixel
+    const double m = u > 0.0 ? 0.5 * ((W - right) - (hi_.x - lo_.x) / u) : 0.0;  // each side, centred
+    const double from = LeastSide - m, to = m - right_;
+    const double shift = from <= to ? std::clamp(0.0, from, to) : (LeastSide - right_) / 2.0;
+    vp.SetCentre(any_ ? 0.5 * (lo_.x + hi_.x) + (0.5 * right - shift) * u : 0.0,
+                 any_ ? 0.5 * (lo_.y + hi_.y) + 0.5 * top * u : 0.0);
   }
 
  private:
-  // The zoom that makes the points' box fill 1/Margin of a w by h area (1 as above).
+  // The pixels of `pixels` the box may take between margins of at least `before` and `after`.
+  static double Room(int pixels, int before, int after) {
+    return std::min(pixels / Margin, std::max(pixels / (2.0 * Margin), pixels - static_cast<double>(before + after)));
+  }
+  // The zoom that makes the points' box fill the room of a w by h area (1 as above).
   double Zoom(const Viewport& vp, int w, int h) const {
     // Window pixels per view unit at zoom 1 (Point2D::FromView).
     const double perUnit = vp.GetScale() / ViewUnits;
     if (!any_ || w < 1 || h < 1 || !(perUnit > 0.0)) return 1.0;
-    const double f = perUnit * std::max((hi_.x - lo_.x) / w, (hi_.y - lo_.y) / h);
-    return f > 0.0 && std::isfinite(f) ? 1.0 / (f * Margin) : 1.0;
+    const double f =
+        perUnit * std::max((hi_.x - lo_.x) / Room(w, LeastSide, right_), (hi_.y - lo_.y) / Room(h, LeastSide, LeastSide));
+    return f > 0.0 && std::isfinite(f) ? 1.0 / f : 1.0;
   }
 
   const ModelExtent& extent_;
   const ViewOrientation& orientation_;
   Vector3D lo_{}, hi_{};
   bool any_ = false;
+  int right_ = LeastSide;
 };
 
 }  // namespace uilib

@@ -101,6 +101,50 @@ void CBaseGLView::DrawCap(Vector3D p, const CrossSection& ring, Vector3D n) {
   gl.End();
 }
 
+void CBaseGLView::DrawBlock(Vector3D a, Vector3D b, double w, Vector3D up) {
+  GlCalls* g = Gl();
+  const Vector3D d = b - a;
+  if (!g || !(d.Length() > 0.0) || !std::isfinite(d.Length()) || !std::isfinite(w)) return;
+  const Vector3D u = Normalised(d);
+  up = Normalised(up);
+  const Vector3D s1 = std::fabs(Dot(u, up)) >= 0.96 ? Vector3D(1.0, 0.0, 0.0) : Normalised(Cross(u, up));
+  const Vector3D s2 = Normalised(Cross(u, s1));
+  const Vector3D centre = (a + b) * 0.5;
+  // Half edges along the right-handed frame (u, s1, s2).
+  const Vector3D axes[3] = {u * (d.Length() / 2.0), s1 * (w / 2.0), s2 * (w / 2.0)};
+  for (int i = 0; i < 3; ++i) {
+    const Vector3D& n = axes[i];
+    const Vector3D& e1 = axes[(i + 1) % 3];
+    const Vector3D& e2 = axes[(i + 2) % 3];
+    for (double side : {1.0, -1.0}) {
+      // e1 x e2 along the outward normal makes the face clockwise seen from outside.
+      const Vector3D c = centre + n * side;
+      const Vector3D f1 = side > 0 ? e1 : e2, f2 = side > 0 ? e2 : e1;
+      const Vector3D normal = Normalised(n * side);
+      g->Begin(gl::TriangleStrip);
+      for (const Vector3D& v : {c - f1 - f2, c - f1 + f2, c + f1 - f2, c + f1 + f2}) {
+        g->Normal(normal.x, normal.y, normal.z);
+        g->Vertex(v.x, v.y, v.z);
+      }
+      g->End();
+    }
+  }
+}
+
+std::array<std::array<Vector3D, 2>, 12> CBaseGLView::CubeEdges(Vector3D p, double h, Vector3D a, Vector3D b,
+                                                                Vector3D c) {
+  a = a * h, b = b * h, c = c * h;
+  std::array<std::array<Vector3D, 2>, 12> edges;
+  std::size_t k = 0;
+  for (double i : {-1.0, 1.0})
+    for (double j : {-1.0, 1.0}) {
+      edges[k++] = {p + a * i + b * j - c, p + a * i + b * j + c};
+      edges[k++] = {p + a * i + c * j - b, p + a * i + c * j + b};
+      edges[k++] = {p + b * i + c * j - a, p + b * i + c * j + a};
+    }
+  return edges;
+}
+
 void CBaseGLView::DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool caps, bool graded, ColourRef c0,
                            ColourRef c1) {
   if (!Finite(p0) || !Finite(p1) || !std::isfinite(d0) || !std::isfinite(d1)) return;

@@ -71,6 +71,16 @@ ColourRef ReadableOnViewBackground(ColourRef colour) {
 
 QColor TextColourOnViewBackground() { return TextColourOn(QColourOf(ViewBackgroundColour)); }
 
+QColor ReadableShadeOnViewBackground(const QColor& colour) {
+  return ReadableShadeOn(colour, QColourOf(ViewBackgroundColour));
+}
+
+ColourRef ViewColourOfEntry(int entry, ColourRef colour) {
+  if (entry != kHighlightEntry && entry != kHighlight3DEntry) return ReadableOnViewBackground(colour);
+  const QColor c = ReadableShadeOnViewBackground(QColourOf(colour));
+  return MakeRgb(c.red(), c.green(), c.blue());
+}
+
 CGfxView::PrinterChooser CGfxView::SetPrinterChooser(PrinterChooser chooser) {
   PrinterChooser old = std::move(Chooser());
   Chooser() = chooser ? std::move(chooser) : PrinterChooser(ShowPrintDialog);
@@ -313,7 +323,7 @@ void CGfxView::SetBackgroundColour(ColourRef c) {
   Rebuild();
 }
 
-ColourRef CGfxView::GetColourPen(int entry) { return ReadableOnViewBackground(GetGfxInterface().GetColour(entry)); }
+ColourRef CGfxView::GetColourPen(int entry) { return ViewColourOfEntry(entry, GetGfxInterface().GetColour(entry)); }
 
 Vector3D CGfxView::ScreenPointToWorld(double x, double y) const { return ScreenToWorld(Trunc(x), Trunc(y)); }
 
@@ -455,8 +465,10 @@ void CGfxView::DrawTitleBlock(int& y) {
 }
 
 double CGfxView::OutputPixelScale() const {
-  // A bitmap's pixels are the screen's, whatever resolution the image states.
-  if (!printLayout || !outputDC || !outputDC->device() || outputDC->device()->devType() != QInternal::Printer) return 1.0;
+  // A picture's pixels are the screen's (times the picture's scale on its page), whatever
+  // resolution the image states.
+  if (!printLayout || !outputDC || !outputDC->device() || outputDC->device()->devType() != QInternal::Printer)
+    return pictureScale > 0.0 ? pictureScale : 1.0;
   const int dpi = outputDC->device()->logicalDpiX();
   return dpi > 0 ? dpi / 96.0 : 1.0;
 }

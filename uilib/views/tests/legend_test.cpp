@@ -43,6 +43,36 @@ TEST_F(Legend, TheTextColourReadsOnEveryBackgroundWhereTheCodingColourDoesNot) {
   }
 }
 
+// The readable rule that keeps a colour's hue: a colour that reads stays; one that does not is
+// mixed with black or white by as little as makes it read (a contrast of at least 3), its
+// dominant channel kept, and by less than half the way where that suffices: pure red on a light
+// grey (contrast 2.67) a red only a little darker, mid grey on itself (1.0) a dark grey, the
+// ramp's blue on a mid grey a darker blue.
+TEST_F(Legend, TheShadeThatReadsKeepsTheHue) {
+  struct Case {
+    QColor colour, background;
+    bool kept;
+  };
+  const Case cases[] = {
+      {QColor(255, 0, 0), QColor(0, 0, 0), true},          {QColor(255, 0, 0), QColor(255, 255, 255), true},
+      {QColor(255, 0, 0), QColor(0xd3, 0xd3, 0xd3), false}, {QColor(128, 128, 128), QColor(128, 128, 128), false},
+      {QColor(0, 114, 178), QColor(128, 128, 128), false},  {QColor(255, 255, 0), QColor(255, 255, 255), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colour.name().toStdString() + " on " + c.background.name().toStdString());
+    const QColor shade = uilib::ReadableShadeOn(c.colour, c.background);
+    EXPECT_GE(uilib::Contrast(shade, c.background), uilib::kLeastReadableContrast);
+    EXPECT_EQ(shade == c.colour, c.kept);
+    // The order of the channels is kept (a mix with black or white keeps it).
+    EXPECT_EQ(shade.red() >= shade.green(), c.colour.red() >= c.colour.green());
+    EXPECT_EQ(shade.blue() >= shade.green(), c.colour.blue() >= c.colour.green());
+  }
+  // Red on the light grey (luminance 0.651): it reads from a luminance of 0.701 / 3 - 0.05 =
+  // 0.184 down, 0.2126 lin(r) for a red r: r at most 239 by hand; in fiftieths of the way to
+  // black, four of them, 255 - 4 x 255 / 50 = 235.
+  EXPECT_EQ(uilib::ReadableShadeOn(QColor(255, 0, 0), QColor(0xd3, 0xd3, 0xd3)), QColor(235, 0, 0));
+}
+
 // By hand: from x 10 on a baseline at 40 in lines 15 high, the text's middle 4 above the baseline:
 // the sample from 10 to 10 + 2 x 15 = 40 at y 36, the name from 40 + 15 / 2 = 47.5.
 TEST_F(Legend, TheSampleTakesTwoLinesAtTheTextsMiddleAndTheNameFollowsHalfALineOn) {

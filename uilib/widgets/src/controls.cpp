@@ -67,6 +67,24 @@ QColor ReadableOn(const QColor& colour, const QColor& background) {
   return Contrast(colour, background) >= kLeastReadableContrast ? colour : TextColourOn(background);
 }
 
+QColor ReadableShadeOn(const QColor& colour, const QColor& background) {
+  if (Contrast(colour, background) >= kLeastReadableContrast) return colour;
+  // In steps of a fiftieth toward black and toward white; the fewest steps that read win, black
+  // or white themselves at worst (one of which always reads).
+  constexpr int kSteps = 50;
+  const auto mixed = [&](int step, int end) {
+    const auto channel = [&](int c) { return c + (end - c) * step / kSteps; };
+    return QColor(channel(colour.red()), channel(colour.green()), channel(colour.blue()));
+  };
+  const QColor text = TextColourOn(background);
+  for (int step = 1; step <= kSteps; ++step) {
+    const QColor first = mixed(step, text.red()), second = mixed(step, 255 - text.red());
+    if (Contrast(first, background) >= kLeastReadableContrast) return first;
+    if (Contrast(second, background) >= kLeastReadableContrast) return second;
+  }
+  return text;
+}
+
 void SetWindowString(QWidget* w, const std::string& text) {
   if (!w) return;
   const QString q = QString::fromStdString(text);

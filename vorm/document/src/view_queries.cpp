@@ -40,9 +40,11 @@ void TDoc::FitViewToModel() const {
   }
   for (int i = 0; i < labels_.Count(); ++i) {
     if (!labels_.InUse(i)) continue;
-    const int point = labels_.Slot(i).point;
-    if (visible_only && !IsPointInVisibleBranches(point)) continue;
-    widen(point);
+    const TBranchEndLabel& label = labels_.Slot(i);
+    if (visible_only && !IsPointInVisibleBranches(label.point)) continue;
+    widen(label.point);
+    // Room for its name written right of its point (the text's offset in window pixels).
+    fit.KeepRightRoom(uilib::LabelRoomPixels(label.text_angle, label.name.str().size()));
   }
   fit.Apply(camera_->viewport);
 }

@@ -14,6 +14,7 @@
 #include "uilib/view.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/unit_factor.hpp"
+#include "vormrules/support_rules.hpp"
 #include "vormexport/dxf.hpp"
 
 namespace vormexport {
@@ -282,8 +283,18 @@ class EntityWriter {
     uilib::BendTangentPoints(r, theta / 2.0, At(a), At(b), at, t1, t2, m);
     return m;
   }
-  // The horizontal perpendicular of a pipe direction about the job's vertical axis.
-  Vector3D Across(Vector3D d) const { return uilib::Cross(f_.Vertical, d); }
+  // The horizontal perpendicular of a pipe direction about the job's vertical axis; for a riser,
+  // which has none, the horizontal direction nearest the screen's right (or its down).
+  Vector3D Across(Vector3D d) const {
+    const Vector3D h = uilib::Cross(f_.Vertical, d);
+    if (h.Length() > 1e-6) return h;
+    const Vector3D& v = f_.Vertical;
+    for (const Vector3D& s : {f_.Right, f_.Down}) {
+      const Vector3D flat = s - uilib::Dot(s, v) * v;
+      if (flat.Length() > 1e-6) return uilib::Normalised(flat);
+    }
+    return h;
+  }
   void SupportPost(Vector3D q) {
     const Vector3D& down = f_.Down;
     const Vector3D& right = f_.Right;
@@ -330,59 +341,88 @@ class EntityWriter {
     Stroke(Up(p, 250) - c, Up(p, 350) - c);
     Stroke(Up(p, 350) - c, Up(p, 350) + c);
   }
+  // A definable support that is not drawn as another kind: a square about the point.
+  void Cage(Vector3D q) {
+    const Vector3D d = S(150) * f_.Down, r = S(150) * f_.Right;
+    Stroke(q - d - r, q - d + r);
+    Stroke(q - d + r, q + d + r);
+    Stroke(q + d + r, q + d - r);
+    Stroke(q + d - r, q - d - r);
+  }
+  void Hanger(Vector3D q, Vector3D d) {
+    Stroke(q - S(60) * f_.Down, q - S(400) * f_.Down);
+    Circle(q, d);
+  }
+  // Every support the views draw: the label's support by the kind it is drawn as, a nozzle as
+  // the anchor it is, a hanger selection point as the hanger to come. On a riser the pipe's
+  // direction is the riser's.
   void Supports(const TDXFOptions& o) {
+    if (!o.supports) return;
+    const std::string vertical = doc_.GetVerticalAxis().substr(0, 1);
     for (int i = 0; i < doc_.GetPointCount(); ++i) {
       vormdoc::TBranchEndLabel label;
       TVormPoint p;
       if (!doc_.GetLabel(doc_.FindLabelAtPoint(i), label) || !doc_.GetPoint(i, p)) continue;
       int pipe = -1;
-      for (int k : p.pipes)
-        if (k != -1 && !doc_.IsVerticalPipe(k)) {
+      for (int k : p.pipes) {
+        if (k == -1) continue;
+        if (pipe == -1) pipe = k;
+        if (!doc_.IsVerticalPipe(k)) {
           pipe = k;
           break;
         }
+      }
       if (pipe == -1) continue;
       Vector3D d;
       doc_.GetPipeVector(pipe, d.x, d.y, d.z, true, label.point);
       const Vector3D q = SymbolPosition(p, label.point);
       vormdoc::CSupport s;
-      if (label.support == -1 || !o.supports || !doc_.GetSupport(label.support, s)) continue;
-      switch (s.type) {
-        case 1:
-          Stroke(q - S(60) * f_.Down, q - S(400) * f_.Down);
-          Circle(q, d);
-          break;
-        case 2: SupportPost(q); break;
-        case 3: AnchorCross(q); break;
-        case 4: LineStop(q, d); break;
-        case 5: Spring(q); break;
-        case 6: GuideRails(q, d); break;
-        case 7: Constant(q); break;
-        case 9:
+      if (label.support == -1 || !doc_.GetSupport(label.support, s)) {
+        // A nozzle without a support of its own anchors the pipe end to its vessel.
+        if (label.nozzle != -1) AnchorCross(q);
+        else if (label.selection_point != -1) Hanger(q, d);
+        continue;
+      }
+      using K = talv::SupportKind;
+      switch (fittingdlgs::DrawnSupportKind(doc_, s, vertical)) {
+        case K::Hanger: Hanger(q, d); break;
+        case K::Support: SupportPost(q); break;
+        case K::Anchor: AnchorCross(q); break;
+        case K::LineStop: LineStop(q, d); break;
+        case K::Spring: Spring(q); break;
+        case K::Guide: GuideRails(q, d); break;
+        case K::ConstantEffort: Constant(q); break;
+        case K::Definable: Cage(q); break;
+        case K::GuidedSupport:
           GuideRails(q, d);
           SupportPost(q);
           break;
-        case 10:
+        case K::StoppedSupport:
           LineStop(q, d);
           SupportPost(q);
           break;
-        case 11:
+        case K::DoubleGuide:
           GuideRails(q, d);
           GuideRails(q, Across(d));
           break;
-        case 12: {
+        case K::TwinSpring: {
           const Vector3D h = S(150) * Across(d);
           Stroke(q + h, q - h);
           Spring(q + h);
           Spring(q - h);
           break;
         }
-        case 15:
+        case K::DoubleGuidedSupport:
+          GuideRails(q, d);
+          GuideRails(q, Across(d));
+          SupportPost(q);
+          break;
+        case K::TranslationalAnchor:
           GuideRails(q, d);
           LineStop(q, d);
           SupportPost(q);
           break;
-        default: break;  // 8, 13, 14 and unknown types draw nothing
+        default: break;  // "No support" and unknown types draw nothing
       }
     }
   }

@@ -267,29 +267,35 @@ vormexport::DxfViewFrame FrontView() {
   return f;
 }
 
-TEST(DxfSupports, EntitiesOfEachSupportType) {
+// Each support type's entities, on a horizontal pipe and on a riser alike: a definable support
+// without lines is a square, the double guided support its rails and post; only "No support"
+// draws nothing.
+TEST(DxfSupports, EntitiesOfEachSupportTypeOnAPipeAndOnARiser) {
   struct Case {
     int type;
     std::size_t lines, circles, solids;
   } cases[] = {{1, 1, 1, 0},  {2, 1, 0, 1},  {3, 2, 0, 0},  {4, 2, 0, 0},  {5, 9, 0, 0},
-               {6, 2, 0, 0},  {7, 8, 0, 0},  {8, 0, 0, 0},  {9, 3, 0, 1},  {10, 3, 0, 1},
-               {11, 4, 0, 0}, {12, 19, 0, 0}, {13, 0, 0, 0}, {14, 0, 0, 0}, {15, 5, 0, 1}};
+               {6, 2, 0, 0},  {7, 8, 0, 0},  {8, 4, 0, 0},  {9, 3, 0, 1},  {10, 3, 0, 1},
+               {11, 4, 0, 0}, {12, 19, 0, 0}, {13, 0, 0, 0}, {14, 5, 0, 1}, {15, 5, 0, 1}};
   uilib::ResetCamera();  // vertical axis Y
   vormexport::TDXFOptions o;
   o.supports = true;
-  for (const Case& c : cases) {
-    Job j;
-    const int a = j.Point(0, 0, 0), b = j.Point(1000, 0, 0);
-    j.Run({a, b});
-    j.Label("S", a, c.type);
-    const auto all = Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView()));
-    EXPECT_EQ(OfKind(all, "LINE").size(), c.lines + 1) << c.type;  // and the pipe
-    EXPECT_EQ(OfKind(all, "CIRCLE").size(), c.circles) << c.type;
-    EXPECT_EQ(OfKind(all, "SOLID").size(), c.solids) << c.type;
-  }
+  for (const bool riser : {false, true})
+    for (const Case& c : cases) {
+      Job j;
+      const int a = j.Point(0, 0, 0), b = riser ? j.Point(0, 1000, 0) : j.Point(1000, 0, 0);
+      j.Run({a, b});
+      j.Label("S", a, c.type);
+      const auto all = Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView()));
+      SCOPED_TRACE(std::to_string(c.type) + (riser ? " on a riser" : ""));
+      EXPECT_EQ(OfKind(all, "LINE").size(), c.lines + 1);  // and the pipe
+      EXPECT_EQ(OfKind(all, "CIRCLE").size(), c.circles);
+      EXPECT_EQ(OfKind(all, "SOLID").size(), c.solids);
+    }
 }
 
-TEST(DxfSupports, AnchorCrossInAFrontViewAndNoneOnAVerticalPipe) {
+// An anchor's cross in a front view, at a point of a horizontal pipe and at the top of a riser.
+TEST(DxfSupports, AnchorCrossInAFrontViewOnAPipeAndOnARiser) {
   uilib::ResetCamera();  // vertical axis Y
   vormexport::TDXFOptions o;
   o.supports = true;
@@ -297,13 +303,36 @@ TEST(DxfSupports, AnchorCrossInAFrontViewAndNoneOnAVerticalPipe) {
   const int a = j.Point(0, 0, 0), b = j.Point(1000, 0, 0), up = j.Point(1000, 1000, 0);
   j.Run({a, b, up});
   j.Label("A", a, 3);
-  j.Label("U", up, 3);  // only a vertical pipe there: no symbol
+  j.Label("U", up, 3);  // only a vertical pipe there
   const auto lines = OfKind(Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView())), "LINE");
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 6u);
   ExpectNear(lines[2].Point(10), {200, -200, 0});
   ExpectNear(lines[2].Point(11), {-200, 200, 0});
   ExpectNear(lines[3].Point(10), {200, 200, 0});
   ExpectNear(lines[3].Point(11), {-200, -200, 0});
+  ExpectNear(lines[4].Point(10), {1200, 800, 0});
+  ExpectNear(lines[5].Point(11), {800, 800, 0});
+}
+
+// A guide on a riser seen from the front: two rails along the riser, 600 long about the point,
+// one 100 to the right of it and one 75 to the left (the horizontal nearest the screen's right).
+TEST(DxfSupports, AGuideOnARiserHasItsRailsBesideIt) {
+  uilib::ResetCamera();  // vertical axis Y
+  vormexport::TDXFOptions o;
+  o.supports = true;
+  Job j;
+  const int a = j.Point(0, 0, 0), g = j.Point(0, 2000, 0), top = j.Point(0, 3000, 0);
+  j.Run({a, g, top});
+  j.Label("G", g, 6);
+  const auto lines = OfKind(Entities(vormexport::BuildDxfText(kMiniTemplate, o, j.doc, FrontView())), "LINE");
+  ASSERT_EQ(lines.size(), 4u);
+  for (std::size_t k : {2u, 3u}) {
+    const Vector3D from = lines[k].Point(10), to = lines[k].Point(11);
+    EXPECT_NEAR(from.x, k == 2 ? 100.0 : -75.0, 1e-6);
+    EXPECT_NEAR(to.x, from.x, 1e-6);
+    EXPECT_NEAR(std::min(from.y, to.y), 1700.0, 1e-6);
+    EXPECT_NEAR(std::max(from.y, to.y), 2300.0, 1e-6);
+  }
 }
 
 TEST(DxfTexts, FittingCodeTextsByPrecedenceAndLabelRules) {

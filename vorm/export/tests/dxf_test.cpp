@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "vormexport/dxf.hpp"
+#include "vormrules/support_rules.hpp"
 #include "vormbase/message_catalogue.hpp"
 
 namespace {
@@ -170,6 +172,53 @@ TEST_F(DxfExport, AnInchJobDrawsItsSymbolsAndTextsAtTheSameSize) {
   const std::vector<double> r = NumbersOf(rail, "LINE ");
   ASSERT_EQ(r.size(), 6u);
   EXPECT_NEAR(std::hypot(r[3] - r[0], r[4] - r[1], r[5] - r[2]), 600 / 25.4, 0.002);
+}
+
+// A riser from a vessel nozzle N with a spring S on it, then a one-way rest R (the Support page's
+// definable rest) and an anchor E on the horizontal run: the drawing read back with ezdxf has
+// support strokes (layer 2) about each of the four, and the rest's filled triangle.
+TEST_F(DxfExport, ARiserANozzleAndAOneWayRestDrawTheirSymbols) {
+  exporttest::Job job;
+  const int n = job.Point(0, 0, 0), s = job.Point(0, 1500, 0), t = job.Point(0, 3000, 0),
+            r = job.Point(2000, 3000, 0), e = job.Point(4000, 3000, 0);
+  job.Run({n, s, t, r, e});
+  const int nozzle = job.Label("N", n);
+  vormdoc::TBranchEndLabel l;
+  ASSERT_TRUE(job.doc.Labels().Get(nozzle, l));
+  l.nozzle = job.doc.AddNozzle(vormdoc::TNozzle{});
+  job.doc.Labels().Set(nozzle, l);
+  job.Label("S", s, 5);
+  const int rest = job.Label("R", r, 8);
+  ASSERT_TRUE(job.doc.Labels().Get(rest, l));
+  vormdoc::CSupport support;
+  ASSERT_TRUE(job.doc.GetSupport(l.support, support));
+  support.i1 = job.doc.UserSupportItems().Add(vormdoc::TUserSupportItem{});
+  job.doc.Supports().Set(l.support, support);
+  auto lines = std::make_unique<vormdoc::TUserSupport>();
+  fittingdlgs::MakeOneWayRest(*lines, "Y");
+  ASSERT_TRUE(job.doc.SetUserSupport(support.i1, *lines));
+  job.Label("E", e, 3);
+  const auto view = SetCamera(job.doc);
+  const std::string path = dir.path() + "/riser.dxf";
+  vormexport::WriteDxfFromTemplate(path, AllOptions(), job.doc, kTemplate, view);
+  const std::vector<std::string> facts = Check(path);
+  EXPECT_TRUE(Has(facts, "AUDIT_ERRORS 0"));
+  // The middles of the support strokes.
+  std::vector<uilib::Vector3D> middles;
+  for (const std::string& line : Starting(facts, "LINE ")) {
+    std::istringstream in(line);
+    std::string kind, handle, layer;
+    double c[6];
+    in >> kind >> handle >> layer >> c[0] >> c[1] >> c[2] >> c[3] >> c[4] >> c[5];
+    if (layer == "2") middles.push_back({(c[0] + c[3]) / 2, (c[1] + c[4]) / 2, (c[2] + c[5]) / 2});
+  }
+  for (const auto& [name, at] : std::map<std::string, uilib::Vector3D>{
+           {"N", {0, 0, 0}}, {"S", {0, 1500, 0}}, {"R", {2000, 3000, 0}}, {"E", {4000, 3000, 0}}}) {
+    const auto near = std::count_if(middles.begin(), middles.end(),
+                                    [&](const uilib::Vector3D& m) { return (m - at).Length() < 500.0; });
+    EXPECT_GE(near, 1) << name;
+  }
+  EXPECT_EQ(Starting(facts, "SOLID ").size(), 1u);
 }
 
 TEST_F(DxfExport, TwoExportsOfOneViewAreIdentical) {

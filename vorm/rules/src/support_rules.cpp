@@ -1,6 +1,7 @@
 #include "vormrules/support_rules.hpp"
 
 #include <cmath>
+#include <memory>
 
 #include "libfiles/common.hpp"
 #include "uilib/text.hpp"
@@ -172,6 +173,13 @@ bool IsOneWayRest(const TUserSupport& s, const std::string& vertical) {
   if (s.count != 1) return false;
   const TUserSupportLine& l = s.lines[0];
   return l.type.str() == "U" && l.direction.str() == "-" + vertical && l.loadcase.str().empty();
+}
+
+SupportKind DrawnSupportKind(const vormdoc::TDoc& doc, const CSupport& support, const std::string& vertical) {
+  const SupportKind kind = support.kind();
+  if (kind != SupportKind::Definable) return kind;
+  auto lines = std::make_unique<TUserSupport>();
+  return doc.GetUserSupport(support.i1, *lines) && IsOneWayRest(*lines, vertical) ? SupportKind::Support : kind;
 }
 
 int ConvertSupport(const vormdoc::TDoc& doc, int point, const std::string& vertical, CSupport& record,

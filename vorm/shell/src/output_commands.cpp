@@ -1,5 +1,6 @@
 // The File menu's print, bitmap and browser commands: the print options of the kind, the
 // current view's output, and the output browser started from an argument list.
+#include "editops/editops.hpp"
 #include "plat/captured_process.hpp"
 #include "uigraphics/print_view_dialog.hpp"
 #include "uilib/filename.hpp"
@@ -24,6 +25,9 @@ BrowserStarter& Starter() {
 bool RunPrintOptions(QWidget* parent, uilib::PrintViewSettings& options) {
   if (OptionsRunner()) return OptionsRunner()(parent, options);
   uilib::CPrintViewDlg dlg(parent, &options, false);
+  vormdoc::TCurrentState state;
+  if (const vormdoc::TDoc* doc = editops::CurrentDocument(); doc && doc->GetCurrentState(state))
+    dlg.SetMarginsInMillimetres(uilib::IsMetricLengthUnit(state.units[vormdoc::kUnitProjectionLength].str()));
   return dlg.DoModal() == uilib::kIdOk;
 }
 

@@ -34,7 +34,7 @@ void CChildView::DrawLabel(QPainter& p, const vormdoc::TBranchEndLabel& label) {
   if (shown) {
     const int dx = TruncOrZero(label.text_angle * symbolScale), dy = TruncOrZero(label.text_offset * symbolScale);
     p.save();
-    p.setPen(QPen(ToQColor(second), 1));
+    p.setPen(QPen(ToQColor(second), OutputPenWidth(1)));
     textColour_ = ToQColor(first);
     TextAt(p, at.x() + dx, at.y() + dy - cy / 2, name, Qt::AlignLeft | Qt::AlignTop);
     // A text wholly left of its point is led from its right end.

@@ -160,7 +160,7 @@ void CChildView::DrawLocalAxes(QPainter& p, int point, const std::array<double, 
   for (std::size_t k = 0; k < 3; ++k) {
     const End& e = ends[k];
     const QPoint end(origin.x() + e.x, origin.y() - e.y);
-    p.setPen(QPen(colour, 1, e.front ? Qt::SolidLine : Qt::DotLine));
+    p.setPen(QPen(colour, OutputPenWidth(1), e.front ? Qt::SolidLine : Qt::DotLine));
     p.drawLine(origin, end);
     const int h = e.x == 0 ? Qt::AlignHCenter : e.x < 0 ? Qt::AlignRight : Qt::AlignLeft;
     const int v = e.y >= 0 ? Qt::AlignBottom : Qt::AlignTop;

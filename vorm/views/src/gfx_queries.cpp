@@ -88,13 +88,8 @@ bool GfxInterface::GetSupport(int i, vormdoc::CSupport& out) const {
 }
 
 talv::SupportKind GfxInterface::GetDrawnSupportKind(const vormdoc::CSupport& support) const {
-  const talv::SupportKind kind = support.kind();
-  if (kind != talv::SupportKind::Definable) return kind;
   const vormdoc::TDoc* d = QueriedDoc();
-  auto lines = std::make_unique<vormdoc::TUserSupport>();
-  if (d && d->GetUserSupport(support.i1, *lines) && fittingdlgs::IsOneWayRest(*lines, editops::GetVerticalAxis()))
-    return talv::SupportKind::Support;
-  return kind;
+  return d ? fittingdlgs::DrawnSupportKind(*d, support, editops::GetVerticalAxis()) : support.kind();
 }
 
 bool GfxInterface::IsDrawnAsSelectionPoint(const vormdoc::TBranchEndLabel& label) const {

@@ -76,33 +76,7 @@ void SupportSymbols::DrawArrow(double a, Vector3D q, Vector3D v, bool reversed) 
   }
 }
 
-void SupportSymbols::DrawBlock(Vector3D a, Vector3D b, double w) {
-  uilib::GlCalls* g = view_.Gl();
-  if (!g || !Usable(b - a) || !std::isfinite(w)) return;
-  const Vector3D u = Normalised(b - a);
-  const Vector3D s1 = std::fabs(Dot(u, up_)) >= 0.96 ? Vector3D(1.0, 0.0, 0.0) : Normalised(Cross(u, up_));
-  const Vector3D s2 = Normalised(Cross(u, s1));
-  const Vector3D centre = (a + b) * 0.5;
-  // Half edges along the right-handed frame (u, s1, s2).
-  const Vector3D axes[3] = {u * ((b - a).Length() / 2.0), s1 * (w / 2.0), s2 * (w / 2.0)};
-  for (int i = 0; i < 3; ++i) {
-    const Vector3D& n = axes[i];
-    const Vector3D& e1 = axes[(i + 1) % 3];
-    const Vector3D& e2 = axes[(i + 2) % 3];
-    for (double side : {1.0, -1.0}) {
-      // e1 x e2 along the outward normal makes the face clockwise seen from outside.
-      const Vector3D c = centre + n * side;
-      const Vector3D f1 = side > 0 ? e1 : e2, f2 = side > 0 ? e2 : e1;
-      const Vector3D normal = Normalised(n * side);
-      g->Begin(gl::TriangleStrip);
-      for (const Vector3D& v : {c - f1 - f2, c - f1 + f2, c + f1 - f2, c + f1 + f2}) {
-        g->Normal(normal.x, normal.y, normal.z);
-        g->Vertex(v.x, v.y, v.z);
-      }
-      g->End();
-    }
-  }
-}
+void SupportSymbols::DrawBlock(Vector3D a, Vector3D b, double w) { view_.DrawBlock(a, b, w, up_); }
 
 void SupportSymbols::DrawSpring(double d, Vector3D t, Vector3D v) {
   uilib::GlCalls* g = view_.Gl();
@@ -229,13 +203,7 @@ void SupportSymbols::DrawSupport(int type, Vector3D p, double d, Vector3D s) {
 }
 
 void SupportSymbols::Cage(Vector3D p, double h) {
-  const Vector3D a = H1() * h, b = H2() * h, c = up_ * h;
-  for (double i : {-1.0, 1.0})
-    for (double j : {-1.0, 1.0}) {
-      Line(p + a * i + b * j - c, p + a * i + b * j + c);
-      Line(p + a * i + c * j - b, p + a * i + c * j + b);
-      Line(p + b * i + c * j - a, p + b * i + c * j + a);
-    }
+  for (const auto& [a, b] : uilib::CBaseGLView::CubeEdges(p, h, H1(), H2(), up_)) Line(a, b);
 }
 
 void SupportSymbols::DrawSelectionPoint(Vector3D p, double d) {

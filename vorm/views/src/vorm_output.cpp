@@ -208,7 +208,7 @@ void CVormView::DrawAxisTriad(QPainter& painter, int bottom) {
   for (int k = 0; k < 3; ++k) {
     const End& e = ends[static_cast<std::size_t>(k)];
     const QPoint end(origin.x() + e.dx, origin.y() - e.dy);
-    painter.setPen(QPen(colour, 1, e.front ? Qt::SolidLine : Qt::DotLine));
+    painter.setPen(QPen(colour, OutputPenWidth(1), e.front ? Qt::SolidLine : Qt::DotLine));
     painter.drawLine(origin, end);
     const QString letter(QChar("XYZ"[k]));
     const int w = m.horizontalAdvance(letter);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include <QComboBox>
@@ -111,6 +112,70 @@ TEST_F(ViewTest, OnAWhiteBackgroundAScreenMapOfWhiteReads) {
   EXPECT_LT(darkest, 80);
 }
 
+// On a light grey the map's white pipes take black, and the current pipe keeps the hue of its
+// highlight (darkened as far as it must be to read there), not black like every other pipe.
+TEST_F(ViewTest, OnALightGreyTheCurrentPipeKeepsItsHighlight) {
+  views_scene::BuildLineWithBend(Doc());
+  uilib::ColourMapList::SlotMap screen;  // made for black: white, the highlight red
+  for (int slot = 0; slot < uilib::kColourSlots; ++slot) screen[slot] = uilib::MakeRgb(255, 255, 255);
+  screen[8] = uilib::MakeRgb(255, 0, 0);
+  frame_.maps.SetMap(uilib::kScreenMap, screen);
+  const uilib::ColourRef grey = uilib::MakeRgb(0xd3, 0xd3, 0xd3);
+  uilib::ViewBackgroundColour = grey;
+  PlanCamera();
+  Doc().FitViewToModel();
+  view->ReloadColours();
+  const QImage image = Paint();
+  uilib::ViewBackgroundColour = 0;
+  // The pixel most unlike the background a pixel or two across the pipe at a model point.
+  const auto ink = [&](double x) {
+    const uilib::ScreenPoint m = uilib::WorldToScreen(x, 0, 0);
+    QColor best = vormviews::ToQColor(grey);
+    for (int y = m.y - 2; y <= m.y + 2; ++y)
+      if (uilib::Contrast(image.pixelColor(m.x, y), vormviews::ToQColor(grey)) >
+          uilib::Contrast(best, vormviews::ToQColor(grey)))
+        best = image.pixelColor(m.x, y);
+    return best;
+  };
+  const QColor current = ink(750), plain = ink(3000);
+  EXPECT_LT(qGray(plain.rgb()), 80);
+  EXPECT_GE(uilib::Contrast(current, vormviews::ToQColor(grey)), uilib::kLeastReadableContrast);
+  EXPECT_GT(std::max({current.red(), current.green(), current.blue()}) -
+                std::min({current.red(), current.green(), current.blue()}),
+            60);
+}
+
+// Fit to screen in a narrow window leaves room for the labels: a run of pipe from ANC1 to an
+// anchor ANC2, fitted to windows 330 to 600 pixels wide, shows ANC2's cross and text whole, no
+// ink on the window's edge columns.
+TEST_F(ViewTest, FitToScreenInANarrowWindowKeepsTheLabelsWhole) {
+  const int a = Doc().AddPoint(vormdoc::TVormPoint(0, 0, 0)), b = Doc().AddPoint(vormdoc::TVormPoint(6000, 0, 0));
+  vormdoc::CBranch br;
+  br.start = a;
+  br.end = b;
+  vormdoc::TPipe pipe(a, b);
+  pipe.branch = Doc().AddBranch(br);
+  pipe.pipe_data = 0;
+  Doc().SetCurrentPoint(a, Doc().AddPipe(pipe));
+  views_scene::AddSupportLabel(Doc(), a, "ANC1", 3);
+  views_scene::AddSupportLabel(Doc(), b, "ANC2", 3);
+  Gfx().ModelViewSettings().support_labels = Gfx().ModelViewSettings().supports = true;
+  view->FetchDisplaySettings();
+  for (const int width : {330, 400, 500, 600}) {
+    SCOPED_TRACE(width);
+    view->resize(width, 300);
+    uilib::SetViewportSize(width, 300);
+    PlanCamera();
+    Doc().FitViewToModel();
+    const QImage image = Paint();
+    const QRgb background = image.pixel(width / 2, 2);
+    int edge = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x : {0, 1, width - 2, width - 1}) edge += image.pixel(x, y) != background;
+    EXPECT_EQ(edge, 0);
+  }
+}
+
 TEST_F(ViewTest, AClickSelectsThePipeAndAnEmptyRightClickShowsNoMenu) {
   const int a = Point(0), b = Point(1000), c = Point(2000);
   const int br = BranchOf(a, c);
@@ -165,6 +230,40 @@ TEST_F(ViewTest, APrintIsOnePdfPage) {
   EXPECT_EQ(view->printLayout, nullptr);
   EXPECT_EQ(view->outputDC, nullptr);
   EXPECT_EQ(uilib::ViewCamera().viewport.GetWidth(), 1000);  // back to the window
+}
+
+// On paper the axis triad's lines are a screen pixel wide (1/96 inch, 0.75 points), not a
+// printer's dot (0.06 points): painted at 288 per inch (4 pixels a point), a row across the
+// triad's Y line, 2 points below its letter, meets some 3 pixels of it.
+TEST_F(ViewTest, TheTriadPrintsAPixelWide) {
+  views_scene::BuildLineWithBend(Doc());
+  Gfx().FitModelToView();
+  talvtest::TempDir dir;
+  const std::string pdf = dir.path() + "/lines.pdf";
+  const auto previous = uilib::CGfxView::SetPrinterChooser([&](QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    return true;
+  });
+  uilib::PrintViewSettings options;
+  options.show_border = false;
+  view->PrintView(options, dir.path());
+  uilib::CGfxView::SetPrinterChooser(previous);
+  const std::vector<talvtest::PdfPageWords> pages = talvtest::PdfWords(pdf);
+  ASSERT_FALSE(pages.empty());
+  const QImage page(QString::fromStdString(talvtest::PdfPagePicture(pdf, 1, 288)));
+  ASSERT_FALSE(page.isNull());
+  const auto px = [](double points) { return static_cast<int>(std::lround(points * 4)); };
+  const auto y = std::find_if(pages[0].words.begin(), pages[0].words.end(),
+                              [](const talvtest::PdfWord& w) { return w.text == "Y"; });
+  ASSERT_NE(y, pages[0].words.end());
+  int across = 0;
+  for (int x = px(y->x_min - 4); x <= px(y->x_max + 4); ++x) {
+    const QColor c = page.pixelColor(x, px(y->y_max + 2));
+    across += std::min({c.red(), c.green(), c.blue()}) < 200;
+  }
+  EXPECT_GE(across, 2);
+  EXPECT_LE(across, 5);
 }
 
 TEST_F(ViewTest, BitmapOfWidth2500FromA1000By600Window) {

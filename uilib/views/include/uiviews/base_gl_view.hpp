@@ -4,6 +4,7 @@
 // (fixed state, projection, model-view transformation, the vertical-axis permutation). Everything
 // goes through a GlCalls, so the geometry can be recorded and checked without a GL context.
 #pragma once
+#include <array>
 #include <map>
 #include <string>
 #include <tuple>
@@ -60,6 +61,11 @@ class CBaseGLView {
   // plus one, with the colour stepping from c0 to c1. Caps are left out while the current-item flag is set.
   void DrawTube(Vector3D p0, Vector3D p1, double d0, double d1, bool caps, bool graded = false, ColourRef c0 = 0,
                 ColourRef c1 = 0);
+  // A block of w x w cross-section centred on the segment A-B, its sides square to `up` and to
+  // A-B (to x where A-B runs along `up`): the anchors' symbol of the 3D views.
+  void DrawBlock(Vector3D a, Vector3D b, double w, Vector3D up);
+  // The twelve edges of a cube of half width h about P along the axes a, b and c (unit vectors).
+  static std::array<std::array<Vector3D, 2>, 12> CubeEdges(Vector3D p, double h, Vector3D a, Vector3D b, Vector3D c);
   // The arc of radius r about the centre c from the tangent point on the incoming pipe (direction a)
   // to the one on the outgoing pipe (b), in BendArcPoints points (QuickBendArcPoints when coarse);
   // half: only the half next to the incoming pipe.

@@ -34,6 +34,17 @@ double EffectiveViewFontScale();
 // white on paper): itself where it reads there, else white or black (ReadableOn of uiwidgets'
 // controls), so that a map made for a black screen keeps its pipes and labels on a white one.
 ColourRef ReadableOnViewBackground(ColourRef colour);
+// The colour maps' entries of the current item: 8 the current pipe and point of the centre-line
+// views, 13 the current item of the 3D views.
+inline constexpr int kHighlightEntry = 8, kHighlight3DEntry = 13;
+// The colour of a colour map's entry as the views draw it on the background in force: the
+// current item's entries by the readable rule that keeps their hue (ReadableShadeOn of uiwidgets'
+// controls: red on a light grey a darker red, so that it stays apart from the pipes that turn
+// black there), every other entry by ReadableOnViewBackground.
+ColourRef ViewColourOfEntry(int entry, ColourRef colour);
+// A colour of a scale (the bands of a colour-coded model) as drawn on the background in force:
+// itself where it reads, else shaded by ReadableShadeOn, so that the bands stay apart.
+QColor ReadableShadeOnViewBackground(const QColor& colour);
 // White or black, whichever reads on the background in force: the views' texts of their own
 // (legends, the marks over colour-coded pipes).
 QColor TextColourOnViewBackground();
@@ -112,7 +123,7 @@ class CGfxView {
   void OnZoomIn();
   void OnZoomOut();
   void SetBackgroundColour(ColourRef c);
-  // The colour map's entry as drawn on the background in force (ReadableOnViewBackground).
+  // The colour map's entry as drawn on the background in force (ViewColourOfEntry).
   ColourRef GetColourPen(int entry);
   // The model point under a window position on the plane through the extent's centre.
   Vector3D ScreenPointToWorld(double x, double y) const;
@@ -135,7 +146,8 @@ class CGfxView {
   void RestoreScreenView();
   // Device pixels of the output per screen pixel: on a printed page its resolution over 96 per
   // inch, so that a line of n pixels ("Line thickness (pixels)", the pens' widths) is n/96 inch
-  // (0.75 n points) wide on paper at any printer resolution; 1 on the screen and in bitmaps.
+  // (0.75 n points) wide on paper at any printer resolution; in a picture `pictureScale`; 1 on
+  // the screen.
   double OutputPixelScale() const;
   // A pen `screenPixels` wide on the screen, in the output's device pixels (at least 1).
   int OutputPenWidth(double screenPixels) const;
@@ -144,7 +156,11 @@ class CGfxView {
 
   // State of the view (names as the views use them).
   PrintLayout* printLayout = nullptr;
+  // "Line thickness (pixels)" of the output being drawn (a page's or a picture's); 1 on the screen.
   int lineThickness = 1;
+  // A picture's pixels per screen pixel of the page it is placed on (a word-processor picture
+  // shrunk onto its page draws its lines as much wider); 1 for a picture of the screen's pixels.
+  double pictureScale = 1.0;
   bool zoomByDragging = false;
   bool zoomBandActive = false;
   bool panning = false;

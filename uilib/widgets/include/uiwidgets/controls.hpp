@@ -37,6 +37,11 @@ QColor TextColourOn(const QColor& background);
 // more), else TextColourOn: a colour map's white pipes and labels on a white view, its black ones
 // on a black view.
 QColor ReadableOn(const QColor& colour, const QColor& background);
+// The readable rule for colours that must stay apart from one another (the bands of a colour
+// scale, the highlight of the current item): the colour itself where it reads on the background,
+// else the same colour mixed with black or with white, whichever reads with less of it mixed in,
+// by as little as makes it read; so red on a light grey turns a darker red, not black.
+QColor ReadableShadeOn(const QColor& colour, const QColor& background);
 
 // Window text of a label, edit, button, combo box, group box or window, as UTF-8. Setting the
 // text of a drop-down list selects its item of that text (none when there is none).

@@ -5,7 +5,9 @@
 #include "libdlg/fitting_dlg.hpp"
 #include "modeldlgs/frame_services.hpp"
 #include "uiwidgets/controls.hpp"
+#include "units/units.hpp"
 #include "vormdoc/undo.hpp"
+#include "vormdoc/unit_factor.hpp"
 #include "vormbase/message_catalogue.hpp"
 #include "dialog_helpers.hpp"
 
@@ -135,7 +137,20 @@ std::string FittingNoteOf(const TDoc* doc, const std::string& name, const std::s
   key.nominal = nominal.substr(0, 8);
   key.rating = rating.substr(0, 8);
   libfiles::CFitting f;
-  return FittingOfKey(*doc, key, f) ? libfiles::FittingLibraryNote(f) : std::string();
+  if (!FittingOfKey(*doc, key, f)) return std::string();
+  // In the job's units, as every other field shows its values: its length unit and the mass of
+  // its density unit (kg of kg/m3); the entry's own units where the job names none it knows.
+  TCurrentState s;
+  doc->GetCurrentState(s);
+  const std::string length = s.units[vormdoc::kUnitProjectionLength].str();
+  std::string mass, per;
+  int massPower = 1, perPower = 1;
+  units::ParseUnitExpression(s.units[vormdoc::kUnitDensity].str(), mass, per, massPower, perPower);
+  const bool metric = f.units != 0;
+  const auto lengthFactor = vormdoc::TryUnitFactor(metric ? "mm" : "in", length);
+  const auto massFactor = vormdoc::TryUnitFactor(metric ? "kg" : "lb", mass);
+  return libfiles::FittingLibraryNote(f, lengthFactor ? length : "", lengthFactor.value_or(1.0), massFactor ? mass : "",
+                                      massFactor.value_or(1.0));
 }
 
 // ---------------------------------------------------------------- the shared lists

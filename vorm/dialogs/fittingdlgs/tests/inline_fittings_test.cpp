@@ -345,19 +345,37 @@ TEST_F(InlineFitting, TheDialogsShowTheLibrarysLengthAndWeightOfTheChoice) {
 }
 
 // The shipped library: an 8 inch class 300 gate valve and its weld neck flange show their B16.10
-// and B16.5 lengths and their weights (194 kg / 0.45359237 = 427.70 lb; 31.30 kg = 69.00 lb).
-TEST_F(InlineFitting, TheShippedLibrarysWeightsShowInTheFlangedValveDialog) {
-  At(p1, b);
-  TFlangedValveDlg dlg(nullptr);
-  dt::ShowDialog(dlg);
-  dlg.ChooseValve("Gate valve flanged RF, ASME B16.10");
-  dlg.ChooseFlange("Weld neck flange RF, ASME B16.5");
-  dlg.ChooseNominal("8IN");
-  dlg.ChooseRating("300");
-  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kValveNote), "Length 16.5 in, weight 427.7 lb (194 kg)");
-  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kFlangeNote), "Length 4.375 in, weight 69 lb (31.3 kg)");
-  // 16.5 in = 419.1 mm in the job's millimetres.
-  EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), "419.1");
+// and B16.5 lengths and their weights (194 kg / 0.45359237 = 427.70 lb; 31.30 kg = 69.00 lb) in
+// the job's units, as the length field does: in a millimetre job with densities in kg/m3, 16.5 in
+// = 419.1 mm, 4.375 in = 111.125 mm, 427.7 lb = 194 kg, 69 lb = 31.3 kg; in an inch job with
+// lb/in3, as the library holds them; without a density unit that names a mass, the library's
+// weight with its kilograms.
+TEST_F(InlineFitting, TheShippedLibrarysLengthsAndWeightsShowInTheJobsUnits) {
+  const struct {
+    const char *length, *density, *valve, *flange, *field;
+  } cases[] = {
+      {"mm", "kg/m3", "Length 419.1 mm, weight 194 kg", "Length 111.125 mm, weight 31.3 kg", "419.1"},
+      {"in", "lb/in3", "Length 16.5 in, weight 427.7 lb", "Length 4.375 in, weight 69 lb", "16.5"},
+      {"mm", "mm", "Length 419.1 mm, weight 427.7 lb (194 kg)", "Length 111.125 mm, weight 69 lb (31.3 kg)", "419.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.length) + " " + c.density);
+    TCurrentState s = State();
+    s.units[vormdoc::kUnitProjectionLength] = c.length;
+    s.units[vormdoc::kUnitDensity] = c.density;
+    Doc().SetCurrentState(s);
+    At(p1, b);
+    TFlangedValveDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dlg.ChooseValve("Gate valve flanged RF, ASME B16.10");
+    dlg.ChooseFlange("Weld neck flange RF, ASME B16.5");
+    dlg.ChooseNominal("8IN");
+    dlg.ChooseRating("300");
+    EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kValveNote), c.valve);
+    EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kFlangeNote), c.flange);
+    EXPECT_EQ(dlg.GetText(TFlangedValveDlg::kLength), c.field);
+    dlg.SendCommand(uilib::kIdCancel);
+  }
 }
 
 // A blind flange closes a pipe end: the flanged valve does not offer it, the flange dialog does.

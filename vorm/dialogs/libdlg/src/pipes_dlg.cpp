@@ -22,6 +22,22 @@ namespace {
 
 vormdoc::TDoc* JobDoc() { return editops::CurrentDocument(); }
 
+// A library size as the job shows its sizes: in millimetres in a job whose diameters are metric,
+// in inches in one whose diameters are in inches (the library keeps its own); the job's own
+// sizes, which the dialog edits, stay in the unit they were given in.
+CPipeSize InJobUnits(CPipeSize p) {
+  vormdoc::TCurrentState st;
+  if (!JobDoc() || !JobDoc()->GetCurrentState(st)) return p;
+  const std::string unit = st.units[vormdoc::kUnitDiameterThickness].str();
+  const bool metric = unit == "mm" || unit == "cm" || unit == "m";
+  if ((!metric && unit != "in") || metric == (p.units != 0)) return p;
+  const double factor = metric ? 25.4 : 1.0 / 25.4;
+  for (double* v : {&p.diameter, &p.short_radius, &p.long_radius, &p.wall})
+    if (!libfiles::IsUnset(*v)) *v *= factor;
+  p.units = metric ? 1 : 0;
+  return p;
+}
+
 uilib::DialogTemplate MakePipesTemplate() {
   using D = CPipesDlg;
   uilib::DialogTemplate t{190, "Pipe Geometry Library", {
@@ -120,14 +136,14 @@ void CPipesDlg::FillTree() {
 
 void CPipesDlg::LoadNominalData(const std::string& nominal, bool from_job) {
   CPipeSize p = FreshPipeSize();
-  if (JobDoc() && JobDoc()->FindNominalSize(p, nominal, from_job)) ShowNominalRecord(p);
+  if (JobDoc() && JobDoc()->FindNominalSize(p, nominal, from_job)) ShowNominalRecord(from_job ? p : InJobUnits(p));
 }
 
 void CPipesDlg::LoadScheduleData(const std::string& nominal, const std::string& schedule, bool from_job) {
   CPipeSize p = FreshPipeSize();
   if (!JobDoc()) return;
   if (from_job ? JobDoc()->FindJobPipeSize(p, nominal, schedule) : JobDoc()->FindLibraryPipeSize(p, nominal, schedule))
-    ShowScheduleRecord(p);
+    ShowScheduleRecord(from_job ? p : InJobUnits(p));
 }
 
 void CPipesDlg::ShowItem(const CPipeTreeItem& r) {

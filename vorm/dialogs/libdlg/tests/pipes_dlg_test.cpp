@@ -55,6 +55,42 @@ TEST_F(Pipes, LocalCopyIsListedRightAfterItsLibrarySize) {
   EXPECT_TRUE(dlg.Button(CPipesDlg::kSystem)->isEnabled());
 }
 
+// A library size given in inches shows in the job's diameter unit, as the job's other fields:
+// in millimetres (25.4 to the inch) in a job whose diameters are in mm, as the library holds it
+// in a job in inches.
+TEST_F(Pipes, LibrarySizesShowInTheJobsDiameterUnit) {
+  std::string nominal, schedule;
+  CPipeSize inches;
+  for (const auto& [n, size] : vormdoc::ProgramLibraries().pipe_sizes) {
+    if (n == LibNominal()) continue;  // the job holds a copy of that one
+    for (const auto& [sch, record] : size.schedules)
+      if (schedule.empty() && Doc().FindLibraryPipeSize(inches, n, sch) && inches.units == 0) nominal = n, schedule = sch;
+    if (!schedule.empty()) break;
+  }
+  ASSERT_FALSE(schedule.empty());
+  ASSERT_TRUE(Doc().FindLibraryPipeSize(inches, nominal, schedule));
+  for (const char* unit : {"mm", "in"}) {
+    SCOPED_TRACE(unit);
+    vormdoc::TCurrentState st;
+    Doc().GetCurrentState(st);
+    st.units[vormdoc::kUnitDiameterThickness] = unit;
+    Doc().SetCurrentState(st);
+    CPipesDlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    auto item = dlg.FindScheduleItem(nominal, schedule);
+    ASSERT_NE(item, nullptr);
+    dlg.TreeCtrl()->SelectItem(item);
+    const bool mm = std::string(unit) == "mm";
+    EXPECT_EQ(dlg.GetText(CPipesDlg::kWallLabel), mm ? "Wall thickness (mm):" : "Wall thickness (in):");
+    double diameter = 0, wall = 0;
+    ASSERT_TRUE(dlg.FloatEdit(CPipesDlg::kDiameter)->GetValue(diameter, false));
+    ASSERT_TRUE(dlg.FloatEdit(CPipesDlg::kWall)->GetValue(wall, false));
+    EXPECT_NEAR(diameter, inches.diameter * (mm ? 25.4 : 1.0), 1e-3);
+    EXPECT_NEAR(wall, inches.wall * (mm ? 25.4 : 1.0), 1e-3);
+    EXPECT_EQ(dlg.IsChecked(CPipesDlg::kMillimetres), mm);
+  }
+}
+
 TEST_F(Pipes, WithoutJobOnlyTheLibrary) {
   job_open = false;
   CPipesDlg dlg(nullptr);

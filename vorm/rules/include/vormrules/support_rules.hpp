@@ -46,6 +46,9 @@ void ClearUserSupport(vormdoc::TUserSupport& s);
 // the vertical axis, in every loadcase, the pipe bearing down on it.
 void MakeOneWayRest(vormdoc::TUserSupport& s, const std::string& vertical);
 bool IsOneWayRest(const vormdoc::TUserSupport& s, const std::string& vertical);
+// The kind a support is drawn as, in the views and in a drawing: a definable support that is the
+// one-way rest is drawn as a "Support"; every other support as its own kind.
+SupportKind DrawnSupportKind(const vormdoc::TDoc& doc, const vormdoc::CSupport& support, const std::string& vertical);
 
 // A line read from the grid, before its stiffness became a flexibility.
 struct ConstraintLine {

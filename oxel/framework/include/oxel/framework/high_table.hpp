@@ -53,8 +53,13 @@ inline std::vector<PipeColour> HighPipeStartColours, HighPipeEndColours;
 // that of an end the table does not rank.
 PipeColour RankedColour(double fraction);
 inline constexpr PipeColour kUnrankedColour{128, 128, 128};
-// The colour of an end whose value is above the table's limit (a stress ratio above 1).
-inline constexpr PipeColour kOverLimitColour{190, 0, 190};
+// The colour of an end whose value is above the table's limit (a stress ratio above 1): the
+// cells' colour of such values (kHighlightBack).
+inline constexpr PipeColour kOverLimitColour{kOverLimitRed, kOverLimitGreen, kOverLimitBlue};
+
+// The legend's line where the ranked entries are of points (anchors, constraints): every pipe end
+// at a point takes the colour of the point's highest value.
+inline constexpr const char* kColourOfPointsText = "Colour of the highest value at each point";
 
 // "Colour Model" of the high-table window: the views draw every pipe shaded from its start's
 // colour to its end's, with the legend of the bands. Off again when the window closes.
@@ -66,6 +71,7 @@ struct HighColourLegend {
   std::string title;              // the table's title
   std::string quantity, unit;     // the ranked quantity and its unit label (empty: none)
   std::string note;               // how the bands are made (relative to the largest value)
+  std::string scope;              // kColourOfPointsText where a point shows its highest value
   std::vector<ColourBand> bands;  // largest first (above the limit first), the unranked colour last
   // Leaves out the bands in none of the colours (those the model's pipe ends take).
   void KeepBandsOf(const std::vector<PipeColour>& a, const std::vector<PipeColour>& b);

@@ -29,8 +29,11 @@ inline constexpr int kCmdConfigure = 32789;
 inline constexpr int kCmdCopy = 32792;
 inline constexpr int kCmdExit = 32793;
 inline constexpr int kCmdColourModel = 32794;  // the high-table window only
+// A value above its limit: white on magenta in the result windows and the high tables, the
+// colour of the band of such values in the model drawn in the high table's colours.
+inline constexpr int kOverLimitRed = 190, kOverLimitGreen = 0, kOverLimitBlue = 190;
 inline constexpr uilib::Colour kHighlightText = uilib::Rgb(255, 255, 255);
-inline constexpr uilib::Colour kHighlightBack = uilib::Rgb(200, 0, 0);
+inline constexpr uilib::Colour kHighlightBack = uilib::Rgb(kOverLimitRed, kOverLimitGreen, kOverLimitBlue);
 
 // What a form needs of its window.
 class FormWindow {

@@ -61,8 +61,8 @@ class CFittingListsDlg : public vormshell::TErrDialog {
 bool FittingOfKey(const vormdoc::TDoc& doc, const vormdoc::TFittingKey& key, libfiles::CFitting& f);
 // Its length in the job's length unit, with the digits the entry holds.
 bool FittingLengthOfKey(const vormdoc::TDoc& doc, const vormdoc::TFittingKey& key, double& length);
-// The note of the entry that the name, nominal size and rating texts choose (FittingLibraryNote);
-// empty when one of them is empty or names no entry.
+// The note of the entry that the name, nominal size and rating texts choose (FittingLibraryNote),
+// in the job's length and mass units; empty when one of them is empty or names no entry.
 std::string FittingNoteOf(const vormdoc::TDoc* doc, const std::string& name, const std::string& nominal,
                           const std::string& rating);
 
