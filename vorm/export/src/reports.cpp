@@ -493,6 +493,14 @@ void SpringReport::Build() {
     if (in_row != 0) NextRow();
     AddTable();
   }
+  // The job holds a spring's rate and preload; its working load, installed load and travel come
+  // from the analysis, and the hanger selection lists them.
+  if (!catalogue.empty() || !plain.empty()) {
+    SetFont("Arial", 10, 1, 1, 1);
+    AddText(" ");
+    AddText("The working (hot) load, the installed load and the travel of each spring are those of the analysis: "
+            "the hanger selection lists them in its report, the job's .HNG file (File > Run hanger selection...).");
+  }
   Display();
 }
 

@@ -322,7 +322,14 @@ TEST_F(SpringReports, NonCatalogueSpringPreloadAsDeflectionTimesRate) {
       "TblCellWidth(0.6)", "TblCellHeight(0.25)", "TblCellJust(2)", "RAddCell(1)",
       "TblCellWidth(1.5)", "TblCellHeight(0.25)", "TblCellJust(0)", "RAddCell(50.0)",
       "TblCellWidth(1.5)", "TblCellHeight(0.25)", "TblCellJust(0)", "RAddCell(500.0)",
-      "RNextRow(0)", "RAddTable()", "Display()"};
+      "RNextRow(0)", "RAddTable()",
+      // Where the values the job does not hold are found.
+      "TxtFontName(Arial)", "TxtFontSize(10)", "TxtFontBold(0)", "TxtFontItal(0)", "TxtFontUndl(0)",
+      "RAddText( )",
+      "RAddText(The working (hot) load, the installed load and the travel of each spring are those of the "
+      "analysis: the hanger selection lists them in its report, the job's .HNG file (File > Run hanger "
+      "selection...).)",
+      "Display()"};
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(trace.calls, expected);
 }
