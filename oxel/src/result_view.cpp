@@ -124,14 +124,11 @@ void ForEachDrawnLabel(const QColor& extraColour, const std::function<void(const
     l.stack = starts[{sp.x + dx, sp.y + dy}]++;
     fn(l);
   };
-  const auto flag = [](const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; };
   if (!oxfw::Data::LabelsHidden) {
     for (int i = 0; i < gfx.GetLabelCount(); ++i) {
       results::ResultLabel label;
       if (!gfx.GetLabel(i, label)) continue;
-      if (!flag(oxfw::Data::LabelShown, i) || flag(oxfw::Data::LabelOnHiddenBranch, i) ||
-          flag(oxfw::Data::LabelFiltered, i))
-        continue;
+      if (!oxfw::Data::LabelDisplayed(i)) continue;
       uilib::ColourRef text = 0, back = 0;
       gfx.GetLabelColours(i, text, back);
       const auto& offsets = oxfw::Data::LabelOffsets;

@@ -1559,6 +1559,27 @@ TEST_F(OxelCommands, TheColourLegendStandsClearOfThePipes) {
   high->CloseForm();
 }
 
+// Fit to Screen in a narrow window keeps every label whole: seen along the axes, the sample's
+// labels at its right-hand points (A10 and B20 along -X and -Y) are written right of them, beyond
+// the pipes' box, and stay inside the window however narrow it is, in the face the machine gives.
+TEST_F(OxelCommands, FitToScreenInANarrowWindowKeepsEveryLabelWhole) {
+  for (const int view : {oxel::kCmdViewIsometric, oxel::kCmdViewAlongMinusX, oxel::kCmdViewAlongMinusY})
+    for (const QSize size : {QSize(330, 200), QSize(400, 450), QSize(500, 800), QSize(600, 450)}) {
+      SCOPED_TRACE(testing::Message() << view << " " << size.width() << " x " << size.height());
+      frame_->RunCommand(view);
+      ASSERT_NE(CentreLineView(size), nullptr);
+      frame_->RunCommand(oxel::kCmdFit);
+      const QFontMetrics fm(oxel::ResultLabelFont(gfx().GetDisplaySettings(), 1.0));
+      int labels = 0;
+      oxel::ForEachDrawnLabel(QColor(), [&](const oxel::DrawnLabel& l) {
+        const QRect r = oxel::LabelTextRect(l, fm, 1.0);
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(r)) << l.text << " " << r.left() << ".." << r.right();
+        ++labels;
+      });
+      EXPECT_EQ(labels, 7);
+    }
+}
+
 // A page shows all that the window shows: a tall window printed over the result windows' forms
 // (its view then half the page's height and wider than it is tall) has the picture made smaller
 // to fit, every label written inside the view's area above the forms, none cut off under them.

@@ -75,6 +75,13 @@ void Data::BuildDataModel() {
   ShapesParams = std::make_unique<CShapesParams>();
 }
 
+bool Data::LabelDisplayed(int label) {
+  const auto flag = [label](const std::vector<bool>& v) {
+    return label >= 0 && static_cast<std::size_t>(label) < v.size() && v[static_cast<std::size_t>(label)];
+  };
+  return flag(LabelShown) && !flag(LabelOnHiddenBranch) && !flag(LabelFiltered);
+}
+
 void Data::ResetDataModel() {
   maxStaticDisplacement = -1.0;
   if (!Loaded) return;

@@ -340,6 +340,14 @@ void GfxInterface::FitToView(int cornerWidth, int cornerHeight) {
       fit.Add(uilib::Vector3D(p.x, p.y, p.z));
     }
   }
+  // Room for each drawn label's name written right of its point, at its offset.
+  if (!Data::LabelsHidden)
+    for (int i = 0; i < GetLabelCount(); ++i) {
+      results::ResultLabel label;
+      if (!Data::LabelDisplayed(i) || !GetLabel(i, label)) continue;
+      const int dx = InRange(Data::LabelOffsets, i) ? At(Data::LabelOffsets, i).dx : LabelOffset{}.dx;
+      fit.KeepRightRoom(uilib::LabelRoomPixels(dx, label.text.size()));
+    }
   fit.Apply(camera.viewport, cornerWidth, cornerHeight);
 }
 

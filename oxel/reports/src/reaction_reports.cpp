@@ -42,12 +42,7 @@ int FindDynamicCase(int number) {
   return -1;
 }
 
-bool IsLabelDisplayed(int label) {
-  const auto flag = [label](const std::vector<bool>& v) {
-    return label >= 0 && static_cast<std::size_t>(label) < v.size() && v[static_cast<std::size_t>(label)];
-  };
-  return flag(Data::LabelShown) && !flag(Data::LabelOnHiddenBranch) && !flag(Data::LabelFiltered);
-}
+bool IsLabelDisplayed(int label) { return Data::LabelDisplayed(label); }
 
 // ---- values of the lines
 

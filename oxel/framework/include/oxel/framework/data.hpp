@@ -112,6 +112,9 @@ class Data {
   static inline std::vector<LabelOffset> LabelOffsets;
   static inline Dynamics DynamicResults;
   static inline std::vector<bool> BranchShown, LabelOnHiddenBranch, LabelShown, LabelFiltered;
+  // Results label `label` is drawn on the model: shown, on a shown branch, not filtered out (the
+  // labels hidden as a whole aside).
+  static bool LabelDisplayed(int label);
   static inline std::vector<bool> LabelCategoryShown;
   static inline std::vector<int> HighMarkPoints;
   static inline std::vector<double> HighMarkSizes;

@@ -99,8 +99,8 @@ class GfxInterface : public uilib::Base_Gfx {
   void MakePositionValid();
 
   // View operations. The fit: the extent to every point, the viewport to the ends of the pipes of
-  // the shown branches (uilib::ViewFit), clear of a box of `cornerWidth` by `cornerHeight`
-  // pixels at the upper right.
+  // the shown branches (uilib::ViewFit) with room for the drawn labels' names right of their
+  // points, clear of a box of `cornerWidth` by `cornerHeight` pixels at the upper right.
   void FitToView(int cornerWidth = 0, int cornerHeight = 0);
   void CentreCurrentPoint();
   // Mode 0 the nearest pipe and its nearer end, mode 1 the nearest point and its nearest pipe;
