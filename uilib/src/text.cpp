@@ -264,10 +264,23 @@ std::string NotANumberText(std::string_view typed) {
   return "\"" + std::string(typed) + "\" is not a number. Numbers are written as 12, -0.5 or 2e11 (1.2e-5, 2e+11).";
 }
 
+namespace {
+
+// A refusal's reason followed by what the field keeps.
+std::string WithKept(std::string reason, std::string_view kept) {
+  reason += kept.empty() ? " The field is left empty." : " The field keeps " + std::string(kept) + ".";
+  return reason;
+}
+
+}  // namespace
+
 std::string NotANumberMessage(std::string_view typed, std::string_view kept) {
-  std::string m = NotANumberText(typed);
-  m += kept.empty() ? " The field is left empty." : " The field keeps " + std::string(kept) + ".";
-  return m;
+  return WithKept(NotANumberText(typed), kept);
+}
+
+std::string NotAWholeNumberMessage(std::string_view typed, std::string_view kept) {
+  return WithKept("\"" + std::string(typed) + "\" is not a whole number. Whole numbers are written in digits, as 2 or 12.",
+                  kept);
 }
 
 std::string DoubleToString(double v) {

@@ -548,12 +548,12 @@ void CTableDialog::showEvent(QShowEvent* e) {
 void CTableDialog::reject() { SendCommand(kIdCancel); }
 
 void CTableDialog::SendCommand(int id) {
-  // A command acts on the values shown: a number edit holding a text that is no number refuses it
-  // first (it says why and shows its value again) and the command does not run; Cancel, Close
-  // and Help need no values.
+  // A command acts on the values shown: an edit holding a text it does not take (no number in a
+  // number edit) refuses it first (it says why and shows its value again) and the command does
+  // not run; Cancel, Close and Help need no values.
   if (id != kIdCancel && id != kIdClose && id != kIdHelp)
     for (const auto& [control, entry] : entries_)
-      if (auto* e = dynamic_cast<CFloatEdit*>(entry.widget); e && e->isEnabled() && !e->Settle()) return;
+      if (auto* e = dynamic_cast<SEdit*>(entry.widget); e && e->isEnabled() && !e->Settle()) return;
   auto it = commands_.find(id);
   if (it != commands_.end()) {
     it->second();
