@@ -700,12 +700,8 @@ void Census::CheckBehaviour(QWidget* w) {
       findings_.push_back({name, ControlName(c), "Return in it ended the window (pressed its default button)"});
       return;
     }
-    if (grid) {  // leave the cell as it was
-      QTest::keyClick(target, Qt::Key_Escape);
-      QApplication::processEvents();
-      if (!guard || !guard->isVisible()) return;
-      target->clearFocus();  // the window's Escape, not the cell's, comes next
-    }
+    // Return stored the cell as it stood; the window's Escape comes later, not the cell's.
+    if (grid) target->clearFocus();
   }
 }
 
