@@ -164,8 +164,19 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
       w = p;
       break;
     }
-    case Kind::CheckBox: w = new QCheckBox(text, this); break;
-    case Kind::Radio: w = new QRadioButton(text, this); break;
+    case Kind::CheckBox:
+    case Kind::Radio: {
+      QAbstractButton* b = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(text, this))
+                                                    : new QRadioButton(text, this);
+      // A click runs the command the dialog maps to the control, as a push button's does; a
+      // control with none reports its clicks through MapChange alone.
+      const int id = c.id;
+      connect(b, &QAbstractButton::clicked, this, [this, id] {
+        if (HasCommand(id)) SendCommand(id);
+      });
+      w = b;
+      break;
+    }
     case Kind::DropList:
     case Kind::ComboEdit: {
       auto* cb = new QComboBox(this);

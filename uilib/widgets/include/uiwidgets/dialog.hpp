@@ -218,6 +218,8 @@ class CTableDialog : public QDialog {
   // Called by Open after OnInitDialog and the sizing, to place the window.
   virtual void PlaceWindow();
 
+  // The handler of a command: a click of the push button, check box or radio button of that id,
+  // or the menu command, runs it (through SendCommand).
   template <class D>
   void MapCommand(int id, void (D::*handler)()) {
     D* self = static_cast<D*>(this);
