@@ -168,12 +168,10 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
     case Kind::Radio: {
       QAbstractButton* b = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(text, this))
                                                     : new QRadioButton(text, this);
-      // A click runs the command the dialog maps to the control, as a push button's does; a
-      // control with none reports its clicks through MapChange alone.
+      // A click is the control's command, as a push button's is: the handler the dialog maps
+      // to it, or the dialog's own routing of its id, runs.
       const int id = c.id;
-      connect(b, &QAbstractButton::clicked, this, [this, id] {
-        if (HasCommand(id)) SendCommand(id);
-      });
+      if (id >= 0) connect(b, &QAbstractButton::clicked, this, [this, id] { SendCommand(id); });
       w = b;
       break;
     }

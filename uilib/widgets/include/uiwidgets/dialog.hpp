@@ -219,7 +219,7 @@ class CTableDialog : public QDialog {
   virtual void PlaceWindow();
 
   // The handler of a command: a click of the push button, check box or radio button of that id,
-  // or the menu command, runs it (through SendCommand).
+  // or the menu command, runs it (through SendCommand, which a dialog may also route itself).
   template <class D>
   void MapCommand(int id, void (D::*handler)()) {
     D* self = static_cast<D*>(this);
