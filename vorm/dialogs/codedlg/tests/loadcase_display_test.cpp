@@ -10,6 +10,7 @@
 #include "codedlg/loadcase_display_dlg.hpp"
 #include "codedlg/new_job_pages.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
@@ -369,6 +370,23 @@ TEST_F(LoadcaseData, LettersInANumberCellAreNamedAndNothingIsStored) {
   EXPECT_EQ(grid.GetCurrentColumn(), 2);
   const vormdoc::CLoadcaseData after = editops::GetCurrentLoadcaseData();
   EXPECT_EQ(after.items, before.items);
+}
+
+// "1a0" typed over a pressure of 1200 is refused as a whole with a word and the cell keeps 1200:
+// no key is dropped, so that it never becomes 10.
+TEST_F(LoadcaseData, APressureTyped1a0IsRefusedAndTheCellKeepsItsValue) {
+  SetCode(1, 2016);
+  CLoadcaseDisplayDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  uilib::SGrid& grid = dlg.Grid();
+  grid.SetCellText(2, 0, "1200", true);
+  const uilib::GridRect g = grid.GetCellRect(2, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+  QTest::keyClicks(grid.Editor(), "1a0");
+  QTest::keyClick(grid.Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid.GetCellText(2, 0), "1200");
+  EXPECT_EQ(LastShown(), uilib::NotANumberMessage("1a0", "1200"));
 }
 
 // The window says what it edits: the data the next branch takes, the current branch alone (and
