@@ -22,6 +22,7 @@
 #include "printing.hpp"
 #include "test_util.hpp"
 #include "uiwidgets/dialog_testing.hpp"
+#include "uilib/text.hpp"
 #include "view.hpp"
 
 namespace browser {
@@ -139,11 +140,16 @@ TEST_F(FrameTest, JumpDialog) {
   ASSERT_NE(dlg, nullptr);
   EXPECT_EQ(dlg->maxPage, 4);
   EXPECT_EQ(dlg->maxLine, 31);
-  dt::Type(*dlg, IDC_JUMP_NUMBER, "-x5");  // digits alone can be typed
-  EXPECT_EQ(dlg->GetText(IDC_JUMP_NUMBER), "5");
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "-x5");  // digits alone are taken: refused as a whole, never 5
+  EXPECT_EQ(dlg->GetText(IDC_JUMP_NUMBER), "-x5");
   dlg->SendCommand(IDC_JUMP_TO);
   ASSERT_EQ(env.ui.shown().size(), 1u);
-  EXPECT_EQ(env.ui.shown()[0].text, "Page  too large (max 4).");
+  EXPECT_EQ(env.ui.shown()[0].text, uilib::NotAWholeNumberMessage("-x5", ""));
+  EXPECT_EQ(f.ActiveView()->State().topLine, 0);
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "5", true);
+  dlg->SendCommand(IDC_JUMP_TO);
+  ASSERT_EQ(env.ui.shown().size(), 2u);
+  EXPECT_EQ(env.ui.shown()[1].text, "Page  too large (max 4).");
   dt::Type(*dlg, IDC_JUMP_NUMBER, "2", true);
   dlg->SendCommand(IDC_JUMP_TO);
   EXPECT_EQ(f.ActiveView()->State().topLine, 10);

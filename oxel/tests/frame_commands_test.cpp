@@ -270,8 +270,12 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
   EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
   dlg.SetText(1102, "x");
   EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
+  // "2b" points at branch 2 while it is typed, but OK takes a whole number alone.
   dlg.SetText(1102, "2b");
   EXPECT_TRUE(dlg.Button(uilib::kIdOk)->isEnabled());
+  dlg.SendCommand(uilib::kIdOk);
+  EXPECT_EQ(dlg.ResultCode(), 0);
+  dlg.SetText(1102, "2");
   dlg.SendCommand(uilib::kIdOk);
   EXPECT_EQ(dlg.ResultCode(), uilib::kIdOk);
   int first = -1;

@@ -186,22 +186,21 @@ namespace {
 // Length of the longest start of the text that the number grammar takes: [sign] digits [. digits]
 // [e|E [sign] digits], at least one digit before the exponent. `complete` tells whether that
 // start is a whole number (not stopped after a sign, a lone point or an exponent mark).
-template <class Char>
-std::size_t NumberSpan(std::basic_string_view<Char> t, bool& complete) {
+std::size_t NumberSpan(std::string_view t, bool& complete) {
   std::size_t i = 0;
-  const auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= Char('0') && t[k] <= Char('9'); };
-  if (i < t.size() && (t[i] == Char('-') || t[i] == Char('+'))) ++i;
+  const auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
   std::size_t digits = 0;
   while (digit(i)) ++i, ++digits;
-  if (i < t.size() && t[i] == Char('.')) {
+  if (i < t.size() && t[i] == '.') {
     ++i;
     while (digit(i)) ++i, ++digits;
   }
   complete = digits > 0;
-  if (digits == 0 || i >= t.size() || (t[i] != Char('e') && t[i] != Char('E'))) return i;
+  if (digits == 0 || i >= t.size() || (t[i] != 'e' && t[i] != 'E')) return i;
   ++i;
   complete = false;
-  if (i < t.size() && (t[i] == Char('-') || t[i] == Char('+'))) ++i;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
   while (digit(i)) ++i, complete = true;
   return i;
 }
@@ -243,19 +242,35 @@ bool ReadWholeNumber(std::string_view text, int& value) {
   return true;
 }
 
-bool CanBecomeNumber(std::u16string_view text) {
-  bool complete = false;
-  return NumberSpan(text, complete) == text.size();
-}
-
 std::string NotANumberText(std::string_view typed) {
   return "\"" + std::string(typed) + "\" is not a number. Numbers are written as 12, -0.5 or 2e11 (1.2e-5, 2e+11).";
 }
 
+namespace {
+
+// A refusal's reason followed by what the field keeps.
+std::string WithKept(std::string reason, std::string_view kept) {
+  reason += kept.empty() ? " The field is left empty." : " The field keeps " + std::string(kept) + ".";
+  return reason;
+}
+
+}  // namespace
+
 std::string NotANumberMessage(std::string_view typed, std::string_view kept) {
-  std::string m = NotANumberText(typed);
-  m += kept.empty() ? " The field is left empty." : " The field keeps " + std::string(kept) + ".";
-  return m;
+  return WithKept(NotANumberText(typed), kept);
+}
+
+std::string NotAChoiceMessage(std::string_view typed, const std::vector<std::string>& choices, std::string_view kept) {
+  std::string m = "\"" + std::string(typed) + "\" is not one of the choices";
+  for (std::size_t i = 0; i < choices.size() && i < 10; ++i) m += (i ? ", " : ": ") + choices[i];
+  if (choices.size() > 10) m += ", ...";
+  m += choices.empty() ? " (the list offers none)." : ".";
+  return WithKept(m, kept);
+}
+
+std::string NotAWholeNumberMessage(std::string_view typed, std::string_view kept) {
+  return WithKept("\"" + std::string(typed) + "\" is not a whole number. Whole numbers are written in digits, as 2 or 12.",
+                  kept);
 }
 
 std::string DoubleToString(double v) {

@@ -151,13 +151,6 @@ TEST(TextHelpers, ReadWholeNumberTakesOnlyAnIntegerWithinRange) {
   }
 }
 
-TEST(TextHelpers, CanBecomeNumberAllowsWhatTypingPassesThrough) {
-  for (const char16_t* t : {u"", u"-", u"+", u".", u"-.", u"1.", u"2e", u"2E", u"2e+", u"1.2e-", u"2e11"})
-    EXPECT_TRUE(CanBecomeNumber(t)) << WideToUtf8(t);
-  for (const char16_t* t : {u"e", u"-e", u".e", u"1..", u"1e.", u"1e1.", u"1e+-", u"1-", u"a", u" 1", u"2e1e"})
-    EXPECT_FALSE(CanBecomeNumber(t)) << WideToUtf8(t);
-}
-
 TEST(TextHelpers, DoubleToStringUsesSixSignificantDigits) {
   EXPECT_EQ(DoubleToString(25.4), "25.4");
   EXPECT_EQ(DoubleToString(1000000.0), "1e+06");

@@ -26,6 +26,7 @@
 #include "sample_job.hpp"
 #include "talvtest/temp_dir.hpp"
 #include "test_family.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 using oxfw::CCheckList;
@@ -325,11 +326,20 @@ TEST_F(ResultDialogs, HighTableSetUp) {
   // No case names: "* All *"; cleared, OK is refused.
   EXPECT_EQ(Texts(*dlg.CheckList(1019)), (std::vector<std::string>{"* All *"}));
   EXPECT_EQ(dlg.GetText(1016), "10");
+  // A text that is no whole number is refused as a whole before OK reads the count.
+  const std::string range = "Please enter the number of high table entries (maximum 1000).";
   const struct {
     const char* count;
     bool accepted;
-  } counts[] = {{"0", false}, {"1001", false}, {"", false}, {"abc", false}, {"1a0", false}, {"10 5", false},
-                {"1", true}, {"1000", true}};
+    std::string said;
+  } counts[] = {{"0", false, range},
+                {"1001", false, range},
+                {"", false, range},
+                {"abc", false, uilib::NotAWholeNumberMessage("abc", "10")},
+                {"1a0", false, uilib::NotAWholeNumberMessage("1a0", "10")},
+                {"10 5", false, uilib::NotAWholeNumberMessage("10 5", "10")},
+                {"1", true, ""},
+                {"1000", true, ""}};
   Click(dlg, 1004);
   Click(dlg, uilib::kIdOk);
   EXPECT_EQ(LastMessage(), "Please select at least one loadcase/combination.");
@@ -341,8 +351,8 @@ TEST_F(ResultDialogs, HighTableSetUp) {
     TableDlg d(table);
     ShowDialog(d);
     d.SetText(1016, c.count);
-    Click(d, uilib::kIdOk);
-    EXPECT_EQ(LastMessage(), c.accepted ? "" : "Please enter the number of high table entries (maximum 1000).") << c.count;
+    d.SendCommand(uilib::kIdOk);
+    EXPECT_EQ(LastMessage(), c.said) << c.count;
     EXPECT_EQ(d.isVisible(), !c.accepted);
     if (c.accepted) {
       EXPECT_EQ(table.entryCount, std::stoi(c.count));

@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +45,7 @@
 #include <sstream>
 
 #include "grid/sgrid.hpp"
+#include "plat/settings.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 #include "uiwidgets/controls.hpp"
 #include "uiwidgets/list_box.hpp"
@@ -588,7 +591,23 @@ void Census::Poll() {
     if (*alive) Poll();
   });
   QWidget* w = QApplication::activeModalWidget();
-  if (w && w->isVisible() && !handled_.count(w)) Handle(w, hooks_.empty() ? WindowHook{} : hooks_.back());
+  if (!w || !w->isVisible() || handled_.count(w)) return;
+  if (!reopened_) {
+    Handle(w, hooks_.empty() ? WindowHook{} : hooks_.back());
+    return;
+  }
+  // A window opened again to judge a switch: the first is the switch's, any other is closed.
+  handled_.insert(w);
+  QPointer<QWidget> guard(w);
+  if (!reopen_taken_) {
+    reopen_taken_ = true;
+    reopened_(w);
+  }
+  if (guard && guard->isVisible() && !CloseWithEscape(w)) {
+    if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
+    else w->close();
+  }
+  handled_.erase(w);
 }
 
 int Census::Reach(const std::string& command, const std::function<void()>& trigger, const WindowHook& hook) {
@@ -599,22 +618,13 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
   // The job as the steps before left it, once their deferred work has run.
   if (job_state_) RunPendingWork();
   baselines_.push_back(job_state_ ? job_state_() : std::string());
-  std::set<QWidget*> tops;
-  for (QWidget* t : QApplication::topLevelWidgets())
-    if (t->isVisible()) tops.insert(t);
   const int opened_before = opened_;
   escapes_.push_back(0);
   hooks_.push_back(hook);
-  ++polling_;
-  Poll();
-  trigger();
-  QApplication::processEvents();
+  quiet_.emplace_back();
   // Handling one window may delete another of the list.
-  std::vector<QPointer<QWidget>> fresh;
-  for (QWidget* t : QApplication::topLevelWidgets())
-    if (!tops.count(t)) fresh.emplace_back(t);
-  for (const QPointer<QWidget>& t : fresh)
-    if (t && t->isVisible() && !handled_.count(t) && !qobject_cast<QMenu*>(t)) Handle(t, hook);
+  for (const QPointer<QWidget>& t : RunCommand(trigger))
+    if (t && t->isVisible() && !handled_.count(t)) Handle(t, hook);
   // What a window leaves to the event loop on Escape (a queued signal, a zero timer, the delete of
   // its window) is its Escape's doing, however many turns of the loop it takes: the job is compared
   // once that has run, so that it never lands in the next command. A window that this work opens
@@ -642,6 +652,10 @@ int Census::Reach(const std::string& command, const std::function<void()>& trigg
     if (std::find(acting_.begin(), acting_.end(), command) == acting_.end()) acting_.push_back(command);
     for (std::string& b : baselines_) b = after;
   }
+  // The switches its windows did not show acting, judged at OK once the windows are closed.
+  const std::vector<QuietSwitch> quiet = std::move(quiet_.back());
+  quiet_.pop_back();
+  for (const QuietSwitch& q : quiet) JudgeSwitch(q, trigger);
   return opened;
 }
 
@@ -700,12 +714,8 @@ void Census::CheckBehaviour(QWidget* w) {
       findings_.push_back({name, ControlName(c), "Return in it ended the window (pressed its default button)"});
       return;
     }
-    if (grid) {  // leave the cell as it was
-      QTest::keyClick(target, Qt::Key_Escape);
-      QApplication::processEvents();
-      if (!guard || !guard->isVisible()) return;
-      target->clearFocus();  // the window's Escape, not the cell's, comes next
-    }
+    // Return stored the cell as it stood; the window's Escape comes later, not the cell's.
+    if (grid) target->clearFocus();
   }
 }
 
@@ -733,6 +743,7 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
   if (guard && guard->isVisible() && hook) hook(w, *this);
   if (guard && guard->isVisible()) CheckBehaviour(w);
   if (guard && guard->isVisible() && walk_buttons_) PressButtons(w, hook);
+  if (guard && guard->isVisible()) ClickSwitches(w);
   if (guard && guard->isVisible() && !escapes_.empty()) ++escapes_.back();
   if (guard && guard->isVisible() && !CloseWithEscape(w)) {
     findings_.push_back({WindowName(w), "", "Escape does not close the window"});
@@ -741,6 +752,359 @@ void Census::Handle(QWidget* w, const WindowHook& hook) {
   }
   // A later window may be made at the same address.
   handled_.erase(w);
+}
+
+namespace {
+
+// What names a switch in its window from one opening to the next: its identifier, else its kind
+// and text.
+std::string SwitchId(const QAbstractButton* b) {
+  return b->objectName().isEmpty() ? ControlName(b) : Utf8(b->objectName() + QLatin1Char(' ') + b->metaObject()->className());
+}
+
+bool IsSwitch(const QAbstractButton* b) { return qobject_cast<const QCheckBox*>(b) || qobject_cast<const QRadioButton*>(b); }
+
+// The radio buttons that exclude each other with it (itself too); none for a check box.
+std::vector<QAbstractButton*> RadioGroup(QAbstractButton* b) {
+  std::vector<QAbstractButton*> out;
+  if (!qobject_cast<QRadioButton*>(b)) return out;
+  if (QButtonGroup* g = b->group()) {
+    for (QAbstractButton* o : g->buttons()) out.push_back(o);
+  } else if (b->autoExclusive() && b->parentWidget()) {
+    for (QRadioButton* o : b->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+      if (o->autoExclusive()) out.push_back(o);
+  }
+  return out;
+}
+
+// The window's switch of that name, its page of a tab widget shown; nullptr when the window shows
+// none of that name, or it cannot be clicked.
+QAbstractButton* FindSwitch(QWidget* w, const std::string& id) {
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+    if (b->window() != w || !IsSwitch(b) || SwitchId(b) != id) continue;
+    for (QWidget* p = b->parentWidget(); p && p != w; p = p->parentWidget())
+      if (auto* tabs = qobject_cast<QTabWidget*>(p))
+        for (int i = 0; i < tabs->count(); ++i)
+          if (tabs->widget(i) && tabs->widget(i)->isAncestorOf(b)) tabs->setCurrentIndex(i);
+    QApplication::processEvents();
+    if (b->isVisibleTo(w) && b->isEnabled()) return b;
+  }
+  return nullptr;
+}
+
+// A click on the switch as the user gives it: on its mark.
+void ClickSwitch(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2)); }
+
+// The window's OK button, shown and enabled; nullptr for a window without one.
+QPushButton* OkButton(QWidget* w) {
+  for (QPushButton* b : w->findChildren<QPushButton*>())
+    if (const char* name = StandardButtonName(b);
+        b->window() == w && b->isVisibleTo(w) && b->isEnabled() && name && name == std::string("OK") &&
+        Stripped(b->text()).trimmed() == QLatin1String("OK"))
+      return b;
+  return nullptr;
+}
+
+// The window's picture with the rectangles blacked out: what it shows beside them.
+QImage PictureWithout(QWidget* w, const std::vector<QRect>& out) {
+  QImage img = w->grab().toImage();
+  QPainter p(&img);
+  for (const QRect& r : out) p.fillRect(r, Qt::black);
+  return img;
+}
+
+// The settings as they stand, every value of every key, and putting them back so.
+using SettingsImage = std::map<std::pair<plat::KeyPath, std::string>, std::string>;
+void ReadSettings(plat::SettingsBackend& s, const plat::KeyPath& key, SettingsImage& out) {
+  for (const std::string& name : s.ValueNames(key))
+    if (auto v = s.Get(key, name)) out[{key, name}] = *v;
+  for (const std::string& sub : s.SubkeyNames(key)) {
+    plat::KeyPath k = key;
+    k.push_back(sub);
+    ReadSettings(s, k, out);
+  }
+}
+SettingsImage Settings() {
+  SettingsImage out;
+  if (auto s = plat::GetSettingsBackend()) ReadSettings(*s, {}, out);
+  return out;
+}
+void PutBackSettings(const SettingsImage& image) {
+  auto s = plat::GetSettingsBackend();
+  if (!s) return;
+  for (const auto& [at, value] : Settings())
+    if (!image.count(at)) s->Remove(at.first, at.second);
+  for (const auto& [at, value] : image) s->Set(at.first, at.second, value);
+}
+std::string SettingsText(const SettingsImage& image) {
+  std::string out;
+  for (const auto& [at, value] : image) {
+    for (const std::string& k : at.first) out += k + "\\";
+    out += at.second + "=" + value + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+void Census::ClickSwitches(QWidget* w) {
+  QPointer<QWidget> guard(w);
+  const std::string window = WindowName(w);
+  std::set<std::string> clicked;
+  std::vector<SwitchClick> done;  // the clicks so far, in order
+  std::map<std::string, std::string> disabled;  // switches never enabled in the walk
+  const auto click_shown = [&] {
+    bool any = true;
+    while (any && guard && guard->isVisible()) {
+      any = false;
+      std::vector<QPointer<QAbstractButton>> shown;
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (IsSwitch(b) && b->window() == w && b->isVisibleTo(w) && !clicked.count(SwitchId(b))) shown.emplace_back(b);
+      for (const QPointer<QAbstractButton>& b : shown) {
+        if (!guard || !guard->isVisible()) return;
+        if (!b || !b->isVisibleTo(w) || clicked.count(SwitchId(b))) continue;
+        const std::string id = SwitchId(b);
+        const std::string key = window + ": " + id;
+        if (!b->isEnabled()) {
+          disabled[id] = ControlName(b);
+          continue;
+        }
+        // A radio button already chosen is clicked once another of its group is.
+        if (qobject_cast<QRadioButton*>(b) && b->isChecked()) continue;
+        clicked.insert(id);
+        disabled.erase(id);
+        any = true;
+        SwitchState& state = switches_[key];
+        state.window = window;
+        state.name = ControlName(b);
+        SwitchClick click{id, {}};
+        std::vector<QRect> own{RectIn(b, w)};
+        for (QAbstractButton* o : RadioGroup(b)) {
+          if (o != b && o->isChecked()) click.restore = SwitchId(o);
+          if (o != b && o->window() == w) own.push_back(RectIn(o, w));
+        }
+        b->setFocus(Qt::MouseFocusReason);
+        RunPendingWork();
+        if (!guard || !guard->isVisible() || !b) return;
+        const QImage before = PictureWithout(w, own);
+        const std::string job = job_state_ ? job_state_() : std::string();
+        const int opened = opened_;
+        ClickSwitch(b);
+        RunPendingWork();
+        if (!guard || !guard->isVisible()) {
+          state.acted = true;  // it closed the window
+          return;
+        }
+        const std::string job_now = job_state_ ? job_state_() : std::string();
+        if (job_now != job) {
+          // Acting at once on the job: the windows around it are held to the job as it now stands.
+          state.acted = true;
+          for (std::string& base : baselines_) base = job_now;
+        }
+        if (opened_ != opened || PictureWithout(w, own) != before) state.acted = true;
+        if (!state.acted && !quiet_.empty()) quiet_.back().push_back({window, click, state.name, done});
+        done.push_back(click);
+      }
+    }
+  };
+  click_shown();
+  std::vector<QPointer<QTabWidget>> tab_widgets;
+  for (QTabWidget* tabs : w->findChildren<QTabWidget*>()) tab_widgets.emplace_back(tabs);
+  for (const QPointer<QTabWidget>& tabs : tab_widgets) {
+    if (!guard || !guard->isVisible() || !tabs || !tabs->isVisibleTo(w)) continue;
+    for (int i = 0; i < tabs->count() && guard && guard->isVisible() && tabs; ++i) {
+      if (!tabs->isTabEnabled(i) || i == tabs->currentIndex()) continue;
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      click_shown();
+    }
+  }
+  for (const auto& [id, name] : disabled) {
+    SwitchState& state = switches_[window + ": " + id];
+    state.window = window;
+    state.name = name;
+    if (!state.acted && state.judgings == 0 && state.unjudged.empty()) state.unjudged = kNotAvailableHere;
+  }
+}
+
+std::vector<QPointer<QWidget>> Census::RunCommand(const std::function<void()>& trigger) {
+  std::set<QWidget*> tops;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->isVisible()) tops.insert(t);
+  ++polling_;
+  Poll();
+  trigger();
+  QApplication::processEvents();
+  std::vector<QPointer<QWidget>> fresh;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (!tops.count(t) && !qobject_cast<QMenu*>(t)) fresh.emplace_back(t);
+  return fresh;
+}
+
+bool Census::Reopen(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act) {
+  reopened_ = act;
+  reopen_taken_ = false;
+  // A window that is not modal: taken (or closed) here.
+  for (const QPointer<QWidget>& t : RunCommand(trigger)) {
+    if (!t || !t->isVisible() || handled_.count(t)) continue;
+    if (!reopen_taken_) {
+      reopen_taken_ = true;
+      act(t);
+    }
+    if (t && t->isVisible() && !CloseWithEscape(t)) {
+      if (auto* d = qobject_cast<QDialog*>(t.data())) d->done(QDialog::Rejected);
+      else t->close();
+    }
+  }
+  RunPendingWork();
+  --polling_;
+  reopened_ = nullptr;
+  return reopen_taken_;
+}
+
+void Census::Rebase() {
+  if (!job_state_) return;
+  RunPendingWork();
+  const std::string now = job_state_();
+  for (std::string& b : baselines_) b = now;
+}
+
+void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trigger) {
+  SwitchState& state = switches_[q.window + ": " + q.click.id];
+  if (state.acted || state.judgings >= kMostJudgings) return;
+  // Judged again on a job it was not judged on (one with the thing the switch is about).
+  if (job_state_ && !state.judged_on.insert(std::hash<std::string>{}(job_state_())).second) return;
+  ++state.judgings;
+  // The switch as the walk saw it: shown by the clicks before it, when it is not at once, and a
+  // radio button with the one of its group chosen that was chosen before the walk's click.
+  const auto find = [&](QWidget* w, bool as_before = true) -> QAbstractButton* {
+    QAbstractButton* b = FindSwitch(w, q.click.id);
+    if (!b) {
+      for (const SwitchClick& c : q.before)
+        if (QAbstractButton* o = FindSwitch(w, c.id)) {
+          ClickSwitch(o);
+          RunPendingWork();
+        }
+      b = FindSwitch(w, q.click.id);
+    }
+    if (QAbstractButton* r = b && as_before && !q.click.restore.empty() ? FindSwitch(w, q.click.restore) : nullptr;
+        r && !r->isChecked()) {
+      ClickSwitch(r);
+      RunPendingWork();
+    }
+    return b;
+  };
+  // A window whose OK asks for data: its empty fields given 1, its lists their first item.
+  bool fill = false;
+  const auto give_data = [&](QWidget* w) {
+    if (!fill) return;
+    for (QLineEdit* e : w->findChildren<QLineEdit*>())
+      if (e->window() == w && e->isVisibleTo(w) && e->isEnabled() && !e->isReadOnly() && e->text().isEmpty() &&
+          !qobject_cast<QComboBox*>(e->parentWidget()))
+        e->setText(QStringLiteral("1"));
+    for (QComboBox* c : w->findChildren<QComboBox*>())
+      if (c->window() == w && c->isVisibleTo(w) && c->isEnabled() && c->currentIndex() < 0 && c->count() > 0) {
+        c->setCurrentIndex(0);
+        emit c->activated(0);
+      }
+    for (QListWidget* l : w->findChildren<QListWidget*>())
+      if (l->window() == w && l->isVisibleTo(w) && l->isEnabled() && !l->currentItem() && l->count() > 0) l->setCurrentRow(0);
+    RunPendingWork();
+  };
+  // OK pressed; what it wrote through a file dialog in `written`.
+  std::string written;
+  const auto ok = [&](QWidget* w) {
+    QPushButton* b = OkButton(w);
+    if (!b) return false;
+    QPointer<QWidget> guard(w);
+    if (before_ok_) before_ok_();
+    b->click();
+    RunPendingWork();
+    written = written_at_ok_ ? written_at_ok_() : std::string();
+    return !guard || !guard->isVisible();
+  };
+  std::function<void()> put_back = keep_job_ ? keep_job_() : std::function<void()>();
+  const SettingsImage settings = Settings();
+  // What OK stores: the job, the settings, what it wrote, and what the windows open around it show
+  // (the window that opened it lists what it made).
+  const auto stored = [&] {
+    std::string out = (job_state_ ? job_state_() : std::string()) + "\n" + SettingsText(Settings()) + "\n" + written;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() && !qobject_cast<QMenu*>(t) && !t->inherits("QTipLabel")) {
+        const QImage picture = t->grab().toImage();
+        out += "\n" + std::to_string(qHashBits(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes())));
+      }
+    return out;
+  };
+  const auto put_all_back = [&] {
+    if (put_back) put_back();
+    PutBackSettings(settings);
+    RunPendingWork();
+  };
+  const auto finish = [&](const std::string& why) {
+    if (!why.empty()) state.unjudged = why;
+    put_all_back();
+    Rebase();
+  };
+
+  // OK as the window opens: what it stores without the click (given data when it asks for some).
+  bool closes = false, found = false, has_ok = false;
+  for (int attempt = 0; attempt < 2 && !closes; ++attempt) {
+    fill = attempt == 1;
+    if (attempt == 1) put_all_back();
+    const bool opened = Reopen(trigger, [&](QWidget* w) {
+      found = find(w) != nullptr;
+      has_ok = OkButton(w) != nullptr;
+      give_data(w);
+      if (found && has_ok) closes = ok(w);
+    });
+    if (!opened) return finish("the census cannot open its window again to judge it at OK");
+    if (!found) return finish("the window opened again does not show it to be clicked");
+    if (!has_ok) return finish("its window has no OK button to judge what it stores");
+  }
+  if (!closes) return finish("OK refuses its window as it opens, even with its empty fields given 1");
+  const std::string alone = stored();
+  put_all_back();
+
+  // Clicked, then OK: a click that makes OK refuse the window is taken.
+  bool clicked_state = false, before_click = false;
+  Reopen(trigger, [&](QWidget* w) {
+    if (QAbstractButton* raw = FindSwitch(w, q.click.id)) before_click = raw->isChecked();
+    QAbstractButton* b = find(w);
+    if (!b) return;
+    give_data(w);
+    ClickSwitch(b);
+    RunPendingWork();
+    if (!b) return;
+    clicked_state = b->isChecked();
+    closes = ok(w);
+  });
+  if (!closes) {
+    state.acted = true;
+    return finish({});
+  }
+  const std::string with_click = stored();
+  // Opened again: the window shows the choice OK stored, which it did not show before the click
+  // (a choice kept beside the job and the settings too); then clicked back and OK again.
+  bool read_back = false;
+  Reopen(trigger, [&](QWidget* w) {
+    QAbstractButton* b = FindSwitch(w, q.click.id);
+    if (!b || b->isChecked() != clicked_state || clicked_state == before_click) return;
+    read_back = true;
+    if (qobject_cast<QCheckBox*>(b)) ClickSwitch(b);
+    else if (QAbstractButton* r = q.click.restore.empty() ? nullptr : FindSwitch(w, q.click.restore)) ClickSwitch(r);
+    RunPendingWork();
+    give_data(w);
+    ok(w);
+  });
+  // Or what OK stored with the click and without it differ, each from the job as it was.
+  state.acted = read_back || (put_back && with_click != alone);
+  if (state.acted || put_back) {
+    state.unjudged.clear();
+    return finish({});
+  }
+  finish("its window does not show the choice again, and the census cannot put the job back to see what OK stores "
+         "without it");
 }
 
 void Census::WalkButtons(std::map<std::string, std::string> skip) {
@@ -1086,9 +1450,18 @@ std::string FindingLine(const Finding& f) {
 }
 }  // namespace
 
+std::vector<Finding> Census::AllFindings() const {
+  std::vector<Finding> all = findings_;
+  // A switch clicked that changed nothing the window showed, and, judged at OK, nothing it stored.
+  for (const auto& [key, s] : switches_)
+    if (!s.acted && s.judgings > 0 && s.unjudged.empty())
+      all.push_back({s.window, s.name, "clicking it changes nothing the window shows, nor what its OK stores"});
+  return all;
+}
+
 std::vector<Finding> Census::Findings() const {
   std::vector<Finding> out;
-  for (const Finding& f : findings_) {
+  for (const Finding& f : AllFindings()) {
     const std::string line = FindingLine(f);
     if (std::none_of(accepted_.begin(), accepted_.end(), [&](const auto& a) { return line.find(a.first) != std::string::npos; }))
       out.push_back(f);
@@ -1099,8 +1472,20 @@ std::vector<Finding> Census::Findings() const {
 std::string Census::Summary() const {
   std::ostringstream s;
   s << checked_ << " windows checked\n";
+  int acted = 0;
+  std::vector<std::string> unjudged;
+  for (const auto& [key, sw] : switches_) {
+    if (sw.acted) ++acted;
+    else if (!sw.unjudged.empty()) unjudged.push_back(sw.window + ": " + sw.name + ": " + sw.unjudged);
+  }
+  s << switches_.size() << " check boxes and radio buttons, " << acted << " seen acting when clicked\n";
+  if (!unjudged.empty()) {
+    s << unjudged.size() << " check boxes and radio buttons not judged:\n";
+    for (const auto& u : unjudged) s << "  " << u << "\n";
+  }
+  const std::vector<Finding> all = AllFindings();
   for (const auto& [words, why] : accepted_)
-    for (const Finding& f : findings_)
+    for (const Finding& f : all)
       if (FindingLine(f).find(words) != std::string::npos) s << "accepted: " << FindingLine(f) << " (" << why << ")\n";
   if (!unreached_.empty()) {
     s << unreached_.size() << " windows not reached:\n";

@@ -443,6 +443,70 @@ TEST(CensusChecks, ReachFindsEscapeAndReturnFaults) {
   EXPECT_NE(census.Summary().find("4 windows checked"), std::string::npos);
 }
 
+// Every check box and radio button is clicked and seen to act: one that changes what the window
+// shows (hides a text, relabels one through its mapped command), one read at OK and shown again
+// when the window opens again, one whose OK writes the job (judged against OK without it); a box
+// that does nothing is found.
+class SwitchDlg : public uilib::CBaseDialog {
+ public:
+  static uilib::DialogTemplate Template() {
+    std::vector<ControlSpec> c{{401, Kind::Static, "Hidden by Shows"},
+                               {402, Kind::Static, "Length (ft)"},
+                               {301, Kind::CheckBox, "&Shows"},
+                               {302, Kind::CheckBox, "S&tored"},
+                               {303, Kind::CheckBox, "&Dead"},
+                               {304, Kind::CheckBox, "&Job"},
+                               {101, Kind::Radio, "&Feet", 0, uilib::kGroupStart},
+                               {102, Kind::Radio, "&Metres"}};
+    for (auto& b : uilib::StandardButtons(false)) c.push_back(b);
+    return {905, "Switches", c};
+  }
+  SwitchDlg(bool& stored, std::string& job) : CBaseDialog(Template(), nullptr), stored_(stored), job_(job) {
+    MapChange(301, &SwitchDlg::OnShows);
+    MapCommand(101, [this] { SetText(402, "Length (ft)"); });
+    MapCommand(102, [this] { SetText(402, "Length (m)"); });
+  }
+  void OnShows() { Show(401, !IsChecked(301)); }
+
+ protected:
+  bool OnInitDialog() override {
+    SetChecked(302, stored_);
+    SetChecked(101, true);
+    return true;
+  }
+  void OnOK() override {
+    stored_ = IsChecked(302);
+    if (IsChecked(304)) job_ += "j";
+    EndDialog(uilib::kIdOk);
+  }
+
+ private:
+  bool& stored_;
+  std::string& job_;
+};
+
+TEST(CensusChecks, EveryCheckBoxAndRadioButtonIsSeenActing) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  std::string job = "job";
+  bool stored = false;
+  census.SetJobState([&] { return job; });
+  census.SetJobKeeping([&] {
+    const std::string kept = job;
+    return std::function<void()>([&job, kept] { job = kept; });
+  });
+  census.Reach("switches", [&] { SwitchDlg d(stored, job); d.DoModal(); });
+  const std::vector<census::Finding> f = census.Findings();
+  EXPECT_TRUE(Has(f, "Dead", "changes nothing the window shows, nor what its OK stores")) << Text(f);
+  EXPECT_EQ(f.size(), 1u) << Text(f);
+  EXPECT_NE(census.Summary().find("6 check boxes and radio buttons, 5 seen acting when clicked"), std::string::npos)
+      << census.Summary();
+  // The job and the stored choice as they were: the census put back what its OK presses stored.
+  EXPECT_EQ(job, "job");
+  EXPECT_FALSE(stored);
+}
+
 // A window its hook closes (a modeless window that Escape does not close) may change the job;
 // a finding the program's own texts give on purpose is listed with its reason, not failed.
 TEST(CensusChecks, HookClosedWindowsAndAcceptedFindings) {

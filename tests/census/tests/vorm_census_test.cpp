@@ -78,11 +78,14 @@ class VormCensus {
     // libraries or files reach the windows while they are checked.
     fs::create_directories(dir_ / "home");
     home_env_.emplace("HOME", (dir_ / "home").string());
-    // The program's data folder a copy of its own: the substructure export writes its exchange
-    // file there, which the import then reads.
+    // The program's data folder a copy of its own, laid out as installed (the suite's folder
+    // under the one named): the substructure export writes its exchange file there, which the
+    // import then reads, and the DXF export reads its template there.
     const fs::path data = dir_ / "data";
-    fs::copy(LIBFILES_SHARE_DIR, data, fs::copy_options::recursive);
-    fs::remove(data / "geometry.dat");
+    const fs::path suite = data / fs::path(LIBFILES_SHARE_DIR).filename();
+    fs::create_directories(suite);
+    fs::copy(LIBFILES_SHARE_DIR, suite, fs::copy_options::recursive);
+    fs::remove(suite / "geometry.dat");
     data_env_.emplace("TALV_DATA_DIR", data.string());
     job_ = (dir_ / "SAMPLE.VWB").string();
     vormdoc::TDoc doc{fs::path(LIBFILES_SHARE_DIR)};
@@ -114,6 +117,33 @@ class VormCensus {
     QApplication::processEvents();
   }
 
+  // The open job as it stands, and what puts it back so (in place: the windows open keep their
+  // document).
+  std::function<void()> KeepJob() {
+    auto kept = std::make_shared<vormdoc::TDoc>(frame_->Document());
+    return [this, kept] {
+      frame_->Document() = *kept;
+      frame_->RedrawView();
+    };
+  }
+  // An export's file dialog answered with a file of the census's folder; the file's bytes once
+  // written, the answer withdrawn when no dialog took it.
+  void AnswerExport() {
+    fs::remove(dir_ / "EXPORT.OUT");
+    ui_.QueueFile((dir_ / "EXPORT.OUT").string());
+    export_answered_ = true;
+  }
+  std::string Exported() {
+    if (!export_answered_) return {};
+    export_answered_ = false;
+    std::ifstream in(dir_ / "EXPORT.OUT", std::ios::binary);
+    if (!in) {
+      ui_.ChooseFile(nullptr, {});  // takes the answer back
+      return {};
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
   // The open job's saved bytes.
   std::string JobState() {
     const std::string path = (dir_ / "STATE.VWB").string();
@@ -132,6 +162,7 @@ class VormCensus {
   std::optional<talvtest::ScopedEnv> home_env_;
   std::string job_;
   std::unique_ptr<vormshell::CMainFrame> frame_;
+  bool export_answered_ = false;
 };
 
 
@@ -455,12 +486,47 @@ const SetState kStates[] = {
      [](vormshell::CMainFrame&, int) { vormdoc::PushUndo("change substructure definitions"); }},
 };
 
+// A fitting on the first pipe and, at the two first points without a label, a label with a
+// nozzle and a label of nothing else with a SIF marker.
+void SetEveryDxfKind(vormdoc::TDoc& doc) {
+  vormdoc::TPipe pipe;
+  if (doc.GetPipe(0, pipe)) {
+    vormdoc::TFittingKey key;
+    key.code = "CENSUS";
+    key.kind = "F";
+    pipe.fitting = doc.AddFittingKey(key);
+    doc.SetPipe(0, pipe);
+  }
+  std::vector<int> free;
+  for (int p = 0; p < doc.Points().Count() && free.size() < 2; ++p)
+    if (doc.Points().InUse(p) && doc.FindLabelAtPoint(p) == -1) free.push_back(p);
+  if (free.size() < 2) return;
+  vormdoc::TBranchEndLabel nozzle;
+  nozzle.point = free[0];
+  nozzle.name = "NOZ";
+  nozzle.nozzle = doc.AddNozzle(vormdoc::TNozzle{});
+  doc.AddLabel(nozzle);
+  vormdoc::TBranchEndLabel plain;
+  plain.point = free[1];
+  plain.name = "LOCAL";
+  doc.AddLabel(plain);
+  vormdoc::TVormPoint point;
+  if (doc.GetPoint(free[1], point)) {
+    vormdoc::CSIFMarker marker;
+    marker.code = "CENSUS";
+    point.sif_marker = doc.AddSIFMarker(marker);
+    doc.SetPoint(free[1], point);
+  }
+}
+
 TEST(WindowCensus, Vorm) {
   VormCensus run;
   vormshell::CMainFrame& frame = run.Frame();
   census::Census census("vorm");
   AcceptSystemRules(census);
   census.SetJobState([&run] { return run.JobState(); });
+  census.SetJobKeeping([&run] { return run.KeepJob(); });
+  census.SetOkFiles([&run] { run.AnswerExport(); }, [&run] { return run.Exported(); });
   census.ExpectWindow("Reports > ", "its report window");
   // The substructure commands that a selected substructure offers open their windows.
   for (const char* command : {"Substructure > Copy...", "Substructure > Transfer...", "Substructure > Rotate...",
@@ -576,6 +642,22 @@ TEST(WindowCensus, Vorm) {
     }, hook);
   for (const auto& [state, set] : states) census.ReachInState(frame, set, hook);
   leave_states();
+  // The DXF export of a job with one of each thing its check boxes name, which the sample lacks
+  // (a fitting, a SIF marker, a nozzle, a label of nothing else): each box changes the drawing.
+  // The boxes start from the view's settings: with no label shown there, each box alone draws
+  // its labels.
+  SetEveryDxfKind(frame.Document());
+  uilib::DisplaySettings& shown = vormviews::GetGfxInterface().GetDisplaySettings();
+  const uilib::DisplaySettings view_settings = shown;
+  shown.local_labels = shown.support_labels = shown.point_force_labels = shown.nozzle_labels = shown.tee_labels =
+      shown.bend_codes = shown.sifs = shown.fitting_codes = false;
+  frame.RefreshView();
+  frame.UpdateCommandStates();
+  if (QAction* dxf = frame.Action(32849); dxf && dxf->isEnabled())
+    census.Reach("File > Save view as DXF... (a fitting, a SIF marker, a nozzle and a plain label)",
+                 [dxf] { dxf->trigger(); }, hook);
+  vormviews::GetGfxInterface().GetDisplaySettings() = view_settings;
+  leave_states();
   // The window that the visual definition of a substructure shows while the user picks branches.
   for (const auto& [state, set] : states)
     if (state == "a substructure being defined visually") set();
@@ -682,6 +764,7 @@ TEST(WindowCensus, Vorm) {
   // The new-job wizard, page by page (the job is replaced, so Escape is not compared with it).
   run.Reopen();
   census.SetJobState({});
+  census.SetJobKeeping({});
   int page = 0;
   const census::Census::WindowHook wizard = [&](QWidget* w, census::Census& c) {
     auto* d = dynamic_cast<vormshell::TNewJobDialog*>(w);

@@ -7,6 +7,7 @@
 #include "dialog_env.hpp"
 #include "plat/folders.hpp"
 #include "uigraphics/graph_dialogs.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace uilib {
@@ -127,16 +128,22 @@ TEST_F(GraphOptions, RefusedChecksChangeNothingAndWriteNothing) {
   }
 }
 
-// The two step boxes take digits alone: a minus or a point typed there is refused.
+// The two step boxes take digits alone: "-4.5" typed there is refused as a whole with a word,
+// never taken as 45, and the box shows what it had.
 TEST_F(GraphOptions, StepBoxesTakeDigitsOnly) {
   CGraphOptionsDlg dlg(nullptr, &settings);
   ShowDialog(dlg);
+  const std::string steps = dlg.GetText(1225);
   Type(dlg, 1225, "-4.5", true);
-  EXPECT_EQ(dlg.GetText(1225), "45");
-  Type(dlg, 1228, "x2", true);
-  EXPECT_EQ(dlg.GetText(1228), "2");
+  EXPECT_EQ(dlg.GetText(1225), "-4.5");
+  dlg.Control(1228)->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(s.env.ui.shown().size(), 1u);
+  EXPECT_EQ(s.env.ui.shown()[0].text, uilib::NotAWholeNumberMessage("-4.5", steps));
+  EXPECT_EQ(dlg.GetText(1225), steps);
+  Type(dlg, 1228, "12", true);
   Type(dlg, 1221, "-2", true);  // the line width is not a step box
-  EXPECT_EQ(dlg.GetText(1221), "-2");
+  EXPECT_EQ(s.env.ui.shown().size(), 1u);
+  EXPECT_EQ(dlg.GetText(1228), "12");
 }
 
 TEST_F(GraphOptions, NotANumberKeepsThePreviousMinimum) {

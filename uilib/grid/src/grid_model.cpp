@@ -1,6 +1,7 @@
 #include "grid/grid_model.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 
@@ -42,20 +43,15 @@ void SplitScrollCode(long code, int& position, bool& vertical) {
 
 SBaseGrid::~SBaseGrid() = default;
 
-CharAction FilterChar(int kind, std::u16string_view text, char16_t ch, std::size_t at) {
+CharAction FilterChar(int kind, bool listed, char16_t ch) {
   switch (kind) {
     case kFreeText:
+    case kNumberText:
       return CharAction::Accept;
-    case kNumberText: {
-      if (ch == u'\b') return CharAction::Accept;
-      std::u16string after(text);
-      after.insert(std::min(at, after.size()), 1, ch);
-      return CanBecomeNumber(after) ? CharAction::Accept : CharAction::Refuse;
-    }
     case kUpperCaseText:
       return (ch >= u'a' && ch <= u'z') ? CharAction::Upper : CharAction::Accept;
-    default:
-      return CharAction::Drop;
+    default:  // choices alone
+      return listed ? CharAction::Accept : CharAction::Drop;
   }
 }
 
@@ -70,6 +66,26 @@ int FindDropItem(const std::vector<DropItem>& items, std::string_view text) {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i].text == text) return static_cast<int>(i);
   return -1;
+}
+
+int MatchDropItem(const std::vector<DropItem>& items, std::string_view typed) {
+  const auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  const std::string t = Trimmed(std::string(typed));
+  if (t.empty()) return -1;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (same(Trimmed(items[i].text), t)) return static_cast<int>(i);
+  int found = -1;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string text = Trimmed(items[i].text);
+    if (!same(std::string_view(text).substr(0, text.find(' ')), t)) continue;
+    if (found >= 0) return -1;
+    found = static_cast<int>(i);
+  }
+  return found;
 }
 
 // ---------------------------------------------------------------------------------------------

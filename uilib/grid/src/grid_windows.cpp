@@ -56,16 +56,34 @@ bool CInplaceEdit::StoreIfChanged() {
   const std::string typed = text().toStdString();
   const std::string kept = grid_->GetCellText(column, row);
   if (typed == kept) return false;
-  // A number column's cell takes a number or nothing: other text is refused as a whole and the
-  // cell keeps what it held.
-  double v = 0.0;
-  if (description.kind == kNumberText && !Trimmed(typed).empty() && !ReadNumber(typed, v)) {
+  // A number column's cell takes a number or nothing, a choice cell one of its list's choices
+  // or nothing: other text is refused as a whole and the cell keeps what it held.
+  const auto refuse = [&](const std::string& message) {
     setText(QString::fromStdString(kept));
-    plat::Ui().MessageBox(window(), NotANumberMessage(typed, Trimmed(kept)), window()->windowTitle().toStdString(),
-                          plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox(window(), message, window()->windowTitle().toStdString(), plat::MB_OK | plat::MB_ICONWARNING);
     return false;
+  };
+  std::string stored = typed;
+  double v = 0.0;
+  if (description.kind == kNumberText && !Trimmed(typed).empty() && !ReadNumber(typed, v))
+    return refuse(NotANumberMessage(typed, Trimmed(kept)));
+  if (TakesChoicesOnly(description.kind) && description.drop_down == 1 && !Trimmed(typed).empty()) {
+    std::vector<DropItem> choices = grid_->Choices(column, row);
+    SortDropItems(choices);
+    const int choice = MatchDropItem(choices, typed);
+    if (choice < 0) {
+      std::vector<std::string> texts;
+      for (const DropItem& c : choices) texts.push_back(c.text);
+      return refuse(NotAChoiceMessage(typed, texts, Trimmed(kept)));
+    }
+    stored = choices[static_cast<std::size_t>(choice)].text;
+    if (stored == kept) {
+      setText(QString::fromStdString(kept));
+      return false;
+    }
+    setText(QString::fromStdString(stored));
   }
-  grid_->SetCellText(column, row, typed, false);
+  grid_->SetCellText(column, row, stored, false);
   return true;
 }
 
@@ -132,9 +150,13 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
       e->accept();
       return;
     case Qt::Key_Escape:
-      // What was typed is taken back; the key stays in the grid, so that it does not cancel
-      // the dialog.
-      if (grid_->Contains(column, row)) setText(QString::fromStdString(grid_->GetCellText(column, row)));
+      // What was typed is taken back and the key stays in the grid, so that it does not cancel
+      // the dialog; with nothing to take back it is the window's (Cancel).
+      if (!grid_->Contains(column, row) || text().toStdString() == grid_->GetCellText(column, row)) {
+        e->ignore();
+        return;
+      }
+      setText(QString::fromStdString(grid_->GetCellText(column, row)));
       StartSelected();
       e->accept();
       return;
@@ -170,14 +192,7 @@ void CInplaceEdit::keyPressEvent(QKeyEvent* e) {
   }
   // In a cell just made current the character replaces the cell's text, whatever the caret.
   const bool replace = mode_ == Mode::kSelected;
-  std::u16string current;
-  std::size_t at = 0;
-  if (!replace) {
-    current = text().toStdU16String();
-    at = static_cast<std::size_t>(hasSelectedText() ? selectionStart() : cursorPosition());
-    if (hasSelectedText()) current.erase(at, static_cast<std::size_t>(selectedText().size()));
-  }
-  const CharAction action = FilterChar(description.kind, current, ch, at);
+  const CharAction action = FilterChar(description.kind, description.drop_down == 1, ch);
   if (replace && (action == CharAction::Accept || action == CharAction::Upper)) {
     selectAll();
     mode_ = Mode::kTyping;

@@ -363,10 +363,14 @@ void SGrid::OpenDropList() {
   const QPoint top_left = viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
   list_->SetListWidth(cell.width());
   list_->move(top_left);
+  list_->SetItems(Choices(column, row));
+  if (!list_->Items().empty()) list_->SelectText(editor_->text().toStdString());
+}
+
+std::vector<DropItem> SGrid::Choices(int column, int row) {
   std::vector<DropItem> items;
   emit dropListRequested(column, row, control_id_, &items);
-  list_->SetItems(std::move(items));
-  if (!list_->Items().empty()) list_->SelectText(editor_->text().toStdString());
+  return items;
 }
 
 void SGrid::SetTextFromList(const std::string& text) {

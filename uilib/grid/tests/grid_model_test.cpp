@@ -445,36 +445,38 @@ TEST(GridModelClipboard, PasteUpdatesTheEditorOfTheCurrentCell) {
 TEST(GridEditing, CharacterFilterByColumnKind) {
   struct Case {
     int kind;
-    const char16_t* text;
+    bool listed;
     char16_t ch;
     CharAction action;
   };
   const Case cases[] = {
-      {kFreeText, u"", u'+', CharAction::Accept},
-      {kNumberText, u"", u'1', CharAction::Accept},
-      {kNumberText, u"1.5", u'-', CharAction::Refuse},  // a sign only at the start or after the exponent
-      {kNumberText, u"", u'-', CharAction::Accept},
-      {kNumberText, u"1", u'.', CharAction::Accept},
-      {kNumberText, u"1.5", u'.', CharAction::Refuse},
-      {kNumberText, u"1.5", u'e', CharAction::Accept},
-      {kNumberText, u"1.5e3", u'E', CharAction::Refuse},
-      {kNumberText, u"", u'+', CharAction::Accept},
-      {kNumberText, u"2e", u'+', CharAction::Accept},  // 2e+11 as the grid writes it
-      {kNumberText, u"1.2e", u'-', CharAction::Accept},
-      {kNumberText, u"2e+1", u'1', CharAction::Accept},
-      {kNumberText, u"2e+11", u'e', CharAction::Refuse},
-      {kNumberText, u"12", u'\b', CharAction::Accept},
-      {kNumberText, u"12", u'x', CharAction::Refuse},
-      {kUpperCaseText, u"", u'a', CharAction::Upper},
-      {kUpperCaseText, u"", u'Z', CharAction::Accept},
-      {kUpperCaseText, u"", u'1', CharAction::Accept},
-      {kChoiceOnly, u"", u'a', CharAction::Drop},
-      {7, u"", u'a', CharAction::Drop},
+      {kFreeText, false, u'+', CharAction::Accept},
+      {kNumberText, false, u'1', CharAction::Accept},
+      {kNumberText, false, u'a', CharAction::Accept},  // judged with the whole text when stored
+      {kNumberText, false, u'\b', CharAction::Accept},
+      {kUpperCaseText, false, u'a', CharAction::Upper},
+      {kUpperCaseText, false, u'Z', CharAction::Accept},
+      {kUpperCaseText, false, u'1', CharAction::Accept},
+      {kChoiceOnly, true, u'a', CharAction::Accept},  // judged against the list when stored
+      {kChoiceOnly, false, u'a', CharAction::Drop},
+      {7, false, u'a', CharAction::Drop},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " char " << static_cast<int>(c.ch));
-    EXPECT_EQ(FilterChar(c.kind, c.text, c.ch), c.action);
+    EXPECT_EQ(FilterChar(c.kind, c.listed, c.ch), c.action);
   }
+}
+
+// A typed text names the choice of that text, else the only one whose first word it is.
+TEST(GridEditing, ATypedTextNamesItsChoice) {
+  std::vector<DropItem> items;
+  for (const char* t : {"1.15", "1.2", "1.00 (>10% /24h)", "1.20 (<1%  /24h)", "SUS", "SUS2"}) items.push_back({t});
+  struct Case {
+    const char* typed;
+    int index;
+  } cases[] = {{"1.2", 1}, {" 1.15 ", 0}, {"1.00", 2}, {"1.20", 3}, {"1.1", -1}, {"1", -1},
+               {"sus", 4}, {"SUS2", 5}, {"SU", -1}, {"", -1}, {"1.00 (>10% /24h)", 2}};
+  for (const Case& c : cases) EXPECT_EQ(MatchDropItem(items, c.typed), c.index) << c.typed;
 }
 
 TEST(GridEditing, DropItemsSortByKeyThenText) {

@@ -216,30 +216,35 @@ TEST_F(GridWindow, ArrowsMoveBetweenCellsAndStopAtTheEdges) {
   EXPECT_EQ(grid->GetCurrentColumn(), 1);
 }
 
-TEST_F(GridWindow, NumberAndUpperCaseColumnsFilterTypedCharacters) {
+// A number cell takes every key, so that nothing typed is dropped: the text is judged whole when
+// it is stored. "1a0" over 1200 is refused with a word and the cell keeps 1200, never 10.
+TEST_F(GridWindow, NumberCellsTakeEveryKeyAndJudgeTheWholeText) {
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices use(ui);
+  grid->SetCellText(1, 0, "1200", false);
   grid->SelectCell(1, 0, true);
-  Type("1.5e3");
-  EXPECT_EQ(Editor()->text(), "1.5e3");
+  Type("1a0");
+  EXPECT_EQ(Editor()->text(), "1a0");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(grid->GetCellText(1, 0), "1200");
+  EXPECT_EQ(Editor()->text(), "1200");
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text, NotANumberMessage("1a0", "1200"));
+  // Signs, points and exponent marks are typed as they come, the text judged as a whole.
+  grid->SelectCell(1, 0, true);
+  Type("-1.5e+3");
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->GetCellText(1, 0), "-1.5e+3");
+  grid->SelectCell(1, 0, true);
+  Type("1.5.5");
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->GetCellText(1, 0), "-1.5e+3");
+  EXPECT_EQ(ui.shown().size(), 2u);
   EXPECT_EQ(beeps, 0);
-  Type(".");
-  Type("E");
-  Type("+");
-  EXPECT_EQ(beeps, 3);
-  Editor()->setCursorPosition(2);
-  Type("-");  // a sign only at the start or after the exponent mark
-  EXPECT_EQ(Editor()->text(), "1.5e3");
-  EXPECT_EQ(beeps, 4);
-  Editor()->setCursorPosition(0);
-  Type("-");
-  Editor()->setCursorPosition(5);
-  Type("+");
-  EXPECT_EQ(Editor()->text(), "-1.5e+3");
-  EXPECT_EQ(beeps, 4);
 
   grid->SelectCell(2, 0, true);
   Type("abc1");
   EXPECT_EQ(Editor()->text(), "ABC1");
-  EXPECT_EQ(beeps, 4);
 }
 
 TEST_F(GridWindow, LockedRowTakesNoTypingButDeleteAndArrowsWork) {
@@ -265,8 +270,6 @@ TEST_F(GridWindow, DropDownListOffersTheOwnersChoices) {
   grid->SelectCell(3, 1, true);
   ASSERT_TRUE(grid->DropButton()->isVisible());
   EXPECT_EQ(grid->DropButton()->width(), 12);
-  Type("x");  // choice only: typing is dropped
-  EXPECT_EQ(Editor()->text(), "Expansion");
   QTest::mouseClick(grid->DropButton(), Qt::LeftButton);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0], (std::array<int, 3>{3, 1, 1101}));
@@ -719,21 +722,45 @@ TEST_F(GridWindow, TypingReplacesACellsTextUntilF2OrADoubleClickEditsInPlace) {
   EXPECT_EQ(Editor()->text().toStdString(), "YAmbient");
 }
 
-// Replacing keeps the column's filter: a refused character leaves the text as it was, and a
-// number cell's text with a point takes a new point as its first character.
-TEST_F(GridWindow, TheFirstCharacterIsFilteredAgainstAnEmptyCell) {
+// The first character typed replaces the cell's text, also a point in a number cell that holds
+// one, and in an upper-case cell the letters come in upper case.
+TEST_F(GridWindow, TheFirstCharacterReplacesTheCellsText) {
   grid->SetCellText(1, 0, "1.5", false);
   grid->SelectCell(1, 0, true);
-  Type("x");
-  EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(Editor()->text().toStdString(), "1.5");
   Type(".25");
   EXPECT_EQ(Editor()->text().toStdString(), ".25");
-  EXPECT_EQ(beeps, 1);
   grid->SetCellText(2, 0, "OLD", false);
   grid->SelectCell(2, 0, true);
   Type("ab");
   EXPECT_EQ(Editor()->text().toStdString(), "AB");
+}
+
+// A choice cell takes a choice of its list typed as well as chosen: the text typed is matched
+// against the owner's choices when it is stored (letters of either case), the choice's own text
+// is stored; another text is refused with a word and the cell keeps what it held.
+TEST_F(GridWindow, AChoiceCellTakesATypedChoiceAndRefusesAnyOtherText) {
+  plat::ScriptedUiServices ui;
+  plat::ScopedUiServices use(ui);
+  FillKinds();
+  QSignalSpy changed(grid, &SGrid::cellChanged);
+  grid->SetCellText(3, 0, "Expansion", false);
+  grid->SelectCell(3, 0, true);
+  Type("occasional");
+  EXPECT_EQ(Editor()->text(), "occasional");
+  QTest::keyClick(Editor(), Qt::Key_Return);
+  EXPECT_EQ(grid->GetCellText(3, 0), "Occasional");
+  EXPECT_EQ(Editor()->text(), "Occasional");
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_TRUE(ui.shown().empty());
+  grid->SelectCell(3, 0, true);
+  Type("Hydro");
+  QTest::keyClick(Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid->GetCellText(3, 0), "Occasional");
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].text,
+            NotAChoiceMessage("Hydro", {"Expansion", "Sustained", "Occasional"}, "Occasional"));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(beeps, 0);
 }
 
 namespace {

@@ -42,14 +42,15 @@ double TextToDouble(const char* text);
 bool ReadNumber(std::string_view text, double& value);
 // The same for a whole number within the range of int (a sign and digits, blanks around).
 bool ReadWholeNumber(std::string_view text, int& value);
-// Whether the text is a number or may still become one by typing on at its end ("", "-", "1.",
-// "2e", "2e+"): the test the number fields' key filters put each typed key to.
-bool CanBecomeNumber(std::u16string_view text);
 // Why a number field refuses a text: the text and the notations it takes.
 std::string NotANumberText(std::string_view typed);
 // The message of a number field that refuses a text: why, and the value it keeps (empty for a
 // field that keeps no value).
 std::string NotANumberMessage(std::string_view typed, std::string_view kept);
+// The same for a field of whole numbers.
+std::string NotAWholeNumberMessage(std::string_view typed, std::string_view kept);
+// The message of a choice field that refuses a text: the choices it takes (the first ten).
+std::string NotAChoiceMessage(std::string_view typed, const std::vector<std::string>& choices, std::string_view kept);
 // Default stream format: six significant digits, as %g (25.4, 1e+06, 0.0001, 1).
 std::string DoubleToString(double v);
 std::string NumberToString(double v);

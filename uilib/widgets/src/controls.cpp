@@ -197,6 +197,10 @@ SEdit::SEdit(QWidget* parent) : QLineEdit(parent) {
     setText(up);
     setCursorPosition(pos);
   });
+  // A text the program sets becomes the one the edit keeps; one typed does when it is left.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+    if (!hasFocus() && Readable(t)) kept_ = t;
+  });
 }
 
 void SEdit::SetReadOnly(bool read_only) {
@@ -216,14 +220,50 @@ void SEdit::SetUpperCase(bool upper) {
   if (upper_) setText(text().toUpper());
 }
 
+bool SEdit::Readable(const QString& t) const {
+  if (!digits_only_) return true;
+  for (const QChar c : t)
+    if (c < u'0' || c > u'9') return false;
+  return true;
+}
+
+std::string SEdit::RefusalMessage(const std::string& typed, const std::string& kept) const {
+  return NotAWholeNumberMessage(typed, kept);
+}
+
+bool SEdit::Settle() {
+  const QString typed = text();
+  if (settling_ || Readable(typed)) {
+    if (!settling_) kept_ = typed;
+    return true;
+  }
+  settling_ = true;
+  setText(kept_);
+  QWidget* over = window();
+  plat::Ui().MessageBox(over, RefusalMessage(typed.toStdString(), kept_.toStdString()),
+                        over ? over->windowTitle().toStdString() : std::string(), plat::MB_OK | plat::MB_ICONWARNING);
+  settling_ = false;
+  if (isVisible()) FocusAndSelect();
+  return false;
+}
+
+void SEdit::focusInEvent(QFocusEvent* e) {
+  if (Readable(text())) kept_ = text();
+  QLineEdit::focusInEvent(e);
+}
+
+void SEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  // Another window coming to the front (the message itself, a menu) does not leave the edit, nor
+  // does the closing of its own window.
+  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && isVisible()) Settle();
+}
+
 void SEdit::keyPressEvent(QKeyEvent* e) {
-  if (digits_only_) {
-    const int c = TypedChar(*e);
-    if (c != 0 && (c < '0' || c > '9')) {
-      WarningBeep();
-      e->accept();
-      return;
-    }
+  // Return on a text the edit does not take refuses it and presses no default button.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Settle()) {
+    e->accept();
+    return;
   }
   switch (FilterKey(*e)) {
     case KeyVerdict::Refuse:
@@ -250,12 +290,7 @@ void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero) {
   }
 }
 
-CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {
-  // A text the program sets becomes the value the edit keeps; one typed does when it is left.
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
-    if (!hasFocus() && Readable(t)) kept_ = t;
-  });
-}
+CFloatEdit::CFloatEdit(QWidget* parent) : SEdit(parent) {}
 
 bool CFloatEdit::Readable(const QString& t) const {
   double v = 0.0;
@@ -263,10 +298,14 @@ bool CFloatEdit::Readable(const QString& t) const {
          (accept_rd_ && (t == QLatin1String("RD") || t == QLatin1String("rd")));
 }
 
+std::string CFloatEdit::RefusalMessage(const std::string& typed, const std::string& kept) const {
+  return NotANumberMessage(typed, kept);
+}
+
 bool CFloatEdit::GetValue(double& out, bool zero_if_empty) const {
   std::string s = text().left(39).toStdString();
   double v = 0.0;
-  if (!s.empty() && !ReadNumber(s, v)) s = kept_.left(39).toStdString();
+  if (!s.empty() && !ReadNumber(s, v)) s = Kept().left(39).toStdString();
   if (Trimmed(s).empty() || !ReadNumber(s, v)) {
     out = zero_if_empty ? 0.0 : UnsetValue;
     return false;
@@ -275,51 +314,14 @@ bool CFloatEdit::GetValue(double& out, bool zero_if_empty) const {
   return true;
 }
 
-bool CFloatEdit::Settle() {
-  const QString typed = text();
-  if (settling_ || Readable(typed)) {
-    if (!settling_) kept_ = typed;
-    return true;
-  }
-  settling_ = true;
-  setText(kept_);
-  QWidget* over = window();
-  plat::Ui().MessageBox(over, NotANumberMessage(typed.toStdString(), kept_.toStdString()),
-                        over ? over->windowTitle().toStdString() : std::string(), plat::MB_OK | plat::MB_ICONWARNING);
-  settling_ = false;
-  if (isVisible()) FocusAndSelect();
-  return false;
-}
-
-void CFloatEdit::focusInEvent(QFocusEvent* e) {
-  if (Readable(text())) kept_ = text();
-  SEdit::focusInEvent(e);
-}
-
-void CFloatEdit::focusOutEvent(QFocusEvent* e) {
-  SEdit::focusOutEvent(e);
-  // Another window coming to the front (the message itself, a menu) does not leave the edit, nor
-  // does the closing of its own window.
-  if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && isVisible()) Settle();
-}
-
-void CFloatEdit::keyPressEvent(QKeyEvent* e) {
-  // Return on a text that is not a number refuses it and presses no default button.
-  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !Settle()) {
-    e->accept();
-    return;
-  }
-  SEdit::keyPressEvent(e);
-}
-
 void CFloatEdit::SetValue(double value, bool keep_zeros) {
   if (IsUnset(value)) {
-    kept_.clear();
+    Keep({});
     SetWindowString(this, "");
     return;
   }
   std::string t = NumberToString(value);
-  kept_ = QString::fromStdString(t);
+  Keep(QString::fromStdString(t));
   if (!keep_zeros && t.find('.') != std::string::npos && t.find_first_of("eE") == std::string::npos) {
     while (t.size() > 1 && t.back() == '0') t.pop_back();
     if (!t.empty() && t.back() == '.') t.pop_back();
@@ -335,26 +337,19 @@ void CFloatEdit::SetReadOnly(bool read_only) {
 bool CFloatEdit::GetValueOrRD(double& out) const {
   const auto rd = [this](const QString& t) { return accept_rd_ && (t == QLatin1String("RD") || t == QLatin1String("rd")); };
   // A text that is neither RD nor a number reads as the one the edit had, which may be RD.
-  if (rd(text()) || (!Readable(text()) && rd(kept_))) {
+  if (rd(text()) || (!Readable(text()) && rd(Kept()))) {
     out = -1.0;
     return true;
   }
   return GetValue(out, false);
 }
 
-SEdit::KeyVerdict CFloatEdit::FilterKey(const QKeyEvent& e) {
-  const int c = TypedChar(e);
-  if (c == 0) return KeyVerdict::Pass;
-  if (c < 0) return KeyVerdict::Refuse;
-  // A point is refused while the text holds one anywhere, even a selected one.
-  if (c == '.' && text().contains(u'.')) return KeyVerdict::Refuse;
-  QString after = text();
-  const int from = hasSelectedText() ? selectionStart() : cursorPosition();
-  after.replace(from, hasSelectedText() ? selectedText().size() : 0, QChar(c));
-  return CanBecomeNumber(after.toStdU16String()) ? KeyVerdict::Pass : KeyVerdict::Refuse;
-}
-
 CIntEdit::CIntEdit(QWidget* parent) : SEdit(parent) {}
+
+bool CIntEdit::Readable(const QString& t) const {
+  int v = 0;
+  return SEdit::Readable(t) && (t.trimmed().isEmpty() || ReadWholeNumber(t.left(79).toStdString(), v));
+}
 
 CSpinButton::CSpinButton(QWidget* parent) : QWidget(parent) {
   auto* column = new QVBoxLayout(this);
@@ -413,7 +408,7 @@ TCoordEdit::TCoordEdit(QWidget* parent) : CFloatEdit(parent) {}
 SEdit::KeyVerdict TCoordEdit::FilterKey(const QKeyEvent& e) {
   const int c = TypedChar(e);
   const int axis = (c == 'x' || c == 'X') ? 0 : (c == 'y' || c == 'Y') ? 1 : (c == 'z' || c == 'Z') ? 2 : -1;
-  if (axis < 0) return CFloatEdit::FilterKey(e);
+  if (axis < 0) return SEdit::FilterKey(e);
   if (axis_) {
     // Reported after the key event, as a posted message would be.
     QPointer<TCoordEdit> self(this);

@@ -164,8 +164,17 @@ QWidget* CTableDialog::MakeControl(const ControlSpec& c) {
       w = p;
       break;
     }
-    case Kind::CheckBox: w = new QCheckBox(text, this); break;
-    case Kind::Radio: w = new QRadioButton(text, this); break;
+    case Kind::CheckBox:
+    case Kind::Radio: {
+      QAbstractButton* b = c.kind == Kind::CheckBox ? static_cast<QAbstractButton*>(new QCheckBox(text, this))
+                                                    : new QRadioButton(text, this);
+      // A click is the control's command, as a push button's is: the handler the dialog maps
+      // to it, or the dialog's own routing of its id, runs.
+      const int id = c.id;
+      if (id >= 0) connect(b, &QAbstractButton::clicked, this, [this, id] { SendCommand(id); });
+      w = b;
+      break;
+    }
     case Kind::DropList:
     case Kind::ComboEdit: {
       auto* cb = new QComboBox(this);
@@ -548,12 +557,12 @@ void CTableDialog::showEvent(QShowEvent* e) {
 void CTableDialog::reject() { SendCommand(kIdCancel); }
 
 void CTableDialog::SendCommand(int id) {
-  // A command acts on the values shown: a number edit holding a text that is no number refuses it
-  // first (it says why and shows its value again) and the command does not run; Cancel, Close
-  // and Help need no values.
+  // A command acts on the values shown: an edit holding a text it does not take (no number in a
+  // number edit) refuses it first (it says why and shows its value again) and the command does
+  // not run; Cancel, Close and Help need no values.
   if (id != kIdCancel && id != kIdClose && id != kIdHelp)
     for (const auto& [control, entry] : entries_)
-      if (auto* e = dynamic_cast<CFloatEdit*>(entry.widget); e && e->isEnabled() && !e->Settle()) return;
+      if (auto* e = dynamic_cast<SEdit*>(entry.widget); e && e->isEnabled() && !e->Settle()) return;
   auto it = commands_.find(id);
   if (it != commands_.end()) {
     it->second();

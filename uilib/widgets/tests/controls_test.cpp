@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cmath>
 
+#include "uilib/text.hpp"
 #include "uiwidgets/dialog_testing.hpp"
 
 namespace {
@@ -148,54 +149,59 @@ TEST_F(EditTest, FloatEditWritesDefaultStreamFormWithoutTrailingZeros) {
   }
 }
 
-TEST_F(EditTest, FloatEditKeyFilter) {
-  CFloatEdit e;
-  e.show();
-  QTest::keyClicks(&e, "-12.5");
-  EXPECT_EQ(e.text(), "-12.5");
+// Every key is typed as it comes, with no beep, so that nothing typed is dropped: a 1200 psi
+// pressure typed "1a0" is refused as a whole when the edit is left, never taken as 10; signs,
+// points and exponent marks anywhere are judged with the rest of the text. Keys with Ctrl pass.
+TEST_F(EditTest, NumberEditsTakeEveryKeyAndJudgeTheWholeText) {
+  CTableDialog dlg({1, "Pressure", {{1001, Kind::FloatEdit, "Pressure (psi):"}, {1002, Kind::CoordEdit, "X:"},
+                                    {1003, Kind::IntEdit, "Number:"}, {1004, Kind::IntEdit, "Margin:", 0, kDigitsOnly}}},
+                   nullptr);
+  dlgtest::ShowDialog(dlg);
+  dlg.FloatEdit(1001)->SetValue(1200);
+  SetWindowInt(dlg.IntEdit(1003), 2, false);
+  SetWindowInt(dlg.IntEdit(1004), 5, false);
+  struct Case {
+    int id;
+    const char* typed;
+    std::string said;  // empty: taken
+    const char* shown;
+  } cases[] = {
+      {1001, "1a0", NotANumberMessage("1a0", "1200"), "1200"},
+      {1001, "1.5.5", NotANumberMessage("1.5.5", "1200"), "1200"},
+      {1001, "12-", NotANumberMessage("12-", "1200"), "1200"},
+      {1001, "-1.5e+3", "", "-1.5e+3"},
+      {1002, "1q0", NotANumberMessage("1q0", ""), ""},
+      {1003, "abc", NotAWholeNumberMessage("abc", "2"), "2"},
+      {1003, "-3", "", "-3"},
+      {1004, "1a0", NotAWholeNumberMessage("1a0", "5"), "5"},
+      {1004, "-1", NotAWholeNumberMessage("-1", "5"), "5"},
+      {1004, "10", "", "10"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t before = env.Texts().size();
+    dlgtest::Type(dlg, c.id, c.typed, true);
+    EXPECT_EQ(dlg.GetText(c.id), c.typed);
+    // Left for the next edit: the whole text judged.
+    dlg.Control(c.id == 1004 ? 1001 : 1004)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (c.said.empty()) {
+      EXPECT_EQ(env.Texts().size(), before) << c.typed;
+    } else {
+      ASSERT_EQ(env.Texts().size(), before + 1) << c.typed;
+      EXPECT_EQ(env.Texts().back(), c.said);
+    }
+    EXPECT_EQ(dlg.GetText(c.id), c.shown) << c.typed;
+  }
   EXPECT_EQ(env.beeps, 0);
+  int n = 0;
+  EXPECT_TRUE(dlg.IntEdit(1004)->GetInt(n));
+  EXPECT_EQ(n, 10);
 
-  // A second point is refused, even when the whole text is selected.
-  e.selectAll();
-  QTest::keyClick(&e, '.');
-  EXPECT_EQ(e.text(), "-12.5");
-  EXPECT_EQ(env.beeps, 1);
-
-  // A minus only at the start.
-  e.setText("15");
-  e.setCursorPosition(1);
-  QTest::keyClick(&e, '-');
-  EXPECT_EQ(e.text(), "15");
-  EXPECT_EQ(env.beeps, 2);
-  e.setCursorPosition(0);
-  QTest::keyClick(&e, '-');
-  EXPECT_EQ(e.text(), "-15");
-
-  // Letters and blanks are refused; an exponent with its sign passes where a number can
-  // still follow, not a second one; Backspace passes.
-  e.end(false);
-  for (char c : {'a', ' ', '+'}) QTest::keyClick(&e, c);
-  EXPECT_EQ(e.text(), "-15");
-  EXPECT_EQ(env.beeps, 5);
-  QTest::keyClicks(&e, "e+1");
-  EXPECT_EQ(e.text(), "-15e+1");
-  for (char c : {'e', 'E', '-', '.'}) QTest::keyClick(&e, c);
-  EXPECT_EQ(e.text(), "-15e+1");
-  EXPECT_EQ(env.beeps, 9);
-  e.clear();
-  QTest::keyClicks(&e, "1.2E-5");
-  EXPECT_EQ(e.text(), "1.2E-5");
-  EXPECT_EQ(env.beeps, 9);
-  e.setText("-15");
-  e.end(false);
-  QTest::keyClick(&e, Qt::Key_Backspace);
-  EXPECT_EQ(e.text(), "-1");
-
-  // With Ctrl held the filter stays out of the way (paste of unfiltered text).
-  e.setText("abc");
-  QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(e.selectedText(), "abc");
-  EXPECT_EQ(env.beeps, 9);
+  // A text set with Ctrl+A and pasted over stays as typed until it is judged.
+  dlg.FloatEdit(1001)->setFocus();
+  dlg.FloatEdit(1001)->setText("abc");
+  QTest::keyClick(dlg.FloatEdit(1001), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(dlg.FloatEdit(1001)->selectedText(), "abc");
 }
 
 TEST_F(EditTest, RdOption) {
@@ -295,7 +301,7 @@ TEST_F(EditTest, CoordEditReportsAxisKeysAfterTheKeyInsteadOfTypingThem) {
   QApplication::processEvents();
   EXPECT_EQ(messages, (std::vector<int>{1124, 1125, 1126}));
   QTest::keyClick(&e, 'q');
-  EXPECT_EQ(env.beeps, 1);  // other keys go through the number filter
+  EXPECT_EQ(e.text(), "123q");  // other keys are typed, the text judged when the edit is left
 }
 
 TEST_F(EditTest, WindowStrings) {
@@ -323,18 +329,6 @@ TEST_F(EditTest, HeadingsUseTheHeadingColourAndGrowToTheirText) {
   EXPECT_TRUE(s.autoFillBackground());
 }
 
-
-// Only digits can be typed into a digits-only edit; other characters beep; Ctrl keys pass.
-TEST_F(EditTest, DigitsOnlyEditTakesDigitsAlone) {
-  CIntEdit e;
-  e.SetDigitsOnly(true);
-  e.show();
-  QTest::keyClicks(&e, "-1a2.3 4");
-  EXPECT_EQ(e.text(), "1234");
-  EXPECT_EQ(env.beeps, 4);  // "-", "a", "." and " "
-  QTest::keyClick(&e, Qt::Key_Backspace);
-  EXPECT_EQ(e.text(), "123");
-}
 
 // The arrows step the buddy's number toward the upper end (up) or the lower end (down) of the
 // range and stop at its ends; a range given from 1000 down to 1 turns the arrows round.

@@ -255,6 +255,29 @@ TEST_F(DialogTest, RadioButtonsOfOneRunAreExclusive) {
   EXPECT_FALSE(dlg.IsChecked(101) || dlg.IsChecked(102) || dlg.IsChecked(103));
 }
 
+// A click of a check box or radio button is its command, as a push button's is: the handler
+// mapped to it runs, and so does a dialog's own routing of the id; the program's SetChecked is no
+// click. A dialog's check box mapped as a command once ran nothing when clicked.
+TEST_F(DialogTest, ACheckBoxOrRadioButtonClickedIsItsCommand) {
+  struct Routing : TSampleDlg {
+    Routing(BranchRecord& r) : TSampleDlg(nullptr, r, false) { MapCommand(1351, [this] { ++reversed; }); }
+    void SendCommand(int id) override {
+      if (id >= 101 && id <= 103) routed.push_back(id);
+      TSampleDlg::SendCommand(id);
+    }
+    int reversed = 0;
+    std::vector<int> routed;
+  };
+  Routing dlg(rec);
+  ShowDialog(dlg);
+  ASSERT_TRUE(Click(dlg, 1351));
+  ASSERT_TRUE(Click(dlg, 103));
+  dlg.SetChecked(1351, false);
+  dlg.SetChecked(101, true);
+  EXPECT_EQ(dlg.reversed, 1);
+  EXPECT_EQ(dlg.routed, std::vector<int>{103});
+}
+
 // The form reads as a person expects: labels in one column, fields of one column left-aligned
 // with each other and with their column heading, no control smaller than it needs.
 TEST_F(DialogTest, LayoutAlignsLabelsAndFieldsAndClipsNothing) {

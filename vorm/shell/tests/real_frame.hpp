@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/sgrid.hpp"
 #include "plat/settings.hpp"
 #include "plat/ui_services.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -44,6 +45,15 @@ class RealFrameTest : public ::testing::Test {
   plat::ScopedUiServices use_{ui_};
   std::unique_ptr<vormshell::CMainFrame> frame_;
 };
+
+// Types the text into the grid's cell as a user does: a click on the cell, the keys, then Tab.
+inline void TypeIntoCell(uilib::SGrid& grid, int column, int row, const std::string& text) {
+  const uilib::GridRect g = grid.GetCellRect(column, row, grid.HorizontalPosition(), grid.VerticalPosition());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+  QTest::keyClicks(grid.Editor(), QString::fromStdString(text));
+  QTest::keyClick(grid.Editor(), Qt::Key_Tab);
+}
 
 // Presses Run in the open Run dialog with the programs of this build (no output browser) and
 // waits for the last of them to end.

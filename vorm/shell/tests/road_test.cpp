@@ -149,15 +149,6 @@ QComboBox* ComboIn(uilib::CTableDialog& d, int id) {
   return w ? w->findChild<QComboBox*>() : nullptr;
 }
 
-// Types the text into the cell: a click on the cell, then the keys.
-void TypeIntoCell(uilib::SGrid& grid, int column, int row, const std::string& text) {
-  const uilib::GridRect g = grid.GetCellRect(column, row, grid.HorizontalPosition(), grid.VerticalPosition());
-  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
-  QTest::keyClicks(grid.Editor(), QString::fromStdString(text));
-  QTest::keyClick(grid.Editor(), Qt::Key_Tab);
-}
-
 class NewUserRoad : public vormshell_test::RealFrameTest {
  protected:
   NewUserRoad() : RealFrameTest("vorm_road") {}
@@ -240,7 +231,7 @@ TEST_F(NewUserRoad, AJobFromNothingRunsAndItsResultsOpen) {
         else if (h.rfind("Pressure", 0) == 0) v = "10";
         else if (h.find("Allowable") != std::string::npos) v = "137.9";
         else if (h.find("factor") != std::string::npos || h.find("Factor") != std::string::npos) v = lc == "TH" ? "0" : "1";
-        if (!v.empty()) TypeIntoCell(*grid, c, r, v);
+        if (!v.empty()) vormshell_test::TypeIntoCell(*grid, c, r, v);
       }
     dt::Click(d, uilib::kIdOk);
   });

@@ -14,9 +14,11 @@
 // - labels standing over a grid without headings of its own stand over its columns;
 // - no two visible labels, buttons, tabs or menu titles of the window share a keyboard letter.
 // Reach adds the checks of behaviour: Return in a grid cell or a multi-line field does not end
-// the dialog, and Escape closes it without changing the job.
+// the dialog, Escape closes it without changing the job, and every check box and radio button
+// acts when it is clicked: it changes what the window shows, or what its OK stores.
 #pragma once
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <functional>
@@ -106,6 +108,20 @@ class Census {
   // the user walks its pages: each page that moves or resizes it from where the one before left it
   // is a finding.
   void CheckPages(QWidget* window, int pages, const std::function<std::string(int)>& show);
+  // How the job is kept and put back: `keep` takes the job as it stands and returns what puts it
+  // back. With it a check box or radio button whose click the window does not show and does not
+  // read back when it opens again is judged by what OK stores with the click and without it.
+  void SetJobKeeping(std::function<std::function<void()>()> keep) { keep_job_ = std::move(keep); }
+  // What an OK writes through a file dialog (an export) is what it stores: before the switch walk
+  // presses OK, `before` gives the file dialogs an answer; after, `written` returns what was written
+  // there (and withdraws the answer when no dialog took it).
+  void SetOkFiles(std::function<void()> before, std::function<std::string()> written) {
+    before_ok_ = std::move(before);
+    written_at_ok_ = std::move(written);
+  }
+  // How many times the switch walk presses OK on a window to judge one of its switches (once for
+  // each job it meets the switch on).
+  static constexpr int kMostJudgings = 6;
   // Adds a finding of the program's own checks.
   void Add(Finding f) { findings_.push_back(std::move(f)); }
 
@@ -193,10 +209,41 @@ class Census {
   // The entry of ExpectWindow whose words the command's name holds, else the end.
   std::vector<std::pair<std::string, std::string>>::const_iterator Expected(const std::string& command) const;
   void Handle(QWidget* w, const WindowHook& hook);
+  // Runs the command, the modal windows it opens handed to Poll; the top-level windows it left
+  // open that were not there before. The polling stays on, for the caller to end.
+  std::vector<QPointer<QWidget>> RunCommand(const std::function<void()>& trigger);
   void WalkMenuItems(const std::string& name, QWidget* target, QPoint at, const std::vector<std::string>& items,
                      const std::function<void()>& fresh, const WindowHook& hook, bool click_too = false);
   void CheckBehaviour(QWidget* w);
   bool CloseWithEscape(QWidget* w);
+
+  // The switch walk: every check box and radio button of a window clicked in turn (each of its
+  // pages, those that clicks show or enable too); a click that changes nothing the window shows
+  // nor the job is judged at OK once its window is closed (JudgeSwitch).
+  struct SwitchClick {
+    std::string id;       // the control (its identifier, else its kind and text)
+    std::string restore;  // a radio button: the one of its group checked before the click
+  };
+  struct QuietSwitch {
+    std::string window;
+    SwitchClick click;
+    std::string name;                 // ControlName, for the lists
+    std::vector<SwitchClick> before;  // the clicks of the walk before it in its window
+  };
+  struct SwitchState {
+    std::string window, name;
+    bool acted = false;
+    int judgings = 0;
+    std::set<std::size_t> judged_on;  // the jobs judged on (hashes of their states)
+    std::string unjudged;  // why it could not be judged, when it could not
+  };
+  void ClickSwitches(QWidget* w);
+  void JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trigger);
+  // Runs the trigger again with every window it opens handed to `act` (the first) or closed
+  // (those after it, and any `act` leaves open); false when it opened none.
+  bool Reopen(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act);
+  void Rebase();
+  std::vector<Finding> AllFindings() const;
 
   std::string program_;
   QString gallery_;
@@ -221,6 +268,13 @@ class Census {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int polling_ = 0;
   int opened_ = 0;
+  std::map<std::string, SwitchState> switches_;  // by window and control
+  std::vector<std::vector<QuietSwitch>> quiet_;  // per running Reach: switches to judge at OK
+  std::function<void(QWidget*)> reopened_;       // while JudgeSwitch reopens a window
+  bool reopen_taken_ = false;
+  std::function<std::function<void()>()> keep_job_;
+  std::function<void()> before_ok_;
+  std::function<std::string()> written_at_ok_;
 };
 
 }  // namespace census

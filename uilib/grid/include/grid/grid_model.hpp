@@ -59,6 +59,8 @@ inline constexpr int kInplaceEditId = 1234;
 
 // What a column's cells accept from the keyboard.
 enum ColumnKind : int { kFreeText = 0, kNumberText = 1, kUpperCaseText = 2, kChoiceOnly = 3 };
+// Kind 3 and any other than 0 to 2: the cells take their list's choices alone.
+inline bool TakesChoicesOnly(int kind) { return kind != kFreeText && kind != kNumberText && kind != kUpperCaseText; }
 
 struct ColumnDescription {
   WideText heading;       // "\n" separates heading lines
@@ -142,15 +144,20 @@ class SBaseGrid {
 
 // What the in-place editor does with a typed character.
 enum class CharAction { Accept, Refuse /* with a warning beep */, Drop /* silently */, Upper };
-// `text` is the editor's text without its selection, `at` where the character goes (npos: at the
-// end). A number column takes a character that leaves a number or the start of one, as the
-// number edits do (digits, a leading sign, one point, an exponent with its sign).
-CharAction FilterChar(int kind, std::u16string_view text, char16_t ch, std::size_t at = std::u16string_view::npos);
+// By the column's kind; `listed` tells whether the cell has a drop-down list. Free text and
+// number cells take every character: a number cell's text is judged whole when it is stored
+// (ReadNumber), as a choice cell's typed text is against its list; a choice cell without a list
+// takes none.
+CharAction FilterChar(int kind, bool listed, char16_t ch);
 
 // Sorts by sort key, then by text in byte order.
 void SortDropItems(std::vector<DropItem>& items);
 // Index of the first item whose text equals the given one byte for byte, else -1.
 int FindDropItem(const std::vector<DropItem>& items, std::string_view text);
+// The item a text typed into a choice cell names: the one of that text (letters of either case,
+// blanks around it aside), else the only one whose first word it is ("1.15" for "1.15 (<10%
+// /24h)"); -1 for none.
+int MatchDropItem(const std::vector<DropItem>& items, std::string_view typed);
 
 class GridModel : public SBaseGrid {
  public:

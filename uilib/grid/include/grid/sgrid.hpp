@@ -69,6 +69,8 @@ class SGrid : public QAbstractScrollArea, public GridModel {
   void MoveDown();
   void MoveUp();
   void OpenDropList();
+  // The choices of a drop-down cell, as its owner gives them (dropListRequested), unsorted.
+  std::vector<DropItem> Choices(int column, int row);
   // A choice of the list (or any text) becomes the editor's text and is committed.
   void SetTextFromList(const std::string& text);
 

@@ -1,5 +1,5 @@
 // The small controls of the data-entry windows: statics with their own colours and the two
-// heading styles, edit boxes that filter the keys typed into them and read and write numbers,
+// heading styles, edit boxes that judge the text typed into them and read and write numbers,
 // and the window-text helpers. A number that was not given travels as UnsetValue, so an empty
 // number box and an unset number are the same thing.
 #pragma once
@@ -79,7 +79,11 @@ class CMainInstruction : public CColouredStatic {
   explicit CMainInstruction(QWidget* parent = nullptr);
 };
 
-// Edit box of the library. Read-only edits show flat, editable ones framed.
+// Edit box of the library. Read-only edits show flat, editable ones framed. An edit that takes
+// only some texts (numbers, whole numbers, digits) judges its whole text when it is left, when
+// Return is pressed in it and before a dialog's command acts (Settle): a text it does not take
+// is refused with a message, and the edit shows the text it had before again. Keys are typed as
+// they come, so that nothing typed is dropped without a word ("1a0" never becomes 10).
 class SEdit : public QLineEdit {
  public:
   explicit SEdit(QWidget* parent = nullptr);
@@ -91,30 +95,42 @@ class SEdit : public QLineEdit {
   void FocusAndSelect();
   // Letters typed or pasted appear in upper case.
   void SetUpperCase(bool upper);
-  // Only the digits 0-9 can be typed (keys with Ctrl pass, so paste and undo work).
+  // The edit takes digits alone (an empty text too).
   void SetDigitsOnly(bool digits) { digits_only_ = digits; }
+  // The text is one the edit takes: true. Else the text the edit had before is put back, the
+  // refusal said (a message over the window) and false returned.
+  bool Settle();
 
  protected:
   // What a key does: typed as usual, refused with the warning beep, or taken without typing.
   enum class KeyVerdict { Pass, Refuse, Swallow };
   void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
   // The default passes every key.
   virtual KeyVerdict FilterKey(const QKeyEvent& e);
+  // Whether the edit takes the text: any text, or digits alone where so set.
+  virtual bool Readable(const QString& t) const;
+  // The message that refuses a text, with the text the edit keeps.
+  virtual std::string RefusalMessage(const std::string& typed, const std::string& kept) const;
+  // The last text the edit took: what it shows again for one it does not take.
+  const QString& Kept() const { return kept_; }
+  void Keep(const QString& t) { kept_ = t; }
 
  private:
   bool upper_ = false;
   bool digits_only_ = false;
+  bool settling_ = false;
+  QString kept_;
 };
 
 // The text of an integer: empty for 0 when empty_for_zero, else in the default number form
 // (so a million and more appear as 1e+06 with six significant digits).
 void SetWindowInt(QLineEdit* edit, int value, bool empty_for_zero);
 
-// Number edit: the keys typed must leave a number or the start of one ("-", "1.", "2e", "2e+"):
-// digits, a leading sign, one point before the exponent, one exponent mark and its sign (Ctrl
-// passes every key, so paste and undo work). A text left that is not a number (pasted, or an
-// exponent without digits) is refused as a whole when the edit is left or Return pressed in it:
-// the edit says why and shows the value it had again, which is also what it reads meanwhile.
+// Number edit: takes an empty text or a number in the notations the fields show (ReadNumber);
+// another text is refused as a whole when the edit is left (SEdit::Settle), and meanwhile the
+// edit reads as the value it had.
 class CFloatEdit : public SEdit {
  public:
   // The mark of a value that differs across the items a group dialog edits; the edit takes it as
@@ -134,28 +150,24 @@ class CFloatEdit : public SEdit {
   // With the option on, the exact texts "RD" and "rd" read as -1.0.
   void SetAcceptRD(bool accept) { accept_rd_ = accept; }
   bool GetValueOrRD(double& out) const;
-  // The text is empty, a number (or RD where taken): true. Else the text the edit had before is
-  // put back, the refusal said (a message over the window) and false returned.
-  bool Settle();
 
  protected:
-  KeyVerdict FilterKey(const QKeyEvent& e) override;
-  void focusInEvent(QFocusEvent* e) override;
-  void focusOutEvent(QFocusEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
+  bool Readable(const QString& t) const override;
+  std::string RefusalMessage(const std::string& typed, const std::string& kept) const override;
 
  private:
-  bool Readable(const QString& t) const;
   bool read_only_ = false;
   bool accept_rd_ = false;
-  bool settling_ = false;
-  QString kept_;  // the last readable text: what the edit reads and shows again for another one
 };
 
-// Integer edit: no key filtering; read with GetInt, written with SetWindowInt.
+// Integer edit: takes an empty text or a whole number (ReadWholeNumber); another text is refused
+// as a whole when the edit is left. Read with GetInt, written with SetWindowInt.
 class CIntEdit : public SEdit {
  public:
   explicit CIntEdit(QWidget* parent = nullptr);
+
+ protected:
+  bool Readable(const QString& t) const override;
 };
 
 // Up and down arrows beside an edit, its buddy: each arrow (and the Up and Down keys in the
@@ -190,7 +202,7 @@ class CSpinButton : public QWidget {
 
 // Coordinate edit: the X, Y and Z keys (either case, without Ctrl) are not typed but reported to
 // the handler (messages 1124, 1125, 1126), after the current event; dialogs move the focus to
-// that axis' box. Other keys go through the number filter.
+// that axis' box. Other keys are typed as in any number edit.
 class TCoordEdit : public CFloatEdit {
  public:
   inline static constexpr int kAxisMessageX = 1124;

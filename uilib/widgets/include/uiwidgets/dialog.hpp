@@ -106,7 +106,7 @@ enum ControlOption : unsigned {
   kWrap = 1u << 10,     // statics: word wrap
   kLabelColumn = 1u << 11,  // check boxes, radio buttons, buttons: from the label column
   kIndent = 1u << 12,   // statics: indented as far as the text of a check box or radio button
-  kDigitsOnly = 1u << 13,  // edits: only the digits 0-9 can be typed
+  kDigitsOnly = 1u << 13,  // edits: digits alone are taken (the text judged when the edit is left)
 };
 
 struct ControlSpec {
@@ -166,8 +166,8 @@ class CTableDialog : public QDialog {
   int ResultCode() const { return result_code_; }
 
   // Acts as the control with that id would: the mapped handler or the standard routing. Every
-  // command but Cancel, Close and Help first has the number edits refuse a text that is no
-  // number (CFloatEdit::Settle); one refused stops the command.
+  // command but Cancel, Close and Help first has the edits refuse a text they do not take (no
+  // number in a number edit, SEdit::Settle); one refused stops the command.
   virtual void SendCommand(int id);
 
   // Controls by id; nullptr when the dialog has none of that id (or not of that type).
@@ -218,6 +218,8 @@ class CTableDialog : public QDialog {
   // Called by Open after OnInitDialog and the sizing, to place the window.
   virtual void PlaceWindow();
 
+  // The handler of a command: a click of the push button, check box or radio button of that id,
+  // or the menu command, runs it (through SendCommand, which a dialog may also route itself).
   template <class D>
   void MapCommand(int id, void (D::*handler)()) {
     D* self = static_cast<D*>(this);

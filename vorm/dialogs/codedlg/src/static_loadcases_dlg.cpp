@@ -220,6 +220,8 @@ void CStaticLoadcasesDlg::OnNameKillFocus() {
 void CStaticLoadcasesDlg::OnDetailClick(int id) {
   if (filling_ || several_) return;
   pending_ = true;
+  // A new loadcase not named yet keeps the choice shown; it is taken with the name.
+  if (current_ < 0 && uilib::Trimmed(GetText(kName)).empty()) return;
   CommitCurrentLoadcase(id);
 }
 

@@ -6,6 +6,7 @@
 #include "code_fixture.hpp"
 #include "codedlg/asme3_dialogs.hpp"
 #include "codedlg/entry_points.hpp"
+#include "uilib/text.hpp"
 
 using namespace codedlg;
 using namespace codedlg_test;
@@ -293,6 +294,9 @@ TEST_F(Asme3, Class1LineDialogRules) {
   dlg.Grid().CommitEdit();
   EXPECT_EQ(Cell(dlg, 1, 6), "(NULL)");
   dlg.SetText(CClass1LineDlg::kCycles, "abc");
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(), uilib::NotAWholeNumberMessage("abc", "7"));
+  dlg.SetText(CClass1LineDlg::kCycles, "");
   EXPECT_FALSE(PressOk(dlg));
   EXPECT_EQ(LastShown(), Msg(29));
   // Level C keeps the rows with message 182; OK then judges the T loadset by level C.

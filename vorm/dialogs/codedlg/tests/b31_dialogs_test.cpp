@@ -1,8 +1,12 @@
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QTest>
 
 #include "code_fixture.hpp"
 #include "codedlg/b31_dialogs.hpp"
 #include "codedlg/entry_points.hpp"
+#include "grid/sgrid.hpp"
+#include "uilib/text.hpp"
 
 using namespace codedlg;
 using namespace codedlg_test;
@@ -256,6 +260,36 @@ TEST_F(B31Dialogs, B311ShowsFWithThreeDecimals) {
   EXPECT_EQ(Cell(dlg, 5, 0), "0.700");
   EXPECT_EQ(Cell(dlg, 4, 0), "1.2");
   EXPECT_EQ(dlg.windowTitle(), "ANSI/ASME B31.1 Loadcase Combinations");
+}
+
+// The stress scale factor is typed as well as chosen from its list: 1.2 typed over 1.15 and
+// Return takes 1.2, which OK stores; a factor the list does not offer is refused with a word and
+// the cell keeps what it held.
+TEST_F(B31Dialogs, B311TakesATypedStressScaleFactorOfItsList) {
+  SetCode(1, 2010);
+  vormdoc::TLoadcaseCombinations r;
+  r.count = 1;
+  r.entries[0] = Entry("SUS", "OCC", "", "", 1.15);
+  const auto image = vormdoc::EncodeRecord(r);
+  editops::SetComplianceBlock(image.data(), image.size());
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  uilib::SGrid& grid = dlg.Grid();
+  const auto type_into = [&](const char* text) {
+    const uilib::GridRect g = grid.GetCellRect(4, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+    QTest::keyClicks(grid.Editor(), text);
+    QTest::keyClick(grid.Editor(), Qt::Key_Return);
+  };
+  type_into("1.2");
+  EXPECT_EQ(Cell(dlg, 4, 0), "1.2");
+  EXPECT_TRUE(env.ui.shown().empty());
+  type_into("1.3");
+  EXPECT_EQ(Cell(dlg, 4, 0), "1.2");
+  EXPECT_EQ(LastShown(), uilib::NotAChoiceMessage("1.3", {"1.15", "1.2"}, "1.2"));
+  EXPECT_TRUE(PressOk(dlg));
+  EXPECT_DOUBLE_EQ(dlg.Record().entries[0].stress_scale, 1.2);
 }
 
 TEST_F(B31Dialogs, BS3351CaptionAndFactors) {

@@ -10,6 +10,7 @@
 #include "codedlg/loadcase_display_dlg.hpp"
 #include "codedlg/new_job_pages.hpp"
 #include "modeldlgs/analysis_params_dlg.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 #include "vormdoc/document.hpp"
 #include "vormdoc/undo.hpp"
@@ -225,6 +226,37 @@ TEST_F(LoadcaseData, TheMenuWindowTakesBackWhatCancelAndEscapeLeave) {
   EXPECT_EQ(LoadcaseDataSlot(), nullptr);
 }
 
+// Escape in a cell of the menu's window takes back what was typed there: the cell gets back
+// what it held and the window stays; a second Escape then closes the window as Cancel does.
+TEST_F(LoadcaseData, EscapeInACellTakesBackTheCellThenASecondClosesTheWindow) {
+  SetCode(2, 2004);
+  const modeldlgs::DialogEntry* entry = FindCodeDialogEntry(702);
+  ASSERT_NE(entry, nullptr);
+  const std::string held = RealCellText(editops::GetCurrentLoadcaseData().items[2][0]);
+  std::string after_first;
+  bool stayed = false, closed = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = dynamic_cast<CLoadcaseDisplayDlg*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    uilib::SGrid& grid = dlg->Grid();
+    const uilib::GridRect g = grid.GetCellRect(2, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+    QTest::keyClicks(grid.Editor(), "999");
+    QTest::keyClick(grid.Editor(), Qt::Key_Escape);
+    after_first = grid.Editor()->text().toStdString();
+    stayed = dlg->isVisible();
+    QTest::keyClick(grid.Editor(), Qt::Key_Escape);
+    closed = !dlg->isVisible();
+    if (dlg->isVisible()) dlg->EndDialog(uilib::kIdCancel);  // never hang the test
+  });
+  EXPECT_FALSE(entry->run(nullptr));
+  EXPECT_EQ(after_first, held);
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(RealCellText(editops::GetCurrentLoadcaseData().items[2][0]), held);
+}
+
 TEST(NewJobPagesTable, PagesInWizardOrder) {
   const auto& pages = NewJobPages();
   ASSERT_EQ(pages.size(), 6u);
@@ -347,6 +379,23 @@ TEST_F(LoadcaseData, LettersInANumberCellAreNamedAndNothingIsStored) {
   EXPECT_EQ(grid.GetCurrentColumn(), 2);
   const vormdoc::CLoadcaseData after = editops::GetCurrentLoadcaseData();
   EXPECT_EQ(after.items, before.items);
+}
+
+// "1a0" typed over a pressure of 1200 is refused as a whole with a word and the cell keeps 1200:
+// no key is dropped, so that it never becomes 10.
+TEST_F(LoadcaseData, APressureTyped1a0IsRefusedAndTheCellKeepsItsValue) {
+  SetCode(1, 2016);
+  CLoadcaseDisplayDlg dlg(nullptr, true);
+  dt::ShowDialog(dlg);
+  uilib::SGrid& grid = dlg.Grid();
+  grid.SetCellText(2, 0, "1200", true);
+  const uilib::GridRect g = grid.GetCellRect(2, 0, grid.HorizontalPosition(), grid.VerticalPosition());
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((g.left + g.right) / 2, (g.top + g.bottom) / 2));
+  QTest::keyClicks(grid.Editor(), "1a0");
+  QTest::keyClick(grid.Editor(), Qt::Key_Tab);
+  EXPECT_EQ(grid.GetCellText(2, 0), "1200");
+  EXPECT_EQ(LastShown(), uilib::NotANumberMessage("1a0", "1200"));
 }
 
 // The window says what it edits: the data the next branch takes, the current branch alone (and

@@ -205,12 +205,20 @@ TEST_F(StaticLoadcases, CommitRules) {
   EXPECT_EQ(dlg.GetText(CStaticLoadcasesDlg::kHeader), "New loadcase:");
   EXPECT_EQ(dlg.Combo(CStaticLoadcasesDlg::kType)->currentText(), "Operational");
   EXPECT_TRUE(dlg.IsChecked(CStaticLoadcasesDlg::kSameAsExpansion));
+  // A click on a new loadcase's options before it is named asks for nothing: they are taken with
+  // the name.
+  const std::size_t said = Shown().size();
+  dt::Click(dlg, CStaticLoadcasesDlg::kSeparately);
+  dt::Click(dlg, CStaticLoadcasesDlg::kInclude);
+  EXPECT_EQ(Shown().size(), said);
   dlg.SetText(CStaticLoadcasesDlg::kName, "SUS");
   dlg.OnNameKillFocus();
   EXPECT_EQ(LastShown(), Msg(44));
   dlg.SetText(CStaticLoadcasesDlg::kName, "OP2");
   dlg.OnNameKillFocus();
   ASSERT_EQ(dlg.Entries().size(), 5u);
+  EXPECT_EQ(dlg.Entries()[4].loadcase.modulus_mode, 2);
+  EXPECT_EQ(dlg.Entries()[4].loadcase.included, 0);
   EXPECT_EQ(dlg.Entries()[4].loadcase.type, 6);
   EXPECT_TRUE(dlg.Entries()[4].previous.empty());
   EXPECT_EQ(dlg.CurrentIndex(), 4);

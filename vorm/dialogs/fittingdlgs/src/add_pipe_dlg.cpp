@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <cmath>
 
@@ -111,13 +112,15 @@ void TAddPipeDlg::FocusAxis(int edit) {
   if (auto* e = FloatEdit(edit)) e->FocusAndSelect();
 }
 
-// J, C and L reach the main frame as Jump, Change and Add label; the key goes on as usual. A key
+// J, C and L reach the main frame as Jump, Change and Add label; the key goes on as usual, but
+// for its letter, which would be typed into a coordinate edit (where no letter belongs). A key
 // that a control leaves comes on to its parents, the same event, which this filter watches too:
 // it counts once, where it arrives first.
 bool TAddPipeDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyRelease) key_taken_ = nullptr;
   if (event->type() == QEvent::KeyPress && event != key_taken_) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* k = static_cast<QKeyEvent*>(event);
+    const int key = k->key();
     const int command = key == Qt::Key_J ? 904 : key == Qt::Key_C ? 905 : key == Qt::Key_L ? 400 : 0;
     if (command) {
       // Until the key's delivery has ended (its release, or back in the event loop): a later
@@ -131,6 +134,7 @@ bool TAddPipeDlg::eventFilter(QObject* watched, QEvent* event) {
         else if (command == 905 && modeldlgs::Frame().change_pipe) modeldlgs::Frame().change_pipe();
         else if (command == 400) modeldlgs::RunAddLabel(owner);
       });
+      if (qobject_cast<QLineEdit*>(watched) && !(k->modifiers() & Qt::ControlModifier)) return true;
     }
   }
   return TErrDialog::eventFilter(watched, event);

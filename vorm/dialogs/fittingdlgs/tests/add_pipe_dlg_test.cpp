@@ -273,6 +273,7 @@ TEST_F(AddPipe, OneWindowPerSlotAndTheKeysReachTheFrame) {
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
   QApplication::processEvents();
   EXPECT_EQ(posted, (std::vector<int>{904, 400, 400}));
+  EXPECT_EQ(dlg->GetText(TAddPipeDlg::kX), "");  // commands, not letters of the coordinate
   // Y typed in the X edit moves to the Y edit.
   dlg->Control(TAddPipeDlg::kX)->setFocus();
   QTest::keyClick(dlg->Control(TAddPipeDlg::kX), Qt::Key_Y);

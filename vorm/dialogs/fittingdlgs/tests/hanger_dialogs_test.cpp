@@ -4,6 +4,7 @@
 #include "fitting_dlg_fixture.hpp"
 #include "fittingdlgs/hanger_dialogs.hpp"
 #include "vormrules/vls_catalogue.hpp"
+#include "uilib/text.hpp"
 #include "uiwidgets/controls.hpp"
 
 using namespace fittingdlgs;
@@ -93,6 +94,25 @@ TEST_F(Hangers, SelectionPointChecks) {
     EXPECT_EQ(dlg.ResultCode(), 0);
     EXPECT_EQ(editops::GetLabelByName("A").selection_point, -1);
   }
+}
+
+// The integer edits judge their text when they are left, as the number edits do: "abc" and
+// "1a0" are refused with a word there and the edit shows its number again.
+TEST_F(Hangers, TheSpringCountsAreJudgedWhenLeft) {
+  SetCurrent(points[0], 0);
+  using D = TSelectionPointDlg;
+  TSelectionPointDlg dlg(nullptr);
+  dt::ShowDialog(dlg);
+  dt::Type(dlg, D::kMaximum, "abc", true);
+  dlg.Control(D::kVariation)->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{uilib::NotAWholeNumberMessage("abc", "2")}));
+  EXPECT_EQ(dlg.GetText(D::kMaximum), "2");
+  ASSERT_TRUE(dt::Click(dlg, D::kMultForce));
+  dt::Type(dlg, D::kNumber, "1a0", true);
+  dlg.Control(D::kVariation)->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1], uilib::NotAWholeNumberMessage("1a0", ""));
+  EXPECT_EQ(dlg.GetText(D::kNumber), "");
 }
 
 TEST_F(Hangers, SetAsDefaultStoresAndAnUnaskedLimitReadsBackEmpty) {

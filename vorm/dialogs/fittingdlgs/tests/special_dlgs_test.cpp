@@ -88,11 +88,16 @@ TEST_F(SpecialPart, NewDefinitionIsProposedAfterTheSlotsAndChecked) {
   dlg.SetText(CSpecialDefnDlg::kInertia, "-1");
   dlg.SendCommand(uilib::kIdOk);  // a negative rotary inertia
   dlg.SetText(CSpecialDefnDlg::kInertia, "0.2");
-  dlg.SetChecked(CSpecialDefnDlg::kFlexibility, false);
-  dlg.SetChecked(CSpecialDefnDlg::kStiffness, true);
-  dlg.UpdateTermLabels();
+  // The radios relabel the terms as they are clicked: per dx for stiffness, per Fx for flexibility.
+  dt::Click(dlg, CSpecialDefnDlg::kStiffness);
   EXPECT_TRUE(dlg.IsShown(CSpecialDefnDlg::kHint));
   EXPECT_EQ(dlg.GetText(CSpecialDefnDlg::kFirstRowLabel), "/dx");
+  EXPECT_EQ(dlg.GetText(CSpecialDefnDlg::kFirstColumnLabel), "Fx");
+  dt::Click(dlg, CSpecialDefnDlg::kFlexibility);
+  EXPECT_FALSE(dlg.IsShown(CSpecialDefnDlg::kHint));
+  EXPECT_EQ(dlg.GetText(CSpecialDefnDlg::kFirstRowLabel), "dx");
+  EXPECT_EQ(dlg.GetText(CSpecialDefnDlg::kFirstColumnLabel), "/Fx");
+  dt::Click(dlg, CSpecialDefnDlg::kStiffness);
   dlg.SetText(CSpecialDefnDlg::kTermIds[3], "0");
   dlg.SendCommand(uilib::kIdOk);  // a zero stiffness
   for (int id : CSpecialDefnDlg::kTermIds) dlg.SetText(id, "");
