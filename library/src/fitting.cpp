@@ -4,24 +4,9 @@
 #include <cstdio>
 
 #include "rt/binio.hpp"
+#include "rt/format.hpp"
 
 namespace libfiles {
-
-namespace {
-
-// The value to that many decimals, trailing zeros of the fraction dropped.
-std::string Decimals(double v, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  std::string t = buf;
-  if (t.find('.') != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-  }
-  return t;
-}
-
-}  // namespace
 
 bool IsBlindFlange(const TFittingCode& c) {
   std::string d = c.description.str();
@@ -33,13 +18,13 @@ std::string FittingLibraryNote(const CFitting& f, const std::string& lengthUnit,
                                const std::string& massUnit, double massFactor) {
   const bool metric = f.units != 0;
   std::string note = IsUnset(f.length) ? std::string("No length in the library")
-                     : lengthUnit.empty() ? "Length " + Decimals(f.length, 4) + (metric ? " mm" : " in")
-                                          : "Length " + Decimals(f.length * lengthFactor, 4) + " " + lengthUnit;
+                     : lengthUnit.empty() ? "Length " + rt::fixed_trimmed(f.length, 4) + (metric ? " mm" : " in")
+                                          : "Length " + rt::fixed_trimmed(f.length * lengthFactor, 4) + " " + lengthUnit;
   if (IsUnset(f.weight)) return note + ", no weight in the library";
-  if (!massUnit.empty()) return note + ", weight " + Decimals(f.weight * massFactor, 2) + " " + massUnit;
-  note += ", weight " + Decimals(f.weight, 2) + (metric ? " kg" : " lb");
+  if (!massUnit.empty()) return note + ", weight " + rt::fixed_trimmed(f.weight * massFactor, 2) + " " + massUnit;
+  note += ", weight " + rt::fixed_trimmed(f.weight, 2) + (metric ? " kg" : " lb");
   // The tables behind the shipped weights print kg.
-  if (!metric) note += " (" + Decimals(f.weight * 0.45359237, 1) + " kg)";
+  if (!metric) note += " (" + rt::fixed_trimmed(f.weight * 0.45359237, 1) + " kg)";
   return note;
 }
 

@@ -840,4 +840,17 @@ void write_lines(int unit, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) write_line(unit, l);
 }
 
+std::string trim_fraction_zeros(std::string t) {
+  if (t.find('.') == std::string::npos || t.find_first_of("eE") != std::string::npos) return t;
+  while (t.size() > 1 && t.back() == '0') t.pop_back();
+  if (t.size() > 1 && t.back() == '.') t.pop_back();
+  return t;
+}
+
+std::string fixed_trimmed(double v, int decimals) {
+  char buf[352];  // the largest double to the most decimals asked of it
+  std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 17), v);
+  return trim_fraction_zeros(buf);
+}
+
 }  // namespace rt

@@ -488,3 +488,12 @@ TEST(Format, WritesToAUnit) {
 }
 
 }  // namespace
+
+TEST(Format, FractionZerosTrimmed) {
+  const std::pair<const char*, const char*> texts[] = {
+      {"2.50", "2.5"}, {"3.000", "3"}, {"0.000", "0"}, {"120", "120"}, {"1.0E+05", "1.0E+05"}, {"-0.10", "-0.1"}};
+  for (const auto& [in, out] : texts) EXPECT_EQ(rt::trim_fraction_zeros(in), out) << in;
+  EXPECT_EQ(rt::fixed_trimmed(0.12345, 3), "0.123");
+  EXPECT_EQ(rt::fixed_trimmed(10000.0, 2), "10000");
+  EXPECT_EQ(rt::fixed_trimmed(-1.5, 0), "-2");
+}

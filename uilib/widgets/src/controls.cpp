@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "plat/ui_services.hpp"
+#include "rt/format.hpp"
 #include "uilib/text.hpp"
 
 namespace uilib {
@@ -322,10 +323,7 @@ void CFloatEdit::SetValue(double value, bool keep_zeros) {
   }
   std::string t = NumberToString(value);
   Keep(QString::fromStdString(t));
-  if (!keep_zeros && t.find('.') != std::string::npos && t.find_first_of("eE") == std::string::npos) {
-    while (t.size() > 1 && t.back() == '0') t.pop_back();
-    if (!t.empty() && t.back() == '.') t.pop_back();
-  }
+  if (!keep_zeros) t = rt::trim_fraction_zeros(t);
   SetWindowString(this, t);
 }
 

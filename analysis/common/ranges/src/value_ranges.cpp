@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "rt/format.hpp"
+
 namespace valueranges {
 
 namespace {
@@ -23,14 +25,7 @@ std::string bound(double v) {
   if (v == 0 || a < 1e-3 || a >= 1e7) return g(v, 4);
   const int decimals = std::max(0, 3 - static_cast<int>(std::floor(std::log10(a))));
   const double step = std::pow(10.0, 3 - std::floor(std::log10(a)));
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::round(v * step) / step);
-  std::string t = buf;
-  if (t.find('.') != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.back() == '.') t.pop_back();
-  }
-  return t;
+  return rt::fixed_trimmed(std::round(v * step) / step, decimals);
 }
 
 }  // namespace

@@ -379,4 +379,10 @@ char* put_i_any(char* at, std::int64_t v, int w);
   return put_f(put_f(at, a, w, 3), b, w, 3);
 }
 
+// A number's text without the zeros that end its fraction, nor a point left bare ("2.50" 2.5,
+// "3.000" 3); a text with an exponent, or without a point, as it is.
+std::string trim_fraction_zeros(std::string t);
+// The value to `decimals` decimals (printf's %.*f), the zeros that end its fraction dropped.
+std::string fixed_trimmed(double v, int decimals);
+
 }  // namespace rt
