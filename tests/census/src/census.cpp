@@ -602,6 +602,8 @@ void Census::Poll() {
   if (!reopen_taken_) {
     reopen_taken_ = true;
     reopened_(w);
+  } else if (answering_) {
+    answering_(w);
   }
   if (guard && guard->isVisible() && !CloseWithEscape(w)) {
     if (auto* d = qobject_cast<QDialog*>(w)) d->done(QDialog::Rejected);
@@ -792,6 +794,14 @@ QAbstractButton* FindSwitch(QWidget* w, const std::string& id) {
   return nullptr;
 }
 
+// What a button is named by in a command: its text without '&', else its tip, else its identifier.
+std::string ButtonLabel(const QAbstractButton& b) {
+  QString label = Stripped(b.text()).trimmed();
+  if (label.isEmpty()) label = b.toolTip();
+  if (label.isEmpty()) label = b.objectName();
+  return Utf8(label);
+}
+
 // A click on the switch as the user gives it: on its mark.
 void ClickSwitch(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2)); }
 
@@ -919,6 +929,21 @@ void Census::ClickSwitches(QWidget* w) {
       click_shown();
     }
   }
+  // A switch the clicks left disabled (a box that enables others, unticked by its click): each
+  // check box clicked is clicked back in turn, once, and the switches that this enables clicked.
+  std::set<std::string> clicked_back;
+  for (std::size_t k = 0; k < done.size() && !disabled.empty() && guard && guard->isVisible(); ++k) {
+    const SwitchClick back = done[k];
+    if (!clicked_back.insert(back.id).second) continue;
+    auto* box = qobject_cast<QCheckBox*>(FindSwitch(w, back.id));
+    if (!box) continue;
+    ClickSwitch(box);
+    RunPendingWork();
+    if (!guard || !guard->isVisible()) return;
+    done.push_back(back);
+    click_shown();
+  }
+  if (!guard || !guard->isVisible()) return;
   for (const auto& [id, name] : disabled) {
     SwitchState& state = switches_[window + ": " + id];
     state.window = window;
@@ -975,6 +1000,15 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
   // Judged again on a job it was not judged on (one with the thing the switch is about).
   if (job_state_ && !state.judged_on.insert(std::hash<std::string>{}(job_state_())).second) return;
   ++state.judgings;
+  // A window without OK judged through a button of its own, in the state its census prepares.
+  const auto judge = judges_.find(q.window);
+  const Judge* by = judge == judges_.end() ? nullptr : &judge->second;
+  state.judged_at = by ? by->button : "OK";
+  const auto prepare = [&](QWidget* w) {
+    if (!by || !by->prepare) return;
+    by->prepare(w);
+    RunPendingWork();
+  };
   // The switch as the walk saw it: shown by the clicks before it, when it is not at once, and a
   // radio button with the one of its group chosen that was chosen before the walk's click.
   const auto find = [&](QWidget* w, bool as_before = true) -> QAbstractButton* {
@@ -994,7 +1028,8 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
     }
     return b;
   };
-  // A window whose OK asks for data: its empty fields given 1, its lists their first item.
+  // A window whose OK asks for data: its empty fields given 1, its lists their first item (a list
+  // of ticks with none ticked its first ticked).
   bool fill = false;
   const auto give_data = [&](QWidget* w) {
     if (!fill) return;
@@ -1007,41 +1042,65 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
         c->setCurrentIndex(0);
         emit c->activated(0);
       }
-    for (QListWidget* l : w->findChildren<QListWidget*>())
-      if (l->window() == w && l->isVisibleTo(w) && l->isEnabled() && !l->currentItem() && l->count() > 0) l->setCurrentRow(0);
+    for (QListWidget* l : w->findChildren<QListWidget*>()) {
+      if (l->window() != w || !l->isVisibleTo(w) || !l->isEnabled() || l->count() == 0) continue;
+      if (!l->currentItem()) l->setCurrentRow(0);
+      bool ticks = false, ticked = false;
+      for (int i = 0; i < l->count(); ++i) {
+        ticks = ticks || (l->item(i)->flags() & Qt::ItemIsUserCheckable);
+        ticked = ticked || l->item(i)->checkState() == Qt::Checked;
+      }
+      if (ticks && !ticked) l->item(0)->setCheckState(Qt::Checked);
+    }
     RunPendingWork();
   };
-  // OK pressed; what it wrote through a file dialog in `written`.
+  // The button that judges the window: its OK, else the button JudgeWith names.
+  const auto judging_button = [&](QWidget* w) -> QPushButton* {
+    if (!by) return OkButton(w);
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+      if (b->window() == w && b->isVisibleTo(w) && b->isEnabled() && ButtonLabel(*b) == by->button) return b;
+    return nullptr;
+  };
+  std::function<void()> put_back = keep_job_ ? keep_job_() : std::function<void()>();
+  const SettingsImage settings = Settings();
+  // What OK (or the judging button) stores: the job, the settings, what it wrote, and what the
+  // windows open around it show (the window that opened it lists what it made), the judged window
+  // aside when a button other than OK leaves it open.
   std::string written;
+  const auto stored = [&](const QWidget* aside) {
+    std::string out = (job_state_ ? job_state_() : std::string()) + "\n" + SettingsText(Settings()) + "\n" + written;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t != aside && t->isVisible() && !qobject_cast<QMenu*>(t) && !t->inherits("QTipLabel")) {
+        const QImage picture = t->grab().toImage();
+        out += "\n" + std::to_string(qHashBits(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes())));
+      }
+    return out;
+  };
+  // Pressed: OK, which closes the window when it takes it; the judging button, which leaves it
+  // open and stores in `pressed` what it did.
+  std::string pressed, pressed_settings;
   const auto ok = [&](QWidget* w) {
-    QPushButton* b = OkButton(w);
+    QPushButton* b = judging_button(w);
     if (!b) return false;
     QPointer<QWidget> guard(w);
     if (before_ok_) before_ok_();
     b->click();
     RunPendingWork();
     written = written_at_ok_ ? written_at_ok_() : std::string();
-    return !guard || !guard->isVisible();
-  };
-  std::function<void()> put_back = keep_job_ ? keep_job_() : std::function<void()>();
-  const SettingsImage settings = Settings();
-  // What OK stores: the job, the settings, what it wrote, and what the windows open around it show
-  // (the window that opened it lists what it made).
-  const auto stored = [&] {
-    std::string out = (job_state_ ? job_state_() : std::string()) + "\n" + SettingsText(Settings()) + "\n" + written;
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible() && !qobject_cast<QMenu*>(t) && !t->inherits("QTipLabel")) {
-        const QImage picture = t->grab().toImage();
-        out += "\n" + std::to_string(qHashBits(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes())));
-      }
-    return out;
+    if (by) {
+      pressed = stored(w);
+      pressed_settings = SettingsText(Settings());
+    }
+    return by || !guard || !guard->isVisible();
   };
   const auto put_all_back = [&] {
     if (put_back) put_back();
     PutBackSettings(settings);
     RunPendingWork();
   };
+  answering_ = by ? by->answer : std::function<void(QWidget*)>();
   const auto finish = [&](const std::string& why) {
+    answering_ = nullptr;
     if (!why.empty()) state.unjudged = why;
     put_all_back();
     Rebase();
@@ -1053,22 +1112,28 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
     fill = attempt == 1;
     if (attempt == 1) put_all_back();
     const bool opened = Reopen(trigger, [&](QWidget* w) {
+      prepare(w);
       found = find(w) != nullptr;
-      has_ok = OkButton(w) != nullptr;
+      has_ok = judging_button(w) != nullptr;
       give_data(w);
       if (found && has_ok) closes = ok(w);
     });
-    if (!opened) return finish("the census cannot open its window again to judge it at OK");
+    if (!opened) return finish("the census cannot open its window again to judge it at " + state.judged_at);
     if (!found) return finish("the window opened again does not show it to be clicked");
-    if (!has_ok) return finish("its window has no OK button to judge what it stores");
+    if (!has_ok)
+      return finish(by ? "its button " + by->button + " is not there to be pressed"
+                       : "its window has no OK button to judge what it stores");
   }
   if (!closes) return finish("OK refuses its window as it opens, even with its empty fields given 1");
-  const std::string alone = stored();
+  // OK's by now, with what its command did once the window ended (a print's settings saved).
+  const std::string alone = by ? pressed : stored(nullptr);
+  const std::string alone_settings = by ? pressed_settings : SettingsText(Settings());
   put_all_back();
 
   // Clicked, then OK: a click that makes OK refuse the window is taken.
   bool clicked_state = false, before_click = false;
   Reopen(trigger, [&](QWidget* w) {
+    prepare(w);
     if (QAbstractButton* raw = FindSwitch(w, q.click.id)) before_click = raw->isChecked();
     QAbstractButton* b = find(w);
     if (!b) return;
@@ -1083,7 +1148,14 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
     state.acted = true;
     return finish({});
   }
-  const std::string with_click = stored();
+  const std::string with_click = by ? pressed : stored(nullptr);
+  const std::string click_settings = by ? pressed_settings : SettingsText(Settings());
+  // A button's press is judged by what it did, from the state its census prepared each time.
+  if (by) {
+    state.acted = with_click != alone;
+    state.unjudged.clear();
+    return finish({});
+  }
   // Opened again: the window shows the choice OK stored, which it did not show before the click
   // (a choice kept beside the job and the settings too); then clicked back and OK again.
   bool read_back = false;
@@ -1097,14 +1169,15 @@ void Census::JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trig
     give_data(w);
     ok(w);
   });
-  // Or what OK stored with the click and without it differ, each from the job as it was.
-  state.acted = read_back || (put_back && with_click != alone);
+  // Or what OK stored with the click and without it differ, each from the job as it was; where
+  // the job cannot be put back, the settings, which the census puts back before each OK.
+  state.acted = read_back || (put_back ? with_click != alone : click_settings != alone_settings);
   if (state.acted || put_back) {
     state.unjudged.clear();
     return finish({});
   }
-  finish("its window does not show the choice again, and the census cannot put the job back to see what OK stores "
-         "without it");
+  finish("its window does not show the choice again, its OK stores no other settings, and the census cannot put "
+         "the job back to see what OK stores without it");
 }
 
 void Census::WalkButtons(std::map<std::string, std::string> skip) {
@@ -1124,16 +1197,6 @@ QPoint ListMenuPoint(const QAbstractItemView& v) {
     if (r.isValid() && v.viewport()->rect().contains(r.center())) return r.center();
   }
   return v.viewport()->rect().center();
-}
-}  // namespace
-
-namespace {
-// What a button is named by in a command: its text without '&', else its tip, else its identifier.
-std::string ButtonLabel(const QAbstractButton& b) {
-  QString label = Stripped(b.text()).trimmed();
-  if (label.isEmpty()) label = b.toolTip();
-  if (label.isEmpty()) label = b.objectName();
-  return Utf8(label);
 }
 }  // namespace
 
@@ -1452,20 +1515,26 @@ std::string FindingLine(const Finding& f) {
 
 std::vector<Finding> Census::AllFindings() const {
   std::vector<Finding> all = findings_;
-  // A switch clicked that changed nothing the window showed, and, judged at OK, nothing it stored.
+  // A switch clicked that changed nothing the window showed, and, judged at OK, nothing it stored;
+  // one the census could not judge, so that a new one never lands unseen (a switch that cannot act
+  // in any state is accepted with its reason).
   for (const auto& [key, s] : switches_)
     if (!s.acted && s.judgings > 0 && s.unjudged.empty())
-      all.push_back({s.window, s.name, "clicking it changes nothing the window shows, nor what its OK stores"});
+      all.push_back({s.window, s.name, "clicking it changes nothing the window shows, nor what its " + s.judged_at + " stores"});
+    else if (!s.acted && !s.unjudged.empty())
+      all.push_back({s.window, s.name, kNotJudged + s.unjudged});
   return all;
+}
+
+bool Census::IsAccepted(const Finding& f) const {
+  const std::string line = FindingLine(f);
+  return std::any_of(accepted_.begin(), accepted_.end(), [&](const auto& a) { return line.find(a.first) != std::string::npos; });
 }
 
 std::vector<Finding> Census::Findings() const {
   std::vector<Finding> out;
-  for (const Finding& f : AllFindings()) {
-    const std::string line = FindingLine(f);
-    if (std::none_of(accepted_.begin(), accepted_.end(), [&](const auto& a) { return line.find(a.first) != std::string::npos; }))
-      out.push_back(f);
-  }
+  for (const Finding& f : AllFindings())
+    if (!IsAccepted(f)) out.push_back(f);
   return out;
 }
 
@@ -1476,7 +1545,8 @@ std::string Census::Summary() const {
   std::vector<std::string> unjudged;
   for (const auto& [key, sw] : switches_) {
     if (sw.acted) ++acted;
-    else if (!sw.unjudged.empty()) unjudged.push_back(sw.window + ": " + sw.name + ": " + sw.unjudged);
+    else if (!sw.unjudged.empty() && !IsAccepted({sw.window, sw.name, kNotJudged + sw.unjudged}))
+      unjudged.push_back(sw.window + ": " + sw.name + ": " + sw.unjudged);
   }
   s << switches_.size() << " check boxes and radio buttons, " << acted << " seen acting when clicked\n";
   if (!unjudged.empty()) {

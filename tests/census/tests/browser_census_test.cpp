@@ -3,9 +3,12 @@
 #include <QApplication>
 
 #include "app.hpp"
+#include "dialogs.hpp"
+#include "document.hpp"
 #include "main_frame.hpp"
 #include "program_census.hpp"
 #include "uilib/help.hpp"
+#include "view.hpp"
 
 namespace {
 
@@ -24,6 +27,19 @@ TEST_F(WindowCensus, Browser) {
     browser::CMainFrame& frame = *app.Frame();
     QApplication::processEvents();
     census.Check(&frame);
+    // Find and Jump to have no OK: their switches are judged by what Find Next and Jump To do,
+    // each pressed on the active listing from the same place. The text to find stands on every
+    // page's heading, spelt there with capitals: from the middle of the listing, up and down find
+    // other lines, and a search that matches case finds none.
+    census.JudgeWith("Find", "Find Next", [&frame](QWidget* w) {
+      browser::CBrowser2View* v = frame.ActiveView();
+      if (v) frame.OnJumpTo(browser::JumpKind::Line, v->Doc().File().LineCount() / 2);
+      if (auto* find = dynamic_cast<browser::CFindDialog*>(w)) find->SetText(browser::IDC_FIND_TEXT, "job name");
+    });
+    census.JudgeWith("Jump to", "Jump To", [&frame](QWidget* w) {
+      frame.OnJumpTo(browser::JumpKind::Line, 1);
+      if (auto* jump = dynamic_cast<browser::CJumpDialog*>(w)) jump->SetText(browser::IDC_JUMP_NUMBER, "2");
+    });
     census.WalkMenus(frame, {{"Exit", "ends the program"}}, censustest::OpenButtonWindows());
   }
   uilib::SetHelpViewer(nullptr);

@@ -23,6 +23,7 @@
 #include <functional>
 
 #include "census/census.hpp"
+#include "plat/settings.hpp"
 #include "grid/sgrid.hpp"
 #include "uiwidgets/dialog.hpp"
 #include "uiwidgets/dialog_testing.hpp"
@@ -42,9 +43,13 @@ uilib::DialogTemplate Sound() {
   return {900, "Census sample", c};
 }
 
+// Its box acts when clicked (a flexible part takes no name): the census judges every switch, and
+// a box that could not be judged would be a finding of every case.
 class SampleDlg : public uilib::CBaseDialog {
  public:
-  explicit SampleDlg(const uilib::DialogTemplate& t = Sound()) : CBaseDialog(t, nullptr) {}
+  explicit SampleDlg(const uilib::DialogTemplate& t = Sound()) : CBaseDialog(t, nullptr) {
+    MapCommand(102, [this] { Enable(101, !IsChecked(102)); });
+  }
 };
 
 bool Has(const std::vector<census::Finding>& f, const std::string& control, const std::string& words) {
@@ -505,6 +510,117 @@ TEST(CensusChecks, EveryCheckBoxAndRadioButtonIsSeenActing) {
   // The job and the stored choice as they were: the census put back what its OK presses stored.
   EXPECT_EQ(job, "job");
   EXPECT_FALSE(stored);
+}
+
+// Switches judged in the state that makes them act: a box disabled by the click of the box that
+// enables it ("Header" ticked as the window opens) is clicked once that box is ticked again; an
+// OK that asks for a ticked item of a list of ticks has its first ticked; and where the census
+// cannot keep the job, the settings OK stores with the click and without it judge the radio
+// button the window opens with (Portrait, the stored default).
+class PageDlg : public uilib::CBaseDialog {
+ public:
+  static uilib::DialogTemplate Template() {
+    std::vector<ControlSpec> c{{101, Kind::Radio, "&Landscape", 0, uilib::kGroupStart},
+                               {102, Kind::Radio, "&Portrait"},
+                               {301, Kind::CheckBox, "&Header"},
+                               {302, Kind::CheckBox, "L&ocation"},
+                               {501, Kind::ListBox}};
+    for (auto& b : uilib::StandardButtons(false)) c.push_back(b);
+    return {907, "Page", c};
+  }
+  PageDlg() : CBaseDialog(Template(), nullptr) { MapCommand(301, [this] { Enable(302, IsChecked(301)); }); }
+
+ protected:
+  bool OnInitDialog() override {
+    plat::CReg reg("CENSUS");
+    SetChecked(reg.GetInt("Portrait", 1) == 1 ? 102 : 101, true);
+    SetChecked(301, true);
+    SetChecked(302, reg.GetInt("Location", 0) == 1);
+    for (const char* sheet : {"First sheet", "Second sheet"}) {
+      auto* item = new QListWidgetItem(sheet, List(501));
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    return true;
+  }
+  void OnOK() override {
+    bool any = false;
+    for (int i = 0; i < List(501)->count(); ++i) any = any || List(501)->item(i)->checkState() == Qt::Checked;
+    if (!any) return;
+    plat::CReg reg("CENSUS");
+    reg.SetInt("Portrait", IsChecked(102) ? 1 : 0);
+    reg.SetInt("Location", IsChecked(302) ? 1 : 0);
+    EndDialog(uilib::kIdOk);
+  }
+};
+
+TEST(CensusChecks, SwitchesAreJudgedInTheStateThatMakesThemAct) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  census::Census census("census_self");
+  census.Reach("page", [] { PageDlg d; d.DoModal(); });
+  EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+  EXPECT_NE(census.Summary().find("4 check boxes and radio buttons, 4 seen acting when clicked"), std::string::npos)
+      << census.Summary();
+  // The settings as they were: the census put back what its OK presses stored.
+  EXPECT_TRUE(env.settings().ValueNames(plat::SplitKeyPath(plat::ProgramRegistryKey() + "CENSUS")).empty());
+}
+
+// A window without OK (a search): its switches cannot be judged at OK, which is a finding unless
+// accepted with its reason; judged through its own button, from the state the census prepares,
+// the box the button reads acts, and one it ignores is found. The button asks for a choice in a
+// window of its own, which `answer` gives.
+class SearchDlg : public uilib::CBaseDialog {
+ public:
+  static uilib::DialogTemplate Template() {
+    return {908, "Search", {{101, Kind::Edit, "&Text"},
+                            {301, Kind::CheckBox, "&Match case"},
+                            {302, Kind::CheckBox, "&Whole words"},
+                            {201, Kind::DialogButton, "&Search"},
+                            {uilib::kIdCancel, Kind::DialogButton, "Close"}}};
+  }
+  explicit SearchDlg(std::string& found) : CBaseDialog(Template(), nullptr), found_(found) {
+    MapCommand(201, [this] {
+      SampleDlg where;  // asks where to search; Escape gives up
+      if (where.DoModal() != uilib::kIdOk || GetText(101).empty()) return;
+      found_ = IsChecked(301) ? "Line 9" : "Line 2";
+    });
+  }
+
+ private:
+  std::string& found_;
+};
+
+TEST(CensusChecks, AWindowWithoutOkIsJudgedThroughItsOwnButton) {
+  census::App();
+  uilib::dlgtest::DialogTestEnv env;
+  std::string found = "Line 1";
+  const auto search = [&found] { SearchDlg d(found); d.DoModal(); };
+  {
+    census::Census census("census_self");
+    census.Reach("search", search);
+    const std::vector<census::Finding> f = census.Findings();
+    EXPECT_TRUE(Has(f, "Match case", "it could not be judged: its window has no OK button")) << Text(f);
+    EXPECT_TRUE(Has(f, "Whole words", "it could not be judged")) << Text(f);
+    census.Accept("Search: ctl30", "the test's own");
+    EXPECT_TRUE(census.Findings().empty()) << census.FindingsText();
+    EXPECT_EQ(census.Summary().find("not judged"), std::string::npos) << census.Summary();
+    EXPECT_NE(census.Summary().find("accepted: Search: ctl301 QCheckBox \"Match case\": it could not be judged"),
+              std::string::npos) << census.Summary();
+  }
+  census::Census census("census_self");
+  census.SetJobState([&found] { return found; });
+  census.SetJobKeeping([&found] {
+    const std::string kept = found;
+    return std::function<void()>([&found, kept] { found = kept; });
+  });
+  census.JudgeWith("Search", "Search", [](QWidget* w) { static_cast<SearchDlg*>(w)->SetText(101, "pipe"); },
+                   [](QWidget* w) { static_cast<SampleDlg*>(w)->SendCommand(uilib::kIdOk); });
+  census.Reach("search", search);
+  const std::vector<census::Finding> f = census.Findings();
+  EXPECT_TRUE(Has(f, "Whole words", "changes nothing the window shows, nor what its Search stores")) << Text(f);
+  EXPECT_EQ(f.size(), 1u) << Text(f);
+  EXPECT_EQ(found, "Line 1");
 }
 
 // A window its hook closes (a modeless window that Escape does not close) may change the job;

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <filesystem>
 
+#include "grid/sgrid.hpp"
 #include "plat/folders.hpp"
 #include "program_census.hpp"
+#include "textconv/match_materials_dialog.hpp"
 #include "textconv/textconv_dialog.hpp"
 
 namespace {
@@ -12,8 +14,14 @@ namespace {
 using WindowCensus = censustest::ProgramCensus;
 using textconv::CTextconvDlg;
 
-// A line of 168.3 x 7.11 pipe whose 40 kg/m of weight gives a density no material has, for the matching.
-constexpr char kInput[] = "1,A\n3,1,A,B,0,0,0\n4,UNITS,MM,MM,MM,MM,KG,M\n4,1000,0,0,,,168.3,7.11,,40\n";
+// A line of 168.3 x 7.11 pipe (the library's 6 in pipe) whose 28.26 kg/m of weight gives the
+// density of carbon steel, and a load case with its thermal expansion, 2.52 mm/m: the material
+// matching that a conversion opens offers the library's steels, from whose tables the case's
+// temperature is deduced.
+constexpr char kInput[] =
+    "1,T\n1,Census line\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N,20\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n"
+    "3,1,A,B,0,0,0\n4,UNITS,FT,MM,MM,MM,KG,M,KG,M\n4,10,0,0,,,168.3,7.11,,28.26\n4,0,5,0\n"
+    "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM\n5,SUS,2.52,10,0.20339,0.1379,1,1\n*\n";
 
 TEST_F(WindowCensus, Textconv) {
   talvtest::TempDir data("census_textconv");
@@ -25,6 +33,18 @@ TEST_F(WindowCensus, Textconv) {
 
   census::Census census("textconv");
   census.SetJobState([&] { return talvtest::read_file(jobs.file("LINE.INP")); });
+  // The window has no OK: its options are judged by the keyword file that Go writes, the
+  // materials matched given the first library material offered for each density.
+  census.JudgeWith("FREE Format Import", "Go", {}, [](QWidget* w) {
+    auto* match = dynamic_cast<textconv::CMatchMaterialsDlg*>(w);
+    auto* grid = match ? match->findChild<uilib::SGrid*>() : nullptr;
+    if (!grid) return;
+    for (int row = 0; row < grid->GetRowCount(); ++row)
+      if (const auto offered = match->DropDownItems(row); offered.size() > 1) grid->SetCellText(1, row, offered[1].text, false);
+    match->SendCommand(uilib::kIdOk);
+  });
+  census.SetOkFiles([&] { std::filesystem::remove(jobs.file("LINE.CNV")); },
+                    [&] { return std::filesystem::exists(jobs.file("LINE.CNV")) ? talvtest::read_file(jobs.file("LINE.CNV")) : ""; });
   census.Reach("textconv", [&] {
     CTextconvDlg dlg({jobs.file("LINE.INP")});
     dlg.DoModal();

@@ -56,12 +56,16 @@
 #include "modeldlgs/analysis_params_dlg.hpp"
 #include "vormgroups/nozzle_dialogs.hpp"
 #include "vormgroups/substructures_dlg.hpp"
+#include "dyndlgs/spectra_dlg.hpp"
+#include "dyndlgs/time_history_dialogs.hpp"
+#include "vormdoc/record_io.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kAsme3Code = 4;  // the design code ASME Section III
+constexpr int kEN13480Code = 9;  // the design code BS EN 13480
 
 // The census's run over the editor: the frame, the sample job's file and the job state.
 class VormCensus {
@@ -107,6 +111,8 @@ class VormCensus {
   }
 
   vormshell::CMainFrame& Frame() { return *frame_; }
+  // The census's own folder (the sample's file, the files the windows write and read).
+  const fs::path& Folder() const { return dir_; }
   plat::ScriptedUiServices& Ui() { return ui_; }
 
   // The sample job as saved, whatever the commands before did to the one open.
@@ -223,6 +229,21 @@ void SetBranchClasses(vormdoc::TDoc& doc, int cls, int first = 0) {
   }
 }
 
+// The EN 13480 job's combinations: the first sustained loadcase alone, which the code's window
+// needs before its OK takes the window.
+void GiveSustainedOnlyCombination() {
+  vormdoc::TEN13480Block block;
+  for (const vormdoc::CLoadcase& lc : editops::GetLoadcases())
+    if (lc.type == 1 && block.count == 0) {
+      block.count = 1;
+      block.combinations[0].count = 1;
+      block.combinations[0].loads[0].kind = 1;
+      block.combinations[0].loads[0].loadcase.assign(lc.name.str());
+    }
+  const std::vector<char> image = vormdoc::EncodeRecord(block);
+  editops::SetComplianceBlock(image.data(), image.size());
+}
+
 // A place of the centre-line view where a right click finds a point of the pipework.
 bool FindPointInView(QWidget& view, QPoint& at) {
   vormviews::GfxInterface& gfx = vormviews::GetGfxInterface();
@@ -317,6 +338,18 @@ struct Hooks {
     if (auto* d = dynamic_cast<fittingdlgs::TAddPipeDlg*>(w)) return AddPipe(*d, census);
     if (auto* d = dynamic_cast<fittingdlgs::CWrapLabelDlg*>(w)) return LabelWindow(*d, census);
     if (auto* d = dynamic_cast<fittingdlgs::CSupportDlg*>(w)) return Supports(*d, census);
+    if (auto* d = dynamic_cast<dyndlgs::TSpectraDlg*>(w)) return Spectra(*d, census);
+  }
+
+  // The spectrum editor's controls take a spectrum: its switches clicked on a new one (New), the
+  // editor then left as the window opened, with no spectrum.
+  void Spectra(dyndlgs::TSpectraDlg& d, census::Census& census) const {
+    d.SendCommand(dyndlgs::TSpectraDlg::kNew);
+    QApplication::processEvents();
+    census.WalkSwitches(&d);
+    d.Editor().SendCommand(dyndlgs::CEditSpectraDlg::kReset);
+    d.Editor().SetActive(false);
+    QApplication::processEvents();
   }
 
   // Each kind of support in the list shows its own page, with buttons of its own (the definable
@@ -486,6 +519,35 @@ const SetState kStates[] = {
      [](vormshell::CMainFrame&, int) { vormdoc::PushUndo("change substructure definitions"); }},
 };
 
+// The state in which each choice of Time History File Management changes what its Load does:
+// the folder chosen through Browse holds a functions file (FUNCTIONS.CSV, for the job's first
+// label) and the second label's own file (its .TXT), and the job holds a pointwise function and
+// a load definition at a third label that neither file names.
+void TimeHistoryLoadState(VormCensus& run, QWidget* w) {
+  auto* d = dynamic_cast<dyndlgs::CTimeHistoryManagementDlg*>(w);
+  vormdoc::TDoc& doc = run.Frame().Document();
+  std::vector<std::string> labels;
+  for (int i = 0; i < doc.Labels().Count() && labels.size() < 3; ++i)
+    if (doc.Labels().InUse(i)) labels.push_back(doc.Labels().Slot(i).name.str());
+  if (!d || labels.size() < 3) return;
+  const fs::path folder = run.Folder() / "functions";
+  fs::create_directories(folder);
+  std::ofstream(folder / "FUNCTIONS.CSV") << "Time," << labels[0] << "\n,F\n0,0\n1,10\n";
+  std::ofstream(folder / (labels[1] + ".TXT")) << "F\n0,0\n1,20\n";
+  vormdoc::TForcingFunction f;
+  f.description.assign("census function");
+  f.number = doc.NextFreeForcingFunctionNumber();
+  f.points = {{0.0, 0.0}, {5.0, 1.0}};
+  doc.AddForcingFunction(f);
+  vormdoc::TTimeHistDef def;
+  def.label.assign(labels[2]);
+  def.function = f.number;
+  def.pointwise = 1;
+  doc.TimeHistoryDefinitions().Add(def);
+  run.Ui().QueueFile(folder.string());
+  d->SendCommand(dyndlgs::CTimeHistoryManagementDlg::kBrowse);
+}
+
 // A fitting on the first pipe and, at the two first points without a label, a label with a
 // nozzle and a label of nothing else with a SIF marker.
 void SetEveryDxfKind(vormdoc::TDoc& doc) {
@@ -527,6 +589,17 @@ TEST(WindowCensus, Vorm) {
   census.SetJobState([&run] { return run.JobState(); });
   census.SetJobKeeping([&run] { return run.KeepJob(); });
   census.SetOkFiles([&run] { run.AnswerExport(); }, [&run] { return run.Exported(); });
+  census.JudgeWith("Time History File Management", "Load...", [&run](QWidget* w) { TimeHistoryLoadState(run, w); });
+  // The spectrum editor's choices, judged by what its Apply stores of a new spectrum (New, and
+  // its description typed).
+  census.JudgeWith("Response Spectra", "Apply", [](QWidget* w) {
+    auto* d = dynamic_cast<dyndlgs::TSpectraDlg*>(w);
+    if (!d) return;
+    d->SendCommand(dyndlgs::TSpectraDlg::kNew);
+    d->Editor().SetText(dyndlgs::CEditSpectraDlg::kDescription, "Census spectrum");
+  });
+  census.Accept("Save View as Bitmap: ctl3013", "the page's orientation is the print's: the bitmap form of Print View disables it");
+  census.Accept("Save View as Bitmap: ctl3014", "the page's orientation is the print's: the bitmap form of Print View disables it");
   census.ExpectWindow("Reports > ", "its report window");
   // The substructure commands that a selected substructure offers open their windows.
   for (const char* command : {"Substructure > Copy...", "Substructure > Transfer...", "Substructure > Rotate...",
@@ -694,6 +767,7 @@ TEST(WindowCensus, Vorm) {
       run.Reopen();
       editops::SetDesignCodeAndEdition(job.code, job.slot);
       if (job.asme_class != 0) SetBranchClasses(frame.Document(), job.asme_class, job.first_class);
+      if (job.code == kEN13480Code) GiveSustainedOnlyCombination();
       frame.Document().SetModified(false);
       frame.UpdateCommandStates();
     };

@@ -15,7 +15,8 @@
 // - no two visible labels, buttons, tabs or menu titles of the window share a keyboard letter.
 // Reach adds the checks of behaviour: Return in a grid cell or a multi-line field does not end
 // the dialog, Escape closes it without changing the job, and every check box and radio button
-// acts when it is clicked: it changes what the window shows, or what its OK stores.
+// acts when it is clicked: it changes what the window shows, or what its OK (or, in a window
+// without OK, a button of its own) stores; one the census cannot judge is a finding too.
 #pragma once
 #include <QPoint>
 #include <QPointer>
@@ -119,6 +120,21 @@ class Census {
     before_ok_ = std::move(before);
     written_at_ok_ = std::move(written);
   }
+  // The switches of a window (by its title) without OK judged through a button of its own (Find
+  // Next, Jump To, Apply, Load..., Go): `prepare` gives the window and the program around it the
+  // state in which the button acts, the same before each press (a text to find typed and the
+  // listing at a given line, the folder of the files to load chosen); the button is pressed with the
+  // switch clicked and without, the window still open, and what the press stores (the job, the
+  // settings, a file written: SetOkFiles) or shows in the windows around it compared. A window
+  // the press opens goes to `answer` (a choice the button asks for), and is closed after it.
+  void JudgeWith(const std::string& window, const std::string& button, std::function<void(QWidget*)> prepare = {},
+                 std::function<void(QWidget*)> answer = {}) {
+    judges_[window] = {button, std::move(prepare), std::move(answer)};
+  }
+  // Clicks every check box and radio button of the window in the state it now shows (a record
+  // its New made, a choice of its list), as Reach does after the window's hook; those that show
+  // nothing are judged once the Reach's windows are closed.
+  void WalkSwitches(QWidget* window) { ClickSwitches(window); }
   // How many times the switch walk presses OK on a window to judge one of its switches (once for
   // each job it meets the switch on).
   static constexpr int kMostJudgings = 6;
@@ -236,6 +252,7 @@ class Census {
     int judgings = 0;
     std::set<std::size_t> judged_on;  // the jobs judged on (hashes of their states)
     std::string unjudged;  // why it could not be judged, when it could not
+    std::string judged_at = "OK";  // the button pressed to judge it
   };
   void ClickSwitches(QWidget* w);
   void JudgeSwitch(const QuietSwitch& q, const std::function<void()>& trigger);
@@ -244,6 +261,9 @@ class Census {
   bool Reopen(const std::function<void()>& trigger, const std::function<void(QWidget*)>& act);
   void Rebase();
   std::vector<Finding> AllFindings() const;
+  bool IsAccepted(const Finding& f) const;
+  // The words of the finding of a switch that could not be judged, before the reason.
+  static constexpr const char* kNotJudged = "it could not be judged: ";
 
   std::string program_;
   QString gallery_;
@@ -271,10 +291,16 @@ class Census {
   std::map<std::string, SwitchState> switches_;  // by window and control
   std::vector<std::vector<QuietSwitch>> quiet_;  // per running Reach: switches to judge at OK
   std::function<void(QWidget*)> reopened_;       // while JudgeSwitch reopens a window
+  std::function<void(QWidget*)> answering_;      // takes the windows the judging press opens
   bool reopen_taken_ = false;
   std::function<std::function<void()>()> keep_job_;
   std::function<void()> before_ok_;
   std::function<std::string()> written_at_ok_;
+  struct Judge {
+    std::string button;
+    std::function<void(QWidget*)> prepare, answer;
+  };
+  std::map<std::string, Judge> judges_;  // by window: how a window without OK is judged
 };
 
 }  // namespace census
