@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_program.hpp"
+#include "temp_dir.hpp"
 
 namespace talvtest {
 
@@ -22,8 +23,8 @@ inline int PdfPageCount(const std::string& path) {
   return static_cast<int>(text.count(QRegularExpression("/Type\\s*/Page(?![s\\w])")));
 }
 
-// The text of the PDF file, laid out as on its pages (pdftotext -layout), written beside it,
-// with the fi and fl ligatures of the fonts as two letters; empty, with a test failure, when
+// The text of the PDF file, laid out as on its pages (pdftotext -layout), made in a folder of its
+// own (the file read may be the installed manual, beside the programs), with the fi and fl ligatures of the fonts as two letters; empty, with a test failure, when
 // pdftotext is missing or fails.
 inline std::string PdfText(const std::string& pdf) {
   const std::string tool = "/usr/bin/pdftotext";
@@ -31,8 +32,9 @@ inline std::string PdfText(const std::string& pdf) {
     ADD_FAILURE() << tool << " is missing: tools/setup installs poppler-utils";
     return "";
   }
-  const std::string out = pdf + ".txt";
-  const RunResult r = run({tool, "-layout", pdf, out}, {std::filesystem::path(pdf).parent_path().string(), pdf + ".log"});
+  const TempDir work("pdftext");
+  const std::string out = work.file("text.txt");
+  const RunResult r = run({tool, "-layout", pdf, out}, {work.str(), work.file("text.log")});
   EXPECT_TRUE(r.exited && r.status == 0) << "pdftotext: " << r.out;
   std::string text = read_file(out);
   for (const auto& [ligature, letters] : {std::pair<std::string, std::string>{"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"}})
@@ -74,7 +76,8 @@ inline bool PdfPagesUpright(const std::string& pdf, bool& upright) {
     ADD_FAILURE() << tool << " is missing: tools/setup installs poppler-utils";
     return false;
   }
-  const RunResult r = run({tool, "-f", "1", "-l", "9999", pdf}, {std::filesystem::path(pdf).parent_path().string(), pdf + ".info"});
+  const TempDir work("pdfinfo");
+  const RunResult r = run({tool, "-f", "1", "-l", "9999", pdf}, {work.str(), work.file("info.txt")});
   if (!r.exited || r.status != 0) return false;
   const QRegularExpression size("Page\\s+\\d+\\s+size:\\s+([0-9.]+) x ([0-9.]+) pts");
   int pages = 0;
