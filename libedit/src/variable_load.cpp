@@ -496,7 +496,7 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
     m.GetSupportCodes(supports);
     std::sort(supports.begin(), supports.end());
     for (const CVLSSupportCode& s : supports) {
-      out << FormatLine("%16s %12.2lf", s.code.str().c_str(), s.max_travel) << "\r\n";
+      out << FormatLine("%16s %s", s.code.str().c_str(), ReportValue(s.max_travel, "%12.2lf").c_str()) << "\r\n";
     }
     out << "\r\n";
     out << "Size Code Data\r\n";
@@ -506,7 +506,9 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
     std::sort(sizes.begin(), sizes.end());
     // The heading names the maximum load first.
     for (const CVLSSizeCode& s : sizes) {
-      out << FormatLine("%16s %12.2lf %12.2lf", s.code.str().c_str(), s.max_load, s.min_load) << "\r\n";
+      out << FormatLine("%16s %s %s", s.code.str().c_str(), ReportValue(s.max_load, "%12.2lf").c_str(),
+                        ReportValue(s.min_load, "%12.2lf").c_str())
+          << "\r\n";
     }
     out << "\r\n";
   }
