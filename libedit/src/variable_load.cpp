@@ -491,7 +491,10 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
   for (const CVLSManufac& m : list) {
     out << "Data for Manufacturer : " << m.name.str() << "\r\n\r\n";
     out << "Support Code Data\r\n";
+    // The catalogue holds travels in millimetres and loads in newtons; a line under each heading
+    // says so, each unit ending where its column ends.
     out << "    Support Code  Max. Travel\r\n";
+    out << "                         (mm)\r\n";
     CVLSManufac::SupportCodes supports;
     m.GetSupportCodes(supports);
     std::sort(supports.begin(), supports.end());
@@ -501,6 +504,7 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
     out << "\r\n";
     out << "Size Code Data\r\n";
     out << "       Size Code    Max. Load    Min. Load \r\n";
+    out << "                          (N)          (N)\r\n";
     CVLSManufac::SizeCodes sizes;
     m.GetSizeCodes(sizes);
     std::sort(sizes.begin(), sizes.end());
