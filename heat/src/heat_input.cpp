@@ -248,6 +248,17 @@ class Importer {
     // writes it ("1,10,,,,," for a fluid of its film coefficient alone): that value is there.
     Fields f = c.fields;
     if (fixed && c.open_end) f.emplace_back();
+    // Every value of a data card is a number as a whole or not given; one that is neither (the
+    // checker refuses "4a5") skips its card rather than being read as the number it starts with.
+    // The type word of a transient card is no value.
+    const bool data = group_ != Group::None && group_ != Group::Title && group_ != Group::Units && group_ != Group::End;
+    for (std::size_t k = 0; data && k < f.size(); ++k) {
+      const std::string t = uilib::Trimmed(f[k]);
+      double v = 0.0;
+      if (t.empty() || (group_ == Group::Flt && k == 1) || uilib::ReadNumber(t, v)) continue;
+      Note(c, "\"" + t + "\" is not a number; the line is skipped.");
+      return;
+    }
     const std::string first = uilib::Trimmed(f[0]);
     const std::int32_t number = IntField(f[0]);
     auto need = [&](std::size_t n) {

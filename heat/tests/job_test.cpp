@@ -384,6 +384,36 @@ TEST(Importer, EdgeCasesOfTheCards) {
   EXPECT_EQ(j.arbitrary_transients[0].times[1], 4);
 }
 
+// A value that is not a number as a whole ("4a5", which the thermal input checker refuses with
+// "ILLEGAL CHARACTER IN NUMBER") is no value: its card is skipped and named, never read as the
+// number it starts with (a conductivity of 4), nor a reference "1x" as card 1.
+TEST(Importer, AValueThatIsNotANumberSkipsItsCard) {
+  const std::string text =
+      "NAME,X\nPIPE\n1,0.2,0.01,11,4a5,7800,480,,2e+11,1.2e-05\n2,0.2,0.01,11,45,7800,480,,2e+11,1.2e-05\n"
+      "FLUID\n1,1e3x,,,,,\nINIT\n1,20,2O,30\nAFLT\n1,20,0,100,1O\nTIME\n1,0,300,300,300\n"
+      "RUN\n1,2,,-1,1x,1,,,1\n2,2,,-1,,,,,1\nDISC\n1,2,2\nEND\nnot a card\n";
+  HeatJob j;
+  const std::string notes = ImportHeatInputText(j, text);
+  for (const char* n : {"Line 3: \"4a5\" is not a number; the line is skipped.",
+                        "Line 6: \"1e3x\" is not a number; the line is skipped.",
+                        "Line 8: \"2O\" is not a number; the line is skipped.",
+                        "Line 10: \"1O\" is not a number; the line is skipped.",
+                        "Line 14: \"1x\" is not a number; the line is skipped."})
+    EXPECT_NE(notes.find(n), std::string::npos) << n << "\n" << notes;
+  EXPECT_EQ(notes.find("Line 19"), std::string::npos) << notes;  // after END nothing is read
+  ASSERT_EQ(j.pipes.size(), 1u);
+  EXPECT_EQ(j.pipes[0].number, 2);
+  EXPECT_EQ(j.pipes[0].conductivity, 45);
+  EXPECT_TRUE(j.fluids.empty());
+  EXPECT_TRUE(j.profiles.empty());
+  EXPECT_TRUE(j.arbitrary_transients.empty());
+  ASSERT_EQ(j.runs.size(), 1u);
+  EXPECT_EQ(j.runs[0].number, 2);
+  EXPECT_EQ(j.runs[0].pipe, 0);  // card 2, the one pipe kept
+  ASSERT_EQ(j.pairs.size(), 1u);
+  EXPECT_EQ(j.pairs[0].first_run, 0);
+}
+
 TEST(Importer, ATableOfMoreThanFiftyPairsKeepsFifty) {
   std::string card = "1";
   for (int k = 0; k < 60; ++k) card += ",20," + std::to_string(k);
