@@ -414,6 +414,27 @@ TEST(Importer, AValueThatIsNotANumberSkipsItsCard) {
   EXPECT_EQ(j.pairs[0].first_run, 0);
 }
 
+// The thermal input may change its unit system between cards; the job holds one, that of the
+// first UNITS card (the checker's output units). Cards read under another system are skipped and
+// named, so that no value is kept under units it was not given in (a 0.2 m diameter as 0.2 in).
+TEST(Importer, CardsInAnotherUnitSystemThanTheJobsAreSkipped) {
+  const std::string text =
+      "NAME,X\nUNITS,SI\nPIPE\n1,0.2,0.01,11,45,7800,480,,2e+11,1.2e-05\n"
+      "UNITS,FPS\nFLUID\n1,176.1,,,,,\nFLT\n1,STEP,68,212,\n"
+      "UNITS,SI\nTIME\n1,0,300,300,300\nEND\n";
+  HeatJob j;
+  const std::string notes = ImportHeatInputText(j, text);
+  EXPECT_EQ(j.units, "SI");
+  EXPECT_NE(notes.find("Line 5: the cards after UNITS,FPS are skipped: the job holds its values in SI, the units "
+                       "of the first UNITS card."),
+            std::string::npos)
+      << notes;
+  EXPECT_EQ(j.pipes.size(), 1u);
+  EXPECT_TRUE(j.fluids.empty());
+  EXPECT_TRUE(j.transients.empty());
+  EXPECT_EQ(j.times.size(), 1u);  // back in SI
+}
+
 TEST(Importer, ATableOfMoreThanFiftyPairsKeepsFifty) {
   std::string card = "1";
   for (int k = 0; k < 60; ++k) card += ",20," + std::to_string(k);
