@@ -239,15 +239,27 @@ class Importer {
     if (c.fields.empty()) return;
     if (auto g = kGroups.find(c.fields[0]); g != kGroups.end()) {
       group_ = g->second;
-      if (group_ == Group::Units && c.fields.size() >= 2) job_.units = c.fields[1];
+      if (group_ == Group::Units && c.fields.size() >= 2) TakeUnits(c, c.fields[1]);
       return;
     }
+    if (reading_units_ != job_.units) return;  // named at its UNITS card
     const bool fixed = group_ == Group::Pipe || group_ == Group::Fluid || group_ == Group::Flt ||
                        group_ == Group::Insl || group_ == Group::Time || group_ == Group::Run;
     // A card of fixed fields whose last value is not given ends with a comma, as the writer
     // writes it ("1,10,,,,," for a fluid of its film coefficient alone): that value is there.
     Fields f = c.fields;
     if (fixed && c.open_end) f.emplace_back();
+    // Every value of a data card is a number as a whole or not given; one that is neither (the
+    // checker refuses "4a5") skips its card rather than being read as the number it starts with.
+    // The type word of a transient card is no value.
+    const bool data = group_ != Group::None && group_ != Group::Title && group_ != Group::Units && group_ != Group::End;
+    for (std::size_t k = 0; data && k < f.size(); ++k) {
+      const std::string t = uilib::Trimmed(f[k]);
+      double v = 0.0;
+      if (t.empty() || (group_ == Group::Flt && k == 1) || uilib::ReadNumber(t, v)) continue;
+      Note(c, "\"" + t + "\" is not a number; the line is skipped.");
+      return;
+    }
     const std::string first = uilib::Trimmed(f[0]);
     const std::int32_t number = IntField(f[0]);
     auto need = [&](std::size_t n) {
@@ -395,6 +407,18 @@ class Importer {
     }
   }
 
+  // The job holds its values in the units of the first UNITS card (the checker's output units);
+  // a later card may change the units of the values that follow it, which the job cannot hold,
+  // so those cards are skipped until a UNITS card names the job's units again.
+  void TakeUnits(const InputCard& c, const std::string& units) {
+    if (!units_seen_) job_.units = units;
+    units_seen_ = true;
+    if (units != reading_units_ && units != job_.units)
+      Note(c, "the cards after UNITS," + units + " are skipped: the job holds its values in " + job_.units +
+                  ", the units of the first UNITS card.");
+    reading_units_ = units;
+  }
+
   void ResolveReferences() {
     for (auto& r : job_.runs) {
       r.pipe = Resolve(job_.pipes, r.pipe);
@@ -414,6 +438,8 @@ class Importer {
 
   HeatJob& job_;
   Group group_ = Group::None;
+  bool units_seen_ = false;
+  std::string reading_units_ = job_.units;  // the units of the values being read
   std::string notes_;
 };
 

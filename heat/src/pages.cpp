@@ -162,7 +162,11 @@ void CBtnDlg::ShowInputError(int n, int control) {
 void CBtnDlg::AddUnitToLabel(int control, int q) {
   QLabel* label = LabelOf(control);
   if (!label) return;
-  const std::string text = label->text().toStdString();
+  // The label's own text is kept beside it, so that each call gives it the unit of the job's
+  // units as they are now and only that one.
+  static constexpr char kOwnText[] = "heatOwnText";
+  if (!label->property(kOwnText).isValid()) label->setProperty(kOwnText, label->text());
+  const std::string text = label->property(kOwnText).toString().toStdString();
   label->setText(QString::fromStdString(LabelWithUnit(text, UnitLabel(Job().units, q))));
 }
 

@@ -384,6 +384,57 @@ TEST(Importer, EdgeCasesOfTheCards) {
   EXPECT_EQ(j.arbitrary_transients[0].times[1], 4);
 }
 
+// A value that is not a number as a whole ("4a5", which the thermal input checker refuses with
+// "ILLEGAL CHARACTER IN NUMBER") is no value: its card is skipped and named, never read as the
+// number it starts with (a conductivity of 4), nor a reference "1x" as card 1.
+TEST(Importer, AValueThatIsNotANumberSkipsItsCard) {
+  const std::string text =
+      "NAME,X\nPIPE\n1,0.2,0.01,11,4a5,7800,480,,2e+11,1.2e-05\n2,0.2,0.01,11,45,7800,480,,2e+11,1.2e-05\n"
+      "FLUID\n1,1e3x,,,,,\nINIT\n1,20,2O,30\nAFLT\n1,20,0,100,1O\nTIME\n1,0,300,300,300\n"
+      "RUN\n1,2,,-1,1x,1,,,1\n2,2,,-1,,,,,1\nDISC\n1,2,2\nEND\nnot a card\n";
+  HeatJob j;
+  const std::string notes = ImportHeatInputText(j, text);
+  for (const char* n : {"Line 3: \"4a5\" is not a number; the line is skipped.",
+                        "Line 6: \"1e3x\" is not a number; the line is skipped.",
+                        "Line 8: \"2O\" is not a number; the line is skipped.",
+                        "Line 10: \"1O\" is not a number; the line is skipped.",
+                        "Line 14: \"1x\" is not a number; the line is skipped."})
+    EXPECT_NE(notes.find(n), std::string::npos) << n << "\n" << notes;
+  EXPECT_EQ(notes.find("Line 19"), std::string::npos) << notes;  // after END nothing is read
+  ASSERT_EQ(j.pipes.size(), 1u);
+  EXPECT_EQ(j.pipes[0].number, 2);
+  EXPECT_EQ(j.pipes[0].conductivity, 45);
+  EXPECT_TRUE(j.fluids.empty());
+  EXPECT_TRUE(j.profiles.empty());
+  EXPECT_TRUE(j.arbitrary_transients.empty());
+  ASSERT_EQ(j.runs.size(), 1u);
+  EXPECT_EQ(j.runs[0].number, 2);
+  EXPECT_EQ(j.runs[0].pipe, 0);  // card 2, the one pipe kept
+  ASSERT_EQ(j.pairs.size(), 1u);
+  EXPECT_EQ(j.pairs[0].first_run, 0);
+}
+
+// The thermal input may change its unit system between cards; the job holds one, that of the
+// first UNITS card (the checker's output units). Cards read under another system are skipped and
+// named, so that no value is kept under units it was not given in (a 0.2 m diameter as 0.2 in).
+TEST(Importer, CardsInAnotherUnitSystemThanTheJobsAreSkipped) {
+  const std::string text =
+      "NAME,X\nUNITS,SI\nPIPE\n1,0.2,0.01,11,45,7800,480,,2e+11,1.2e-05\n"
+      "UNITS,FPS\nFLUID\n1,176.1,,,,,\nFLT\n1,STEP,68,212,\n"
+      "UNITS,SI\nTIME\n1,0,300,300,300\nEND\n";
+  HeatJob j;
+  const std::string notes = ImportHeatInputText(j, text);
+  EXPECT_EQ(j.units, "SI");
+  EXPECT_NE(notes.find("Line 5: the cards after UNITS,FPS are skipped: the job holds its values in SI, the units "
+                       "of the first UNITS card."),
+            std::string::npos)
+      << notes;
+  EXPECT_EQ(j.pipes.size(), 1u);
+  EXPECT_TRUE(j.fluids.empty());
+  EXPECT_TRUE(j.transients.empty());
+  EXPECT_EQ(j.times.size(), 1u);  // back in SI
+}
+
 TEST(Importer, ATableOfMoreThanFiftyPairsKeepsFifty) {
   std::string card = "1";
   for (int k = 0; k < 60; ++k) card += ",20," + std::to_string(k);

@@ -80,17 +80,50 @@ class Pages : public testing::Test {
   GraphShower old_shower_;
 };
 
+// The unit texts of the pages: the pipe's outside diameter, Young's modulus and number of points,
+// the fluid's film coefficient, the transient's initial temperature, the velocity table's two
+// headings and the initial profile's heading.
+std::vector<std::string> UnitTexts(CHeatDlg& dlg) {
+  CBtnDlg& pipe = *dlg.Page(kPipes);
+  auto* arb = dynamic_cast<CArbitraryDlg*>(dlg.Page(kArbVel));
+  return {pipe.LabelOf(1017)->text().toStdString(),
+          pipe.LabelOf(1024)->text().toStdString(),
+          pipe.LabelOf(1019)->text().toStdString(),
+          dlg.Page(kFluids)->LabelOf(1035)->text().toStdString(),
+          dlg.Page(kTransients)->LabelOf(1039)->text().toStdString(),
+          arb->Grid()->GetColumnHeading(0),
+          arb->Grid()->GetColumnHeading(1),
+          dynamic_cast<CInitialTempDlg*>(dlg.Page(kProfiles))->Grid()->GetColumnHeading(0)};
+}
+
 TEST_F(Pages, LabelsCarryTheUnitsOfTheJob) {
-  CBtnDlg& pipe = Show(kPipes);
-  EXPECT_EQ(pipe.LabelOf(1017)->text().toStdString(), "Outside diameter (m):");
-  EXPECT_EQ(pipe.LabelOf(1024)->text().toStdString(), "Young's modulus (N/m2):");
-  EXPECT_EQ(pipe.LabelOf(1019)->text().toStdString(), "Number of points:");
-  EXPECT_EQ(dlg->Page(kFluids)->LabelOf(1035)->text().toStdString(), "Film coefficient (W/m2/K):");
-  EXPECT_EQ(dlg->Page(kTransients)->LabelOf(1039)->text().toStdString(), "Initial temperature (\u00B0C):");
-  auto* arb = dynamic_cast<CArbitraryDlg*>(dlg->Page(kArbVel));
-  EXPECT_EQ(arb->Grid()->GetColumnHeading(0), "Time (s)");
-  EXPECT_EQ(arb->Grid()->GetColumnHeading(1), "Velocity (m/s)");
-  EXPECT_EQ(dynamic_cast<CInitialTempDlg*>(dlg->Page(kProfiles))->Grid()->GetColumnHeading(0), "Temp (\u00B0C)");
+  Show(kPipes);
+  EXPECT_EQ(UnitTexts(*dlg), (std::vector<std::string>{"Outside diameter (m):", "Young's modulus (N/m2):",
+                                                       "Number of points:", "Film coefficient (W/m2/K):",
+                                                       "Initial temperature (\u00B0C):", "Time (s)", "Velocity (m/s)",
+                                                       "Temp (\u00B0C)"}));
+}
+
+// The labels follow the job's output units: what the user types goes into the thermal input under
+// the UNITS card of the job, so a label must never name another system's unit. Chosen on the
+// analysis parameters page, and read from an opened job, the units reach every page the next time
+// a page shows; each label carries one unit, never the old one as well.
+TEST_F(Pages, LabelsFollowAChangeOfTheOutputUnits) {
+  auto& params = Show<CParamsDlg>(kParams);
+  Choose(params, CParamsDlg::kUnits, 0);
+  ASSERT_EQ(Job().units, "FPS");
+  Show(kPipes);
+  EXPECT_EQ(UnitTexts(*dlg), (std::vector<std::string>{"Outside diameter (in):", "Young's modulus (lbf/in2):",
+                                                       "Number of points:", "Film coefficient (BThU/ft2/hr/\u00B0F):",
+                                                       "Initial temperature (\u00B0F):", "Time (s)", "Velocity (ft/hr)",
+                                                       "Temp (\u00B0F)"}));
+  // A job of other units, as Open or Import leave it, shows its own at the next page.
+  Job().units = "MKS";
+  Show(kTransients);
+  EXPECT_EQ(UnitTexts(*dlg), (std::vector<std::string>{"Outside diameter (mm):", "Young's modulus (kg/mm2):",
+                                                       "Number of points:", "Film coefficient (kcal/m2/hr/\u00B0C):",
+                                                       "Initial temperature (\u00B0C):", "Time (s)", "Velocity (m/hr)",
+                                                       "Temp (\u00B0C)"}));
 }
 
 TEST_F(Pages, AddingARecordStoresItWhenTheFirstFieldIsLeft) {

@@ -472,8 +472,9 @@ void CConstantLoadDlg::WriteReport(std::ostream& out, bool user) {
       t.GetSizeCodes(sizes);
       bool first = true;
       for (const CCLSSizeCode& s : sizes) {
-        out << FormatLine("%-16s %12.2lf%-3s      %-16s  %12.2lf%-3s", first ? t.code.str().c_str() : "", t.travel,
-                          "mm", s.code.str().c_str(), s.max_load, "N")
+        out << FormatLine("%-16s %-15s      %-16s  %-15s", first ? t.code.str().c_str() : "",
+                          ReportValue(t.travel, "%12.2lf", "mm").c_str(), s.code.str().c_str(),
+                          ReportValue(s.max_load, "%12.2lf", "N").c_str())
             << "\r\n";
         first = false;
       }

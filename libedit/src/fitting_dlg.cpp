@@ -528,15 +528,9 @@ void CFittingDlg::WriteReport(std::ostream& out, bool user) const {
     }
     const bool metric = f.units != 0;
     const std::string column = !new_code && nominal == previous_nominal ? "" : nominal;
-    // A value the library does not give reads "not given" in the room of the number and its unit.
-    const auto value = [](double v, const char* format, const char* unit) {
-      const std::string given = FormatLine(format, v) + unit;
-      if (!libfiles::IsUnset(v)) return given;
-      return std::string(given.size() > 9 ? given.size() - 9 : 0, ' ') + "not given";
-    };
-    out << FormatLine("%-8s     %-8s  ", column.c_str(), f.rating.str().c_str()) << value(f.length, "%8.2lf", metric ? "mm" : "in")
-        << ' ' << value(f.weight, "%8.2lf", metric ? "kg" : "lb") << ' ' << value(f.inertia, "%8.3lf", metric ? "kgm2" : "lbft2")
-        << "\r\n";
+    out << FormatLine("%-8s     %-8s  ", column.c_str(), f.rating.str().c_str())
+        << ReportValue(f.length, "%8.2lf", metric ? "mm" : "in") << ' ' << ReportValue(f.weight, "%8.2lf", metric ? "kg" : "lb")
+        << ' ' << ReportValue(f.inertia, "%8.3lf", metric ? "kgm2" : "lbft2") << "\r\n";
     previous_code = code;
     previous_nominal = nominal;
     first = false;

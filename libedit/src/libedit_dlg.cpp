@@ -150,6 +150,12 @@ std::string FormatLine(const char* format, ...) {
   return s;
 }
 
+std::string ReportValue(double v, const char* format, const char* unit) {
+  const std::string given = FormatLine(format, v) + unit;
+  if (!libfiles::IsUnset(v)) return given;
+  return std::string(given.size() > 9 ? given.size() - 9 : 0, ' ') + "not given";
+}
+
 namespace {
 
 // Colours of the pictures: system entries blue-grey, user entries green; the selected picture

@@ -77,6 +77,10 @@ bool WriteTitledReport(QWidget* owner, const std::string& prefix, const std::str
 // A line of a report in a printf format (numbers with a point as decimal separator).
 std::string FormatLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A number of a report in its printf format followed by its unit; a value the library does not
+// give reads "not given" in the same room, right-aligned.
+std::string ReportValue(double v, const char* format, const char* unit = "");
+
 // The 13 x 13 pictures of the catalogue trees, by bitmap number: 168 the root, 169 to 172
 // manufacturers (system, system selected, user, user selected), 173 to 176 support codes,
 // 177 to 180 travel codes and 153 to 156 size codes in the same order. Black is transparent.

@@ -491,22 +491,28 @@ void CVariableLoadDlg::WriteReport(std::ostream& out, bool user) {
   for (const CVLSManufac& m : list) {
     out << "Data for Manufacturer : " << m.name.str() << "\r\n\r\n";
     out << "Support Code Data\r\n";
+    // The catalogue holds travels in millimetres and loads in newtons; a line under each heading
+    // says so, each unit ending where its column ends.
     out << "    Support Code  Max. Travel\r\n";
+    out << "                         (mm)\r\n";
     CVLSManufac::SupportCodes supports;
     m.GetSupportCodes(supports);
     std::sort(supports.begin(), supports.end());
     for (const CVLSSupportCode& s : supports) {
-      out << FormatLine("%16s %12.2lf", s.code.str().c_str(), s.max_travel) << "\r\n";
+      out << FormatLine("%16s %s", s.code.str().c_str(), ReportValue(s.max_travel, "%12.2lf").c_str()) << "\r\n";
     }
     out << "\r\n";
     out << "Size Code Data\r\n";
     out << "       Size Code    Max. Load    Min. Load \r\n";
+    out << "                          (N)          (N)\r\n";
     CVLSManufac::SizeCodes sizes;
     m.GetSizeCodes(sizes);
     std::sort(sizes.begin(), sizes.end());
     // The heading names the maximum load first.
     for (const CVLSSizeCode& s : sizes) {
-      out << FormatLine("%16s %12.2lf %12.2lf", s.code.str().c_str(), s.max_load, s.min_load) << "\r\n";
+      out << FormatLine("%16s %s %s", s.code.str().c_str(), ReportValue(s.max_load, "%12.2lf").c_str(),
+                        ReportValue(s.min_load, "%12.2lf").c_str())
+          << "\r\n";
     }
     out << "\r\n";
   }

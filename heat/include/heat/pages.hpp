@@ -77,7 +77,12 @@ class CRecordDlg : public CBtnDlg {
  public:
   CRecordDlg(const uilib::DialogTemplate& t, QWidget* parent, ListKind kind);
 
-  void Refresh() override { FillList(); }
+  // The unit texts of the job's output units as they are now (the units page or an opened job
+  // may have changed them), then the list.
+  void Refresh() override {
+    SetUnitLabels();
+    FillList();
+  }
   void Store() override;
   bool HasDataOnShow() const override { return current_ >= 0 && data_enabled_; }
   void ResetForNewJob() override;
