@@ -54,18 +54,21 @@ TEST(BendRadius, TextsGiveTheirKinds) {
     int kind;
     double value;
   };
-  for (const Case& c : {Case{"Long", 0, libfiles::UnsetValue}, Case{"Short", 1, libfiles::UnsetValue},
-                        Case{"2.5D", 2, 2.5}, Case{"2.5d", 3, 2.5}, Case{"abc", 3, 0.0}, Case{"long", 3, 0.0},
-                        Case{"300", 3, 300.0}}) {
+  for (const Case& c : {Case{"Long", 0, libfiles::UnsetValue}, Case{"short", 1, libfiles::UnsetValue},
+                        Case{"2.5D", 2, 2.5}, Case{"2.5d", 2, 2.5}, Case{" 3 D ", 2, 3.0}, Case{"300", 3, 300.0},
+                        Case{"1.2e2", 3, 120.0}}) {
     int kind = -1;
     double value = 0;
     ASSERT_TRUE(ParseBendRadius(c.text, kind, value)) << c.text;
     EXPECT_EQ(kind, c.kind) << c.text;
     EXPECT_EQ(value, c.value) << c.text;
   }
-  int kind = 0;
-  double value = 0;
-  EXPECT_FALSE(ParseBendRadius("", kind, value));
+  // No radius is taken from a text that is none: neither the number it starts with nor 0.
+  for (const char* text : {"", "abc", "1a0", "1a0D", "0", "-2D", "D", "1.5DD", "Longer"}) {
+    int kind = -1;
+    double value = 0;
+    EXPECT_FALSE(ParseBendRadius(text, kind, value)) << text;
+  }
   EXPECT_EQ(WeldCodeOf("None"), "");
   EXPECT_EQ(WeldCodeOf("L2: Longitudinal butt weld (ground flush)"), "L2");
 }

@@ -1,5 +1,10 @@
 #include "libfiles/bend_rows.hpp"
 
+#include <algorithm>
+#include <cctype>
+
+#include "rt/format.hpp"
+
 namespace libfiles {
 
 std::vector<int> ListBendTypes() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
@@ -54,14 +59,23 @@ std::vector<BendRow> BendRowsOf(int type, int design_code) {
 double ParseDouble(std::string_view text) { return ParseLeadingNumber(text); }
 
 bool ParseBendRadius(const std::string& text, int& kind, double& value) {
-  value = UnsetValue;
-  if (text == "Long") kind = 0;
-  else if (text == "Short") kind = 1;
-  else if (text.empty()) return false;
-  else {
-    kind = text.back() == 'D' ? 2 : 3;
-    value = ParseDouble(text);
+  std::string_view t = text;
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  const auto is = [&t](std::string_view word) {
+    return t.size() == word.size() &&
+           std::equal(t.begin(), t.end(), word.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (is("long") || is("short")) {
+    kind = is("long") ? 0 : 1;
+    value = UnsetValue;
+    return true;
   }
+  const bool multiple = !t.empty() && (t.back() == 'D' || t.back() == 'd');
+  double v = 0.0;
+  if (!rt::read_number(multiple ? t.substr(0, t.size() - 1) : t, v) || !(v > 0.0)) return false;
+  kind = multiple ? 2 : 3;
+  value = v;
   return true;
 }
 

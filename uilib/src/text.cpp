@@ -1,10 +1,10 @@
 #include "uilib/text.hpp"
 
-#include <climits>
 #include <cmath>
 #include <locale>
 #include <sstream>
 
+#include "rt/format.hpp"
 #include "talv/tllib.hpp"
 
 namespace uilib {
@@ -181,66 +181,9 @@ double TextToDouble(const char* text) {
   return in.fail() ? 0.0 : v;
 }
 
-namespace {
+bool ReadNumber(std::string_view text, double& value) { return rt::read_number(text, value); }
 
-// Length of the longest start of the text that the number grammar takes: [sign] digits [. digits]
-// [e|E [sign] digits], at least one digit before the exponent. `complete` tells whether that
-// start is a whole number (not stopped after a sign, a lone point or an exponent mark).
-std::size_t NumberSpan(std::string_view t, bool& complete) {
-  std::size_t i = 0;
-  const auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  std::size_t digits = 0;
-  while (digit(i)) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
-    ++i;
-    while (digit(i)) ++i, ++digits;
-  }
-  complete = digits > 0;
-  if (digits == 0 || i >= t.size() || (t[i] != 'e' && t[i] != 'E')) return i;
-  ++i;
-  complete = false;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
-  while (digit(i)) ++i, complete = true;
-  return i;
-}
-
-std::string_view WithoutBlanks(std::string_view t) {
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return t;
-}
-
-}  // namespace
-
-bool ReadNumber(std::string_view text, double& value) {
-  const std::string_view t = WithoutBlanks(text);
-  bool complete = false;
-  if (t.empty() || NumberSpan(t, complete) != t.size() || !complete) return false;
-  std::istringstream in{std::string(t)};
-  in.imbue(std::locale::classic());
-  double v = 0.0;
-  in >> v;
-  if (in.fail() || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
-bool ReadWholeNumber(std::string_view text, int& value) {
-  const std::string_view t = WithoutBlanks(text);
-  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
-  if (i == t.size()) return false;
-  long long v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return false;
-    v = v * 10 + (t[i] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (t[0] == '-') v = -v;
-  if (v < INT_MIN || v > INT_MAX) return false;
-  value = static_cast<int>(v);
-  return true;
-}
+bool ReadWholeNumber(std::string_view text, int& value) { return rt::read_whole_number(text, value); }
 
 std::string NotANumberText(std::string_view typed) {
   return "\"" + std::string(typed) + "\" is not a number. Numbers are written as 12, -0.5 or 2e11 (1.2e-5, 2e+11).";

@@ -38,9 +38,10 @@ std::vector<BendRow> BendRowsOf(int type, int design_code);
 // it begins with none.
 double ParseDouble(std::string_view text);
 
-// The radius as typed: "Long" kind 0, "Short" kind 1, a text ending in an upper-case D kind 2
-// (the leading number the multiple), anything else kind 3 (the leading number the length, 0 when
-// none); the value of kinds 0 and 1 is not given. False for an empty text.
+// The radius as typed or chosen, blanks around it allowed: "Long" kind 0 and "Short" kind 1 (either
+// case), their value not given; a number followed by D or d kind 2, the number the multiple of the
+// diameter ("1.5D"); a number alone kind 3, the length. Each number is read whole and must be above
+// zero. False for anything else ("", "abc", "1a0", "0", "-2D"): no radius is taken from it.
 bool ParseBendRadius(const std::string& text, int& kind, double& value);
 // The weld code of a weld list item: its first two characters, empty for "None".
 std::string WeldCodeOf(const std::string& item);

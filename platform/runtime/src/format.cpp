@@ -5,12 +5,15 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <locale>
 #include <mutex>
+#include <sstream>
 #include <unordered_map>
 
 #include "rt/units.hpp"
@@ -851,6 +854,67 @@ std::string fixed_trimmed(double v, int decimals) {
   char buf[352];  // the largest double to the most decimals asked of it
   std::snprintf(buf, sizeof buf, "%.*f", std::clamp(decimals, 0, 17), v);
   return trim_fraction_zeros(buf);
+}
+
+namespace {
+
+// Length of the longest start of the text that the number grammar takes: [sign] digits [. digits]
+// [e|E [sign] digits], at least one digit before the exponent. `complete` tells whether that
+// start is a whole number (not stopped after a sign, a lone point or an exponent mark).
+std::size_t NumberSpan(std::string_view t, bool& complete) {
+  std::size_t i = 0;
+  const auto digit = [&](std::size_t k) { return k < t.size() && t[k] >= '0' && t[k] <= '9'; };
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  std::size_t digits = 0;
+  while (digit(i)) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++digits;
+  }
+  complete = digits > 0;
+  if (digits == 0 || i >= t.size() || (t[i] != 'e' && t[i] != 'E')) return i;
+  ++i;
+  complete = false;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  while (digit(i)) ++i, complete = true;
+  return i;
+}
+
+std::string_view WithoutBlanks(std::string_view t) {
+  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  return t;
+}
+
+}  // namespace
+
+bool read_number(std::string_view text, double& value) {
+  const std::string_view t = WithoutBlanks(text);
+  bool complete = false;
+  if (t.empty() || NumberSpan(t, complete) != t.size() || !complete) return false;
+  std::istringstream in{std::string(t)};
+  in.imbue(std::locale::classic());
+  double v = 0.0;
+  in >> v;
+  if (in.fail() || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+bool read_whole_number(std::string_view text, int& value) {
+  const std::string_view t = WithoutBlanks(text);
+  std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
+  if (i == t.size()) return false;
+  long long v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    v = v * 10 + (t[i] - '0');
+    if (v > 2147483648LL) return false;
+  }
+  if (t[0] == '-') v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  return true;
 }
 
 }  // namespace rt

@@ -385,4 +385,12 @@ std::string trim_fraction_zeros(std::string t);
 // The value to `decimals` decimals (printf's %.*f), the zeros that end its fraction dropped.
 std::string fixed_trimmed(double v, int decimals);
 
+// A number typed or written as a text, read whole: blanks around it allowed, one finite number in
+// the notations the programs display ("12", "-0.5", ".5", "2e11", "1.2e-5", "2e+11"; point, never
+// comma, whatever the locale). False, the value unchanged, for anything else ("1a0", "2e",
+// "4.5kg", "inf", "0x10", a number beyond the range of double).
+bool read_number(std::string_view text, double& value);
+// The same for a whole number within the range of int (a sign and digits, blanks around).
+bool read_whole_number(std::string_view text, int& value);
+
 }  // namespace rt

@@ -140,11 +140,19 @@ TEST_F(Bends, RadiusTextsStoreKindAndValue) {
   EXPECT_DOUBLE_EQ(b.radius_multiple, 1.5);
   dlg.Combo(kBendRadius)->setEditText("1.5d");
   ASSERT_TRUE(dlg.CommitEdits(kBendRadius));
+  EXPECT_EQ(dlg.WorkingList()[1].radius_kind, 2);
+  EXPECT_DOUBLE_EQ(dlg.WorkingList()[1].radius_multiple, 1.5);
+  dlg.Combo(kBendRadius)->setEditText("300");
+  ASSERT_TRUE(dlg.CommitEdits(kBendRadius));
   EXPECT_EQ(dlg.WorkingList()[1].radius_kind, 3);
-  EXPECT_DOUBLE_EQ(dlg.WorkingList()[1].radius_length, 1.5);
-  dlg.Combo(kBendRadius)->setEditText("");
-  EXPECT_FALSE(dlg.CommitEdits(kBendRadius));
-  EXPECT_EQ(Shown().back(), Msg(19));
+  EXPECT_DOUBLE_EQ(dlg.WorkingList()[1].radius_length, 300.0);
+  // A text that is no radius is refused, the bend keeping its radius: "1a0" is not 1, "abc" not 0.
+  for (const char* text : {"", "1a0", "abc"}) {
+    dlg.Combo(kBendRadius)->setEditText(text);
+    EXPECT_FALSE(dlg.CommitEdits(kBendRadius)) << text;
+    EXPECT_EQ(Shown().back(), Msg(19));
+    EXPECT_DOUBLE_EQ(dlg.WorkingList()[1].radius_length, 300.0) << text;
+  }
 }
 
 TEST_F(Bends, ManageListsFiveNamesAndTheRestAsACount) {
