@@ -580,9 +580,9 @@ void Bs806Check::OUTRS2() {
   for (int k = 1; k <= C; ++k) {
     std::array<i32, 6> w{};
     GETVA(sv1::bs806_system_max(AD.sec, k), w.data(), sv1::kBs806SystemMaxWords, kSv1File);
-    OUTF("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+    OUTF("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,1X,A,"
          "' IN BRANCH',I5,' AT POINT',I5)",
-         {k, sv1::word_real(w[0]) * sf, w[2], w[3]});
+         {k, sv1::word_real(w[0]) * sf, B31_FAMILY::STRESS_UNIT(), w[2], w[3]});
   }
 }
 

@@ -553,9 +553,11 @@ void MYSOUT(const Run& r) {
           "STRESS RATIO')",
           {static_cast<i32>(c + 1)});
     else
-      fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+      // The stress in the unit of the table's stress columns (CONS of the unit system).
+      fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,1X,A,"
           "' IN BRANCH',I5,' AT POINT',I5)",
-          {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, m.is, m.lpp});
+          {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, OV.iuno == 2 ? "kN/sqm" : OV.iuno == 3 ? "kg/sqm" : "psi",
+           m.is, m.lpp});
   }
   fmt("(/14X,'(NOTE - LEVEL A SERVICE: ONLY THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
       "22X,'LEVEL B SERVICE: ONLY OCCASIONAL AND THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"

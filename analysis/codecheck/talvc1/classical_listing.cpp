@@ -110,9 +110,10 @@ void MYSOUT() {
   OUT("");
   for (int L = 1; L <= N; ++L) {
     const SYSMAX_T& s = SMAX(1, L);
-    OUTF("(T10,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F10.0,' IN BRANCH ',I3,"
-         "' AT POINT ',I2)",
-         {NAME71(L), s.stress * sf, s.branch, s.point});
+    // The stress in its unit: the summary stands pages away from the column headings.
+    OUTF("(T10,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F10.0,1X,A,' IN BRANCH ',"
+         "I3,' AT POINT ',I2)",
+         {NAME71(L), s.stress * sf, B31_FAMILY::STRESS_UNIT(), s.branch, s.point});
   }
   PAR.line += N + 1;
 }

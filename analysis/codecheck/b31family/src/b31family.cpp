@@ -31,6 +31,7 @@ void branch_header() {
 }  // namespace
 
 float STRESS_FACTOR() { return OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f; }
+const char* STRESS_UNIT() { return OV.iuno == 2 ? "kN/sqm" : OV.iuno == 3 ? "kg/sqm" : "psi"; }
 float MOMENT_DIVISOR() { return OV.iuno == 1 ? 12.0f : 1000.0f; }
 
 void CONV() {
@@ -349,7 +350,7 @@ class HeadingLine {
 std::vector<std::string> heading_lines(int IGOTO) {
   const std::string lu = OV.iuno == 1 ? "in" : "mm";
   const std::string mu = OV.iuno == 1 ? "(lb ft)" : OV.iuno == 2 ? "(N m)" : "(kgm)";
-  const std::string su = OV.iuno == 1 ? "(psi)" : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string su = "(" + std::string(STRESS_UNIT()) + ")";
   const std::string fu = OV.iuno == 1 ? "lb" : " N";
   const std::string moduli = "SECTION MODULI (" + lu + "**3)";
   std::vector<std::string> t;

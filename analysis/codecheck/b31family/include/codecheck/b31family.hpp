@@ -59,9 +59,11 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   const COMBINATION_T* MOMENT_COMB = nullptr;
 };
 
-// Listing units of the unit system: stress factor and moment divisor.
+// Listing units of the unit system: stress factor and moment divisor, and the word of the stress
+// unit that STRESS_FACTOR gives ("psi", "kN/sqm", "kg/sqm").
 float STRESS_FACTOR();
 float MOMENT_DIVISOR();
+const char* STRESS_UNIT();
 // The results records of the current piece end in listing units: the moments of MREC (1:6)
 // divided by MOMENT_DIVISOR, the stresses of SREC (1:7) times STRESS_FACTOR, for all NSTRESS
 // combinations.
