@@ -38,16 +38,19 @@ std::string ALLOWABLE_ITEM(std::string_view WORDS, float ALLOWABLE, int ICASE) {
          std::string(CASE_NAME(ICASE).trimmed()) + ")";
 }
 
-std::vector<std::string> ALLOWABLES_OF_COMB(int k, const std::vector<std::string>& ITEMS) {
+std::vector<std::string> ITEM_LINES(const std::string& HEAD, const std::vector<std::string>& ITEMS) {
   if (ITEMS.empty()) return {};
-  const std::string head = BLANKS(16) + "ALLOWABLES OF COMB" + rt::edit_i(k, 3) + ":";
-  std::vector<std::string> lines{head};
+  std::vector<std::string> lines{HEAD};
   for (const std::string& item : ITEMS) {
-    if (lines.back().size() > head.size() && lines.back().size() + item.size() > 132)
-      lines.push_back(BLANKS(static_cast<int>(head.size())));
+    if (lines.back().size() > HEAD.size() && lines.back().size() + item.size() > 132)
+      lines.push_back(BLANKS(static_cast<int>(HEAD.size())));
     lines.back() += item;
   }
   return lines;
+}
+
+std::vector<std::string> ALLOWABLES_OF_COMB(int k, const std::vector<std::string>& ITEMS) {
+  return ITEM_LINES(BLANKS(16) + "ALLOWABLES OF COMB" + rt::edit_i(k, 3) + ":", ITEMS);
 }
 
 std::vector<std::string> CASE_ALLOWABLES(int k, bool FACTOR, bool CREDIT) {

@@ -152,6 +152,12 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
             std::string::npos);
   EXPECT_NE(tl3.find(" BRANCH  POINT  POSITION   CASE     BEND MOM"), std::string::npos);
   EXPECT_NE(tl3.find("kN/sqm"), std::string::npos);
+  // Under the branch's banner, each case's allowable that its ratios above (Sc / 150 of case 1)
+  // are taken against, in kN/sqm (N/mm2 x 1000).
+  EXPECT_NE(tl3.find("*** A        B        ***\n                ALLOWABLES (RATIO = C-STRESS / ALLOWABLE):  CASE1"
+                     "   150000.  CASE2   180000.\n"),
+            std::string::npos)
+      << tl3;
   EXPECT_NE(tl3.find("    1       0   INITIAL   CASE1   "), std::string::npos) << tl3;
   // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees, at its end point 2
   // as the summary numbers a bend's maximum (it stood as point 1, the straight's end).

@@ -69,8 +69,10 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
 // One item of an allowables line: two blanks, the words of the stress category, the allowable in
 // listing units (F10.0) and, in brackets, the load case whose allowable (field 5) it is.
 std::string ALLOWABLE_ITEM(std::string_view WORDS, float ALLOWABLE, int ICASE);
-// "ALLOWABLES OF COMB k:" and the items of combination k, continued on lines of their own under
-// the first item where a line would pass 132 columns; no line without items.
+// HEAD and the items after it, continued on lines of their own under the first item where a line
+// would pass 132 columns; no line without items.
+std::vector<std::string> ITEM_LINES(const std::string& HEAD, const std::vector<std::string>& ITEMS);
+// "ALLOWABLES OF COMB k:" and the items of combination k (ITEM_LINES).
 std::vector<std::string> ALLOWABLES_OF_COMB(int k, const std::vector<std::string>& ITEMS);
 // The allowables lines of combination k as the codes' STRESS divide: the sustained case's; for
 // the sustained plus occasional stress the occasional case's (the sustained case's without one),
