@@ -114,10 +114,21 @@ void Bs806Check::OUTRS1() {
     EL.is = b;
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    if (PAR.line + 4 > 59) TITLES();
+    // Under the banner, the allowable of every listed case on this branch, which its ratio is
+    // taken against.
+    std::vector<std::string> items;
+    for (int i = 1; i <= OV.nrhv; ++i)
+      if (listed(i, occ))
+        items.push_back("  " + std::string(NAME71(i).trimmed()) +
+                        rt::edit_f(LCD(i).astrs * B31_FAMILY::STRESS_FACTOR(), 10, 0));
+    const std::vector<std::string> allowables =
+        B31_FAMILY::ITEM_LINES(BLANKS(16) + "ALLOWABLES (RATIO = COMB STRESS / ALLOWABLE):", items);
+    const int n = static_cast<int>(allowables.size());
+    if (PAR.line + 4 + n > 59) TITLES();
     OUT("");
     OUT(BRANCH_BANNER(15));
-    PAR.line += 2;
+    for (const std::string& l : allowables) OUT(l);
+    PAR.line += 2 + n;
     for (int p = 1; p <= BRAN.numpp; ++p) {
       READ_RESULT_PIECE(p);
       RETR(1);

@@ -148,6 +148,10 @@ TEST(Bs806Run, CantileverStressAndListing) {
                      "AT POINT  0"),
               std::string::npos)
         << l;
+    // Under the branch's banner, the allowable that ratio is taken against, in kN/sqm.
+    EXPECT_NE(l.find("***\n                ALLOWABLES (RATIO = COMB STRESS / ALLOWABLE):  CASE1   130000.\n"),
+              std::string::npos)
+        << l;
     EXPECT_NE(l.find(grp ? "( BS7159 1989 (GRP) )" : "(BS806)"), std::string::npos);
     EXPECT_NE(l.find("   1  0 STRAIGHT INITIAL  CASE1"), std::string::npos) << l;
   }
@@ -265,6 +269,12 @@ TEST(Bs806Run, OccasionalMomentsWithDynamics) {
       EXPECT_EQ(count(l, "HAS MORE THAN ONE TIME-HISTORY CASE - ONLY THE FIRST IS USED"), 1) << l;
     }
     EXPECT_NE(l.find("O C C A S I O N A L    L O A D I N G"), std::string::npos);
+    // Under the branch's banner of the occasional table, the combination's factor times the
+    // allowable of its static occasional case 1 (130 N/mm2), which its ratio is taken against.
+    EXPECT_NE(l.find("***\n                ALLOWABLES (RATIO = COMBINED STRESS / ALLOWABLE):  COMB  1: 1.00 x   130000. "
+                     "(CASE1)\n"),
+              std::string::npos)
+        << l;
     // The stress (F10.0) in its unit.
     const std::string occ_line = "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1 IS ";
     const std::size_t at_summary = l.find(occ_line);
