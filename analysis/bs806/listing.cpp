@@ -95,7 +95,7 @@ void Bs806Check::TITLES() {
   // The units, each ending where its column's figures end: three moments (F9.0 ending at 43, 52
   // and 61) and seven stresses (F9.0 ending at 70 to 124).
   const std::string mu = OV.iuno == 1 ? "lb ft" : OV.iuno == 3 ? "kg m" : "N m";
-  const std::string su = OV.iuno == 1 ? "psi" : OV.iuno == 3 ? "kg/sqm" : "kN/sqm";
+  const std::string su = B31_FAMILY::STRESS_UNIT();
   std::string units;
   const auto put = [&](const std::string& t, std::size_t last) {
     units.resize(last - t.size(), ' ');
@@ -114,10 +114,21 @@ void Bs806Check::OUTRS1() {
     EL.is = b;
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    if (PAR.line + 4 > 59) TITLES();
+    // Under the banner, the allowable of every listed case on this branch, which its ratio is
+    // taken against.
+    std::vector<std::string> items;
+    for (int i = 1; i <= OV.nrhv; ++i)
+      if (listed(i, occ))
+        items.push_back("  " + std::string(NAME71(i).trimmed()) +
+                        rt::edit_f(LCD(i).astrs * B31_FAMILY::STRESS_FACTOR(), 10, 0));
+    const std::vector<std::string> allowables =
+        B31_FAMILY::ITEM_LINES(BLANKS(16) + "ALLOWABLES (RATIO = COMB STRESS / ALLOWABLE):", items);
+    const int n = static_cast<int>(allowables.size());
+    if (PAR.line + 4 + n > 59) TITLES();
     OUT("");
     OUT(BRANCH_BANNER(15));
-    PAR.line += 2;
+    for (const std::string& l : allowables) OUT(l);
+    PAR.line += 2 + n;
     for (int p = 1; p <= BRAN.numpp; ++p) {
       READ_RESULT_PIECE(p);
       RETR(1);
@@ -224,27 +235,28 @@ void Bs806Check::MYSOUT(const std::vector<int>& OCCUSE) {
     std::array<i32, 6> w{};
     GETVA(sv1::bs806_system_max(AD.sec, i), w.data(), sv1::kBs806SystemMaxWords, kSv1File);
     // BS 7159 sets every value at column 78.
-    OUTF(IS_BS7159() ? "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,T78,'IS ',F9.0,' IN "
+    // Each stress in its unit: the summary stands pages away from the column headings.
+    OUTF(IS_BS7159() ? "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,T78,'IS ',F9.0,1X,A,' IN "
                        "BRANCH ',I3,' AT POINT ',I2)"
-                     : "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F9.0,' IN BRANCH "
-                       "',I3,' AT POINT ',I2)",
-         {NAME71(i), sv1::word_real(w[0]) * sf, w[2], w[3]});
+                     : "(10X,'THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F9.0,1X,A,"
+                       "' IN BRANCH ',I3,' AT POINT ',I2)",
+         {NAME71(i), sv1::word_real(w[0]) * sf, B31_FAMILY::STRESS_UNIT(), w[2], w[3]});
   }
   if (OV.isec != 2) return;
   if (NMSR != 0) {
     if (PAR.line >= 54) PGHEAD();
-    OUTF(IS_BS7159() ? "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',T78,F9.0,' IN "
-                       "BRANCH ',I3,' AT POINT',I2)"
-                     : "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',3X,F9.0,' IN "
-                       "BRANCH ',I3,'  AT POINT',I2)",
-         {MAXSECT[0].sigc * sf, MAXSECT[0].is, MAXSECT[0].ip});
+    OUTF(IS_BS7159() ? "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',T78,F9.0,1X,A,"
+                       "' IN BRANCH ',I3,' AT POINT',I2)"
+                     : "(///,10X,'THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS',3X,F9.0,1X,A,"
+                       "' IN BRANCH ',I3,'  AT POINT',I2)",
+         {MAXSECT[0].sigc * sf, B31_FAMILY::STRESS_UNIT(), MAXSECT[0].is, MAXSECT[0].ip});
   }
   if (NMHS != 0)
-    OUTF(IS_BS7159() ? "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',T78,F9.0,' IN BRANCH "
-                       "',I3,' AT POINT',I2)"
-                     : "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',7X,F9.0,' IN BRANCH "
-                       "',I3,'  AT POINT',I2)",
-         {MAXSECT[1].sigc * sf, MAXSECT[1].is, MAXSECT[1].ip});
+    OUTF(IS_BS7159() ? "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',T78,F9.0,1X,A,"
+                       "' IN BRANCH ',I3,' AT POINT',I2)"
+                     : "(/,10X,'THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS',7X,F9.0,1X,A,"
+                       "' IN BRANCH ',I3,'  AT POINT',I2)",
+         {MAXSECT[1].sigc * sf, B31_FAMILY::STRESS_UNIT(), MAXSECT[1].is, MAXSECT[1].ip});
 }
 
 namespace {

@@ -521,10 +521,25 @@ void Bs806Check::OUTRS2() {
     EL.is = b;
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    if (C + PAR.line > 56) TITLO(*this);
+    // Under the banner, what each combination's ratio is taken against on this branch: its
+    // stress factor times the allowable of its first static occasional case (without one, of
+    // its sustained case).
+    std::vector<std::string> items;
+    for (int k = 1; k <= C && k <= static_cast<int>(COMBS.size()); ++k) {
+      const BS806_COMBS_OCC_T& c = COMBS[static_cast<std::size_t>(k - 1)];
+      const i32 ref = !c.isoc.empty() ? c.isoc.front() : c.isus;
+      if (ref < 1 || ref > OV.nrhv) continue;
+      items.push_back("  COMB" + rt::edit_i(k, 3) + ":" + rt::edit_f(c.strfac, 5, 2) + " x" +
+                      rt::edit_f(LCD(ref).astrs * sf, 10, 0) + " (" + std::string(NAME71(ref).trimmed()) + ")");
+    }
+    const std::vector<std::string> allowables =
+        B31_FAMILY::ITEM_LINES(BLANKS(16) + "ALLOWABLES (RATIO = COMBINED STRESS / ALLOWABLE):", items);
+    const int n = static_cast<int>(allowables.size());
+    if (C + PAR.line + n > 56) TITLO(*this);
     OUT("");
     OUT(BRANCH_BANNER(15));
-    PAR.line += 2;
+    for (const std::string& l : allowables) OUT(l);
+    PAR.line += 2 + n;
     for (int p = 1; p <= BRAN.numpp; ++p) {
       READ_RESULT_PIECE(p);
       const int base = AD.nolst;
@@ -580,9 +595,9 @@ void Bs806Check::OUTRS2() {
   for (int k = 1; k <= C; ++k) {
     std::array<i32, 6> w{};
     GETVA(sv1::bs806_system_max(AD.sec, k), w.data(), sv1::kBs806SystemMaxWords, kSv1File);
-    OUTF("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+    OUTF("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,1X,A,"
          "' IN BRANCH',I5,' AT POINT',I5)",
-         {k, sv1::word_real(w[0]) * sf, w[2], w[3]});
+         {k, sv1::word_real(w[0]) * sf, B31_FAMILY::STRESS_UNIT(), w[2], w[3]});
   }
 }
 

@@ -472,7 +472,7 @@ TEST(Chain, Bs806AndBs7159CantileverChecks) {
     std::ifstream in(job.file("TL3"));
     const std::string tl3((std::istreambuf_iterator<char>(in)), {});
     // Reference: 18.983 N/mm2 (1e6 / 52 677.5), listed in kN/m2.
-    EXPECT_NE(tl3.find("THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE SUS      IS    18983."),
+    EXPECT_NE(tl3.find("THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE SUS      IS    18983. kN/sqm"),
               std::string::npos)
         << tl3;
     EXPECT_NE(tl3.find("S T R E S S   I N T E N S I F I C A T I O N   F A C T O R S"), std::string::npos);

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "asme1/fatigue.hpp"
 #include "statics/sv1layout.hpp"
+#include "../../statics/tests/sv1dump.hpp"
 
 #include "talvtest/run_program.hpp"
 #include "talvtest/temp_dir.hpp"
@@ -63,6 +65,35 @@ class Class1Job : public ::testing::Test {
   talvtest::TempDir dir_;
   std::string job_;
 };
+
+// A results file whose Class 1 loading holds -1000 cycles (the validator refuses such a card) is
+// refused naming the loading and the range: its usage share n / N would be negative, and the
+// listing gave the usage factor as 0.000 without a word.
+TEST_F(Class1Job, ALoadingOfNegativeCyclesIsRefused) {
+  prepare(kJob);
+  austenitic_test_curves();
+  const std::string sv1 = job_ + ".SV1";
+  long long at = 0;
+  {
+    testsv1::Sv1Dump d(sv1);
+    const sv1::Layout L = sv1::compute_layout(d.i(1), d.main_t().counts());
+    sv1::Asme3Block b;
+    b.start = d.i(static_cast<std::int32_t>(L.code_pair(49)));   // ASME III 2007
+    at = b.class1(2) + sv1::Asme3Block::kClass1CyclesWord;
+    ASSERT_EQ(d.i(static_cast<std::int32_t>(at)), 1000);
+  }
+  {
+    std::fstream f(sv1, std::ios::binary | std::ios::in | std::ios::out);
+    const std::int32_t minus = -1000;
+    f.seekp(at * 4);
+    f.write(reinterpret_cast<const char*>(&minus), 4);
+  }
+  EXPECT_NE(run("asmeone1"), 0);
+  EXPECT_NE(talvtest::read_file(job_ + ".CON")
+                .find("CLASS 1 LOADING 2 HAS A NUMBER OF CYCLES OF -1000, OUTSIDE ITS RANGE FROM 0 TO 2.147E+09"),
+            std::string::npos)
+      << talvtest::read_file(job_ + ".CON");
+}
 
 TEST_F(Class1Job, CantileverInputReport) {
   prepare(kJob);

@@ -541,6 +541,37 @@ void PROUT(const Run& r, int IEND) {
   if (PAR.range) RNGOUT(r);
 }
 
+// After a branch's results, the allowables its combinations' ratios are taken against, in the
+// stress unit of the table (Sy of the branch's points, Sh and SA of its load cases).
+void ALLOWABLES_OUT(const Run& r) {
+  std::vector<std::string> out;
+  for (std::size_t c = 0; c < r.CC.size(); ++c) {
+    const CLASS2_T& cc = r.CC[c];
+    // As PROUT lists the thermal plus sustained stress.
+    const bool combined = cc.level <= 2 && (r.e.y1980 || cc.kas[2] != 0);
+    const std::string head = std::string(15, ' ') + "ALLOWABLES OF COMB" + rt::edit_i(static_cast<i32>(c + 1), 4) + ":";
+    std::string l = head;
+    for (const RatioAllowable& a : RATIO_ALLOWABLES(cc, allowables(r, cc), r.pt.sy, !r.e.y1980, combined)) {
+      const std::string item = "  " + a.words + rt::edit_f(a.value * BPV_FACTR::CONS, 10, 0);
+      if (l.size() > head.size() && l.size() + item.size() > 132) {
+        out.push_back(l);
+        l = std::string(head.size(), ' ');
+      }
+      l += item;
+    }
+    if (l.size() > head.size()) out.push_back(l);
+  }
+  if (out.empty()) return;
+  if (PAR.line + static_cast<int>(out.size()) + 1 >= 58) {
+    PGHEAD2();
+    BRANCH_TITLE(false);
+    PAR.line += 2;
+  }
+  OUT("");
+  for (const std::string& l : out) OUT(l);
+  PAR.line += static_cast<int>(out.size()) + 1;
+}
+
 void MYSOUT(const Run& r) {
   for (std::size_t c = 0; c < r.CC.size(); ++c) {
     if (PAR.nclas2 + PAR.line + (PAR.range ? 6 : 0) + 5 >= 60) PGHEAD2();
@@ -553,9 +584,11 @@ void MYSOUT(const Run& r) {
           "STRESS RATIO')",
           {static_cast<i32>(c + 1)});
     else
-      fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,"
+      // The stress in the unit of the table's stress columns (CONS of the unit system).
+      fmt("(4X,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.',I4,' IS ',F10.0,1X,A,"
           "' IN BRANCH',I5,' AT POINT',I5)",
-          {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, m.is, m.lpp});
+          {static_cast<i32>(c + 1), m.sigma * BPV_FACTR::CONS, OV.iuno == 2 ? "kN/sqm" : OV.iuno == 3 ? "kg/sqm" : "psi",
+           m.is, m.lpp});
   }
   fmt("(/14X,'(NOTE - LEVEL A SERVICE: ONLY THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
       "22X,'LEVEL B SERVICE: ONLY OCCASIONAL AND THERMAL+SUSTAINED STRESS RATIOS ARE CONSIDERED'/"
@@ -642,6 +675,7 @@ void NC3652(Run& r) {
       }
     }
     PUT16(r);
+    if (listed) ALLOWABLES_OUT(r);
     if (listed) {
       if (PAR.line >= 57) {
         PGHEAD2();

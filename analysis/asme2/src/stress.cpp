@@ -104,6 +104,26 @@ float OCCASIONAL_ALLOWABLE(int level, float shol, float sy, bool later) {
   return sy > 0.0f ? std::min(fh * shol, fy * sy) : fh * shol;
 }
 
+std::vector<RatioAllowable> RATIO_ALLOWABLES(const CLASS2_T& cc, const Allowables& a, float sy, bool later,
+                                             bool combined) {
+  std::vector<RatioAllowable> r;
+  if (cc.kas[0] != 0) r.push_back(later ? RatioAllowable{"SUSTAINED 1.5 Sh", 1.5f * a.shsust} : RatioAllowable{"SUSTAINED Sh", a.shsust});
+  if (cc.kas[1] != 0 || cc.ndlc != 0) {
+    const int l = cc.level;
+    const char* f = later ? (l == 3 ? "2.25" : l == 4 ? "3.0" : "1.8") : (l == 3 ? "1.8" : l == 4 ? "2.4" : "1.2");
+    const char* y = l == 3 ? "1.8" : l == 4 ? "2.0" : "1.5";
+    const float v = OCCASIONAL_ALLOWABLE(l, a.shol, sy, later);
+    const bool by_sy = later && sy > 0.0f && v < OCCASIONAL_ALLOWABLE(l, a.shol, 0.0f, later);
+    r.push_back({std::string("SUST + OCC ") + (by_sy ? std::string(y) + " Sy" : std::string(f) + " Sh"), v});
+  }
+  if (cc.kas[3] != 0)
+    r.push_back({"THERMAL 3 Sc", a.sc3});
+  else if (cc.kas[2] != 0)
+    r.push_back({"THERMAL SA", a.sa});
+  if (combined) r.push_back({"THERMAL + SUSTAINED Sh + SA", a.shsust + a.sa});
+  return r;
+}
+
 namespace {
 // A ratio whose stress or allowable is not defined is "not defined" itself.
 float over(float num, float den) { return den != 0.0f && num < kNotDefined ? num / den : kNotDefined; }

@@ -62,8 +62,13 @@ TEST_F(Class2Job, CantileverLevelB) {
   // ratio 18.98/195 = 0.10; Eq. 9 2e6/52677.5 = 37967 kN/m2, ratio 37.97/234 = 0.16.
   EXPECT_TRUE(has("   1  0 STRAIGHT INITIAL    1     1000.    18983.   0.10     1000.    37967.   0.16")) << listing();
   EXPECT_TRUE(has("   1  1 STRAIGHT FINAL      1        0.        0.   0.00        0.        0.   0.00"));
-  EXPECT_TRUE(has("    THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1 IS     37967. IN "
-                  "BRANCH    1 AT POINT    0"))
+  // After the branch's results, the allowables of those ratios: 1.5 Sh = 195 and, at level B,
+  // 1.8 Sh = 234 N/mm2, in kN/sqm.
+  EXPECT_TRUE(has("\n               ALLOWABLES OF COMB   1:  SUSTAINED 1.5 Sh   195000.  SUST + OCC 1.8 Sh   234000.\n"))
+      << listing();
+  // The summary's stress in its unit.
+  EXPECT_TRUE(has("    THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1 IS     37967. kN/sqm "
+                  "IN BRANCH    1 AT POINT    0"))
       << listing();
   EXPECT_TRUE(has("\n" + std::string(50, ' ') + std::string(17, '*')));
 }

@@ -85,6 +85,29 @@ TEST(Class2Allowables, OccasionalByLevel) {
   EXPECT_FLOAT_EQ(OCCASIONAL_ALLOWABLE(4, 100, 120, false), 240.0f);
 }
 
+// The words and values the listing names beside each combination's ratios: NC-3652 Eq. (8) 1.5 Sh,
+// NC-3653.1 Eq. (9) 1.8 Sh at level B (not above 1.5 Sy: with Sy = 100, 150 governs and is named),
+// 2.25 Sh at level C; Eq. (10) SA, Eq. (10a) 3 Sc, Eq. (11) Sh + SA; the 1980 rule Sh and 1.2 Sh.
+TEST(Class2Allowables, EachRatiosAllowableNamed) {
+  const Allowables a{200, 390, 140, 130};   // SA, Sc of 3 Sc, Sh of the occasional and the sustained case
+  using V = std::vector<std::pair<std::string, float>>;
+  const auto named = [](const std::vector<RatioAllowable>& r) {
+    V v;
+    for (const RatioAllowable& x : r) v.emplace_back(x.words, x.value);
+    return v;
+  };
+  CLASS2_T b{{1, 2, 3, 0}, 0, 2};
+  EXPECT_EQ(named(RATIO_ALLOWABLES(b, a, 0, true, true)),
+            (V{{"SUSTAINED 1.5 Sh", 195}, {"SUST + OCC 1.8 Sh", 252}, {"THERMAL SA", 200},
+               {"THERMAL + SUSTAINED Sh + SA", 330}}));
+  EXPECT_EQ(named(RATIO_ALLOWABLES(b, a, 100, true, true))[1], (std::pair<std::string, float>{"SUST + OCC 1.5 Sy", 150}));
+  CLASS2_T c{{1, 2, 0, 4}, 0, 3};
+  EXPECT_EQ(named(RATIO_ALLOWABLES(c, a, 0, true, false)),
+            (V{{"SUSTAINED 1.5 Sh", 195}, {"SUST + OCC 2.25 Sh", 315}, {"THERMAL 3 Sc", 390}}));
+  EXPECT_EQ(named(RATIO_ALLOWABLES(b, a, 0, false, true))[0], (std::pair<std::string, float>{"SUSTAINED Sh", 130}));
+  EXPECT_EQ(named(RATIO_ALLOWABLES(b, a, 0, false, true))[1], (std::pair<std::string, float>{"SUST + OCC 1.2 Sh", 168}));
+}
+
 TEST(Class2Allowables, CasesGiveTheAllowables) {
   const float astrs[] = {130.0f, 140.0f, 200.0f, 210.0f};
   struct Row {

@@ -143,7 +143,14 @@ TEST(Bs806Run, CantileverStressAndListing) {
     EXPECT_NEAR(s.stress(1, 1, 1, 6), 1.0e6 / Z, 1e-3);
     EXPECT_NEAR(s.ratio(1, 1, 1, 1), 1.0e6 / Z / 130, 1e-5);
     const std::string l = r.listing();
-    EXPECT_NE(l.find("THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE CASE1    IS    18983."), std::string::npos)
+    // The summary names the unit of its stress: it stands pages away from the column headings.
+    EXPECT_NE(l.find("THE STRESS CORRESPONDING TO MAXIMUM STRESS RATIO FOR CASE CASE1    IS    18983. kN/sqm IN BRANCH   1 "
+                     "AT POINT  0"),
+              std::string::npos)
+        << l;
+    // Under the branch's banner, the allowable that ratio is taken against, in kN/sqm.
+    EXPECT_NE(l.find("***\n                ALLOWABLES (RATIO = COMB STRESS / ALLOWABLE):  CASE1   130000.\n"),
+              std::string::npos)
         << l;
     EXPECT_NE(l.find(grp ? "( BS7159 1989 (GRP) )" : "(BS806)"), std::string::npos);
     EXPECT_NE(l.find("   1  0 STRAIGHT INITIAL  CASE1"), std::string::npos) << l;
@@ -262,7 +269,17 @@ TEST(Bs806Run, OccasionalMomentsWithDynamics) {
       EXPECT_EQ(count(l, "HAS MORE THAN ONE TIME-HISTORY CASE - ONLY THE FIRST IS USED"), 1) << l;
     }
     EXPECT_NE(l.find("O C C A S I O N A L    L O A D I N G"), std::string::npos);
-    EXPECT_NE(l.find("THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1"), std::string::npos);
+    // Under the branch's banner of the occasional table, the combination's factor times the
+    // allowable of its static occasional case 1 (130 N/mm2), which its ratio is taken against.
+    EXPECT_NE(l.find("***\n                ALLOWABLES (RATIO = COMBINED STRESS / ALLOWABLE):  COMB  1: 1.00 x   130000. "
+                     "(CASE1)\n"),
+              std::string::npos)
+        << l;
+    // The stress (F10.0) in its unit.
+    const std::string occ_line = "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR COMBINATION NO.   1 IS ";
+    const std::size_t at_summary = l.find(occ_line);
+    ASSERT_NE(at_summary, std::string::npos) << l;
+    EXPECT_EQ(l.substr(at_summary + occ_line.size() + 10, 18), " kN/sqm IN BRANCH ") << l.substr(at_summary, 130);
   }
 }
 
@@ -287,7 +304,16 @@ TEST(Bs806Run, SectionalisedRangeAndHotStress) {
   EXPECT_NE(l.find("SECT.MSR"), std::string::npos) << l;
   EXPECT_NE(l.find("SECT.MHS"), std::string::npos);
   EXPECT_NE(l.find("USER SPECIFIED MAXIMUM STRESS RANGE CASES"), std::string::npos);
-  EXPECT_NE(l.find("THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS"), std::string::npos);
+  // The range and the hot stress in their unit (the fixture's stresses are N/mm2, listed x 1000).
+  // Each text, its blanks and the stress (F9.0), then the unit.
+  const std::string range_line = "THE STRESS RANGE CORRESPONDING TO THE MAXIMUM STRESS RANGE RATIO IS   ";
+  const std::size_t range = l.find(range_line);
+  ASSERT_NE(range, std::string::npos) << l;
+  EXPECT_EQ(l.substr(range + range_line.size() + 9, 18), " kN/sqm IN BRANCH ") << l.substr(range, 130);
+  const std::string hot_line = "THE HOT STRESS CORRESPONDING TO THE MAXIMUM HOT STRESS RATIO IS       ";
+  const std::size_t hot = l.find(hot_line);
+  ASSERT_NE(hot, std::string::npos) << l;
+  EXPECT_EQ(l.substr(hot + hot_line.size() + 9, 18), " kN/sqm IN BRANCH ") << l.substr(hot, 130);
 }
 
 // The sustained case at a tee end takes the loads and allowable of the reference case; a
@@ -468,6 +494,13 @@ TEST(Bs7159Run, UnitsStandOverTheirColumnsInEverySystem) {
     for (const auto& h : heads)
       if (h.text != "lb" && h.text != "N" && h.text != "kg") unit_ends.push_back(h.last);
     EXPECT_EQ(ends, unit_ends) << ls[static_cast<std::size_t>(units)] << "\n" << l;
+    // The summary's stress in the same unit.
+    const int summary = listing_columns::find_line(ls, {"MAXIMUM STRESS RATIO FOR CASE"});
+    ASSERT_GT(summary, 0) << r.listing();
+    EXPECT_NE(ls[static_cast<std::size_t>(summary)].find(std::string(". ") + (iuno == 1 ? "psi" : "kN/sqm") +
+                                                          " IN BRANCH   1"),
+              std::string::npos)
+        << ls[static_cast<std::size_t>(summary)];
   }
 }
 

@@ -150,6 +150,8 @@ void BS3351Hooks::SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL
   RR = QUOT(SR, ASR);
 }
 
+std::vector<std::string> BS3351Hooks::ALLOWABLES_LINES(int k) { return B31_FAMILY::CASE_ALLOWABLES(k, true, true); }
+
 void BS3351Hooks::PRTSIF(int IEND, bool& NEWBRP) {
   // The moduli's decimals: whole mm3, in3 to three.
   const std::string zd = std::to_string(B31_FAMILY::MODULUS_DECIMALS());

@@ -19,6 +19,9 @@ struct BS3351Hooks : B31_FAMILY::B31FamilyHooks {
               const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT, const BIN_TYPES::SIFS_T& SIFS,
               int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) override;
   void PRTSIF(int IEND, bool& NEWBRP) override;
+  // The allowables of combination k's ratios: the sustained case's, the occasional factor times
+  // the occasional case's, the thermal case's with the credit the sustained stress leaves free.
+  std::vector<std::string> ALLOWABLES_LINES(int k) override;
 };
 
 // The credit of a sustained state: (S_sustained allowable - S_L) x F, never below 0, with S_L

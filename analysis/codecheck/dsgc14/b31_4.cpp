@@ -193,6 +193,10 @@ void B31_4Hooks::STRESS(const COMBINATION_T& C) {
   }
 }
 
+std::vector<std::string> B31_4Hooks::ALLOWABLES_LINES(int k) {
+  return B31_FAMILY::CASE_ALLOWABLES(k, false, false);
+}
+
 void B31_4Hooks::MYSOUT() {
   B31FamilyHooks::MYSOUT();
   auto& l = sustained_pressure_combinations();

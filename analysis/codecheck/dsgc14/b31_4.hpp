@@ -20,6 +20,8 @@ struct B31_4Hooks : B31_FAMILY::B31FamilyHooks {
               const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT, const BIN_TYPES::SIFS_T& SIFS,
               int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) override;
   void PRTSIF(int IEND, bool& NEWBRP) override;
+  // The allowables of combination k's ratios: each category's load case's own.
+  std::vector<std::string> ALLOWABLES_LINES(int k) override;
   // The family's maxima, then a note for each combination whose sustained + occasional stress
   // took the sustained pressure.
   void MYSOUT() override;

@@ -251,6 +251,7 @@ void LIST_BRANCH_ALLOWABLES(CodeHooks& h, int IT, const std::function<std::vecto
   std::vector<std::string> lines;
   for (int k = 1; k <= NSTRESS; ++k)
     for (std::string& l : LINES(k)) lines.push_back(std::move(l));
+  if (lines.empty()) return;
   const int n = static_cast<int>(lines.size());
   if (PAR.line + n + 1 > 59) {
     h.TITLES(2);

@@ -1,8 +1,11 @@
 // The classical stress check's listing (.TL3), printed from the results section it stored.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "classical.hpp"
 #include "codecheck/b31family.hpp"
+#include "rt/format.hpp"
 #include "rt/units.hpp"
 #include "talv/common.hpp"
 
@@ -110,9 +113,10 @@ void MYSOUT() {
   OUT("");
   for (int L = 1; L <= N; ++L) {
     const SYSMAX_T& s = SMAX(1, L);
-    OUTF("(T10,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F10.0,' IN BRANCH ',I3,"
-         "' AT POINT ',I2)",
-         {NAME71(L), s.stress * sf, s.branch, s.point});
+    // The stress in its unit: the summary stands pages away from the column headings.
+    OUTF("(T10,'THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE ',A8,' IS ',F10.0,1X,A,' IN BRANCH ',"
+         "I3,' AT POINT ',I2)",
+         {NAME71(L), s.stress * sf, B31_FAMILY::STRESS_UNIT(), s.branch, s.point});
   }
   PAR.line += N + 1;
 }
@@ -133,10 +137,19 @@ void OUTRES() {
     EL.is = b;
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
-    if (PAR.line + 4 > kLastLine) TITLES();
+    // Under the banner, the allowable of every load case on this branch, which its ratios are
+    // taken against.
+    std::vector<std::string> items;
+    for (int L = 1; L <= N; ++L)
+      items.push_back("  " + std::string(NAME71(L).trimmed()) + rt::edit_f(LCD(L).astrs * B31_FAMILY::STRESS_FACTOR(), 10, 0));
+    const std::vector<std::string> allowables =
+        B31_FAMILY::ITEM_LINES(BLANKS(16) + "ALLOWABLES (RATIO = C-STRESS / ALLOWABLE):", items);
+    const int n = static_cast<int>(allowables.size());
+    if (PAR.line + 4 + n > kLastLine) TITLES();
     OUT(" ");
     OUTF("(16X,'*** ',A8,1X,A8,' ***')", {BRAN.jnt1, BRAN.jnt2});
-    PAR.line += 2;
+    for (const std::string& l : allowables) OUT(l);
+    PAR.line += 2 + n;
     for (int p = 1; p <= BRAN.numpp; ++p) {
       READ_RESULT_PIECE(p);
       STD_RETR(1);

@@ -124,6 +124,8 @@ class RangeChecks {
     }
     for (const auto& o : c.bs806.occasional)
       factor(o.line, "ITEM F OF THE \"N\" CARD", "OCCASIONAL STRESS FACTOR", vr::kOccasionalFactor, o.factor);
+    for (const Class1Loading& q : c.class1)
+      factor(q.line, "FIELD 1 OF THE \"Q\" CARD", "NUMBER OF CYCLES", vr::kCycles, q.cycles);
   }
 };
 

@@ -278,6 +278,9 @@ TEST(Checks, AValueBeyondItsQuantitysRangeIsAnErrorOfItsCard) {
       {jobs::kBs806, "N,S,SUS,F,1.2,O,OCC", "N,S,SUS,F,100,O,OCC", 27,
        "THE OCCASIONAL STRESS FACTOR (ITEM F OF THE \"N\" CARD) IS 100, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
       {jobs::kBs806, "N,S,SUS,F,1.2,O,OCC", "N,S,SUS,F,1E+30,O,OCC", 27, "OCCASIONAL STRESS FACTOR (ITEM F OF THE \"N\" CARD) IS 1E+30"},
+      // A Class 1 loading of -100 cycles: its share of the usage factor would be negative.
+      {jobs::kAsme, "Q,100,B,W,SUS,T,EXP,Z,,D,2", "Q,-100,B,W,SUS,T,EXP,Z,,D,2", 21,
+       "THE NUMBER OF CYCLES (FIELD 1 OF THE \"Q\" CARD) IS -100, OUTSIDE ITS RANGE FROM 0 TO 2.147E+09"},
       {jobs::kSpecials, "U,0.9,T,EXP", "U,0.9,T,EXP,O,SUS,K,12", 37,
        "THE OCCASIONAL FACTOR (ITEM K AFTER O,SUS OF THE \"U\" CARD) IS 12, OUTSIDE ITS RANGE ABOVE 0 AND UP TO 2"},
       {nullptr, "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,0.20339,1E+06,1,1,,,,,,1", 16,

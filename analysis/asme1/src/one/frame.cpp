@@ -21,6 +21,7 @@
 #include "statics/statics.hpp"
 #include "talv/design_codes.hpp"
 #include "talv/prog_info.hpp"
+#include "valueranges/value_ranges.hpp"
 #include "talv/tllib.hpp"
 #include "talv/virtual_arrays.hpp"
 
@@ -160,6 +161,13 @@ void READCS(Class1Data& d) {
   d.IDCAS.assign(static_cast<std::size_t>(PAR.nasm3c), {});
   GET(blk.class1(1), d.IDCAS.data(), static_cast<long long>(sv1::Asme3Block::kClass1Words) * PAR.nasm3c,
       "THE CLASS 1 COMBINATION RECORDS");
+  // A negative number of cycles would enter the usage factor as a negative share of the life.
+  for (std::size_t c = 0; c < d.IDCAS.size(); ++c) {
+    const i32 n = d.IDCAS[c][sv1::Asme3Block::kClass1CyclesWord];
+    if (!valueranges::kCycles.holds(n))
+      throw RunError(job_file(".SV1") + ": CLASS 1 LOADING " + std::to_string(c + 1) + " HAS A NUMBER OF CYCLES " +
+                     valueranges::kCycles.fault(n));
+  }
   // The summary's first two words: the cold case and the design case.
   std::array<i32, 2> s{};
   GET(blk.summary(), s.data(), 2, "THE CLASS 1 SUMMARY RECORD");

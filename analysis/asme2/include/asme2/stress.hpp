@@ -76,6 +76,18 @@ std::optional<Allowables> SASCSH(const CLASS2_T& cc, const float* astrs, int nca
 // later min(1.8Sh, 1.5Sy), min(2.25Sh, 1.8Sy), min(3Sh, 2Sy); without a positive Sy the Sh term.
 float OCCASIONAL_ALLOWABLE(int level, float shol, float sy, bool later);
 
+// The allowables that the ratios of combination cc are taken against, each with the code's words
+// of it, in the order of the listing's column groups: the sustained stress's (later 1.5 Sh, early
+// Sh), the sustained plus occasional stress's (OCCASIONAL_ALLOWABLE, naming the Sy limit when it
+// governs), the thermal stress's (SA, or 3 Sc of a further thermal case), and when `combined` the
+// thermal plus sustained stress's (Sh + SA).
+struct RatioAllowable {
+  std::string words;
+  float value = 0.0f;
+};
+std::vector<RatioAllowable> RATIO_ALLOWABLES(const CLASS2_T& cc, const Allowables& a, float sy, bool later,
+                                             bool combined);
+
 // Sustained, occasional and thermal values, as the results section stores them.
 using SOT = sv1::Asme3Sot;
 // Stresses of one combination at one point (STRSSP).

@@ -31,6 +31,46 @@ void branch_header() {
 }  // namespace
 
 float STRESS_FACTOR() { return OV.iuno == 2 ? 1000.0f : OV.iuno == 3 ? 1.0e6f : 1.0f; }
+const char* STRESS_UNIT() { return OV.iuno == 2 ? "kN/sqm" : OV.iuno == 3 ? "kg/sqm" : "psi"; }
+
+std::string ALLOWABLE_ITEM(std::string_view WORDS, float ALLOWABLE, int ICASE) {
+  return "  " + std::string(WORDS) + rt::edit_f(ALLOWABLE * STRESS_FACTOR(), 10, 0) + " (" +
+         std::string(CASE_NAME(ICASE).trimmed()) + ")";
+}
+
+std::vector<std::string> ITEM_LINES(const std::string& HEAD, const std::vector<std::string>& ITEMS) {
+  if (ITEMS.empty()) return {};
+  std::vector<std::string> lines{HEAD};
+  for (const std::string& item : ITEMS) {
+    if (lines.back().size() > HEAD.size() && lines.back().size() + item.size() > 132)
+      lines.push_back(BLANKS(static_cast<int>(HEAD.size())));
+    lines.back() += item;
+  }
+  return lines;
+}
+
+std::vector<std::string> ALLOWABLES_OF_COMB(int k, const std::vector<std::string>& ITEMS) {
+  return ITEM_LINES(BLANKS(16) + "ALLOWABLES OF COMB" + rt::edit_i(k, 3) + ":", ITEMS);
+}
+
+std::vector<std::string> CASE_ALLOWABLES(int k, bool FACTOR, bool CREDIT) {
+  const COMBINATION_T& c = COMB(k);
+  std::vector<std::string> items;
+  if (VALID_CASE(c.sus)) items.push_back(ALLOWABLE_ITEM("SUSTAINED", LCD(c.sus).astrs, c.sus));
+  if (VALID_CASE(c.sus) && (c.ocst[0] != 0 || c.ocdy != 0)) {
+    const int K = VALID_CASE(c.ocst[0]) ? c.ocst[0] : c.sus;
+    // A factor that is not positive counts as 1, as in the stresses.
+    const std::string f = FACTOR ? rt::edit_f(c.kst[0] > 0 ? c.kst[0] : 1.0f, 5, 2) + " x" : "";
+    items.push_back(ALLOWABLE_ITEM("SUST + OCC" + f, LCD(K).astrs, K));
+  }
+  if (VALID_CASE(c.therm)) {
+    std::string t = ALLOWABLE_ITEM("THERMAL", LCD(c.therm).astrs, c.therm);
+    if (CREDIT && VALID_CASE(c.sus))
+      t += " + f (SUSTAINED ALLOWABLE - SUSTAINED STRESS, NOT BELOW 0), f" + rt::edit_f(c.f, 5, 2);
+    items.push_back(t);
+  }
+  return ALLOWABLES_OF_COMB(k, items);
+}
 float MOMENT_DIVISOR() { return OV.iuno == 1 ? 12.0f : 1000.0f; }
 
 void CONV() {
@@ -349,7 +389,7 @@ class HeadingLine {
 std::vector<std::string> heading_lines(int IGOTO) {
   const std::string lu = OV.iuno == 1 ? "in" : "mm";
   const std::string mu = OV.iuno == 1 ? "(lb ft)" : OV.iuno == 2 ? "(N m)" : "(kgm)";
-  const std::string su = OV.iuno == 1 ? "(psi)" : OV.iuno == 2 ? "(kN/sqm)" : "(kg/sqm)";
+  const std::string su = "(" + std::string(STRESS_UNIT()) + ")";
   const std::string fu = OV.iuno == 1 ? "lb" : " N";
   const std::string moduli = "SECTION MODULI (" + lu + "**3)";
   std::vector<std::string> t;
@@ -533,6 +573,7 @@ void B31FamilyHooks::TITLES(int IGOTO) {
 
 void B31FamilyHooks::PROUT(int IT) {
   const int n = NSTRESS;
+  LIST_BRANCH_ALLOWABLES(*this, IT, [this](int k) { return ALLOWABLES_LINES(k); });
   const bool rigid = talv::is_stiff(PIECE_KIND());
   // The records in listing units, as CONV makes them, for the records listed only (MREC and SREC
   // stay as they are).

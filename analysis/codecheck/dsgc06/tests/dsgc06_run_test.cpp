@@ -61,14 +61,15 @@ TEST(Dsgc06Run, StressesAgainstHandValuesAndTheFactorTable) {
   f[0][5] = static_cast<float>(10.0 * Z);   // sustained Mz
   f[1][3] = 1.0e6f;                         // thermal torsion
   f[1][5] = 3.0e6f;                         // thermal Mz
-  j.combs = {fixture::comb(1, 2, 0, 0, 1.0f)};
+  // Combination 2: the sustained case with case 2 as its occasional case, factor 1.2.
+  j.combs = {fixture::comb(1, 2, 0, 0, 1.0f), fixture::comb(1, 0, 2, 0, 1.2f)};
   j.combs[0].f = 0.5f;
   JobRun r("hand");
   const fixture::Built built = fixture::build(j);
   fixture::write_words(r.sv1(), built.words);
   const testrun::Result res = r.go();
   ASSERT_EQ(res.status, 0) << res.out;
-  StoredSection s(r.sv1(), 1, false);
+  StoredSection s(r.sv1(), 2, false);
   ASSERT_EQ(s.s.iadr3[0], built.free_after);
 
   // Sustained: SL = sqrt(Mi^2 + Mo^2) i / Z = sqrt(200) x 2.3.
@@ -80,10 +81,24 @@ TEST(Dsgc06Run, StressesAgainstHandValuesAndTheFactorTable) {
   const double se = std::sqrt(sb * sb + 4 * st * st);
   EXPECT_NEAR(s.stress(1, 1, 1, 3, SC), se, 1e-3);
   EXPECT_NEAR(s.stress(1, 1, 1, 3, RATIO), se / (160.0 + (100.0 - sl) * 0.5), 1e-5);
+  // Sustained plus occasional of combination 2: SL + the occasional bending (case 2's moments,
+  // sqrt(3e6^2) x 2.3 / Z), against 1.2 x 160.
+  const double so = sl + 2.3 * 3.0e6 / Z;
+  EXPECT_NEAR(s.stress(1, 2, 1, 4, SC), so, 1e-3);
+  EXPECT_NEAR(s.stress(1, 2, 1, 4, RATIO), so / (1.2 * 160.0), 1e-5);
 
   // The factor table: every piece end has a line, the threaded end with 2.300, the butt
   // welds with 1.000, in the straight column.
   const std::string tl3 = r.listing();
+  // Under the branch's banner, the allowables of those ratios in kN/sqm (N/mm2 x 1000), with the
+  // load case each is of: the thermal one with its credit (a line of its own past 132 columns),
+  // the occasional one with its factor.
+  EXPECT_NE(tl3.find("\n                ALLOWABLES OF COMB  1:  SUSTAINED   100000. (CASE1)\n" + std::string(38, ' ') +
+                     "  THERMAL   160000. (CASE2) + f (SUSTAINED ALLOWABLE - SUSTAINED STRESS, NOT BELOW 0), f 0.50\n"
+                     "                ALLOWABLES OF COMB  2:  SUSTAINED   100000. (CASE1)  SUST + OCC 1.20 x   160000. "
+                     "(CASE2)\n"),
+            std::string::npos)
+      << tl3;
   EXPECT_NE(tl3.find("S T R E S S   I N T E N S I F I C A T I O N"), std::string::npos);
   EXPECT_NE(tl3.find("STRAIGHT    THREADED                       2.300"), std::string::npos) << tl3;
   std::size_t butts = 0;

@@ -108,6 +108,14 @@ TEST(Dsgc14Run, StressesAgainstHandValuesListingAndRerun) {
   const std::string tl3 = r.listing();
   EXPECT_NE(tl3.find("M O M E N T S"), std::string::npos);
   EXPECT_NE(tl3.find("S T R E S S   I N T E N S I F I C A T I O N"), std::string::npos);
+  // Under the branch's banner, the allowables the ratios above are taken against, in kN/sqm
+  // (N/mm2 x 1000) with the load case each is of: SL / 150 of case 1, Sc4 / 180 of the occasional
+  // case 3, SE / 200 of the thermal case 2.
+  EXPECT_NE(tl3.find("\n                ALLOWABLES OF COMB  1:  SUSTAINED   150000. (CASE1)  SUST + OCC   180000. (CASE3)"
+                     "  THERMAL   200000. (CASE2)\n                ALLOWABLES OF COMB  2:  SUSTAINED   150000. (CASE1)"
+                     "  THERMAL   200000. (CASE2)\n"),
+            std::string::npos)
+      << tl3;
   // The factor table line of the flange: in-plane and out-of-plane 1.200, the stresses of every
   // category take them; the moduli Z = pi (D^4 - d^4) / (32 D) of the pipe (no corrosion) under
   // SUST/OCC and THERMAL.

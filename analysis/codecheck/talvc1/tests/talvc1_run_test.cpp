@@ -152,14 +152,20 @@ TEST(Talvc1Run, StressesPlacementListingAndRerun) {
             std::string::npos);
   EXPECT_NE(tl3.find(" BRANCH  POINT  POSITION   CASE     BEND MOM"), std::string::npos);
   EXPECT_NE(tl3.find("kN/sqm"), std::string::npos);
+  // Under the branch's banner, each case's allowable that its ratios above (Sc / 150 of case 1)
+  // are taken against, in kN/sqm (N/mm2 x 1000).
+  EXPECT_NE(tl3.find("*** A        B        ***\n                ALLOWABLES (RATIO = C-STRESS / ALLOWABLE):  CASE1"
+                     "   150000.  CASE2   180000.\n"),
+            std::string::npos)
+      << tl3;
   EXPECT_NE(tl3.find("    1       0   INITIAL   CASE1   "), std::string::npos) << tl3;
   // Factor 1.5 on every line of the straight's end 1; the bend at 90 degrees, at its end point 2
   // as the summary numbers a bend's maximum (it stood as point 1, the straight's end).
   EXPECT_NE(tl3.find("  1.500\n"), std::string::npos) << tl3;
   EXPECT_NE(tl3.find("    1       2       90.   CASE1"), std::string::npos) << tl3;
-  // Summary: one line per case, stresses in kN/sqm (1000 x N/mm2).
+  // Summary: one line per case, stresses in kN/sqm (1000 x N/mm2), the unit named.
   char summary[160];
-  std::snprintf(summary, sizeof summary, "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE CASE1    IS %9.0f. IN BRANCH   1 AT POINT  0",
+  std::snprintf(summary, sizeof summary, "THE STRESS CORRESPONDING TO THE MAXIMUM STRESS RATIO FOR CASE CASE1    IS %9.0f. kN/sqm IN BRANCH   1 AT POINT  0",
                 1000.0 * Hand::total(sb, st, sa, sp));
   EXPECT_NE(tl3.find(summary), std::string::npos) << summary << "\n" << tl3;
   EXPECT_NE(tl3.find("MAXIMUM STRESS RATIO FOR CASE CASE2"), std::string::npos);

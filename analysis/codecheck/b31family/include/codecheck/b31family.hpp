@@ -27,6 +27,13 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   bool LISTS_DURING_CHECK() override { return true; }
   // SRANGE and SRCODE write only the range record.
   bool RANGES_AT_STATIONS() override { return true; }
+  // The lines naming the allowables that the ratios of combination k are taken against on the
+  // current branch, which PROUT lists under the branch's banner (LIST_BRANCH_ALLOWABLES); none
+  // unless the code gives them.
+  virtual std::vector<std::string> ALLOWABLES_LINES(int k) {
+    (void)k;
+    return {};
+  }
 
   // The code's range equation for combinations ICOMB (0: the cold state) and JCOMB.
   virtual void SRCODE(int HOT1, int HOT2, int SUS1, int SUS2, const Load6& TL1, const Load6& TL2, const Load6& SL1,
@@ -59,9 +66,25 @@ struct B31FamilyHooks : STRESS_PROCS::CodeHooks {
   const COMBINATION_T* MOMENT_COMB = nullptr;
 };
 
-// Listing units of the unit system: stress factor and moment divisor.
+// One item of an allowables line: two blanks, the words of the stress category, the allowable in
+// listing units (F10.0) and, in brackets, the load case whose allowable (field 5) it is.
+std::string ALLOWABLE_ITEM(std::string_view WORDS, float ALLOWABLE, int ICASE);
+// HEAD and the items after it, continued on lines of their own under the first item where a line
+// would pass 132 columns; no line without items.
+std::vector<std::string> ITEM_LINES(const std::string& HEAD, const std::vector<std::string>& ITEMS);
+// "ALLOWABLES OF COMB k:" and the items of combination k (ITEM_LINES).
+std::vector<std::string> ALLOWABLES_OF_COMB(int k, const std::vector<std::string>& ITEMS);
+// The allowables lines of combination k as the codes' STRESS divide: the sustained case's; for
+// the sustained plus occasional stress the occasional case's (the sustained case's without one),
+// times the combination's occasional factor when FACTOR; the thermal case's, with the credit
+// f (sustained allowable - sustained stress) of a combination with a sustained case when CREDIT.
+std::vector<std::string> CASE_ALLOWABLES(int k, bool FACTOR, bool CREDIT);
+
+// Listing units of the unit system: stress factor and moment divisor, and the word of the stress
+// unit that STRESS_FACTOR gives ("psi", "kN/sqm", "kg/sqm").
 float STRESS_FACTOR();
 float MOMENT_DIVISOR();
+const char* STRESS_UNIT();
 // The results records of the current piece end in listing units: the moments of MREC (1:6)
 // divided by MOMENT_DIVISOR, the stresses of SREC (1:7) times STRESS_FACTOR, for all NSTRESS
 // combinations.

@@ -41,6 +41,11 @@ inline constexpr Rule kOccasionalFactor{0.0, 2.0, true, false};
 // sustained stress, so it lies from 0 to 1.2.
 inline constexpr Rule kRangeReductionFactor{0.0, 1.2};
 
+// The number of cycles of an ASME III Class 1 loading: 0 for a loading that is not cycled (the
+// design loading), never below; a negative count would enter the usage factor as a negative
+// share of the fatigue life.
+inline constexpr Rule kCycles{0.0, 2147483647.0};
+
 // Poisson's ratio of an isotropic material.
 inline constexpr Rule kPoissonsRatio{-1.0, 0.5, true, true};
 
