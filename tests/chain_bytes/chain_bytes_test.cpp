@@ -42,8 +42,8 @@ namespace fs = std::filesystem;
 // the model file's vertical-axis word in its 0/1/2 coding and the release bulletin in the statics
 // listing; the validator's listing and console output with the warnings of the tee ends that take
 // the default tee type, and the code-check listing with its columns under their headings (the
-// summary's too, with its column of the bend station of a maximum) and those ends in its factor
-// table.
+// summary's too, with its column of the bend station of a maximum), those ends in its factor
+// table and, under each branch's banner, the allowables each combination's ratios are taken against.
 const std::map<std::string, std::string> kExpected = {
     {"DSGC13.out", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"LINE.BIN", "75708d295784770ee6522783295e795d652ed671c6594a6590e31db48b0c4e91"},
@@ -51,7 +51,7 @@ const std::map<std::string, std::string> kExpected = {
     {"LINE.SV1", "03e94c8075caf6d90b1bed8dcd08fa902d7d258053efee1cde6e1b657e3ca308"},
     {"LINE.TL1", "4b357d88fa739fc02d09fd3c3c32e75045ec326e6620863f3cb00daa8bfb5d63"},
     {"LINE.TL2", "adc4de3459f4fc62152bbe3855c5634c40fd0fae7dfa4f6c281ef92809f25d1e"},
-    {"LINE.TL3", "90332d10be01aec621876017ff40ff2411c7d946690bad5eeb549dd01db2c1ba"},
+    {"LINE.TL3", "fcaccf47c08f8e0e5f15ebaca098b0b08325d7da22a30405a191e5e59635dc5d"},
     {"free.out", "5ec5e7aba52bf356cdcb37cf93127d85dba5ac8a2ac60d041f0eead3ddf32756"},
     {"statics.out", "a176fc3fb4aba5c20ac5661da6f7d71223d251b545c69637ea23e08be0964af1"},
 };

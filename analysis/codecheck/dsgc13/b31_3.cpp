@@ -186,6 +186,28 @@ void SIFSUS(const SIFS_T& S, float SMUL, int CAS, SIFS_T& SIF) {
   BNDSIF(SIF.iis, SIF.ios, SIF.ias, CAS, SIF.iis, SIF.ios, SIF.ias);
 }
 
+std::vector<std::string> B31_3Hooks::ALLOWABLES_LINES(int k) {
+  const COMBINATION_T& c = COMB(k);
+  std::vector<std::string> items;
+  if (c.sus != 0) items.push_back(B31_FAMILY::ALLOWABLE_ITEM("SUSTAINED W Sh: Sh", allowable(c.sus), c.sus));
+  // The sustained plus occasional stress against kst times the occasional case's allowable, that
+  // of load case 1 for a combination with dynamic occasional loads only.
+  if (c.sus != 0 && (c.ocst[0] != 0 || c.ocdy != 0)) {
+    const int K = c.ocst[0] != 0 ? c.ocst[0] : 1;
+    items.push_back(B31_FAMILY::ALLOWABLE_ITEM("SUST + OCC" + rt::edit_f(c.kst[0], 5, 2) + " x", allowable(K), K));
+  }
+  if (c.therm != 0) {
+    std::string t = B31_FAMILY::ALLOWABLE_ITEM("THERMAL SA", allowable(c.therm), c.therm);
+    if (c.sus != 0) {
+      t += " + f (W Sh - SL, NOT BELOW 0), f" + rt::edit_f(c.f, 5, 2);
+      if (DESIGN_CODES::BASEYR() > 2011 && allowable(c.sus) > SHLIM(OV.iuno))
+        t += ", Sh TAKEN AS" + rt::edit_f(SHLIM(OV.iuno) * B31_FAMILY::STRESS_FACTOR(), 10, 0);
+    }
+    items.push_back(t);
+  }
+  return B31_FAMILY::ALLOWABLES_OF_COMB(k, items);
+}
+
 void B31_3Hooks::STRESS(const COMBINATION_T& C) {
   const int SUS = C.sus, OCC = C.ocst[0], HOT = C.therm, DYN = C.ocdy;
   const float W = EL.wjsf;

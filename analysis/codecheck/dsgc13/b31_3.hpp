@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "codecheck/b31family.hpp"
 
@@ -24,6 +25,8 @@ struct B31_3Hooks : B31_FAMILY::B31FamilyHooks {
               const Load6& SL2, const Mat3& TR, float& BMIT, float& BMOT, float& TORT, const BIN_TYPES::SIFS_T& SIFS,
               int ICOMB, int JCOMB, float& SR, float& ASR, float& RR) override;
   void PRTSIF(int IEND, bool& NEWBRP) override;
+  // The allowables STRESS takes the ratios of combination k against, in the code's symbols.
+  std::vector<std::string> ALLOWABLES_LINES(int k) override;
 };
 
 // Sustained factors iis, ios, its, ias of SIFS with the multiplier SMUL, corrected for load

@@ -435,8 +435,8 @@ TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
   const int names = listing_columns::find_line(ls, {"ANALYSIS", "INPLANE", "TOTAL"});
   ASSERT_GT(names, 0) << r.listing();
   const std::string& hn = ls[static_cast<std::size_t>(names)];
-  const int sus = listing_columns::find_line(ls, {"SUSTAINED"}, names);
-  const int therm = listing_columns::find_line(ls, {"THERMAL"}, names);
+  const int sus = listing_columns::find_line(ls, {"STRAIGHT", "SUSTAINED"}, names);
+  const int therm = listing_columns::find_line(ls, {"INITIAL", "THERMAL"}, names);
   const int range = listing_columns::find_line(ls, {"STRESS RANGE"}, names);
   ASSERT_GT(sus, 0);
   ASSERT_GT(therm, 0);
@@ -462,6 +462,13 @@ TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
             (std::vector<std::string>{"POSITION", "NO.", "ANALYSIS", "INPLANE", "OUTPLANE", "TORSION", "DIRECT", "TOTAL",
                                       "RATIO"}))
       << hn << "\n" << tl;
+  // Under the banner, what each ratio is taken against: the sustained 60000 against Sh = 137900
+  // (0.44), the thermal 94917 against SA + f (Sh - SL) = 206850 + 1.0 x (137900 - 60000) = 284750
+  // (0.33).
+  EXPECT_NE(r.listing().find("ALLOWABLES OF COMB  1:  SUSTAINED W Sh: Sh   137900. (CASE1)\n" + std::string(40, ' ') +
+                             "THERMAL SA   206850. (CASE2) + f (W Sh - SL, NOT BELOW 0), f 1.00\n"),
+            std::string::npos)
+      << r.listing();
   const std::vector<std::string> rw = listing_columns::texts(rl);
   ASSERT_EQ(rw.size(), 7u) << rl;
   EXPECT_EQ(std::vector<std::string>(rw.begin() + 2, rw.begin() + 5), (std::vector<std::string>{"0.", "8000.", "0."}))
@@ -671,6 +678,8 @@ TEST(Dsgc13Run, StaticOccasionalCaseAndItsAllowable) {
   EXPECT_NEAR(s.stress(1, 1, 1, 1, 2, SC), sp + 40.0, 1e-3);
   EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, SC), sp + 100.0, 1e-3);
   EXPECT_NEAR(s.stress(1, 1, 1, 1, 4, RATIO), (sp + 100.0) / (1.33 * 150.0), 1e-5);
+  // The listing names that allowable: 1.33 x 150 N/mm2 of case 2, in kN/sqm.
+  EXPECT_NE(r.listing().find("SUST + OCC 1.33 x   150000. (CASE2)"), std::string::npos) << r.listing();
   // Category 2 of the branch maxima is the sustained plus occasional stress.
   EXPECT_NEAR(s.d.r(s.branch_block(1) + s.s.branchmax_slot(2, 1) + 1), (sp + 100.0) / (1.33 * 150.0), 1e-5);
 }
