@@ -115,12 +115,18 @@ void Bs806Check::OUTRS1() {
     READBR(b, false);
     BRAN.iadst = RESULT_BRANCH_ADDRESS(b);
     // Under the banner, the allowable of every listed case on this branch, which its ratio is
-    // taken against.
+    // taken against; at a tee end the sustained case is taken with the loads and the allowable of
+    // its reference case for the non-intensified dead weight stress at junctions.
     std::vector<std::string> items;
     for (int i = 1; i <= OV.nrhv; ++i)
-      if (listed(i, occ))
+      if (listed(i, occ)) {
         items.push_back("  " + std::string(NAME71(i).trimmed()) +
                         rt::edit_f(LCD(i).astrs * B31_FAMILY::STRESS_FACTOR(), 10, 0));
+        if (KASC(i) == 1 && VALID_CASE(NIDWSJ) && NIDWSJ != i)
+          items.push_back("  " + std::string(NAME71(i).trimmed()) + " AT TEE ENDS, OF " +
+                          std::string(NAME71(NIDWSJ).trimmed()) +
+                          rt::edit_f(LCD(NIDWSJ).astrs * B31_FAMILY::STRESS_FACTOR(), 10, 0));
+      }
     const std::vector<std::string> allowables =
         B31_FAMILY::ITEM_LINES(BLANKS(16) + "ALLOWABLES (RATIO = COMB STRESS / ALLOWABLE):", items);
     const int n = static_cast<int>(allowables.size());

@@ -351,6 +351,9 @@ TEST(Bs806Run, SustainedCaseAtATeeEnd) {
     EXPECT_EQ(l.find("*NIDWSJ*"), std::string::npos) << l;
     EXPECT_NE(l.find("   1  0 STRAIGHT TEE1     CASE1    "), std::string::npos) << l;
     EXPECT_NE(l.find("MAXIMUM STRESS RATIO FOR CASE CASE1    IS "), std::string::npos) << l;
+    // The allowables under the banner say which allowable the tee end's ratio is taken against:
+    // case 2's 130 N/mm2, in kN/sqm (both cases hold 130 here, so the words carry the difference).
+    EXPECT_EQ(l.find("CASE1 AT TEE ENDS, OF CASE2   130000.") != std::string::npos, nidw == 2) << l;
   }
 }
 
