@@ -668,7 +668,9 @@ std::vector<std::string> CArbitraryDlg::PointLines() const {
 
 bool CArbitraryDlg::AddPoints(const std::string& text) {
   bool all = true;
-  for (const auto& p : uilib::ParsePointLines(text)) {
+  // Each line's two words read whole, as the editor's point tables read them: a heading ("Time
+  // Temp") or a mistyped number ("1a0") gives no point, rather than a point at 0 or at 1.
+  for (const auto& p : uilib::ParsePointLines(text, true)) {
     if (work_.count >= kMaxPoints) {
       all = false;
       break;
@@ -760,9 +762,9 @@ bool CInitialTempDlg::AddPoints(const std::string& text) {
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto fields = uilib::SplitWords(line);
-    if (fields.size() != 1) continue;
-    const double t = uilib::TextToDouble(fields[0].c_str());
-    if (IsUnset(t)) continue;
+    double t = UnsetValue;
+    // Read whole: a heading or a mistyped number gives no temperature.
+    if (fields.size() != 1 || !uilib::ReadNumber(fields[0], t) || IsUnset(t)) continue;
     if (work_.count >= kMaxPoints) return false;
     work_.temperatures[static_cast<std::size_t>(work_.count++)] = t;
   }

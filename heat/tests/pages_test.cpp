@@ -315,21 +315,22 @@ TEST_F(Pages, ArbitraryTableLoadSaveAndGraph) {
   EXPECT_EQ(page.Caption(), "Create Arbitrary Fluid Transient Data - Number 1");
   Type(page, kIdDescription, "ramp");
   Leave(page, kIdDescription);
-  dir.write("three.txt", "0,100\n10 150\n5\t120\nTime Temp\n1 2 3\n4\n");
+  // Three points; the heading and the mistyped time ("1a0") give none (neither 0,0 nor 1,30).
+  dir.write("three.txt", "Time Temp\n0,100\n10 150\n1a0,30\n5\t120\n1 2 3\n4\n");
   env.ui.QueueFile(dir.file("three.txt"));
   uilib::dlgtest::Click(page, kIdLoad);
   uilib::SGrid* g = page.Grid();
   EXPECT_EQ(g->GetCellText(0, 0), "0");
-  EXPECT_EQ(g->GetCellText(1, 0), "100");  // equal times keep the file order
-  EXPECT_EQ(g->GetCellText(0, 1), "0");
-  EXPECT_EQ(g->GetCellText(1, 1), "0");    // the header line: two fields, read as 0 and 0
-  EXPECT_EQ(g->GetCellText(0, 2), "5");
-  EXPECT_EQ(g->GetCellText(0, 3), "10");
-  EXPECT_EQ(g->GetCellText(0, 4), "");
+  EXPECT_EQ(g->GetCellText(1, 0), "100");
+  EXPECT_EQ(g->GetCellText(0, 1), "5");
+  EXPECT_EQ(g->GetCellText(1, 1), "120");
+  EXPECT_EQ(g->GetCellText(0, 2), "10");
+  EXPECT_EQ(g->GetCellText(1, 2), "150");
+  EXPECT_EQ(g->GetCellText(0, 3), "");
   // The list record changes with the next cell change.
   EXPECT_EQ(Job().arbitrary_transients[0].count, 0);
   SetCell(g, 1, 0, "90");
-  EXPECT_EQ(Job().arbitrary_transients[0].count, 4);
+  EXPECT_EQ(Job().arbitrary_transients[0].count, 3);
 
   // Merge: 45 + 10 pairs keep 50, message 3.
   std::string many;
@@ -392,7 +393,7 @@ TEST_F(Pages, InitialProfiles) {
   graphs.clear();
   std::string thirty;
   for (int k = 0; k < 30; ++k) thirty += std::to_string(k) + "\n";
-  dir.write("t.txt", "1 2\n" + thirty);
+  dir.write("t.txt", "Temp\n1 2\n2a5\n" + thirty);  // a heading, a pair and a mistyped number: none taken
   for (int k = 3; k < 25; ++k) SetCell(page.Grid(), 0, k + 2, "1");
   EXPECT_EQ(Job().profiles[0].count, 25);
   env.ui.QueueFile(dir.file("t.txt"));
