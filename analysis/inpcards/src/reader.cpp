@@ -178,6 +178,15 @@ class Reader {
     return dflt;
   }
 
+  // A switch of an options card: "Y" on, "N" or blank off; any other word ("YES", "X") is an
+  // error, not taken as off.
+  bool yes_no(const Card& c, std::size_t n, const char* what) {
+    const std::string s = upper(c.field(n));
+    if (!s.empty() && s != "Y" && s != "N")
+      err(c, std::string(what) + " (FIELD " + std::to_string(n) + ") " + quoted(c.field(n)) + " IS NEITHER Y NOR N");
+    return is_yes(s);
+  }
+
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
 
   void label_field(const Card& c, std::size_t n, const std::string& what) {
@@ -295,9 +304,9 @@ class Reader {
     if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
       err(c, "DESIGN CODE " + quoted(c.field(2)) + " IS NOT KNOWN");
     if (!h.code.empty() && h.edition.empty()) err(c, "EDITION OF THE DESIGN CODE MISSING");
-    h.self_weight = is_yes(upper(c.field(4)));
-    h.second_load = is_yes(upper(c.field(5)));
-    h.hanger = is_yes(upper(c.field(6)));
+    h.self_weight = yes_no(c, 4, "SELF WEIGHT OPTION");
+    h.second_load = yes_no(c, 5, "SECOND LOAD OPTION");
+    h.hanger = yes_no(c, 6, "HANGER SELECTION OPTION");
     h.iterations = integer(c, 7, 0);
     if (h.iterations < 0) err(c, "ITERATION LIMIT " + std::string(c.field(7)) + " IS NEGATIVE");
   }
@@ -311,17 +320,17 @@ class Reader {
     d.on = s == "Y";
     d.masters = integer(c, 2, -1);
     d.frequencies = integer(c, 3, -1);
-    d.spectra = is_yes(upper(c.field(4)));
+    d.spectra = yes_no(c, 4, "MULTIPLE SPECTRA OPTION");
     d.method = upper(c.field(5));
     static const char* const methods[] = {"", "TEN%", "GROUP", "ABS", "ABSTEN%", "ABSGROUP"};
     if (std::none_of(std::begin(methods), std::end(methods), [&](const char* k) { return d.method == k; }))
       err(c, "COMBINATION METHOD " + quoted(c.field(5)) + " IS NOT KNOWN");
-    d.time_history = is_yes(upper(c.field(6)));
+    d.time_history = yes_no(c, 6, "TIME HISTORY OPTION");
     d.start = num(c, 7);
     d.stop = num(c, 8);
     d.step = num(c, 9);
     d.beta = num(c, 10);
-    d.summary = is_yes(upper(c.field(11)));
+    d.summary = yes_no(c, 11, "SUMMARY OUTPUT OPTION");
     d.zpa = num(c, 12);
     const int live = integer(c, 13, 0);
     if (live != 0 && live != 998) err(c, "FIELD 13 (" + quoted(c.field(13)) + ") MUST BE EMPTY OR 998");
@@ -994,7 +1003,10 @@ class Reader {
         const std::string t = upper(c.field(j));
         if (t.empty() && j == c.count()) break;
         if (t == "I") {
-          u.full_sifs = c.field(j + 1) == "1";
+          // 1: the full SIFs for the sustained stresses; 0: three quarters of them.
+          const std::string_view v = c.field(j + 1);
+          if (v != "1" && v != "0") err(c, "ITEM I " + quoted(v) + " (FIELD " + std::to_string(j + 1) + ") IS NEITHER 1 NOR 0");
+          u.full_sifs = v == "1";
           j += 2;
           continue;
         }

@@ -227,6 +227,41 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
   }
 }
 
+// A switch written as another word than Y or N ("YES", "X") is refused naming its card's field,
+// not taken as off; a blank one is off, either case is taken.
+TEST(ReadCards, SwitchesTakeYOrNOrBlankAndRefuseOtherWords) {
+  struct Case {
+    std::string options, dynamics, tail;
+    std::string text;   // the error, on line 7 (options), 8 (dynamics) or 17 (the U card); empty: none
+    int line;
+  } cases[] = {
+      {"1,Y,31.3,2018,YES,Y,N", "1,N", "", "SELF WEIGHT OPTION (FIELD 4) \"YES\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,X,N", "1,N", "", "SECOND LOAD OPTION (FIELD 5) \"X\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,Y,NO", "1,N", "", "HANGER SELECTION OPTION (FIELD 6) \"NO\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,YES", "", "MULTIPLE SPECTRA OPTION (FIELD 4) \"YES\"", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,1", "", "TIME HISTORY OPTION (FIELD 6) \"1\"", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,,,,,,T", "", "SUMMARY OUTPUT OPTION (FIELD 11) \"T\"", 8},
+      {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,Y\n", "ITEM I \"Y\" (FIELD 5) IS NEITHER 1 NOR 0", 17},
+      {"1,Y,31.3,2018,y,n,", "1,y,,,y,,n,,,,,", "", "", 0},
+      {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,0\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "1,T\n1\n1\n1\n1\n1\n" + c.options + "\n" + c.dynamics + "\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n" +
+                             kGeometry + c.tail + "*\n";
+    const ReadResult r = read(text);
+    if (c.text.empty()) {
+      EXPECT_EQ(r.findings.errors(), 0) << c.options << " " << c.dynamics << "\n" << all_findings(r);
+      continue;
+    }
+    EXPECT_TRUE(has_error(r, c.line, c.text)) << c.options << " " << c.dynamics << "\n" << all_findings(r);
+  }
+  // The blank and lower-case switches as read: self weight on, second load off.
+  const Job j = read(std::string("1,T\n1\n1\n1\n1\n1\n1,Y,31.3,2018,y,n\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n") + kGeometry + "*\n").job;
+  EXPECT_TRUE(j.header.self_weight);
+  EXPECT_FALSE(j.header.second_load);
+  EXPECT_FALSE(j.header.hanger);
+}
+
 TEST(ReadCards, CardsAfterTheClosingLineAreIgnoredWithAWarning) {
   const ReadResult r = read(std::string(kHeader) + kGeometry + "*\n3,9,X,Y\n");
   EXPECT_EQ(r.findings.errors(), 0);
