@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "inpcards/cards.hpp"
 #include "inpcards/geometry.hpp"
@@ -16,6 +17,7 @@
 #include "rt/binio.hpp"
 #include "talv/design_codes.hpp"
 #include "talv/kinds.hpp"
+#include "valueranges/value_ranges.hpp"
 
 namespace freeval {
 
@@ -471,14 +473,10 @@ class Builder {
           warning(p.line, "PROJECTION OF ZERO LENGTH");
         r.ri = is_given(p.bend_radius) ? f4(p.bend_radius * fr) : 0.0f;
         // Rigid and special pieces carry no section of their own.
-        if (!rs && (!is_given(p.od) || p.od <= 0)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
-        if (!rs && (!is_given(p.thick) || p.thick <= 0)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
-        else if (!rs && is_given(p.od) && 2 * p.thick * pu.mt >= p.od * pu.md) error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER");
+        if (!rs) section(p, *b.proj_units, pu);
         r.odi = f4(or0(p.od) * fd);
         r.thicki = f4(or0(p.thick) * ft);
         r.thickr = is_given(p.corroded) ? f4(p.corroded * ft) : r.thicki;
-        if (is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick))
-          error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS");
         // Per length for pipe, totals for rigid and special pieces.
         r.swp[0] = f4(or0(p.mass) * (rs ? pu.fwf[0] : pu.fw[0]));
         r.swp[1] = f4(or0(p.contents) * (rs ? pu.fwf[1] : pu.fw[1]));
@@ -507,6 +505,30 @@ class Builder {
       if (release_) std::vector<Projection>().swap(release_->branches[i].pieces);
     }
     specials(special_pieces);
+  }
+
+  // The section of a pipe piece: a diameter and a wall not given are named on every card that
+  // lacks them; a value given that no pipe has is named once, on the first card that holds it
+  // (the cards after it hold it as remembered), with the field that wrote it and its value.
+  std::set<std::tuple<int, double, double>> section_named_;
+  void section(const Projection& p, const ProjectionUnits& u, const PieceUnits& pu) {
+    const auto once = [&](int what, double a, double b) { return section_named_.insert({what, a, b}).second; };
+    const auto with_unit = [](double v, const std::string& token) {
+      return valueranges::value_text(v) + (token.empty() ? std::string() : " " + token);
+    };
+    const bool od = is_given(p.od) && p.od > 0, wall = is_given(p.thick) && p.thick > 0;
+    if (!is_given(p.od)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+    else if (!od && once(6, p.od, 0))
+      error(p.line, "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS " + with_unit(p.od, u[2]) + ": A PIPE'S DIAMETER IS ABOVE 0");
+    if (!is_given(p.thick)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+    else if (!wall && once(7, p.thick, 0))
+      error(p.line, "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS " + with_unit(p.thick, u[3]) + ": A PIPE'S WALL IS ABOVE 0");
+    else if (wall && od && 2 * p.thick * pu.mt >= p.od * pu.md && once(-7, p.od, p.thick))
+      error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER: A WALL OF " + with_unit(p.thick, u[3]) +
+                        " ON AN OUTSIDE DIAMETER OF " + with_unit(p.od, u[2]));
+    if (wall && is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick) && once(8, p.corroded, p.thick))
+      error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS: " + with_unit(p.corroded, u[3]) +
+                        " (FIELD 8 OF THE \"4\" CARD) WITH A WALL OF " + with_unit(p.thick, u[3]));
   }
 
   // A bend radius turns the pipe from the direction in force at its projection to the direction

@@ -770,6 +770,42 @@ TEST(Checks, TheWallCheckComparesInOneUnit) {
   EXPECT_TRUE(has_error(thick, 14, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER")) << all(thick);
 }
 
+// A section given that no pipe has is named as written, once, on the card that wrote it: the
+// sample's first projection (line 14) gives the 6 inch pipe that the cards of lines 20 to 28
+// take as remembered, so each fault is one error. A diameter of 0 or a wall of -7.11 is not a
+// value "not given"; a wall of 90 mm on 168.3 mm is more than half (2 x 90 = 180 >= 168.3);
+// a corroded wall of 8 mm is more than the wall of 7.11 mm. "1,000" typed for 1000 shifts the
+// fields: a diameter of 1 mm and a wall of 0.
+TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
+  const std::string first = "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64";
+  struct Case {
+    const char* card;
+    const char* error;
+  } cases[] = {
+      {"4,3000.0,0.0,0.0,,,0,7.11,5.221,28.2025,18.64",
+       "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS 0 MM: A PIPE'S DIAMETER IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,-168.3,7.11,5.221,28.2025,18.64",
+       "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS -168.3 MM: A PIPE'S DIAMETER IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,168.3,-7.11,5.221,28.2025,18.64",
+       "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS -7.11 MM: A PIPE'S WALL IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,1,000,7.11,5.221,28.2025,18.64",
+       "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS 0 MM: A PIPE'S WALL IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,168.3,90,5.221,28.2025,18.64",
+       "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER: A WALL OF 90 MM ON AN OUTSIDE DIAMETER OF 168.3 MM"},
+      {"4,3000.0,0.0,0.0,,,168.3,7.11,8,28.2025,18.64",
+       "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS: 8 MM (FIELD 8 OF THE \"4\" CARD) WITH A WALL OF 7.11 MM"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = check(jobs::replace_line(jobs::sample(), first, c.card));
+    EXPECT_TRUE(has_error(o, 14, c.error)) << c.card << "\n" << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << c.card << "\n" << all(o);
+  }
+  // A diameter that no card gives is named on every card that lacks it.
+  const Outcome none = check(jobs::replace_line(jobs::sample(), first, "4,3000.0,0.0,0.0,,,,7.11,5.221,28.2025,18.64"));
+  EXPECT_TRUE(has_error(none, 14, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
+  EXPECT_TRUE(has_error(none, 28, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
+}
+
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {
   // Branch 1 from A along X with a bend radius of 152 mm on its projection (line 14), then the
   // projections of each case, its load case card and perhaps a branch 2 from B. The solver bends
