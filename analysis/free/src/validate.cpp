@@ -831,6 +831,13 @@ class Builder {
       for (std::size_t i = 0; i < 3; ++i) r.cos[i] = f4(or0(k.ratios[i]));
       r.cases.reserve(k.cases.size() == 1 && k.cases[0].loadcase.empty() ? job_.loadcases.size() : k.cases.size());
       for (const ConstraintCase& c : k.cases) {
+        if (is_given(c.flex) && c.flex < 0)
+          error(c.line, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS " + valueranges::value_text(c.flex) +
+                            ": A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)");
+        if (!stop && is_given(c.third))
+          error(c.line, "FIELD 10 OF THE \"9\" CARD (" + valueranges::value_text(c.third) +
+                            ") IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE " + q(k.type.empty() ? "T" : k.type) +
+                            " HAS NONE");
         // Every load vector for a case without a name, else the one it names (none if unknown).
         int first = 1, last = static_cast<int>(job_.loadcases.size());
         if (!c.loadcase.empty()) first = last = lvec(c.loadcase, c.line, "CONSTRAINT");

@@ -806,6 +806,36 @@ TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
   EXPECT_TRUE(has_error(none, 28, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
 }
 
+// A support's flexibility (field 8, length per 1000 force units) is 0 for a rigid one or the
+// inverse of a spring's rate, never negative; field 10 is the - gap of a limit stop, which a
+// constraint of another type does not have: a value there is refused, not dropped. The sample's
+// constraints stand on lines 36 to 41.
+TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* error;   // nullptr: valid
+  } cases[] = {
+      {"9,S40,T,Y,,,,SUS,20,40", "9,S40,T,Y,,,,SUS,-20,40", 38,
+       "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -20: A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,-0.5,2,-3", 41, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -0.5"},
+      {"9,B20,T,Y", "9,B20,T,Y,,,,,,,5", 36,
+       "FIELD 10 OF THE \"9\" CARD (5) IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE \"T\" HAS NONE"},
+      {"9,,,,,,,EXP,20", "9,,,,,,,EXP,20,,-4", 40, "FIELD 10 OF THE \"9\" CARD (-4) IS THE - GAP OF A LIMIT STOP"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0.5,2,-3", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = check(jobs::replace_line(jobs::sample(), c.from, c.to));
+    if (!c.error) {
+      EXPECT_EQ(o.findings.errors(), 0) << c.to << "\n" << all(o);
+      continue;
+    }
+    EXPECT_TRUE(has_error(o, c.line, c.error)) << c.to << "\n" << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << c.to << "\n" << all(o);
+  }
+}
+
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {
   // Branch 1 from A along X with a bend radius of 152 mm on its projection (line 14), then the
   // projections of each case, its load case card and perhaps a branch 2 from B. The solver bends
