@@ -813,6 +813,15 @@ class Reader {
       max_fields(c, n + 7);
       s.direction = upper(c.field(n));
       s.ratios = triple(c, n + 1);
+      if (s.direction.size() == 2 && s.direction[0] == '+') s.direction = s.direction.substr(1);
+      static const char* const axes[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
+      if (!s.direction.empty() && std::none_of(std::begin(axes), std::end(axes), [&](const char* a) { return s.direction == a; }))
+        err(c, "SPECTRUM CASE DIRECTION " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) +
+                   ") IS NONE OF X, Y, Z, -X, -Y, -Z" + (n == 1 ? " (NOR A KIND: USER, NEWMARK, HOUSNER)" : ""));
+      else if (s.direction.empty() && (!is_given(s.ratios[0]) || !is_given(s.ratios[1]) || !is_given(s.ratios[2])))
+        err(c, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
+      else if (s.direction.empty() && std::fabs(s.ratios[0]) + std::fabs(s.ratios[1]) + std::fabs(s.ratios[2]) < 1e-12)
+        err(c, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO");
       s.acceleration = num(c, n + 4);
       s.soil = num(c, n + 5);
       s.damping = num(c, n + 6);

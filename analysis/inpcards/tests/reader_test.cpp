@@ -215,6 +215,14 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"6,0\n*\n", 17, "COLD PULL POSITION"},
       {"", 17, "WITHOUT ITS CLOSING \"*\" CARD"},
       {"C,1,1,G,3,LIN,LIN\nC,0.1,1\nD,1,2\n*\n", 19, "MISSES 2 OF ITS POINTS"},
+      // A spectrum case's kind misspelt is read as its direction: no axis, refused (not a case
+      // without a direction); a case without an axis needs its three ratios, not all zero.
+      {"B,NEWMAK,X,,,,0.3,1.5,5\n*\n", 17,
+       "SPECTRUM CASE DIRECTION \"NEWMAK\" (FIELD 1) IS NONE OF X, Y, Z, -X, -Y, -Z (NOR A KIND: USER, NEWMARK, HOUSNER)"},
+      {"B,HOUSNER,XY,,,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION \"XY\" (FIELD 2) IS NONE OF X, Y, Z, -X, -Y, -Z"},
+      {"B,NEWMARK,,1,0,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS"},
+      {"B,NEWMARK,,0,0,0,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO"},
+      {"B,NEWMARK,+y,,,,0.3\nB,,0.6,0,0.8,0.3\n*\n", 17, ""},
       {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
   };
   for (const Case& c : cases) {
