@@ -187,6 +187,21 @@ class Reader {
     return is_yes(s);
   }
 
+  // A direction in field n: an axis ("+X" taken as "X"), or blank with three direction ratios
+  // (the fields after it) not all zero.
+  void axis_or_ratios(const Card& c, std::size_t n, std::string& dir, const Vec3& ratios, const std::string& what) {
+    if (dir.size() == 2 && dir[0] == '+') dir = dir.substr(1);
+    static const char* const axes[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
+    if (!dir.empty()) {
+      if (std::none_of(std::begin(axes), std::end(axes), [&](const char* a) { return dir == a; }))
+        err(c, what + "DIRECTION " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) + ") IS NONE OF X, Y, Z, -X, -Y, -Z");
+    } else if (!is_given(ratios[0]) || !is_given(ratios[1]) || !is_given(ratios[2])) {
+      err(c, what + "DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
+    } else if (std::fabs(ratios[0]) + std::fabs(ratios[1]) + std::fabs(ratios[2]) < 1e-12) {
+      err(c, what + "DIRECTION RATIOS ARE ALL ZERO");
+    }
+  }
+
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
 
   void label_field(const Card& c, std::size_t n, const std::string& what) {
@@ -748,16 +763,7 @@ class Reader {
     if (type.empty()) err(c, "CONSTRAINT TYPE MISSING");
     else if (std::none_of(std::begin(types), std::end(types), [&](const char* t) { return type == t; }))
       err(c, "CONSTRAINT TYPE " + quoted(c.field(2)) + " IS NOT KNOWN");
-    if (dir.size() == 2 && dir[0] == '+') dir = dir.substr(1);
-    static const char* const dirs[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
-    if (!dir.empty() && std::none_of(std::begin(dirs), std::end(dirs), [&](const char* d) { return dir == d; }))
-      err(c, "DIRECTION " + quoted(c.field(3)) + " IS NOT KNOWN");
-    if (dir.empty()) {
-      if (!is_given(ratios[0]) || !is_given(ratios[1]) || !is_given(ratios[2]))
-        err(c, "DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
-      else if (std::fabs(ratios[0]) + std::fabs(ratios[1]) + std::fabs(ratios[2]) < 1e-12)
-        err(c, "DIRECTION RATIOS ARE ALL ZERO");
-    }
+    axis_or_ratios(c, 3, dir, ratios, "");
     k.direction = dir;
     k.ratios = ratios;
     k.cases.push_back(cc);
@@ -813,15 +819,7 @@ class Reader {
       max_fields(c, n + 7);
       s.direction = upper(c.field(n));
       s.ratios = triple(c, n + 1);
-      if (s.direction.size() == 2 && s.direction[0] == '+') s.direction = s.direction.substr(1);
-      static const char* const axes[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
-      if (!s.direction.empty() && std::none_of(std::begin(axes), std::end(axes), [&](const char* a) { return s.direction == a; }))
-        err(c, "SPECTRUM CASE DIRECTION " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) +
-                   ") IS NONE OF X, Y, Z, -X, -Y, -Z" + (n == 1 ? " (NOR A KIND: USER, NEWMARK, HOUSNER)" : ""));
-      else if (s.direction.empty() && (!is_given(s.ratios[0]) || !is_given(s.ratios[1]) || !is_given(s.ratios[2])))
-        err(c, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
-      else if (s.direction.empty() && std::fabs(s.ratios[0]) + std::fabs(s.ratios[1]) + std::fabs(s.ratios[2]) < 1e-12)
-        err(c, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO");
+      axis_or_ratios(c, n, s.direction, s.ratios, n == 1 ? "SPECTRUM CASE KIND (USER, NEWMARK, HOUSNER) OR " : "SPECTRUM CASE ");
       s.acceleration = num(c, n + 4);
       s.soil = num(c, n + 5);
       s.damping = num(c, n + 6);

@@ -208,6 +208,7 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"9,UNITS,MM,N,MM\n9,,,,,,,SUS,1\n*\n", 18, "CONTINUATION CARD WITHOUT A CONSTRAINT"},
       {"9,UNITS,MM,N,MM\n9,A,Q,X\n*\n", 18, "CONSTRAINT TYPE \"Q\" IS NOT KNOWN"},
       {"9,UNITS,MM,N,MM\n9,A,T,,0,0,0\n*\n", 18, "DIRECTION RATIOS ARE ALL ZERO"},
+      {"9,UNITS,MM,N,MM\n9,A,T,XY\n*\n", 18, "DIRECTION \"XY\" (FIELD 3) IS NONE OF X, Y, Z, -X, -Y, -Z"},
       {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" IS NOT KNOWN"},
       {"3,2,B,LABEL9CHARS\n*\n", 17, "IS LONGER THAN 8 CHARACTERS"},
       {"3,3,B\n*\n", 17, "END LABEL MISSING"},
@@ -218,7 +219,7 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       // A spectrum case's kind misspelt is read as its direction: no axis, refused (not a case
       // without a direction); a case without an axis needs its three ratios, not all zero.
       {"B,NEWMAK,X,,,,0.3,1.5,5\n*\n", 17,
-       "SPECTRUM CASE DIRECTION \"NEWMAK\" (FIELD 1) IS NONE OF X, Y, Z, -X, -Y, -Z (NOR A KIND: USER, NEWMARK, HOUSNER)"},
+       "SPECTRUM CASE KIND (USER, NEWMARK, HOUSNER) OR DIRECTION \"NEWMAK\" (FIELD 1) IS NONE OF X, Y, Z, -X, -Y, -Z"},
       {"B,HOUSNER,XY,,,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION \"XY\" (FIELD 2) IS NONE OF X, Y, Z, -X, -Y, -Z"},
       {"B,NEWMARK,,1,0,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS"},
       {"B,NEWMARK,,0,0,0,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO"},
