@@ -908,6 +908,7 @@ class Reader {
       l.scale = num(c, 5);
       l.direction = upper(c.field(6));
       l.cosines = triple(c, 7);
+      axis_or_ratios(c, 6, l.direction, l.cosines, "TIME HISTORY LOAD ");
       d.loads.push_back(l);
     } else if (k == "F" || k == "G") {
       if (is_units(c.field(1))) {

@@ -224,6 +224,8 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"B,NEWMARK,,1,0,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS"},
       {"B,NEWMARK,,0,0,0,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO"},
       {"B,NEWMARK,+y,,,,0.3\nB,,0.6,0,0.8,0.3\n*\n", 17, ""},
+      {"E,B,1,T,0,1,W\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION \"W\" (FIELD 6) IS NONE OF X"},
+      {"E,B,1,T,0,1\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION MISSING"},
       {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
   };
   for (const Case& c : cases) {
