@@ -202,6 +202,15 @@ class Reader {
     }
   }
 
+  // The number of a dynamic case that a combination names: 0 or blank for none; a negative one
+  // is an error, not taken as none.
+  int dynamic_case(const Card& c, std::size_t n) {
+    const int v = integer(c, n, 0);
+    if (v >= 0) return v;
+    err(c, "DYNAMIC CASE NUMBER " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) + ") IS NEGATIVE (0 OR BLANK: NONE)");
+    return 0;
+  }
+
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
 
   void label_field(const Card& c, std::size_t n, const std::string& what) {
@@ -994,13 +1003,13 @@ class Reader {
         max_fields(c, 8);
         b.scale = num(c, 4);
         b.cyclic = num(c, 5);
-        b.dynamic = integer(c, 6, 0);
+        b.dynamic = dynamic_case(c, 6);
         b.sifmul = num(c, 7);
         b.move = c.field(8);
       } else {
         max_fields(c, 5);
         b.scale = num(c, 4);
-        b.dynamic = integer(c, 5, 0);
+        b.dynamic = dynamic_case(c, 5);
       }
       d.b31.push_back(b);
     } else if (k == "U") {
@@ -1024,7 +1033,7 @@ class Reader {
         }
         En13480Combination::Item it;
         it.type = t[0];
-        if (it.type == 'A' || it.type == 'D') it.dynamic = integer(c, j + 1, 0);
+        if (it.type == 'A' || it.type == 'D') it.dynamic = dynamic_case(c, j + 1);
         else it.loadcase = c.field(j + 1);
         j += 2;
         if ((it.type == 'D' || it.type == 'O') && upper(c.field(j)) == "K") {
@@ -1061,7 +1070,7 @@ class Reader {
       r.sus = c.field(1);
       r.occ = c.field(2);
       r.therm = c.field(3);
-      r.dynamic = integer(c, 4, 0);
+      r.dynamic = dynamic_case(c, 4);
       const std::string lv = upper(c.field(5));
       if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
         err(c, "SERVICE LEVEL " + quoted(c.field(5)) + " IS NOT A TO D");
@@ -1102,7 +1111,7 @@ class Reader {
         const std::string t = upper(c.field(j));
         if (t.empty() && j == c.count()) break;
         if (t == "F") o.factor = num(c, j + 1);
-        else if (t == "D") o.dynamic.push_back(integer(c, j + 1, 0));
+        else if (t == "D") o.dynamic.push_back(dynamic_case(c, j + 1));
         else if (t == "O") o.loads.emplace_back(c.field(j + 1));
         else {
           err(c, "ITEM " + quoted(c.field(j)) + " IS NONE OF F, D, O");

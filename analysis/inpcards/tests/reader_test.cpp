@@ -226,6 +226,13 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"B,NEWMARK,+y,,,,0.3\nB,,0.6,0,0.8,0.3\n*\n", 17, ""},
       {"E,B,1,T,0,1,W\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION \"W\" (FIELD 6) IS NONE OF X"},
       {"E,B,1,T,0,1\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION MISSING"},
+      // A combination's dynamic case below 0 is no case: refused, not taken as none.
+      {"S,SUS,,,1,1,-2\n*\n", 17, "DYNAMIC CASE NUMBER \"-2\" (FIELD 6) IS NEGATIVE (0 OR BLANK: NONE)"},
+      {"O,SUS,,,1,-1\n*\n", 17, "DYNAMIC CASE NUMBER \"-1\" (FIELD 5) IS NEGATIVE"},
+      {"R,SUS,,,-3\n*\n", 17, "DYNAMIC CASE NUMBER \"-3\" (FIELD 4) IS NEGATIVE"},
+      {"U,1,S,SUS,D,-1\n*\n", 17, "DYNAMIC CASE NUMBER \"-1\" (FIELD 5) IS NEGATIVE"},
+      {"N,S,SUS,D,-4\n*\n", 17, "DYNAMIC CASE NUMBER \"-4\" (FIELD 4) IS NEGATIVE"},
+      {"S,SUS,,,1,1,0\nS,,OPE,,1,1,2\n*\n", 17, ""},
       {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
   };
   for (const Case& c : cases) {
