@@ -599,6 +599,7 @@ class Builder {
     });
   }
 
+  std::set<std::pair<std::string, double>> modulus_named_;   // (load case, modulus) not above 0, named
   void load_cases(const Branch& b, binmodel::Branch& br) {
     const CaseUnits& cu = case_units(b);
     br.load_units = cu.names;
@@ -611,8 +612,13 @@ class Builder {
       const int line = lv.line ? lv.line : b.line;
       line_ = line;
       const auto& v = lv.v;
-      if (!is_given(v[kModulus]) || v[kModulus] <= 0)
-        error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN OR NOT ABOVE 0");
+      // A modulus not given is named on each branch that lacks it; one given that no material
+      // has, once, on the card that wrote it (the branches after it hold it as remembered).
+      if (!is_given(v[kModulus]))
+        error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN");
+      else if (!(v[kModulus] > 0) && modulus_named_.insert({lv.name, v[kModulus]}).second)
+        error(line, "THE YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " (FIELD 4 OF THE \"5\" CARD) IS " +
+                        valueranges::value_text(v[kModulus]) + ": A MODULUS IS ABOVE 0");
       if (!is_given(v[kPressure]) && !warned_p) {
         warning(line, "PRESSURE NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
         warned_p = true;

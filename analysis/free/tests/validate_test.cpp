@@ -806,6 +806,19 @@ TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
   EXPECT_TRUE(has_error(none, 28, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
 }
 
+// A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
+// five branches after it, is one error on that card, naming its field and value.
+TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
+  for (const char* e : {"0", "-0.2"}) {
+    const Outcome o = check(jobs::replace_line(jobs::sample(), "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1",
+                                               std::string("5,SUS,0,10,") + e + ",0.1379,1,1,,,,,,1"));
+    EXPECT_TRUE(has_error(o, 16, std::string("THE YOUNG'S MODULUS OF LOAD CASE \"SUS\" (FIELD 4 OF THE \"5\" CARD) IS ") + e +
+                                     ": A MODULUS IS ABOVE 0"))
+        << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << all(o);
+  }
+}
+
 // A support's flexibility (field 8, length per 1000 force units) is 0 for a rigid one or the
 // inverse of a spring's rate, never negative; field 10 is the - gap of a limit stop, which a
 // constraint of another type does not have: a value there is refused, not dropped. The sample's

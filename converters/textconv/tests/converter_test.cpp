@@ -588,7 +588,7 @@ TEST_F(ConversionFiles, AnInputTheValidatorRefusesIsRefusedWithItsFinding) {
        "CONSTRAINT AT \"S40\" IS GIVEN TWICE FOR LOAD CASE \"SUS\""},
       {"no load case", no_cases, "is refused: THE INPUT HOLDS NO LOAD CASE CARD (\"5\"): THE MODEL HAS NO LOAD CASE"},
       {"a modulus not given", edit("5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1", "5,SUS,0,10,,0.1379,1,1,,,,,,1"),
-       "YOUNG'S MODULUS OF LOAD CASE \"SUS\" ON BRANCH 1 IS NOT GIVEN OR NOT ABOVE 0"},
+       "YOUNG'S MODULUS OF LOAD CASE \"SUS\" ON BRANCH 1 IS NOT GIVEN"},
       {"a diameter that is no number", edit("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64",
                                             "4,3000.0,0.0,0.0,,,NaN,7.11,5.221,28.2025,18.64"),
        "at line 14 (\"4,3000.0,0.0,0.0,,,NaN,7.11,5.221,28.2025,18.64\"): FIELD 6 (\"NaN\") IS NOT A NUMBER"},
