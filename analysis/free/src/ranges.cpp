@@ -44,7 +44,25 @@ class RangeChecks {
       size(p.line, 6, "OUTSIDE DIAMETER", p.od, u[2], iuno);
       size(p.line, 7, "WALL THICKNESS", p.thick, u[3], iuno);
       size(p.line, 8, "CORRODED WALL THICKNESS", p.corroded, u[3], iuno);
+      contents(p, u);
     }
+  }
+
+  // The contents mass per length (field 10) against its bore filled with the densest matter.
+  void contents(const Projection& p, const ProjectionUnits& u) {
+    // A section no pipe has has its own message.
+    if (!is_given(p.contents) || !is_given(p.od) || !is_given(p.thick) || !(p.od > 0) || !(p.thick > 0)) return;
+    const auto md = metres_per(u[2]), mt = metres_per(u[3]), kgf = newtons_per(u[6]), per = metres_per(u[7]);
+    if (!md || !mt || !kgf || !per) return;   // a unit not known is an error of its units card
+    const double bore = p.od * *md - 2.0 * p.thick * *mt;
+    if (!(bore > 0)) return;
+    const double area = bore * bore * 3.141592653589793 / 4.0;
+    const double density = p.contents * *kgf / 9.80665 / *per / area;
+    if (density <= vr::kDensestMatter || !first_time(10, std::string(), p.contents)) return;
+    findings_.error(p.line, "THE CONTENTS MASS (FIELD 10 OF THE \"4\" CARD) IS " + vr::value_text(p.contents) + " " + u[6] + "/" +
+                                u[7] + ": IN A BORE OF " + vr::value_text(bore * 1000.0) + " MM THAT IS A DENSITY OF " +
+                                vr::value_text(density) + " KG/M3, DENSER THAN ANY MATTER (AT MOST " +
+                                vr::value_text(vr::kDensestMatter) + ")");
   }
 
   void size(int line, int field, const char* what, double v, const std::string& token, int iuno) {

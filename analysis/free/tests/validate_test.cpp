@@ -806,6 +806,31 @@ TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
   EXPECT_TRUE(has_error(none, 28, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
 }
 
+// The contents mass per length (field 10) fills the bore: the sample's 6 inch pipe (line 14)
+// has a bore of 168.3 - 2 x 7.11 = 154.08 mm, pi/4 x 0.15408^2 = 0.01864586 m2, so its 18.64 kg/m
+// is water (999.7 kg/m3). 420 kg/m is 22 525 kg/m3, still below osmium's 22 590; 430 kg/m is
+// 23 061.4 kg/m3 and 1E+09 kg/m a density of 5.36312E+10: no matter is that dense. Named once, on the
+// card that wrote it (the cards after it remember it).
+TEST(Checks, ContentsDenserThanAnyMatterAreRefused) {
+  const std::string first = "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64";
+  struct Case {
+    const char* contents;
+    const char* density;   // nullptr: valid
+  } cases[] = {{"420", nullptr}, {"-5", nullptr}, {"430", "23061.4"}, {"1e9", "5.36312E+10"}};
+  for (const Case& c : cases) {
+    const Outcome o = check(jobs::replace_line(jobs::sample(), first, std::string("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,") + c.contents));
+    if (!c.density) {
+      EXPECT_EQ(o.findings.errors(), 0) << c.contents << "\n" << all(o);
+      continue;
+    }
+    EXPECT_TRUE(has_error(o, 14, std::string("(FIELD 10 OF THE \"4\" CARD) IS ") + (c.contents == std::string("1e9") ? "1E+09" : c.contents) +
+                                     " KG/M: IN A BORE OF 154.08 MM THAT IS A DENSITY OF " + c.density +
+                                     " KG/M3, DENSER THAN ANY MATTER (AT MOST 22590)"))
+        << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << all(o);
+  }
+}
+
 // A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
 // five branches after it, is one error on that card, naming its field and value.
 TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
