@@ -675,10 +675,7 @@ class Builder {
       r.nrow = g->position;
       r.iswich = g->sense == '-' ? 2 : 1;
       for (std::size_t k = 0; k < 9; ++k) r.dc[k] = f4(or0(g->axes[k]));
-      // The solver makes unit vectors of the three local axes.
-      for (std::size_t a = 0; a < 3; ++a)
-        if (r.dc[3 * a] == 0 && r.dc[3 * a + 1] == 0 && r.dc[3 * a + 2] == 0)
-          error(g->line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AXIS HAS NO DIRECTION (ALL ITS COMPONENTS ARE 0)");
+      special_axes(*g, r.dc);
       std::size_t k = 0;
       for (int row = 1; row <= 6; ++row)
         for (int col = row; col <= 6; ++col, ++k) {
@@ -687,6 +684,35 @@ class Builder {
       sg.records.push_back(r);
     }
     m_.specials = sg;
+  }
+
+  // The local axes of a special part: the solver makes unit vectors of them and turns the part's
+  // flexibility by them, so each needs a direction and the three stand at right angles (to a
+  // cosine of 0.01, what four written decimals keep). Its flexibility along each axis (the
+  // diagonal terms) is not negative.
+  void special_axes(const SpecialGroup& g, const std::array<float, 9>& dc) {
+    static constexpr double kRightAngle = 0.01;
+    std::array<double, 3> len{};
+    for (std::size_t a = 0; a < 3; ++a) {
+      len[a] = std::sqrt(double(dc[3 * a]) * dc[3 * a] + double(dc[3 * a + 1]) * dc[3 * a + 1] + double(dc[3 * a + 2]) * dc[3 * a + 2]);
+      if (!(len[a] > 0))
+        error(g.line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AXIS HAS NO DIRECTION (ALL ITS COMPONENTS ARE 0)");
+    }
+    for (std::size_t a = 0; a < 3; ++a)
+      for (std::size_t b = a + 1; b < 3; ++b) {
+        if (!(len[a] > 0) || !(len[b] > 0)) continue;
+        const double c = (double(dc[3 * a]) * dc[3 * b] + double(dc[3 * a + 1]) * dc[3 * b + 1] + double(dc[3 * a + 2]) * dc[3 * b + 2]) /
+                         (len[a] * len[b]);
+        if (std::fabs(c) > kRightAngle)
+          error(g.line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AND " + "XYZ"[b] +
+                            " AXES (FIELDS 4 TO 12 OF ITS \"2,7\" CARD) ARE NOT AT RIGHT ANGLES: THE COSINE BETWEEN THEM IS " +
+                            valueranges::value_text(c));
+      }
+    std::size_t k = 0;
+    for (int row = 1; row <= 6; k += static_cast<std::size_t>(7 - row), ++row)
+      if (is_given(g.terms[k]) && g.terms[k] < 0)
+        error(g.line, "SPECIAL PART: THE FLEXIBILITY OF ROW " + std::to_string(row) + " ON ITS DIAGONAL (FIELD 2 OF ITS \"2," +
+                          std::to_string(row) + "\" CARD) IS " + valueranges::value_text(g.terms[k]) + ": A FLEXIBILITY IS NOT NEGATIVE");
   }
 
   // ---- Groups "7" and "8".

@@ -831,6 +831,39 @@ TEST(Checks, ContentsDenserThanAnyMatterAreRefused) {
   }
 }
 
+// A special part's local axes (fields 4 to 12 of its "2,7" card, three vectors of three) stand at
+// right angles, to a cosine of 0.01; its flexibility along each axis is not negative. Errors
+// stand on the group's "2,1" card (line 13, the second group's line 20).
+TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* error;   // nullptr: valid
+  } cases[] = {
+      // X and Y both along the global X: cosine 1.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,1,0,0,0,0,1,+", 13,
+       "SPECIAL PART: ITS LOCAL X AND Y AXES (FIELDS 4 TO 12 OF ITS \"2,7\" CARD) ARE NOT AT RIGHT ANGLES: THE COSINE "
+       "BETWEEN THEM IS 1"},
+      // (1, 0, 0) and (0.1, 1, 0): 0.1 / sqrt(1.01) = 0.0995037.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,0.1,1,0,0,0,1,+", 13, "THE COSINE BETWEEN THEM IS 0.0995037"},
+      // Turned 45 degrees about Z, written to four decimals: at right angles.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,0.7071,0.7071,0,-0.7071,0.7071,0,0,0,1,+", 0, nullptr},
+      {"2,1,5.0E-06", "2,1,-5.0E-06", 13,
+       "SPECIAL PART: THE FLEXIBILITY OF ROW 1 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,1\" CARD) IS -5E-06: A FLEXIBILITY IS NOT NEGATIVE"},
+      {"2,4,1.0E-06", "2,4,-1.0E-06", 20, "THE FLEXIBILITY OF ROW 4 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,4\" CARD) IS -1E-06"},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = check(jobs::replace_line(jobs::kSpecials, c.from, c.to));
+    if (!c.error) {
+      EXPECT_EQ(o.findings.errors(), 0) << c.to << "\n" << all(o);
+      continue;
+    }
+    EXPECT_TRUE(has_error(o, c.line, c.error)) << c.to << "\n" << all(o);
+    EXPECT_EQ(o.findings.errors(), 1) << c.to << "\n" << all(o);
+  }
+}
+
 // A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
 // five branches after it, is one error on that card, naming its field and value.
 TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
