@@ -25,6 +25,16 @@ bool has_error(const Outcome& o, int line, const std::string& part) {
   return false;
 }
 
+// The one error an input gives, with its line and text, or (no text) none.
+void expect_only(const Outcome& o, int line, const char* error, const std::string& what) {
+  if (!error) {
+    EXPECT_EQ(o.findings.errors(), 0) << what << "\n" << all(o);
+    return;
+  }
+  EXPECT_TRUE(has_error(o, line, error)) << what << "\n" << all(o);
+  EXPECT_EQ(o.findings.errors(), 1) << what << "\n" << all(o);
+}
+
 // Tag of a raw tail record.
 std::string tag(const std::vector<char>& r) { return std::string(r.data(), r.size() < 4 ? r.size() : 4); }
 
@@ -795,11 +805,7 @@ TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
       {"4,3000.0,0.0,0.0,,,168.3,7.11,8,28.2025,18.64",
        "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS: 8 MM (FIELD 8 OF THE \"4\" CARD) WITH A WALL OF 7.11 MM"},
   };
-  for (const Case& c : cases) {
-    const Outcome o = check(jobs::replace_line(jobs::sample(), first, c.card));
-    EXPECT_TRUE(has_error(o, 14, c.error)) << c.card << "\n" << all(o);
-    EXPECT_EQ(o.findings.errors(), 1) << c.card << "\n" << all(o);
-  }
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), first, c.card)), 14, c.error, c.card);
   // A diameter that no card gives is named on every card that lacks it.
   const Outcome none = check(jobs::replace_line(jobs::sample(), first, "4,3000.0,0.0,0.0,,,,7.11,5.221,28.2025,18.64"));
   EXPECT_TRUE(has_error(none, 14, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
@@ -818,16 +824,13 @@ TEST(Checks, ContentsDenserThanAnyMatterAreRefused) {
     const char* density;   // nullptr: valid
   } cases[] = {{"420", nullptr}, {"-5", nullptr}, {"430", "23061.4"}, {"1e9", "5.36312E+10"}};
   for (const Case& c : cases) {
-    const Outcome o = check(jobs::replace_line(jobs::sample(), first, std::string("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,") + c.contents));
-    if (!c.density) {
-      EXPECT_EQ(o.findings.errors(), 0) << c.contents << "\n" << all(o);
-      continue;
-    }
-    EXPECT_TRUE(has_error(o, 14, std::string("(FIELD 10 OF THE \"4\" CARD) IS ") + (c.contents == std::string("1e9") ? "1E+09" : c.contents) +
-                                     " KG/M: IN A BORE OF 154.08 MM THAT IS A DENSITY OF " + c.density +
-                                     " KG/M3, DENSER THAN ANY MATTER (AT MOST 22590)"))
-        << all(o);
-    EXPECT_EQ(o.findings.errors(), 1) << all(o);
+    const std::string card = std::string("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,") + c.contents;
+    const std::string error = c.density ? std::string("(FIELD 10 OF THE \"4\" CARD) IS ") +
+                                              (c.contents == std::string("1e9") ? "1E+09" : c.contents) +
+                                              " KG/M: IN A BORE OF 154.08 MM THAT IS A DENSITY OF " + c.density +
+                                              " KG/M3, DENSER THAN ANY MATTER (AT MOST 22590)"
+                                        : std::string();
+    expect_only(check(jobs::replace_line(jobs::sample(), first, card)), 14, c.density ? error.c_str() : nullptr, card);
   }
 }
 
@@ -853,15 +856,7 @@ TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) 
        "SPECIAL PART: THE FLEXIBILITY OF ROW 1 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,1\" CARD) IS -5E-06: A FLEXIBILITY IS NOT NEGATIVE"},
       {"2,4,1.0E-06", "2,4,-1.0E-06", 20, "THE FLEXIBILITY OF ROW 4 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,4\" CARD) IS -1E-06"},
   };
-  for (const Case& c : cases) {
-    const Outcome o = check(jobs::replace_line(jobs::kSpecials, c.from, c.to));
-    if (!c.error) {
-      EXPECT_EQ(o.findings.errors(), 0) << c.to << "\n" << all(o);
-      continue;
-    }
-    EXPECT_TRUE(has_error(o, c.line, c.error)) << c.to << "\n" << all(o);
-    EXPECT_EQ(o.findings.errors(), 1) << c.to << "\n" << all(o);
-  }
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::kSpecials, c.from, c.to)), c.line, c.error, c.to);
 }
 
 // A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
@@ -870,10 +865,9 @@ TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
   for (const char* e : {"0", "-0.2"}) {
     const Outcome o = check(jobs::replace_line(jobs::sample(), "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1",
                                                std::string("5,SUS,0,10,") + e + ",0.1379,1,1,,,,,,1"));
-    EXPECT_TRUE(has_error(o, 16, std::string("THE YOUNG'S MODULUS OF LOAD CASE \"SUS\" (FIELD 4 OF THE \"5\" CARD) IS ") + e +
-                                     ": A MODULUS IS ABOVE 0"))
-        << all(o);
-    EXPECT_EQ(o.findings.errors(), 1) << all(o);
+    const std::string error = std::string("THE YOUNG'S MODULUS OF LOAD CASE \"SUS\" (FIELD 4 OF THE \"5\" CARD) IS ") + e +
+                              ": A MODULUS IS ABOVE 0";
+    expect_only(o, 16, error.c_str(), e);
   }
 }
 
@@ -896,15 +890,7 @@ TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
       {"9,,,,,,,EXP,20", "9,,,,,,,EXP,20,,-4", 40, "FIELD 10 OF THE \"9\" CARD (-4) IS THE - GAP OF A LIMIT STOP"},
       {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0.5,2,-3", 0, nullptr},
   };
-  for (const Case& c : cases) {
-    const Outcome o = check(jobs::replace_line(jobs::sample(), c.from, c.to));
-    if (!c.error) {
-      EXPECT_EQ(o.findings.errors(), 0) << c.to << "\n" << all(o);
-      continue;
-    }
-    EXPECT_TRUE(has_error(o, c.line, c.error)) << c.to << "\n" << all(o);
-    EXPECT_EQ(o.findings.errors(), 1) << c.to << "\n" << all(o);
-  }
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), c.from, c.to)), c.line, c.error, c.to);
 }
 
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {
