@@ -525,10 +525,13 @@ class Reader {
       unit_check(c, ok, names[k], k + 2);
       changed |= take_model(c, proj_units_, proj_model_, k, false, ok, read, names[k]);
     }
+    // The pipe's mass, its contents' and its rotary inertia, each per length.
+    const char* const pairs[] = {"MASS PER LENGTH", "CONTENTS MASS PER LENGTH", "ROTARY INERTIA PER LENGTH"};
     for (std::size_t k = 4; k < 10; k += 2) {
       const bool ok = pair_unit(proj_units_[k], proj_units_[k + 1], 1, false).has_value();
-      if (k < 8 || !proj_units_[k].empty()) pair_check(c, proj_units_[k], proj_units_[k + 1], 1, false, "MASS PER LENGTH", k + 2);
-      changed |= take_model(c, proj_units_, proj_model_, k, true, ok, read, "MASS PER LENGTH");
+      const char* what = pairs[(k - 4) / 2];
+      if (k < 8 || !proj_units_[k].empty()) pair_check(c, proj_units_[k], proj_units_[k + 1], 1, false, what, k + 2);
+      changed |= take_model(c, proj_units_, proj_model_, k, true, ok, read, what);
     }
     if (changed) proj_shared_.reset();
     for (std::size_t k = 0; k < 4; ++k) proj_f_[k] = length_factor(proj_units_[k], proj_model_[k]);

@@ -210,6 +210,11 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"9,UNITS,MM,N,MM\n9,A,T,,0,0,0\n*\n", 18, "DIRECTION RATIOS ARE ALL ZERO"},
       {"9,UNITS,MM,N,MM\n9,A,T,XY\n*\n", 18, "DIRECTION \"XY\" (FIELD 3) IS NONE OF X, Y, Z, -X, -Y, -Z"},
       {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" IS NOT KNOWN"},
+      // Each pair of a "4,UNITS" card by its own name: fields 6, 7 the pipe's mass, 8, 9 its
+      // contents', 10, 11 its rotary inertia, each per length.
+      {"4,UNITS,MM,MM,MM,MM,KG,M,X,M\n*\n", 17, "CONTENTS MASS PER LENGTH FORCE UNIT \"X\" (FIELD 8) IS NOT KNOWN"},
+      {"4,UNITS,MM,MM,MM,MM,KG,FURLONG,KG,M\n*\n", 17, "MASS PER LENGTH LENGTH UNIT \"FURLONG\" (FIELD 7) IS NOT KNOWN"},
+      {"4,UNITS,MM,MM,MM,MM,KG,M,KG,M,X,M\n*\n", 17, "ROTARY INERTIA PER LENGTH FORCE UNIT \"X\" (FIELD 10) IS NOT KNOWN"},
       {"3,2,B,LABEL9CHARS\n*\n", 17, "IS LONGER THAN 8 CHARACTERS"},
       {"3,3,B\n*\n", 17, "END LABEL MISSING"},
       {"3,3,B,C,1.0,2.0\n*\n", 17, "START CO-ORDINATES INCOMPLETE"},
