@@ -368,8 +368,8 @@ class Reader {
       max_fields(c, 3);
       if (!c.field(2).empty()) flex_length_ = upper(c.field(2));
       if (!c.field(3).empty()) flex_force_ = upper(c.field(3));
-      if (!length_unit(flex_length_)) err(c, "SPECIAL FLEXIBILITY LENGTH UNIT " + quoted(c.field(2)) + " IS NOT KNOWN");
-      if (!force_unit(flex_force_)) err(c, "SPECIAL FLEXIBILITY FORCE UNIT " + quoted(c.field(3)) + " IS NOT KNOWN");
+      unit_check(c, length_unit(flex_length_).has_value(), "SPECIAL FLEXIBILITY LENGTH", 2);
+      unit_check(c, force_unit(flex_force_).has_value(), "SPECIAL FLEXIBILITY FORCE", 3);
       return;
     }
     const int row = integer(c, 1, 0);
@@ -469,8 +469,13 @@ class Reader {
       if (!c.field(k + 2).empty()) slots[k] = upper(c.field(k + 2));
   }
 
+  // A units card's token in field `field` that is no unit: the field named, and what it holds
+  // (a blank one keeps the token before it, so it is missing only when none was given before).
   void unit_check(const Card& c, bool ok, const std::string& what, std::size_t field) {
-    if (!ok) err(c, what + " UNIT " + quoted(c.field(field)) + " IS NOT KNOWN");
+    if (ok) return;
+    const std::string at = " (FIELD " + std::to_string(field) + ")";
+    if (c.field(field).empty()) err(c, what + " UNIT MISSING" + at);
+    else err(c, what + " UNIT " + quoted(c.field(field)) + at + " IS NOT KNOWN");
   }
 
   // A force and length pair in force (fields `field` and `field` + 1 of its units card): the

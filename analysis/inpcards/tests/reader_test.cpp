@@ -209,7 +209,9 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"9,UNITS,MM,N,MM\n9,A,Q,X\n*\n", 18, "CONSTRAINT TYPE \"Q\" IS NOT KNOWN"},
       {"9,UNITS,MM,N,MM\n9,A,T,,0,0,0\n*\n", 18, "DIRECTION RATIOS ARE ALL ZERO"},
       {"9,UNITS,MM,N,MM\n9,A,T,XY\n*\n", 18, "DIRECTION \"XY\" (FIELD 3) IS NONE OF X, Y, Z, -X, -Y, -Z"},
-      {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" IS NOT KNOWN"},
+      {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" (FIELD 2) IS NOT KNOWN"},
+      {"9,UNITS,MM,N\n*\n", 17, "SUPPORT DISPLACEMENT UNIT MISSING (FIELD 4)"},
+      {"8,UNITS,N,NM,M\n*\n", 17, "MOMENT FORCE UNIT \"NM\" (FIELD 3) IS NOT KNOWN"},
       // Each pair of a "4,UNITS" card by its own name: fields 6, 7 the pipe's mass, 8, 9 its
       // contents', 10, 11 its rotary inertia, each per length.
       {"4,UNITS,MM,MM,MM,MM,KG,M,X,M\n*\n", 17, "CONTENTS MASS PER LENGTH FORCE UNIT \"X\" (FIELD 8) IS NOT KNOWN"},

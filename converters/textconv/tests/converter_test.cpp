@@ -582,7 +582,7 @@ TEST_F(ConversionFiles, AnInputTheValidatorRefusesIsRefusedWithItsFinding) {
        test::ReplaceLine(edit("3,5,L50,C60,,,,10000.0,0.0,8000.0", "3,5,L50,C60"), "4,2000.0,0.0,0.0", ""),
        "BRANCH 5 HAS NO PROJECTION CARD (\"4\")"},
       {"an empty unit word", edit("4,UNITS,MM,MM,MM,MM,KG,M,KG,M", "4,UNITS,,MM,MM,MM,KG,M,KG,M"),
-       "at line 13 (\"4,UNITS,,MM,MM,MM,KG,M,KG,M\"): PROJECTION LENGTH UNIT \"\" IS NOT KNOWN"},
+       "at line 13 (\"4,UNITS,,MM,MM,MM,KG,M,KG,M\"): PROJECTION LENGTH UNIT MISSING (FIELD 2)"},
       {"a constraint without its type", edit("9,B20,T,Z", "9,B20,,Z"), "at line 37 (\"9,B20,,Z\"): CONSTRAINT TYPE MISSING"},
       {"a constraint given twice", edit("9,,,,,,,EXP,20", "9,,,,,,,EXP,20\n9,,,,,,,SUS,20"),
        "CONSTRAINT AT \"S40\" IS GIVEN TWICE FOR LOAD CASE \"SUS\""},
