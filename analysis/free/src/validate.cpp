@@ -169,7 +169,14 @@ class Builder {
       error(1, "CALCULATION NAME " + q(h.calc_id) +
                    (h.calc_id.size() <= 60 ? " (" + std::to_string(h.calc_id.size()) + " CHARACTERS)" : "") +
                    " IS LONGER THAN THE MODEL FILE HOLDS: AT MOST 16 CHARACTERS, SO THAT NO TWO NAMES ARE TAKEN FOR ONE");
-    for (std::size_t k = 0; k < 5; ++k) m_.h3.title[k] = h.comments[k];
+    for (std::size_t k = 0; k < 5; ++k) {
+      m_.h3.title[k] = h.comments[k];
+      // The model file holds 80 characters of a title; the rest is cut, with a word.
+      if (const std::size_t n = h.comments[k].size(); n > 80)
+        warning(h.comment_lines[k], "TITLE " + std::to_string(k + 1) + " HAS " + std::to_string(n) +
+                                        " CHARACTERS: THE MODEL FILE HOLDS 80, THE LISTINGS SHOW IT CUT AFTER " +
+                                        q(h.comments[k].substr(72, 8)));
+    }
     m_.h2.istat = h.statics ? 2 : 1;
     m_.h2.isdy = h.dyn.on ? 2 : 1;
     if (h.statics) {

@@ -859,6 +859,22 @@ TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) 
   for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::kSpecials, c.from, c.to)), c.line, c.error, c.to);
 }
 
+// A title holds 80 characters in the model file: a longer one (line 2 of the sample) is cut with a
+// warning that says where; one of 80 passes without.
+TEST(Checks, ATitleLongerThanTheModelFileHoldsIsCutWithAWord) {
+  const std::string title = "1,Sample job: 6 inch line between two anchors with a 4 inch drain branch";
+  const std::string eighty(80, 'A');
+  const Outcome whole = check(jobs::replace_line(jobs::sample(), title, "1," + eighty));
+  EXPECT_EQ(whole.findings.warnings(), 0) << all(whole);
+  const Outcome cut = check(jobs::replace_line(jobs::sample(), title, "1," + eighty + "BCDE"));
+  ASSERT_EQ(cut.findings.warnings(), 1) << all(cut);
+  EXPECT_EQ(cut.findings.list()[0].line, 2);
+  EXPECT_EQ(cut.findings.list()[0].text,
+            "TITLE 1 HAS 84 CHARACTERS: THE MODEL FILE HOLDS 80, THE LISTINGS SHOW IT CUT AFTER \"AAAAAAAA\"");
+  ASSERT_TRUE(cut.model);
+  EXPECT_EQ(cut.model->h3.title[0].str(), eighty);
+}
+
 // A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
 // five branches after it, is one error on that card, naming its field and value.
 TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
