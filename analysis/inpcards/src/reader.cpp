@@ -344,6 +344,10 @@ class Reader {
     d.on = s == "Y";
     d.masters = integer(c, 2, -1);
     d.frequencies = integer(c, 3, -1);
+    for (const std::size_t n : {std::size_t{2}, std::size_t{3}})
+      if ((n == 2 ? d.masters : d.frequencies) < 0 && !c.field(n).empty())
+        err(c, std::string(n == 2 ? "NUMBER OF MASTERS" : "FREQUENCY LIMIT") + " " + quoted(c.field(n)) + " (FIELD " +
+                   std::to_string(n) + ") IS NEGATIVE (BLANK: THE DYNAMICS PROGRAM'S OWN)");
     d.spectra = yes_no(c, 4, "MULTIPLE SPECTRA OPTION");
     d.method = upper(c.field(5));
     static const char* const methods[] = {"", "TEN%", "GROUP", "ABS", "ABSTEN%", "ABSGROUP"};

@@ -253,7 +253,8 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
 }
 
 // A switch written as another word than Y or N ("YES", "X") is refused naming its card's field,
-// not taken as off; a blank one is off, either case is taken.
+// not taken as off; a blank one is off, either case is taken. So is a negative count of the
+// dynamics card, not taken as blank.
 TEST(ReadCards, SwitchesTakeYOrNOrBlankAndRefuseOtherWords) {
   struct Case {
     std::string options, dynamics, tail;
@@ -267,6 +268,8 @@ TEST(ReadCards, SwitchesTakeYOrNOrBlankAndRefuseOtherWords) {
       {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,1", "", "TIME HISTORY OPTION (FIELD 6) \"1\"", 8},
       {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,,,,,,T", "", "SUMMARY OUTPUT OPTION (FIELD 11) \"T\"", 8},
       {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,Y\n", "ITEM I \"Y\" (FIELD 5) IS NEITHER 1 NOR 0", 17},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,-5", "", "NUMBER OF MASTERS \"-5\" (FIELD 2) IS NEGATIVE", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,10,-3", "", "FREQUENCY LIMIT \"-3\" (FIELD 3) IS NEGATIVE", 8},
       {"1,Y,31.3,2018,y,n,", "1,y,,,y,,n,,,,,", "", "", 0},
       {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,0\n", "", 0},
   };
