@@ -1060,6 +1060,7 @@ class Reader {
       Class1Loading q;
       q.line = c.line;
       q.cycles = integer(c, 1, 0);
+      if (q.cycles < 0) err(c, "NUMBER OF CYCLES " + quoted(c.field(1)) + " (FIELD 1) IS NEGATIVE");
       const std::string lv = upper(c.field(2));
       if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
         err(c, "SERVICE LEVEL " + quoted(c.field(2)) + " IS NOT A TO D");
