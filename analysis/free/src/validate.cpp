@@ -873,6 +873,14 @@ class Builder {
         if (is_given(c.flex) && c.flex < 0)
           error(c.line, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS " + valueranges::value_text(c.flex) +
                             ": A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)");
+        // A limit stop's gaps lie either side of where the pipe stands: the + gap not below 0,
+        // the - gap (written negative) not above 0; a sign slipped would put a stop under it.
+        if (stop && is_given(c.defl) && c.defl < 0)
+          error(c.line, "THE + GAP OF THE LIMIT STOP (FIELD 9 OF THE \"9\" CARD) IS " + valueranges::value_text(c.defl) +
+                            ": IT IS NOT BELOW 0");
+        if (stop && is_given(c.third) && c.third > 0)
+          error(c.line, "THE - GAP OF THE LIMIT STOP (FIELD 10 OF THE \"9\" CARD) IS " + valueranges::value_text(c.third) +
+                            ": IT IS WRITTEN NEGATIVE (-" + valueranges::value_text(c.third) + ")");
         if (!stop && is_given(c.third))
           error(c.line, "FIELD 10 OF THE \"9\" CARD (" + valueranges::value_text(c.third) +
                             ") IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE " + q(k.type.empty() ? "T" : k.type) +

@@ -889,8 +889,8 @@ TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
 
 // A support's flexibility (field 8, length per 1000 force units) is 0 for a rigid one or the
 // inverse of a spring's rate, never negative; field 10 is the - gap of a limit stop, which a
-// constraint of another type does not have: a value there is refused, not dropped. The sample's
-// constraints stand on lines 36 to 41.
+// constraint of another type does not have: a value there is refused, not dropped; a limit
+// stop's gaps have their signs. The sample's constraints stand on lines 36 to 41.
 TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
   struct Case {
     const char* from;
@@ -905,6 +905,12 @@ TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
        "FIELD 10 OF THE \"9\" CARD (5) IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE \"T\" HAS NONE"},
       {"9,,,,,,,EXP,20", "9,,,,,,,EXP,20,,-4", 40, "FIELD 10 OF THE \"9\" CARD (-4) IS THE - GAP OF A LIMIT STOP"},
       {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0.5,2,-3", 0, nullptr},
+      // The gaps either side of the pipe: + gap 2 above it, - gap 3 below it, written -3.
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,2,3", 41,
+       "THE - GAP OF THE LIMIT STOP (FIELD 10 OF THE \"9\" CARD) IS 3: IT IS WRITTEN NEGATIVE (-3)"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,-2,-3", 41,
+       "THE + GAP OF THE LIMIT STOP (FIELD 9 OF THE \"9\" CARD) IS -2: IT IS NOT BELOW 0"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,0,0", 0, nullptr},
   };
   for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), c.from, c.to)), c.line, c.error, c.to);
 }
