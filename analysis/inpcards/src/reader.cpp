@@ -304,6 +304,14 @@ class Reader {
     const bool named = d.text == "X" || d.text == "Y" || d.text == "Z" || d.text == "-X" || d.text == "-Y" ||
                        d.text == "-Z" || d.text == "+X" || d.text == "+Y" || d.text == "+Z";
     if (d.text.size() == 2 && d.text[0] == '+') d.text = d.text.substr(1);
+    if (named && is_given(d.c[0]) && is_given(d.c[1]) && is_given(d.c[2])) {
+      // Components written beside an axis are not used: they must point along it.
+      const std::size_t a = static_cast<std::size_t>(d.text.back() - 'X');
+      const double sense = d.text[0] == '-' ? -1.0 : 1.0, n = std::sqrt(d.c[0] * d.c[0] + d.c[1] * d.c[1] + d.c[2] * d.c[2]);
+      if (!(n > 0) || std::fabs(d.c[a] * sense / n - 1.0) > 1e-6)
+        warn(c, "DIRECTION " + quoted(c.field(3)) + " (FIELD 3) AND ITS COMPONENTS " + quoted(c.field(4)) + "," +
+                    quoted(c.field(5)) + "," + quoted(c.field(6)) + " POINT DIFFERENT WAYS: THE AXIS IS TAKEN");
+    }
     if (!named) {
       if (!is_given(d.c[0]) || !is_given(d.c[1]) || !is_given(d.c[2]))
         err(c, "DIRECTION " + quoted(c.field(3)) + " IS NO AXIS AND ITS THREE COMPONENTS ARE NOT ALL GIVEN");

@@ -291,6 +291,22 @@ TEST(ReadCards, SwitchesTakeYOrNOrBlankAndRefuseOtherWords) {
   EXPECT_FALSE(j.header.hanger);
 }
 
+// A weight card's components beside its axis are not used: ones that point another way are
+// named with a warning; ones along the axis (any length) pass without.
+TEST(ReadCards, WeightComponentsBesideTheAxisThatPointElsewhereAreNamed) {
+  auto warnings = [](const std::string& weight) {
+    const ReadResult r = read("1,T\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,NM,0.300\n" + weight + "\n" + kGeometry + "*\n");
+    EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+    return all_findings(r);
+  };
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y,0,1,0"),
+            "10: DIRECTION \"-Y\" (FIELD 3) AND ITS COMPONENTS \"0\",\"1\",\"0\" POINT DIFFERENT WAYS: THE AXIS IS TAKEN\n");
+  EXPECT_NE(warnings("1,WEIGHT,,Z,1,0,0").find("POINT DIFFERENT WAYS"), std::string::npos);
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y,0,-9.81,0"), "");
+  EXPECT_EQ(warnings("1,WEIGHT,,+x,2,0,0"), "");
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y"), "");
+}
+
 TEST(ReadCards, CardsAfterTheClosingLineAreIgnoredWithAWarning) {
   const ReadResult r = read(std::string(kHeader) + kGeometry + "*\n3,9,X,Y\n");
   EXPECT_EQ(r.findings.errors(), 0);
