@@ -130,6 +130,11 @@ class Reader {
       if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
       return;
     }
+    // A line end of a carriage return alone (an old Macintosh file): the lines after it stand
+    // inside this one, read as its fields.
+    if (c.raw.find('\r') != std::string_view::npos)
+      err(c, "THE LINE HOLDS A CARRIAGE RETURN (CR) INSIDE IT: THE FILE'S LINES END WITH CR ALONE, NOT WITH LF OR CR LF, "
+             "SO THE CARDS AFTER IT ARE READ AS THIS CARD'S FIELDS");
     if (m_continues_) return continue_m_list(c);
     if (c.key.empty() && c.count() == 0) return;   // blank line
     card(c);

@@ -307,6 +307,20 @@ TEST(ReadCards, WeightComponentsBesideTheAxisThatPointElsewhereAreNamed) {
   EXPECT_EQ(warnings("1,WEIGHT,,-Y"), "");
 }
 
+// Line ends of LF and CR LF read alike; a file whose lines end with CR alone is one line, refused
+// on it with the reason, not read as one card of many fields.
+TEST(ReadCards, LinesEndingWithACarriageReturnAloneAreNamed) {
+  std::string lf = std::string(kHeader) + kGeometry + "*\n", crlf, cr;
+  for (char ch : lf) {
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    cr += ch == '\n' ? '\r' : ch;
+  }
+  EXPECT_EQ(read(crlf).findings.errors(), 0) << all_findings(read(crlf));
+  EXPECT_EQ(read(crlf).job.branches.size(), 1u);
+  EXPECT_TRUE(has_error(read(cr), 1, "THE LINE HOLDS A CARRIAGE RETURN (CR) INSIDE IT: THE FILE'S LINES END WITH CR ALONE"))
+      << all_findings(read(cr));
+}
+
 TEST(ReadCards, CardsAfterTheClosingLineAreIgnoredWithAWarning) {
   const ReadResult r = read(std::string(kHeader) + kGeometry + "*\n3,9,X,Y\n");
   EXPECT_EQ(r.findings.errors(), 0);
