@@ -24,6 +24,7 @@ class RangeChecks {
     for (const Branch& b : job_.branches) {
       sizes(b, iuno);
       allowables(b, iuno);
+      expansions(b);
     }
     if (job_.header.statics) factors();
   }
@@ -76,6 +77,21 @@ class RangeChecks {
     findings_.error(line, std::string("THE ") + what + " (FIELD " + std::to_string(field) + " OF THE \"4\" CARD) IS " +
                               vr::value_text(v) + " " + unit + ", OUTSIDE THE RANGE OF A PIPE'S SIZES " +
                               vr::kPipeSize.range_text(*m, unit));
+  }
+
+  // The thermal expansion of the load cases (field 2, length per length in the card's units).
+  void expansions(const Branch& b) {
+    const LoadcaseUnits& u = *b.case_units;
+    const auto per = metres_per(u[0]), length = metres_per(u[1]);
+    if (!per || !length) return;   // a unit not known is an error of its units card
+    for (const LoadcaseValues& lv : *b.cases) {
+      const double e = lv.v[kExpansion];
+      if (lv.line == 0 || !is_given(e) || vr::kExpansionStrain.holds(e * *per / *length) || !first_time(2, lv.name, e)) continue;
+      findings_.error(lv.line, "THE THERMAL EXPANSION OF LOAD CASE " + quoted(lv.name) + " (FIELD 2 OF THE \"5\" CARD) IS " +
+                                   vr::value_text(e) + " " + u[0] + "/" + u[1] + ", A STRAIN OF " +
+                                   vr::value_text(e * *per / *length) + ": NO METAL GROWS OR SHRINKS SO MUCH (ITS RANGE " +
+                                   vr::kExpansionStrain.range_text() + ")");
+    }
   }
 
   // The allowables of the load cases: field 5 in thousands of the stress unit, fields 14 and 15

@@ -875,6 +875,23 @@ TEST(Checks, ATitleLongerThanTheModelFileHoldsIsCutWithAWord) {
   EXPECT_EQ(cut.model->h3.title[0].str(), eighty);
 }
 
+// A load case's thermal expansion is a strain of at most a tenth either way. The sample's OPE and
+// EXP cases (lines 17, 18) give 2.214 mm/m, 0.002214; the same number read per millimetre (a
+// units card of MM,MM) is a strain of 2.214, refused on each case's card. 99 mm/m (0.099) is
+// within, 101 mm/m (0.101) not.
+TEST(Checks, AThermalExpansionNoMetalHasIsRefused) {
+  const Outcome per_mm = check(jobs::replace_line(jobs::sample(), "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM", "5,UNITS,MM,MM,BAR,,N,MM,N,MM,MM"));
+  EXPECT_TRUE(has_error(per_mm, 17, "THE THERMAL EXPANSION OF LOAD CASE \"OPE\" (FIELD 2 OF THE \"5\" CARD) IS 2.214 MM/MM, A STRAIN "
+                                    "OF 2.214: NO METAL GROWS OR SHRINKS SO MUCH (ITS RANGE FROM -0.1 TO 0.1)"))
+      << all(per_mm);
+  EXPECT_TRUE(has_error(per_mm, 18, "THE THERMAL EXPANSION OF LOAD CASE \"EXP\"")) << all(per_mm);
+  EXPECT_EQ(per_mm.findings.errors(), 2) << all(per_mm);
+  const std::string ope = "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627";
+  expect_only(check(jobs::replace_line(jobs::sample(), ope, "5,OPE,99,10,0.19139,0.132,1,1,,,,,,1.0627")), 0, nullptr, "99");
+  expect_only(check(jobs::replace_line(jobs::sample(), ope, "5,OPE,-101,10,0.19139,0.132,1,1,,,,,,1.0627")), 17,
+              "IS -101 MM/M, A STRAIN OF -0.101", "-101");
+}
+
 // A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
 // five branches after it, is one error on that card, naming its field and value.
 TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
