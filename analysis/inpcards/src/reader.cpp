@@ -586,7 +586,8 @@ class Reader {
     }
     p.code = upper(c.field(4));
     p.bend_radius = num(c, 5);
-    if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
+    if (is_given(p.bend_radius) && p.bend_radius < 0)
+      err(c, "BEND RADIUS " + quoted(c.field(5)) + " (FIELD 5) IS NEGATIVE (BLANK OR 0: NO BEND)");
     if (is_given(p.bend_radius)) p.bend_radius *= f[1];
     const bool rs = p.code.size() == 1 && (p.code[0] == 'R' || p.code[0] == 'S');
     // Diameter, wall, corroded wall, then the three masses per length.

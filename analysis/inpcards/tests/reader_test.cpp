@@ -200,6 +200,7 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"Z,1\n*\n", 17, "UNKNOWN CARD KEY \"Z\""},
       {"4,1.0,0.0,0.0,,,,,,,,,,,,,,,,,,,,,\n*\n", 17, "AT MOST 21 ARE ALLOWED"},
       {"4,*****,0.0,0.0\n*\n", 17, "FIELD 1 (\"*****\") IS NOT A NUMBER"},
+      {"4,0.0,1000.0,0.0,,-229\n*\n", 17, "BEND RADIUS \"-229\" (FIELD 5) IS NEGATIVE (BLANK OR 0: NO BEND)"},
       {"4,-1E+06,0.0,0.0\n*\n", 17, "FIELD 1 (\"-1E+06\") HOLDS THE UNDEFINED VALUE -999999"},
       {"4,10.0,-999999,0.0\n*\n", 17, "FIELD 2 (\"-999999\") HOLDS THE UNDEFINED VALUE -999999"},
       {"4,10.0,0.0,-0.325381818\n*\n", 17, "FIELD 3 (\"-0.325381818\") HOLDS THE UNDEFINED VALUE -0.325381818"},
