@@ -24,6 +24,7 @@ class RangeChecks {
     for (const Branch& b : job_.branches) {
       sizes(b, iuno);
       allowables(b, iuno);
+      expansions(b);
     }
     if (job_.header.statics) factors();
   }
@@ -44,7 +45,25 @@ class RangeChecks {
       size(p.line, 6, "OUTSIDE DIAMETER", p.od, u[2], iuno);
       size(p.line, 7, "WALL THICKNESS", p.thick, u[3], iuno);
       size(p.line, 8, "CORRODED WALL THICKNESS", p.corroded, u[3], iuno);
+      contents(p, u);
     }
+  }
+
+  // The contents mass per length (field 10) against its bore filled with the densest matter.
+  void contents(const Projection& p, const ProjectionUnits& u) {
+    // A section no pipe has has its own message.
+    if (!is_given(p.contents) || !is_given(p.od) || !is_given(p.thick) || !(p.od > 0) || !(p.thick > 0)) return;
+    const auto md = metres_per(u[2]), mt = metres_per(u[3]), kgf = newtons_per(u[6]), per = metres_per(u[7]);
+    if (!md || !mt || !kgf || !per) return;   // a unit not known is an error of its units card
+    const double bore = p.od * *md - 2.0 * p.thick * *mt;
+    if (!(bore > 0)) return;
+    const double area = bore * bore * 3.141592653589793 / 4.0;
+    const double density = p.contents * *kgf / 9.80665 / *per / area;
+    if (density <= vr::kDensestMatter || !first_time(10, std::string(), p.contents)) return;
+    findings_.error(p.line, "THE CONTENTS MASS (FIELD 10 OF THE \"4\" CARD) IS " + vr::value_text(p.contents) + " " + u[6] + "/" +
+                                u[7] + ": IN A BORE OF " + vr::value_text(bore * 1000.0) + " MM THAT IS A DENSITY OF " +
+                                vr::value_text(density) + " KG/M3, DENSER THAN ANY MATTER (AT MOST " +
+                                vr::value_text(vr::kDensestMatter) + ")");
   }
 
   void size(int line, int field, const char* what, double v, const std::string& token, int iuno) {
@@ -58,6 +77,21 @@ class RangeChecks {
     findings_.error(line, std::string("THE ") + what + " (FIELD " + std::to_string(field) + " OF THE \"4\" CARD) IS " +
                               vr::value_text(v) + " " + unit + ", OUTSIDE THE RANGE OF A PIPE'S SIZES " +
                               vr::kPipeSize.range_text(*m, unit));
+  }
+
+  // The thermal expansion of the load cases (field 2, length per length in the card's units).
+  void expansions(const Branch& b) {
+    const LoadcaseUnits& u = *b.case_units;
+    const auto per = metres_per(u[0]), length = metres_per(u[1]);
+    if (!per || !length) return;   // a unit not known is an error of its units card
+    for (const LoadcaseValues& lv : *b.cases) {
+      const double e = lv.v[kExpansion];
+      if (lv.line == 0 || !is_given(e) || vr::kExpansionStrain.holds(e * *per / *length) || !first_time(2, lv.name, e)) continue;
+      findings_.error(lv.line, "THE THERMAL EXPANSION OF LOAD CASE " + quoted(lv.name) + " (FIELD 2 OF THE \"5\" CARD) IS " +
+                                   vr::value_text(e) + " " + u[0] + "/" + u[1] + ", A STRAIN OF " +
+                                   vr::value_text(e * *per / *length) + ": NO METAL GROWS OR SHRINKS SO MUCH (ITS RANGE " +
+                                   vr::kExpansionStrain.range_text() + ")");
+    }
   }
 
   // The allowables of the load cases: field 5 in thousands of the stress unit, fields 14 and 15

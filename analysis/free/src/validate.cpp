@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "inpcards/cards.hpp"
 #include "inpcards/geometry.hpp"
@@ -16,6 +17,7 @@
 #include "rt/binio.hpp"
 #include "talv/design_codes.hpp"
 #include "talv/kinds.hpp"
+#include "valueranges/value_ranges.hpp"
 
 namespace freeval {
 
@@ -167,7 +169,14 @@ class Builder {
       error(1, "CALCULATION NAME " + q(h.calc_id) +
                    (h.calc_id.size() <= 60 ? " (" + std::to_string(h.calc_id.size()) + " CHARACTERS)" : "") +
                    " IS LONGER THAN THE MODEL FILE HOLDS: AT MOST 16 CHARACTERS, SO THAT NO TWO NAMES ARE TAKEN FOR ONE");
-    for (std::size_t k = 0; k < 5; ++k) m_.h3.title[k] = h.comments[k];
+    for (std::size_t k = 0; k < 5; ++k) {
+      m_.h3.title[k] = h.comments[k];
+      // The model file holds 80 characters of a title; the rest is cut, with a word.
+      if (const std::size_t n = h.comments[k].size(); n > 80)
+        warning(h.comment_lines[k], "TITLE " + std::to_string(k + 1) + " HAS " + std::to_string(n) +
+                                        " CHARACTERS: THE MODEL FILE HOLDS 80, THE LISTINGS SHOW IT CUT AFTER " +
+                                        q(h.comments[k].substr(72, 8)));
+    }
     m_.h2.istat = h.statics ? 2 : 1;
     m_.h2.isdy = h.dyn.on ? 2 : 1;
     if (h.statics) {
@@ -471,14 +480,10 @@ class Builder {
           warning(p.line, "PROJECTION OF ZERO LENGTH");
         r.ri = is_given(p.bend_radius) ? f4(p.bend_radius * fr) : 0.0f;
         // Rigid and special pieces carry no section of their own.
-        if (!rs && (!is_given(p.od) || p.od <= 0)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
-        if (!rs && (!is_given(p.thick) || p.thick <= 0)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
-        else if (!rs && is_given(p.od) && 2 * p.thick * pu.mt >= p.od * pu.md) error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER");
+        if (!rs) section(p, *b.proj_units, pu);
         r.odi = f4(or0(p.od) * fd);
         r.thicki = f4(or0(p.thick) * ft);
         r.thickr = is_given(p.corroded) ? f4(p.corroded * ft) : r.thicki;
-        if (is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick))
-          error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS");
         // Per length for pipe, totals for rigid and special pieces.
         r.swp[0] = f4(or0(p.mass) * (rs ? pu.fwf[0] : pu.fw[0]));
         r.swp[1] = f4(or0(p.contents) * (rs ? pu.fwf[1] : pu.fw[1]));
@@ -507,6 +512,30 @@ class Builder {
       if (release_) std::vector<Projection>().swap(release_->branches[i].pieces);
     }
     specials(special_pieces);
+  }
+
+  // The section of a pipe piece: a diameter and a wall not given are named on every card that
+  // lacks them; a value given that no pipe has is named once, on the first card that holds it
+  // (the cards after it hold it as remembered), with the field that wrote it and its value.
+  std::set<std::tuple<int, double, double>> section_named_;
+  void section(const Projection& p, const ProjectionUnits& u, const PieceUnits& pu) {
+    const auto once = [&](int what, double a, double b) { return section_named_.insert({what, a, b}).second; };
+    const auto with_unit = [](double v, const std::string& token) {
+      return valueranges::value_text(v) + (token.empty() ? std::string() : " " + token);
+    };
+    const bool od = is_given(p.od) && p.od > 0, wall = is_given(p.thick) && p.thick > 0;
+    if (!is_given(p.od)) error(p.line, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+    else if (!od && once(6, p.od, 0))
+      error(p.line, "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS " + with_unit(p.od, u[2]) + ": A PIPE'S DIAMETER IS ABOVE 0");
+    if (!is_given(p.thick)) error(p.line, "WALL THICKNESS NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)");
+    else if (!wall && once(7, p.thick, 0))
+      error(p.line, "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS " + with_unit(p.thick, u[3]) + ": A PIPE'S WALL IS ABOVE 0");
+    else if (wall && od && 2 * p.thick * pu.mt >= p.od * pu.md && once(-7, p.od, p.thick))
+      error(p.line, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER: A WALL OF " + with_unit(p.thick, u[3]) +
+                        " ON AN OUTSIDE DIAMETER OF " + with_unit(p.od, u[2]));
+    if (wall && is_given(p.corroded) && (p.corroded <= 0 || p.corroded > p.thick) && once(8, p.corroded, p.thick))
+      error(p.line, "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS: " + with_unit(p.corroded, u[3]) +
+                        " (FIELD 8 OF THE \"4\" CARD) WITH A WALL OF " + with_unit(p.thick, u[3]));
   }
 
   // A bend radius turns the pipe from the direction in force at its projection to the direction
@@ -577,6 +606,7 @@ class Builder {
     });
   }
 
+  std::set<std::pair<std::string, double>> modulus_named_;   // (load case, modulus) not above 0, named
   void load_cases(const Branch& b, binmodel::Branch& br) {
     const CaseUnits& cu = case_units(b);
     br.load_units = cu.names;
@@ -589,8 +619,13 @@ class Builder {
       const int line = lv.line ? lv.line : b.line;
       line_ = line;
       const auto& v = lv.v;
-      if (!is_given(v[kModulus]) || v[kModulus] <= 0)
-        error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN OR NOT ABOVE 0");
+      // A modulus not given is named on each branch that lacks it; one given that no material
+      // has, once, on the card that wrote it (the branches after it hold it as remembered).
+      if (!is_given(v[kModulus]))
+        error(line, "YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " ON BRANCH " + std::to_string(b.number) + " IS NOT GIVEN");
+      else if (!(v[kModulus] > 0) && modulus_named_.insert({lv.name, v[kModulus]}).second)
+        error(line, "THE YOUNG'S MODULUS OF LOAD CASE " + q(lv.name) + " (FIELD 4 OF THE \"5\" CARD) IS " +
+                        valueranges::value_text(v[kModulus]) + ": A MODULUS IS ABOVE 0");
       if (!is_given(v[kPressure]) && !warned_p) {
         warning(line, "PRESSURE NOT GIVEN ON BRANCH " + std::to_string(b.number) + ": TAKEN AS 0");
         warned_p = true;
@@ -647,10 +682,7 @@ class Builder {
       r.nrow = g->position;
       r.iswich = g->sense == '-' ? 2 : 1;
       for (std::size_t k = 0; k < 9; ++k) r.dc[k] = f4(or0(g->axes[k]));
-      // The solver makes unit vectors of the three local axes.
-      for (std::size_t a = 0; a < 3; ++a)
-        if (r.dc[3 * a] == 0 && r.dc[3 * a + 1] == 0 && r.dc[3 * a + 2] == 0)
-          error(g->line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AXIS HAS NO DIRECTION (ALL ITS COMPONENTS ARE 0)");
+      special_axes(*g, r.dc);
       std::size_t k = 0;
       for (int row = 1; row <= 6; ++row)
         for (int col = row; col <= 6; ++col, ++k) {
@@ -659,6 +691,35 @@ class Builder {
       sg.records.push_back(r);
     }
     m_.specials = sg;
+  }
+
+  // The local axes of a special part: the solver makes unit vectors of them and turns the part's
+  // flexibility by them, so each needs a direction and the three stand at right angles (to a
+  // cosine of 0.01, what four written decimals keep). Its flexibility along each axis (the
+  // diagonal terms) is not negative.
+  void special_axes(const SpecialGroup& g, const std::array<float, 9>& dc) {
+    static constexpr double kRightAngle = 0.01;
+    std::array<double, 3> len{};
+    for (std::size_t a = 0; a < 3; ++a) {
+      len[a] = std::sqrt(double(dc[3 * a]) * dc[3 * a] + double(dc[3 * a + 1]) * dc[3 * a + 1] + double(dc[3 * a + 2]) * dc[3 * a + 2]);
+      if (!(len[a] > 0))
+        error(g.line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AXIS HAS NO DIRECTION (ALL ITS COMPONENTS ARE 0)");
+    }
+    for (std::size_t a = 0; a < 3; ++a)
+      for (std::size_t b = a + 1; b < 3; ++b) {
+        if (!(len[a] > 0) || !(len[b] > 0)) continue;
+        const double c = (double(dc[3 * a]) * dc[3 * b] + double(dc[3 * a + 1]) * dc[3 * b + 1] + double(dc[3 * a + 2]) * dc[3 * b + 2]) /
+                         (len[a] * len[b]);
+        if (std::fabs(c) > kRightAngle)
+          error(g.line, std::string("SPECIAL PART: ITS LOCAL ") + "XYZ"[a] + " AND " + "XYZ"[b] +
+                            " AXES (FIELDS 4 TO 12 OF ITS \"2,7\" CARD) ARE NOT AT RIGHT ANGLES: THE COSINE BETWEEN THEM IS " +
+                            valueranges::value_text(c));
+      }
+    std::size_t k = 0;
+    for (int row = 1; row <= 6; k += static_cast<std::size_t>(7 - row), ++row)
+      if (is_given(g.terms[k]) && g.terms[k] < 0)
+        error(g.line, "SPECIAL PART: THE FLEXIBILITY OF ROW " + std::to_string(row) + " ON ITS DIAGONAL (FIELD 2 OF ITS \"2," +
+                          std::to_string(row) + "\" CARD) IS " + valueranges::value_text(g.terms[k]) + ": A FLEXIBILITY IS NOT NEGATIVE");
   }
 
   // ---- Groups "7" and "8".
@@ -809,6 +870,21 @@ class Builder {
       for (std::size_t i = 0; i < 3; ++i) r.cos[i] = f4(or0(k.ratios[i]));
       r.cases.reserve(k.cases.size() == 1 && k.cases[0].loadcase.empty() ? job_.loadcases.size() : k.cases.size());
       for (const ConstraintCase& c : k.cases) {
+        if (is_given(c.flex) && c.flex < 0)
+          error(c.line, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS " + valueranges::value_text(c.flex) +
+                            ": A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)");
+        // A limit stop's gaps lie either side of where the pipe stands: the + gap not below 0,
+        // the - gap (written negative) not above 0; a sign slipped would put a stop under it.
+        if (stop && is_given(c.defl) && c.defl < 0)
+          error(c.line, "THE + GAP OF THE LIMIT STOP (FIELD 9 OF THE \"9\" CARD) IS " + valueranges::value_text(c.defl) +
+                            ": IT IS NOT BELOW 0");
+        if (stop && is_given(c.third) && c.third > 0)
+          error(c.line, "THE - GAP OF THE LIMIT STOP (FIELD 10 OF THE \"9\" CARD) IS " + valueranges::value_text(c.third) +
+                            ": IT IS WRITTEN NEGATIVE (-" + valueranges::value_text(c.third) + ")");
+        if (!stop && is_given(c.third))
+          error(c.line, "FIELD 10 OF THE \"9\" CARD (" + valueranges::value_text(c.third) +
+                            ") IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE " + q(k.type.empty() ? "T" : k.type) +
+                            " HAS NONE");
         // Every load vector for a case without a name, else the one it names (none if unknown).
         int first = 1, last = static_cast<int>(job_.loadcases.size());
         if (!c.loadcase.empty()) first = last = lvec(c.loadcase, c.line, "CONSTRAINT");

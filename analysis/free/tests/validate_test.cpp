@@ -25,6 +25,16 @@ bool has_error(const Outcome& o, int line, const std::string& part) {
   return false;
 }
 
+// The one error an input gives, with its line and text, or (no text) none.
+void expect_only(const Outcome& o, int line, const char* error, const std::string& what) {
+  if (!error) {
+    EXPECT_EQ(o.findings.errors(), 0) << what << "\n" << all(o);
+    return;
+  }
+  EXPECT_TRUE(has_error(o, line, error)) << what << "\n" << all(o);
+  EXPECT_EQ(o.findings.errors(), 1) << what << "\n" << all(o);
+}
+
 // Tag of a raw tail record.
 std::string tag(const std::vector<char>& r) { return std::string(r.data(), r.size() < 4 ? r.size() : 4); }
 
@@ -771,6 +781,158 @@ TEST(Checks, TheWallCheckComparesInOneUnit) {
   EXPECT_FALSE(has_error(inches, -1, "HALF THE OUTSIDE DIAMETER")) << all(inches);
   const Outcome thick = check(job("MM", "IN", "168.3", "3.4"));
   EXPECT_TRUE(has_error(thick, 14, "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER")) << all(thick);
+}
+
+// A section given that no pipe has is named as written, once, on the card that wrote it: the
+// sample's first projection (line 14) gives the 6 inch pipe that the cards of lines 20 to 28
+// take as remembered, so each fault is one error. A diameter of 0 or a wall of -7.11 is not a
+// value "not given"; a wall of 90 mm on 168.3 mm is more than half (2 x 90 = 180 >= 168.3);
+// a corroded wall of 8 mm is more than the wall of 7.11 mm. "1,000" typed for 1000 shifts the
+// fields: a diameter of 1 mm and a wall of 0.
+TEST(Checks, ASectionNoPipeHasIsNamedAsWrittenOnceOnItsCard) {
+  const std::string first = "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64";
+  struct Case {
+    const char* card;
+    const char* error;
+  } cases[] = {
+      {"4,3000.0,0.0,0.0,,,0,7.11,5.221,28.2025,18.64",
+       "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS 0 MM: A PIPE'S DIAMETER IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,-168.3,7.11,5.221,28.2025,18.64",
+       "THE OUTSIDE DIAMETER (FIELD 6 OF THE \"4\" CARD) IS -168.3 MM: A PIPE'S DIAMETER IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,168.3,-7.11,5.221,28.2025,18.64",
+       "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS -7.11 MM: A PIPE'S WALL IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,1,000,7.11,5.221,28.2025,18.64",
+       "THE WALL THICKNESS (FIELD 7 OF THE \"4\" CARD) IS 0 MM: A PIPE'S WALL IS ABOVE 0"},
+      {"4,3000.0,0.0,0.0,,,168.3,90,5.221,28.2025,18.64",
+       "WALL THICKNESS IS NOT BELOW HALF THE OUTSIDE DIAMETER: A WALL OF 90 MM ON AN OUTSIDE DIAMETER OF 168.3 MM"},
+      {"4,3000.0,0.0,0.0,,,168.3,7.11,8,28.2025,18.64",
+       "CORRODED THICKNESS IS NOT ABOVE 0 AND AT MOST THE WALL THICKNESS: 8 MM (FIELD 8 OF THE \"4\" CARD) WITH A WALL OF 7.11 MM"},
+  };
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), first, c.card)), 14, c.error, c.card);
+  // A diameter that no card gives is named on every card that lacks it.
+  const Outcome none = check(jobs::replace_line(jobs::sample(), first, "4,3000.0,0.0,0.0,,,,7.11,5.221,28.2025,18.64"));
+  EXPECT_TRUE(has_error(none, 14, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
+  EXPECT_TRUE(has_error(none, 28, "OUTSIDE DIAMETER NOT GIVEN (NOR ON AN EARLIER PROJECTION CARD)")) << all(none);
+}
+
+// The contents mass per length (field 10) fills the bore: the sample's 6 inch pipe (line 14)
+// has a bore of 168.3 - 2 x 7.11 = 154.08 mm, pi/4 x 0.15408^2 = 0.01864586 m2, so its 18.64 kg/m
+// is water (999.7 kg/m3). 420 kg/m is 22 525 kg/m3, still below osmium's 22 590; 430 kg/m is
+// 23 061.4 kg/m3 and 1E+09 kg/m a density of 5.36312E+10: no matter is that dense. Named once, on the
+// card that wrote it (the cards after it remember it).
+TEST(Checks, ContentsDenserThanAnyMatterAreRefused) {
+  const std::string first = "4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,18.64";
+  struct Case {
+    const char* contents;
+    const char* density;   // nullptr: valid
+  } cases[] = {{"420", nullptr}, {"-5", nullptr}, {"430", "23061.4"}, {"1e9", "5.36312E+10"}};
+  for (const Case& c : cases) {
+    const std::string card = std::string("4,3000.0,0.0,0.0,,,168.3,7.11,5.221,28.2025,") + c.contents;
+    const std::string error = c.density ? std::string("(FIELD 10 OF THE \"4\" CARD) IS ") +
+                                              (c.contents == std::string("1e9") ? "1E+09" : c.contents) +
+                                              " KG/M: IN A BORE OF 154.08 MM THAT IS A DENSITY OF " + c.density +
+                                              " KG/M3, DENSER THAN ANY MATTER (AT MOST 22590)"
+                                        : std::string();
+    expect_only(check(jobs::replace_line(jobs::sample(), first, card)), 14, c.density ? error.c_str() : nullptr, card);
+  }
+}
+
+// A special part's local axes (fields 4 to 12 of its "2,7" card, three vectors of three) stand at
+// right angles, to a cosine of 0.01; its flexibility along each axis is not negative. Errors
+// stand on the group's "2,1" card (line 13, the second group's line 20).
+TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* error;   // nullptr: valid
+  } cases[] = {
+      // X and Y both along the global X: cosine 1.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,1,0,0,0,0,1,+", 13,
+       "SPECIAL PART: ITS LOCAL X AND Y AXES (FIELDS 4 TO 12 OF ITS \"2,7\" CARD) ARE NOT AT RIGHT ANGLES: THE COSINE "
+       "BETWEEN THEM IS 1"},
+      // (1, 0, 0) and (0.1, 1, 0): 0.1 / sqrt(1.01) = 0.0995037.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,0.1,1,0,0,0,1,+", 13, "THE COSINE BETWEEN THEM IS 0.0995037"},
+      // Turned 45 degrees about Z, written to four decimals: at right angles.
+      {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,0.7071,0.7071,0,-0.7071,0.7071,0,0,0,1,+", 0, nullptr},
+      {"2,1,5.0E-06", "2,1,-5.0E-06", 13,
+       "SPECIAL PART: THE FLEXIBILITY OF ROW 1 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,1\" CARD) IS -5E-06: A FLEXIBILITY IS NOT NEGATIVE"},
+      {"2,4,1.0E-06", "2,4,-1.0E-06", 20, "THE FLEXIBILITY OF ROW 4 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,4\" CARD) IS -1E-06"},
+  };
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::kSpecials, c.from, c.to)), c.line, c.error, c.to);
+}
+
+// A title holds 80 characters in the model file: a longer one (line 2 of the sample) is cut with a
+// warning that says where; one of 80 passes without.
+TEST(Checks, ATitleLongerThanTheModelFileHoldsIsCutWithAWord) {
+  const std::string title = "1,Sample job: 6 inch line between two anchors with a 4 inch drain branch";
+  const std::string eighty(80, 'A');
+  const Outcome whole = check(jobs::replace_line(jobs::sample(), title, "1," + eighty));
+  EXPECT_EQ(whole.findings.warnings(), 0) << all(whole);
+  const Outcome cut = check(jobs::replace_line(jobs::sample(), title, "1," + eighty + "BCDE"));
+  ASSERT_EQ(cut.findings.warnings(), 1) << all(cut);
+  EXPECT_EQ(cut.findings.list()[0].line, 2);
+  EXPECT_EQ(cut.findings.list()[0].text,
+            "TITLE 1 HAS 84 CHARACTERS: THE MODEL FILE HOLDS 80, THE LISTINGS SHOW IT CUT AFTER \"AAAAAAAA\"");
+  ASSERT_TRUE(cut.model);
+  EXPECT_EQ(cut.model->h3.title[0].str(), eighty);
+}
+
+// A load case's thermal expansion is a strain of at most a tenth either way. The sample's OPE and
+// EXP cases (lines 17, 18) give 2.214 mm/m, 0.002214; the same number read per millimetre (a
+// units card of MM,MM) is a strain of 2.214, refused on each case's card. 99 mm/m (0.099) is
+// within, 101 mm/m (0.101) not.
+TEST(Checks, AThermalExpansionNoMetalHasIsRefused) {
+  const Outcome per_mm = check(jobs::replace_line(jobs::sample(), "5,UNITS,MM,M,BAR,,N,MM,N,MM,MM", "5,UNITS,MM,MM,BAR,,N,MM,N,MM,MM"));
+  EXPECT_TRUE(has_error(per_mm, 17, "THE THERMAL EXPANSION OF LOAD CASE \"OPE\" (FIELD 2 OF THE \"5\" CARD) IS 2.214 MM/MM, A STRAIN "
+                                    "OF 2.214: NO METAL GROWS OR SHRINKS SO MUCH (ITS RANGE FROM -0.1 TO 0.1)"))
+      << all(per_mm);
+  EXPECT_TRUE(has_error(per_mm, 18, "THE THERMAL EXPANSION OF LOAD CASE \"EXP\"")) << all(per_mm);
+  EXPECT_EQ(per_mm.findings.errors(), 2) << all(per_mm);
+  const std::string ope = "5,OPE,2.214,10,0.19139,0.132,1,1,,,,,,1.0627";
+  expect_only(check(jobs::replace_line(jobs::sample(), ope, "5,OPE,99,10,0.19139,0.132,1,1,,,,,,1.0627")), 0, nullptr, "99");
+  expect_only(check(jobs::replace_line(jobs::sample(), ope, "5,OPE,-101,10,0.19139,0.132,1,1,,,,,,1.0627")), 17,
+              "IS -101 MM/M, A STRAIN OF -0.101", "-101");
+}
+
+// A modulus of 0 or below, given on the sample's load case card of line 16 and remembered by the
+// five branches after it, is one error on that card, naming its field and value.
+TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
+  for (const char* e : {"0", "-0.2"}) {
+    const Outcome o = check(jobs::replace_line(jobs::sample(), "5,SUS,0,10,0.20339,0.1379,1,1,,,,,,1",
+                                               std::string("5,SUS,0,10,") + e + ",0.1379,1,1,,,,,,1"));
+    const std::string error = std::string("THE YOUNG'S MODULUS OF LOAD CASE \"SUS\" (FIELD 4 OF THE \"5\" CARD) IS ") + e +
+                              ": A MODULUS IS ABOVE 0";
+    expect_only(o, 16, error.c_str(), e);
+  }
+}
+
+// A support's flexibility (field 8, length per 1000 force units) is 0 for a rigid one or the
+// inverse of a spring's rate, never negative; field 10 is the - gap of a limit stop, which a
+// constraint of another type does not have: a value there is refused, not dropped; a limit
+// stop's gaps have their signs. The sample's constraints stand on lines 36 to 41.
+TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
+  struct Case {
+    const char* from;
+    const char* to;
+    int line;
+    const char* error;   // nullptr: valid
+  } cases[] = {
+      {"9,S40,T,Y,,,,SUS,20,40", "9,S40,T,Y,,,,SUS,-20,40", 38,
+       "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -20: A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,-0.5,2,-3", 41, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -0.5"},
+      {"9,B20,T,Y", "9,B20,T,Y,,,,,,,5", 36,
+       "FIELD 10 OF THE \"9\" CARD (5) IS THE - GAP OF A LIMIT STOP: A CONSTRAINT OF TYPE \"T\" HAS NONE"},
+      {"9,,,,,,,EXP,20", "9,,,,,,,EXP,20,,-4", 40, "FIELD 10 OF THE \"9\" CARD (-4) IS THE - GAP OF A LIMIT STOP"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0.5,2,-3", 0, nullptr},
+      // The gaps either side of the pipe: + gap 2 above it, - gap 3 below it, written -3.
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,2,3", 41,
+       "THE - GAP OF THE LIMIT STOP (FIELD 10 OF THE \"9\" CARD) IS 3: IT IS WRITTEN NEGATIVE (-3)"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,-2,-3", 41,
+       "THE + GAP OF THE LIMIT STOP (FIELD 9 OF THE \"9\" CARD) IS -2: IT IS NOT BELOW 0"},
+      {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,0,0", 0, nullptr},
+  };
+  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), c.from, c.to)), c.line, c.error, c.to);
 }
 
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {

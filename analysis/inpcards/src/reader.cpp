@@ -130,6 +130,11 @@ class Reader {
       if (!c.key.empty() || c.count() > 0) warn(c, "CARD AFTER THE CLOSING \"*\" CARD IGNORED");
       return;
     }
+    // A line end of a carriage return alone (an old Macintosh file): the lines after it stand
+    // inside this one, read as its fields.
+    if (c.raw.find('\r') != std::string_view::npos)
+      err(c, "THE LINE HOLDS A CARRIAGE RETURN (CR) INSIDE IT: THE FILE'S LINES END WITH CR ALONE, NOT WITH LF OR CR LF, "
+             "SO THE CARDS AFTER IT ARE READ AS THIS CARD'S FIELDS");
     if (m_continues_) return continue_m_list(c);
     if (c.key.empty() && c.count() == 0) return;   // blank line
     card(c);
@@ -176,6 +181,39 @@ class Reader {
       err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A WHOLE NUMBER");
     }
     return dflt;
+  }
+
+  // A switch of an options card: "Y" on, "N" or blank off; any other word ("YES", "X") is an
+  // error, not taken as off.
+  bool yes_no(const Card& c, std::size_t n, const char* what) {
+    const std::string s = upper(c.field(n));
+    if (!s.empty() && s != "Y" && s != "N")
+      err(c, std::string(what) + " (FIELD " + std::to_string(n) + ") " + quoted(c.field(n)) + " IS NEITHER Y NOR N");
+    return is_yes(s);
+  }
+
+  // A direction in field n: an axis ("+X" taken as "X"), or blank with three direction ratios
+  // (the fields after it) not all zero.
+  void axis_or_ratios(const Card& c, std::size_t n, std::string& dir, const Vec3& ratios, const std::string& what) {
+    if (dir.size() == 2 && dir[0] == '+') dir = dir.substr(1);
+    static const char* const axes[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
+    if (!dir.empty()) {
+      if (std::none_of(std::begin(axes), std::end(axes), [&](const char* a) { return dir == a; }))
+        err(c, what + "DIRECTION " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) + ") IS NONE OF X, Y, Z, -X, -Y, -Z");
+    } else if (!is_given(ratios[0]) || !is_given(ratios[1]) || !is_given(ratios[2])) {
+      err(c, what + "DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
+    } else if (std::fabs(ratios[0]) + std::fabs(ratios[1]) + std::fabs(ratios[2]) < 1e-12) {
+      err(c, what + "DIRECTION RATIOS ARE ALL ZERO");
+    }
+  }
+
+  // The number of a dynamic case that a combination names: 0 or blank for none; a negative one
+  // is an error, not taken as none.
+  int dynamic_case(const Card& c, std::size_t n) {
+    const int v = integer(c, n, 0);
+    if (v >= 0) return v;
+    err(c, "DYNAMIC CASE NUMBER " + quoted(c.field(n)) + " (FIELD " + std::to_string(n) + ") IS NEGATIVE (0 OR BLANK: NONE)");
+    return 0;
   }
 
   Vec3 triple(const Card& c, std::size_t first) { return {num(c, first), num(c, first + 1), num(c, first + 2)}; }
@@ -271,6 +309,14 @@ class Reader {
     const bool named = d.text == "X" || d.text == "Y" || d.text == "Z" || d.text == "-X" || d.text == "-Y" ||
                        d.text == "-Z" || d.text == "+X" || d.text == "+Y" || d.text == "+Z";
     if (d.text.size() == 2 && d.text[0] == '+') d.text = d.text.substr(1);
+    if (named && is_given(d.c[0]) && is_given(d.c[1]) && is_given(d.c[2])) {
+      // Components written beside an axis are not used: they must point along it.
+      const std::size_t a = static_cast<std::size_t>(d.text.back() - 'X');
+      const double sense = d.text[0] == '-' ? -1.0 : 1.0, n = std::sqrt(d.c[0] * d.c[0] + d.c[1] * d.c[1] + d.c[2] * d.c[2]);
+      if (!(n > 0) || std::fabs(d.c[a] * sense / n - 1.0) > 1e-6)
+        warn(c, "DIRECTION " + quoted(c.field(3)) + " (FIELD 3) AND ITS COMPONENTS " + quoted(c.field(4)) + "," +
+                    quoted(c.field(5)) + "," + quoted(c.field(6)) + " POINT DIFFERENT WAYS: THE AXIS IS TAKEN");
+    }
     if (!named) {
       if (!is_given(d.c[0]) || !is_given(d.c[1]) || !is_given(d.c[2]))
         err(c, "DIRECTION " + quoted(c.field(3)) + " IS NO AXIS AND ITS THREE COMPONENTS ARE NOT ALL GIVEN");
@@ -295,9 +341,9 @@ class Reader {
     if (std::none_of(std::begin(codes), std::end(codes), [&](const char* k) { return h.code == k; }))
       err(c, "DESIGN CODE " + quoted(c.field(2)) + " IS NOT KNOWN");
     if (!h.code.empty() && h.edition.empty()) err(c, "EDITION OF THE DESIGN CODE MISSING");
-    h.self_weight = is_yes(upper(c.field(4)));
-    h.second_load = is_yes(upper(c.field(5)));
-    h.hanger = is_yes(upper(c.field(6)));
+    h.self_weight = yes_no(c, 4, "SELF WEIGHT OPTION");
+    h.second_load = yes_no(c, 5, "SECOND LOAD OPTION");
+    h.hanger = yes_no(c, 6, "HANGER SELECTION OPTION");
     h.iterations = integer(c, 7, 0);
     if (h.iterations < 0) err(c, "ITERATION LIMIT " + std::string(c.field(7)) + " IS NEGATIVE");
   }
@@ -311,17 +357,21 @@ class Reader {
     d.on = s == "Y";
     d.masters = integer(c, 2, -1);
     d.frequencies = integer(c, 3, -1);
-    d.spectra = is_yes(upper(c.field(4)));
+    for (const std::size_t n : {std::size_t{2}, std::size_t{3}})
+      if ((n == 2 ? d.masters : d.frequencies) < 0 && !c.field(n).empty())
+        err(c, std::string(n == 2 ? "NUMBER OF MASTERS" : "FREQUENCY LIMIT") + " " + quoted(c.field(n)) + " (FIELD " +
+                   std::to_string(n) + ") IS NEGATIVE (BLANK: THE DYNAMICS PROGRAM'S OWN)");
+    d.spectra = yes_no(c, 4, "MULTIPLE SPECTRA OPTION");
     d.method = upper(c.field(5));
     static const char* const methods[] = {"", "TEN%", "GROUP", "ABS", "ABSTEN%", "ABSGROUP"};
     if (std::none_of(std::begin(methods), std::end(methods), [&](const char* k) { return d.method == k; }))
       err(c, "COMBINATION METHOD " + quoted(c.field(5)) + " IS NOT KNOWN");
-    d.time_history = is_yes(upper(c.field(6)));
+    d.time_history = yes_no(c, 6, "TIME HISTORY OPTION");
     d.start = num(c, 7);
     d.stop = num(c, 8);
     d.step = num(c, 9);
     d.beta = num(c, 10);
-    d.summary = is_yes(upper(c.field(11)));
+    d.summary = yes_no(c, 11, "SUMMARY OUTPUT OPTION");
     d.zpa = num(c, 12);
     const int live = integer(c, 13, 0);
     if (live != 0 && live != 998) err(c, "FIELD 13 (" + quoted(c.field(13)) + ") MUST BE EMPTY OR 998");
@@ -335,8 +385,8 @@ class Reader {
       max_fields(c, 3);
       if (!c.field(2).empty()) flex_length_ = upper(c.field(2));
       if (!c.field(3).empty()) flex_force_ = upper(c.field(3));
-      if (!length_unit(flex_length_)) err(c, "SPECIAL FLEXIBILITY LENGTH UNIT " + quoted(c.field(2)) + " IS NOT KNOWN");
-      if (!force_unit(flex_force_)) err(c, "SPECIAL FLEXIBILITY FORCE UNIT " + quoted(c.field(3)) + " IS NOT KNOWN");
+      unit_check(c, length_unit(flex_length_).has_value(), "SPECIAL FLEXIBILITY LENGTH", 2);
+      unit_check(c, force_unit(flex_force_).has_value(), "SPECIAL FLEXIBILITY FORCE", 3);
       return;
     }
     const int row = integer(c, 1, 0);
@@ -436,8 +486,13 @@ class Reader {
       if (!c.field(k + 2).empty()) slots[k] = upper(c.field(k + 2));
   }
 
+  // A units card's token in field `field` that is no unit: the field named, and what it holds
+  // (a blank one keeps the token before it, so it is missing only when none was given before).
   void unit_check(const Card& c, bool ok, const std::string& what, std::size_t field) {
-    if (!ok) err(c, what + " UNIT " + quoted(c.field(field)) + " IS NOT KNOWN");
+    if (ok) return;
+    const std::string at = " (FIELD " + std::to_string(field) + ")";
+    if (c.field(field).empty()) err(c, what + " UNIT MISSING" + at);
+    else err(c, what + " UNIT " + quoted(c.field(field)) + at + " IS NOT KNOWN");
   }
 
   // A force and length pair in force (fields `field` and `field` + 1 of its units card): the
@@ -492,10 +547,13 @@ class Reader {
       unit_check(c, ok, names[k], k + 2);
       changed |= take_model(c, proj_units_, proj_model_, k, false, ok, read, names[k]);
     }
+    // The pipe's mass, its contents' and its rotary inertia, each per length.
+    const char* const pairs[] = {"MASS PER LENGTH", "CONTENTS MASS PER LENGTH", "ROTARY INERTIA PER LENGTH"};
     for (std::size_t k = 4; k < 10; k += 2) {
       const bool ok = pair_unit(proj_units_[k], proj_units_[k + 1], 1, false).has_value();
-      if (k < 8 || !proj_units_[k].empty()) pair_check(c, proj_units_[k], proj_units_[k + 1], 1, false, "MASS PER LENGTH", k + 2);
-      changed |= take_model(c, proj_units_, proj_model_, k, true, ok, read, "MASS PER LENGTH");
+      const char* what = pairs[(k - 4) / 2];
+      if (k < 8 || !proj_units_[k].empty()) pair_check(c, proj_units_[k], proj_units_[k + 1], 1, false, what, k + 2);
+      changed |= take_model(c, proj_units_, proj_model_, k, true, ok, read, what);
     }
     if (changed) proj_shared_.reset();
     for (std::size_t k = 0; k < 4; ++k) proj_f_[k] = length_factor(proj_units_[k], proj_model_[k]);
@@ -528,7 +586,8 @@ class Reader {
     }
     p.code = upper(c.field(4));
     p.bend_radius = num(c, 5);
-    if (is_given(p.bend_radius) && p.bend_radius < 0) err(c, "BEND RADIUS IS NEGATIVE");
+    if (is_given(p.bend_radius) && p.bend_radius < 0)
+      err(c, "BEND RADIUS " + quoted(c.field(5)) + " (FIELD 5) IS NEGATIVE (BLANK OR 0: NO BEND)");
     if (is_given(p.bend_radius)) p.bend_radius *= f[1];
     const bool rs = p.code.size() == 1 && (p.code[0] == 'R' || p.code[0] == 'S');
     // Diameter, wall, corroded wall, then the three masses per length.
@@ -739,16 +798,7 @@ class Reader {
     if (type.empty()) err(c, "CONSTRAINT TYPE MISSING");
     else if (std::none_of(std::begin(types), std::end(types), [&](const char* t) { return type == t; }))
       err(c, "CONSTRAINT TYPE " + quoted(c.field(2)) + " IS NOT KNOWN");
-    if (dir.size() == 2 && dir[0] == '+') dir = dir.substr(1);
-    static const char* const dirs[] = {"X", "Y", "Z", "-X", "-Y", "-Z"};
-    if (!dir.empty() && std::none_of(std::begin(dirs), std::end(dirs), [&](const char* d) { return dir == d; }))
-      err(c, "DIRECTION " + quoted(c.field(3)) + " IS NOT KNOWN");
-    if (dir.empty()) {
-      if (!is_given(ratios[0]) || !is_given(ratios[1]) || !is_given(ratios[2]))
-        err(c, "DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS");
-      else if (std::fabs(ratios[0]) + std::fabs(ratios[1]) + std::fabs(ratios[2]) < 1e-12)
-        err(c, "DIRECTION RATIOS ARE ALL ZERO");
-    }
+    axis_or_ratios(c, 3, dir, ratios, "");
     k.direction = dir;
     k.ratios = ratios;
     k.cases.push_back(cc);
@@ -804,6 +854,7 @@ class Reader {
       max_fields(c, n + 7);
       s.direction = upper(c.field(n));
       s.ratios = triple(c, n + 1);
+      axis_or_ratios(c, n, s.direction, s.ratios, n == 1 ? "SPECTRUM CASE KIND (USER, NEWMARK, HOUSNER) OR " : "SPECTRUM CASE ");
       s.acceleration = num(c, n + 4);
       s.soil = num(c, n + 5);
       s.damping = num(c, n + 6);
@@ -892,6 +943,7 @@ class Reader {
       l.scale = num(c, 5);
       l.direction = upper(c.field(6));
       l.cosines = triple(c, 7);
+      axis_or_ratios(c, 6, l.direction, l.cosines, "TIME HISTORY LOAD ");
       d.loads.push_back(l);
     } else if (k == "F" || k == "G") {
       if (is_units(c.field(1))) {
@@ -977,13 +1029,13 @@ class Reader {
         max_fields(c, 8);
         b.scale = num(c, 4);
         b.cyclic = num(c, 5);
-        b.dynamic = integer(c, 6, 0);
+        b.dynamic = dynamic_case(c, 6);
         b.sifmul = num(c, 7);
         b.move = c.field(8);
       } else {
         max_fields(c, 5);
         b.scale = num(c, 4);
-        b.dynamic = integer(c, 5, 0);
+        b.dynamic = dynamic_case(c, 5);
       }
       d.b31.push_back(b);
     } else if (k == "U") {
@@ -994,7 +1046,10 @@ class Reader {
         const std::string t = upper(c.field(j));
         if (t.empty() && j == c.count()) break;
         if (t == "I") {
-          u.full_sifs = c.field(j + 1) == "1";
+          // 1: the full SIFs for the sustained stresses; 0: three quarters of them.
+          const std::string_view v = c.field(j + 1);
+          if (v != "1" && v != "0") err(c, "ITEM I " + quoted(v) + " (FIELD " + std::to_string(j + 1) + ") IS NEITHER 1 NOR 0");
+          u.full_sifs = v == "1";
           j += 2;
           continue;
         }
@@ -1004,7 +1059,7 @@ class Reader {
         }
         En13480Combination::Item it;
         it.type = t[0];
-        if (it.type == 'A' || it.type == 'D') it.dynamic = integer(c, j + 1, 0);
+        if (it.type == 'A' || it.type == 'D') it.dynamic = dynamic_case(c, j + 1);
         else it.loadcase = c.field(j + 1);
         j += 2;
         if ((it.type == 'D' || it.type == 'O') && upper(c.field(j)) == "K") {
@@ -1019,6 +1074,7 @@ class Reader {
       Class1Loading q;
       q.line = c.line;
       q.cycles = integer(c, 1, 0);
+      if (q.cycles < 0) err(c, "NUMBER OF CYCLES " + quoted(c.field(1)) + " (FIELD 1) IS NEGATIVE");
       const std::string lv = upper(c.field(2));
       if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
         err(c, "SERVICE LEVEL " + quoted(c.field(2)) + " IS NOT A TO D");
@@ -1041,7 +1097,7 @@ class Reader {
       r.sus = c.field(1);
       r.occ = c.field(2);
       r.therm = c.field(3);
-      r.dynamic = integer(c, 4, 0);
+      r.dynamic = dynamic_case(c, 4);
       const std::string lv = upper(c.field(5));
       if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
         err(c, "SERVICE LEVEL " + quoted(c.field(5)) + " IS NOT A TO D");
@@ -1082,7 +1138,7 @@ class Reader {
         const std::string t = upper(c.field(j));
         if (t.empty() && j == c.count()) break;
         if (t == "F") o.factor = num(c, j + 1);
-        else if (t == "D") o.dynamic.push_back(integer(c, j + 1, 0));
+        else if (t == "D") o.dynamic.push_back(dynamic_case(c, j + 1));
         else if (t == "O") o.loads.emplace_back(c.field(j + 1));
         else {
           err(c, "ITEM " + quoted(c.field(j)) + " IS NONE OF F, D, O");

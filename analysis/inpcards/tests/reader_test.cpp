@@ -200,6 +200,7 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"Z,1\n*\n", 17, "UNKNOWN CARD KEY \"Z\""},
       {"4,1.0,0.0,0.0,,,,,,,,,,,,,,,,,,,,,\n*\n", 17, "AT MOST 21 ARE ALLOWED"},
       {"4,*****,0.0,0.0\n*\n", 17, "FIELD 1 (\"*****\") IS NOT A NUMBER"},
+      {"4,0.0,1000.0,0.0,,-229\n*\n", 17, "BEND RADIUS \"-229\" (FIELD 5) IS NEGATIVE (BLANK OR 0: NO BEND)"},
       {"4,-1E+06,0.0,0.0\n*\n", 17, "FIELD 1 (\"-1E+06\") HOLDS THE UNDEFINED VALUE -999999"},
       {"4,10.0,-999999,0.0\n*\n", 17, "FIELD 2 (\"-999999\") HOLDS THE UNDEFINED VALUE -999999"},
       {"4,10.0,0.0,-0.325381818\n*\n", 17, "FIELD 3 (\"-0.325381818\") HOLDS THE UNDEFINED VALUE -0.325381818"},
@@ -208,13 +209,39 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"9,UNITS,MM,N,MM\n9,,,,,,,SUS,1\n*\n", 18, "CONTINUATION CARD WITHOUT A CONSTRAINT"},
       {"9,UNITS,MM,N,MM\n9,A,Q,X\n*\n", 18, "CONSTRAINT TYPE \"Q\" IS NOT KNOWN"},
       {"9,UNITS,MM,N,MM\n9,A,T,,0,0,0\n*\n", 18, "DIRECTION RATIOS ARE ALL ZERO"},
-      {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" IS NOT KNOWN"},
+      {"9,UNITS,MM,N,MM\n9,A,T,XY\n*\n", 18, "DIRECTION \"XY\" (FIELD 3) IS NONE OF X, Y, Z, -X, -Y, -Z"},
+      {"9,UNITS,FURLONG,N,MM\n*\n", 17, "FLEXIBILITY LENGTH UNIT \"FURLONG\" (FIELD 2) IS NOT KNOWN"},
+      {"9,UNITS,MM,N\n*\n", 17, "SUPPORT DISPLACEMENT UNIT MISSING (FIELD 4)"},
+      {"8,UNITS,N,NM,M\n*\n", 17, "MOMENT FORCE UNIT \"NM\" (FIELD 3) IS NOT KNOWN"},
+      // Each pair of a "4,UNITS" card by its own name: fields 6, 7 the pipe's mass, 8, 9 its
+      // contents', 10, 11 its rotary inertia, each per length.
+      {"4,UNITS,MM,MM,MM,MM,KG,M,X,M\n*\n", 17, "CONTENTS MASS PER LENGTH FORCE UNIT \"X\" (FIELD 8) IS NOT KNOWN"},
+      {"4,UNITS,MM,MM,MM,MM,KG,FURLONG,KG,M\n*\n", 17, "MASS PER LENGTH LENGTH UNIT \"FURLONG\" (FIELD 7) IS NOT KNOWN"},
+      {"4,UNITS,MM,MM,MM,MM,KG,M,KG,M,X,M\n*\n", 17, "ROTARY INERTIA PER LENGTH FORCE UNIT \"X\" (FIELD 10) IS NOT KNOWN"},
       {"3,2,B,LABEL9CHARS\n*\n", 17, "IS LONGER THAN 8 CHARACTERS"},
       {"3,3,B\n*\n", 17, "END LABEL MISSING"},
       {"3,3,B,C,1.0,2.0\n*\n", 17, "START CO-ORDINATES INCOMPLETE"},
       {"6,0\n*\n", 17, "COLD PULL POSITION"},
       {"", 17, "WITHOUT ITS CLOSING \"*\" CARD"},
       {"C,1,1,G,3,LIN,LIN\nC,0.1,1\nD,1,2\n*\n", 19, "MISSES 2 OF ITS POINTS"},
+      // A spectrum case's kind misspelt is read as its direction: no axis, refused (not a case
+      // without a direction); a case without an axis needs its three ratios, not all zero.
+      {"B,NEWMAK,X,,,,0.3,1.5,5\n*\n", 17,
+       "SPECTRUM CASE KIND (USER, NEWMARK, HOUSNER) OR DIRECTION \"NEWMAK\" (FIELD 1) IS NONE OF X, Y, Z, -X, -Y, -Z"},
+      {"B,HOUSNER,XY,,,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION \"XY\" (FIELD 2) IS NONE OF X, Y, Z, -X, -Y, -Z"},
+      {"B,NEWMARK,,1,0,,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION MISSING: NEITHER AN AXIS NOR THREE DIRECTION RATIOS"},
+      {"B,NEWMARK,,0,0,0,0.3\n*\n", 17, "SPECTRUM CASE DIRECTION RATIOS ARE ALL ZERO"},
+      {"B,NEWMARK,+y,,,,0.3\nB,,0.6,0,0.8,0.3\n*\n", 17, ""},
+      {"E,B,1,T,0,1,W\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION \"W\" (FIELD 6) IS NONE OF X"},
+      {"E,B,1,T,0,1\nF,UNITS,N,N,M\nF,1,SIN,100,5,0\n*\n", 17, "TIME HISTORY LOAD DIRECTION MISSING"},
+      // A combination's dynamic case below 0 is no case: refused, not taken as none.
+      {"S,SUS,,,1,1,-2\n*\n", 17, "DYNAMIC CASE NUMBER \"-2\" (FIELD 6) IS NEGATIVE (0 OR BLANK: NONE)"},
+      {"O,SUS,,,1,-1\n*\n", 17, "DYNAMIC CASE NUMBER \"-1\" (FIELD 5) IS NEGATIVE"},
+      {"R,SUS,,,-3\n*\n", 17, "DYNAMIC CASE NUMBER \"-3\" (FIELD 4) IS NEGATIVE"},
+      {"U,1,S,SUS,D,-1\n*\n", 17, "DYNAMIC CASE NUMBER \"-1\" (FIELD 5) IS NEGATIVE"},
+      {"N,S,SUS,D,-4\n*\n", 17, "DYNAMIC CASE NUMBER \"-4\" (FIELD 4) IS NEGATIVE"},
+      {"S,SUS,,,1,1,0\nS,,OPE,,1,1,2\n*\n", 17, ""},
+      {"Q,-500,A,W,SUS\n*\n", 17, "NUMBER OF CYCLES \"-500\" (FIELD 1) IS NEGATIVE"},
       {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
   };
   for (const Case& c : cases) {
@@ -225,6 +252,74 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
     }
     EXPECT_TRUE(has_error(r, c.line, c.text)) << c.tail << "\n" << all_findings(r);
   }
+}
+
+// A switch written as another word than Y or N ("YES", "X") is refused naming its card's field,
+// not taken as off; a blank one is off, either case is taken. So is a negative count of the
+// dynamics card, not taken as blank.
+TEST(ReadCards, SwitchesTakeYOrNOrBlankAndRefuseOtherWords) {
+  struct Case {
+    std::string options, dynamics, tail;
+    std::string text;   // the error, on line 7 (options), 8 (dynamics) or 17 (the U card); empty: none
+    int line;
+  } cases[] = {
+      {"1,Y,31.3,2018,YES,Y,N", "1,N", "", "SELF WEIGHT OPTION (FIELD 4) \"YES\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,X,N", "1,N", "", "SECOND LOAD OPTION (FIELD 5) \"X\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,Y,NO", "1,N", "", "HANGER SELECTION OPTION (FIELD 6) \"NO\" IS NEITHER Y NOR N", 7},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,YES", "", "MULTIPLE SPECTRA OPTION (FIELD 4) \"YES\"", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,1", "", "TIME HISTORY OPTION (FIELD 6) \"1\"", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,,,,,,,,,,T", "", "SUMMARY OUTPUT OPTION (FIELD 11) \"T\"", 8},
+      {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,Y\n", "ITEM I \"Y\" (FIELD 5) IS NEITHER 1 NOR 0", 17},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,-5", "", "NUMBER OF MASTERS \"-5\" (FIELD 2) IS NEGATIVE", 8},
+      {"1,Y,31.3,2018,Y,Y,N", "1,Y,10,-3", "", "FREQUENCY LIMIT \"-3\" (FIELD 3) IS NEGATIVE", 8},
+      {"1,Y,31.3,2018,y,n,", "1,y,,,y,,n,,,,,", "", "", 0},
+      {"1,Y,13480,2012,Y,Y,N", "1,N", "U,1,S,SUS,I,0\n", "", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "1,T\n1\n1\n1\n1\n1\n" + c.options + "\n" + c.dynamics + "\n1,NM,0.300\n1,WEIGHT,,-Y\n1,2UDL,,-Y\n" +
+                             kGeometry + c.tail + "*\n";
+    const ReadResult r = read(text);
+    if (c.text.empty()) {
+      EXPECT_EQ(r.findings.errors(), 0) << c.options << " " << c.dynamics << "\n" << all_findings(r);
+      continue;
+    }
+    EXPECT_TRUE(has_error(r, c.line, c.text)) << c.options << " " << c.dynamics << "\n" << all_findings(r);
+  }
+  // The blank and lower-case switches as read: self weight on, second load off.
+  const Job j = read(std::string("1,T\n1\n1\n1\n1\n1\n1,Y,31.3,2018,y,n\n1,N\n1,NM,0.300\n1,WEIGHT,,-Y\n") + kGeometry + "*\n").job;
+  EXPECT_TRUE(j.header.self_weight);
+  EXPECT_FALSE(j.header.second_load);
+  EXPECT_FALSE(j.header.hanger);
+}
+
+// A weight card's components beside its axis are not used: ones that point another way are
+// named with a warning; ones along the axis (any length) pass without.
+TEST(ReadCards, WeightComponentsBesideTheAxisThatPointElsewhereAreNamed) {
+  auto warnings = [](const std::string& weight) {
+    const ReadResult r = read("1,T\n1\n1\n1\n1\n1\n1,Y,31.3,2018,Y,Y,N\n1,N\n1,NM,0.300\n" + weight + "\n" + kGeometry + "*\n");
+    EXPECT_EQ(r.findings.errors(), 0) << all_findings(r);
+    return all_findings(r);
+  };
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y,0,1,0"),
+            "10: DIRECTION \"-Y\" (FIELD 3) AND ITS COMPONENTS \"0\",\"1\",\"0\" POINT DIFFERENT WAYS: THE AXIS IS TAKEN\n");
+  EXPECT_NE(warnings("1,WEIGHT,,Z,1,0,0").find("POINT DIFFERENT WAYS"), std::string::npos);
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y,0,-9.81,0"), "");
+  EXPECT_EQ(warnings("1,WEIGHT,,+x,2,0,0"), "");
+  EXPECT_EQ(warnings("1,WEIGHT,,-Y"), "");
+}
+
+// Line ends of LF and CR LF read alike; a file whose lines end with CR alone is one line, refused
+// on it with the reason, not read as one card of many fields.
+TEST(ReadCards, LinesEndingWithACarriageReturnAloneAreNamed) {
+  std::string lf = std::string(kHeader) + kGeometry + "*\n", crlf, cr;
+  for (char ch : lf) {
+    crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    cr += ch == '\n' ? '\r' : ch;
+  }
+  EXPECT_EQ(read(crlf).findings.errors(), 0) << all_findings(read(crlf));
+  EXPECT_EQ(read(crlf).job.branches.size(), 1u);
+  EXPECT_TRUE(has_error(read(cr), 1, "THE LINE HOLDS A CARRIAGE RETURN (CR) INSIDE IT: THE FILE'S LINES END WITH CR ALONE"))
+      << all_findings(read(cr));
 }
 
 TEST(ReadCards, CardsAfterTheClosingLineAreIgnoredWithAWarning) {

@@ -53,6 +53,16 @@ inline constexpr Rule kPoissonsRatio{-1.0, 0.5, true, true};
 // wall is thinner: foils and bellows plies are tens of micrometres) to 100 m (no pipe is wider).
 inline constexpr Rule kPipeSize{1.0e-6, 100.0};
 
+// The density of a pipe's contents, in kg/m3, as its contents mass per length over its bore:
+// no matter is denser than osmium (22 590 kg/m3; mercury 13 546); a negative one is taken, as
+// the buoyancy some models give that way.
+inline constexpr double kDensestMatter = 22590.0;
+
+// The thermal expansion of a load case, as a strain (length per length): no piping metal grows
+// or shrinks by a tenth between the ambient and its use temperature (austenitic steel at 815 C
+// grows by about 1.5 %, at -196 C shrinks by 0.3 %); 2.214 mm/m read per millimetre is 2.2.
+inline constexpr Rule kExpansionStrain{-0.1, 0.1};
+
 // An allowable stress, in N/mm2: 0 where none is given, and no material holds 10 000 N/mm2
 // (the strongest steels and fibres hold a few thousand).
 inline constexpr Rule kAllowableStress{0.0, 10000.0};
