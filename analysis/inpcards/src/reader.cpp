@@ -176,9 +176,10 @@ class Reader {
       // A whole number written with a point ("3.0") is accepted as that integer.
       double d = 0;
       bool p2 = false;
-      if (read_number(c.field(n), d, p2) && std::fabs(d - std::round(d)) < 1e-9 && std::fabs(d) < 1e9)
-        return static_cast<int>(std::lround(d));
-      err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ") IS NOT A WHOLE NUMBER");
+      const bool whole = read_number(c.field(n), d, p2) && std::fabs(d - std::round(d)) < 1e-9;
+      if (whole && std::fabs(d) < 1e9) return static_cast<int>(std::lround(d));
+      err(c, "FIELD " + std::to_string(n) + " (" + quoted(c.field(n)) + ")" +
+                 (whole ? " HAS MORE THAN THE NINE DIGITS A WHOLE NUMBER FIELD HOLDS" : " IS NOT A WHOLE NUMBER"));
     }
     return dflt;
   }
@@ -1074,7 +1075,7 @@ class Reader {
       Class1Loading q;
       q.line = c.line;
       q.cycles = integer(c, 1, 0);
-      if (q.cycles < 0) err(c, "NUMBER OF CYCLES " + quoted(c.field(1)) + " (FIELD 1) IS NEGATIVE");
+      // A negative count is the validator's range error (the rule the Class 1 check holds too).
       const std::string lv = upper(c.field(2));
       if (lv.size() > 1 || (lv.size() == 1 && std::string("ABCD").find(lv[0]) == std::string::npos))
         err(c, "SERVICE LEVEL " + quoted(c.field(2)) + " IS NOT A TO D");

@@ -241,7 +241,7 @@ TEST(ReadCards, FaultsOfTheCardsThemselves) {
       {"U,1,S,SUS,D,-1\n*\n", 17, "DYNAMIC CASE NUMBER \"-1\" (FIELD 5) IS NEGATIVE"},
       {"N,S,SUS,D,-4\n*\n", 17, "DYNAMIC CASE NUMBER \"-4\" (FIELD 4) IS NEGATIVE"},
       {"S,SUS,,,1,1,0\nS,,OPE,,1,1,2\n*\n", 17, ""},
-      {"Q,-500,A,W,SUS\n*\n", 17, "NUMBER OF CYCLES \"-500\" (FIELD 1) IS NEGATIVE"},
+      {"Q,3000000000,A,W,SUS\n*\n", 17, "FIELD 1 (\"3000000000\") HAS MORE THAN THE NINE DIGITS A WHOLE NUMBER FIELD HOLDS"},
       {"S,SUS\nM,Y,SUS\n*\n", 17, ""},   // S and M cards read; the code check is the caller's
   };
   for (const Case& c : cases) {
