@@ -152,12 +152,14 @@ TEST(Vormconv, FileNamesFollowTheArgument) {
 }
 
 // Without a database to convert the program says how it is called and ends with 1.
+// No database named, or a second argument the converter would pass over: the usage line.
 TEST(Vormconv, NoArgumentGivesTheUsageLine) {
   talvtest::TempDir dir("vormconv");
   talvtest::RunOptions o;
   o.folder = dir.path();
   o.out_file = dir.file("console.txt");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{""}, std::vector<std::string>{"A", "B"}}) {
     std::vector<std::string> command{std::string(TALV_BIN_DIR) + "/vormconv"};
     command.insert(command.end(), args.begin(), args.end());
     const auto r = talvtest::run(command, o);
