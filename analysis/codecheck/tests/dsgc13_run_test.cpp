@@ -469,6 +469,13 @@ TEST(Dsgc13Run, ResultsTableAndSummaryColumns) {
                              "THERMAL SA   206850. (CASE2) + f (W Sh - SL, NOT BELOW 0), f 1.00\n"),
             std::string::npos)
       << r.listing();
+  // The line under the range names what its ratio is taken against: both combinations allow
+  // SA + f (Sh - SL) = 206.85 + 1.0 x (137.9 - 60) = 284.75 N/mm2 (Sh held to 137.895 in the
+  // later editions: 284.745), in kN/sqm.
+  const std::string& against = ls[static_cast<std::size_t>(range) + 1];
+  const std::string kAgainst = "AGAINST THE SMALLER ALLOWABLE RANGE OF THE PAIR";
+  ASSERT_NE(against.find(kAgainst), std::string::npos) << against;
+  EXPECT_NEAR(std::stod(against.substr(against.find(kAgainst) + kAgainst.size())), 284750.0, 6.0) << against;
   const std::vector<std::string> rw = listing_columns::texts(rl);
   ASSERT_EQ(rw.size(), 7u) << rl;
   EXPECT_EQ(std::vector<std::string>(rw.begin() + 2, rw.begin() + 5), (std::vector<std::string>{"0.", "8000.", "0."}))

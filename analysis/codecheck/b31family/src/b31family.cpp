@@ -745,6 +745,9 @@ void B31FamilyHooks::PROUT(int IT) {
     for (int q = 0; q < 2; ++q)
       l2 += "  " + CASE_NAME(r.hot[static_cast<std::size_t>(q)]).str() + "(" +
             rt::edit_i(r.comb[static_cast<std::size_t>(q)], 2) + ")";
+    // What the range's ratio is taken against: the smaller of the two combinations' allowable
+    // ranges (each its thermal allowable with the credit its code gives), as the ratio keeps it.
+    if (r.ratio > 0) l2 += "  AGAINST THE SMALLER ALLOWABLE RANGE OF THE PAIR" + f(r.sr / r.ratio, 10, 0);
     OUT(l2);
   }
   PAR.line += 3;
