@@ -334,7 +334,7 @@ void CAsmeDlg::OnOK() {
     c.dynamic_occasional = ReadDynamic(2, row);
     if (!ReadLoadcase(3, row, c.thermal) || !ReadLoadcase(4, row, c.support_movement)) return;
     if (const RowFault f = CheckClass23Row(c, CellText(5, row))) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     d.class23[static_cast<std::size_t>(d.class23_count++)] = c;

@@ -115,7 +115,7 @@ void CB31180Dlg::OnOK() {
     if (!ReadFamilyColumns(row, e)) return;
     e.stress_scale = ReadReal(4, row);
     if (const RowFault f = CheckB31180Entry(e)) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;
@@ -180,7 +180,7 @@ void CB311Dlg::OnOK() {
     e.stress_scale = ReadReal(4, row);
     e.reduction_f = ReadReal(5, row);
     if (const RowFault f = CheckB311Entry(e, sm, DesignCodeYear())) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;
@@ -244,8 +244,7 @@ void CB313Dlg::OnOK() {
     e.reduction_f = ReadReal(4, row);
     e.sif_multiplier = ReadReal(6, row);
     if (const RowFault f = CheckB313Entry(e, f_given, sif_given, DesignCodeYear())) {
-      if (f.message != 0) Fail(f.message, f.column, row);
-      else FailText(f.text, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;
@@ -286,7 +285,7 @@ void CB314Dlg::OnOK() {
     e.stress_scale = vormdoc::UnsetValue;
     e.reduction_f = vormdoc::UnsetValue;
     if (const RowFault f = CheckB314Entry(e)) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;

@@ -24,6 +24,11 @@ double B313MinCyclicFactor(int year) {
 
 double B313MaxCyclicFactor(int year) { return year >= 2004 ? 1.2 : 1.0; }
 
+std::string CyclicFactorRangeText(double lo, double hi) {
+  return "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
+         uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi);
+}
+
 RowFault CheckB31180Entry(const TB31180Combination& e) {
   if (e.sustained.empty() && e.thermal.empty()) return {11, 0, {}};
   if (!e.occasional.empty() && IsNotGiven(e.stress_scale)) return {12, 4, {}};
@@ -41,8 +46,12 @@ RowFault CheckB311Entry(const vormdoc::TLoadcaseCombination& e, bool support_mov
     return {11, 0, {}};
   }
   if (occ && !factor_given) return {12, 4, {}};
-  if (sus && th && (!f_given || e.reduction_f < B311MinCyclicFactor(year) || e.reduction_f > B311MaxCyclicFactor(year)))
-    return {14, 5, {}};
+  if (sus && th) {
+    // A factor not given is asked for; one given outside the edition's bounds is told them.
+    const double lo = B311MinCyclicFactor(year), hi = B311MaxCyclicFactor(year);
+    if (!f_given) return {14, 5, {}};
+    if (e.reduction_f < lo || e.reduction_f > hi) return {0, 5, CyclicFactorRangeText(lo, hi)};
+  }
   // The kept name of an entry without the column takes part too: such data came from a later
   // edition and cannot be analysed with other loads either.
   if (sm && (sus || occ || th || factor_given || f_given)) return {251, 0, {}};
@@ -59,9 +68,7 @@ RowFault CheckB313Entry(const vormdoc::TLoadcaseCombination& e, bool f_given, bo
   if (sus && th) {
     const double lo = B313MinCyclicFactor(year), hi = B313MaxCyclicFactor(year);
     if (!f_given || e.reduction_f < lo || e.reduction_f > hi)
-      return {0, 4,
-              "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
-                  uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi)};
+      return {0, 4, CyclicFactorRangeText(lo, hi)};
   }
   if (sif_given && !sus) return {15, 0, {}};
   return {};

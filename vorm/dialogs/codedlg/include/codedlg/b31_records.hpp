@@ -31,6 +31,8 @@ double B311MinCyclicFactor(int year);
 double B311MaxCyclicFactor(int year);
 double B313MinCyclicFactor(int year);
 double B313MaxCyclicFactor(int year);
+// The refusal of an f outside the bounds lo to hi (B31.3 also when f is not given).
+std::string CyclicFactorRangeText(double lo, double hi);
 
 // The checks after the names were read, in the order the codes ask for them.
 RowFault CheckB31180Entry(const TB31180Combination& e);
