@@ -59,6 +59,14 @@ TEST(EN13480Rules, Validation) {
   }
 }
 
+TEST(EN13480Rules, ReductionFactorAboveOne) {
+  EXPECT_EQ(ReductionFactorFault(Combination({{2, "TH", UnsetValue}}, 1.0)), "");
+  EXPECT_EQ(ReductionFactorFault(Combination({{2, "TH", UnsetValue}}, UnsetValue)), "");
+  EXPECT_EQ(ReductionFactorFault(Combination({{3, "1", UnsetValue}, {2, "TH", UnsetValue}}, 2.0)),
+            "The stress range reduction factor U is at most 1 (1 up to 7,000 equivalent full cycles, less beyond): 2 was "
+            "given.");
+}
+
 TEST(EN13480Rules, SameAndEmpty) {
   EXPECT_TRUE(IsEmptyCombination(TEN13480Data()));
   EXPECT_FALSE(IsEmptyCombination(Combination({}, 0.5)));
