@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <algorithm>
-#include <cstdio>
 
 #include "editops/editops.hpp"
 #include "modeldlgs/small_records.hpp"
@@ -439,8 +438,14 @@ void CClass1LineDlg::OnOK() {
   }
   if (Control(kCycles)->isEnabled()) {
     int n = 0;
-    if (std::sscanf(GetText(kCycles).c_str(), "%d", &n) != 1) {
+    const std::string typed = uilib::Trimmed(GetText(kCycles));
+    if (!uilib::ReadWholeNumber(typed, n)) {
       Refuse(kCycles, vormshell::MessageCatalogue(29));
+      return;
+    }
+    // The Q card writes no count below 1: a negative one would reach the check as none.
+    if (n < 0) {
+      Refuse(kCycles, "The number of cyclic loadings cannot be below 0: " + typed + " was given.");
       return;
     }
     out.cycles = n;
