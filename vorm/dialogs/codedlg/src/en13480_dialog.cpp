@@ -274,15 +274,14 @@ void CEN13480Dlg::UpdateModified() {
 }
 
 bool CEN13480Dlg::Validate(const TEN13480Data& c) {
-  bool ok = true;
-  if (const int m = ValidateCombination(c, ok)) vormshell::ShowCatalogueMessage(this, m, "");
-  if (!ok) return false;
   if (const std::string fault = ReductionFactorFault(c); !fault.empty()) {
     ShowMessage(fault);
     FloatEdit(kReduction)->setFocus();
     return false;
   }
-  return true;
+  bool ok = true;
+  if (const int m = ValidateCombination(c, ok)) vormshell::ShowCatalogueMessage(this, m, "");
+  return ok;
 }
 
 bool CEN13480Dlg::ConfirmSaveChanges() {

@@ -76,8 +76,9 @@ int ValidateCombination(const TEN13480Data& c, bool& ok) {
 }
 
 std::string ReductionFactorFault(const TEN13480Data& c) {
-  if (!(c.reduction > 1.0)) return {};
-  return "The stress range reduction factor U is at most 1 (1 up to 7,000 equivalent full cycles, less beyond): " +
+  if (IsNotGiven(c.reduction) || (c.reduction > 0.0 && c.reduction <= 1.0)) return {};
+  return "The stress range reduction factor U is above 0 and at most 1 (1 up to 7,000 equivalent full cycles, less "
+         "beyond): " +
          uilib::DoubleToString(c.reduction) + " was given.";
 }
 
