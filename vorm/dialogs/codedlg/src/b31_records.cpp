@@ -1,5 +1,7 @@
 #include "codedlg/b31_records.hpp"
 
+#include <cmath>
+
 #include "codedlg/code_dlg.hpp"
 #include "uilib/text.hpp"
 
@@ -27,6 +29,21 @@ double B313MaxCyclicFactor(int year) { return year >= 2004 ? 1.2 : 1.0; }
 std::string CyclicFactorRangeText(double lo, double hi) {
   return "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
          uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi);
+}
+
+const std::vector<std::string>& StressScaleFactorChoices(bool bs3351) {
+  static const std::vector<std::string> b311{"1.15", "1.2"}, bs{"1.0", "1.2", "1.33"};
+  return bs3351 ? bs : b311;
+}
+
+RowFault CheckStressScaleFactor(double k, bool bs3351, int column) {
+  if (IsNotGiven(k)) return {};
+  std::string listed;
+  for (const std::string& choice : StressScaleFactorChoices(bs3351)) {
+    if (std::fabs(k - uilib::TextToDouble(choice.c_str())) < 1e-6) return {};
+    listed += (listed.empty() ? "" : ", ") + choice;
+  }
+  return {0, column, "Stress scale factor " + uilib::DoubleToString(k) + " is not one of this code's: " + listed + "."};
 }
 
 RowFault CheckB31180Entry(const TB31180Combination& e) {

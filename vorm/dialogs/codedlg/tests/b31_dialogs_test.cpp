@@ -328,6 +328,36 @@ TEST_F(B31Dialogs, BS3351CaptionAndFactors) {
   EXPECT_EQ(Selected(dlg), std::make_pair(5, 0));
 }
 
+// B31.1 and BS 3351 share their combinations: a BS 3351 factor of 1.33 kept after the job turns
+// to B31.1, whose occasional allowable is at most 1.2 Sh, is refused with the code's factors; in
+// BS 3351 it stands.
+TEST_F(B31Dialogs, AStressScaleFactorOfTheOtherCodeIsRefused) {
+  SetCode(7, 1971);
+  {
+    CB311Dlg dlg(nullptr, true);
+    dt::ShowDialog(dlg);
+    PutRow(dlg, 0, {"SUS", "OCC", "", "", "1.33"});
+    ASSERT_TRUE(PressOk(dlg)) << LastShown();
+  }
+  SetCode(1, 2016);
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  ASSERT_EQ(Cell(dlg, 4, 0), "1.33");
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(), "Row 1, Stress scale factor: Stress scale factor 1.33 is not one of this code's: 1.15, 1.2.");
+  EXPECT_EQ(Selected(dlg), std::make_pair(4, 0));
+  Put(dlg, 4, 0, "1.2");
+  EXPECT_TRUE(PressOk(dlg));
+}
+
+TEST(B31Rules, StressScaleFactorChoices) {
+  struct Case { double k; bool bs3351; bool fault; };
+  const Case cases[] = {{1.15, false, false}, {1.2, false, false}, {1.33, false, true}, {1.0, false, true},
+                        {0.0, false, true},   {1.0, true, false},  {1.33, true, false}, {1.15, true, true},
+                        {UnsetValue, false, false}};
+  for (const Case& c : cases) EXPECT_EQ(static_cast<bool>(CheckStressScaleFactor(c.k, c.bs3351, 4)), c.fault) << c.k;
+}
+
 TEST_F(B31Dialogs, Data1980IsKeptApartFromTheOtherEditions) {
   SetCode(1, 1980);
   ASSERT_EQ(editops::GetDesignCodeEdition(), kB31180Edition);
