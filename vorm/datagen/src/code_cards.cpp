@@ -15,13 +15,6 @@ namespace {
 
 using TB311980Data = TB31180Combinations;
 
-template <class T>
-T CodeBlock(const TDoc& doc, int code, int edition) {
-  std::vector<char> bytes(T::kSize);
-  doc.GetCodeData(code, edition, bytes.data(), bytes.size());
-  return DecodeRecord<T>(bytes, "code data");
-}
-
 int Bounded(int n, int limit) { return std::clamp(n, 0, limit); }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "libfiles/material.hpp"
 #include "units/units.hpp"
 #include "vormdatagen/card_stream.hpp"
+#include "vormdoc/document.hpp"
+#include "vormdoc/record_io.hpp"
 #include "vormrules/support_rules.hpp"
 
 namespace vormdatagen {
@@ -45,6 +47,14 @@ inline double ConvertTemperature(double x, const std::string& target, const std:
 
 // Metric materials work in deg.C, the others in deg.F.
 inline std::string MaterialTemperatureUnit(const libfiles::CMaterial& m) { return m.units != 0 ? "deg.C" : "deg.F"; }
+
+// The job's stored code data of that code and edition as the record T (zeros when it holds none).
+template <class T>
+T CodeBlock(const vormdoc::TDoc& doc, int code, int edition) {
+  std::vector<char> bytes(T::kSize);
+  doc.GetCodeData(code, edition, bytes.data(), bytes.size());
+  return vormdoc::DecodeRecord<T>(bytes, "code data");
+}
 
 // Blanks removed at both ends.
 inline std::string Trim(const std::string& s) {

@@ -265,13 +265,16 @@ void TDatagenWriter::WriteInputFile(const std::string& ext) {
   nozzles_.clear();
   BuildIndexes();
   const talv::CodeType code = Code();
+  // The pressure effect is the answer of the code's window (BS 7159's question, EN 13480's check
+  // box), set while the job holds no code data of its code and edition.
+  const bool code_data = doc_.UsesDesignCode(analysis_.design_code, analysis_.code_year);
   if (code == talv::CodeType::BS7159) {
     unsigned char first = 1;
-    const int editor_code = analysis_.design_code;
-    if (doc_.UsesDesignCode(editor_code, analysis_.code_year)) doc_.GetCodeData(editor_code, analysis_.code_year, &first, 1);
+    if (code_data) doc_.GetCodeData(analysis_.design_code, analysis_.code_year, &first, 1);
     pressure_effect_ = first != 0;
   } else if (code == talv::CodeType::EN13480) {
-    pressure_effect_ = true;
+    pressure_effect_ = !code_data || CodeBlock<vormdoc::TEN13480Block>(doc_, analysis_.design_code, analysis_.code_year)
+                                             .pressure_as_expansion != 0;
   }
   try {
     if (code == talv::CodeType::AsmeIII && !keep_supplementary) WriteAsmFile();

@@ -195,27 +195,59 @@ TEST(InputWriter, ValuesKeepTheirDigitsWhereverTheirCardStands) {
 // The pressure effect of BS EN 13480, isotropic: D 100, t 5 (g = 19), 10 bar, E 200 kN/mm2,
 // a 12e-6: dT = 19 x 10 / (12e-6 x 120 x 200000) = 0.6597 degC, so the expansion in a loadcase at
 // ambient is 12e-6 x 0.6597 = 0.0079164 mm/m; the same whatever the job's modulus unit.
+// `flag`: the EN 13480 block stored with that pressure effect flag, -1 none stored.
+static TDoc PressureEffectJob(const char* modulus_unit, int flag) {
+  TDoc doc = NewDoc();
+  vormtool::BuildStraightJob(doc, "PE");
+  SetUnit(doc, kUnitYoungsModulus, modulus_unit);
+  TAnalysisParams ap = doc.GetAnalysisParams();
+  ap.design_code = FindDesignCode("13480");
+  ap.code_year = FindEditionSlot(ap.design_code, 2017);
+  doc.SetAnalysisParams(ap);
+  if (flag >= 0) {
+    vormdoc::TEN13480Block b;
+    b.pressure_as_expansion = flag;
+    const auto image = vormdoc::EncodeRecord(b);
+    doc.SetCodeData(ap.design_code, ap.code_year, image.data(), image.size(), true);
+  }
+  AddSize(doc, "100MM", 100.0, 5.0);
+  SetPipeData(doc, CPipeData("100MM", "S1", "", 0.0, 0.0, 0.0));
+  CLoadcaseData lcd;
+  doc.LoadcaseDataRecords().Get(0, lcd);
+  for (int j = 0; j < 2; ++j) {
+    lcd.items[0][static_cast<std::size_t>(j)] = 20.0f;
+    lcd.items[2][static_cast<std::size_t>(j)] = 10.0f;
+  }
+  doc.LoadcaseDataRecords().Set(0, lcd);
+  return doc;
+}
+
+const double kPressureDT = 19.0 * 10.0 / (12e-6 * 120 * 200000.0);
+
 TEST(InputWriter, PressureEffectInEveryModulusUnit) {
+  ASSERT_NEAR(kPressureDT, 0.6597, 5e-5);
   for (const char* unit : {"N/mm2", "kN/mm2"}) {
-    TDoc doc = NewDoc();
-    vormtool::BuildStraightJob(doc, "PE");
-    SetUnit(doc, kUnitYoungsModulus, unit);
-    SetCode(doc, "13480", 2017);
-    AddSize(doc, "100MM", 100.0, 5.0);
-    SetPipeData(doc, CPipeData("100MM", "S1", "", 0.0, 0.0, 0.0));
-    CLoadcaseData lcd;
-    doc.LoadcaseDataRecords().Get(0, lcd);
-    for (int j = 0; j < 2; ++j) {
-      lcd.items[0][static_cast<std::size_t>(j)] = 20.0f;
-      lcd.items[2][static_cast<std::size_t>(j)] = 10.0f;
-    }
-    doc.LoadcaseDataRecords().Set(0, lcd);
+    TDoc doc = PressureEffectJob(unit, 1);
     const auto w = Write(doc, "PE");
-    const double dT = 19.0 * 10.0 / (12e-6 * 120 * 200000.0);
-    ASSERT_NEAR(dT, 0.6597, 5e-5);
-    EXPECT_NEAR(Field(w.With("5,W").at(0), 2), 12e-6 * dT * 1000, 1e-7) << unit << "\n" << w.inp;
+    EXPECT_NEAR(Field(w.With("5,W").at(0), 2), 12e-6 * kPressureDT * 1000, 1e-7) << unit << "\n" << w.inp;
     const double e = std::string(unit) == "N/mm2" ? 0.2 : 0.0002;
     EXPECT_NEAR(Field(w.With("5,W").at(0), 4), e, 1e-9) << unit;
+  }
+}
+
+// The EN 13480 window's check box "Model longitudinal strain due to pressure as a thermal
+// expansion effect" decides it: ticked (the default, also with no code data stored) the
+// loadcase at ambient expands by 12e-6 x 0.6597 degC = 0.0079164 mm/m as above; cleared, by nothing.
+TEST(InputWriter, EN13480PressureEffectFollowsItsCheckBox) {
+  struct Case { int flag; double expansion; };
+  const Case cases[] = {{-1, 12e-6 * kPressureDT * 1000}, {1, 12e-6 * kPressureDT * 1000}, {0, 0.0}};
+  for (const Case& c : cases) {
+    TDoc doc = PressureEffectJob("N/mm2", c.flag);
+    const auto w = Write(doc, "PE");
+    const std::vector<std::string> fields = Fields(w.With("5,W").at(0));
+    ASSERT_GT(fields.size(), 2u) << w.inp;
+    const double written = fields[2].empty() ? 0.0 : std::stod(fields[2]);
+    EXPECT_NEAR(written, c.expansion, 1e-7) << c.flag << "\n" << w.inp;
   }
 }
 

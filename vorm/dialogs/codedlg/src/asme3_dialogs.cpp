@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <algorithm>
-#include <cstdio>
 
 #include "editops/editops.hpp"
 #include "modeldlgs/small_records.hpp"
@@ -334,7 +333,7 @@ void CAsmeDlg::OnOK() {
     c.dynamic_occasional = ReadDynamic(2, row);
     if (!ReadLoadcase(3, row, c.thermal) || !ReadLoadcase(4, row, c.support_movement)) return;
     if (const RowFault f = CheckClass23Row(c, CellText(5, row))) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     d.class23[static_cast<std::size_t>(d.class23_count++)] = c;
@@ -439,8 +438,14 @@ void CClass1LineDlg::OnOK() {
   }
   if (Control(kCycles)->isEnabled()) {
     int n = 0;
-    if (std::sscanf(GetText(kCycles).c_str(), "%d", &n) != 1) {
+    const std::string typed = uilib::Trimmed(GetText(kCycles));
+    if (!uilib::ReadWholeNumber(typed, n)) {
       Refuse(kCycles, vormshell::MessageCatalogue(29));
+      return;
+    }
+    // The Q card writes no count below 1: a negative one would reach the check as none.
+    if (n < 0) {
+      Refuse(kCycles, "The number of cyclic loadings cannot be below 0: " + typed + " was given.");
       return;
     }
     out.cycles = n;

@@ -51,9 +51,9 @@ std::vector<std::string> FamilyHeadings(std::initializer_list<const char*> more)
 
 constexpr CodeColumn kDynamicColumn{true, uilib::kChoiceOnly, 40, false};
 
-void FixedItems(std::vector<uilib::DropItem>& list, std::initializer_list<const char*> texts) {
+void FixedItems(std::vector<uilib::DropItem>& list, const std::vector<std::string>& texts) {
   int value = 0;
-  for (const char* t : texts) list.push_back({t, uilib::Rgb(0, 0, 0), value++});
+  for (const std::string& t : texts) list.push_back({t, uilib::Rgb(0, 0, 0), value++});
 }
 
 // The common columns 0 to 3 of the family: sustained (with hydro-test), occasional static,
@@ -102,7 +102,7 @@ bool CB31180Dlg::OnInitDialog() {
 }
 
 void CB31180Dlg::OnDropList(int column, int, std::vector<uilib::DropItem>& list) {
-  if (!FamilyList(*this, column, list) && column == 4) FixedItems(list, {"1.15", "1.2"});
+  if (!FamilyList(*this, column, list) && column == 4) FixedItems(list, StressScaleFactorChoices(false));
 }
 
 void CB31180Dlg::OnOK() {
@@ -115,7 +115,11 @@ void CB31180Dlg::OnOK() {
     if (!ReadFamilyColumns(row, e)) return;
     e.stress_scale = ReadReal(4, row);
     if (const RowFault f = CheckB31180Entry(e)) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
+      return;
+    }
+    if (const RowFault f = CheckStressScaleFactor(e.stress_scale, false, 4)) {
+      Fail(f, row);
       return;
     }
     ++count;
@@ -160,8 +164,7 @@ bool CB311Dlg::OnInitDialog() {
 void CB311Dlg::OnDropList(int column, int, std::vector<uilib::DropItem>& list) {
   if (FamilyList(*this, column, list)) return;
   if (column == 4) {
-    if (bs3351_) FixedItems(list, {"1.0", "1.2", "1.33"});
-    else FixedItems(list, {"1.15", "1.2"});
+    FixedItems(list, StressScaleFactorChoices(bs3351_));
   } else if (column == 6 && HasSupportMovementColumn()) {
     AddLoadcasesOfType(list, 9);
   }
@@ -180,7 +183,11 @@ void CB311Dlg::OnOK() {
     e.stress_scale = ReadReal(4, row);
     e.reduction_f = ReadReal(5, row);
     if (const RowFault f = CheckB311Entry(e, sm, DesignCodeYear())) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
+      return;
+    }
+    if (const RowFault f = CheckStressScaleFactor(e.stress_scale, bs3351_, 4)) {
+      Fail(f, row);
       return;
     }
     ++count;
@@ -244,8 +251,7 @@ void CB313Dlg::OnOK() {
     e.reduction_f = ReadReal(4, row);
     e.sif_multiplier = ReadReal(6, row);
     if (const RowFault f = CheckB313Entry(e, f_given, sif_given, DesignCodeYear())) {
-      if (f.message != 0) Fail(f.message, f.column, row);
-      else FailText(f.text, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;
@@ -286,7 +292,7 @@ void CB314Dlg::OnOK() {
     e.stress_scale = vormdoc::UnsetValue;
     e.reduction_f = vormdoc::UnsetValue;
     if (const RowFault f = CheckB314Entry(e)) {
-      Fail(f.message, f.column, row);
+      Fail(f, row);
       return;
     }
     ++count;

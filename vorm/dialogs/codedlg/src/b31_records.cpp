@@ -1,5 +1,7 @@
 #include "codedlg/b31_records.hpp"
 
+#include <cmath>
+
 #include "codedlg/code_dlg.hpp"
 #include "uilib/text.hpp"
 
@@ -24,6 +26,26 @@ double B313MinCyclicFactor(int year) {
 
 double B313MaxCyclicFactor(int year) { return year >= 2004 ? 1.2 : 1.0; }
 
+std::string CyclicFactorRangeText(double lo, double hi) {
+  return "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
+         uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi);
+}
+
+const std::vector<std::string>& StressScaleFactorChoices(bool bs3351) {
+  static const std::vector<std::string> b311{"1.15", "1.2"}, bs{"1.0", "1.2", "1.33"};
+  return bs3351 ? bs : b311;
+}
+
+RowFault CheckStressScaleFactor(double k, bool bs3351, int column) {
+  if (IsNotGiven(k)) return {};
+  std::string listed;
+  for (const std::string& choice : StressScaleFactorChoices(bs3351)) {
+    if (std::fabs(k - uilib::TextToDouble(choice.c_str())) < 1e-6) return {};
+    listed += (listed.empty() ? "" : ", ") + choice;
+  }
+  return {0, column, "Stress scale factor " + uilib::DoubleToString(k) + " is not one of this code's: " + listed + "."};
+}
+
 RowFault CheckB31180Entry(const TB31180Combination& e) {
   if (e.sustained.empty() && e.thermal.empty()) return {11, 0, {}};
   if (!e.occasional.empty() && IsNotGiven(e.stress_scale)) return {12, 4, {}};
@@ -41,8 +63,12 @@ RowFault CheckB311Entry(const vormdoc::TLoadcaseCombination& e, bool support_mov
     return {11, 0, {}};
   }
   if (occ && !factor_given) return {12, 4, {}};
-  if (sus && th && (!f_given || e.reduction_f < B311MinCyclicFactor(year) || e.reduction_f > B311MaxCyclicFactor(year)))
-    return {14, 5, {}};
+  if (sus && th) {
+    // A factor not given is asked for; one given outside the edition's bounds is told them.
+    const double lo = B311MinCyclicFactor(year), hi = B311MaxCyclicFactor(year);
+    if (!f_given) return {14, 5, {}};
+    if (e.reduction_f < lo || e.reduction_f > hi) return {0, 5, CyclicFactorRangeText(lo, hi)};
+  }
   // The kept name of an entry without the column takes part too: such data came from a later
   // edition and cannot be analysed with other loads either.
   if (sm && (sus || occ || th || factor_given || f_given)) return {251, 0, {}};
@@ -59,9 +85,7 @@ RowFault CheckB313Entry(const vormdoc::TLoadcaseCombination& e, bool f_given, bo
   if (sus && th) {
     const double lo = B313MinCyclicFactor(year), hi = B313MaxCyclicFactor(year);
     if (!f_given || e.reduction_f < lo || e.reduction_f > hi)
-      return {0, 4,
-              "Cyclic stress reduction factor f required if sustained and thermal cases specified, where " +
-                  uilib::DoubleToString(lo) + " <= f <= " + uilib::DoubleToString(hi)};
+      return {0, 4, CyclicFactorRangeText(lo, hi)};
   }
   if (sif_given && !sus) return {15, 0, {}};
   return {};

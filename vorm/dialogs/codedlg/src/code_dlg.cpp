@@ -1,5 +1,7 @@
 #include "codedlg/code_dlg.hpp"
 
+#include "codedlg/b31_records.hpp"
+
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -280,6 +282,10 @@ void CCodeDlg::SelectGridCell(int column, int row) { grid_->SelectCell(column, r
 
 bool CCodeDlg::Fail(int message, int column, int row) {
   return FailText(vormshell::MessageCatalogue(message), column, row);
+}
+
+bool CCodeDlg::Fail(const RowFault& fault, int row) {
+  return fault.message != 0 ? Fail(fault.message, fault.column, row) : FailText(fault.text, fault.column, row);
 }
 
 // A refusal names the row and the column it concerns.

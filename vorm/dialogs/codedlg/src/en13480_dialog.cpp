@@ -274,6 +274,11 @@ void CEN13480Dlg::UpdateModified() {
 }
 
 bool CEN13480Dlg::Validate(const TEN13480Data& c) {
+  if (const std::string fault = ReductionFactorFault(c); !fault.empty()) {
+    ShowMessage(fault);
+    FloatEdit(kReduction)->setFocus();
+    return false;
+  }
   bool ok = true;
   if (const int m = ValidateCombination(c, ok)) vormshell::ShowCatalogueMessage(this, m, "");
   return ok;

@@ -75,6 +75,13 @@ int ValidateCombination(const TEN13480Data& c, bool& ok) {
   return 0;
 }
 
+std::string ReductionFactorFault(const TEN13480Data& c) {
+  if (IsNotGiven(c.reduction) || (c.reduction > 0.0 && c.reduction <= 1.0)) return {};
+  return "The stress range reduction factor U is above 0 and at most 1 (1 up to 7,000 equivalent full cycles, less "
+         "beyond): " +
+         uilib::DoubleToString(c.reduction) + " was given.";
+}
+
 std::vector<std::string> CombinationTextLines(const TEN13480Data& c, int width) {
   std::vector<std::string> lines;
   std::string line;

@@ -329,9 +329,11 @@ bool CLoadcaseDisplayDlg::ApplyAmbientTemperature(bool leaving_field) {
 }
 
 void CLoadcaseDisplayDlg::OnOK() {
-  ApplyAmbientTemperature(false);
+  // The grid is read first: an OK it refuses applies nothing, so that a Cancel after it leaves
+  // the job as it was. A missing ambient temperature is said and does not stop OK.
   CLoadcaseData record;
   if (!ReadGrid(record, true, true)) return;
+  ApplyAmbientTemperature(false);
   if (group_) {
     vormdoc::PushUndo("edit substructure loadcase data");
     editops::ApplyLoadcaseDataToScope(record, varying_);

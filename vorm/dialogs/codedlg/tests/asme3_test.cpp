@@ -299,6 +299,13 @@ TEST_F(Asme3, Class1LineDialogRules) {
   dlg.SetText(CClass1LineDlg::kCycles, "");
   EXPECT_FALSE(PressOk(dlg));
   EXPECT_EQ(LastShown(), Msg(29));
+  // A count below 0 is refused with a word, not written as a blank (no cycles) on the Q card.
+  for (const char* n : {"-5", "-1"}) {
+    dlg.SetText(CClass1LineDlg::kCycles, n);
+    EXPECT_FALSE(PressOk(dlg));
+    EXPECT_EQ(LastShown(), std::string("The number of cyclic loadings cannot be below 0: ") + n + " was given.");
+  }
+  EXPECT_EQ(line.cycles, 7);
   // Level C keeps the rows with message 182; OK then judges the T loadset by level C.
   dlg.Combo(CClass1LineDlg::kLevel)->setCurrentIndex(3);
   dlg.OnLevelChange();

@@ -57,10 +57,8 @@ TEST(B31Rules, B311RowChecks) {
       {Entry("SUS", "OCC", ""), false, 2013, 12, 4},
       {Entry("SUS", "OCC", "", "", 1.15), false, 2013, 0, 0},
       {Entry("SUS", "", "TH"), false, 2013, 14, 5},  // f not given counts as below
-      {Entry("SUS", "", "TH", "", UnsetValue, 0.3), false, 2006, 14, 5},
       {Entry("SUS", "", "TH", "", UnsetValue, 0.3), false, 2007, 0, 0},
       {Entry("SUS", "", "TH", "", UnsetValue, 1.0), false, 2006, 0, 0},
-      {Entry("SUS", "", "TH", "", UnsetValue, 1.01), false, 2007, 14, 5},
       {Entry("SUS", "", "", "", UnsetValue, 0.7), false, 2013, 13, 3},
       {Entry("", "", "TH", "", UnsetValue, 0.7), false, 2013, 13, 0},
   };
@@ -70,6 +68,22 @@ TEST(B31Rules, B311RowChecks) {
     if (c.message) {
       EXPECT_EQ(f.column, c.column) << c.message;
     }
+  }
+}
+
+// A factor given outside the edition's bounds is refused with the bounds, not as missing: the
+// lowest f is 0.5 before 2007 and 0.15 from then, the highest 1.0 (B31.1 and BS 3351 alike).
+TEST(B31Rules, B311FOutsideTheBoundsIsToldTheBounds) {
+  struct Case { double f; int year; const char* bounds; };
+  const Case cases[] = {{0.3, 2006, "0.5 <= f <= 1"}, {0.49, 1971, "0.5 <= f <= 1"}, {1.01, 2007, "0.15 <= f <= 1"},
+                        {0.1, 2014, "0.15 <= f <= 1"}, {0.0, 2013, "0.15 <= f <= 1"}, {-1.0, 2013, "0.15 <= f <= 1"}};
+  for (const Case& c : cases) {
+    const RowFault f = CheckB311Entry(Entry("SUS", "", "TH", "", UnsetValue, c.f), false, c.year);
+    EXPECT_EQ(f.message, 0) << c.f << " " << c.year;
+    EXPECT_EQ(f.text, std::string("Cyclic stress reduction factor f required if sustained and thermal cases "
+                                  "specified, where ") + c.bounds)
+        << c.f << " " << c.year;
+    EXPECT_EQ(f.column, 5);
   }
 }
 
@@ -305,8 +319,43 @@ TEST_F(B31Dialogs, BS3351CaptionAndFactors) {
   EXPECT_EQ(list[2].text, "1.33");
   PutRow(dlg, 0, {"SUS", "", "", "TH", "", "0.3"});
   EXPECT_FALSE(PressOk(dlg));  // 0.5 is the lowest f before 2007
+  EXPECT_EQ(LastShown(), "Row 1, Cyclic stress reduction: Cyclic stress reduction factor f required if sustained and "
+                         "thermal cases specified, where 0.5 <= f <= 1");
+  EXPECT_EQ(Selected(dlg), std::make_pair(5, 0));
+  Put(dlg, 5, 0, "");
+  EXPECT_FALSE(PressOk(dlg));  // not given: asked for
   EXPECT_EQ(LastShown(), "Row 1, Cyclic stress reduction: " + Msg(14));
   EXPECT_EQ(Selected(dlg), std::make_pair(5, 0));
+}
+
+// B31.1 and BS 3351 share their combinations: a BS 3351 factor of 1.33 kept after the job turns
+// to B31.1, whose occasional allowable is at most 1.2 Sh, is refused with the code's factors; in
+// BS 3351 it stands.
+TEST_F(B31Dialogs, AStressScaleFactorOfTheOtherCodeIsRefused) {
+  SetCode(7, 1971);
+  {
+    CB311Dlg dlg(nullptr, true);
+    dt::ShowDialog(dlg);
+    PutRow(dlg, 0, {"SUS", "OCC", "", "", "1.33"});
+    ASSERT_TRUE(PressOk(dlg)) << LastShown();
+  }
+  SetCode(1, 2016);
+  CB311Dlg dlg(nullptr, false);
+  dt::ShowDialog(dlg);
+  ASSERT_EQ(Cell(dlg, 4, 0), "1.33");
+  EXPECT_FALSE(PressOk(dlg));
+  EXPECT_EQ(LastShown(), "Row 1, Stress scale factor: Stress scale factor 1.33 is not one of this code's: 1.15, 1.2.");
+  EXPECT_EQ(Selected(dlg), std::make_pair(4, 0));
+  Put(dlg, 4, 0, "1.2");
+  EXPECT_TRUE(PressOk(dlg));
+}
+
+TEST(B31Rules, StressScaleFactorChoices) {
+  struct Case { double k; bool bs3351; bool fault; };
+  const Case cases[] = {{1.15, false, false}, {1.2, false, false}, {1.33, false, true}, {1.0, false, true},
+                        {0.0, false, true},   {1.0, true, false},  {1.33, true, false}, {1.15, true, true},
+                        {UnsetValue, false, false}};
+  for (const Case& c : cases) EXPECT_EQ(static_cast<bool>(CheckStressScaleFactor(c.k, c.bs3351, 4)), c.fault) << c.k;
 }
 
 TEST_F(B31Dialogs, Data1980IsKeptApartFromTheOtherEditions) {

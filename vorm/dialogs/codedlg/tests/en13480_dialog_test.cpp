@@ -61,6 +61,29 @@ TEST(EN13480List, ItemHeightIsLinesPlusOne) {
   EXPECT_EQ(item.lines, 3);
 }
 
+// U is 1 up to 7,000 equivalent full cycles and smaller beyond: above 1, at 0 or below it is
+// refused on Apply with the bounds (not asked for as missing), the edits kept.
+TEST_F(EN13480, ReductionFactorOutsideItsBoundsIsRefused) {
+  struct Case { const char* u; bool taken; };
+  const Case cases[] = {{"1.5", false}, {"1.01", false}, {"0", false}, {"-0.5", false}, {"1", true}, {"0.6", true}};
+  for (const Case& c : cases) {
+    CEN13480Dlg dlg(nullptr);
+    dt::ShowDialog(dlg);
+    dt::Click(dlg, CEN13480Dlg::kAdd);
+    Type(dlg, CEN13480Dlg::kSustained, "SUS");
+    Type(dlg, CEN13480Dlg::kThermal, "TH");
+    SetU(dlg, c.u);
+    dt::Click(dlg, CEN13480Dlg::kApply);
+    EXPECT_EQ(dlg.Block().count, c.taken ? 1 : 0) << c.u;
+    if (!c.taken) {
+      EXPECT_EQ(LastShown(), std::string("The stress range reduction factor U is above 0 and at most 1 (1 up to 7,000 "
+                                         "equivalent full cycles, less beyond): ") + c.u + " was given.");
+      EXPECT_TRUE(dlg.IsModified());
+      EXPECT_EQ(dlg.GetText(CEN13480Dlg::kReduction), c.u);
+    }
+  }
+}
+
 TEST_F(EN13480, NewJobStartsEmptyAndOkAsksForASustainedOnlyCombination) {
   EXPECT_EQ(CodeComplianceDialogId(9, editops::GetDesignCodeEdition()), 292);
   CEN13480Dlg dlg(nullptr);

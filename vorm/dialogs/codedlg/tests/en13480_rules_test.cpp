@@ -59,6 +59,18 @@ TEST(EN13480Rules, Validation) {
   }
 }
 
+TEST(EN13480Rules, ReductionFactorOutsideItsBounds) {
+  struct Case { double u; const char* given; };  // given: the value named, empty when U passes
+  const Case cases[] = {{1.0, ""}, {0.3, ""}, {UnsetValue, ""}, {2.0, "2"}, {0.0, "0"}, {-1.0, "-1"}};
+  for (const Case& c : cases) {
+    const std::string fault = ReductionFactorFault(Combination({{3, "1", UnsetValue}, {2, "TH", UnsetValue}}, c.u));
+    EXPECT_EQ(fault, *c.given ? "The stress range reduction factor U is above 0 and at most 1 (1 up to 7,000 "
+                                "equivalent full cycles, less beyond): " + std::string(c.given) + " was given."
+                              : std::string())
+        << c.u;
+  }
+}
+
 TEST(EN13480Rules, SameAndEmpty) {
   EXPECT_TRUE(IsEmptyCombination(TEN13480Data()));
   EXPECT_FALSE(IsEmptyCombination(Combination({}, 0.5)));

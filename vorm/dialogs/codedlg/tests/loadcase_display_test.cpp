@@ -192,16 +192,18 @@ TEST_F(LoadcaseData, TheAmbientFieldLeftAsItWasChangesNothing) {
 }
 
 // Loadcase > Data opens a window with OK and Cancel: Cancel and Escape take back what was typed
-// (a typed 999 once stayed in the job when Escape closed the window), OK applies it.
+// (a typed 999 once stayed in the job when Escape closed the window), OK applies it. An OK refused
+// for an empty cell applies nothing either: a Cancel after it leaves the typed ambient out.
 TEST_F(LoadcaseData, TheMenuWindowTakesBackWhatCancelAndEscapeLeave) {
   SetCode(2, 2004);
   const modeldlgs::DialogEntry* entry = FindCodeDialogEntry(702);
   ASSERT_NE(entry, nullptr);
-  const float before = editops::GetCurrentLoadcaseData().items[2][1];
-  const double ambient = Doc().GetAnalysisParams().ambient;
-  enum class Close { Escape, Cancel, Ok };
-  for (Close close : {Close::Escape, Close::Cancel, Close::Ok}) {
+  enum class Close { Escape, Cancel, Ok, RefusedOkThenCancel };
+  for (Close close : {Close::Escape, Close::Cancel, Close::Ok, Close::RefusedOkThenCancel}) {
     SCOPED_TRACE(static_cast<int>(close));
+    const float before = editops::GetCurrentLoadcaseData().items[2][1];
+    const double ambient = Doc().GetAnalysisParams().ambient;
+    const int undo = vormdoc::GetUndoCount();
     bool seen = false;
     QTimer::singleShot(0, [&] {
       auto* dlg = dynamic_cast<CLoadcaseDisplayDlg*>(QApplication::activeModalWidget());
@@ -212,8 +214,14 @@ TEST_F(LoadcaseData, TheMenuWindowTakesBackWhatCancelAndEscapeLeave) {
       EXPECT_EQ(dlg->GetText(uilib::kIdCancel), "Cancel");
       FillRequired(*dlg);
       Type(*dlg, 2, 1, "999");
-      dlg->SetText(CLoadcaseDisplayDlg::kAmbient, "35");
-      if (close == Close::Escape) QTest::keyClick(dlg, Qt::Key_Escape);
+      dlg->SetText(CLoadcaseDisplayDlg::kAmbient, close == Close::RefusedOkThenCancel ? "45" : "35");
+      if (close == Close::RefusedOkThenCancel) {
+        dlg->Grid().SetCellText(3, 0, std::string(""), true);
+        dt::Click(*dlg, uilib::kIdOk);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(LastShown(), Msg(243));
+        dt::Click(*dlg, uilib::kIdCancel);
+      } else if (close == Close::Escape) QTest::keyClick(dlg, Qt::Key_Escape);
       else dt::Click(*dlg, close == Close::Cancel ? uilib::kIdCancel : uilib::kIdOk);
       if (dlg->isVisible()) dlg->EndDialog(uilib::kIdCancel);  // never hang the test
     });
@@ -222,6 +230,9 @@ TEST_F(LoadcaseData, TheMenuWindowTakesBackWhatCancelAndEscapeLeave) {
     EXPECT_EQ(changed, close == Close::Ok);
     EXPECT_EQ(editops::GetCurrentLoadcaseData().items[2][1], close == Close::Ok ? 999.0f : before);
     EXPECT_EQ(Doc().GetAnalysisParams().ambient, close == Close::Ok ? 35.0 : ambient);
+    if (close != Close::Ok) {
+      EXPECT_EQ(vormdoc::GetUndoCount(), undo);
+    }
   }
   EXPECT_EQ(LoadcaseDataSlot(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "vormdoc/b31_1980.hpp"
 #include "vormdoc/blocks.hpp"
@@ -31,6 +32,15 @@ double B311MinCyclicFactor(int year);
 double B311MaxCyclicFactor(int year);
 double B313MinCyclicFactor(int year);
 double B313MaxCyclicFactor(int year);
+// The refusal of an f outside the bounds lo to hi (B31.3 also when f is not given).
+std::string CyclicFactorRangeText(double lo, double hi);
+
+// The stress scale factors of the occasional check that the window offers: B31.1 1.15 (occasional
+// loads up to 10% of any 24 hours) and 1.2 (up to 1%), BS 3351 1.0, 1.2 and 1.33.
+const std::vector<std::string>& StressScaleFactorChoices(bool bs3351);
+// A factor given that is none of those (one kept from the other code, whose data the two share),
+// refused with the choices; no fault for one of them or none.
+RowFault CheckStressScaleFactor(double k, bool bs3351, int column);
 
 // The checks after the names were read, in the order the codes ask for them.
 RowFault CheckB31180Entry(const TB31180Combination& e);

@@ -15,6 +15,8 @@
 
 namespace codedlg {
 
+struct RowFault;
+
 // A real that is not given: |(x - U) / U| < 1e-6 with U the not-given value.
 bool IsNotGiven(double x);
 // A number as a default output stream writes it (six significant digits, no trailing zeros).
@@ -117,6 +119,8 @@ class CCodeDlg : public modeldlgs::CVormDialog {
   double ReadReal(int column, int row) const;
   // Shows the catalogue message, selects the cell; false (for `return Fail(...)`).
   bool Fail(int message, int column, int row);
+  // A row check's fault: its catalogue message or its text, the cell selected.
+  bool Fail(const RowFault& fault, int row);
   // Columns 0 to 3 of the B31 family (sustained, occasional static, dynamic case, thermal) from
   // and into an entry with those fields; reading stops at a name that is no loadcase.
   template <class Row>

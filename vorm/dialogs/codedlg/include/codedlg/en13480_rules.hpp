@@ -17,6 +17,10 @@ bool IsSameCombination(const vormdoc::TEN13480Data& a, const vormdoc::TEN13480Da
 // The message of the first failed rule (249, 138, 139, 140; 251 is a warning only and the
 // combination passes); `ok` whether it may be stored. 0 when nothing is to be said.
 int ValidateCombination(const vormdoc::TEN13480Data& c, bool& ok);
+// The refusal of a stress range reduction factor U given outside 0 < U <= 1 (U is 1 up to 7,000
+// equivalent full cycles and smaller beyond), empty when U is within or not given. It comes before
+// the combination's rules, so that a U of 0 typed is told so rather than asked for.
+std::string ReductionFactorFault(const vormdoc::TEN13480Data& c);
 // The list text lines of a combination, closed when longer than width - 10 characters. A stress
 // scale factor that is not given is left out rather than printed as its marker number.
 std::vector<std::string> CombinationTextLines(const vormdoc::TEN13480Data& c, int width = 30);
