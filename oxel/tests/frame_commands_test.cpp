@@ -290,6 +290,59 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
   EXPECT_EQ(gfx().GetCurrentPoint(), pipe.point1);
 }
 
+// "To label": a text that no label of the job has is refused in so many words and the dialog
+// stays open; Cancel and Escape move nothing. The sample with its far anchor named "c60" in lower
+// case: the list shows it as "C60", and both the listed text and the label's own move to it.
+TEST_F(OxelCommands, ToLabelRefusesALabelThatIsNotThereAndFindsOneInLowerCase) {
+  talvtest::TempDir lower("oxel_lower_label");
+  std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  for (std::size_t at; (at = input.find("C60")) != std::string::npos;) input.replace(at, 3, "c60");
+  ASSERT_TRUE(oxeltest::RunJob(lower, "SAMPLE", input, {"free", "statics", "DSGC13"}));
+  frame_->OpenResultsFile(lower.file("SAMPLE.SV1"), false);
+  ASSERT_GE(LabelPoint("c60"), 0);
+  ASSERT_GE(LabelPoint("A10"), 0);
+  const auto run = [&](int command, const std::string& typed, int button) {
+    bool open = false;
+    uilib::dlgtest::WhenModal(145, [&](CTableDialog& dlg) {
+      uilib::dlgtest::Type(dlg, 1042, typed, true);
+      if (button == uilib::kIdCancel) {
+        uilib::dlgtest::Click(dlg, uilib::kIdCancel);
+      } else if (button == 0) {
+        QTest::keyClick(dlg.Control(1042), Qt::Key_Escape);
+      } else {
+        uilib::dlgtest::Click(dlg, uilib::kIdOk);
+      }
+      open = dlg.isVisible();
+      if (open) dlg.EndDialog(uilib::kIdCancel);
+    });
+    frame_->runDialog = [](CTableDialog& dlg) { return dlg.DoModal(); };
+    frame_->RunCommand(command);
+    return open;
+  };
+  for (const int command : {static_cast<int>(oxel::kCmdToLabel), static_cast<int>(oxel::kCmdJumpTo)}) {
+    gfx().MoveToPoint(LabelPoint("A10"));
+    for (const char* typed : {"ZZZ", "2b", "abc"}) {
+      ui.Clear();
+      EXPECT_TRUE(run(command, typed, uilib::kIdOk)) << typed;
+      ASSERT_EQ(ui.shown().size(), 1u) << typed;
+      EXPECT_EQ(ui.shown()[0].text, std::string("The job has no label \"") + typed + "\". Choose one of the labels in the list.");
+      EXPECT_EQ(ui.shown()[0].caption, "Select Label");
+      EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("A10")) << typed;
+    }
+    ui.Clear();
+    EXPECT_FALSE(run(command, "C60", uilib::kIdCancel));
+    EXPECT_FALSE(run(command, "C60", 0));
+    EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("A10"));
+    EXPECT_TRUE(ui.shown().empty());
+    for (const char* typed : {"C60", "c60", " c60 "}) {
+      gfx().MoveToPoint(LabelPoint("A10"));
+      EXPECT_FALSE(run(command, typed, uilib::kIdOk)) << typed;
+      EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("c60")) << typed;
+    }
+    EXPECT_TRUE(ui.shown().empty());
+  }
+}
+
 TEST_F(OxelCommands, BranchesDisplayed) {
   EXPECT_EQ(oxel::BranchEntryText(2, "A10 ", "B20"), "3:  A10 to B20");
   auto& shown = oxfw::Data::BranchShown;
