@@ -1988,4 +1988,31 @@ TEST_F(OxelCommands, AJobWithoutCodeCheckResultsOffersNoStressWindowsAndSaysWhy)
   EXPECT_NE(frame_->ResultManager()->resultSet(3)->form(), nullptr);
 }
 
+
+// A B31.4 job (the sample with its code card changed, checked by its own program): the results
+// program has no B31.4 stress windows, so "Stress results" opens none and says where the code
+// check's stresses are, instead of doing nothing without a word.
+TEST_F(OxelCommands, StressResultsOfACodeWithoutWindowsNameTheListing) {
+  talvtest::TempDir b314("oxel_b314");
+  std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  const std::string card = "1,Y,31.3,2018,";
+  ASSERT_NE(input.find(card), std::string::npos);
+  input.replace(input.find(card), card.size(), "1,Y,31.4,1979,");
+  const std::string sifs = "S,SUS,,,1,1,,0.75";  // B31.4 takes no multiplier of the sustained factors
+  ASSERT_NE(input.find(sifs), std::string::npos);
+  input.replace(input.find(sifs), sifs.size(), "S,SUS,,,1,1");
+  ASSERT_TRUE(oxeltest::RunJob(b314, "SAMPLE", input, {"free", "statics", "DSGC14"}));
+  frame_->OpenResultsFile(b314.file("SAMPLE.SV1"), false);
+  ASSERT_EQ(oxfw::Data::JobParameters->design_code, results::kB314);
+  ASSERT_TRUE(oxfw::Data::HasCodeResults(results::kB314));
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdStressResults);
+  for (int n = 3; n <= 16; ++n) EXPECT_EQ(frame_->ResultManager()->resultSet(n)->form(), nullptr) << n;
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Stress results");
+  EXPECT_EQ(ui.shown()[0].text,
+            "SAMPLE.SV1 holds B31.4 code-check results, but the results program has no stress windows for B31.4: the "
+            "stresses and their ratios are in the code check's listing SAMPLE.TL3.");
+}
+
 }  // namespace
