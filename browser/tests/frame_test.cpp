@@ -152,6 +152,13 @@ TEST_F(FrameTest, JumpDialog) {
   ASSERT_EQ(env.ui.shown().size(), 2u);
   EXPECT_EQ(env.ui.shown()[1].text, "Page  too large (max 3).");
   EXPECT_EQ(f.ActiveView()->State().topLine, 0);
+  // Page 0 is refused in words too, not passed over without one.
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "0", true);
+  dlg->SendCommand(IDC_JUMP_TO);
+  ASSERT_EQ(env.ui.shown().size(), 3u);
+  EXPECT_EQ(env.ui.shown()[2].text, "Page 0 does not exist: pages are numbered from 1.");
+  EXPECT_EQ(env.ui.shown()[2].caption, "Error");
+  EXPECT_EQ(f.ActiveView()->State().topLine, 0);
   dt::Type(*dlg, IDC_JUMP_NUMBER, "2", true);
   dlg->SendCommand(IDC_JUMP_TO);
   EXPECT_EQ(f.ActiveView()->State().topLine, 10);
@@ -168,6 +175,10 @@ TEST_F(FrameTest, JumpDialog) {
   dt::Type(*dlg, IDC_JUMP_NUMBER, "32", true);
   dlg->SendCommand(IDC_JUMP_TO);
   EXPECT_EQ(env.ui.shown().back().text, "Line  too large (max 31).");
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "00", true);
+  dlg->SendCommand(IDC_JUMP_TO);
+  EXPECT_EQ(env.ui.shown().back().text, "Line 0 does not exist: lines are numbered from 1.");
+  EXPECT_EQ(f.StatusLine(), "Current Line: 1");
 }
 
 TEST_F(FrameTest, FindThroughTheFrame) {
