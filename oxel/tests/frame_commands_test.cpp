@@ -2015,4 +2015,34 @@ TEST_F(OxelCommands, StressResultsOfACodeWithoutWindowsNameTheListing) {
             "stresses and their ratios are in the code check's listing SAMPLE.TL3.");
 }
 
+
+// The B31.3 window with all 32 columns chosen in its set-up (the user's road: "All", OK) is wider
+// than the screen: the window stays within the screen's work area, and the grid scrolls sideways
+// to its last column with every row still in sight, instead of the window running off the screen.
+TEST_F(OxelCommands, AResultWindowWiderThanTheScreenStaysOnItAndScrolls) {
+  frame_->RunCommand(oxel::kCmdStressResults);
+  oxfw::CResSet* set = frame_->ResultManager()->resultSet(3);
+  ASSERT_NE(set->form(), nullptr);
+  auto* window = dynamic_cast<oxfw::ResultWindow*>(set->form()->Window());
+  ASSERT_NE(window, nullptr);
+  uilib::SGrid& grid = *window->dialog()->grid();
+  const int viewportHeight = grid.viewport()->height();
+  uilib::dlgtest::WhenModal(133, [](CTableDialog& dlg) {
+    ASSERT_TRUE(uilib::dlgtest::Click(dlg, 1005));  // All columns
+    ASSERT_TRUE(uilib::dlgtest::Click(dlg, uilib::kIdOk));
+  });
+  window->dialog()->RunCommand(oxfw::kCmdConfigure);
+  QApplication::processEvents();
+  ASSERT_EQ(set->form()->Grid().GetColumnCount(), 32);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  // 32 columns of 66 pixels and the row headings: far wider than the screen.
+  ASSERT_GT(32 * 66, work.width());
+  const QRect frame = window->dialog()->frameGeometry();
+  EXPECT_LE(frame.width(), work.width());
+  EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+  EXPECT_GE(grid.viewport()->height(), viewportHeight);  // the bar takes no row's room
+}
+
 }  // namespace
