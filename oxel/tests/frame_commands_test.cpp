@@ -20,6 +20,8 @@
 #include "main_frame.hpp"
 #include "oxel/families/statics.hpp"
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QPointer>
 #include "oxel/framework/data.hpp"
@@ -262,6 +264,14 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
   oxel::CMoveToBranchDlg dlg(frame_.get());
   dlg.Open();
   EXPECT_EQ(dlg.Rows()->topLevelItemCount(), static_cast<int>(branches.size()));
+  // Each column heading whole in its column, in the font the list has ("Number" in 50 pixels is
+  // cut with some faces), with the header's margins on both sides of the text.
+  const QHeaderView* header = dlg.Rows()->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < 3; ++c) {
+    const QString text = dlg.Rows()->headerItem()->text(c);
+    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text) + 2 * margin) << text.toStdString();
+  }
   EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
   dlg.SetText(1102, "2");
   EXPECT_TRUE(dlg.Button(uilib::kIdOk)->isEnabled());
