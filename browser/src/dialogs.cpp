@@ -73,9 +73,13 @@ void CJumpDialog::OnJumpTo() {
   const std::string text = GetText(IDC_JUMP_NUMBER);
   if (text.empty()) return;
   const std::int64_t n = ParseJumpNumber(text);
-  if (n == 0) return;  // 0, negative or not a number: nothing
   const bool page = IsChecked(IDC_JUMP_PAGE);
   const JumpKind kind = page ? JumpKind::Page : JumpKind::Line;
+  if (n == 0) {  // nothing to jump to; the digits-only edit has refused any other text already
+    if (text.find_first_not_of('0') == std::string::npos)
+      plat::Ui().MessageBox(this, JumpZeroText(kind), "Error", plat::MB_OK);
+    return;
+  }
   const std::int64_t max = page ? maxPage : maxLine;
   if (n > max) {
     plat::Ui().MessageBox(this, JumpTooLargeText(kind, max), "Error", plat::MB_OK);

@@ -5,6 +5,7 @@
 // shown cannot fault the browser: reads past the current end simply come back short, and
 // Changed() tells the document to build the index again from what the file now holds.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -53,6 +54,8 @@ class ListingFile {
   std::string ReadLine(std::int64_t line);
 
   std::int32_t LineCount() const { return static_cast<std::int32_t>(lines.size()); }
+  // The listing's pages: the page-start table less its end entry (at least 1).
+  std::int32_t PageCount() const { return std::max<std::int32_t>(1, static_cast<std::int32_t>(pageStarts.size()) - 1); }
   const std::string& FileName() const { return fileName; }
   // True when the file on disk is no longer the one indexed (size, time or identity changed).
   bool Changed() const;

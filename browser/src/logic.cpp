@@ -146,6 +146,11 @@ std::int64_t ParseJumpNumber(const std::string& text) {
   return n;
 }
 
+std::string JumpZeroText(JumpKind kind) {
+  return kind == JumpKind::Page ? "Page 0 does not exist: pages are numbered from 1."
+                                : "Line 0 does not exist: lines are numbered from 1.";
+}
+
 std::string JumpTooLargeText(JumpKind kind, std::int64_t max) {
   return std::string(kind == JumpKind::Page ? "Page " : "Line ") + " too large (max " + NumberText(max) + ").";
 }

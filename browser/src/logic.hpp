@@ -65,6 +65,8 @@ bool SearchListing(ListingFile& file, ViewState& v, const std::string& findText,
 enum class JumpKind { Line = 1, Page = 2 };
 std::int64_t ParseJumpNumber(const std::string& text);
 std::string JumpTooLargeText(JumpKind kind, std::int64_t max);
+// The refusal of the number 0, which names no page or line.
+std::string JumpZeroText(JumpKind kind);
 // Moves the view: line number or page number from 1, kept inside the listing.
 void JumpTo(ViewState& v, JumpKind kind, std::int64_t number, std::int32_t lineCount,
             const std::vector<std::int32_t>& pageStarts);

@@ -330,7 +330,7 @@ void CMainFrame::OnJump() {
   CBrowser2View* v = ActiveView();
   if (!v) return;
   ListingFile& f = v->Doc().File();
-  jumpDialog_ = std::make_unique<CJumpDialog>(static_cast<std::int32_t>(f.pageStarts.size()), f.LineCount(),
+  jumpDialog_ = std::make_unique<CJumpDialog>(f.PageCount(), f.LineCount(),
                                               [this](JumpKind k, std::int64_t n) { OnJumpTo(k, n); });
   jumpDialog_->Open();
   jumpDialog_->show();

@@ -133,12 +133,13 @@ TEST_F(FrameTest, OneFileIsMaximised) {
 }
 
 TEST_F(FrameTest, JumpDialog) {
-  // 3 pages of 10 lines: 31 lines with the empty last one, page starts 0, 10, 20, 30.
+  // 3 pages of 10 lines: 31 lines with the empty last one, page starts 0, 10, 20 and the end
+  // entry 30. The listing has 3 pages: page 4 is refused as too large, with the maximum 3.
   CMainFrame& f = Frame({"/TALV", dir.Write("j.tl2", Listing(3, 10))});
   f.OnJump();
   CJumpDialog* dlg = f.JumpDialog();
   ASSERT_NE(dlg, nullptr);
-  EXPECT_EQ(dlg->maxPage, 4);
+  EXPECT_EQ(dlg->maxPage, 3);
   EXPECT_EQ(dlg->maxLine, 31);
   dt::Type(*dlg, IDC_JUMP_NUMBER, "-x5");  // digits alone are taken: refused as a whole, never 5
   EXPECT_EQ(dlg->GetText(IDC_JUMP_NUMBER), "-x5");
@@ -146,19 +147,27 @@ TEST_F(FrameTest, JumpDialog) {
   ASSERT_EQ(env.ui.shown().size(), 1u);
   EXPECT_EQ(env.ui.shown()[0].text, uilib::NotAWholeNumberMessage("-x5", ""));
   EXPECT_EQ(f.ActiveView()->State().topLine, 0);
-  dt::Type(*dlg, IDC_JUMP_NUMBER, "5", true);
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "4", true);
   dlg->SendCommand(IDC_JUMP_TO);
   ASSERT_EQ(env.ui.shown().size(), 2u);
-  EXPECT_EQ(env.ui.shown()[1].text, "Page  too large (max 4).");
+  EXPECT_EQ(env.ui.shown()[1].text, "Page  too large (max 3).");
+  EXPECT_EQ(f.ActiveView()->State().topLine, 0);
+  // Page 0 is refused in words too, not passed over without one.
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "0", true);
+  dlg->SendCommand(IDC_JUMP_TO);
+  ASSERT_EQ(env.ui.shown().size(), 3u);
+  EXPECT_EQ(env.ui.shown()[2].text, "Page 0 does not exist: pages are numbered from 1.");
+  EXPECT_EQ(env.ui.shown()[2].caption, "Error");
+  EXPECT_EQ(f.ActiveView()->State().topLine, 0);
   dt::Type(*dlg, IDC_JUMP_NUMBER, "2", true);
   dlg->SendCommand(IDC_JUMP_TO);
   EXPECT_EQ(f.ActiveView()->State().topLine, 10);
   EXPECT_EQ(f.StatusLine(), "Current Line: 11");
   EXPECT_EQ(f.StatusPage(), "Current Page: 2");
-  dt::Type(*dlg, IDC_JUMP_NUMBER, "4", true);
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "3", true);
   dlg->SendCommand(IDC_JUMP_TO);
-  EXPECT_EQ(f.ActiveView()->State().topLine, 30);
-  EXPECT_EQ(f.StatusPage(), "Current Page: 0");
+  EXPECT_EQ(f.ActiveView()->State().topLine, 20);
+  EXPECT_EQ(f.StatusPage(), "Current Page: 3");
   dlg->SetChecked(IDC_JUMP_LINE, true);
   dt::Type(*dlg, IDC_JUMP_NUMBER, "1", true);
   dlg->SendCommand(IDC_JUMP_TO);
@@ -166,6 +175,10 @@ TEST_F(FrameTest, JumpDialog) {
   dt::Type(*dlg, IDC_JUMP_NUMBER, "32", true);
   dlg->SendCommand(IDC_JUMP_TO);
   EXPECT_EQ(env.ui.shown().back().text, "Line  too large (max 31).");
+  dt::Type(*dlg, IDC_JUMP_NUMBER, "00", true);
+  dlg->SendCommand(IDC_JUMP_TO);
+  EXPECT_EQ(env.ui.shown().back().text, "Line 0 does not exist: lines are numbered from 1.");
+  EXPECT_EQ(f.StatusLine(), "Current Line: 1");
 }
 
 TEST_F(FrameTest, FindThroughTheFrame) {

@@ -238,8 +238,12 @@ bool CMainFrame::RunMoreCommand(int command) {
       const results::ResultJobParameters* job = oxfw::Data::JobParameters;
       const int code = job ? job->design_code : 0;
       const uilib::FileName file(oxfw::Data::ResultsPath);
+      bool windows = false;  // a stress result type (3 to 16) shows this job's results
+      if (manager_)
+        for (const auto& [number, set] : manager_->resultSets())
+          if (number >= 3 && set && set->IsAvailable()) windows = true;
       const std::string why = NoStressResultsText(file.GetName() + file.GetExtension(), code,
-                                                  oxfw::Data::HasCodeResults(code) || oxfw::Data::HasAppHResults());
+                                                  oxfw::Data::HasCodeResults(code) || oxfw::Data::HasAppHResults(), windows);
       if (!why.empty()) plat::Ui().MessageBox(this, why, "Stress results", plat::MB_OK | plat::MB_ICONINFORMATION);
       return true;
     }

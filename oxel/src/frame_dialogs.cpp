@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
+#include <QStyle>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cctype>
 #include <set>
 
@@ -122,9 +124,6 @@ CMoveToBranchDlg::CMoveToBranchDlg(QWidget* parent)
   rows_->setHeaderLabels({"Number", "Start Label", "End Label"});
   rows_->setRootIsDecorated(false);
   rows_->setSelectionMode(QAbstractItemView::SingleSelection);
-  rows_->setColumnWidth(0, 50);
-  rows_->setColumnWidth(1, 80);
-  rows_->setColumnWidth(2, 80);
   Attach(1001, rows_);
   MapChange(1102, &CMoveToBranchDlg::OnNumberChanged);
   QObject::connect(rows_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -136,6 +135,12 @@ CMoveToBranchDlg::CMoveToBranchDlg(QWidget* parent)
 }
 
 bool CMoveToBranchDlg::OnInitDialog() {
+  // 50, 80 and 80 pixels, or as wide as a heading needs in the list's font, so none is cut.
+  const QHeaderView* header = rows_->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  const int widths[] = {50, 80, 80};
+  for (int c = 0; c < 3; ++c)
+    rows_->setColumnWidth(c, std::max(widths[c], header->fontMetrics().horizontalAdvance(rows_->headerItem()->text(c)) + 2 * margin));
   Enable(uilib::kIdOk, false);
   rows_->clear();
   const auto& branches = BranchList();

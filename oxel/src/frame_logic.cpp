@@ -154,9 +154,15 @@ std::string DesignCodeName(int code) {
   return code >= 1 && code <= 9 ? names[code - 1] : "No Code";
 }
 
-std::string NoStressResultsText(const std::string& fileName, int designCode, bool codeResults) {
-  if (codeResults || designCode < 1 || designCode > 9) return {};
+std::string NoStressResultsText(const std::string& fileName, int designCode, bool codeResults, bool codeWindows) {
+  if ((codeResults && codeWindows) || designCode < 1 || designCode > 9) return {};
   const std::string code = DesignCodeName(designCode);
+  if (codeResults) {
+    const std::size_t dot = fileName.rfind('.');
+    const std::string listing = (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ".TL3";
+    return fileName + " holds " + code + " code-check results, but the results program has no stress windows for " +
+           code + ": the stresses and their ratios are in the code check's listing " + listing + ".";
+  }
   return fileName + " holds no " + code + " code-check results: the job was analysed without its " + code +
          " check, so there are no stress results to show.";
 }

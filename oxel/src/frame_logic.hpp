@@ -114,9 +114,10 @@ const std::array<std::string, 10>& PaneWidthTexts();
 
 std::string DesignCodeName(int code);
 // Why "Stress results" shows nothing: the job names a design code but its results file (the file
-// name given) holds no code-check results of it. Empty when there is nothing to explain (no design
-// code, or the results are there).
-std::string NoStressResultsText(const std::string& fileName, int designCode, bool codeResults);
+// name given) holds no code-check results of it, or holds them for a code that no stress window
+// shows (`codeWindows` false: B31.4, BS3351), whose results the code check's listing (.TL3) gives.
+// Empty when there is nothing to explain (no design code, or windows show the results).
+std::string NoStressResultsText(const std::string& fileName, int designCode, bool codeResults, bool codeWindows = true);
 std::string SteppingModeName(int mode);
 
 }  // namespace oxel

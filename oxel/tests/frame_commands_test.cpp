@@ -20,6 +20,8 @@
 #include "main_frame.hpp"
 #include "oxel/families/statics.hpp"
 #include <QScrollBar>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QPointer>
 #include "oxel/framework/data.hpp"
@@ -262,6 +264,14 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
   oxel::CMoveToBranchDlg dlg(frame_.get());
   dlg.Open();
   EXPECT_EQ(dlg.Rows()->topLevelItemCount(), static_cast<int>(branches.size()));
+  // Each column heading whole in its column, in the font the list has ("Number" in 50 pixels is
+  // cut with some faces), with the header's margins on both sides of the text.
+  const QHeaderView* header = dlg.Rows()->header();
+  const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  for (int c = 0; c < 3; ++c) {
+    const QString text = dlg.Rows()->headerItem()->text(c);
+    EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(text) + 2 * margin) << text.toStdString();
+  }
   EXPECT_FALSE(dlg.Button(uilib::kIdOk)->isEnabled());
   dlg.SetText(1102, "2");
   EXPECT_TRUE(dlg.Button(uilib::kIdOk)->isEnabled());
@@ -288,6 +298,59 @@ TEST_F(OxelCommands, MoveToBranchSelectsByNumberAndMovesToTheBranchStart) {
   ASSERT_TRUE(gfx().GetPipe(first, pipe));
   EXPECT_EQ(gfx().GetCurrentPipe(), first);
   EXPECT_EQ(gfx().GetCurrentPoint(), pipe.point1);
+}
+
+// "To label": a text that no label of the job has is refused in so many words and the dialog
+// stays open; Cancel and Escape move nothing. The sample with its far anchor named "c60" in lower
+// case: the list shows it as "C60", and both the listed text and the label's own move to it.
+TEST_F(OxelCommands, ToLabelRefusesALabelThatIsNotThereAndFindsOneInLowerCase) {
+  talvtest::TempDir lower("oxel_lower_label");
+  std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  for (std::size_t at; (at = input.find("C60")) != std::string::npos;) input.replace(at, 3, "c60");
+  ASSERT_TRUE(oxeltest::RunJob(lower, "SAMPLE", input, {"free", "statics", "DSGC13"}));
+  frame_->OpenResultsFile(lower.file("SAMPLE.SV1"), false);
+  ASSERT_GE(LabelPoint("c60"), 0);
+  ASSERT_GE(LabelPoint("A10"), 0);
+  const auto run = [&](int command, const std::string& typed, int button) {
+    bool open = false;
+    uilib::dlgtest::WhenModal(145, [&](CTableDialog& dlg) {
+      uilib::dlgtest::Type(dlg, 1042, typed, true);
+      if (button == uilib::kIdCancel) {
+        uilib::dlgtest::Click(dlg, uilib::kIdCancel);
+      } else if (button == 0) {
+        QTest::keyClick(dlg.Control(1042), Qt::Key_Escape);
+      } else {
+        uilib::dlgtest::Click(dlg, uilib::kIdOk);
+      }
+      open = dlg.isVisible();
+      if (open) dlg.EndDialog(uilib::kIdCancel);
+    });
+    frame_->runDialog = [](CTableDialog& dlg) { return dlg.DoModal(); };
+    frame_->RunCommand(command);
+    return open;
+  };
+  for (const int command : {static_cast<int>(oxel::kCmdToLabel), static_cast<int>(oxel::kCmdJumpTo)}) {
+    gfx().MoveToPoint(LabelPoint("A10"));
+    for (const char* typed : {"ZZZ", "2b", "abc"}) {
+      ui.Clear();
+      EXPECT_TRUE(run(command, typed, uilib::kIdOk)) << typed;
+      ASSERT_EQ(ui.shown().size(), 1u) << typed;
+      EXPECT_EQ(ui.shown()[0].text, std::string("The job has no label \"") + typed + "\". Choose one of the labels in the list.");
+      EXPECT_EQ(ui.shown()[0].caption, "Select Label");
+      EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("A10")) << typed;
+    }
+    ui.Clear();
+    EXPECT_FALSE(run(command, "C60", uilib::kIdCancel));
+    EXPECT_FALSE(run(command, "C60", 0));
+    EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("A10"));
+    EXPECT_TRUE(ui.shown().empty());
+    for (const char* typed : {"C60", "c60", " c60 "}) {
+      gfx().MoveToPoint(LabelPoint("A10"));
+      EXPECT_FALSE(run(command, typed, uilib::kIdOk)) << typed;
+      EXPECT_EQ(gfx().GetCurrentPoint(), LabelPoint("c60")) << typed;
+    }
+    EXPECT_TRUE(ui.shown().empty());
+  }
 }
 
 TEST_F(OxelCommands, BranchesDisplayed) {
@@ -1933,6 +1996,63 @@ TEST_F(OxelCommands, AJobWithoutCodeCheckResultsOffersNoStressWindowsAndSaysWhy)
   frame_->RunCommand(oxel::kCmdStressResults);
   EXPECT_TRUE(ui.shown().empty());
   EXPECT_NE(frame_->ResultManager()->resultSet(3)->form(), nullptr);
+}
+
+
+// A B31.4 job (the sample with its code card changed, checked by its own program): the results
+// program has no B31.4 stress windows, so "Stress results" opens none and says where the code
+// check's stresses are, instead of doing nothing without a word.
+TEST_F(OxelCommands, StressResultsOfACodeWithoutWindowsNameTheListing) {
+  talvtest::TempDir b314("oxel_b314");
+  std::string input = talvtest::read_file(std::string(TALV_SOURCE_DIR) + "/examples/SAMPLE.INP");
+  const std::string card = "1,Y,31.3,2018,";
+  ASSERT_NE(input.find(card), std::string::npos);
+  input.replace(input.find(card), card.size(), "1,Y,31.4,1979,");
+  const std::string sifs = "S,SUS,,,1,1,,0.75";  // B31.4 takes no multiplier of the sustained factors
+  ASSERT_NE(input.find(sifs), std::string::npos);
+  input.replace(input.find(sifs), sifs.size(), "S,SUS,,,1,1");
+  ASSERT_TRUE(oxeltest::RunJob(b314, "SAMPLE", input, {"free", "statics", "DSGC14"}));
+  frame_->OpenResultsFile(b314.file("SAMPLE.SV1"), false);
+  ASSERT_EQ(oxfw::Data::JobParameters->design_code, results::kB314);
+  ASSERT_TRUE(oxfw::Data::HasCodeResults(results::kB314));
+  ui.Clear();
+  frame_->RunCommand(oxel::kCmdStressResults);
+  for (int n = 3; n <= 16; ++n) EXPECT_EQ(frame_->ResultManager()->resultSet(n)->form(), nullptr) << n;
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Stress results");
+  EXPECT_EQ(ui.shown()[0].text,
+            "SAMPLE.SV1 holds B31.4 code-check results, but the results program has no stress windows for B31.4: the "
+            "stresses and their ratios are in the code check's listing SAMPLE.TL3.");
+}
+
+
+// The B31.3 window with all 32 columns chosen in its set-up (the user's road: "All", OK) is wider
+// than the screen: the window stays within the screen's work area, and the grid scrolls sideways
+// to its last column with every row still in sight, instead of the window running off the screen.
+TEST_F(OxelCommands, AResultWindowWiderThanTheScreenStaysOnItAndScrolls) {
+  frame_->RunCommand(oxel::kCmdStressResults);
+  oxfw::CResSet* set = frame_->ResultManager()->resultSet(3);
+  ASSERT_NE(set->form(), nullptr);
+  auto* window = dynamic_cast<oxfw::ResultWindow*>(set->form()->Window());
+  ASSERT_NE(window, nullptr);
+  uilib::SGrid& grid = *window->dialog()->grid();
+  const int viewportHeight = grid.viewport()->height();
+  uilib::dlgtest::WhenModal(133, [](CTableDialog& dlg) {
+    ASSERT_TRUE(uilib::dlgtest::Click(dlg, 1005));  // All columns
+    ASSERT_TRUE(uilib::dlgtest::Click(dlg, uilib::kIdOk));
+  });
+  window->dialog()->RunCommand(oxfw::kCmdConfigure);
+  QApplication::processEvents();
+  ASSERT_EQ(set->form()->Grid().GetColumnCount(), 32);
+  const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+  // 32 columns of 66 pixels and the row headings: far wider than the screen.
+  ASSERT_GT(32 * 66, work.width());
+  const QRect frame = window->dialog()->frameGeometry();
+  EXPECT_LE(frame.width(), work.width());
+  EXPECT_TRUE(work.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+  EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+  EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+  EXPECT_GE(grid.viewport()->height(), viewportHeight);  // the bar takes no row's room
 }
 
 }  // namespace

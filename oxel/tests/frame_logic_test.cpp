@@ -160,6 +160,7 @@ TEST(OxelFrameLogic, NoStressResultsText) {
     int code;
     bool results;
     const char* text;
+    bool windows = true;
   } const cases[] = {
       {results::kB313, false,
        "JOB.SV1 holds no B31.3 code-check results: the job was analysed without its B31.3 check, so there are no "
@@ -170,8 +171,19 @@ TEST(OxelFrameLogic, NoStressResultsText) {
       {results::kB313, true, ""},
       {results::kNoCode, false, ""},  // a job of no design code expects none
       {10, false, ""},
+      // Results of a code that no stress window shows: the listing that holds them.
+      {results::kB314, true,
+       "JOB.SV1 holds B31.4 code-check results, but the results program has no stress windows for B31.4: the "
+       "stresses and their ratios are in the code check's listing JOB.TL3.",
+       false},
+      {results::kB314, false,
+       "JOB.SV1 holds no B31.4 code-check results: the job was analysed without its B31.4 check, so there are no "
+       "stress results to show.",
+       false},
+      {results::kB313, true, "", true},
   };
-  for (const Case& c : cases) EXPECT_EQ(oxel::NoStressResultsText("JOB.SV1", c.code, c.results), c.text) << c.code;
+  for (const Case& c : cases)
+    EXPECT_EQ(oxel::NoStressResultsText("JOB.SV1", c.code, c.results, c.windows), c.text) << c.code;
 }
 
 TEST(OxelFrameLogic, MessageCatalogue) {

@@ -5,6 +5,7 @@
 
 #include "oxel/framework/data.hpp"
 #include "uilib/extent_fit.hpp"
+#include "uilib/filename.hpp"
 #include "uilib/text.hpp"
 #include "uiviews/picking.hpp"
 
@@ -149,7 +150,9 @@ std::string GfxInterface::GetCaption() const {
 }
 
 std::string GfxInterface::GetResultsFileCaption() const {
-  return GetModelName() + ".sv1  " + oxfw::Data::Job.GetResultsFileDate();
+  // The file's extension as it is named, so that the caption names a file that is there.
+  const std::string extension = uilib::FileName(Data::ResultsPath).GetExtension();
+  return GetModelName() + (extension.empty() ? ".sv1" : extension) + "  " + oxfw::Data::Job.GetResultsFileDate();
 }
 
 std::string GfxInterface::GetPrintTitle() const { return "OXEL: " + GetModelName(); }

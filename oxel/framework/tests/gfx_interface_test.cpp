@@ -58,7 +58,8 @@ TEST_F(GfxTest, TheOperationsOfTheDrawingInterface) {
   EXPECT_THROW(gfx.GetPointCoordinates(-1), uilib::Base_Gfx::InvalidIndex);
   EXPECT_EQ(gfx.GetModelName(), "JOB");
   EXPECT_EQ(gfx.GetPrintTitle(), "OXEL: JOB");
-  EXPECT_EQ(gfx.GetResultsFileCaption(), "JOB.sv1  " + oxfw::Data::Job.GetResultsFileDate());
+  // The results file as it is named on the disk (JOB.SV1), not with a lower-case extension of its own.
+  EXPECT_EQ(gfx.GetResultsFileCaption(), "JOB.SV1  " + oxfw::Data::Job.GetResultsFileDate());
   EXPECT_EQ(gfx.GetCalculationId(), Data::JobParameters->ncalc.substr(0, Data::JobParameters->ncalc.find('\0')));
   EXPECT_EQ(gfx.GetColour(3), 0xFFFFFFu);
   results::ResultPipe pipe;

@@ -160,10 +160,16 @@ void SGrid::FitWindow() {
   UpdateScrollRanges();
 }
 
-void SGrid::FitToRows(int n) {
+void SGrid::FitToRows(int n) { FitToRows(n, 0); }
+
+void SGrid::FitToRows(int n, int max_width) {
   const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const bool cut = n < row_count_;
   fitted_size_ = QSize(TotalWidth() + (cut ? bar : 0), cut ? RowsHeight(n) : TotalHeight());
+  if (max_width > 0 && fitted_size_.width() > max_width) {
+    fitted_size_ = QSize(max_width, fitted_size_.height() + bar);
+    SetScrollBars(vertical_bar_, true);
+  }
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);  // layouts keep the fitted size
   updateGeometry();
   resize(fitted_size_);

@@ -1,6 +1,7 @@
 #include "oxel/framework/label_dialogs.hpp"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "oxel/framework/label_kinds.hpp"
 #include "results/results.hpp"
 #include "uilib/text.hpp"
+#include "plat/ui_services.hpp"
 #include "uiwidgets/controls.hpp"
 
 namespace oxfw {
@@ -80,12 +82,30 @@ bool CLabelDlg::OnInitDialog() {
 }
 
 void CLabelDlg::OnOK() {
-  const std::string text = Combo(1042)->currentText().toUpper().toStdString();
-  if (text.empty()) {
+  const std::string typed = uilib::Trimmed(Combo(1042)->currentText().toStdString());
+  if (typed.empty()) {
     uilib::WarningBeep();
     return;
   }
-  result_ = text;
+  // The job's label of the text as typed, else of that text in any case: the list shows the
+  // labels in upper case, and the move looks for the label's own text.
+  const auto& labels = oxfw::Data::Job.GetResultModel().labels;
+  auto found = std::find_if(labels.begin(), labels.end(),
+                            [&](const results::ResultLabel& l) { return uilib::Trimmed(l.text) == typed; });
+  if (found == labels.end())
+    found = std::find_if(labels.begin(), labels.end(), [&](const results::ResultLabel& l) {
+      return uilib::ToUpper(uilib::Trimmed(l.text)) == uilib::ToUpper(typed);
+    });
+  if (found == labels.end()) {
+    plat::Ui().MessageBox(this, "The job has no label \"" + typed + "\". Choose one of the labels in the list.",
+                          windowTitle().toStdString(), plat::MB_OK | plat::MB_ICONWARNING);
+    if (QLineEdit* edit = Combo(1042)->lineEdit()) {
+      edit->setFocus();
+      edit->selectAll();
+    }
+    return;
+  }
+  result_ = uilib::Trimmed(found->text);
   EndDialog(uilib::kIdOk);
 }
 

@@ -19,6 +19,7 @@
 #include "oxel/framework/high_table.hpp"
 #include "oxel/framework/result_manager.hpp"
 #include "oxel/framework/oxel_reg.hpp"
+#include "uiwidgets/work_area.hpp"
 
 namespace oxfw {
 
@@ -155,8 +156,15 @@ void ResultWindow::SetTitle(const std::string& title) { dialog_->setWindowTitle(
 
 void ResultWindow::FitToGrid(int rows) {
   dialog_->grid()->FitRowHeightToFont();
-  dialog_->grid()->FitToRows(rows);
+  // No wider than the screen's work area (with the margins and the window's border): a grid of
+  // many columns scrolls sideways, and the window is kept on the screen.
+  const QRect frame = dialog_->frameGeometry(), inner = dialog_->geometry();
+  QScreen* screen = dialog_->isVisible() ? dialog_->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() - 2 * kMargin - (frame.width() - inner.width()) : 0;
+  dialog_->grid()->FitToRows(rows, std::max(room, 1));
   dialog_->adjustSize();
+  if (dialog_->isVisible()) uilib::FitWindowInWorkArea(dialog_);
 }
 
 void ResultWindow::FitAroundGrid() { dialog_->adjustSize(); }

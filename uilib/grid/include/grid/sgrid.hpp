@@ -56,6 +56,9 @@ class SGrid : public QAbstractScrollArea, public GridModel {
   void SetEditorLocked(bool locked);
   void SetMarkedRow(int row);
   void FitToRows(int n);
+  // As FitToRows, at most max_width pixels wide: a grid wider than that scrolls sideways, its
+  // horizontal bar below the rows (the height grows by the bar).
+  void FitToRows(int n, int max_width);
   virtual void FitRowHeightToFont();
   void EnsureVisible(int column, int row);
   int HorizontalPosition() const;
