@@ -1,5 +1,7 @@
 #include "printing.hpp"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -171,15 +173,15 @@ int PrintListing(QWidget* parent, ListingFile& file, const BrowserSettings& s, b
   if (file.pageStarts.size() < 2) return 0;
   QPrinter printer(QPrinter::HighResolution);
   ApplyPageSetup(printer, s);
-  const int E = static_cast<int>(file.pageStarts.size());
-  PrintChoice choice{false, 1, E};
+  // The dialog offers the listing's pages, 1 to N, and a range prints its first to its last page.
+  const int N = file.PageCount();
+  PrintChoice choice{false, 1, N};
   // Printing to a PDF file proposes the listing's own name and folder (SAMPLE.TL3.pdf).
   if (!direct && !file.FileName().empty()) rep::ProposePdfFile(printer, file.FileName() + ".pdf");
-  if (!direct && !RunPrintDialog(printer, parent, E, choice)) return 0;
-  const bool includesLast = choice.range ? choice.to == E : true;
-  const int first = choice.range ? choice.from : 1;
-  const int last = choice.range ? choice.to - 1 : E - 1;
-  return PrintSheets(printer, file, s, first, last, includesLast, false);
+  if (!direct && !RunPrintDialog(printer, parent, N, choice)) return 0;
+  const int first = choice.range ? std::clamp(choice.from, 1, N) : 1;
+  const int last = choice.range ? std::clamp(choice.to, first, N) : N;
+  return PrintSheets(printer, file, s, first, last, last == N, false);
 }
 
 void PreviewListing(QWidget* parent, ListingFile& file, const BrowserSettings& s) {

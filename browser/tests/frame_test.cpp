@@ -413,7 +413,7 @@ TEST_F(FrameTest, HiddenStartPrintsTheLastListingToPdfAndEnds) {
   CMainFrame& f = Frame({"/TALV", "/HIDDEN", first, last});
   EXPECT_TRUE(app->Finished());
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(maxPage, 4);           // the last listing: 3 pages and the end entry
+  EXPECT_EQ(maxPage, 3);           // the last listing's 3 pages
   EXPECT_EQ(PdfPages(pdf), 3);     // each listing page on its own sheet
   SetPrintDialogHook(old);
 }
@@ -428,7 +428,7 @@ TEST_F(FrameTest, HiddenStartWithoutListingPrintsNothing) {
 }
 
 TEST_F(FrameTest, PrintedPageRangeAndSheets) {
-  // 5 pages of 10 lines; pages 2 to 3 in the dialog print listing page 2 only.
+  // 5 pages of 10 lines; pages 2 to 3 in the dialog print listing pages 2 and 3.
   CMainFrame& f = Frame({"/TALV", dir.Write("p.tl2", Listing(5, 10))});
   const std::string pdf = dir.Path("range.pdf");
   std::string proposed;
@@ -440,7 +440,7 @@ TEST_F(FrameTest, PrintedPageRangeAndSheets) {
     return true;
   });
   f.OnPrint(false);
-  EXPECT_EQ(PdfPages(pdf), 1);
+  EXPECT_EQ(PdfPages(pdf), 2);
   // Printing to a file proposes the listing's name and folder, not the home folder.
   EXPECT_EQ(proposed, QFileInfo(QString::fromStdString(dir.Path("p.tl2.pdf"))).absoluteFilePath().toStdString());
   SetPrintDialogHook(old);

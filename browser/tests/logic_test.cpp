@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, SheetTest,
     ::testing::Values(
         SheetCase{"one_and_two_sheets", {0, 10, 21, 21}, 1, 2, 10, {0, 10, 20, 21}},       // exactly L lines: one sheet; L+1: two
-        SheetCase{"dialog_pages_2_to_3", {0, 5, 10, 15, 20, 25}, 2, 2, 80, {5, 10}},        // pages 2 to 3 in the dialog
+        SheetCase{"listing_page_2", {0, 5, 10, 15, 20, 25}, 2, 2, 80, {5, 10}},             // one page of a range
         SheetCase{"all_pages", {0, 5, 10, 15, 20, 25}, 1, 5, 80, {0, 5, 10, 15, 20, 25}},
         SheetCase{"empty_page", {0, 0, 3}, 1, 2, 80, {0, 0, 3}},                   // an empty page gets one sheet
         SheetCase{"no_lines_fit", {0, 3}, 1, 1, 0, {}}),
