@@ -59,9 +59,7 @@ std::vector<BendRow> BendRowsOf(int type, int design_code) {
 double ParseDouble(std::string_view text) { return ParseLeadingNumber(text); }
 
 bool ParseBendRadius(const std::string& text, int& kind, double& value) {
-  std::string_view t = text;
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+  const std::string_view t = rt::without_blanks(text);
   const auto is = [&t](std::string_view word) {
     return t.size() == word.size() &&
            std::equal(t.begin(), t.end(), word.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });

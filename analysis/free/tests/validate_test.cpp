@@ -35,6 +35,18 @@ void expect_only(const Outcome& o, int line, const char* error, const std::strin
   EXPECT_EQ(o.findings.errors(), 1) << what << "\n" << all(o);
 }
 
+// One line of a job changed into another, and the one error that gives on its line (none: valid).
+struct LineChange {
+  const char* from;
+  const char* to;
+  int line;
+  const char* error;   // nullptr: valid
+};
+
+void expect_each(const std::string& job, std::initializer_list<LineChange> changes) {
+  for (const LineChange& c : changes) expect_only(check(jobs::replace_line(job, c.from, c.to)), c.line, c.error, c.to);
+}
+
 // Tag of a raw tail record.
 std::string tag(const std::vector<char>& r) { return std::string(r.data(), r.size() < 4 ? r.size() : 4); }
 
@@ -841,12 +853,7 @@ TEST(Checks, ContentsDenserThanAnyMatterAreRefused) {
 // right angles, to a cosine of 0.01; its flexibility along each axis is not negative. Errors
 // stand on the group's "2,1" card (line 13, the second group's line 20).
 TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) {
-  struct Case {
-    const char* from;
-    const char* to;
-    int line;
-    const char* error;   // nullptr: valid
-  } cases[] = {
+  expect_each(jobs::kSpecials, {
       // X and Y both along the global X: cosine 1.
       {"2,7,1,1,1,0,0,0,1,0,0,0,1,+", "2,7,1,1,1,0,0,1,0,0,0,0,1,+", 13,
        "SPECIAL PART: ITS LOCAL X AND Y AXES (FIELDS 4 TO 12 OF ITS \"2,7\" CARD) ARE NOT AT RIGHT ANGLES: THE COSINE "
@@ -858,8 +865,7 @@ TEST(Checks, ASpecialPartsAxesStandAtRightAnglesAndItsFlexibilityIsNotNegative) 
       {"2,1,5.0E-06", "2,1,-5.0E-06", 13,
        "SPECIAL PART: THE FLEXIBILITY OF ROW 1 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,1\" CARD) IS -5E-06: A FLEXIBILITY IS NOT NEGATIVE"},
       {"2,4,1.0E-06", "2,4,-1.0E-06", 20, "THE FLEXIBILITY OF ROW 4 ON ITS DIAGONAL (FIELD 2 OF ITS \"2,4\" CARD) IS -1E-06"},
-  };
-  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::kSpecials, c.from, c.to)), c.line, c.error, c.to);
+  });
 }
 
 // A title holds 80 characters in the model file: a longer one (line 2 of the sample) is cut with a
@@ -912,12 +918,7 @@ TEST(Checks, AModulusNotAboveZeroIsNamedOnceOnItsCard) {
 // constraint of another type does not have: a value there is refused, not dropped; a limit
 // stop's gaps have their signs. The sample's constraints stand on lines 36 to 41.
 TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
-  struct Case {
-    const char* from;
-    const char* to;
-    int line;
-    const char* error;   // nullptr: valid
-  } cases[] = {
+  expect_each(jobs::sample(), {
       {"9,S40,T,Y,,,,SUS,20,40", "9,S40,T,Y,,,,SUS,-20,40", 38,
        "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -20: A SUPPORT'S FLEXIBILITY IS NOT NEGATIVE (0: RIGID)"},
       {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,-0.5,2,-3", 41, "THE FLEXIBILITY (FIELD 8 OF THE \"9\" CARD) IS -0.5"},
@@ -931,8 +932,7 @@ TEST(Checks, ASupportsFlexibilityAndTheGapOfAnotherType) {
       {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,-2,-3", 41,
        "THE + GAP OF THE LIMIT STOP (FIELD 9 OF THE \"9\" CARD) IS -2: IT IS NOT BELOW 0"},
       {"9,L50,L,Y,,,,,0,2,-3", "9,L50,L,Y,,,,,0,0,0", 0, nullptr},
-  };
-  for (const Case& c : cases) expect_only(check(jobs::replace_line(jobs::sample(), c.from, c.to)), c.line, c.error, c.to);
+  });
 }
 
 TEST(Checks, ABendNeedsATurnIntoTheNextProjectionOfItsBranch) {

@@ -880,16 +880,16 @@ std::size_t NumberSpan(std::string_view t, bool& complete) {
   return i;
 }
 
-std::string_view WithoutBlanks(std::string_view t) {
+}  // namespace
+
+std::string_view without_blanks(std::string_view t) {
   while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
   while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
   return t;
 }
 
-}  // namespace
-
 bool read_number(std::string_view text, double& value) {
-  const std::string_view t = WithoutBlanks(text);
+  const std::string_view t = without_blanks(text);
   bool complete = false;
   if (t.empty() || NumberSpan(t, complete) != t.size() || !complete) return false;
   std::istringstream in{std::string(t)};
@@ -902,7 +902,7 @@ bool read_number(std::string_view text, double& value) {
 }
 
 bool read_whole_number(std::string_view text, int& value) {
-  const std::string_view t = WithoutBlanks(text);
+  const std::string_view t = without_blanks(text);
   std::size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
   if (i == t.size()) return false;
   long long v = 0;

@@ -385,6 +385,8 @@ std::string trim_fraction_zeros(std::string t);
 // The value to `decimals` decimals (printf's %.*f), the zeros that end its fraction dropped.
 std::string fixed_trimmed(double v, int decimals);
 
+// The text without the blanks and tabs around it.
+std::string_view without_blanks(std::string_view t);
 // A number typed or written as a text, read whole: blanks around it allowed, one finite number in
 // the notations the programs display ("12", "-0.5", ".5", "2e11", "1.2e-5", "2e+11"; point, never
 // comma, whatever the locale). False, the value unchanged, for anything else ("1a0", "2e",
